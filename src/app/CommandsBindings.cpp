@@ -33,6 +33,7 @@
 #include "app/UpdateFunctions.h"
 #include "app/ViewCommands.h"
 #include "app/ArrowKeyCommands.h"
+#include "colour/ColourPicker.h"
 #include "docwindow/SelectionModes.h"
 #include "app/ShortcutsDialog.h"
 #include "app/ThumbnailModeCommands.h"
@@ -157,6 +158,11 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   bind_paper_palette_functions(functions);
   bind_gradient_palette_functions(functions);
   bind_color_set_palette_functions(functions);
+  // The colour card's three sliders: the value, then the edited colour made of all three.
+  functions.bind("set_red_fixed", &set_red_fixed);
+  functions.bind("set_green_fixed", &set_green_fixed);
+  functions.bind("set_blue_fixed", &set_blue_fixed);
+  functions.bind("rgb_respond", &rgb_respond);
   // The Layers card's pop-ups.
   functions.bind("set_composite_method", &set_composite_method);
   functions.bind("respond_composite_menu", &respond_composite_menu);

@@ -10,6 +10,7 @@
 #include "app/base/ShellGlobals.h"
 #include "app/commands/CommandsMenuState.h"
 #include "brushlibrary/BrushVariables.h"
+#include "colour/ColorSetView.h"
 #include "colour/ColourPicker.h"
 #include "kvcore/KVString.h"
 #include "docwindow/TsryEditArea.h"
@@ -289,6 +290,8 @@ short cat_169(CategoryPass& p) {
            !emptyqueue(&p.doc->mask_list));
 }
 short cat_170(CategoryPass&) { return V(get_color_info_hsv()); }
+short cat_171(CategoryPass&) { return V(colorset_grid_shown()); }
+short cat_172(CategoryPass&) { return V(colorset_name_shown()); }
 short cat_173(CategoryPass& p) {
   if (!p.doc || !p.layer || p.layer->layer_mask) return 1;
   return V(p.layer_kind() == LayerClass::group || p.layer_kind() == LayerClass::plugin);
@@ -337,8 +340,8 @@ constexpr CategoryRow kCategoryRows[] = {
     {101, cat_101},    {102, cat_102},     {103, cat_103},    {104, cat_104},    {105, cat_105},
     {106, cat_106},    {107, cat_107},     {108, cat_108},    {109, cat_109},    {118, cat_118},
     {119, cat_119},    {120, cat_120},     {121, always_0},   {122, always_0},   {123, always_0},
-    {124, always_0},   {125, always_0},    {169, cat_169},    {170, cat_170},    {171, always_0},
-    {172, always_0},   {173, cat_173},     {174, cat_174},    {175, cat_175},    {176, cat_176},
+    {124, always_0},   {125, always_0},    {169, cat_169},    {170, cat_170},    {171, cat_171},
+    {172, cat_172},    {173, cat_173},     {174, cat_174},    {175, cat_175},    {176, cat_176},
     {177, cat_177},    {179, cat_179},     {180, always_0},
 };
 

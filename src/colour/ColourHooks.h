@@ -11,8 +11,8 @@ struct ColourHooks {
   // The brush engine rebuilds what it derives from the colour.
   void (*brush_color_change)();
   void (*text_color_change)(bool redraw);
-  // The shape controls follow the foreground (false) or the background (true).
-  void (*shape_color_change)(bool background);
+  // The shapes follow a change of the foreground (false) or the background (true) to `rgb`.
+  void (*shape_color_change)(bool background, uint32_t rgb);
   void (*update_global_ramp)();
   void (*init_global_ramp)();
   // The Fill command's source setting; 0 fills with the current colour.

@@ -46,8 +46,8 @@ void brush_color_change() {
 void text_color_change(bool redraw) {
   if (hooks().text_color_change) hooks().text_color_change(redraw);
 }
-void shape_color_change(bool background) {
-  if (hooks().shape_color_change) hooks().shape_color_change(background);
+void shape_color_change(bool background, uint32_t rgb) {
+  if (hooks().shape_color_change) hooks().shape_color_change(background, rgb);
 }
 
 // The edited pair, pointed at the foreground when nothing chose yet.
@@ -111,6 +111,9 @@ void apply_color_change(bool redraw, bool sliders) {
   const bool foreground = foreground_edited();
   sync_fore_hsv_view();
   edited_to_brush_state(!foreground);
+  // The shapes follow as with every other change of a current colour (a slider, the colour
+  // wheel), not only the presses in the picker.
+  shape_color_change(!foreground, edited_rgb());
   color_squares_update(foreground, redraw);
   brush_color_change();
   text_color_change(redraw);
@@ -141,7 +144,7 @@ void total_rgb_change(e_color_selector selector) {
   const bool background =
       selector == kBackgroundColour || (selector == kEditedColour && !foreground_edited());
   edited_to_brush_state(background);
-  shape_color_change(background);
+  shape_color_change(background, edited_rgb());
   unpack_rgb_fixed();
   brush_color_change();
   text_color_change(false);
@@ -169,8 +172,8 @@ bool swap_colors() {
   text_color_change(true);
   rec_color_change(1, s.fore_rgb_color);
   rec_color_change(0, s.back_rgb_color);
-  shape_color_change(false);
-  shape_color_change(true);
+  shape_color_change(false, s.fore_rgb_color);
+  shape_color_change(true, s.back_rgb_color);
   return true;
 }
 

@@ -159,7 +159,7 @@ void apply_dragged(uint32_t hls, Drag kind) {
   } else if (h.set_brush_state_bkg_color) {
     h.set_brush_state_bkg_color(rgb);
   }
-  if (h.shape_color_change) h.shape_color_change(!foreground);
+  if (h.shape_color_change) h.shape_color_change(!foreground, edited_rgb());
   unpack_rgb_fixed();
   if (h.brush_color_change) h.brush_color_change();
   if (h.text_color_change) h.text_color_change(true);

@@ -66,10 +66,16 @@ std::int32_t le32(std::uint8_t const* at) {
 }
 
 // A length-prefixed text of at most `room` bytes as UTF-8.
+// A length-prefixed name as the writer stores it, in UTF-8; bytes that are not UTF-8 are read in
+// the system encoding rather than lost.
 TKVStringUTF8 pstring(std::uint8_t const* at, std::size_t room) {
   std::size_t n = at[0];
   if (n > room - 1) n = room - 1;
-  return TKVStringUTF8(std::string(reinterpret_cast<char const*>(at + 1), n));
+  std::string const bytes(reinterpret_cast<char const*>(at + 1), n);
+  TKVStringUTF8 name;
+  name.FromCPtr(bytes.c_str());
+  if (name.ToUTF8().empty() && !bytes.empty()) name = TKVStringUTF8(bytes);
+  return name;
 }
 
 }  // namespace

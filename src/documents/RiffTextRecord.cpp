@@ -30,6 +30,13 @@ text_cruiser* read_text_record(RIFF_IO_Block* record, canvas* doc, short& level)
     FullDisposeHandle(word);
   }
   update_text_layer_name(t);
+  // A name of its own, the flag word (hidden, locked) and the note, where the record has them.
+  riff_read::LayerProperties props;
+  if (riff_read::read_layer_properties(record, props)) {
+    t->flags = props.flag_word;
+    if (!props.name.ToUTF8().empty()) t->name = props.name;
+  }
+  riff_read::attach_note(record, t);
   t->text->UpdateFloaterBounds();
   // The text is laid out where its settings put it; the record says where its box stands.
   std::int32_t const move[2] = {(std::int32_t(place.left) - t->bounds.left) * 65536,

@@ -38,6 +38,7 @@
 #include "raster/MemoryHelpers.h"
 #include "raster/RIP.h"
 #include "selection/PackedFriskets.h"
+#include "text/TextObject.h"
 
 namespace {
 
@@ -262,10 +263,13 @@ void AddLayerProperties(RIFF_IO_Block* b, cruiser* item, bool group) {
   record[lp::kSelected] = item->selected ? 1 : 0;
   put_u16(record, lp::kNestingLevel, std::uint16_t(item->depth));
   put_u32(record, lp::kFlagWord, item->flags);
+  // The UTF-8 name, at most 255 bytes, not cutting a character.
   unsigned char name[256] = {};
   std::string const utf8 = item->name.ToUTF8();
-  name[0] = std::uint8_t(std::min<std::size_t>(utf8.size(), 255));
-  std::memcpy(name + 1, utf8.data(), name[0]);
+  std::size_t n = std::min<std::size_t>(utf8.size(), 255);
+  while (n < utf8.size() && n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+  name[0] = std::uint8_t(n);
+  std::memcpy(name + 1, utf8.data(), n);
   put_pstring(record, lp::kName, 256, name);
   if (l) {
     put_u16(record, lp::kCompositeMethod, std::uint16_t(l->layer_composite_method));
@@ -290,6 +294,14 @@ void AddLayerProperties(RIFF_IO_Block* b, cruiser* item, bool group) {
     }
   }
   ro_AddResource(b, record, long(sizeof record), fourCharCode("IPAR"), 0, nullptr);
+}
+
+// What a text layer holds beyond its text: a name of its own (not the one its text gives it) and
+// its flag word (hidden, locked) in the layer properties, as a group's, and its note. A layer
+// without them keeps the record to TEXT and TXGL, as earlier files have it.
+void AddTextLayerSettings(RIFF_IO_Block* b, text_cruiser* t) {
+  if (t->flags != 0 || t->name != text_layer_name(t)) AddLayerProperties(b, t, true);
+  AddNote(b, t);
 }
 
 // Opens a record at the stream's position and writes its placeholder header.
@@ -387,6 +399,7 @@ bool WriteEmptyRecord(Writer& w, cruiser* item, RecordKind kind, bool more_follo
       FullDisposeHandle(packed);
       std::uint8_t level[2] = {std::uint8_t(item->depth >> 8), std::uint8_t(item->depth)};
       ro_AddResource(b, level, 2, fourCharCode("TXGL"), 0, nullptr);
+      AddTextLayerSettings(b, static_cast<text_cruiser*>(item));
       break;
     }
     case RecordKind::kGroup:

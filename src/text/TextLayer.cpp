@@ -242,8 +242,9 @@ void translate_text(text_cruiser* t, int32_t const* fixedDelta) {
   t->text->UpdateFloaterBounds();
 }
 
-void update_text_layer_name(text_cruiser* t) {
-  if (!t || !t->text) return;
+TKVStringUTF8 text_layer_name(text_cruiser const* t) {
+  if (!t) return TKVStringUTF8();
+  if (!t->text) return t->name;
   char text[kTextBytes + 1];
   t->text->GetText(text, sizeof text);
   for (char* p = text; *p; ++p)
@@ -260,7 +261,12 @@ void update_text_layer_name(text_cruiser* t) {
   if (name.size() > 31) name.resize(31);
   std::string utf8;
   if (!KVConvertText(name, KVSystemTextEncoding(), KVTextEncoding::kUTF8, utf8)) utf8 = name;
-  t->name = TKVStringUTF8(utf8.c_str());
+  return TKVStringUTF8(utf8.c_str());
+}
+
+void update_text_layer_name(text_cruiser* t) {
+  if (!t || !t->text) return;
+  t->name = text_layer_name(t);
 }
 
 void install_text_renderer_hooks() {

@@ -26,6 +26,8 @@ text_cruiser* copytext(text_cruiser* source);
 void translate_text(text_cruiser* t, int32_t const* fixedDelta);
 // Names a text layer after its text (line breaks as blanks, at most 31 bytes).
 void update_text_layer_name(text_cruiser* text);
+// The name update_text_layer_name gives the layer; its own name when it has no text object.
+TKVStringUTF8 text_layer_name(text_cruiser const* text);
 // The body and shadow coverage of window pixel pt through a view's picture-to-window transform,
 // with the layer shown moved by `drag` (whole pixels) when one is given.
 void text_mask_pixels(COffsetAffine2D const& pictureToWindow, text_cruiser* t, unsigned char* body,

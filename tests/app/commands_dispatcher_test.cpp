@@ -14,6 +14,9 @@
 #include "app/FunctionDispatcher.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/Prefs.h"
+#include "colour/ColourHooks.h"
+#include "colour/ColourPicker.h"
+#include "colour/CurrentColors.h"
 #include "ScopedRestore.h"
 #include "effects/Fill.h"
 #include "materials/Gradient.h"
@@ -163,6 +166,9 @@ TEST_F(Dispatcher, NoValueAndMenuUpdateOnlyOperationsNeedNoControl) {
 }
 
 TEST_F(Dispatcher, MissingFunctionsMakeAnOperationUnavailable) {
+  // The colour card's functions taken away for the test.
+  ScopedDispatcherFunction no_setter("set_blue_fixed", static_cast<void (*)(long)>(nullptr)),
+      no_respond("rgb_respond", static_cast<void (*)()>(nullptr));
   Control slider;
   slider.fixed = 0x10000;
   DispatchResult r = Dispatch("Set Blue", &slider);
@@ -414,6 +420,47 @@ TEST_F(Dispatcher, PaperSlidersAreRecordedOnRelease) {
   EXPECT_TRUE(GetDirectionalGrain());
   const auto bytes = memory_stream_bytes(*recording);
   EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), (Bytes{0, 6, 0, 151, 0, 0, 0, 10, 0, 1}));
+}
+
+// The colour card's sliders: each hands its 16.16 value over, then the edited colour is made of
+// the three, each rounded half up; in HLS mode they are hue, saturation and lightness.
+TEST_F(Dispatcher, TheColourSlidersMakeTheEditedColour) {
+  ScopedRestore<ColourState> keep{colour_state};
+  ScopedRestore<ColourHooks> hooks{colour_hooks()};
+  colour_hooks() = ColourHooks{};
+  auto fixed = [](double v) { return std::lround(v * 65536); };
+  struct Case {
+    const char* what;
+    bool foreground, hls;
+    double red, green, blue;
+    uint32_t edited;  // the edited colour: RGB, or HLS in HLS mode
+  } const cases[] = {
+      {"foreground, RGB", true, false, 254.6, 0.4, 128.5, 0xFF0081},
+      {"background, RGB", false, false, 12.49, 200.5, 255, 0x0CC9FF},
+      {"foreground, HLS", true, true, 170, 254.5, 127.6, 0xAAFF8000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    colour_state.fore_rgb_color = 0x123456;
+    colour_state.back_rgb_color = 0x654321;
+    colour_state.cur_rgb_color = c.foreground ? &colour_state.fore_rgb_color : &colour_state.back_rgb_color;
+    colour_state.cur_hsv_color = c.foreground ? &colour_state.fore_hsv_color : &colour_state.back_hsv_color;
+    colour_state.bColorInfoHSV = c.hls;
+    const struct {
+      const char* name;
+      double value;
+    } sliders[] = {{"Set Red", c.red}, {"Set Green", c.green}, {"Set Blue", c.blue}};
+    for (const auto& s : sliders) {
+      Control slider;
+      slider.fixed = fixed(s.value);
+      EXPECT_EQ(Dispatch(s.name, &slider).status, DispatchStatus::ran) << s.name;
+    }
+    if (c.hls) EXPECT_EQ(*colour_state.cur_hsv_color & 0xFFFFFF00, c.edited);
+    else EXPECT_EQ(*colour_state.cur_rgb_color & 0xFFFFFF, c.edited);
+    EXPECT_EQ(c.foreground ? colour_state.back_rgb_color : colour_state.fore_rgb_color,
+              c.foreground ? 0x654321u : 0x123456u)
+        << "the other colour stays";
+  }
 }
 
 // The Gradients card's pop-ups hand their item's value to the current gradient (made when there is

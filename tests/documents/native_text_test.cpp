@@ -205,6 +205,82 @@ TEST_F(NativeText, ATextBetweenWholePixelsKeepsTheCornerOfItsBox) {
   EXPECT_LT(std::abs(is.y - was.y), 1.0f);
 }
 
+// The resource types of the first text record of `file`.
+std::vector<std::string> TextRecordResources(Bytes const& file) {
+  std::vector<std::string> types;
+  for (std::size_t r : Records(file))
+    if (BE16(file, r + 8) & 0x0080) {
+      for (auto const& res : Resources(file, r)) types.push_back(res.type);
+      break;
+    }
+  return types;
+}
+
+// What the layer holds besides its text comes back: a name of its own, hidden and locked, a note.
+// A layer that has none of them keeps its record to TEXT and TXGL, as files of earlier versions
+// have it, and reads back named after its text.
+TEST_F(NativeText, ATextLayersOwnNameFlagsAndNoteReadBack) {
+  struct Case {
+    char const* what;
+    char const* name;  // null: named after its text
+    std::uint32_t flags;
+    char const* note;
+    std::vector<std::string> resources;
+    char const* read_name = nullptr;  // when it differs from the name
+  };
+  std::vector<std::string> const plain = {"TEXT", "TXGL"};
+  std::string long_name;
+  for (int i = 0; i < 130; ++i) long_name += "é";
+  std::string const cut_name = long_name.substr(0, 254);
+  Case const cases[] = {
+      {"named after its text", nullptr, 0, nullptr, plain},
+      {"renamed", "Überschrift ✓", 0, nullptr, {"TEXT", "TXGL", "IPAR"}},
+      {"a name longer than the record holds: cut before a character that does not fit",
+       long_name.c_str(),
+       0,
+       nullptr,
+       {"TEXT", "TXGL", "IPAR"},
+       cut_name.c_str()},
+      {"hidden", nullptr, kCruiserHidden, nullptr, {"TEXT", "TXGL", "IPAR"}},
+      {"locked", nullptr, kCruiserLocked, nullptr, {"TEXT", "TXGL", "IPAR"}},
+      {"with a note", nullptr, 0, "Check the kerning", {"TEXT", "TXGL", "NOTE"}},
+      {"all of them", "Title", kCruiserHidden | kCruiserLocked, "Draft", {"TEXT", "TXGL", "IPAR", "NOTE"}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas* doc = Keep(MakeDocument(100, 200, Colour));
+    text_cruiser* a = AddText(doc, doc, 60, 40, "Heading", [](CText&) {});
+    ASSERT_TRUE(a);
+    std::string const derived = a->name.ToUTF8();
+    if (c.name) a->name.FromCPtr(c.name);
+    a->flags = c.flags;
+    if (c.note) {
+      unsigned char note[256] = {};
+      note[0] = static_cast<unsigned char>(std::strlen(c.note));
+      std::memcpy(note + 1, c.note, note[0]);
+      a->AddNote(note);
+    }
+    Bytes const file = Write(doc);
+    EXPECT_EQ(TextRecordResources(file), c.resources);
+    g_messages.clear();
+    canvas* read = Read(file);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(g_messages.empty());
+    auto* b = dynamic_cast<text_cruiser*>(read->first_member());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->name.ToUTF8(), c.read_name ? c.read_name : c.name ? std::string(c.name) : derived);
+    EXPECT_EQ(b->flags, c.flags);
+    EXPECT_EQ(b->is_hidden(), (c.flags & kCruiserHidden) != 0);
+    if (c.note) {
+      ASSERT_TRUE(b->note);
+      EXPECT_EQ(std::string(reinterpret_cast<char const*>(b->note + 1), b->note[0]), c.note);
+    } else {
+      EXPECT_TRUE(!b->note || b->note[0] == 0);
+    }
+    EXPECT_EQ(Packed(b), Packed(a)) << "the text itself";
+  }
+}
+
 // The TEXT resource of the first text record of `file`: where its data starts, and its length.
 std::pair<std::size_t, std::size_t> TextData(Bytes const& file) {
   for (std::size_t r : Records(file))

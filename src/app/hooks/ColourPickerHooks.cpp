@@ -9,15 +9,39 @@
 #include "brushengine/core/BrushStateSetters.h"
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"
+#include "app/CommandsTable.h"
+#include "app/MenuTable.h"
+#include "app/commands/CommandsNames.h"
+#include "app/UpdateCategories.h"
 #include "effects/Fill.h"
+#include "materials/Gradient.h"
 #include "palettes/UpdateCategoryNames.h"
 #include "palettes/UpdateTable.h"
 #include "raster/BrushState.h"
+#include "shapes/ShapeColours.h"
 
 namespace app {
 namespace {
 
 short Category(const char* name) { return short(NameToCategory(name)); }
+
+// The legacy name of a command given by its legacy name or by the key of its row.
+const char* legacy_name_of(const char* command) {
+  if (NameToCommand(command) >= 0) return command;
+  const UIITEM_DATA* row = find_command_row(command);
+  if (!row) return nullptr;
+  for (const LegacyName& n : legacy_command_names())
+    if (n.number >= 0 && std::uint32_t(n.number) == row->number) return n.name;
+  return nullptr;
+}
+
+// The menu items that the command's state checks or retitles follow the new state.
+void check_command_item(const char* command, bool checked) {
+  const char* name = legacy_name_of(command);
+  if (!name) return;
+  for (const MenuRegistration& r : menu_registrations_of(name))
+    if (r.kind == 'C' || r.kind == 'T') update_menu_category(r.category, checked ? 1 : 0);
+}
 
 }  // namespace
 
@@ -57,6 +81,13 @@ void installColourHooks() {
     palettes::set_slider_tt_in_updt_cat(Category(name), text);
   };
   h.choose_local_color = [](uint32_t rgb, uint32_t* out) { return choose_local_color(rgb, out); };
+  h.shape_color_change = [](bool background, uint32_t rgb) {
+    if (background) ShapesPB_OnColorPalBgChange(rgb);
+    else ShapesPB_OnColorPalFgChange(rgb);
+  };
+  h.update_global_ramp = update_global_ramp;
+  h.init_global_ramp = init_global_ramp;
+  h.check_menu_item = check_command_item;
 }
 
 bool startColourPicker(AppContext& context, std::string&) {

@@ -1,0 +1,78 @@
+#include "shapes/ShapeColours.h"
+
+#include <algorithm>
+
+#include "picture/model/Canvas.h"
+#include "picture/model/CruiserIterator.h"
+#include "picture/model/Picture.h"
+#include "picture/model/Shape.h"
+#include "selection/SelectionViewHooks.h"
+#include "shapes/ShapeBounds.h"
+#include "shapes/ShapesState.h"
+
+namespace {
+
+Rect Union(Rect const& a, Rect const& b) {
+  return Rect{std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+              std::max(a.right, b.right)};
+}
+
+void Colour(shape* s, bool fill, uint32_t rgb) {
+  if (fill) s->fill_color = rgb;
+  else s->stroke_color = rgb;
+}
+
+// The shapes of `list` that are selected or lie in a selected group; false when there was none.
+bool ColourSelected(canvas* doc, queue* list, bool group_selected, bool fill, uint32_t rgb, int level) {
+  bool any = false;
+  for (queue* q = list->next; q && q != list; q = q->next) {
+    auto* item = static_cast<cruiser*>(q);
+    bool const chosen = group_selected || item->selected;
+    if (kind_of(item).shape_item && chosen) {
+      auto* s = static_cast<shape*>(item);
+      Rect const before = s->bounds;
+      Colour(s, fill, rgb);
+      recompute_shape_bounds(s);
+      Rect area = Union(before, s->bounds);
+      inval_picture_rect(doc, &area);
+      any = true;
+    }
+    if (is_container(item) && level < CruiserIterator::kLevels)
+      any |=
+          ColourSelected(doc, &as_group(item)->members, chosen && kind_of(item).group, fill, rgb, level + 1);
+  }
+  return any;
+}
+
+}  // namespace
+
+ShapeColourTarget shape_colour_target(short tool) {
+  if ((tool >= 14 && tool <= 18) || tool == 32) return ShapeColourTarget::kSelectedShapes;
+  if (tool >= 9 && tool <= 12) return ShapeColourTarget::kDefaults;
+  return ShapeColourTarget::kNowhere;
+}
+
+ShapeColourTarget shape_palette_colour(canvas* doc, short tool, bool fill, uint32_t rgb) {
+  rgb &= 0xFFFFFF;
+  switch (shape_colour_target(tool)) {
+    case ShapeColourTarget::kSelectedShapes:
+      if (!doc) return ShapeColourTarget::kNowhere;
+      if (ColourSelected(doc, &doc->members, false, fill, rgb, 1)) doc->changed = true;
+      return ShapeColourTarget::kSelectedShapes;
+    case ShapeColourTarget::kDefaults:
+      if (!shape_defaults) return ShapeColourTarget::kNowhere;
+      Colour(shape_defaults, fill, rgb);
+      return ShapeColourTarget::kDefaults;
+    case ShapeColourTarget::kNowhere:
+      break;
+  }
+  return ShapeColourTarget::kNowhere;
+}
+
+void ShapesPB_OnColorPalFgChange(uint32_t rgb) {
+  shape_palette_colour(canvas::main_buffer, view_current_tool(), false, rgb);
+}
+
+void ShapesPB_OnColorPalBgChange(uint32_t rgb) {
+  shape_palette_colour(canvas::main_buffer, view_current_tool(), true, rgb);
+}
