@@ -4,6 +4,7 @@
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewToggles.h"
 #include "app/MenuChoices.h"
+#include "app/commands/CommandsMenuState.h"
 #include "picture/hooks/UndoHooks.h"
 #include "app/UpdateCategories.h"
 #include "app/dialogs/Alerts.h"
@@ -84,6 +85,7 @@ void installPictureHooks() {
   // The tree's own updates: the layers list drawn again after layers were added, grouped, locked
   // or removed (category 192).
   picture.update_void_dispatcher = palettes::update_void_dispatcher;
+  picture.menu_update = menu_update;
   canvas_hooks().units_preference = UnitsPreference;
   install_canvas_window_hooks();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;
