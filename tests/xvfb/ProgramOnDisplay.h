@@ -59,30 +59,6 @@ inline bool Same(const platform::Surface& a, const platform::Surface& b, int tol
          platform::countDifferingPixels(a, b, tolerance) == 0;
 }
 
-// The page's window covers the screen below the 22-pixel menu bar; its close box, 12 x 12 at (7, 5)
-// of the frame, shows a dot rather than the cross while the page has unsaved changes.
-inline constexpr int kPageCloseBoxX = 7, kPageCloseBoxY = 22 + 5, kPageCloseBoxSide = 12;
-
-// `screen` with the page's close box as `unmarked` shows it, so that screens taken before and after
-// a change compare on the page alone.
-inline platform::Surface WithCloseBoxOf(const platform::Surface& screen, const platform::Surface& unmarked) {
-  platform::Surface out = screen.clone();
-  if (out.empty() || unmarked.width() != out.width() || unmarked.height() != out.height()) return out;
-  for (int y = kPageCloseBoxY; y < kPageCloseBoxY + kPageCloseBoxSide; ++y)
-    for (int x = kPageCloseBoxX; x < kPageCloseBoxX + kPageCloseBoxSide; ++x)
-      out.setPixel(x, y, unmarked.pixel(x, y));
-  return out;
-}
-
-// Whether the page's close box looks the same on both screens.
-inline bool SameCloseBox(const platform::Surface& a, const platform::Surface& b) {
-  if (a.empty() || a.width() != b.width() || a.height() != b.height()) return false;
-  for (int y = kPageCloseBoxY; y < kPageCloseBoxY + kPageCloseBoxSide; ++y)
-    for (int x = kPageCloseBoxX; x < kPageCloseBoxX + kPageCloseBoxSide; ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) return false;
-  return true;
-}
-
 // The program's shown window with its title, waiting up to the guard; 0 when none comes up. The
 // last one listed: a window the system replaced may still be listed before it.
 inline Window FindProgramWindow(pid_t pid) {

@@ -1,6 +1,6 @@
 // The real program on a real X display: the in-process test's mouse stroke, painted by xdotool on
 // jotterine's SDL window, reads back from the window like that test's reference; Ctrl+Z brings back
-// the page as it was before the stroke. The close box marks the changed page from the stroke on.
+// the window as it was before the stroke.
 
 #include <gtest/gtest.h>
 
@@ -57,28 +57,21 @@ TEST_F(StrokeOnDisplay, AMouseStrokeMatchesTheReferenceAndControlZTakesItBack) {
   ASSERT_TRUE(Xdotool(stroke));
   // The program may still be reading the samples when xdotool is done: the reference, or a
   // stroke that no longer changes.
-  // The reference is of the page: the close box's mark is checked on its own.
   platform::Surface painted;
   int unchanged = 0;
   GrabUntil([&](const platform::Surface& now) {
     unchanged = Same(now, painted, 0) && !Same(now, before, 0) ? unchanged + 1 : 0;
     painted = now.clone();
-    return (Same(WithCloseBoxOf(now, before), reference, kTolerance) && !SameCloseBox(now, before)) ||
-           unchanged == 5;
+    return Same(now, reference, kTolerance) || unchanged == 5;
   });
-  const platform::Surface page = WithCloseBoxOf(painted, before);
-  const std::size_t away = platform::countDifferingPixels(page, reference, kTolerance);
+  const std::size_t away = platform::countDifferingPixels(painted, reference, kTolerance);
   EXPECT_LE(away, kRestedDabPixels)
-      << platform::compareWithReference(page, kMouseReference, {kTolerance, ""}).message;
-  EXPECT_FALSE(SameCloseBox(painted, before)) << "the close box marks the unsaved stroke";
+      << platform::compareWithReference(painted, kMouseReference, {kTolerance, ""}).message;
 
   ASSERT_TRUE(Xdotool("key ctrl+z"));
   const platform::Surface undone =
-      GrabUntil([&](const platform::Surface& now) { return Same(WithCloseBoxOf(now, before), before, 0); });
-  EXPECT_EQ(platform::countDifferingPixels(WithCloseBoxOf(undone, before), before, 0), 0u)
-      << "Ctrl+Z brings the page back exactly";
-  // Undo is a change of its own: quitting would still ask, and the mark says so.
-  EXPECT_TRUE(SameCloseBox(undone, painted)) << "the page keeps its mark after Ctrl+Z";
+      GrabUntil([&](const platform::Surface& now) { return Same(now, before, 0); });
+  EXPECT_EQ(platform::countDifferingPixels(undone, before, 0), 0u) << "Ctrl+Z brings the page back exactly";
 }
 
 }  // namespace
