@@ -366,6 +366,26 @@ TEST_F(LayersPaletteProgram, TheOptionsDialogFromADoubleClickRenamesTheRow) {
   Look("layers-palette-renamed.png");
 }
 
+// A double click whose four events reach the program together, as a quick hand's do, opens the
+// options of the row once.
+TEST_F(LayersPaletteProgram, ADoubleClickArrivingAtOnceOpensTheOptions) {
+  Build();
+  execute_command("MenuLayers|No_Thumbnail_Layer", CMDParams(0, 0, true));
+  program.Settle();
+  int shown = 0;
+  platform::DialogAnswer answer;
+  answer.looks.emplace_back(0, [&](platform::Dialog&) { ++shown; });
+  answer.type(3, "Sky at dusk");
+  answer.hits.push_back(1);
+  program.context.dialogs->script().push(answer);
+  program.Stroke({Mouse(EventType::MouseDown, NameOf(4), true), Mouse(EventType::MouseUp, NameOf(4), false),
+                  Mouse(EventType::MouseDown, NameOf(4), true), Mouse(EventType::MouseUp, NameOf(4), false)});
+  EXPECT_EQ(shown, 1) << "the dialog opened once";
+  EXPECT_TRUE(program.context.dialogs->script().empty());
+  EXPECT_EQ(layers[0]->name.ToUTF8(), "Sky at dusk");
+  EXPECT_EQ(doc->current_layer, layers[0]);
+}
+
 // With the rectangle shape tool, the Info read-out shows where the layers picked in the card lie:
 // the clicked layer's bounds, united with a Shift-clicked one's (also one inside the group), and
 // nothing once a click below the rows deselects them. With the brush it keeps what it showed.
