@@ -339,6 +339,22 @@ TEST_F(FloList, ADragThatScrollsTheListMovesTheLayerOnlyToTheRowPointedAt) {
   EXPECT_EQ(lower->prev, upper) << "the bottom member ends above the other";
 }
 
+// The same upwards: Layer 2, the first row shown, held above the list scrolls Layer 3's member into
+// view, where it may not go; brought down a row it then moves down a row.
+TEST_F(FloList, ADragScrolledUpAndBlockedByAnImageLayersMembersStillMovesDown) {
+  layer* member = picturetest::add(static_cast<cruiser_group*>(layers[2]), make_layer(0, 0, 4, 4, 0));
+  list.OnResizeHeight(120);
+  ASSERT_EQ(get_indexed_floating_picture(1), member);  // Layer 3, its member, Layer 2, Layer 1
+  doc()->list_top = 2;
+  backend.inject(mouse(platform::EventType::MouseMoved, Point{-5, 100}, true));
+  backend.inject(mouse(platform::EventType::MouseMoved, Point{50, 100}, true));
+  backend.inject(mouse(platform::EventType::MouseUp, Point{50, 100}, false));
+  EXPECT_TRUE(click(name_of_row(0)));
+  EXPECT_EQ(doc()->list_top, 1);
+  EXPECT_EQ(get_indexed_floating_picture(3), layers[1]) << "Layer 2 went down below Layer 1";
+  EXPECT_EQ(doc()->members.next, static_cast<queue*>(layers[1]));
+}
+
 TEST_F(FloList, TheLockFlipsALayerButNotTheDocument) {
   const FloRowGeometry row = flo_row_geometry(area, 14, 0, 0, 1);
   const Point lock{short(row.lock_hit.top + 2), short(row.lock_hit.left + 2)};
