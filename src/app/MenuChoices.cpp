@@ -23,6 +23,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"
 #include "picture/model/UndoFrame.h"
+#include "platform/Frame.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
 #include "scripting/ChangedMask.h"
@@ -239,7 +240,9 @@ void undo_paste_enables() {
 void UpdateWindowModification(platform::Window* window, bool modified) {
   if (!window || window->modified() == modified) return;
   window->setModified(modified);
-  window->invalidate();  // the frame draws the mark
+  // The mark is the close box's: only its square needs drawing again.
+  const platform::Rect box = platform::frameStyle(*window).closeBox;
+  if (box.width > 0) window->invalidate(box);
 }
 
 void redo_windows_menu() {}

@@ -420,14 +420,15 @@ void CFloThumbList::DragToReorder(platform::Window* const& window, const Rect& l
     const platform::Rect content = platform::contentRect(*window);
     const Point p{short(at.y - content.y), short(at.x - content.x)};
     const short visible = VisibleRows(), last = GetLastIndex();
+    // Held above or below the list, it scrolls a row. The dragged layer keeps its row: `current`
+    // counts from the top of the list, not of what shows, so scrolling leaves it as it is (taking
+    // one off for a scroll down made a layer on the last layer row look moved, and leave its group).
     if (p.v >= inner.bottom && last > doc->list_top + visible) {
       ++doc->list_top;
       redraw_list();
-      --current;
     } else if (p.v < inner.top && doc->list_top > 0) {
       --doc->list_top;
       redraw_list();
-      ++current;
     }
     // The last row may be shown only in part; a press there holds its own row rather than pulling
     // the element up into the last whole one.

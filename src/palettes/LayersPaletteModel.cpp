@@ -50,7 +50,7 @@ void ClickVisibilityBadge::onClick(const Fw::Object* object) {
 
 Layers::Layers()
     : thumbnails_(kLayersThumbnailSource, Fw::NativePicturePromiseList{}),
-      current_(kCurrentLayer, std::wstring()),
+      current_(kCurrentLayer, TKVStringUTF8()),
       select_(Fw::EventResponderNames::kSelectLayerEvent, *this),
       badge_(Fw::EventResponderNames::kVisibilityBadgeClickEvent, *this),
       timer_(*this, kTickMilliseconds) {}
@@ -64,7 +64,7 @@ void Layers::finalize() {
   if (!uniqueInstance) return;
   uniqueInstance->thumbnails_.setValue({});
   uniqueInstance->entries_.clear();
-  uniqueInstance->current_.setValue(std::wstring());
+  uniqueInstance->current_.setValue(TKVStringUTF8());
   uniqueInstance->thumbs_dirty_ = false;
 }
 
@@ -81,7 +81,7 @@ void Layers::Initialize() {
   AddLayer(doc);
   for_all_floaters_including_group(doc, [](cruiser* element) { getInstance()->AddLayer(element); });
   thumbnails_.notify();
-  current_ = KeyOf(doc);
+  current_ = TKVStringUTF8(KeyOf(doc));
   for_all_selected_floaters([](cruiser* element) { getInstance()->OnSetSelectedLayer(element); });
 }
 
@@ -97,7 +97,7 @@ void Layers::AddLayer(cruiser* element) {
   thumbnails_.setValue(list);
 }
 
-void Layers::OnSetSelectedLayer(cruiser* element) { current_ = KeyOf(element); }
+void Layers::OnSetSelectedLayer(cruiser* element) { current_ = TKVStringUTF8(KeyOf(element)); }
 
 void Layers::UpdateLayerThumb(cruiser*) { thumbs_dirty_ = true; }
 
@@ -136,7 +136,7 @@ void Layers::SetActiveLayer(const std::wstring& key) {
       accept_initialize_ = true;
     }
   }
-  current_ = key;
+  current_ = TKVStringUTF8(key);
 }
 
 Fw::NativePicture* Layers::createPicture(const std::wstring& key) {
@@ -168,7 +168,7 @@ void Layers::Tick() {
   if (!list.empty()) {
     list.front().Flush();
     for (auto& promise : list)
-      if (promise.getKey() == current_.getValue()) promise.Flush();
+      if (promise.getKey() == std::wstring(current_.getValue())) promise.Flush();
   }
   thumbnails_.notify();
   thumbs_dirty_ = false;

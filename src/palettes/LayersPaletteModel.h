@@ -12,6 +12,7 @@
 #include "framework/Events.h"
 #include "framework/controls/NativePicturePromise.h"
 #include "framework/controls/Timer.h"
+#include "kvcore/KVString.h"
 
 class cruiser;
 
@@ -73,7 +74,9 @@ class Layers : public Vonti::Tessary::Framework::NativePicturePromiseKeeper,
   Vonti::Tessary::Framework::DataSource<Vonti::Tessary::Framework::NativePicturePromiseList>& thumbnails() {
     return thumbnails_;
   }
-  Vonti::Tessary::Framework::DataSource<std::wstring>& currentLayer() { return current_; }
+  // The key of the current layer (or of the document) as text, the type an image list's
+  // selection source has.
+  Vonti::Tessary::Framework::DataSource<TKVStringUTF8>& currentLayer() { return current_; }
   bool thumbsDirty() const { return thumbs_dirty_; }
   const std::map<std::wstring, Thumbs>& entries() const { return entries_; }
 
@@ -87,7 +90,7 @@ class Layers : public Vonti::Tessary::Framework::NativePicturePromiseKeeper,
   Vonti::Tessary::Framework::NativePicture* getLockOverlay();
 
   Vonti::Tessary::Framework::DataSource<Vonti::Tessary::Framework::NativePicturePromiseList> thumbnails_;
-  Vonti::Tessary::Framework::DataSource<std::wstring> current_;
+  Vonti::Tessary::Framework::DataSource<TKVStringUTF8> current_;
   SelectLayerEventResponder select_;
   ClickVisibilityBadge badge_;
   std::map<std::wstring, Thumbs> entries_;

@@ -157,8 +157,10 @@ class Program {
 
   TestBackend& backend() { return static_cast<TestBackend&>(*context.backend); }
 
-  // Hands over what is queued, updates included, until the program idles: a null event, or an
-  // update that a busy tool leaves pending (the dispatcher gives the tool its idle turn then).
+  // Hands over what is queued, updates included, until the program idles: a null event with no
+  // held sample left to come (the main loop reads on while the hand still moves, so a click's
+  // second press held with the first reaches the program too), or an update that a busy tool
+  // leaves pending (the dispatcher gives the tool its idle turn then).
   // No idle timing: every null event does its idle work at once, as after a full sleep.
   void Settle() {
     for (int turn = 0; turn < 10000; ++turn) {
@@ -166,7 +168,8 @@ class Program {
       const Event e = context.backend->waitNextEvent(platform::kEveryEvent, 0);
       const bool busy = edit_null_active();
       MainDispatcher::instance().Dispatch(context, e, nullptr, false);
-      if (e.type == EventType::Null || (e.type == EventType::Update && busy)) return;
+      if (e.type == EventType::Null && !context.backend->deliversLiveInput()) return;
+      if (e.type == EventType::Update && busy) return;
     }
     ADD_FAILURE() << "the program never idles";
   }

@@ -14,7 +14,9 @@
 #include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
 #include "app/CommandsTable.h"
+#include "docwindow/ToolSelector.h"
 #include "palettes/FloThumbList.h"
+#include "palettes/InfoReadouts.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteScrollBar.h"
 #include "palettes/QuickDrawRect.h"
@@ -362,6 +364,56 @@ TEST_F(LayersPaletteProgram, TheOptionsDialogFromADoubleClickRenamesTheRow) {
   Look(open, "layers-palette-options-dialog.png", true);
   EXPECT_EQ(layers[0]->name.ToUTF8(), "Sky at dusk");
   Look("layers-palette-renamed.png");
+}
+
+// A double click whose four events reach the program together, as a quick hand's do, opens the
+// options of the row once.
+TEST_F(LayersPaletteProgram, ADoubleClickArrivingAtOnceOpensTheOptions) {
+  Build();
+  execute_command("MenuLayers|No_Thumbnail_Layer", CMDParams(0, 0, true));
+  program.Settle();
+  int shown = 0;
+  platform::DialogAnswer answer;
+  answer.looks.emplace_back(0, [&](platform::Dialog&) { ++shown; });
+  answer.type(3, "Sky at dusk");
+  answer.hits.push_back(1);
+  program.context.dialogs->script().push(answer);
+  program.Stroke({Mouse(EventType::MouseDown, NameOf(4), true), Mouse(EventType::MouseUp, NameOf(4), false),
+                  Mouse(EventType::MouseDown, NameOf(4), true), Mouse(EventType::MouseUp, NameOf(4), false)});
+  EXPECT_EQ(shown, 1) << "the dialog opened once";
+  EXPECT_TRUE(program.context.dialogs->script().empty());
+  EXPECT_EQ(layers[0]->name.ToUTF8(), "Sky at dusk");
+  EXPECT_EQ(doc->current_layer, layers[0]);
+}
+
+// With the rectangle shape tool, the Info read-out shows where the layers picked in the card lie:
+// the clicked layer's bounds, united with a Shift-clicked one's (also one inside the group), and
+// nothing once a click below the rows deselects them. With the brush it keeps what it showed.
+TEST_F(LayersPaletteProgram, TheInfoReadOutFollowsTheLayersPickedInTheCard) {
+  Build();
+  execute_command("MenuLayers|No_Thumbnail_Layer", CMDParams(0, 0, true));
+  ASSERT_EQ(execute_command("Toolbox|Rectangular_Shape", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  ASSERT_EQ(CToolSelector::CurrentTool(), 11);
+  auto shown = [] {
+    const Rect r = palettes::InfoPal_GetSelRect();
+    return std::vector<short>{r.top, r.left, r.bottom, r.right};
+  };
+  // Rows: Locked, Group, Member, Hidden, Masked, the canvas.
+  Click(NameOf(4));  // Masked, 10..50 both ways
+  EXPECT_EQ(shown(), (std::vector<short>{10, 10, 50, 50}));
+  Click(NameOf(2), platform::kShift);  // and Member, (20, 20) to (40, 60), inside the group
+  EXPECT_EQ(shown(), (std::vector<short>{10, 10, 50, 60}));
+  Click(NameOf(0));  // Locked alone
+  EXPECT_EQ(shown(), (std::vector<short>{30, 0, 60, 40}));
+  Click(OnList(120, 7 * RowHeight()));  // below the rows
+  ASSERT_EQ(doc->current_layer, nullptr);
+  EXPECT_EQ(shown(), (std::vector<short>{0, 0, 0, 0})) << "nothing selected, nothing shown";
+
+  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  Click(NameOf(4));
+  EXPECT_EQ(shown(), (std::vector<short>{0, 0, 0, 0})) << "the brush shows no layer rectangle";
 }
 
 // Thirty layers: a press in the scroll bar's page area below its thumb brings the next rows up,

@@ -170,6 +170,13 @@ TEST(WindowModification, TheMarkFollowsTheFlagAndAsksForARedrawOnlyWhenItChanges
   UpdateWindowModification(&window, true);
   EXPECT_TRUE(window.modified());
   EXPECT_TRUE(window.needsUpdate());
+  // Only the close box, which carries the mark, is drawn again; the page beside it is not.
+  const platform::Rect asked = window.updateRegion().bounds();
+  const platform::Rect closeBox = platform::frameStyle(window).closeBox;
+  EXPECT_EQ(asked.x, closeBox.x);
+  EXPECT_EQ(asked.y, closeBox.y);
+  EXPECT_EQ(asked.width, closeBox.width);
+  EXPECT_EQ(asked.height, closeBox.height);
   window.validate();
   UpdateWindowModification(&window, true);
   EXPECT_FALSE(window.needsUpdate());

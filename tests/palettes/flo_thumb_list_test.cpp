@@ -174,6 +174,11 @@ class FloList : public FloatingPalettes {
     e.buttons = held ? platform::kLeftButton : 0;
     return e;
   }
+  int undo_steps() {
+    int n = 0;
+    for (queue* q = doc()->undo_list.next; q != &doc()->undo_list; q = q->next) ++n;
+    return n;
+  }
   std::vector<bool> hidden() {
     std::vector<bool> out;
     for (layer* l : layers) out.push_back(l->is_hidden());
@@ -279,6 +284,75 @@ TEST_F(FloList, DraggingARowMovesTheLayerAndDraggingItBackLeavesItWhereItWas) {
   EXPECT_EQ(get_indexed_floating_picture(0), layers[1]);
   EXPECT_EQ(get_indexed_floating_picture(1), layers[0]);
   EXPECT_EQ(get_indexed_floating_picture(2), layers[2]);
+}
+
+// Scrolling while dragging leaves the dragged layer's row where it is: the layer moves only to the
+// row the pointer reaches. Rows: Layer 3, 2, 1, the open group, its two members, the canvas; six
+// show. A bottom member dragged below the list scrolls the canvas row up and stays in its group,
+// as it does on its own row when nothing scrolls; a layer dragged below and back to its row stays.
+TEST_F(FloList, ADragThatScrollsTheListMovesTheLayerOnlyToTheRowPointedAt) {
+  cruiser_group* group = picturetest::add(doc(), make_empty_cruiser_group());
+  group->open = true;
+  layer* upper = picturetest::add(group, make_layer(0, 0, 4, 4, 0));
+  layer* lower = picturetest::add(group, make_layer(0, 0, 4, 4, 0));
+  remqueue(lower);
+  insqueue(&group->members, lower);  // the bottom member
+  remqueue(group);
+  insqueue(&doc()->members, group);  // the group at the bottom of the document
+  list.OnResizeHeight(120);
+  ASSERT_EQ(list.GetLastIndex(), 7);
+  ASSERT_EQ(get_indexed_floating_picture(5), lower);
+  const Point below{125, 100};
+
+  const Point back_on_row_4{short(4 * 20 + 10 - 20), 100};  // the list scrolled by one
+  const struct {
+    const char* what;
+    short pressed;
+    std::vector<Point> path;  // held, then released at the last
+    short row;                // where the pressed layer ends
+    bool untouched;           // nothing moved at any time
+  } cases[] = {
+      {"the bottom member below the list", 5, {below, below}, 5, true},
+      {"the upper member below and back to its row", 4, {below, back_on_row_4, back_on_row_4}, 4, false},
+      {"the bottom member below, then one row up", 5, {below, back_on_row_4, back_on_row_4}, 4, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc()->list_top = 0;
+    doc()->changed = false;
+    cruiser* pressed = get_indexed_floating_picture(c.pressed);
+    for (std::size_t i = 0; i + 1 < c.path.size(); ++i)
+      backend.inject(mouse(platform::EventType::MouseMoved, c.path[i], true));
+    backend.inject(mouse(platform::EventType::MouseUp, c.path.back(), false));
+    const int steps = undo_steps();
+    EXPECT_TRUE(click(name_of_row(c.pressed), 0, 5000 + c.pressed * 1000));
+    EXPECT_EQ(doc()->list_top, 1) << "the canvas row scrolled into view";
+    EXPECT_EQ(get_indexed_floating_picture(c.row), pressed);
+    EXPECT_EQ(undo_steps(), c.row == c.pressed ? steps : steps + 1);
+    EXPECT_EQ(doc()->changed, !c.untouched);
+    {
+      bool still = false;
+      for (queue* q = group->members.next; q != &group->members; q = q->next) still = still || q == pressed;
+      EXPECT_TRUE(still) << "the member stays in its group";
+    }
+  }
+  EXPECT_EQ(lower->prev, upper) << "the bottom member ends above the other";
+}
+
+// The same upwards: Layer 2, the first row shown, held above the list scrolls Layer 3's member into
+// view, where it may not go; brought down a row it then moves down a row.
+TEST_F(FloList, ADragScrolledUpAndBlockedByAnImageLayersMembersStillMovesDown) {
+  layer* member = picturetest::add(static_cast<cruiser_group*>(layers[2]), make_layer(0, 0, 4, 4, 0));
+  list.OnResizeHeight(120);
+  ASSERT_EQ(get_indexed_floating_picture(1), member);  // Layer 3, its member, Layer 2, Layer 1
+  doc()->list_top = 2;
+  backend.inject(mouse(platform::EventType::MouseMoved, Point{-5, 100}, true));
+  backend.inject(mouse(platform::EventType::MouseMoved, Point{50, 100}, true));
+  backend.inject(mouse(platform::EventType::MouseUp, Point{50, 100}, false));
+  EXPECT_TRUE(click(name_of_row(0)));
+  EXPECT_EQ(doc()->list_top, 1);
+  EXPECT_EQ(get_indexed_floating_picture(3), layers[1]) << "Layer 2 went down below Layer 1";
+  EXPECT_EQ(doc()->members.next, static_cast<queue*>(layers[1]));
 }
 
 TEST_F(FloList, TheLockFlipsALayerButNotTheDocument) {

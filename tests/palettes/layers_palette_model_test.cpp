@@ -59,7 +59,7 @@ TEST_F(LayersModel, OnePromisePerLayerAfterTheDocumentsAndTheLastSelectedIsCurre
   ASSERT_EQ(promises.size(), 4u);
   EXPECT_EQ(promises.front().getKey(), key(doc_.get()));
   // The selected-layers walk goes bottom up: the top layer is visited last.
-  EXPECT_EQ(model->currentLayer().getValue(), key(layers[2]));
+  EXPECT_EQ(std::wstring(model->currentLayer().getValue()), key(layers[2]));
   canvas::main_buffer = nullptr;  // without a document nothing is rebuilt
   model->Initialize();
   EXPECT_EQ(model->thumbnails().getValue().size(), 4u);
@@ -81,12 +81,12 @@ TEST_F(LayersModel, ButtonsMakeALayerOrTheDocumentCurrentAndUnknownKeysOnlyShow)
   model->Initialize();
   model->SetActiveLayer(key(layers[0]));
   EXPECT_TRUE(layers[0]->selected);
-  EXPECT_EQ(model->currentLayer().getValue(), key(layers[0]));
+  EXPECT_EQ(std::wstring(model->currentLayer().getValue()), key(layers[0]));
   model->SetActiveLayer(key(doc_.get()));
   EXPECT_FALSE(layers[0]->selected);
   EXPECT_EQ(doc_->current_layer, nullptr);
   model->SetActiveLayer(L"gone");
-  EXPECT_EQ(model->currentLayer().getValue(), L"gone");
+  EXPECT_EQ(std::wstring(model->currentLayer().getValue()), L"gone");
   EXPECT_EQ(model->thumbnails().getValue().size(), 4u);
 }
 

@@ -3,6 +3,7 @@
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewToggles.h"
+#include "app/LayerCornerInfo.h"
 #include "app/MenuChoices.h"
 #include "picture/hooks/UndoHooks.h"
 #include "app/UpdateCategories.h"
@@ -84,6 +85,9 @@ void installPictureHooks() {
   // The tree's own updates: the layers list drawn again after layers were added, grouped, locked
   // or removed (category 192).
   picture.update_void_dispatcher = palettes::update_void_dispatcher;
+  // The Info palette's layer rectangle, and the palette controls a tool or layer step enables.
+  picture.update_layer_corner_info = update_layer_corner_info;
+  picture.enable_disable_objects_in_updt_cat = palettes::enable_disable_objects_in_updt_cat;
   canvas_hooks().units_preference = UnitsPreference;
   install_canvas_window_hooks();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;

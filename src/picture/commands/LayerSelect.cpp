@@ -254,7 +254,9 @@ void flo_reset(bool rebuild_list) {
   palette_update_short(kUpdateCompositeMethod, 0, false);
   palette_update_short(kUpdateDepthMethod, 0, false);
   palette_update_fixed(kUpdateOpacity, long(floater_opacity()), false);
+  // With no current layer the read-out empties too, rather than keep the last selection's place.
   if (rebuild_list) redo_flo_list();
+  else if (auto f = picture_hooks().update_layer_corner_info) f(false);
   show_caution_icon();
   update_shape_controls(nullptr);
 }
