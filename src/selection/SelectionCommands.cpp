@@ -28,6 +28,7 @@
 #include "selection/MarqueeDrawing.h"
 #include "selection/MarqueeEdges.h"
 #include "selection/MaskList.h"
+#include "selection/SelectionEffect.h"
 #include "picture/model/TextCruiser.h"
 #include "selection/SelectionMemory.h"
 #include "selection/SelectionQueries.h"
@@ -197,6 +198,7 @@ void do_selection_none(canvas* doc) {
   external_set_pencil(0);
   canvas::main_buffer = current;
   host_menu_update();
+  update_rt_corner_info(false);
   rec_deselect(true);
 }
 
@@ -251,6 +253,7 @@ void do_selection_all(bool drop_layers_first) {
   if (is_selection(doc, nullptr)) do_selection_none(doc);
   Rect const all = whole(doc);
   make_rect_selection(doc, &all, kSelectionNew, true);
+  update_rt_corner_info(false);
   host_menu_update();
 }
 
@@ -280,6 +283,7 @@ void new_frame_select_all() {
   if (mask_entry* first = get_nth_mask(doc, 0)) select_mask(doc, first);
   doc->effect_rect = all;
   doc->rectangle_selection = 1;
+  update_rt_corner_info(false);
 }
 
 void sel_window() {
@@ -294,6 +298,7 @@ void sel_window() {
   r = clipped(doc, r);
   if (empty(r)) return;
   make_rect_selection(doc, &r, kSelectionNew, true);
+  update_rt_corner_info(false);
   inval_marquee_bits();
 }
 
@@ -386,7 +391,9 @@ bool proc_rect_selection(short mode, session_channel* channel, token_header* hea
       if (!doc) return false;
       if (playback_state const* state = playback_of(text)) xform_Rect(state, v);
       Rect const r = clipped(doc, Rect{v[0], v[1], v[2], v[3]});
-      return make_rect_selection(doc, &r, v[4], true);
+      if (!make_rect_selection(doc, &r, v[4], true)) return false;
+      update_rt_corner_info(false);
+      return true;
     }
     default:
       return true;
