@@ -13,6 +13,7 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
+#include "picture/records/Frisket.h"
 #include "picture/tree/LayerListOps.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
@@ -28,6 +29,8 @@
 #include "selection/MarqueeDrawing.h"
 #include "selection/MarqueeEdges.h"
 #include "selection/MaskList.h"
+#include "selection/MaskTrace.h"
+#include "selection/FrisketQueues.h"
 #include "selection/SelectionEffect.h"
 #include "picture/model/TextCruiser.h"
 #include "selection/SelectionMemory.h"
@@ -302,6 +305,31 @@ void sel_window() {
   inval_marquee_bits();
 }
 
+void do_selection_to_path(canvas* doc) {
+  if (!doc || !emptyqueue(&doc->friskets) || !doc->mask_selection) return;
+  // The frame keeps the paths even though there are none yet, so that undo takes the new ones
+  // away, and the selection's flags, which drawing the paths changes.
+  if (save_selection_undo(doc, nullptr, kSelectionToPathMenuText)) {
+    save_frisket_undo(doc);
+    save_selection_state_undo(doc);
+  }
+  frisket* group = generate_frisket_from_mask(doc, doc->selection_bounds);
+  if (!group) return;
+  if (emptyqueue(&group->holes)) {
+    freefrisket(group);
+  } else {
+    group->flags |= kFrisketSelected | kFrisketRendered;
+    group->grouplevel = -1;
+    insqueue(doc->friskets.prev, group);
+    select_all_friskets(doc, nullptr);
+    change_friskets(doc);
+    view_set_tool(kPathAdjusterTool);
+    view_set_frisket_hotspot_display(doc, false);
+  }
+  rec_transform_selection();
+  host_menu_update();
+}
+
 void set_marquee_state(canvas* doc, bool show) {
   if (!doc) return;
   bool const was = doc->selection_marquee_flag != 0;
@@ -490,9 +518,9 @@ bool proc_transform_selection(short mode, session_channel* channel, token_header
       script_output("transform_selection\n");
       return true;
     case kHandlerPlayBack:
-      // Turning the selection into paths needs the tracer of mask outlines, which is not there
-      // yet: the step leaves the selection as it is.
-      return canvas::main_buffer != nullptr;
+      if (!canvas::main_buffer) return false;
+      do_selection_to_path(canvas::main_buffer);
+      return true;
     default:
       return true;
   }
