@@ -24,6 +24,10 @@ void CMDConvertSelectiontoPath(const CMDParams&) {
   if (canvas* doc = canvas::main_buffer) do_selection_to_path(doc);
 }
 
+void CMDConvertSelectiontoShape(const CMDParams&) {
+  if (canvas* doc = canvas::main_buffer) do_selection_to_shape(doc);
+}
+
 void CMDToggleSelectionMarquee(const CMDParams&) {
   canvas* doc = canvas::main_buffer;
   if (doc && doc->GetEditArea()) do_set_marquee_state(doc, !doc->selection_marquee_flag);

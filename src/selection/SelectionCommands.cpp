@@ -330,6 +330,16 @@ void do_selection_to_path(canvas* doc) {
   host_menu_update();
 }
 
+void do_selection_to_shape(canvas* doc) {
+  if (!doc || (emptyqueue(&doc->friskets) && !doc->mask_selection)) return;
+  auto convert = selection_shape_hooks().convert_friskets_to_shapes;
+  if (!convert) return;
+  canvas* const current = canvas::main_buffer;
+  canvas::main_buffer = doc;
+  convert();
+  canvas::main_buffer = current;
+}
+
 void set_marquee_state(canvas* doc, bool show) {
   if (!doc) return;
   bool const was = doc->selection_marquee_flag != 0;

@@ -52,6 +52,9 @@ void sel_window();
 // rendered and selected) as one undo step, and the path adjuster is chosen; only when the
 // document has a mask selection and no paths yet. Recorded when an outline was traced.
 void do_selection_to_path(canvas* doc);
+// The selection (its paths, or the mask) becomes shape layers; only when the document has paths
+// or a mask selection.
+void do_selection_to_shape(canvas* doc);
 
 void set_marquee_state(canvas* doc, bool show);
 // The same, recorded.
