@@ -309,12 +309,17 @@ void do_selection_to_path(canvas* doc) {
   if (!doc || !emptyqueue(&doc->friskets) || !doc->mask_selection) return;
   // The frame keeps the paths even though there are none yet, so that undo takes the new ones
   // away, and the selection's flags, which drawing the paths changes.
-  if (save_selection_undo(doc, nullptr, kSelectionToPathMenuText)) {
+  bool const framed = save_selection_undo(doc, nullptr, kSelectionToPathMenuText);
+  if (framed) {
     save_frisket_undo(doc);
     save_selection_state_undo(doc);
   }
   frisket* group = generate_frisket_from_mask(doc, doc->selection_bounds);
-  if (!group) return;
+  if (!group) {
+    // Nothing was traced: the step just opened goes again, so that Undo does not offer it.
+    if (framed && doc == canvas::main_buffer) undo(true);
+    return;
+  }
   if (emptyqueue(&group->holes)) {
     freefrisket(group);
   } else {

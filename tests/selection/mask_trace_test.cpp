@@ -240,6 +240,18 @@ TEST_F(SelectionToPath, ADocumentWithPathsOrNoMaskSelectionIsLeftAlone) {
   EXPECT_EQ(chosen_tool, 8);
 }
 
+TEST_F(SelectionToPath, NothingToTraceLeavesNoStepBehind) {
+  draw({"....", "....", "...."});
+  doc->mask_selection = 1;
+  int const frames = stacks(doc).first;
+  auto recording = open_memory_writer(true);
+  do_selection_to_path(doc);
+  EXPECT_TRUE(emptyqueue(&doc->friskets));
+  EXPECT_EQ(stacks(doc).first, frames) << "no empty undo step";
+  EXPECT_TRUE(picturetest::bytes_of(*recording).empty());
+  EXPECT_EQ(chosen_tool, 0);
+}
+
 TEST_F(SelectionToPath, TheScriptStepTurnsTheSelectionIntoPaths) {
   Bytes const step{0x01, 0x1D, 0, 0, 0, 0, 0, 8};
   EXPECT_EQ(picturetest::print_stream(step), "transform_selection\n");
