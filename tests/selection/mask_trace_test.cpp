@@ -44,6 +44,7 @@ class MaskTrace : public picturetest::UndoTest {
   }
   // A document of the rows given: 's' selected (mask 0), '.' not (255), a digit d mask d * 28.
   void draw(std::vector<std::string> const& rows) {
+    cleanup_edges(doc);  // the outline traced of the document drawn before
     delete doc;
     doc = picturetest::make_document(short(rows.size()), short(rows[0].size()), 0xFF808080);
     for (size_t v = 0; v < rows.size(); ++v)

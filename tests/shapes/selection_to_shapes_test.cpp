@@ -59,6 +59,7 @@ class SelectionToShapes : public picturetest::UndoTest {
   }
   // A document whose mask holds the rows: 's' selected, '.' not.
   void draw(std::vector<std::string> const& rows) {
+    cleanup_edges(doc);  // the outline traced of the document drawn before
     delete doc;
     doc = picturetest::make_document(short(rows.size()), short(rows[0].size()), 0xFF808080);
     for (size_t v = 0; v < rows.size(); ++v)
