@@ -4,6 +4,8 @@
 // paths; and the Convert Selection to Path command built on it is one undo step and a script step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,31 @@ class MaskTrace : public picturetest::UndoTest {
     return out;
   }
   static int count(queue* q) { return countqueue(q); }
+  // The area (square pixels) a path's own points enclose, by the shoelace formula.
+  static double area(frisket* f) {
+    double sum = 0;
+    for (int i = 0; i < f->npoints; ++i) {
+      double const x0 = f->points[2 * i] / 65536.0, y0 = f->points[2 * i + 1] / 65536.0;
+      double const x1 = f->points[2 * i + 2] / 65536.0, y1 = f->points[2 * i + 3] / 65536.0;
+      sum += x0 * y1 - x1 * y0;
+    }
+    return std::abs(sum) / 2;
+  }
+  // The area the group covers: its outlines less their holes.
+  static double covered(frisket* group) {
+    double total = 0;
+    for (queue* q = group->holes.next; q != &group->holes; q = q->next) {
+      auto* f = static_cast<frisket*>(q);
+      total += area(f);
+      for (queue* h = f->holes.next; h != &f->holes; h = h->next) total -= area(static_cast<frisket*>(h));
+    }
+    return total;
+  }
+  static int count_of(std::vector<std::string> const& rows, char c) {
+    int n = 0;
+    for (auto const& row : rows) n += int(std::count(row.begin(), row.end(), c));
+    return n;
+  }
 
   frisket* traced = nullptr;
 };
@@ -126,6 +153,15 @@ TEST_F(MaskTrace, TheTracedPathsHoldExactlyTheSelectedPixels) {
       {"the whole page", {"sss", "sss", "sss"}, 1, 0},
       // Touching only at a corner, the two squares are joined through it (the tie of the saddle).
       {"diagonal neighbours", {"......", ".ss...", ".ss...", "...ss.", "...ss.", "......"}, 1, 0},
+      {"a comb",
+       {"..........", ".ssssssss.", ".ssssssss.", ".ss.ss.ss.", ".ss.ss.ss.", ".ss.ss.ss.", ".........."},
+       1,
+       0},
+      {"a cross", {"...ss...", "...ss...", "ssssssss", "ssssssss", "...ss...", "...ss..."}, 1, 0},
+      {"a U opening upward",
+       {"........", ".ss..ss.", ".ss..ss.", ".ss..ss.", ".ssssss.", ".ssssss.", "........"},
+       1,
+       0},
       {"a partly selected rim", {"......", ".1357.", ".3ss3.", ".5ss5.", ".7539.", "......"}, 1, 0},
   };
   for (Case const& c : cases) {
@@ -134,6 +170,9 @@ TEST_F(MaskTrace, TheTracedPathsHoldExactlyTheSelectedPixels) {
     ASSERT_NE(traced, nullptr) << c.what;
     EXPECT_EQ(traced->group, 1) << c.what;
     EXPECT_EQ(inside_where_certain(traced, c.rows), certain(c.rows)) << c.what;
+    // Each pixel of the edge may be gained or lost by up to about half its area.
+    EXPECT_NEAR(covered(traced), count_of(selected(c.rows), 's'), 0.5 * count_of(certain(c.rows), '?') + 1)
+        << c.what;
     EXPECT_EQ(count(&traced->holes), c.outlines) << c.what;
     int holes = 0;
     for (queue* q = traced->holes.next; q != &traced->holes; q = q->next) {

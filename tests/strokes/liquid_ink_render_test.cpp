@@ -4,6 +4,7 @@
 // the ink away shows it gone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -93,6 +94,24 @@ TEST_F(LiquidInkRender, CoverageFollowsTheHeightAtTheThreshold) {
   }
 }
 
+// Every pattern of corners above a threshold that is not 0, each corner 1 from it (which the
+// drawing leaves as it is), so that every edge crossing lies halfway: one corner covers an eighth
+// of the pixel, two beside each other half, two across a quarter, three all but an eighth.
+TEST_F(LiquidInkRender, EveryCornerPatternCoversItsShare) {
+  int const by_corners_above[5] = {255, 223, 128, 32, 0};
+  for (int kase = 0; kase < 16; ++kase) {
+    float const T = 0.5f;
+    auto h = [&](int bit) { return (kase >> bit) & 1 ? T + 1 : T - 1; };
+    make({{h(0), h(1)}, {h(2), h(3)}}, T);
+    draw_all();
+    int const above = __builtin_popcount(unsigned(kase));
+    int const expected = (kase == 6 || kase == 9) ? 191 : by_corners_above[above];
+    EXPECT_EQ(int(at(0, 0) >> 24), expected) << "corners above the threshold: " << kase;
+    dispose_picture_scrap(ink);
+    ink = nullptr;
+  }
+}
+
 TEST_F(LiquidInkRender, OnlyTheRectangleAskedForIsDrawnAndNoneMeansTheBounds) {
   make({{2, 2, 2}, {2, 2, 2}});
   Rect const left{0, 0, 2, 1};
@@ -126,6 +145,14 @@ TEST_F(LiquidInkRender, AReliefIsLitOnlyWithAnAmountAndALighting) {
   int16_t const flat[2] = {0, 0};
   EXPECT_EQ(ink->texture_point(1, 1, 1, kInk), doc->impasto->xrender_shade(flat, nullptr, rgb) & 0xFFFFFF)
       << "a flat pixel is shaded by the upright normal";
+  // Rising by 1 to the right under amount 4: slope 4, the normal leans left by 4 / sqrt(17) of
+  // the lighting's unit and not at all up or down; rising downward it leans down.
+  int16_t const leaning_left[2] = {int16_t(-4 * CEmap::kNormalUnit / std::sqrt(17.0f)), 0};
+  EXPECT_EQ(ink->texture_point(1, 2, 1, kInk),
+            doc->impasto->xrender_shade(leaning_left, nullptr, rgb) & 0xFFFFFF);
+  int16_t const leaning_down[2] = {0, int16_t(4 * CEmap::kNormalUnit / std::sqrt(17.0f))};
+  EXPECT_EQ(ink->texture_point(1, 1, 2, kInk),
+            doc->impasto->xrender_shade(leaning_down, nullptr, rgb) & 0xFFFFFF);
 }
 
 TEST_F(LiquidInkRender, ACutThroughTheSelectionShowsTheInkGone) {
