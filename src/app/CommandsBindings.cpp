@@ -127,6 +127,8 @@ void bind_landed_commands() {
   bind_command_handler("CMDRemoveSelection", &CMDRemoveSelection);
   bind_command_handler("CMDReselect", &CMDReselect);
   bind_command_handler("CMDInvertSelection", &CMDInvertSelection);
+  bind_command_handler("CMDConvertSelectiontoPath", &CMDConvertSelectiontoPath);
+  bind_command_handler("CMDConvertSelectiontoShape", &CMDConvertSelectiontoShape);
   bind_command_handler("CMDToggleSelectionMarquee", &CMDToggleSelectionMarquee);
   bind_tool_commands();
   bind_command_handler("CWorkspaceManager::CMDSelectWorkspace", &CMDSelectWorkspace);

@@ -20,6 +20,14 @@ void CMDReselect(const CMDParams&) {
 
 void CMDInvertSelection(const CMDParams&) { invert_selection(true); }
 
+void CMDConvertSelectiontoPath(const CMDParams&) {
+  if (canvas* doc = canvas::main_buffer) do_selection_to_path(doc);
+}
+
+void CMDConvertSelectiontoShape(const CMDParams&) {
+  if (canvas* doc = canvas::main_buffer) do_selection_to_shape(doc);
+}
+
 void CMDToggleSelectionMarquee(const CMDParams&) {
   canvas* doc = canvas::main_buffer;
   if (doc && doc->GetEditArea()) do_set_marquee_state(doc, !doc->selection_marquee_flag);

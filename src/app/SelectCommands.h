@@ -8,4 +8,6 @@ void CMDSelectAll(const CMDParams& params);
 void CMDRemoveSelection(const CMDParams& params);
 void CMDReselect(const CMDParams& params);
 void CMDInvertSelection(const CMDParams& params);
+void CMDConvertSelectiontoPath(const CMDParams& params);
+void CMDConvertSelectiontoShape(const CMDParams& params);
 void CMDToggleSelectionMarquee(const CMDParams& params);

@@ -13,6 +13,7 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
+#include "picture/records/Frisket.h"
 #include "picture/tree/LayerListOps.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
@@ -28,6 +29,9 @@
 #include "selection/MarqueeDrawing.h"
 #include "selection/MarqueeEdges.h"
 #include "selection/MaskList.h"
+#include "selection/MaskTrace.h"
+#include "selection/FrisketQueues.h"
+#include "selection/SelectionEffect.h"
 #include "picture/model/TextCruiser.h"
 #include "selection/SelectionMemory.h"
 #include "selection/SelectionQueries.h"
@@ -197,6 +201,7 @@ void do_selection_none(canvas* doc) {
   external_set_pencil(0);
   canvas::main_buffer = current;
   host_menu_update();
+  update_rt_corner_info(false);
   rec_deselect(true);
 }
 
@@ -251,6 +256,7 @@ void do_selection_all(bool drop_layers_first) {
   if (is_selection(doc, nullptr)) do_selection_none(doc);
   Rect const all = whole(doc);
   make_rect_selection(doc, &all, kSelectionNew, true);
+  update_rt_corner_info(false);
   host_menu_update();
 }
 
@@ -280,6 +286,7 @@ void new_frame_select_all() {
   if (mask_entry* first = get_nth_mask(doc, 0)) select_mask(doc, first);
   doc->effect_rect = all;
   doc->rectangle_selection = 1;
+  update_rt_corner_info(false);
 }
 
 void sel_window() {
@@ -294,7 +301,48 @@ void sel_window() {
   r = clipped(doc, r);
   if (empty(r)) return;
   make_rect_selection(doc, &r, kSelectionNew, true);
+  update_rt_corner_info(false);
   inval_marquee_bits();
+}
+
+void do_selection_to_path(canvas* doc) {
+  if (!doc || !emptyqueue(&doc->friskets) || !doc->mask_selection) return;
+  // The frame keeps the paths even though there are none yet, so that undo takes the new ones
+  // away, and the selection's flags, which drawing the paths changes.
+  bool const framed = save_selection_undo(doc, nullptr, kSelectionToPathMenuText);
+  if (framed) {
+    save_frisket_undo(doc);
+    save_selection_state_undo(doc);
+  }
+  frisket* group = generate_frisket_from_mask(doc, doc->selection_bounds);
+  if (!group) {
+    // Nothing was traced: the step just opened goes again, so that Undo does not offer it.
+    if (framed && doc == canvas::main_buffer) undo(true);
+    return;
+  }
+  if (emptyqueue(&group->holes)) {
+    freefrisket(group);
+  } else {
+    group->flags |= kFrisketSelected | kFrisketRendered;
+    group->grouplevel = -1;
+    insqueue(doc->friskets.prev, group);
+    select_all_friskets(doc, nullptr);
+    change_friskets(doc);
+    view_set_tool(kPathAdjusterTool);
+    view_set_frisket_hotspot_display(doc, false);
+  }
+  rec_transform_selection();
+  host_menu_update();
+}
+
+void do_selection_to_shape(canvas* doc) {
+  if (!doc || (emptyqueue(&doc->friskets) && !doc->mask_selection)) return;
+  auto convert = selection_shape_hooks().convert_friskets_to_shapes;
+  if (!convert) return;
+  canvas* const current = canvas::main_buffer;
+  canvas::main_buffer = doc;
+  convert();
+  canvas::main_buffer = current;
 }
 
 void set_marquee_state(canvas* doc, bool show) {
@@ -386,7 +434,9 @@ bool proc_rect_selection(short mode, session_channel* channel, token_header* hea
       if (!doc) return false;
       if (playback_state const* state = playback_of(text)) xform_Rect(state, v);
       Rect const r = clipped(doc, Rect{v[0], v[1], v[2], v[3]});
-      return make_rect_selection(doc, &r, v[4], true);
+      if (!make_rect_selection(doc, &r, v[4], true)) return false;
+      update_rt_corner_info(false);
+      return true;
     }
     default:
       return true;
@@ -483,9 +533,9 @@ bool proc_transform_selection(short mode, session_channel* channel, token_header
       script_output("transform_selection\n");
       return true;
     case kHandlerPlayBack:
-      // Turning the selection into paths needs the tracer of mask outlines, which is not there
-      // yet: the step leaves the selection as it is.
-      return canvas::main_buffer != nullptr;
+      if (!canvas::main_buffer) return false;
+      do_selection_to_path(canvas::main_buffer);
+      return true;
     default:
       return true;
   }

@@ -16,6 +16,7 @@ constexpr short kTokenTransformSelection = 285;
 // Undo menu texts, the invert's progress title (string list 1) and the marquee's menu category.
 constexpr short kRectSelectionMenuText = 25;
 constexpr short kInvertSelectionMenuText = 279;
+constexpr short kSelectionToPathMenuText = 285;
 constexpr short kInvertProgressEntry = 393;
 constexpr short kMarqueeMenuCategory = 19;
 // Selection modes of the rectangle, oval and shape conversions.
@@ -46,6 +47,14 @@ void do_select_all();
 void new_frame_select_all();
 // The visible part of the current window becomes the selection (not while the view is rotated).
 void sel_window();
+
+// The selection mask becomes selection paths (traced outlines with their holes, one group,
+// rendered and selected) as one undo step, and the path adjuster is chosen; only when the
+// document has a mask selection and no paths yet. Recorded when an outline was traced.
+void do_selection_to_path(canvas* doc);
+// The selection (its paths, or the mask) becomes shape layers; only when the document has paths
+// or a mask selection.
+void do_selection_to_shape(canvas* doc);
 
 void set_marquee_state(canvas* doc, bool show);
 // The same, recorded.

@@ -1,5 +1,6 @@
 #include "selection/SelectionEffect.h"
 
+#include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/records/CanvasRecords.h"
 #include "selection/SelectionQueries.h"
@@ -117,7 +118,4 @@ Rect rt_corner_rect() {
   }
 }
 
-void update_rt_corner_info(bool /*tracking*/) {
-  // The property bar's read-out is not built; the rectangle it would show is rt_corner_rect().
-  (void)rt_corner_rect();
-}
+void update_rt_corner_info(bool tracking) { palette_update_selection_rect_info(rt_corner_rect(), tracking); }

@@ -20,6 +20,6 @@ void is_selection_effect(canvas* doc, bool* rectangle_only, bool* on_floater, bo
 short rt_corner_display_kind();
 // The rectangle of that read-out for the current document (empty for kind 0).
 Rect rt_corner_rect();
-// Keeps the read-out in step (`tracking` while a selection is dragged out). The property bar is
-// not built: nothing shows the rectangle yet.
+// Keeps the read-out in step (`tracking` while a selection is dragged out): the palettes are
+// handed the rectangle of rt_corner_rect().
 void update_rt_corner_info(bool tracking);

@@ -25,6 +25,8 @@ struct SelectionShapeHooks {
   // A new rectangle (type 101) or oval (102) shape over `r`, not yet in any list; none when
   // memory runs out.
   shape* (*make_shape)(canvas* doc, Rect const* r, short type, short points, int32_t flags) = nullptr;
+  // Convert Selection to Shape on the current document.
+  void (*convert_friskets_to_shapes)() = nullptr;
 };
 
 // The one record of the process.

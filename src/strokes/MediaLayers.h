@@ -144,6 +144,14 @@ class liquid_ink_layer : public layer {
   float threshold = 0;
   float amount = 0;
 
+  // Draws the visible image over r (layer coordinates; the layer's bounds when none) from the ink
+  // planes: an antialiased edge where the ink height crosses `threshold`, the ink colour inside,
+  // lit as a relief by the document's impasto lighting when `amount` is above 0.
+  void m2d_draw_R(const Rect* r);
+  // The lit colour (0xRRGGBB) of a pixel whose corners have heights a (itself), b (right) and
+  // c (below); the colour unchanged without a lighting on the current document.
+  uint32_t texture_point(float a, float b, float c, uint32_t colour) const;
+
   // The rendering buffers that every liquid-ink layer shares while it is painted.
   static inline uint32_t*& gRowVal1 = strokes_state.gRowVal1;
   static inline uint32_t*& gRowVal2 = strokes_state.gRowVal2;

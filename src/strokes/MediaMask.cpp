@@ -70,4 +70,5 @@ bool media_planes_follow_mask(picture* layer, int y, int left, int n, uint32_t c
 
 void media_layer_redraw(picture* layer, Rect const& r) {
   if (auto* water = dynamic_cast<water_color_layer*>(layer)) water->draw_R(&r, false);
+  else if (auto* ink = dynamic_cast<liquid_ink_layer*>(layer)) ink->m2d_draw_R(&r);
 }

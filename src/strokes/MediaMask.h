@@ -13,5 +13,6 @@ class picture;
 // words under them (the mask in the top bytes). False when the layer is neither a watercolour nor a
 // liquid-ink layer.
 bool media_planes_follow_mask(picture* layer, int y, int left, int n, uint32_t const* under);
-// A watercolour layer's visible colour drawn again over r (layer coordinates) from its dyes.
+// A watercolour or liquid-ink layer's visible colour drawn again over r (layer coordinates) from
+// its dyes or its ink.
 void media_layer_redraw(picture* layer, Rect const& r);

@@ -172,6 +172,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDRemoveSelection",
                                     "CMDReselect",
                                     "CMDInvertSelection",
+                                    "CMDConvertSelectiontoPath",
+                                    "CMDConvertSelectiontoShape",
                                     "CMDToggleSelectionMarquee",
                                     "CMDFreeTransform",
                                     "CMDCommitTransform",

@@ -10,6 +10,7 @@
 #include "app/hooks/SelectionHooks.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/ScopedHook.h"
@@ -511,6 +512,50 @@ TEST_F(SelectionCommands, AnOlderRectangleStepPlaysAsANewRectangle) {
   EXPECT_EQ(selection(), expected) << "added, clipped to the page";
   Bytes const wrong_length{0, 25, 0, 0, 0, 0, 0, 12, 0, 2, 0, 3};
   EXPECT_FALSE(picturetest::run_stream(wrong_length, kHandlerPlayBack));
+}
+
+// Each command that changes the selection as a whole hands the read-out what it now shows: the
+// page after Select All (still its rectangle once deselected: the rectangle flag stays), a played
+// rectangle, the bounds of the paths once a rectangle is cut from it, the visible window.
+TEST_F(SelectionCommands, TheCornerReadOutFollowsEveryWholeSelectionCommand) {
+  static std::vector<std::vector<short>> shown;
+  shown.clear();
+  ScopedRestore<PaletteHooks> kept{palette_hooks()};
+  palette_hooks().update_selection_rect_info = [](Rect r, bool tracking) {
+    EXPECT_FALSE(tracking);
+    shown.push_back(sides(r));
+  };
+  selection_view_hooks().visible_picture_rect = [](canvas*, Rect* out) {
+    *out = Rect{-5, -10, 20, 25};
+    return true;
+  };
+  struct Step {
+    char const* what;
+    void (*run)(canvas*);
+    std::vector<short> last;
+  } const steps[] = {
+      {"select all", [](canvas*) { do_selection_all(false); }, {0, 0, 30, 40}},
+      {"deselect", [](canvas* d) { do_selection_none(d); }, {0, 0, 30, 40}},
+      {"a played rectangle",
+       [](canvas*) {
+         ASSERT_TRUE(picturetest::run_stream(Bytes{0, 25, 0, 0, 0, 0, 0, 18, 0, 2, 0, 3, 0, 10, 0, 12, 0, 0},
+                                             kHandlerPlayBack));
+       },
+       {2, 3, 10, 12}},
+      {"a played rectangle cut from it",
+       [](canvas*) {
+         ASSERT_TRUE(picturetest::run_stream(Bytes{0, 25, 0, 0, 0, 0, 0, 18, 0, 4, 0, 4, 0, 6, 0, 6, 0, 2},
+                                             kHandlerPlayBack));
+       },
+       {2, 3, 10, 12}},
+      {"the visible window", [](canvas*) { sel_window(); }, {0, 0, 25, 35}},
+  };
+  for (Step const& step : steps) {
+    shown.clear();
+    step.run(doc);
+    ASSERT_FALSE(shown.empty()) << step.what << ": the read-out was not told";
+    EXPECT_EQ(shown.back(), step.last) << step.what;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "palettes/InfoReadout.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteControls.h"
 #include "palettes/PaletteMgr.h"
@@ -41,6 +42,8 @@ void install_palette_hooks() {
   };
   hooks.enable_disable_wet_controls = palettes::enable_disable_wet_controls;
   hooks.enable_disable_clone_controls = palettes::enable_disable_clone_controls;
+  hooks.update_selection_rect_info = palettes::update_selection_rect_info;
+  hooks.update_floater_rect_info = palettes::update_floater_rect_info;
 }
 
 }  // namespace app

@@ -48,6 +48,7 @@
 #include "selection/SelectionCommands.h"
 #include "shapes/ShapeHandleTokens.h"
 #include "shapes/MakeShapeToken.h"
+#include "shapes/SelectionToShapes.h"
 #include "shapes/ShapeSelection.h"
 #include "scripting/Recorders.h"
 #include "scripting/Recording.h"
@@ -195,6 +196,7 @@ std::span<const script_handler> program_script_handlers() {
                              proc_convert_to_floater,
                              proc_align,
                              proc_make_shape,
+                             proc_convert_to_shape,
                              proc_convert_sel,
                              proc_rect_selection,
                              proc_deselect,

@@ -13,6 +13,7 @@
 #include "shapes/ShapeDistance.h"
 #include "shapes/ShapeOutline.h"
 #include "shapes/ShapeConvert.h"
+#include "shapes/SelectionToShapes.h"
 #include "shapes/ShapeSelection.h"
 #include "picture/tree/LayerConvert.h"
 #include "shapes/ShapeMemory.h"
@@ -86,6 +87,7 @@ bool startShapes(AppContext&, std::string& error) {
   selection_shape_hooks().bezier_to_frisket = bezier_to_frisket;
   selection_shape_hooks().point_inside_bezier = point_inside_bezier;
   selection_shape_hooks().bezier_frisket_bounds = bezier_frisket_bounds;
+  selection_shape_hooks().convert_friskets_to_shapes = convert_friskets_to_shapes;
   selection_shape_hooks().shape_to_selection = shape_to_selection;
   selection_shape_hooks().make_shape = make_shape;
   shape_host_hooks().log_message = [](char const* text) { log_alert_message(text); };

@@ -62,3 +62,10 @@ void palette_enable_wet_controls(bool enable, bool redraw) {
 void palette_enable_clone_controls(bool enable, bool redraw) {
   if (auto f = palette_hooks().enable_disable_clone_controls) f(enable, redraw);
 }
+
+void palette_update_selection_rect_info(Rect r, bool redraw) {
+  if (auto f = palette_hooks().update_selection_rect_info) f(r, redraw);
+}
+void palette_update_floater_rect_info(Rect r, bool redraw) {
+  if (auto f = palette_hooks().update_floater_rect_info) f(r, redraw);
+}

@@ -93,6 +93,9 @@ struct PaletteHooks {
   // The wet and the clone controls as groups.
   void (*enable_disable_wet_controls)(bool enable, bool redraw) = nullptr;
   void (*enable_disable_clone_controls)(bool enable, bool redraw) = nullptr;
+  // The Info palette's rectangle read-out: a selection's or a layer's rectangle to show.
+  void (*update_selection_rect_info)(Rect r, bool redraw) = nullptr;
+  void (*update_floater_rect_info)(Rect r, bool redraw) = nullptr;
 };
 
 // The one record of the process.
@@ -117,3 +120,5 @@ bool palette_swap_stop_update(bool value);
 popup_record* palette_category_popup(short category);
 void palette_enable_wet_controls(bool enable, bool redraw);
 void palette_enable_clone_controls(bool enable, bool redraw);
+void palette_update_selection_rect_info(Rect r, bool redraw);
+void palette_update_floater_rect_info(Rect r, bool redraw);
