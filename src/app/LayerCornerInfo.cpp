@@ -1,8 +1,6 @@
 #include "app/LayerCornerInfo.h"
 
-#include "docwindow/ToolSelector.h"
-#include "palettes/InfoReadouts.h"
-#include "palettes/UpdateTable.h"
+#include "palettes/InfoReadout.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerWalks.h"
 #include "picture/records/RectOps.h"
@@ -10,9 +8,6 @@
 namespace app {
 
 namespace {
-// The layer adjuster and the rectangle and oval shape tools.
-constexpr short kToolsShowingLayers[] = {2, 11, 12};
-
 struct Union {
   Rect r{0, 0, 0, 0};
   bool begun = false;
@@ -36,19 +31,10 @@ Rect selected_layers_rect(canvas* doc) {
   return u.r;
 }
 
-void update_floater_rect_info(Rect r, bool) {
-  const short tool = CToolSelector::CurrentTool();
-  bool shown = false;
-  for (short t : kToolsShowingLayers) shown = shown || t == tool;
-  if (!shown) return;
-  palettes::InfoPal_SetSelRect(r);
-  for (short category : palettes::kInfoRectCategories) palettes::update_void_dispatcher(category, false);
-}
-
-void update_layer_corner_info(bool tracking) {
+void update_layer_corner_info(bool) {
   canvas* doc = canvas::main_buffer;
   const Rect none{0, 0, 0, 0};
-  update_floater_rect_info(doc && doc->current_layer ? selected_layers_rect(doc) : none, tracking);
+  palettes::update_floater_rect_info(doc && doc->current_layer ? selected_layers_rect(doc) : none, false);
 }
 
 }  // namespace app

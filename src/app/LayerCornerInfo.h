@@ -11,8 +11,6 @@ namespace app {
 // The selected items of `doc` at every depth, their bounds united (picture pixels); an empty
 // rectangle when none is selected.
 Rect selected_layers_rect(canvas* doc);
-// Shows `r` in the Info palette when the layer adjuster or a rectangle or oval shape tool is current.
-void update_floater_rect_info(Rect r, bool tracking);
 // Shows the selected layers' rectangle; empty with no current layer or nothing selected.
 void update_layer_corner_info(bool tracking);
 

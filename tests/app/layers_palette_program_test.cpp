@@ -16,7 +16,7 @@
 #include "app/CommandsTable.h"
 #include "docwindow/ToolSelector.h"
 #include "palettes/FloThumbList.h"
-#include "palettes/InfoReadouts.h"
+#include "palettes/InfoReadout.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteScrollBar.h"
 #include "palettes/QuickDrawRect.h"
