@@ -36,13 +36,14 @@ std::vector<int>& flag_words() {
   return list;
 }
 
-// Tokens 2 (needs a document) and 33 (needs a floating layer) note that they played.
+// Tokens 2 (needs a document), 33 (needs a floating layer), 19 and 57 note that they played.
 bool proc_note(short mode, session_channel* channel, token_header* header, char**, bool) {
   if (mode == kHandlerRegister) {
     register_token(2, proc_note, 0x0102);
     register_token(33, proc_note, 0x0006);
     register_token(19, proc_note, 0x0001);  // "new": makes a document
     register_token_flags(19, 0x0009);
+    register_token(57, proc_note, 0x0002);  // "close"
     return true;
   }
   played().push_back(header->token);
@@ -593,3 +594,64 @@ TEST_F(Playback, TheListEditorsMarksDoNotReachTheHandler) {
   EXPECT_EQ(played(), (std::vector<int>{2, 2}));
   EXPECT_EQ(flag_words(), (std::vector<int>{1, 0})) << "the token's own flag stays";
 }
+
+namespace {
+
+// A close right after a played session waits 600 ticks, stepping on meanwhile; the user may cancel
+// during the wait. A close after anything else plays at once.
+class CloseAfterSession : public Playback {
+ protected:
+  static inline bool cancel = false;
+  void SetUp() override {
+    Playback::SetUp();
+    cancel = false;
+    scripting_host().test_abort = [] { return cancel; };
+    add_script("inner", {token(2)});
+  }
+  // Steps as the idle loop does until the close is reached.
+  void stepUntilWaiting() {
+    for (int i = 0; i < 4 && current_playback(); ++i) idle_playback_step();
+  }
+  platform::FakeClock clock{1000};  // tick 60
+  platform::ClockOverride useClock{clock};
+};
+
+TEST_F(CloseAfterSession, TheCloseWaitsSixHundredTicksWhileTheProgramGoesOn) {
+  ASSERT_TRUE(playback_init(add_script("outer", {playback_session_token("inner"), token(57), token(2)}), 1));
+  stepUntilWaiting();
+  EXPECT_EQ(played(), std::vector<int>{2}) << "the inner script played, the close waits";
+  clock.advance(9999);  // tick 659
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(idle_playback_step());
+  EXPECT_EQ(played(), std::vector<int>{2});
+  EXPECT_EQ(clock.sleptMs(), 0u) << "the program never sleeps for it";
+  clock.advance(1);  // tick 660
+  run();
+  EXPECT_EQ(played(), (std::vector<int>{2, 57, 2}));
+  EXPECT_EQ(current_playback(), nullptr);
+}
+
+TEST_F(CloseAfterSession, CancellingDuringTheWaitStopsBeforeTheClose) {
+  ASSERT_TRUE(playback_init(add_script("outer", {playback_session_token("inner"), token(57), token(2)}), 1));
+  stepUntilWaiting();
+  cancel = true;
+  clock.advance(10000);
+  run();
+  EXPECT_EQ(played(), std::vector<int>{2});
+  EXPECT_EQ(current_playback(), nullptr);
+}
+
+TEST_F(CloseAfterSession, ACloseAfterAnyOtherTokenPlaysAtOnce) {
+  ASSERT_TRUE(playback_init(add_script("plain", {token(2), token(57)}), 1));
+  EXPECT_TRUE(playback_step(current_playback(), false));
+  EXPECT_TRUE(playback_step(current_playback(), false));
+  EXPECT_EQ(played(), (std::vector<int>{2, 57}));
+}
+
+TEST_F(CloseAfterSession, PlayedInOneCallTheWaitSleeps) {
+  const short outer = add_script("outer", {playback_session_token("inner"), token(57)});
+  EXPECT_TRUE(playback_session(outer, 1));
+  EXPECT_EQ(played(), (std::vector<int>{2, 57}));
+  EXPECT_EQ(clock.sleptMs(), 10000u);
+}
+
+}  // namespace
