@@ -13,6 +13,7 @@
 #include "ScopedRestore.h"
 #include "ScratchFolder.h"
 #include "base/Clock.h"
+#include "base/ResourceStore.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptControls.h"
@@ -652,6 +653,101 @@ TEST_F(CloseAfterSession, PlayedInOneCallTheWaitSleeps) {
   EXPECT_TRUE(playback_session(outer, 1));
   EXPECT_EQ(played(), (std::vector<int>{2, 57}));
   EXPECT_EQ(clock.sleptMs(), 10000u);
+}
+
+}  // namespace
+
+TEST(PlaybackMapping, ARectangleWithoutWidthOrHeightOnEitherSideMapsNothing) {
+  struct Case {
+    const char* name;
+    std::int16_t recorded[4];
+    std::int16_t current[4];
+  } const cases[] = {
+      {"recorded without width", {0, 5, 100, 5}, {0, 0, 100, 100}},
+      {"recorded without height", {7, 0, 7, 100}, {0, 0, 100, 100}},
+      {"current without width", {0, 0, 100, 100}, {0, 5, 100, 5}},
+      {"current without height", {0, 0, 100, 100}, {7, 0, 7, 100}},
+  };
+  for (const Case& c : cases) {
+    playback_state s;
+    s.map_coordinates = true;
+    EXPECT_FALSE(set_playback_mapping(&s, c.recorded, c.current)) << c.name;
+    EXPECT_FALSE(s.map_coordinates) << c.name;
+  }
+}
+
+TEST(PlaybackMapping, AnIntegerPointRoundsToTheNearerPixel) {
+  struct Case {
+    std::int32_t origin;  // 16.16: just under and at half a pixel
+    std::int16_t landed;
+  } const cases[] = {{32767, 4}, {32768, 5}};
+  for (const Case& c : cases) {
+    playback_state s;
+    s.map_coordinates = true;
+    s.current_origin_x = s.current_origin_y = c.origin;
+    std::int16_t h = 4, v = 4;
+    xform_pnt(&s, &h, &v);
+    EXPECT_EQ(h, c.landed) << c.origin;
+    EXPECT_EQ(v, c.landed) << c.origin;
+  }
+}
+
+namespace {
+
+// A stop asked for while a stop runs (from the stroke it ends) returns at once and leaves the
+// stack to the stop that runs.
+TEST_F(Playback, AStopAskedForWhileStoppingReturnsAtOnce) {
+  static int depthInside = -1;
+  static bool innerResult = false;
+  depthInside = -1;
+  scripting_host().end_stroke_playback = [](playback_state*) {
+    innerResult = playback_stop(true);
+    depthInside = playback_depth();
+  };
+  const short a = add_script("a", {token(2)});
+  ASSERT_TRUE(playback_init(a, 1));
+  ASSERT_TRUE(playback_init(a, 1));
+  current_playback()->stroke_playing = true;
+  EXPECT_TRUE(playback_stop(true));
+  EXPECT_TRUE(innerResult);
+  EXPECT_EQ(depthInside, 2);
+  EXPECT_EQ(playback_depth(), 0);
+}
+
+// Scripts kept in the scripts resource file: a nested script is found by its name there too, the
+// first one stored as well as a later one.
+TEST_F(Playback, ANestedScriptIsFoundByNameInTheScriptsResourceFile) {
+  const std::string path = folder.file("Scripts.rsrc");
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  ASSERT_EQ(store.CreateFile(path), 0);
+  const short file = store.OpenFile(path, platform::kResPermReadWrite);
+  ASSERT_GE(file, 0);
+  scripting_state().session_rsrc_file = file;
+  scripting_state().session_storage_type = kStorageChunks;
+  auto record = [](const std::string& name, const std::vector<std::vector<std::uint8_t>>& tokens) {
+    session_channel* channel = token_start(kStorageChunks, kPurposeScript);
+    EXPECT_NE(channel, nullptr);
+    if (!channel) return std::int16_t(-1);
+    for (const auto& t : tokens)
+      token_put_inner(channel, t.data(), static_cast<std::int32_t>(t.size()), kValueBytes);
+    token_end(channel);
+    unsigned char pname[256] = {static_cast<unsigned char>(name.size())};
+    std::copy(name.begin(), name.end(), pname + 1);
+    EXPECT_TRUE(set_session_resource_name(channel, pname));
+    const std::int16_t id = channel->first_chunk_id;
+    delete channel;
+    return id;
+  };
+  floating = true;
+  record("first", {token(33)});
+  record("second", {token(33), token(33)});
+  const std::int16_t outer = record(
+      "outer", {playback_session_token("first"), token(2), playback_session_token("second"), token(2)});
+  ASSERT_TRUE(playback_init(outer, 1));
+  run();
+  EXPECT_EQ(played(), (std::vector<int>{33, 2, 33, 33, 2}));
+  kill_all_sessions();
+  store.CloseFile(file);
 }
 
 }  // namespace
