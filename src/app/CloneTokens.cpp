@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/CloneCommands.h"
-#include "documents/DocumentsHooks.h"
+#include "documents/FilePaths.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptListElement.h"
@@ -31,16 +31,6 @@ void WriteQuickClone(session_channel* channel, const std::int16_t (&values)[4]) 
 }
 
 }  // namespace
-
-bool local_file_of(const std::string& name, TKVStringUTF8& out) {
-  // The name comes from a script: it names a file of the folder, never a way out of it.
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
-  const auto folder = documents_hooks().user_folder;
-  const std::string base = folder ? folder() : std::string();
-  if (base.empty()) return false;
-  out.FromCPtr((base + "/" + name).c_str());
-  return true;
-}
 
 bool proc_clone(short mode, session_channel* channel, token_header* header, char** text, bool) {
   switch (mode) {
@@ -86,9 +76,10 @@ bool proc_clone_open(short mode, session_channel* channel, token_header* header,
     case kHandlerPlayBack: {
       unsigned char name[256];
       if (session_get_pstring(channel, header, name) != kReadOk) return false;
-      TKVStringUTF8 file;
-      if (!local_file_of(std::string(reinterpret_cast<const char*>(name + 1), name[0]), file)) return false;
-      return clone_open(&file, true);
+      FSRef file;
+      if (!make_local_FSRef(&file, name)) return false;
+      const TKVStringUTF8 path(file.path);
+      return clone_open(&path, true);
     }
     case kHandlerEditorElement: {
       // The opened file's name, with its padded size.

@@ -8,10 +8,6 @@
 #include "kvcore/KVStringUTF8.h"
 #include "scripting/ScriptHandler.h"
 
-// The file a recorded name stands for: that name in the user's contents folder. False for an
-// empty name, one with a "/" or a dot name, or when there is no contents folder.
-bool local_file_of(const std::string& name, TKVStringUTF8& out);
-
 bool proc_clone(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
 bool proc_clone_open(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
 bool proc_quick_clone(short mode, session_channel* channel, token_header* header, char** text,

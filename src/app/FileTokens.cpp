@@ -8,6 +8,7 @@
 #include "app/FileCommands.h"
 #include "scripting/BareToken.h"
 #include "documents/DocumentCommands.h"
+#include "documents/FilePaths.h"
 #include "documents/ReadFile.h"
 #include "documents/RiffOpen.h"
 #include "documents/SaveCommands.h"
@@ -255,10 +256,14 @@ bool proc_save_as(short mode, session_channel* channel, token_header* header, ch
       if (!ReadSaveAs(channel, t)) return false;
       canvas* doc = canvas::main_buffer;
       if (!doc) return true;
-      TKVStringUTF8 path;
-      path.FromCPtr(t.path.c_str());
-      doc->setPathPOSIX(GetPathFromPathName(path));
-      doc->setFileName(GetFileNameFromPathName(path));
+      // A path whose folder is gone fails the token before the document takes its name.
+      unsigned char recorded[256];
+      recorded[0] = static_cast<unsigned char>(t.path.size());
+      std::copy(t.path.begin(), t.path.end(), recorded + 1);
+      FSSpec spec;
+      if (!pathname_to_cfs(recorded, &spec)) return false;
+      doc->setPathPOSIX(TKVStringUTF8(spec.folder));
+      doc->setFileName(TKVStringUTF8(spec.name));
       set_document_save_type(doc, t.type);
       doc->save_uncompressed = (t.flags & 2) ? 1 : 0;
       doc->has_been_saved = 1;

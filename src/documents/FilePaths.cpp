@@ -115,6 +115,32 @@ TKVStringUTF8 GetUserFolderFile(TKVStringUTF8 const& name) {
   return Utf8(WithSeparator(base) + name.ToUTF8());
 }
 
+bool make_local_FSRef(FSRef* out, unsigned char const* name) {
+  if (!out || !name) return false;
+  std::string const leaf(reinterpret_cast<char const*>(name + 1), name[0]);
+  if (leaf.empty() || leaf == "." || leaf == ".." || leaf.find('/') != std::string::npos) return false;
+  auto folder = documents_hooks().user_folder;
+  std::string const base = folder ? folder() : std::string();
+  if (base.empty()) return false;
+  out->path = WithSeparator(base) + leaf;
+  return true;
+}
+
+bool pathname_to_cfs(unsigned char const* path, FSSpec* spec) {
+  if (!path || !spec) return false;
+  std::string const text(reinterpret_cast<char const*>(path + 1), path[0]);
+  std::size_t const slash = text.rfind('/');
+  if (text.empty() || text.front() != '/' || slash == text.size() - 1) return false;
+  std::string const leaf = text.substr(slash + 1);
+  if (leaf == "." || leaf == "..") return false;
+  std::string const folder = text.substr(0, slash + 1);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  spec->folder = folder;
+  spec->name = leaf;
+  return true;
+}
+
 bool GetFSRefParentFromFSSpec(FSSpec const* spec, FSRef* parent) {
   if (!spec || !parent) return false;
   struct stat st {};

@@ -39,6 +39,14 @@ bool GetPathAndFileNameFromParams(TKVStringUTF8& folderOut, TKVStringUTF8& nameO
                                   TKVStringUTF8 const& folder, unsigned char const* name);
 // The user's contents folder followed by "/" and `name`; just `name` while no contents folder is known.
 TKVStringUTF8 GetUserFolderFile(TKVStringUTF8 const& name);
+// The file named `name` (length-prefixed, UTF-8) in the user's contents folder. A script names a
+// file of that folder only: false for an empty name, "." or "..", a name holding "/", or while no
+// contents folder is known. The file need not exist; opening it reports a missing one.
+bool make_local_FSRef(FSRef* out, unsigned char const* name);
+// A recorded path (length-prefixed, an absolute UTF-8 POSIX path) made a file specification: the
+// folder, which must exist, and the leaf name, which need not. False for an empty or relative path,
+// one ending in "/" or naming "." or "..", and a missing folder; `spec` is then left as it was.
+bool pathname_to_cfs(unsigned char const* path, FSSpec* spec);
 // The folder that holds the item an FSSpec names; false when it does not exist.
 bool GetFSRefParentFromFSSpec(FSSpec const* spec, FSRef* parent);
 // The reference of a named child of a folder: 0, or the errno of looking it up.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/Clock.h"
+#include "scripting/Recording.h"
 #include "scripting/ScriptControls.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptingHooks.h"
@@ -127,6 +128,7 @@ bool playback_step(playback_state* state, bool redraw) {
   scripting_memory_prep(kPlaybackMemoryMargin);
   if (redraw && user_cancelled()) return false;
 
+  const std::int32_t headerAt = get_session_offset(state->channel);
   token_header header;
   if (session_get_bytes(state->channel, &header, sizeof header, kValueHeader) != kReadOk) {
     // A nested script that ended gives the turn back to the one that started it.
@@ -164,6 +166,17 @@ bool playback_step(playback_state* state, bool redraw) {
     scripting_stop_alert(state->mode == 3 ? kAlertPlaybackOpensDocument : kAlertFrameOutputOpensDocument);
     g.aborted = true;
     return false;
+  }
+  if (header.token == kTokenClose && state->previous_token == kTokenPlaybackSession) {
+    // The wait runs in the loop that steps the playback: this token is read again once it is over.
+    if (!state->close_wait_over) {
+      if (!session_address(state->channel, headerAt)) return false;
+      state->close_wait_over = true;
+      state->resume_tick = platform::clock().ticks() + kCloseAfterSessionWaitTicks;
+      return true;
+    }
+    state->close_wait_over = false;
+    if (user_cancelled()) return false;
   }
   if (!entry.handler) {
     skip_token(state->channel, &header);
@@ -212,7 +225,12 @@ bool playback_session(short script, short mode) {
   g.global_pbs = nullptr;
   bool result = false;
   if (playback_init(script, mode)) {
-    while (playback_step(g.global_pbs, true)) {
+    for (;;) {
+      // Played in one call, a delay or the pause before a close is waited out here.
+      const std::uint64_t now = platform::clock().ticks();
+      if (g.global_pbs && now < g.global_pbs->resume_tick)
+        platform::clock().sleep(platform::millisecondsFromTicks(g.global_pbs->resume_tick - now), -1);
+      if (!playback_step(g.global_pbs, true)) break;
     }
     result = playback_stop(true);
   }

@@ -13,6 +13,10 @@ constexpr short kAlertPlaybackOpensDocument = 307;
 constexpr short kAlertFrameOutputOpensDocument = 404;
 constexpr short kAlertPlaybackNestedTooDeep = 557;
 constexpr int kPlaybackNestingLimit = 12;
+// The token that closes the current document.
+constexpr std::uint16_t kTokenClose = 57;
+// A close right after a played session waits this long first, so that its result can be seen.
+constexpr std::uint64_t kCloseAfterSessionWaitTicks = 600;
 
 struct playback_state {
   playback_state* previous = nullptr;
@@ -34,6 +38,7 @@ struct playback_state {
   bool stroke_playing = false;
   bool frame_output = false;      // its frames go to a frame stack: the last one is kept when it stops
   std::uint64_t resume_tick = 0;  // a delay: the next step waits for this tick
+  bool close_wait_over = false;   // the pause before a close that follows a played session is over
 };
 
 struct PlaybackGlobals {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scripting/ScriptErrors.h"
+
 std::vector<session_channel*>& session_channels() {
   static std::vector<session_channel*> channels;
   return channels;
@@ -22,12 +24,7 @@ void store_last_chunk(session_channel& channel) {
   const std::int32_t used = channel.capacity - channel.free;
   const bool first = (channel.flags & kChannelFirstChunkPending) != 0;
   if (!first && used <= 0) return;
-  const FourCharCode type = first ? channel.first_chunk_type : channel.chunk_type;
-  channel.chunks->add_chunk(type, channel.next_chunk_id,
-                            std::span(channel.buffer).first(static_cast<std::size_t>(std::max(used, 0))));
-  if (first) channel.first_chunk_id = channel.next_chunk_id;
-  ++channel.next_chunk_id;
-  channel.flags &= ~kChannelFirstChunkPending;
+  store_chunk(channel, static_cast<std::size_t>(std::max(used, 0)));
 }
 
 SessionChannelPtr track(std::unique_ptr<session_channel> channel, bool broadcast) {
@@ -39,6 +36,23 @@ SessionChannelPtr track(std::unique_ptr<session_channel> channel, bool broadcast
 }
 
 }  // namespace
+
+bool store_chunk(session_channel& channel, std::size_t used) {
+  if (channel.flags & kChannelIgnoreWrites) return false;
+  const bool first = (channel.flags & kChannelFirstChunkPending) != 0;
+  const FourCharCode type = first ? channel.first_chunk_type : channel.chunk_type;
+  if (!channel.chunks ||
+      !channel.chunks->add_chunk(type, channel.next_chunk_id,
+                                 std::span(channel.buffer).first(std::min(used, channel.buffer.size())))) {
+    channel.flags |= kChannelIgnoreWrites;
+    show_scripting_error(kScriptErrorRecordingStoppedEarly);
+    return false;
+  }
+  if (first) channel.first_chunk_id = channel.next_chunk_id;
+  ++channel.next_chunk_id;
+  channel.flags &= ~kChannelFirstChunkPending;
+  return true;
+}
 
 void SessionChannelCloser::operator()(session_channel* channel) const {
   if (!channel) return;

@@ -98,6 +98,12 @@ SessionChannelPtr open_memory_reader(std::span<const std::uint8_t> bytes, bool c
 // The bytes a memory writer holds so far.
 std::span<const std::uint8_t> memory_stream_bytes(const session_channel& channel);
 
+// Stores the first `used` bytes of a chunk writer's buffer as its session's next chunk. A chunk
+// that cannot be stored ends the recording there, keeping the chunks stored before it: later
+// writes are dropped and the scripting error says the recording stopped early. False then, and
+// at once once the writer has stopped.
+bool store_chunk(session_channel& channel, std::size_t used);
+
 SessionChannelPtr open_chunk_writer(ChunkStore& store, FourCharCode first_type,
                                     FourCharCode continuation_type, std::int16_t first_id, bool broadcast);
 // Null when the store has no first chunk `first_id`.

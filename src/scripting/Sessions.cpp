@@ -86,12 +86,7 @@ bool plausible_compact(std::span<const std::uint8_t> bytes, bool continues) {
 void store_written_chunk(session_channel* channel) {
   const std::int32_t used = channel->capacity - channel->free;
   if (used <= 0 || !channel->chunks) return;
-  const bool first = (channel->flags & kChannelFirstChunkPending) != 0;
-  channel->chunks->add_chunk(first ? channel->first_chunk_type : channel->chunk_type, channel->next_chunk_id,
-                             std::span(channel->buffer).first(static_cast<std::size_t>(used)));
-  if (first) channel->first_chunk_id = channel->next_chunk_id;
-  ++channel->next_chunk_id;
-  channel->flags &= ~kChannelFirstChunkPending;
+  store_chunk(*channel, static_cast<std::size_t>(used));
 }
 
 void write_resource_thumbnail(session_channel* channel, std::vector<std::uint8_t> thumbnail,

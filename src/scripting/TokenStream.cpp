@@ -74,13 +74,7 @@ std::vector<std::uint8_t> to_stored(const void* data, std::int32_t size, short k
 bool make_room(session_channel* channel, std::size_t wanted) {
   if (channel->storage == kStorageChunks) {
     channel->flags &= ~kChannelHasData;
-    const bool first = (channel->flags & kChannelFirstChunkPending) != 0;
-    if (channel->chunks)
-      channel->chunks->add_chunk(first ? channel->first_chunk_type : channel->chunk_type,
-                                 channel->next_chunk_id, channel->buffer);
-    if (first) channel->first_chunk_id = channel->next_chunk_id;
-    ++channel->next_chunk_id;
-    channel->flags &= ~kChannelFirstChunkPending;
+    if (!store_chunk(*channel, channel->buffer.size())) return false;
     channel->cursor = 0;
     channel->free = channel->capacity;
     return true;

@@ -30,6 +30,7 @@
 #include "selection/FrisketRendering.h"
 #include "selection/FrisketSelectionRecorder.h"
 #include "selection/FrisketLists.h"
+#include "selection/FrisketMapping.h"
 #include "selection/FrisketSet.h"
 #include "selection/PackedFriskets.h"
 #include "selection/SelectionMemory.h"
@@ -358,31 +359,7 @@ bool printToken(token_header const& header, TokenParts const& parts) {
   return true;
 }
 
-void mapBezierPoint(playback_state const* state, std::uint8_t* at) {
-  std::int32_t point[2];
-  std::memcpy(point, at, sizeof point);
-  xform_fixed_pnt(state, point);
-  std::memcpy(at, point, sizeof point);
-}
-
 }  // namespace
-
-// The outline and the control points move together, so that editing or recording the paths
-// afterwards keeps them where they were drawn.
-void map_played_friskets(queue* q, playback_state const* state) {
-  for (queue* e = q->next; e != q; e = e->next) {
-    frisket* f = static_cast<frisket*>(e);
-    if (f->flags & kFrisketRendered) {
-      for (int i = 0; f->points && i <= f->npoints; ++i) xform_fixed_pnt(state, f->points + 2 * i);
-      for (int i = 0; f->bez && i < f->nbez; ++i) {
-        std::uint8_t* record = f->bez + kBezierRecordBytes * std::size_t(i);
-        for (std::size_t at : {kBezierAnchorAt, kBezierFirstControlAt, kBezierSecondControlAt})
-          mapBezierPoint(state, record + at);
-      }
-    }
-    map_played_friskets(&f->holes, state);
-  }
-}
 
 void render_played_selection(canvas* doc, Rect bounds) {
   Rect changed = bounds;
@@ -448,7 +425,7 @@ bool playToken(session_channel* channel, token_header header, playback_state* st
   if (!unpacked) return false;
   Rect bounds{parts.bounds[0], parts.bounds[1], parts.bounds[2], parts.bounds[3]};
   if (state && state->map_coordinates) {
-    map_played_friskets(&doc->friskets, state);
+    xform_frisket_queue(state, &doc->friskets);
     frisket_bounds_queue(&doc->friskets, false);
     xform_Rect(state, parts.bounds);
     bounds = Rect{parts.bounds[0], parts.bounds[1], parts.bounds[2], parts.bounds[3]};

@@ -29,11 +29,7 @@ bool proc_frisket_selection(short mode, session_channel* channel, token_header* 
                             bool alternate);
 
 class canvas;
-struct queue;
-struct playback_state;
 struct Rect;
-// Moves every rendered path of the queue (outline and control points) by the playback's mapping.
-void map_played_friskets(queue* q, playback_state const* state);
 // Draws the document's paths into its mask after a played selection (`bounds` the rectangle
 // collected) and updates the selection flags, the marquee and the screen.
 void render_played_selection(canvas* doc, Rect bounds);

@@ -25,6 +25,7 @@
 #include "scripting/TokenStream.h"
 #include "selection/Drop.h"
 #include "selection/FrisketGeometry.h"
+#include "selection/FrisketMapping.h"
 #include "selection/FrisketQueues.h"
 #include "selection/FrisketRendering.h"
 #include "selection/FrisketSelectionRecorder.h"
@@ -130,13 +131,7 @@ frisket* unpackPath(TokenParts const& parts, playback_state const* state) {
   if (!f) return nullptr;
   f->flags |= kFrisketSelected | kFrisketRendered;
   if (parts.op == kOpSubtract) f->flags |= kFrisketInverted;
-  if (state && state->map_coordinates) {
-    queue one;
-    initqueue(&one);
-    insqueue(&one, f);
-    map_played_friskets(&one, state);
-    remqueue(f);
-  }
+  if (state && state->map_coordinates) xform_frisket(state, f);
   frisket_bounds(f);
   return f;
 }

@@ -18,6 +18,7 @@
 #include "app/FileCommands.h"
 #include "app/FileTokens.h"
 #include "documents/DocumentsHooks.h"
+#include "documents/FilePaths.h"
 #include "documents/ReadFile.h"
 #include "documents/RiffOpen.h"
 #include "documents/RiffStream.h"
@@ -192,6 +193,18 @@ TEST_F(FileTokensTest, PlayingOpenOpensTheFileAndRecordsItOnlyWhenItOpened) {
   EXPECT_EQ(windows_.size(), 1u);
 }
 
+TEST_F(FileTokensTest, SaveAsIntoAFolderThatIsGoneFailsAndTheDocumentKeepsItsName) {
+  canvas::main_buffer = doc;
+  doc->setPathPOSIX(TKVStringUTF8(folder_ + "/"));
+  doc->setFileName(TKVStringUTF8("kept.png"));
+  doc->changed = true;
+  EXPECT_FALSE(run_stream(Parsed("save_as \"" + At("gone/new.png") + "\" type 0 flags 0"), kHandlerPlayBack));
+  EXPECT_EQ(doc->getPathPOSIX().ToUTF8(), folder_ + "/");
+  EXPECT_EQ(doc->getFileName().ToUTF8(), "kept.png");
+  EXPECT_TRUE(doc->changed);
+  EXPECT_FALSE(fs::exists(At("gone")));
+}
+
 TEST_F(FileTokensTest, CloneOpenSwitchesTheSourceAndRecordsTheDocumentOpened) {
   ASSERT_TRUE(initialize_scripts(clone_script_handlers()));
   canvas* const source = canvas::main_buffer;
@@ -223,10 +236,13 @@ TEST_F(FileTokensTest, PlayingCloneOpenReadsTheNamedFileOfTheContentsFolderOnly)
   } const cases[] = {{"dot.png", true}, {"", false},           {".", false},
                      {"..", false},     {"../dot.png", false}, {"/etc/passwd", false}};
   for (const Case& c : cases) {
-    TKVStringUTF8 file;
-    EXPECT_EQ(local_file_of(c.name, file), c.taken) << c.name;
+    const std::string name = c.name;
+    unsigned char pname[256] = {static_cast<unsigned char>(name.size())};
+    std::copy(name.begin(), name.end(), pname + 1);
+    FSRef file;
+    EXPECT_EQ(make_local_FSRef(&file, pname), c.taken) << c.name;
     if (c.taken) {
-      EXPECT_EQ(file.ToUTF8(), At(c.name));
+      EXPECT_EQ(file.path, At(c.name));
     }
   }
 }

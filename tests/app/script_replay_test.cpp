@@ -289,8 +289,8 @@ TEST_F(ScriptReplay, ARecordingBeginsWithTheSnapshotInItsOrder) {
     std::uint8_t preserve, pickUp;
     std::vector<std::string> tokens;
   } cases[] = {
-      {true, 1, 0, {"263", "13", "11", "54", "105", "42", "6/127=1", "7/1", "7/0"}},
-      {false, 0, 1, {"263", "13", "11", "105", "42", "6/127=0", "6/129=1", "7/1", "7/0"}},
+      {true, 1, 0, {"263", "13", "11", "54", "105", "42", "121", "6/127=1", "320", "7/1", "7/0"}},
+      {false, 0, 1, {"263", "13", "11", "105", "42", "121", "6/127=0", "6/129=1", "320", "7/1", "7/0"}},
   };
   for (const Case& c : cases) {
     static bool selection = false;

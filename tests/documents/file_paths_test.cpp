@@ -1,7 +1,8 @@
 // File references and paths: folders end in "/", a file that does not exist yet in an existing
 // folder still has a path, a caller's buffer holds the UTF-8 bytes and the terminator or nothing,
 // read-only files by their mode, deleting what is not there, the user folder through the shell's
-// hook, the program's folders, and the two stream adapters.
+// hook, the program's folders, recorded paths made file specifications, and the two stream
+// adapters.
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,34 @@ TEST_F(FilePathsTest, FSSpecsOfExistingAndNotYetExistingItems) {
     if (!c.expected.empty()) {
       EXPECT_EQ(out.ToUTF8(), c.expected);
     }
+  }
+}
+
+TEST_F(FilePathsTest, ARecordedPathBecomesAnExistingFolderAndAName) {
+  struct Case {
+    std::string path;
+    std::string folder;  // empty: fails
+    std::string name;
+  } const cases[] = {
+      {At("folder/file.txt"), At("folder") + "/", "file.txt"},
+      {At("folder/to-be-made.png"), At("folder") + "/", "to-be-made.png"},
+      {At("missing-folder/name.png"), "", ""},
+      {At("folder/file.txt/below-a-file"), "", ""},
+      {At("folder") + "/", "", ""},
+      {At("folder/.."), "", ""},
+      {"folder/file.txt", "", ""},
+      {"", "", ""},
+  };
+  for (Case const& c : cases) {
+    unsigned char recorded[256] = {static_cast<unsigned char>(c.path.size())};
+    std::memcpy(recorded + 1, c.path.data(), c.path.size());
+    unsigned char before[256];
+    std::memcpy(before, recorded, sizeof recorded);
+    FSSpec spec{"kept", "as it was"};
+    EXPECT_EQ(pathname_to_cfs(recorded, &spec), !c.folder.empty()) << c.path;
+    EXPECT_EQ(spec.folder, c.folder.empty() ? "kept" : c.folder) << c.path;
+    EXPECT_EQ(spec.name, c.folder.empty() ? "as it was" : c.name) << c.path;
+    EXPECT_EQ(std::memcmp(recorded, before, sizeof recorded), 0) << "the caller's path is left as it was";
   }
 }
 

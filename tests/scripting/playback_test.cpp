@@ -13,6 +13,7 @@
 #include "ScopedRestore.h"
 #include "ScratchFolder.h"
 #include "base/Clock.h"
+#include "base/ResourceStore.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptControls.h"
@@ -36,13 +37,14 @@ std::vector<int>& flag_words() {
   return list;
 }
 
-// Tokens 2 (needs a document) and 33 (needs a floating layer) note that they played.
+// Tokens 2 (needs a document), 33 (needs a floating layer), 19 and 57 note that they played.
 bool proc_note(short mode, session_channel* channel, token_header* header, char**, bool) {
   if (mode == kHandlerRegister) {
     register_token(2, proc_note, 0x0102);
     register_token(33, proc_note, 0x0006);
     register_token(19, proc_note, 0x0001);  // "new": makes a document
     register_token_flags(19, 0x0009);
+    register_token(57, proc_note, 0x0002);  // "close"
     return true;
   }
   played().push_back(header->token);
@@ -593,3 +595,159 @@ TEST_F(Playback, TheListEditorsMarksDoNotReachTheHandler) {
   EXPECT_EQ(played(), (std::vector<int>{2, 2}));
   EXPECT_EQ(flag_words(), (std::vector<int>{1, 0})) << "the token's own flag stays";
 }
+
+namespace {
+
+// A close right after a played session waits 600 ticks, stepping on meanwhile; the user may cancel
+// during the wait. A close after anything else plays at once.
+class CloseAfterSession : public Playback {
+ protected:
+  static inline bool cancel = false;
+  void SetUp() override {
+    Playback::SetUp();
+    cancel = false;
+    scripting_host().test_abort = [] { return cancel; };
+    add_script("inner", {token(2)});
+  }
+  // Steps as the idle loop does until the close is reached.
+  void stepUntilWaiting() {
+    for (int i = 0; i < 4 && current_playback(); ++i) idle_playback_step();
+  }
+  platform::FakeClock clock{1000};  // tick 60
+  platform::ClockOverride useClock{clock};
+};
+
+TEST_F(CloseAfterSession, TheCloseWaitsSixHundredTicksWhileTheProgramGoesOn) {
+  ASSERT_TRUE(playback_init(add_script("outer", {playback_session_token("inner"), token(57), token(2)}), 1));
+  stepUntilWaiting();
+  EXPECT_EQ(played(), std::vector<int>{2}) << "the inner script played, the close waits";
+  clock.advance(9999);  // tick 659
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(idle_playback_step());
+  EXPECT_EQ(played(), std::vector<int>{2});
+  EXPECT_EQ(clock.sleptMs(), 0u) << "the program never sleeps for it";
+  clock.advance(1);  // tick 660
+  run();
+  EXPECT_EQ(played(), (std::vector<int>{2, 57, 2}));
+  EXPECT_EQ(current_playback(), nullptr);
+}
+
+TEST_F(CloseAfterSession, CancellingDuringTheWaitStopsBeforeTheClose) {
+  ASSERT_TRUE(playback_init(add_script("outer", {playback_session_token("inner"), token(57), token(2)}), 1));
+  stepUntilWaiting();
+  cancel = true;
+  clock.advance(10000);
+  run();
+  EXPECT_EQ(played(), std::vector<int>{2});
+  EXPECT_EQ(current_playback(), nullptr);
+}
+
+TEST_F(CloseAfterSession, ACloseAfterAnyOtherTokenPlaysAtOnce) {
+  ASSERT_TRUE(playback_init(add_script("plain", {token(2), token(57)}), 1));
+  EXPECT_TRUE(playback_step(current_playback(), false));
+  EXPECT_TRUE(playback_step(current_playback(), false));
+  EXPECT_EQ(played(), (std::vector<int>{2, 57}));
+}
+
+TEST_F(CloseAfterSession, PlayedInOneCallTheWaitSleeps) {
+  const short outer = add_script("outer", {playback_session_token("inner"), token(57)});
+  EXPECT_TRUE(playback_session(outer, 1));
+  EXPECT_EQ(played(), (std::vector<int>{2, 57}));
+  EXPECT_EQ(clock.sleptMs(), 10000u);
+}
+
+}  // namespace
+
+TEST(PlaybackMapping, ARectangleWithoutWidthOrHeightOnEitherSideMapsNothing) {
+  struct Case {
+    const char* name;
+    std::int16_t recorded[4];
+    std::int16_t current[4];
+  } const cases[] = {
+      {"recorded without width", {0, 5, 100, 5}, {0, 0, 100, 100}},
+      {"recorded without height", {7, 0, 7, 100}, {0, 0, 100, 100}},
+      {"current without width", {0, 0, 100, 100}, {0, 5, 100, 5}},
+      {"current without height", {0, 0, 100, 100}, {7, 0, 7, 100}},
+  };
+  for (const Case& c : cases) {
+    playback_state s;
+    s.map_coordinates = true;
+    EXPECT_FALSE(set_playback_mapping(&s, c.recorded, c.current)) << c.name;
+    EXPECT_FALSE(s.map_coordinates) << c.name;
+  }
+}
+
+TEST(PlaybackMapping, AnIntegerPointRoundsToTheNearerPixel) {
+  struct Case {
+    std::int32_t origin;  // 16.16: just under and at half a pixel
+    std::int16_t landed;
+  } const cases[] = {{32767, 4}, {32768, 5}};
+  for (const Case& c : cases) {
+    playback_state s;
+    s.map_coordinates = true;
+    s.current_origin_x = s.current_origin_y = c.origin;
+    std::int16_t h = 4, v = 4;
+    xform_pnt(&s, &h, &v);
+    EXPECT_EQ(h, c.landed) << c.origin;
+    EXPECT_EQ(v, c.landed) << c.origin;
+  }
+}
+
+namespace {
+
+// A stop asked for while a stop runs (from the stroke it ends) returns at once and leaves the
+// stack to the stop that runs.
+TEST_F(Playback, AStopAskedForWhileStoppingReturnsAtOnce) {
+  static int depthInside = -1;
+  static bool innerResult = false;
+  depthInside = -1;
+  scripting_host().end_stroke_playback = [](playback_state*) {
+    innerResult = playback_stop(true);
+    depthInside = playback_depth();
+  };
+  const short a = add_script("a", {token(2)});
+  ASSERT_TRUE(playback_init(a, 1));
+  ASSERT_TRUE(playback_init(a, 1));
+  current_playback()->stroke_playing = true;
+  EXPECT_TRUE(playback_stop(true));
+  EXPECT_TRUE(innerResult);
+  EXPECT_EQ(depthInside, 2);
+  EXPECT_EQ(playback_depth(), 0);
+}
+
+// Scripts kept in the scripts resource file: a nested script is found by its name there too, the
+// first one stored as well as a later one.
+TEST_F(Playback, ANestedScriptIsFoundByNameInTheScriptsResourceFile) {
+  const std::string path = folder.file("Scripts.rsrc");
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  ASSERT_EQ(store.CreateFile(path), 0);
+  const short file = store.OpenFile(path, platform::kResPermReadWrite);
+  ASSERT_GE(file, 0);
+  scripting_state().session_rsrc_file = file;
+  scripting_state().session_storage_type = kStorageChunks;
+  auto record = [](const std::string& name, const std::vector<std::vector<std::uint8_t>>& tokens) {
+    session_channel* channel = token_start(kStorageChunks, kPurposeScript);
+    EXPECT_NE(channel, nullptr);
+    if (!channel) return std::int16_t(-1);
+    for (const auto& t : tokens)
+      token_put_inner(channel, t.data(), static_cast<std::int32_t>(t.size()), kValueBytes);
+    token_end(channel);
+    unsigned char pname[256] = {static_cast<unsigned char>(name.size())};
+    std::copy(name.begin(), name.end(), pname + 1);
+    EXPECT_TRUE(set_session_resource_name(channel, pname));
+    const std::int16_t id = channel->first_chunk_id;
+    delete channel;
+    return id;
+  };
+  floating = true;
+  record("first", {token(33)});
+  record("second", {token(33), token(33)});
+  const std::int16_t outer = record(
+      "outer", {playback_session_token("first"), token(2), playback_session_token("second"), token(2)});
+  ASSERT_TRUE(playback_init(outer, 1));
+  run();
+  EXPECT_EQ(played(), (std::vector<int>{33, 2, 33, 33, 2}));
+  kill_all_sessions();
+  store.CloseFile(file);
+}
+
+}  // namespace

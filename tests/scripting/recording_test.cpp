@@ -10,6 +10,7 @@
 #include "RecordingHost.h"
 #include "ScopedRestore.h"
 #include "ScratchFolder.h"
+#include "picture/script_stream_support.h"
 #include "raster/RandomStreams.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
@@ -27,6 +28,7 @@ namespace {
 struct Token {
   std::uint16_t number;
   std::uint32_t length;
+  std::uint16_t second;
 };
 
 std::vector<Token> tokens_of(std::span<const std::uint8_t> bytes) {
@@ -34,7 +36,7 @@ std::vector<Token> tokens_of(std::span<const std::uint8_t> bytes) {
   std::vector<Token> out;
   token_header h;
   while (session_get_bytes(reader.get(), &h, sizeof h, kValueHeader) == kReadOk) {
-    out.push_back({h.token, h.length});
+    out.push_back({h.token, h.length, h.second});
     if (skip_token(reader.get(), &h) != kReadOk) break;
   }
   return out;
@@ -130,6 +132,7 @@ TEST_F(Recording, BeginsWithVersionArtistAndTimeThenTheReferenceAndSnapshot) {
     ASSERT_NE(channel, nullptr) << c.name;
     const auto tokens = tokens_of(memory_stream_bytes(*channel));
     EXPECT_EQ(numbers_of(tokens), c.tokens) << c.name;
+    for (const Token& t : tokens) EXPECT_EQ(t.second, 0) << c.name << ": the flag word of token " << t.number;
     EXPECT_EQ(FakeHost::snapshots, c.with_state ? 1 : 0) << c.name;
     // The version token carries version 1; the artist is an empty name in a 10-byte token.
     ASSERT_GE(tokens.size(), 3u);
@@ -184,6 +187,28 @@ TEST_F(Recording, CancellingTheNameThrowsTheRecordingAway) {
 }
 
 // Builds a stream of tokens in memory and plays it back with the session handlers.
+// The text form of the session tokens read back: the seeds a line gives are the ones recorded,
+// the rectangle's sides keep their order, the date its day.
+TEST_F(Recording, SessionLinesReadBackToTheirText) {
+  struct Case {
+    const char* line;
+    const char* printed;
+  } const cases[] = {
+      {"start_random 77 5", "start_random 77 5\n"},
+      {"playback_reference_rectangle top 1 left 2 bottom 3 right 4",
+       "playback_reference_rectangle top 1 left 2 bottom 3 right 4\n"},
+      {"start_time date 2026-12-15 time 09:30", "start_time date 2026-12-15 time 09:30\n"},
+      {"end_time date 1999-01-31 time 23:59", "end_time date 1999-01-31 time 23:59\n"},
+  };
+  for (const Case& c : cases) {
+    rnd_seed() = 1;
+    eng_rnd_seed() = 2;
+    SessionChannelPtr writer = open_memory_writer(false);
+    ASSERT_TRUE(picturetest::parse_script_line(writer.get(), c.line)) << c.line;
+    EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*writer)), c.printed);
+  }
+}
+
 class SessionTokens : public Recording {
  protected:
   session_channel* play(const std::vector<std::uint8_t>& bytes) {

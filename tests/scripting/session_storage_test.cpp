@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ScratchFolder.h"
 #include "base/ResourceStore.h"
 #include "scripting/ScriptDataFile.h"
+#include "scripting/ScriptingHost.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
@@ -101,6 +103,10 @@ TEST_F(SessionStorage, ALongSessionReadsBackThroughItsChunks) {
   std::uint8_t byte = 0;
   ASSERT_EQ(session_get_bytes(channel, &byte, 1, kValueBytes), kReadOk);
   EXPECT_EQ(byte, bytes[65536 + 100]);
+  // From there on into the third chunk.
+  std::vector<std::uint8_t> across(65536);
+  ASSERT_EQ(session_get_bytes(channel, across.data(), 65536, kValueBytes), kReadOk);
+  EXPECT_TRUE(std::equal(across.begin(), across.end(), bytes.begin() + 65536 + 101));
   ASSERT_TRUE(session_address(channel, id * 65536 + 5));
   ASSERT_EQ(session_get_bytes(channel, &byte, 1, kValueBytes), kReadOk);
   EXPECT_EQ(byte, bytes[5]);
@@ -205,6 +211,29 @@ TEST_F(SessionStorage, ThumbnailsAreStoredWithTheSession) {
   std::uint32_t pixel;
   std::memcpy(&pixel, res->data.data() + 8 + 4 * 4095, 4);
   EXPECT_EQ(pixel, 0xFFFFFFFFu);
+  store().Release(res);
+}
+
+TEST_F(SessionStorage, ASessionThumbnailHoldsTheDocumentDrawnSmall) {
+  ScopedRestore<ScriptingHost> restore{scripting_host()};
+  scripting_host().draw_document_thumbnail = [](std::uint32_t* pixels) {
+    for (std::uint32_t i = 0; i < 4096; ++i) pixels[i] = 0xFF000000u | i;
+    return true;
+  };
+  const std::int16_t id = record(pattern(10));
+  session_channel channel;
+  channel.storage = kStorageChunks;
+  channel.first_chunk_id = id;
+  save_session_thumbnail(&channel, reinterpret_cast<const unsigned char*>("\x04walk"));
+  platform::CurrentResourceFileScope scope(file);
+  auto res = store().GetOne(kSessionThumbnail, id);
+  ASSERT_NE(res, nullptr);
+  ASSERT_EQ(res->data.size(), 16392u);
+  for (std::uint32_t k : {0u, 1u, 4095u}) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, res->data.data() + 8 + 4 * k, 4);
+    EXPECT_EQ(pixel, 0xFF000000u | k) << "pixel " << k;
+  }
   store().Release(res);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -12,6 +13,7 @@
 #include "StreamHelpers.h"
 #include "scripting/Recorders.h"
 #include "scripting/SaneDouble.h"
+#include "scripting/ScriptErrors.h"
 #include "scripting/TokenStream.h"
 
 namespace {
@@ -220,6 +222,62 @@ TEST(ChunkedSessions, ValuesSplitAcrossChunksReadBackWhole) {
     EXPECT_EQ(back, value) << c.name;
     std::uint8_t more;
     EXPECT_EQ(session_get_bytes(reader.get(), &more, 1, kValueBytes), kReadEnd) << c.name;
+  }
+}
+
+// A store that refuses every chunk from the n-th it is given on (counting from 0).
+class RefusingChunkStore : public MapChunkStore {
+ public:
+  explicit RefusingChunkStore(int refuseFrom) : refuseFrom_(refuseFrom) {}
+  bool add_chunk(FourCharCode type, std::int16_t id, std::span<const std::uint8_t> bytes) override {
+    if (calls_++ >= refuseFrom_) return false;
+    return MapChunkStore::add_chunk(type, id, bytes);
+  }
+
+ private:
+  int calls_ = 0;
+  int refuseFrom_;
+};
+
+TEST(ChunkedSessions, AChunkThatCannotBeStoredEndsTheRecordingThereAndSaysSo) {
+  struct Case {
+    const char* name;
+    int refuseFrom;
+    std::size_t kept;  // the bytes that read back
+  } const cases[] = {
+      {"the first chunk refused", 0, 0},
+      {"the second chunk refused", 1, 65536},
+      {"the last chunk refused", 2, 131072},
+  };
+  constexpr FourCharCode kFirst = four_char_code("RECS");
+  constexpr FourCharCode kMore = four_char_code("RECC");
+  Bytes value(150000);
+  std::iota(value.begin(), value.end(), 0);
+  for (const Case& c : cases) {
+    RecordingHost host;
+    RefusingChunkStore store(c.refuseFrom);
+    {
+      auto writer = open_chunk_writer(store, kFirst, kMore, 1000, false);
+      token_put_inner(writer.get(), value.data(), static_cast<std::int32_t>(value.size()), kValueBytes);
+      token_put_inner(writer.get(), value.data(), 10, kValueBytes);  // dropped once it has stopped
+    }
+    EXPECT_EQ(RecordingHost::scriptingErrors(), std::vector<short>{kScriptErrorRecordingStoppedEarly})
+        << c.name;
+    std::size_t stored = 0;
+    for (const auto& [key, bytes] : store.chunks) stored += bytes.size();
+    EXPECT_EQ(stored, c.kept) << c.name;
+    auto reader = open_chunk_reader(store, kFirst, kMore, 1000);
+    if (c.kept == 0) {
+      EXPECT_EQ(reader, nullptr) << c.name;
+      continue;
+    }
+    ASSERT_NE(reader, nullptr) << c.name;
+    Bytes back(c.kept);
+    ASSERT_EQ(session_get_bytes(reader.get(), back.data(), static_cast<std::int32_t>(c.kept), kValueBytes),
+              kReadOk)
+        << c.name;
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), value.begin())) << c.name;
+    EXPECT_EQ(session_get_bytes(reader.get(), nullptr, 1, kValueBytes), kReadEnd) << c.name;
   }
 }
 

@@ -17,6 +17,7 @@
 
 #include "app/dialogs/Alerts.h"
 #include "effects/EffectScripts.h"
+#include "brushlibrary/BrushWaterSettings.h"
 #include "materials/GradientTokens.h"
 #include "materials/NozzleState.h"
 #include "materials/NozzleTokens.h"
@@ -127,6 +128,17 @@ void RecordPickUpUnderlyingColor(session_channel* channel) {
     RecordShort(channel, kParameterPickUpUnderlyingColor, *painting_preferences().pick_up_underlying_color);
 }
 
+// Of the options, the gradient's: the pattern options are not kept yet.
+void RecordOptions(session_channel* channel) {
+  if (channel) rec_gradation_options_direct(channel);
+  else rec_gradation_options();
+}
+
+void RecordWind(session_channel* channel) {
+  if (channel) rec_wind_direction_change_direct(channel);
+  else rec_wind_direction_change();
+}
+
 void RecordNozzle(session_channel* channel) {
   if (nozzle_state.nozzle) rec_nozzle_load_direct(channel, nozzle_state.file_name);
 }
@@ -138,16 +150,20 @@ struct StateEntry {
   void (*record)(session_channel* channel);
 };
 constexpr StateEntry kStateSnapshot[] = {
+    // The variant, the paper and the gradient are left out while their playback takes a script
+    // below version 7 for an old one and this program's scripts are version 1: the paper's and the
+    // gradient's changes would stop every replay, the variant's would look in the old libraries and
+    // the replay would not paint what was painted.
     {"the complete current brush variant", nullptr},
     {"the paper: file, name, parameters 4, 151, 7, 125 and 124", nullptr},
     {"the portfolio, gradient, weave, pattern and selection-path libraries", nullptr},
     {"the nozzle", RecordNozzle},
     {"parameter 55: the brush grid", nullptr},
     {"the current tool", RecordTool},
-    {"the gradient and pattern options", nullptr},
+    {"the gradient and pattern options", RecordOptions},
     {"parameter 127: preserve transparency", RecordPreserveTransparency},
     {"parameter 129: pick up underlying colour, when on", RecordPickUpUnderlyingColor},
-    {"the wind direction", nullptr},
+    {"the wind direction", RecordWind},
 };
 
 // The snapshot; a recording that starts then takes the brush state's two colours after it.
