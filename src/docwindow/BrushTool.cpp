@@ -90,7 +90,7 @@ void CBrushTool::OnMouseDown(DocEvent const& event) {
 }
 
 void CBrushTool::OnMouseMove(DocEvent const& event) {
-  // A clone point being dragged follows here once clone points exist.
+  // A placed clone point being dragged follows here once its marker can be grabbed.
   if (brush_stroke_state().tracking) track_move(event);
 }
 
