@@ -12,6 +12,7 @@
 #include "ScopedRestore.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushVariables.h"
+#include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"
 #include "scripting/ChangedMask.h"
@@ -47,22 +48,35 @@ class ClonePoints : public ::testing::Test {
     h.switch_to_main_brush = [] { calls.push_back("main"); };
     h.clone_source_placed = [] { calls.push_back("placed"); };
     h.current_tool = [] { return tool; };
+    categories.clear();
+    palette_hooks().update_void_dispatcher = [](short category, bool) { categories.push_back(category); };
   }
   void TearDown() override { clone_source = nullptr; }
   // The tokens recorded while `action` runs.
   template <class Action>
   std::vector<std::uint16_t> Recorded(Action action) {
+    std::vector<std::uint16_t> tokens;
+    Record(action, tokens);
+    return tokens;
+  }
+  // The tokens, and the clone source's name of token 76.
+  template <class Action>
+  void Record(Action action, std::vector<std::uint16_t>& tokens) {
     SessionChannelPtr writer = open_memory_writer(true);
     action();
     const auto bytes = memory_stream_bytes(*writer);
-    std::vector<std::uint16_t> tokens;
     SessionChannelPtr reader = open_memory_reader(bytes);
     token_header h;
     while (session_get_bytes(reader.get(), &h, sizeof h, kValueHeader) == kReadOk) {
       tokens.push_back(h.token);
-      if (skip_token(reader.get(), &h) != kReadOk) break;
+      if (h.token == 76) {
+        unsigned char name[256];
+        ASSERT_EQ(session_get_pstring(reader.get(), &h, name), kReadOk);
+        sourceName.assign(reinterpret_cast<char const*>(name + 1), name[0]);
+      } else if (skip_token(reader.get(), &h) != kReadOk) {
+        break;
+      }
     }
-    return tokens;
   }
 
   canvas source;
@@ -71,7 +85,10 @@ class ClonePoints : public ::testing::Test {
   ScopedRestore<picture*> cloneSource{clone_source};
   ScopedRestore<StrokeHooks> hooks{stroke_hooks()};
   ScopedRestore<std::uint32_t> changed{changed_mask()};
+  ScopedRestore<PaletteHooks> palette{palette_hooks()};
+  std::string sourceName;
   static inline std::vector<std::string> calls;
+  static inline std::vector<short> categories;
   static inline short tool = 1;
 };
 
@@ -93,13 +110,17 @@ TEST_F(ClonePoints, ATypeOfOtherPairsPutsThePointsOnTheCorners) {
   for (Case const& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
     set_clone_type(c.from, true, true);
-    clone_org_h[1] = clone_dest_h[1] = 33;
+    clone_org_h[1] = clone_dest_h[1] = clone_dest_v[0] = 33;
     clone_delta_h = master_clone_delta_h = 7;
+    categories.clear();
     set_clone_type(c.to, false, false);
+    ASSERT_FALSE(categories.empty());
+    EXPECT_EQ(categories.back(), 281) << "the clone point display follows";
     EXPECT_EQ(clone_max, c.pairs);
     EXPECT_EQ(bdef.clone_type, c.to);
     EXPECT_EQ(clone_org_h[1], c.corners ? source.width - 1 : 33);
     EXPECT_EQ(clone_dest_h[1], c.corners ? source.width - 1 : 33);
+    EXPECT_EQ(clone_dest_v[0], c.corners ? 0 : 33);
     const bool changed = c.from != c.to;
     EXPECT_EQ(clone_delta_h, changed ? 0 : 7);
     EXPECT_EQ(master_clone_delta_h, changed ? 0 : 7);
@@ -115,7 +136,11 @@ TEST_F(ClonePoints, SourcePointsFillASetAndStartTheNext) {
   for (short i = 0; i < 4; ++i) {
     const auto tokens = Recorded([&] { add_clone_src_cp(Point{short(10 + i), short(20 + i)}); });
     EXPECT_EQ(tokens, i == 0 ? std::vector<std::uint16_t>{76} : std::vector<std::uint16_t>{});
+    if (i == 0) {
+      EXPECT_EQ(sourceName, "source.jot");
+    }
     EXPECT_EQ(clone_cnt, i + 1);
+    EXPECT_EQ(categories.back(), 281) << "the clone point display follows";
     EXPECT_EQ(clone_org_h[i], 20 + i);
     EXPECT_EQ(clone_org_v[i], 10 + i);
     EXPECT_DOUBLE_EQ(clone_src[i].x, 20 + i);
@@ -131,6 +156,12 @@ TEST_F(ClonePoints, SourcePointsFillASetAndStartTheNext) {
   EXPECT_EQ(clone_max, 1);
   EXPECT_EQ(clone_org_h[0], 4);
   EXPECT_EQ(clone_org_v[0], 3);
+  // An offset's next source point awaits a destination again.
+  add_clone_dest_cp(Point{30, 40});
+  EXPECT_EQ(clone_awaiting, 0);
+  add_clone_src_cp(Point{5, 6});
+  EXPECT_EQ(clone_cnt, 1);
+  EXPECT_EQ(clone_awaiting, 1);
 }
 
 // Destination points are taken in the order the set awaits them; with type 0 a destination only
