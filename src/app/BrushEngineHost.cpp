@@ -27,6 +27,7 @@
 #include "picture/model/PictureComposites.h"
 #include "picture/pixels/SamplingBicubic.h"
 #include "picture/model/UndoSave.h"
+#include "strokes/CloneControlPoints.h"
 #include "strokes/WaterColorTokens.h"
 #include "plugins/PictureAccess.h"
 #include "raster/RIP.h"
@@ -167,6 +168,8 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.save_floating_for_undo = [](canvas* c, Rect* r, short kind) { save_floating_for_undo(c, r, kind); };
   f.done_with_undo = done_with_undo;
   f.rec_dry = rec_dry;
+  // An offset clone's first stroke after a source click sets the destination at its first point.
+  f.add_clone_dest_cp = add_clone_dest_cp;
   f.interpolate_neighborhood = interpolate_neighborhood;
   f.pb_get_tmap_points = pb_get_tmap_points;
   f.pb_get_tmap_line = pb_get_tmap_line;

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/Alerts.h"
 #include "brushengine/ColourJitter.h"
+#include "brushengine/clone/CloneCorners.h"
 #include "brushengine/dabs/DabBuild.h"
 #include "brushengine/dabs/DabSampling.h"
 #include "brushengine/stores/PenTypes.h"
@@ -54,7 +55,9 @@ void build_current_variant(bool interactive) {
   if (bdef.dab_type == kCapturedDab) try_reuse_dab_from_current_variant();
   // Not built yet: plug-in brush data, once plug-in brushes load.
   pf_variant_load(&bdef);
-  set_clone_type(bdef.clone_type, true, false);
+  set_clone_type(bdef.clone_type, true, reset_clone_points_on_brush_build);
+  // A new variant starts with no clone points placed: the user places them for it.
+  if (reset_clone_points_on_brush_build) reset_clone_cp();
   if (interactive) reset_interface();
   else update_brush_globals();
   if (pdef_modified()) build_brush(penpic_body, interactive);

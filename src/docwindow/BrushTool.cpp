@@ -7,6 +7,7 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/DrawPointProcessor.h"
 #include "docwindow/SubstitutedBrushTools.h"
+#include "docwindow/ToolCursors.h"
 #include "docwindow/ToolHooks.h"
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewZoom.h"
@@ -14,6 +15,7 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ToolTrackingHooks.h"
+#include "strokes/CloneControlPoints.h"
 #include "strokes/DrawingTarget.h"
 #include "base/hooks/HooksRegistry.h"
 
@@ -64,12 +66,20 @@ void CBrushTool::OnMouseDown(DocEvent const& event) {
         active = true;
       }
       return;
-    // Brush resizing and the clone points take these clicks once they exist; until then such a
-    // click paints nothing.
+    // Brush resizing takes this click once it exists; until then it paints nothing.
     case BrushClickAction::kResize:
-    case BrushClickAction::kCloneSource:
-    case BrushClickAction::kCloneDest:
       return;
+    // The markers of the placed points, and dragging one, join these clicks once they are drawn.
+    case BrushClickAction::kCloneSource:
+    case BrushClickAction::kCloneDest: {
+      const Point at{short(event.docPoint.y), short(event.docPoint.x)};
+      if (action == BrushClickAction::kCloneSource) clone_src_down(event.doc, at);
+      else clone_dest_down(event.doc, at);
+      show_tool_cursor(kResizeCursor);
+      if (event.doc) event.doc->Invalidate();
+      active = true;
+      return;
+    }
     case BrushClickAction::kPaint:
       break;
   }
@@ -80,7 +90,7 @@ void CBrushTool::OnMouseDown(DocEvent const& event) {
 }
 
 void CBrushTool::OnMouseMove(DocEvent const& event) {
-  // A clone point being dragged follows here once clone points exist.
+  // A placed clone point being dragged follows here once its marker can be grabbed.
   if (brush_stroke_state().tracking) track_move(event);
 }
 

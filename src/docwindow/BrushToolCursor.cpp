@@ -67,7 +67,7 @@ void CBrushTool::OnTrackCursor(DocEvent const& event) {
       if (auto f = tool_tracking_hooks().update_bool_dispatcher)
         f(kAlignToPathCategory, (event.modifiers & kBrushModifierMask) == (kDocOptionKey | kDocShiftKey));
   }
-  // Clone markers hide and show with the clone states here once clone points exist.
+  // Clone markers hide and show with the clone states here once the markers are drawn.
   TsryEditArea* area = event.area;
   switch (state) {
     case BrushClickAction::kLayerAdjust: {

@@ -18,12 +18,19 @@ constexpr short kImpastoShownCategory = 10;
 
 bool clone_tracing = false;
 
-void redrawAll() {
+}  // namespace
+
+void inval_all_buffers() {
   for (canvas* doc : open_documents())
     if (TsryEditArea* area = doc->GetEditArea()) area->Invalidate();
 }
 
-}  // namespace
+void clear_tracing_paper() {
+  if (!clone_tracing) return;
+  clone_tracing = false;
+  palettes::update_bool_dispatcher(kTracingPaperItem, false, true);
+  inval_all_buffers();
+}
 
 bool can_use_tracing_paper(canvas const* doc) {
   if (!doc) return false;
@@ -40,7 +47,7 @@ void toggle_tracing_paper(bool force) {
   palettes::update_bool_dispatcher(kTracingPaperItem, clone_tracing, true);
   palettes::update_void_dispatcher(kTracingSourceItem, true);
   host_menu_update();
-  redrawAll();
+  inval_all_buffers();
 }
 
 void toggle_impasto() {

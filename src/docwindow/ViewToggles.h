@@ -8,6 +8,10 @@ class canvas;
 bool can_use_tracing_paper(canvas const* doc);
 // Tracing paper is shown.
 bool tracing_paper_shown();
+// Takes tracing paper away (a clone point placed by hand); the documents are redrawn when it showed.
+void clear_tracing_paper();
+// Redraws every open document.
+void inval_all_buffers();
 // Turns tracing paper on or off for every document; unless `force`, only where it can be used.
 void toggle_tracing_paper(bool force);
 // Shows or hides the current document's impasto relief, giving it a depth plane and a lighting

@@ -36,6 +36,13 @@ struct StrokeHooks {
   // The current tool erases the brush ghost it drew in the focused edit area, before wet paint
   // that spread at idle is shown again.
   void (*erase_brush_ghost)() = nullptr;
+  // Put the current tool's own brush in force in place of the user's, and the user's back (a
+  // played stroke and a clone point placed by hand paint with the brush the tool paints with).
+  void (*switch_to_substitution)() = nullptr;
+  void (*switch_to_main_brush)() = nullptr;
+  // A clone point was placed by hand or by a script: tracing paper goes and the menus that list
+  // the clone source follow.
+  void (*clone_source_placed)() = nullptr;
 };
 
 // The one record of the process.

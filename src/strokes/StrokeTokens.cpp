@@ -78,10 +78,9 @@ void begin(playback_state* state, bool skipped) {
 
 // The checks of a painting press, for a recorded stroke: false stops the script; a stroke that
 // cannot be painted but need not stop it is skipped (its points and end are read, nothing painted).
-bool stroke_start_playback(playback_state* state) {
+bool stroke_start_checks(playback_state* state) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return false;
-  // A tool's substitute brush is put in force here once tools substitute brushes.
   if (pdef_modified()) {
     if (auto build = stroke_hooks().build_current_variant) build(false);
     if (auto f = picture_hooks().enable_disable_objects_in_updt_cat) f(false, kBuiltBrushCategory, false);
@@ -139,6 +138,19 @@ bool stroke_start_playback(playback_state* state) {
     return refuse(kAlertPluginBrushMask);
   begin(state, false);
   return true;
+}
+
+void switch_to_main_brush() {
+  if (auto f = stroke_hooks().switch_to_main_brush) f();
+}
+
+// A played stroke paints with the brush the current tool paints with. A start that stops the
+// script puts the user's brush back at once: no end token follows to do it.
+bool stroke_start_playback(playback_state* state) {
+  if (auto f = stroke_hooks().switch_to_substitution) f();
+  if (stroke_start_checks(state)) return true;
+  switch_to_main_brush();
+  return false;
 }
 
 bool start_handler(short mode, session_channel* channel, token_header* header, char** text) {
@@ -231,7 +243,7 @@ void stroke_end_playback(playback_state* state) {
   state->stroke_bytes[kFirstPointPending] = 0;
   state->stroke_bytes[kStrokeSkipped] = 0;
   if (painted) draw_end();
-  // The main brush is put back in force here once tools substitute brushes.
+  switch_to_main_brush();
 }
 
 bool proc_stroke_start(short mode, session_channel* channel, token_header* header, char** text, bool) {

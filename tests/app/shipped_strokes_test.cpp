@@ -155,6 +155,10 @@ struct StripedHost {
     std::ifstream in(file, std::ios::binary);
     ASSERT_TRUE(open_from_XML(bdef, in, file.c_str()));
     build_current_variant(false);
+    // Picking a variant takes the placed clone points away: the cloners' offset, one stripe to
+    // the right, is set again after it.
+    clone_delta_h = master_clone_delta_h = kStripe;
+    clone_delta_v = master_clone_delta_v = 0;
     // Every stroke starts from the same random streams, the dithering stores' among them, so
     // strokes compare whatever ran before.
     for (IRandomInitializer* r : RandomResetController::instance()->Initializers()) r->Reset(4242);

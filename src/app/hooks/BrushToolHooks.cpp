@@ -4,11 +4,14 @@
 #include "app/VariantActivation.h"
 #include "brushlibrary/BrushVariables.h"
 #include "app/FunctionDispatcherFunctions.h"
+#include "app/MenuChoices.h"
 #include "app/Quit.h"
+#include "docwindow/BrushSubstitution.h"
 #include "docwindow/BrushTool.h"
 #include "docwindow/SubstitutedBrushTools.h"
 #include "docwindow/ToolSelector.h"
 #include "strokes/StrokeDriver.h"
+#include "strokes/StrokeHooks.h"
 
 namespace app {
 
@@ -33,6 +36,11 @@ void installBrushToolHooks() {
 void installSubstitutedToolHooks() {
   // Before the preferences name the current category and brush: the cloner gives its category
   // back, and a substituted tool stores the brush it was changed to.
+  // A played stroke and a clone point placed by hand paint with the tool's own brush.
+  StrokeHooks& strokes = stroke_hooks();
+  strokes.switch_to_substitution = [] { BrushSubstitution::instance().switchToSubstitution(); };
+  strokes.switch_to_main_brush = [] { BrushSubstitution::instance().switchToMain(); };
+  strokes.clone_source_placed = clone_source_placed;
   add_quit_step(CClonerTool::SwitchOut);
   add_quit_step(save_current_tool_brush);
   DispatcherFunctions& functions = DispatcherFunctions::instance();

@@ -59,6 +59,7 @@
 #include "scripting/ScriptingHost.h"
 #include "scripting/Sessions.h"
 #include "selection/FloaterSelection.h"
+#include "strokes/CloneControlPoints.h"
 #include "strokes/StrokeTokens.h"
 #include "strokes/WaterColorTokens.h"
 #include "docwindow/ToolSelector.h"
@@ -204,7 +205,7 @@ std::span<const script_handler> program_script_handlers() {
     for (auto list : {session_script_handlers(), stroke_script_handlers(), tool_script_handlers(),
                       layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers(),
                       colour_script_handlers(), document_script_handlers(), file_script_handlers(),
-                      clipboard_script_handlers()})
+                      clipboard_script_handlers(), clone_point_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
     for (script_handler h : {proc_undo,
                              proc_redo,
