@@ -121,9 +121,18 @@ class ProgramOnDisplay : public ::testing::Test {
     if (settled.empty() || settled.pixel(wheelX, wheelY) == 0xFFFFFFFFu) return;  // the page there
     ASSERT_EQ(screenWidth * 1000 + screenHeight, 480'360)
         << "the wheel's close box is known on 480 × 360 only";
-    ASSERT_TRUE(Xdotool(MoveTo(311, 49) + "sleep 0.3 click 1 " + OffThePage()));
-    const platform::Surface away =
-        GrabUntil([&](const platform::Surface& now) { return now.pixel(wheelX, wheelY) == 0xFFFFFFFFu; });
+    // On a loaded machine the wheel may still be fading in when the first click comes, and a
+    // palette that is not wholly shown takes no clicks: as a user would, click again.
+    platform::Surface away;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ASSERT_TRUE(Xdotool(MoveTo(311, 49) + "sleep 0.3 click 1 " + OffThePage()));
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs / 3);
+      away = GrabUntil([&](const platform::Surface& now) {
+        return now.pixel(wheelX, wheelY) == 0xFFFFFFFFu || std::chrono::steady_clock::now() > deadline;
+      });
+      // A fade-out takes well under a second: a wheel still there after ten took no click.
+      if (away.pixel(wheelX, wheelY) == 0xFFFFFFFFu) break;
+    }
     ASSERT_EQ(away.pixel(wheelX, wheelY), 0xFFFFFFFFu) << "the wheel went away";
   }
   bool FindWindow() {
