@@ -13,6 +13,7 @@
 #include "EventBuilders.h"
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
+#include "ScopedRestore.h"
 #include "app/CommandsTable.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TextTool.h"
@@ -273,6 +274,8 @@ TEST_F(TextToolProgram, TheWindowMenuNeverShowsAnEmptyBar) {
 // value, the keys replace it and Return or Tab applies it, each one undo step; Escape drops what was
 // typed, as does a text that is no number; keys after the field lets go type into the text again.
 TEST_F(TextToolProgram, TypingASizeIntoTheBarsField) {
+  // The sizes typed here stay the next text's: the cases that run later start from the defaults.
+  ScopedRestore<TextSettingsState> keepSettings(text_settings);
   ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
   ChooseFont(kFirstFont);
   Press(program.ScreenPoint(40, 70), {});
