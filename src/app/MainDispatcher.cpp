@@ -140,6 +140,8 @@ void HandleKey(const Event& event) {
   if (glSelectorWindow && glSelectorWindow->visible() &&
       SRW__key_down_event(find_object(glSelectorWindow), event))
     return;
+  // A palette's field being typed into takes the keys (Return or Tab commits, Escape cancels).
+  if (palettes::key_to_obj_with_focus(event)) return;
   // The text tool types into the current text layer; other keys stay shortcuts.
   if (CToolSelector::CurrentTool() == kTextToolNumber && text_tool_key(canvas::main_buffer, event)) return;
   edit_key(KeyEvent(event));
@@ -314,6 +316,8 @@ void do_mouse_down(app::AppContext& context, Event& event) {
     do_menu(platform::MenuSelect(backend, event.where), short(event.modifiers), nullptr);
     return;
   }
+  // A press away from the palette whose field has the focus ends the focus there.
+  palettes::end_focus_for_press_in(hit.window);
   // The window's views and their handlers first (ViewDispatch.h); a press on a title bar or the
   // desktop is only shown to the press watchers there.
   const int routed = platform::routeMouseDown(backend.screen(), event);

@@ -14,12 +14,12 @@
 #include "docwindow/TsryEditArea.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVString.h"
+#include "palettes/PaletteWindows.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerQueries.h"
 #include "platform/Menu.h"
 #include "sketchbook/Sketchbook.h"
-#include "workspace/PaletteVisibility.h"
 
 namespace update_rules {
 namespace {
@@ -70,8 +70,7 @@ void layer_mask_title(std::wstring& title) {
   if (doc && doc->current_layer) reset_enable_disable_layer_mask(title, nullptr);
 }
 void palettes_title(std::wstring& title) {
-  title =
-      general(workspace::PaletteVisibility::instance().anyVisible() ? L"Hide Palettes" : L"Show Palettes");
+  title = general(palettes::any_palette_visible() ? L"Hide Palettes" : L"Show Palettes");
 }
 void brush_creator_title(std::wstring& title) { title = general(L"Show Brush Creator"); }
 // Edit areas show neither guide yet.

@@ -113,6 +113,29 @@ void deactivate_obj_with_focus() {
   palettes_state.g_nKeyScript = 0;
 }
 
+bool key_to_obj_with_focus(const platform::Event& event) {
+  palette_obj* o = palettes_state.obj_with_focus;
+  if (!o || !o->palette || !o->palette->window || !o->palette->window->visible()) return false;
+  if (event.modifiers & platform::kControl) return false;
+  return o->keydown(event);
+}
+
+void end_focus_for_press_in(const platform::Window* window) {
+  palette_obj* o = palettes_state.obj_with_focus;
+  if (!o || (o->palette && o->palette->window == window)) return;
+  auto* slider = o->type == kSliderType ? dynamic_cast<slider_object*>(o) : nullptr;
+  auto* field = o->type == kEditTextType ? dynamic_cast<edit_text_object*>(o) : nullptr;
+  if ((slider && slider->text_editing) || (field && field->editing)) {
+    deactivate_obj_with_focus();
+    return;
+  }
+  palettes_state.obj_with_focus = nullptr;
+  if (slider && slider->field) {
+    slider->field->activate(false);
+    invalidate(o, o->update_rect);
+  }
+}
+
 std::string get_object_function(const palette_obj* object) {
   const unsigned char* procedure = nullptr;
   if (!object) return {};

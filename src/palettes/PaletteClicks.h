@@ -25,6 +25,12 @@ void set_obj_with_focus(palette_obj* object);
 palette_obj* get_obj_with_focus();
 // Ends the focus: the object gives up its editing and is redrawn; the focus is cleared.
 void deactivate_obj_with_focus();
+// A key for the object with the focus, a field of a palette that shows: true when it took the key.
+// Keys with Control stay the menus' shortcuts.
+bool key_to_obj_with_focus(const platform::Event& event);
+// A press in `window`, which is not the focused object's palette: a field being typed into
+// commits, as when another object takes the focus; a field only showing its caret gives it up.
+void end_focus_for_press_in(const platform::Window* window);
 // The name of the object's named procedure; empty for objects without one.
 std::string get_object_function(const palette_obj* object);
 

@@ -10,6 +10,7 @@
 #include "palettes/PaletteSnapping.h"
 #include "palettes/PalettesState.h"
 #include "palettes/ScoreCardLayout.h"
+#include "palettes/ScoreCards.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
@@ -57,9 +58,25 @@ void hide_untracked_palettes() {
   });
 }
 
-void show_untracked_palettes() {
-  each_untracked_palette([](palette* p) {
-    if (!(p->flags & kPaletteHiddenWithAll)) return;
+// A palette of cards with a card that shows when its window does.
+bool holds_shown_card(palette* p) {
+  if (!(p->flags & kScoreCardPalette)) return false;
+  for (TQueue* q = p->objects.Begin(); q != p->objects.End(); q = q->next)
+    if (auto* o = static_cast<palette_obj*>(q);
+        o->type == kScoreCardType && static_cast<score_card_object*>(o)->Visible())
+      return true;
+  return false;
+}
+
+// Those Hide Palettes took away come back. When it took none away and no palette shows (they were
+// closed one by one, or never shown), `when_none_shows` brings back every palette of cards that
+// has a card to show, as Show Palettes shows every main palette then.
+void show_untracked_palettes(bool when_none_shows) {
+  bool marked = false;
+  each_untracked_palette([&](palette* p) { marked = marked || (p->flags & kPaletteHiddenWithAll); });
+  const bool every = when_none_shows && !marked;
+  each_untracked_palette([&](palette* p) {
+    if (!(p->flags & kPaletteHiddenWithAll) && !(every && holds_shown_card(p))) return;
     p->flags &= ~kPaletteHiddenWithAll;
     ShowHidePaletteWindow(p, true, true, false);
   });
@@ -268,16 +285,21 @@ void hide_all_palettes() {
 }
 
 void show_all_palettes() {
+  const bool none_shows = !any_palette_visible();
   show_palettes(true);
-  show_untracked_palettes();
+  show_untracked_palettes(none_shows);
   palettes_state.palettes_hidden = false;
   score_card_update_all_menus();
   update_palette_menu_categories();
 }
 
-void toggle_all_palettes() {
+bool any_palette_visible() {
   auto any_visible = window_object_hooks().any_visible;
-  const bool any = (any_visible && any_visible()) || any_untracked_palette_visible();
+  return (any_visible && any_visible()) || any_untracked_palette_visible();
+}
+
+void toggle_all_palettes() {
+  const bool any = any_palette_visible();
   if (any) hide_all_palettes();
   else show_all_palettes();
   update_menu_category(kShowHidePalettesCategory, any);
@@ -285,7 +307,7 @@ void toggle_all_palettes() {
 
 void end_palettes_hidden() {
   palettes_state.palettes_hidden = false;
-  show_untracked_palettes();
+  show_untracked_palettes(false);
   update_menu_category(kShowHidePalettesCategory, false);
   if (!windows) return;
   window_obj* frame_stack = nullptr;

@@ -67,6 +67,9 @@ void show_palettes(bool flag);
 // The user's command: every palette hides (or shows again) and the menus follow.
 void hide_all_palettes();
 void show_all_palettes();
+// Whether some palette shows: a main palette the visibility service counts, or a palette no menu
+// category tracks (a palette of cards).
+bool any_palette_visible();
 // Hides every palette when any shows, else shows them again.
 void toggle_all_palettes();
 // A single palette opened from the Window menu ends the state in which the user hid them all:

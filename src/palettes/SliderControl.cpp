@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -224,7 +225,23 @@ bool slider_object::keydown(const platform::Event& event) {
     Update(false);
     return true;
   }
-  if (event.keyCode == platform::kKeyReturn || event.keyCode == platform::kKeyEnter) {
+  if (event.keyCode == platform::kKeyEscape) {
+    // The typed text is dropped: the field shows the value again and nothing is applied.
+    if (get_obj_with_focus() == this) set_obj_with_focus(nullptr);
+    text_editing = false;
+    if (field) field->activate(false);
+    UpdateTextWithCurrentValue(true);
+    Update(false);
+    return true;
+  }
+  if (event.keyCode == platform::kKeyReturn || event.keyCode == platform::kKeyEnter ||
+      event.keyCode == platform::kKeyTab) {
+    if (text_editing && !TypedTextIsNumber()) {
+      // Told by the number parser; the field shows the value again, selected for another try.
+      UpdateTextWithCurrentValue(true);
+      Update(false);
+      return true;
+    }
     // The typed value is stored and the command applies it, as when the field loses the focus.
     GetFixed();
     if (get_obj_with_focus() == this) deactivate_obj_with_focus();
@@ -238,6 +255,15 @@ bool slider_object::keydown(const platform::Event& event) {
     Update(false);
   }
   return true;
+}
+
+bool slider_object::TypedTextIsNumber() const {
+  auto parse = slider_hooks().get_double_from_string;
+  if (!field || !parse) return true;
+  unsigned char text[256] = {};
+  WideToPascal(utf8_to_w(field->text()), text);
+  double x = 0;
+  return parse(text, &x, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), true);
 }
 
 long slider_object::GetFixed() const {

@@ -53,6 +53,8 @@ class slider_object : public palette_obj {
   // The field shows the value's text; with `select` all of it selected.
   void UpdateTextWithCurrentValue(bool select);
   void DrawWithEditText();
+  // Whether the field's text reads as a number; a text that does not is told to the user.
+  bool TypedTextIsNumber() const;
   // The value's text for the field: the report procedure's, or the raw value.
   void value_text(unsigned char* out, bool flag) const;
 

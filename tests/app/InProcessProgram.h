@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CardPalettePointing.h"
 #include "ColourWheelPointing.h"
 #include "EventBuilders.h"
 #include "StrokePath.h"
@@ -115,6 +116,9 @@ class TestBackend final : public platform::Backend {
 // The colour wheel shows on a first run, over the page. Left there, or put away after start-up
 // as a user would (its close box), so that the screens the tests compare show the page alone.
 enum class ColourWheel { kPutAway, kAsStarted };
+// The palette of cards shows on a first run too, along the screen's right edge, over the page and
+// the wheel's close box. Put away by its close box unless the test asks for it as started.
+enum class CardPalettes { kPutAway, kAsStarted };
 
 // The program from start-up to shut-down, the test handing it events one at a time as the main
 // loop would, on a screen of the stroke tests' size unless another is asked for.
@@ -123,7 +127,7 @@ class Program {
   // `sharedHome` keeps the user's folders of an earlier program (a restart); else it has its own.
   explicit Program(int screenWidth = kScreenWidth, int screenHeight = kScreenHeight,
                    std::shared_ptr<TempDataHome> sharedHome = nullptr,
-                   ColourWheel wheel = ColourWheel::kPutAway)
+                   ColourWheel wheel = ColourWheel::kPutAway, CardPalettes cards = CardPalettes::kPutAway)
       : keptHome(sharedHome ? std::move(sharedHome) : std::make_shared<TempDataHome>()), home(*keptHome) {
     // A new process holds none of the singletons that tests before may have left filled in.
     finalize_application(false);
@@ -144,7 +148,7 @@ class Program {
     // switches it on again.
     prefs.brush_ghost = 0;
     Settle();
-    if (started && wheel == ColourWheel::kPutAway) PutTheWheelAway();
+    if (started) PutAway(wheel, cards);
   }
   ~Program() {
     if (started && !were_done) app::shutDownSubsystems();  // a quit has shut them down already
@@ -196,26 +200,53 @@ class Program {
   void WaitForTheWheel() {
     for (int step = 0; step < 250 && colourwheel::Fading(); ++step) Wait(kSampleMs);
   }
-  // When the wheel shows: its fade-in waited out, a click on its close box, the fade-out waited
+  // What shows over the page on a first run put away as the test asks: the wheel's fade-in waited
+  // out, a click on each palette of cards' close box, then on the wheel's, its fade-out waited
   // out; the pointer then rests where it was. The time this takes is made a whole number of
   // kPhaseMs, so that the clock stands in the same phase against the program's 60 Hz ticks as
-  // without the wheel (wet paint spreads by those ticks).
-  void PutTheWheelAway() {
+  // without them (wet paint spreads by those ticks).
+  void PutAway(ColourWheel wheel, CardPalettes cards) {
+    if (wheel == ColourWheel::kAsStarted && cards == CardPalettes::kAsStarted) return;
     const std::uint64_t start = clock.milliseconds();
-    WaitForTheWheel();
-    if (!colourwheel::OnScreen()) return;
+    const platform::Point rest = context.backend->pointerNow();
+    if (wheel == ColourWheel::kPutAway) WaitForTheWheel();
+    bool clicked = false;
+    if (cards == CardPalettes::kPutAway) clicked = PutTheCardsAway();
+    if (wheel == ColourWheel::kPutAway) clicked = PutTheWheelAway() || clicked;
+    if (!clicked) return;
+    Deliver(Pointer(EventType::MouseMoved, rest));
+    while ((clock.milliseconds() - start) % kPhaseMs != 0) Wait(kSampleMs);
+  }
+  // A click on the close box of each palette of cards that shows; whether there was one.
+  bool PutTheCardsAway() {
+    const std::vector<palettes::palette*> shown = cardpalettes::Shown();
+    for (palettes::palette* p : shown) {
+      const std::optional<platform::Point> close = cardpalettes::CloseBox(*p);
+      if (!close) {
+        ADD_FAILURE() << "a palette of cards shows no close box";
+        return true;
+      }
+      Click(*close);
+    }
+    EXPECT_TRUE(cardpalettes::Shown().empty()) << "the palettes of cards went away";
+    return !shown.empty();
+  }
+  void Click(platform::Point where) {
+    Deliver(Pointer(EventType::MouseMoved, where));
+    Deliver(Pointer(EventType::MouseDown, where));
+    Deliver(Pointer(EventType::MouseUp, where));
+  }
+  // When the wheel shows, a click on its close box and its fade-out waited out; whether it showed.
+  bool PutTheWheelAway() {
+    if (!colourwheel::OnScreen()) return false;
     const std::optional<platform::Point> close = colourwheel::CloseBox(context.backend->screen());
     if (!close) {
       ADD_FAILURE() << "the colour wheel shows no close box";
-      return;
+      return true;
     }
-    const platform::Point rest = context.backend->pointerNow();
-    Deliver(Pointer(EventType::MouseMoved, *close));
-    Deliver(Pointer(EventType::MouseDown, *close));
-    Deliver(Pointer(EventType::MouseUp, *close));
+    Click(*close);
     WaitForTheWheel();
-    Deliver(Pointer(EventType::MouseMoved, rest));
-    while ((clock.milliseconds() - start) % kPhaseMs != 0) Wait(kSampleMs);
+    return true;
   }
   // Whole samples and whole ticks of 1/60 s.
   static constexpr std::uint64_t kPhaseMs = 200;

@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "AlertRecorder.h"
 #include "EventBuilders.h"
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
+#include "ScopedRestore.h"
 #include "app/CommandsTable.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TextTool.h"
 #include "palettes/LabelObject.h"
 #include "palettes/MenuControls.h"
+#include "palettes/PaletteClicks.h"
 #include "palettes/PaletteWindows.h"
 #include "palettes/ThemeText.h"
 #include "palettes/PropertyBar.h"
@@ -265,6 +268,72 @@ TEST_F(TextToolProgram, TheWindowMenuNeverShowsAnEmptyBar) {
   EXPECT_FALSE(palettes::is_palette_visible(bar)) << "and it stays hidden until the user shows it";
   toggle();
   EXPECT_TRUE(palettes::is_palette_visible(bar));
+}
+
+// The size typed into the bar's size field as a user does: a click on the field selects its
+// value, the keys replace it and Return or Tab applies it, each one undo step; Escape drops what was
+// typed, as does a text that is no number; keys after the field lets go type into the text again.
+TEST_F(TextToolProgram, TypingASizeIntoTheBarsField) {
+  // The sizes typed here stay the next text's: the cases that run later start from the defaults.
+  ScopedRestore<TextSettingsState> keepSettings(text_settings);
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  ChooseFont(kFirstFont);
+  Press(program.ScreenPoint(40, 70), {});
+  text_cruiser* t = Current();
+  ASSERT_NE(t, nullptr);
+  Type("Hi");
+  auto* size = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(kCatPointSize));
+  ASSERT_NE(size, nullptr);
+  ASSERT_NE(size->field, nullptr);
+  const Rect field = size->ro_rect;
+  const platform::Point onField =
+      BarPoint(short((field.left + field.right) / 2), short((field.top + field.bottom) / 2));
+  auto undoSteps = [] { return countqueue(&canvas::main_buffer->undo_list); };
+  const float start = t->text->point_size;
+
+  struct Case {
+    const char* typed;
+    std::uint32_t key;  // what ends the typing; 0: a press on the page
+    float size;         // the text's size after it
+    int steps;          // undo steps it adds
+    bool refused;       // told as no number, the field keeps the keys
+  } const cases[] = {
+      {"36", platform::kKeyReturn, 36.0f, 1, false},
+      {"12", platform::kKeyEscape, 36.0f, 0, false},
+      {"20", platform::kKeyTab, 20.0f, 1, false},
+      {"abc", platform::kKeyReturn, 20.0f, 0, true},
+      {"30", 0, 30.0f, 2, false},  // the press also makes a new text
+  };
+  AlertRecorder alerts;
+  AlertPresenter* const shownBefore = GetAlertPresenter();
+  SetAlertPresenter(&alerts);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const int before = undoSteps();
+    const float previous = t->text->point_size;
+    Press(onField, {});
+    ASSERT_EQ(palettes::get_obj_with_focus(), size) << "the click gives the field the keys";
+    Type(c.typed);
+    EXPECT_EQ(size->field->text(), c.typed) << "the keys replace the selected value";
+    EXPECT_EQ(t->text->point_size, previous) << "typing alone applies nothing";
+    if (c.key != 0) program.Deliver(testevents::Key(c.key, 0, char32_t(c.key)));
+    else Press(program.ScreenPoint(300, 300), {});
+    EXPECT_EQ(alerts.shown.size(), c.refused ? 1u : 0u);
+    EXPECT_NE(size->field->text(), c.typed) << "the field shows the value again";
+    EXPECT_NEAR(t->text->point_size, c.size, 0.05f);
+    EXPECT_EQ(undoSteps(), before + c.steps);
+    if (c.refused) {
+      EXPECT_EQ(palettes::get_obj_with_focus(), size) << "another try";
+      program.Deliver(testevents::Key(platform::kKeyEscape, 0, U'\x1b'));
+      alerts.shown.clear();
+    }
+    EXPECT_EQ(palettes::get_obj_with_focus(), nullptr) << "the field lets go";
+    if (c.key == 0) break;
+    Type("!");
+    EXPECT_EQ(std::string(t->text->text).back(), '!') << "the next key types into the text again";
+  }
+  SetAlertPresenter(shownBefore);
+  EXPECT_NE(start, 36.0f) << "the first size typed is a change";
 }
 
 }  // namespace

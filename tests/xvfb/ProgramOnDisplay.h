@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -102,7 +103,36 @@ class ProgramOnDisplay : public ::testing::Test {
     ASSERT_GT(program.pid, 0);
     ASSERT_TRUE(FindWindow()) << "no window of the program came up";
     ASSERT_TRUE(Xdotool(OffThePage()));
+    PutTheCardsAway(screenWidth, screenHeight);
     PutTheWheelAway(screenWidth, screenHeight);
+  }
+  // Loaded and still for a second: the wheel has faded in, when it shows at all.
+  platform::Surface Still(int screenWidth) {
+    platform::Surface last;
+    int still = 0;
+    return GrabUntil([&](const platform::Surface& now) {
+      still = now.width() == screenWidth && Same(now, last, 0) ? still + 1 : 0;
+      last = now.clone();
+      return still == 10;
+    });
+  }
+  // The palette of cards shows on a first run too, along the screen's right edge, in front of the
+  // page and of the wheel's close box; a user puts it away by its close box first. It shows when
+  // its Layers card's list does: white right of the page and below the wheel, where the desk is.
+  static constexpr int kCardPaletteWidth = 217;
+  static bool CardPaletteAt(const platform::Surface& s, int left) {
+    return !s.empty() && s.pixel(left + 172, 250) == 0xFFFFFFFFu;
+  }
+  void PutTheCardsAway(int screenWidth, int screenHeight) {
+    const int left = screenWidth - kCardPaletteWidth;
+    const platform::Surface settled = Still(screenWidth);
+    if (settled.empty() || !CardPaletteAt(settled, left)) return;
+    ASSERT_EQ(screenWidth * 1000 + screenHeight, 480'360)
+        << "the close box of the palette of cards is known on 480 × 360 only";
+    ASSERT_TRUE(Xdotool(MoveTo(left + 7, 32) + "sleep 0.3 click 1 " + OffThePage()));
+    const platform::Surface away =
+        GrabUntil([&](const platform::Surface& now) { return !CardPaletteAt(now, left); });
+    ASSERT_FALSE(CardPaletteAt(away, left)) << "the palette of cards went away";
   }
   // The colour wheel shows over the page on a first run; a user puts it away by its close box, so
   // that the screens the tests compare show the page alone. A later run in the same home keeps
@@ -110,14 +140,7 @@ class ProgramOnDisplay : public ::testing::Test {
   // 480 × 360 screen every display test uses, at (311, 49).
   void PutTheWheelAway(int screenWidth, int screenHeight) {
     const int wheelX = screenWidth * 8 / 10, wheelY = screenHeight * 3 / 10;
-    // Loaded and still for a second: the wheel has faded in, when it shows at all.
-    platform::Surface last;
-    int still = 0;
-    const platform::Surface settled = GrabUntil([&](const platform::Surface& now) {
-      still = now.width() == screenWidth && Same(now, last, 0) ? still + 1 : 0;
-      last = now.clone();
-      return still == 10;
-    });
+    const platform::Surface settled = Still(screenWidth);
     if (settled.empty() || settled.pixel(wheelX, wheelY) == 0xFFFFFFFFu) return;  // the page there
     ASSERT_EQ(screenWidth * 1000 + screenHeight, 480'360)
         << "the wheel's close box is known on 480 × 360 only";

@@ -66,7 +66,9 @@ void install_workspace_host_hooks(AppContext& context) {
   };
   steps.build_palettes = [] {
     palettes::build_new_brush_controls_palette();
-    if (!palettes::palette_layout_state.bCallCleanupPalettes) palettes::restore_palette_layout();
+    // Without a usable saved arrangement the first-run one read in its place shows the palettes of
+    // cards where it says.
+    palettes::restore_palette_layout();
     palettes::make_csw();  // where the saved layout puts it, shown when it was
     // Hidden until a tool with settings is picked; a state that cannot be read is told once.
     std::string problems;
