@@ -23,12 +23,14 @@ class PaletteUnderStrokeProgram : public ::testing::Test {
     ASSERT_TRUE(program.started) << program.failure;
     program.WaitForTheWheel();
     ASSERT_TRUE(colourwheel::OnScreen());
-    platform::Window* window = colourwheel::PlatformWindow(colourwheel::Wheel());
-    ASSERT_NE(window, nullptr);
-    wheel = window->bounds();
+    // Where the wheel's body stands on the screen (its window holds a clear margin around it).
+    for (const auto& entry : colourwheel::fw::MouseOverTracker::Instance().GetTrackedObjects())
+      if (entry.object == colourwheel::Wheel())
+        wheel = {int(entry.region.x), int(entry.region.y), int(entry.region.width), int(entry.region.height)};
+    ASSERT_GT(wheel.width, 0);
   }
   platform::Point Middle() const { return {wheel.x + wheel.width / 2, wheel.y + wheel.height / 2}; }
-  // A point of the wheel's body away from the strokes' line, and what the display shows there.
+  // A point of the wheel's body away from the strokes' line; what the display shows there.
   platform::Point Probe() const { return {wheel.x + wheel.width / 2, wheel.y + wheel.height / 4}; }
   std::uint32_t Shown(platform::Point p) { return program.backend().shown().pixel(p.x, p.y); }
 
