@@ -385,6 +385,9 @@ void CBrushTool::track_up(DocEvent const& event) {
   if (!s.fromPackets) track_move(event);
   platform::Backend* backend = window_object_hooks().backend;
   while (spooler->notDoneStroke()) {
+    // The stroke takes its input itself: the palettes' fades and pointer tracking go on meanwhile
+    // (a palette the brush passes under fades out).
+    if (backend) backend->fireTrackingTimers();
     if (track_move(event) > 0) continue;
     // The pen's lift has not arrived yet: fetch input; a backend without live input sends no more.
     if (!backend || !backend->deliversLiveInput()) break;

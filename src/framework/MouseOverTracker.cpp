@@ -25,7 +25,8 @@ void MouseOverTracker::ResetInstance() { TheTracker().reset(); }
 
 MouseOverTracker* MouseOverTracker::Existing() { return TheTracker().get(); }
 
-MouseOverTracker::MouseOverTracker() : timer_(*this, kTrackingInterval) {}
+// It ticks through a stroke too: that is when it hides the palettes under the brush.
+MouseOverTracker::MouseOverTracker() : timer_(*this, kTrackingInterval, true) {}
 
 MouseOverTracker::~MouseOverTracker() = default;
 

@@ -17,14 +17,12 @@ Event Backend::waitNextEvent(EventMask mask, std::uint64_t sleepTicks) {
   for (;;) {
     pumpNativeEvents();
     QuitSignal::postPending(events_);
-    if (auto event = events_.take(mask)) {
-      if (event->type == EventType::MouseDown || event->type == EventType::MouseUp ||
-          event->type == EventType::MouseMoved) {
-        notePointerTaken(event->where);
-      }
-      return *event;
-    }
+    if (auto event = takeQueued(mask)) return *event;
     if (mask & maskOf(EventType::Update)) {
+      // A window may ask again at every turn (a busy tool puts its update back): due timers run
+      // ahead of the update, so that it cannot keep them waiting, and what they queue comes first.
+      if (screen_.updatePending() && timers_.fireDueMs(clock().milliseconds()) > 0)
+        if (auto event = takeQueued(mask)) return *event;
       if (auto id = screen_.takeUpdate()) {
         Event update = events_.nullEvent();
         update.type = EventType::Update;
@@ -42,6 +40,16 @@ Event Backend::waitNextEvent(EventMask mask, std::uint64_t sleepTicks) {
     idle(std::max<std::uint64_t>(wakeMs - nowMs, 1));
   }
 }
+
+std::optional<Event> Backend::takeQueued(EventMask mask) {
+  std::optional<Event> event = events_.take(mask);
+  if (event && (event->type == EventType::MouseDown || event->type == EventType::MouseUp ||
+                event->type == EventType::MouseMoved))
+    notePointerTaken(event->where);
+  return event;
+}
+
+void Backend::fireTrackingTimers() { timers_.fireDueWhileTrackingMs(clock().milliseconds()); }
 
 bool Backend::resizeScreen(int width, int height) {
   if (width == screen_.width() && height == screen_.height()) return false;

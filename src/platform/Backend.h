@@ -10,6 +10,7 @@
 #include "platform/Timers.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -32,13 +33,18 @@ class Backend {
   TimerList& timers() { return timers_; }
 
   // Returns the oldest queued event matching `mask`, then an update event for
-  // a window that asks for one (if the mask takes updates); otherwise waits up
+  // a window that asks for one (if the mask takes updates; timers that are due
+  // fire before it, and an event they queue comes first); otherwise waits up
   // to `sleepTicks` for one to come and returns a null event when the time
   // runs out. Events not matching the mask stay queued in order.
   Event waitNextEvent(EventMask mask, std::uint64_t sleepTicks);
 
   // Moves whatever input the system has ready into the queue, without waiting.
   void pumpInput() { pumpNativeEvents(); }
+  // For loops that follow the pointer themselves, taking input with pumpInput rather than the
+  // event wait (a brush stroke): fires the due timers marked to run meanwhile (TimerList), so that
+  // the palettes' fades and pointer tracking go on; the others wait for the event wait.
+  void fireTrackingTimers();
   // Where the pointer was at the last pointer event the program took from the queue (before any,
   // where the last one queued put it).
   Point pointerNow() const { return pointerTaken_ ? pointerSeen_ : events_.lastPointer(); }
@@ -96,6 +102,9 @@ class Backend {
   virtual void showCursor(const CursorPicture&) {}
 
  private:
+  // The oldest queued event matching `mask`, its pointer noted.
+  std::optional<Event> takeQueued(EventMask mask);
+
   Screen screen_;
   EventQueue events_;
   TimerList timers_;

@@ -104,6 +104,12 @@ std::optional<WindowId> Screen::takeUpdate() {
   return std::nullopt;
 }
 
+bool Screen::updatePending() const {
+  for (const Window* w : windowsBackToFront())
+    if (w->visible() && w->needsUpdate()) return true;
+  return false;
+}
+
 void Screen::compose() {
   surface_.fill(desktopColor_);
   {

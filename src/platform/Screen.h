@@ -43,6 +43,8 @@ class Screen {
   // The front-most visible window that asks to be drawn; its request is
   // cleared. Empty when none asks.
   std::optional<WindowId> takeUpdate();
+  // Whether a visible window asks to be drawn (takeUpdate would return one).
+  bool updatePending() const;
 
   void setDesktopColor(std::uint32_t premultipliedArgb) { desktopColor_ = premultipliedArgb; }
   // Draws the desktop, then every visible window back to front, into surface(): all of it, or

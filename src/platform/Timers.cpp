@@ -12,9 +12,10 @@ TimerId TimerList::add(std::uint64_t fireTick, std::function<void()> action) {
   return id;
 }
 
-TimerId TimerList::addEvery(std::uint64_t firstMs, std::uint64_t periodMs, std::function<void()> action) {
+TimerId TimerList::addEvery(std::uint64_t firstMs, std::uint64_t periodMs, std::function<void()> action,
+                            bool whileTracking) {
   const TimerId id = nextId_++;
-  entries_.push_back(Entry{id, firstMs, periodMs, std::move(action)});
+  entries_.push_back(Entry{id, firstMs, periodMs, std::move(action), whileTracking});
   return id;
 }
 
@@ -56,7 +57,7 @@ std::optional<std::uint64_t> TimerList::nextFire() const {
 
 int TimerList::fireDue(std::uint64_t nowTicks) { return fireDueMs(millisecondsFromTicks(nowTicks)); }
 
-int TimerList::fireDueMs(std::uint64_t nowMs) {
+int TimerList::fire(std::uint64_t nowMs, bool trackingOnly) {
   // One at a time, looked up afresh: an action may add, arm or remove timers. A timer
   // fires at most once per call, so one that re-arms itself for now cannot spin.
   std::vector<TimerId> firedIds;
@@ -65,6 +66,7 @@ int TimerList::fireDueMs(std::uint64_t nowMs) {
     std::uint64_t dueMs = 0;
     for (const Entry& e : entries_)
       if (e.fireMs && *e.fireMs <= nowMs && (due == 0 || *e.fireMs < dueMs) &&
+          (e.whileTracking || !trackingOnly) &&
           std::find(firedIds.begin(), firedIds.end(), e.id) == firedIds.end()) {
         due = e.id;
         dueMs = *e.fireMs;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -187,6 +188,30 @@ TEST_F(WaitNextEventTest, UpdatesComeAfterQueuedEventsAndOnlyWhenTheMaskTakesThe
   EXPECT_EQ(update.type, EventType::Update);
   EXPECT_EQ(update.window, w.id());
   EXPECT_EQ(backend.waitNextEvent(kEveryEvent, 1).type, EventType::Null) << "one update per request";
+}
+
+// A window that asks to be drawn again each time it is given its update (a busy tool puts it
+// back) leaves no turn without an update: due timers must still fire, ahead of it, and an event
+// a timer queues comes before the update.
+TEST_F(WaitNextEventTest, DueTimersRunAheadOfAnUpdateThatIsPutBackEveryTurn) {
+  Window& w = backend.screen().createWindow(WindowLayer::Document, "doc", {0, 0, 10, 10});
+  std::vector<std::uint64_t> ticksAt;
+  backend.timers().addEvery(100, 100, [&] {
+    ticksAt.push_back(fake.milliseconds());
+    if (ticksAt.size() == 2) backend.inject(make(EventType::KeyDown));
+  });
+  std::vector<EventType> seen;
+  for (int turn = 0; turn < 30; ++turn) {
+    fake.advance(10);
+    const Event e = backend.waitNextEvent(kEveryEvent, 0);
+    seen.push_back(e.type);
+    if (e.type == EventType::Update) w.invalidate();
+  }
+  EXPECT_EQ(ticksAt, (std::vector<std::uint64_t>{100, 200, 300}));
+  ASSERT_EQ(std::count(seen.begin(), seen.end(), EventType::KeyDown), 1);
+  EXPECT_EQ(std::find(seen.begin(), seen.end(), EventType::KeyDown) - seen.begin(), 19)
+      << "the timer's event comes at its turn, before the update";
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), EventType::Null), 0) << "the window asks at every turn";
 }
 
 TEST_F(WaitNextEventTest, HiddenWindowsAskForAnUpdateWhenShown) {

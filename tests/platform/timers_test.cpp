@@ -103,6 +103,26 @@ TEST(TimerList, PeriodicTimersKeepTheirPhaseAndSkipWhatTheWaitMissed) {
   EXPECT_FALSE(timers.armed(single));
 }
 
+// A loop that follows the pointer itself fires only the timers marked for it; the others stay
+// due for the event wait, which fires them all.
+TEST(TimerList, ATrackingLoopFiresOnlyTheTimersMarkedToRunWhileItTracks) {
+  FakeClock fake(1000);
+  ClockOverride use(fake);
+  HeadlessBackend backend(100, 100);
+  std::string log;
+  backend.timers().addEvery(
+      1050, 50, [&] { log += 't'; }, true);
+  const TimerId waits = backend.timers().addEvery(1050, 0, [&] { log += 'w'; });
+  fake.advance(50);
+  backend.fireTrackingTimers();
+  fake.advance(50);
+  backend.fireTrackingTimers();
+  EXPECT_EQ(log, "tt");
+  EXPECT_TRUE(backend.timers().armed(waits)) << "still due";
+  backend.waitNextEvent(kEveryEvent & ~maskOf(EventType::Update), 0);
+  EXPECT_EQ(log, "ttw");
+}
+
 TEST(TimerList, TheEventWaitWakesForAMillisecondTimer) {
   FakeClock fake;
   ClockOverride use(fake);

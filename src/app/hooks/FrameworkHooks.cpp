@@ -17,6 +17,7 @@
 #include "framework/GeneralInitializer.h"
 #include "framework/ItemFactory.h"
 #include "framework/Messages.h"
+#include "framework/MouseOverTracker.h"
 #include "framework/DataFormatters.h"
 #include "framework/NativePicture.h"
 #include "framework/NumberLocale.h"
@@ -190,6 +191,9 @@ bool tellInterfaceLoaded(AppContext&, std::string&) {
 
 void finalizeInterface() {
   Vonti::Tessary::Framework::ItemFactory::finalize();
+  // Its timer runs on this run's event loop: a later run in the same process (the in-process
+  // tests) makes a tracker of its own, or its palettes would never be followed.
+  Vonti::Tessary::Framework::MouseOverTracker::ResetInstance();
   uninstallBrushListHooks();
 }
 

@@ -22,9 +22,11 @@ class TimerFunctions {
   TimerFunctions& operator=(const TimerFunctions&) = delete;
   ~TimerFunctions() { KillTimer(); }
 
-  // First delay and period `interval` milliseconds; whether a timer was installed.
+  // First delay and period `interval` milliseconds; whether a timer was installed. An animation
+  // goes on while a stroke follows the pointer (a palette fades out under the brush).
   bool StartTimer(long interval, void* data, Mac::EventLoopTimerProc procedure) {
-    timer = Mac::installEventLoopTimer(double(interval), double(interval), procedure, data);
+    timer = Mac::installEventLoopTimer(double(interval), double(interval), procedure, data,
+                                       Mac::TimerDuringTracking::kFires);
     return bool(timer);
   }
   void KillTimer() {

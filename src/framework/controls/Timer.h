@@ -25,8 +25,9 @@ class ITimerImpl {
 
 class Timer {
  public:
-  // `interval` in milliseconds.
-  Timer(ITimerClient& client, long interval);
+  // `interval` in milliseconds. `whileTracking`: it ticks also while a stroke follows the pointer
+  // in a loop of its own (the palettes' pointer tracker); otherwise it waits for the event loop.
+  Timer(ITimerClient& client, long interval, bool whileTracking = false);
   virtual ~Timer();
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;

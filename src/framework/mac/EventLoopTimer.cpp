@@ -21,13 +21,14 @@ std::uint64_t WholeMilliseconds(double ms) {
 
 }  // namespace
 
-EventLoopTimerRef installEventLoopTimer(double delayMs, double periodMs, EventLoopTimerProc proc,
-                                        void* data) {
+EventLoopTimerRef installEventLoopTimer(double delayMs, double periodMs, EventLoopTimerProc proc, void* data,
+                                        TimerDuringTracking tracking) {
   platform::TimerList* list = MainEventLoop();
   if (!list || !proc) return {};
   const std::uint64_t first = platform::clock().milliseconds() + WholeMilliseconds(delayMs);
-  const platform::TimerId id =
-      list->addEvery(first, WholeMilliseconds(periodMs), [proc, data] { proc(data); });
+  const platform::TimerId id = list->addEvery(
+      first, WholeMilliseconds(periodMs), [proc, data] { proc(data); },
+      tracking == TimerDuringTracking::kFires);
   return {list, id};
 }
 

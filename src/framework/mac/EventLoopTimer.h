@@ -21,8 +21,14 @@ struct EventLoopTimerRef {
   explicit operator bool() const { return list != nullptr; }
 };
 
+// Whether a timer fires also while a loop of the program follows the pointer itself (a brush
+// stroke): the interface's animations and pointer tracking do; work that could change what the
+// stroke paints with waits for the event loop.
+enum class TimerDuringTracking { kWaits, kFires };
+
 // Fires `delayMs` from now, then every `periodMs` (0: once). Empty when there is no event loop.
-EventLoopTimerRef installEventLoopTimer(double delayMs, double periodMs, EventLoopTimerProc proc, void* data);
+EventLoopTimerRef installEventLoopTimer(double delayMs, double periodMs, EventLoopTimerProc proc, void* data,
+                                        TimerDuringTracking tracking = TimerDuringTracking::kWaits);
 // Removes the timer when its list is still the main event loop's; empties the reference.
 void removeEventLoopTimer(EventLoopTimerRef& timer);
 

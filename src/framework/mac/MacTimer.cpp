@@ -2,19 +2,23 @@
 
 namespace Vonti::Tessary::Framework {
 
-Timer::Timer(ITimerClient& client, long interval) : impl(std::make_unique<Mac::Timer>(client, interval)) {}
+Timer::Timer(ITimerClient& client, long interval, bool whileTracking)
+    : impl(std::make_unique<Mac::Timer>(client, interval, whileTracking)) {}
 
 Timer::~Timer() = default;
 
 namespace Mac {
 
-Timer::Timer(ITimerClient& timerClient, long interval) : ITimerImpl(timerClient) { StartTimer(interval); }
+Timer::Timer(ITimerClient& timerClient, long interval, bool whileTracking) : ITimerImpl(timerClient) {
+  StartTimer(interval, whileTracking);
+}
 
 Timer::~Timer() { removeEventLoopTimer(timer); }
 
-void Timer::StartTimer(long interval) {
+void Timer::StartTimer(long interval, bool whileTracking) {
   const float seconds = float(interval) / 1000.0f;
-  timer = installEventLoopTimer(double(seconds) * 1000.0, double(seconds) * 1000.0, onTimer, this);
+  timer = installEventLoopTimer(double(seconds) * 1000.0, double(seconds) * 1000.0, onTimer, this,
+                                whileTracking ? TimerDuringTracking::kFires : TimerDuringTracking::kWaits);
 }
 
 void Timer::onTimer(void* data) {

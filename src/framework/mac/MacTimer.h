@@ -8,11 +8,11 @@ namespace Vonti::Tessary::Framework::Mac {
 
 class Timer : public ITimerImpl {
  public:
-  Timer(ITimerClient& client, long interval);
+  Timer(ITimerClient& client, long interval, bool whileTracking = false);
   ~Timer() override;
 
   // First delay and period both `interval` milliseconds (through seconds in single precision).
-  void StartTimer(long interval);
+  void StartTimer(long interval, bool whileTracking = false);
   static void onTimer(void* data);
   bool isInstalled() const { return bool(timer); }
 
