@@ -19,6 +19,7 @@
 #include "docwindow/StrokePlaybackClick.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
+#include "plugins/CommitLayer.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerCreate.h"
@@ -160,16 +161,17 @@ bool CBrushTool::track_down(DocEvent const& event) {
   platform::setCurrentPort(event.window);  // the spooler's window point is in this port
 
   LayerKind const& kind = layer_kind(CurrentLayerKind(doc));
-  if (kind.shape_item) {
-    // A substituted brush tool is offered the commit dialog here once it exists; it never paints
-    // on a shape. The plain brush paints on a new image layer over the selection instead.
-    if (IsSubstitutedBrushTool()) return false;
+  cruiser* const target = doc->current_layer;
+  if (kind.shape_item && !IsSubstitutedBrushTool()) {
+    // The plain brush paints on a new image layer over the selection instead of the shape.
     if (!do_new_floater(false, false, kNewLayerFill)) return false;
-  } else if (kind.text_item) {
-    return false;  // the commit dialog is not built yet
+  } else if (kind.shape_item || kind.text_item || IsReferenceLayer(target)) {
+    // Nothing paints on a shape (with a substituted tool), a text or a reference layer: the user
+    // is offered to turn it into an image layer first, and paints with the next press.
+    commit_to_floater_dialog(target);
+    return false;
   }
-  // Reference layers join the text layer's refusal here once they exist; the embedded clone
-  // source is brought up to date here once documents embed one.
+  // The embedded clone source is brought up to date here once documents embed one.
   // Mouse coalescing has no counterpart: the tablet's tap sees every pointer sample.
 
   BrushDefinition& brush = brush_in_use();

@@ -34,10 +34,6 @@ constexpr uint32_t kEmptyLayerFill = 0xFF000000;
 constexpr char kCommitKeyword[] = "commit_to_floater";
 constexpr char kRevertKeyword[] = "revert_to_original";
 
-bool IsReference(cruiser const* item) {
-  return kind_of(item).real_picture && static_cast<layer const*>(item)->reference_kind != 0;
-}
-
 bool IsEmptyText(cruiser const* item) {
   if (!kind_of(item).text_item) return false;
   CText const* t = static_cast<text_cruiser const*>(item)->text;
@@ -79,6 +75,10 @@ bool ReplaceEmptyText(cruiser* text) {
 
 }  // namespace
 
+bool IsReferenceLayer(cruiser const* item) {
+  return item && kind_of(item).real_picture && static_cast<layer const*>(item)->reference_kind != 0;
+}
+
 bool shape_can_commit(cruiser const* item) {
   auto const* s = static_cast<shape const*>(item);
   bool const filled = (s->flags & kCruiserFilled) != 0;
@@ -101,7 +101,7 @@ cruiser* commit_members(queue* head, bool stop_at_empty_text, bool& committed) {
       continue;
     }
     if (k.real_picture) {
-      if (!IsReference(each)) continue;
+      if (!IsReferenceLayer(each)) continue;
       reference_to_floater(each);
       convert_to_floater_undo_going = false;
       committed = true;
@@ -134,7 +134,7 @@ bool commit_to_floater(cruiser* item) {
   LayerKind const& k = kind_of(item);
   bool result = true;
   if (k.real_picture) {
-    result = IsReference(item) && reference_to_floater(item) != nullptr;
+    result = IsReferenceLayer(item) && reference_to_floater(item) != nullptr;
   } else if (k.shape_item) {
     if (!shape_can_commit(item)) {
       ShapeAlert();
@@ -181,7 +181,7 @@ bool commit_to_floater_dialog(cruiser* item) {
     if (k.plugin_item) question = kQuestionPluginLayer;
     else if (k.shape_item) question = kQuestionShape;
     else if (k.group) question = kQuestionGroup;
-    else if (IsReference(named)) question = kQuestionReference;
+    else if (IsReferenceLayer(named)) question = kQuestionReference;
   }
   std::string text;
   if (question) {

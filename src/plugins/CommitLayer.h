@@ -22,6 +22,8 @@ bool commit_floater_group(cruiser_group* group);
 void rec_commit_to_floater();
 // The current plug-in layer gives way to a copy of its base picture, with undo and its token.
 void pf_revert_to_original();
+// An image layer that shows a transformed reference to a picture rather than pixels of its own.
+bool IsReferenceLayer(cruiser const* item);
 // A shape that will give pixels: filled, or stroked with a width, and not of exactly one point.
 bool shape_can_commit(cruiser const* item);
 

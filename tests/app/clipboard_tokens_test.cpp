@@ -12,7 +12,7 @@
 #include "picture/hooks/ScopedHook.h"
 #include "documents/Clipboard.h"
 #include "picture/model/Canvas.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
 #include "scripting/ScriptRegistry.h"
 

@@ -25,7 +25,7 @@
 #include "picture/picture_test_support.h"
 #include "picture/pixels/RectCompositor.h"
 #include "picture/records/CanvasRecords.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
 #include "scripting/ChangedMask.h"
 #include "scripting/ScriptRegistry.h"

@@ -28,7 +28,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 #include "picture/model/PictureState.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "picture/tree/LayerCreate.h"
 #include "platform/DialogHost.h"
 #include "platform/FileDialog.h"

@@ -21,7 +21,7 @@
 #include "docwindow/TsryEditArea.h"
 #include "documents/ReadFile.h"
 #include "picture/model/Canvas.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "platform/DialogHost.h"
 #include "platform/DialogRecorder.h"
 #include "platform/FileDialog.h"

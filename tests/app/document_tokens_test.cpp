@@ -6,7 +6,7 @@
 #include "app/DocumentTokens.h"
 #include "app/MenuChoices.h"
 #include "picture/model/PictureState.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/StreamHelpers.h"

@@ -30,7 +30,7 @@
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/StreamHelpers.h"

@@ -26,6 +26,8 @@
 #include "framework/StringTable.h"
 #include "materials/NozzleState.h"
 #include "platform/FileDialog.h"
+#include "picture/model/Shape.h"
+#include "plugins/PluginHost.h"
 #include "ScopedRestore.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
@@ -189,3 +191,51 @@ TEST_F(BrushToolAlerts, AnImageHosePressWithoutANozzleOffersToLoadOne) {
 }
 
 }  // namespace
+
+// Nothing paints on a text or a reference layer, nor with a substituted tool on a shape: the press
+// offers to turn the layer into an image layer and starts no stroke; declined, the layer stays.
+TEST_F(BrushToolAlerts, ALayerWithoutPixelsOfItsOwnIsOfferedToBeCommitted) {
+  static int questions = 0;
+  ScopedHook<short (*)(const std::string&, bool (*)())> const ask{
+      plugin_host().ask_commit, [](const std::string&, bool (*)()) -> short {
+        ++questions;
+        return 0;  // declined
+      }};
+  std::unique_ptr<layer, void (*)(layer*)> const image(make_picture_scrap(20, 20, 0x00FFFFFF),
+                                                       [](layer* l) { dispose_picture_scrap(l); });
+  std::unique_ptr<shape> const filled(new shape());
+  filled->flags |= kCruiserFilled;
+  struct Case {
+    const char* what;
+    short tool;  // 1 the brush, 19 the dodge tool (a substituted brush tool)
+    cruiser* target;
+    int16_t kind;
+    int16_t reference;
+  } const cases[] = {
+      {"the brush on a text layer", 1, image.get(), kCruiserText, 0},
+      {"the brush on a reference layer", 1, image.get(), kCruiserImageLayer, 1},
+      {"dodge on a shape", 19, filled.get(), kCruiserShape, 0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    questions = 0;
+    if (c.target == image.get()) {
+      image->kind = c.kind;
+      image->reference_kind = c.reference;
+    }
+    doc->current_layer = c.target;
+    std::unique_ptr<CTool> previous =
+        CToolSelector::Instance().SwapCurrentTool(CToolSelector::CreateTool(c.tool));
+    Press();
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(CToolSelector::GetCurrentTool()->IsActive());
+    EXPECT_FALSE(brush_stroke_state().tracking);
+    EXPECT_FALSE(CSpooler::getInstance()->notDoneStroke());
+    EXPECT_EQ(gPoints, 0);
+    EXPECT_EQ(doc->current_layer, c.target) << "declined: the layer stays as it was";
+    CToolSelector::Instance().SwapCurrentTool(std::move(previous));
+    doc->current_layer = nullptr;
+  }
+  image->kind = kCruiserImageLayer;
+  image->reference_kind = 0;
+}

@@ -30,7 +30,7 @@
 #include "platform/HeadlessBackend.h"
 #include "picture/records/DigitalWet.h"
 #include "picture/records/Frisket.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "selection/FloaterSelection.h"
 #include "selection/FrisketGeometry.h"
 #include "selection/FrisketQueues.h"

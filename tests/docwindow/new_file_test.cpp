@@ -35,7 +35,7 @@
 #include "platform/DialogHost.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/PlatformLog.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/SessionChannel.h"
 #include "workspace/ContentTypes.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "docwindow/NewFileToken.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "scripting/ScriptRegistry.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "docwindow/StrokePlaybackClick.h"
 #include "docwindow/ToolTokens.h"
 #include "picture/hooks/LayerControlHooks.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"

@@ -36,7 +36,7 @@
 #include "raster/Queue.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "scripting/ScriptRegistry.h"
 
 namespace effecttest {

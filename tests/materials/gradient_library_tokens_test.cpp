@@ -19,7 +19,7 @@
 #include "materials/GradientLibrary.h"
 #include "materials/GradientLibraryTokens.h"
 #include "materials/GradientTokens.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "scripting/ChangedMask.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptLines.h"

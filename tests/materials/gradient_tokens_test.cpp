@@ -12,7 +12,7 @@
 #include "materials/Gradient.h"
 #include "materials/GradientTokens.h"
 #include "materials/MaterialHooks.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "scripting/ScriptRegistry.h"
 
 namespace {

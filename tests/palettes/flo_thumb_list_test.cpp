@@ -23,7 +23,7 @@
 #include "picture/hooks/ScopedHook.h"
 #include "picture/hooks/SelectionPathHooks.h"
 #include "picture/model/UndoRedo.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "scripting/ScriptLines.h"
 #include <sstream>
 

@@ -21,7 +21,7 @@
 #include "scripting/ScriptText.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenStream.h"
-#include "script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;

@@ -10,7 +10,7 @@
 #include "RecordingHost.h"
 #include "ScopedRestore.h"
 #include "ScratchFolder.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "raster/RandomStreams.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"

@@ -8,7 +8,7 @@
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/LayerMask.h"
 #include "picture/picture_test_support.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "picture/tree_fixture.h"
 #include "picture/undo_test_support.h"
 #include "scripting/ScriptRegistry.h"

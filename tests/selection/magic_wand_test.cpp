@@ -9,7 +9,7 @@
 #include "ScopedRestore.h"
 #include "ScriptListRows.h"
 #include "picture/picture_test_support.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
 #include "scripting/ScriptRegistry.h"
 #include "selection/FloodFill.h"

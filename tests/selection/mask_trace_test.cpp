@@ -15,7 +15,7 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/picture_test_support.h"
 #include "picture/records/Frisket.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
 #include "scripting/ScriptRegistry.h"
 #include "selection/FrisketGeometry.h"

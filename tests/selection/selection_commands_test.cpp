@@ -16,7 +16,7 @@
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/TextCruiser.h"
 #include "picture/picture_test_support.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
 #include "scripting/ScriptRegistry.h"
 #include "selection/FrisketSet.h"

@@ -9,7 +9,7 @@
 #include "ScopedRestore.h"
 #include "picture/model/Shape.h"
 #include "picture/records/Frisket.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
 #include "selection/IncrementalSelectionToken.h"
 #include "selection/SelectionViewHooks.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/ScopedHook.h"

@@ -8,7 +8,7 @@
 
 #include "ScopedRestore.h"
 #include "picture/model/PictureState.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
 #include "scripting/ScriptLines.h"
 #include "scripting/ScriptText.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "TextSettingsFixture.h"
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "scripting/ScriptLines.h"

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "picture/script_stream_support.h"
+#include "scripting/script_stream_support.h"
 #include "reference_document.h"
 #include "scripting/ScriptErrors.h"
 #include "scripting/ScriptLines.h"
