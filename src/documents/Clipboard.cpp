@@ -14,15 +14,20 @@
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/model/LayerCombineSetup.h"
 #include "raster/RIP.h"
+#include "documents/DocumentsHooks.h"
 #include "documents/NewDocumentSettings.h"
 #include "picture/tree/LayerDuplicate.h"
 #include "picture/tree/LayerNaming.h"
 #include "raster/PictureDatabase.h"
 #include "raster/Queue.h"
 #include "selection/FloaterSelection.h"
+#include "selection/FloatSelection.h"
+#include "selection/FrisketQueues.h"
+#include "selection/FrisketRendering.h"
 #include "selection/KillFloater.h"
 #include "selection/MaskStore.h"
 #include "picture/records/CanvasRecords.h"
+#include "picture/records/DigitalWet.h"
 #include "selection/SelectionEffect.h"
 #include "selection/SelectionQueries.h"
 
@@ -115,6 +120,13 @@ bool copyAuxiliaryPlane(canvas* doc, picture* source, short dv, short dh, layer*
   return true;
 }
 
+// A state of its own for the wet paint `to` holds in its wet plane, copied from `from`; a picture
+// without wet paint needs none.
+void giveWetState(picture const* from, picture* to) {
+  if (!from->digital_wet || !to->plane_valid(kWetPlane) || to->digital_wet) return;
+  to->digital_wet = from->digital_wet->MakeFor(to, true);
+}
+
 // A new layer holding the selected pixels of `source` (the document, an image layer or a wet-media
 // layer, whose kind and auxiliary planes the scrap takes).
 layer* copySelection(canvas* doc, picture* source, cruiser* sourceItem, Rect const& r, bool rectangular) {
@@ -157,6 +169,17 @@ layer* copySelection(canvas* doc, picture* source, cruiser* sourceItem, Rect con
       host_stop_alert(kAlertClipboardNoMemory);
       return nullptr;
     }
+  }
+  giveWetState(source, scrap);
+  // The selection paths come along, moved to the scrap's origin as a layer keeps its own.
+  if (!emptyqueue(&doc->friskets)) {
+    if (!copy_frisket_queue(&scrap->friskets, &doc->friskets)) {
+      dispose_picture_scrap(scrap);
+      host_stop_alert(kAlertClipboardNoMemory);
+      return nullptr;
+    }
+    translate_frisket_queue(&scrap->friskets, -std::int32_t(scrap->origin_h) * 65536,
+                            -std::int32_t(scrap->origin_v) * 65536);
   }
   return scrap;
 }
@@ -220,6 +243,8 @@ bool copy() {
   } else {
     fresh = duplicate_cruiser(t.layer, nullptr);
     if (!fresh && !host_test_abort()) host_stop_alert(kAlertClipboardNoMemory);
+    if (fresh && copiesPixels(t.layer))
+      giveWetState(static_cast<layer*>(t.layer), static_cast<layer*>(fresh));
   }
   if (!fresh) return false;
   fresh->selected = false;
@@ -287,6 +312,7 @@ bool paste(bool at_position, short left, short top) {
   }
   cruiser* copy = duplicate_cruiser(scrap, &where);
   if (!copy) return false;
+  if (copiesPixels(scrap)) giveWetState(static_cast<layer*>(scrap), static_cast<layer*>(copy));
   copy->origin_v = where.top, copy->origin_h = where.left;
   copy->bounds = where;
   name_this_layer(copy);
@@ -319,16 +345,25 @@ bool clear(canvas* doc) {
     return false;
   }
   const Target t = targetOf(doc);
-  if (!t.selection) return false;
   cruiser* item = t.onLayer ? t.layer : nullptr;
-  if (item && !kind_of(item).real_picture) return false;
-  const Rect r = selectionRect(doc);
-  if (saveAreaForUndo(doc, item, r, kUndoClear)) emptySelection(doc, item, r, t.rectangular);
-  done_with_undo();
-  doc->changed = true;
-  if (item) host_floater_inval(item);
-  else inval_picture_rect(doc, nullptr);
-  return item != nullptr;
+  if (t.selection && (!item || copiesPixels(item))) {
+    const Rect r = selectionRect(doc);
+    if (saveAreaForUndo(doc, item, r, kUndoClear)) emptySelection(doc, item, r, t.rectangular);
+    done_with_undo();
+    if (item) recompute_mask_bounds(static_cast<layer*>(item), false);
+    doc->changed = true;
+    if (item) host_floater_inval(item);
+    else inval_picture_rect(doc, nullptr);
+    return item != nullptr;
+  }
+  // No pixels of a layer selected: only a shape layer is cleared, by what the current tool makes of
+  // it. The tool records its own step: a "clear" as well would repeat it when played back.
+  cruiser* current = doc->current_layer;
+  if (!current) return false;
+  host_floater_inval(current);
+  if (kind_of(current).shape_item)
+    if (auto clearShape = documents_hooks().clear_shape_layer) clearShape(doc);
+  return false;
 }
 
 void clear_selmask_rect(picture* p, Rect const* r) {
@@ -397,6 +432,26 @@ canvas* picture_from_scrap(TKVStringUTF8 const& path) {
       readPlaneRow(scrap, kDepthPlane, r, v, scrap->origin_v, scrap->origin_h, row.data());
       RIP_pb_put(doc->plane(kDepthPlane), v, 0, width, row.data());
     }
+  }
+  // An image layer's wet paint stays wet in the new document.
+  if (kind_of(scrap).real_picture && scrap->plane_valid(kWetPlane) && scrap->digital_wet) {
+    IPictureDatabase* wet = scrap->plane(kWetPlane);
+    if (make_picture_plane(doc, kWetPlane, wet->GetConstValue(), wet->GetType())) {
+      for (int v = 0; v < height; ++v) {
+        std::fill(row.begin(), row.end(), wet->GetConstValue());
+        readPlaneRow(scrap, kWetPlane, r, v, scrap->origin_v, scrap->origin_h, row.data());
+        RIP_pb_put(doc->plane(kWetPlane), v, 0, width, row.data());
+      }
+      giveWetState(scrap, doc);
+    }
+  }
+  // The scrap's selection paths select the same pixels of the new document.
+  if (!emptyqueue(&scrap->friskets) && copy_frisket_queue(&doc->friskets, &scrap->friskets)) {
+    // From the scrap's own coordinates to the new document's, whose corner is the scrap's rectangle's.
+    translate_frisket_queue(&doc->friskets, std::int32_t(scrap->origin_h - r.left) * 65536,
+                            std::int32_t(scrap->origin_v - r.top) * 65536);
+    Rect changed{0, 0, 0, 0};
+    render_frisket_queue(doc, &doc->friskets, &changed);
   }
   doc->resolution = scrap->resolution > 0 ? scrap->resolution : doc->resolution;
   doc->resolution_unit = scrap->resolution_unit;

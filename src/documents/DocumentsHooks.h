@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class canvas;
 class text_cruiser;
 
 // Kinds of message box: information (one button) and question (two, the first the default).
@@ -22,6 +23,9 @@ struct DocumentsHooks {
   std::int16_t (*settings_file)() = nullptr;
   // The file type the program's file-type table gives a name's extension; 0 when none.
   std::uint32_t (*file_type_from_extension)(std::string const& name) = nullptr;
+  // Clear on a current shape layer without a selection of its pixels: what the current tool
+  // makes of it (a point, the paths, or the layer itself deleted). The tool records its own step.
+  void (*clear_shape_layer)(canvas* doc) = nullptr;
 };
 DocumentsHooks& documents_hooks();
 

@@ -73,25 +73,39 @@ void UndoDifferences(std::uint8_t* row, std::uint8_t* previous, long bytes, bool
 
 std::uint32_t HuffmanRecord(const std::uint8_t* row, long bytes, const h_node* tree, std::uint8_t* record,
                             long limit) {
-  // Coded in one pass; once the record passes the limit the codes are only measured.
+  // Coded in one pass; once the record passes the limit the codes are only measured. The bits
+  // wait in `pending` and go out four bytes at a time; bits above the waiting ones are left there
+  // (they fall off the top, and every store takes only the bits it needs).
   std::uint8_t* out = record + kRecordHeader;
   const std::uint8_t* const end = record + limit;
-  std::uint64_t pending = 0;  // bits not yet stored, right-aligned
-  int pendingBits = 0;
+  std::uint64_t pending = 0;  // the last pendingBits bits are not stored yet
+  int pendingBits = 0;        // at most 31 between codes, and a code has at most 31 bits
   unsigned long long bits = 0;
   for (long i = 1; i < bytes; ++i) {
     const h_node& leaf = tree[row[i]];
     const int length = leaf.flags & kHuffLengthMask;
     if (length == 0 || (leaf.flags & kHuffNeverSeen)) return 0xFFFF;
     bits += std::uint32_t(length);
-    if (out >= end) continue;
     pending = (pending << length) | leaf.code;
     pendingBits += length;
-    while (pendingBits >= 8 && out < end) {
-      pendingBits -= 8;
-      *out++ = static_cast<std::uint8_t>(pending >> pendingBits);
+    if (pendingBits >= 32) {
+      pendingBits -= 32;
+      if (end - out >= 4) {
+        const auto word = static_cast<std::uint32_t>(pending >> pendingBits);
+        out[0] = static_cast<std::uint8_t>(word >> 24);
+        out[1] = static_cast<std::uint8_t>(word >> 16);
+        out[2] = static_cast<std::uint8_t>(word >> 8);
+        out[3] = static_cast<std::uint8_t>(word);
+        out += 4;
+      } else {
+        out = const_cast<std::uint8_t*>(end);  // past the limit: only measured from here on
+      }
     }
-    pending &= (std::uint64_t(1) << pendingBits) - 1;
+  }
+  // The whole bytes still waiting.
+  while (pendingBits >= 8 && out < end) {
+    pendingBits -= 8;
+    *out++ = static_cast<std::uint8_t>(pending >> pendingBits);
   }
   unsigned long long length = kRecordHeader + (bits + 7) / 8;
   length += length & 1;

@@ -11,8 +11,8 @@ namespace {
 
 // The top-level item holding `item` when that is not the item itself; none at the top level.
 cruiser_group* outermost_group(canvas* doc, cruiser* item) {
-  cruiser_group* top = real_find_enclosing_group(doc, item);
-  return top == item ? nullptr : top;
+  cruiser* top = real_find_enclosing_group(doc, item);
+  return top == item ? nullptr : as_group(top);
 }
 
 }  // namespace

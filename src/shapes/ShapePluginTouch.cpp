@@ -19,8 +19,9 @@ void process(plugin_touch const& t, bool update_bounds) {
   canvas* doc = canvas::main_buffer;
   if (t.bounds_changed && update_bounds) {
     recompute_shape_bounds(s);
-    cruiser_group* group = doc ? real_find_enclosing_group(doc, s) : nullptr;
-    if (group && group != doc) compute_group_rect(group);
+    // Only a group holding the shape has a rectangle to follow; a top-level shape answers itself.
+    cruiser* top = doc ? real_find_enclosing_group(doc, s) : nullptr;
+    if (top && top != s) compute_group_rect(as_group(top));
   }
   if (!doc) return;
   if (t.needs_inval) {

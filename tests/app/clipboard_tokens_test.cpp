@@ -8,10 +8,16 @@
 
 #include "ScopedRestore.h"
 #include "app/ClipboardTokens.h"
+#include "app/hooks/ClipboardHooks.h"
+#include "docwindow/EditWindowTokens.h"
+#include "docwindow/ToolSelector.h"
+#include "documents/DocumentsHooks.h"
 #include "documents/ReadFile.h"
 #include "picture/hooks/ScopedHook.h"
 #include "documents/Clipboard.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Shape.h"
+#include "picture/picture_test_support.h"
 #include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
 #include "scripting/ScriptRegistry.h"
@@ -129,6 +135,53 @@ TEST_F(ClipboardTokens, PasteIntoNewPictureMakesAWindowedDocumentAndIsRecorded) 
     EXPECT_TRUE(Played("paste_into_new_picture").empty()) << "no window: nothing recorded";
   }
   for (canvas* made : shown) dispose_picture(made);
+}
+
+// Clear without a selection: a shape layer goes as Backspace deletes it, recorded as Backspace
+// alone (a "clear" as well would delete a second layer on playback); the tools that edit points or
+// paths, which keep none yet, leave it; any other layer stays and nothing is recorded.
+TEST_F(ClipboardTokens, ClearOnAShapeLayerDoesWhatTheToolDoes) {
+  ScopedHook shapeClear{documents_hooks().clear_shape_layer, app::clear_shape_layer_by_tool};
+  Bytes backspace;
+  {
+    SessionChannelPtr recording = open_memory_writer(true);
+    rec_backspace(false);
+    backspace = bytes_of(*recording);
+  }
+  ASSERT_FALSE(backspace.empty());
+  class StillTool : public CTool {};
+  struct Case {
+    short tool;
+    bool shapeLayer;
+    bool deleted;
+  } const cases[] = {
+      {1, true, true},    // the brush
+      {13, true, true},   // the text tool
+      {9, true, false},   // the pen: the last point drawn, none kept
+      {14, true, false},  // direct selection: the selected points, none kept
+      {8, true, false},   // the path adjuster: the paths
+      {1, false, false},  // an image layer
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tool " << c.tool << (c.shapeLayer ? " shape" : " image"));
+    auto tool = std::make_unique<StillTool>();
+    tool->SetToolId(c.tool);
+    CToolSelector::Instance().SwapCurrentTool(std::move(tool));
+    cruiser* item = c.shapeLayer ? static_cast<cruiser*>(new shape) : make_layer(0, 0, 10, 10, 0);
+    item->bounds = {0, 0, 10, 10};
+    item->selected = true;
+    add(doc, item);
+    doc->current_layer = item;
+    EXPECT_EQ(Played("clear"), c.deleted ? backspace : Bytes{});
+    const bool stillThere = countqueue(&doc->members) == 1;
+    EXPECT_EQ(stillThere, !c.deleted);
+    if (stillThere) {
+      remqueue(item);
+      dispose_cruiser(item);
+    }
+    doc->current_layer = nullptr;
+  }
+  CToolSelector::Instance().SwapCurrentTool(nullptr);
 }
 
 }  // namespace

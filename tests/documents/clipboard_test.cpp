@@ -8,9 +8,16 @@
 
 #include "ScopedRestore.h"
 #include "documents/Clipboard.h"
+#include "documents/DocumentsHooks.h"
 #include "documents/NewDocumentSettings.h"
 #include "picture/hooks/LayerCopyHooks.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
+#include "picture/hooks/UndoHooks.h"
+#include "picture/records/DigitalWet.h"
+#include "picture/records/Frisket.h"
+#include "selection/FloatSelection.h"
+#include "selection/FrisketQueues.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/records/CanvasRecords.h"
 #include "selection/MaskStore.h"
@@ -137,13 +144,61 @@ TEST_F(ClipboardTest, CutEmptiesTheSelectionWithPaperAndUndoBringsItBack) {
 }
 
 TEST_F(ClipboardTest, ClearOnALayerMakesTheSelectionTransparent) {
+  const struct {
+    const char* what;
+    unsigned short kind;
+  } cases[] = {
+      {"image layer", kCruiserImageLayer},
+      {"watercolour layer", kCruiserWatercolour},
+      {"liquid-ink layer", kCruiserLiquidInk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    layer* l = AddLayer(doc, 0, 0, 40, 40, 0x00112233);
+    l->kind = c.kind;
+    doc->current_layer = l;
+    SelectRectangle({5, 5, 10, 10});
+    EXPECT_TRUE(clear(doc)) << "a layer's clearing is a step of its own";
+    EXPECT_EQ(PixelOf(l, 6, 6) >> 24, 0xFFu) << "transparent inside";
+    EXPECT_EQ(PixelOf(l, 20, 20), 0x00112233u) << "outside untouched";
+    EXPECT_EQ(clipboard_state.scrap_cruiser, nullptr) << "Clear copies nothing";
+    doc->current_layer = nullptr;
+    doc->selection_active = false;
+    remqueue(l);
+    dispose_picture(l);
+  }
+}
+
+// Without pixels of a layer selected, Clear hands a shape layer to the current tool (which records
+// its own step) and leaves any other layer alone.
+TEST_F(ClipboardTest, ClearHandsAShapeLayerToTheTool) {
+  static canvas* handed;
+  handed = nullptr;
+  ScopedHook shapeClear{documents_hooks().clear_shape_layer, +[](canvas* d) { handed = d; }};
   layer* l = AddLayer(doc, 0, 0, 40, 40, 0x00112233);
   doc->current_layer = l;
-  SelectRectangle({5, 5, 10, 10});
-  clear(doc);
-  EXPECT_EQ(PixelOf(l, 6, 6) >> 24, 0xFFu) << "transparent inside";
-  EXPECT_EQ(PixelOf(l, 20, 20), 0x00112233u) << "outside untouched";
-  EXPECT_EQ(clipboard_state.scrap_cruiser, nullptr) << "Clear copies nothing";
+  const struct {
+    const char* what;
+    unsigned short kind;
+    bool selection;
+    bool handedOn;
+  } cases[] = {
+      {"shape layer", kCruiserShape, false, true},
+      {"shape layer with a selection", kCruiserShape, true, true},
+      {"image layer", kCruiserImageLayer, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    handed = nullptr;
+    l->kind = c.kind;
+    doc->selection_active = c.selection;
+    if (c.selection) SelectRectangle({5, 5, 10, 10});
+    EXPECT_FALSE(clear(doc)) << "no \"clear\" step of its own";
+    EXPECT_EQ(handed, c.handedOn ? doc : nullptr);
+    EXPECT_EQ(PixelOf(l, 6, 6), 0x00112233u) << "no pixels cleared";
+  }
+  l->kind = kCruiserImageLayer;
+  doc->current_layer = nullptr;
 }
 
 std::uint32_t PlaneValue(picture* p, PictureLayerType t, short v, short h) {
@@ -154,6 +209,73 @@ std::uint32_t PlaneValue(picture* p, PictureLayerType t, short v, short h) {
 
 void PutPlaneValue(picture* p, PictureLayerType t, short v, short h, std::uint32_t value) {
   RIP_pb_put(p->plane(t), v, h, 1, &value);
+}
+
+// Wet paint that stays wet: each picture gets a state of its own.
+class FakeWet : public DigitalWet {
+ public:
+  bool AllDry() const override { return false; }
+  void ApplyWetPaint(std::uint32_t*, std::uint32_t*, long, long) override {}
+  void ApplyWetPaintLayer(std::uint32_t*, std::uint32_t*, long, long) override {}
+  DigitalWet* MakeFor(picture*, bool) const override { return new FakeWet; }
+};
+
+// A selection copied from a wet layer takes the document's selection paths and a wet state of its
+// own into the scrap; the pasted layer gets both again, the paths moved with it. Copying the whole
+// layer keeps the wet state too.
+TEST_F(ClipboardTest, SelectionPathsAndWetPaintTravelWithTheScrap) {
+  ScopedHook copyPaths{undo_hooks().copy_frisket_queue, +[](queue const* from, queue* to) {
+                         return copy_frisket_queue(to, const_cast<queue*>(from));
+                       }};
+  ScopedHook movePaths{picture_hooks().translate_frisket_queue,
+                       +[](queue* q, std::int32_t const* d) { translate_frisket_queue(q, d[0], d[1]); }};
+  layer* l = AddLayer(doc, 0, 0, 40, 40, 0x00112233);
+  ASSERT_TRUE(make_picture_plane(l, kWetPlane, 0, kTileDataColour));
+  l->digital_wet = new FakeWet;
+  PutPlaneValue(l, kWetPlane, 6, 7, 0x01445566);
+  auto* path = new frisket;
+  path->bounds = {5 << 16, 5 << 16, 25 << 16, 15 << 16};
+  insqueue(doc->friskets.prev, path);
+  doc->current_layer = l;
+  SelectRectangle({5, 5, 15, 25});
+  ASSERT_TRUE(copy());
+  layer* scrap = Scrap();
+  ASSERT_NE(scrap, nullptr);
+  EXPECT_NE(scrap->digital_wet, nullptr);
+  EXPECT_NE(scrap->digital_wet, l->digital_wet);
+  ASSERT_EQ(countqueue(&scrap->friskets), 1);
+  // A layer keeps its paths in its own coordinates: at its corner here.
+  EXPECT_EQ(static_cast<frisket*>(scrap->friskets.next)->bounds.min_a + (scrap->origin_h << 16), 5 << 16);
+  EXPECT_EQ(static_cast<frisket*>(scrap->friskets.next)->bounds.min_b + (scrap->origin_v << 16), 5 << 16);
+
+  // A document of its own keeps the wet paint wet and the paths at its corner.
+  canvas* made = picture_from_scrap(TKVStringUTF8("Wet"));
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made->digital_wet, nullptr);
+  EXPECT_EQ(PlaneValue(made, kWetPlane, 1, 2), 0x01445566u);
+  ASSERT_EQ(countqueue(&made->friskets), 1);
+  EXPECT_EQ(static_cast<frisket*>(made->friskets.next)->bounds.min_a, 0);
+  EXPECT_EQ(static_cast<frisket*>(made->friskets.next)->bounds.min_b, 0);
+  dispose_picture(made);
+
+  ASSERT_TRUE(paste(true, 50, 60));
+  auto* pasted = static_cast<layer*>(doc->current_layer);
+  ASSERT_NE(pasted, l);
+  EXPECT_NE(pasted->digital_wet, nullptr);
+  EXPECT_NE(pasted->digital_wet, scrap->digital_wet);
+  ASSERT_EQ(countqueue(&pasted->friskets), 1);
+  frisket const* moved = static_cast<frisket*>(pasted->friskets.next);
+  // Still over the first copied pixel, wherever the layer keeps it.
+  EXPECT_EQ(moved->bounds.min_a, pasted->content_left << 16) << "moved with the layer's pixels";
+  EXPECT_EQ(moved->bounds.min_b, pasted->content_top << 16);
+  EXPECT_EQ(PixelOf(pasted, pasted->content_top, pasted->content_left), 0x00112233u);
+
+  doc->selection_active = false;
+  doc->current_layer = l;
+  ASSERT_TRUE(copy());
+  EXPECT_NE(Scrap()->digital_wet, nullptr) << "a whole wet layer";
+  EXPECT_NE(Scrap()->digital_wet, l->digital_wet);
+  doc->current_layer = nullptr;
 }
 
 // A layer of each kind whose selected pixels Copy takes row by row; the wet-media kinds carry the

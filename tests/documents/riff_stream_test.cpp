@@ -495,6 +495,13 @@ TEST(RiffCoder, TheLookupDecodesAsTheDictionaryWalkDoes) {
       Bytes record(65536);
       const std::uint32_t length = HuffmanRecord(row.data(), bytes, riff_code_tree(), record.data(), 65536);
       ASSERT_LT(length, 0xFFFFu) << stats.what;
+      // A limit of exactly the record's length gives the same record; one byte less does not fit.
+      Bytes tight(record.size(), 0xEE);
+      ASSERT_EQ(HuffmanRecord(row.data(), bytes, riff_code_tree(), tight.data(), long(length)), length);
+      EXPECT_TRUE(std::equal(record.begin(), record.begin() + length, tight.begin()))
+          << stats.what << ", " << bytes;
+      EXPECT_GT(HuffmanRecord(row.data(), bytes, riff_code_tree(), tight.data(), long(length) - 1),
+                length - 1);
       // Cuts of the body from none of it on (every one for the short rows), and all of it.
       for (long body = 0; body <= long(length) - kRecordHeader; body += bytes > 64 ? 97 : 1) {
         Bytes walked(std::size_t(bytes), 0xEE), looked(std::size_t(bytes), 0xEE);

@@ -4,6 +4,7 @@
 
 #include "app/FileTypes.h"
 #include "app/dialogs/Alerts.h"
+#include "app/hooks/ClipboardHooks.h"
 #include "base/ParamText.h"
 #include "documents/DocumentFolder.h"
 #include "documents/DocumentsHooks.h"
@@ -69,6 +70,7 @@ bool startDocumentReader(AppContext&, std::string& error) {
   };
   // A text layer is written as its record; the reader's side comes with the text chunks' reader.
   hooks.pack_text = [](text_cruiser* item) { return item && item->text ? item->text->PackData() : nullptr; };
+  install_clipboard_hooks();
   // The file dialogs know files by the documents' sniffer and name them by the file-type table;
   // they start in the Documents folder.
   namespace fw = Vonti::Tessary::Framework;

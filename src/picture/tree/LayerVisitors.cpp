@@ -26,11 +26,13 @@ void each_member(cruiser_group* group, F f) {
 }
 }  // namespace
 
-cruiser_group* real_find_enclosing_group(cruiser_group* root, cruiser* item) {
+cruiser* real_find_enclosing_group(cruiser_group* root, cruiser* item) {
   if (!root || !item) return nullptr;
   CruiserIterator it;
   if (!walk_to(it, root, item)) return nullptr;
-  return it.find_enclosing_group(as_group(item));
+  // A top-level item answers itself: a shape or a text item is no group to be cast to one.
+  cruiser_group* top = it.find_enclosing_group(nullptr);
+  return top ? static_cast<cruiser*>(top) : item;
 }
 
 cruiser_group* find_tightest_enclosing_group(cruiser_group* root, cruiser* item) {

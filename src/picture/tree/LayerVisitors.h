@@ -5,9 +5,9 @@
 
 using cruiser_proc = void (*)(cruiser*);
 
-// The top-level item of `root` that holds `item` (the item itself at the top level); none when
-// `item` is not in the tree.
-cruiser_group* real_find_enclosing_group(cruiser_group* root, cruiser* item);
+// The top-level item of `root` that holds `item` (the item itself at the top level, whatever its
+// kind); none when `item` is not in the tree.
+cruiser* real_find_enclosing_group(cruiser_group* root, cruiser* item);
 // The container whose member list holds `item`: `root` at the top level, none when not in the tree.
 cruiser_group* find_tightest_enclosing_group(cruiser_group* root, cruiser* item);
 
