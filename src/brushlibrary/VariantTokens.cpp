@@ -20,12 +20,12 @@
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/ScriptVersion.h"
 #include "scripting/TokenStream.h"
 
 namespace {
 
 constexpr short kRequirementsVariant = 0x201, kRequirementsBody = 1, kRequirementsRestore = 1;
-constexpr std::uint16_t kLegacyScriptVersion = 7;
 constexpr const char* kLegacyLibraries[] = {"Ver 6", "Ver 5", "Ver 4", "Old"};
 constexpr short kLostLibrary = 11, kLostVariant = 12;
 
@@ -67,11 +67,6 @@ bool fail_playback() {
   return false;
 }
 
-std::uint16_t script_version(char** text) {
-  const playback_state* state = playback_of(text);
-  return state ? state->script_version : std::uint16_t(playback_script_version());
-}
-
 bool paths(std::string const& library, std::string const& category, std::string const& variant,
            ContentDomain domain, std::string& path) {
   PString l, c, v;
@@ -88,8 +83,11 @@ bool file_exists(std::string const& path) {
 
 void scale_for_selection(char** text) {
   const playback_state* state = playback_of(text);
-  if (!state || !state->map_coordinates) return;
-  set_radius(pdw_max_radius_log + FixLog(state->scale_x));
+  // At a scale of one there is nothing to scale: rebuilding would only round the radius anew.
+  if (!state || !state->map_coordinates || state->scale_x == 0x10000) return;
+  // The mean radius moves with the scale: set_radius adds the variance to it, so the largest
+  // radius moves by the same factor.
+  set_radius(mean_radius_log + FixLog(state->scale_x));
   change_radius(true);
   if (auto build = variant_switch_hooks().build_brush) build(true);
 }
@@ -105,7 +103,7 @@ bool play_variant(std::string library, std::string category, std::string variant
   if (!safe_names(library, category, variant)) return fail_playback();
   const VariantTokenHooks& hooks = variant_token_hooks();
   bool address = true;
-  if (script_version(text) < kLegacyScriptVersion) {
+  if (pre_ver7_script_playing(text)) {
     for (const char* old : kLegacyLibraries) {
       if (test_variant_exists(old, category, variant)) {
         library = old;

@@ -50,7 +50,7 @@ void rec_new_mode_direct(session_channel* channel, short id) {
 void rec_new_mode(short id) { rec_new_mode_direct(nullptr, id); }
 
 short played_tool_id(short recorded, std::uint16_t version) {
-  if (version <= 6 && version != std::uint16_t(kScriptVersion) && recorded >= 23) return short(recorded + 1);
+  if (pre_ver7_script(version) && recorded >= 23) return short(recorded + 1);
   return recorded;
 }
 

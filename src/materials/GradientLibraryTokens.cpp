@@ -19,6 +19,7 @@
 #include "scripting/ScriptListElement.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/ScriptVersion.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
@@ -29,7 +30,6 @@ constexpr short kRequirementsChange = 0x201, kRequirementsBody = 0x1;
 constexpr unsigned long kGradientItemCode = 0x515A5241;  // 'QZRA'
 // A colour table of a whole row of the largest document, with room to spare.
 constexpr std::int32_t kGradientBodyLimit = 262144;
-constexpr std::uint16_t kNamedScriptVersion = 7;
 // The bit of the application's changed mask that says the gradient changed.
 constexpr std::uint32_t kGradientChangedBit = 1u << 8;
 
@@ -56,11 +56,6 @@ bool stop_playback() {
   return false;
 }
 
-std::uint16_t version_of(char** text) {
-  const playback_state* state = playback_of(text);
-  return state ? state->script_version : std::uint16_t(playback_script_version());
-}
-
 std::string library_folder() { return std::filesystem::path(gradient_library.path).parent_path().string(); }
 
 // Opens the library `wanted` (platform form) beside the open one when it is not the open one.
@@ -82,7 +77,7 @@ bool open_wanted_library(const std::string& wanted) {
 
 bool play_change(const std::string& library, std::string name, char** text) {
   const bool present = assure_gradation(true, library, library_folder(), name, {});
-  if (!present && version_of(text) < kNamedScriptVersion) return stop_playback();
+  if (!present && pre_ver7_script_playing(text)) return stop_playback();
   if (!present) {
     // The user may go on with the gradient that is current.
     if (!handle_lost_lib_item(kLibraryKindGradients, name, 0)) return stop_playback();

@@ -24,6 +24,7 @@
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/ScriptVersion.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/TokenStream.h"
 
@@ -107,8 +108,6 @@ bool proc_grain_position_change(short mode, session_channel* channel, token_head
 
 namespace {
 
-constexpr std::uint16_t kNamedScriptVersion = 7;
-
 void put_change(session_channel* channel, const std::string& library, const std::string& paper) {
   put_names_token(channel, kTokenPaperChange, {library, paper});
 }
@@ -116,11 +115,6 @@ void put_change(session_channel* channel, const std::string& library, const std:
 bool stop_playback() {
   playback_globals().aborted = true;
   return false;
-}
-
-std::uint16_t version_of(char** text) {
-  const playback_state* state = playback_of(text);
-  return state ? state->script_version : std::uint16_t(playback_script_version());
 }
 
 }  // namespace
@@ -177,7 +171,7 @@ bool proc_paper_change(short mode, session_channel* channel, token_header* heade
         script_output(line.c_str());
         return true;
       }
-      if (version_of(text) < kNamedScriptVersion) return stop_playback();
+      if (pre_ver7_script_playing(text)) return stop_playback();
       const std::string folder = std::filesystem::path(paper_library.path).parent_path().string();
       std::string paper = names[1];
       if (!assure_paper(true, names[0], folder, paper, {})) {

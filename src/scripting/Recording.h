@@ -6,9 +6,9 @@
 #include <span>
 
 #include "scripting/ScriptHandler.h"
+#include "scripting/ScriptVersion.h"
 #include "scripting/SessionChannel.h"
 
-constexpr short kScriptVersion = 1;
 // Alerts of naming a recording.
 constexpr short kAlertScriptNameTaken = 83;  // item 1 replaces the old script
 constexpr short kAlertScriptNameTooLong = 335;

@@ -275,9 +275,9 @@ TEST_F(ScriptReplay, IntoADocumentTwiceTheSizePointsLandAtTwiceTheirDistance) {
 }
 
 // A recording with the painting state begins: version, artist, start time, the reference
-// rectangle when there is a rectangular selection, the seeds, then the snapshot: the current tool,
-// parameter 127 and, only when that preference is on, parameter 129; then the foreground and the
-// background colour.
+// rectangle when there is a rectangular selection, the seeds, then the snapshot: the variant, the
+// paper with its five settings, the gradient, the current tool, parameter 127 and, only when that
+// preference is on, parameter 129; then the foreground and the background colour.
 TEST_F(ScriptReplay, ARecordingBeginsWithTheSnapshotInItsOrder) {
   scripting_state().session_storage_type = kStorageMemory;
   ASSERT_NE(NewDocument(kHeight, kWidth), nullptr);
@@ -289,8 +289,16 @@ TEST_F(ScriptReplay, ARecordingBeginsWithTheSnapshotInItsOrder) {
     std::uint8_t preserve, pickUp;
     std::vector<std::string> tokens;
   } cases[] = {
-      {true, 1, 0, {"263", "13", "11", "54", "105", "42", "121", "6/127=1", "320", "7/1", "7/0"}},
-      {false, 0, 1, {"263", "13", "11", "105", "42", "121", "6/127=0", "6/129=1", "320", "7/1", "7/0"}},
+      {true,
+       1,
+       0,
+       {"263", "13", "11", "54", "105", "4", "8", "6/4=0", "6/151=0", "5", "5", "5", "107", "42", "121",
+        "6/127=1", "320", "7/1", "7/0"}},
+      {false,
+       0,
+       1,
+       {"263", "13", "11", "105", "4", "8", "6/4=0", "6/151=0", "5", "5", "5", "107", "42", "121", "6/127=0",
+        "6/129=1", "320", "7/1", "7/0"}},
   };
   for (const Case& c : cases) {
     static bool selection = false;

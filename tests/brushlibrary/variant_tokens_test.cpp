@@ -168,12 +168,51 @@ TEST_F(VariantTokens, PlayingSelectsTheVariantWithItsSlashesAsDashes) {
   EXPECT_FALSE(playback_globals().aborted);
 }
 
+// Old scripts (below version 7, or with no version) look in the old libraries; a script of this
+// program declares its own version 1 and names the library its variant is in.
 TEST_F(VariantTokens, AnOldScriptLooksInTheOldLibraries) {
+  add("Oils", "Pens", "Scratch");
   add("Ver 5", "Pens", "Scratch");
   add("Old", "Pens", "Scratch");
-  ASSERT_TRUE(play(variant_token(R"(variant "Oils" "Pens" "Scratch")"), 6));
-  EXPECT_EQ(pstring_text(brush_library_name), "Ver 5");
-  EXPECT_EQ(installed_variant, "Scratch");
+  struct Case {
+    std::uint16_t version;
+    const char* library;
+  } const cases[] = {{6, "Ver 5"}, {0, "Ver 5"}, {1, "Oils"}, {7, "Oils"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    ASSERT_TRUE(play(variant_token(R"(variant "Oils" "Pens" "Scratch")"), c.version));
+    EXPECT_EQ(pstring_text(brush_library_name), c.library);
+    EXPECT_EQ(installed_variant, "Scratch");
+  }
+}
+
+// Played mapped into a selection, the variant's radius follows the horizontal scale; at a scale of
+// one it stays as the variant has it, whatever the spread of its sizes.
+TEST_F(VariantTokens, AMappedPlaybackScalesTheRadiusOnce) {
+  listed().insert({"Oils", "Pens", "Wide"});
+  const std::string path = user_path("Oils", "Pens", "Wide");
+  fs::create_directories(fs::path(path).parent_path());
+  BrushDefinition d;
+  d.radius = 10;
+  d.min_radius_fraction = 0.25f;
+  d.pen_type = 3;
+  ASSERT_TRUE(save_variant_file(d, path));
+  ScopedRestore<VariantSwitchHooks> hooks{variant_switch_hooks()};
+  ScopedRestore<long> mean{mean_radius_log}, spread{radius_variance};
+  variant_switch_hooks().reset_interface = [] { update_brush_globals(); };
+  struct Case {
+    std::int32_t scale;
+    float radius;
+  } const cases[] = {{0x10000, 10}, {0x20000, 20}, {0x8000, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    variant_index = 0;
+    installed_variant.clear();
+    state_.map_coordinates = true;
+    state_.scale_x = state_.scale_y = c.scale;
+    ASSERT_TRUE(play(variant_token(R"(variant "Oils" "Pens" "Wide")"), 1));
+    EXPECT_NEAR(bdef.radius, c.radius, 0.01);
+  }
 }
 
 TEST_F(VariantTokens, LostOrUnsafeNamesFailAndChangeNothing) {

@@ -213,6 +213,8 @@ TEST_F(PaperBodies, TextureTokensChooseTheirPaperAndRecordAgain) {
     const char* current;
   } cases[] = {
       {"an old script", 6, "Linen", false, "Mine"},
+      {"a script without a version", 0, "Linen", false, "Mine"},
+      {"a script of this program", 1, "Linen", true, "Linen"},
       {"a missing paper", 7, "Gone", false, "Mine"},
       {"a paper of the library", 7, "Linen", true, "Linen"},
   };

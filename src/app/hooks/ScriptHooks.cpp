@@ -13,12 +13,18 @@
 #include "app/UpdateCategories.h"
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs/Alerts.h"
 #include "effects/EffectScripts.h"
 #include "brushlibrary/BrushWaterSettings.h"
 #include "materials/GradientTokens.h"
+#include "materials/Gradient.h"
+#include "materials/GradientLibrary.h"
+#include "materials/GradientLibraryTokens.h"
+#include "materials/PaperGrain.h"
+#include "brushlibrary/VariantTokens.h"
 #include "materials/NozzleState.h"
 #include "materials/NozzleTokens.h"
 #include "materials/PaperTokens.h"
@@ -140,6 +146,36 @@ void RecordWind(session_channel* channel) {
   else rec_wind_direction_change();
 }
 
+void RecordVariant(session_channel* channel) {
+  if (channel) rec_current_variant_complete_direct(channel);
+  else rec_current_variant_complete();
+}
+
+// The paper and its settings; nothing while no paper is loaded.
+void RecordPaper(session_channel* channel) {
+  if (GetGrainFileName().empty() || GetCurrentGrainName().empty()) return;
+  if (channel) rec_paper_change_direct(channel, GetGrainFileName(), GetCurrentGrainName());
+  else rec_paper_change(GetGrainFileName(), GetCurrentGrainName());
+  RecordShort(channel, kParameterGrainInverted, GetGrainInverted() ? 1 : 0);
+  RecordShort(channel, kParameterDirectionalGrain, GetDirectionalGrain() ? 1 : 0);
+  for (const auto& [parameter, value] : {std::pair{kParameterPaperScale, GetPaperScale()},
+                                         std::pair{kParameterPaperBrightness, GetPaperBrightness()},
+                                         std::pair{kParameterPaperContrast, GetPaperContrast()}}) {
+    if (channel) rec_long_parameter_change_direct(channel, parameter, value);
+    else rec_long_parameter_change(parameter, value);
+  }
+}
+
+// Of the libraries, the gradient's while one is open with a gradient chosen: the portfolio's,
+// the weave's, the pattern's and the selection paths' are not kept yet.
+void RecordLibraries(session_channel* channel) {
+  const std::string library = GetRampFileName();
+  const std::string& name = gradient_state.global_ramp_name;
+  if (library.empty() || name.empty()) return;
+  if (channel) rec_gradation_change_direct(channel, library, name);
+  else rec_gradation_change(library, name);
+}
+
 void RecordNozzle(session_channel* channel) {
   if (nozzle_state.nozzle) rec_nozzle_load_direct(channel, nozzle_state.file_name);
 }
@@ -151,13 +187,9 @@ struct StateEntry {
   void (*record)(session_channel* channel);
 };
 constexpr StateEntry kStateSnapshot[] = {
-    // The variant, the paper and the gradient are left out while their playback takes a script
-    // below version 7 for an old one and this program's scripts are version 1: the paper's and the
-    // gradient's changes would stop every replay, the variant's would look in the old libraries and
-    // the replay would not paint what was painted.
-    {"the complete current brush variant", nullptr},
-    {"the paper: file, name, parameters 4, 151, 7, 125 and 124", nullptr},
-    {"the portfolio, gradient, weave, pattern and selection-path libraries", nullptr},
+    {"the complete current brush variant", RecordVariant},
+    {"the paper: file, name, parameters 4, 151, 7, 125 and 124", RecordPaper},
+    {"the portfolio, gradient, weave, pattern and selection-path libraries", RecordLibraries},
     {"the nozzle", RecordNozzle},
     {"parameter 55: the brush grid", nullptr},
     {"the current tool", RecordTool},
