@@ -38,29 +38,31 @@ std::set<edge_chunk*> chunks_of(canvas* doc) {
   std::set<edge_chunk*> chunks;
   for (queue* list : {&outline_list(doc), &free_list(doc)}) {
     if (never_initialised(list)) continue;
-    for (queue* q = list->next; q != list; q = q->next) chunks.insert(reinterpret_cast<edge*>(q)->chunk);
+    for (queue* q = list->next; q != list; q = q->next) chunks.insert(chunk_of(reinterpret_cast<edge*>(q)));
   }
   return chunks;
 }
 
-// A chunk's whole pages are asked of the system in one call: a large outline on fresh memory
-// would otherwise fault its pages in one by one as its segments are written.
+// A chunk's whole memory is asked of the system in one call, as huge pages where the system
+// gives them: a large outline on fresh memory would otherwise fault its pages in one by one as
+// its segments are written, and most of a first trace's time would go to the faults.
 void populate(void* memory, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
   constexpr std::uintptr_t kPage = 4096;
   std::uintptr_t const from = (reinterpret_cast<std::uintptr_t>(memory) + kPage - 1) & ~(kPage - 1);
   std::uintptr_t const to = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kPage - 1);
-  // Only a hint: a kernel without it leaves the pages to fault in as before.
-  if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-  (void)memory;
-  (void)bytes;
+  if (to <= from) return;
+    // Only hints: a kernel without them leaves the pages to fault in as before.
+#ifdef MADV_HUGEPAGE
+  (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+  (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 #endif
 }
 
 void* chunk_memory(std::size_t bytes) {
   if (selection_state.edge_memory) return selection_state.edge_memory(bytes);
-  void* memory = std::malloc(bytes);
+  void* memory = std::aligned_alloc(kEdgeChunkBytes, bytes);
   if (memory) populate(memory, bytes);
   return memory;
 }
@@ -165,7 +167,7 @@ void out_of_edges(canvas* doc) {
   if (free && free->next && free->next != free) {
     e = reinterpret_cast<edge*>(free->next);
     unlink(&e->links);
-    ++e->chunk->in_use;
+    ++chunk_of(e)->in_use;
   } else if (!(e = new_edge())) {
     return false;
   }
@@ -212,7 +214,6 @@ bool alloc_edge_chunk() {
   queue* const tail = head->prev;
   edge* const edges = chunk->edges;
   for (int i = 0; i < kEdgesPerChunk; ++i) {
-    edges[i].chunk = chunk;
     edges[i].links.prev = i > 0 ? &edges[i - 1].links : tail;
     edges[i].links.next = i + 1 < kEdgesPerChunk ? &edges[i + 1].links : head;
   }
@@ -231,7 +232,7 @@ edge* new_edge() {
   }
   auto* e = reinterpret_cast<edge*>(free_list(doc).next);
   unlink(&e->links);
-  ++e->chunk->in_use;
+  ++chunk_of(e)->in_use;
   return e;
 }
 
@@ -239,7 +240,7 @@ void free_edge(edge* e) {
   canvas* doc = canvas::main_buffer;
   if (!e || !doc) return;
   insqueue(free_list(doc).prev, &e->links);
-  if (--e->chunk->in_use == 0) free_edge_chunk(e->chunk);
+  if (--chunk_of(e)->in_use == 0) free_edge_chunk(chunk_of(e));
 }
 
 bool add_edge(fixed_point start, fixed_point end, queue* outline) {
@@ -358,7 +359,7 @@ void recycle_outline(canvas* doc) {
   queue* outline = mask_outline(doc);
   if (never_initialised(&free_list(doc))) init_edges(doc);
   if (emptyqueue(outline)) return;
-  for (queue* q = outline->next; q != outline; q = q->next) --reinterpret_cast<edge*>(q)->chunk->in_use;
+  for (queue* q = outline->next; q != outline; q = q->next) --chunk_of(reinterpret_cast<edge*>(q))->in_use;
   // The whole outline, in its order, moves to the end of the free list at once.
   queue* const head = &free_list(doc);
   queue* const first = outline->next;
@@ -372,11 +373,11 @@ void recycle_outline(canvas* doc) {
 
 void release_idle_edge_chunks(canvas* doc) {
   if (!doc || never_initialised(&free_list(doc))) return;
-  constexpr uint16_t kListed = 0xFFFF;
+  constexpr uint32_t kListed = 0xFFFFFFFF;
   std::vector<edge_chunk*> idle;
   queue* const list = &free_list(doc);
   for (queue* q = list->next; q != list; q = q->next) {
-    edge_chunk* chunk = reinterpret_cast<edge*>(q)->chunk;
+    edge_chunk* chunk = chunk_of(reinterpret_cast<edge*>(q));
     if (chunk->in_use != 0) continue;
     chunk->in_use = kListed;  // listed once only
     idle.push_back(chunk);

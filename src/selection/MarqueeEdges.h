@@ -3,6 +3,7 @@
 // costs few allocations and is released all at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "raster/Queue.h"
@@ -17,16 +18,25 @@ struct edge_chunk;
 struct edge {
   queue links;
   int32_t start_x, start_y, end_x, end_y;
-  edge_chunk* chunk;
 };
 
-constexpr int kEdgesPerChunk = 1000;
+// A chunk is one huge page, aligned to its own size: a segment finds its chunk from its address
+// alone and stays 32 bytes, and a large outline on fresh memory costs one fault a chunk rather
+// than one a 4 KiB page. A document with an outline keeps at least one chunk (2 MiB).
+constexpr std::size_t kEdgeChunkBytes = std::size_t(2) << 20;
+constexpr int kEdgesPerChunk = int(kEdgeChunkBytes / sizeof(edge)) - 1;
 
 struct edge_chunk {
   queue links;
-  uint16_t in_use;  // segments of this chunk out of the free list
-  edge edges[kEdgesPerChunk];
+  uint32_t in_use;  // segments of this chunk out of the free list
+  alignas(sizeof(edge)) edge edges[kEdgesPerChunk];
 };
+static_assert(sizeof(edge) == 32 && sizeof(edge_chunk) == kEdgeChunkBytes);
+
+inline edge_chunk* chunk_of(edge const* e) {
+  return reinterpret_cast<edge_chunk*>(reinterpret_cast<std::uintptr_t>(e) &
+                                       ~std::uintptr_t(kEdgeChunkBytes - 1));
+}
 
 // A document keeps its outline (the segments as traced) and the free segments of its pool; the
 // pool's chunks are released when none of their segments is in use, or all at once.

@@ -32,13 +32,14 @@ std::array<short, 4> Edges(Rect const& r) { return {r.top, r.left, r.bottom, r.r
 
 class Marquee : public ::testing::Test {
  protected:
+  short rows = 40, cols = 60;
   void SetUp() override {
     ASSERT_TRUE(RIP_init());
     doc = new canvas;
     doc->is_document = true;
-    doc->height = 40;
-    doc->width = 60;
-    doc->bounds = {0, 0, 40, 60};
+    doc->height = rows;
+    doc->width = cols;
+    doc->bounds = {0, 0, rows, cols};
     ASSERT_TRUE(make_picture_plane(doc, kColourPlane, 0xFF000000, kTileDataColour));
     canvas::main_buffer = doc;
     init_edges(doc);
@@ -53,7 +54,8 @@ class Marquee : public ::testing::Test {
     uint32_t const pixel = uint32_t(mask) << 24;
     doc->plane(kColourPlane)->pb_put(v, h, 1, const_cast<uint32_t*>(&pixel));
   }
-  Rect Trace(Rect r = {0, 0, 40, 60}) {
+  Rect Trace() { return Trace({0, 0, rows, cols}); }
+  Rect Trace(Rect r) {
     invalidate_marquee(nullptr, mask_outline(doc));
     return trace_marquee(doc->plane(kColourPlane), r, mask_outline(doc));
   }
@@ -313,14 +315,16 @@ namespace {
 // trace into an empty pool, whether the new outline is smaller or larger than the old one.
 class MarqueeRetrace : public Marquee {
  protected:
+  // Large enough that the checkerboard's outline needs more than one chunk.
+  MarqueeRetrace() { rows = cols = 300; }
   void Paint(bool checkerboard) {
-    for (short v = 0; v < 40; ++v)
-      for (short h = 0; h < 60; ++h) SetMask(v, h, checkerboard && (v + h) % 2 == 0 ? 0 : 255);
+    for (short v = 0; v < rows; ++v)
+      for (short h = 0; h < cols; ++h) SetMask(v, h, checkerboard && (v + h) % 2 == 0 ? 0 : 255);
     if (!checkerboard) SetMask(5, 7, 0);
   }
   Rect Retrace() {
     recycle_outline(doc);
-    Rect const r = trace_marquee(doc->plane(kColourPlane), {0, 0, 40, 60}, mask_outline(doc));
+    Rect const r = trace_marquee(doc->plane(kColourPlane), {0, 0, rows, cols}, mask_outline(doc));
     release_idle_edge_chunks(doc);
     return r;
   }
