@@ -333,6 +333,17 @@ void set_menu_items_rec_info_pfloater(platform::Menu* menu, std::span<const std:
   }
 }
 
+void file_palette_control(palettes::palette_obj* control, const unsigned char* name) {
+  if (!control) return;
+  if (name) {
+    menu_update_table_manager(kMenuUpdtInsert, nullptr, 0, control, name, nullptr);
+    return;
+  }
+  for (menu_update_category& category : menu_tables().categories)
+    for (menu_updt_table_item*& slot : category.slots)
+      if (slot && slot->item == 0 && slot->object == control) slot = nullptr;
+}
+
 void execute_menu_command(menu_table_item* record, short item, short modifiers,
                           palettes::palette_obj* object) {
   if (!record || item == 0 || item > record->count || !record->hasNames()) return;
