@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/AppleEvents.h"
 #include "app/CommandBarMenus.h"
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
@@ -32,6 +33,7 @@
 #include "platform/Window.h"
 #include "scripting/ChangedMask.h"
 #include "scripting/Recorders.h"
+#include "workspace/PrefsDialogData.h"
 
 namespace {
 
@@ -43,6 +45,11 @@ constexpr short kFillPreviewCategory = 138;
 constexpr const char* kCloneSourceMenuKey = "MenuFile|Clone_Source";
 constexpr long kMaxZoom = 0x100000;       // 16.0
 constexpr long kMinZoom = 0x10000 / 100;  // 0.01, as FixRatio(1, 100) gives it
+
+// The welcome screen at `page`, brought to the front; nothing when the shell has none.
+void show_welcome_screen(short page) {
+  if (auto show = apple_event_targets().do_welcome_screen) show(page, true);
+}
 
 platform::Menu* menu_by_key(const char* key) {
   std::wstring title;
@@ -140,6 +147,10 @@ void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object)
     CMDParams params(id, item, true);
     params.keyEvent.modifiers = static_cast<std::uint32_t>(static_cast<std::int32_t>(modifiers));
     execute_command(key, params);
+  } else if (id == kApplicationMenuID) {
+    // Item 4 asks for an update check: this system has no update service to ask.
+    if (item == 1) show_welcome_screen(1);
+    else if (item == 3) activate_prefs_dialog(1);
   } else if (id == kZoomMenuID) {
     if (item == 2 || item == 3) zoom_current(true);
     else if (item == 4) zoom_current(false);
@@ -148,6 +159,7 @@ void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object)
       if (*key == L"MenuHelp|Tech_Support") do_html_help(kHelpPagesList, 2, false);
       else if (*key == L"MenuHelp|Guidebook") do_html_help(kHelpPagesList, 12, false);
       else if (*key == L"MenuHelp|Keyboard_Shortcuts") do_html_help(kHelpPagesList, 13, false);
+      else if (*key == L"MenuHelp|Welcome") show_welcome_screen(0);
     }
   }
   if (need_DrawMenuBar) need_DrawMenuBar = false;  // the menu bar draws itself from the menus

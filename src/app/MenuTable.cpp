@@ -7,16 +7,30 @@
 #include <map>
 #include <string>
 
+#include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/FunctionDispatcher.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/commands/CommandsNames.h"
 #include "platform/Menu.h"
+#include "platform/ShortcutKeys.h"
 
 namespace {
 
-// The shortcut manager keeps no keys of its own yet: a menu item keeps the key its text gives.
-std::uint16_t menu_shortcut_key(const std::string&) { return 0; }
+// The command key a registered item takes from the current key table: 0 when the command has no
+// shortcut, or its shortcut is not Command and a printable key (a menu shows no other). Else the
+// key's character with 0x100 set, and 0x200 too when the shortcut holds Shift, which keeps the
+// character lower-case so that the item then shows Shift-Command-key.
+std::uint16_t menu_shortcut_key(const std::string& identifier) {
+  if (identifier.empty()) return 0;
+  const std::uint32_t code = CSCKManager::GetSCKey(identifier);
+  if (!(code & platform::kShortcutCommand)) return 0;
+  if (code & (platform::kShortcutOption | platform::kShortcutControl)) return 0;
+  const std::uint32_t character = code & 0xFFFF;
+  if (character < 0x21 || character > 0x7E) return 0;
+  return static_cast<std::uint16_t>(0x100 | (code & platform::kShortcutShift ? 0x200 : 0) |
+                                    std::tolower(static_cast<int>(character)));
+}
 
 std::unique_ptr<MenuTables>& tables_slot() {
   static std::unique_ptr<MenuTables> tables = std::make_unique<MenuTables>();
@@ -317,6 +331,17 @@ void set_menu_items_rec_info_pfloater(platform::Menu* menu, std::span<const std:
     insert_item_in_menu_update_table(13, disable);
     insert_item_in_menu_update_table(33, disable);
   }
+}
+
+void file_palette_control(palettes::palette_obj* control, const unsigned char* name) {
+  if (!control) return;
+  if (name) {
+    menu_update_table_manager(kMenuUpdtInsert, nullptr, 0, control, name, nullptr);
+    return;
+  }
+  for (menu_update_category& category : menu_tables().categories)
+    for (menu_updt_table_item*& slot : category.slots)
+      if (slot && slot->item == 0 && slot->object == control) slot = nullptr;
 }
 
 void execute_menu_command(menu_table_item* record, short item, short modifiers,

@@ -84,6 +84,9 @@ void remove_menu_item_rec(short id, short item);
 void set_menu_items_rec_info_pfloater(platform::Menu* menu);
 // The same with the flags words of the plug-in floaters' descriptors, one per item in menu order.
 void set_menu_items_rec_info_pfloater(platform::Menu* menu, std::span<const std::uint32_t> flags);
+// Files a palette control under the categories of its command name (length-prefixed); with a
+// null name takes it out of every category.
+void file_palette_control(palettes::palette_obj* control, const unsigned char* name);
 void execute_menu_command(menu_table_item* record, short item, short modifiers,
                           palettes::palette_obj* object);
 

@@ -75,6 +75,11 @@ push_btn_object::push_btn_object(short id_, std::int32_t flags_, palettes::palet
   set_label(name, label);
   set_name(procedure, procedure_);
   set_name(tool_tip, tool_tip_);
+  // The button stands for its command: it greys with the command's menu items.
+  if (auto file = window_object_hooks().file_menu_command; file && procedure[0]) {
+    file(this, procedure);
+    filed_as_menu_command = true;
+  }
 }
 
 bool push_btn_object::draw(char**, const Rect* area, short pass) {

@@ -109,6 +109,8 @@ palette_obj::palette_obj(const palette_obj* source) {
 palette_obj::~palette_obj() {
   // A listed object left behind would be called by the next refresh of its category.
   leave_every_update_category(this);
+  if (filed_as_menu_command)
+    if (auto file = window_object_hooks().file_menu_command) file(this, nullptr);
 }
 
 bool palette_obj::draw(char**, const Rect*, short) { return false; }

@@ -133,6 +133,9 @@ class palette_obj : public TQueue {
   unsigned char name[32] = {};   // length-prefixed, at most 31 characters
   unsigned char title[64] = {};  // length-prefixed, at most 63: the long title a menu category gives
   std::unique_ptr<Vonti::Tessary::Commands::CCommand> command;
+  // Set once the object is filed under its command's menu update categories; the destructor
+  // takes it out of them.
+  bool filed_as_menu_command = false;
 };
 
 // Flags with neither horizontal anchor get kLeftStays, with neither vertical one kTopStays.

@@ -170,6 +170,10 @@ struct WindowObjectHooks {
   void (*set_tear_off_menu_result)(long menu_and_item) = nullptr;
   // Shows note alert `index` of the program's messages.
   short (*note_alert)(short index) = nullptr;
+  // Files a control under the menu update categories of a command name (length-prefixed), so
+  // that it enables and disables with the command's menu items; a null name takes it out of
+  // every category it was filed under.
+  void (*file_menu_command)(palettes::palette_obj* control, const unsigned char* name) = nullptr;
 };
 WindowObjectHooks& window_object_hooks();
 

@@ -5,6 +5,7 @@
 
 #include "MenuTestSupport.h"
 #include "ScopedRestore.h"
+#include "app/AppleEvents.h"
 #include "app/CommandsTable.h"
 #include "app/MenuChoices.h"
 #include "app/commands/CommandsNames.h"
@@ -51,6 +52,30 @@ TEST_F(MenuChoicesTest, ARegisteredItemRunsItsCommandByName) {
 
   do_menu((922L << 16) | 1, 0, nullptr);  // a menu nobody knows
   EXPECT_EQ(gRuns, 2);
+}
+
+std::vector<std::pair<short, bool>> gWelcomes;
+
+// The application menu's first item and the Help menu's Welcome item show the welcome screen at
+// their pages; the other items of the application menu do nothing here.
+TEST_F(MenuChoicesTest, WelcomeItemsShowTheWelcomeScreenAtTheirPage) {
+  ScopedRestore<AppleEventTargets> targets(apple_event_targets());
+  apple_event_targets().do_welcome_screen = [](short page, bool front) {
+    gWelcomes.emplace_back(page, front);
+  };
+  gWelcomes.clear();
+  MakeMenu(1, {"About", "-", "Preferences", "Updates", "Quit"});
+  for (short item : {2, 4, 5}) do_menu((1L << 16) | item, 0, nullptr);
+  EXPECT_TRUE(gWelcomes.empty());
+  do_menu((1L << 16) | 1, 0, nullptr);
+  EXPECT_EQ(gWelcomes, (std::vector<std::pair<short, bool>>{{1, true}}));
+
+  ScopedRestore<std::map<std::wstring, std::uint16_t>> help(help_menu_map());
+  help_menu_map() = {{L"MenuHelp|Welcome", 7}};
+  gWelcomes.clear();
+  do_menu((static_cast<long>(kHelpMenuID) << 16) | 7, 0, nullptr);
+  do_menu((static_cast<long>(kHelpMenuID) << 16) | 8, 0, nullptr);  // no key: nothing
+  EXPECT_EQ(gWelcomes, (std::vector<std::pair<short, bool>>{{0, true}}));
 }
 
 TEST(ZoomSteps, InStopsAtSixteenAndOutAtOneHundredth) {

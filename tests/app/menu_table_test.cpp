@@ -5,9 +5,12 @@
 
 #include "MenuTestSupport.h"
 #include "ScopedRestore.h"
+#include "app/CommandsShortcuts.h"
+#include "app/CommandsTable.h"
 #include "app/MenuTable.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/commands/CommandsNames.h"
+#include "platform/ShortcutKeys.h"
 
 namespace {
 
@@ -39,6 +42,16 @@ TEST(MenuItemText, SplitsAtTheFirstBarThatIsNotLast) {
 
 class MenuTableTest : public MenuTablesTest {};
 
+// An empty current key table for the life of a test.
+class ScopedShortcutTable {
+ public:
+  ScopedShortcutTable() {
+    CSCKManager::ResetInstance();
+    CSCKManager::NewMap("Main");
+  }
+  ~ScopedShortcutTable() { CSCKManager::ResetInstance(); }
+};
+
 TEST_F(MenuTableTest, ARegisteredMenuShowsTitlesAndFilesItsItemsByName) {
   platform::Menu& m = MakeMenu(901, {"Edit…|Edit Look", "Export Look", "Nonsense Entry", "Copy"});
   m.setItemCommand(1, 'n');
@@ -62,6 +75,42 @@ TEST_F(MenuTableTest, ARegisteredMenuShowsTitlesAndFilesItsItemsByName) {
   EXPECT_EQ(FiledUnder(record, 2, nullptr), std::vector<int>{180});
   EXPECT_TRUE(FiledUnder(record, 3, nullptr).empty());  // a name NameToCommand does not know
   EXPECT_EQ(FiledUnder(record, 4, nullptr), (std::vector<int>{17, 27}));
+}
+
+// A registered item takes its command key from the current key table: Command and a key gives
+// the upper-case key, Command-Shift the key with Shift; any other shortcut leaves the item's own.
+TEST_F(MenuTableTest, ARegisteredItemTakesItsShortcutFromTheKeyTable) {
+  struct Case {
+    const char* name;
+    std::uint32_t code;  // 0: no shortcut bound
+    char resourceKey;    // the item's key before registration
+    char key;
+    std::uint16_t modifiers;
+  } const cases[] = {
+      {"Copy", platform::kShortcutCommand | 'k', 0, 'K', 0},
+      {"Cut", platform::kShortcutCommand | platform::kShortcutShift | 'j', 0, 'J',
+       platform::kMenuShiftModifier},
+      {"Paste Normal", 0, 'V', 'V', 0},                         // unbound: the item keeps its key
+      {"Clear", platform::kShortcutOption | 'q', 'W', 'W', 0},  // no Command: not a menu key
+      {"Select All", platform::kShortcutCommand | platform::kShortcutOption | 'a', 0, 0, 0},
+      {"Deselect", platform::kShortcutCommand | 0x7A00 | 0x1B, 0, 0, 0},  // not printable
+  };
+  ScopedShortcutTable keys;
+  for (const Case& c : cases)
+    if (c.code)
+      CSCKManager::AddHandler(c.code, get_guid(static_cast<unsigned>(NameToCommand(c.name))).c_str());
+  short id = 930;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(get_guid(static_cast<unsigned>(NameToCommand(c.name))).empty());
+    platform::Menu& m = MakeMenu(id, {(std::string("Shown|") + c.name).c_str()});
+    if (c.resourceKey) m.setItemCommand(1, c.resourceKey);
+    parse_a_menu(&m);
+    EXPECT_EQ(m.item(1)->text, "Shown");
+    EXPECT_EQ(m.itemCommand(1), c.key);
+    EXPECT_EQ(m.itemModifiers(1), c.modifiers);
+    ++id;
+  }
 }
 
 TEST_F(MenuTableTest, QueriesAnswerTheCategoryOfTheFourNamesAndNoneForUnknownOnes) {

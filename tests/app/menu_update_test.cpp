@@ -7,10 +7,13 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/MenuChoices.h"
+#include "app/MenuTable.h"
 #include "app/ToggleTitles.h"
 #include "app/UpdateCategories.h"
 #include "app/base/ShellGlobals.h"
 #include "app/commands/CommandsMenuState.h"
+#include "palettes/Buttons.h"
+#include "palettes/WindowObjects.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/undo_test_support.h"
 #include "platform/PopupMenu.h"
@@ -167,6 +170,34 @@ TEST_F(MenuUpdateTest, CategoriesAnswerTheirValuesWithoutADocument) {
   canvas::main_buffer = open;
   EXPECT_EQ(get_update_cat_value(2), 1);
   EXPECT_EQ(get_update_cat_value(31), 0);  // no layers yet
+}
+
+// A palette push button files itself under its command's categories: it greys and comes back
+// with the command's menu items, and once deleted no pass reaches it.
+TEST_F(MenuUpdateTest, APushButtonEnablesWithItsCommandAndLeavesTheTableWhenDeleted) {
+  ScopedRestore<decltype(window_object_hooks().file_menu_command)> hook(
+      window_object_hooks().file_menu_command);
+  window_object_hooks().file_menu_command = file_palette_control;
+  auto button = std::make_unique<palettes::push_btn_object>(
+      1, 0, nullptr, nullptr, Rect{0, 0, 20, 60}, "Texture", "Express Texture", "");  // E3 D17 D33 D177
+  auto plain = std::make_unique<palettes::push_btn_object>(2, 0, nullptr, nullptr, Rect{0, 0, 20, 60},
+                                                           "Plain", "", "");  // no command: never filed
+  layer* l = SelectedLayer();
+  complete_menu_update();
+  EXPECT_FALSE(button->disabled);
+  l->flags = kCruiserLocked;
+  complete_menu_update();
+  EXPECT_TRUE(button->disabled);
+  EXPECT_FALSE(plain->disabled);
+  l->flags = 0;
+  complete_menu_update();
+  EXPECT_FALSE(button->disabled);
+
+  const palettes::palette_obj* gone = button.get();
+  button.reset();
+  for (const menu_update_category& category : menu_tables().categories)
+    for (const menu_updt_table_item* slot : category.slots) EXPECT_FALSE(slot && slot->object == gone);
+  complete_menu_update();  // must not reach the deleted button
 }
 
 TEST_F(MenuUpdateTest, AModalStateGreysEveryItemUntilItEnds) {

@@ -10,6 +10,7 @@
 #include "MenuTestSupport.h"
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
+#include "app/DocumentLocations.h"
 #include "app/EzFiles.h"
 #include "app/Pixmaps.h"
 #include "app/SelectionRect.h"
@@ -20,6 +21,7 @@
 #include "TestPaths.h"
 #include "framework/ItemFactory.h"
 #include "kvcore/KVFile.h"
+#include "picture/model/Canvas.h"
 #include "platform/CurrentPort.h"
 
 namespace {
@@ -114,6 +116,57 @@ TEST_F(ShellFilesTest, FoldersAndVolumesAreAskedByPath) {
   EXPECT_FALSE(is_locked_by_hw(Dir()));
   EXPECT_EQ(flush_volume((dir_ / "plain").string()), kEzNoErr);
   EXPECT_EQ(flush_volume((dir_ / "nothing").string()), kEzNotFound);
+}
+
+// A document's file and folder as paths: a saved one, one never saved, one whose folder went, and
+// deleting the file, which is then gone while its folder stays.
+TEST_F(ShellFilesTest, ADocumentsFileAndFolderAreFoundByPath) {
+  std::filesystem::create_directory(dir_ / "docs");
+  std::ofstream(dir_ / "docs" / "saved.jot") << "x";
+  const std::string docs = (dir_ / "docs").string() + "/";
+  struct Case {
+    const char* what;
+    std::string folder;
+    const char* name;
+    short ref, parent, spec;
+  } const cases[] = {
+      {"saved", docs, "saved.jot", kEzNoErr, kEzNoErr, kEzNoErr},
+      {"never saved", docs, "Untitled-1", kEzNotFound, kEzNoErr, kEzNotFound},
+      {"folder gone", (dir_ / "gone").string() + "/", "saved.jot", kEzNotFound, kLocationNoFolder,
+       kLocationNoFolder},
+      {"a name that climbs out", docs, "../docs/saved.jot", kEzNoErr, kEzNoErr, kEzBadName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas doc;
+    doc.setPathPOSIX(TKVStringUTF8(c.folder.c_str()));
+    doc.setFileName(TKVStringUTF8(c.name));
+    std::string ref = "untouched", parent = "untouched", spec = "untouched", full;
+    EXPECT_EQ(getCanvasFSRef(&doc, &ref), c.ref);
+    EXPECT_EQ(ref, c.ref == kEzNoErr ? c.folder + c.name : "untouched");
+    EXPECT_EQ(getCanvasParentFSRef(&doc, &parent), c.parent);
+    EXPECT_EQ(parent, c.parent == kEzNoErr ? c.folder : "untouched");
+    EXPECT_EQ(getCanvasFSSpec(&doc, &spec), c.spec);
+    if (c.spec == kEzNoErr || c.spec == kEzNotFound) {
+      EXPECT_EQ(spec, c.folder + c.name);
+    }
+    EXPECT_EQ(getCanvasFSSpecUsingPath(&doc, &full), kEzNoErr);
+    EXPECT_EQ(full, c.folder + c.name);
+  }
+  std::string out;
+  EXPECT_EQ(getCanvasFSRef(nullptr, &out), kLocationBadParam);
+  EXPECT_EQ(getCanvasFSSpec(nullptr, &out), kLocationBadParam);
+
+  canvas doc;
+  doc.setFileName(TKVStringUTF8("saved.jot"));
+  EXPECT_EQ(setCanvasParentFromFSSpec(&doc, (dir_ / "nothing").string()), kLocationNoFolder);
+  EXPECT_EQ(std::string(doc.getPathPOSIX()), "");  // a refused folder changes nothing
+  EXPECT_EQ(setCanvasParentFromFSSpec(&doc, (dir_ / "docs").string()), kEzNoErr);
+  EXPECT_EQ(std::string(doc.getPathPOSIX()), docs);
+  EXPECT_EQ(delete_canvas_file(doc), kEzNoErr);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "docs" / "saved.jot"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "docs"));
+  EXPECT_EQ(delete_canvas_file(doc), kEzNotFound);
 }
 
 TEST_F(ShellFilesTest, PlugInIconsAreNumberedFromOneInTheSettingsFile) {

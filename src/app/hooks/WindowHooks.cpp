@@ -7,6 +7,7 @@
 #include "palettes/ToolTips.h"
 
 #include "app/MenuChoices.h"
+#include "app/MenuTable.h"
 #include "app/UpdateCategories.h"
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
@@ -116,6 +117,7 @@ void installWindowObjectHooks(AppContext& context) {
   h.set_tear_off_menu_result = [](long menu_and_item) { tear_off_menu_result = menu_and_item; };
   h.note_alert = note_alert;
   h.do_menu = do_menu;
+  h.file_menu_command = file_palette_control;
   h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
   installPaletteVisibility(h);
   installPaletteLayoutHooks();
