@@ -471,7 +471,8 @@ bool menu_bar_object::hit(const platform::Event& event) {
                     inverted.bottom - inverted.top);
     cairo_fill(cr);
   }
-  const short chosen = pop_up_palette_menu(palette, *menu, short(x0 - 1), update_rect.bottom, 1);
+  const short chosen = pop_up_palette_menu(palette, *menu, short(x0 - 1), update_rect.bottom, 1,
+                                           platform::kSmallPopupTextSize);
   // The command may dispose of the palette, and this bar with it: only what is kept here is used
   // afterwards.
   palettes::palette* const owner = palette;

@@ -350,6 +350,43 @@ TEST_F(MenuChoices, TheMenuBarRunsAChoiceUnlessMenusAreTornOffOrKeysCustomised) 
   }
 }
 
+TEST_F(MenuChoices, TheMenuBarDropsItsMenuWrittenSmallAndAPictureMenuAtTheStandardSize) {
+  palette* p = add(10, 30, 300, 60);
+  platform::Menu& menu = *platform::MenuList::instance().find(kMenu);
+  menu.setItemText(2, "Multiply the colours of every layer below");
+  const std::vector<std::uint8_t> bar_bytes = menu_bar_bytes(kMenu);
+  const std::uint8_t* cursor = bar_bytes.data();
+  menu_bar_object bar(cursor, bar_bytes.size(), p);
+  const std::vector<std::uint8_t> picture_bytes = picture_menu_bytes({4, 4, 24, 24}, -1, kMenu, "");
+  cursor = picture_bytes.data();
+  rect_picture_menu_object picture(cursor, picture_bytes.size(), p);
+  const platform::Rect content = platform::contentRect(*p->window);
+  const struct {
+    const char* what;
+    palette_obj* object;
+    Point press, drops_at;
+    double text_size;
+  } cases[] = {{"menu bar", &bar, {8, 12}, {20, 7}, platform::kSmallPopupTextSize},
+               {"picture menu", &picture, {10, 10}, {24, 4}, platform::kPopupTextSize}};
+  for (const auto& c : cases) {
+    const platform::Point top_left{content.x + c.drops_at.h, content.y + c.drops_at.v};
+    const platform::Rect small = platform::popupMenuBounds(backend.screen(), menu, top_left, 1, 10);
+    const platform::Rect standard = platform::popupMenuBounds(backend.screen(), menu, top_left, 1);
+    ASSERT_GT(standard.width, small.width + 6) << "the long item sets the width";
+    const platform::Rect& shown = c.text_size == platform::kSmallPopupTextSize ? small : standard;
+    // Released over item 2 just inside the menu's right edge, then just past it.
+    for (int past : {-3, 3}) {
+      runs.clear();
+      const platform::Point over{shown.x + shown.width + past, shown.y + 1 + platform::kPopupItemHeight + 5};
+      platform::Event down = testevents::PressQueuingRelease(
+          backend.events(), {content.x + c.press.h, content.y + c.press.v}, over);
+      down.where = {c.press.h, c.press.v};
+      EXPECT_TRUE(c.object->hit(down)) << c.what;
+      EXPECT_EQ(runs.size(), past < 0 ? 1u : 0u) << c.what << " released " << past << " from the right edge";
+    }
+  }
+}
+
 TEST_F(MenuChoices, AMenuBarWhosePaletteTheCommandClosedLeavesItsWindowAlone) {
   palette* p = add(10, 30, 300, 60);
   const std::vector<std::uint8_t> bytes = menu_bar_bytes(kMenu);
