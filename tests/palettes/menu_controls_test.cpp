@@ -15,6 +15,7 @@
 
 #include "EventBuilders.h"
 #include "PaletteDrawingFixture.h"
+#include "ScopedRestore.h"
 #include "ScratchRoot.h"
 #include "base/ByteWriter.h"
 #include "base/ResourceStore.h"
@@ -23,7 +24,10 @@
 #include "palettes/OutlineText.h"
 #include "palettes/PaletteTheme.h"
 #include "palettes/ThemeText.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"
+#include "picture/pixels/PicBuffers.h"
+#include "raster/MemoryHelpers.h"
 #include "platform/Menu.h"
 #include "platform/PopupMenu.h"
 #include "text/outline/OutlineState.h"
@@ -424,6 +428,45 @@ TEST_F(MenuChoices, APictureMenuRunsItsCommandProcedureOrHandsTheChoiceToTheMenu
     }
     EXPECT_EQ(runs.size(), c.menu_runs ? 1u : 0u) << c.procedure << c.tearing;
     EXPECT_FALSE(menu.flags & kHilited);
+  }
+}
+
+std::vector<short> stop_alerts;
+
+TEST_F(MenuChoices, APictureMenuCopiesItsPictureAndRaisesStopAlert11WhenItCannot) {
+  palette* p = add(10, 30, 200, 60);
+  const ScopedRestore restore(picture_hooks().stop_alert);
+  picture_hooks().stop_alert = [](short id) { stop_alerts.push_back(id); };
+  // A 4 x 4 picture as it should be; one whose buffer holds only its rectangle; one upside down.
+  const auto picture = [](Rect bounds, long pixels) {
+    char** pic = FullNewHandle(kPicHeaderBytes + pixels * 4);
+    std::memcpy(*pic, &bounds, sizeof bounds);
+    std::memset(*pic + kPicHeaderBytes, 0x40, std::size_t(pixels) * 4);
+    return pic;
+  };
+  const struct {
+    const char* what;
+    char** pic;
+    bool copied;
+  } cases[] = {{"whole", picture({0, 0, 4, 4}, 16), true},
+               {"cut short", picture({0, 0, 4, 4}, 0), false},
+               {"upside down", picture({4, 0, 0, 4}, 16), false}};
+  const unsigned char procedure[] = "\0";
+  for (const auto& c : cases) {
+    stop_alerts.clear();
+    runs.clear();
+    rect_picture_menu_object menu(5, kClickable, p, Rect{4, 4, 24, 24}, c.pic,
+                                  platform::MenuList::instance().find(kMenu), procedure);
+    EXPECT_EQ(menu.picture != nullptr, c.copied) << c.what;
+    EXPECT_NE(menu.picture, c.pic) << c.what << ": a copy, the caller keeps its own";
+    if (c.copied) {
+      EXPECT_EQ(std::memcmp(*menu.picture, *c.pic, kPicHeaderBytes + 64), 0) << c.what;
+    }
+    EXPECT_EQ(stop_alerts, c.copied ? std::vector<short>{} : std::vector<short>{11}) << c.what;
+    // Without its picture the menu still drops and runs its choice.
+    EXPECT_TRUE(menu.hit(choose(p, 10, 10, 4, 24, 2))) << c.what;
+    EXPECT_EQ(runs.size(), 1u) << c.what;
+    FullDisposeHandle(c.pic);
   }
 }
 
