@@ -19,6 +19,7 @@
 #include "platform/Frame.h"
 #include "platform/OutlineDrag.h"
 #include "platform/Screen.h"
+#include "platform/ScreenOverlay.h"
 #include "platform/ScrollBar.h"
 #include "platform/Window.h"
 
@@ -435,6 +436,7 @@ void score_card_reorder(palette* p, score_card_object* card, const platform::Eve
   const platform::Screen& screen = backend()->screen();
   const platform::Rect title{c.x + card->rect.left, c.y + card->rect.top, card->rect.right - card->rect.left,
                              card->rect.bottom - card->rect.top};
+  platform::screenOverlay().resize(screen.width(), screen.height());
   std::optional<platform::Rect> outline;
   auto move_outline = [&](std::optional<platform::Point> at) {
     if (outline) platform::toggleScreenOutline(screen, *outline);
