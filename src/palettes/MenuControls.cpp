@@ -291,11 +291,7 @@ rect_picture_menu_object::rect_picture_menu_object(short id_, std::int32_t flags
                                                    const Rect& r, char** pic, platform::Menu* menu,
                                                    const unsigned char* procedure_name)
     : menu_control(id_, kPictureMenuType, flags_, owner, nullptr, &r, nullptr) {
-  if (pic) {
-    const long bytes = kPicHeaderBytes + long(pic_rows(pic)) * pic_columns(pic) * 4;
-    picture = FullNewHandle(bytes);
-    if (picture) std::memcpy(*picture, *pic, std::size_t(bytes));
-  }
+  if (pic) picture = copy_object_picture(pic);
   popup_install(&popup, owner ? owner->window : nullptr, menu ? menu->id() : short(0), menu, 0);
   popup.item_rect = r;
   if (procedure_name)
@@ -471,7 +467,8 @@ bool menu_bar_object::hit(const platform::Event& event) {
                     inverted.bottom - inverted.top);
     cairo_fill(cr);
   }
-  const short chosen = pop_up_palette_menu(palette, *menu, short(x0 - 1), update_rect.bottom, 1);
+  const short chosen = pop_up_palette_menu(palette, *menu, short(x0 - 1), update_rect.bottom, 1,
+                                           platform::kSmallPopupTextSize);
   // The command may dispose of the palette, and this bar with it: only what is kept here is used
   // afterwards.
   palettes::palette* const owner = palette;

@@ -5,7 +5,9 @@
 
 #include "base/ResourceStore.h"
 #include "palettes/WindowObjects.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/pixels/PicBuffers.h"
+#include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 
 namespace palettes {
@@ -46,6 +48,18 @@ char** load_object_picture(short id) {
   char** pic = FullNewHandle(need);
   if (pic) std::memcpy(*pic, res->data.data(), std::size_t(need));
   return pic;
+}
+
+char** copy_object_picture(char** pic) {
+  const long size = pic && *pic ? GetHandleSize(pic) : 0;
+  const long need = size >= kPicHeaderBytes ? picture_bytes(reinterpret_cast<const std::uint8_t*>(*pic)) : 0;
+  char** copy = need > 0 && need <= size ? FullNewHandle(need) : nullptr;
+  if (!copy) {
+    host_stop_alert(kAlertOutOfMemory);
+    return nullptr;
+  }
+  std::memcpy(*copy, *pic, std::size_t(need));
+  return copy;
 }
 
 }  // namespace palettes

@@ -200,8 +200,9 @@ void xor_gray_rect(platform::Window* port, platform::Window*, const Rect* rect) 
   const platform::Point o = platform::contentOrigin(*port);
   const int left = o.x + r.left, top = o.y + r.top, right = o.x + r.right - 1, bottom = o.y + r.bottom - 1;
   const platform::Surface& s = port->surface();
+  // The grey pattern keeps to the port's own coordinates.
   port->overlay().drawPolyline({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true,
-                               {0, 0, s.width(), s.height()});
+                               {0, 0, s.width(), s.height()}, platform::XorPen{true, o});
 }
 
 }  // namespace palettes

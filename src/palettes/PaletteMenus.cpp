@@ -19,12 +19,13 @@ bool customizing_keys() {
   return f && f();
 }
 
-short pop_up_palette_menu(const palette* p, const platform::Menu& menu, short h, short v, short under) {
+short pop_up_palette_menu(const palette* p, const platform::Menu& menu, short h, short v, short under,
+                          double text_size) {
   platform::Backend* backend = window_object_hooks().backend;
   if (!backend || !p || !p->window) return 0;
   const platform::Rect content = platform::contentRect(*p->window);
   return platform::popUpMenuSelect(*backend, menu, {content.x + h, content.y + v}, under,
-                                   backend->events().lastPointer());
+                                   backend->events().lastPointer(), text_size);
 }
 
 void run_menu_choice(long menu_and_item, short modifiers, palette_obj* control) {

@@ -3,9 +3,7 @@
 // menu is being torn off or the function keys customised, when it is handed back instead.
 #pragma once
 
-namespace platform {
-class Menu;
-}
+#include "platform/PopupMenu.h"
 
 namespace palettes {
 
@@ -18,8 +16,10 @@ bool customizing_keys();
 inline bool capturing_menu_choices() { return tearing_off_menu() || customizing_keys(); }
 
 // Pops `menu` up with its top-left corner at content point (h, v) of the palette's window, item
-// `under` under the pointer (0: none); the item chosen, or 0.
-short pop_up_palette_menu(const palette* p, const platform::Menu& menu, short h, short v, short under);
+// `under` under the pointer (0: none), its items written at `text_size`; the item chosen, or 0.
+// The menus of a score card's arrow and of the palette menu bar are written small.
+short pop_up_palette_menu(const palette* p, const platform::Menu& menu, short h, short v, short under,
+                          double text_size = platform::kPopupTextSize);
 
 // A menu choice (menu id high, item low) run by the program's menu handler for `control`, the
 // closed-palette marker cleared first.

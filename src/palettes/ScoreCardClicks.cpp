@@ -123,8 +123,9 @@ bool score_card_object::hit(const platform::Event& event) {
   if (menu_id != kNoMenu && contains(arrow, pt)) {
     // Its commands show whether they can run now, as in a menu dropped from the bar.
     if (menu) platform::bringMenuUpToDate(*menu);
-    const short chosen =
-        menu ? pop_up_palette_menu(palette, *menu, short(rect.right - 13), rect.bottom, 1) : short(0);
+    const short chosen = menu ? pop_up_palette_menu(palette, *menu, short(rect.right - 13), rect.bottom, 1,
+                                                    platform::kSmallPopupTextSize)
+                              : short(0);
     if (chosen > 0) {
       const long selection = (long(menu->id()) << 16) | chosen;
       if (capturing_menu_choices()) hand_back_menu_choice(selection);

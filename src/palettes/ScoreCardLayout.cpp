@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "palettes/ControlProcedures.h"
@@ -16,7 +17,9 @@
 #include "palettes/WindowObjects.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
+#include "platform/OutlineDrag.h"
 #include "platform/Screen.h"
+#include "platform/ScreenOverlay.h"
 #include "platform/ScrollBar.h"
 #include "platform/Window.h"
 
@@ -429,11 +432,29 @@ void score_card_reorder(palette* p, score_card_object* card, const platform::Eve
   const platform::Point start{event.where.x + c.x, event.where.y + c.y};
   drag = {card, nullptr, false};
   bool moved = false;
+  // The title bar's grey outline follows the pointer over the whole screen.
+  const platform::Screen& screen = backend()->screen();
+  const platform::Rect title{c.x + card->rect.left, c.y + card->rect.top, card->rect.right - card->rect.left,
+                             card->rect.bottom - card->rect.top};
+  platform::screenOverlay().resize(screen.width(), screen.height());
+  std::optional<platform::Rect> outline;
+  auto move_outline = [&](std::optional<platform::Point> at) {
+    if (outline) platform::toggleScreenOutline(screen, *outline);
+    outline.reset();
+    if (at)
+      outline =
+          platform::Rect{title.x + at->x - start.x, title.y + at->y - start.y, title.width, title.height};
+    if (outline) platform::toggleScreenOutline(screen, *outline);
+  };
   auto step = [&](platform::Point at) {
     if (std::abs(at.x - start.x) > 2 || std::abs(at.y - start.y) > 2) moved = true;
+    move_outline(at);
     bool before = false;
     score_card_object* target = find_drag_track_score_card(at, card, before);
-    if (target == drag.scd_pTrackSC && before == drag.scd_bTrackSCBefore) return;
+    if (target == drag.scd_pTrackSC && before == drag.scd_bTrackSCBefore) {
+      backend()->present();
+      return;
+    }
     if (drag.scd_pTrackSC && drag.scd_pTrackSC != card)
       DrawXORLine(drag.scd_pTrackSC, drag.scd_bTrackSCBefore);
     drag.scd_pTrackSC = target;
@@ -442,7 +463,9 @@ void score_card_reorder(palette* p, score_card_object* card, const platform::Eve
     backend()->present();
   };
   const platform::Point end = platform::trackMouse(*backend(), start, step);
+  move_outline(std::nullopt);
   if (drag.scd_pTrackSC && drag.scd_pTrackSC != card) DrawXORLine(drag.scd_pTrackSC, drag.scd_bTrackSCBefore);
+  backend()->present();
   score_card_object* target = drag.scd_pTrackSC;
   const bool before = drag.scd_bTrackSCBefore;
   drag = {};

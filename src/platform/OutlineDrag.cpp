@@ -8,12 +8,8 @@ namespace {
 
 // Draws (or, drawn again, takes away) the outline moved by `offset`.
 void toggleOutline(Backend& backend, const Rect& outline, Point offset) {
-  if (outline.width <= 0 || outline.height <= 0) return;
-  const int left = outline.x + offset.x, top = outline.y + offset.y;
-  const int right = left + outline.width - 1, bottom = top + outline.height - 1;
-  const Screen& screen = backend.screen();
-  screenOverlay().drawPolyline({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true,
-                               Rect{0, 0, screen.width(), screen.height()});
+  toggleScreenOutline(backend.screen(),
+                      {outline.x + offset.x, outline.y + offset.y, outline.width, outline.height});
 }
 
 // Waits for the pointer to leave the dead zone; false (with the release point) when the button
@@ -37,6 +33,15 @@ bool leavesDeadZone(Backend& backend, const Rect& deadZone, Point& at) {
 }
 
 }  // namespace
+
+void toggleScreenOutline(const Screen& screen, const Rect& outline) {
+  if (outline.width <= 0 || outline.height <= 0) return;
+  const int left = outline.x, top = outline.y;
+  const int right = left + outline.width - 1, bottom = top + outline.height - 1;
+  // The pattern is the screen's own, as for an outline drawn in a port over the whole screen.
+  screenOverlay().drawPolyline({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true,
+                               Rect{0, 0, screen.width(), screen.height()}, XorPen{true, {0, 0}});
+}
 
 OutlineDragResult dragOutline(Backend& backend, const Rect& outline, Point start, const Rect& deadZone,
                               const std::function<void()>& onMove) {

@@ -23,6 +23,10 @@ struct OutlineDragResult {
 // Follows a press under way at `start`; every rectangle and point is in screen pixels. The outline
 // of `outline` appears once the pointer leaves `deadZone` and moves with it, `onMove` called after
 // each move, until the button is released; it is gone again afterwards.
+// Draws the grey outline of `outline` (screen pixels) by exclusive-or above every window, or takes
+// it away when drawn again.
+void toggleScreenOutline(const Screen& screen, const Rect& outline);
+
 OutlineDragResult dragOutline(Backend& backend, const Rect& outline, Point start, const Rect& deadZone,
                               const std::function<void()>& onMove);
 

@@ -10,7 +10,6 @@
 namespace platform {
 namespace {
 
-const FontSpec kMenuFont{12};
 constexpr int kCheckColumn = 18;  // room for the check mark at the left
 constexpr int kRightMargin = 16;
 constexpr int kShortcutGap = 24;  // between an item's text and its shortcut
@@ -67,14 +66,16 @@ std::string menuShortcutText(const MenuItem& item) {
   return namer() ? namer()(item) : defaultShortcutText(item);
 }
 
-Rect popupMenuBounds(const Screen& screen, const Menu& menu, Point topLeft, short itemUnderPointer) {
+Rect popupMenuBounds(const Screen& screen, const Menu& menu, Point topLeft, short itemUnderPointer,
+                     double textSize) {
+  const FontSpec font{textSize};
   double width = 60, shortcuts = 0;
   bool submenus = false;
   for (short i = 1; i <= menu.itemCount(); ++i) {
     const MenuItem& item = *menu.item(i);
-    width = std::max(width, textWidth(item.text, kMenuFont));
+    width = std::max(width, textWidth(item.text, font));
     if (const std::string keys = menuShortcutText(item); !keys.empty())
-      shortcuts = std::max(shortcuts, textWidth(keys, kMenuFont));
+      shortcuts = std::max(shortcuts, textWidth(keys, font));
     submenus = submenus || submenuIdOf(item) != 0;
   }
   if (shortcuts > 0) width += kShortcutGap + shortcuts;
@@ -99,7 +100,8 @@ short popupItemAt(const Rect& bounds, const Menu& menu, Point p) {
   return row && menu.isItemEnabled(row) && !isMenuSeparator(*menu.item(row)) ? row : short(0);
 }
 
-void drawPopupMenu(Window& window, const Menu& menu, short highlighted) {
+void drawPopupMenu(Window& window, const Menu& menu, short highlighted, double textSize) {
+  const FontSpec font{textSize};
   CairoContext cr(window.surface());
   const int w = window.bounds().width, h = window.bounds().height;
   fill(cr, 0, 0, w, h, kFace);
@@ -107,7 +109,7 @@ void drawPopupMenu(Window& window, const Menu& menu, short highlighted) {
   cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
   cairo_stroke(cr);
-  const FontMetrics m = fontMetrics(kMenuFont);
+  const FontMetrics m = fontMetrics(font);
   for (short i = 1; i <= menu.itemCount(); ++i) {
     const MenuItem* item = menu.item(i);
     const int top = 1 + (i - 1) * kPopupItemHeight;
@@ -119,29 +121,29 @@ void drawPopupMenu(Window& window, const Menu& menu, short highlighted) {
     if (lit) fill(cr, 1, top, w - 2, kPopupItemHeight, kHighlight);
     const std::uint32_t colour = lit ? kHighlightText : item->enabled ? kText : kTextOff;
     const double baseline = top + std::round((kPopupItemHeight + m.ascent - m.descent) / 2);
-    if (item->checked && !submenuIdOf(*item)) drawText(cr, "\u2713", 4, baseline, kMenuFont, colour);
-    drawText(cr, item->text, kCheckColumn, baseline, kMenuFont, colour);
+    if (item->checked && !submenuIdOf(*item)) drawText(cr, "\u2713", 4, baseline, font, colour);
+    drawText(cr, item->text, kCheckColumn, baseline, font, colour);
     if (submenuIdOf(*item)) {
       drawSubmenuArrow(cr, w - 1, top, colour);
     } else if (const std::string keys = menuShortcutText(*item); !keys.empty()) {
-      drawText(cr, keys, w - kRightMargin - textWidth(keys, kMenuFont), baseline, kMenuFont, colour);
+      drawText(cr, keys, w - kRightMargin - textWidth(keys, font), baseline, font, colour);
     }
   }
 }
 
-short popUpMenuSelect(Backend& backend, const Menu& menu, Point topLeft, short itemUnderPointer,
-                      Point start) {
-  const Rect bounds = popupMenuBounds(backend.screen(), menu, topLeft, itemUnderPointer);
+short popUpMenuSelect(Backend& backend, const Menu& menu, Point topLeft, short itemUnderPointer, Point start,
+                      double textSize) {
+  const Rect bounds = popupMenuBounds(backend.screen(), menu, topLeft, itemUnderPointer, textSize);
   Window& window = backend.screen().createWindow(WindowLayer::Modal, "", bounds, true);
   window.setFrameBoxes(false, false);
   short lit = popupItemAt(bounds, menu, start);
-  drawPopupMenu(window, menu, lit);
+  drawPopupMenu(window, menu, lit, textSize);
   backend.present(bounds);
   const Point released = trackMouse(backend, start, [&](Point at) {
     const short now = popupItemAt(bounds, menu, at);
     if (now == lit) return;
     lit = now;
-    drawPopupMenu(window, menu, lit);
+    drawPopupMenu(window, menu, lit, textSize);
     backend.present(bounds);
   });
   const short chosen = popupItemAt(bounds, menu, released);

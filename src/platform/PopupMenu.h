@@ -15,6 +15,10 @@
 namespace platform {
 
 constexpr int kPopupItemHeight = 18;
+// The size a pop-up menu's items are written at, in pixels: the standard one, and the small one
+// of the menus that drop from palettes (the application font at 10 points). Rows keep their height.
+constexpr double kPopupTextSize = 12;
+constexpr double kSmallPopupTextSize = 10;
 // The command character of an item that opens a submenu; the submenu's id is the item's mark.
 constexpr char kSubmenuCommand = 0x1B;
 
@@ -29,18 +33,21 @@ void setMenuShortcutNamer(MenuShortcutNamer namer);
 std::string menuShortcutText(const MenuItem& item);
 
 // Where the menu's window goes: its top left at `topLeft` (screen), or, with `itemUnderPointer`
-// above 0, moved up so that item lies at `topLeft`'s height. Kept on the screen.
-Rect popupMenuBounds(const Screen& screen, const Menu& menu, Point topLeft, short itemUnderPointer);
+// above 0, moved up so that item lies at `topLeft`'s height. Kept on the screen. As wide as its
+// widest item written at `textSize`.
+Rect popupMenuBounds(const Screen& screen, const Menu& menu, Point topLeft, short itemUnderPointer,
+                     double textSize = kPopupTextSize);
 // The row of a window with those bounds under a screen point, enabled or not; 0 outside.
 short popupRowAt(const Rect& bounds, const Menu& menu, Point screenPoint);
 // The item of a window with those bounds under a screen point; 0 outside, for a disabled item
 // and past the last one.
 short popupItemAt(const Rect& bounds, const Menu& menu, Point screenPoint);
 // Draws the menu into its window's surface with `highlighted` marked (0: none).
-void drawPopupMenu(Window& window, const Menu& menu, short highlighted);
+void drawPopupMenu(Window& window, const Menu& menu, short highlighted, double textSize = kPopupTextSize);
 
 // Shows the menu, tracks the pointer until the button is released and closes the window; the
 // item released over, or 0. The press is under way: `start` is where it is (screen).
-short popUpMenuSelect(Backend& backend, const Menu& menu, Point topLeft, short itemUnderPointer, Point start);
+short popUpMenuSelect(Backend& backend, const Menu& menu, Point topLeft, short itemUnderPointer, Point start,
+                      double textSize = kPopupTextSize);
 
 }  // namespace platform

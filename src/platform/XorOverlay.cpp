@@ -41,7 +41,7 @@ void XorOverlay::clear() {
   count_ = 0;
 }
 
-void XorOverlay::drawPolyline(const std::vector<Point>& points, bool closed, const Rect& clip) {
+void XorOverlay::drawPolyline(const std::vector<Point>& points, bool closed, const Rect& clip, XorPen pen) {
   if (points.empty() || width_ <= 0 || height_ <= 0) return;
   std::vector<Point> covered;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) linePixels(points[i], points[i + 1], covered);
@@ -55,6 +55,7 @@ void XorOverlay::drawPolyline(const std::vector<Point>& points, bool closed, con
   const int right = std::min(clip.x + clip.width, width_), bottom = std::min(clip.y + clip.height, height_);
   for (Point p : covered) {
     if (p.x < left || p.x >= right || p.y < top || p.y >= bottom) continue;
+    if (pen.grey && ((p.x - pen.patternOrigin.x) + (p.y - pen.patternOrigin.y)) % 2 != 0) continue;
     if (bits_.empty()) bits_.assign(std::size_t(width_) * std::size_t(height_), 0);
     std::uint8_t& bit = bits_[std::size_t(p.y) * std::size_t(width_) + std::size_t(p.x)];
     bit ^= 1;

@@ -10,6 +10,14 @@
 
 namespace platform {
 
+// How the lines are drawn: every pixel inverted, or (grey) only those of the grey pattern, a
+// checkerboard anchored so that `patternOrigin` is inverted, which reads as a dotted outline over
+// anything. The pattern keeps to the surface, so the same lines drawn again still take it away.
+struct XorPen {
+  bool grey = false;
+  Point patternOrigin{};
+};
+
 class XorOverlay {
  public:
   // The overlay covers width x height surface pixels; a new size clears it.
@@ -17,7 +25,7 @@ class XorOverlay {
   // Inverts every pixel of the polyline through `points` (surface coordinates), closed back to
   // the first point when `closed`. Each pixel the lines cover is inverted once, where two of the
   // lines meet too, so the same call again restores them. Pixels outside `clip` are left alone.
-  void drawPolyline(const std::vector<Point>& points, bool closed, const Rect& clip);
+  void drawPolyline(const std::vector<Point>& points, bool closed, const Rect& clip, XorPen pen = XorPen{});
   bool empty() const { return count_ == 0; }
   bool at(int x, int y) const;
   // Every inverted pixel, in surface coordinates.

@@ -51,10 +51,12 @@ class DragOutline : public FloatingPalettes {
 // What the action procedure saw: how often it ran, and the outline's extent at its first call.
 int moves_seen = 0;
 platform::Rect first_seen{};
+bool seen_grey = false;  // only every other pixel, the grey pattern of the screen
 void look() {
   if (++moves_seen != 1) return;
   const std::vector<platform::Point> px = platform::screenOverlay().pixels();
   if (px.empty()) return;
+  seen_grey = std::all_of(px.begin(), px.end(), [](platform::Point q) { return (q.x + q.y) % 2 == 0; });
   int l = px[0].x, t = px[0].y, r = l, b = t;
   for (platform::Point q : px) {
     l = std::min(l, q.x), t = std::min(t, q.y);
@@ -96,6 +98,7 @@ TEST_F(DragOutline, TellsWhetherAndWhereTheOutlineWasDropped) {
 TEST_F(DragOutline, TheOutlineFollowsThePointerOverTheScreenAndCallsTheAction) {
   moves_seen = 0;
   first_seen = {};
+  seen_grey = false;
   const platform::Point s = screen_of({5, 5});
   queue_path({{s.x + 40, s.y}, {s.x + 60, s.y + 10}, {s.x + 60, s.y + 10}});
   Point offset{};
@@ -103,6 +106,7 @@ TEST_F(DragOutline, TheOutlineFollowsThePointerOverTheScreenAndCallsTheAction) {
   EXPECT_EQ(moves_seen, 2) << "once where it left the zone, once for the move after";
   const platform::Point origin = screen_of({0, 0});
   EXPECT_EQ(first_seen, (platform::Rect{origin.x + 40, origin.y, 30, 20}));
+  EXPECT_TRUE(seen_grey);
 }
 
 }  // namespace

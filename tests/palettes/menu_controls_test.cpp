@@ -15,6 +15,7 @@
 
 #include "EventBuilders.h"
 #include "PaletteDrawingFixture.h"
+#include "ScopedRestore.h"
 #include "ScratchRoot.h"
 #include "base/ByteWriter.h"
 #include "base/ResourceStore.h"
@@ -23,7 +24,10 @@
 #include "palettes/OutlineText.h"
 #include "palettes/PaletteTheme.h"
 #include "palettes/ThemeText.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"
+#include "picture/pixels/PicBuffers.h"
+#include "raster/MemoryHelpers.h"
 #include "platform/Menu.h"
 #include "platform/PopupMenu.h"
 #include "text/outline/OutlineState.h"
@@ -350,6 +354,43 @@ TEST_F(MenuChoices, TheMenuBarRunsAChoiceUnlessMenusAreTornOffOrKeysCustomised) 
   }
 }
 
+TEST_F(MenuChoices, TheMenuBarDropsItsMenuWrittenSmallAndAPictureMenuAtTheStandardSize) {
+  palette* p = add(10, 30, 300, 60);
+  platform::Menu& menu = *platform::MenuList::instance().find(kMenu);
+  menu.setItemText(2, "Multiply the colours of every layer below");
+  const std::vector<std::uint8_t> bar_bytes = menu_bar_bytes(kMenu);
+  const std::uint8_t* cursor = bar_bytes.data();
+  menu_bar_object bar(cursor, bar_bytes.size(), p);
+  const std::vector<std::uint8_t> picture_bytes = picture_menu_bytes({4, 4, 24, 24}, -1, kMenu, "");
+  cursor = picture_bytes.data();
+  rect_picture_menu_object picture(cursor, picture_bytes.size(), p);
+  const platform::Rect content = platform::contentRect(*p->window);
+  const struct {
+    const char* what;
+    palette_obj* object;
+    Point press, drops_at;
+    double text_size;
+  } cases[] = {{"menu bar", &bar, {8, 12}, {20, 7}, platform::kSmallPopupTextSize},
+               {"picture menu", &picture, {10, 10}, {24, 4}, platform::kPopupTextSize}};
+  for (const auto& c : cases) {
+    const platform::Point top_left{content.x + c.drops_at.h, content.y + c.drops_at.v};
+    const platform::Rect small = platform::popupMenuBounds(backend.screen(), menu, top_left, 1, 10);
+    const platform::Rect standard = platform::popupMenuBounds(backend.screen(), menu, top_left, 1);
+    ASSERT_GT(standard.width, small.width + 6) << "the long item sets the width";
+    const platform::Rect& shown = c.text_size == platform::kSmallPopupTextSize ? small : standard;
+    // Released over item 2 just inside the menu's right edge, then just past it.
+    for (int past : {-3, 3}) {
+      runs.clear();
+      const platform::Point over{shown.x + shown.width + past, shown.y + 1 + platform::kPopupItemHeight + 5};
+      platform::Event down = testevents::PressQueuingRelease(
+          backend.events(), {content.x + c.press.h, content.y + c.press.v}, over);
+      down.where = {c.press.h, c.press.v};
+      EXPECT_TRUE(c.object->hit(down)) << c.what;
+      EXPECT_EQ(runs.size(), past < 0 ? 1u : 0u) << c.what << " released " << past << " from the right edge";
+    }
+  }
+}
+
 TEST_F(MenuChoices, AMenuBarWhosePaletteTheCommandClosedLeavesItsWindowAlone) {
   palette* p = add(10, 30, 300, 60);
   const std::vector<std::uint8_t> bytes = menu_bar_bytes(kMenu);
@@ -387,6 +428,45 @@ TEST_F(MenuChoices, APictureMenuRunsItsCommandProcedureOrHandsTheChoiceToTheMenu
     }
     EXPECT_EQ(runs.size(), c.menu_runs ? 1u : 0u) << c.procedure << c.tearing;
     EXPECT_FALSE(menu.flags & kHilited);
+  }
+}
+
+std::vector<short> stop_alerts;
+
+TEST_F(MenuChoices, APictureMenuCopiesItsPictureAndRaisesStopAlert11WhenItCannot) {
+  palette* p = add(10, 30, 200, 60);
+  const ScopedRestore restore(picture_hooks().stop_alert);
+  picture_hooks().stop_alert = [](short id) { stop_alerts.push_back(id); };
+  // A 4 x 4 picture as it should be; one whose buffer holds only its rectangle; one upside down.
+  const auto picture = [](Rect bounds, long pixels) {
+    char** pic = FullNewHandle(kPicHeaderBytes + pixels * 4);
+    std::memcpy(*pic, &bounds, sizeof bounds);
+    std::memset(*pic + kPicHeaderBytes, 0x40, std::size_t(pixels) * 4);
+    return pic;
+  };
+  const struct {
+    const char* what;
+    char** pic;
+    bool copied;
+  } cases[] = {{"whole", picture({0, 0, 4, 4}, 16), true},
+               {"cut short", picture({0, 0, 4, 4}, 0), false},
+               {"upside down", picture({4, 0, 0, 4}, 16), false}};
+  const unsigned char procedure[] = "\0";
+  for (const auto& c : cases) {
+    stop_alerts.clear();
+    runs.clear();
+    rect_picture_menu_object menu(5, kClickable, p, Rect{4, 4, 24, 24}, c.pic,
+                                  platform::MenuList::instance().find(kMenu), procedure);
+    EXPECT_EQ(menu.picture != nullptr, c.copied) << c.what;
+    EXPECT_NE(menu.picture, c.pic) << c.what << ": a copy, the caller keeps its own";
+    if (c.copied) {
+      EXPECT_EQ(std::memcmp(*menu.picture, *c.pic, kPicHeaderBytes + 64), 0) << c.what;
+    }
+    EXPECT_EQ(stop_alerts, c.copied ? std::vector<short>{} : std::vector<short>{11}) << c.what;
+    // Without its picture the menu still drops and runs its choice.
+    EXPECT_TRUE(menu.hit(choose(p, 10, 10, 4, 24, 2))) << c.what;
+    EXPECT_EQ(runs.size(), 1u) << c.what;
+    FullDisposeHandle(c.pic);
   }
 }
 

@@ -236,6 +236,9 @@ TEST_F(PaletteDrawing, TheDragOutlineGoesRoundTheGrownRectangleAndASecondDrawing
   EXPECT_TRUE(p->window->overlay().at(o.x + 31, o.y + 41));
   EXPECT_FALSE(p->window->overlay().at(o.x + 32, o.y + 41));
   EXPECT_FALSE(p->window->overlay().at(o.x + 20, o.y + 30)) << "an outline, not a fill";
+  EXPECT_FALSE(p->window->overlay().at(o.x + 10, o.y + 17))
+      << "grey: every other pixel from the port's origin";
+  EXPECT_TRUE(p->window->overlay().at(o.x + 11, o.y + 17));
   xor_gray_rect(p->window, p->window, &r);
   EXPECT_TRUE(p->window->overlay().empty());
 }

@@ -11,6 +11,7 @@
 #include "palettes/PaletteMgr.h"
 #include "palettes/PaletteScrollBar.h"
 #include "palettes/WindowObjects.h"
+#include "platform/ScreenOverlay.h"
 #include "platform/ScrollBar.h"
 
 namespace {
@@ -171,6 +172,7 @@ TEST_F(ScoreCardLayout, DroppingOnTheUpperHalfOfAFirstCardPutsItFirst) {
   EXPECT_EQ(numbers_of(a), (std::vector<short>{2, 3}));
   EXPECT_EQ(dragged->palette, b);
   EXPECT_TRUE(a->window->overlay().empty()) << "the marker line is gone after the drop";
+  EXPECT_TRUE(platform::screenOverlay().empty()) << "and so is the dragged outline";
 }
 
 TEST_F(ScoreCardLayout, DroppingTheOnlyCardAwayMakesANewPaletteAndDisposesOfTheOld) {

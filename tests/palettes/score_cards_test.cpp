@@ -313,6 +313,38 @@ TEST_F(ScoreCards, TheMenuArrowRunsTheChoiceAndAlsoHandsItBackWhileKeysAreCustom
   platform::MenuList::instance().remove(kMenu);
 }
 
+TEST_F(ScoreCards, TheMenuArrowDropsItsMenuWrittenSmall) {
+  palette* p = add(10, 30, 200, 300);
+  constexpr short kMenu = 3304;
+  platform::Menu& menu =
+      platform::MenuList::instance().insert(kMenu, "Card", platform::MenuList::Placement::Hierarchical);
+  for (const char* item : {"Open All", "Show the settings of every brush variant", "Reset"})
+    menu.appendItem(item);
+  const ScopedRestore restore(window_object_hooks().do_menu);
+  window_object_hooks().do_menu = [](long selection, short, palette_obj*) {
+    menus_run.push_back({selection, true});
+  };
+  auto c = card(p, 0, 2);
+  c->menu_id = kMenu;
+  c->menu = &menu;
+  const platform::Rect content = platform::contentRect(*p->window);
+  const platform::Point top_left{content.x + 187, content.y + 17};
+  const platform::Rect small =
+      platform::popupMenuBounds(backend.screen(), menu, top_left, 1, platform::kSmallPopupTextSize);
+  ASSERT_GT(platform::popupMenuBounds(backend.screen(), menu, top_left, 1).width, small.width + 6);
+  // Released over item 2 just inside the small menu's right edge, then just past it.
+  for (int past : {-3, 3}) {
+    menus_run.clear();
+    const platform::Point over{small.x + small.width + past, small.y + 1 + platform::kPopupItemHeight + 5};
+    platform::Event down =
+        testevents::PressQueuingRelease(backend.events(), {content.x + 194, content.y + 8}, over);
+    down.where = {194, 8};
+    EXPECT_TRUE(c->hit(down));
+    EXPECT_EQ(menus_run.size(), past < 0 ? 1u : 0u) << "released " << past << " from the right edge";
+  }
+  platform::MenuList::instance().remove(kMenu);
+}
+
 TEST(PaletteDrawTriangle, FillsLinesThatNarrowTowardsThePoint) {
   const Rect r{2, 3, 9, 12};
   for (int orientation : {int(kTriangleLeft), int(kTriangleRight), int(kTriangleUp), int(kTriangleDown), 5}) {

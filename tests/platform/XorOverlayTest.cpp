@@ -39,6 +39,21 @@ TEST(XorOverlay, TheSameOutlineTwiceTakesItAway) {
   EXPECT_TRUE(o.empty()) << "a new size clears it";
 }
 
+TEST(XorOverlay, AGreyPenInvertsTheCheckerboardHalfAnchoredAtItsOrigin) {
+  XorOverlay o;
+  o.resize(20, 20);
+  const std::vector<Point> square = {{2, 2}, {10, 2}, {10, 8}, {2, 8}};
+  const Rect all{0, 0, 20, 20};
+  for (Point origin : {Point{0, 0}, Point{1, 0}, Point{7, 4}}) {
+    o.drawPolyline(square, true, all, XorPen{true, origin});
+    const std::vector<Point> lit = o.pixels();
+    EXPECT_EQ(lit.size(), 14u) << "half of the 28 pixels of the frame";
+    for (Point p : lit) EXPECT_EQ((p.x - origin.x + p.y - origin.y) % 2, 0) << p.x << "," << p.y;
+    o.drawPolyline(square, true, all, XorPen{true, origin});
+    EXPECT_TRUE(o.empty()) << "drawn again it is gone";
+  }
+}
+
 TEST(XorOverlay, TheScreenShowsItInvertedOverItsWindowOnly) {
   Screen screen(40, 30);
   Window& back = screen.createWindow(WindowLayer::Document, "back", Rect{0, 0, 40, 30}, true);
