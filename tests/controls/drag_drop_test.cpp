@@ -318,7 +318,7 @@ TEST_F(DragAndDrop, ARefusedDragFliesBackOnlyWhenAskedAndWithAPicture) {
       const platform::Point a = i ? frames[i - 1].centre : release, b = frames[i].centre;
       return std::abs(a.x - b.x) + std::abs(a.y - b.y);
     };
-    EXPECT_GT(step(0), step(frames.size() - 1)) << c.name;
+    EXPECT_GT(step(0), 4 * step(frames.size() - 1)) << c.name;
   }
   cairo_surface_destroy(image);
 }
