@@ -1,10 +1,13 @@
 #include "platform/DragLoop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/Backend.h"
+#include "base/Clock.h"
 #include "platform/Frame.h"
+#include "platform/ScreenOverlay.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -42,9 +45,7 @@ class DragPicture {
     cairo_paint_with_alpha(cr, kDragPictureOpacity);
     surface.markDirty();
   }
-  ~DragPicture() {
-    if (window_) screen_.closeWindow(window_->id());
-  }
+  ~DragPicture() { close(); }
   DragPicture(const DragPicture&) = delete;
   DragPicture& operator=(const DragPicture&) = delete;
 
@@ -54,10 +55,41 @@ class DragPicture {
     window_->moveTo({at.x - b.width / 2, at.y - b.height / 2});
   }
 
+  void close() {
+    if (window_) screen_.closeWindow(window_->id());
+    window_ = nullptr;
+  }
+
  private:
   Screen& screen_;
   Window* window_ = nullptr;
 };
+
+// Draws (or, drawn again, takes away) an outline of `size` centred on `at`.
+void toggleOutline(Backend& backend, Point size, Point at) {
+  const int left = at.x - size.x / 2, top = at.y - size.y / 2;
+  const int right = left + size.x - 1, bottom = top + size.y - 1;
+  const Screen& screen = backend.screen();
+  screenOverlay().drawPolyline({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true,
+                               Rect{0, 0, screen.width(), screen.height()});
+}
+
+// The refused drag's outline slides from `from` back to `to`, slowing as it arrives, one frame a
+// tick; the last frame sits on `to`, and the outline is gone afterwards.
+void flyBack(Backend& backend, Point size, Point from, Point to) {
+  screenOverlay().resize(backend.screen().width(), backend.screen().height());
+  for (int frame = 1; frame <= kZoomBackFrames; ++frame) {
+    const double left = 1.0 - double(frame) / kZoomBackFrames;
+    const double t = 1.0 - left * left;
+    const Point at{from.x + int(std::lround((to.x - from.x) * t)),
+                   from.y + int(std::lround((to.y - from.y) * t))};
+    toggleOutline(backend, size, at);
+    backend.present();
+    clock().sleep(millisecondsFromTicks(frame) - millisecondsFromTicks(frame - 1), -1);
+    toggleOutline(backend, size, at);
+  }
+  backend.present();
+}
 
 UiEvent DragEvent(std::uint32_t kind, Control& control, Drag& drag, Point at) {
   UiEvent e;
@@ -158,6 +190,14 @@ DragOutcome runDrag(Backend& backend, Drag& drag, Point start) {
     UiEvent e = DragEvent(kControlDragReceive, *receiver, drag, outcome.released);
     receiver->eventTarget().send(e);
     outcome.received = true;
+  }
+  if (!outcome.received && drag.zoomBack && drag.image) {
+    const Point size{cairo_image_surface_get_width(drag.image), cairo_image_surface_get_height(drag.image)};
+    if (size.x > 0 && size.y > 0) {
+      picture.close();
+      flyBack(backend, size, outcome.released, start);
+      outcome.zoomedBack = true;
+    }
   }
   return outcome;
 }

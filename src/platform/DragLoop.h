@@ -39,6 +39,10 @@ struct Drag {
   cairo_surface_t* image = nullptr;
   // Set by a receiver that took the drop, so that the sender learns it.
   bool dropCompleted = false;
+  // When set, a drag released where no control took it flies back: an outline of the picture's
+  // size moves from the release point to the start in kZoomBackFrames steps of one tick each.
+  // A drag without a picture has nothing to fly back.
+  bool zoomBack = false;
 
   Drag() = default;
   Drag(const Drag&) = delete;
@@ -52,10 +56,13 @@ struct Drag {
   void setImage(cairo_surface_t* picture);
 };
 
+constexpr int kZoomBackFrames = 12;
+
 // What a drag did: the controls it was offered to and whether one took the drop.
 struct DragOutcome {
-  Point released;         // screen pixels
-  bool received = false;  // a receive event was sent
+  Point released;           // screen pixels
+  bool received = false;    // a receive event was sent
+  bool zoomedBack = false;  // the outline flew back to the start
 };
 
 // Runs the drag from `start` (screen) until the release; without live input the release is

@@ -28,6 +28,7 @@
 #include "brushlibrary/VariantSwitch.h"
 #include "framework/DataSourceNames.h"
 #include "framework/ItemFactory.h"
+#include "framework/NativePicture.h"
 #include "framework/controls/BrushListHooks.h"
 #include "framework/controls/DrawerDragData.h"
 #include "framework/mac/MacBrushList.h"
@@ -224,6 +225,16 @@ TEST(BrushDrawerRuns, ChoosingAndKeepingBrushesFromTheDrawer) {
         problems += SaveDrawerArea(run.context, home, kScreens[1]);
         const int marker = CellOf(variant_selector.cells, "Marker");
         problems += Check(list->getRowCount() == int(variant_selector.cells.size()), "rows");
+        // Every shipped variant has its stroke preview, which the list draws above its name.
+        for (int i = 0; i < int(variant_selector.cells.size()); ++i) {
+          BrushCell cell;
+          std::unique_ptr<NativePicture> preview;
+          if (brush_list_hooks().variant_cell(i, cell) && !cell.picturePath.empty())
+            preview.reset(NativePicture::Load(TKVStringUTF8(cell.picturePath.c_str()), 0, true));
+          problems +=
+              Check(preview && preview->Valid() && preview->getWidth() == 180 && preview->getHeight() == 18,
+                    "no preview for " + cell.key);
+        }
         list->trackRow(marker + 1, {0, 0}, 0);
         problems += Check(installed_variant == "Marker", "chosen: " + installed_variant);
         problems += Check(!state->getValue() && !drawer->isOpened(), "the drawer stays open");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -10,8 +12,10 @@
 
 #include "ControlsFixture.h"
 #include "framework/controls/DragDrop.h"
+#include "framework/controls/DrawerDragData.h"
 #include "framework/mac/DragArea.h"
 #include "platform/DragLoop.h"
+#include "platform/ScreenOverlay.h"
 #include "framework/NativePicture.h"
 #include "platform/View.h"
 
@@ -224,6 +228,99 @@ TEST_F(DragAndDrop, AnAreaSwitchedOffIsNotOffered) {
   dropAt(70, 60);
   DragDrop::execute(&source, &data, nullptr);
   EXPECT_EQ(target.dropped, std::vector<std::uint32_t>{5});
+}
+
+// A drag released where nobody takes it flies back to its start when asked to, as an outline of
+// its picture's size, one frame a tick; the brush drag passes its flag on.
+TEST_F(DragAndDrop, ARefusedDragFliesBackOnlyWhenAskedAndWithAPicture) {
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
+  const struct {
+    const char* name;
+    bool brushDrag;  // through the brush drag rather than the drag loop itself
+    bool zoomBack;
+    bool picture;
+    int releaseX;  // content point of the release: 70 is over the drop box
+    bool fliesBack;
+  } cases[] = {
+      {"refused, asked", false, true, true, 300, true},
+      {"refused, not asked", false, false, true, 300, false},
+      {"refused, no picture", false, true, false, 300, false},
+      {"taken", false, true, true, 70, false},
+      {"brush drag, asked", true, true, true, 300, true},
+      {"brush drag, not asked", true, false, true, 300, false},
+  };
+  for (const auto& c : cases) {
+    target = RecordingTarget();
+    struct Frame {
+      platform::Point centre;
+      std::uint64_t ms;
+      bool pictureShown;
+    };
+    std::vector<Frame> frames;
+    std::uint64_t last = clock.milliseconds();
+    clock.onAdvance([&](std::uint64_t now) {
+      const std::vector<platform::Point> pixels = platform::screenOverlay().pixels();
+      if (!pixels.empty()) {
+        int left = pixels[0].x, right = left, top = pixels[0].y, bottom = top;
+        for (const platform::Point& p : pixels) {
+          left = std::min(left, p.x), right = std::max(right, p.x);
+          top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        }
+        EXPECT_EQ(right - left + 1, 20) << c.name;
+        EXPECT_EQ(bottom - top + 1, 10) << c.name;
+        bool shown = false;
+        for (platform::Window* w : backend.screen().windowsBackToFront())
+          shown = shown || w->layer() == platform::WindowLayer::Drag;
+        frames.push_back({{(left + right + 1) / 2, (top + bottom + 1) / 2}, now - last, shown});
+      }
+      last = now;
+    });
+    const platform::Point start = screenPoint(150, 120), release = screenPoint(c.releaseX, 60);
+    queue(platform::EventType::MouseMoved, 60, 50);
+    queue(platform::EventType::MouseMoved, c.releaseX, 60);
+    queue(platform::EventType::MouseUp, c.releaseX, 60);
+    if (c.brushDrag) {
+      DrawerDragData record;
+      const Point from(start.x, start.y);
+      EXPECT_TRUE(Mac::DoDrawerDragDrop(record, c.picture ? image : nullptr, &from, nullptr, c.zoomBack));
+    } else {
+      platform::Drag drag;
+      NumberData data(4);
+      std::vector<unsigned char> bytes(data.getSize());
+      data.copyTo(bytes.data());
+      drag.addFlavour(1, kFlavour, bytes.data(), bytes.size());
+      if (c.picture) drag.setImage(image);
+      drag.zoomBack = c.zoomBack;
+      const platform::DragOutcome outcome = platform::runDrag(backend, drag, start);
+      EXPECT_EQ(outcome.zoomedBack, c.fliesBack) << c.name;
+      EXPECT_EQ(outcome.received, c.releaseX == 70) << c.name;
+    }
+    clock.onAdvance(nullptr);
+    EXPECT_TRUE(platform::screenOverlay().empty()) << c.name;
+    if (!c.fliesBack) {
+      EXPECT_TRUE(frames.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(frames.size(), std::size_t(platform::kZoomBackFrames)) << c.name;
+    std::uint64_t total = 0;
+    int distance = std::abs(release.x - start.x) + std::abs(release.y - start.y);
+    for (const Frame& f : frames) {
+      EXPECT_FALSE(f.pictureShown) << c.name;
+      const int now = std::abs(f.centre.x - start.x) + std::abs(f.centre.y - start.y);
+      EXPECT_LT(now, distance) << c.name << ": each frame nearer the start";
+      distance = now;
+      total += f.ms;
+    }
+    EXPECT_EQ(frames.back().centre, start) << c.name;
+    EXPECT_EQ(total, platform::millisecondsFromTicks(platform::kZoomBackFrames)) << c.name;
+    // It slows down as it arrives.
+    const auto step = [&](std::size_t i) {
+      const platform::Point a = i ? frames[i - 1].centre : release, b = frames[i].centre;
+      return std::abs(a.x - b.x) + std::abs(a.y - b.y);
+    };
+    EXPECT_GT(step(0), 4 * step(frames.size() - 1)) << c.name;
+  }
+  cairo_surface_destroy(image);
 }
 
 }  // namespace

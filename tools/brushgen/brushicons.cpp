@@ -1,11 +1,18 @@
 // Draws the 30 x 30 icon of each shipped brush category, <category>.jpg in the library folder,
-// and the pen picture of the captured dab, <category>/<variant>.jpg beside its variant file.
+// the pen picture of the captured dab, <category>/<variant>.jpg beside its variant file, and,
+// given the variant texts, the stroke preview of each variant the drawer's list shows,
+// <category>/<variant>.nib: a wave in the category's paint, as thick as the variant's radius, as
+// dark as its opacity, tapering at both ends when its radius follows the pressure.
 //
-//   brushicons <library folder>
+//   brushicons <library folder> [<variant texts library folder>]
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,11 +107,85 @@ uint8_t captured_paint(double x, double y) {
   return static_cast<uint8_t>(std::lround(255 * streaks * disc(x, y, kPenSide / 2.0, kPenSide / 2.0, 10)));
 }
 
+// The stroke preview: drawn at the top of a variant's row, above its name.
+constexpr int kPreviewWidth = 180;
+constexpr int kPreviewHeight = 18;
+
+struct StrokeLook {
+  double radius = 6.0;  // as the base variant has them
+  double opacity = 1.0;
+  bool tapers = false;
+  bool soft = false;  // a profile fading from the centre out (Linear, Cusp) rather than a flat top
+};
+
+// The variant's own radius, opacity and radius animator; false when the text cannot be read.
+bool read_look(std::filesystem::path const& text, StrokeLook& look) {
+  std::ifstream in(text);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string name, value;
+    if (!(words >> name >> value) || name[0] == '#') continue;
+    if (name == "radius") look.radius = std::atof(value.c_str());
+    if (name == "opacity") look.opacity = std::atof(value.c_str());
+    if (name == "radius-animator") look.tapers = value != "None";
+    if (name == "profile") look.soft = value == "Linear" || value == "Cusp";
+  }
+  return true;
+}
+
+// How dark the preview is at (x, y): the wave's coverage times the variant's strength.
+double stroke_coverage(StrokeLook const& look, double x, double y) {
+  const double margin = 6, t = (x - margin) / (kPreviewWidth - 2 * margin);
+  if (t < 0 || t > 1) return 0;
+  const double full = std::clamp(look.radius / 3, 1.0, 5.5);
+  const double half = look.tapers ? std::max(0.5, full * std::sqrt(std::sin(t * 3.14159265358979))) : full;
+  const double amplitude = kPreviewHeight / 2.0 - full - 1;
+  const double centre = kPreviewHeight / 2.0 + amplitude * std::sin(t * 2 * 3.14159265358979);
+  // Paint that only moves paint about (opacity 0) still shows, faintly.
+  const double strength = 0.3 + 0.7 * std::clamp(look.opacity, 0.0, 1.0);
+  const double distance = std::abs(y - centre);
+  const double cover = look.soft ? std::clamp(1 - distance / (half + 1), 0.0, 1.0)
+                                 : std::clamp(half + 0.5 - distance, 0.0, 1.0);
+  return strength * cover;
+}
+
+// Writes the preview of every variant text of every category with an icon; false on the first
+// text or picture that fails.
+bool write_previews(std::string const& library, std::string const& texts) {
+  namespace fs = std::filesystem;
+  for (const CategoryIcon& icon : kIcons) {
+    std::error_code ec;
+    std::vector<fs::path> variants;
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(texts) / icon.category, ec))
+      if (e.path().extension() == ".txt") variants.push_back(e.path());
+    if (ec) continue;  // a category without texts
+    for (fs::path const& text : variants) {
+      StrokeLook look;
+      if (!read_look(text, look)) {
+        std::fprintf(stderr, "brushicons: cannot read %s\n", text.c_str());
+        return false;
+      }
+      std::vector<uint32_t> pixels(kPreviewWidth * kPreviewHeight);
+      for (int y = 0; y < kPreviewHeight; ++y)
+        for (int x = 0; x < kPreviewWidth; ++x)
+          pixels[y * kPreviewWidth + x] = mix(icon.paint, stroke_coverage(look, x + 0.5, y + 0.5));
+      const std::string path = library + "/" + icon.category + "/" + text.stem().string() + ".nib";
+      if (jCompressPixMap(path, kPreviewWidth, kPreviewHeight, pixels.data()) != kJpegOK) {
+        std::fprintf(stderr, "brushicons: cannot write %s\n", path.c_str());
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: brushicons <library folder>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: brushicons <library folder> [<variant texts library folder>]\n");
     return 2;
   }
   for (const CategoryIcon& icon : kIcons) {
@@ -126,5 +207,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brushicons: cannot write %s\n", path.c_str());
     return 1;
   }
+  if (argc == 3 && !write_previews(argv[1], argv[2])) return 1;
   return 0;
 }

@@ -67,6 +67,13 @@ bool VariantCell(int index, BrushCell& out) {
   SelectorCell const& cell = variant_selector.cells[std::size_t(index)];
   out.key = cell.key;
   out.name = cell.name.empty() ? cell.key : cell.name;
+  // The preview is the variant's stroke picture (its nib file), the user's before the shipped one.
+  SelectorCell const* category = brush_selector.selected_cell();
+  unsigned char c[256], v[256];
+  if (category && Pascal(category->key, c) && Pascal(cell.key, v))
+    out.picturePath = ExistingPath([&](std::string& path, ContentDomain d) {
+      return compute_library_variant_nib_path(brush_library_name, c, v, path, d);
+    });
   return true;
 }
 

@@ -74,7 +74,7 @@ bool DrawerDragData::CheckUnique() const {
 namespace Mac {
 
 bool DoDrawerDragDrop(const Mac_DrawerDragData& data, cairo_surface_t* image, const Point* where,
-                      const unsigned short*, bool) {
+                      const unsigned short*, bool zoomBack) {
   auto backendOf = framework_host_hooks().backend;
   platform::Backend* backend = backendOf ? backendOf() : nullptr;
   if (!backend) return false;
@@ -85,7 +85,7 @@ bool DoDrawerDragDrop(const Mac_DrawerDragData& data, cairo_surface_t* image, co
     data.copyTo(bytes.data());
     if (drag.addFlavour(1, DrawerDragData::kFlavour, bytes.data(), bytes.size())) {
       if (image) drag.setImage(image);
-      // Our drags never fly back: a refused drop simply ends where it was released.
+      drag.zoomBack = zoomBack;
       const platform::Point start =
           where ? platform::Point{int(where->x), int(where->y)} : backend->pointerNow();
       platform::runDrag(*backend, drag, start);
