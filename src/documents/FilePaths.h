@@ -43,7 +43,7 @@ TKVStringUTF8 GetUserFolderFile(TKVStringUTF8 const& name);
 // file of that folder only: false for an empty name, "." or "..", a name holding "/", or while no
 // contents folder is known. The file need not exist; opening it reports a missing one.
 bool make_local_FSRef(FSRef* out, unsigned char const* name);
-// A recorded path (length-prefixed, an absolute UTF-8 POSIX path) made a file specification: the
+// A recorded path (length-prefixed, an absolute UTF-8 POSIX path) made a folder-and-name file record: the
 // folder, which must exist, and the leaf name, which need not. False for an empty or relative path,
 // one ending in "/" or naming "." or "..", and a missing folder; `spec` is then left as it was.
 bool pathname_to_cfs(unsigned char const* path, FSSpec* spec);

@@ -1,7 +1,7 @@
 // File references and paths: folders end in "/", a file that does not exist yet in an existing
 // folder still has a path, a caller's buffer holds the UTF-8 bytes and the terminator or nothing,
 // read-only files by their mode, deleting what is not there, the user folder through the shell's
-// hook, the program's folders, recorded paths made file specifications, and the two stream
+// hook, the program's folders, recorded paths made folder-and-name file records, and the two stream
 // adapters.
 
 #include <gtest/gtest.h>
