@@ -93,4 +93,25 @@ class MenuTablesTest : public ::testing::Test {
   std::vector<short> menus_;
 };
 
+// Platform menus of a case, each parsed into the legacy menu table as it is added; `RemoveAll`
+// takes them off the menu list again.
+class RegisteredMenus {
+ public:
+  platform::Menu& Add(short id, std::initializer_list<const char*> items) {
+    platform::Menu& m =
+        platform::MenuList::instance().insert(id, "Test", platform::MenuList::Placement::Hierarchical);
+    for (const char* text : items) m.appendItem(text);
+    ids_.push_back(id);
+    parse_a_menu(&m);
+    return m;
+  }
+  void RemoveAll() {
+    for (short id : ids_) platform::MenuList::instance().remove(id);
+    ids_.clear();
+  }
+
+ private:
+  std::vector<short> ids_;
+};
+
 }  // namespace menutest

@@ -58,16 +58,11 @@ class ColourHooksTest : public picturetest::UndoTest {
   void TearDown() override {
     term_shape_defaults();
     exchange_menu_tables(std::move(saved_tables_));
-    for (short id : menus_) platform::MenuList::instance().remove(id);
+    menus_.RemoveAll();
     UndoTest::TearDown();
   }
   platform::Menu& Registered(short id, std::initializer_list<const char*> items) {
-    platform::Menu& m =
-        platform::MenuList::instance().insert(id, "Test", platform::MenuList::Placement::Hierarchical);
-    for (const char* text : items) m.appendItem(text);
-    menus_.push_back(id);
-    parse_a_menu(&m);
-    return m;
+    return menus_.Add(id, items);
   }
   // The two colours of the current gradient: background, then foreground.
   static std::pair<uint32_t, uint32_t> RampColours() {
@@ -86,7 +81,7 @@ class ColourHooksTest : public picturetest::UndoTest {
  private:
   menutest::ShippedStrings strings_;
   std::unique_ptr<MenuTables> saved_tables_;
-  std::vector<short> menus_;
+  menutest::RegisteredMenus menus_;
 };
 
 TEST_F(ColourHooksTest, EveryChangeOfACurrentColourReachesTheShapesAndTheGradient) {

@@ -32,16 +32,11 @@ class MenuUpdateTest : public picturetest::UndoTest {
   }
   void TearDown() override {
     exchange_menu_tables(std::move(saved_));
-    for (short id : menus_) platform::MenuList::instance().remove(id);
+    menus_.RemoveAll();
     UndoTest::TearDown();
   }
   platform::Menu& Registered(short id, std::initializer_list<const char*> items) {
-    platform::Menu& m =
-        platform::MenuList::instance().insert(id, "Test", platform::MenuList::Placement::Hierarchical);
-    for (const char* text : items) m.appendItem(text);
-    menus_.push_back(id);
-    parse_a_menu(&m);
-    return m;
+    return menus_.Add(id, items);
   }
   // A selected image layer on top of the document, made current.
   layer* SelectedLayer() {
@@ -64,7 +59,7 @@ class MenuUpdateTest : public picturetest::UndoTest {
  private:
   ShippedStrings strings_;
   std::unique_ptr<MenuTables> saved_;
-  std::vector<short> menus_;
+  menutest::RegisteredMenus menus_;
 };
 
 constexpr std::initializer_list<const char*> kLookMenu = {
