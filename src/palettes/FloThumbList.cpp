@@ -11,6 +11,8 @@
 #include "palettes/PaletteRecords.h"
 #include "palettes/PaletteScrollBar.h"
 #include "palettes/PaletteTheme.h"
+#include "palettes/PictureBlit.h"
+#include "palettes/ScoreCards.h"
 #include "palettes/ThemeText.h"
 #include "palettes/ThumbListSettings.h"
 #include "palettes/Thumbnails.h"
@@ -31,6 +33,7 @@
 #include "picture/tree/LayerListOps.h"
 #include "picture/tree/LayerQueries.h"
 #include "picture/tree/LayerVisitors.h"
+#include "selection/MaskList.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/ScrollBar.h"
@@ -40,6 +43,7 @@ namespace palettes {
 namespace {
 
 constexpr short kMenuTextMove = 150;
+constexpr short kLayersCardNumber = 30;
 constexpr short kToolTipCharacters = 32;
 // The palette controls that only mean something with a layer selected.
 constexpr short kLayerOnlyCategories[] = {290, 285, 185, 186, 195};
@@ -90,6 +94,30 @@ void each_with_members(cruiser* item, void (*f)(cruiser*)) {
 
 void redraw_list() { update_void_dispatcher(kFloaterListCategory, true); }
 
+// What a click on a selected layer's cells asks the painting target to become.
+enum class TargetAsked { kNone, kImage, kLayerMask };
+
+// Only a layer with a layer mask shows the two cells: elsewhere the mask cell's place holds the
+// name, and a click there must not pick the current layer's mask.
+TargetAsked target_asked(cruiser* item, const FloRowGeometry& row, const Point& where) {
+  if (item->is_document || !item->selected || !item->layer_mask) return TargetAsked::kNone;
+  if (layer_mask_chosen(item)) return in(row.layer_target, where) ? TargetAsked::kImage : TargetAsked::kNone;
+  return in(row.mask_target, where) ? TargetAsked::kLayerMask : TargetAsked::kNone;
+}
+
+// Makes the image, or the current layer's layer mask, the painting target; the layer mask is
+// hidden so that painting it shows its effect. Answers whether the layer mask showed before.
+bool choose_target(canvas* doc, TargetAsked asked) {
+  mask_entry* entry = asked == TargetAsked::kImage ? get_nth_mask(doc, 0) : get_floater_layer_mask(doc);
+  if (!entry || asked == TargetAsked::kNone) return false;
+  const bool layer_row = entry->type == kMaskLayer;
+  const bool shown = layer_row && entry->mask && entry->mask->visible;
+  select_mask(doc, entry);
+  if (layer_row) set_mask_visibility(doc, entry, false);
+  host_update_void(kUpdateMaskList);
+  return shown;
+}
+
 }  // namespace
 
 FloRowGeometry flo_row_geometry(const Rect& list, short size, short list_top, short index, short depth) {
@@ -107,11 +135,18 @@ FloRowGeometry flo_row_geometry(const Rect& list, short size, short list_top, sh
   const short bottom = g.drawn.bottom, right = g.drawn.right;
   g.lock = Rect{short(bottom - 16), short(right - 17), short(bottom - 2), short(right - 3)};
   g.lock_hit = Rect{short(bottom - 16), short(right - 16), short(bottom - 2), short(right - 2)};
-  if (H > 20)
+  if (H > 20) {
     g.icon = Rect{short(g.drawn.top + 3), short(right - 16), short(g.drawn.top + 17), short(right - 2)};
-  else
+    g.layer_target = g.thumb;
+    g.mask_target = g.mask;
+  } else {
     g.icon = Rect{short(g.drawn.top + 3), short(g.content_left + 2), short(g.drawn.top + 17),
                   short(g.content_left + 16)};
+    // Without thumbnails the two squares follow the icon; a click must find them where they show.
+    const short side = short(g.drawn.bottom - g.drawn.top - 1), left = short(g.content_left + H);
+    g.layer_target = Rect{short(g.drawn.top + 1), left, short(g.drawn.top + 1 + side), short(left + side)};
+    g.mask_target = Rect{g.layer_target.top, short(left + H), g.layer_target.bottom, short(left + H + side)};
+  }
   return g;
 }
 
@@ -225,16 +260,13 @@ bool CFloThumbList::OnDrawItem(short index, Rect list, platform::Window* const& 
   // Without thumbnails the icon stands at the content's left: what follows starts after it.
   if (!thumbnails) left = short(left + H);
   if (!thumbnails && item->layer_mask) {
-    const short side = short(row.drawn.bottom - row.drawn.top - 1);
-    const Rect layer_box{short(row.drawn.top + 1), left, short(row.drawn.top + 1 + side), short(left + side)};
-    DrawBox(window, layer_box, item->selected, !mask_chosen, false);
+    DrawBox(window, row.layer_target, item->selected, !mask_chosen, false);
     left = short(left + H);
-    const Rect mask_box{layer_box.top, left, layer_box.bottom, short(left + side)};
     DrawPikt(kPiktLayerMask,
              Rect{short(row.drawn.top + 3), short(left + 2), short(row.drawn.top + 17), short(left + 16)},
              window);
-    if (mask_disabled) DrawLayerMaskDisabledCross(mask_box, window);
-    DrawBox(window, mask_box, item->selected, mask_chosen, false);
+    if (mask_disabled) DrawLayerMaskDisabledCross(row.mask_target, window);
+    DrawBox(window, row.mask_target, item->selected, mask_chosen, false);
     left = short(left + H);
   }
   const short lock_width = DrawLockLabel(item, row, window);
@@ -282,7 +314,10 @@ void CFloThumbList::DrawTypeIcon(cruiser* item, const Rect& r, platform::Window*
   const LayerKind& kind = kind_of(item);
   short id = 0;
   if (kind.medium == LayerMedium::kWatercolour) {
+    // The watercolour layer ships its still and wet drops as colour icons.
     id = icon_override_ == -1 ? short(kPiktWatercolour) : icon_override_;
+    if (id > 0) DrawColourIcon(id, r, palette_clip().value_or(r), window);
+    return;
   } else if (kind.medium == LayerMedium::kLiquidInk) {
     id = kPiktLiquidInk;
   } else if (kind.plugin_item) {
@@ -496,7 +531,8 @@ bool CFloThumbList::OnHit(platform::Window* const& window, const Rect& list, con
   const bool on_row = index < GetLastIndex() && index >= doc->list_top;
   cruiser* item = on_row ? get_indexed_floating_picture(index) : nullptr;
   const bool shift = (modifiers & platform::kShift) != 0;
-  bool visibility = false, lock = false, expand = false;
+  bool visibility = false, lock = false, expand = false, mask_shown = false;
+  TargetAsked asked = TargetAsked::kNone;
 
   if (item) {
     const unsigned short keys =
@@ -510,6 +546,13 @@ bool CFloThumbList::OnHit(platform::Window* const& window, const Rect& list, con
     else lock = HandleLockClick(item, row, where);
     if (!visibility && !lock && !item->is_document && is_container(item))
       expand = HandleGroupExpandCollapse(item, row, where);
+    if (!visibility && !lock && !expand) asked = target_asked(item, row, where);
+    // The mask list holds the current layer's mask: a selected layer that is not current yet
+    // gets its choice once the click has made it current.
+    if (asked != TargetAsked::kNone && item == doc->current_layer) {
+      mask_shown = choose_target(doc, asked);
+      asked = TargetAsked::kNone;
+    }
   }
 
   Rect before_rect{0, 0, 0, 0};
@@ -517,6 +560,8 @@ bool CFloThumbList::OnHit(platform::Window* const& window, const Rect& list, con
   cruiser* before_first = nullptr;
   const bool had_selection = floating_picture_selection(&before_rect, &before_count, &before_first);
   auto& selection = layer_selection_hooks();
+  // A layer mask shown over the picture goes with a change of layers: the window is drawn anew.
+  if (before_first && before_first->layer_mask && before_first->layer_mask->visible) mask_shown = true;
 
   if (!item) {
     if (!had_selection || shift) return true;
@@ -596,6 +641,8 @@ bool CFloThumbList::OnHit(platform::Window* const& window, const Rect& list, con
     }
   }
   host_mask_list_reset();
+  if (asked != TargetAsked::kNone && item == doc->current_layer) choose_target(doc, asked);
+  if (mask_shown) doc->Invalidate();
   host_flo_reset(false);
   host_menu_update();
   return true;
@@ -659,6 +706,13 @@ void refresh_flo_list() {
   platform::Window* window = object_window(the_object);
   if (!window || !window->visible() || !the_list) return;
   the_list->OnRefresh(window, the_object->rect);
+}
+
+void draw_water_color_flow(short picture, short index) {
+  platform::Window* window = object_window(the_object);
+  const score_card_object* card = CScoreCardMgr::GetAt(kLayersCardNumber);
+  if (!window || !the_list || !card || card->closed || !card->Visible() || !window->visible()) return;
+  the_list->OnWaterColorFlow(window, the_object->rect, picture, index);
 }
 
 bool accomodate_floating_selection() {

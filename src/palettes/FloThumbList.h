@@ -46,6 +46,11 @@ struct FloRowGeometry {
   Rect lock;           // the lock picture
   Rect lock_hit;
   Rect icon;  // the kind icon, at the right in thumbnail mode, else after the content left
+  // The frames that show the painting target of a layer with a layer mask, and where a click
+  // picks the layer or its mask as that target: the two cells with thumbnails, else the two
+  // squares after the kind icon.
+  Rect layer_target;
+  Rect mask_target;
 };
 FloRowGeometry flo_row_geometry(const Rect& list, short size, short list_top, short index, short depth);
 
@@ -104,6 +109,9 @@ void flo_list_hit(palette_obj* object, const platform::Event* event);
 void draw_floating_selection(palette_obj* object, cruiser* item, short index, short count);
 // Draws the stale rows of the Layers card's list.
 void refresh_flo_list();
+// Draws row `index` with colour icon `picture` for a running watercolour layer's icon, while the
+// Layers card shows the list; nothing without the list, its object, window or card.
+void draw_water_color_flow(short picture, short index);
 // Scrolls the list so that the current layer shows; true when it scrolled.
 bool accomodate_floating_selection();
 void flo_scroll_metrics(palette_obj* bar, short* minimum, short* rows, short* value, short* page);

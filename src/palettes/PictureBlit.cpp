@@ -11,6 +11,7 @@
 #include "palettes/ThemeText.h"
 #include "palettes/WindowObjects.h"
 #include "picture/pixels/PicBuffers.h"
+#include "platform/Png.h"
 #include "platform/Window.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RectFunctions.h"
@@ -19,6 +20,7 @@ namespace palettes {
 namespace {
 
 constexpr platform::ResType kPiktType = platform::MakeResType("PIKT");
+constexpr platform::ResType kColourIconType = platform::MakeResType("cicn");
 
 std::uint16_t swap16(std::uint16_t v) { return std::uint16_t((v >> 8) | (v << 8)); }
 std::uint32_t swap32(std::uint32_t v) {
@@ -124,6 +126,25 @@ void DrawPikt(short id, const Rect& dest, const Rect& clip, platform::Window* co
     AlphaBlit(window, pic, at, clip, 0L);
   }
   FullDisposeHandle(pic);
+}
+
+void DrawColourIcon(short id, const Rect& dest, const Rect& clip, platform::Window* const& window) {
+  if (!window) return;
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  platform::ResourceHandle res = store.Get(kColourIconType, id);
+  if (!res) return;
+  std::string why;
+  const platform::Surface icon =
+      platform::readPngData(res->data.data(), res->data.size(), "'cicn' " + std::to_string(id), why);
+  store.Release(res);
+  if (icon.empty()) return;
+  const int left = (dest.left + dest.right - icon.width()) / 2,
+            top = (dest.top + dest.bottom - icon.height()) / 2;
+  PalettePort cr(*window);
+  cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, icon.cairoSurface(), left, top);
+  cairo_paint(cr);
 }
 
 }  // namespace palettes

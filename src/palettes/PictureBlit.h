@@ -1,5 +1,6 @@
 // Pic buffers with per-pixel transparency copied into windows, optionally faded, and the 'PIKT'
-// pictures: one pic buffer stored with its rectangle and every pixel most significant byte first.
+// pictures: one pic buffer stored with its rectangle and every pixel most significant byte first;
+// and the colour icons, stored as PNG.
 #pragma once
 
 #include "raster/RasterTypes.h"
@@ -24,5 +25,8 @@ void AlphaBlit(platform::Window* window, char** picture, const Rect& dest, const
 void ByteSwapPIKT(char** picture, bool fromStored);
 // Draws 'PIKT' `id` of the program's resources centred in `dest` (clipped to `clip`), unfaded.
 void DrawPikt(short id, const Rect& dest, const Rect& clip, platform::Window* const& window);
+// Draws colour icon 'cicn' `id` (a PNG) at its own size centred on `dest`, clipped to `clip`.
+// Nothing when the window, the icon or its picture is missing.
+void DrawColourIcon(short id, const Rect& dest, const Rect& clip, platform::Window* const& window);
 
 }  // namespace palettes

@@ -8,24 +8,9 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoSave.h"
 #include "picture/tree/LayerDuplicate.h"
-#include "picture/tree/LayerVisitors.h"
+#include "picture/tree/LayerQueries.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeUpdates.h"
-
-namespace {
-
-// The walk that finds a layer's place in the layer list.
-const cruiser* det_pic = nullptr;
-short det_index = 0;
-bool det_found = false;
-
-void det_proc(cruiser* item) {
-  if (det_found) return;
-  if (item == det_pic) det_found = true;
-  else ++det_index;
-}
-
-}  // namespace
 
 bool water_color_layer::Commit() {
   canvas* doc = canvas::main_buffer;
@@ -63,9 +48,11 @@ void water_color_layer::draw_icon() {
   if (icon == cur_icon_number) return;
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
-  det_pic = this, det_index = 0, det_found = false;
-  for_all_floaters_including_group(doc, det_proc);
-  if (!det_found) return;
-  Layers::OnWaterColorFlow(this, det_index, icon);
+  // The row the list shows the layer on: counted top first, an open group's members under it. A
+  // walk of the layer tree counts bottom first and closed groups' members too, so its count
+  // named another row.
+  const short row = get_floating_picture_index(this);
+  if (row >= number_of_floating_pictures(doc)) return;  // inside a closed group: no row
+  Layers::OnWaterColorFlow(this, row, icon);
   cur_icon_number = icon;
 }

@@ -16,6 +16,7 @@
 #include "brushengine/core/ColorConverter.h"
 #include "brushengine/core/DyePixel.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Cruiser.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/hooks/LayersModel.h"
@@ -587,9 +588,31 @@ TEST_F(WaterColorTest, TheIconShowsDryOrWetOnlyWhereAListShowsIt) {
     }
     ASSERT_EQ(drawn_icons.size(), 1u) << c.ticks;
     EXPECT_EQ(drawn_icons[0].second, c.icon) << c.ticks;
-    EXPECT_EQ(drawn_icons[0].first, 1) << "the second layer of the list";
+    EXPECT_EQ(drawn_icons[0].first, 0) << "the top row of the list";
   }
-  (void)under;
+  // Rows count top first: the lower layer is drawn on the second row.
+  water_color_layer::cur_icon_number = 0;
+  drawn_icons.clear();
+  under->draw_icon();
+  ASSERT_EQ(drawn_icons.size(), 1u);
+  EXPECT_EQ(drawn_icons[0].first, 1);
+  // Inside a closed group the layer has no row: nothing is drawn, and the icon is not taken as
+  // shown, so that the group opened shows it again.
+  cruiser_group* group = make_empty_cruiser_group();
+  ASSERT_NE(group, nullptr);
+  remqueue(l);
+  insqueue(&group->members, l);
+  insqueue(doc->members.prev, group);
+  group->open = false;
+  water_color_layer::cur_icon_number = 0;
+  drawn_icons.clear();
+  l->draw_icon();
+  EXPECT_TRUE(drawn_icons.empty());
+  EXPECT_EQ(water_color_layer::cur_icon_number, 0);
+  group->open = true;
+  l->draw_icon();
+  ASSERT_EQ(drawn_icons.size(), 1u);
+  EXPECT_EQ(drawn_icons[0].first, 1) << "the open group's member, under it";
 }
 
 }  // namespace

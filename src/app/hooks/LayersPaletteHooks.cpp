@@ -9,6 +9,7 @@
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/hooks/LayerOpsHooks.h"
+#include "picture/hooks/LayersModel.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerQueries.h"
 #include "strokes/MediaLayers.h"
@@ -44,6 +45,9 @@ void install_layers_palette_hooks() {
   palettes::install_layers_model();
   layer_control_hooks().floater_thumbnail_size = palettes::CFloThumbList::ThumbSize;
   layer_control_hooks().layer_list_exists = [] { return palettes::flo_list_control() != nullptr; };
+  Layers::water_color_flow_listener = [](cruiser*, short index, short icon) {
+    palettes::draw_water_color_flow(icon, index);
+  };
 }
 
 }  // namespace app
