@@ -34,6 +34,7 @@
 #include "picture/tree/LayerQueries.h"
 #include "picture/tree/LayerVisitors.h"
 #include "selection/MaskList.h"
+#include "selection/SelectMaskToken.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/ScrollBar.h"
@@ -114,6 +115,7 @@ bool choose_target(canvas* doc, TargetAsked asked) {
   const bool shown = layer_row && entry->mask && entry->mask->visible;
   select_mask(doc, entry);
   if (layer_row) set_mask_visibility(doc, entry, false);
+  rec_select_mask(doc, entry);
   host_update_void(kUpdateMaskList);
   return shown;
 }

@@ -33,6 +33,7 @@
 #include "platform/ImageCompare.h"
 #include "platform/Window.h"
 #include "raster/RandomStreams.h"
+#include "scripting/script_stream_support.h"
 #include "strokes/MediaLayers.h"
 
 namespace {
@@ -192,7 +193,12 @@ TEST_F(LayersCardTargets, ABrushStrokeAfterPickingTheMaskPaintsTheMask) {
   ASSERT_EQ(doc->current_layer, masked);
   program.Screen();
   const platform::Surface image_target = Palette()->window->surface().clone();
-  Click(Middle(Row(0).mask));
+  {
+    auto recording = open_memory_writer(true);
+    Click(Middle(Row(0).mask));
+    const std::string printed = picturetest::print_stream(picturetest::bytes_of(*recording));
+    EXPECT_NE(printed.find("select_mask mask_type 4 index 1\n"), std::string::npos) << printed;
+  }
   ASSERT_TRUE(layer_mask::IsLayerMaskSelected(masked, doc));
   program.Screen();
   EXPECT_GT(platform::countDifferingPixels(image_target, Palette()->window->surface(), 0), 0u)
@@ -223,6 +229,14 @@ TEST_F(LayersCardTargets, ABrushStrokeAfterPickingTheMaskPaintsTheMask) {
   ASSERT_EQ(execute_command("MenuEdit|Undo", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();
   EXPECT_EQ(MaskValues(masked->layer_mask), mask_before) << "undone";
+
+  // Layers > Delete Layer with the mask the target is the layer mask's delete, which comes with
+  // the mask commands: the layer stays, with its pixels.
+  execute_command("MenuLayers|Delete_Layer", CMDParams(0, 0, true));
+  program.Settle();
+  ASSERT_EQ(get_floating_picture_index(masked), 0) << "the layer is still there";
+  EXPECT_EQ(Pixels(masked), layer_before);
+  ASSERT_NE(masked->layer_mask, nullptr);
 
   Click(Middle(Row(0).thumb));
   ASSERT_FALSE(layer_mask::IsLayerMaskSelected(masked, doc));

@@ -49,6 +49,7 @@
 #include "selection/MagicWand.h"
 #include "selection/RemoveSelection.h"
 #include "selection/DrawMode.h"
+#include "selection/SelectMaskToken.h"
 #include "selection/FrisketSelectionToken.h"
 #include "selection/IncrementalSelectionToken.h"
 #include "selection/FloatMoveToken.h"
@@ -258,6 +259,7 @@ std::span<const script_handler> program_script_handlers() {
                              proc_magic_wand_down,
                              proc_float_duplicate,
                              proc_frisket_draw_mode,
+                             proc_select_mask,
                              proc_float_delta_move,
                              proc_frisket_selection,
                              proc_incremental_frisket_selection})

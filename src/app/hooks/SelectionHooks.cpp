@@ -14,6 +14,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/UndoHooks.h"
+#include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
 #include "picture/pixels/SelectionWrites.h"
 #include "selection/Drop.h"
@@ -84,6 +85,9 @@ void install_floater_selection_hooks() {
   h.select_floater = select_floater;
   layer_command_hooks().drop = drop;
   layer_command_hooks().drop_all = drop_all;
+  // With its layer mask the painting target, the delete command is the layer mask's, not the
+  // layer's.
+  layer_command_hooks().is_layer_mask_selected = layer_mask::IsLayerMaskSelected;
 }
 
 void install_frisket_path_hooks() {
