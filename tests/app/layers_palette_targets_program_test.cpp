@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "ScopedRestore.h"
 #include "ReferenceScreens.h"
 #include "StrokePath.h"
 #include "app/CommandsTable.h"
@@ -255,7 +256,7 @@ TEST_F(LayersCardTargets, AWatercolourRowShowsTheWetDropWhileThePaintSpreads) {
   ASSERT_EQ(installed_variant, "Watercolor");
   // The spreading from one seed, as a replayed script has it, so that the thumbnail is the same
   // on every run.
-  const std::int32_t kept[2] = {rnd_seed(), eng_rnd_seed()};
+  ScopedRestore<std::int32_t> keep_seed{rnd_seed()}, keep_engine_seed{eng_rnd_seed()};
   rnd_seed() = eng_rnd_seed() = kSeed;
   for (IRandomInitializer* g : RandomResetController::instance()->Initializers()) g->Reset(kSeed);
   water_color_layer::cur_icon_number = 0;
@@ -289,20 +290,25 @@ TEST_F(LayersCardTargets, AWatercolourRowShowsTheWetDropWhileThePaintSpreads) {
   EXPECT_LE(water_color_layer::cur_icon_number, 157);
   Look("layers-palette-watercolour-wet.png");
 
-  // Put away: the spreading goes on, the card's pixels stay as they were.
-  palettes::ToggleScoreCard(30);
-  program.Settle();
-  ASSERT_FALSE(Visible());
-  const platform::Surface hidden = Palette()->window->surface().clone();
-  const short shown_icon = water_color_layer::cur_icon_number;
-  for (int turn = 0; turn < 4; ++turn) {
-    program.clock.advance(inprocess::kSampleMs * 10);
+  // The card closed in its palette, then the palette put away: the spreading goes on, the
+  // palette's pixels stay as they were.
+  for (const char* how : {"closed", "put away"}) {
+    SCOPED_TRACE(how);
+    if (std::string(how) == "closed") Card()->close(true);
+    else palettes::ToggleScoreCard(30);
     program.Settle();
+    program.Screen();
+    const platform::Surface before = Palette()->window->surface().clone();
+    const short shown_icon = water_color_layer::cur_icon_number;
+    for (int turn = 0; turn < 4; ++turn) {
+      program.clock.advance(inprocess::kSampleMs * 10);
+      program.Settle();
+    }
+    ASSERT_FALSE(wash->is_dry);
+    EXPECT_NE(water_color_layer::cur_icon_number, shown_icon) << "the frames went on";
+    program.Screen();
+    EXPECT_EQ(platform::countDifferingPixels(before, Palette()->window->surface(), 0), 0u);
   }
-  EXPECT_FALSE(wash->is_dry);
-  EXPECT_NE(water_color_layer::cur_icon_number, shown_icon) << "the frames went on";
-  EXPECT_EQ(platform::countDifferingPixels(hidden, Palette()->window->surface(), 0), 0u);
-  rnd_seed() = kept[0], eng_rnd_seed() = kept[1];
 }
 
 }  // namespace

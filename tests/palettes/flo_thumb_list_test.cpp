@@ -97,6 +97,27 @@ TEST(FloRowGeometry, RowsAndTheirPartsAtEachSize) {
   }
 }
 
+// Where a click picks a masked layer or its mask as the painting target is where their frames are
+// drawn: the two thumbnail cells, or without thumbnails the two squares after the kind icon.
+TEST(FloRowGeometry, TheTargetFramesAtEachSize) {
+  const Rect list{10, 0, 400, 200};
+  struct Case {
+    short size, index, depth;
+    Rect layer_target, mask_target;
+  } const cases[] = {
+      {14, 0, 1, {12, 43, 30, 61}, {12, 63, 30, 81}},  // the first row, a pixel lower and shorter
+      {14, 2, 2, {51, 65, 70, 84}, {51, 85, 70, 104}},
+      {32, 1, 1, {51, 23, 83, 55}, {51, 61, 83, 93}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size * 100 + c.index);
+    const FloRowGeometry g = flo_row_geometry(list, c.size, 0, c.index, c.depth);
+    auto sides = [](const Rect& r) { return std::vector<short>{r.top, r.left, r.bottom, r.right}; };
+    EXPECT_EQ(sides(g.layer_target), sides(c.layer_target));
+    EXPECT_EQ(sides(g.mask_target), sides(c.mask_target));
+  }
+}
+
 TEST(FloListScrolling, TheCurrentRowIsBroughtIntoViewCentredWhereItCanBe) {
   struct Case {
     short list_top, row, visible, rows, expected;
