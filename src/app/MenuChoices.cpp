@@ -7,6 +7,7 @@
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/MenuTable.h"
+#include "app/Templates.h"
 #include "app/UpdateCategories.h"
 #include "app/base/ShellGlobals.h"
 #include "app/commands/CommandsLabels.h"
@@ -161,6 +162,8 @@ void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object)
       else if (*key == L"MenuHelp|Keyboard_Shortcuts") do_html_help(kHelpPagesList, 13, false);
       else if (*key == L"MenuHelp|Welcome") show_welcome_screen(0);
     }
+  } else if (id != 0 && id == app::templates_menu_id()) {
+    app::open_template_file_from_menu(item);
   }
   if (need_DrawMenuBar) need_DrawMenuBar = false;  // the menu bar draws itself from the menus
 }

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "app/Prefs.h"
+#include "app/dialogs/Cursor.h"
+#include "colour/TessaryCMM.h"
 #include "picture/model/Picture.h"
 #include "picture/records/CanvasRecords.h"
 #include "platform/Dialog.h"
@@ -12,6 +15,7 @@
 namespace {
 
 constexpr uint32_t kWhite = 0x00FFFFFFu;
+constexpr int kDropperCursor = 204, kHandCursor = 205;
 
 struct Pane {
   platform::Dialog* dialog = nullptr;
@@ -68,6 +72,8 @@ uint32_t Over(uint32_t top, uint32_t under) {
 
 }  // namespace
 
+bool preview_gets_dropper = false;
+
 bool preview_init(platform::Dialog* dialog, picture* pic, const Rect* area, const Rect* paneRect,
                   bool modmask, bool colour_mask, bool whole) {
   if (whole) pane.whole_pic = pic;
@@ -95,6 +101,7 @@ bool preview_init(platform::Dialog* dialog, picture* pic, const Rect* area, cons
   }
   pane.jj = pw;
   pane.component = 3;
+  preview_gets_dropper = false;
   return true;
 }
 
@@ -125,8 +132,12 @@ uint32_t* preview_write_start() {
 }
 
 short preview_write_next_scan(uint32_t* row, short count) {
-  if (row)
-    for (short i = std::max<short>(count, 0); i < pane.jj; ++i) row[i] = kWhite;
+  if (!row) return pane.jj;
+  // With colour management on, the pane shows the row as it will print, as the document window does.
+  const short matched = std::min(count, pane.jj);
+  if (prefs.color_management_on && matched > 0)
+    GetTessaryCMM().OutputPreview(CMBitMap{row, matched * 4}, row, CMRect{0, 0, 1, matched});
+  for (short i = std::max<short>(count, 0); i < pane.jj; ++i) row[i] = kWhite;
   return pane.jj;
 }
 
@@ -215,6 +226,21 @@ void preview_scroll(short dh, short dv) {
 bool preview_hit(Point where) {
   const Rect& r = pane.rect;
   return pane.pic && where.h >= r.left && where.h < r.right && where.v >= r.top && where.v < r.bottom;
+}
+
+int preview_cursor(Point where, bool command) {
+  if (!preview_hit(where)) return CCursor::kArrow;
+  return preview_gets_dropper && command ? kDropperCursor : kHandCursor;
+}
+
+void preview_null_event(const platform::Event& event) {
+  platform::Point at = event.where;
+  if (pane.dialog) {
+    const platform::Rect content = pane.dialog->contentBounds();
+    at = {at.x - content.x, at.y - content.y};
+  }
+  CCursor::set_cursor(
+      preview_cursor(Point{short(at.y), short(at.x)}, (event.modifiers & platform::kCommand) != 0));
 }
 
 Rect preview_visible() { return pane.pic ? Visible() : Rect{0, 0, 0, 0}; }

@@ -14,7 +14,11 @@ struct _cairo;
 
 namespace platform {
 class Dialog;
-}
+struct Event;
+}  // namespace platform
+
+// Set by an effect that lets the user pick a colour from the pane (preview_init clears it).
+extern bool preview_gets_dropper;
 
 // Sets the pane up over `area` of `pic` in `pane` (dialog coordinates), centred on the area.
 // False when its images cannot be had; there is then no previewed picture.
@@ -38,6 +42,11 @@ bool preview_get_pixel(Point where, uint32_t* pixel);
 void preview_inval();
 // Shifts the visible part by a drag of (dh, dv) pixels (the part moves against the pointer).
 void preview_scroll(short dh, short dv);
+// The cursor over a point of the dialog: the arrow outside the pane (or without a previewed
+// picture), inside it the hand, or the dropper while Command is held when the pane gives colours.
+int preview_cursor(Point where, bool command);
+// Shows that cursor for a pointer event on the pane's dialog (screen coordinates).
+void preview_null_event(const platform::Event& event);
 // Whether a point of the dialog lies in the pane of a previewed picture.
 bool preview_hit(Point where);
 // The part of the area the pane shows (nothing without a previewed picture).

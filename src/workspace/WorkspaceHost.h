@@ -51,6 +51,8 @@ struct WorkspaceStepHooks {
   // `alsoWorkspaceLists` after a switch of workspace, the workspace's own lists too).
   void (*init_selectors)() = nullptr;
   void (*reset_selectors)(bool alsoWorkspaceLists) = nullptr;
+  // Puts the palettes' readouts and lists in their first state (after the selectors).
+  void (*init_interface)() = nullptr;
   // Reads the command items, command bars and key tables; false fails start-up.
   bool (*init_shortcut_keys)() = nullptr;
   // Moves the palettes that lie off the screen back onto it (after a switch of workspace).

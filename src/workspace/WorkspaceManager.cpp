@@ -142,6 +142,7 @@ bool CWorkspaceManager::InitWorkspaceUI() {
   auto build = workspace_step_hooks().build_palettes;
   if (build && !build()) return false;
   Run(workspace_step_hooks().init_selectors);
+  Run(workspace_step_hooks().init_interface);
   return true;
 }
 

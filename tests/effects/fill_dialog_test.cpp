@@ -5,21 +5,29 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "IccTestProfiles.h"
 #include "ScopedRestore.h"
+#include "TempDataHome.h"
 #include "TestPaths.h"
 #include "app/EffectCommands.h"
 #include "app/PreviewPane.h"
+#include "app/Prefs.h"
+#include "app/base/DispatcherHooks.h"
+#include "app/dialogs/Cursor.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/hooks/EffectHooks.h"
 #include "base/ResourceStore.h"
 #include "colour/CurrentColors.h"
+#include "colour/TessaryCMM.h"
 #include "effect_document.h"
 #include "effects/EffectsHost.h"
 #include "effects/Fill.h"
 #include "effects/FillDialog.h"
+#include "outside/kodakcms/KodakCms.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageCompare.h"
@@ -238,6 +246,92 @@ TEST_F(FillDialogTest, ThePaneStaysOverTheAreaWhenDragged) {
   EXPECT_EQ(preview_displayed()[size_t(19 * 80 + 30)], 0x00FFFFFFu) << "white to the right";
   EXPECT_EQ(preview_displayed()[size_t(20 * 80)], 0x00FFFFFFu) << "and below";
   preview_term();
+}
+
+// With colour management on, the pane shows the effect's rows as the printer will give them (as
+// the document window shows the document); off, as they are.
+TEST_F(FillDialogTest, ThePaneMatchesItsRowsWhenColourManagementIsOn) {
+  TempDataHome home;
+  const std::vector<std::string> folders = SpGetSystemProfileFolders();
+  SpSetSystemProfileFolders({});
+  icctest::WriteProfile(home.folder() + "/Color Profiles/printer.icc", icctest::kNarrow, cmsSigOutputClass,
+                        "printer");
+  GetTessaryCMM().Initialize();
+  ScopedRestore<std::uint8_t> managed{prefs.color_management_on};
+  constexpr uint32_t kRed = 0x00FF0000;
+  fore_rgb_color = kRed;
+  fill_opacity = 1.0;
+  pb_picture = doc;
+  totrect = Rect{0, 0, kHeight, kWidth};
+  const Rect pane{0, 0, 10, 20};
+  const std::vector<uint32_t> before = All();
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "managed" : "as it is");
+    prefs.color_management_on = on ? 1 : 0;
+    ASSERT_TRUE(preview_init(nullptr, doc, &totrect, &pane, false, false, false));
+    fw_useritemproc(nullptr, 8);
+    const uint32_t shown = preview_displayed()[0];
+    if (on) {
+      EXPECT_LE(icctest::ChannelDistance(shown, icctest::Proof(kRed, icctest::kNarrow)), 2)
+          << std::hex << shown;
+      EXPECT_GT(icctest::ChannelDistance(shown, kRed), 20) << "red prints duller";
+    } else {
+      EXPECT_EQ(shown, kRed);
+    }
+    EXPECT_EQ(preview_displayed()[size_t(9 * 20 + 19)], shown) << "every row is matched";
+    preview_term();
+  }
+  EXPECT_EQ(All(), before) << "only the pane is matched";
+  std::filesystem::remove_all(home.folder() + "/Color Profiles");
+  GetTessaryCMM().Initialize();
+  SpSetSystemProfileFolders(folders);
+}
+
+// The pointer over an effect dialog: the hand over the pane, the dropper there while Command is
+// held when the effect takes colours from it, the arrow elsewhere and without a previewed picture.
+TEST_F(FillDialogTest, ThePointerOverThePaneShowsTheHandOrTheDropper) {
+  ScopedRestore<DispatcherHooks> hooks{dispatcher_hooks()};
+  app::install_preview_pane_hooks();
+  ASSERT_NE(dispatcher_hooks().preview_null_event, nullptr);
+  std::string error;
+  std::unique_ptr<platform::Dialog> dialog =
+      platform::Dialog::load(host, resources::kDlogFill, error, platform::Dialog::Showing::Hidden);
+  ASSERT_NE(dialog, nullptr) << error;
+  const platform::Rect content = dialog->contentBounds();
+  const Rect area{0, 0, kHeight, kWidth}, pane{20, 30, 50, 70};
+  const struct Case {
+    const char* name;
+    short h, v;  // in the dialog
+    bool command, dropper;
+    int cursor;
+  } cases[] = {
+      {"inside", 31, 21, false, false, 205},
+      {"last pixel inside", 69, 49, false, false, 205},
+      {"right of it", 70, 30, false, false, CCursor::kArrow},
+      {"above it", 40, 19, false, false, CCursor::kArrow},
+      {"Command without the dropper", 40, 30, true, false, 205},
+      {"the dropper without Command", 40, 30, false, true, 205},
+      {"the dropper with Command", 40, 30, true, true, 204},
+      {"the dropper with Command outside", 10, 10, true, true, CCursor::kArrow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(preview_init(dialog.get(), doc, &area, &pane, false, false, false));
+    EXPECT_FALSE(preview_gets_dropper) << "each pane starts without it";
+    preview_gets_dropper = c.dropper;
+    platform::Event moved;
+    moved.type = platform::EventType::MouseMoved;
+    moved.where = {content.x + c.h, content.y + c.v};
+    moved.modifiers = c.command ? platform::kCommand : 0;
+    CCursor::set_cursor(CCursor::kWait);
+    dispatcher_hooks().preview_null_event(moved);
+    EXPECT_EQ(CCursor::current(), c.cursor);
+    preview_term();
+    CCursor::set_cursor(CCursor::kWait);
+    dispatcher_hooks().preview_null_event(moved);
+    EXPECT_EQ(CCursor::current(), CCursor::kArrow) << "no previewed picture";
+  }
+  CCursor::set_cursor(CCursor::kArrow);
 }
 
 }  // namespace

@@ -94,7 +94,6 @@ bool startColourPicker(AppContext& context, std::string&) {
   installColourHooks();
   installPickerHooks(context);
   installColorMixHooks(context);
-  init_color_picker();
   return true;
 }
 

@@ -14,6 +14,8 @@
 #include "app/dialogs/NumberText.h"
 #include "app/dialogs/NumericFields.h"
 #include "app/PreviewPane.h"
+#include "app/base/DispatcherHooks.h"
+#include "app/dialogs/Cursor.h"
 #include "brushengine/clone/CloneReads.h"
 #include "effects/EffectsHost.h"
 #include "materials/PaperGrain.h"
@@ -43,11 +45,14 @@ platform::Dialog* LoadDialog(short id) {
 // A press in the preview pane drags the part it shows until the button goes up; the pane is then
 // drawn again with the effect.
 void DragPreview(platform::Dialog& d, platform::Point start) {
+  CCursor::set_cursor(preview_cursor(Point{short(lastPress.y), short(lastPress.x)}, false));
   platform::Point last = start;
   platform::trackMouse(d.host().backend(), start, [&](platform::Point at) {
     preview_scroll(short(at.x - last.x), short(at.y - last.y));
     last = at;
+    CCursor::set_cursor(preview_cursor(Point{short(lastPress.y), short(lastPress.x)}, false));
   });
+  CCursor::set_cursor(CCursor::kArrow);
   preview_inval();
 }
 
@@ -137,6 +142,9 @@ bool connectEffects(AppContext&, std::string&) {
   installEffectsHost();
   return true;
 }
+
+// The pointer over the dialog reaches the pane through the events the dialog leaves alone.
+void install_preview_pane_hooks() { dispatcher_hooks().preview_null_event = preview_null_event; }
 
 void installEffectsHost() {
   EffectsHost& host = effects_host();

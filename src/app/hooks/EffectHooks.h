@@ -11,5 +11,8 @@ namespace app {
 bool connectEffects(AppContext& context, std::string& error);
 // What connectEffects installs, for tests that run effect dialogs without the whole start-up.
 void installEffectsHost();
+// The pointer over an effect dialog reaches its preview pane (part of the picture model's step,
+// which fills the dispatcher's record).
+void install_preview_pane_hooks();
 
 }  // namespace app

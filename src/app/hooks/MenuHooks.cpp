@@ -6,6 +6,8 @@
 #include "app/MenuChoices.h"
 #include "app/MenuItemKeys.h"
 #include "app/MenuTable.h"
+#include "app/Templates.h"
+#include "framework/BundleResources.h"
 #include "framework/FrameworkHost.h"
 #include "platform/Menu.h"
 #include "platform/MenuBar.h"
@@ -27,6 +29,7 @@ bool loadCommandBarMenus(AppContext&, std::string&) {
   // are installed.
   Vonti::Tessary::Framework::framework_host_hooks().set_menu_cmd_glyph = SetMenuCmdGlyph;
   LoadCommandMenus();
+  load_templates_menu(Vonti::Tessary::Framework::BundleResourceFolder() + "/Templates");
   // The Help menu holds the program's pages and stays last; the command bars' own Help is empty.
   platform::MenuList& menus = platform::MenuList::instance();
   if (const MENU_INFO& help = GetMenuInfo("MenuBar|Help"); help.menu)

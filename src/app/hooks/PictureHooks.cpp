@@ -14,6 +14,7 @@
 #include "app/dialogs/SysBeep.h"
 #include "app/dialogs/Cursor.h"
 #include "app/hooks/DocumentHooks.h"
+#include "app/hooks/EffectHooks.h"
 #include "app/hooks/LayersPaletteHooks.h"
 #include "effects/CanvasSize.h"
 #include "app/hooks/PaletteHooks.h"
@@ -123,6 +124,7 @@ void installPictureHooks() {
   install_selection_path_hooks();
   install_palette_hooks();
   install_layers_palette_hooks();
+  install_preview_pane_hooks();
 }
 
 bool connectPictureModel(AppContext&, std::string& error) {

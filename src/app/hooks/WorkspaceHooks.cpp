@@ -9,6 +9,7 @@
 #include "app/AppleEvents.h"
 #include "app/CommandsShortcuts.h"
 #include "app/MenuChoices.h"
+#include "app/InterfaceInit.h"
 #include "app/MixerPaletteCommands.h"
 #include "app/UpdateCategories.h"
 #include "app/Prefs.h"
@@ -75,11 +76,11 @@ void install_workspace_host_hooks(AppContext& context) {
     if (gContext && gContext->backend) build_property_bar(*gContext->backend, problems);
     show_text_settings();
     if (!problems.empty()) log_alert_message(problems.c_str());
-    init_grads();
     return true;
   };
   steps.init_selectors = InitSelectors;
   steps.reset_selectors = ResetSelectors;
+  steps.init_interface = init_interface;
   steps.reset_color_mixer = ResetColorMixer;
   steps.init_shortcut_keys = [] {
     if (!CSCKManager::InitSCKHandlers()) return false;
