@@ -1,6 +1,7 @@
 #include "colour/PickerControls.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -213,10 +214,18 @@ bool is_grayscale_mode() {
   return kind == kMaskUser || kind == kMaskFloaterUser || kind == kMaskLayer;
 }
 
+// The swatches hold host-order 0x00RRGGBB words while the engine matches memory-ordered ARGB
+// rows, so a little-endian machine turns the run around the call (else red would show as green).
 void preview_run(uint32_t* pixels, long count) {
   auto on = picker_hooks().output_preview;
   if (!on || !on() || count <= 0) return;
+  const auto to_memory_order = [pixels, count] {
+    if constexpr (std::endian::native == std::endian::little)
+      for (long i = 0; i < count; ++i) pixels[i] = __builtin_bswap32(pixels[i]);
+  };
+  to_memory_order();
   GetTessaryCMM().MatchPixelsPreview(pixels, pixels, int32_t(count));
+  to_memory_order();  // and back
 }
 
 uint32_t display_color(uint32_t rgb) { return is_grayscale_mode() ? compute_gray_color(rgb) : rgb; }

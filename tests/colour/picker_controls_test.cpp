@@ -4,17 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "IccTestProfiles.h"
 #include "ScopedRestore.h"
+#include "TempDataHome.h"
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"
 #include "colour/CurrentColors.h"
 #include "colour/PickerControls.h"
 #include "colour/PickerHooks.h"
+#include "colour/TessaryCMM.h"
+#include "outside/kodakcms/KodakCms.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/BrushState.h"
 #include "raster/ColourModel.h"
@@ -343,6 +350,37 @@ TEST_F(PickerControls, APressOutsideTheShapeIsNotTaken) {
   EXPECT_FALSE(triangle_hit(triangle, Point{5, 5})) << "outside the bounds";
   EXPECT_EQ(fore_rgb_color, 0x123456u);
   EXPECT_TRUE(triangle_hit(triangle, Point{21, 21}));
+}
+
+// The swatches' words are host-ordered 0x00RRGGBB: with the output preview on, each shows as the
+// printer gives it (red stays reddish, not its channels shuffled), and off it stays as it is.
+TEST_F(PickerControls, PreviewedSwatchRunsShowThePrintersColours) {
+  TempDataHome home;
+  const std::vector<std::string> folders = SpGetSystemProfileFolders();
+  SpSetSystemProfileFolders({});
+  icctest::WriteProfile(home.folder() + "/Color Profiles/printer.icc", icctest::kNarrow, cmsSigOutputClass,
+                        "printer");
+  GetTessaryCMM().Initialize();
+  static bool on = false;
+  picker_hooks().output_preview = [] { return on; };
+  const uint32_t colours[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00C03020};
+  for (const bool previewed : {false, true}) {
+    on = previewed;
+    uint32_t run[std::size(colours)];
+    std::copy(std::begin(colours), std::end(colours), run);
+    preview_run(run, long(std::size(run)));
+    for (size_t i = 0; i < std::size(run); ++i) {
+      SCOPED_TRACE(testing::Message() << std::hex << colours[i] << (previewed ? " previewed" : " as it is"));
+      const uint32_t want = previewed ? icctest::Proof(colours[i], icctest::kNarrow) : colours[i];
+      EXPECT_LE(icctest::ChannelDistance(run[i], want), previewed ? 2 : 0) << std::hex << run[i];
+    }
+    if (previewed) {
+      EXPECT_GT(icctest::ChannelDistance(run[0], colours[0]), 20) << "red prints duller";
+    }
+  }
+  std::filesystem::remove_all(home.folder() + "/Color Profiles");
+  GetTessaryCMM().Initialize();
+  SpSetSystemProfileFolders(folders);
 }
 
 }  // namespace
