@@ -131,16 +131,18 @@ TEST_F(PaletteLayoutDialogs, DeleteDialogAnswersTheRowChosen) {
   const std::vector<std::string> names = {"Morning", "Evening", "Night"};
   struct Case {
     const char* what;
-    int row;     // 0: no click
+    int row;     // 0: no click; past the last row: the list's empty foot
     int clicks;  // 2: a double click, which is OK by itself
+    bool lit;    // OK enabled after the clicks
     int button;
     bool chosen;
     const char* name;
   } const cases[] = {
-      {"a row then OK", 2, 1, 1, true, "Evening"},
-      {"a double click", 3, 2, 0, true, "Night"},
-      {"a row then Cancel", 1, 1, 2, false, ""},
-      {"OK without a row", 0, 0, 1, false, ""},
+      {"a row then OK", 2, 1, true, 1, true, "Evening"},
+      {"a double click (Cancel after it, were it not OK)", 3, 2, true, 2, true, "Night"},
+      {"a row then Cancel", 1, 1, true, 2, false, ""},
+      {"OK without a row", 0, 0, false, 1, false, ""},
+      {"a click below the rows, then OK", 5, 1, false, 1, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -153,7 +155,7 @@ TEST_F(PaletteLayoutDialogs, DeleteDialogAnswersTheRowChosen) {
       if (c.row) QueueRowClick(d, c.row, c.clicks);
     });
     answer.thenLook([&](platform::Dialog& d) { ok_after = d.itemEnabled(1); });
-    if (c.button) answer.thenHit(c.button);
+    answer.thenHit(c.button);
     // OK pressed while grey does nothing: the dialog is then cancelled.
     if (c.button == 1 && !c.chosen) answer.thenHit(2);
     host.script().push(answer);
@@ -163,12 +165,12 @@ TEST_F(PaletteLayoutDialogs, DeleteDialogAnswersTheRowChosen) {
     EXPECT_FALSE(ok_before) << "OK is grey until a row is chosen";
     // A double click ends the dialog before the second look.
     if (c.clicks < 2) {
-      EXPECT_EQ(ok_after, c.row != 0);
+      EXPECT_EQ(ok_after, c.lit);
     }
   }
   std::string chosen;
   EXPECT_FALSE(choose_palette_layout_to_remove(host, {}, chosen)) << "no layouts: no dialog";
-  EXPECT_EQ(shown(kRemovePaletteLayoutDialog), 4);
+  EXPECT_EQ(shown(kRemovePaletteLayoutDialog), 5);
 }
 
 // How the two dialogs look: the name dialog with the untitled name selected, and the delete

@@ -330,9 +330,10 @@ TEST_F(ScoreCardLayout, CustomCardsCheckTheirItemsInTheCustomPalettesMenu) {
     first = 4;
     return &menu;
   };
+  add_state(2, 40);  // a standard card, which has an item of its own elsewhere
   add_state(46, 40);
   add_state(48, 40);  // no card 47
-  const score_card_element_descriptor list[] = {card(46), card(48)};
+  const score_card_element_descriptor list[] = {card(2), card(46), card(48)};
   palette* p = build_new_score_card_palette(6, list);
   ASSERT_NE(p, nullptr);
   ShowHidePaletteWindow(p, true, true, false);
