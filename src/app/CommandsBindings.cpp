@@ -25,6 +25,7 @@
 #include "app/MaterialLibraryCommands.h"
 #include "app/PaperCommands.h"
 #include "app/PaletteCommands.h"
+#include "app/PaletteLayoutCommands.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/ScriptCommands.h"
 #include "app/SelectCommands.h"
@@ -142,6 +143,7 @@ void bind_landed_commands() {
   bind_plugin_commands();
   bind_brush_size_commands();
   bind_palette_commands();
+  bind_palette_layout_commands();
   bind_brush_build_commands();
   bind_clone_colour_command();
   // Last: where a rule of the update table names an update function, the rule decides.

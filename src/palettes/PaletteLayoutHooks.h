@@ -31,6 +31,9 @@ struct PaletteLayoutHooks {
   std::string (*display_string)(const std::string& text) = nullptr;
   // The menu of an id, for cards that offer one; null when there is none.
   platform::Menu* (*menu_for_id)(short id) = nullptr;
+  // The menu that lists the custom palettes, with the item number of the first of them in
+  // `first_item`; null when there is none.
+  platform::Menu* (*custom_palettes_menu)(short& first_item) = nullptr;
   // The Toolbox's own height when it is at least 1.
   short (*toolbox_default_height)() = nullptr;
   // The height of the menu bar at the screen's top.
@@ -38,6 +41,9 @@ struct PaletteLayoutHooks {
   // The palette layouts menu, and asking the user for a name (dialog 519) and for a layout to
   // remove (dialog 518): false when cancelled.
   platform::Menu* (*layout_menu)() = nullptr;
+  // Gives a layout item of that menu the command of its standard item, so that choosing it
+  // reaches choose_palette_layout.
+  void (*tag_layout_item)(platform::Menu& menu, short item) = nullptr;
   bool (*ask_layout_name)(std::string& name, short mode) = nullptr;
   bool (*choose_layout_to_remove)(std::string& name) = nullptr;
 };

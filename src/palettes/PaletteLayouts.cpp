@@ -333,17 +333,54 @@ void remove_layout_resource(short id) {
 
 }  // namespace
 
-void rebuild_palette_layout_menu() {
+std::vector<std::string> palette_layout_names() {
+  std::vector<std::string> names;
+  for (const NamedLayout& l : named_layouts()) names.push_back(l.name);
+  return names;
+}
+
+namespace {
+platform::Menu* layout_menu() {
   auto menu_hook = palette_layout_hooks().layout_menu;
-  platform::Menu* menu = menu_hook ? menu_hook() : nullptr;
+  return menu_hook ? menu_hook() : nullptr;
+}
+}  // namespace
+
+void rebuild_palette_layout_menu() {
+  platform::Menu* menu = layout_menu();
   PaletteLayoutState& s = palette_layout_state;
-  s.num_palette_layouts = 0;
   const std::vector<NamedLayout> layouts = named_layouts();
   s.num_palette_layouts = short(layouts.size());
+  // A layout deleted takes its check mark with it: the standard arrangement is the one checked.
+  if (s.palette_layout_mode > s.num_palette_layouts) s.palette_layout_mode = 0;
   if (!menu) return;
-  while (menu->itemCount() >= s.first_pal_layout_menu_id && menu->itemCount() > 0)
-    menu->removeItem(menu->itemCount());
-  for (const NamedLayout& l : layouts) menu->appendItem(l.name);
+  const short first = std::max<short>(s.first_pal_layout_menu_id, 1);
+  while (menu->itemCount() >= first) menu->removeItem(menu->itemCount());
+  auto tag = palette_layout_hooks().tag_layout_item;
+  for (const NamedLayout& l : layouts) {
+    const short item = menu->appendItem(l.name);
+    if (tag) tag(*menu, item);
+  }
+  for (short item = 1; item <= menu->itemCount(); ++item)
+    menu->checkItem(item, item == s.palette_layout_mode + 1);
+}
+
+bool choose_palette_layout(short layout) {
+  PaletteLayoutState& s = palette_layout_state;
+  bool done = false;
+  if (layout <= 0) {
+    layout = 0;
+    if (std::optional<PaletteLayout> standard = default_layout()) done = restore_palette_layout(*standard);
+  } else {
+    const std::vector<NamedLayout> layouts = named_layouts();
+    if (layout <= short(layouts.size())) done = restore_palette_layout(kPLYT, layouts[layout - 1].id);
+  }
+  if (!done) return false;
+  platform::Menu* menu = layout_menu();
+  if (menu) menu->checkItem(short(s.palette_layout_mode + 1), false);
+  set_palette_layout(layout);
+  if (menu) menu->checkItem(short(layout + 1), true);
+  return true;
 }
 
 bool save_palette_layout(std::string name) {
@@ -385,9 +422,17 @@ bool save_palette_layout(std::string name) {
 void remove_palette_layout(const std::string& name) {
   InSettings in;
   if (!in.ok()) return;
+  const std::vector<NamedLayout> before = named_layouts();
   platform::ResourceHandle res = store().GetOneNamed(kPLYT, name);
   if (!res) return;
   const short id = res->id();
+  // The check mark stays with the layout it was on: gone with it, or one item up.
+  PaletteLayoutState& s = palette_layout_state;
+  for (short at = 0; at < short(before.size()); ++at)
+    if (before[at].id == id) {
+      if (s.palette_layout_mode == at + 1) s.palette_layout_mode = 0;
+      else if (s.palette_layout_mode > at + 1) --s.palette_layout_mode;
+    }
   store().Remove(res);
   remove_layout_resource(short(id < kFirstLayoutCompanion ? id + 1000 : id - 1000));
   store().UpdateFile(in.file());

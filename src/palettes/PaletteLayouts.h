@@ -49,10 +49,16 @@ bool restore_palette_layout(const PaletteLayout& data);
 bool restore_palette_layout(ResType type, short id);
 
 // Named layouts.
+// Their names in menu order.
+std::vector<std::string> palette_layout_names();
 void rebuild_palette_layout_menu();
 bool save_palette_layout(std::string name);
 void remove_palette_layout(const std::string& name);
 void remove_palette_layout();
+// Puts the palettes as layout `layout` of the menu says: 0 the program's standard arrangement,
+// 1 and up the named layouts in menu order; the menu's check mark moves to it. False (nothing
+// changed) for a layout that is not there.
+bool choose_palette_layout(short layout);
 short get_palette_layout();
 void set_palette_layout(short mode);
 

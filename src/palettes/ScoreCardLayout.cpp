@@ -17,6 +17,7 @@
 #include "palettes/WindowObjects.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
+#include "platform/Menu.h"
 #include "platform/OutlineDrag.h"
 #include "platform/Screen.h"
 #include "platform/ScreenOverlay.h"
@@ -597,7 +598,16 @@ void score_card_update_menu(short number) {
       }
     return;
   }
-  // Custom cards: their items of the interface palettes menu belong to the custom palettes.
+  // A custom card's item in the menu of custom palettes: one item for each custom card there is,
+  // in number order; checked while the card shows in a visible palette.
+  score_card_object* card = CScoreCardMgr::GetAt(number);
+  auto menu_hook = palette_layout_hooks().custom_palettes_menu;
+  short item = 0;
+  platform::Menu* menu = card && menu_hook ? menu_hook(item) : nullptr;
+  if (!menu) return;
+  for (short n = CScoreCardMgr::kFirstCustomCard; n < number; ++n)
+    if (CScoreCardMgr::GetAt(n)) ++item;
+  menu->checkItem(item, card->Visible() && card->palette && is_palette_visible(card->palette));
 }
 
 void score_card_palette_update_menu(palette* p) {

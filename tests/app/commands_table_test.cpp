@@ -276,6 +276,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
         "CMDTrackerClearSelected", "CMDTrackerLockSelected", "CMDTrackerListMode", "CMDTrackerThumbMode",
         "CMDTrackerStrokeMode"})
     handlers.insert(window);
+  // Saving, deleting and choosing palette layouts.
+  handlers.insert({"CMDSavePaletteLayout", "CMDRemovePaletteLayout", "CMDCleanUpPalettes"});
   for (const char* preset : {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy",
                              "Marker", "Airbrush", "Eraser", "Blender"})
     handlers.insert(std::string("CMDSetBrush_") + preset);

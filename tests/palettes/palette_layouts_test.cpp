@@ -13,6 +13,7 @@
 #include "ScratchRoot.h"
 #include "base/ResourceStore.h"
 #include "palettes/BrushControlsPalette.h"
+#include "platform/Menu.h"
 
 namespace {
 
@@ -356,3 +357,126 @@ TEST_F(PaletteLayouts, ColourFormsSwitchTwiceBackToWhereTheyWere) {
 }
 
 }  // namespace
+
+// The Arrange Palettes menu: its standard item, then one item a saved layout, each given the
+// standard item's command; choosing one puts the palettes where it says and moves the check mark,
+// which stays with its layout when another is deleted.
+TEST_F(PaletteLayouts, LayoutMenuListsSavedLayoutsAndChoosingOneRestoresIt) {
+  static platform::Menu menu(300, "Arrange Palettes");
+  static std::vector<short> tagged;
+  while (menu.itemCount() > 0) menu.removeItem(menu.itemCount());
+  menu.appendItem("Default Palette Layout");
+  tagged.clear();
+  palette_layout_hooks().layout_menu = [] { return &menu; };
+  palette_layout_hooks().tag_layout_item = [](platform::Menu& m, short item) {
+    EXPECT_EQ(&m, &menu);
+    tagged.push_back(item);
+  };
+  palette_layout_state.first_pal_layout_menu_id = 2;
+
+  add_state(2, 40);
+  const score_card_element_descriptor list[] = {card(2)};
+  palette* p = build_new_score_card_palette(6, list);
+  ASSERT_NE(p, nullptr);
+  p->window->setVisible(true);
+  auto place = [&](int x, int y) { p->window->moveTo({x, y}); };
+  auto where = [&] { return platform::Point{p->window->bounds().x, p->window->bounds().y}; };
+  place(40, 50);
+  ASSERT_TRUE(save_palette_layout("Left"));
+  place(300, 120);
+  ASSERT_TRUE(save_palette_layout("Right"));
+  ASSERT_EQ(menu.itemCount(), 3);
+  EXPECT_EQ(menu.item(2)->text, "Left");
+  EXPECT_EQ(menu.item(3)->text, "Right");
+  EXPECT_EQ(tagged.back(), 3);
+  EXPECT_TRUE(menu.isItemChecked(1)) << "the standard arrangement is checked at first";
+
+  place(10, 200);
+  ASSERT_TRUE(choose_palette_layout(1));
+  EXPECT_EQ(where().x, 40);
+  EXPECT_EQ(where().y, 50);
+  EXPECT_EQ(get_palette_layout(), 1);
+  EXPECT_FALSE(menu.isItemChecked(1));
+  EXPECT_TRUE(menu.isItemChecked(2));
+  ASSERT_TRUE(choose_palette_layout(2));
+  EXPECT_EQ(where().x, 300);
+  EXPECT_TRUE(menu.isItemChecked(3));
+  EXPECT_FALSE(menu.isItemChecked(2));
+
+  // A layout that is not there changes nothing.
+  place(10, 200);
+  EXPECT_FALSE(choose_palette_layout(3));
+  EXPECT_EQ(where().x, 10);
+  EXPECT_EQ(get_palette_layout(), 2);
+
+  // Deleting the layout above the checked one: the mark moves up with its layout.
+  remove_palette_layout("Left");
+  ASSERT_EQ(menu.itemCount(), 2);
+  EXPECT_EQ(menu.item(2)->text, "Right");
+  EXPECT_TRUE(menu.isItemChecked(2));
+  EXPECT_EQ(get_palette_layout(), 1);
+  // Deleting the checked one: the standard arrangement is checked again.
+  remove_palette_layout("Right");
+  EXPECT_EQ(menu.itemCount(), 1);
+  EXPECT_TRUE(menu.isItemChecked(1));
+  EXPECT_EQ(get_palette_layout(), 0);
+}
+
+// Saving without a name asks for one (the name dialog, mode 1, starting with the default name);
+// cancelling it saves nothing.
+TEST_F(PaletteLayouts, SavingWithoutANameAsksForOne) {
+  add_state(2, 40);
+  const score_card_element_descriptor list[] = {card(2)};
+  ASSERT_NE(build_new_score_card_palette(6, list), nullptr);
+  static std::vector<std::pair<std::string, short>> asked;
+  static const char* reply = nullptr;
+  asked.clear();
+  palette_layout_hooks().ask_layout_name = [](std::string& name, short mode) {
+    asked.emplace_back(name, mode);
+    if (!reply) return false;
+    name = reply;
+    return true;
+  };
+  reply = nullptr;
+  EXPECT_FALSE(save_palette_layout(""));
+  EXPECT_FALSE(has_resource(kPLYT, kFirstNamedLayout));
+  reply = "Evening";
+  EXPECT_TRUE(save_palette_layout(""));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], (std::pair<std::string, short>{"Untitled Layout", 1}));
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  store.UseFile(file);
+  auto res = store.GetOne(kPLYT, kFirstNamedLayout);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->name(), "Evening");
+  store.Release(res);
+}
+
+// Palette 1, the Toolbox, comes back at its own height when it has one (at least 1), else at
+// the height the layout saved; other palettes always at the saved height.
+TEST_F(PaletteLayouts, TheToolboxTakesItsOwnHeightWhenItHasOne) {
+  palette* toolbox = add(20, 40, 60, 200, 1);
+  palette* other = add(200, 40, 60, 200, 2);
+  static short own = 0;
+  palette_layout_hooks().toolbox_default_height = [] { return own; };
+  PaletteLayout l;
+  for (short number : {1, 2}) {
+    PaletteLayoutEntry e;
+    e.number = number;
+    e.visible = e.open = true;
+    e.rect = {100, short(number * 150), 300, short(number * 150 + 60)};  // 200 high
+    l.entries.push_back(e);
+  }
+  struct Case {
+    short own;
+    int toolbox_height;
+  } const cases[] = {{0, 200}, {-5, 200}, {1, 1}, {320, 320}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.own);
+    own = c.own;
+    ASSERT_TRUE(restore_palette_layout(l));
+    EXPECT_EQ(platform::contentRect(*toolbox->window).height, c.toolbox_height);
+    EXPECT_EQ(toolbox->height, c.toolbox_height);
+    EXPECT_EQ(platform::contentRect(*other->window).height, 200) << "not the Toolbox";
+  }
+}

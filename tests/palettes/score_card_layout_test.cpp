@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ScoreCardFixture.h"
+#include "platform/Menu.h"
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/PaletteScrollBar.h"
@@ -317,6 +318,47 @@ TEST_F(ScoreCardLayout, TheCardsMenuItemsFollowTheCloseBoxAndHideAll) {
   show_all_palettes();
   EXPECT_TRUE(is_palette_visible(p));
   EXPECT_EQ(told(126), std::vector<bool>{true}) << "Show Palettes";
+}
+
+// A custom card's item in the menu of custom palettes: one item for each custom card there is
+// (a missing number takes none), checked while the card shows in a visible palette.
+TEST_F(ScoreCardLayout, CustomCardsCheckTheirItemsInTheCustomPalettesMenu) {
+  static platform::Menu menu(301, "Custom Palette");
+  while (menu.itemCount() > 0) menu.removeItem(menu.itemCount());
+  for (const char* text : {"Organizer", "Add Command", "-", "Mine", "Yours", "Other"}) menu.appendItem(text);
+  palette_layout_hooks().custom_palettes_menu = [](short& first) -> platform::Menu* {
+    first = 4;
+    return &menu;
+  };
+  add_state(2, 40);  // a standard card, which has an item of its own elsewhere
+  add_state(46, 40);
+  add_state(48, 40);  // no card 47
+  const score_card_element_descriptor list[] = {card(2), card(46), card(48)};
+  palette* p = build_new_score_card_palette(6, list);
+  ASSERT_NE(p, nullptr);
+  ShowHidePaletteWindow(p, true, true, false);
+  score_card_update_all_menus();
+  EXPECT_TRUE(menu.isItemChecked(4)) << "card 46";
+  EXPECT_TRUE(menu.isItemChecked(5)) << "card 48 on the next item";
+  EXPECT_FALSE(menu.isItemChecked(6));
+
+  ToggleScoreCard(48);
+  EXPECT_FALSE(menu.isItemChecked(5)) << "hidden";
+  EXPECT_TRUE(menu.isItemChecked(4));
+  ToggleScoreCard(48);
+  EXPECT_TRUE(menu.isItemChecked(5)) << "shown again";
+  // The palette's window closed: both cards lose their marks.
+  window_obj* obj = find_object(p->window);
+  ASSERT_NE(obj, nullptr);
+  obj->go_away(obj);
+  EXPECT_FALSE(menu.isItemChecked(4));
+  EXPECT_FALSE(menu.isItemChecked(5));
+  for (short item : {1, 2, 3, 6}) EXPECT_FALSE(menu.isItemChecked(item)) << item;
+  // A number without a card changes nothing.
+  menu.checkItem(6, true);
+  score_card_update_menu(47);
+  score_card_update_menu(60);
+  EXPECT_TRUE(menu.isItemChecked(6));
 }
 
 TEST_F(ScoreCardLayout, OneCardResizesWithItsPaletteUpTo16000Wide) {

@@ -6,12 +6,15 @@
 #include "app/MenuChoices.h"
 #include "app/MenuItemKeys.h"
 #include "app/MenuTable.h"
+#include "app/PaletteCommands.h"
 #include "app/Templates.h"
+#include "app/hooks/PaletteLayoutHooks.h"
 #include "framework/BundleResources.h"
 #include "framework/FrameworkHost.h"
 #include "platform/Menu.h"
 #include "platform/MenuBar.h"
 #include "platform/PopupMenu.h"
+#include "palettes/PaletteLayouts.h"
 #include "palettes/ThumbListSettings.h"
 
 namespace app {
@@ -35,6 +38,11 @@ bool loadCommandBarMenus(AppContext&, std::string&) {
   if (const MENU_INFO& help = GetMenuInfo("MenuBar|Help"); help.menu)
     menus.place(help.id, platform::MenuList::Placement::Off);
   menus.place(kHelpMenuID, platform::MenuList::Placement::Bar);
+  // The saved palette layouts follow the items the Arrange Palettes menu was built with.
+  if (platform::Menu* layouts = palette_layout_menu())
+    palettes::palette_layout_state.first_pal_layout_menu_id = short(layouts->itemCount() + 1);
+  if (platform::Menu* custom = GetMenuInfo(kCustomPalettesKey).menu)
+    first_cust_pal_menu_id = short(custom->itemCount() + 2);
   // The bar shows the menus; a menu's items are brought up to date before it drops.
   platform::setMenuOpening([](platform::Menu& menu) { UpdateMenuItems(menu); });
   platform::setMenuShortcutNamer(MenuItemKeyText);

@@ -2,11 +2,17 @@
 
 #include "app/CommandBarMenus.h"
 #include "app/Prefs.h"
+#include "app/CommandsShortcuts.h"
+#include "app/PaletteCommands.h"
 #include "app/dialogs/Alerts.h"
+#include "app/dialogs/PaletteLayoutDialogs.h"
 #include "app/prefs/PrefsRecords.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
+#include "framework/controls/Menu.h"
 #include "palettes/PaletteLayoutHooks.h"
+#include "palettes/PaletteLayouts.h"
+#include "platform/DialogHost.h"
 #include "platform/MenuBar.h"
 #include "platform/ScreenMetrics.h"
 #include "workspace/ContentsManager.h"
@@ -26,6 +32,10 @@ short layout_alert(short alert, const std::string& text) {
 }
 
 }  // namespace
+
+short gToolboxDefaultHeight = 0;
+
+platform::Menu* palette_layout_menu() { return GetMenuInfo(kArrangePalettesKey).menu; }
 
 void installPaletteLayoutHooks() {
   PaletteLayoutHooks& h = palette_layout_hooks();
@@ -51,12 +61,28 @@ void installPaletteLayoutHooks() {
   };
   // A card's menu arrow drops the palette menu its saved layout names by number.
   h.menu_for_id = [](short number) -> platform::Menu* { return GetPaletteMenuHandle(number); };
-  h.toolbox_default_height = nullptr;
+  h.toolbox_default_height = [] { return gToolboxDefaultHeight; };
+  h.custom_palettes_menu = [](short& first_item) -> platform::Menu* {
+    first_item = first_cust_pal_menu_id;
+    return GetMenuInfo(kCustomPalettesKey).menu;
+  };
   // Palettes keep their title bars below the menu bar, where the pointer can reach them.
   h.menu_bar_height = [] { return short(platform::menuBarShown() ? platform::kMenuBarHeight : 0); };
-  h.layout_menu = nullptr;
-  h.ask_layout_name = nullptr;
-  h.choose_layout_to_remove = nullptr;
+  h.layout_menu = [] { return palette_layout_menu(); };
+  h.tag_layout_item = [](platform::Menu& menu, short item) {
+    // A saved layout's item runs the command of the standard arrangement's item.
+    if (const ItemData* standard = CSCKManager::GetItem(kArrangeStandardKey))
+      menu.setItemProperty(item, Vonti::Tessary::Framework::kItemDataCreator,
+                           Vonti::Tessary::Framework::kItemDataTag, standard);
+  };
+  h.ask_layout_name = [](std::string& name, short mode) {
+    platform::DialogHost* host = platform::DialogHost::current();
+    return host && do_palette_name_dlog(*host, name, mode);
+  };
+  h.choose_layout_to_remove = [](std::string& name) {
+    platform::DialogHost* host = platform::DialogHost::current();
+    return host && choose_palette_layout_to_remove(*host, palettes::palette_layout_names(), name);
+  };
 }
 
 }  // namespace app

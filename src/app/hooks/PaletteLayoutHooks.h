@@ -1,8 +1,26 @@
 #pragma once
 // The palette layouts' reach into the program: the settings file, the colour-form and tool-tip
-// preferences, alerts, string lists and the string table.
+// preferences, alerts, string lists, the string table, the Arrange Palettes menu and the two
+// dialogs of the named layouts.
+
+namespace platform {
+class Menu;
+}
 
 namespace app {
+
+// The Window menu's Arrange Palettes submenu: its standard item, then the saved layouts.
+inline constexpr const char* kArrangePalettesKey = "MenuWindow|Arrange_Palettes";
+inline constexpr const char* kArrangeStandardKey = "MenuWindow|Default";
+// That menu once the command bars are built; null before.
+platform::Menu* palette_layout_menu();
+// The Window menu's submenu of custom palettes, where one is built; its custom palettes follow
+// its own items after a separator.
+inline constexpr const char* kCustomPalettesKey = "MenuWindow|Custom_Palette";
+
+// The Toolbox palette's own height, which a restored layout gives it; below 1 none (the
+// Toolbox keeps the height the layout saved).
+extern short gToolboxDefaultHeight;
 
 void installPaletteLayoutHooks();
 

@@ -71,6 +71,7 @@ void install_workspace_host_hooks(AppContext& context) {
     // cards where it says.
     palettes::restore_palette_layout();
     palettes::make_csw();  // where the saved layout puts it, shown when it was
+    palettes::rebuild_palette_layout_menu();
     // Hidden until a tool with settings is picked; a state that cannot be read is told once.
     std::string problems;
     if (gContext && gContext->backend) build_property_bar(*gContext->backend, problems);

@@ -1,0 +1,127 @@
+#include "app/dialogs/PaletteLayoutDialogs.h"
+
+#include <memory>
+
+#include "app/commands/CommandsMenuState.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/Cursor.h"
+#include "app/dialogs/DialogServices.h"
+#include "kvcore/KVStringUTF8.h"
+#include "platform/Dialog.h"
+#include "platform/DialogHost.h"
+#include "platform/ListView.h"
+#include "platform/WindowViews.h"
+
+namespace {
+
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr int kNameField = 3;
+constexpr int kPrompt = 4;
+constexpr int kLayoutList = 4;
+constexpr short kLabelsList = 400;
+
+// Menus stay in their modal state while the dialog is up, and come back as they were.
+class ModalMenus {
+ public:
+  ModalMenus() : was_(in_modal_menu_state) { in_modal_menu_state = true; }
+  ~ModalMenus() { in_modal_menu_state = was_; }
+  ModalMenus(const ModalMenus&) = delete;
+  ModalMenus& operator=(const ModalMenus&) = delete;
+
+ private:
+  bool was_;
+};
+
+std::size_t length_of(const std::string& text) { return TKVStringUTF8(text.c_str()).Length(); }
+
+}  // namespace
+
+std::size_t palette_name_limit(short mode) { return mode == 0 ? 31 : 63; }
+
+bool do_palette_name_dlog(platform::DialogHost& host, std::string& name, short mode) {
+  std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(host, kPaletteNameDialog);
+  if (!dialog) return false;
+  const bool layout = mode != 0;
+  dialog->setTitle(EntryText(kLabelsList, layout ? 91 : 89));
+  dialog->setItemText(kPrompt, EntryText(kLabelsList, layout ? 92 : 90));
+  const std::string untitled = EntryText(1, 6);
+  const std::size_t limit = palette_name_limit(mode);
+  dialog->setItemText(kNameField, name.empty() ? untitled : name);
+  dialog->selectText(kNameField, 0, 32767);
+  set_arrow_cursor();
+  dialog->show();
+  ModalMenus modal;
+  for (;;) {
+    dialog->setItemEnabled(kOk, !dialog->itemText(kNameField).empty());
+    const int hit = dialog->modal(StandardModalFilter());
+    if (hit == kCancel || hit <= 0) return false;
+    const std::string text = dialog->itemText(kNameField);
+    if (hit != kOk || text.empty()) continue;
+    if (length_of(text) > limit) {
+      ParamText(nullptr, std::to_string(limit).c_str(), nullptr, nullptr);
+      stop_alert(kPaletteNameTooLongMessage);
+      dialog->setItemText(kNameField, untitled);
+      dialog->selectText(kNameField, 0, 32767);
+      continue;
+    }
+    name = text;
+    return true;
+  }
+}
+
+bool choose_palette_layout_to_remove(platform::DialogHost& host, const std::vector<std::string>& names,
+                                     std::string& chosen) {
+  if (names.empty()) return false;
+  std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(host, kRemovePaletteLayoutDialog);
+  if (!dialog) return false;
+  // Rows are numbered from 1 in the order of the names.
+  platform::ListView list({{"Name", dialog->itemRect(kLayoutList).width}}, [&](std::uint32_t row, int) {
+    return row - 1 < names.size() ? names[row - 1] : "";
+  });
+  for (std::uint32_t row = 1; row <= names.size(); ++row) list.addRow(row, 0, false);
+  const platform::Rect bounds = dialog->itemRect(kLayoutList);
+  dialog->setUserItemDraw(kLayoutList, [&](platform::Dialog&, int, cairo_t* cr) {
+    // A frame one pixel outside the list, then the list.
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, bounds.x - 0.5, bounds.y - 0.5, bounds.width + 1, bounds.height + 1);
+    cairo_stroke(cr);
+    list.draw(cr, bounds);
+  });
+  // The last press on a row: a second on the same row soon after is a double click.
+  std::uint32_t last_row = 0;
+  std::uint64_t last_when = 0;
+  const platform::ModalFilter standard = StandardModalFilter();
+  const platform::ModalFilter filter = [&](platform::Dialog& d, platform::Event& event, int& hit) {
+    if (event.type == platform::EventType::MouseDown) {
+      const platform::Rect content = d.contentBounds();
+      const platform::Point at{event.where.x - content.x, event.where.y - content.y};
+      if (bounds.contains(at)) {
+        const platform::ListView::Hit click = list.click(bounds, at);
+        d.setItemEnabled(kOk, list.selected() != 0);
+        d.drawItem(kLayoutList);
+        // A double click on a row is OK.
+        const bool on_row = click.part == platform::ListView::Part::Row;
+        const bool twice =
+            on_row && click.row == last_row && event.when - last_when <= platform::kDoubleClickTicks;
+        last_row = on_row && !twice ? click.row : 0;
+        last_when = event.when;
+        hit = twice ? kOk : 0;
+        return true;
+      }
+    }
+    return standard ? standard(d, event, hit) : false;
+  };
+  set_arrow_cursor();
+  dialog->setItemEnabled(kOk, false);
+  dialog->show();
+  ModalMenus modal;
+  for (;;) {
+    const int hit = dialog->modal(filter);
+    if (hit == kCancel || hit <= 0) return false;
+    if (hit != kOk || list.selected() == 0) continue;
+    chosen = names[list.selected() - 1];
+    return true;
+  }
+}
