@@ -313,8 +313,9 @@ bool paste(bool at_position, short left, short top) {
   cruiser* copy = duplicate_cruiser(scrap, &where);
   if (!copy) return false;
   if (copiesPixels(scrap)) giveWetState(static_cast<layer*>(scrap), static_cast<layer*>(copy));
-  copy->origin_v = where.top, copy->origin_h = where.left;
-  copy->bounds = where;
+  // The copy is made over the scrap's own rectangle, its content wherever its stores keep it: the
+  // whole layer moves, so its pixels land on the asked rectangle.
+  offset_floater(copy, short(where.left - copy->bounds.left), short(where.top - copy->bounds.top));
   name_this_layer(copy);
   init_operations_undo(kUndoPaste);
   if (cruiser* current = doc->current_layer) {
