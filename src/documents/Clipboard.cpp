@@ -15,6 +15,8 @@
 #include "picture/model/LayerCombineSetup.h"
 #include "raster/RIP.h"
 #include "documents/DocumentsHooks.h"
+#include "framework/DataSource.h"
+#include "framework/DataSourceNames.h"
 #include "documents/NewDocumentSettings.h"
 #include "picture/tree/LayerDuplicate.h"
 #include "picture/tree/LayerNaming.h"
@@ -32,6 +34,9 @@
 #include "selection/SelectionQueries.h"
 
 ClipboardState clipboard_state;
+
+namespace Framework = Vonti::Tessary::Framework;
+namespace DataSourceNames = Vonti::Tessary::Framework::DataSourceNames;
 
 namespace {
 
@@ -380,15 +385,25 @@ void clear_selmask_rect(picture* p, Rect const* r) {
   }
 }
 
-CutCopyPasteState cut_copy_paste_state() {
-  CutCopyPasteState s;
-  canvas* doc = canvas::main_buffer;
-  if (!doc) return s;
-  bool rectangular = false;
-  s.copy = is_selection(doc, &rectangular) || doc->current_layer;
-  s.cut = s.copy;
-  s.paste = clipboard_state.scrap_cruiser != nullptr;
-  return s;
+Framework::DataSource<bool>& enable_cut_source() {
+  static Framework::DataSource<bool> source(DataSourceNames::kEnableCutSource, false);
+  return source;
+}
+
+Framework::DataSource<bool>& enable_copy_source() {
+  static Framework::DataSource<bool> source(DataSourceNames::kEnableCopySource, false);
+  return source;
+}
+
+Framework::DataSource<bool>& enable_paste_source() {
+  static Framework::DataSource<bool> source(DataSourceNames::kEnablePasteSource, false);
+  return source;
+}
+
+void set_cut_copy_paste_state(CutCopyPasteState const& state) {
+  enable_cut_source() = state.cut;
+  enable_copy_source() = state.copy;
+  enable_paste_source() = state.paste;
 }
 
 bool scrap_makes_picture() {
