@@ -29,6 +29,7 @@ class ClipboardEnables : public UndoTest {
   void SetUp() override {
     UndoTest::SetUp();
     canvas::main_buffer = doc;
+    clipboard_state = {};  // whatever an earlier test left comes back when this one ends
   }
   void TearDown() override {
     dispose_scrap();
