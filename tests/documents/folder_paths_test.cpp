@@ -41,6 +41,7 @@ TEST_F(FolderPathsTest, AFolderPathEndsWithoutItsSeparatorAndOnlyWhenItIsThereWh
     std::string expected;
   } cases[] = {
       {"the root", "/", 255, "/"},
+      {"the root written twice", "//", 255, "/"},
       {"nested, as remembered", nested + "/", 255, nested},
       {"nested, without the separator", nested, 255, nested},
       {"doubled separators and dots", At("Sketches//./Études d'été/deep//"), 255, nested},

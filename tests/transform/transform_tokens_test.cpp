@@ -190,7 +190,10 @@ TEST_F(TransformTokensTest, PlacePlaysBackThroughTheReaderOrPlacesNothing) {
   ScopedHook<picture* (*)(unsigned char const*)> reader(
       place_hooks().read_placed_file, [](unsigned char const* p) -> picture* {
         asked->emplace_back(reinterpret_cast<char const*>(p + 1), p[0]);
-        return make_picture(6, 4, TKVStringUTF8(), 0x00112233, false);
+        // One pixel wide, with no bounds of its own yet: the whole picture is placed.
+        picture* read = make_picture(6, 1, TKVStringUTF8(), 0x00112233, false);
+        if (read) read->bounds = Rect{0, 0, 0, 0};
+        return read;
       });
   auto again = open_memory_writer(true);
   EXPECT_TRUE(picturetest::run_stream(stored, kHandlerPlayBack));
@@ -204,7 +207,8 @@ TEST_F(TransformTokensTest, PlacePlaysBackThroughTheReaderOrPlacesNothing) {
   EXPECT_EQ(placed->reference_transform.forwards_xx, 2 * kOne);
   EXPECT_EQ(placed->bounds.left, 7);
   EXPECT_EQ(placed->bounds.top, 5);
-  EXPECT_EQ(placed->bounds.right - placed->bounds.left, 8) << "twice as wide";
+  EXPECT_EQ(placed->bounds.right - placed->bounds.left, 2) << "twice as wide";
+  EXPECT_EQ(placed->bounds.bottom - placed->bounds.top, 6);
   EXPECT_EQ(Frames(), 1) << "one undo step";
   EXPECT_EQ(picturetest::bytes_of(*again), stored) << "recorded again as it was";
   EXPECT_TRUE(errors.empty());
