@@ -1,6 +1,7 @@
 #include "documents/Clipboard.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "picture/commands/LayerBounds.h"
@@ -398,6 +399,13 @@ Framework::DataSource<bool>& enable_copy_source() {
 Framework::DataSource<bool>& enable_paste_source() {
   static Framework::DataSource<bool> source(DataSourceNames::kEnablePasteSource, false);
   return source;
+}
+
+void register_cut_copy_paste_sources() {
+  Framework::DataSourceRegistry& registry = Framework::DataSourceRegistry::instance();
+  for (Framework::DataSource<bool>* source :
+       {&enable_cut_source(), &enable_copy_source(), &enable_paste_source()})
+    if (registry.find(source->getName()) != source) registry.add(source);
 }
 
 void set_cut_copy_paste_state(CutCopyPasteState const& state) {

@@ -59,6 +59,9 @@ Vonti::Tessary::Framework::DataSource<bool>& enable_copy_source();
 Vonti::Tessary::Framework::DataSource<bool>& enable_paste_source();
 // The three sources set; each tells its listeners only when its value changes.
 void set_cut_copy_paste_state(CutCopyPasteState const& state);
+// Makes the three sources and lists them in the data source registry (again, after a registry
+// that ended), so that an element bound to one by name finds it; start-up calls it.
+void register_cut_copy_paste_sources();
 // The text layer's text on the system clipboard: written up to its terminating zero (false when
 // the clipboard refused it), and read back as a copy (empty when it holds no text).
 bool write_text_scrap(char const* text);

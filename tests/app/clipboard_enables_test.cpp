@@ -30,6 +30,8 @@ class ClipboardEnables : public UndoTest {
     UndoTest::SetUp();
     canvas::main_buffer = doc;
     clipboard_state = {};  // whatever an earlier test left comes back when this one ends
+    // A program run in an earlier test ended the registry the sources were listed in.
+    register_cut_copy_paste_sources();
   }
   void TearDown() override {
     dispose_scrap();

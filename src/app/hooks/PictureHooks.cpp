@@ -4,6 +4,7 @@
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewToggles.h"
 #include "app/ClipboardCommands.h"
+#include "documents/Clipboard.h"
 #include "app/LayerCornerInfo.h"
 #include "app/MenuChoices.h"
 #include "picture/hooks/UndoHooks.h"
@@ -110,6 +111,7 @@ void installPictureHooks() {
   install_mask_hooks();
   undo_hooks().undo_paste_enables = undo_paste_enables;
   undo_hooks().update_cut_copy_paste_state = update_cut_copy_paste_state;
+  register_cut_copy_paste_sources();
   // No other program's picture comes in here: a resume only brings the enable states up to date.
   dispatcher_hooks().update_private_scrap = update_cut_copy_paste_state;
   undo_hooks().canvas_size_picture_translate = undo_canvas_size_translate;
