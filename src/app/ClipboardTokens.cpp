@@ -139,9 +139,10 @@ bool copy_and_record() {
 
 bool paste_and_record(bool at_position, short left, short top) {
   if (!paste(at_position, left, top)) return false;
-  // The pasted layer is the current one, at the place the paste chose.
+  // The pasted layer is the current one, its bounds at the place the paste chose (its origin is
+  // where its stores begin, not where its content does).
   if (cruiser const* pasted = canvas::main_buffer ? canvas::main_buffer->current_layer : nullptr)
-    rec_paste(pasted->origin_h, pasted->origin_v);
+    rec_paste(pasted->bounds.left, pasted->bounds.top);
   return true;
 }
 

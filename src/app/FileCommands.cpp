@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
@@ -12,11 +13,13 @@
 #include "app/dialogs/Alerts.h"
 #include "base/ParamText.h"
 #include "documents/DocumentCommands.h"
+#include "documents/FolderPaths.h"
 #include "documents/OpenFiles.h"
 #include "documents/ReadFile.h"
 #include "documents/SaveCommands.h"
 #include "documents/SafeSave.h"
 #include "documents/SaveOptions.h"
+#include "documents/SavedSFState.h"
 #include "documents/ShortenFileName.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
@@ -245,6 +248,16 @@ void CMDExportPage(const CMDParams&) {
   options.applyInitial(doc);
 }
 
+canvas* read_placed_picture(TKVStringUTF8 const& path) {
+  std::uint32_t type = 0;
+  if (!get_cfs_type(path, &type, false)) return nullptr;
+  canvas* source = nullptr;
+  short saveType = 0;
+  if (!open_and_read_buffer(path, false, false, &source, &saveType, false, false, false, false))
+    return nullptr;
+  return source;
+}
+
 bool do_file_place() {
   canvas* doc = canvas::main_buffer;
   if (!doc) return false;
@@ -252,15 +265,12 @@ bool do_file_place() {
   if (read_file(&file, false, false, true, false, false, false, false, false, &name, nullptr) !=
       kFileChosenOnly)
     return false;
-  std::uint32_t type = 0;
-  if (!get_cfs_type(file, &type, false)) return false;
   // The token carries the path with a length byte: a longer path cannot be placed again.
-  std::string const path = file.ToUTF8();
-  if (path.size() > 255) return false;
-  canvas* source = nullptr;
-  short saveType = 0;
-  if (!open_and_read_buffer(file, false, false, &source, &saveType, false, false, false, false) || !source)
-    return false;
+  std::string const path =
+      filepath(name.ToUTF8(), SFDirectory{std::filesystem::path(file.ToUTF8()).parent_path().string()});
+  if (path.empty()) return false;
+  canvas* source = read_placed_picture(file);
+  if (!source) return false;
   unsigned char counted[256];
   counted[0] = static_cast<unsigned char>(path.size());
   std::copy(path.begin(), path.end(), counted + 1);

@@ -5,6 +5,8 @@
 #include "app/commands/CommandsTypes.h"
 #include "kvcore/KVStringUTF8.h"
 
+class canvas;
+
 // "MenuFile|Save": saves the open book and its current page.
 void CMDSave(const CMDParams& params);
 // "MenuFile|Open": a sketchbook chosen in the open dialog.
@@ -34,6 +36,9 @@ inline constexpr char const* kRecentMenuKey = "MenuFile|Recent";
 // reference layer; true when it was placed. Cancelling or any failure ends it silently.
 void CMDPlaceFile(const CMDParams& params);
 bool do_file_place();
+// The picture in the image file at `path`, for placing: its type readable, then read without a
+// word to the user; null otherwise.
+canvas* read_placed_picture(TKVStringUTF8 const& path);
 
 // "MenuFile|Import_Page": an image file chosen in the open dialog becomes a new page of the book.
 void CMDImportPage(const CMDParams& params);

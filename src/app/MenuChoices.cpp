@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/AppleEvents.h"
+#include "app/ClipboardCommands.h"
 #include "app/CommandBarMenus.h"
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
@@ -171,6 +172,7 @@ void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object)
 void menu_update() {
   if (full_playback || in_modal_menu_state || customizing_keys || tearing_off_menu || dont_flo_reset) return;
   complete_menu_update();
+  update_cut_copy_paste_state();
   const LastEffects& last = last_effects();
   const struct {
     std::uint16_t menu_id, item;

@@ -1,6 +1,7 @@
 #include "documents/Clipboard.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "picture/commands/LayerBounds.h"
@@ -15,6 +16,8 @@
 #include "picture/model/LayerCombineSetup.h"
 #include "raster/RIP.h"
 #include "documents/DocumentsHooks.h"
+#include "framework/DataSource.h"
+#include "framework/DataSourceNames.h"
 #include "documents/NewDocumentSettings.h"
 #include "picture/tree/LayerDuplicate.h"
 #include "picture/tree/LayerNaming.h"
@@ -32,6 +35,9 @@
 #include "selection/SelectionQueries.h"
 
 ClipboardState clipboard_state;
+
+namespace Framework = Vonti::Tessary::Framework;
+namespace DataSourceNames = Vonti::Tessary::Framework::DataSourceNames;
 
 namespace {
 
@@ -313,8 +319,9 @@ bool paste(bool at_position, short left, short top) {
   cruiser* copy = duplicate_cruiser(scrap, &where);
   if (!copy) return false;
   if (copiesPixels(scrap)) giveWetState(static_cast<layer*>(scrap), static_cast<layer*>(copy));
-  copy->origin_v = where.top, copy->origin_h = where.left;
-  copy->bounds = where;
+  // The copy is made over the scrap's own rectangle, its content wherever its stores keep it: the
+  // whole layer moves, so its pixels land on the asked rectangle.
+  offset_floater(copy, short(where.left - copy->bounds.left), short(where.top - copy->bounds.top));
   name_this_layer(copy);
   init_operations_undo(kUndoPaste);
   if (cruiser* current = doc->current_layer) {
@@ -379,15 +386,32 @@ void clear_selmask_rect(picture* p, Rect const* r) {
   }
 }
 
-CutCopyPasteState cut_copy_paste_state() {
-  CutCopyPasteState s;
-  canvas* doc = canvas::main_buffer;
-  if (!doc) return s;
-  bool rectangular = false;
-  s.copy = is_selection(doc, &rectangular) || doc->current_layer;
-  s.cut = s.copy;
-  s.paste = clipboard_state.scrap_cruiser != nullptr;
-  return s;
+Framework::DataSource<bool>& enable_cut_source() {
+  static Framework::DataSource<bool> source(DataSourceNames::kEnableCutSource, false);
+  return source;
+}
+
+Framework::DataSource<bool>& enable_copy_source() {
+  static Framework::DataSource<bool> source(DataSourceNames::kEnableCopySource, false);
+  return source;
+}
+
+Framework::DataSource<bool>& enable_paste_source() {
+  static Framework::DataSource<bool> source(DataSourceNames::kEnablePasteSource, false);
+  return source;
+}
+
+void register_cut_copy_paste_sources() {
+  Framework::DataSourceRegistry& registry = Framework::DataSourceRegistry::instance();
+  for (Framework::DataSource<bool>* source :
+       {&enable_cut_source(), &enable_copy_source(), &enable_paste_source()})
+    if (registry.find(source->getName()) != source) registry.add(source);
+}
+
+void set_cut_copy_paste_state(CutCopyPasteState const& state) {
+  enable_cut_source() = state.cut;
+  enable_copy_source() = state.copy;
+  enable_paste_source() = state.paste;
 }
 
 bool scrap_makes_picture() {

@@ -7,6 +7,11 @@
 
 #include "kvcore/KVStringUTF8.h"
 
+namespace Vonti::Tessary::Framework {
+template <class T>
+class DataSource;
+}  // namespace Vonti::Tessary::Framework
+
 class canvas;
 class cruiser;
 class picture;
@@ -47,7 +52,16 @@ void clear_selmask_rect(picture* p, Rect const* r);
 struct CutCopyPasteState {
   bool cut = false, copy = false, paste = false;
 };
-CutCopyPasteState cut_copy_paste_state();
+// "enable-cut", "enable-copy" and "enable-paste": the Edit menu's enable states for whatever binds
+// to them by name; false until the first update, never kept between runs.
+Vonti::Tessary::Framework::DataSource<bool>& enable_cut_source();
+Vonti::Tessary::Framework::DataSource<bool>& enable_copy_source();
+Vonti::Tessary::Framework::DataSource<bool>& enable_paste_source();
+// The three sources set; each tells its listeners only when its value changes.
+void set_cut_copy_paste_state(CutCopyPasteState const& state);
+// Makes the three sources and lists them in the data source registry (again, after a registry
+// that ended), so that an element bound to one by name finds it; start-up calls it.
+void register_cut_copy_paste_sources();
 // The text layer's text on the system clipboard: written up to its terminating zero (false when
 // the clipboard refused it), and read back as a copy (empty when it holds no text).
 bool write_text_scrap(char const* text);

@@ -24,21 +24,6 @@ constexpr short kAlertLayerOutOfMemory = 249;
 constexpr short kAlertOutOfMemoryHere = 11;
 constexpr uint32_t kTransparent = 0xFF000000u;
 
-void MoveItem(cruiser* item, short dh, short dv) {
-  item->bounds.left = short(item->bounds.left + dh);
-  item->bounds.right = short(item->bounds.right + dh);
-  item->bounds.top = short(item->bounds.top + dv);
-  item->bounds.bottom = short(item->bounds.bottom + dv);
-  item->origin_h = short(item->origin_h + dh);
-  item->origin_v = short(item->origin_v + dv);
-  if (item->layer_mask) layer_mask_trans_rect(item->layer_mask->origin, dv, dh, true);
-  if (kind_of(item).group) {
-    auto* group = static_cast<cruiser_group*>(item);
-    for (queue* q = group->members.next; q != &group->members; q = q->next)
-      MoveItem(static_cast<cruiser*>(q), dh, dv);
-  }
-}
-
 // A row buffer of `width` pixels; false after stop alert 11 when memory is short.
 bool MakeRow(std::vector<uint32_t>& row, short width) {
   try {
@@ -99,11 +84,26 @@ bool translate_selected_friskets(queue* q, int32_t dx, int32_t dy) {
   return moved;
 }
 
+void offset_floater(cruiser* item, short dh, short dv) {
+  item->bounds.left = short(item->bounds.left + dh);
+  item->bounds.right = short(item->bounds.right + dh);
+  item->bounds.top = short(item->bounds.top + dv);
+  item->bounds.bottom = short(item->bounds.bottom + dv);
+  item->origin_h = short(item->origin_h + dh);
+  item->origin_v = short(item->origin_v + dv);
+  if (item->layer_mask) layer_mask_trans_rect(item->layer_mask->origin, dv, dh, true);
+  if (kind_of(item).group) {
+    auto* group = static_cast<cruiser_group*>(item);
+    for (queue* q = group->members.next; q != &group->members; q = q->next)
+      offset_floater(static_cast<cruiser*>(q), dh, dv);
+  }
+}
+
 void translate_floater(cruiser* item) {
   if (!item || (tran_xoff == 0 && tran_yoff == 0)) return;
   host_floater_inval(item);
   add_undo_trans(item, tran_xoff, tran_yoff);
-  MoveItem(item, tran_xoff, tran_yoff);
+  offset_floater(item, tran_xoff, tran_yoff);
   host_floater_inval(item);
 }
 

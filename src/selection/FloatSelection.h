@@ -20,6 +20,9 @@ void translate_frisket_queue(queue* q, int32_t dx, int32_t dy);
 // 16.16; true when one moved.
 bool translate_selected_friskets(queue* q, int32_t dx, int32_t dy);
 
+// Moves the layer by (dh, dv) without recording it: its bounds and position, its layer mask with
+// it; a group moves every member. What the layer keeps in its own coordinates follows.
+void offset_floater(cruiser* item, short dh, short dv);
 // Moves the layer by (tran_xoff, tran_yoff): its bounds and position, its layer mask with it; a
 // group moves every member. The move is recorded in the open undo frame.
 void translate_floater(cruiser* item);

@@ -96,8 +96,10 @@ TEST_F(ClipboardTokens, PlayingBackRunsTheOperationAndRecordsWhatItDid) {
   EXPECT_EQ(Played("paste left 5 top 7"), (Bytes{0, 39, 0, 0, 0, 0, 0, 12, 0, 5, 0, 7}));
   cruiser* pasted = doc->current_layer;
   ASSERT_NE(pasted, nullptr);
-  EXPECT_EQ(pasted->origin_h, 5);
-  EXPECT_EQ(pasted->origin_v, 7);
+  // Its first pixel there, wherever the layer keeps its content in its stores.
+  EXPECT_EQ(pasted->bounds.left, 5);
+  EXPECT_EQ(pasted->bounds.top, 7);
+  EXPECT_EQ(pasted->bounds.left - pasted->origin_h, static_cast<layer*>(pasted)->content_left);
   // A bare paste is centred on the view and recorded with the place it took.
   doc->picture_center[0] = 100 << 16;
   doc->picture_center[1] = 50 << 16;

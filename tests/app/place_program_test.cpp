@@ -13,11 +13,15 @@
 #include "InProcessProgram.h"
 #include "ScratchRoot.h"
 #include "app/FileCommands.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/Documents.h"
+#include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
 #include "platform/DialogHost.h"
 #include "platform/FileDialog.h"
+#include "scripting/script_stream_support.h"
 
 namespace {
 
@@ -73,6 +77,45 @@ TEST_F(PlaceProgram, ThePictureBecomesACentredReferenceLayer) {
   EXPECT_EQ(placed->bounds.top, (doc->height - placed->reference_source->height) / 2);
   undo(false);
   EXPECT_EQ(Layers(), before) << "one undo step takes it out";
+}
+
+// The recorded Place played on a fresh document of the same size reads the file again and lays
+// the same layer; once the file is gone, playing it places nothing and the script goes on.
+TEST_F(PlaceProgram, ARecordedPlacePlaysBackOnAFreshDocument) {
+  SessionChannelPtr recording = open_memory_writer(true);
+  Choose("dot.png");
+  ASSERT_TRUE(do_file_place());
+  program.Settle();
+  const picturetest::Bytes script = picturetest::bytes_of(*recording);
+  recording.reset();
+  ASSERT_GT(script.size(), 68u);
+  EXPECT_EQ(script[1], 179) << "the place step";
+  const Rect expected = doc->current_layer->bounds;
+
+  canvas* fresh = make_picture(doc->height, doc->width, TKVStringUTF8("fresh"), 0x00FFFFFF, false);
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_TRUE(make_edit_window(fresh));
+  ASSERT_EQ(canvas::main_buffer, fresh);
+  SessionChannelPtr again = open_memory_writer(true);
+  EXPECT_TRUE(picturetest::run_stream(script, kHandlerPlayBack));
+  program.Settle();
+  ASSERT_EQ(countqueue(&fresh->members), 1);
+  auto* played = dynamic_cast<layer*>(fresh->current_layer);
+  ASSERT_NE(played, nullptr);
+  EXPECT_EQ(played->reference_kind, 1);
+  ASSERT_NE(played->reference_source, nullptr);
+  EXPECT_EQ(played->reference_source->width, 3) << "the file read again";
+  EXPECT_EQ(played->bounds.left, expected.left);
+  EXPECT_EQ(played->bounds.top, expected.top);
+  EXPECT_EQ(played->bounds.right, expected.right);
+  EXPECT_EQ(played->bounds.bottom, expected.bottom);
+  EXPECT_EQ(picturetest::bytes_of(*again), script) << "recorded again as it was";
+  again.reset();
+
+  std::filesystem::remove(folder + "/dot.png");
+  EXPECT_TRUE(picturetest::run_stream(script, kHandlerPlayBack)) << "the script goes on";
+  EXPECT_EQ(countqueue(&fresh->members), 1) << "nothing placed";
+  fresh->edit_area->GetDocWindow()->CloseFile(false);
 }
 
 }  // namespace

@@ -131,6 +131,61 @@ TEST_F(ClipboardTest, PasteGoesWhereItIsAskedToGo) {
   EXPECT_FALSE(paste(false, 0, 0)) << "nothing to paste";
 }
 
+// The pasted pixels sit where the pasted bounds say, whether the scrap's first pixel is at its own
+// origin (a selection's copy) or further inside its stores (a whole layer whose content does not
+// start at its origin).
+TEST_F(ClipboardTest, PastedPixelsLandOnThePastedRectangle) {
+  constexpr std::uint32_t kMarker = 0x00ABCDEF;
+  layer* offset = AddLayer(doc, 5, 6, 40, 40, 0xFF000000);
+  offset->bounds = {15, 18, 35, 38};  // content from (10, 12) of its stores
+  std::uint32_t marker = kMarker;
+  RIP_pb_put(offset->plane(kColourPlane), 10, 12, 1, &marker);
+  doc->picture_center[0] = 50 << 16;
+  doc->picture_center[1] = 40 << 16;
+  const struct {
+    const char* what;
+    bool wholeLayer;
+    bool atPosition, inPlace;
+    std::uint32_t first;  // the scrap's top-left pixel
+    Rect expected;
+  } cases[] = {
+      {"selection, at a position", false, true, false, std::uint32_t(10 << 8 | 20), {60, 50, 80, 90}},
+      {"selection, centred", false, false, false, std::uint32_t(10 << 8 | 20), {30, 30, 50, 70}},
+      {"selection, in place", false, false, true, std::uint32_t(10 << 8 | 20), {10, 20, 30, 60}},
+      {"offset layer, at a position", true, true, false, kMarker, {60, 50, 80, 70}},
+      {"offset layer, centred", true, false, false, kMarker, {30, 40, 50, 60}},
+      {"offset layer, in place", true, false, true, kMarker, {15, 18, 35, 38}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.wholeLayer) {
+      doc->selection_active = false;
+      doc->current_layer = offset;
+    } else {
+      doc->current_layer = nullptr;
+      SelectRectangle({10, 20, 30, 60});
+    }
+    ASSERT_TRUE(copy());
+    doc->selection_active = false;
+    clipboard_state.paste_in_register = c.inPlace;
+    ASSERT_TRUE(paste(c.atPosition, 50, 60));
+    clipboard_state.paste_in_register = false;
+    auto* pasted = static_cast<layer*>(doc->current_layer);
+    ASSERT_NE(pasted, offset);
+    EXPECT_EQ(pasted->bounds.top, c.expected.top);
+    EXPECT_EQ(pasted->bounds.left, c.expected.left);
+    EXPECT_EQ(pasted->bounds.bottom, c.expected.bottom);
+    EXPECT_EQ(pasted->bounds.right, c.expected.right);
+    EXPECT_EQ(
+        PixelOf(pasted, short(c.expected.top - pasted->origin_v), short(c.expected.left - pasted->origin_h)) &
+            0xFFFFFF,
+        c.first)
+        << "the first pixel at the pasted corner";
+    EXPECT_EQ(pasted->content_top, short(pasted->bounds.top - pasted->origin_v));
+    EXPECT_EQ(pasted->content_left, short(pasted->bounds.left - pasted->origin_h));
+  }
+}
+
 TEST_F(ClipboardTest, CutEmptiesTheSelectionWithPaperAndUndoBringsItBack) {
   SelectRectangle({10, 20, 30, 60});
   ASSERT_TRUE(cut());

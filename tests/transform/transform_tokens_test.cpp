@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "scripting/script_stream_support.h"
 #include "reference_document.h"
 #include "scripting/ScriptErrors.h"
 #include "scripting/ScriptLines.h"
 #include "scripting/ScriptingHooks.h"
+#include "transform/layers/PlaceHooks.h"
+#include "transform/layers/ReferenceLayers.h"
 #include "transform/layers/TransformTokens.h"
 
 namespace transformtest {
@@ -136,20 +140,78 @@ TEST_F(TransformTokensTest, StepsWhoseSubsystemsAreMissingFailWithTheirScriptErr
   seen = &errors;
   ScopedHook<void (*)(short)> hook(scripting_hooks().error_scripting,
                                    [](short code) { seen->push_back(code); });
-  auto writer = open_memory_writer(true);
-  unsigned char path[256] = {1, 'p'};
-  ref_trans const t = identity_ref_trans(0, 0);
-  rec_place(path, &t, false, false);
-  EXPECT_FALSE(picturetest::run_stream(picturetest::bytes_of(*writer), kHandlerPlayBack));
   EXPECT_FALSE(picturetest::run_stream(
       Parse("set_duplicate_transform h_offset 0 v_offset 0 h_scale 1 v_scale 1 slant 90 angle 0"),
       kHandlerPlayBack));
   EXPECT_FALSE(picturetest::run_stream(
       Parse("set_duplicate_transform h_offset 0 v_offset 0 h_scale 1 v_scale 1 slant 10 angle 0"),
       kHandlerPlayBack));
-  EXPECT_EQ(errors, (std::vector<short>{kScriptErrorPlaceNotAvailable, kScriptErrorRightAngleSlant,
-                                        kScriptErrorDuplicateTransformNotAvailable}));
+  EXPECT_EQ(errors,
+            (std::vector<short>{kScriptErrorRightAngleSlant, kScriptErrorDuplicateTransformNotAvailable}));
   EXPECT_EQ(Members(), 0);
+}
+
+// A recorded Place reads its file again through the place hook and lays the picture with the
+// recorded transform and options, recording itself once more; a file that cannot be read (or no
+// reader at all) places nothing, says nothing, and the script goes on.
+TEST_F(TransformTokensTest, PlacePlaysBackThroughTheReaderOrPlacesNothing) {
+  static std::vector<std::string>* asked = nullptr;
+  std::vector<std::string> paths;
+  asked = &paths;
+  static std::vector<short>* seen = nullptr;
+  std::vector<short> errors;
+  seen = &errors;
+  ScopedHook<void (*)(short)> hook(scripting_hooks().error_scripting,
+                                   [](short code) { seen->push_back(code); });
+  unsigned char path[256] = {9, '/', 'a', ' ', 'b', '/', 'p', '.', 'p', 'n'};
+  ref_trans t = identity_ref_trans(0, 0);
+  t.forwards_xx = 2 * kOne;
+  t.dest_x = 7 * kOne;
+  t.dest_y = 5 * kOne;
+  ASSERT_TRUE(recompute_backwards(&t));
+  auto writer = open_memory_writer(true);
+  rec_place(path, &t, true, false);
+  Bytes const stored = bytes_of(*writer);
+  writer.reset();
+
+  EXPECT_TRUE(picturetest::run_stream(stored, kHandlerPlayBack)) << "no reader: the script goes on";
+  {
+    ScopedHook<picture* (*)(unsigned char const*)> reader(
+        place_hooks().read_placed_file, [](unsigned char const* p) -> picture* {
+          asked->emplace_back(reinterpret_cast<char const*>(p + 1), p[0]);
+          return nullptr;
+        });
+    EXPECT_TRUE(picturetest::run_stream(stored, kHandlerPlayBack)) << "an unreadable file";
+  }
+  EXPECT_EQ(paths, (std::vector<std::string>{"/a b/p.pn"}));
+  EXPECT_EQ(Members(), 0);
+  EXPECT_EQ(Frames(), 0);
+
+  ScopedHook<picture* (*)(unsigned char const*)> reader(
+      place_hooks().read_placed_file, [](unsigned char const* p) -> picture* {
+        asked->emplace_back(reinterpret_cast<char const*>(p + 1), p[0]);
+        // One pixel wide, with no bounds of its own yet: the whole picture is placed.
+        picture* read = make_picture(6, 1, TKVStringUTF8(), 0x00112233, false);
+        if (read) read->bounds = Rect{0, 0, 0, 0};
+        return read;
+      });
+  auto again = open_memory_writer(true);
+  EXPECT_TRUE(picturetest::run_stream(stored, kHandlerPlayBack));
+  EXPECT_EQ(paths.size(), 2u);
+  EXPECT_EQ(paths.back(), "/a b/p.pn");
+  ASSERT_EQ(Members(), 1);
+  auto* placed = static_cast<layer*>(doc->current_layer);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->reference_kind, 1);
+  EXPECT_EQ(placed->reference_transform.dest_x, 7 * kOne);
+  EXPECT_EQ(placed->reference_transform.forwards_xx, 2 * kOne);
+  EXPECT_EQ(placed->bounds.left, 7);
+  EXPECT_EQ(placed->bounds.top, 5);
+  EXPECT_EQ(placed->bounds.right - placed->bounds.left, 2) << "twice as wide";
+  EXPECT_EQ(placed->bounds.bottom - placed->bounds.top, 6);
+  EXPECT_EQ(Frames(), 1) << "one undo step";
+  EXPECT_EQ(picturetest::bytes_of(*again), stored) << "recorded again as it was";
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(TransformTokensTest, SetTransformPlaysOnAReferenceLayerKeepingItsOriginAndNowhereElse) {

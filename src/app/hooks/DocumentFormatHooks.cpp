@@ -1,7 +1,9 @@
 #include "app/hooks/DocumentFormatHooks.h"
 
 #include <cctype>
+#include <string>
 
+#include "app/FileCommands.h"
 #include "app/FileTypes.h"
 #include "app/dialogs/Alerts.h"
 #include "app/hooks/ClipboardHooks.h"
@@ -19,6 +21,7 @@
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/model/TextCruiser.h"
+#include "transform/layers/PlaceHooks.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/MessageBox.h"
 
@@ -71,6 +74,13 @@ bool startDocumentReader(AppContext&, std::string& error) {
   // A text layer is written as its record; the reader's side comes with the text chunks' reader.
   hooks.pack_text = [](text_cruiser* item) { return item && item->text ? item->text->PackData() : nullptr; };
   install_clipboard_hooks();
+  // A recorded Place reads its file again through the readers of the formats.
+  place_hooks().read_placed_file = [](unsigned char const* path) -> picture* {
+    if (!path) return nullptr;
+    TKVStringUTF8 p;
+    p.FromCPtr(std::string(reinterpret_cast<char const*>(path + 1), path[0]).c_str());
+    return read_placed_picture(p);
+  };
   // The file dialogs know files by the documents' sniffer and name them by the file-type table;
   // they start in the Documents folder.
   namespace fw = Vonti::Tessary::Framework;

@@ -3,6 +3,8 @@
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewToggles.h"
+#include "app/ClipboardCommands.h"
+#include "documents/Clipboard.h"
 #include "app/LayerCornerInfo.h"
 #include "app/MenuChoices.h"
 #include "picture/hooks/UndoHooks.h"
@@ -109,6 +111,10 @@ void installPictureHooks() {
   install_undo_selection_hooks();
   install_mask_hooks();
   undo_hooks().undo_paste_enables = undo_paste_enables;
+  undo_hooks().update_cut_copy_paste_state = update_cut_copy_paste_state;
+  register_cut_copy_paste_sources();
+  // No other program's picture comes in here: a resume only brings the enable states up to date.
+  dispatcher_hooks().update_private_scrap = update_cut_copy_paste_state;
   undo_hooks().canvas_size_picture_translate = undo_canvas_size_translate;
   install_reference_layer_model_hooks();
   install_plugin_layer_model_hooks();

@@ -9,6 +9,7 @@
 #include "picture/tree/LayerNaming.h"
 #include "selection/FloaterSelection.h"
 #include "transform/ReferenceMapping.h"
+#include "transform/layers/PlaceHooks.h"
 #include "transform/layers/ReferenceLayers.h"
 #include "transform/layers/TransformTokens.h"
 
@@ -86,7 +87,15 @@ layer* place_image_reference(canvas* doc, picture* source, unsigned char const* 
   ref_trans t = identity_ref_trans(source->bounds.left * 65536, source->bounds.top * 65536);
   t.dest_x = left * 65536;
   t.dest_y = top * 65536;
-  layer* made = create_reference(source, &t, false, false);
+  return place_reference(doc, source, path, &t, false, false);
+}
+
+layer* place_reference(canvas* doc, picture* source, unsigned char const* path, ref_trans const* t,
+                       bool retain_mask, bool make_pyramid) {
+  if (!doc || !source || !t || source->width < 1 || source->height < 1) return nullptr;
+  if (source->bounds.right <= source->bounds.left || source->bounds.bottom <= source->bounds.top)
+    source->bounds = Rect{0, 0, source->height, source->width};
+  layer* made = create_reference(source, t, retain_mask, make_pyramid);
   if (!made) {
     host_stop_alert(kAlertOutOfMemory);
     return nullptr;
@@ -100,9 +109,21 @@ layer* place_image_reference(canvas* doc, picture* source, unsigned char const* 
   name_this_layer(made);
   select_floater(doc, made, false, false, true);
   finish(doc, made);
-  rec_place(path, &t, false, false);
+  rec_place(path, t, retain_mask, make_pyramid);
   refresh_controls();
   return made;
+}
+
+bool playback_place(unsigned char const* path, ref_trans const* t, bool retain_mask, bool make_pyramid) {
+  canvas* doc = canvas::main_buffer;
+  auto const read = place_hooks().read_placed_file;
+  if (!doc || !path || !read) return false;
+  picture* source = read(path);
+  if (!source) return false;
+  // The picture read is the layer's from now on; unplaced, it goes.
+  if (place_reference(doc, source, path, t, retain_mask, make_pyramid)) return true;
+  dispose_picture(source);
+  return false;
 }
 
 layer* reference_to_floater(cruiser* item) {

@@ -54,6 +54,13 @@ layer* create_reference(picture* source, ref_trans const* t, bool retain_mask, b
 // selected and current: one undo step and the "place" token. The layer holds its own reference to
 // the source. Null (a stop alert when memory ran out) when nothing was placed.
 layer* place_image_reference(canvas* doc, picture* source, unsigned char const* path);
+// The same with a given transform and options, as a recorded Place gives them.
+layer* place_reference(canvas* doc, picture* source, unsigned char const* path, ref_trans const* t,
+                       bool retain_mask, bool make_pyramid);
+// A recorded Place played back: the file at `path` (length-prefixed) read through the place hooks
+// and placed into the current document with the recorded transform and options, recorded again.
+// False, nothing changed, without a document or when the file is missing or cannot be read.
+bool playback_place(unsigned char const* path, ref_trans const* t, bool retain_mask, bool make_pyramid);
 
 // The commands. Free Transform turns the current image layer into a reference layer; Commit
 // Transform renders a reference layer into an ordinary one; each is one undo step and one token.

@@ -279,9 +279,8 @@ bool proc_place(short mode, session_channel* channel, token_header* header, char
         script_output("place3");
         print_fields(t, 2);
       } else if (mode == kHandlerPlayBack) {
-        // Placing a file as a reference layer is not part of this program yet.
-        show_scripting_error(kScriptErrorPlaceNotAvailable);
-        return false;
+        // A file that is gone or unreadable places nothing; the script goes on.
+        playback_place(path, &t, flags[0] != 0, flags[1] != 0);
       }
       return true;
     }

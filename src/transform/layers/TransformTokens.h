@@ -14,7 +14,6 @@ constexpr short kTokenCommitTransform = 185;
 constexpr short kTokenSetDuplicateTransform = 228;
 
 // Script error texts (list 32) of the steps whose subsystems are not here yet.
-constexpr short kScriptErrorPlaceNotAvailable = 29;
 constexpr short kScriptErrorDuplicateTransformNotAvailable = 30;
 constexpr short kScriptErrorRightAngleSlant = 31;
 
