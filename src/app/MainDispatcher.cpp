@@ -26,6 +26,7 @@
 #include "picture/model/Canvas.h"
 #include "kvcore/KVTablet.h"
 #include "palettes/PaletteClicks.h"
+#include "palettes/PaletteTheme.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
@@ -34,6 +35,7 @@
 #include "platform/MenuBar.h"
 #include "platform/PlatformTablet.h"
 #include "platform/HelpTags.h"
+#include "platform/Text.h"
 #include "platform/ViewDispatch.h"
 #include "platform/WindowLook.h"
 #include "base/Clock.h"
@@ -147,6 +149,21 @@ void HandleKey(const Event& event) {
   edit_key(KeyEvent(event));
 }
 
+// A framed one (the "Brushes" palette) has its frame and the palettes' theme background behind
+// its views, as the cards have; a frameless one is only what its views draw.
+void DrawFrameworkWindow(platform::Window& window) {
+  if (!platform::windowLook(window).frameless) {
+    {
+      platform::ContentContext cr(window);
+      platform::setSourceArgb(cr,
+                              0xFF000000 | palettes::theme_brush_colour(palettes::kBrushDialogBackground));
+      cairo_paint(cr);
+    }
+    platform::drawFrame(window, true);
+  }
+  platform::drawViews(window);
+}
+
 int HandleUpdate(app::AppContext& context, const Event& event, IdleStateParams* idle) {
   update_thumbnails();
   platform::Window* window = context.backend->screen().find(event.window);
@@ -161,10 +178,10 @@ int HandleUpdate(app::AppContext& context, const Event& event, IdleStateParams* 
   } else if (platform::Dialog* dialog =
                  context.dialogs ? context.dialogs->dialogFor(event.window) : nullptr) {
     dialog->draw();
-  } else if (window && platform::windowLook(*window).frameless) {
+  } else if (window) {
     // A palette window of the interface framework: its views draw it, and nothing else shows it
-    // (its fades draw it anew at each step).
-    platform::drawViews(*window);
+    // (a frameless one's fades draw it anew at each step).
+    DrawFrameworkWindow(*window);
     context.backend->present(window->bounds());
   }
   if (window) window->validate();

@@ -270,6 +270,16 @@ class Program {
     return context.backend->screen().surface().clone();
   }
 
+  // The screen rectangle of the current page window's close box, which carries the unsaved mark
+  // (UnsavedMark.h); empty without a page.
+  platform::Rect PageCloseBox() const {
+    TsryEditArea* area = Area();
+    if (!area || !area->GetWindow()) return {};
+    const platform::Window& window = *area->GetWindow();
+    const platform::Rect box = platform::frameStyle(window).closeBox;
+    return {window.bounds().x + box.x, window.bounds().y + box.y, box.width, box.height};
+  }
+
   // The document's edit area and the screen point of a picture point in it.
   TsryEditArea* Area() const { return canvas::main_buffer ? canvas::main_buffer->edit_area : nullptr; }
   platform::Point ScreenPoint(double h, double v) const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "UnsavedMark.h"
 #include "ReferenceScreens.h"
 #include "StrokePath.h"
 #include "app/Quit.h"
@@ -117,7 +118,7 @@ class BlenderRakeEndToEnd : public ::testing::Test {
     EXPECT_GE(runs, 2) << "separate bristle tracks";
     referencescreens::ExpectLikeReference(raked, "rake-half-circle.png", 0);
     program->Key('z', platform::kControl);
-    EXPECT_EQ(Differing(blank, program->Screen()), 0) << "undone exactly";
+    EXPECT_TRUE(unsavedmark::UndoneExactly(blank, program->Screen(), program->PageCloseBox()));
   }
 
   std::unique_ptr<Program> program;
@@ -151,7 +152,7 @@ TEST_F(BlenderRakeEndToEnd, TheBlendersDragTheStripesAlongAndUndoExactly) {
     EXPECT_EQ(Differing(stripes, p.Screen()), 0) << "undone exactly";
     // Back to the blank page for the next case.
     for (int stroke = 0; stroke < 6; ++stroke) p.Key('z', platform::kControl);
-    EXPECT_EQ(Differing(blank, p.Screen()), 0);
+    EXPECT_TRUE(unsavedmark::UndoneExactly(blank, p.Screen(), p.PageCloseBox()));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "app/Subsystems.h"
 #include "app/base/AppContext.h"
 #include "brushlibrary/BrushDrawerSources.h"
+#include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "framework/DataSourceNames.h"
 #include "framework/ItemFactory.h"
@@ -285,6 +287,63 @@ TEST(BrushDrawerRuns, ChoosingAndKeepingBrushesFromTheDrawer) {
                 return problems;
               }),
               ::testing::ExitedWithCode(0), "");
+
+  std::error_code ec;
+  std::filesystem::remove_all(home, ec);
+}
+
+// The list's preview of a variant is the user's own stroke picture when there is one, else the
+// shipped one; something else standing in the user's place (a folder) leaves the shipped one.
+TEST(BrushDrawerRuns, AUsersOwnPreviewWinsOverTheShippedOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  RestoredEnvironment restored;
+  const std::string home = SharedHome();
+
+  EXPECT_EXIT(
+      StartRunAndQuit([](Running&) {
+        brush_list_hooks().select_category(CellOf(brush_selector.cells, "Scrivelle"));
+        const int pen = CellOf(variant_selector.cells, "Pen"),
+                  marker = CellOf(variant_selector.cells, "Marker");
+        if (pen < 0 || marker < 0) return std::string("Scrivelle lacks Pen or Marker\n");
+        auto nibPath = [](const std::string& variant, ContentDomain domain) {
+          unsigned char category[] = "\x09Scrivelle", key[64] = {};
+          key[0] = static_cast<unsigned char>(variant.size());
+          std::copy(variant.begin(), variant.end(), key + 1);
+          std::string path;
+          return compute_library_variant_nib_path(brush_library_name, category, key, path, domain)
+                     ? path
+                     : std::string();
+        };
+        auto previewOf = [](int index) {
+          BrushCell cell;
+          return brush_list_hooks().variant_cell(index, cell) ? cell.picturePath : std::string("(no cell)");
+        };
+        const std::string shippedPen = nibPath("Pen", kApplicationDomain),
+                          userPen = nibPath("Pen", kUserDomain);
+        const std::string shippedMarker = nibPath("Marker", kApplicationDomain);
+        std::string problems =
+            Check(!userPen.empty() && userPen != shippedPen, "no user's place: " + userPen);
+        problems += Check(previewOf(pen) == shippedPen, "before: " + previewOf(pen));
+
+        // The user's own picture for Pen (the shipped Marker's, so that it differs).
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(userPen).parent_path(), ec);
+        std::filesystem::copy_file(shippedMarker, userPen, ec);
+        problems += Check(!ec, "copy: " + ec.message());
+        problems += Check(previewOf(pen) == userPen, "the user's: " + previewOf(pen));
+        problems += Check(previewOf(marker) == shippedMarker, "Marker: " + previewOf(marker));
+        std::unique_ptr<NativePicture> picture(
+            NativePicture::Load(TKVStringUTF8(previewOf(pen).c_str()), 0, true));
+        problems +=
+            Check(picture && picture->Valid() && picture->getWidth() == 180, "the user's does not load");
+
+        // A folder in its place is not a picture: the shipped one again.
+        std::filesystem::remove(userPen, ec);
+        std::filesystem::create_directory(userPen, ec);
+        problems += Check(previewOf(pen) == shippedPen, "with a folder: " + previewOf(pen));
+        return problems;
+      }),
+      ::testing::ExitedWithCode(0), "");
 
   std::error_code ec;
   std::filesystem::remove_all(home, ec);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "UnsavedMark.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/CommandsTable.h"
@@ -180,10 +181,8 @@ TEST_F(FreeTransformProgram, ScaleSkewRotateAndCommitAreUndoneStepByStepToTheOri
   platform::Surface const after = program.Screen();
   ASSERT_EQ(after.width(), before.width());
   ASSERT_EQ(after.height(), before.height());
-  int differ = 0;
-  for (int y = 0; y < after.height(); ++y)
-    for (int x = 0; x < after.width(); ++x) differ += after.row(y)[x] != before.row(y)[x];
-  EXPECT_EQ(differ, 0) << "the screen after undoing every step";
+  EXPECT_TRUE(unsavedmark::UndoneExactly(before, after, program.PageCloseBox()))
+      << "the screen after undoing every step";
 }
 
 TEST_F(FreeTransformProgram, TheRecordedStepsPlayedOnAFreshCopyGiveTheSamePixels) {

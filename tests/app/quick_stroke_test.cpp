@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "UnsavedMark.h"
 #include "brushlibrary/BrushVariables.h"
 
 namespace {
@@ -62,7 +63,8 @@ TEST_F(QuickStroke, PaintsUpToWhereTheButtonCameUpAndNoFarther) {
     }
     const platform::Surface before = program.Screen();
     program.Stroke(StrokeEvents(program, path, false));
-    const platform::Surface after = program.Screen();
+    // The page's close box takes the unsaved mark at the first stroke: only the page is looked at.
+    const platform::Surface after = unsavedmark::WithBoxOf(program.Screen(), before, program.PageCloseBox());
     const platform::Point press = onScreen.front(), release = onScreen.back();
     EXPECT_NE(after.pixel(press.x, press.y), before.pixel(press.x, press.y))
         << c.name << ": paint at the press";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "UnsavedMark.h"
 #include "ReferenceScreens.h"
 #include "docwindow/Documents.h"
 #include "docwindow/ShapeMarquee.h"
@@ -86,7 +87,8 @@ TEST_F(ShapeTools, ARectangleDragShowsItsOutlineAndLeavesAFilledLayer) {
     Choose(11);
     const platform::Surface before = program.Screen();
     const std::vector<std::string> layers = LayerNames();
-    const std::vector<Event> drag = Drag(40, 30, 120, 90, 8, 0);
+    // Clear of the "Brushes" palette along the screen's left edge.
+    const std::vector<Event> drag = Drag(60, 30, 140, 90, 8, 0);
     program.backend().captureAfter(5);  // the press and four moves
     program.Stroke(drag);
     EXPECT_FALSE(shape_marquee_shown()) << "the outline is gone after the release";
@@ -106,7 +108,7 @@ TEST_F(ShapeTools, ARectangleDragShowsItsOutlineAndLeavesAFilledLayer) {
     EXPECT_EQ(s->bounds.bottom - s->bounds.top, 60 + step);
     program.Key('z', platform::kControl);
     EXPECT_EQ(LayerNames(), layers) << "undone";
-    EXPECT_EQ(platform::countDifferingPixels(before, program.Screen(), 0), 0u);
+    EXPECT_TRUE(unsavedmark::UndoneExactly(before, program.Screen(), program.PageCloseBox()));
     program.Key('Z', platform::kControl | platform::kShift);
     ASSERT_EQ(LayerNames().size(), layers.size() + 1) << "redone";
     EXPECT_EQ(LayerNames().back(), made);
@@ -137,8 +139,8 @@ TEST_F(ShapeTools, AClickOrATinyDragMakesNothing) {
   Choose(11);
   const platform::Surface before = program.Screen();
   const std::vector<std::string> layers = LayerNames();
-  program.Stroke(Drag(50, 50, 50, 50, 2, 0));
-  program.Stroke(Drag(60, 60, 60.3, 60.3, 2, 0));  // within one pixel
+  program.Stroke(Drag(70, 50, 70, 50, 2, 0));
+  program.Stroke(Drag(80, 60, 80.3, 60.3, 2, 0));  // within one pixel
   EXPECT_EQ(LayerNames(), layers);
   EXPECT_EQ(platform::countDifferingPixels(before, program.Screen(), 0), 0u) << "no outline is left";
 }

@@ -18,6 +18,7 @@
 #include "StrokePath.h"
 #include "TestPaths.h"
 #include "TempDataHome.h"
+#include "UnsavedMark.h"
 #include "app/base/AppContext.h"
 #include "app/MainDispatcher.h"
 #include "app/Quit.h"
@@ -51,6 +52,14 @@ int ChangedBeyond(const platform::Surface& before, const platform::Surface& afte
     for (int x = 0; x < after.width(); ++x)
       if (after.pixel(x, y) != before.pixel(x, y) && strokepath::DistanceToPath(x, y, path) > reach) ++beyond;
   return beyond;
+}
+
+// Only the stroke changed the page, and the close box took the unsaved mark.
+void ExpectOnlyTheStrokeAndTheMark(const platform::Surface& before, const platform::Surface& after,
+                                   const std::vector<Sample>& path, double reach, platform::Rect closeBox) {
+  EXPECT_FALSE(unsavedmark::ShowsMark(before, closeBox)) << "a new page has no unsaved mark";
+  EXPECT_TRUE(unsavedmark::ShowsMark(after, closeBox)) << "the stroke marks the page unsaved";
+  EXPECT_EQ(ChangedBeyond(before, unsavedmark::WithBoxOf(after, before, closeBox), path, reach), 0);
 }
 
 // The ink within `reach` of the path's first `samples` samples: how much darker than white.
@@ -135,7 +144,7 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
 
   const platform::Surface stroke = program.Screen();
   EXPECT_GT(Differing(before, stroke), 200) << "the stroke paints";
-  EXPECT_EQ(ChangedBeyond(before, stroke, path, Reach()), 0);
+  ExpectOnlyTheStrokeAndTheMark(before, stroke, path, Reach(), program.PageCloseBox());
   ExpectLikeReference(stroke, "pen-stroke.png");
   // Pressed lightly at first, the pencil lays less there than the mouse does.
   std::string error;
@@ -144,7 +153,7 @@ TEST_F(StrokeEndToEnd, APenStrokeShowsWhilePaintingAndUndoesExactly) {
   EXPECT_LT(InkNearStart(stroke, path, 4, Reach()), InkNearStart(mouse, path, 4, Reach()) * 9 / 10);
 
   program.Key('z', platform::kControl);
-  EXPECT_EQ(Differing(before, program.Screen()), 0) << "undone exactly";
+  EXPECT_TRUE(unsavedmark::UndoneExactly(before, program.Screen(), program.PageCloseBox()));
   program.Key('Z', platform::kControl | platform::kShift);
   EXPECT_EQ(Differing(stroke, program.Screen()), 0) << "redone exactly";
 }
@@ -155,10 +164,10 @@ TEST_F(StrokeEndToEnd, AMouseStrokeMatchesItsReferenceAndUndoesExactly) {
   program.Stroke(StrokeEvents(program, path, false));
   const platform::Surface stroke = program.Screen();
   EXPECT_GT(Differing(before, stroke), 200) << "the stroke paints";
-  EXPECT_EQ(ChangedBeyond(before, stroke, path, Reach()), 0);
+  ExpectOnlyTheStrokeAndTheMark(before, stroke, path, Reach(), program.PageCloseBox());
   ExpectLikeReference(stroke, "mouse-stroke.png");
   program.Key('z', platform::kControl);
-  EXPECT_EQ(Differing(before, program.Screen()), 0) << "undone exactly";
+  EXPECT_TRUE(unsavedmark::UndoneExactly(before, program.Screen(), program.PageCloseBox()));
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ class SubstitutedToolsProgram : public ::testing::Test {
   // A solid band of paint in `colour` across the document, with the shipped variant in use.
   void Band(std::uint32_t colour, double v) {
     set_fg_bg_colors(colour, 0x00FFFFFF);
-    for (double dv = -12; dv <= 12; dv += 1) Paint(Row(v + dv, 40, 360));
+    // From clear of the "Brushes" palette along the screen's left edge.
+    for (double dv = -12; dv <= 12; dv += 1) Paint(Row(v + dv, 60, 360));
   }
   // A press and release at a screen point.
   void Click(platform::Point at) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "UnsavedMark.h"
 #include "ReferenceScreens.h"
 #include "StrokePath.h"
 #include "app/commands/CommandsCurrentBrush.h"
@@ -101,7 +102,7 @@ TEST_F(WatercolourEndToEnd, AStrokeSpreadsAtIdleAndOneUndoTakesItAllBack) {
   // One undo takes back the stroke and its spreading; redo brings the spread stroke back (and the
   // idle turn after the key spreads it one pass further: a little, nowhere far).
   program.Key('z', platform::kControl);
-  EXPECT_EQ(Differing(before, program.Screen()), 0) << "undone exactly";
+  EXPECT_TRUE(unsavedmark::UndoneExactly(before, program.Screen(), program.PageCloseBox()));
   program.Key('Z', platform::kControl | platform::kShift);
   const platform::Surface redone = program.Screen();
   const int painted = Differing(before, last);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+// Before Xlib, whose macros (None) would stand in the platform's names.
+#include "platform/Frame.h"
+#include "platform/ScreenMetrics.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -58,6 +62,14 @@ inline platform::Surface Grab(Display* display, Window window) {
 inline bool Same(const platform::Surface& a, const platform::Surface& b, int tolerance) {
   return !a.empty() && a.width() == b.width() && a.height() == b.height() &&
          platform::countDifferingPixels(a, b, tolerance) == 0;
+}
+
+// The page window fills the screen below the menu bar; the close box of its frame carries the
+// unsaved mark (UnsavedMark.h).
+inline platform::Rect PageCloseBox() {
+  const platform::Rect box =
+      platform::frameStyle(platform::WindowLayer::Document, true, true, true, false).closeBox;
+  return {box.x, platform::kMenuBarHeight + box.y, box.width, box.height};
 }
 
 // The program's shown window with its title, waiting up to the guard; 0 when none comes up. The

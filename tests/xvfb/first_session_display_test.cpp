@@ -101,11 +101,12 @@ TEST_F(FirstSessionOnDisplay, AResizedWindowKeepsItsContentsScale) {
   EXPECT_EQ(resized.pixel(kWidth - 3, 3), resized.pixel(3 * kWidth / 4, 3))
       << "the title bar reaches the edge";
   EXPECT_NE(resized.pixel(kWidth - 3, 3), 0xFF000000u);
-  // The page stays at its scale, centred: as wide on the screen as before.
+  // The page stays at its scale, centred: as wide on the screen as before. Its width is twice the
+  // way from the middle to its right edge, as the "Brushes" palette may stand over its left part.
   auto pageWidth = [](const platform::Surface& s, int y) {
-    int n = 0;
-    for (int x = 0; x < s.width(); ++x) n += s.pixel(x, y) == 0xFFFFFFFFu;
-    return n;
+    int right = s.width();
+    while (right > 0 && s.pixel(right - 1, y) != 0xFFFFFFFFu) --right;
+    return 2 * (right - s.width() / 2);
   };
   EXPECT_EQ(pageWidth(resized, kHeight / 2), pageWidth(start, kScreenHeight / 2));
 }

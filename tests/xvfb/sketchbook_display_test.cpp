@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ProgramOnDisplay.h"
+#include "UnsavedMark.h"
 #include "TestPaths.h"
 #include "app/StrokePath.h"
 #include "platform/ImageCompare.h"
@@ -87,11 +88,16 @@ class SketchbookOnDisplay : public ProgramOnDisplay {
     }
     Stop();
 
+    EXPECT_TRUE(unsavedmark::ShowsMark(painted, PageCloseBox())) << "the stroke marks the page unsaved";
     StartProgram(kScreenWidth, kScreenHeight);
-    const platform::Surface reopened =
-        GrabUntil([&](const platform::Surface& now) { return Same(now, painted, 0); });
-    EXPECT_TRUE(Same(reopened, painted, 0)) << "the page opens as it was left";
-    EXPECT_LE(platform::countDifferingPixels(reopened, reference, kTolerance), kRestedDabPixels)
+    // The page opens as it was left, without the mark: nothing has changed it in this run.
+    const platform::Surface reopened = GrabUntil([&](const platform::Surface& now) {
+      return unsavedmark::DifferingBeside(now, painted, PageCloseBox()) == 0;
+    });
+    EXPECT_EQ(unsavedmark::DifferingBeside(reopened, painted, PageCloseBox()), 0u)
+        << "the page opens as it was left";
+    EXPECT_FALSE(unsavedmark::ShowsMark(reopened, PageCloseBox())) << "the reopened page is unchanged";
+    EXPECT_LE(unsavedmark::DifferingBeside(reopened, reference, PageCloseBox(), kTolerance), kRestedDabPixels)
         << platform::compareWithReference(reopened, kMouseReference, {kTolerance, ""}).message;
     Stop();
   }

@@ -1,6 +1,6 @@
 // The real program on a real X display: the in-process test's mouse stroke, painted by xdotool on
 // jotterine's SDL window, reads back from the window like that test's reference; Ctrl+Z brings back
-// the window as it was before the stroke.
+// the page as it was before the stroke, its close box keeping the unsaved mark.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
 #include "TestPaths.h"
+#include "UnsavedMark.h"
 
 namespace {
 
@@ -68,10 +69,15 @@ TEST_F(StrokeOnDisplay, AMouseStrokeMatchesTheReferenceAndControlZTakesItBack) {
   EXPECT_LE(away, kRestedDabPixels)
       << platform::compareWithReference(painted, kMouseReference, {kTolerance, ""}).message;
 
+  EXPECT_FALSE(unsavedmark::ShowsMark(before, PageCloseBox())) << "the new page has no unsaved mark";
+  EXPECT_TRUE(unsavedmark::ShowsMark(painted, PageCloseBox())) << "the stroke marks the page unsaved";
+
   ASSERT_TRUE(Xdotool("key ctrl+z"));
-  const platform::Surface undone =
-      GrabUntil([&](const platform::Surface& now) { return Same(now, before, 0); });
-  EXPECT_EQ(platform::countDifferingPixels(undone, before, 0), 0u) << "Ctrl+Z brings the page back exactly";
+  const platform::Surface undone = GrabUntil([&](const platform::Surface& now) {
+    return unsavedmark::DifferingBeside(now, before, PageCloseBox()) == 0;
+  });
+  EXPECT_TRUE(unsavedmark::UndoneExactly(before, undone, PageCloseBox()))
+      << "Ctrl+Z brings the page back exactly";
 }
 
 }  // namespace

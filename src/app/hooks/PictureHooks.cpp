@@ -7,6 +7,7 @@
 #include "documents/Clipboard.h"
 #include "app/LayerCornerInfo.h"
 #include "app/MenuChoices.h"
+#include "app/commands/CommandsMenuState.h"
 #include "picture/hooks/UndoHooks.h"
 #include "app/UpdateCategories.h"
 #include "app/dialogs/Alerts.h"
@@ -88,6 +89,8 @@ void installPictureHooks() {
   // The tree's own updates: the layers list drawn again after layers were added, grouped, locked
   // or removed (category 192).
   picture.update_void_dispatcher = palettes::update_void_dispatcher;
+  // The menus and the page's unsaved mark brought up to date after each stroke, undo and layer step.
+  picture.menu_update = menu_update;
   // The Info palette's layer rectangle, and the palette controls a tool or layer step enables.
   picture.update_layer_corner_info = update_layer_corner_info;
   picture.enable_disable_objects_in_updt_cat = palettes::enable_disable_objects_in_updt_cat;
