@@ -28,7 +28,8 @@ template <typename Fn>
 void EachShape(shape* s, Fn const& fn) {
   if (!s) return;
   fn(*s);
-  for (queue* q = s->subshapes.next; q && q != &s->subshapes; q = q->next) EachShape(static_cast<shape*>(q), fn);
+  for (queue* q = s->subshapes.next; q && q != &s->subshapes; q = q->next)
+    EachShape(static_cast<shape*>(q), fn);
 }
 
 bool IsShape(cruiser const* c) { return c && kind_of(c).shape_item; }
@@ -43,7 +44,8 @@ void EachShapeIn(cruiser* item, Fn const& fn) {
   }
   if (!IsGroup(item)) return;
   auto* g = static_cast<cruiser_group*>(item);
-  for (queue* q = g->members.next; q && q != &g->members; q = q->next) EachShapeIn(static_cast<cruiser*>(q), fn);
+  for (queue* q = g->members.next; q && q != &g->members; q = q->next)
+    EachShapeIn(static_cast<cruiser*>(q), fn);
 }
 
 void SetBits(shape& s, uint32_t set, uint32_t clear) {

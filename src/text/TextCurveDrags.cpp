@@ -125,8 +125,15 @@ bool text_curve_add_down(text_cruiser* layer, Vector2D p, int window_h, int wind
 bool text_curve_remove_down(text_cruiser* layer, Vector2D p, float scale) {
   DTCurveTransformation* curve = CurveOf(layer);
   if (!curve) return false;
+  // Only points are removed: the selected point's wings, which would be found first, go away
+  // for the search (and come back when nothing is hit).
+  const int selected = curve->GetSelected();
+  curve->SelectBezierPoint(-1);
   const int id = PointUnder(*curve, p, scale);
-  if (id < 0) return false;
+  if (id < 0 || curve->SegmentCount() == 0) {
+    curve->SelectBezierPoint(selected);
+    return false;
+  }
   DTBounds before;
   layer->text->GetDisplayBounds(&before);
   OpenUndo(layer, kUndoTextCurveEdit);

@@ -1,8 +1,8 @@
 // The points of a text's path, dragged with the shape tools: a press picks the point under the
 // pointer (or, with Command or Control inside the text, the whole text along its path), the
-// moves past a small dead zone move it, and the release tells the caller to record the path. Adding a point drags
-// the new one; removing one is a click. The tracking belongs to the caller, which feeds each
-// pointer position in picture pixels and in window pixels.
+// moves past a small dead zone move it, and the release tells the caller to record the path. Adding a point
+// drags the new one; removing one is a click. The tracking belongs to the caller, which feeds each pointer
+// position in picture pixels and in window pixels.
 #pragma once
 
 #include <cstdint>
@@ -19,20 +19,20 @@ inline constexpr int kTextCurveDeadZone = 3;
 
 // The keys held at the press, as the drags read them.
 struct TextCurveKeys {
-  bool shift_only = false;              // exactly Shift: a wing's partner mirrors it
+  bool shift_only = false;               // exactly Shift: a wing's partner mirrors it
   bool command_or_control_only = false;  // exactly one of them: the first move toggles corner
-  bool command_or_control = false;      // either held: a press on the text carries it
+  bool command_or_control = false;       // either held: a press on the text carries it
 };
 
 struct TextCurveDrag {
   text_cruiser* layer = nullptr;
-  int point = -1;          // the handle moved
-  bool whole = false;      // the whole text along its path
+  int point = -1;      // the handle moved
+  bool whole = false;  // the whole text along its path
   bool mirror = false;
   bool toggle = false;
-  bool accepted = false;   // past the dead zone
-  bool moved = false;      // some move changed the path
-  bool undo_open = false;  // a frame holds the path as it was
+  bool accepted = false;         // past the dead zone
+  bool moved = false;            // some move changed the path
+  bool undo_open = false;        // a frame holds the path as it was
   int press_h = 0, press_v = 0;  // window pixels
 };
 

@@ -150,7 +150,8 @@ bool ReadValues(session_channel* channel, token_header const* header, CurveValue
   if (n < 0 || n > kTextCurveMaxSegments || v.size != kPackedHead + kPackedSegment * n || !header ||
       header->length != uint32_t(kHeaderBytes + 12 + v.size))
     return false;
-  if (!get(&v.angle, 4, kValueLongs4, 251, true) || !get(&v.centering, 4, kValueLongs4, 380, true)) return false;
+  if (!get(&v.angle, 4, kValueLongs4, 251, true) || !get(&v.centering, 4, kValueLongs4, 380, true))
+    return false;
   v.segments.resize(size_t(n));
   static constexpr short kLabels[6] = {345, 346, 347, 348, 331, 332};
   for (Segment& s : v.segments) {
@@ -175,11 +176,12 @@ std::string Printed(CurveValues const& v) {
                 double(v.centering));
   std::string out = line;
   for (Segment const& s : v.segments) {
-    std::snprintf(line, sizeof line,
-                  " control_point_1 x %5.2f y %5.2f control_point_2 x %5.2f y %5.2f end_point x %5.2f y %5.2f "
-                  "bezier_type %ld\n",
-                  double(s.v[0]), double(s.v[1]), double(s.v[2]), double(s.v[3]), double(s.v[4]), double(s.v[5]),
-                  long(s.kind));
+    std::snprintf(
+        line, sizeof line,
+        " control_point_1 x %5.2f y %5.2f control_point_2 x %5.2f y %5.2f end_point x %5.2f y %5.2f "
+        "bezier_type %ld\n",
+        double(s.v[0]), double(s.v[1]), double(s.v[2]), double(s.v[3]), double(s.v[4]), double(s.v[5]),
+        long(s.kind));
     out += line;
   }
   return out;
