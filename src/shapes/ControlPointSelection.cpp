@@ -101,7 +101,9 @@ bool all_points_selected(shape const* s) {
 }
 
 void clear_all_selected_bits(cruiser_group* g) {
-  if (g) EachShapeIn(g, [](shape& s) { SetBits(s, 0, kPointPicked); });
+  if (!g) return;  // the document's own list, which is no group item: its members one by one
+  for (queue* q = g->members.next; q && q != &g->members; q = q->next)
+    EachShapeIn(static_cast<cruiser*>(q), [](shape& s) { SetBits(s, 0, kPointPicked); });
 }
 
 void select_all_control_points_of(cruiser* item) {
