@@ -70,6 +70,11 @@ bool text_curve_point_down(text_cruiser* layer, Vector2D p, int window_h, int wi
   if (!keys.command_or_control || !StrictlyInside(shown, p)) return false;
   curve->SetMoveCurveTextFlag(true);
   Start(layer, 0, true, window_h, window_v, keys, drag);
+  // The text keeps its place under the pointer: the path's start follows at the press's offset
+  // (taking the pointer itself as the start would make the text jump there).
+  Vector2D start;
+  curve->GetCenter(start);
+  drag->offset = start - p;
   return true;
 }
 
@@ -82,6 +87,11 @@ bool text_curve_point_step(TextCurveDrag& drag, Vector2D p, int window_h, int wi
       return false;
     drag.accepted = true;
   }
+  const Point to = PointOf(p + drag.offset);
+  // A move onto the handle's own point changes nothing, and opens no step.
+  const int index = curve->FindIndex(drag.point);
+  DTHandle const* handle = index < 0 ? nullptr : curve->HandleAt(uint32_t(index));
+  if (!handle || (handle->where.h == to.h && handle->where.v == to.v)) return false;
   if (!drag.undo_open) {
     OpenUndo(drag.layer, kUndoTextCurveMove);
     drag.undo_open = true;
@@ -90,7 +100,7 @@ bool text_curve_point_step(TextCurveDrag& drag, Vector2D p, int window_h, int wi
   DTBounds before;
   text.GetDisplayBounds(&before);
   const bool toggle = drag.whole || (drag.toggle && !drag.moved);
-  if (!curve->MoveHandle(drag.point, PointOf(p), drag.mirror, toggle)) return false;
+  if (!curve->MoveHandle(drag.point, to, drag.mirror, toggle)) return false;
   drag.moved = true;
   text.RedrawCompletelyFloaterImmediate(before);
   return true;

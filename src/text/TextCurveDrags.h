@@ -34,6 +34,7 @@ struct TextCurveDrag {
   bool moved = false;            // some move changed the path
   bool undo_open = false;        // a frame holds the path as it was
   int press_h = 0, press_v = 0;  // window pixels
+  Vector2D offset{0, 0};         // the path's start less the press, carried with the whole text
 };
 
 // A press at `p` (picture pixels; `window_h`, `window_v` in window pixels) with `scale` picture

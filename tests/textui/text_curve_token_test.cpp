@@ -257,7 +257,8 @@ TEST_F(TextCurve, APressOnNoPointCarriesTheTextOnlyWithCommandOrControlInsideIt)
     EXPECT_TRUE(text_curve_point_up(drag));
     EXPECT_FALSE(Curve().GetMoveCurveTextFlag()) << "switched off at the release";
     const Vector2D moved = Start() - start;
-    EXPECT_EQ(moved.x, int(c.at.x) + 30 - start.x) << "the whole path goes to the pointer";
+    EXPECT_NEAR(moved.x, 30, 1.0f) << "the whole path moves with the pointer, not to it";
+    EXPECT_NEAR(moved.y, 10, 1.0f);
     EXPECT_EQ(Frames(), frames + 1);
     undo(false);
     EXPECT_TRUE(Start() == start);
