@@ -194,6 +194,23 @@ TEST(CurveEditHandles, AddingAPoint) {
     // On a handle: nothing.
     EXPECT_EQ(c.AddBezierPoint(At(203, 2)), -1);
     EXPECT_EQ(c.SegmentCount(), 2u);
+    // On the second segment: split where the press lies along it, not along the whole path.
+    DTBezier const second = *c.Shown().beziers.Pointer(1);
+    Vector2D const middle = (Vector2D(200, 0) + second.wing1 * 3 + second.wing2 * 3 + second.anchor) * 0.125f;
+    EXPECT_EQ(c.AddBezierPoint(At(middle.x, middle.y)), 2);
+    // The split goes by the share of the segment's length, so the new anchor lies near the press
+    // (this segment's speed varies), far from the segment's start.
+    EXPECT_LT((c.Shown().beziers.Pointer(1)->anchor - middle).GetNorm(), 20.0f);
+    ExpectNear(c.Shown().beziers.Pointer(2)->anchor, Vector2D(300, 50), 0, "the end stays");
+    ExpectInStep(c);
+  }
+  {
+    // Appended to a turned, moved path: the unrotated path gets the new segment too.
+    DTCurveTransformation c;
+    c.MoveBezier(Vector2D(40, 30));
+    ASSERT_TRUE(c.RotateCurve(0.7));
+    EXPECT_EQ(c.AddBezierPoint(At(400, 300)), 2);
+    ExpectInStep(c);
   }
 }
 

@@ -152,6 +152,7 @@ TEST_F(TextCurve, DamagedTokensAndLinesAreRefusedAndChangeNothing) {
       {"a coordinate that is not a number", 32, std::bit_cast<uint32_t>(nan), 0},
       {"an origin that is not a number", 8, std::bit_cast<uint32_t>(nan), 0},
       {"the stream cut short", 0, 0, 10},
+      {"the last kind cut short", 0, 0, 2},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
