@@ -5,6 +5,7 @@
 
 #include "base/Event.h"
 #include "docwindow/DocEvent.h"
+#include "docwindow/ShapesPointer.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "framework/IndexString.h"
@@ -52,6 +53,11 @@ Vector2D DocPointOf(DocEvent const& e) { return Vector2D(float(e.docPoint.x), fl
 void text_layer_down(DocEvent const& e) {
   canvas* doc = e.doc;
   if (!doc) return;
+  // Command hands the press to the point tools, which also edit a text's path.
+  if (e.modifiers & kDocCommandKey) {
+    shapes_pointer_down(e);
+    return;
+  }
   const Vector2D p = DocPointOf(e);
   if (doc->current_layer && kind_of(doc->current_layer).text_item) {
     auto* current = static_cast<text_cruiser*>(doc->current_layer);

@@ -18,6 +18,7 @@
 #include "text/TextObject.h"
 #include "text/outline/OutlineState.h"
 #include "textui/FontMenu.h"
+#include "textui/TextCurveToken.h"
 #include "textui/TextSettings.h"
 
 namespace {
@@ -337,6 +338,6 @@ bool proc_text_parameter_change(short mode, session_channel* channel, token_head
 }
 
 std::span<const script_handler> text_script_handlers() {
-  static constexpr script_handler kHandlers[] = {proc_text_parameter_change};
+  static constexpr script_handler kHandlers[] = {proc_text_parameter_change, proc_text_curve_change};
   return kHandlers;
 }

@@ -29,6 +29,10 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
 #include "raster/Queue.h"
+#include "scripting/SessionChannel.h"
+#include "scripting/TokenStream.h"
+#include "scripting/script_stream_support.h"
+#include "shapes/float/CurveTransformation.h"
 #include "platform/DialogHost.h"
 #include "platform/Frame.h"
 #include "platform/PopupMenu.h"
@@ -59,8 +63,9 @@ class TextToolProgram : public ::testing::Test {
     program.Settle();
     referencescreens::ExpectLikeReference(program.Screen(), name, kTolerance);
   }
-  void Press(platform::Point down, std::vector<platform::Point> const& path) {
+  void Press(platform::Point down, std::vector<platform::Point> const& path, std::uint16_t modifiers = 0) {
     Event e;
+    e.modifiers = modifiers;
     e.type = EventType::MouseDown;
     e.where = down;
     e.button = 1;
@@ -337,3 +342,68 @@ TEST_F(TextToolProgram, TypingASizeIntoTheBarsField) {
 }
 
 }  // namespace
+
+TEST_F(TextToolProgram, ACtrlDragOnTheTextsPathBendsItAsOneStepAndOneToken) {
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  ChooseFont(kFirstFont);
+  Press(program.ScreenPoint(60, 260), {});
+  text_cruiser* t = Current();
+  ASSERT_NE(t, nullptr);
+  Type("Along the arch");
+  Choose(kCatCurveStyle, 2);  // "Bent"
+  ASSERT_EQ(t->text->curve_mode, 1);
+  DTCurveTransformation& curve = *t->text->curve;
+  auto state = [&] {
+    std::string s(std::size_t(t->text->GetPackedCurveSize()), '\0');
+    char* at = s.data();
+    t->text->PackCurveData(at);
+    Vector2D c;
+    t->text->GetCenter(c);
+    return s + std::to_string(c.x) + "," + std::to_string(c.y);
+  };
+  const std::string before = state();
+  const Vector2D end = curve.Shown().beziers.Pointer(0)->anchor;
+  cruiser* const layers = static_cast<cruiser*>(canvas::main_buffer->members.prev);
+  const int frames = countqueue(&canvas::main_buffer->undo_list);
+
+  // Ctrl and a press away from the text and its path: no new layer, no step.
+  Press(program.ScreenPoint(700, 80), {}, platform::kControl);
+  EXPECT_EQ(canvas::main_buffer->members.prev, layers) << "the press went to the point tools";
+  EXPECT_EQ(countqueue(&canvas::main_buffer->undo_list), frames);
+
+  // Ctrl and a drag of the path's end point, recorded.
+  auto recording = open_memory_writer(true);
+  Press(program.ScreenPoint(end.x, end.y),
+        {program.ScreenPoint(end.x + 10, end.y + 20), program.ScreenPoint(end.x + 20, end.y + 80)},
+        platform::kControl);
+  const Vector2D moved = curve.Shown().beziers.Pointer(0)->anchor;
+  EXPECT_NEAR(moved.x, end.x + 20, 1.0f);
+  EXPECT_NEAR(moved.y, end.y + 80, 1.0f);
+  EXPECT_EQ(countqueue(&canvas::main_buffer->undo_list), frames + 1) << "one undo step";
+  const picturetest::Bytes token = picturetest::bytes_of(*recording);
+  recording.reset();
+  ASSERT_EQ(token.size(), 20u + 12 + 28) << "one path token";
+  EXPECT_EQ(token[0] << 8 | token[1], 315);
+  const std::string bent = state();
+  EXPECT_EQ(CToolSelector::CurrentTool(), kTextToolNumber) << "the text tool stays";
+  {
+    // The page alone (no window frame, no bar), from its top-left corner.
+    program.Settle();
+    const platform::Surface screen = program.Screen();
+    const platform::Point corner = program.ScreenPoint(0, 0);
+    platform::Surface page(600, 370);
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) page.setPixel(x, y, screen.pixel(corner.x + x, corner.y + y));
+    page.markDirty();
+    referencescreens::ExpectLikeReference(page, "text-curve-dragged.png", kTolerance);
+  }
+
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(state(), before) << "undo puts the path back exactly";
+  ASSERT_TRUE(picturetest::run_stream(token, kHandlerPlayBack));
+  EXPECT_EQ(state(), bent) << "the recorded step plays back the drag";
+
+  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+}

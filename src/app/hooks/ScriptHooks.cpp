@@ -54,6 +54,7 @@
 #include "selection/IncrementalSelectionToken.h"
 #include "selection/FloatMoveToken.h"
 #include "selection/SelectionCommands.h"
+#include "shapes/ControlPointSelection.h"
 #include "shapes/ShapeHandleTokens.h"
 #include "shapes/MakeShapeToken.h"
 #include "shapes/SelectionToShapes.h"
@@ -270,6 +271,7 @@ std::span<const script_handler> program_script_handlers() {
     all.push_back(proc_new_file_tessary3);
     for (script_handler h : transform_script_handlers()) all.push_back(h);
     for (script_handler h : shape_handle_script_handlers()) all.push_back(h);
+    for (script_handler h : control_point_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);
     for (script_handler h : gradient_script_handlers()) all.push_back(h);

@@ -8,6 +8,7 @@
 #include "picture/hooks/UndoHooks.h"
 #include "picture/model/Shape.h"
 #include "picture/records/ShapeHitTestHooks.h"
+#include "shapes/ControlPointSelection.h"
 #include "shapes/SelectionPath.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeDistance.h"
@@ -46,6 +47,7 @@ void TransFixedItem(cruiser* item, int32_t dh, int32_t dv) {
 void install_selection_path_hooks() {
   selection_path_hooks().create_specific_selection_path = create_specific_selection_path;
   selection_path_hooks().interpret_single_selection_path = interpret_single_selection_path;
+  install_control_point_selection();
 }
 
 void install_shape_finder() { layer_ops_hooks().shape_hit_at = shape_hit_at; }

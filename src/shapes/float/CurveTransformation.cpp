@@ -125,23 +125,257 @@ void DTCurveTransformation::RotateCurve() {
   RebuildCurve();
 }
 
+bool DTCurveTransformation::RotateCurve(double delta) {
+  constexpr float kTurn = 6.2831855f;
+  float a = float(double(curveAngle) + delta);
+  if (!std::isfinite(a)) return false;
+  if (a < 0) a += kTurn;
+  else if (a >= kTurn) a -= kTurn;
+  if (a == curveAngle) return false;
+  curveAngle = a;
+  RotateCurve();
+  return true;
+}
+
 void DTCurveTransformation::RebuildCurve() {
   delete segment;
   segment = new (std::nothrow) DTCurveSegment(shown, 0.5f);
+  RebuildHandleList();
+}
+
+namespace {
+// A handle's whole-pixel point: truncated toward zero, kept within the 16-bit range.
+Point HandlePoint(Vector2D const& v) {
+  auto whole = [](float f) {
+    if (!(f > -32768.0f)) return short(-32768);
+    if (!(f < 32767.0f)) return short(32767);
+    return short(f);
+  };
+  return Point{whole(v.y), whole(v.x)};
+}
+}  // namespace
+
+void DTCurveTransformation::RebuildHandleList() {
+  ClearHandles();
+  const int remembered = selected;
+  selected = -1;
+  AddHandle(0, HandlePoint(shown.start));
+  for (uint32_t k = 0; k < shown.beziers.GetElemCount(); ++k)
+    AddHandle(int(k) + 1, HandlePoint(shown.beziers.Pointer(k)->anchor));
+  SelectBezierPoint(remembered);
+}
+
+bool DTCurveTransformation::SelectBezierPoint(int i) {
+  const int n = int(shown.beziers.GetElemCount());
+  if (i < -1) i = -1;
+  if (i == selected || i > n) return false;
+  if (selected >= 0) {
+    RemoveHandle(n + 1);
+    RemoveHandle(n + 2);
+  }
+  selected = i;
+  if (i > 0) AddHandle(n + 1, HandlePoint(shown.beziers.Pointer(uint32_t(i - 1))->wing2));
+  if (i >= 0 && i < n) AddHandle(n + 2, HandlePoint(shown.beziers.Pointer(uint32_t(i))->wing1));
+  return true;
+}
+
+Vector2D* DTCurveTransformation::ControlPoint(DTCurve& curve, int index) {
+  if (index == 0) return &curve.start;
+  const uint32_t k = uint32_t(index - 1) / 3;
+  if (index < 0 || k >= curve.beziers.GetElemCount()) return nullptr;
+  DTBezier& b = *curve.beziers.Pointer(k);
+  switch ((index - 1) % 3) {
+    case 0:
+      return &b.wing1;
+    case 1:
+      return &b.wing2;
+    default:
+      return &b.anchor;
+  }
+}
+
+void DTCurveTransformation::UpdateMoveHandle(int index) {
+  const double c = std::cos(double(curveAngle)), s = std::sin(double(curveAngle));
+  auto turn = [c, s](Vector2D const& v) {
+    return Vector2D(float(v.x * c - v.y * s), float(v.x * s + v.y * c));
+  };
+  if (index == 0) {
+    if (!shown.beziers.GetElemCount()) return;
+    base.start = base.beziers.Pointer(0)->wing1 + turn(shown.start - shown.beziers.Pointer(0)->wing1);
+    return;
+  }
+  Vector2D* p = ControlPoint(shown, index);
+  Vector2D* q = ControlPoint(base, index);
+  if (p && q) *q = base.start + turn(*p - shown.start);
+}
+
+bool DTCurveTransformation::MoveHandlePriv(int id, Point const& where, bool mirror, bool toggleCorner) {
+  const int n = int(shown.beziers.GetElemCount());
+  const Vector2D q(float(where.h), float(where.v));
+  auto seg = [this](int k) -> DTBezier& { return *shown.beziers.Pointer(uint32_t(k)); };
+  int edited;
+  if (id > n) {
+    if (selected < 0 || n == 0) return false;
+    const int k = id - n;
+    if (selected == 0) {
+      seg(0).wing1 = q;
+      edited = 1;
+    } else if (selected == n) {
+      seg(n - 1).wing2 = q;
+      edited = 3 * n - 1;
+    } else {
+      DTBezier& prev = seg(selected - 1);
+      DTBezier& next = seg(selected);
+      Vector2D& moved = k == 1 ? prev.wing2 : next.wing1;
+      Vector2D& other = k == 1 ? next.wing1 : prev.wing2;
+      const int otherIndex = k == 1 ? 3 * selected + 1 : 3 * selected - 1;
+      if (toggleCorner) {
+        const uint8_t kind = prev.anchorKind == 1 ? 2 : 1;
+        prev.anchorKind = kind;
+        base.beziers.Pointer(uint32_t(selected - 1))->anchorKind = kind;
+      }
+      if (prev.anchorKind == 1) {
+        Vector2D d = q - prev.anchor;
+        const float length = Length(d);
+        if (length > 1e-10f) {
+          if (!mirror) d = d * (Length(other - prev.anchor) / length);
+          other = prev.anchor - d;
+          UpdateMoveHandle(otherIndex);
+        }
+      }
+      moved = q;
+      edited = k == 1 ? 3 * selected - 1 : 3 * selected + 1;
+    }
+  } else if (id == 0 && moveCurveText) {
+    MoveBezier(q);
+    return true;
+  } else {
+    if (id < 0) return false;
+    Vector2D& p = id == 0 ? shown.start : seg(id - 1).anchor;
+    const Vector2D d = q - p;
+    p = q;
+    UpdateMoveHandle(3 * id);
+    if (id > 0) {
+      seg(id - 1).wing2 += d;
+      UpdateMoveHandle(3 * id - 1);
+    }
+    if (id == n) {
+      RebuildCurve();
+      return true;
+    }
+    seg(id).wing1 += d;
+    edited = 3 * id + 1;
+  }
+  UpdateMoveHandle(edited);
+  RebuildCurve();
+  return true;
+}
+
+int DTCurveTransformation::AddBezierPoint(Point const& where) {
+  if (FindHandle(where) != -1) return -1;
+  const Vector2D q(float(where.h), float(where.v));
+  const int n = int(shown.beziers.GetElemCount());
+  int best = -1;
+  float bestDistance = 4.0f, along = 0;
+  const uint32_t count = segment ? segment->samples.GetElemCount() : 0;
+  for (uint32_t i = 0; i + 1 < count; ++i) {
+    const Vector2D r = q - *segment->samples.Pointer(i);
+    Vector2D const& t = *segment->tangents.Pointer(i);
+    const float a = r.x * t.x + r.y * t.y;
+    const float distance = std::fabs(Determinant(r, t));
+    const float at = *segment->lengths.Pointer(i);
+    if (distance < bestDistance && a >= 0 && at + a <= *segment->lengths.Pointer(i + 1)) {
+      best = int(i);
+      bestDistance = distance;
+      along = at + a;
+    }
+  }
+  int k = 0;
+  while (best >= 0 && k < n && shown.beziers.Pointer(uint32_t(k))->endIndex <= best) ++k;
+  if (best >= 0 && k < n) {
+    DTBezier& b = *shown.beziers.Pointer(uint32_t(k));
+    const Vector2D S = k == 0 ? shown.start : shown.beziers.Pointer(uint32_t(k - 1))->anchor;
+    const int i0 = k == 0 ? 0 : shown.beziers.Pointer(uint32_t(k - 1))->endIndex;
+    const float l0 = *segment->lengths.Pointer(uint32_t(i0));
+    const float span = *segment->lengths.Pointer(uint32_t(b.endIndex)) - l0;
+    const float t = span > 0 ? (along - l0) / span : 0.5f;
+    auto lerp = [t](Vector2D const& x, Vector2D const& y) { return x * (1 - t) + y * t; };
+    const Vector2D A = lerp(S, b.wing1), B = lerp(b.wing1, b.wing2), D = lerp(b.wing2, b.anchor);
+    const Vector2D AB = lerp(A, B), BD = lerp(B, D), M = lerp(AB, BD);
+    const DTBezier added{A, AB, M, 0, 1};
+    b.wing1 = BD;
+    b.wing2 = D;
+    if (!shown.beziers.InsertElem(uint32_t(k), added)) return -1;
+    if (!base.beziers.InsertElem(uint32_t(k), added)) {
+      shown.beziers.RemoveElem(uint32_t(k), 1);
+      RotateCurve();
+      return -1;
+    }
+    for (int index = 3 * k + 1; index <= 3 * k + 5; ++index) UpdateMoveHandle(index);
+    RebuildCurve();
+    return k + 1;
+  }
+  DTBezier added{q, q, q, 0, 1};
+  if (n > 0) {
+    DTBezier const& last = *shown.beziers.Pointer(uint32_t(n - 1));
+    added.wing1 = last.anchor * 2 - last.wing2;
+    added.wing2 = (added.wing1 + q) * 0.5f;
+  } else {
+    added.wing1 = q * 0.33333334f + shown.start * 0.6666667f;
+    added.wing2 = q * 0.6666667f + shown.start * 0.33333334f;
+  }
+  if (!shown.beziers.AddElem(added)) return -1;
+  if (!base.beziers.AddElem(added)) {
+    shown.beziers.SetElemCount(uint32_t(n));
+    return -1;
+  }
+  for (int index = 3 * n + 1; index <= 3 * n + 3; ++index) UpdateMoveHandle(index);
+  RebuildCurve();
+  return n + 1;
+}
+
+bool DTCurveTransformation::RemoveBezierPoint(int id) {
+  const int n = int(shown.beziers.GetElemCount());
+  if (n == 0 || id < 0 || id > n) return false;
+  if (selected != -1) SelectBezierPoint(-1);
+  if (id > 0 && id < n) {
+    shown.beziers.Pointer(uint32_t(id))->wing1 = shown.beziers.Pointer(uint32_t(id - 1))->wing1;
+    base.beziers.Pointer(uint32_t(id))->wing1 = base.beziers.Pointer(uint32_t(id - 1))->wing1;
+    shown.beziers.RemoveElem(uint32_t(id - 1), 1);
+    base.beziers.RemoveElem(uint32_t(id - 1), 1);
+  } else if (id == n) {
+    if (n > 1) {
+      shown.beziers.Pointer(uint32_t(n - 2))->anchorKind = 1;
+      base.beziers.Pointer(uint32_t(n - 2))->anchorKind = 1;
+    }
+    shown.beziers.RemoveElem(uint32_t(n - 1), 1);
+    base.beziers.RemoveElem(uint32_t(n - 1), 1);
+  } else {
+    shown.start = shown.beziers.Pointer(0)->anchor;
+    base.start = base.beziers.Pointer(0)->anchor;
+    shown.beziers.RemoveElem(0, 1);
+    base.beziers.RemoveElem(0, 1);
+  }
+  RebuildCurve();
+  return true;
 }
 
 void DTCurveTransformation::MoveBezier(Vector2D const& to) {
   const Vector2D delta = to - shown.start;
   if (delta.x == 0 && delta.y == 0) return;
-  shown.start = to;
-  for (uint32_t k = 0; k < shown.beziers.GetElemCount(); ++k) {
-    DTBezier& b = *shown.beziers.Pointer(k);
-    b.wing1 += delta;
-    b.wing2 += delta;
-    b.anchor += delta;
+  // The unrotated path moves along, so that turning it later turns it where it now lies.
+  for (DTCurve* curve : {&shown, &base}) {
+    curve->start += delta;
+    for (uint32_t k = 0; k < curve->beziers.GetElemCount(); ++k) {
+      DTBezier& b = *curve->beziers.Pointer(k);
+      b.wing1 += delta;
+      b.wing2 += delta;
+      b.anchor += delta;
+    }
   }
   if (segment)
     for (uint32_t i = 0; i < segment->samples.GetElemCount(); ++i) *segment->samples.Pointer(i) += delta;
+  RebuildHandleList();
 }
 
 float DTCurveTransformation::PathLength() const {

@@ -8,6 +8,7 @@
 
 #include "kvcore/KVArray.h"
 #include "picture/records/FloatGeometry.h"
+#include "shapes/float/EditHandle.h"
 
 struct DTBezier {
   Vector2D wing1, wing2, anchor;
@@ -32,10 +33,13 @@ class DTCurveSegment {
   TKVArray<float> lengths;
 };
 
-class DTCurveTransformation {
+// The path's handles: 0 its start, k (1..n) the anchor of segment k - 1; while a point is
+// selected, n + 1 its incoming wing and n + 2 its outgoing wing. Edits are made on the shown path
+// and carried back into the unrotated one.
+class DTCurveTransformation : public DTEditHandle {
  public:
   DTCurveTransformation();
-  ~DTCurveTransformation();
+  ~DTCurveTransformation() override;
   DTCurveTransformation(DTCurveTransformation const&) = delete;
   DTCurveTransformation& operator=(DTCurveTransformation const&) = delete;
 
@@ -50,10 +54,29 @@ class DTCurveTransformation {
   // The direction along which mode 1 offsets points, from an angle in degrees.
   void SetRotationAngle(float degrees);
   void RotateCurve();
+  // Turns the path by `delta` radians, the angle kept in [0, 2pi); false when the angle stays.
+  bool RotateCurve(double delta);
+  // A new flattened path and handles.
   void RebuildCurve();
+  void RebuildHandleList();
+  // Selects point i (0 the start, k the anchor of segment k - 1, -1 none): false when it is
+  // selected already or beyond the last anchor.
+  bool SelectBezierPoint(int i);
+  int GetSelected() const { return selected; }
+  // Carries control point `index` of the shown path into the unrotated one (0 the start; i > 0
+  // component (i - 1) mod 3 -- wing1, wing2, anchor -- of segment (i - 1) / 3).
+  void UpdateMoveHandle(int index);
+  // Splits the segment within 4 pixels of `where` there, or appends a segment ending at it: the
+  // new anchor's handle id, or -1 when a handle lies under `where`.
+  int AddBezierPoint(Point const& where);
+  // Removes the start point or an anchor; false for a number outside 0..n or an empty path.
+  bool RemoveBezierPoint(int id);
   void GetCenter(Vector2D& out) const { out = shown.start; }
-  // Moves the shown path so that its start lies at `to`.
+  // Moves the whole path so that its start lies at `to`.
   void MoveBezier(Vector2D const& to);
+  uint32_t SegmentCount() const { return shown.beziers.GetElemCount(); }
+  DTCurve const& Shown() const { return shown; }
+  DTCurve const& Base() const { return base; }
   void Transform(Vector2D const& p, Vector2D& out, Vector2D const& reference) const;
 
   // The path's length: the last running length less the first (1).
@@ -72,11 +95,18 @@ class DTCurveTransformation {
   float GetCurveAngle() const { return curveAngle; }
   void SetCurveAngle(float radians) { curveAngle = radians; }
 
+ protected:
+  bool MoveHandlePriv(int id, Point const& where, bool mirror, bool toggleCorner) override;
+
  private:
+  // The shown path's control point `index` (numbered as for UpdateMoveHandle) of `curve`.
+  static Vector2D* ControlPoint(DTCurve& curve, int index);
+
   DTCurve shown;
   DTCurve base;
   float curveAngle = 0;
   DTCurveSegment* segment = nullptr;
+  int32_t selected = -1;
   uint8_t curveMode = 0;
   float textPosition = 0;
   Vector2D rotation{0, 1};
