@@ -2,6 +2,7 @@
 #include "app/AppleEvents.h"
 #include "app/dialogs/SysBeep.h"
 
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -363,8 +364,12 @@ void do_mouse_down(app::AppContext& context, Event& event) {
       break;
     case WindowPart::CloseBox:
       ArrowCursor();
-      if (platform::trackCloseBox(backend, *hit.window, event.where) && object && object->go_away)
-        object->go_away(object);
+      if (!platform::trackCloseBox(backend, *hit.window, event.where)) break;
+      if (object) {
+        if (object->go_away) object->go_away(object);
+      } else if (const std::function<void()> close = hit.window->closeAction()) {
+        close();  // a copy: closing may change the window's action
+      }
       break;
     default:
       break;  // the desktop and the border

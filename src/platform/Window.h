@@ -10,6 +10,7 @@
 #include "base/Geometry.h"
 #include "base/WindowId.h"
 
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,6 +53,10 @@ class Window {
     closeBox_ = closeBox;
     growBox_ = growBox;
   }
+  // What a click in the close box does for a window no program object answers for (a palette of
+  // the interface framework); without one the click does nothing.
+  void setCloseAction(std::function<void()> action) { closeAction_ = std::move(action); }
+  const std::function<void()>& closeAction() const { return closeAction_; }
   // A window may go without a title bar (and so without a close box): anchored palettes, tags.
   bool hasTitleBar() const { return titleBar_; }
   void setTitleBar(bool on) { titleBar_ = on; }
@@ -114,6 +119,7 @@ class Window {
   bool visible_;
   UpdateRegion updateRegion_;
   bool closeBox_;
+  std::function<void()> closeAction_;
   bool growBox_;
   bool sideTitleBar_ = false;
   bool titleBar_ = true;

@@ -49,6 +49,7 @@ void Palette::create() {
       made.setFrameBoxes(false, false);
     } else {
       made.setFrameBoxes(true, false);
+      made.setCloseAction([this] { closeFromBox(); });
     }
     // The rectangle is the content's: the frame goes around it.
     const platform::Rect structure = platform::structureForContent(platform::frameStyle(made), content);
@@ -59,6 +60,13 @@ void Palette::create() {
     installWindowEventHandler(kPaletteWindowEvents);
   }
   Framework::Palette::create();
+}
+
+// A palette shown through a source is put away through it, so the menu item that toggles the
+// same source agrees; one without a source just hides.
+void Palette::closeFromBox() {
+  if (DataSource<bool>* shown = visibleBinding.getTypedSource()) shown->setValue(false);
+  else hide();
 }
 
 void Palette::show() {

@@ -32,6 +32,8 @@ class Palette : public Framework::Palette, public EventHandler {
   // screen's corner when the palette is anchored or a child.
   platform::Point screenPosition() const;
   bool placedAgainstScreen() const { return getAnchorStyle() != 0 || child; }
+  // A click in the close box of a free palette.
+  void closeFromBox();
 
  private:
   platform::Window* window = nullptr;
