@@ -207,7 +207,7 @@ TEST(HooksRegistry, LookupsFindRecordsWithOrWithoutTheirNamespace) {
   };
   for (const Case& c : cases) EXPECT_EQ(hooks_registry::listed(c.type, c.accessor), c.listed) << c.type;
   EXPECT_EQ(hooks_registry::not_built_count("NoSuchHooks"), 0u);
-  EXPECT_EQ(hooks_registry::not_built_count("ToolHooks"), 3u) << "the tools' slots not built yet";
+  EXPECT_EQ(hooks_registry::not_built_count("ToolHooks"), 2u) << "the tools' slots not built yet";
 }
 
 }  // namespace

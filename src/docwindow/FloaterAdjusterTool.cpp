@@ -1,0 +1,22 @@
+#include "docwindow/FloaterAdjusterTool.h"
+
+#include "docwindow/ToolHooks.h"
+#include "docwindow/TsryEditArea.h"
+
+void CFloaterAdjusterTool::OnMouseDown(DocEvent const& event) {
+  CTool::OnMouseDown(event);
+  AdjustLayer(event);
+  active = false;
+  CTool::OnMouseUp(event);
+}
+
+void CFloaterAdjusterTool::OnTrackCursor(DocEvent const& event) { TrackFloaterAdjuster(event); }
+
+void CFloaterAdjusterTool::BeginTool(short) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  if (auto draw = tool_hooks().draw_floater_handles; draw && area) draw(*area);
+}
+
+void CFloaterAdjusterTool::EndTool(short) {
+  if (auto hide = tool_hooks().hide_floater_handles) hide(nullptr);
+}
