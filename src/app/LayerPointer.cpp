@@ -130,7 +130,8 @@ bool floats_on_layer(canvas* doc, cruiser* t) {
 
 // The press before the drag: the double click and floating the selection. 1 goes on to the
 // target, 0 ends the press; `floated_copy` tells a copy was floated.
-int press(DocEvent const& e, canvas* doc, bool copy, bool use_current, bool treat_as_inside, bool& floated_copy) {
+int press(DocEvent const& e, canvas* doc, bool copy, bool use_current, bool treat_as_inside,
+          bool& floated_copy) {
   floated_copy = false;
   std::uint64_t const now = platform::clock().ticks();
   for (int pass = 0; pass < 2; ++pass) {
@@ -143,7 +144,8 @@ int press(DocEvent const& e, canvas* doc, bool copy, bool use_current, bool trea
     }
     gLastPress = PointerPress{true, now, local_of(e)};
     bool rectangular = false;
-    bool const in = treat_as_inside || in_a_selection(doc, Point{short(e.docPoint.y), short(e.docPoint.x)}, &rectangular);
+    bool const in =
+        treat_as_inside || in_a_selection(doc, Point{short(e.docPoint.y), short(e.docPoint.x)}, &rectangular);
     if (pass == 1 || !in) break;
     cruiser* current = doc->current_layer;
     picture* source = current && kind_of(current).real_picture ? static_cast<picture*>(current) : doc;
@@ -176,24 +178,25 @@ Point drag(DocEvent const& e, canvas* doc, Rect const& p) {
   Point last = start;
   bool motion = false;
   drag_delta_x = drag_delta_y = 0;
-  platform::trackMouse(*backend, platform::Point{e.globalPoint.x, e.globalPoint.y}, [&](platform::Point screen) {
-    if (!doc->current_layer) return;
-    DocEvent const at(e.window, WinPoint(screen.x, screen.y), false, e.modifiers);
-    if (!motion && !left_dead_zone(pressWindow, local_of(at))) return;
-    motion = true;
-    Point const now = clamp(at.docPoint.x, at.docPoint.y);
-    if (now.h == last.h && now.v == last.v) return;
-    last = now;
-    drag_delta_x = short(now.h - start.h);
-    drag_delta_y = short(now.v - start.v);
-    Rect const there = moved(p, drag_delta_x, drag_delta_y);
-    palette_update_floater_rect_info(there, false);
-    Rect const next = grown(there, margin);
-    Rect redraw = union_rect(previous, next);
-    inval_picture_rect(doc, &redraw);
-    previous = next;
-    show_now();
-  });
+  platform::trackMouse(*backend, platform::Point{e.globalPoint.x, e.globalPoint.y},
+                       [&](platform::Point screen) {
+                         if (!doc->current_layer) return;
+                         DocEvent const at(e.window, WinPoint(screen.x, screen.y), false, e.modifiers);
+                         if (!motion && !left_dead_zone(pressWindow, local_of(at))) return;
+                         motion = true;
+                         Point const now = clamp(at.docPoint.x, at.docPoint.y);
+                         if (now.h == last.h && now.v == last.v) return;
+                         last = now;
+                         drag_delta_x = short(now.h - start.h);
+                         drag_delta_y = short(now.v - start.v);
+                         Rect const there = moved(p, drag_delta_x, drag_delta_y);
+                         palette_update_floater_rect_info(there, false);
+                         Rect const next = grown(there, margin);
+                         Rect redraw = union_rect(previous, next);
+                         inval_picture_rect(doc, &redraw);
+                         previous = next;
+                         show_now();
+                       });
   delta = Point{drag_delta_y, drag_delta_x};
   drag_delta_x = drag_delta_y = 0;
   return delta;
@@ -225,7 +228,8 @@ struct Band {
     if (!window) return;
     Rect image = area->GetImageRect();
     platform::Point const o = platform::contentOrigin(*window);
-    platform::Rect const clip{o.x + image.left, o.y + image.top, image.right - image.left, image.bottom - image.top};
+    platform::Rect const clip{o.x + image.left, o.y + image.top, image.right - image.left,
+                              image.bottom - image.top};
     int const l = o.x + std::min(a.h, b.h), r = o.x + std::max(a.h, b.h);
     int const t = o.y + std::min(a.v, b.v), btm = o.y + std::max(a.v, b.v);
     window->overlay().drawPolyline({{l, t}, {r, t}, {r, btm}, {l, btm}}, true, clip);
@@ -240,21 +244,22 @@ void floaters_rt_select_down(DocEvent const& e, canvas* doc) {
   Band band{e.area, local_of(e), local_of(e)};
   DocPoint const anchor = e.docPoint;
   DocPoint end = anchor;
-  platform::trackMouse(*backend, platform::Point{e.globalPoint.x, e.globalPoint.y}, [&](platform::Point screen) {
-    DocEvent const at(e.window, WinPoint(screen.x, screen.y), false, e.modifiers);
-    Point const w = local_of(at);
-    if (w.h == band.b.h && w.v == band.b.v) return;
-    if (band.shown) band.Invert();
-    band.b = w;
-    end = at.docPoint;
-    if (w.h != band.a.h || w.v != band.a.v) band.Invert();
-    show_now();
-  });
+  platform::trackMouse(*backend, platform::Point{e.globalPoint.x, e.globalPoint.y},
+                       [&](platform::Point screen) {
+                         DocEvent const at(e.window, WinPoint(screen.x, screen.y), false, e.modifiers);
+                         Point const w = local_of(at);
+                         if (w.h == band.b.h && w.v == band.b.v) return;
+                         if (band.shown) band.Invert();
+                         band.b = w;
+                         end = at.docPoint;
+                         if (w.h != band.a.h || w.v != band.a.v) band.Invert();
+                         show_now();
+                       });
   if (band.shown) band.Invert();
   show_now();
   if (!band_selects(band.a, band.b)) return;
-  Rect const r{short(std::min(anchor.y, end.y)), short(std::min(anchor.x, end.x)), short(std::max(anchor.y, end.y)),
-               short(std::max(anchor.x, end.x))};
+  Rect const r{short(std::min(anchor.y, end.y)), short(std::min(anchor.x, end.x)),
+               short(std::max(anchor.y, end.y)), short(std::max(anchor.x, end.x))};
   pick_floaters_within(doc, r, toggle);
   host_menu_update();
 }

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 
-bool is_double_click(PointerPress const& previous, std::uint64_t ticks, Point at, std::uint64_t double_ticks) {
+bool is_double_click(PointerPress const& previous, std::uint64_t ticks, Point at,
+                     std::uint64_t double_ticks) {
   if (!previous.known || ticks < previous.ticks || ticks - previous.ticks > double_ticks) return false;
-  return std::abs(at.h - previous.at.h) <= kDoubleClickReach && std::abs(at.v - previous.at.v) <= kDoubleClickReach;
+  return std::abs(at.h - previous.at.h) <= kDoubleClickReach &&
+         std::abs(at.v - previous.at.v) <= kDoubleClickReach;
 }
 
 bool left_dead_zone(Point press, Point at) {
