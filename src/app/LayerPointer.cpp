@@ -6,6 +6,7 @@
 
 #include "app/FloaterHandlesTool.h"
 #include "app/LayerCornerInfo.h"
+#include "app/LayerHandleDrags.h"
 #include "app/dialogs/Cursor.h"
 #include "base/Clock.h"
 #include "docwindow/DocEvent.h"
@@ -24,6 +25,7 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
+#include "picture/model/UndoSave.h"
 #include "picture/records/RectOps.h"
 #include "picture/records/ShapeHitTestHooks.h"
 #include "picture/tree/LayerVisitors.h"
@@ -38,6 +40,7 @@
 #include "selection/SelectionCommands.h"
 #include "selection/SelectionQueries.h"
 #include "selection/StrokeSelection.h"
+#include "text/TextObject.h"
 #include "textui/TextSettings.h"
 
 namespace {
@@ -266,6 +269,33 @@ void floaters_rt_select_down(DocEvent const& e, canvas* doc) {
 
 bool locked(cruiser const* item) { return (item->flags & kCruiserLocked) != 0; }
 
+// A press on a text layer's shadow moves the shadow with the pointer: one undo step of the text's
+// settings, the offset moved by each step's displacement in picture pixels.
+void shadow_drag(DocEvent const& e, text_cruiser* t) {
+  platform::Backend* backend = window_object_hooks().backend;
+  if (!backend || !e.area || !t->text) return;
+  init_operations_undo(kMenuTextTextHandles);
+  add_undo_text_parameters(t);
+  done_with_undo();
+  Point last = local_of(e);
+  platform::trackMouse(
+      *backend, platform::Point{e.globalPoint.x, e.globalPoint.y}, [&](platform::Point screen) {
+        DocEvent const at(e.window, WinPoint(screen.x, screen.y), false, e.modifiers);
+        Point now = local_of(at);
+        if (now.h == last.h && now.v == last.v) return;
+        int32_t from[2], to[2];
+        e.area->window_point_to_picture_fixed(&last, from);
+        e.area->window_point_to_picture_fixed(&now, to);
+        last = now;
+        t->text->MoveShadowOffset(
+            Vector2D(float((to[0] - from[0]) / 65536.0), float((to[1] - from[1]) / 65536.0)));
+        t->text->RedrawFloater();
+        show_now();
+      });
+  e.doc->changed = true;
+  set_text_settings_for(1);
+}
+
 }  // namespace
 
 PointerPress& last_pointer_press() { return gLastPress; }
@@ -391,7 +421,13 @@ bool ptr_down(DocEvent const& e, bool copy, bool use_current, bool treat_as_insi
     return false;
   }
   reset_lists();
-  if (kind_of(target).text_item) set_text_settings_for(on_shadow ? 1 : 0);
+  if (kind_of(target).text_item) {
+    if (on_shadow) {
+      shadow_drag(e, static_cast<text_cruiser*>(target));
+      return false;
+    }
+    set_text_settings_for(0);
+  }
   Point const delta = drag(e, doc, p);
   if (!doc->current_layer) return false;
   move_layers(doc, delta, fresh_copies);

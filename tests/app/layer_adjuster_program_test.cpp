@@ -6,6 +6,7 @@
 // of the picture (JOT_WRITE_REFERENCES=1 writes them anew; look at them before keeping them).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,18 @@
 #include "ReferenceScreens.h"
 #include "app/CommandsTable.h"
 #include "app/FloaterHandlesTool.h"
+#include "docwindow/TextTool.h"
 #include "docwindow/ToolSelector.h"
 #include "picture/commands/LayerBounds.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
+#include "picture/model/TextCruiser.h"
+#include "picture/model/UndoFrame.h"
 #include "picture/tree/LayerCreate.h"
 #include "picture/tree/LayerVisitors.h"
 #include "selection/FloaterSelection.h"
 #include "shapes/ShapeCreate.h"
+#include "text/TextObject.h"
 
 namespace {
 
@@ -206,6 +211,87 @@ TEST_F(LayerAdjusterProgram, ARubberBandSelectsWhatItTouchesAndShiftDeselects) {
   DragFrom(140, 100, 30, 30, platform::kShift);
   EXPECT_FALSE(l->selected) << "Shift on a selected layer deselects it";
   ExpectBounds(l, kBlock, "and moves nothing");
+}
+
+TEST_F(LayerAdjusterProgram, APressOnATextsShadowMovesTheShadowAndOnItsLettersTheLayer) {
+  canvas* doc = Doc();
+  int32_t const at[2] = {100 * 65536, 120 * 65536};
+  text_cruiser* t = new_text(at, doc, const_cast<CanvasTransforms*>(&program.Area()->GetTransforms()));
+  ASSERT_NE(t, nullptr);
+  insqueue(doc->members.prev, t);
+  set_floating_picture(doc, t);
+  t->text->ChangeText("Shadow");
+  t->text->SetShadowMethod(1);
+  t->text->SetShadowOffset(Vector2D(30, 30));
+  t->text->RedrawCompletelyFloater();
+  program.Settle();
+  Run("Toolbox|Layer_Adjuster");
+  // A picture point covered by the shadow alone, and one by the letters.
+  std::optional<Point> shadowOnly, letters;
+  for (int y = t->bounds.top; y < t->bounds.bottom + 40; ++y)
+    for (int x = t->bounds.left; x < t->bounds.right + 40; ++x) {
+      platform::Point const s = At(x, y);
+      platform::Rect const content = platform::contentRect(*program.Area()->GetWindow());
+      unsigned char body = 0, shadow = 0;
+      bool behind = true;
+      compute_text_mask_pixels(*program.Area(), t, &body, &shadow, behind,
+                               Point{short(s.y - content.y), short(s.x - content.x)}, false);
+      if (body == 0 && shadow > 200 && !shadowOnly) shadowOnly = Point{short(y), short(x)};
+      if (body > 200 && shadow == 0 && !letters) letters = Point{short(y), short(x)};
+    }
+  ASSERT_TRUE(shadowOnly && letters);
+  Vector2D offset, centre;
+  t->text->GetShadowOffset(offset);
+  t->text->GetCenter(centre);
+
+  DragFrom(shadowOnly->h, shadowOnly->v, 10, 6);
+  Vector2D moved;
+  t->text->GetShadowOffset(moved);
+  EXPECT_NEAR(moved.x, offset.x + 10, 0.5);
+  EXPECT_NEAR(moved.y, offset.y + 6, 0.5);
+  Vector2D still;
+  t->text->GetCenter(still);
+  EXPECT_NEAR(still.x, centre.x, 1e-3) << "the letters stay";
+  ASSERT_NE(top_undo_frame(doc), nullptr);
+  EXPECT_EQ(top_undo_frame(doc)->menu_text_id, 314);
+  program.Key('z', platform::kControl);
+  t->text->GetShadowOffset(moved);
+  EXPECT_NEAR(moved.x, offset.x, 1e-3);
+  EXPECT_NEAR(moved.y, offset.y, 1e-3);
+
+  short const left = t->bounds.left;
+  DragFrom(letters->h, letters->v, 20, 0);
+  EXPECT_EQ(t->bounds.left, left + 20) << "the layer moves";
+  t->text->GetCenter(still);
+  EXPECT_NEAR(still.x, centre.x + 20, 0.5) << "the layer moves";
+  t->text->GetShadowOffset(moved);
+  EXPECT_NEAR(moved.x, offset.x, 1e-3) << "with its shadow where it was beside it";
+}
+
+TEST_F(LayerAdjusterProgram, AShapeMovesByItsPointsAndUndoPutsThemBack) {
+  shape* s = create_shape(Doc(), Rect{60, 80, 140, 200}, kShapeRectangle);
+  ASSERT_NE(s, nullptr);
+  deselect_floater(Doc(), false);
+  program.Settle();
+  auto points = [s] {
+    std::vector<int32_t> all;
+    for (control_point const& c : s->points) all.insert(all.end(), c.anchor, c.anchor + 2);
+    return all;
+  };
+  std::vector<int32_t> const before = points();
+  ASSERT_FALSE(before.empty());
+  Run("Toolbox|Layer_Adjuster");
+  // A filled rectangle is hit inside; without a fill, on its outline.
+  DragFrom(s->filled() ? 140 : 80, 100, 30, -20);
+  std::vector<int32_t> expected = before;
+  for (size_t i = 0; i < expected.size(); i += 2) {
+    expected[i] += 30 * 65536;
+    expected[i + 1] -= 20 * 65536;
+  }
+  EXPECT_EQ(points(), expected);
+  ExpectBounds(s, Moved(Rect{60, 80, 140, 200}, 30, -20), "the bounds follow the points");
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(points(), before);
 }
 
 TEST_F(LayerAdjusterProgram, HandlesShowAtRestUnderTheLayerAdjusterOnly) {
