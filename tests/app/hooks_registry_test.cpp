@@ -155,10 +155,11 @@ TEST_F(StartedProgram, APlantedNullSlotThatIsNotListedFailsTheCheck) {
 }
 
 TEST_F(StartedProgram, AListedSlotThatIsInstalledFailsTheCheck) {
-  ScopedHook adjuster(
-      tool_hooks().ptr_down, +[](DocEvent const&, bool, bool, bool) { return false; });
-  EXPECT_EQ(app::hooksProblems(), std::vector<std::string>{"tool_hooks().ptr_down is installed but listed as "
-                                                           "not built (the layer adjuster tool)"});
+  ScopedHook hotSpots(
+      tool_hooks().rt_frisket_hotspots, +[](TsryEditArea*, Point) { return short(-1); });
+  EXPECT_EQ(app::hooksProblems(),
+            std::vector<std::string>{"tool_hooks().rt_frisket_hotspots is installed but "
+                                     "listed as not built (the selection tools' hot spots)"});
 }
 
 TEST(HooksRegistry, EveryRecordHasOneRowAndAStartUpRowThatExists) {
