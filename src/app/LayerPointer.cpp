@@ -10,6 +10,7 @@
 #include "app/dialogs/Cursor.h"
 #include "base/Clock.h"
 #include "docwindow/DocEvent.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/TextTool.h"
 #include "docwindow/ToolHooks.h"
 #include "docwindow/ToolSelector.h"
@@ -49,7 +50,10 @@ constexpr std::uint8_t kOpaqueLimit = 255;  // a transparency below this is some
 
 PointerPress gLastPress;
 
+// Draws what was invalidated at once (the windows' update events) and puts it on the screen: a
+// drag follows the pointer inside its own tracking, where no update event would be served.
 void show_now() {
+  if (auto updates = docwindow_hooks().handle_update_events) updates();
   if (platform::Backend* b = window_object_hooks().backend) b->present();
 }
 

@@ -5,8 +5,7 @@
 
 void CFloaterAdjusterTool::OnMouseDown(DocEvent const& event) {
   CTool::OnMouseDown(event);
-  AdjustLayer(event);
-  active = false;
+  AdjustLayer(event);  // the dropper (Alt+Shift) leaves the tool active for its moves and release
   CTool::OnMouseUp(event);
 }
 

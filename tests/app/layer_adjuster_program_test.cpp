@@ -14,6 +14,7 @@
 #include "ReferenceScreens.h"
 #include "app/CommandsTable.h"
 #include "app/FloaterHandlesTool.h"
+#include "app/LayerPointer.h"
 #include "docwindow/TextTool.h"
 #include "docwindow/ToolSelector.h"
 #include "picture/commands/LayerBounds.h"
@@ -46,6 +47,7 @@ class LayerAdjusterProgram : public ::testing::Test {
     ASSERT_TRUE(program.started) << program.failure;
     ASSERT_NE(program.Area(), nullptr);
     CToolSelector::Instance().SetNewTool(kBrushTool);
+    last_pointer_press() = PointerPress{};  // a press of another test's program is no press here
   }
   static canvas* Doc() { return canvas::main_buffer; }
   // An image layer opaque over kBlock in colour bands, no layer current afterwards.
@@ -143,7 +145,19 @@ TEST_F(LayerAdjusterProgram, ADragMovesTheLayerAnAltDragACopyAndUndoTakesBothBac
   Run("Toolbox|Layer_Adjuster");
   ASSERT_EQ(CToolSelector::CurrentTool(), kLayerAdjuster);
 
-  DragFrom(140, 100, 40, 20);
+  // Mid-drag (the release not handed over yet) the layer shows displaced with the pointer: the
+  // corner it left is bare, and the picture right of where it was shows it.
+  program.backend().captureAfter(7);
+  program.Stroke(Drag(At(140, 100), 40, 20, 0, 8));
+  program.Wait(1000, 250);
+  platform::Surface const& mid = program.backend().captured();
+  ASSERT_FALSE(mid.empty());
+  auto shown = [&mid, this](int x, int y) {
+    platform::Point const s = At(x, y);
+    return mid.row(s.y)[s.x] & 0xFFFFFFu;
+  };
+  EXPECT_EQ(shown(82, 64), 0xFFFFFFu) << "the corner the layer left";
+  EXPECT_NE(shown(205, 100), 0xFFFFFFu) << "where it came";
   EXPECT_EQ(Doc()->current_layer, original) << "the layer under the pointer is picked";
   ExpectBounds(original, Moved(kBlock, 40, 20), "moved");
   EXPECT_EQ(Pixels(original), pixels);
