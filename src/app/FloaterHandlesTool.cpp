@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "app/LayerHandleDrags.h"
+#include "app/LayerPointer.h"
 #include "app/dialogs/Cursor.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolHooks.h"
+#include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "picture/hooks/PictureHooks.h"
@@ -223,11 +225,9 @@ struct RestingHandles {
 
 void draw_floater_handles(TsryEditArea& area) {
   hide_floater_handles(nullptr);  // one layer is current: one set of handles in the program
-  cruiser* l = handled_layer(area.GetCanvas());
-  // Shape and text layers show theirs while a drag runs only: at rest they would cover the shape
-  // tools' own display under every tool until the layer adjuster shows them.
-  LayerKind const* kind = l ? &kind_of(l) : nullptr;
-  if (kind && (kind->shape_item || kind->group || kind->text_item)) l = nullptr;
+  // At rest the handles belong to the layer adjuster: under the other tools they would cover
+  // the shape tools' own display; a drag shows them while it runs.
+  cruiser* l = CToolSelector::CurrentTool() == kLayerAdjusterTool ? handled_layer(area.GetCanvas()) : nullptr;
   if (l && window_points(area, l, resting.at)) {
     invert_handles(area, resting.at);
     resting.area = &area;
@@ -300,4 +300,6 @@ void install_floater_handle_hooks() {
   tool_hooks().floater_handles_proc = floater_handles_proc;
   tool_hooks().rt_floater_hotspots = rt_floater_hotspots;
   tool_hooks().draw_floater_handles = draw_floater_handles;
+  tool_hooks().hide_floater_handles = hide_floater_handles;
+  install_layer_pointer();
 }

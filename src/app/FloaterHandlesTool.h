@@ -30,5 +30,5 @@ short rt_floater_hotspots(TsryEditArea* area, Point local);
 // that nothing follows for the tool (false either way).
 bool floater_handles_proc(DocEvent& event, bool* hit);
 
-// Installs the two above in the tools' record.
+// Installs the handles' functions and the layer pointer's press in the tools' record.
 void install_floater_handle_hooks();

@@ -18,6 +18,8 @@ struct ToolHooks {
   short (*rt_floater_hotspots)(TsryEditArea* area, Point local) = nullptr;
   // Shows the current layer's handles where they now lie, after the window's picture is drawn.
   void (*draw_floater_handles)(TsryEditArea& area) = nullptr;
+  // Takes the handles off (in any window when null), as the layer adjuster goes.
+  void (*hide_floater_handles)(TsryEditArea* area) = nullptr;
   // The handle (0-7) of the selection under a picture point, or -1.
   short (*rt_frisket_hotspots)(TsryEditArea* area, Point doc) = nullptr;
   // Starts the dropper; `multi` loads several colours.

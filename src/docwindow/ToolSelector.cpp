@@ -2,6 +2,7 @@
 
 #include "docwindow/BrushTool.h"
 #include "docwindow/DropperTool.h"
+#include "docwindow/FloaterAdjusterTool.h"
 #include "docwindow/MagicWandTool.h"
 #include "docwindow/SubstitutedBrushTools.h"
 #include "docwindow/ShapeTools.h"
@@ -25,6 +26,7 @@ struct ToolMaker {
     static constexpr MakeTool make = [] { return static_cast<CTool*>(new cls); }; \
   };
 BUILT_TOOL(CBrushTool)
+BUILT_TOOL(CFloaterAdjusterTool)
 BUILT_TOOL(CShapeRectTool)
 BUILT_TOOL(CMagicWandTool)
 BUILT_TOOL(CShapeOvalTool)

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/UndoHooks.h"
+#include "picture/model/LayerKinds.h"
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
@@ -85,6 +87,11 @@ bool translate_selected_friskets(queue* q, int32_t dx, int32_t dy) {
 }
 
 void offset_floater(cruiser* item, short dh, short dv) {
+  // Shapes and texts are drawn from their own geometry: it moves, and their bounds follow it.
+  if (kind_of(item).vector && undo_hooks().shape_trans_fixed) {
+    undo_hooks().shape_trans_fixed(item, int32_t(dh) * 65536, int32_t(dv) * 65536);
+    return;
+  }
   item->bounds.left = short(item->bounds.left + dh);
   item->bounds.right = short(item->bounds.right + dh);
   item->bounds.top = short(item->bounds.top + dv);

@@ -50,7 +50,7 @@ void link_copy(canvas* doc, cruiser* item, cruiser* copy) {
 
 constexpr BareToken kDuplicateToken{"floating_duplicate_selection", kTokenFloatDuplicate,
                                     kNeedsDocument | kNeedsFloatingLayer, "floating_duplicate_selection\n",
-                                    duplicate_selected_floater};
+                                    [] { duplicate_selected_floater(); }};
 
 }  // namespace
 
@@ -74,16 +74,16 @@ void option_copy_proc(cruiser* item) {
   if (kind_of(item).carries_members) copied_holders.push_back(item);
 }
 
-void duplicate_selected_floater() {
+bool duplicate_selected_floater() {
   canvas* doc = canvas::main_buffer;
-  if (!doc || !doc->current_layer) return;
+  if (!doc || !doc->current_layer) return false;
   host_set_cursor(kCursorBusy);
   copy_memory_error = false;
   copy_aborted = false;
   copied_holders.clear();
   if (!init_operations_undo(kMenuTextDuplicateLayer)) {
     host_stop_alert(kAlertUndoPlaneCopy);
-    return;
+    return false;
   }
   for_all_selected_floaters(option_copy_proc);
   copied_holders.clear();
@@ -92,7 +92,7 @@ void duplicate_selected_floater() {
     undo(true);
     host_mask_list_reset();
     host_flo_reset(true);
-    return;
+    return false;
   }
   doc->changed = true;
   host_mask_list_reset();
@@ -100,6 +100,7 @@ void duplicate_selected_floater() {
   flo_accomodate();
   if (copy_memory_error) host_stop_alert(kAlertOutOfMemory);
   rec_float_duplicate();
+  return true;
 }
 
 void rec_float_duplicate() { rec_token(kTokenFloatDuplicate); }

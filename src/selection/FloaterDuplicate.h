@@ -24,8 +24,9 @@ void option_copy_proc(cruiser* item);
 // With a current layer: duplicates every selected layer in one undo step and records token 96. A
 // layer holding floating selections is copied with them, and they are not copied again inside it.
 // Stopped by the user, the step is rolled back and nothing is recorded; when memory ran out the
-// copies made so far stay and stop alert 11 tells why the rest are missing.
-void duplicate_selected_floater();
+// copies made so far stay and stop alert 11 tells why the rest are missing. False when nothing was
+// copied: no current layer, no undo frame, or stopped.
+bool duplicate_selected_floater();
 
 void rec_float_duplicate();
 // The handler of "floating_duplicate_selection" (see ScriptHandler.h for the modes): played back,

@@ -155,10 +155,11 @@ TEST_F(StartedProgram, APlantedNullSlotThatIsNotListedFailsTheCheck) {
 }
 
 TEST_F(StartedProgram, AListedSlotThatIsInstalledFailsTheCheck) {
-  ScopedHook adjuster(
-      tool_hooks().ptr_down, +[](DocEvent const&, bool, bool, bool) { return false; });
-  EXPECT_EQ(app::hooksProblems(), std::vector<std::string>{"tool_hooks().ptr_down is installed but listed as "
-                                                           "not built (the layer adjuster tool)"});
+  ScopedHook hotSpots(
+      tool_hooks().rt_frisket_hotspots, +[](TsryEditArea*, Point) { return short(-1); });
+  EXPECT_EQ(app::hooksProblems(),
+            std::vector<std::string>{"tool_hooks().rt_frisket_hotspots is installed but "
+                                     "listed as not built (the selection tools' hot spots)"});
 }
 
 TEST(HooksRegistry, EveryRecordHasOneRowAndAStartUpRowThatExists) {
@@ -207,7 +208,7 @@ TEST(HooksRegistry, LookupsFindRecordsWithOrWithoutTheirNamespace) {
   };
   for (const Case& c : cases) EXPECT_EQ(hooks_registry::listed(c.type, c.accessor), c.listed) << c.type;
   EXPECT_EQ(hooks_registry::not_built_count("NoSuchHooks"), 0u);
-  EXPECT_EQ(hooks_registry::not_built_count("ToolHooks"), 3u) << "the tools' slots not built yet";
+  EXPECT_EQ(hooks_registry::not_built_count("ToolHooks"), 2u) << "the tools' slots not built yet";
 }
 
 }  // namespace

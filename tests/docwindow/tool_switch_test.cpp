@@ -261,12 +261,13 @@ TEST_F(ToolSwitch, ToolCommandsPickTheirTools) {
     short tool;
     bool needsFlag;  // acts only when the caller's flag is set
     bool segmented;  // the brush's draw style afterwards
-  } const cases[] = {{"CMDSetBrushTool", 1, false, false},     {"CMDSetBrushLineTool", 1, false, true},
-                     {"CMDSetMagicWandTool", 6, true, false},  {"CMDSetRectShapeTool", 11, true, false},
-                     {"CMDSetOvalShapeTool", 12, true, false}, {"CMDSetDropperTool", 27, true, false},
-                     {"CMDSetEraserTool", 26, false, false},   {"CMDSetDodgeTool", 19, false, false},
-                     {"CMDSetBurnTool", 20, false, false},     {"CMDSetRubberStampTool", 25, false, false},
-                     {"CMDSetClonerTool", 24, false, false}};
+  } const cases[] = {
+      {"CMDSetBrushTool", 1, false, false},     {"CMDSetBrushLineTool", 1, false, true},
+      {"CMDSetMagicWandTool", 6, true, false},  {"CMDSetRectShapeTool", 11, true, false},
+      {"CMDSetOvalShapeTool", 12, true, false}, {"CMDSetDropperTool", 27, true, false},
+      {"CMDSetEraserTool", 26, false, false},   {"CMDSetDodgeTool", 19, false, false},
+      {"CMDSetBurnTool", 20, false, false},     {"CMDSetRubberStampTool", 25, false, false},
+      {"CMDSetClonerTool", 24, false, false},   {"CMDSetFloatingSelectionTool", 2, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     CommandHandler handler = bound_command_handler(c.command);
@@ -288,8 +289,7 @@ TEST_F(ToolSwitch, ToolCommandsPickTheirTools) {
   }
   brush_stroke_state().straightLine = false;
   // Tools whose classes are not part of the program have no command to pick them.
-  for (const char* command :
-       {"CMDSetLassoTool", "CMDSetFloatingSelectionTool", "CMDSetBucketTool", "CMDSetPerspectiveGridTool"})
+  for (const char* command : {"CMDSetLassoTool", "CMDSetBucketTool", "CMDSetPerspectiveGridTool"})
     EXPECT_EQ(bound_command_handler(command), nullptr) << command;
 }
 

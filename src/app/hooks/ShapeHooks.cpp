@@ -7,6 +7,7 @@
 #include "picture/hooks/SelectionPathHooks.h"
 #include "picture/hooks/UndoHooks.h"
 #include "picture/model/Shape.h"
+#include "picture/model/TextCruiser.h"
 #include "picture/records/ShapeHitTestHooks.h"
 #include "shapes/ControlPointSelection.h"
 #include "shapes/SelectionPath.h"
@@ -39,7 +40,14 @@ namespace app {
 namespace {
 
 void TransFixedItem(cruiser* item, int32_t dh, int32_t dv) {
-  if (item && kind_of(item).shape_item) shape_trans_fixed(static_cast<shape*>(item), dh, dv);
+  if (!item) return;
+  if (kind_of(item).shape_item) shape_trans_fixed(static_cast<shape*>(item), dh, dv);
+  if (CText* text = kind_of(item).text_item ? static_cast<text_cruiser*>(item)->text : nullptr) {
+    Vector2D c;
+    text->GetCenter(c);
+    text->SetCenter(Vector2D(float(c.x + dh / 65536.0), float(c.y + dv / 65536.0)));
+    text->UpdateFloaterBounds();
+  }
 }
 
 }  // namespace

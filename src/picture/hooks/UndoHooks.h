@@ -40,7 +40,7 @@ struct UndoHooks {
   void (*apply_layer_mask)(cruiser* item) = nullptr;
   void (*new_layer_mask_from_trans)(cruiser* item) = nullptr;
   // Shapes: an attribute record exchanged with its shape (the shape library knows the words),
-  // a fixed-point move, the bounds recomputed.
+  // a fixed-point move of a shape's points or a text's placement, the bounds recomputed.
   void (*swap_shape_attributes)(struct undo_shape_attr* rec) = nullptr;
   void (*swap_shape_data)(struct undo_shape_data* rec) = nullptr;  // the point handle and words
   void (*shape_trans_fixed)(cruiser* shape, int32_t dh, int32_t dv) = nullptr;

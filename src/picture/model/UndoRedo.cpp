@@ -96,6 +96,11 @@ void redo_floating_picture() { host_flo_reset(false); }
 
 // Moves an item and, for a group, its members.
 void add_delta_group(cruiser* item, int dh, int dv) {
+  // Shapes and texts are drawn from their own geometry: it moves, and their bounds follow it.
+  if (kind_of(item).vector && undo_hooks().shape_trans_fixed) {
+    undo_hooks().shape_trans_fixed(item, dh * 65536, dv * 65536);
+    return;
+  }
   item->origin_h = short(item->origin_h + dh);
   item->origin_v = short(item->origin_v + dv);
   offset_rect(item->bounds, dh, dv);

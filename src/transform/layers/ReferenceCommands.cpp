@@ -8,6 +8,7 @@
 #include "picture/tree/LayerDuplicate.h"
 #include "picture/tree/LayerNaming.h"
 #include "selection/FloaterSelection.h"
+#include "selection/SelectionViewHooks.h"
 #include "transform/ReferenceMapping.h"
 #include "transform/layers/PlaceHooks.h"
 #include "transform/layers/ReferenceLayers.h"
@@ -26,8 +27,12 @@ layer* current_reference(canvas* doc) {
   return l && l->floating && l->reference_kind != 0 ? l : nullptr;
 }
 
+// The new reference layer becomes current under the layer adjuster, which shows its handles.
+constexpr short kLayerAdjusterTool = 2;
+
 void finish(canvas* doc, layer* l) {
   set_floating_picture(doc, l);
+  view_set_tool(kLayerAdjusterTool);
   host_floater_inval(l);
 }
 
