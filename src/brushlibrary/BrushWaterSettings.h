@@ -27,8 +27,6 @@ void set_resat_taper(long value);
 void resat_taper_changeproc();
 void resat_taper_respond_proc();
 void resat_taper_stuffer(slider* s);
-// The taper slider's readout: e^value with one decimal.
-void resat_taper_report_proc(long value, unsigned char* text, bool flag);
 
 // The wind direction in radians from a drag to (dx, dy) pixels from the dial's centre (y down);
 // false, nothing changed, when the point lies within 3 pixels of the centre.
