@@ -177,6 +177,15 @@ bool wind_direction_from_drag(double dx, double dy, float& theta) {
   return true;
 }
 
+bool wind_direction_drag_to(double dx, double dy) {
+  float theta = 0;
+  if (!wind_direction_from_drag(dx, dy, theta) || theta == bdef.diffuse_direction) return false;
+  bdef.diffuse_direction = theta;
+  palette_update_void(kCatWindDial, true);
+  wind_direction_update_proc(true);
+  return true;
+}
+
 short wind_direction_degrees(float theta) {
   const auto scaled = std::int64_t(std::trunc(57.295776 * double(theta) * 65536.0));
   const long degrees = long((scaled + 32768) >> 16);

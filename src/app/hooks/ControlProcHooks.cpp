@@ -8,6 +8,7 @@
 #include "palettes/ControlProcedures.h"
 #include "palettes/FloThumbList.h"
 #include "palettes/PaletteControls.h"
+#include "palettes/WindDial.h"
 #include "platform/Menu.h"
 #include "picture/commands/LayerAttributeOps.h"
 
@@ -30,6 +31,9 @@ void registerControlProcedures() {
   for (short id = kFirstSubmethodMenu; id < kPluginMethodMenu; ++id)
     if (auto menu = palettes::load_popup_menu(id, UIItemResourceMap::strings()))
       menus.adopt(std::move(menu), platform::MenuList::Placement::Hierarchical);
+  // The water panel's wind dial.
+  register_control_procedure<ProcSlot::wind_direction_hit>(palettes::wind_direction_hit);
+  register_control_procedure<ProcSlot::wind_direction_calc>(palettes::wind_direction_calc);
   // The tool palette's radio group opens the options of the tool double-clicked.
   register_control_procedure<ProcSlot::tool_double_click>(static_cast<void (*)(short)>(tool_double_click));
   // The Layers card's list and its scroll bar.
