@@ -58,10 +58,8 @@ struct NamedReport {
   palettes::slider_report_proc report;
 };
 constexpr NamedReport kReports[] = {
-    {2, exp_report_proc},
-    {8, resat_taper_report_proc},
-    {9, exp_report_proc_2},
-    {10, radius_log_report_proc},
+    {1, angle_report_proc}, {2, exp_report_proc},         {8, resat_taper_report_proc},
+    {9, exp_report_proc_2}, {10, radius_log_report_proc},
 };
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "framework/NumberLocale.h"
 
 namespace {
@@ -27,6 +29,26 @@ void decimal_readout(double value, const char* format, unsigned char* text) {
   if (point > 0 && point < 0x80)
     for (char* c = buffer; *c; ++c)
       if (*c == '.') *c = char(point);
+  const char* start = buffer;
+  while (*start == ' ') ++start;
+  to_pascal(start, text);
+}
+
+void angle_report_proc(long value, unsigned char* text, bool localized) {
+  constexpr short kFormatList = 1, kDegreesFormat = 373;
+  // 3754925 / 65536 is 57.2956, degrees per radian; the shift rounds to the nearest degree.
+  const long degrees = long((std::int64_t(std::trunc(double(value) * 3754925.0 / 65536.0)) + 32768) >> 16);
+  std::string format = "%3d";
+  if (localized)
+    if (auto entry = brush_library_hooks().entry_text) {
+      const std::string given = entry(kFormatList, kDegreesFormat);
+      // Only a format with one whole number and no other conversion is used.
+      const std::size_t at = given.find("%d");
+      if (at != std::string::npos && given.find('%', at + 2) == std::string::npos && given.find('%') == at)
+        format = given;
+    }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format.c_str(), int(degrees));
   const char* start = buffer;
   while (*start == ' ') ++start;
   to_pascal(start, text);

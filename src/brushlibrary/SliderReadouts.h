@@ -3,6 +3,9 @@
 // their leading blanks.
 #pragma once
 
+// An angle in 16.16 radians in whole degrees, halves rounded up: with `localized` in the program's
+// degree format (entry 373 of string list 1), otherwise as "%3d"; leading blanks removed.
+void angle_report_proc(long value, unsigned char* text, bool localized);
 // The diameter of a logarithmic radius: 2 × e^value with one decimal ("%3.1f").
 void exp_report_proc(long value, unsigned char* text, bool flag);
 // e^value with two decimals ("%4.2f").

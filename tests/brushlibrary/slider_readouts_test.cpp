@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "ScopedRestore.h"
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/SliderReadouts.h"
 #include "framework/NumberLocale.h"
 
@@ -35,6 +37,13 @@ TEST_F(SliderReadouts, EachReadoutGivesItsTextForAValue) {
     bool flag;
     const char* text;
   } cases[] = {
+      // Radians in whole degrees, halves rounded up.
+      {"angle", angle_report_proc, 0, false, "0"},
+      {"angle", angle_report_proc, 0x19220, false, "90"},   // pi / 2
+      {"angle", angle_report_proc, 0x6487F, false, "360"},  // 2 pi
+      {"angle", angle_report_proc, 571, false, "0"},        // 0.4992 degrees
+      {"angle", angle_report_proc, 572, false, "1"},        // 0.5001 degrees
+      {"angle", angle_report_proc, -0x19220, false, "-90"},
       // The diameter of a logarithmic radius: 2 e^v, one decimal, no leading blank.
       {"exp", exp_report_proc, 0, false, "2.0"},
       {"exp", exp_report_proc, 0x10000, false, "5.4"},
@@ -59,6 +68,30 @@ TEST_F(SliderReadouts, EachReadoutGivesItsTextForAValue) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(text_of(c.readout, c.value, c.flag), c.text) << c.name << " " << std::hex << c.value;
+}
+
+TEST_F(SliderReadouts, TheLocalizedAngleTakesTheProgramsDegreeFormatWhenItIsOne) {
+  ScopedRestore<BrushLibraryHooks> hooks{brush_library_hooks()};
+  brush_library_hooks().entry_text = nullptr;
+  EXPECT_EQ(text_of(angle_report_proc, 0x19220, true), "90") << "no texts: the plain number";
+  const struct {
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {"%d\xC2\xB0", "90\xC2\xB0"},
+      {"%d%s", "90"},  // a second conversion is not a degree format
+      {"%s", "90"},
+      {"", "90"},
+  };
+  static std::string format;
+  brush_library_hooks().entry_text = [](short list, short index) {
+    return list == 1 && index == 373 ? format : std::string();
+  };
+  for (const auto& c : cases) {
+    format = c.format;
+    EXPECT_EQ(text_of(angle_report_proc, 0x19220, true), c.text) << c.format;
+    EXPECT_EQ(text_of(angle_report_proc, 0x19220, false), "90") << "not localized";
+  }
 }
 
 TEST_F(SliderReadouts, DecimalTextsTakeTheUsersPointAndWholeNumbersNone) {

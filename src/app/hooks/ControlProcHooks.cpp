@@ -2,6 +2,7 @@
 
 #include "app/commands/CommandsLabels.h"
 #include "app/hooks/ColourControlHooks.h"
+#include "brushlibrary/BrushExpressionSettings.h"
 #include "brushlibrary/BrushImpastoSettings.h"
 #include "brushlibrary/BrushMethods.h"
 #include "docwindow/ToolSwitch.h"
@@ -25,7 +26,8 @@ void registerControlProcedures() {
   register_control_procedure<ProcSlot::stuff_methods_menu_2>(stuff_methods_menu_2);
   // The menus the brush controls' pop-ups find by id.
   auto& menus = platform::MenuList::instance();
-  for (short id : {kMethodMenu, kImpastoDrawToMenu, short(100)})
+  for (short id :
+       {kMethodMenu, kImpastoDrawToMenu, kExpressionMenu, kRankExpressionMenu, kVolumeExpressionMenu})
     if (auto menu = palettes::load_popup_menu(id, UIItemResourceMap::strings()))
       menus.adopt(std::move(menu), platform::MenuList::Placement::Hierarchical);
   for (short id = kFirstSubmethodMenu; id < kPluginMethodMenu; ++id)
