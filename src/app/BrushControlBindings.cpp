@@ -52,7 +52,9 @@ constexpr NamedSlider kOwnSliders[] = {
     {"resat_taper_changeproc", resat_taper_changeproc, resat_taper_stuffer},
 };
 
-// The readouts the brush library owns, by the report numbers the palettes' records give.
+// The readouts the brush library owns, by the report numbers the palettes' records give. The angle
+// readout (1) waits: registering it gives the text bar's blur direction its readout, which the
+// program's whole-screen references do not show yet.
 struct NamedReport {
   short number;
   palettes::slider_report_proc report;

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
+#include "app/CommandBarMenus.h"
+#include "app/MenuChoices.h"
 #include "brushlibrary/BrushControlsRefresh.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushWaterSettings.h"
@@ -22,6 +25,7 @@
 #include "palettes/ScoreCardPalettes.h"
 #include "picture/records/DigitalWet.h"
 #include "platform/Frame.h"
+#include "platform/Menu.h"
 
 namespace {
 
@@ -41,9 +45,12 @@ class BrushPanelsProgram : public ::testing::Test {
     ASSERT_NE(panel, nullptr);
     short y = 0;
     for (short card :
-         {palettes::kMouseCard, palettes::kWaterCard, palettes::kWellCard, palettes::kDigitalWaterCard})
+         {palettes::kMouseCard, palettes::kWaterCard, palettes::kWellCard, palettes::kDigitalWaterCard}) {
+      // Made hidden at start-up in the first palette of cards: moved here and shown.
       palettes::add_score_card(panel, palettes::kStandardCardSource, card, -1, "", palettes::kNoMenu, true,
                                true, 0, y);
+      palettes::ShowHideScoreCard(palettes::find_score_card(card), true, true);
+    }
     palettes::score_card_synch(panel, true, true);
     palettes::score_card_auto_resize(panel, nullptr, true);
     palettes::score_card_redo_scroll_bar(panel, true);
@@ -122,6 +129,34 @@ TEST_F(BrushPanelsProgram, ADragAroundTheWindDialTurnsTheWind) {
   program.Settle();
   EXPECT_NEAR(bdef.diffuse_direction, 1.5707964f, 1e-5) << "the wind blows where the drag ended: up";
   referencescreens::ExpectLikeReference(Panel(), "brush-panels-wind-up.png", 2);
+}
+
+// The Window menu's items of the brush panels show their cards: each is made at start-up, hidden,
+// in the first run's palette of cards.
+TEST(BrushPanelsWindowMenu, ChoosingAPanelsItemShowsItsCard) {
+  Program program{kScreenWidth, kScreenHeight, nullptr, ColourWheel::kAsStarted, CardPalettes::kAsStarted};
+  ASSERT_TRUE(program.started) << program.failure;
+  platform::Menu* window = GetMenuInfo("MenuBar|Window").menu;
+  ASSERT_NE(window, nullptr);
+  const struct {
+    const char* item;
+    short card;
+  } cases[] = {{"MenuWindow|ShowHide_Mouse", palettes::kMouseCard},
+               {"MenuWindow|ShowHide_Water", palettes::kWaterCard},
+               {"MenuWindow|ShowHide_Digital_Oils", palettes::kDigitalOilCard}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    palettes::score_card_object* card = palettes::find_score_card(c.card);
+    ASSERT_NE(card, nullptr) << "made at start-up";
+    EXPECT_FALSE(card->Visible()) << "hidden until asked for";
+    const short item = menubar::ItemOf(*window, c.item);
+    ASSERT_GT(item, 0);
+    do_menu((long(window->id()) << 16) | item, 0, nullptr);
+    program.Settle();
+    EXPECT_TRUE(card->Visible());
+    ASSERT_NE(card->palette, nullptr);
+    EXPECT_TRUE(card->palette->window && card->palette->window->visible());
+  }
 }
 
 }  // namespace
