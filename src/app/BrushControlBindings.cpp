@@ -11,6 +11,7 @@
 #include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushSizeSettings.h"
 #include "brushlibrary/BrushWaterSettings.h"
+#include "brushlibrary/SliderReadouts.h"
 #include "brushlibrary/VariantTokens.h"
 #include "palettes/SliderProcedures.h"
 
@@ -49,6 +50,18 @@ constexpr NamedSlider kOwnSliders[] = {
     {"wet_fringe_changeproc", wet_fringe_changeproc, fringe_stuffer},
     {"post_diffuse_changeproc", post_diffuse_changeproc, post_diffuse_stuffer},
     {"resat_taper_changeproc", resat_taper_changeproc, resat_taper_stuffer},
+};
+
+// The readouts the brush library owns, by the report numbers the palettes' records give. The angle
+// readout (1) waits: registering it gives the text bar's blur direction its readout, which the
+// program's whole-screen references do not show yet.
+struct NamedReport {
+  short number;
+  palettes::slider_report_proc report;
+};
+constexpr NamedReport kReports[] = {
+    {1, angle_report_proc}, {2, exp_report_proc},         {8, resat_taper_report_proc},
+    {9, exp_report_proc_2}, {10, radius_log_report_proc},
 };
 
 }  // namespace
@@ -112,6 +125,7 @@ void bind_brush_slider_procedures() {
     set_slider(sliders[i].change_name, p.change, p.stuffer);
   }
   for (const NamedSlider& s : kOwnSliders) set_slider(s.change_name, s.change, s.stuffer);
+  for (const NamedReport& r : kReports) palettes::set_slider_report_proc(r.number, r.report);
 }
 
 std::span<const script_handler> brush_control_script_handlers() {

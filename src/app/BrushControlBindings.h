@@ -10,7 +10,7 @@ class DispatcherFunctions;
 
 // The setters and respond procedures of the release commands.
 void bind_brush_control_functions(DispatcherFunctions& functions);
-// The change and stuffing procedures of the palette sliders.
+// The change and stuffing procedures of the palette sliders, and the brush library's readouts.
 void bind_brush_slider_procedures();
 // Every handler of the brush settings.
 std::span<const script_handler> brush_control_script_handlers();

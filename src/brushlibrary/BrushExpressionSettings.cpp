@@ -13,41 +13,45 @@ namespace {
 
 constexpr std::int8_t kAngle = 3;
 constexpr short kRankDirectionCategory = 38;
-constexpr short kMostMenu = 100, kRankMenu = 102, kVolumeMenu = 533;
-
 using E = ExpressionExtra;
 using BD = BrushDefinition;
+
+// A row: the menu follows from what the pop-up does besides storing its kind.
+constexpr BrushExpressionPopup popup(const char* property, std::int8_t BD::*field, const char* keyword,
+                                     short parameter, short popup_category, short direction_category,
+                                     const char* change_name, E extra = E::kNone) {
+  const short menu = extra == E::kRank     ? kRankExpressionMenu
+                     : extra == E::kVolume ? kVolumeExpressionMenu
+                                           : kExpressionMenu;
+  return {property, field, keyword, parameter, popup_category, direction_category, menu, extra, change_name};
+}
+
 constexpr BrushExpressionPopup kPopups[] = {
-    {"size", &BD::radius_animator, "expression_palette_radius", 19, 176, 40, kMostMenu, E::kNone,
-     "radius_changeproc"},
-    {"angle", &BD::angle_animator, "expression_palette_angle", 24, 156, 29, kMostMenu, E::kNone,
-     "expr_angle_changeproc"},
-    {"feature size", &BD::feature_size_animator, "expression_palette_feature_size", 82, 164, 33, kMostMenu,
-     E::kNone, "feature_size_changeproc"},
-    {"flow", &BD::flow_animator, "expression_palette_flow", 83, 166, 34, kMostMenu, E::kNone,
-     "flow_changeproc"},
-    {"jitter", &BD::jitter_animator, "expression_palette_jitter", 20, 170, 36, kMostMenu, E::kJitter,
-     "jitter_changeproc"},
-    {"opacity", &BD::opacity_animator, "expression_palette_concentration", 22, 172, 37, kMostMenu, E::kNone,
-     "conc_changeproc"},
-    {"grain", &BD::grain_animator, "expression_palette_penetration", 21, 168, 35, kMostMenu, E::kNone,
-     "opacity_animator_changeproc"},
-    {"colour", &BD::graduation_animator, "expression_palette_color", 23, 160, 31, kMostMenu, E::kColour,
-     "graduation_changeproc"},
-    {"bleed", &BD::bleed_animator, "expression_palette_bleed", 48, 158, 30, kMostMenu, E::kNone,
-     "expr_bleed_changeproc"},
-    {"resaturation", &BD::resat_animator, "expression_palette_resaturation", 47, 174, 39, kMostMenu, E::kNone,
-     "expr_resat_changeproc"},
-    {"depth", &BD::depth_animator, "expression_palette_depth", 114, 162, 32, kMostMenu, E::kNone,
-     "expr_depth_changeproc"},
-    {"rank 1", &BD::rank1_animator, "rank_1", 52, 247, kRankDirectionCategory, kRankMenu, E::kRank,
-     "rank1_changeproc"},
-    {"rank 2", &BD::rank2_animator, "rank_2", 53, 249, kRankDirectionCategory, kRankMenu, E::kRank,
-     "rank2_changeproc"},
-    {"rank 3", &BD::rank3_animator, "rank_3", 54, 251, kRankDirectionCategory, kRankMenu, E::kRank,
-     "rank3_changeproc"},
-    {"volume", &BD::volume_animator, "expression_palette_volume", 135, 178, 41, kVolumeMenu, E::kNone,
-     "expr_volume_changeproc"},
+    popup("size", &BD::radius_animator, "expression_palette_radius", 19, 176, 40, "radius_changeproc"),
+    popup("angle", &BD::angle_animator, "expression_palette_angle", 24, 156, 29, "expr_angle_changeproc"),
+    popup("feature size", &BD::feature_size_animator, "expression_palette_feature_size", 82, 164, 33,
+          "feature_size_changeproc"),
+    popup("flow", &BD::flow_animator, "expression_palette_flow", 83, 166, 34, "flow_changeproc"),
+    popup("jitter", &BD::jitter_animator, "expression_palette_jitter", 20, 170, 36, "jitter_changeproc",
+          E::kJitter),
+    popup("opacity", &BD::opacity_animator, "expression_palette_concentration", 22, 172, 37,
+          "conc_changeproc"),
+    popup("grain", &BD::grain_animator, "expression_palette_penetration", 21, 168, 35,
+          "opacity_animator_changeproc"),
+    popup("colour", &BD::graduation_animator, "expression_palette_color", 23, 160, 31,
+          "graduation_changeproc", E::kColour),
+    popup("bleed", &BD::bleed_animator, "expression_palette_bleed", 48, 158, 30, "expr_bleed_changeproc"),
+    popup("resaturation", &BD::resat_animator, "expression_palette_resaturation", 47, 174, 39,
+          "expr_resat_changeproc"),
+    popup("depth", &BD::depth_animator, "expression_palette_depth", 114, 162, 32, "expr_depth_changeproc"),
+    popup("rank 1", &BD::rank1_animator, "rank_1", 52, 247, kRankDirectionCategory, "rank1_changeproc",
+          E::kRank),
+    popup("rank 2", &BD::rank2_animator, "rank_2", 53, 249, kRankDirectionCategory, "rank2_changeproc",
+          E::kRank),
+    popup("rank 3", &BD::rank3_animator, "rank_3", 54, 251, kRankDirectionCategory, "rank3_changeproc",
+          E::kRank),
+    popup("volume", &BD::volume_animator, "expression_palette_volume", 135, 178, 41, "expr_volume_changeproc",
+          E::kVolume),
 };
 
 void store_levels() {

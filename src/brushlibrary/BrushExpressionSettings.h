@@ -10,7 +10,11 @@
 #include "brushlibrary/BrushDefinition.h"
 #include "scripting/ScriptHandler.h"
 
-enum class ExpressionExtra : std::uint8_t { kNone, kJitter, kColour, kRank };
+// What a pop-up does besides storing its kind; a rank or the volume also lists its own kinds.
+enum class ExpressionExtra : std::uint8_t { kNone, kJitter, kColour, kRank, kVolume };
+
+// The menus of the pop-ups: item n shows kind n (item = kind − 1 counted from 0).
+constexpr short kExpressionMenu = 100, kRankExpressionMenu = 102, kVolumeExpressionMenu = 533;
 
 struct BrushExpressionPopup {
   const char* property;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "brushlibrary/BrushBuildTest.h"
@@ -21,7 +22,34 @@
 #define FLT(name) &BrushDefinition::name, nullptr
 #define I16(name) nullptr, &BrushDefinition::name
 #define NOFIELD() nullptr, nullptr
-#define BRUSH_SLIDER(keyword, parameter, text, field, global, ...) long global = 0;
+namespace {
+
+// The control values before the first variant, where they are not 0.
+struct InitialValue {
+  std::string_view keyword;
+  long value;
+};
+constexpr InitialValue kInitialValues[] = {
+    {"impasto_depth_slider", 0x10000}, {"impasto_smoothing_slider", 0x10000},
+    {"impasto_plow_slider", 0x10000},  {"mouse_pressure_slider", 0x10000},
+    {"mouse_wheel_slider", 0x10000},   {"spread_slider", 0x10000},
+    {"flow_slider", 400L << 16},       {"min_flow_slider", 1365},
+    {"smoothness_slider", 0x10000},    {"volume_slider", 0x10000},
+    {"oil_load_slider", 22938},        {"oil_viscosity_slider", 13107},
+    {"oil_blend_slider", 0x4000},      {"oil_bristling_slider", 0x10000},
+    {"oil_clumpiness_slider", 0x4000}, {"oil_trailoff_slider", 0x8000},
+    {"oil_wetness_slider", 0x8000},
+};
+constexpr long initial_value(std::string_view keyword) {
+  for (const InitialValue& v : kInitialValues)
+    if (v.keyword == keyword) return v.value;
+  return 0;
+}
+
+}  // namespace
+
+#define BRUSH_SLIDER(keyword, parameter, text, field, global, ...) \
+  constinit long global = initial_value(keyword);
 #include "brushlibrary/BrushSettingMembers.def"
 #undef BRUSH_SLIDER
 
@@ -70,9 +98,18 @@ void engine(void (*VariantSwitchHooks::*entry)()) {
   if (auto f = variant_switch_hooks().*entry) f();
 }
 
+// The single-precision divisor of an angle kept as a fraction of a turn; 0 for any other member.
+float turn_divisor(const BrushSliderMember& m) {
+  if (m.setter_extras & kXQuarterTurn) return 1.57079f;
+  if (m.setter_extras & kXFullTurn) return 6.28318f;
+  return 0;
+}
+
 void apply_field(const BrushSliderMember& m) {
   if (m.setter_extras & kXNoField) return;
-  if (m.float_field) {
+  if (const float divisor = turn_divisor(m); divisor != 0 && m.float_field) {
+    bdef.*m.float_field = float(double(*m.global) / 65536.0 / double(divisor));
+  } else if (m.float_field) {
     bdef.*m.float_field = float(*m.global) * (1.0f / 65536);
     if (m.setter_extras & (kXDepthState | kXSmoothingState)) {
       const auto fixed = std::int32_t(std::trunc(double(bdef.*m.float_field) * 65536.0 + 0.5));
@@ -334,10 +371,14 @@ std::span<const script_handler> brush_setting_script_handlers() { return kHandle
 
 void update_member_globals() {
   constexpr std::uint32_t kSaveRestoreDamping = 0x20;
+  constexpr std::uint32_t kSaveRestoreMouse = 0x40;
   for (const auto& m : kSliders) {
     if (m.float_field == &BrushDefinition::damping && !(bdef.dab_flags & kSaveRestoreDamping)) continue;
+    if ((m.setter_extras & kXMouse) && !(bdef.dab_flags & kSaveRestoreMouse)) continue;
     if (m.setter_extras & kXNoField) continue;
-    if (m.float_field) *m.global = long(double(bdef.*m.float_field) * 65536 + 0.5);
+    if (const float divisor = turn_divisor(m); divisor != 0 && m.float_field)
+      *m.global = long(double(divisor * bdef.*m.float_field) * 65536 + 0.5);
+    else if (m.float_field) *m.global = long(double(bdef.*m.float_field) * 65536 + 0.5);
     else *m.global = long(bdef.*m.short_field) * 65536;
   }
   g_brush_inbetweens = bdef.ncubicintermediates;

@@ -42,6 +42,9 @@ enum BrushExtras : std::uint32_t {
   kXNoField = 1u << 17,            // the control value is the setting: no field, nothing loads it
   kXDepthState = 1u << 18,         // the brush state keeps the impasto depth too
   kXSmoothingState = 1u << 19,     // and the impasto smoothing
+  kXMouse = 1u << 20,              // loaded from a variant only when it keeps the mouse settings
+  kXQuarterTurn = 1u << 21,        // the field is the angle over 1.57079 (a quarter turn)
+  kXFullTurn = 1u << 22,           // the field is the angle over 6.28318 (a turn)
 };
 
 struct BrushSliderMember {

@@ -169,21 +169,20 @@ void resat_taper_stuffer(slider* s) {
   if (s) s->value = &global_resat_taper;
 }
 
-void resat_taper_report_proc(long value, unsigned char* text, bool) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%4.1f", std::exp(double(value) / 65536.0));
-  const char* start = buffer;
-  while (*start == ' ') ++start;
-  const std::size_t n = std::min<std::size_t>(std::strlen(start), 255);
-  text[0] = static_cast<unsigned char>(n);
-  std::memcpy(text + 1, start, n);
-}
-
 bool wind_direction_from_drag(double dx, double dy, float& theta) {
   if (std::hypot(dx, dy) < 3.0) return false;
   double t = std::atan2(-dy, dx);
   if (t < 0) t += double(kFullTurn);
   theta = float(t);
+  return true;
+}
+
+bool wind_direction_drag_to(double dx, double dy) {
+  float theta = 0;
+  if (!wind_direction_from_drag(dx, dy, theta) || theta == bdef.diffuse_direction) return false;
+  bdef.diffuse_direction = theta;
+  palette_update_void(kCatWindDial, true);
+  wind_direction_update_proc(true);
   return true;
 }
 

@@ -27,12 +27,14 @@ void set_resat_taper(long value);
 void resat_taper_changeproc();
 void resat_taper_respond_proc();
 void resat_taper_stuffer(slider* s);
-// The taper slider's readout: e^value with one decimal.
-void resat_taper_report_proc(long value, unsigned char* text, bool flag);
 
 // The wind direction in radians from a drag to (dx, dy) pixels from the dial's centre (y down);
 // false, nothing changed, when the point lies within 3 pixels of the centre.
 bool wind_direction_from_drag(double dx, double dy, float& theta);
+// One step of a drag on the dial: the direction towards (dx, dy), when it is 3 pixels or more
+// from the centre and differs from the current one, becomes the variant's; the dial and its text
+// follow at once. Answers whether it changed. Nothing is recorded.
+bool wind_direction_drag_to(double dx, double dy);
 // The text the wind direction shows: whole degrees 0 .. 359.
 short wind_direction_degrees(float theta);
 void wind_direction_update_proc(bool flag);

@@ -8,6 +8,7 @@
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushSizeSettings.h"
+#include "brushlibrary/LegacyVariantRecord.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/VariantSwitch.h"
@@ -209,9 +210,12 @@ bool assure_variant(std::string const& library, std::string const& category, std
                     std::vector<std::uint8_t> const& record) {
   if (!safe_names(library, category, variant)) return false;
   if (test_variant_exists(library, category, variant)) return true;
-  auto decode = variant_token_hooks().open_resource;
   BrushDefinition definition;
-  if (!decode || !decode(definition, record, variant)) return false;
+  if (auto decode = variant_token_hooks().open_resource) {
+    if (!decode(definition, record, variant)) return false;
+  } else if (!open_legacy_variant_record(definition, record, variant)) {
+    return false;
+  }
   std::string path;
   if (!paths(library, category, variant, kUserDomain, path)) return false;
   std::error_code ec;

@@ -44,7 +44,8 @@ struct VariantTokenHooks {
   bool (*is_legacy_variant)(std::string& library, std::string& category, std::string& variant) = nullptr;
   // Asks the user what to do about a lost library (kind 11) or variant (kind 12); true continues.
   bool (*handle_lost_lib_item)(short kind, std::string const& text) = nullptr;
-  // Decodes an old variant record (big-endian) into `into` with the given name.
+  // Decodes an old variant record (big-endian) into `into` with the given name; unset, the brush
+  // library's own decoder (LegacyVariantRecord.h) does.
   bool (*open_resource)(BrushDefinition& into, std::vector<std::uint8_t> const& record,
                         std::string const& name) = nullptr;
 };

@@ -46,8 +46,6 @@ void SetDefaults() {
 
 int32_t pscale = kDefaultPScale;
 int32_t ppower = kDefaultPPower;
-int32_t global_mouse_pressure = kOne;
-int32_t global_mouse_wheel = kOne;
 
 JOT_HOOKS_RECORD(SpoolerHooks, spooler_hooks)
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "brushlibrary/BrushSettings.h"
 #include "raster/RasterTypes.h"
 
 class TKVTablet;
@@ -33,9 +34,8 @@ SpoolerHooks& spooler_hooks();
 extern int32_t pscale;  // the raw pressure fraction at which full pressure is reached
 extern int32_t ppower;  // the power that bends the pressure curve
 
-// The mouse pressure and wheel of the brush controls (16.16), used when the pen reports none.
-extern int32_t global_mouse_pressure;
-extern int32_t global_mouse_wheel;
+// The mouse pressure and wheel that stand in when the pen reports none are the brush controls'
+// global_mouse_pressure and global_mouse_wheel (16.16, brushlibrary/BrushSettings.h).
 
 // Reads 'BTST' 0 of the settings file into vscale, vpower, pscale and ppower. A record that is
 // missing, shorter than four values or has a pressure scale of 0 gives the defaults.

@@ -4,6 +4,7 @@
 #include "BrushSettingsHarness.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "scripting/ScriptTokenTable.h"
@@ -29,6 +30,20 @@ TEST(BrushExpressionTable, PopUpsAndInvertBoxesPairUp) {
     })) << p.property;
   }
   EXPECT_EQ(directions.size(), 13u);  // the three ranks share one
+}
+
+TEST(BrushExpressionTable, RanksAndVolumeListTheirOwnKinds) {
+  std::map<short, int> menus;
+  for (const BrushExpressionPopup& p : brush_expression_popups()) {
+    const short expected = p.parameter == 135                       ? kVolumeExpressionMenu
+                           : p.parameter >= 52 && p.parameter <= 54 ? kRankExpressionMenu
+                                                                    : kExpressionMenu;
+    EXPECT_EQ(p.menu, expected) << p.property;
+    ++menus[p.menu];
+  }
+  EXPECT_EQ(menus[kExpressionMenu], 11);
+  EXPECT_EQ(menus[kRankExpressionMenu], 3);
+  EXPECT_EQ(menus[kVolumeExpressionMenu], 1);
 }
 
 TEST_F(BrushSettingsTest, PickingAngleMakesTheDirectionSliderUsable) {

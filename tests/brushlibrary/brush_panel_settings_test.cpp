@@ -45,6 +45,76 @@ TEST_F(BrushSettingsTest, TheMinimumSpreadIsKeptRecordedAndNothingElse) {
   EXPECT_EQ(global_min_spread, 0x4000);
 }
 
+TEST_F(BrushSettingsTest, MouseSlidersKeepAnglesAsFractionsOfATurn) {
+  SavedGlobals saved;
+  const struct {
+    short parameter;
+    long value;
+    float BrushDefinition::*field;
+    double fraction;
+    long* global;
+  } cases[] = {
+      {99, 0x8000, &BrushDefinition::mouse_pressure, 0.5, &global_mouse_pressure},
+      {100, 0x19220, &BrushDefinition::mouse_tilt, 1.0000068, &global_mouse_tilt},  // pi/2 in 16.16
+      {100, 0, &BrushDefinition::mouse_tilt, 0, &global_mouse_tilt},
+      {101, 0x6487F, &BrushDefinition::mouse_bearing, 1.0000016, &global_mouse_bearing},  // 2 pi
+      {101, 0x3243F, &BrushDefinition::mouse_bearing, 0.4999994, &global_mouse_bearing},
+      {102, 0x4000, &BrushDefinition::mouse_wheel, 0.25, &global_mouse_wheel},
+  };
+  for (const auto& c : cases) {
+    recording_ = open_memory_writer(true);
+    procedures_of(c.parameter).setter(c.value);
+    EXPECT_EQ(*c.global, c.value) << c.parameter;
+    EXPECT_NEAR(bdef.*c.field, c.fraction, 2e-6) << c.parameter << " " << c.value;
+    EXPECT_TRUE(recorded().empty()) << "a setter records nothing";
+    procedures_of(c.parameter).respond();
+    EXPECT_EQ(recorded(), long_token(c.parameter, std::int32_t(c.value))) << c.parameter;
+    // A script line gives the same value back.
+    Bytes token;
+    ASSERT_TRUE(run(long_token(c.parameter, std::int32_t(c.value)), kHandlerPlayBack));
+    EXPECT_EQ(*c.global, c.value) << c.parameter;
+  }
+}
+
+TEST_F(BrushSettingsTest, OnlyTheBearingRedrawsThePreviewAndTheGhost) {
+  SavedGlobals saved;
+  for (short parameter : {99, 100, 101, 102}) {
+    notices().clear();
+    procedures_of(parameter).setter(0x8000);
+    procedures_of(parameter).change();
+    procedures_of(parameter).respond();
+    const auto ghosts = std::count(notices().begin(), notices().end(), "ghost");
+    const auto previews = std::count(notices().begin(), notices().end(), "void 23 live");
+    EXPECT_EQ(ghosts, parameter == 101 ? 3 : 0) << parameter;  // once in each procedure
+    EXPECT_EQ(previews, parameter == 101 ? 1 : 0) << parameter;
+  }
+  // The change procedure redraws the preview before it tells the bearing's category.
+  notices().clear();
+  procedures_of(101).change();
+  ASSERT_GE(notices().size(), 2u);
+  EXPECT_EQ(notices().front(), "void 23 live");
+  EXPECT_EQ(notices()[2], "fixed 61 32768 live");
+}
+
+TEST_F(BrushSettingsTest, AVariantLoadsTheMouseSettingsOnlyWhenItKeepsThem) {
+  SavedGlobals saved;
+  global_mouse_pressure = 0x1000, global_mouse_tilt = 0x2000, global_mouse_bearing = 0x3000,
+  global_mouse_wheel = 0x4000;
+  bdef.mouse_pressure = 0.5f, bdef.mouse_tilt = 0.5f, bdef.mouse_bearing = 0.25f, bdef.mouse_wheel = 0.75f;
+  bdef.dab_flags = 0;
+  update_member_globals();
+  EXPECT_EQ(global_mouse_pressure, 0x1000) << "carried over from the last variant";
+  EXPECT_EQ(global_mouse_tilt, 0x2000);
+  EXPECT_EQ(global_mouse_bearing, 0x3000);
+  EXPECT_EQ(global_mouse_wheel, 0x4000);
+  bdef.dab_flags = 0x40;  // SaveRestoreMouseParams
+  update_member_globals();
+  EXPECT_EQ(global_mouse_pressure, 0x8000);
+  EXPECT_EQ(global_mouse_tilt, long(double(1.57079f * 0.5f) * 65536 + 0.5));
+  EXPECT_EQ(global_mouse_bearing, long(double(6.28318f * 0.25f) * 65536 + 0.5));
+  EXPECT_EQ(global_mouse_wheel, 0xC000);
+}
+
 TEST_F(BrushSettingsTest, ComputedBristleRandomnessSetsTheBrushUp) {
   for (int dab_type : {0, 13}) {
     bdef.dab_type = dab_type;

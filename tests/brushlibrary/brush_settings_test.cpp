@@ -152,7 +152,10 @@ TEST_F(BrushSettingsTest, EveryMemberSurvivesRecordPrintParseAndReplay) {
     EXPECT_EQ(parsed, token) << text;
     bdef = BrushDefinition{};
     ASSERT_TRUE(run(parsed, kHandlerPlayBack)) << m.keyword;
-    const double expected = m.float_field ? double(float(value) / 65536) : std::floor(value / 65536.0 + 0.5);
+    double expected = m.float_field ? double(float(value) / 65536) : std::floor(value / 65536.0 + 0.5);
+    // Mouse tilt and bearing keep their angle as a fraction of a quarter turn and of a turn.
+    if (m.setter_extras & kXQuarterTurn) expected = double(float(value / 65536.0 / double(1.57079f)));
+    if (m.setter_extras & kXFullTurn) expected = double(float(value / 65536.0 / double(6.28318f)));
     if (!(m.setter_extras & kXNoField)) {
       EXPECT_DOUBLE_EQ(field_of(m), expected) << m.keyword;
     }

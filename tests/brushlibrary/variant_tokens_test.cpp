@@ -5,7 +5,9 @@
 
 #include "BrushSettingsHarness.h"
 
+#include <bit>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/BrushVariantFile.h"
 #include "scripting/ScriptLines.h"
 
 namespace brush_settings_test {
@@ -314,6 +317,35 @@ TEST_F(VariantTokens, AVariantBodyWritesItsVariantOnce) {
   EXPECT_TRUE(fs::exists(user_path("Oils", "Pens", "Carried")));
   ASSERT_TRUE(run(token, kHandlerPlayBack));
   EXPECT_EQ(decoded, 1) << "an existing variant is not written again";
+}
+
+TEST_F(VariantTokens, AVariantBodyDecodesItsOldRecordAndRefusesABrokenOne) {
+  ScopedRestore<VariantTokenHooks> hooks{variant_token_hooks()};
+  variant_token_hooks().open_resource = nullptr;  // the library's own decoder
+  const auto token_with = [&](const std::string& variant, std::size_t record_size) {
+    Bytes token;
+    EXPECT_TRUE(parse(R"(variant_body "Oils" "Pens" ")" + variant + R"(" size 0)", &token));
+    Bytes record(record_size, 0);
+    if (record_size >= 10) {
+      record[114 + 1] = 10;  // revision 10: reals are float bits
+      const std::uint32_t radius = std::bit_cast<std::uint32_t>(7.5f);
+      for (int i = 0; i < 4; ++i) record[6 + i] = std::uint8_t(radius >> (24 - 8 * i));
+    }
+    token.insert(token.end(), record.begin(), record.end());
+    const auto length = std::uint32_t(token.size());
+    for (int i = 0; i < 4; ++i) token[4 + i] = std::uint8_t(length >> (24 - 8 * i));
+    return token;
+  };
+  EXPECT_FALSE(run(token_with("Short", 300), kHandlerPlayBack)) << "a record too short for its fields";
+  EXPECT_FALSE(fs::exists(user_path("Oils", "Pens", "Short"))) << "and nothing written";
+  EXPECT_FALSE(run(token_with("Sizeless", 8), kHandlerPlayBack));
+  EXPECT_FALSE(fs::exists(user_path("Oils", "Pens", "Sizeless")));
+  ASSERT_TRUE(run(token_with("Whole", 452), kHandlerPlayBack));
+  ASSERT_TRUE(fs::exists(user_path("Oils", "Pens", "Whole")));
+  BrushDefinition read;
+  std::ifstream in(user_path("Oils", "Pens", "Whole"));
+  ASSERT_TRUE(open_from_XML(read, in, "Whole"));
+  EXPECT_NEAR(read.radius, 7.5f, 1e-3) << "a variant file quantises the radius on its log scale";
 }
 
 TEST_F(VariantTokens, AVariantBodyWhoseNamesLeaveTheTokenIsRefused) {

@@ -129,7 +129,7 @@ class Spooler : public ::testing::Test {
   }
 
   SpoolerHooks saved_host_;
-  std::vector<int32_t> saved_;
+  std::vector<long> saved_;
   float saved_tilt_ = 0, saved_bearing_ = 0;
 };
 

@@ -2,12 +2,14 @@
 
 #include "app/commands/CommandsLabels.h"
 #include "app/hooks/ColourControlHooks.h"
+#include "brushlibrary/BrushExpressionSettings.h"
 #include "brushlibrary/BrushImpastoSettings.h"
 #include "brushlibrary/BrushMethods.h"
 #include "docwindow/ToolSwitch.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/FloThumbList.h"
 #include "palettes/PaletteControls.h"
+#include "palettes/WindDial.h"
 #include "platform/Menu.h"
 #include "picture/commands/LayerAttributeOps.h"
 
@@ -24,12 +26,16 @@ void registerControlProcedures() {
   register_control_procedure<ProcSlot::stuff_methods_menu_2>(stuff_methods_menu_2);
   // The menus the brush controls' pop-ups find by id.
   auto& menus = platform::MenuList::instance();
-  for (short id : {kMethodMenu, kImpastoDrawToMenu, short(100)})
+  for (short id :
+       {kMethodMenu, kImpastoDrawToMenu, kExpressionMenu, kRankExpressionMenu, kVolumeExpressionMenu})
     if (auto menu = palettes::load_popup_menu(id, UIItemResourceMap::strings()))
       menus.adopt(std::move(menu), platform::MenuList::Placement::Hierarchical);
   for (short id = kFirstSubmethodMenu; id < kPluginMethodMenu; ++id)
     if (auto menu = palettes::load_popup_menu(id, UIItemResourceMap::strings()))
       menus.adopt(std::move(menu), platform::MenuList::Placement::Hierarchical);
+  // The water panel's wind dial.
+  register_control_procedure<ProcSlot::wind_direction_hit>(palettes::wind_direction_hit);
+  register_control_procedure<ProcSlot::wind_direction_calc>(palettes::wind_direction_calc);
   // The tool palette's radio group opens the options of the tool double-clicked.
   register_control_procedure<ProcSlot::tool_double_click>(static_cast<void (*)(short)>(tool_double_click));
   // The Layers card's list and its scroll bar.

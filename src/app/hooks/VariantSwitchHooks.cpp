@@ -14,9 +14,11 @@
 #include "brushlibrary/BrushControlsRefresh.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/VariantTokens.h"
 #include "docwindow/SubstitutedBrushTools.h"
 #include "docwindow/ToolSwitch.h"
 #include "docwindow/TsryEditArea.h"
+#include "materials/LibraryBrowser.h"
 #include "resources/ResourceIds.h"
 #include "strokes/StrokeHooks.h"
 
@@ -50,6 +52,10 @@ void install_variant_switch_hooks() {
   h.open_variant_file = variant_switch_disk::open_variant;
   h.save_current_variant = variant_switch_disk::save_current_variant;
   h.stop_alert = SwitchAlert;
+  // A variant or brush library that a script names and that is missing: the lost-item dialog.
+  variant_token_hooks().handle_lost_lib_item = [](short kind, std::string const& text) {
+    return handle_lost_lib_item(kind, text, 0);
+  };
 }
 
 void install_variant_activation() {

@@ -1,0 +1,183 @@
+// The brush panels of the brush controls as standard cards: water and well, impasto, mouse,
+// airbrush, liquid ink, digital water and digital oil. Each control is found by the command
+// that its setting answers to and follows the setting through its update category.
+#pragma once
+
+#include "palettes/StandardCardParts.h"
+
+namespace palettes {
+
+// Ranges in 16.16; steps of one hundredth, of one degree and of one whole.
+inline constexpr long kOne = 1L << 16;
+inline constexpr long kHundredth = 655;
+inline constexpr long kDegree = 1144;
+inline constexpr long kQuarterTurn = 102944;  // pi / 2
+inline constexpr long kTurn = 411775;         // 2 pi
+// Report numbers: angle in degrees, whole number, three decimals, percentage, the taper's distance.
+inline constexpr short kAngleReport = 1, kWholeReport = 6, kThreeDecimalsReport = 5, kPercentReport = 7,
+                       kTaperReport = 8;
+
+// The rectangle of the n-th slider of a card (22 pixels apart), below `top`.
+constexpr Rect brush_slider_rect(short n, short top = 8) {
+  return Rect{short(top + 22 * n), 8, short(top + 22 * n + 16), 192};
+}
+
+// Card numbers, as the Window menu's items name them.
+inline constexpr short kWellCard = 19, kWaterCard = 21, kAirbrushCard = 23, kImpastoCard = 26,
+                       kLiquidInkCard = 27, kMouseCard = 17, kDigitalWaterCard = 38, kDigitalOilCard = 39;
+
+inline constexpr StandardSlider kMouseCardSliders[] = {
+    {"Pressure", brush_slider_rect(0), 0, kOne, kHundredth, "Set Mouse Pressure", kPercentReport,
+     "The pressure a mouse paints with", "Mouse Pressure"},
+    {"Tilt", brush_slider_rect(1), 0, kQuarterTurn, kDegree, "Set Mouse Tilt", kAngleReport,
+     "The tilt a mouse paints with", "Mouse Tilt"},
+    {"Bearing", brush_slider_rect(2), 0, kTurn, kDegree, "Set Mouse Bearing", kAngleReport,
+     "The bearing a mouse paints with", "Mouse Bearing"},
+    {"Wheel", brush_slider_rect(3), 0, kOne, kHundredth, "Set Mouse Wheel", kPercentReport,
+     "The airbrush wheel a mouse paints with", "Mouse Wheel"},
+};
+
+inline constexpr StandardSlider kWaterCardSliders[] = {
+    {"Wetness", brush_slider_rect(0), 0, 1000 * kOne, kOne, "Set Brush Wetness", kWholeReport,
+     "How much water the brush carries", "Brush Wetness"},
+    {"Pickup", brush_slider_rect(1), 0, kOne, kHundredth, "Set Brush Pickup", kPercentReport,
+     "How much colour the water lifts", "Brush Pickup"},
+    {"Dry Rate", brush_slider_rect(2), 0, kOne, kHundredth, "Set Brush Dry Rate", kPercentReport,
+     "How fast the water dries", "Brush Dry Rate"},
+    {"Evap Thresh", brush_slider_rect(3), 0, kOne, kHundredth, "Set Brush Evaporation Threshold",
+     kPercentReport, "The water below which paint dries", "Brush Evaporation Threshold"},
+    {"Diffusion", brush_slider_rect(4), 0, kOne, kHundredth, "Set Brush Diffusion Amount", kPercentReport,
+     "How far the paint spreads in the water", "Brush Diffusion Amount"},
+    {"Cap Factor", brush_slider_rect(5), 0, kOne / 10, 65, "Set Brush Capillary Factor", kThreeDecimalsReport,
+     "How much the paper's grain draws the water", "Brush Capillary Factor"},
+    {"Grain Soak", brush_slider_rect(6), 0, kOne, kHundredth, "Set Brush Grain Soak In", kPercentReport,
+     "How much the grain soaks up the paint", "Brush Grain Soak In"},
+    {"Wind Force", brush_slider_rect(7), 0, kOne, kHundredth, "Set Brush Diffuse Direction Amount",
+     kPercentReport, "How strongly the wind moves the water", "Brush Diffuse Direction Amount"},
+};
+inline constexpr StandardCheck kWaterCardChecks[] = {
+    {"Accurate Diffusion",
+     "Diffuse Accurate",
+     "Toggle Diffuse Accurate",
+     {190, 64, 208, 192},
+     "Diffuse exactly, more slowly"},
+    {"Delay Diffusion",
+     "Delayed Diffuse",
+     "Toggle Delayed Diffuse",
+     {212, 64, 230, 192},
+     "Diffuse when the stroke ends"},
+};
+// The wind's direction: drag around the dial.
+inline constexpr StandardMasked kWaterCardMasked[] = {
+    {"Wind Direction", "Wind Direction", {184, 8, 232, 56}, 0, "Drag around the dial to turn the wind"},
+};
+
+inline constexpr StandardSlider kWellCardSliders[] = {
+    {"Resaturation", brush_slider_rect(0), 0, kOne, kHundredth, "Set Brush Resaturation", kPercentReport,
+     "How much colour the brush takes up again", "Brush Resaturation"},
+    {"Bleed", brush_slider_rect(1), 0, kOne, kHundredth, "Set Brush Bleed", kPercentReport,
+     "How much the colour below mixes in", "Brush Bleed"},
+    {"Dryout", brush_slider_rect(2), 0, 10 * kOne, kOne / 10, "Set Brush Dryout", kTaperReport,
+     "How far the brush paints before it runs dry", "Brush Dryout"},
+};
+inline constexpr StandardCheck kWellCardChecks[] = {
+    {"2D Well",
+     "Two-Dimensional Well",
+     "Toggle Two-Dimensional Well",
+     {76, 8, 94, 192},
+     "Keep the colours across the brush apart"},
+    {"Multi-Colour Loading",
+     "Multi-Color Brush Loading",
+     "Toggle Multi-Color Brush Loading",
+     {98, 8, 116, 192},
+     "Load the brush with the colours under it"},
+};
+
+inline constexpr short kDrawToMenu = 172;
+inline constexpr StandardPopup kImpastoCardPopups[] = {
+    {"Impasto Draw To", "Set Impasto Draw To", kDrawToMenu, {8, 8, 28, 192}, "What the brush paints"},
+};
+inline constexpr StandardSlider kImpastoCardSliders[] = {
+    {"Depth", brush_slider_rect(0, 36), 0, 3 * kOne, kHundredth, "Set Impasto Depth", kPercentReport,
+     "How deep the paint lies", "Impasto Depth"},
+    {"Smoothing", brush_slider_rect(1, 36), 0, kOne, kHundredth, "Set Impasto Smoothing", kPercentReport,
+     "How smooth the paint's surface is", "Impasto Smoothing"},
+    {"Plow", brush_slider_rect(2, 36), 0, kOne, kHundredth, "Set Impasto Plow", kPercentReport,
+     "How much the brush pushes the paint aside", "Impasto Plow"},
+};
+inline constexpr StandardCheck kImpastoCardChecks[] = {
+    {"Invert", "Impasto Invert", "Toggle Impasto Invert", {104, 8, 122, 96}, "Raise where the depth is low"},
+    {"Negative Depth",
+     "Impasto Negative Depth",
+     "Toggle Impasto Negative Depth",
+     {104, 100, 122, 192},
+     "Dig into the paint"},
+};
+
+inline constexpr StandardSlider kAirbrushCardSliders[] = {
+    {"Spread", brush_slider_rect(0), 0, kQuarterTurn, kDegree, "Set Spread", kAngleReport,
+     "The angle of the spray", "Spread"},
+    {"Min Spread", brush_slider_rect(1), 0, kOne, kHundredth, "Set Min Spread", kPercentReport,
+     "The least spread", "Min Spread"},
+    {"Flow", brush_slider_rect(2), kOne, 1200 * kOne, kOne, "Set Flow", kWholeReport, "How much paint flows",
+     "Flow"},
+    {"Min Flow", brush_slider_rect(3), 0, kOne, kHundredth, "Set Min Flow", kPercentReport, "The least flow",
+     "Min Flow"},
+};
+
+inline constexpr StandardSlider kLiquidInkCardSliders[] = {
+    {"Smoothness", brush_slider_rect(0), 0, kOne, kHundredth, "Set Brush Smoothness", kPercentReport,
+     "How smooth the ink's edge is", "Brush Smoothness"},
+    {"Volume", brush_slider_rect(1), 0, kOne, kHundredth, "Set Brush Volume", kPercentReport,
+     "How much ink the brush lays", "Brush Volume"},
+    {"Min Volume", brush_slider_rect(2), 0, kOne, kHundredth, "Set Brush Min Volume", kPercentReport,
+     "The least ink", "Brush Min Volume"},
+    {"Rand Vol", brush_slider_rect(3), 0, kOne, kHundredth, "Set Brush Random Volume", kPercentReport,
+     "How much the ink varies", "Brush Random Volume"},
+    {"Rand Size", brush_slider_rect(4), 0, kOne, kHundredth, "Set Brush Random Size", kPercentReport,
+     "How much the size varies", "Brush Random Size"},
+    {"Bristle Frac", brush_slider_rect(5), 0, kOne, kHundredth, "Set Brush Bristle Fraction", kPercentReport,
+     "How much of the brush is bristles", "Brush Bristle Fraction"},
+    {"Rand Br Vol", brush_slider_rect(6), 0, kOne, kHundredth, "Set Brush Bristle Random Volume",
+     kPercentReport, "How much the bristles' ink varies", "Brush Bristle Random Volume"},
+    {"Rand Br Size", brush_slider_rect(7), 0, kOne, kHundredth, "Set Brush Bristle Random Size",
+     kPercentReport, "How much the bristles' size varies", "Brush Bristle Random Size"},
+};
+
+inline constexpr StandardSlider kDigitalWaterCardSliders[] = {
+    {"Wet Fringe", brush_slider_rect(0), 0, kOne, kHundredth, "Set Wet Brush Fringe", kPercentReport,
+     "How dark the wet paint's edge dries", "Wet Brush Fringe"},
+    {"Diffusion", brush_slider_rect(1), 0, 20 * kOne, kOne, "Set Wet Brush Diffusion", kWholeReport,
+     "How far the wet paint spreads", "Wet Brush Diffusion"},
+};
+
+inline constexpr StandardSlider kDigitalOilCardSliders[] = {
+    {"Load", brush_slider_rect(0), 0, kOne, kHundredth, "Set Oil Load", kPercentReport,
+     "How much paint the brush holds", "Digital Oil Load"},
+    {"Viscosity", brush_slider_rect(1), 0, kOne, kHundredth, "Set Oil Viscosity", kPercentReport,
+     "How thick the paint is", "Digital Oil Viscosity"},
+    {"Blend", brush_slider_rect(2), 0, kOne, kHundredth, "Set Oil Blend", kPercentReport,
+     "How much the paint mixes with what it meets", "Digital Oil Blend"},
+    {"Bristling", brush_slider_rect(3), 0, kOne, kHundredth, "Set Oil Bristling", kPercentReport,
+     "How much the bristles show", "Digital Oil Bristling"},
+    {"Clumpiness", brush_slider_rect(4), 0, kOne, kHundredth, "Set Oil Clumpiness", kPercentReport,
+     "How the bristles gather", "Digital Oil Clumpiness"},
+    {"Trail-off", brush_slider_rect(5), 0, kOne, kHundredth, "Set Oil Trail-off", kPercentReport,
+     "How the stroke runs out", "Digital Oil Trail-off"},
+    {"Wetness", brush_slider_rect(6), 0, kOne, kHundredth, "Set Oil Wetness", kPercentReport,
+     "How wet the paint is", "Digital Oil Wetness"},
+};
+inline constexpr StandardCheck kDigitalOilCardChecks[] = {
+    {"Subtractive",
+     "Subtractive Color",
+     "Toggle Subtractive Color",
+     {164, 8, 182, 96},
+     "Mix colours as paints do"},
+    {"Dirty Mode",
+     "Digital Oil Dirty Mode",
+     "Toggle Oil Dirty Mode",
+     {164, 100, 182, 192},
+     "Keep the colours the brush picked up"},
+};
+
+}  // namespace palettes
