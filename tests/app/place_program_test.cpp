@@ -88,8 +88,14 @@ TEST_F(PlaceProgram, ARecordedPlacePlaysBackOnAFreshDocument) {
   program.Settle();
   const picturetest::Bytes script = picturetest::bytes_of(*recording);
   recording.reset();
-  ASSERT_GT(script.size(), 68u);
-  EXPECT_EQ(script[1], 179) << "the place step";
+  // Place picks the layer adjuster first, which the recording holds as a step of its own before
+  // the place step when another tool was current. Each step: token, time, then its whole length.
+  std::size_t at = 0;
+  while (at + 8 <= script.size() && script[at + 1] != 179)
+    at += std::size_t(script[at + 6]) << 8 | script[at + 7];
+  ASSERT_GT(script.size(), at + 68) << "a place step";
+  EXPECT_EQ(script[at + 1], 179) << "the place step";
+  const picturetest::Bytes step(script.begin() + std::ptrdiff_t(at), script.end());
   const Rect expected = doc->current_layer->bounds;
 
   canvas* fresh = make_picture(doc->height, doc->width, TKVStringUTF8("fresh"), 0x00FFFFFF, false);
@@ -109,7 +115,8 @@ TEST_F(PlaceProgram, ARecordedPlacePlaysBackOnAFreshDocument) {
   EXPECT_EQ(played->bounds.top, expected.top);
   EXPECT_EQ(played->bounds.right, expected.right);
   EXPECT_EQ(played->bounds.bottom, expected.bottom);
-  EXPECT_EQ(picturetest::bytes_of(*again), script) << "recorded again as it was";
+  EXPECT_EQ(picturetest::bytes_of(*again), step)
+      << "recorded again as it was (the tool is already the adjuster)";
   again.reset();
 
   std::filesystem::remove(folder + "/dot.png");
