@@ -337,6 +337,13 @@ TEST(BrushDrawerRuns, AUsersOwnPreviewWinsOverTheShippedOne) {
         problems +=
             Check(picture && picture->Valid() && picture->getWidth() == 180, "the user's does not load");
 
+        // A damaged file of the user's is not a picture either: the shipped one shows.
+        {
+          std::ofstream damaged(userPen, std::ios::binary | std::ios::trunc);
+          damaged << "not a picture";
+        }
+        problems += Check(previewOf(pen) == shippedPen, "with a damaged file: " + previewOf(pen));
+
         // A folder in its place is not a picture: the shipped one again.
         std::filesystem::remove(userPen, ec);
         std::filesystem::create_directory(userPen, ec);

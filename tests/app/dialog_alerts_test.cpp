@@ -184,6 +184,13 @@ TEST_F(DialogAlertsTest, TheProgressWindowShowsItsTitleAfterTheDelayAndEscapeCan
   EXPECT_TRUE(g_lastOperationWasAborted);
   wk_done();
   EXPECT_TRUE(last().closed);
+  EXPECT_TRUE(test_abort()) << "the cancel stays until the next operation starts";
+
+  // The next progress start clears it (else a later test's script playback would read it as
+  // the user stopping).
+  wk_start("Next");
+  EXPECT_FALSE(test_abort());
+  wk_done();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "brushlab/BLTrackerBuddy.h"
@@ -16,7 +17,9 @@
 #include "docwindow/ToolSelector.h"
 #include "docwindow/ToolSwitch.h"
 #include "docwindow/TsryEditArea.h"
+#include "framework/NativePicture.h"
 #include "framework/controls/BrushListHooks.h"
+#include "kvcore/KVStringUTF8.h"
 #include "palettes/WindowObjects.h"
 
 namespace app {
@@ -25,6 +28,7 @@ namespace {
 using Vonti::Tessary::Framework::BrushBytes;
 using Vonti::Tessary::Framework::BrushCell;
 using Vonti::Tessary::Framework::IBrushTrackerList;
+using Vonti::Tessary::Framework::NativePicture;
 
 constexpr short kBrushTool = 1;
 
@@ -39,15 +43,22 @@ bool Pascal(std::string const& text, unsigned char (&out)[256]) {
   return true;
 }
 
-// The first of the user's and the application's files that exists.
+// The first of the user's and the application's files that exists (and that `usable` takes).
 template <class Compute>
-std::string ExistingPath(Compute compute) {
+std::string ExistingPath(Compute compute, bool (*usable)(std::string const&) = nullptr) {
   for (ContentDomain domain : {kUserDomain, kApplicationDomain}) {
     std::string path;
     std::error_code ec;
-    if (compute(path, domain) && std::filesystem::is_regular_file(path, ec)) return path;
+    if (compute(path, domain) && std::filesystem::is_regular_file(path, ec) && (!usable || usable(path)))
+      return path;
   }
   return std::string();
+}
+
+// A preview picture that decodes: a damaged one of the user's gives way to the shipped one.
+bool Decodes(std::string const& path) {
+  const std::unique_ptr<NativePicture> picture(NativePicture::Load(TKVStringUTF8(path.c_str()), 0, true));
+  return picture && picture->Valid();
 }
 
 bool CategoryCell(int index, BrushCell& out) {
@@ -71,9 +82,11 @@ bool VariantCell(int index, BrushCell& out) {
   SelectorCell const* category = brush_selector.selected_cell();
   unsigned char c[256], v[256];
   if (category && Pascal(category->key, c) && Pascal(cell.key, v))
-    out.picturePath = ExistingPath([&](std::string& path, ContentDomain d) {
-      return compute_library_variant_nib_path(brush_library_name, c, v, path, d);
-    });
+    out.picturePath = ExistingPath(
+        [&](std::string& path, ContentDomain d) {
+          return compute_library_variant_nib_path(brush_library_name, c, v, path, d);
+        },
+        Decodes);
   return true;
 }
 
