@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteDrawing.h"
@@ -164,7 +165,14 @@ bool edit_text_object::keydown(const platform::Event& event) {
   if (event.keyCode == platform::kKeyReturn || event.keyCode == platform::kKeyEnter ||
       event.keyCode == platform::kKeyTab) {
     if (!TextIsValue()) {
-      // Refused: nothing is applied, and the value shows again, selected for another try.
+      // Refused: the number parser tells the user why, nothing is applied, and the value shows
+      // again, selected for another try.
+      if (auto parse = slider_hooks().get_double_from_string) {
+        unsigned char text[256] = {};
+        GetString(text);
+        double ignored = 0;
+        parse(text, &ignored, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), true);
+      }
       show_value(true);
       return true;
     }
