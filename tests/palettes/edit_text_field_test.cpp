@@ -57,6 +57,7 @@ TEST(TypedFixed, ReadsTheNumberAtTheTextsStart) {
       {"-0.5", true, -kOne / 2}, {" 7", true, 7 * kOne},
       {"abc", false, 0},         {"", false, 0},
       {".", false, 0},           {"-", false, 0},
+      {"0.1", true, 6554},       {"-0.1", true, -6554},
       {"1e9", true, kOne},       {"99999999", true, 2147483647L},
   };
   for (const Case& c : cases) {
@@ -139,14 +140,15 @@ TEST_F(EditTextField, EachCommittingKeyAppliesTheTypedValueOnce) {
     const char* typed;
     std::uint32_t key;
     long stored;
+    const char* shown;  // the field's text after it
   };
   const Case cases[] = {
-      {"36", platform::kKeyReturn, 36 * kOne},
-      {"20", platform::kKeyTab, 20 * kOne},
-      {"24.5", platform::kKeyEnter, 24 * kOne + kOne / 2},
-      {"900", platform::kKeyReturn, 500 * kOne},  // held to the maximum
-      {"0", platform::kKeyReturn, kOne},          // and to the minimum
-      {"18pt", platform::kKeyReturn, 18 * kOne},
+      {"36", platform::kKeyReturn, 36 * kOne, "36.000"},
+      {"20", platform::kKeyTab, 20 * kOne, "20.000"},
+      {"24.5", platform::kKeyEnter, 24 * kOne + kOne / 2, "24.500"},
+      {"900", platform::kKeyReturn, 500 * kOne, "500.000"},  // held to the maximum
+      {"0", platform::kKeyReturn, kOne, "1.000"},            // and to the minimum
+      {"18pt", platform::kKeyReturn, 18 * kOne, "18.000"},
   };
   for (const Case& c : cases) {
     runs.clear();
@@ -161,6 +163,7 @@ TEST_F(EditTextField, EachCommittingKeyAppliesTheTypedValueOnce) {
     EXPECT_EQ(runs[0].name, "Set Size");
     EXPECT_EQ(runs[0].modifiers, 4);
     EXPECT_EQ(size.value, c.stored) << c.typed;
+    EXPECT_EQ(f.field->text(), c.shown) << "the field shows the setting again";
     EXPECT_EQ(get_obj_with_focus(), nullptr);
     EXPECT_FALSE(f.editing);
   }
@@ -208,6 +211,7 @@ TEST_F(EditTextField, ArrowsStepADropDownFieldWithinTheRange) {
   EXPECT_EQ(f.GetFixed(), 500 * kOne);
   f.keydown(key(platform::kKeyArrowUp));
   EXPECT_EQ(f.GetFixed(), 500 * kOne);  // at the maximum it stays
+  EXPECT_EQ(f.field->text(), "500.000");
   EXPECT_EQ(f.field->selection_start(), 0u);
   EXPECT_EQ(f.field->selection_end(), f.field->text().size());  // all of it selected
   f.keydown(key(platform::kKeyArrowDown));
