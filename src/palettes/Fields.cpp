@@ -10,6 +10,7 @@
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteDrawing.h"
 #include "palettes/SliderProcedures.h"
+#include "palettes/ThemeText.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Window.h"
@@ -109,7 +110,8 @@ edit_text_object::edit_text_object(const slider_object& slider, palettes::palett
   Rect text_rect = rect, view_rect = rect;
   inset_rect(text_rect, 2, 2);
   inset_rect(view_rect, 2, 2);
-  text_rect.right = short(text_rect.right + 256);
+  // The text is centred in its destination, so the destination stays the view: one wider than
+  // the view would centre the number out of sight. One line never wraps, so nothing needs the room.
   field = std::make_unique<OneLineField>(text_rect, view_rect, spec);
   field->set_window(owner ? owner->window : nullptr);
   const short room = short(view_rect.bottom - view_rect.top);
@@ -121,6 +123,19 @@ edit_text_object::edit_text_object(const slider_object& slider, palettes::palett
 edit_text_object::~edit_text_object() {
   if (get_obj_with_focus() == this) set_obj_with_focus(nullptr);
   if (field) update_table_manager(false, category, this);
+}
+
+bool edit_text_object::draw(char**, const Rect* area, short pass) {
+  if (pass != 3 || !field || (area && !rects_overlap(update_rect, *area))) return false;
+  platform::Window* window = palette ? palette->window : nullptr;
+  if (!window) return false;
+  PaintRect(window, rect, 0xFFFFFF, false);
+  field->draw(*window, 0x000000);
+  return true;
+}
+
+void edit_text_object::translatedeep(short dx, short dy) {
+  if (field) field->move(dx, dy);
 }
 
 void edit_text_object::AddRemoveUpdateTable(bool add) { update_table_manager(add, category, this); }

@@ -31,10 +31,13 @@ class edit_text_object : public palette_obj {
                    short modifiers);
   ~edit_text_object() override;
 
+  // Pass 3: the field white, its text in black.
+  bool draw(char** offscreen, const Rect* area, short pass) override;
   bool hit(const platform::Event& event) override;
   // Up and down arrows step a drop-down field; Return, Enter and Tab commit; Escape drops the
   // typing and shows the value again; other keys edit the text.
   bool keydown(const platform::Event& event) override;
+  void translatedeep(short dx, short dy) override;
   bool HasRORect() const override { return (flags & 0x1000) != 0; }
   bool HasFixed() const override { return true; }
   bool HasShort() const override { return minimum != 0 || maximum != 0; }

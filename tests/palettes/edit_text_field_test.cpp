@@ -11,8 +11,11 @@
 #include "ScopedRestore.h"
 #include "palettes/Fields.h"
 #include "palettes/PaletteClicks.h"
+#include "palettes/PaletteRecords.h"
 #include "palettes/PalettesState.h"
 #include "palettes/WindowObjects.h"
+#include "platform/Frame.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -230,6 +233,28 @@ TEST_F(EditTextField, APerCentReportReadsTypedPerCents) {
   EXPECT_EQ(f.GetFixed(), 3 * kOne / 100);
   f.keydown(key(platform::kKeyReturn));
   EXPECT_EQ(size.value, 3 * kOne / 100);
+}
+
+TEST_F(EditTextField, DrawsItsNumberInsideTheFieldAndMovesWithIt) {
+  platform::Window window{1, platform::WindowLayer::Floating, "", {50, 50, 420, 80}, true};
+  palette p;
+  p.window = &window;
+  edit_text_object f(size, &p, nullptr, 0);
+  f.translate(-190, 4);                                       // now at (9, 10, 25, 200)
+  const platform::Point o = platform::contentOrigin(window);  // content points in the surface
+  auto pixel = [&](int x, int y) { return window.surface().pixel(o.x + x, o.y + y) & 0xFFFFFF; };
+  auto darkInRow = [&](int y, int from, int to) {
+    int n = 0;
+    for (int x = from; x < to; ++x) n += (pixel(x, y) & 0xFF) < 0x80;
+    return n;
+  };
+  window.surface().fill(0xFF808080);
+  ASSERT_TRUE(f.draw(nullptr, nullptr, 3));
+  EXPECT_EQ(pixel(12, 12), 0xFFFFFFu) << "the field is white";
+  int dark = 0;
+  for (int y = 10; y < 25; ++y) dark += darkInRow(y, 10, 200);
+  EXPECT_GT(dark, 10) << "\"12.000\" shows inside the field";
+  EXPECT_EQ(darkInRow(40, 0, 300), 0) << "nothing below it";
 }
 
 TEST(PlainEditField, WithoutARangeIsAStringField) {
