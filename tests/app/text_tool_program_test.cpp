@@ -17,6 +17,7 @@
 #include "app/CommandsTable.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TextTool.h"
+#include "palettes/Fields.h"
 #include "palettes/LabelObject.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteClicks.h"
@@ -339,6 +340,72 @@ TEST_F(TextToolProgram, TypingASizeIntoTheBarsField) {
   }
   SetAlertPresenter(shownBefore);
   EXPECT_NE(start, 36.0f) << "the first size typed is a change";
+}
+
+TEST_F(TextToolProgram, TypingASizeIntoAnEditFieldCopyingTheSlider) {
+  ScopedRestore<TextSettingsState> keepSettings(text_settings);
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  ChooseFont(kFirstFont);
+  Press(program.ScreenPoint(40, 70), {});
+  text_cruiser* t = Current();
+  ASSERT_NE(t, nullptr);
+  Type("Hi");
+  auto* size = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(kCatPointSize));
+  ASSERT_NE(size, nullptr);
+  // An edit field copying the size slider takes its place in the bar, last in the state so that
+  // a click there reaches it; taken out again at the end.
+  auto* field = new palettes::edit_text_object(*size, bar, size->state, 0);
+  size->state->objects.PushBack(field);
+  struct TakeOut {
+    palettes::edit_text_object* f;
+    ~TakeOut() {
+      TQueue::Remove(f);
+      delete f;
+    }
+  } takeOut{field};
+  const platform::Point onField = BarPoint(short((field->rect.left + field->rect.right) / 2),
+                                           short((field->rect.top + field->rect.bottom) / 2));
+  auto undoSteps = [] { return countqueue(&canvas::main_buffer->undo_list); };
+
+  struct Case {
+    const char* typed;
+    std::uint32_t key;
+    float size;  // the text's size after it
+    int steps;   // undo steps it adds
+    bool refused;
+  } const cases[] = {
+      {"36", platform::kKeyReturn, 36.0f, 1, false},   {"12", platform::kKeyEscape, 36.0f, 0, false},
+      {"20pt", platform::kKeyTab, 20.0f, 1, false},    {"abc", platform::kKeyReturn, 20.0f, 0, true},
+      {"900", platform::kKeyReturn, 500.0f, 1, false},
+  };
+  AlertRecorder alerts;
+  AlertPresenter* const shownBefore = GetAlertPresenter();
+  SetAlertPresenter(&alerts);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const int before = undoSteps();
+    const float previous = t->text->point_size;
+    Press(onField, {});
+    ASSERT_EQ(palettes::get_obj_with_focus(), field) << "the click gives the field the keys";
+    Type(c.typed);
+    EXPECT_EQ(field->field->text(), c.typed) << "the keys replace the selected value";
+    EXPECT_EQ(t->text->point_size, previous) << "typing alone applies nothing";
+    program.Deliver(testevents::Key(c.key, 0, char32_t(c.key)));
+    EXPECT_EQ(alerts.shown.size(), c.refused ? 1u : 0u);
+    EXPECT_NEAR(t->text->point_size, c.size, 0.05f);
+    EXPECT_NEAR(size->GetFixed() / 65536.0, c.size, 0.05) << "the slider shows the setting";
+    EXPECT_NEAR(field->GetFixed() / 65536.0, c.size, 0.05) << "and the field its value";
+    EXPECT_EQ(undoSteps(), before + c.steps);
+    if (c.refused) {
+      EXPECT_EQ(palettes::get_obj_with_focus(), field) << "another try";
+      program.Deliver(testevents::Key(platform::kKeyEscape, 0, U'\x1b'));
+      alerts.shown.clear();
+    }
+    EXPECT_EQ(palettes::get_obj_with_focus(), nullptr) << "the field lets go";
+    Type("!");
+    EXPECT_EQ(std::string(t->text->text).back(), '!') << "the next key types into the text again";
+  }
+  SetAlertPresenter(shownBefore);
 }
 
 }  // namespace
