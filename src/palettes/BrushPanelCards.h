@@ -1,4 +1,4 @@
-// The brush panels of the brush controls as standard cards: water and well, impasto, mouse,
+// The brush panels of the brush controls as standard cards: size, water and well, impasto, mouse,
 // airbrush, liquid ink, digital water and digital oil. Each control is found by the command
 // that its setting answers to and follows the setting through its update category.
 #pragma once
@@ -13,18 +13,35 @@ inline constexpr long kHundredth = 655;
 inline constexpr long kDegree = 1144;
 inline constexpr long kQuarterTurn = 102944;  // pi / 2
 inline constexpr long kTurn = 411775;         // 2 pi
-// Report numbers: angle in degrees, whole number, three decimals, percentage, the taper's distance.
-inline constexpr short kAngleReport = 1, kWholeReport = 6, kThreeDecimalsReport = 5, kPercentReport = 7,
-                       kTaperReport = 8;
+// Report numbers: angle in degrees, a logarithmic radius as its diameter, whole number, three
+// decimals, percentage, the taper's distance, a size step as the percentage above 100.
+inline constexpr short kAngleReport = 1, kDiameterReport = 2, kWholeReport = 6, kThreeDecimalsReport = 5,
+                       kPercentReport = 7, kTaperReport = 8, kStepPercentReport = 10;
 
 // The rectangle of the n-th slider of a card (22 pixels apart), below `top`.
 constexpr Rect brush_slider_rect(short n, short top = 8) {
   return Rect{short(top + 22 * n), 8, short(top + 22 * n + 16), 192};
 }
+// Its value's field at the right, leaving the track to the left for a drag.
+constexpr Rect brush_readout_rect(short n, short top = 8) {
+  return Rect{short(top + 22 * n), 144, short(top + 22 * n + 16), 192};
+}
 
 // Card numbers, as the Window menu's items name them.
-inline constexpr short kWellCard = 19, kWaterCard = 21, kAirbrushCard = 23, kImpastoCard = 26,
+inline constexpr short kSizeCard = 12, kWellCard = 19, kWaterCard = 21, kAirbrushCard = 23, kImpastoCard = 26,
                        kLiquidInkCard = 27, kMouseCard = 17, kDigitalWaterCard = 38, kDigitalOilCard = 39;
+
+// The size's slider edits the natural logarithm of the largest radius: from one pixel (0) to a
+// thousand (ln 1000).
+inline constexpr long kLeastRadiusLog = 0, kGreatestRadiusLog = 452711;
+inline constexpr StandardSlider kSizeCardSliders[] = {
+    {"Size", brush_slider_rect(0), kLeastRadiusLog, kGreatestRadiusLog, kHundredth, "Set Brush Size",
+     kDiameterReport, "The brush's largest diameter", "Brush Size", brush_readout_rect(0)},
+    {"Min Size", brush_slider_rect(1), 0, kOne, kHundredth, "Set Brush Size Plus Minus", kPercentReport,
+     "The smallest size as a share of the largest", "Brush Size Plus Minus", brush_readout_rect(1)},
+    {"Size Step", brush_slider_rect(2), kOne, 2 * kOne, kHundredth, "Set Brush Size Step", kStepPercentReport,
+     "How much the size may change from one dab to the next", "Brush Size Step", brush_readout_rect(2)},
+};
 
 inline constexpr StandardSlider kMouseCardSliders[] = {
     {"Pressure", brush_slider_rect(0), 0, kOne, kHundredth, "Set Mouse Pressure", kPercentReport,

@@ -216,6 +216,7 @@ inline constexpr StandardCard kStandardCards[] = {
      {},
      {},
      kColorInfoMasked},
+    {kSizeCard, "Size", 74, kSizeCardSliders},
     {kMouseCard, "Mouse", 100, kMouseCardSliders},
     {kWaterCard, "Water", 240, kWaterCardSliders, {}, {}, {}, kWaterCardChecks, {}, kWaterCardMasked},
     {kWellCard, "Well", 122, kWellCardSliders, {}, {}, {}, kWellCardChecks},

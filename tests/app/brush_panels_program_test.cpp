@@ -2,30 +2,40 @@
 // Digital Water cards shows the current variant and follows a variant change (a pencil, a digital
 // watercolour, a digital oil), each card enabled or not as the variant uses it, against reference
 // images of the palette; a drag on the wind dial of a wet variant, as a user makes it, turns the
-// variant's wind and the dial with it.
+// variant's wind and the dial with it. A drag of the Size card's slider makes the brush larger,
+// is recorded as the brush's size, and the next stroke is wider than one painted before.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
+#include "RecordedSizes.h"
 #include "ReferenceScreens.h"
+#include "ScopedRestore.h"
 #include "app/CommandBarMenus.h"
 #include "app/MenuChoices.h"
 #include "brushlibrary/BrushControlsRefresh.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/BrushWaterSettings.h"
 #include "brushlibrary/VariantSwitch.h"
+#include "colour/CurrentColors.h"
 #include "palettes/BrushPanelCards.h"
 #include "palettes/Masked24Object.h"
 #include "palettes/ScoreCardLayout.h"
 #include "palettes/ScoreCardPalettes.h"
+#include "palettes/SliderControl.h"
+#include "palettes/UpdateTable.h"
+#include "picture/model/Canvas.h"
 #include "picture/records/DigitalWet.h"
 #include "platform/Frame.h"
 #include "platform/Menu.h"
+#include "scripting/SessionChannel.h"
 
 namespace {
 
@@ -41,11 +51,10 @@ class BrushPanelsProgram : public ::testing::Test {
     // program of an earlier case in this process: they start where a fresh process has them.
     global_wet_fringe = 0;
     global_post_diffuse = 0;
-    panel = palettes::create_empty_score_card_palette({300, 40, 217, 200});
+    panel = palettes::create_empty_score_card_palette(PanelRect());
     ASSERT_NE(panel, nullptr);
     short y = 0;
-    for (short card :
-         {palettes::kMouseCard, palettes::kWaterCard, palettes::kWellCard, palettes::kDigitalWaterCard}) {
+    for (short card : Cards()) {
       // Made hidden at start-up in the first palette of cards: moved here and shown.
       palettes::add_score_card(panel, palettes::kStandardCardSource, card, -1, "", palettes::kNoMenu, true,
                                true, 0, y);
@@ -56,6 +65,10 @@ class BrushPanelsProgram : public ::testing::Test {
     palettes::score_card_redo_scroll_bar(panel, true);
     program.Settle();
   }
+  virtual std::vector<short> Cards() const {
+    return {palettes::kMouseCard, palettes::kWaterCard, palettes::kWellCard, palettes::kDigitalWaterCard};
+  }
+  virtual platform::Rect PanelRect() const { return {300, 40, 217, 200}; }
   void Choose(const std::string& category, const std::string& variant) {
     goto_brush_by_key(category, variant);
     program.Settle();
@@ -131,6 +144,84 @@ TEST_F(BrushPanelsProgram, ADragAroundTheWindDialTurnsTheWind) {
   referencescreens::ExpectLikeReference(Panel(), "brush-panels-wind-up.png", 2);
 }
 
+// The Size card alone, below the page's strokes.
+class SizeCardProgram : public BrushPanelsProgram {
+ protected:
+  std::vector<short> Cards() const override { return {palettes::kSizeCard}; }
+  platform::Rect PanelRect() const override { return {400, 480, 217, 140}; }
+  void Paint(double v) {
+    std::vector<Sample> path;
+    for (double h = 60; h <= 300; h += 6) path.push_back({h, v, 1.0});
+    program.Stroke(StrokeEvents(program, path, false));
+  }
+  // Rows of the composite at column h, around v, that a stroke changed.
+  static int Width(double h, double v) {
+    canvas* doc = canvas::main_buffer;
+    int rows = 0;
+    for (int y = int(v) - 60; y <= int(v) + 60; ++y)
+      if (y >= 0 && y < doc->height && (doc->color_db->GetPixel(y, int(h)) & 0xFFFFFF) != kPaper) ++rows;
+    return rows;
+  }
+  // A press on the size slider's thumb, a move halfway and a release where `value` sits.
+  void DragSize(long value) {
+    auto* s = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(kBrushSizeCategory));
+    ASSERT_NE(s, nullptr) << "the Size card's slider follows the brush size";
+    auto* legacy = s->sldr.get();
+    auto centre = [&](long v) {
+      const Rect r = palettes::slider_indicator_rect(legacy, palettes::slider_position_for(legacy, v));
+      return At((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    const platform::Point from = centre(s->GetFixed()), to = centre(value);
+    program.Deliver(Program::Pointer(EventType::MouseMoved, from));
+    std::vector<Event> drag{Program::Pointer(EventType::MouseDown, from)};
+    for (const platform::Point& at : {platform::Point{(from.x + to.x) / 2, from.y}, to}) {
+      Event e = Program::Pointer(EventType::MouseMoved, at);
+      e.buttons = platform::kLeftButton;
+      drag.push_back(e);
+    }
+    drag.push_back(Program::Pointer(EventType::MouseUp, to));
+    program.Stroke(drag);
+  }
+  // The page's upper part, where the strokes lie, as it shows on the screen (the panel stays below).
+  platform::Surface Page() {
+    const platform::Surface screen = program.Screen();
+    const platform::Point from = program.ScreenPoint(0, 0),
+                          to = program.ScreenPoint(canvas::main_buffer->width, 280);
+    platform::Surface out(to.x - from.x, to.y - from.y);
+    for (int y = 0; y < out.height(); ++y)
+      for (int x = 0; x < out.width(); ++x) out.setPixel(x, y, screen.pixel(from.x + x, from.y + y));
+    out.markDirty();
+    return out;
+  }
+
+  static constexpr short kBrushSizeCategory = 80;
+  static constexpr std::uint32_t kPaper = 0x00FFFFFF;
+  ScopedRestore<ColourState> colours{colour_state};
+};
+
+TEST_F(SizeCardProgram, ADragOfTheSizeSliderWidensTheNextStroke) {
+  ASSERT_NE(program.Area(), nullptr);
+  set_fg_bg_colors(0x00203080, kPaper);
+  Paint(80);
+  const int before = Width(180, 80);
+  ASSERT_GT(before, 0);
+  const double radius = double(bdef.radius);
+
+  auto recording = open_memory_writer(true);
+  // A pixel of the track is about 3300 in 16.16 logarithm, 5% of the radius.
+  const long eight_times = std::lround(std::log(8 * radius) * 65536);
+  DragSize(eight_times);
+  EXPECT_NEAR(double(pdw_max_radius_log), double(eight_times), 4000);
+  EXPECT_NEAR(double(bdef.radius), 8 * radius, 0.7 * radius) << "the brush's largest radius follows the drag";
+  const std::vector<std::int32_t> sizes = RecordedSizes(*recording);
+  ASSERT_FALSE(sizes.empty()) << "the drag is recorded as the brush size";
+  EXPECT_NEAR(sizes.back() / 65536.0, double(bdef.radius), 0.5);
+
+  Paint(200);
+  EXPECT_GT(Width(180, 200), before + 4) << "the stroke after the drag is wider";
+  referencescreens::ExpectLikeReference(Page(), "brush-panels-size-wider.png", 8);
+}
+
 // The Window menu's items of the brush panels show their cards: each is made at start-up, hidden,
 // in the first run's palette of cards.
 TEST(BrushPanelsWindowMenu, ChoosingAPanelsItemShowsItsCard) {
@@ -141,7 +232,8 @@ TEST(BrushPanelsWindowMenu, ChoosingAPanelsItemShowsItsCard) {
   const struct {
     const char* item;
     short card;
-  } cases[] = {{"MenuWindow|ShowHide_Mouse", palettes::kMouseCard},
+  } cases[] = {{"MenuWindow|ShowHide_Size", palettes::kSizeCard},
+               {"MenuWindow|ShowHide_Mouse", palettes::kMouseCard},
                {"MenuWindow|ShowHide_Water", palettes::kWaterCard},
                {"MenuWindow|ShowHide_Digital_Oils", palettes::kDigitalOilCard}};
   for (const auto& c : cases) {

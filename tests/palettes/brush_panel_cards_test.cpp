@@ -25,8 +25,9 @@ namespace {
 
 using namespace palettes;
 
-constexpr short kBrushPanelCards[] = {kMouseCard,    kWaterCard,     kWellCard,         kImpastoCard,
-                                      kAirbrushCard, kLiquidInkCard, kDigitalWaterCard, kDigitalOilCard};
+constexpr short kBrushPanelCards[] = {kSizeCard,      kMouseCard,        kWaterCard,
+                                      kWellCard,      kImpastoCard,      kAirbrushCard,
+                                      kLiquidInkCard, kDigitalWaterCard, kDigitalOilCard};
 
 const StandardCard* card_of(short number) {
   for (const StandardCard& c : kStandardCards)
@@ -64,6 +65,12 @@ TEST(BrushPanelCards, EveryControlNamesWhatExistsAndFitsItsCard) {
       EXPECT_GE(s.report, 1) << s.title;
       EXPECT_LE(s.report, 11) << s.title;
       EXPECT_TRUE(inside(s.rect, card->body)) << s.title;
+      // A field of its own lies in the slider's row and leaves the track to its left.
+      if (s.readout.right > s.readout.left) {
+        EXPECT_TRUE(s.readout.top >= s.rect.top && s.readout.bottom <= s.rect.bottom &&
+                    s.readout.right <= s.rect.right && s.readout.left > s.rect.left + 64)
+            << s.title;
+      }
     }
     for (const StandardCheck& c : card->checks) {
       EXPECT_GT(NameToCommand(c.procedure), 0) << c.procedure;
