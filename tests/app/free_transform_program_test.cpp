@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BandedLayers.h"
 #include "InProcessProgram.h"
 #include "UnsavedMark.h"
 #include "ReferenceScreens.h"
@@ -53,28 +54,14 @@ class FreeTransformProgram : public ::testing::Test {
   // An opaque image layer of colour bands, current and selected.
   layer* AddLayer() {
     canvas* doc = canvas::main_buffer;
-    layer* l = create_floater(doc, 0, 0, doc->width, doc->height, false, false, kNewLayerFill, true);
+    layer* l = bandedlayers::Add(doc, kLayerRect);
     EXPECT_NE(l, nullptr);
     if (!l) return nullptr;
-    Rect const r = kLayerRect;
-    for (int y = r.top; y < r.bottom; ++y) {
-      std::vector<uint32_t> row;
-      for (int x = r.left; x < r.right; ++x)
-        row.push_back(((x - r.left) / 20 % 2 ? 0x00D04020u : 0x002050C0u) | uint32_t((y - r.top) * 2) << 8);
-      l->color_db->pb_put(y - l->origin_v, r.left - l->origin_h, r.right - r.left, row.data());
-    }
-    recompute_mask_bounds(l, false);
     doc->Invalidate();
     program.Settle();
     return l;
   }
-  static std::vector<uint32_t> Pixels(picture* l) {
-    std::vector<uint32_t> out;
-    for (int y = l->bounds.top; y < l->bounds.bottom; ++y)
-      for (int x = l->bounds.left; x < l->bounds.right; ++x)
-        out.push_back(l->color_db->GetPixel(y - l->origin_v, x - l->origin_h));
-    return out;
-  }
+  static std::vector<uint32_t> Pixels(picture* l) { return bandedlayers::Pixels(l); }
   void Run(char const* command) {
     EXPECT_EQ(execute_command(command, CMDParams(0, 0, true)), CommandStatus::ran) << command;
     program.Settle();

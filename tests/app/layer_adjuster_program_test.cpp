@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BandedLayers.h"
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "app/CommandsTable.h"
@@ -53,29 +54,15 @@ class LayerAdjusterProgram : public ::testing::Test {
   // An image layer opaque over kBlock in colour bands, no layer current afterwards.
   layer* AddLayer() {
     canvas* doc = Doc();
-    layer* l = create_floater(doc, 0, 0, doc->width, doc->height, false, false, kNewLayerFill, true);
+    layer* l = bandedlayers::Add(doc, kBlock);
     EXPECT_NE(l, nullptr);
     if (!l) return nullptr;
-    Rect const r = kBlock;
-    for (int y = r.top; y < r.bottom; ++y) {
-      std::vector<uint32_t> row;
-      for (int x = r.left; x < r.right; ++x)
-        row.push_back(((x - r.left) / 20 % 2 ? 0x00D04020u : 0x002050C0u) | uint32_t((y - r.top) * 2) << 8);
-      l->color_db->pb_put(y - l->origin_v, r.left - l->origin_h, r.right - r.left, row.data());
-    }
-    recompute_mask_bounds(l, false);
     deselect_floater(doc, false);
     doc->Invalidate();
     program.Settle();
     return l;
   }
-  static std::vector<uint32_t> Pixels(picture* l) {
-    std::vector<uint32_t> out;
-    for (int y = l->bounds.top; y < l->bounds.bottom; ++y)
-      for (int x = l->bounds.left; x < l->bounds.right; ++x)
-        out.push_back(l->color_db->GetPixel(y - l->origin_v, x - l->origin_h));
-    return out;
-  }
+  static std::vector<uint32_t> Pixels(picture* l) { return bandedlayers::Pixels(l); }
   static int LayerCount() {
     int n = 0;
     for (queue* q = Doc()->members.next; q != &Doc()->members; q = q->next) ++n;
