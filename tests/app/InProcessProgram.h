@@ -340,4 +340,25 @@ inline std::vector<Event> StrokeEvents(Program& program, const std::vector<Sampl
   return events;
 }
 
+// A mouse press at `from`, moves by (dx, dy) in `steps` equal steps (screen pixels, the modifiers
+// held throughout), a release at the last point.
+inline std::vector<Event> StraightDrag(platform::Point from, int dx, int dy, std::uint16_t modifiers,
+                                       int steps = 4) {
+  std::vector<Event> events;
+  for (int step = 0; step <= steps; ++step) {
+    Event e;
+    e.type = step == 0 ? EventType::MouseDown : EventType::MouseMoved;
+    e.where = {from.x + dx * step / steps, from.y + dy * step / steps};
+    e.button = 1;
+    e.buttons = platform::kLeftButton;
+    e.modifiers = modifiers;
+    events.push_back(e);
+  }
+  Event up = events.back();
+  up.type = EventType::MouseUp;
+  up.buttons = 0;
+  events.push_back(up);
+  return events;
+}
+
 }  // namespace inprocess

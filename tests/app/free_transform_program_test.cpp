@@ -73,21 +73,7 @@ class FreeTransformProgram : public ::testing::Test {
     return program.ScreenPoint(points[n][0] / 65536.0, points[n][1] / 65536.0);
   }
   static std::vector<Event> Drag(platform::Point from, int dx, int dy, std::uint16_t modifiers) {
-    std::vector<Event> events;
-    for (int step = 0; step <= 4; ++step) {
-      Event e;
-      e.type = step == 0 ? EventType::MouseDown : EventType::MouseMoved;
-      e.where = {from.x + dx * step / 4, from.y + dy * step / 4};
-      e.button = 1;
-      e.buttons = platform::kLeftButton;
-      e.modifiers = modifiers;
-      events.push_back(e);
-    }
-    Event up = events.back();
-    up.type = EventType::MouseUp;
-    up.buttons = 0;
-    events.push_back(up);
-    return events;
+    return StraightDrag(from, dx, dy, modifiers);
   }
   // A drag through the brush tool's press: Ctrl makes it the layer-adjust press.
   void ToolDrag(short handle, int dx, int dy) {

@@ -76,21 +76,7 @@ class LayerAdjusterProgram : public ::testing::Test {
   // A press at `from`, moves in `steps` equal steps by (dx, dy), a release.
   static std::vector<Event> Drag(platform::Point from, int dx, int dy, std::uint16_t modifiers,
                                  int steps = 4) {
-    std::vector<Event> events;
-    for (int step = 0; step <= steps; ++step) {
-      Event e;
-      e.type = step == 0 ? EventType::MouseDown : EventType::MouseMoved;
-      e.where = {from.x + dx * step / steps, from.y + dy * step / steps};
-      e.button = 1;
-      e.buttons = platform::kLeftButton;
-      e.modifiers = modifiers;
-      events.push_back(e);
-    }
-    Event up = events.back();
-    up.type = EventType::MouseUp;
-    up.buttons = 0;
-    events.push_back(up);
-    return events;
+    return StraightDrag(from, dx, dy, modifiers, steps);
   }
   void DragFrom(int x, int y, int dx, int dy, std::uint16_t modifiers = 0) {
     program.Stroke(Drag(At(x, y), dx, dy, modifiers));
