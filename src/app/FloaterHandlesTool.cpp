@@ -6,6 +6,7 @@
 #include "app/LayerPointer.h"
 #include "app/dialogs/Cursor.h"
 #include "docwindow/DocEvent.h"
+#include "docwindow/Guides.h"
 #include "docwindow/ToolHooks.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
@@ -92,10 +93,12 @@ struct DrawnHandles {
   }
 };
 
-// The pointer's 16.16 picture point for a screen point of the drag.
+// The pointer's 16.16 picture point for a screen point of the drag, pulled onto the guides when
+// `snap` and the document's guides are on.
 struct Pointer {
   DocEvent const& down;
   platform::Backend& backend;
+  bool snap = false;
   Point window{};
   int32_t fixed[2] = {0, 0};
   std::uint32_t modifiers = 0;
@@ -105,18 +108,20 @@ struct Pointer {
     window = Point{short(at.localPoint.y), short(at.localPoint.x)};
     modifiers = at.modifiers;
     Point p = window;
+    if (snap && guides_snap(down.doc)) snap_to_guides(down.doc, &p);
     down.area->window_point_to_picture_fixed(&p, fixed);
   }
 };
 
 // One drag of a reference layer: `next` gives the transform for the pointer, or false to skip
 // the round. The first change opens the undo frame; the release renders once and records.
+// Scaling and slanting drags follow the guides (`snap`); a turn does not.
 template <typename Next>
-void track(DocEvent const& event, layer* l, short menu_text, short cursor, Next const& next) {
+void track(DocEvent const& event, layer* l, short menu_text, short cursor, bool snap, Next const& next) {
   platform::Backend* backend = window_object_hooks().backend;
   if (!backend || !event.area) return;
   CCursor::set_cursor(cursor);
-  Pointer pointer{event, *backend};
+  Pointer pointer{event, *backend, snap};
   DrawnHandles drawn{event.area};
   Point last{short(event.localPoint.y), short(event.localPoint.x)};
   bool changed = false;
@@ -158,7 +163,7 @@ void skew_down(DocEvent const& event, layer* l, short handle) {
   Point p{short(event.localPoint.y), short(event.localPoint.x)};
   event.area->window_point_to_picture_fixed(&p, start);
   short const cursor = (handle == 1 || handle == 5) ? kSkewCursorSides : kSkewCursorEnds;
-  track(event, l, kMenuTextSkewReference, cursor, [&](Pointer const& at, ref_trans* out) {
+  track(event, l, kMenuTextSkewReference, cursor, true, [&](Pointer const& at, ref_trans* out) {
     return skew_floater_transform(old, handle, width, height, at.fixed[0] - start[0], at.fixed[1] - start[1],
                                   out);
   });
@@ -173,7 +178,7 @@ void adjust_down(DocEvent const& event, layer* l, short handle) {
   Point p{short(event.localPoint.y), short(event.localPoint.x)};
   event.area->window_point_to_picture_fixed(&p, q);
   instance_to_reference(&saved, q);
-  track(event, l, kMenuTextScaleReference, kFloaterHandles[handle].cursor,
+  track(event, l, kMenuTextScaleReference, kFloaterHandles[handle].cursor, true,
         [&](Pointer const& at, ref_trans* out) {
           int32_t r[2] = {at.fixed[0], at.fixed[1]};
           instance_to_reference(&saved, r);
@@ -188,7 +193,7 @@ void rot_down(DocEvent const& event, layer* l) {
   int32_t q[2];
   Point p{short(event.localPoint.y), short(event.localPoint.x)};
   event.area->window_point_to_picture_fixed(&p, q);
-  track(event, l, kMenuTextRotateReference, kRotateCursor, [&](Pointer const& at, ref_trans* out) {
+  track(event, l, kMenuTextRotateReference, kRotateCursor, false, [&](Pointer const& at, ref_trans* out) {
     return rotate_floater_transform(saved, a, q, at.fixed, out);
   });
 }

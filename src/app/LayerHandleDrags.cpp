@@ -5,6 +5,7 @@
 #include "app/FloaterHandlesTool.h"
 #include "app/dialogs/Cursor.h"
 #include "docwindow/DocEvent.h"
+#include "docwindow/Guides.h"
 #include "docwindow/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
@@ -32,9 +33,9 @@ void fixed_point(TsryEditArea& area, Point window, int32_t* out) {
 Point local_of(DocEvent const& event) { return Point{short(event.localPoint.y), short(event.localPoint.x)}; }
 
 // Runs the drag's tracking: `step` gets the pointer's window point and 16.16 picture point for
-// every move to a new window point.
+// every move to a new window point; with `snap` the point follows the document's guides.
 template <typename Step>
-void track(DocEvent const& event, short cursor, Step const& step) {
+void track(DocEvent const& event, short cursor, Step const& step, bool snap = false) {
   platform::Backend* backend = window_object_hooks().backend;
   if (!backend || !event.area) return;
   CCursor::set_cursor(cursor);
@@ -46,8 +47,10 @@ void track(DocEvent const& event, short cursor, Step const& step) {
                          Point const window = local_of(at);
                          if (window.h == last.h && window.v == last.v) return;
                          last = window;
+                         Point pulled = window;
+                         if (snap && guides_snap(event.doc)) snap_to_guides(event.doc, &pulled);
                          int32_t fixed[2];
-                         fixed_point(*event.area, window, fixed);
+                         fixed_point(*event.area, pulled, fixed);
                          step(fixed);
                          show_now();
                        });
@@ -124,34 +127,37 @@ void text_drag(DocEvent const& event, text_cruiser* layer, TextDrag drag, short 
   float previous = start.angle;
   bool const turn_curve = (event.modifiers & kModifierKeys) != kDocShiftKey;
   canvas* doc = event.doc;
-  track(event, cursor, [&](int32_t const* p) {
-    Vector2D const m(p[0] / 65536.0f, p[1] / 65536.0f);
-    Rect const before = layer->bounds;
-    bool changed = false;
-    switch (drag) {
-      case TextDrag::kAdjust:
-        changed = text_adjust_step(*text, start, m);
-        break;
-      case TextDrag::kSkew:
-        changed = text_skew_step(*text, start, m);
-        break;
-      case TextDrag::kRotate:
-        changed = text_rotate_step(*text, start, m, &previous, turn_curve);
-        break;
-    }
-    if (!changed) return;
-    // The property bar shows the size after a scale or slant, the angle after a slant or turn.
-    if (drag != TextDrag::kRotate) update_text_point_size(layer);
-    if (drag != TextDrag::kAdjust) text_angle_update_proc(false);
-    text->UpdateFloaterBounds();
-    Rect area = before;
-    Rect const& after = layer->bounds;
-    area.left = std::min(area.left, after.left), area.top = std::min(area.top, after.top);
-    area.right = std::max(area.right, after.right), area.bottom = std::max(area.bottom, after.bottom);
-    area = grown(area, 2);
-    inval_picture_rect(doc, &area);
-    doc->changed = true;
-  });
+  track(
+      event, cursor,
+      [&](int32_t const* p) {
+        Vector2D const m(p[0] / 65536.0f, p[1] / 65536.0f);
+        Rect const before = layer->bounds;
+        bool changed = false;
+        switch (drag) {
+          case TextDrag::kAdjust:
+            changed = text_adjust_step(*text, start, m);
+            break;
+          case TextDrag::kSkew:
+            changed = text_skew_step(*text, start, m);
+            break;
+          case TextDrag::kRotate:
+            changed = text_rotate_step(*text, start, m, &previous, turn_curve);
+            break;
+        }
+        if (!changed) return;
+        // The property bar shows the size after a scale or slant, the angle after a slant or turn.
+        if (drag != TextDrag::kRotate) update_text_point_size(layer);
+        if (drag != TextDrag::kAdjust) text_angle_update_proc(false);
+        text->UpdateFloaterBounds();
+        Rect area = before;
+        Rect const& after = layer->bounds;
+        area.left = std::min(area.left, after.left), area.top = std::min(area.top, after.top);
+        area.right = std::max(area.right, after.right), area.bottom = std::max(area.bottom, after.bottom);
+        area = grown(area, 2);
+        inval_picture_rect(doc, &area);
+        doc->changed = true;
+      },
+      drag != TextDrag::kRotate);
 }
 
 }  // namespace

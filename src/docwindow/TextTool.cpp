@@ -5,6 +5,7 @@
 
 #include "base/Event.h"
 #include "docwindow/DocEvent.h"
+#include "docwindow/Guides.h"
 #include "docwindow/ShapesPointer.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
@@ -58,7 +59,14 @@ void text_layer_down(DocEvent const& e) {
     shapes_pointer_down(e);
     return;
   }
-  const Vector2D p = DocPointOf(e);
+  // The press point, pulled onto the guides when they are shown and snapping is on.
+  int32_t at[2] = {int32_t(e.docPoint.x) * 65536, int32_t(e.docPoint.y) * 65536};
+  if (e.area && guides_snap(doc)) {
+    Point w{short(e.localPoint.y), short(e.localPoint.x)};
+    snap_to_guides(doc, &w);
+    e.area->window_point_to_picture_fixed(&w, at);
+  }
+  const Vector2D p(at[0] / 65536.0f, at[1] / 65536.0f);
   if (doc->current_layer && kind_of(doc->current_layer).text_item) {
     auto* current = static_cast<text_cruiser*>(doc->current_layer);
     if (current->text && current->text->SelectionDown(p, (e.modifiers & kDocShiftKey) != 0)) {
@@ -70,7 +78,6 @@ void text_layer_down(DocEvent const& e) {
   const long size = text_settings.slider_value[kTextSlider_point_size];
   const unsigned short align = text_settings.alignment;
   deselect_all_items();
-  int32_t at[2] = {int32_t(e.docPoint.x) * 65536, int32_t(e.docPoint.y) * 65536};
   CanvasTransforms* view = e.area ? const_cast<CanvasTransforms*>(&e.area->GetTransforms()) : nullptr;
   text_cruiser* t = new_text(at, doc, view);
   if (!t) return;

@@ -20,9 +20,11 @@
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"
+#include "docwindow/Guides.h"
 #include "docwindow/ToolHooks.h"
 #include "docwindow/ToolSelector.h"
 #include "picture/commands/LayerBounds.h"
+#include "picture/commands/LayerSelect.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerCreate.h"
 #include "scripting/Playback.h"
@@ -210,6 +212,44 @@ TEST_F(FreeTransformProgram, TheRecordedStepsPlayedOnAFreshCopyGiveTheSamePixels
   EXPECT_EQ(played->bounds.bottom, expectedBounds.bottom);
   EXPECT_EQ(Pixels(static_cast<picture*>(played)), expected);
   copy->edit_area->GetDocWindow()->CloseFile(false);
+}
+
+// A scale drag that ends a few window pixels short of a vertical guide puts the layer's edge on
+// the guide when snapping is on, and leaves it where the pointer is when snapping is off; a
+// turn is never pulled.
+TEST_F(FreeTransformProgram, AScaleDragEndingNearAGuideLandsTheEdgeOnIt) {
+  canvas* doc = canvas::main_buffer;
+  ASSERT_NE(doc->guides, nullptr);
+  constexpr double kGuideX = 250;
+  one_guide_rec* guide = add_guide_direct(doc, int32_t(kGuideX * 65536), true);
+  ASSERT_NE(guide, nullptr);
+  struct Case {
+    uint8_t snap;
+    bool onGuide;
+  } const cases[] = {{0, false}, {1, true}};
+  for (auto const& c : cases) {
+    deselect_all_items();  // the layer of the case before stays, unselected
+    AddLayer();
+    Run("MenuOrientation|Free_Transform");
+    doc->guides->shown = 1;
+    doc->guides->snap = c.snap;
+    // The right edge's middle handle (5) dragged to three window pixels left of the guide.
+    platform::Point const from = Handle(5);
+    platform::Point const guideAt = program.ScreenPoint(kGuideX, 100);
+    HandleDrag(5, guideAt.x - 3 - from.x, 0, 0);
+    int32_t points[8][2];
+    ASSERT_TRUE(floater_handle_points(doc->current_layer, points));
+    double const edge = points[5][0] / 65536.0;
+    if (c.onGuide) {
+      EXPECT_NEAR(edge, kGuideX, 0.01) << "snapping on (the transform keeps 16.16 products)";
+    } else {
+      EXPECT_LT(edge, kGuideX - 1) << "snapping off";
+    }
+    Run("MenuOrientation|Commit_Transform");
+  }
+  remqueue(guide);
+  delete guide;
+  doc->guides->shown = doc->guides->snap = 0;
 }
 
 }  // namespace

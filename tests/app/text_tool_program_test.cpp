@@ -17,6 +17,7 @@
 #include "app/CommandsTable.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TextTool.h"
+#include "docwindow/Guides.h"
 #include "palettes/Fields.h"
 #include "palettes/LabelObject.h"
 #include "palettes/MenuControls.h"
@@ -471,6 +472,35 @@ TEST_F(TextToolProgram, ACtrlDragOnTheTextsPathBendsItAsOneStepAndOneToken) {
   ASSERT_TRUE(picturetest::run_stream(token, kHandlerPlayBack));
   EXPECT_EQ(state(), bent) << "the recorded step plays back the drag";
 
+  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+}
+
+// A click a few pixels from a vertical guide starts the new text on the guide when the guides
+// are shown and snapping is on, and where the pointer is otherwise.
+TEST_F(TextToolProgram, AClickNearAGuideStartsTheTextOnIt) {
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  ChooseFont(kFirstFont);
+  canvas* doc = canvas::main_buffer;
+  ASSERT_NE(doc->guides, nullptr);
+  constexpr double kGuideX = 100;
+  one_guide_rec* guide = add_guide_direct(doc, int32_t(kGuideX * 65536), true);
+  ASSERT_NE(guide, nullptr);
+  doc->guides->shown = 1;
+  auto startOf = [&](short y, uint8_t snap) {
+    doc->guides->snap = snap;
+    Press(program.ScreenPoint(kGuideX - 3, y), {});
+    text_cruiser* t = Current();
+    EXPECT_NE(t, nullptr);
+    return t && t->text && t->text->curve ? t->text->curve->Shown().beziers.Pointer(0)->anchor.x : -1.0f;
+  };
+  float const free = startOf(70, 0);
+  float const pulled = startOf(300, 1);
+  EXPECT_NEAR(pulled - free, 3.0, 1.0) << "the press moved onto the guide";
+  remqueue(guide);
+  delete guide;
+  doc->guides->shown = doc->guides->snap = 0;
   ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();
 }

@@ -24,7 +24,7 @@ guide_record::~guide_record() {
     while (!emptyqueue(list)) {
       queue* g = list->next;
       remqueue(g);
-      delete static_cast<guide_line*>(g);
+      delete static_cast<one_guide_rec*>(g);
     }
   }
 }

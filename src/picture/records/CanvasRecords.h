@@ -77,10 +77,12 @@ struct ruler_record {
 };
 static_assert(sizeof(ruler_record) == 16);
 
-// One guide line at a 16.16 document position.
-struct guide_line : queue {
-  guide_line() { next = prev = nullptr; }
+// One guide: the x of a vertical guide or the y of a horizontal one, 16.16 picture coordinates.
+struct one_guide_rec : queue {
+  one_guide_rec() { next = prev = nullptr; }
   int32_t position = 0;
+  uint32_t color = 0;  // 0x00RRGGBB
+  uint8_t locked = 0;  // the guide cannot be dragged
 };
 
 struct guide_record {
@@ -94,8 +96,9 @@ struct guide_record {
 
   uint8_t shown = 0;
   uint8_t snap = 0;
-  queue horizontal;  // guide_line
-  queue vertical;
+  // Each list in ascending position.
+  queue horizontal;  // one_guide_rec, constant y
+  queue vertical;    // one_guide_rec, constant x
 };
 
 // A row of a document's mask list. A row does not own the mask it shows.
