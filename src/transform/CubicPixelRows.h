@@ -19,14 +19,19 @@ struct CubicColumns {
   CubicColumns(int srcWidth, int dstWidth);
 };
 
+// The forms the two passes come in: plain C++ (any build), SSE2 (every x86-64 build) and AVX2
+// (x86-64 processors that have it, chosen at run time). All give the same results.
+enum class CubicBytesForm { kScalar, kSse2, kAvx2 };
+bool cubic_bytes_form_available(CubicBytesForm form);
+// The fastest form available here: what resampling uses.
+CubicBytesForm cubic_bytes_best_form();
+
 // One source row across: byte b of column i's result at out[4 i + b], the byte's cubic sum >> 8
-// (value x 32). The sums lie between -1020 and 9180 for every phase, so 16 bits hold them.
-void cubic_bytes_horizontal(uint32_t const* src, CubicColumns const& columns, int16_t* out);
+// (value x 32). The sums lie between -1020 and 9180 for every phase, so 16 bits hold them. A form
+// not available here runs as the best one.
+void cubic_bytes_horizontal(uint32_t const* src, CubicColumns const& columns, int16_t* out,
+                            CubicBytesForm form = cubic_bytes_best_form());
 // One destination row: four rows across blended with one phase, rounded, clamped to 0 .. 255 and
 // packed back, byte b of word i from values 4 i + b.
-void cubic_bytes_vertical(int16_t const* const rows[4], uint8_t phase, int count, uint32_t* out);
-
-// The same two without vector instructions: what builds without SSE2 use. Callable everywhere so
-// that tests hold both to the per-tap passes.
-void cubic_bytes_horizontal_scalar(uint32_t const* src, CubicColumns const& columns, int16_t* out);
-void cubic_bytes_vertical_scalar(int16_t const* const rows[4], uint8_t phase, int count, uint32_t* out);
+void cubic_bytes_vertical(int16_t const* const rows[4], uint8_t phase, int count, uint32_t* out,
+                          CubicBytesForm form = cubic_bytes_best_form());
