@@ -172,9 +172,10 @@ __attribute__((target("avx2"))) void HorizontalAvx2(uint32_t const* src, CubicCo
 // Sixteen values from j on, as 16-bit results in order.
 __attribute__((target("avx2"))) inline __m256i BlendAvx2(int16_t const* const rows[4], int j, __m256i w01,
                                                          __m256i w23) {
-  __m256i h[4];
-  for (int t = 0; t < 4; ++t) h[t] = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(rows[t] + j));
-  const __m256i h0 = h[0], h1 = h[1], h2 = h[2], h3 = h[3];
+  const __m256i h0 = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(rows[0] + j)),
+                h1 = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(rows[1] + j)),
+                h2 = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(rows[2] + j)),
+                h3 = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(rows[3] + j));
   const __m256i round = _mm256_set1_epi32(0x20000);
   __m256i lo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(h0, h1), w01),
                                 _mm256_madd_epi16(_mm256_unpacklo_epi16(h2, h3), w23));

@@ -91,6 +91,32 @@ TEST(CubicPixelRows, InteriorColumnsAreThoseWhoseTapsLieInTheRow) {
   }
 }
 
+// Each form's blend of four rows across against cubic_inter_vertical on each byte's values.
+void ExpectBlendsAsPerTap(std::vector<int16_t> const (&rows)[4], int count, int phase,
+                          std::string const& what) {
+  std::vector<uint32_t> expected(static_cast<size_t>(count), 0);
+  for (int b = 0; b < 4; ++b) {
+    std::vector<int32_t> field[4];
+    int32_t const* pointers[4];
+    for (int t = 0; t < 4; ++t) {
+      for (int i = 0; i < count; ++i) field[t].push_back(rows[t][size_t(4 * i + b)]);
+      pointers[t] = field[t].data();
+    }
+    std::vector<int32_t> blended(static_cast<size_t>(count));
+    cubic_inter_vertical(pointers, uint8_t(phase), count, 255, blended.data());
+    for (int i = 0; i < count; ++i) expected[size_t(i)] |= uint32_t(blended[size_t(i)]) << (8 * b);
+  }
+  int16_t const* const pointers[4] = {rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data()};
+  for (size_t f = 0; f < std::size(kForms); ++f) {
+    if (!cubic_bytes_form_available(kForms[f])) continue;
+    std::vector<uint32_t> out(static_cast<size_t>(count), 0xDEADBEEFu);
+    cubic_bytes_vertical(pointers, uint8_t(phase), count, out.data(), kForms[f]);
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(out[size_t(i)], expected[size_t(i)])
+          << kFormNames[f] << " " << what << " phase " << phase << " word " << i;
+  }
+}
+
 TEST(CubicPixelRows, BlendEqualsThePerTapPassOnEveryByte) {
   ASSERT_TRUE(init_cubic_tables());
   std::mt19937 rng(71);
@@ -120,30 +146,26 @@ TEST(CubicPixelRows, BlendEqualsThePerTapPassOnEveryByte) {
           rows[t].resize(size_t(count) * 4);
           for (size_t j = 0; j < rows[t].size(); ++j) rows[t][j] = int16_t(pick(t, j));
         }
-        uint32_t expected[64] = {};
-        for (int b = 0; b < 4; ++b) {
-          std::vector<int32_t> field[4];
-          int32_t const* pointers[4];
-          for (int t = 0; t < 4; ++t) {
-            for (int i = 0; i < count; ++i) field[t].push_back(rows[t][size_t(4 * i + b)]);
-            pointers[t] = field[t].data();
-          }
-          std::vector<int32_t> blended(static_cast<size_t>(count));
-          cubic_inter_vertical(pointers, uint8_t(phase), count, 255, blended.data());
-          for (int i = 0; i < count; ++i) expected[i] |= uint32_t(blended[size_t(i)]) << (8 * b);
-        }
-        int16_t const* const pointers[4] = {rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data()};
-        for (size_t f = 0; f < std::size(kForms); ++f) {
-          if (!cubic_bytes_form_available(kForms[f])) continue;
-          std::vector<uint32_t> out(size_t(count), 0xDEADBEEFu);
-          cubic_bytes_vertical(pointers, uint8_t(phase), count, out.data(), kForms[f]);
-          for (int i = 0; i < count; ++i)
-            ASSERT_EQ(out[size_t(i)], expected[i]) << kFormNames[f] << " count " << count << " phase "
-                                                   << phase << " fill " << fill << " word " << i;
-        }
+        ExpectBlendsAsPerTap(rows, count, phase,
+                             "count " + std::to_string(count) + " fill " + std::to_string(fill));
+        if (HasFatalFailure()) return;
       }
     }
   }
+}
+
+// Every value the pass across can give, in each row in another order, under every phase: the
+// sums meet each rounding step from both sides.
+TEST(CubicPixelRows, BlendRoundsAsThePerTapPassUnderEveryPhase) {
+  ASSERT_TRUE(init_cubic_tables());
+  constexpr int kValues = 9180 + 1020 + 1, kCount = (kValues + 3) / 4;
+  const int strides[4] = {1, 7919, 4099, 10193};  // each prime to kValues
+  std::vector<int16_t> rows[4];
+  for (int t = 0; t < 4; ++t)
+    for (int j = 0; j < 4 * kCount; ++j)
+      rows[t].push_back(int16_t(-1020 + int64_t(j) * strides[t] % kValues));
+  for (int phase = 0; phase < 256 && !HasFatalFailure(); ++phase)
+    ExpectBlendsAsPerTap(rows, kCount, phase, "sweep");
 }
 
 // The whole resampling, through resizepic.
