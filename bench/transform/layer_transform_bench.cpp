@@ -76,6 +76,12 @@ void BM_ScalePicture(benchmark::State& state) {
       state.SkipWithError("scale_picture made nothing");
       return;
     }
+    if (made->bounds.right - made->bounds.left != int(kWidth * kScaleX + 0.5) ||
+        made->bounds.bottom - made->bounds.top != int(kHeight * kScaleY + 0.5)) {
+      dispose_picture(made);
+      state.SkipWithError("scale_picture made a layer of the wrong size");
+      return;
+    }
     benchmark::DoNotOptimize(made);
     dispose_picture(made);
   }

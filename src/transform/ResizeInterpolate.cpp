@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "transform/CubicPixelRows.h"
 #include "transform/CubicTables.h"
 #include "transform/ResizePic.h"
 #include "transform/ResizeRows.h"
@@ -124,19 +125,39 @@ short BicubicFixed(CubicFields const& kind, int srcHeight, int srcWidth, int dst
   }
 }
 
-void UnpackByte(uint32_t const* words, int count, int field, int32_t* values) {
-  const int shift = 24 - 8 * field;
-  for (int i = 0; i < count; ++i) values[i] = int32_t((words[i] >> shift) & 255);
-}
-
-void PackByte(int32_t const* values, int count, int field, uint32_t* words) {
-  const int shift = 24 - 8 * field;
-  for (int i = 0; i < count; ++i) words[i] |= uint32_t(values[i] & 255) << shift;
-}
-
-constexpr CubicFields kPixelFields{4, 255, UnpackByte, PackByte};
-constexpr CubicFields kMaskFields{1, 255, UnpackByte, PackByte};
 constexpr CubicFields kDyeFields{3, 1023, load_dye_component, store_dye_component};
+
+// The 8-bit kinds' cubic on whole words: the same ring of four rows across, each holding all four
+// bytes of every column. A mask keeps only its bits 24-31.
+short BicubicBytes(uint32_t keep, int srcHeight, int srcWidth, int dstHeight, int dstWidth, resize_get get,
+                   void* getContext, resize_put put, void* putContext, bool abortable) {
+  try {
+    const CubicColumns columns(srcWidth, dstWidth);
+    const std::vector<int64_t> ys = fixed_positions(srcHeight, dstHeight);
+    std::vector<uint32_t> src(static_cast<size_t>(srcWidth)), dst(static_cast<size_t>(dstWidth));
+    std::vector<int16_t> ring[4];
+    for (auto& slot : ring) slot.resize(size_t(dstWidth) * 4);
+    int taken = 0;
+    for (int r = 0; r < dstHeight; ++r) {
+      const int k = int(ys[size_t(r)] >> 16);
+      for (; taken <= k + 2; ++taken) {
+        if (taken < srcHeight) get(getContext, src.data());  // past the end, the last row again
+        auto& slot = ring[(taken + 1) & 3];
+        cubic_bytes_horizontal(src.data(), columns, slot.data());
+        if (taken == 0) ring[0] = slot;
+      }
+      int16_t const* rows[4];
+      for (int t = 0; t < 4; ++t) rows[t] = ring[(k + t) & 3].data();
+      cubic_bytes_vertical(rows, uint8_t((ys[size_t(r)] >> 8) & 255), dstWidth, dst.data());
+      if (keep != 0xFFFFFFFFu)
+        for (auto& word : dst) word &= keep;
+      if (short stop = deliver_row(put, putContext, dst.data(), abortable)) return stop;
+    }
+    return kResizeDone;
+  } catch (std::bad_alloc const&) {
+    return kResizeFailed;
+  }
+}
 
 }  // namespace
 
@@ -152,8 +173,8 @@ short uppic_bilinear32(RESIZE_PARAMS, int32_t min, int32_t max) {
                   });
 }
 
-short uppic_bicubicpixel(RESIZE_PARAMS) { return BicubicFixed(kPixelFields, RESIZE_PASS); }
-short uppic_bicubicmask(RESIZE_PARAMS) { return BicubicFixed(kMaskFields, RESIZE_PASS); }
+short uppic_bicubicpixel(RESIZE_PARAMS) { return BicubicBytes(0xFFFFFFFFu, RESIZE_PASS); }
+short uppic_bicubicmask(RESIZE_PARAMS) { return BicubicBytes(0xFF000000u, RESIZE_PASS); }
 short uppic_bicubicdyes(RESIZE_PARAMS) { return BicubicFixed(kDyeFields, RESIZE_PASS); }
 
 short uppic_bicubic32(RESIZE_PARAMS, int32_t min, int32_t max) {
