@@ -1,6 +1,7 @@
 // The rotation's fast paths held to the plain ones word for word: a shifted line blended four
-// pixels at a time against the pixel-by-pixel blend, and a whole turn (its columns taken in
-// strips through the tile store) against the three shears done plainly on lines in memory.
+// pixels at a time against the pixel-by-pixel blend, strips of columns moved between the tile
+// store and memory, and a whole turn (its columns taken in strips, its scratch tiles given back
+// as it goes) against the three shears done plainly on lines in memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "reference_document.h"
+#include "raster/PictureDatabase.h"
+#include "transform/ColumnBlocks.h"
 #include "transform/Skew.h"
 #include "transform/ThreeShear.h"
 #include "transform/layers/LayerTransforms.h"
@@ -105,6 +108,45 @@ std::vector<uint32_t> PlainTurn(std::vector<uint32_t> const& source, int W, int 
 }
 
 class ShearPassesTest : public ReferenceDocument {};
+
+TEST_F(ShearPassesTest, ColumnBlocksTurnRowsIntoColumnsAndBackAcrossTiles) {
+  constexpr int kPlaneWidth = 500, kPlaneHeight = 12;
+  struct Case {
+    char const* what;
+    int x0, k, n;
+  } const cases[] = {{"one word", 0, 1, 1},
+                     {"whole groups of four", 0, 8, 4},
+                     {"groups and odd ends, across a tile's edge", 237, 7, 11},
+                     {"wider than a tile", 3, 250, 9}};
+  auto word = [](int x, int y) { return uint32_t(x) << 16 | uint32_t(y) | 0xA0000000u; };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    IPictureDatabase from, to;
+    ASSERT_TRUE(from.new_database(kPlaneWidth, kPlaneHeight, 0, kTileDataColour, 0, 0));
+    ASSERT_TRUE(to.new_database(kPlaneWidth, kPlaneHeight, 7, kTileDataColour, 0, 0));
+    std::vector<uint32_t> row(kPlaneWidth);
+    for (int y = 0; y < kPlaneHeight; ++y) {
+      for (int x = 0; x < kPlaneWidth; ++x) row[size_t(x)] = word(x, y);
+      from.pb_put(y, 0, kPlaneWidth, row.data());
+    }
+    size_t const stride = size_t(c.n) + 3;
+    std::vector<uint32_t> block(stride * size_t(c.k), kUnwritten);
+    read_column_block(&from, c.x0, c.k, c.n, block.data(), stride);
+    for (int col = 0; col < c.k; ++col)
+      for (int y = 0; y < c.n; ++y)
+        ASSERT_EQ(block[size_t(col) * stride + size_t(y)], word(c.x0 + col, y)) << col << "," << y;
+    EXPECT_EQ(block[stride - 1], kUnwritten);  // nothing past the column's n words
+    // Written back elsewhere: the same places take the words, the rest keeps its value.
+    write_column_block(&to, c.x0, c.k, c.n, block.data(), stride);
+    for (int y = 0; y < kPlaneHeight; ++y) {
+      to.pb_get(y, 0, kPlaneWidth, row.data());
+      for (int x = 0; x < kPlaneWidth; ++x) {
+        bool const written = x >= c.x0 && x < c.x0 + c.k && y < c.n;
+        ASSERT_EQ(row[size_t(x)], written ? word(x, y) : 7u) << x << "," << y;
+      }
+    }
+  }
+}
 
 TEST_F(ShearPassesTest, EveryPlaneOfATurnMatchesThePlainThreeShears) {
   std::mt19937 rng(1977);

@@ -12,11 +12,14 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
 #include "picture/records/DigitalWet.h"
+#include "raster/PictureDatabase.h"
 #include "raster/RasterTypes.h"
+#include "raster/Tile.h"
 #include "selection/FrisketGeometry.h"
 #include "selection/FrisketQueues.h"
 #include "selection/FrisketTransform.h"
 #include "selection/MaskRotate.h"
+#include "transform/ColumnBlocks.h"
 #include "transform/ReferenceMapping.h"
 #include "transform/Skew.h"
 #include "transform/ThreeShear.h"
@@ -67,6 +70,21 @@ std::string progress_title() {
   unsigned char title[256] = {};
   GetIndexString(title, kRotateProgressList, 1);
   return std::string(reinterpret_cast<char const*>(title + 1), title[0]);
+}
+
+// Gives a scratch plane's tiles in columns tx0..tx1 - 1 and rows ty0..ty1 - 1 back to the tile
+// store once a pass has read them for the last time, so that the picture the pass writes takes
+// them rather than fresh memory; the positions read as the plane's value from then on.
+void give_back_tiles(IPictureDatabase* d, int tx0, int tx1, int ty0, int ty1) {
+  tx1 = std::min(tx1, int(d->GetXTiles()));
+  ty1 = std::min(ty1, int(d->GetYTiles()));
+  for (int ty = ty0; ty < ty1; ++ty)
+    for (int tx = tx0; tx < tx1; ++tx) {
+      ITileControl* c = d->ControlAt(tx, ty);
+      c->cleanse_undo_tile();
+      c->flags = kCtlConstant;
+      c->constant = d->GetConstValue();
+    }
 }
 
 // A column block's stride: room for the column and the word to spare, in whole cache lines and an
@@ -201,10 +219,7 @@ layer* rotate_picture(layer* source, double angle) {
     size_t const in_stride = lines.in_stride, out_stride = lines.out_stride;
     for (Plane const& p : order) {
       IPictureDatabase* from = first->plane(p.type);
-      for (int y = 0; y < H; ++y) {
-        from->pb_get(y, x0, k, in);
-        for (int c = 0; c < k; ++c) columns_in[size_t(c) * in_stride + size_t(y)] = in[c];
-      }
+      read_column_block(from, x0, k, H, columns_in, in_stride);
       double column_offset = offset;
       for (int c = 0; c < k; ++c) {
         uint32_t* column = columns_in + size_t(c) * in_stride;
@@ -212,11 +227,8 @@ layer* rotate_picture(layer* source, double angle) {
         shift(p, column, H, columns_out + size_t(c) * out_stride, H3, column_offset);
         column_offset -= S;
       }
-      IPictureDatabase* to = second->plane(p.type);
-      for (int y = 0; y < H3; ++y) {
-        for (int c = 0; c < k; ++c) out[c] = columns_out[size_t(c) * out_stride + size_t(y)];
-        to->pb_put(y, x0, k, out);
-      }
+      give_back_tiles(from, x0 / kTileSide, x0 / kTileSide + 1, 0, from->GetYTiles());
+      write_column_block(second->plane(p.type), x0, k, H3, columns_out, out_stride);
     }
     for (int x = x0; x < x0 + k; ++x) {
       offset -= S;
@@ -243,7 +255,10 @@ layer* rotate_picture(layer* source, double angle) {
   offset = g.third_offset(W);
   for (int y = 0; y < H3; ++y) {
     for (Plane const& p : order) {
-      second->plane(p.type)->pb_get(y, 0, W1, in);
+      IPictureDatabase* from = second->plane(p.type);
+      from->pb_get(y, 0, W1, in);
+      if ((y + 1) % kTileSide == 0 || y + 1 == H3)
+        give_back_tiles(from, 0, from->GetXTiles(), y / kTileSide, y / kTileSide + 1);
       in[W1] = p.background;
       shift(p, in, W1, out, W3, offset);
       made->plane(p.type)->pb_put(v2 + y, h2, W3, out);
