@@ -55,7 +55,8 @@ bool IPictureDatabase::row_run(RowOp op, int v, int h, int n, uint32_t* buf, boo
         std::fill_n(b, len, t->PendingValue());
         return;
       }
-      uint32_t* p = t->Row(r) + start;
+      // A run over the tile's whole row replaces it: a pending row is not filled first.
+      uint32_t* p = (op == RowOp::Put && len == kTileSide ? t->RowOverwritten(r) : t->Row(r)) + start;
       // Rows are mostly read and written one after the other, and a row run crosses a tile per
       // 240 pixels: too many streams at once for the processor to see each coming. Asking for
       // this tile's part of the next row now has it in cache by then, which brings reading and

@@ -66,6 +66,15 @@ class ITile {
     if (pending_count_ && RowPending(r)) FillRow(r);
     return data_ + r * kTileSide;
   }
+  // Row r's words for a caller that writes every one of them: the row is no longer pending, and
+  // its value is not written first.
+  uint32_t* RowOverwritten(int r) {
+    if (pending_count_ && RowPending(r)) {
+      pending_rows_[r >> 6] &= ~(uint64_t(1) << (r & 63));
+      --pending_count_;
+    }
+    return data_ + r * kTileSide;
+  }
   // The tile's words with rows first..last (clamped to the tile) written.
   uint32_t* Rows(int first, int last) const;
   bool RowPending(int r) const { return (pending_rows_[r >> 6] >> (r & 63)) & 1; }

@@ -10,6 +10,10 @@
 // source run is read too. With `wet`, an empty (0) word counts as 0xFFFFFFFF when blended.
 void skew(uint32_t const* source, int16_t source_count, int16_t dest_count, double offset, uint32_t* dest,
           uint32_t background, bool wet);
+// skew blending one pixel at a time, the measure the whole-pixel lanes of skew are held to: the
+// two give the same words.
+void skew_plain(uint32_t const* source, int16_t source_count, int16_t dest_count, double offset,
+                uint32_t* dest, uint32_t background, bool wet);
 // The same for depth samples: the first and last words are copied, the inner ones interpolated.
 void skew_depth(uint32_t const* source, int16_t source_count, int16_t dest_count, double offset,
                 uint32_t* dest, uint32_t background);

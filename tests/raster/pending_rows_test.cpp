@@ -156,6 +156,12 @@ TEST_F(PendingRows, WritersKeepTheValueAroundWhatTheyWrite) {
          d->pb_put(10, 5, 1, &v);
          At(5, 10) = v;
        }},
+      {"pb_put over a tile's whole row and into the next",
+       [&] {
+         std::vector<uint32_t> run(300, v);
+         d->pb_put(14, 0, 300, run.data());
+         for (int x = 0; x < 300; ++x) At(x, 14) = v;
+       }},
       {"pb_put_nomask",
        [&] {
          d->pb_put_nomask(11, 6, 1, &v);
@@ -202,6 +208,22 @@ TEST_F(PendingRows, WritersKeepTheValueAroundWhatTheyWrite) {
     ExpectPlane(d, model, w.name);
     if (HasFatalFailure()) return;
   }
+}
+
+TEST_F(PendingRows, AWholeRowPutLeavesTheOtherRowsPending) {
+  ITile* t = d->load_tile(0, 0, false, false);
+  ASSERT_NE(t, nullptr);
+  std::vector<uint32_t> row(kTileSide);
+  for (int x = 0; x < kTileSide; ++x) row[size_t(x)] = At(x, 3) = Pattern(x, 3);
+  ASSERT_TRUE(d->pb_put(3, 0, kTileSide, row.data()));
+  EXPECT_FALSE(t->RowPending(3));
+  EXPECT_TRUE(t->RowPending(2));
+  EXPECT_TRUE(t->RowPending(4));
+  // The whole tile asked for: the rest written with the value, the row put kept.
+  uint32_t const* all = t->GetData();
+  EXPECT_EQ(all[3 * kTileSide + 17], Pattern(17, 3));
+  EXPECT_EQ(all[4 * kTileSide + 17], kFill);
+  ExpectPlane(d, model, "after the tile was asked for");
 }
 
 // Paging out a tile with rows pending writes the value for them (or keeps the position as the

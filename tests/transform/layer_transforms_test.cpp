@@ -29,6 +29,8 @@ TEST(Skew, WholeShiftsCopyAndFractionalShiftsBlendOnlyTheMaskOfTheEnds) {
       {"no shift", 0, {0xFF000010, 0xFF000020, 0xFF000030, kBg, kBg}},
       {"two right", 2, {kBg, kBg, 0xFF000010, 0xFF000020, 0xFF000030}},
       {"one left", -1, {0xFF000020, 0xFF000030, kBg, kBg, kBg}},
+      // So small a fraction weighs nothing: no shift, not a whole word to the right.
+      {"a shift too small to weigh", 1e-17, {0xFF000010, 0xFF000020, 0xFF000030, kBg, kBg}},
       // Half a pixel: the first word keeps its colour and takes half the background's mask byte;
       // inner words are the mean of their neighbours; the word after takes the last colour.
       {"half right", 0.5, {0x7F000010, 0xFF000018, 0xFF000028, 0x7F000030, kBg}},
@@ -202,18 +204,6 @@ TEST_F(LayerTransformTest, SizesOutsideOneTo16382AreRefusedBeforeAnythingIsMade)
     EXPECT_EQ(transform_faults().requests, 0);
   }
 }
-
-// Wet paint that keeps a plane of its own, made again for the pictures a transform makes.
-class PlaneWet : public DigitalWet {
- public:
-  bool AllDry() const override { return false; }
-  void ApplyWetPaint(uint32_t*, uint32_t*, long, long) override {}
-  void ApplyWetPaintLayer(uint32_t*, uint32_t*, long, long) override {}
-  DigitalWet* MakeFor(picture* p, bool wet_plane) const override {
-    if (wet_plane && !make_picture_plane(p, kWetPlane, 0, kTileDataColour)) return nullptr;
-    return new PlaneWet;
-  }
-};
 
 TEST_F(LayerTransformTest, EveryPlaneIsScaledUnderOneProgressRunInEqualShares) {
   layer* l = AddLayer(Rect{0, 0, 8, 8});

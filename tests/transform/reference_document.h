@@ -19,6 +19,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
+#include "picture/records/DigitalWet.h"
 #include "raster/RIP.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenStream.h"
@@ -62,6 +63,18 @@ inline LayerCopyHooks TestCopyHooks() {
   h.share_pyramid = share_pyramid;
   return h;
 }
+
+// Wet paint that keeps a plane of its own, made again for the pictures a transform makes.
+class PlaneWet : public DigitalWet {
+ public:
+  bool AllDry() const override { return false; }
+  void ApplyWetPaint(uint32_t*, uint32_t*, long, long) override {}
+  void ApplyWetPaintLayer(uint32_t*, uint32_t*, long, long) override {}
+  DigitalWet* MakeFor(picture* p, bool wet_plane) const override {
+    if (wet_plane && !make_picture_plane(p, kWetPlane, 0, kTileDataColour)) return nullptr;
+    return new PlaneWet;
+  }
+};
 
 class ReferenceDocument : public ::testing::Test {
  public:

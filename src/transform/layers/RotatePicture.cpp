@@ -12,10 +12,14 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
 #include "picture/records/DigitalWet.h"
+#include "raster/PictureDatabase.h"
+#include "raster/RasterTypes.h"
+#include "raster/Tile.h"
 #include "selection/FrisketGeometry.h"
 #include "selection/FrisketQueues.h"
 #include "selection/FrisketTransform.h"
 #include "selection/MaskRotate.h"
+#include "transform/ColumnBlocks.h"
 #include "transform/ReferenceMapping.h"
 #include "transform/Skew.h"
 #include "transform/ThreeShear.h"
@@ -68,14 +72,44 @@ std::string progress_title() {
   return std::string(reinterpret_cast<char const*>(title + 1), title[0]);
 }
 
-// Line buffers sized once for all passes, with one word to spare beyond the longest run.
+// Gives a scratch plane's tiles in columns tx0..tx1 - 1 and rows ty0..ty1 - 1 back to the tile
+// store once a pass has read them for the last time, so that the picture the pass writes takes
+// them rather than fresh memory; the positions read as the plane's value from then on.
+void give_back_tiles(IPictureDatabase* d, int tx0, int tx1, int ty0, int ty1) {
+  tx1 = std::min(tx1, int(d->GetXTiles()));
+  ty1 = std::min(ty1, int(d->GetYTiles()));
+  for (int ty = ty0; ty < ty1; ++ty)
+    for (int tx = tx0; tx < tx1; ++tx) {
+      ITileControl* c = d->ControlAt(tx, ty);
+      c->cleanse_undo_tile();
+      c->flags = kCtlConstant;
+      c->constant = d->GetConstValue();
+    }
+}
+
+// A column block's stride: room for the column and the word to spare, in whole cache lines and an
+// odd number of them, so that the block's columns do not crowd into the same cache sets.
+size_t column_stride(int n) {
+  size_t lines = (size_t(n) + 16) / 16;
+  return 16 * (lines | 1);
+}
+
+// Line buffers sized once for all passes, with one word to spare beyond the longest run, and the
+// second pass's column blocks: a strip of columns read in, and the same strip shifted.
 struct Lines {
-  std::vector<uint32_t> source, dest;
-  bool Make(size_t source_words, size_t dest_words) {
+  std::vector<uint32_t> source, dest, columns_in, columns_out;
+  int strip = 0;
+  size_t in_stride = 0, out_stride = 0;
+  bool Make(size_t source_words, size_t dest_words, int W1, int H, int H3) {
     if (!transform_faults().Allow()) return false;
+    strip = std::min(W1, kTileSide);
+    in_stride = column_stride(H);
+    out_stride = column_stride(H3);
     try {
       source.assign(source_words + 1, 0);
       dest.assign(dest_words + 1, 0);
+      columns_in.resize(in_stride * size_t(strip));
+      columns_out.resize(out_stride * size_t(strip));
     } catch (std::bad_alloc const&) {
       return false;
     }
@@ -126,7 +160,7 @@ layer* rotate_picture(layer* source, double angle) {
 
   layer* first = scrap(short(H), short(W1), source, planes);
   Lines lines;
-  if (!first || !lines.Make(size_t(std::max({W, H, W1})), size_t(std::max({H3, W1, W3})))) {
+  if (!first || !lines.Make(size_t(std::max({W, H, W1})), size_t(std::max({H3, W1, W3})), W1, H, H3)) {
     dispose(first);
     host_stop_alert(kAlertTransformNoMemory);
     return nullptr;
@@ -141,9 +175,11 @@ layer* rotate_picture(layer* source, double angle) {
   std::vector<Plane> order{{kColourPlane, planes.colour_bg}};
   if (planes.depth) order.push_back({kDepthPlane, planes.depth_bg});
   if (planes.wet) order.push_back({kWetPlane, planes.wet_bg});
-  auto shift = [&](Plane const& p, int from, int to, double offset) {
-    if (p.type == kDepthPlane) skew_depth(in, int16_t(from), int16_t(to), offset, out, p.background);
-    else skew(in, int16_t(from), int16_t(to), offset, out, p.background, p.type == kWetPlane);
+  auto shift = [](Plane const& p, uint32_t const* from, int from_count, uint32_t* to, int to_count,
+                  double offset) {
+    if (p.type == kDepthPlane)
+      skew_depth(from, int16_t(from_count), int16_t(to_count), offset, to, p.background);
+    else skew(from, int16_t(from_count), int16_t(to_count), offset, to, p.background, p.type == kWetPlane);
   };
 
   host_progress_start(progress_title().c_str());
@@ -155,7 +191,7 @@ layer* rotate_picture(layer* source, double angle) {
       source->plane(p.type)->pb_get(row, ch, W, in);
       if (half_turn) std::reverse(in, in + W);
       in[W] = p.background;
-      shift(p, W, W1, offset);
+      shift(p, in, W, out, W1, offset);
       first->plane(p.type)->pb_put(y, 0, W1, out);
     }
     offset += T;
@@ -172,17 +208,32 @@ layer* rotate_picture(layer* source, double angle) {
     host_stop_alert(kAlertTransformNoMemory);
     return nullptr;
   }
-  // Pass 2: the columns, each shifted up or down into the second scratch.
+  // Pass 2: the columns, each shifted up or down into the second scratch. They are taken a strip
+  // a tile wide at a time: the strip's rows read as runs into a block of columns, each column
+  // shifted into the second block, and that block written back as runs of rows.
   offset = g.second_offset(W, H);
-  for (int x = 0; x < W1; ++x) {
+  for (int x0 = 0; x0 < W1; x0 += lines.strip) {
+    int const k = std::min(lines.strip, W1 - x0);
+    uint32_t* const columns_in = lines.columns_in.data();
+    uint32_t* const columns_out = lines.columns_out.data();
+    size_t const in_stride = lines.in_stride, out_stride = lines.out_stride;
     for (Plane const& p : order) {
-      first->plane(p.type)->pb_get_column(0, x, H, in);
-      in[H] = p.background;
-      shift(p, H, H3, offset);
-      second->plane(p.type)->pb_put_column(0, x, H3, out);
+      IPictureDatabase* from = first->plane(p.type);
+      read_column_block(from, x0, k, H, columns_in, in_stride);
+      double column_offset = offset;
+      for (int c = 0; c < k; ++c) {
+        uint32_t* column = columns_in + size_t(c) * in_stride;
+        column[H] = p.background;
+        shift(p, column, H, columns_out + size_t(c) * out_stride, H3, column_offset);
+        column_offset -= S;
+      }
+      give_back_tiles(from, x0 / kTileSide, x0 / kTileSide + 1, 0, from->GetYTiles());
+      write_column_block(second->plane(p.type), x0, k, H3, columns_out, out_stride);
     }
-    offset -= S;
-    host_progress_fraction(float(21845 + x * 65536 / (3 * W1)) / 65536.0f);
+    for (int x = x0; x < x0 + k; ++x) {
+      offset -= S;
+      host_progress_fraction(float(21845 + x * 65536 / (3 * W1)) / 65536.0f);
+    }
   }
   dispose(first);
   Rect const place{short((source->bounds.top + source->bounds.bottom) / 2 - H3 / 2),
@@ -204,9 +255,12 @@ layer* rotate_picture(layer* source, double angle) {
   offset = g.third_offset(W);
   for (int y = 0; y < H3; ++y) {
     for (Plane const& p : order) {
-      second->plane(p.type)->pb_get(y, 0, W1, in);
+      IPictureDatabase* from = second->plane(p.type);
+      from->pb_get(y, 0, W1, in);
+      if ((y + 1) % kTileSide == 0 || y + 1 == H3)
+        give_back_tiles(from, 0, from->GetXTiles(), y / kTileSide, y / kTileSide + 1);
       in[W1] = p.background;
-      shift(p, W1, W3, offset);
+      shift(p, in, W1, out, W3, offset);
       made->plane(p.type)->pb_put(v2 + y, h2, W3, out);
     }
     offset += T;
