@@ -38,6 +38,9 @@ class StillTool : public CTool {};  // paints with no brush
 class BrushKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The brush tool, whichever tool an earlier test left current: the keys act only for a
+    // tool that paints with brushes.
+    CToolSelector::Instance().SwapCurrentTool(nullptr);
     g_builds = 0;
     bdef = BrushDefinition{};
     built_bdef = bdef;

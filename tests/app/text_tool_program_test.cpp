@@ -275,6 +275,8 @@ TEST_F(TextToolProgram, TheWindowMenuNeverShowsAnEmptyBar) {
   EXPECT_FALSE(palettes::is_palette_visible(bar)) << "and it stays hidden until the user shows it";
   toggle();
   EXPECT_TRUE(palettes::is_palette_visible(bar));
+  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
 }
 
 // The size typed into the bar's size field as a user does: a click on the field selects its
