@@ -6,6 +6,7 @@
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/MacEditArea.h"
+#include "docwindow/PixelAlignedView.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "documents/ReadFile.h"
@@ -76,10 +77,7 @@ void TsryDocWindow::resize_window() {
   const int bar = PreferencesData::mgShowScrollbars ? platform::kScrollBarWidth : 0;
   const int H = content.height - bar, W = content.width - bar;
   doc->content_rect = Rect{pad.top, pad.left, short(pad.top + H), short(pad.left + W)};
-  Rect const& r = doc->content_rect;
-  doc->window_center[0] = (int32_t(r.left) + r.right) * 32768;
-  doc->window_center[1] = (int32_t(r.top) + r.bottom) * 32768;
-  doc->init_view_transforms();
+  init_pixel_aligned_view_transforms(*doc);
   editArea->compute_edit_rect();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "docwindow/PixelAlignedView.h"
 #include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "picture/display/DrawPicture.h"
@@ -38,7 +39,7 @@ void TsryEditArea::set_view_transform_inval(bool invalidate) {
 }
 
 void TsryEditArea::set_view_transform_canvas() {
-  doc->init_view_transforms();
+  init_pixel_aligned_view_transforms(*doc);
   compute_raster_rect();
   Rect const& port = doc->content_rect;
   const int32_t h = heightOf(port), w = widthOf(port);

@@ -4,6 +4,7 @@
 
 #include "docwindow/BrushGhost.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/PixelAlignedView.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/records/RectOps.h"
@@ -39,16 +40,12 @@ TsryEditArea::TsryEditArea(TKVRect const& bounds, canvas& c, platform::Window* w
   doc->content_rect = Rect{short(port.top + pad.top), short(port.left + pad.left),
                            short(port.bottom - (pad.bottom + platform::kScrollBarWidth)),
                            short(port.right - (pad.right + platform::kScrollBarWidth))};
-  Rect const& r = doc->content_rect;
-  // Exact halves in 16.16.
-  doc->window_center[0] = (int32_t(r.left) + r.right) * 32768;
-  doc->window_center[1] = (int32_t(r.top) + r.bottom) * 32768;
   doc->picture_center[0] = int32_t(doc->width) * 32768;
   doc->picture_center[1] = int32_t(doc->height) * 32768;
   doc->zoom = 0x10000;
   doc->rotation_matrix[0] = doc->rotation_matrix[3] = 0x10000;
   doc->rotation_matrix[1] = doc->rotation_matrix[2] = 0;
-  doc->init_view_transforms();
+  init_pixel_aligned_view_transforms(*doc);
   set_view_transform_inval(false);
 }
 

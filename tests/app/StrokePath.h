@@ -11,7 +11,7 @@ namespace strokepath {
 
 constexpr int kScreenWidth = 480, kScreenHeight = 360;
 // Where the page's picture point (0, 0) shows on that screen (the document window below the menu bar).
-constexpr int kPageLeft = 60, kPageTop = 66;  // below the menu bar
+constexpr int kPageLeft = 60, kPageTop = 67;  // below the menu bar
 
 struct Sample {
   double h, v;  // picture point, whole pixels

@@ -232,10 +232,13 @@ TEST_F(SubstitutedToolsProgram, ThePensEraserEndErases) {
   near(platform::kPointerPen, false);
   near(platform::kPointerEraser, true);
   EXPECT_EQ(CToolSelector::CurrentTool(), kEraserTool);
+  // The band's grain leaves its pixels well below white, at no one level.
+  const int painted = Level(*program, program->Screen(), 80, 240);
+  EXPECT_LT(painted, 0x80) << "the band";
   for (int pass = 0; pass < 4; ++pass) Paint(Row(240, 120, 280));
   const platform::Surface screen = program->Screen();
   EXPECT_GT(Level(*program, screen, 200, 240), 0xC0);
-  EXPECT_LT(Level(*program, screen, 80, 240), 0x60);
+  EXPECT_EQ(Level(*program, screen, 80, 240), painted) << "paint beyond the stroke stays as it was";
   near(platform::kPointerEraser, false);
   near(platform::kPointerPen, true);
   EXPECT_EQ(CToolSelector::CurrentTool(), kBrushTool);

@@ -299,7 +299,9 @@ TEST_F(BrushToolPaint, APenAndAMouseDragPaintWithTheDefaultVariantNearTheirPathO
     EXPECT_FALSE(CToolSelector::GetCurrentTool()->IsActive());
     EXPECT_FALSE(pdef_modified());
     const std::vector<uint32_t> after = Pixels(doc);
-    // The path in the picture (the document shows at 100 %).
+    // The path in the picture (the document shows at 100 %). The press lands on the picture
+    // point at the corner of the pixel shown under it, where the brush centres its dab on that
+    // pixel: pixel (h, v) stands at (h, v).
     const double row = c.y, left = 40, right = 200;
     const double reach = bdef.radius + 2;
     size_t changed = 0, stray = 0;
@@ -308,8 +310,8 @@ TEST_F(BrushToolPaint, APenAndAMouseDragPaintWithTheDefaultVariantNearTheirPathO
         const size_t i = size_t(v) * size_t(doc->width) + size_t(h);
         if (after[i] == before[i]) continue;
         ++changed;
-        const double dx = h + 0.5 < left ? left - (h + 0.5) : h + 0.5 > right ? h + 0.5 - right : 0;
-        const double dy = v + 0.5 - row;
+        const double dx = h < left ? left - h : h > right ? h - right : 0;
+        const double dy = v - row;
         stray += dx * dx + dy * dy > reach * reach;
       }
     EXPECT_GT(changed, 100u);
