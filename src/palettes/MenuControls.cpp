@@ -168,10 +168,12 @@ popup_object::popup_object(short id_, std::int32_t flags_, palettes::palette* ow
                            const Rect& r, short menu_id, const char* category_, const char* procedure_,
                            const char* tool_tip_)
     : menu_control(id_, kPopupType, flags_ | kBuiltControl, owner, state_, &r, nullptr) {
+  // Named as a stored pop-up names it: a legacy number finds its menu under the program's id, never
+  // the menu-bar menu that took the number.
+  const short listed = GetMenuIDFromMap(menu_id);
   platform::Menu* menu =
-      menu_id > 0 ? platform::MenuList::instance().load(menu_id, platform::MenuList::Placement::Off)
-                  : nullptr;
-  popup_install(&popup, owner ? owner->window : nullptr, menu_id, menu, 1);
+      listed > 0 ? platform::MenuList::instance().load(listed, platform::MenuList::Placement::Off) : nullptr;
+  popup_install(&popup, owner ? owner->window : nullptr, listed, menu, 1);
   popup.item_rect = rect;
   // Named by its category, as a stored pop-up is, so that the category's stuffing procedure fills it.
   const std::size_t named = std::min(std::strlen(category_ ? category_ : ""), sizeof name - 1);
