@@ -24,6 +24,7 @@
 #include "palettes/WindowObjects.h"
 #include "picture/pixels/PicBuffers.h"
 #include "platform/CurrentPort.h"
+#include "platform/LegacyMenuIds.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
 #include "raster/MemoryHelpers.h"
@@ -32,18 +33,6 @@
 
 namespace palettes {
 namespace {
-
-struct MenuIdPair {
-  short legacy, current;
-};
-// Legacy menu ids and the program's current ones; the first pair of an id counts.
-constexpr MenuIdPair kMenuIdMap[] = {
-    {132, 179}, {212, 169}, {149, 185}, {540, 23},  {542, 542}, {211, 168}, {701, 701},
-    {143, 182}, {7, 7},     {26, 16},   {100, 37},  {102, 38},  {214, 39},  {215, 40},
-    {216, 41},  {217, 42},  {218, 43},  {219, 44},  {220, 45},  {221, 46},  {222, 47},
-    {223, 48},  {224, 49},  {225, 50},  {533, 51},  {526, 526}, {160, 187}, {210, 167},
-    {209, 166}, {299, 171}, {300, 172}, {532, 532}, {205, 205}, {206, 206},
-};
 
 constexpr platform::ResType kMenuType = platform::MakeResType("MENU");
 constexpr long kTenPoints = 0xA0000;
@@ -73,9 +62,7 @@ short GetMenuIDFromMap(short legacy) {
   if (legacy == kLegacyFloatersMenu) {
     if (auto f = window_object_hooks().floaters_menu_id) return f();
   }
-  for (const MenuIdPair& pair : kMenuIdMap)
-    if (pair.legacy == legacy) return pair.current;
-  return legacy;
+  return platform::current_menu_id(legacy);
 }
 
 // --- What both menu controls share ------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "base/ResourceStore.h"
 #include "framework/IndexString.h"
 #include "base/MenuTemplate.h"
+#include "platform/LegacyMenuIds.h"
 #include "platform/Menu.h"
 #include "scripting/TokenHeader.h"
 
@@ -22,9 +23,11 @@ void indexed_label(unsigned char* out, short list, short index) {
   GetIndexString(out, list, index);
 }
 
-// A menu the program made from its menu texts and lists under the id, when the resource file has
-// no menu of that id.
-const platform::Menu* listed_menu(short menu_id) { return platform::MenuList::instance().find(menu_id); }
+// A menu the program made from its menu texts and lists under the id (a legacy number under the
+// program's id for it), when the resource file has no menu of that id.
+const platform::Menu* listed_menu(short menu_id) {
+  return platform::MenuList::instance().find(platform::current_menu_id(menu_id));
+}
 
 void set_label(unsigned char* out, std::string const& name) {
   out[0] = static_cast<unsigned char>(std::min<std::size_t>(name.size(), 255));
