@@ -122,5 +122,62 @@ TEST_F(BrushEditorElements, CheckBoxesAndExpressionPopUpsShowTheirOwnKinds) {
   menus.remove(listed);
 }
 
+TEST_F(BrushEditorElements, TheOtherBrushTokensShowTheirValuesAsTheirKinds) {
+  const struct {
+    const char* what;
+    Bytes token;
+    std::uint16_t kind;
+    std::int32_t size;
+    std::int32_t low, high;  // a short field's range, or 0
+  } cases[] = {
+      {"dab type", short_token(57, 2), kSlRadioButtons, 2, 0, 0},
+      {"stroke type", short_token(58, 1), kSlRadioButtons, 2, 0, 0},
+      {"source", short_token(107, 1), kSlRadioButtons, 2, 0, 0},
+      {"tip", short_token(32, 3), kSlShort, 2, 0, 0},
+      {"oil tip", short_token(178, 3), kSlShort, 2, 0, 0},
+      {"deformable", short_token(179, 1), kSlCheckBox, 2, 0, 0},
+      {"multiple bristles", short_token(17, 1), kSlCheckBox, 2, 0, 0},
+      {"bristle model", short_token(37, 1), kSlCheckBox, 2, 0, 0},
+      {"method", short_token(3, 12), kSlShort, 2, 0, 0},
+      {"wind direction", {0x01, 0x40, 0, 0, 0, 0, 0, 12, 0x3F, 0x80, 0, 0}, kSlFloat, 4, 0, 0},
+      {"plug-in method", {0x01, 0x1F, 0, 0, 0, 0, 0, 12, 3, 'a', 'b', 'c'}, kSlPascalString, 4, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const script_list_element e = element_of(c.token);
+    EXPECT_EQ(e.kind, c.kind) << c.what;
+    EXPECT_EQ(e.offset, 8) << c.what;
+    EXPECT_EQ(e.size, c.size) << c.what;
+  }
+  // A tip is a profile number from 0 to 5.
+  const script_list_element tip = element_of(short_token(32, 3));
+  EXPECT_EQ(tip.first_extra, 0);
+  EXPECT_EQ(tip.second_extra, 5);
+}
+
+TEST_F(BrushEditorElements, AVariantSwitchShowsItsThreeNamesWhereTheyLie) {
+  // "Oils" and "Pens" take six bytes with their pad, "ab" four.
+  const Bytes token = {0,   4, 0, 0,   0,   0,   0,   24, 4, 'O', 'i', 'l',
+                       's', 0, 4, 'P', 'e', 'n', 's', 0,  2, 'a', 'b', 0};
+  rows().clear();
+  ASSERT_TRUE(run(token, kHandlerEditorElement));
+  ASSERT_EQ(rows().size(), 3u);
+  const std::int32_t offsets[] = {8, 14, 20}, sizes[] = {6, 6, 4};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(rows()[i].kind, kSlPascalString) << i;
+    EXPECT_EQ(rows()[i].offset, offsets[i]) << i;
+    EXPECT_EQ(rows()[i].size, sizes[i]) << i;
+  }
+  // A carried variant record: the names follow its 16-bit length.
+  Bytes body = {0, 164, 0, 0, 0, 0, 0, 0, 0, 16};
+  body.insert(body.end(), token.begin() + 8, token.end());
+  body.insert(body.end(), {1, 2});
+  body[7] = std::uint8_t(body.size());
+  rows().clear();
+  ASSERT_TRUE(run(body, kHandlerEditorElement));
+  ASSERT_EQ(rows().size(), 3u);
+  EXPECT_EQ(rows()[0].offset, 10);
+  EXPECT_EQ(rows()[2].offset, 22);
+}
+
 }  // namespace
 }  // namespace brush_settings_test
