@@ -82,7 +82,9 @@ void show_panels(const BrushDefinition& d, bool wet) {
   show_fixed(44, global_resat_taper);
   enable(!computed && !hose && !m2, 44);
   enable(!computed && !hose && !m2, 335);
-  enable(!computed && !hose && !m2, 404);
+  // Multi-colour loading only for a brush the engine loads through its pixel well.
+  const auto pixel_well = variant_switch_hooks().use_pixel_well;
+  enable(!computed && !hose && !m2 && pixel_well && pixel_well(), 404);
   if (wet) {
     palette_update_void(356, false);
     wind_direction_update_proc(false);

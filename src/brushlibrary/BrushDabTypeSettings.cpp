@@ -11,6 +11,7 @@
 #include "picture/hooks/PaletteHooks.h"
 #include "platform/Menu.h"
 #include "scripting/Recorders.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ShortParameter.h"
 
 namespace {
@@ -340,13 +341,18 @@ void set_bristle_model(short on) {
 
 namespace {
 
+// The script editor shows a tip as its profile number, 0 to 5; the types and the source as four
+// radio buttons, the boxes as check boxes.
+short tip_editor(long offset) { return add_sl_short(50, offset, 0, 5); }
+
 bool proc_dab_type(short mode, session_channel* channel, token_header*, char** text, bool) {
   static constexpr ShortParameter p{"dab_type", kParamDabType, false, -32768, 32767, [](short v) {
                                       set_dab_type(v);
                                       rec_short_parameter_change(kParamDabType, v);
                                       palette_update_short(kCatDabType, v, true);
                                     }};
-  return handle_short_parameter(p, proc_dab_type, mode, channel, text);
+  return handle_short_parameter(p, proc_dab_type, mode, channel, text,
+                                [](long offset) { return add_sl_radio_buttons(45, offset, 4); });
 }
 
 bool proc_stroke_type(short mode, session_channel* channel, token_header*, char** text, bool) {
@@ -354,7 +360,8 @@ bool proc_stroke_type(short mode, session_channel* channel, token_header*, char*
                                       set_stroke_type(v);
                                       rec_short_parameter_change(kParamStrokeType, v);
                                     }};
-  return handle_short_parameter(p, proc_stroke_type, mode, channel, text);
+  return handle_short_parameter(p, proc_stroke_type, mode, channel, text,
+                                [](long offset) { return add_sl_radio_buttons(41, offset, 4); });
 }
 
 bool proc_brush_source(short mode, session_channel* channel, token_header*, char** text, bool) {
@@ -363,7 +370,8 @@ bool proc_brush_source(short mode, session_channel* channel, token_header*, char
                                       rec_short_parameter_change(kParamSource, v);
                                       palette_update_short(kCatSource, v, true);
                                     }};
-  return handle_short_parameter(p, proc_brush_source, mode, channel, text);
+  return handle_short_parameter(p, proc_brush_source, mode, channel, text,
+                                [](long offset) { return add_sl_radio_buttons(45, offset, 4); });
 }
 
 bool proc_tip(short mode, session_channel* channel, token_header*, char** text, bool) {
@@ -373,7 +381,7 @@ bool proc_tip(short mode, session_channel* channel, token_header*, char** text, 
                                       standard_build_test(true);
                                       rec_short_parameter_change(kParamTip, v);
                                     }};
-  return handle_short_parameter(p, proc_tip, mode, channel, text);
+  return handle_short_parameter(p, proc_tip, mode, channel, text, tip_editor);
 }
 
 bool proc_oil_tip(short mode, session_channel* channel, token_header*, char** text, bool) {
@@ -383,7 +391,7 @@ bool proc_oil_tip(short mode, session_channel* channel, token_header*, char** te
                                       standard_build_test(true);
                                       rec_short_parameter_change(kParamOilTip, v);
                                     }};
-  return handle_short_parameter(p, proc_oil_tip, mode, channel, text);
+  return handle_short_parameter(p, proc_oil_tip, mode, channel, text, tip_editor);
 }
 
 bool proc_deformable_brush_check_box(short mode, session_channel* channel, token_header*, char** text, bool) {
@@ -391,7 +399,8 @@ bool proc_deformable_brush_check_box(short mode, session_channel* channel, token
                                       deformable_brush_changeproc(0, v != 0);
                                       rec_short_parameter_change(kParamDeformable, v);
                                     }};
-  return handle_short_parameter(p, proc_deformable_brush_check_box, mode, channel, text);
+  return handle_short_parameter(p, proc_deformable_brush_check_box, mode, channel, text,
+                                [](long offset) { return add_sl_check_box(12, offset); });
 }
 
 bool proc_multi_check_box(short mode, session_channel* channel, token_header*, char** text, bool) {
@@ -399,13 +408,15 @@ bool proc_multi_check_box(short mode, session_channel* channel, token_header*, c
                                       set_multi(v);
                                       rec_short_parameter_change(kParamMulti, v);
                                     }};
-  return handle_short_parameter(p, proc_multi_check_box, mode, channel, text);
+  return handle_short_parameter(p, proc_multi_check_box, mode, channel, text,
+                                [](long offset) { return add_sl_check_box(17, offset); });
 }
 
 bool proc_new_brush_model_check_box(short mode, session_channel* channel, token_header*, char** text, bool) {
   static constexpr ShortParameter p{
       "new_brush_model", kParamRakeModel, true, 0, 1, [](short v) { set_bristle_model(v); }};
-  return handle_short_parameter(p, proc_new_brush_model_check_box, mode, channel, text);
+  return handle_short_parameter(p, proc_new_brush_model_check_box, mode, channel, text,
+                                [](long offset) { return add_sl_check_box(16, offset); });
 }
 
 constexpr script_handler kHandlers[] = {proc_dab_type,        proc_stroke_type,

@@ -7,6 +7,7 @@
 #include "brushlibrary/VariantSwitch.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "scripting/Recorders.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ShortParameter.h"
 
 namespace {
@@ -66,6 +67,11 @@ template <std::size_t I>
 short popup_value() {
   return expression_popup_value(kPopups[I]);
 }
+// The script editor's element: a pop-up of the property's menu over the stored kind.
+template <std::size_t I>
+short popup_editor(long offset) {
+  return add_sl_popup(kPopups[I].menu, offset, 0);
+}
 template <std::size_t I>
 bool popup_handler(short mode, session_channel* channel, token_header*, char** text, bool) {
   // Play-back stores the kind as it is and shows it; the direction slider keeps its enabling.
@@ -75,7 +81,7 @@ bool popup_handler(short mode, session_channel* channel, token_header*, char** t
         palette_update_short(kPopups[I].popup_category, short(kind - 1), true);
         rec_short_parameter_change(kPopups[I].parameter, kind);
       }};
-  return handle_short_parameter(p, popup_handler<I>, mode, channel, text);
+  return handle_short_parameter(p, popup_handler<I>, mode, channel, text, popup_editor<I>);
 }
 
 template <std::size_t... I>

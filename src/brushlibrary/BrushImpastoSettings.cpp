@@ -7,6 +7,7 @@
 #include "picture/hooks/PaletteHooks.h"
 #include "platform/Menu.h"
 #include "scripting/Recorders.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ShortParameter.h"
 
 namespace {
@@ -18,6 +19,14 @@ constexpr short kCatInkType = 52;
 // Enabled while drawing to depth, and those only for a brush that is not a digital oil brush.
 constexpr short kDepthCategories[] = {162, 163, 214};
 constexpr short kDepthNotOilCategories[] = {215, 217, 218, 219, 220};
+
+// The script editor's elements: the draw-to value is the whole mask, 1 to 3, and the depth method
+// 1 to 5, each the number of its menu's item; the ink type is the item counted from 0.
+constexpr short kInvertLabel = 12, kInkTypeLabel = 487, kInkTypeButtons = 4;
+short draw_to_editor(long offset) { return add_sl_popup(kImpastoDrawToMenu, offset, 0); }
+short depth_method_editor(long offset) { return add_sl_popup(kImpastoDepthMethodMenu, offset, 0); }
+short box_editor(long offset) { return add_sl_check_box(kInvertLabel, offset); }
+short ink_type_editor(long offset) { return add_sl_radio_buttons(kInkTypeLabel, offset, kInkTypeButtons); }
 
 void engine_pen_type() {
   if (auto f = variant_switch_hooks().set_pen_type) f();
@@ -40,7 +49,7 @@ bool proc_draw_to_popup(short mode, session_channel* channel, token_header*, cha
                                       palette_update_short(kCatDrawTo, draw_to_valueproc(), false);
                                       rec_short_parameter_change(kParamDrawTo, v);
                                     }};
-  return handle_short_parameter(p, proc_draw_to_popup, mode, channel, text);
+  return handle_short_parameter(p, proc_draw_to_popup, mode, channel, text, draw_to_editor);
 }
 
 bool proc_depth_method_popup(short mode, session_channel* channel, token_header*, char** text, bool) {
@@ -50,7 +59,7 @@ bool proc_depth_method_popup(short mode, session_channel* channel, token_header*
         palette_update_short(kCatDepthMethod, depth_method_valueproc(), false);
         rec_short_parameter_change(kParamDepthMethod, v);
       }};
-  return handle_short_parameter(p, proc_depth_method_popup, mode, channel, text);
+  return handle_short_parameter(p, proc_depth_method_popup, mode, channel, text, depth_method_editor);
 }
 
 bool proc_impasto_invert(short mode, session_channel* channel, token_header*, char** text, bool) {
@@ -58,7 +67,7 @@ bool proc_impasto_invert(short mode, session_channel* channel, token_header*, ch
                                       set_impasto_invert(v);
                                       rec_short_parameter_change(kParamInvert, v);
                                     }};
-  return handle_short_parameter(p, proc_impasto_invert, mode, channel, text);
+  return handle_short_parameter(p, proc_impasto_invert, mode, channel, text, box_editor);
 }
 
 bool proc_impasto_negative_depth(short mode, session_channel* channel, token_header*, char** text, bool) {
@@ -66,7 +75,7 @@ bool proc_impasto_negative_depth(short mode, session_channel* channel, token_hea
                                       set_impasto_negative_depth(v);
                                       rec_short_parameter_change(kParamNegative, v);
                                     }};
-  return handle_short_parameter(p, proc_impasto_negative_depth, mode, channel, text);
+  return handle_short_parameter(p, proc_impasto_negative_depth, mode, channel, text, box_editor);
 }
 
 bool proc_liquid_ink_type(short mode, session_channel* channel, token_header*, char** text, bool) {
@@ -75,7 +84,7 @@ bool proc_liquid_ink_type(short mode, session_channel* channel, token_header*, c
                                       rec_short_parameter_change(kParamInkType, v);
                                       palette_update_short(kCatInkType, v, false);
                                     }};
-  return handle_short_parameter(p, proc_liquid_ink_type, mode, channel, text);
+  return handle_short_parameter(p, proc_liquid_ink_type, mode, channel, text, ink_type_editor);
 }
 
 }  // namespace

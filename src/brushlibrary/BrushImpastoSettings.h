@@ -8,6 +8,9 @@
 #include "scripting/ScriptHandler.h"
 
 constexpr short kImpastoDrawToMenu = 172;
+// Item n of these menus is depth method n and liquid ink type n.
+constexpr short kImpastoDepthMethodMenu = 2160, kLiquidInkTypeMenu = 2161;
+constexpr short kImpastoDepthMethodCount = 5, kLiquidInkTypeCount = 9;
 constexpr unsigned kDrawColor = 0x1, kDrawDepth = 0x2, kDrawInvert = 0x4, kDrawSubtract = 0x8;
 
 // The draw-to pop-up: item 0 colour, 1 depth, 2 both.

@@ -10,6 +10,8 @@
 #include "platform/Menu.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Recorders.h"
+#include "scripting/ScriptListElement.h"
+#include "scripting/Sessions.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
@@ -211,7 +213,9 @@ bool proc_method_popup(short mode, session_channel* channel, token_header*, char
                                       total_method_update();
                                       rec_method();
                                     }};
-  return handle_short_parameter(p, proc_method_popup, mode, channel, text);
+  // In the script editor: the pen type as a 16-bit field.
+  return handle_short_parameter(p, proc_method_popup, mode, channel, text,
+                                [](long offset) { return add_sl_short(250, offset, 0, 0); });
 }
 
 bool proc_plugin_method(short mode, session_channel* channel, token_header* header, char** text, bool) {
@@ -229,6 +233,8 @@ bool proc_plugin_method(short mode, session_channel* channel, token_header* head
     case kHandlerPrintText:
     case kHandlerPlayBack:
     case kHandlerEditorElement: {
+      if (mode == kHandlerEditorElement && header)
+        add_sl_pascal_string(425, get_session_offset(channel), short(header->length - kTokenHeaderSize));
       unsigned char id[256];
       if (!header || session_get_pstring(channel, header, id, sizeof id) != kReadOk) return false;
       if (mode == kHandlerPrintText) {

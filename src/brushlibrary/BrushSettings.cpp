@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "brushlibrary/BrushBuildTest.h"
+#include "brushlibrary/BrushEditorElements.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
@@ -16,6 +17,7 @@
 #include "scripting/TokenStream.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
+#include "scripting/Sessions.h"
 #include "scripting/ScriptPrinters.h"
 #include "scripting/ScriptTokenTable.h"
 
@@ -179,6 +181,7 @@ bool handle_slider(const BrushSliderMember& m, script_handler self, short mode, 
     case kHandlerPrintText:
     case kHandlerPlayBack:
     case kHandlerEditorElement: {
+      if (mode == kHandlerEditorElement) add_brush_slider_element(m.parameter, get_session_offset(channel));
       std::uint32_t raw = 0;
       if (session_get_long(channel, &raw) != kReadOk) return false;
       const auto value = std::int32_t(raw);
@@ -207,6 +210,7 @@ bool handle_check(const BrushCheckMember& m, script_handler self, short mode, se
     case kHandlerPrintText:
     case kHandlerPlayBack:
     case kHandlerEditorElement: {
+      if (mode == kHandlerEditorElement) add_brush_check_element(m.parameter, get_session_offset(channel));
       std::int16_t value = 0;
       if (session_get_short(channel, &value) != kReadOk) return false;
       if (mode == kHandlerPrintText) {
@@ -339,6 +343,7 @@ bool handle_long_setting(short parameter, SliderParameterType type, script_handl
     case kHandlerPrintText:
     case kHandlerPlayBack:
     case kHandlerEditorElement: {
+      if (mode == kHandlerEditorElement) add_brush_slider_element(parameter, get_session_offset(channel));
       std::uint32_t raw = 0;
       if (session_get_long(channel, &raw) != kReadOk) return false;
       const auto value = std::int32_t(raw);

@@ -20,6 +20,7 @@
 #include "raster/FixedMath.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ShortParameter.h"
 
 long mean_radius_log = 0;
@@ -478,7 +479,9 @@ bool proc_color_variability_type(short mode, session_channel* channel, token_hea
         rec_short_parameter_change(kParamColorVariabilityType, type);
         set_color_variability_type(type);
       }};
-  return handle_short_parameter(kType, proc_color_variability_type, mode, channel, text);
+  // In the script editor: four radio buttons from label 45.
+  return handle_short_parameter(kType, proc_color_variability_type, mode, channel, text,
+                                [](long offset) { return add_sl_radio_buttons(45, offset, 4); });
 }
 
 constexpr script_handler kHandlers[] = {

@@ -13,6 +13,8 @@
 #include "picture/records/DigitalWet.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Recorders.h"
+#include "scripting/ScriptListElement.h"
+#include "scripting/Sessions.h"
 #include "scripting/ScriptPrinters.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
@@ -95,6 +97,8 @@ bool proc_wind_direction_change(short mode, session_channel* channel, token_head
     case kHandlerPrintText:
     case kHandlerPlayBack:
     case kHandlerEditorElement: {
+      if (mode == kHandlerEditorElement)
+        add_sl_float(kTokenWindDirection, get_session_offset(channel), 0, kFullTurn);
       float theta = 0;
       if (session_get_float(channel, &theta) != kReadOk) return false;
       if (mode == kHandlerPrintText) {

@@ -74,6 +74,8 @@ struct VariantSwitchHooks {
   // The brush state's opacity and grain (16.16) once their sliders are let go.
   void (*set_brush_state_opacity)(int32_t opacity) = nullptr;
   void (*set_brush_state_grain)(int32_t grain) = nullptr;
+  // Whether the engine samples the current variant through its pixel well; unset, it does not.
+  bool (*use_pixel_well)() = nullptr;
 };
 
 VariantSwitchHooks& variant_switch_hooks();

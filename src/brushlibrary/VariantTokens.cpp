@@ -17,11 +17,13 @@
 #include "scripting/NamedTokens.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
+#include "scripting/ScriptListElement.h"
 #include "scripting/ScriptLines.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/ScriptVersion.h"
+#include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 
 namespace {
@@ -223,6 +225,22 @@ bool assure_variant(std::string const& library, std::string const& category, std
   return save_variant_file(definition, path);
 }
 
+namespace {
+
+// The script editor's rows of the library, category and variant names: padded strings from `at`
+// of the session, labelled 36, 37 and 38.
+constexpr short kLibraryNameLabel = 36;
+void add_name_elements(long at, const std::string (&names)[3]) {
+  for (short i = 0; i < 3; ++i) {
+    const std::size_t bytes = 1 + names[i].size();
+    const long size = long(bytes + bytes % 2);
+    add_sl_pascal_string(short(kLibraryNameLabel + i), at, short(size));
+    at += size;
+  }
+}
+
+}  // namespace
+
 bool proc_variant_change(short mode, session_channel* channel, token_header* header, char** text, bool) {
   switch (mode) {
     case kHandlerRegister:
@@ -240,11 +258,13 @@ bool proc_variant_change(short mode, session_channel* channel, token_header* hea
     case kHandlerPrintText:
     case kHandlerPlayBack:
     case kHandlerEditorElement: {
+      const long start = get_session_offset(channel);
       std::vector<std::uint8_t> payload;
       if (!read_payload(channel, header, kTokenHeaderSize, payload)) return false;
       std::size_t at = 0;
       std::string names[3];
       if (!take_padded_names(payload, at, names)) return false;
+      if (mode == kHandlerEditorElement) add_name_elements(start, names);
       if (mode == kHandlerPrintText) {
         const std::string line = "variant \"" + names[0] + "\" \"" + names[1] + "\" \"" + names[2] + "\"\n";
         script_output(line.c_str());
@@ -275,11 +295,13 @@ bool proc_variant_body(short mode, session_channel* channel, token_header* heade
     case kHandlerPrintText:
     case kHandlerPlayBack:
     case kHandlerEditorElement: {
+      const long start = get_session_offset(channel);
       std::vector<std::uint8_t> payload;
       if (!read_payload(channel, header, kTokenHeaderSize, payload)) return false;
       std::string names[3];
       std::vector<std::uint8_t> data;
       if (!split_named_body(payload, names, data)) return false;
+      if (mode == kHandlerEditorElement) add_name_elements(start + 2, names);  // after the 16-bit N
       if (mode == kHandlerPrintText) {
         const std::string first = "variant_body \"" + names[0] + "\" \"" + names[1] + "\" \"" + names[2] +
                                   "\" size " + std::to_string(data.size()) + "\n";

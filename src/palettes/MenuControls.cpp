@@ -24,6 +24,7 @@
 #include "palettes/WindowObjects.h"
 #include "picture/pixels/PicBuffers.h"
 #include "platform/CurrentPort.h"
+#include "platform/LegacyMenuIds.h"
 #include "platform/Menu.h"
 #include "platform/Window.h"
 #include "raster/MemoryHelpers.h"
@@ -32,18 +33,6 @@
 
 namespace palettes {
 namespace {
-
-struct MenuIdPair {
-  short legacy, current;
-};
-// Legacy menu ids and the program's current ones; the first pair of an id counts.
-constexpr MenuIdPair kMenuIdMap[] = {
-    {132, 179}, {212, 169}, {149, 185}, {540, 23},  {542, 542}, {211, 168}, {701, 701},
-    {143, 182}, {7, 7},     {26, 16},   {100, 37},  {102, 38},  {214, 39},  {215, 40},
-    {216, 41},  {217, 42},  {218, 43},  {219, 44},  {220, 45},  {221, 46},  {222, 47},
-    {223, 48},  {224, 49},  {225, 50},  {533, 51},  {526, 526}, {160, 187}, {210, 167},
-    {209, 166}, {299, 171}, {300, 172}, {532, 532}, {205, 205}, {206, 206},
-};
 
 constexpr platform::ResType kMenuType = platform::MakeResType("MENU");
 constexpr long kTenPoints = 0xA0000;
@@ -73,9 +62,7 @@ short GetMenuIDFromMap(short legacy) {
   if (legacy == kLegacyFloatersMenu) {
     if (auto f = window_object_hooks().floaters_menu_id) return f();
   }
-  for (const MenuIdPair& pair : kMenuIdMap)
-    if (pair.legacy == legacy) return pair.current;
-  return legacy;
+  return platform::current_menu_id(legacy);
 }
 
 // --- What both menu controls share ------------------------------------------------------------
@@ -168,10 +155,12 @@ popup_object::popup_object(short id_, std::int32_t flags_, palettes::palette* ow
                            const Rect& r, short menu_id, const char* category_, const char* procedure_,
                            const char* tool_tip_)
     : menu_control(id_, kPopupType, flags_ | kBuiltControl, owner, state_, &r, nullptr) {
+  // Named as a stored pop-up names it: a legacy number finds its menu under the program's id, never
+  // the menu-bar menu that took the number.
+  const short listed = GetMenuIDFromMap(menu_id);
   platform::Menu* menu =
-      menu_id > 0 ? platform::MenuList::instance().load(menu_id, platform::MenuList::Placement::Off)
-                  : nullptr;
-  popup_install(&popup, owner ? owner->window : nullptr, menu_id, menu, 1);
+      listed > 0 ? platform::MenuList::instance().load(listed, platform::MenuList::Placement::Off) : nullptr;
+  popup_install(&popup, owner ? owner->window : nullptr, listed, menu, 1);
   popup.item_rect = rect;
   // Named by its category, as a stored pop-up is, so that the category's stuffing procedure fills it.
   const std::size_t named = std::min(std::strlen(category_ ? category_ : ""), sizeof name - 1);

@@ -55,7 +55,8 @@ class popup_object : public menu_control {
   popup_object(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
                const ::picture* pic, bool show_title);
   // Made by program code over `r`: menu `menu_id` of the program's resources (loaded when first
-  // asked for), its first item current; a new choice runs `procedure`, `category` sets it.
+  // asked for; a legacy id mapped as a stored pop-up's), its first item current; a new choice runs
+  // `procedure`, `category` sets it.
   popup_object(short id, std::int32_t flags, palettes::palette* owner, palette_state* state, const Rect& r,
                short menu_id, const char* category, const char* procedure, const char* tool_tip);
 

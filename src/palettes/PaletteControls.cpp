@@ -7,10 +7,12 @@
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
 #include "palettes/LegacySlider.h"
+#include "palettes/MenuControls.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Frame.h"
 #include "platform/Menu.h"
+#include "platform/PlatformLog.h"
 #include "platform/PopupMenu.h"
 
 namespace palettes {
@@ -58,9 +60,12 @@ bool popup_respond(popup_record* popup) {
   return true;
 }
 
-std::unique_ptr<platform::Menu> load_popup_menu(short id,
+namespace {
+
+// Menu `number` of the texts, made with id `id`.
+std::unique_ptr<platform::Menu> menu_from_texts(short number, short id,
                                                 Vonti::Tessary::Framework::String::Table const& texts) {
-  const std::wstring section = L"Menu" + std::to_wstring(id);
+  const std::wstring section = L"Menu" + std::to_wstring(number);
   // A missing text comes back as its key between two tildes.
   auto text = [&](std::wstring const& key, std::string& out) {
     const std::wstring value = texts.getString(section, key);
@@ -74,6 +79,28 @@ std::unique_ptr<platform::Menu> load_popup_menu(short id,
   auto menu = std::make_unique<platform::Menu>(id, title);
   for (int n = 1; text(std::to_wstring(n), item); ++n) menu->appendItem(item);
   return menu;
+}
+
+}  // namespace
+
+std::unique_ptr<platform::Menu> load_popup_menu(short id,
+                                                Vonti::Tessary::Framework::String::Table const& texts) {
+  return menu_from_texts(id, id, texts);
+}
+
+platform::Menu* list_popup_menu(short number, Vonti::Tessary::Framework::String::Table const& texts) {
+  const short listed = GetMenuIDFromMap(number);
+  std::unique_ptr<platform::Menu> menu = menu_from_texts(number, listed, texts);
+  if (!menu) return nullptr;
+  platform::MenuList& menus = platform::MenuList::instance();
+  if (platform::Menu* held = menus.find(listed)) {
+    if (held->title() == menu->title()) return held;  // listed before
+    platform::platform_log("Pop-up menu " + std::to_string(number) + ": id " + std::to_string(listed) +
+                           " is held by menu \"" + held->title() + "\"");
+    return nullptr;
+  }
+  menus.adopt(std::move(menu), platform::MenuList::Placement::Hierarchical);
+  return menus.find(listed);
 }
 
 }  // namespace palettes

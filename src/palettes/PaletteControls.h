@@ -38,5 +38,11 @@ bool popup_respond(popup_record* popup);
 // and on, up to the first number missing. Null when the section has no item 1.
 std::unique_ptr<platform::Menu> load_popup_menu(short id,
                                                 Vonti::Tessary::Framework::String::Table const& texts);
+// Lists pop-up menu `number` of the menu texts where a pop-up naming that number finds it: under
+// the program's id for a legacy number (GetMenuIDFromMap), so that a menu-bar menu that took the
+// number keeps it. The menu listed under that id (listed before when a menu of its title holds
+// it); null when the texts have no such menu, or when another menu holds the id (that menu stays,
+// and the clash is logged).
+platform::Menu* list_popup_menu(short number, Vonti::Tessary::Framework::String::Table const& texts);
 
 }  // namespace palettes

@@ -7,6 +7,8 @@
 #include "base/ResourceStore.h"
 #include "framework/IndexString.h"
 #include "base/MenuTemplate.h"
+#include "platform/LegacyMenuIds.h"
+#include "platform/Menu.h"
 #include "scripting/TokenHeader.h"
 
 namespace {
@@ -21,23 +23,38 @@ void indexed_label(unsigned char* out, short list, short index) {
   GetIndexString(out, list, index);
 }
 
+// A menu the program made from its menu texts and lists under the id (a legacy number under the
+// program's id for it), when the resource file has no menu of that id.
+const platform::Menu* listed_menu(short menu_id) {
+  return platform::MenuList::instance().find(platform::current_menu_id(menu_id));
+}
+
+void set_label(unsigned char* out, std::string const& name) {
+  out[0] = static_cast<unsigned char>(std::min<std::size_t>(name.size(), 255));
+  std::memcpy(out + 1, name.data(), out[0]);
+}
+
 // A pop-up row is named after its menu resource.
 void menu_label(unsigned char* out, short menu_id) {
   out[0] = 0;
   auto& store = platform::ResourceStore::Instance();
   auto menu = store.Get(four_char_code("MENU"), menu_id);
-  if (!menu) return;
-  const std::string& name = menu->name();
-  out[0] = static_cast<unsigned char>(std::min<std::size_t>(name.size(), 255));
-  std::memcpy(out + 1, name.data(), out[0]);
+  if (!menu) {
+    if (const platform::Menu* listed = listed_menu(menu_id)) set_label(out, listed->title());
+    return;
+  }
+  set_label(out, menu->name());
   store.Release(menu);
 }
 
-// The number of items of a menu resource; 0 when it cannot be read.
+// The number of items of a menu resource (or of the listed menu); 0 when it cannot be read.
 std::uint16_t menu_item_count(short menu_id) {
   auto& store = platform::ResourceStore::Instance();
   auto menu = store.Get(four_char_code("MENU"), menu_id);
-  if (!menu) return 0;
+  if (!menu) {
+    const platform::Menu* listed = listed_menu(menu_id);
+    return listed ? static_cast<std::uint16_t>(listed->itemCount()) : 0;
+  }
   platform::MenuTemplate decoded;
   std::string error;
   const bool read = platform::decodeMenuTemplate(menu->data.data(), menu->data.size(), decoded, error);

@@ -6,10 +6,11 @@
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
+#include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 
 bool handle_short_parameter(ShortParameter const& p, script_handler self, short mode,
-                            session_channel* channel, char** text) {
+                            session_channel* channel, char** text, ShortParameterEditor editor) {
   switch (mode) {
     case kHandlerRegister:
       register_keyword(p.keyword, self);
@@ -25,6 +26,7 @@ bool handle_short_parameter(ShortParameter const& p, script_handler self, short 
     case kHandlerPrintText:
     case kHandlerPlayBack:
     case kHandlerEditorElement: {
+      if (mode == kHandlerEditorElement && editor) editor(get_session_offset(channel));
       std::int16_t value = 0;
       if (session_get_short(channel, &value) != kReadOk) return false;
       if (mode == kHandlerPrintText) {

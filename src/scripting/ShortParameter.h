@@ -14,6 +14,10 @@ struct ShortParameter {
   void (*play)(short value);
 };
 
-// The handler body for a short parameter in every mode.
+// The script editor's element for a value at `offset` of the session (an add_sl_ builder).
+using ShortParameterEditor = short (*)(long offset);
+
+// The handler body for a short parameter in every mode; in mode 4 `editor` (when given) adds the
+// value's element before the value is read.
 bool handle_short_parameter(ShortParameter const& p, script_handler self, short mode,
-                            session_channel* channel, char** text);
+                            session_channel* channel, char** text, ShortParameterEditor editor = nullptr);

@@ -107,6 +107,7 @@ class BrushSettingsTest : public ::testing::Test {
     v.build_brush = nullptr;
     v.set_brush_state_opacity = nullptr;
     v.set_brush_state_grain = nullptr;
+    v.use_pixel_well = nullptr;
     brush_object_hooks().set_up = [] { notice("set up"); };
     brush_library_hooks().substitution = nullptr;
     brush_library_hooks().entry_text = [](short list, short index) {

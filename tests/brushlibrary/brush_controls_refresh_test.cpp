@@ -51,6 +51,37 @@ TEST_F(BrushSettingsTest, TheRefreshEnablesWhatTheBrushKindUses) {
   }
 }
 
+TEST_F(BrushSettingsTest, MultiColourLoadingIsOfferedOnlyThroughThePixelWell) {
+  static bool pixel_well;
+  struct Case {
+    const char* what;
+    bool pixel_well;
+    bool computed;
+    bool loading, two_dimensional;  // categories 404 and 335
+  };
+  const Case cases[] = {
+      {"a pixel well", true, false, true, true},
+      {"no pixel well", false, false, false, true},
+      {"a computed brush", true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    bdef = BrushDefinition{};
+    bdef.radius = 10;
+    bdef.dab_type = c.computed ? 5 : 0;
+    pixel_well = c.pixel_well;
+    variant_switch_hooks().use_pixel_well = [] { return pixel_well; };
+    notices().clear();
+    reset_interface();
+    EXPECT_EQ(enabled_last(404), c.loading) << c.what;
+    EXPECT_EQ(enabled_last(335), c.two_dimensional) << c.what;
+  }
+  // Without the engine's answer there is no pixel well.
+  variant_switch_hooks().use_pixel_well = nullptr;
+  notices().clear();
+  reset_interface();
+  EXPECT_FALSE(enabled_last(404));
+}
+
 TEST_F(BrushSettingsTest, TheRefreshHoldsThePalettesBackAndGivesTheFlagBack) {
   static bool flag;
   static std::vector<bool> seen;

@@ -10,7 +10,6 @@
 #include "palettes/FloThumbList.h"
 #include "palettes/PaletteControls.h"
 #include "palettes/WindDial.h"
-#include "platform/Menu.h"
 #include "picture/commands/LayerAttributeOps.h"
 
 namespace app {
@@ -24,15 +23,13 @@ void registerControlProcedures() {
   // The brush method pop-ups.
   register_control_procedure<ProcSlot::stuff_methods_menu>(stuff_methods_menu);
   register_control_procedure<ProcSlot::stuff_methods_menu_2>(stuff_methods_menu_2);
-  // The menus the brush controls' pop-ups find by id.
-  auto& menus = platform::MenuList::instance();
-  for (short id :
-       {kMethodMenu, kImpastoDrawToMenu, kExpressionMenu, kRankExpressionMenu, kVolumeExpressionMenu})
-    if (auto menu = palettes::load_popup_menu(id, UIItemResourceMap::strings()))
-      menus.adopt(std::move(menu), platform::MenuList::Placement::Hierarchical);
+  // The menus the brush controls' pop-ups find by id: a legacy number under the program's id, clear
+  // of the menu-bar menus that number their menus from 100.
+  for (short id : {kMethodMenu, kImpastoDrawToMenu, kImpastoDepthMethodMenu, kLiquidInkTypeMenu,
+                   kExpressionMenu, kRankExpressionMenu, kVolumeExpressionMenu})
+    palettes::list_popup_menu(id, UIItemResourceMap::strings());
   for (short id = kFirstSubmethodMenu; id < kPluginMethodMenu; ++id)
-    if (auto menu = palettes::load_popup_menu(id, UIItemResourceMap::strings()))
-      menus.adopt(std::move(menu), platform::MenuList::Placement::Hierarchical);
+    palettes::list_popup_menu(id, UIItemResourceMap::strings());
   // The water panel's wind dial.
   register_control_procedure<ProcSlot::wind_direction_hit>(palettes::wind_direction_hit);
   register_control_procedure<ProcSlot::wind_direction_calc>(palettes::wind_direction_calc);

@@ -8,6 +8,7 @@
 #include "app/VariantActivation.h"
 #include "brushengine/ColourJitter.h"
 #include "brushengine/core/BrushStateSetters.h"
+#include "brushengine/core/BrushUsePredicates.h"
 #include "brushengine/dabs/DabSampling.h"
 #include "brushengine/stores/PenTypes.h"
 #include "brushlibrary/BrushCache.h"
@@ -19,7 +20,9 @@
 #include "docwindow/ToolSwitch.h"
 #include "docwindow/TsryEditArea.h"
 #include "materials/LibraryBrowser.h"
+#include "picture/model/PictureState.h"
 #include "resources/ResourceIds.h"
+#include "strokes/CloneType.h"
 #include "strokes/StrokeHooks.h"
 
 namespace app {
@@ -56,6 +59,9 @@ void install_variant_switch_hooks() {
   variant_token_hooks().handle_lost_lib_item = [](short kind, std::string const& text) {
     return handle_lost_lib_item(kind, text, 0);
   };
+  // A played variant takes its clone type; a cloning one plays only with a clone source open.
+  variant_token_hooks().set_clone_type = [](short type) { set_clone_type(std::uint8_t(type), true, true); };
+  variant_token_hooks().has_clone_source = [] { return clone_source != nullptr; };
 }
 
 void install_variant_activation() {
@@ -78,6 +84,7 @@ void install_variant_activation() {
   h.build_brush = [](bool interactive) { return build_brush(penpic_body, interactive); };
   h.set_brush_state_opacity = set_brush_state_opacity;
   h.set_brush_state_grain = set_brush_state_grain;
+  h.use_pixel_well = use_pixel_well;
 }
 
 bool open_start_brushes() {

@@ -1,0 +1,54 @@
+// On the program started in process, the brush controls' pop-up menus and the menu bar's menus
+// keep apart: a pop-up naming an expression menu shows the expression kinds, not the File menu
+// that the bar built under the same number, and the bar keeps its menus.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "InProcessProgram.h"
+#include "app/CommandBarMenus.h"
+#include "palettes/MenuControls.h"
+#include "platform/Menu.h"
+
+namespace {
+
+using namespace inprocess;
+
+std::string shown(const palettes::menu_control& control) {
+  unsigned char text[256];
+  control.GetString(text);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+TEST(BrushPopupMenusProgram, APopUpShowsItsOwnMenuBesideTheMenuBar) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  platform::Menu* file = GetMenuInfo("MenuBar|File").menu;
+  ASSERT_NE(file, nullptr);
+  const struct {
+    short number;
+    short items;
+    const char* first;
+  } cases[] = {
+      {100, 10, "None"},             // the expressions
+      {102, 11, "None"},             // the ranks
+      {533, 10, "None"},             // volume
+      {172, 3, "Colour"},            // impasto draw-to
+      {2160, 5, "Uniform"},          // impasto depth method
+      {2161, 9, "Ink Plus Colour"},  // liquid ink type
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    palettes::popup_object popup(1, 0, nullptr, nullptr, Rect{0, 0, 20, 180}, c.number, "Test", "", "");
+    ASSERT_NE(popup.popup.menu, nullptr);
+    EXPECT_EQ(shown(popup), c.first);
+    EXPECT_EQ(popup.popup.menu->itemCount(), c.items);
+    for (const auto& [key, info] : g_menuMap) EXPECT_NE(info.menu, popup.popup.menu) << key;
+  }
+  // The bar's File menu is still first in the bar, under its own id, with its own items.
+  EXPECT_EQ(platform::MenuList::instance().barMenus().front(), file);
+  EXPECT_EQ(platform::MenuList::instance().find(file->id()), file);
+  EXPECT_NE(file->item(1)->text, "None");
+}
+
+}  // namespace
