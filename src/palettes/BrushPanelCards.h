@@ -45,32 +45,34 @@ inline constexpr StandardSlider kSizeCardSliders[] = {
 
 inline constexpr StandardSlider kMouseCardSliders[] = {
     {"Pressure", brush_slider_rect(0), 0, kOne, kHundredth, "Set Mouse Pressure", kPercentReport,
-     "The pressure a mouse paints with", "Mouse Pressure"},
+     "The pressure a mouse paints with", "Mouse Pressure", brush_readout_rect(0)},
     {"Tilt", brush_slider_rect(1), 0, kQuarterTurn, kDegree, "Set Mouse Tilt", kAngleReport,
-     "The tilt a mouse paints with", "Mouse Tilt"},
+     "The tilt a mouse paints with", "Mouse Tilt", brush_readout_rect(1)},
     {"Bearing", brush_slider_rect(2), 0, kTurn, kDegree, "Set Mouse Bearing", kAngleReport,
-     "The bearing a mouse paints with", "Mouse Bearing"},
+     "The bearing a mouse paints with", "Mouse Bearing", brush_readout_rect(2)},
     {"Wheel", brush_slider_rect(3), 0, kOne, kHundredth, "Set Mouse Wheel", kPercentReport,
-     "The airbrush wheel a mouse paints with", "Mouse Wheel"},
+     "The airbrush wheel a mouse paints with", "Mouse Wheel", brush_readout_rect(3)},
 };
 
 inline constexpr StandardSlider kWaterCardSliders[] = {
     {"Wetness", brush_slider_rect(0), 0, 1000 * kOne, kOne, "Set Brush Wetness", kWholeReport,
-     "How much water the brush carries", "Brush Wetness"},
+     "How much water the brush carries", "Brush Wetness", brush_readout_rect(0)},
     {"Pickup", brush_slider_rect(1), 0, kOne, kHundredth, "Set Brush Pickup", kPercentReport,
-     "How much colour the water lifts", "Brush Pickup"},
+     "How much colour the water lifts", "Brush Pickup", brush_readout_rect(1)},
     {"Dry Rate", brush_slider_rect(2), 0, kOne, kHundredth, "Set Brush Dry Rate", kPercentReport,
-     "How fast the water dries", "Brush Dry Rate"},
+     "How fast the water dries", "Brush Dry Rate", brush_readout_rect(2)},
     {"Evap Thresh", brush_slider_rect(3), 0, kOne, kHundredth, "Set Brush Evaporation Threshold",
-     kPercentReport, "The water below which paint dries", "Brush Evaporation Threshold"},
+     kPercentReport, "The water below which paint dries", "Brush Evaporation Threshold",
+     brush_readout_rect(3)},
     {"Diffusion", brush_slider_rect(4), 0, kOne, kHundredth, "Set Brush Diffusion Amount", kPercentReport,
-     "How far the paint spreads in the water", "Brush Diffusion Amount"},
+     "How far the paint spreads in the water", "Brush Diffusion Amount", brush_readout_rect(4)},
     {"Cap Factor", brush_slider_rect(5), 0, kOne / 10, 65, "Set Brush Capillary Factor", kThreeDecimalsReport,
-     "How much the paper's grain draws the water", "Brush Capillary Factor"},
+     "How much the paper's grain draws the water", "Brush Capillary Factor", brush_readout_rect(5)},
     {"Grain Soak", brush_slider_rect(6), 0, kOne, kHundredth, "Set Brush Grain Soak In", kPercentReport,
-     "How much the grain soaks up the paint", "Brush Grain Soak In"},
+     "How much the grain soaks up the paint", "Brush Grain Soak In", brush_readout_rect(6)},
     {"Wind Force", brush_slider_rect(7), 0, kOne, kHundredth, "Set Brush Diffuse Direction Amount",
-     kPercentReport, "How strongly the wind moves the water", "Brush Diffuse Direction Amount"},
+     kPercentReport, "How strongly the wind moves the water", "Brush Diffuse Direction Amount",
+     brush_readout_rect(7)},
 };
 inline constexpr StandardCheck kWaterCardChecks[] = {
     {"Accurate Diffusion",
@@ -91,11 +93,11 @@ inline constexpr StandardMasked kWaterCardMasked[] = {
 
 inline constexpr StandardSlider kWellCardSliders[] = {
     {"Resaturation", brush_slider_rect(0), 0, kOne, kHundredth, "Set Brush Resaturation", kPercentReport,
-     "How much colour the brush takes up again", "Brush Resaturation"},
+     "How much colour the brush takes up again", "Brush Resaturation", brush_readout_rect(0)},
     {"Bleed", brush_slider_rect(1), 0, kOne, kHundredth, "Set Brush Bleed", kPercentReport,
-     "How much the colour below mixes in", "Brush Bleed"},
+     "How much the colour below mixes in", "Brush Bleed", brush_readout_rect(1)},
     {"Dryout", brush_slider_rect(2), 0, 10 * kOne, kOne / 10, "Set Brush Dryout", kTaperReport,
-     "How far the brush paints before it runs dry", "Brush Dryout"},
+     "How far the brush paints before it runs dry", "Brush Dryout", brush_readout_rect(2)},
 };
 inline constexpr StandardCheck kWellCardChecks[] = {
     {"2D Well",
@@ -116,11 +118,11 @@ inline constexpr StandardPopup kImpastoCardPopups[] = {
 };
 inline constexpr StandardSlider kImpastoCardSliders[] = {
     {"Depth", brush_slider_rect(0, 36), 0, 3 * kOne, kHundredth, "Set Impasto Depth", kPercentReport,
-     "How deep the paint lies", "Impasto Depth"},
+     "How deep the paint lies", "Impasto Depth", brush_readout_rect(0, 36)},
     {"Smoothing", brush_slider_rect(1, 36), 0, kOne, kHundredth, "Set Impasto Smoothing", kPercentReport,
-     "How smooth the paint's surface is", "Impasto Smoothing"},
+     "How smooth the paint's surface is", "Impasto Smoothing", brush_readout_rect(1, 36)},
     {"Plow", brush_slider_rect(2, 36), 0, kOne, kHundredth, "Set Impasto Plow", kPercentReport,
-     "How much the brush pushes the paint aside", "Impasto Plow"},
+     "How much the brush pushes the paint aside", "Impasto Plow", brush_readout_rect(2, 36)},
 };
 inline constexpr StandardCheck kImpastoCardChecks[] = {
     {"Invert", "Impasto Invert", "Toggle Impasto Invert", {104, 8, 122, 96}, "Raise where the depth is low"},
@@ -133,56 +135,58 @@ inline constexpr StandardCheck kImpastoCardChecks[] = {
 
 inline constexpr StandardSlider kAirbrushCardSliders[] = {
     {"Spread", brush_slider_rect(0), 0, kQuarterTurn, kDegree, "Set Spread", kAngleReport,
-     "The angle of the spray", "Spread"},
+     "The angle of the spray", "Spread", brush_readout_rect(0)},
     {"Min Spread", brush_slider_rect(1), 0, kOne, kHundredth, "Set Min Spread", kPercentReport,
-     "The least spread", "Min Spread"},
+     "The least spread", "Min Spread", brush_readout_rect(1)},
     {"Flow", brush_slider_rect(2), kOne, 1200 * kOne, kOne, "Set Flow", kWholeReport, "How much paint flows",
-     "Flow"},
+     "Flow", brush_readout_rect(2)},
     {"Min Flow", brush_slider_rect(3), 0, kOne, kHundredth, "Set Min Flow", kPercentReport, "The least flow",
-     "Min Flow"},
+     "Min Flow", brush_readout_rect(3)},
 };
 
 inline constexpr StandardSlider kLiquidInkCardSliders[] = {
     {"Smoothness", brush_slider_rect(0), 0, kOne, kHundredth, "Set Brush Smoothness", kPercentReport,
-     "How smooth the ink's edge is", "Brush Smoothness"},
+     "How smooth the ink's edge is", "Brush Smoothness", brush_readout_rect(0)},
     {"Volume", brush_slider_rect(1), 0, kOne, kHundredth, "Set Brush Volume", kPercentReport,
-     "How much ink the brush lays", "Brush Volume"},
+     "How much ink the brush lays", "Brush Volume", brush_readout_rect(1)},
     {"Min Volume", brush_slider_rect(2), 0, kOne, kHundredth, "Set Brush Min Volume", kPercentReport,
-     "The least ink", "Brush Min Volume"},
+     "The least ink", "Brush Min Volume", brush_readout_rect(2)},
     {"Rand Vol", brush_slider_rect(3), 0, kOne, kHundredth, "Set Brush Random Volume", kPercentReport,
-     "How much the ink varies", "Brush Random Volume"},
+     "How much the ink varies", "Brush Random Volume", brush_readout_rect(3)},
     {"Rand Size", brush_slider_rect(4), 0, kOne, kHundredth, "Set Brush Random Size", kPercentReport,
-     "How much the size varies", "Brush Random Size"},
+     "How much the size varies", "Brush Random Size", brush_readout_rect(4)},
     {"Bristle Frac", brush_slider_rect(5), 0, kOne, kHundredth, "Set Brush Bristle Fraction", kPercentReport,
-     "How much of the brush is bristles", "Brush Bristle Fraction"},
+     "How much of the brush is bristles", "Brush Bristle Fraction", brush_readout_rect(5)},
     {"Rand Br Vol", brush_slider_rect(6), 0, kOne, kHundredth, "Set Brush Bristle Random Volume",
-     kPercentReport, "How much the bristles' ink varies", "Brush Bristle Random Volume"},
+     kPercentReport, "How much the bristles' ink varies", "Brush Bristle Random Volume",
+     brush_readout_rect(6)},
     {"Rand Br Size", brush_slider_rect(7), 0, kOne, kHundredth, "Set Brush Bristle Random Size",
-     kPercentReport, "How much the bristles' size varies", "Brush Bristle Random Size"},
+     kPercentReport, "How much the bristles' size varies", "Brush Bristle Random Size",
+     brush_readout_rect(7)},
 };
 
 inline constexpr StandardSlider kDigitalWaterCardSliders[] = {
     {"Wet Fringe", brush_slider_rect(0), 0, kOne, kHundredth, "Set Wet Brush Fringe", kPercentReport,
-     "How dark the wet paint's edge dries", "Wet Brush Fringe"},
+     "How dark the wet paint's edge dries", "Wet Brush Fringe", brush_readout_rect(0)},
     {"Diffusion", brush_slider_rect(1), 0, 20 * kOne, kOne, "Set Wet Brush Diffusion", kWholeReport,
-     "How far the wet paint spreads", "Wet Brush Diffusion"},
+     "How far the wet paint spreads", "Wet Brush Diffusion", brush_readout_rect(1)},
 };
 
 inline constexpr StandardSlider kDigitalOilCardSliders[] = {
     {"Load", brush_slider_rect(0), 0, kOne, kHundredth, "Set Oil Load", kPercentReport,
-     "How much paint the brush holds", "Digital Oil Load"},
+     "How much paint the brush holds", "Digital Oil Load", brush_readout_rect(0)},
     {"Viscosity", brush_slider_rect(1), 0, kOne, kHundredth, "Set Oil Viscosity", kPercentReport,
-     "How thick the paint is", "Digital Oil Viscosity"},
+     "How thick the paint is", "Digital Oil Viscosity", brush_readout_rect(1)},
     {"Blend", brush_slider_rect(2), 0, kOne, kHundredth, "Set Oil Blend", kPercentReport,
-     "How much the paint mixes with what it meets", "Digital Oil Blend"},
+     "How much the paint mixes with what it meets", "Digital Oil Blend", brush_readout_rect(2)},
     {"Bristling", brush_slider_rect(3), 0, kOne, kHundredth, "Set Oil Bristling", kPercentReport,
-     "How much the bristles show", "Digital Oil Bristling"},
+     "How much the bristles show", "Digital Oil Bristling", brush_readout_rect(3)},
     {"Clumpiness", brush_slider_rect(4), 0, kOne, kHundredth, "Set Oil Clumpiness", kPercentReport,
-     "How the bristles gather", "Digital Oil Clumpiness"},
+     "How the bristles gather", "Digital Oil Clumpiness", brush_readout_rect(4)},
     {"Trail-off", brush_slider_rect(5), 0, kOne, kHundredth, "Set Oil Trail-off", kPercentReport,
-     "How the stroke runs out", "Digital Oil Trail-off"},
+     "How the stroke runs out", "Digital Oil Trail-off", brush_readout_rect(5)},
     {"Wetness", brush_slider_rect(6), 0, kOne, kHundredth, "Set Oil Wetness", kPercentReport,
-     "How wet the paint is", "Digital Oil Wetness"},
+     "How wet the paint is", "Digital Oil Wetness", brush_readout_rect(6)},
 };
 inline constexpr StandardCheck kDigitalOilCardChecks[] = {
     {"Subtractive",
