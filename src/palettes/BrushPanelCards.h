@@ -1,6 +1,7 @@
-// The brush panels of the brush controls as standard cards: size, water and well, impasto, mouse,
-// airbrush, liquid ink, digital water and digital oil. Each control is found by the command
-// that its setting answers to and follows the setting through its update category.
+// The brush panels of the brush controls as standard cards: size, angle, spacing, bristle, colour
+// variability, water and well, impasto, mouse, airbrush, liquid ink, digital water and digital oil. Each
+// control is found by the command that its setting answers to and follows the setting through its update
+// category.
 #pragma once
 
 #include "palettes/StandardCardParts.h"
@@ -13,10 +14,13 @@ inline constexpr long kHundredth = 655;
 inline constexpr long kDegree = 1144;
 inline constexpr long kQuarterTurn = 102944;  // pi / 2
 inline constexpr long kTurn = 411775;         // 2 pi
-// Report numbers: angle in degrees, a logarithmic radius as its diameter, whole number, three
-// decimals, percentage, the taper's distance, a size step as the percentage above 100.
-inline constexpr short kAngleReport = 1, kDiameterReport = 2, kWholeReport = 6, kThreeDecimalsReport = 5,
-                       kPercentReport = 7, kTaperReport = 8, kStepPercentReport = 10;
+inline constexpr long kHalfTurn = 205888;     // pi
+inline constexpr long kTenth = 6554;
+// Report numbers: angle in degrees, a logarithmic radius as its diameter, one, two and three
+// decimals, whole number, percentage, the taper's distance, a size step as the percentage above 100.
+inline constexpr short kAngleReport = 1, kDiameterReport = 2, kOneDecimalReport = 3, kTwoDecimalsReport = 4,
+                       kWholeReport = 6, kThreeDecimalsReport = 5, kPercentReport = 7, kTaperReport = 8,
+                       kStepPercentReport = 10;
 
 // The rectangle of the n-th slider of a card (22 pixels apart), below `top`.
 constexpr Rect brush_slider_rect(short n, short top = 8) {
@@ -28,6 +32,7 @@ constexpr Rect brush_readout_rect(short n, short top = 8) {
 }
 
 // Card numbers, as the Window menu's items name them.
+inline constexpr short kColorVariabilityCard = 10, kSpacingCard = 13, kBristleCard = 14, kAngleCard = 25;
 inline constexpr short kSizeCard = 12, kWellCard = 19, kWaterCard = 21, kAirbrushCard = 23, kImpastoCard = 26,
                        kLiquidInkCard = 27, kMouseCard = 17, kDigitalWaterCard = 38, kDigitalOilCard = 39;
 
@@ -41,6 +46,53 @@ inline constexpr StandardSlider kSizeCardSliders[] = {
      "The smallest size as a share of the largest", "Brush Size Plus Minus", brush_readout_rect(1)},
     {"Size Step", brush_slider_rect(2), kOne, 2 * kOne, kHundredth, "Set Brush Size Step", kStepPercentReport,
      "How much the size may change from one dab to the next", "Brush Size Step", brush_readout_rect(2)},
+};
+
+// The dab's squeeze and angle, the angle's range and its step from one dab to the next.
+inline constexpr StandardSlider kAngleCardSliders[] = {
+    {"Squeeze", brush_slider_rect(0), kHundredth, kOne, kHundredth, "Set Brush Angle Squeeze", kPercentReport,
+     "How narrow the dab is", "Brush Angle Squeeze", brush_readout_rect(0)},
+    {"Angle", brush_slider_rect(1), 0, kTurn, kDegree, "Set Brush Angle", kAngleReport, "The dab's angle",
+     "Brush Angle", brush_readout_rect(1)},
+    {"Ang Range", brush_slider_rect(2), 0, kHalfTurn, kDegree, "Set Brush Angle Range", kAngleReport,
+     "How far the angle may turn", "Brush Angle Range", brush_readout_rect(2)},
+    {"Ang Step", brush_slider_rect(3), 0, kHalfTurn, kDegree, "Set Brush Angle Step", kAngleReport,
+     "How far the angle turns from one dab to the next", "Brush Angle Step", brush_readout_rect(3)},
+};
+
+// How far apart the dabs lie, as a share of the size and at least in pixels, and the strokes a
+// cubic dab lays between two points.
+inline constexpr StandardSlider kSpacingCardSliders[] = {
+    {"Spacing", brush_slider_rect(0), kHundredth, 2 * kOne, kHundredth, "Set Dab Spacing Size",
+     kTwoDecimalsReport, "The dabs' distance as a share of the size", "Dab Spacing Size",
+     brush_readout_rect(0)},
+    {"Min Spacing", brush_slider_rect(1), kTenth, 20 * kOne, kTenth, "Set Dab Min Spacing", kOneDecimalReport,
+     "The least distance between dabs, in pixels", "Dab Min Spacing", brush_readout_rect(1)},
+    {"Cubic", brush_slider_rect(2), 2 * kOne, 30 * kOne, kOne, "Set N Cubic Intermediates", kWholeReport,
+     "How many dabs a cubic stroke lays between two points", "N Cubic Intermediates", brush_readout_rect(2)},
+};
+
+// The bristles: their thickness, how they clump, the scale of the hairs, how far they follow the
+// size.
+inline constexpr StandardSlider kBristleCardSliders[] = {
+    {"Thickness", brush_slider_rect(0), 0, kOne, kHundredth, "Set Bristle Thickness", kPercentReport,
+     "How thick the bristles are", "Bristle Thickness", brush_readout_rect(0)},
+    {"Clumpiness", brush_slider_rect(1), 0, kOne, kHundredth, "Set Bristle Clumpiness", kPercentReport,
+     "How the bristles gather", "Bristle Clumpiness", brush_readout_rect(1)},
+    {"Hair Scale", brush_slider_rect(2), kOne, 10 * kOne, kTenth, "Set Bristle Hair Scale", kOneDecimalReport,
+     "The scale of the hairs", "Bristle Hair Scale", brush_readout_rect(2)},
+    {"Scale/Size", brush_slider_rect(3), 0, kOne, kHundredth, "Set Bristle Scale Size", kPercentReport,
+     "How far the bristles follow the size", "Bristle Scale Size", brush_readout_rect(3)},
+};
+
+// How far each dab's colour may stray from the colour in hue, saturation and value.
+inline constexpr StandardSlider kColorVariabilityCardSliders[] = {
+    {"Hue", brush_slider_rect(0), 0, kOne / 2, 328, "Set Color Variability Hue", kPercentReport,
+     "How far the hue may vary", "Color Variability Hue", brush_readout_rect(0)},
+    {"Saturation", brush_slider_rect(1), 0, kOne / 2, 328, "Set Color Variability Saturation", kPercentReport,
+     "How far the saturation may vary", "Color Variability Saturation", brush_readout_rect(1)},
+    {"Value", brush_slider_rect(2), 0, kOne / 2, 328, "Set Color Variability Value", kPercentReport,
+     "How far the value may vary", "Color Variability Value", brush_readout_rect(2)},
 };
 
 inline constexpr StandardSlider kMouseCardSliders[] = {

@@ -147,6 +147,33 @@ TEST_F(BrushPanelsProgram, ADragAroundTheWindDialTurnsTheWind) {
   referencescreens::ExpectLikeReference(Panel(), "brush-panels-wind-up.png", 2);
 }
 
+// The Angle, Spacing, Bristle and Color Variability cards show the current variant: a pen and a
+// bristled oil differ in squeeze, spacing and bristles.
+class StrokeCardsProgram : public BrushPanelsProgram {
+ protected:
+  std::vector<short> Cards() const override {
+    return {palettes::kAngleCard, palettes::kSpacingCard, palettes::kBristleCard,
+            palettes::kColorVariabilityCard};
+  }
+  platform::Rect PanelRect() const override { return {300, 40, 217, 420}; }
+};
+
+TEST_F(StrokeCardsProgram, TheCardsShowThePenAndTheBristledOil) {
+  const struct {
+    const char* category;
+    const char* variant;
+    const char* reference;
+  } cases[] = {
+      {"Scrivelle", "Pen", "brush-panels-stroke-cards-pen.png"},
+      {"Bristles", "Flat", "brush-panels-stroke-cards-flat.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variant);
+    Choose(c.category, c.variant);
+    referencescreens::ExpectLikeReference(Panel(), c.reference, 2);
+  }
+}
+
 // Cards below the page's strokes, whose sliders a user drags between two strokes.
 class CardSliderProgram : public BrushPanelsProgram {
  protected:
@@ -316,7 +343,11 @@ TEST(BrushPanelsWindowMenu, ChoosingAPanelsItemShowsItsCard) {
   } cases[] = {{"MenuWindow|ShowHide_Size", palettes::kSizeCard},
                {"MenuWindow|ShowHide_Mouse", palettes::kMouseCard},
                {"MenuWindow|ShowHide_Water", palettes::kWaterCard},
-               {"MenuWindow|ShowHide_Digital_Oils", palettes::kDigitalOilCard}};
+               {"MenuWindow|ShowHide_Digital_Oils", palettes::kDigitalOilCard},
+               {"MenuWindow|ShowHide_Angle", palettes::kAngleCard},
+               {"MenuWindow|ShowHide_Spacing", palettes::kSpacingCard},
+               {"MenuWindow|ShowHide_Bristle", palettes::kBristleCard},
+               {"MenuWindow|S_H_Color_Variability", palettes::kColorVariabilityCard}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     palettes::score_card_object* card = palettes::find_score_card(c.card);

@@ -28,9 +28,9 @@ namespace {
 
 using namespace palettes;
 
-constexpr short kBrushPanelCards[] = {kSizeCard,      kMouseCard,        kWaterCard,
-                                      kWellCard,      kImpastoCard,      kAirbrushCard,
-                                      kLiquidInkCard, kDigitalWaterCard, kDigitalOilCard};
+constexpr short kBrushPanelCards[] = {
+    kSizeCard, kAngleCard,   kSpacingCard,  kBristleCard,   kColorVariabilityCard, kMouseCard,     kWaterCard,
+    kWellCard, kImpastoCard, kAirbrushCard, kLiquidInkCard, kDigitalWaterCard,     kDigitalOilCard};
 
 const StandardCard* card_of(short number) {
   for (const StandardCard& c : kStandardCards)
