@@ -510,13 +510,16 @@ void update_brush_globals() {
   update_member_globals();
   const double f = bdef.min_radius_fraction;
   const double r = bdef.radius;
-  // An unset record (radius 0) has no logarithm: the size globals keep their values.
+  // An unset record (radius 0) has no logarithm: the size globals keep their values. The size
+  // slider's largest radius follows the variant at once, or it would show the one before until
+  // the next size change.
   if (r > 0 && f > 0) {
     mean_radius_log = fixed_of((std::log(r) + std::log(r * f)) / 2);
     radius_variance = fixed_of(-std::log(f) / 2);
   } else if (r > 0) {
     mean_radius_log = radius_variance = fixed_of(std::log(r) / 2);
   }
+  if (r > 0) pdw_max_radius_log = fixed_of(std::log(r));
   global_min_radius_fraction = fixed_of(f);
   global_radius_log = fixed_of(bdef.radius_log);
   global_grain = fixed_of(bdef.grain);

@@ -1,6 +1,7 @@
-// The brush panels of the brush controls as standard cards: size, water and well, impasto, mouse,
-// airbrush, liquid ink, digital water and digital oil. Each control is found by the command
-// that its setting answers to and follows the setting through its update category.
+// The brush panels of the brush controls as standard cards: size, angle, spacing, bristle, colour
+// variability, water and well, impasto, mouse, airbrush, liquid ink, digital water and digital oil. Each
+// control is found by the command that its setting answers to and follows the setting through its update
+// category.
 #pragma once
 
 #include "palettes/StandardCardParts.h"
@@ -13,10 +14,13 @@ inline constexpr long kHundredth = 655;
 inline constexpr long kDegree = 1144;
 inline constexpr long kQuarterTurn = 102944;  // pi / 2
 inline constexpr long kTurn = 411775;         // 2 pi
-// Report numbers: angle in degrees, a logarithmic radius as its diameter, whole number, three
-// decimals, percentage, the taper's distance, a size step as the percentage above 100.
-inline constexpr short kAngleReport = 1, kDiameterReport = 2, kWholeReport = 6, kThreeDecimalsReport = 5,
-                       kPercentReport = 7, kTaperReport = 8, kStepPercentReport = 10;
+inline constexpr long kHalfTurn = 205888;     // pi
+inline constexpr long kTenth = 6554;
+// Report numbers: angle in degrees, a logarithmic radius as its diameter, one, two and three
+// decimals, whole number, percentage, the taper's distance, a size step as the percentage above 100.
+inline constexpr short kAngleReport = 1, kDiameterReport = 2, kOneDecimalReport = 3, kTwoDecimalsReport = 4,
+                       kWholeReport = 6, kThreeDecimalsReport = 5, kPercentReport = 7, kTaperReport = 8,
+                       kStepPercentReport = 10;
 
 // The rectangle of the n-th slider of a card (22 pixels apart), below `top`.
 constexpr Rect brush_slider_rect(short n, short top = 8) {
@@ -28,6 +32,7 @@ constexpr Rect brush_readout_rect(short n, short top = 8) {
 }
 
 // Card numbers, as the Window menu's items name them.
+inline constexpr short kColorVariabilityCard = 10, kSpacingCard = 13, kBristleCard = 14, kAngleCard = 25;
 inline constexpr short kSizeCard = 12, kWellCard = 19, kWaterCard = 21, kAirbrushCard = 23, kImpastoCard = 26,
                        kLiquidInkCard = 27, kMouseCard = 17, kDigitalWaterCard = 38, kDigitalOilCard = 39;
 
@@ -43,34 +48,83 @@ inline constexpr StandardSlider kSizeCardSliders[] = {
      "How much the size may change from one dab to the next", "Brush Size Step", brush_readout_rect(2)},
 };
 
+// The dab's squeeze and angle, the angle's range and its step from one dab to the next.
+inline constexpr StandardSlider kAngleCardSliders[] = {
+    {"Squeeze", brush_slider_rect(0), kHundredth, kOne, kHundredth, "Set Brush Angle Squeeze", kPercentReport,
+     "How narrow the dab is", "Brush Angle Squeeze", brush_readout_rect(0)},
+    {"Angle", brush_slider_rect(1), 0, kTurn, kDegree, "Set Brush Angle", kAngleReport, "The dab's angle",
+     "Brush Angle", brush_readout_rect(1)},
+    {"Ang Range", brush_slider_rect(2), 0, kHalfTurn, kDegree, "Set Brush Angle Range", kAngleReport,
+     "How far the angle may turn", "Brush Angle Range", brush_readout_rect(2)},
+    {"Ang Step", brush_slider_rect(3), 0, kHalfTurn, kDegree, "Set Brush Angle Step", kAngleReport,
+     "How far the angle turns from one dab to the next", "Brush Angle Step", brush_readout_rect(3)},
+};
+
+// How far apart the dabs lie, as a share of the size and at least in pixels, and the strokes a
+// cubic dab lays between two points.
+inline constexpr StandardSlider kSpacingCardSliders[] = {
+    {"Spacing", brush_slider_rect(0), kHundredth, 2 * kOne, kHundredth, "Set Dab Spacing Size",
+     kTwoDecimalsReport, "The dabs' distance as a share of the size", "Dab Spacing Size",
+     brush_readout_rect(0)},
+    {"Min Spacing", brush_slider_rect(1), kTenth, 20 * kOne, kTenth, "Set Dab Min Spacing", kOneDecimalReport,
+     "The least distance between dabs, in pixels", "Dab Min Spacing", brush_readout_rect(1)},
+    {"Cubic", brush_slider_rect(2), 2 * kOne, 30 * kOne, kOne, "Set N Cubic Intermediates", kWholeReport,
+     "How many dabs a cubic stroke lays between two points", "N Cubic Intermediates", brush_readout_rect(2)},
+};
+
+// The bristles: their thickness, how they clump, the scale of the hairs, how far they follow the
+// size.
+inline constexpr StandardSlider kBristleCardSliders[] = {
+    {"Thickness", brush_slider_rect(0), 0, kOne, kHundredth, "Set Bristle Thickness", kPercentReport,
+     "How thick the bristles are", "Bristle Thickness", brush_readout_rect(0)},
+    {"Clumpiness", brush_slider_rect(1), 0, kOne, kHundredth, "Set Bristle Clumpiness", kPercentReport,
+     "How the bristles gather", "Bristle Clumpiness", brush_readout_rect(1)},
+    {"Hair Scale", brush_slider_rect(2), kOne, 10 * kOne, kTenth, "Set Bristle Hair Scale", kOneDecimalReport,
+     "The scale of the hairs", "Bristle Hair Scale", brush_readout_rect(2)},
+    {"Scale/Size", brush_slider_rect(3), 0, kOne, kHundredth, "Set Bristle Scale Size", kPercentReport,
+     "How far the bristles follow the size", "Bristle Scale Size", brush_readout_rect(3)},
+};
+
+// How far each dab's colour may stray from the colour in hue, saturation and value.
+inline constexpr StandardSlider kColorVariabilityCardSliders[] = {
+    {"Hue", brush_slider_rect(0), 0, kOne / 2, 328, "Set Color Variability Hue", kPercentReport,
+     "How far the hue may vary", "Color Variability Hue", brush_readout_rect(0)},
+    {"Saturation", brush_slider_rect(1), 0, kOne / 2, 328, "Set Color Variability Saturation", kPercentReport,
+     "How far the saturation may vary", "Color Variability Saturation", brush_readout_rect(1)},
+    {"Value", brush_slider_rect(2), 0, kOne / 2, 328, "Set Color Variability Value", kPercentReport,
+     "How far the value may vary", "Color Variability Value", brush_readout_rect(2)},
+};
+
 inline constexpr StandardSlider kMouseCardSliders[] = {
     {"Pressure", brush_slider_rect(0), 0, kOne, kHundredth, "Set Mouse Pressure", kPercentReport,
-     "The pressure a mouse paints with", "Mouse Pressure"},
+     "The pressure a mouse paints with", "Mouse Pressure", brush_readout_rect(0)},
     {"Tilt", brush_slider_rect(1), 0, kQuarterTurn, kDegree, "Set Mouse Tilt", kAngleReport,
-     "The tilt a mouse paints with", "Mouse Tilt"},
+     "The tilt a mouse paints with", "Mouse Tilt", brush_readout_rect(1)},
     {"Bearing", brush_slider_rect(2), 0, kTurn, kDegree, "Set Mouse Bearing", kAngleReport,
-     "The bearing a mouse paints with", "Mouse Bearing"},
+     "The bearing a mouse paints with", "Mouse Bearing", brush_readout_rect(2)},
     {"Wheel", brush_slider_rect(3), 0, kOne, kHundredth, "Set Mouse Wheel", kPercentReport,
-     "The airbrush wheel a mouse paints with", "Mouse Wheel"},
+     "The airbrush wheel a mouse paints with", "Mouse Wheel", brush_readout_rect(3)},
 };
 
 inline constexpr StandardSlider kWaterCardSliders[] = {
     {"Wetness", brush_slider_rect(0), 0, 1000 * kOne, kOne, "Set Brush Wetness", kWholeReport,
-     "How much water the brush carries", "Brush Wetness"},
+     "How much water the brush carries", "Brush Wetness", brush_readout_rect(0)},
     {"Pickup", brush_slider_rect(1), 0, kOne, kHundredth, "Set Brush Pickup", kPercentReport,
-     "How much colour the water lifts", "Brush Pickup"},
+     "How much colour the water lifts", "Brush Pickup", brush_readout_rect(1)},
     {"Dry Rate", brush_slider_rect(2), 0, kOne, kHundredth, "Set Brush Dry Rate", kPercentReport,
-     "How fast the water dries", "Brush Dry Rate"},
+     "How fast the water dries", "Brush Dry Rate", brush_readout_rect(2)},
     {"Evap Thresh", brush_slider_rect(3), 0, kOne, kHundredth, "Set Brush Evaporation Threshold",
-     kPercentReport, "The water below which paint dries", "Brush Evaporation Threshold"},
+     kPercentReport, "The water below which paint dries", "Brush Evaporation Threshold",
+     brush_readout_rect(3)},
     {"Diffusion", brush_slider_rect(4), 0, kOne, kHundredth, "Set Brush Diffusion Amount", kPercentReport,
-     "How far the paint spreads in the water", "Brush Diffusion Amount"},
+     "How far the paint spreads in the water", "Brush Diffusion Amount", brush_readout_rect(4)},
     {"Cap Factor", brush_slider_rect(5), 0, kOne / 10, 65, "Set Brush Capillary Factor", kThreeDecimalsReport,
-     "How much the paper's grain draws the water", "Brush Capillary Factor"},
+     "How much the paper's grain draws the water", "Brush Capillary Factor", brush_readout_rect(5)},
     {"Grain Soak", brush_slider_rect(6), 0, kOne, kHundredth, "Set Brush Grain Soak In", kPercentReport,
-     "How much the grain soaks up the paint", "Brush Grain Soak In"},
+     "How much the grain soaks up the paint", "Brush Grain Soak In", brush_readout_rect(6)},
     {"Wind Force", brush_slider_rect(7), 0, kOne, kHundredth, "Set Brush Diffuse Direction Amount",
-     kPercentReport, "How strongly the wind moves the water", "Brush Diffuse Direction Amount"},
+     kPercentReport, "How strongly the wind moves the water", "Brush Diffuse Direction Amount",
+     brush_readout_rect(7)},
 };
 inline constexpr StandardCheck kWaterCardChecks[] = {
     {"Accurate Diffusion",
@@ -91,11 +145,11 @@ inline constexpr StandardMasked kWaterCardMasked[] = {
 
 inline constexpr StandardSlider kWellCardSliders[] = {
     {"Resaturation", brush_slider_rect(0), 0, kOne, kHundredth, "Set Brush Resaturation", kPercentReport,
-     "How much colour the brush takes up again", "Brush Resaturation"},
+     "How much colour the brush takes up again", "Brush Resaturation", brush_readout_rect(0)},
     {"Bleed", brush_slider_rect(1), 0, kOne, kHundredth, "Set Brush Bleed", kPercentReport,
-     "How much the colour below mixes in", "Brush Bleed"},
+     "How much the colour below mixes in", "Brush Bleed", brush_readout_rect(1)},
     {"Dryout", brush_slider_rect(2), 0, 10 * kOne, kOne / 10, "Set Brush Dryout", kTaperReport,
-     "How far the brush paints before it runs dry", "Brush Dryout"},
+     "How far the brush paints before it runs dry", "Brush Dryout", brush_readout_rect(2)},
 };
 inline constexpr StandardCheck kWellCardChecks[] = {
     {"2D Well",
@@ -116,11 +170,11 @@ inline constexpr StandardPopup kImpastoCardPopups[] = {
 };
 inline constexpr StandardSlider kImpastoCardSliders[] = {
     {"Depth", brush_slider_rect(0, 36), 0, 3 * kOne, kHundredth, "Set Impasto Depth", kPercentReport,
-     "How deep the paint lies", "Impasto Depth"},
+     "How deep the paint lies", "Impasto Depth", brush_readout_rect(0, 36)},
     {"Smoothing", brush_slider_rect(1, 36), 0, kOne, kHundredth, "Set Impasto Smoothing", kPercentReport,
-     "How smooth the paint's surface is", "Impasto Smoothing"},
+     "How smooth the paint's surface is", "Impasto Smoothing", brush_readout_rect(1, 36)},
     {"Plow", brush_slider_rect(2, 36), 0, kOne, kHundredth, "Set Impasto Plow", kPercentReport,
-     "How much the brush pushes the paint aside", "Impasto Plow"},
+     "How much the brush pushes the paint aside", "Impasto Plow", brush_readout_rect(2, 36)},
 };
 inline constexpr StandardCheck kImpastoCardChecks[] = {
     {"Invert", "Impasto Invert", "Toggle Impasto Invert", {104, 8, 122, 96}, "Raise where the depth is low"},
@@ -133,56 +187,58 @@ inline constexpr StandardCheck kImpastoCardChecks[] = {
 
 inline constexpr StandardSlider kAirbrushCardSliders[] = {
     {"Spread", brush_slider_rect(0), 0, kQuarterTurn, kDegree, "Set Spread", kAngleReport,
-     "The angle of the spray", "Spread"},
+     "The angle of the spray", "Spread", brush_readout_rect(0)},
     {"Min Spread", brush_slider_rect(1), 0, kOne, kHundredth, "Set Min Spread", kPercentReport,
-     "The least spread", "Min Spread"},
+     "The least spread", "Min Spread", brush_readout_rect(1)},
     {"Flow", brush_slider_rect(2), kOne, 1200 * kOne, kOne, "Set Flow", kWholeReport, "How much paint flows",
-     "Flow"},
+     "Flow", brush_readout_rect(2)},
     {"Min Flow", brush_slider_rect(3), 0, kOne, kHundredth, "Set Min Flow", kPercentReport, "The least flow",
-     "Min Flow"},
+     "Min Flow", brush_readout_rect(3)},
 };
 
 inline constexpr StandardSlider kLiquidInkCardSliders[] = {
     {"Smoothness", brush_slider_rect(0), 0, kOne, kHundredth, "Set Brush Smoothness", kPercentReport,
-     "How smooth the ink's edge is", "Brush Smoothness"},
+     "How smooth the ink's edge is", "Brush Smoothness", brush_readout_rect(0)},
     {"Volume", brush_slider_rect(1), 0, kOne, kHundredth, "Set Brush Volume", kPercentReport,
-     "How much ink the brush lays", "Brush Volume"},
+     "How much ink the brush lays", "Brush Volume", brush_readout_rect(1)},
     {"Min Volume", brush_slider_rect(2), 0, kOne, kHundredth, "Set Brush Min Volume", kPercentReport,
-     "The least ink", "Brush Min Volume"},
+     "The least ink", "Brush Min Volume", brush_readout_rect(2)},
     {"Rand Vol", brush_slider_rect(3), 0, kOne, kHundredth, "Set Brush Random Volume", kPercentReport,
-     "How much the ink varies", "Brush Random Volume"},
+     "How much the ink varies", "Brush Random Volume", brush_readout_rect(3)},
     {"Rand Size", brush_slider_rect(4), 0, kOne, kHundredth, "Set Brush Random Size", kPercentReport,
-     "How much the size varies", "Brush Random Size"},
+     "How much the size varies", "Brush Random Size", brush_readout_rect(4)},
     {"Bristle Frac", brush_slider_rect(5), 0, kOne, kHundredth, "Set Brush Bristle Fraction", kPercentReport,
-     "How much of the brush is bristles", "Brush Bristle Fraction"},
+     "How much of the brush is bristles", "Brush Bristle Fraction", brush_readout_rect(5)},
     {"Rand Br Vol", brush_slider_rect(6), 0, kOne, kHundredth, "Set Brush Bristle Random Volume",
-     kPercentReport, "How much the bristles' ink varies", "Brush Bristle Random Volume"},
+     kPercentReport, "How much the bristles' ink varies", "Brush Bristle Random Volume",
+     brush_readout_rect(6)},
     {"Rand Br Size", brush_slider_rect(7), 0, kOne, kHundredth, "Set Brush Bristle Random Size",
-     kPercentReport, "How much the bristles' size varies", "Brush Bristle Random Size"},
+     kPercentReport, "How much the bristles' size varies", "Brush Bristle Random Size",
+     brush_readout_rect(7)},
 };
 
 inline constexpr StandardSlider kDigitalWaterCardSliders[] = {
     {"Wet Fringe", brush_slider_rect(0), 0, kOne, kHundredth, "Set Wet Brush Fringe", kPercentReport,
-     "How dark the wet paint's edge dries", "Wet Brush Fringe"},
+     "How dark the wet paint's edge dries", "Wet Brush Fringe", brush_readout_rect(0)},
     {"Diffusion", brush_slider_rect(1), 0, 20 * kOne, kOne, "Set Wet Brush Diffusion", kWholeReport,
-     "How far the wet paint spreads", "Wet Brush Diffusion"},
+     "How far the wet paint spreads", "Wet Brush Diffusion", brush_readout_rect(1)},
 };
 
 inline constexpr StandardSlider kDigitalOilCardSliders[] = {
     {"Load", brush_slider_rect(0), 0, kOne, kHundredth, "Set Oil Load", kPercentReport,
-     "How much paint the brush holds", "Digital Oil Load"},
+     "How much paint the brush holds", "Digital Oil Load", brush_readout_rect(0)},
     {"Viscosity", brush_slider_rect(1), 0, kOne, kHundredth, "Set Oil Viscosity", kPercentReport,
-     "How thick the paint is", "Digital Oil Viscosity"},
+     "How thick the paint is", "Digital Oil Viscosity", brush_readout_rect(1)},
     {"Blend", brush_slider_rect(2), 0, kOne, kHundredth, "Set Oil Blend", kPercentReport,
-     "How much the paint mixes with what it meets", "Digital Oil Blend"},
+     "How much the paint mixes with what it meets", "Digital Oil Blend", brush_readout_rect(2)},
     {"Bristling", brush_slider_rect(3), 0, kOne, kHundredth, "Set Oil Bristling", kPercentReport,
-     "How much the bristles show", "Digital Oil Bristling"},
+     "How much the bristles show", "Digital Oil Bristling", brush_readout_rect(3)},
     {"Clumpiness", brush_slider_rect(4), 0, kOne, kHundredth, "Set Oil Clumpiness", kPercentReport,
-     "How the bristles gather", "Digital Oil Clumpiness"},
+     "How the bristles gather", "Digital Oil Clumpiness", brush_readout_rect(4)},
     {"Trail-off", brush_slider_rect(5), 0, kOne, kHundredth, "Set Oil Trail-off", kPercentReport,
-     "How the stroke runs out", "Digital Oil Trail-off"},
+     "How the stroke runs out", "Digital Oil Trail-off", brush_readout_rect(5)},
     {"Wetness", brush_slider_rect(6), 0, kOne, kHundredth, "Set Oil Wetness", kPercentReport,
-     "How wet the paint is", "Digital Oil Wetness"},
+     "How wet the paint is", "Digital Oil Wetness", brush_readout_rect(6)},
 };
 inline constexpr StandardCheck kDigitalOilCardChecks[] = {
     {"Subtractive",

@@ -3,7 +3,9 @@
 // watercolour, a digital oil), each card enabled or not as the variant uses it, against reference
 // images of the palette; a drag on the wind dial of a wet variant, as a user makes it, turns the
 // variant's wind and the dial with it. A drag of the Size card's slider makes the brush larger,
-// is recorded as the brush's size, and the next stroke is wider than one painted before.
+// is recorded as the brush's size, and the next stroke is wider than one painted before; so a
+// drag of the Mouse card's pressure or the Digital Oil card's load sets the variant, is recorded,
+// and the next stroke lays less paint.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "app/CommandBarMenus.h"
 #include "app/MenuChoices.h"
 #include "brushlibrary/BrushControlsRefresh.h"
+#include "brushlibrary/BrushSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/BrushWaterSettings.h"
@@ -144,11 +147,36 @@ TEST_F(BrushPanelsProgram, ADragAroundTheWindDialTurnsTheWind) {
   referencescreens::ExpectLikeReference(Panel(), "brush-panels-wind-up.png", 2);
 }
 
-// The Size card alone, below the page's strokes.
-class SizeCardProgram : public BrushPanelsProgram {
+// The Angle, Spacing, Bristle and Color Variability cards show the current variant: a pen and a
+// bristled oil differ in squeeze, spacing and bristles.
+class StrokeCardsProgram : public BrushPanelsProgram {
  protected:
-  std::vector<short> Cards() const override { return {palettes::kSizeCard}; }
-  platform::Rect PanelRect() const override { return {400, 480, 217, 140}; }
+  std::vector<short> Cards() const override {
+    return {palettes::kAngleCard, palettes::kSpacingCard, palettes::kBristleCard,
+            palettes::kColorVariabilityCard};
+  }
+  platform::Rect PanelRect() const override { return {300, 40, 217, 420}; }
+};
+
+TEST_F(StrokeCardsProgram, TheCardsShowThePenAndTheBristledOil) {
+  const struct {
+    const char* category;
+    const char* variant;
+    const char* reference;
+  } cases[] = {
+      {"Scrivelle", "Pen", "brush-panels-stroke-cards-pen.png"},
+      {"Bristles", "Flat", "brush-panels-stroke-cards-flat.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variant);
+    Choose(c.category, c.variant);
+    referencescreens::ExpectLikeReference(Panel(), c.reference, 2);
+  }
+}
+
+// Cards below the page's strokes, whose sliders a user drags between two strokes.
+class CardSliderProgram : public BrushPanelsProgram {
+ protected:
   void Paint(double v) {
     std::vector<Sample> path;
     for (double h = 60; h <= 300; h += 6) path.push_back({h, v, 1.0});
@@ -162,16 +190,39 @@ class SizeCardProgram : public BrushPanelsProgram {
       if (y >= 0 && y < doc->height && (doc->color_db->GetPixel(y, int(h)) & 0xFFFFFF) != kPaper) ++rows;
     return rows;
   }
-  // A press on the size slider's thumb, a move halfway and a release where `value` sits.
-  void DragSize(long value) {
-    auto* s = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(kBrushSizeCategory));
-    ASSERT_NE(s, nullptr) << "the Size card's slider follows the brush size";
+  // How much a stroke along v darkened the composite towards its end: the sum of the channels'
+  // darkness over its last third, 28 rows either side.
+  static long Ink(double v) {
+    canvas* doc = canvas::main_buffer;
+    long sum = 0;
+    for (int y = int(v) - 28; y <= int(v) + 28; ++y)
+      for (int x = 220; x <= 300; ++x) {
+        if (y < 0 || y >= doc->height || x >= doc->width) continue;
+        const std::uint32_t p = doc->color_db->GetPixel(y, x);
+        sum += 765 - long((p >> 16) & 0xFF) - long((p >> 8) & 0xFF) - long(p & 0xFF);
+      }
+    return sum;
+  }
+  // The slider that follows update category `category`.
+  static palettes::slider_object* SliderOf(short category) {
+    return dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(category));
+  }
+  // A press on the slider's thumb, a move halfway and a release where `value` sits. A thumb near
+  // the top of the range lies under the value's field: the press is then on the track beside the
+  // field, where the slider jumps to before it follows.
+  void Drag(short category, long value) {
+    palettes::slider_object* s = SliderOf(category);
+    ASSERT_NE(s, nullptr) << "a slider follows category " << category;
     auto* legacy = s->sldr.get();
     auto centre = [&](long v) {
       const Rect r = palettes::slider_indicator_rect(legacy, palettes::slider_position_for(legacy, v));
-      return At((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      return Point{short((r.top + r.bottom) / 2), short((r.left + r.right) / 2)};
     };
-    const platform::Point from = centre(s->GetFixed()), to = centre(value);
+    Point pressed = centre(s->GetFixed());
+    if (pressed.h >= s->ro_rect.left) pressed.h = short(s->ro_rect.left - 4);
+    const Point target = centre(value);
+    ASSERT_LT(target.h, s->ro_rect.left) << "the drag ends on the track";
+    const platform::Point from = At(pressed.h, pressed.v), to = At(target.h, target.v);
     program.Deliver(Program::Pointer(EventType::MouseMoved, from));
     std::vector<Event> drag{Program::Pointer(EventType::MouseDown, from)};
     for (const platform::Point& at : {platform::Point{(from.x + to.x) / 2, from.y}, to}) {
@@ -182,11 +233,13 @@ class SizeCardProgram : public BrushPanelsProgram {
     drag.push_back(Program::Pointer(EventType::MouseUp, to));
     program.Stroke(drag);
   }
-  // The page's upper part, where the strokes lie, as it shows on the screen (the panel stays below).
-  platform::Surface Page() {
+  void DragSize(long value) { Drag(kBrushSizeCategory, value); }
+  // The page's upper `rows`, where the strokes lie, as they show on the screen (the panel stays
+  // below).
+  platform::Surface Page(int rows = 280) {
     const platform::Surface screen = program.Screen();
     const platform::Point from = program.ScreenPoint(0, 0),
-                          to = program.ScreenPoint(canvas::main_buffer->width, 280);
+                          to = program.ScreenPoint(canvas::main_buffer->width, rows);
     platform::Surface out(to.x - from.x, to.y - from.y);
     for (int y = 0; y < out.height(); ++y)
       for (int x = 0; x < out.width(); ++x) out.setPixel(x, y, screen.pixel(from.x + x, from.y + y));
@@ -197,6 +250,13 @@ class SizeCardProgram : public BrushPanelsProgram {
   static constexpr short kBrushSizeCategory = 80;
   static constexpr std::uint32_t kPaper = 0x00FFFFFF;
   ScopedRestore<ColourState> colours{colour_state};
+};
+
+// The Size card alone, below the page's strokes.
+class SizeCardProgram : public CardSliderProgram {
+ protected:
+  std::vector<short> Cards() const override { return {palettes::kSizeCard}; }
+  platform::Rect PanelRect() const override { return {400, 480, 217, 140}; }
 };
 
 TEST_F(SizeCardProgram, ADragOfTheSizeSliderWidensTheNextStroke) {
@@ -222,6 +282,54 @@ TEST_F(SizeCardProgram, ADragOfTheSizeSliderWidensTheNextStroke) {
   referencescreens::ExpectLikeReference(Page(), "brush-panels-size-wider.png", 8);
 }
 
+// The Mouse and Digital Oil cards, below the page's strokes.
+class PanelSliderProgram : public CardSliderProgram {
+ protected:
+  std::vector<short> Cards() const override { return {palettes::kMouseCard, palettes::kDigitalOilCard}; }
+  platform::Rect PanelRect() const override { return {400, 330, 217, 370}; }
+  // A mouse's pressure belongs to no variant: it outlasts the program of a case.
+  ScopedRestore<long> mouse_pressure{global_mouse_pressure};
+};
+
+// A drag of a slider of another card, as a user makes it, sets the variant's field, is recorded
+// when let go, and the next stroke differs from one painted before.
+TEST_F(PanelSliderProgram, ADragOfAPanelsSliderChangesTheVariantAndTheNextStroke) {
+  ASSERT_NE(program.Area(), nullptr);
+  set_fg_bg_colors(0x00203080, kPaper);
+  const struct {
+    const char* category;
+    const char* variant;
+    short slider;  // the update category it follows
+    float BrushDefinition::*field;
+    std::uint16_t parameter;  // recorded when let go
+    float to;                 // where the drag ends
+    double v;                 // the first stroke's row; the second's is 60 below
+  } cases[] = {
+      // The chalk's opacity follows the pressure, which a mouse takes from the slider.
+      {"Scrivelle", "Chalk", 62, &BrushDefinition::mouse_pressure, 99, 0.25f, 30},
+      // Less paint on the brush runs dry sooner.
+      {"Oils", "Digital Oil", 66, &BrushDefinition::oil_load, 168, 0.05f, 130},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variant);
+    Choose(c.category, c.variant);
+    Paint(c.v);
+    const long before = Ink(c.v);
+    ASSERT_GT(before, 0);
+    const float was = bdef.*c.field;
+    auto recording = open_memory_writer(true);
+    Drag(c.slider, std::lround(c.to * 65536));
+    EXPECT_NEAR(bdef.*c.field, c.to, 0.02) << "the variant follows the drag from " << was;
+    const std::vector<std::int32_t> recorded = RecordedLongParameters(*recording, c.parameter);
+    ASSERT_FALSE(recorded.empty()) << "the drag is recorded";
+    EXPECT_NEAR(recorded.back() / 65536.0, bdef.*c.field, 0.001);
+    Paint(c.v + 60);
+    const long after = Ink(c.v + 60);
+    EXPECT_LT(double(after), 0.92 * double(before)) << "the next stroke lays less paint towards its end";
+  }
+  referencescreens::ExpectLikeReference(Page(225), "brush-panels-slider-strokes.png", 8);
+}
+
 // The Window menu's items of the brush panels show their cards: each is made at start-up, hidden,
 // in the first run's palette of cards.
 TEST(BrushPanelsWindowMenu, ChoosingAPanelsItemShowsItsCard) {
@@ -235,7 +343,11 @@ TEST(BrushPanelsWindowMenu, ChoosingAPanelsItemShowsItsCard) {
   } cases[] = {{"MenuWindow|ShowHide_Size", palettes::kSizeCard},
                {"MenuWindow|ShowHide_Mouse", palettes::kMouseCard},
                {"MenuWindow|ShowHide_Water", palettes::kWaterCard},
-               {"MenuWindow|ShowHide_Digital_Oils", palettes::kDigitalOilCard}};
+               {"MenuWindow|ShowHide_Digital_Oils", palettes::kDigitalOilCard},
+               {"MenuWindow|ShowHide_Angle", palettes::kAngleCard},
+               {"MenuWindow|ShowHide_Spacing", palettes::kSpacingCard},
+               {"MenuWindow|ShowHide_Bristle", palettes::kBristleCard},
+               {"MenuWindow|S_H_Color_Variability", palettes::kColorVariabilityCard}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     palettes::score_card_object* card = palettes::find_score_card(c.card);

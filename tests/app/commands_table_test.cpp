@@ -270,9 +270,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // unbound: palette_commands_test), the preset brushes and the tracker.
   handlers.insert({"CMDToggleColorWheel", "CMDToggleColorMixer", "CMDToggleColorInfo", "CMDToggleGeneral",
                    "CMDTogglePapers", "CMDToggleGradients"});
-  handlers.insert({"CMDToggleSize", "CMDToggleWell", "CMDToggleMouse", "CMDToggleImpasto",
-                   "CMDToggleAirbrush", "CMDToggleWater", "CMDToggleLiquidInk", "CMDToggleDigitalWater",
-                   "CMDToggleDigitalOil"});
+  handlers.insert({"CMDToggleSize", "CMDToggleSpacing", "CMDToggleAngle", "CMDToggleBristle", "CMDToggleWell",
+                   "CMDToggleMouse", "CMDToggleImpasto", "CMDToggleAirbrush", "CMDToggleWater",
+                   "CMDToggleLiquidInk", "CMDToggleDigitalWater", "CMDToggleDigitalOil",
+                   "CMDToggleColorVariability"});
   for (const char* window :
        {"CMDToggleControlsPalette", "CMDToggleToolsPalette", "CMDToggleBrushesPalette", "CMDToggleLayers",
         "CMDToggleScrivelle", "CMDTogglePalettes", "CMDToggleCustomPalette", "CMDTrackerClearAll",

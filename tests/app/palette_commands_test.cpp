@@ -56,7 +56,8 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
       {"MenuWindow|ShowHide_Color_Info", -1, 8},
       {"MenuWindow|ShowHide_Swatches", -1, 0},
       {"MenuWindow|ShowHide_Size", -1, 12},
-      {"MenuWindow|ShowHide_Angle", -1, 0},
+      {"MenuWindow|ShowHide_Angle", -1, 25},
+      {"MenuWindow|ShowHide_Rake", -1, 0},
       {"MenuWindow|ShowHide_Tracker", -1, 0},
       {"MenuWindow|ShowHide_DeformableBristle", -1, 0},
       {"MenuWindow|SHLayout_Grid", -1, 0},
@@ -93,9 +94,11 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
 // Over the whole table of card items: bound exactly for the cards the program can make (the main
 // palettes of categories 126 and 130, the standard cards); the others are grey and run nothing.
 TEST(PaletteCommands, OnlyCardsTheProgramHasAreBound) {
-  // The colour, papers and gradients cards, and the brush panels: Size, Well, Mouse, Impasto,
-  // Airbrush, Water, Liquid Ink, Digital Water, Digital Oil.
-  const std::set<short> made = {126, 127, 129, 130, 154, 155, 131, 135, 138, 140, 142, 143, 144, 145, 146};
+  // The colour, papers and gradients cards, and the brush panels: Size, Spacing, Angle, Bristle,
+  // Well, Mouse, Impasto, Airbrush, Water, Liquid Ink, Digital Water, Digital Oil, Color
+  // Variability.
+  const std::set<short> made = {126, 127, 129, 130, 154, 155, 131, 132, 133, 134,
+                                135, 138, 140, 142, 143, 144, 145, 146, 147};
   struct Row {
     const char* handler;
     short category;

@@ -31,6 +31,7 @@ TEST_F(BrushSettingsTest, GlobalsFollowTheVariantsSizeAndFields) {
     update_brush_globals();
     EXPECT_EQ(mean_radius_log, c.mean);
     EXPECT_EQ(radius_variance, c.variance);
+    EXPECT_EQ(pdw_max_radius_log, fixed(std::log(20.0))) << "the size slider shows the variant's size";
     EXPECT_EQ(global_min_radius_fraction, fixed(c.fraction));
     EXPECT_EQ(global_thinness, 0x8000);
     EXPECT_EQ(global_njitter, 4 << 16);
@@ -48,6 +49,7 @@ TEST_F(BrushSettingsTest, GlobalsFollowTheVariantsSizeAndFields) {
   bdef.radius = 0;
   update_brush_globals();
   EXPECT_EQ(mean_radius_log, cases[1].mean);
+  EXPECT_EQ(pdw_max_radius_log, fixed(std::log(20.0)));
 }
 
 TEST_F(BrushSettingsTest, SizeSettersKeepTheLargestRadiusInStep) {

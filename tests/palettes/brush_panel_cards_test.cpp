@@ -1,6 +1,7 @@
 // The brush panels' cards: every control names a command, procedure and category that exist (a
 // misspelt name leaves a control dead or never refreshed), fits its card's body, and the cards
-// build into a palette; their pop-up menus list their items in the order the settings count.
+// build into a palette; every slider's track takes a press left of its value's field, so that a
+// user can drag it; their pop-up menus list their items in the order the settings count.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,11 @@
 #include "FloatingPalettes.h"
 #include "app/commands/CommandsNames.h"
 #include "brushlibrary/BrushExpressionSettings.h"
+#include "palettes/PaletteClicks.h"
 #include "palettes/PaletteControls.h"
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/ScoreCards.h"
+#include "palettes/SliderControl.h"
 #include "palettes/SliderProcedures.h"
 #include "palettes/StandardCards.h"
 #include "palettes/UpdateCategoryNames.h"
@@ -25,9 +28,9 @@ namespace {
 
 using namespace palettes;
 
-constexpr short kBrushPanelCards[] = {kSizeCard,      kMouseCard,        kWaterCard,
-                                      kWellCard,      kImpastoCard,      kAirbrushCard,
-                                      kLiquidInkCard, kDigitalWaterCard, kDigitalOilCard};
+constexpr short kBrushPanelCards[] = {
+    kSizeCard, kAngleCard,   kSpacingCard,  kBristleCard,   kColorVariabilityCard, kMouseCard,     kWaterCard,
+    kWellCard, kImpastoCard, kAirbrushCard, kLiquidInkCard, kDigitalWaterCard,     kDigitalOilCard};
 
 const StandardCard* card_of(short number) {
   for (const StandardCard& c : kStandardCards)
@@ -116,8 +119,25 @@ TEST(BrushPanelCards, TheirMenusListTheSettingsInOrder) {
 class BrushPanelCardPalette : public FloatingPalettes {
  protected:
   void TearDown() override {
+    set_obj_with_focus(nullptr);
     dispose_palettes_of_cards();
     FloatingPalettes::TearDown();
+  }
+  // A user's click at `at` (content coordinates) as the palette takes it: pressed and released.
+  void press(palette* p, Point at) {
+    const platform::Rect c = platform::contentRect(*p->window);
+    platform::Event down;
+    down.type = platform::EventType::MouseDown;
+    down.where = {c.x + at.h, c.y + at.v};
+    down.button = 1;
+    down.buttons = platform::kLeftButton;
+    platform::Event up = down;
+    up.type = platform::EventType::MouseUp;
+    up.buttons = 0;
+    backend.inject(up);
+    down.where = {at.h, at.v};
+    palette_mouse_down(p, down);
+    backend.events().take(platform::kMouseEvents);  // a release the press did not wait for
   }
 };
 
@@ -139,6 +159,51 @@ TEST_F(BrushPanelCardPalette, TheCardsBuildWithTheirControls) {
     for (auto* o = made->children.Begin(); o != made->children.End(); o = o->next) ++objects;
     EXPECT_EQ(objects, card->sliders.size() + card->checks.size() + card->popups.size() + card->masked.size())
         << card->title;
+  }
+}
+
+// A user's press on the track of any slider, left of its value's field, moves the slider there
+// (and a drag would go on from it); a press in the field starts typing instead. A field over the
+// whole slider took every press, so no slider of the card could be dragged.
+TEST_F(BrushPanelCardPalette, EverySlidersTrackTakesAPressOutsideItsValueBox) {
+  for (short number : kBrushPanelCards) {
+    const StandardCard* card = card_of(number);
+    SCOPED_TRACE(card->title);
+    ASSERT_NE(build_standard_card_states(), nullptr);
+    const score_card_element_descriptor one[] = {{kStandardCardSource, number, -1, kNoMenu, {}, true}};
+    palette* p = build_new_score_card_palette(6, one);
+    ASSERT_NE(p, nullptr);
+    score_card_object* made = find_score_card(number);
+    ASSERT_NE(made, nullptr);
+    std::size_t sliders = 0;
+    for (TQueue* q = made->children.Begin(); q != made->children.End(); q = q->next) {
+      auto* s = dynamic_cast<slider_object*>(static_cast<palette_obj*>(q));
+      if (!s || !s->sldr || !s->sldr->value) continue;
+      ++sliders;
+      SCOPED_TRACE(std::string(reinterpret_cast<const char*>(s->name + 1), s->name[0]));
+      long& bound = *s->sldr->value;
+      const long kept = bound;
+      // A quarter along the slide, in the track's middle row.
+      const slider& legacy = *s->sldr;
+      const short position = short(legacy.length / 4);
+      const Point track{short((legacy.slide_rect.top + legacy.slide_rect.bottom) / 2),
+                        short(legacy.slide_rect.left + position)};
+      EXPECT_FALSE(s->ro_rect.top <= track.v && track.v < s->ro_rect.bottom && s->ro_rect.left <= track.h &&
+                   track.h < s->ro_rect.right)
+          << "the value's field covers the track";
+      bound = s->minimum == 0 ? s->maximum : s->minimum;
+      press(p, track);
+      EXPECT_FALSE(s->text_editing) << "a press on the track edits the value's text";
+      EXPECT_EQ(bound, slider_value_for(&legacy, position)) << "the slider moves to the press";
+      deactivate_obj_with_focus();
+      // The field keeps its clicks: typing a value still works.
+      press(p, Point{short((s->ro_rect.top + s->ro_rect.bottom) / 2), short(s->ro_rect.right - 4)});
+      EXPECT_TRUE(s->text_editing) << "a press in the field starts typing";
+      deactivate_obj_with_focus();
+      bound = kept;
+    }
+    EXPECT_EQ(sliders, card->sliders.size());
+    dispose_palettes_of_cards();
   }
 }
 
