@@ -247,4 +247,67 @@ TEST_F(EditFieldDropDown, DeletingTheFieldLetsGoOfTheSelectorWindow) {
   EXPECT_FALSE(SRW__key_down_event(&selector, key(platform::kKeyArrowUp)));
 }
 
+// Pixels of the field's text area and strip darker than `below` on every channel.
+int dark_pixels(palettes::palette* on, const Rect& r, std::uint32_t below) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const platform::Point o = platform::contentOrigin(*on->window);
+      const std::uint32_t c = on->window->surface().pixel(o.x + x, o.y + y) & 0xFFFFFF;
+      n += ((c >> 16) & 0xFF) < below && ((c >> 8) & 0xFF) < below && (c & 0xFF) < below;
+    }
+  return n;
+}
+
+TEST_F(EditFieldDropDown, DisabledItIsDrawnDimmedAndTakesNoPress) {
+  edit_text_object* f = make();
+  ASSERT_NE(f, nullptr);
+  const Rect text_area{f->rect.top, short(f->rect.left + 2), f->rect.bottom, short(f->rect.right - 2)};
+  const Rect arrow{short(f->ro_rect.bottom - 6), f->ro_rect.left, f->ro_rect.bottom, f->ro_rect.right};
+  for (bool enabled : {true, false, true}) {
+    f->Enable(enabled, false);
+    paint_content(p, 0x808080);
+    ASSERT_TRUE(f->draw(nullptr, nullptr, 3));
+    if (enabled) {
+      EXPECT_GT(dark_pixels(p, text_area, 0x30), 10) << "the value in black";
+      EXPECT_GT(dark_pixels(p, arrow, 0x30), 3) << "a black arrow";
+    } else {
+      EXPECT_EQ(dark_pixels(p, text_area, 0x30), 0) << "dimmed: no black left";
+      EXPECT_GT(dark_pixels(p, text_area, 0xA0), 10) << "but the value still shows";
+      EXPECT_EQ(dark_pixels(p, arrow, 0x30), 0);
+    }
+  }
+  f->Enable(false, false);
+  press(245, 18, [&] { backend.inject(mouse(platform::EventType::MouseUp, screen(245, 18).x, 0, false)); });
+  EXPECT_FALSE(selector_window->visible()) << "the strip opens nothing";
+  press(215, 18);
+  EXPECT_EQ(get_obj_with_focus(), nullptr) << "the field takes no focus";
+  EXPECT_FALSE(SRW__key_down_event(&selector, key(platform::kKeyArrowUp)));
+  EXPECT_EQ(gRuns, 0);
+}
+
+TEST_F(EditFieldDropDown, MovedToAnotherPaletteItDrawsThere) {
+  edit_text_object* f = make();
+  ASSERT_NE(f, nullptr);
+  palettes::palette* q = add(40, 200, 300, 40);
+  const Rect text_area{f->rect.top, short(f->rect.left + 2), f->rect.bottom, short(f->rect.right - 2)};
+  TQueue::Remove(f);
+  f->MoveToPalette(q);
+  q->objects.PushBack(f);
+  paint_content(p, 0x808080);
+  paint_content(q, 0x808080);
+  ASSERT_TRUE(f->draw(nullptr, nullptr, 3));
+  EXPECT_EQ(dark_pixels(p, text_area, 0x30), 0) << "nothing left in the first palette";
+  EXPECT_GT(dark_pixels(q, text_area, 0x30), 10) << "the text in the new one";
+  // A press there opens the drop-down under the field where it now is.
+  const platform::Rect c = platform::contentRect(*q->window);
+  backend.inject(mouse(platform::EventType::MouseDown, c.x + 245, c.y + 18, true));
+  backend.inject(mouse(platform::EventType::MouseUp, c.x + 245, c.y + 18, false));
+  platform::Event down = *backend.events().take(platform::kMouseEvents);
+  down.where = {245, 18};
+  palette_mouse_down(q, down);
+  ASSERT_TRUE(selector_window->visible());
+  EXPECT_EQ(selector_window->bounds().y, c.y + f->rect.bottom + 4);
+}
+
 }  // namespace
