@@ -179,7 +179,10 @@ TEST_F(EditFieldDropDown, ADragFromTheStripSetsTheValueAsItGoesAndAppliesItOnce)
 TEST_F(EditFieldDropDown, ItOpensUnderTheFieldsBottomLeft) {
   edit_text_object* f = make();
   ASSERT_NE(f, nullptr);
+  selector.list = 7;  // a list shown there before
   press(245, 18, [&] { backend.inject(mouse(platform::EventType::MouseUp, screen(245, 18).x, 0, false)); });
+  EXPECT_EQ(selector.list, 0u) << "the list lets go of the window";
+  EXPECT_EQ(selector.control, f->drop_down.get());
   ASSERT_TRUE(selector_window->visible()) << "a quick click leaves it open";
   const platform::Point corner = screen(f->rect.left, short(f->rect.bottom + 4));
   EXPECT_EQ(selector_window->bounds().x, corner.x);
@@ -218,9 +221,16 @@ TEST_F(EditFieldDropDown, ArrowKeysStepTheOpenSliderEachStepApplied) {
     std::uint32_t key;
     long value;
   } const cases[] = {
-      {platform::kKeyArrowUp, 195 * kOne},   {platform::kKeyArrowRight, 200 * kOne},
+      {platform::kKeyArrowUp, 195 * kOne},
+      {platform::kKeyArrowRight, 200 * kOne},
       {platform::kKeyArrowUp, 200 * kOne},  // at the maximum it stays, and is still applied
-      {platform::kKeyArrowDown, 190 * kOne}, {platform::kKeyArrowLeft, 180 * kOne},
+      {platform::kKeyArrowDown, 190 * kOne},
+      {platform::kKeyArrowLeft, 180 * kOne},
+      // The key messages of the four arrows.
+      {0x7D1F, 170 * kOne},
+      {0x7B1C, 160 * kOne},
+      {0x7E1E, 170 * kOne},
+      {0x7C1D, 180 * kOne},
   };
   int runs = 0;
   for (const Case& c : cases) {
@@ -271,6 +281,14 @@ TEST_F(EditFieldDropDown, DisabledItIsDrawnDimmedAndTakesNoPress) {
     if (enabled) {
       EXPECT_GT(dark_pixels(p, text_area, 0x30), 10) << "the value in black";
       EXPECT_GT(dark_pixels(p, arrow, 0x30), 3) << "a black arrow";
+      // Pointing down: each row of it narrower than the one above.
+      auto row = [&](short v) {
+        return dark_pixels(p, Rect{v, f->ro_rect.left, short(v + 1), f->ro_rect.right}, 0x30);
+      };
+      const short top = short(f->ro_rect.bottom - 5);
+      EXPECT_GT(row(top), row(short(top + 1)));
+      EXPECT_GT(row(short(top + 1)), row(short(top + 2)));
+      EXPECT_GT(row(short(top + 2)), 0);
     } else {
       EXPECT_EQ(dark_pixels(p, text_area, 0x30), 0) << "dimmed: no black left";
       EXPECT_GT(dark_pixels(p, text_area, 0xA0), 10) << "but the value still shows";
@@ -308,6 +326,73 @@ TEST_F(EditFieldDropDown, MovedToAnotherPaletteItDrawsThere) {
   palette_mouse_down(q, down);
   ASSERT_TRUE(selector_window->visible());
   EXPECT_EQ(selector_window->bounds().y, c.y + f->rect.bottom + 4);
+}
+
+TEST_F(EditFieldDropDown, NearTheScreensCornerItIsMovedOntoTheScreen) {
+  edit_text_object* f = make();
+  ASSERT_NE(f, nullptr);
+  TQueue::Remove(f);
+  palettes::palette* corner = add(330, 372, 300, 28);  // the field's bottom at 398 of 400
+  f->MoveToPalette(corner);
+  corner->objects.PushBack(f);
+  const platform::Rect c = platform::contentRect(*corner->window);
+  backend.inject(mouse(platform::EventType::MouseDown, c.x + 245, c.y + 18, true));
+  backend.inject(mouse(platform::EventType::MouseUp, c.x + 245, c.y + 18, false));
+  platform::Event down = *backend.events().take(platform::kMouseEvents);
+  down.where = {245, 18};
+  palette_mouse_down(corner, down);
+  ASSERT_TRUE(selector_window->visible());
+  const platform::Rect b = selector_window->bounds();
+  EXPECT_EQ(b.x, c.x + f->rect.left) << "it fits sideways";
+  EXPECT_EQ(b.y + b.height, 400) << "moved up onto the screen";
+}
+
+TEST_F(EditFieldDropDown, APressStartsOnTheSliderWhereverThePointerIs) {
+  struct Case {
+    const char* what;
+    int dx;         // the pointer's move from the strip, on its row (above the slider)
+    bool on_slide;  // the value under the pointer, or else
+    long value;
+  } const cases[] = {
+      {"above the slide: the slide under it", -10, true, 0},
+      {"left of the slider: its left arrow, one step", -100, false, 90 * kOne},
+  };
+  for (const Case& c : cases) {
+    edit_text_object* f = make();
+    ASSERT_NE(f, nullptr);
+    gBound = 100 * kOne;
+    gRuns = 0;
+    const platform::Point strip = screen(245, 18);
+    press(245, 18, [&] {
+      backend.inject(mouse(platform::EventType::MouseMoved, strip.x + c.dx, strip.y, true));
+      backend.inject(mouse(platform::EventType::MouseUp, strip.x + c.dx, strip.y, false));
+    });
+    EXPECT_EQ(gBound, c.on_slide ? value_at(strip.x + c.dx) : c.value) << c.what;
+    EXPECT_EQ(gRuns, 1) << c.what;
+    TQueue::Remove(f);
+    field.reset();
+    gField = nullptr;
+  }
+}
+
+TEST(DropDownSliderAlone, WithoutAFieldItStepsAndRunsNothing) {
+  ScopedWindowObjectHooks host{[] {
+    WindowObjectHooks h;
+    h.run_procedure = [](const unsigned char*, palette_obj*, long, short) {
+      ADD_FAILURE() << "no field, no procedure";
+    };
+    return h;
+  }()};
+  long value = 5 * kOne;
+  Rect bounds{1, 0, 13, 100};
+  std::unique_ptr<slider, void (*)(slider*)> s(
+      make_slider(&bounds, 0, 10 * kOne, &value, nullptr, nullptr, "", nullptr, kOne, false), dispose_slider);
+  CDropDownSliderControl control(s.get(), nullptr);
+  platform::Event up;
+  up.type = platform::EventType::KeyDown;
+  up.keyCode = platform::kKeyArrowUp;
+  EXPECT_TRUE(control.key_down_event(up));
+  EXPECT_EQ(value, 6 * kOne);
 }
 
 }  // namespace

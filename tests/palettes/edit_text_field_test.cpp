@@ -221,6 +221,10 @@ TEST_F(EditTextField, ArrowsStepADropDownFieldWithinTheRange) {
   EXPECT_EQ(f.field->selection_end(), f.field->text().size());  // all of it selected
   f.keydown(key(platform::kKeyArrowDown));
   EXPECT_EQ(f.GetFixed(), 499 * kOne);
+  f.keydown(key(0x7D1F));  // the arrows' key messages step as well
+  EXPECT_EQ(f.GetFixed(), 498 * kOne);
+  f.keydown(key(0x7E1E));
+  EXPECT_EQ(f.GetFixed(), 499 * kOne);
   EXPECT_TRUE(runs.empty());  // stepping shows; the commit applies
 }
 
