@@ -328,34 +328,52 @@ TEST_F(EditFieldDropDown, MovedToAnotherPaletteItDrawsThere) {
   EXPECT_EQ(selector_window->bounds().y, c.y + f->rect.bottom + 4);
 }
 
-TEST_F(EditFieldDropDown, NearTheScreensCornerItIsMovedOntoTheScreen) {
-  edit_text_object* f = make();
-  ASSERT_NE(f, nullptr);
-  TQueue::Remove(f);
-  palettes::palette* corner = add(330, 372, 300, 28);  // the field's bottom at 398 of 400
-  f->MoveToPalette(corner);
-  corner->objects.PushBack(f);
-  const platform::Rect c = platform::contentRect(*corner->window);
-  backend.inject(mouse(platform::EventType::MouseDown, c.x + 245, c.y + 18, true));
-  backend.inject(mouse(platform::EventType::MouseUp, c.x + 245, c.y + 18, false));
-  platform::Event down = *backend.events().take(platform::kMouseEvents);
-  down.where = {245, 18};
-  palette_mouse_down(corner, down);
-  ASSERT_TRUE(selector_window->visible());
-  const platform::Rect b = selector_window->bounds();
-  EXPECT_EQ(b.x, c.x + f->rect.left) << "it fits sideways";
-  EXPECT_EQ(b.y + b.height, 400) << "moved up onto the screen";
+TEST_F(EditFieldDropDown, NearTheScreensEdgesItIsMovedOntoTheScreen) {
+  struct Case {
+    const char* what;
+    int x, y;            // the palette's content on the 640 × 400 screen
+    bool right, bottom;  // the drop-down's window meets that edge
+  } const cases[] = {
+      {"the bottom edge", 330, 372, false, true},
+      {"the right edge", 400, 100, true, false},
+      {"both", 400, 372, true, true},
+  };
+  for (const Case& c : cases) {
+    edit_text_object* f = make();
+    ASSERT_NE(f, nullptr);
+    TQueue::Remove(f);
+    palettes::palette* there = add(c.x, c.y, 260, 28);
+    f->MoveToPalette(there);
+    there->objects.PushBack(f);
+    const platform::Rect content = platform::contentRect(*there->window);
+    backend.inject(mouse(platform::EventType::MouseDown, content.x + 245, content.y + 18, true));
+    backend.inject(mouse(platform::EventType::MouseUp, content.x + 245, content.y + 18, false));
+    platform::Event down = *backend.events().take(platform::kMouseEvents);
+    down.where = {245, 18};
+    palette_mouse_down(there, down);
+    ASSERT_TRUE(selector_window->visible()) << c.what;
+    const platform::Rect b = selector_window->bounds();
+    if (c.right) EXPECT_EQ(b.x + b.width, 640) << c.what;
+    else EXPECT_EQ(b.x, content.x + f->rect.left) << c.what;
+    if (c.bottom) EXPECT_EQ(b.y + b.height, 400) << c.what;
+    else EXPECT_EQ(b.y, content.y + f->rect.bottom + 4) << c.what;
+    TQueue::Remove(f);
+    field.reset();
+    gField = nullptr;
+  }
 }
 
 TEST_F(EditFieldDropDown, APressStartsOnTheSliderWhereverThePointerIs) {
   struct Case {
     const char* what;
-    int dx;         // the pointer's move from the strip, on its row (above the slider)
+    int dx, dy;     // the pointer's move from the strip (on its row: above the slider)
     bool on_slide;  // the value under the pointer, or else
     long value;
   } const cases[] = {
-      {"above the slide: the slide under it", -10, true, 0},
-      {"left of the slider: its left arrow, one step", -100, false, 90 * kOne},
+      {"above the slide: the slide under it", -10, 0, true, 0},
+      {"below the slide: the slide over it", -10, 60, true, 0},
+      {"left of the slider: its left arrow, one step", -100, 0, false, 90 * kOne},
+      {"right of the slider: its right arrow, one step", 70, 0, false, 110 * kOne},
   };
   for (const Case& c : cases) {
     edit_text_object* f = make();
@@ -364,8 +382,8 @@ TEST_F(EditFieldDropDown, APressStartsOnTheSliderWhereverThePointerIs) {
     gRuns = 0;
     const platform::Point strip = screen(245, 18);
     press(245, 18, [&] {
-      backend.inject(mouse(platform::EventType::MouseMoved, strip.x + c.dx, strip.y, true));
-      backend.inject(mouse(platform::EventType::MouseUp, strip.x + c.dx, strip.y, false));
+      backend.inject(mouse(platform::EventType::MouseMoved, strip.x + c.dx, strip.y + c.dy, true));
+      backend.inject(mouse(platform::EventType::MouseUp, strip.x + c.dx, strip.y + c.dy, false));
     });
     EXPECT_EQ(gBound, c.on_slide ? value_at(strip.x + c.dx) : c.value) << c.what;
     EXPECT_EQ(gRuns, 1) << c.what;
