@@ -27,6 +27,7 @@
 #include "palettes/PropertyBar.h"
 #include "palettes/SliderControl.h"
 #include "palettes/UpdateTable.h"
+#include "palettes/WindowObjects.h"
 #include "picture/hooks/ViewAbort.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
@@ -409,6 +410,52 @@ TEST_F(TextToolProgram, TypingASizeIntoAnEditFieldCopyingTheSlider) {
     EXPECT_EQ(std::string(t->text->text).back(), '!') << "the next key types into the text again";
   }
   SetAlertPresenter(shownBefore);
+}
+
+TEST_F(TextToolProgram, EachDragOfAnEditFieldsDropDownSliderIsOneUndoStep) {
+  ScopedRestore<TextSettingsState> keepSettings(text_settings);
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  ChooseFont(kFirstFont);
+  Press(program.ScreenPoint(40, 70), {});
+  text_cruiser* t = Current();
+  ASSERT_NE(t, nullptr);
+  Type("Hi");
+  auto* size = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(kCatPointSize));
+  ASSERT_NE(size, nullptr);
+  // A drop-down field copying the size slider, sized to its numbers, its arrow strip at its right;
+  // last in the state so that a press there reaches it. Taken out again at the end.
+  auto* field = new palettes::edit_text_object(*size, bar, size->state, 0);
+  field->IdealResize();
+  size->state->objects.PushBack(field);
+  struct TakeOut {
+    palettes::edit_text_object* f;
+    ~TakeOut() {
+      TQueue::Remove(f);
+      delete f;
+    }
+  } takeOut{field};
+  auto undoSteps = [] { return countqueue(&canvas::main_buffer->undo_list); };
+  const platform::Point strip = BarPoint(short((field->ro_rect.left + field->ro_rect.right) / 2),
+                                         short((field->ro_rect.top + field->ro_rect.bottom) / 2));
+  std::vector<float> sizes{t->text->point_size};
+  for (int dx : {-30, 25}) {
+    SCOPED_TRACE(dx);
+    const int before = undoSteps();
+    // Sideways off the strip opens the slider under the field; the pointer then moves along it.
+    Press(strip, {{strip.x + dx / 3, strip.y + 20},
+                  {strip.x + 2 * dx / 3, strip.y + 20},
+                  {strip.x + dx, strip.y + 20}});
+    EXPECT_EQ(undoSteps(), before + 1) << "the whole drag is one step";
+    sizes.push_back(t->text->point_size);
+    EXPECT_NE(sizes.back(), sizes[sizes.size() - 2]) << "the drag changed the size";
+    EXPECT_NEAR(field->GetFixed() / 65536.0, sizes.back(), 0.05) << "the field shows it";
+    EXPECT_NEAR(size->GetFixed() / 65536.0, sizes.back(), 0.05) << "and so does the slider";
+    EXPECT_FALSE(glSelectorWindow && glSelectorWindow->visible()) << "closed at the release";
+  }
+  program.Key('z', platform::kControl);
+  EXPECT_FLOAT_EQ(t->text->point_size, sizes[1]) << "undo takes back the second drag alone";
+  program.Key('z', platform::kControl);
+  EXPECT_FLOAT_EQ(t->text->point_size, sizes[0]);
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "framework/NumberLocale.h"
 #include "palettes/Fields.h"
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/PalettesState.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Frame.h"
+#include "platform/Text.h"
 #include "platform/Window.h"
 
 namespace {
@@ -219,6 +221,10 @@ TEST_F(EditTextField, ArrowsStepADropDownFieldWithinTheRange) {
   EXPECT_EQ(f.field->selection_end(), f.field->text().size());  // all of it selected
   f.keydown(key(platform::kKeyArrowDown));
   EXPECT_EQ(f.GetFixed(), 499 * kOne);
+  f.keydown(key(0x7D1F));  // the arrows' key messages step as well
+  EXPECT_EQ(f.GetFixed(), 498 * kOne);
+  f.keydown(key(0x7E1E));
+  EXPECT_EQ(f.GetFixed(), 499 * kOne);
   EXPECT_TRUE(runs.empty());  // stepping shows; the commit applies
 }
 
@@ -255,6 +261,146 @@ TEST_F(EditTextField, DrawsItsNumberInsideTheFieldAndMovesWithIt) {
   for (int y = 10; y < 25; ++y) dark += darkInRow(y, 10, 200);
   EXPECT_GT(dark, 10) << "\"12.000\" shows inside the field";
   EXPECT_EQ(darkInRow(40, 0, 300), 0) << "nothing below it";
+}
+
+std::string text(const Rect& r) {
+  return std::to_string(r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom) + "," +
+         std::to_string(r.right);
+}
+
+// The user's decimal separator for a case, given back after it.
+class UserDecimalPoint {
+ public:
+  explicit UserDecimalPoint(wchar_t point) : saved_(Vonti::Tessary::Framework::userDecimalPoint()) {
+    Vonti::Tessary::Framework::setUserDecimalPoint(point);
+  }
+  ~UserDecimalPoint() { Vonti::Tessary::Framework::setUserDecimalPoint(saved_); }
+
+ private:
+  wchar_t saved_;
+};
+
+TEST_F(EditTextField, TheUsersDecimalSeparatorIsShownAndReadBack) {
+  struct Case {
+    wchar_t point;
+    long value;
+    const char* shown;
+    const char* typed;
+    long read;
+  } const cases[] = {
+      {L',', 12 * kOne + kOne / 2, "12,500", "24,5", 24 * kOne + kOne / 2},
+      {L',', 12 * kOne, "12,000", "24.25", 24 * kOne + kOne / 4},  // the point still reads
+      {L',', 12 * kOne, "12,000", ",5", kOne},                     // held to the minimum
+      {L'.', 12 * kOne + kOne / 4, "12.250", "3.5", 3 * kOne + kOne / 2},
+      {L'.', 12 * kOne, "12.000", "3,5", 3 * kOne},  // a comma is no separator here
+  };
+  for (const Case& c : cases) {
+    UserDecimalPoint point(c.point);
+    runs.clear();
+    size.value = c.value;
+    edit_text_object f(size, nullptr, nullptr, 0);
+    EXPECT_EQ(f.field->text(), c.shown);
+    f.hit(press());
+    type(f, c.typed);
+    EXPECT_EQ(f.GetFixed(), c.read) << c.typed;
+    f.keydown(key(platform::kKeyReturn));
+    ASSERT_EQ(runs.size(), 1u) << c.typed;
+    EXPECT_EQ(size.value, c.read) << c.typed;
+  }
+}
+
+TEST_F(EditTextField, SetShortShowsAWholeNumberThroughTheReport) {
+  struct Case {
+    short report;
+    short value;
+    bool as_bool;
+    const char* shown;
+  } const cases[] = {
+      {-1, 42, false, "42"}, {-1, -7, false, "-7"}, {11, 42, false, "42px"},
+      {-1, 1, true, "1"},    {-1, 0, true, "0"},
+  };
+  for (const Case& c : cases) {
+    size.report_number = c.report;
+    edit_text_object f(size, nullptr, nullptr, 0);
+    if (c.as_bool) f.SetBool(c.value != 0, false);
+    else f.SetShort(c.value, false);
+    EXPECT_EQ(f.field->text(), c.shown) << c.value;
+    EXPECT_EQ(f.field->selection_start(), 0u);
+    EXPECT_EQ(f.field->selection_end(), 0u);
+  }
+}
+
+TEST_F(EditTextField, IdealResizeFitsTheWidestTextAndKeepsItsPlaceWhenRepeated) {
+  for (short report : {short(-1), short(11)}) {
+    size.report_number = report;
+    edit_text_object f(size, nullptr, nullptr, 0);
+    const platform::FontSpec font{.size = 10};
+    double widest = platform::textWidth("99.999", font);
+    if (report == 11) widest = std::max(widest, platform::textWidth("999px", font));
+    const short w = short(std::ceil(widest) + 4);
+    for (int again = 0; again < 2; ++again) {
+      f.IdealResize();
+      EXPECT_EQ(text(f.rect), text(Rect{5, 200, 25, short(200 + w)})) << report << " sized " << again + 1;
+      EXPECT_EQ(text(f.update_rect), text(Rect{4, 200, 26, short(210 + w)}));
+      EXPECT_EQ(text(f.ro_rect), text(Rect{4, short(200 + w), 26, short(210 + w)}));
+      EXPECT_EQ(f.field->view_rect().left, 202);
+      EXPECT_EQ(f.field->view_rect().right, 198 + w);
+    }
+  }
+}
+
+TEST_F(EditTextField, ResizingThePaletteAnchorsTheTextAndTheStripTogether) {
+  struct Case {
+    std::int32_t flags;
+    short dx, dy;
+    const char* rect;
+    const char* strip;
+  } const cases[] = {
+      {kLeftStays | kTopStays, 30, 10, "5,200,25,230", "4,230,26,240"},
+      {kLeftStays | kRightFollows | kTopStays, 30, 10, "5,200,25,260", "4,260,26,270"},  // stretches
+      {kRightFollows | kTopStays, 30, 10, "5,230,25,260", "4,260,26,270"},               // moves along
+      {kLeftStays | kBottomFollows, 30, 10, "15,200,35,230", "14,230,36,240"},
+      {kLeftStays | kTopStays | kBottomFollows, 30, 10, "5,200,35,230", "4,230,36,240"},
+  };
+  for (const Case& c : cases) {
+    edit_text_object f(size, nullptr, nullptr, 0);
+    f.rect = Rect{5, 200, 25, 230};
+    f.update_rect = Rect{4, 200, 26, 240};
+    f.ro_rect = Rect{4, 230, 26, 240};
+    f.field->set_rects(Rect{7, 202, 23, 228}, Rect{7, 202, 23, 228});
+    f.flags = c.flags | kSliderAsEditField;
+    f.OnParentResize(c.dx, c.dy);
+    EXPECT_EQ(text(f.rect), c.rect) << c.flags;
+    EXPECT_EQ(text(f.ro_rect), c.strip) << c.flags;
+    // The text keeps inside the field, 2 pixels in.
+    EXPECT_EQ(f.field->view_rect().left, f.rect.left + 2) << c.flags;
+    EXPECT_EQ(f.field->view_rect().right, f.rect.right - 2) << c.flags;
+    EXPECT_EQ(f.field->view_rect().top, f.rect.top + 2) << c.flags;
+  }
+}
+
+TEST_F(EditTextField, ADisabledFieldTakesNoClicksNorKeysAndDropsItsTyping) {
+  edit_text_object f(size, nullptr, nullptr, 0);
+  f.hit(press());
+  type(f, "40");
+  f.Enable(false, false);
+  EXPECT_EQ(get_obj_with_focus(), nullptr) << "the focus is let go";
+  EXPECT_FALSE(f.editing);
+  EXPECT_EQ(f.field->text(), "12.000") << "the typing is dropped";
+  EXPECT_TRUE(runs.empty()) << "and nothing applied";
+  EXPECT_FALSE(f.hit(press()));
+  EXPECT_EQ(get_obj_with_focus(), nullptr);
+  EXPECT_FALSE(f.keydown(key('5', U'5'))) << "a key is left to whoever comes next";
+  EXPECT_FALSE(f.keydown(key(platform::kKeyArrowUp)));
+  EXPECT_EQ(f.field->text(), "12.000");
+  deactivate_obj_with_focus();
+  EXPECT_TRUE(runs.empty());
+  f.Enable(true, false);
+  EXPECT_TRUE(f.hit(press()));
+  type(f, "40");
+  f.keydown(key(platform::kKeyReturn));
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(size.value, 40 * kOne);
 }
 
 TEST(PlainEditField, WithoutARangeIsAStringField) {
