@@ -1,0 +1,41 @@
+// Changes to what a library stores: a variant copied into another category, the user's copy of a
+// variant deleted, the current settings saved as a variant. Every write goes to the user's folder;
+// the shipped folder is only read.
+#pragma once
+
+#include <string>
+
+// What these need of the interface; the application installs them. Unset questions are answered
+// "no", so nothing is replaced or deleted without a question shown.
+struct VariantManagementHooks {
+  // Before a saved variant of the same name is replaced: true to replace.
+  bool (*confirm_replace)() = nullptr;
+  // Before the user's copy of `variant` in `category` is deleted; `shipped_comes_back` when the
+  // shipped folder holds the variant too. True to delete.
+  bool (*confirm_delete)(std::string const& variant, std::string const& category,
+                         bool shipped_comes_back) = nullptr;
+  // The workspace's brush lists follow the library.
+  void (*reset_workspace_brushes)() = nullptr;
+};
+VariantManagementHooks& variant_management_hooks();
+
+// The category and variant selectors listed again from disk, keeping their selections where the
+// rows still exist.
+void update_brush_selector();
+void update_variant_selector();
+
+// Copies the current variant's files (its base file from where it lives, its cached copy and pen
+// picture when there are any) into `category` of the user's folder. False, nothing changed, when
+// there is no variant, the key cannot name a folder, `category` is the current category, a saved
+// copy there is not to be replaced, or the base file cannot be copied.
+bool copy_variant(std::string const& category);
+
+// Deletes the user's copy of the current variant and its derived files, then installs the first
+// variant of the refreshed list. True when a saved base file was removed.
+bool delete_current_variant(bool ask);
+
+// Saves `bdef` as `variant` (length-prefixed) of the current category in the user's folder (the
+// library argument is not used: the current library is meant). The old base file is replaced only
+// once the new one is whole; false, the library as it was, when not confirmed or not written.
+bool save_variant(unsigned char const* library, unsigned char const* variant, bool mark_save_colours,
+                  bool ask, bool clear_substitution);
