@@ -31,6 +31,7 @@
 #include "app/SelectCommands.h"
 #include "app/ShapeCommands.h"
 #include "app/TransformCommands.h"
+#include "app/VariantCommands.h"
 #include "app/UpdateFunctions.h"
 #include "app/ViewCommands.h"
 #include "app/ArrowKeyCommands.h"
@@ -59,6 +60,7 @@ short ToolIndexByName(const std::string& name) {
 void bind_landed_commands() {
   bind_command_update("CMDGenericUpdate", &CMDGenericUpdate);
   bind_transform_commands();
+  bind_variant_commands();
   bind_color_set_commands();
   bind_color_set_palette_commands();
   bind_mixer_commands();

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/BrushNameDialog.h"
+#include "app/dialogs/VariantManagementDialogs.h"
 #include "app/dialogs/TextFormat.h"
 #include "app/BrushControlBindings.h"
 #include "app/VariantActivation.h"
@@ -48,6 +49,7 @@ void install_brush_library_hooks() {
   host.entry_text = EntryText;
   install_brush_disk_hooks();
   brush_style_hooks().replace_icon_question = ask_replace_category_icon;
+  install_variant_management_hooks();
 }
 
 bool startBrushSystem(AppContext&, std::string& error) {

@@ -1,0 +1,13 @@
+#include "app/VariantCommands.h"
+
+#include "app/CommandsTable.h"
+#include "app/dialogs/VariantManagementDialogs.h"
+
+void CMDCopyVariant(const CMDParams&) { do_copy_variant(); }
+
+void CMDDeleteVariant(const CMDParams&) { do_delete_variant(); }
+
+void bind_variant_commands() {
+  bind_command_handler("CMDCopyVariant", &CMDCopyVariant);
+  bind_command_handler("CMDDeleteVariant", &CMDDeleteVariant);
+}

@@ -1,0 +1,116 @@
+#include "app/dialogs/VariantManagementDialogs.h"
+
+#include <memory>
+#include <string>
+
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/Cursor.h"
+#include "app/dialogs/DialogServices.h"
+#include "brushlibrary/VariantManagement.h"
+#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/BrushLibraryDisk.h"
+#include "platform/Dialog.h"
+#include "platform/DialogHost.h"
+#include "platform/Menu.h"
+
+namespace {
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+
+std::string current_category() {
+  unsigned char const* key = CurrentBrushSelection::getCategoryKey();
+  return std::string(reinterpret_cast<char const*>(key + 1), key[0]);
+}
+
+short checked_item(platform::Menu const& menu) {
+  for (short i = 1; i <= menu.itemCount(); ++i)
+    if (menu.isItemChecked(i)) return i;
+  return 0;
+}
+
+void check_only(platform::Menu& menu, short item) {
+  for (short i = 1; i <= menu.itemCount(); ++i) menu.checkItem(i, i == item);
+}
+}  // namespace
+
+void build_copy_variant_menu(platform::Menu& menu) {
+  while (menu.itemCount() > 0) menu.removeItem(menu.itemCount());
+  std::string const current = current_category();
+  for (SelectorCell const& cell : brush_selector.cells) {
+    short const item = menu.appendItem(cell.name.empty() ? cell.key : cell.name);
+    if (cell.key == current) menu.disableItem(item);
+  }
+  check_only(menu, menu.itemCount() >= 2 && !menu.isItemEnabled(1) ? 2 : 1);
+}
+
+bool do_copy_variant(platform::DialogHost& host) {
+  if (brush_selector.cells.size() < 2) return false;
+  std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(host, kCopyVariantDialog);
+  if (!dialog) return false;
+  platform::Menu menu(kCopyVariantMenu, "");
+  build_copy_variant_menu(menu);
+  dialog->setItemMenu(kCopyVariantCategoryItem, &menu, kCopyVariantMenu);
+  dialog->setItemMaximum(kCopyVariantCategoryItem, menu.itemCount());
+  dialog->setItemValue(kCopyVariantCategoryItem, checked_item(menu));
+  set_arrow_cursor();
+  dialog->show();
+  bool accepted = false;
+  for (;;) {
+    // A press in another window beeps: the host's answer to foreign clicks without a handler.
+    int const hit = dialog->modal(StandardModalFilter());
+    if (hit == kOk) {
+      accepted = true;
+      break;
+    }
+    if (hit == kCancel || hit == 0) break;
+    if (hit == kCopyVariantCategoryItem) {
+      short const chosen = static_cast<short>(dialog->itemValue(kCopyVariantCategoryItem));
+      if (chosen >= 1 && chosen <= menu.itemCount() && menu.isItemEnabled(chosen)) check_only(menu, chosen);
+      dialog->setItemValue(kCopyVariantCategoryItem, checked_item(menu));
+    }
+  }
+  // The key of the checked row: the display name stands for itself when the row has no key.
+  std::string key;
+  short const checked = checked_item(menu);
+  if (accepted && checked >= 1 && checked <= static_cast<short>(brush_selector.cells.size())) {
+    SelectorCell const& cell = brush_selector.cells[static_cast<size_t>(checked - 1)];
+    key = cell.key.empty() ? cell.name : cell.key;
+  }
+  dialog->setItemMenu(kCopyVariantCategoryItem, nullptr, 0);
+  dialog.reset();
+  return !key.empty() && copy_variant(key);
+}
+
+bool do_copy_variant() {
+  platform::DialogHost* host = platform::DialogHost::current();
+  return host && do_copy_variant(*host);
+}
+
+bool do_delete_variant() {
+  if (get_variant_count() == 0) return false;
+  if (get_variant_count() == 1) {
+    stop_alrt(kLastVariantAlert);
+    return false;
+  }
+  bool const deleted = delete_current_variant(true);
+  if (auto reset = variant_management_hooks().reset_workspace_brushes) reset();
+  update_variant_selector();
+  return deleted;
+}
+
+void do_save_variant() {}
+
+bool ask_replace_saved_variant() { return caution_alrt(kReplaceVariantAlert) == kOk; }
+
+bool ask_delete_variant(std::string const& variant, std::string const& category, bool shipped_comes_back) {
+  std::string const note =
+      shipped_comes_back ? EntryText(kShippedVariantReturnsList, kShippedVariantReturnsEntry) : std::string();
+  ParamText("", variant.c_str(), category.c_str(), note.c_str());
+  return caution_alrt(kDeleteVariantAlert) == kOk;
+}
+
+void install_variant_management_hooks() {
+  VariantManagementHooks& hooks = variant_management_hooks();
+  hooks.confirm_replace = ask_replace_saved_variant;
+  hooks.confirm_delete = ask_delete_variant;
+}
