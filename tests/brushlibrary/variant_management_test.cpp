@@ -155,6 +155,8 @@ TEST_F(VariantManagement, CopyingTakesTheFilesTheVariantHas) {
       EXPECT_EQ(read(to + "c_" + c.variant + ".xml"), read(user_ + "Pens/c_Mine.xml"));
     }
     EXPECT_EQ(gQuestions, 0);
+    ASSERT_NE(brush_selector.selected_cell(), nullptr);
+    EXPECT_EQ(brush_selector.selected_cell()->key, "Pens") << "the lists read again keep their selection";
   }
   // The copy is listed in its category.
   ASSERT_TRUE(select_category("Cloners", false));
@@ -184,7 +186,9 @@ TEST_F(VariantManagement, ASavedVariantIsReplacedOnlyWhenTheAnswerIsYes) {
 TEST_F(VariantManagement, CategoryNamesThatCannotNameAFolderCopyNothing) {
   open_at("Pens", "Ink");
   auto const before = user_files();
-  for (char const* bad : {"", ".", "..", "a/b", "../Pens", "tab\there", "Pens"}) {
+  std::vector<std::string> const bad_names = {"",        ".",         "..",   "a/b",
+                                              "../Pens", "tab\there", "Pens", std::string(300, 'x')};
+  for (std::string const& bad : bad_names) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(copy_variant(bad));
   }
@@ -232,6 +236,8 @@ TEST_F(VariantManagement, DeletingAsksAboutSavedCopiesAndInstallsTheFirstVariant
     EXPECT_EQ(keys_of(variant_selector), c.listed_after);
     if (removed) {
       EXPECT_EQ(installed_variant, "Ink") << "the first variant of the list is installed";
+      ASSERT_NE(variant_selector.selected_cell(), nullptr);
+      EXPECT_EQ(variant_selector.selected_cell()->key, "Ink");
       unsigned char remembered[256] = {};
       ASSERT_TRUE(open_category_data_file(remembered));
       EXPECT_EQ(std::string(reinterpret_cast<char*>(remembered + 1), remembered[0]), "Ink");
@@ -239,6 +245,22 @@ TEST_F(VariantManagement, DeletingAsksAboutSavedCopiesAndInstallsTheFirstVariant
       EXPECT_EQ(installed_variant, c.variant);
     }
     fs::remove(user_ + "Pens/Ink.xml");
+  }
+}
+
+// A captured dab's pen picture goes with the user's copy; other variants' pictures are left.
+TEST_F(VariantManagement, DeletingACapturedDabRemovesItsPenPicture) {
+  for (int32_t dab_type : {3, 4}) {
+    SCOPED_TRACE(dab_type);
+    BrushDefinition d;
+    d.radius = 6;
+    d.dab_type = dab_type;
+    ASSERT_TRUE(save_variant_file(d, user_ + "Pens/Mine.xml"));
+    fs::remove(user_ + "Pens/c_Mine.xml");
+    touch(user_ + "Pens/Mine.jpg", "picture");
+    open_at("Pens", "Mine");
+    EXPECT_TRUE(delete_current_variant(false));
+    EXPECT_EQ(fs::exists(user_ + "Pens/Mine.jpg"), dab_type != 3);
   }
 }
 
