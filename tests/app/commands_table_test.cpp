@@ -301,6 +301,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDResetMixerColors", "CMDLoadMixerScratch", "CMDSaveMixerScratch",
                    "CMDMixerPaletteClear", "CMDChangeMixerBack"});
   updates.insert({"CMDToggleMixerBrushLoadingUpdate", "CMDSubtractiveColorMixingUpdate"});
+  // Copying and deleting a variant.
+  handlers.insert({"CMDCopyVariant", "CMDDeleteVariant"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

@@ -68,6 +68,7 @@ class VariantManagementDialogs : public ::testing::Test {
     fs::create_directories(fs::path(path).parent_path());
     BrushDefinition d;
     d.radius = 3;
+    d.profile = 3;  // one every vocabulary knows
     ASSERT_TRUE(save_variant_file(d, path)) << path;
   }
   void open_at(std::string const& category, std::string const& variant) {
@@ -182,7 +183,9 @@ TEST_F(VariantManagementDialogs, DeletingAsksWithTheNamesAndRefusesTheLastVarian
     host.script().push(platform::DialogAnswer::hit(c.answer, kDeleteVariantAlert));
     EXPECT_EQ(do_delete_variant(), c.deleted);
     ASSERT_EQ(dialogs.shown(kDeleteVariantAlert), 1);
-    std::string const text = host.recorder().last()->allStaticText();
+    std::string text;
+    for (auto const& r : host.recorder().records())
+      if (r.templateId == kDeleteVariantAlert) text = r.allStaticText();
     EXPECT_NE(text.find("“Ink”"), std::string::npos) << text;
     EXPECT_NE(text.find("“Pens”"), std::string::npos) << text;
     EXPECT_NE(text.find("come back"), std::string::npos) << "the shipped Ink returns: " << text;
