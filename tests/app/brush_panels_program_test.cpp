@@ -271,7 +271,7 @@ TEST_F(SizeCardProgram, ADragOfTheSizeSliderWidensTheNextStroke) {
   // The drag lands within a pixel of the track (about 4500 in 16.16 logarithm, 7% of the radius).
   const long eight_times = std::lround(std::log(8 * radius) * 65536);
   DragSize(eight_times);
-  const palettes::slider* track = SliderOf(kBrushSizeCategory)->sldr.get();
+  const auto* track = SliderOf(kBrushSizeCategory)->sldr.get();
   EXPECT_NEAR(double(pdw_max_radius_log), double(eight_times), 1.2 * double(track->range) / track->length);
   EXPECT_NEAR(double(bdef.radius), 8 * radius, 0.7 * radius) << "the brush's largest radius follows the drag";
   const std::vector<std::int32_t> sizes = RecordedSizes(*recording);
