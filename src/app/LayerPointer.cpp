@@ -11,6 +11,7 @@
 #include "base/Clock.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindowHooks.h"
+#include "docwindow/LayerDropWindow.h"
 #include "docwindow/TextTool.h"
 #include "docwindow/ToolHooks.h"
 #include "docwindow/ToolSelector.h"
@@ -168,11 +169,36 @@ int press(DocEvent const& e, canvas* doc, bool copy, bool use_current, bool trea
   return 1;
 }
 
-// Follows the pointer until release, drawing the selected layers displaced; the displacement.
-Point drag(DocEvent const& e, canvas* doc, Rect const& p) {
-  platform::Backend* backend = window_object_hooks().backend;
+// What the drag came to: the displacement over this window, or the other document window's
+// edit area the layers were released over.
+struct DragEnd {
   Point delta{0, 0};
-  if (!backend || !e.area) return delta;
+  TsryEditArea* other = nullptr;
+};
+
+// The frame of the dragged layers in another document window, drawn by inversion.
+struct OtherWindowFrame {
+  TsryEditArea* area = nullptr;
+  Point at{};  // window point of the other window the frame is centred on
+  Rect layers{};
+  void Toggle() const { xor_other_edit_win_rect(area, at, layers); }
+  void Erase() {
+    if (area) Toggle();
+    area = nullptr;
+  }
+};
+
+Point window_point_in(TsryEditArea* area, platform::Point screen) {
+  platform::Rect const content = platform::contentRect(*area->GetWindow());
+  return Point{short(screen.y - content.y), short(screen.x - content.x)};
+}
+
+// Follows the pointer until release, drawing the selected layers displaced over this window and
+// their frame over another document window.
+DragEnd drag(DocEvent const& e, canvas* doc, Rect const& p) {
+  platform::Backend* backend = window_object_hooks().backend;
+  DragEnd end;
+  if (!backend || !e.area) return end;
   int const screenPixel = std::max(1, (e.area->one_pixel() + 32768) >> 16);
   int const margin = 4 * screenPixel;
   Rect previous = grown(p, margin);
@@ -184,29 +210,54 @@ Point drag(DocEvent const& e, canvas* doc, Rect const& p) {
   Point const start = clamp(e.docPoint.x, e.docPoint.y);
   Point last = start;
   bool motion = false;
+  OtherWindowFrame frame{nullptr, {}, p};
   drag_delta_x = drag_delta_y = 0;
-  platform::trackMouse(*backend, platform::Point{e.globalPoint.x, e.globalPoint.y},
-                       [&](platform::Point screen) {
-                         if (!doc->current_layer) return;
-                         DocEvent const at(e.window, WinPoint(screen.x, screen.y), false, e.modifiers);
-                         if (!motion && !left_dead_zone(pressWindow, local_of(at))) return;
-                         motion = true;
-                         Point const now = clamp(at.docPoint.x, at.docPoint.y);
-                         if (now.h == last.h && now.v == last.v) return;
-                         last = now;
-                         drag_delta_x = short(now.h - start.h);
-                         drag_delta_y = short(now.v - start.v);
-                         Rect const there = moved(p, drag_delta_x, drag_delta_y);
-                         palette_update_floater_rect_info(there, false);
-                         Rect const next = grown(there, margin);
-                         Rect redraw = union_rect(previous, next);
-                         inval_picture_rect(doc, &redraw);
-                         previous = next;
-                         show_now();
-                       });
-  delta = Point{drag_delta_y, drag_delta_x};
+  platform::Point const released = platform::trackMouse(
+      *backend, platform::Point{e.globalPoint.x, e.globalPoint.y}, [&](platform::Point screen) {
+        if (!doc->current_layer) return;
+        if (TsryEditArea* other = get_other_edit_area(backend->screen(), screen, doc)) {
+          Point const at = window_point_in(other, screen);
+          if (frame.area == other && frame.at.h == at.h && frame.at.v == at.v) return;
+          frame.Erase();
+          frame.area = other;
+          frame.at = at;
+          frame.Toggle();
+          show_now();
+          return;
+        }
+        if (frame.area) {
+          frame.Erase();
+          show_now();
+        }
+        DocEvent const at(e.window, WinPoint(screen.x, screen.y), false, e.modifiers);
+        if (!motion && !left_dead_zone(pressWindow, local_of(at))) return;
+        motion = true;
+        Point const now = clamp(at.docPoint.x, at.docPoint.y);
+        if (now.h == last.h && now.v == last.v) return;
+        last = now;
+        drag_delta_x = short(now.h - start.h);
+        drag_delta_y = short(now.v - start.v);
+        Rect const there = moved(p, drag_delta_x, drag_delta_y);
+        palette_update_floater_rect_info(there, false);
+        Rect const next = grown(there, margin);
+        Rect redraw = union_rect(previous, next);
+        inval_picture_rect(doc, &redraw);
+        previous = next;
+        show_now();
+      });
+  frame.Erase();
+  end.other = doc->current_layer ? get_other_edit_area(backend->screen(), released, doc) : nullptr;
+  if (end.other) {
+    // Released over another document: the layers stay where they were in this one.
+    drag_delta_x = drag_delta_y = 0;
+    Rect redraw = union_rect(previous, grown(p, margin));
+    inval_picture_rect(doc, &redraw);
+    show_now();
+    return end;
+  }
+  end.delta = Point{drag_delta_y, drag_delta_x};
   drag_delta_x = drag_delta_y = 0;
-  return delta;
+  return end;
 }
 
 // Moves the selected layers after the drag: one undo step and token 32; fresh copies move inside
@@ -432,9 +483,16 @@ bool ptr_down(DocEvent const& e, bool copy, bool use_current, bool treat_as_insi
     }
     set_text_settings_for(0);
   }
-  Point const delta = drag(e, doc, p);
+  DragEnd const end = drag(e, doc, p);
   if (!doc->current_layer) return false;
-  move_layers(doc, delta, fresh_copies);
+  if (end.other) {
+    copy_all_selected_floaters(doc, end.other->GetCanvas());
+    show_now();
+    reset_lists();
+    host_menu_update();
+    return false;
+  }
+  move_layers(doc, end.delta, fresh_copies);
   reset_lists();
   host_menu_update();
   return false;

@@ -1,8 +1,9 @@
 // The layer adjuster's press: picks the layer under the pointer, selects it, floats the selection
 // when the press lands inside it, duplicates with Alt, drags the selected layers once the pointer
-// has left the dead zone about the press (one undo step and one token), and with no layer under
-// the pointer drags a rubber band that selects the layers it touches. Handle presses go to the
-// layer handles first.
+// has left the dead zone about the press (one undo step and one token), released over another
+// document window copies them into that document instead, and with no layer under the pointer
+// drags a rubber band that selects the layers it touches. Handle presses go to the layer handles
+// first.
 #pragma once
 
 #include <cstdint>

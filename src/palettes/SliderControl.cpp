@@ -31,6 +31,7 @@ namespace {
 
 constexpr std::uint32_t kUpArrowMessage = 0x7E1E;    // the key message of the up arrow
 constexpr std::uint32_t kDownArrowMessage = 0x7D1F;  // and of the down arrow
+constexpr int kTrackToBoxGap = 4;                    // pixels between the track's end and the value box
 
 bool inside(const Rect& r, Point pt) {
   return pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right;
@@ -96,6 +97,10 @@ void slider_object::build(palettes::palette* owner) {
   update_rect.bottom = ro_rect.bottom;
   Rect bounds = rect;
   bounds.bottom = short(bounds.bottom + 3);
+  // A value box inside the control's rectangle ends the track where the box begins, so that every
+  // value can be reached by a press and the thumb is never hidden under the box.
+  if (ro_rect.left > bounds.left && ro_rect.left < bounds.right)
+    bounds.right = short(std::max<int>(bounds.left, ro_rect.left - kTrackToBoxGap));
   char title[32] = {};
   std::memcpy(title, name + 1, name[0]);
   platform::Window* window = owner ? owner->window : nullptr;

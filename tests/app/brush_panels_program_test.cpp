@@ -268,10 +268,11 @@ TEST_F(SizeCardProgram, ADragOfTheSizeSliderWidensTheNextStroke) {
   const double radius = double(bdef.radius);
 
   auto recording = open_memory_writer(true);
-  // A pixel of the track is about 3300 in 16.16 logarithm, 5% of the radius.
+  // The drag lands within a pixel of the track (about 4500 in 16.16 logarithm, 7% of the radius).
   const long eight_times = std::lround(std::log(8 * radius) * 65536);
   DragSize(eight_times);
-  EXPECT_NEAR(double(pdw_max_radius_log), double(eight_times), 4000);
+  const auto* track = SliderOf(kBrushSizeCategory)->sldr.get();
+  EXPECT_NEAR(double(pdw_max_radius_log), double(eight_times), 1.2 * double(track->range) / track->length);
   EXPECT_NEAR(double(bdef.radius), 8 * radius, 0.7 * radius) << "the brush's largest radius follows the drag";
   const std::vector<std::int32_t> sizes = RecordedSizes(*recording);
   ASSERT_FALSE(sizes.empty()) << "the drag is recorded as the brush size";

@@ -358,3 +358,56 @@ TEST_F(SliderControl, MovingTheControlMovesItsSliderAndField) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value box inside the slider's rectangle (as the brush cards place it) ends the track where the
+// box begins: the thumb at either end stays on the track and off the box, and a press at the
+// track's right end, carried to its end, gives the maximum. A track running under the box left the
+// top of the range to presses that the box took for typing.
+TEST_F(SliderControl, TheTrackEndsWhereTheValueBoxBegins) {
+  struct Case {
+    short left, right;  // the slider's rectangle
+    short box;          // the value box's width, at the rectangle's right end; 0: the box beside it
+  };
+  constexpr Case kCases[] = {{8, 192, 48}, {70, 170, 40}, {20, 120, 60}, {8, 80, 30}, {70, 170, 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.left << ".." << c.right << " box " << c.box);
+    Spec spec;
+    spec.rect = Rect{10, c.left, 26, c.right};
+    spec.field = c.box ? Rect{10, short(c.right - c.box), 26, c.right} : Rect{9, short(c.right + 6), 25, 216};
+    slider_object* s = make(spec);
+    ASSERT_NE(s->sldr, nullptr);
+    slider& legacy = *s->sldr;
+    const Rect track = legacy.track_rect;
+    // Frames grown by one each way must not meet either.
+    EXPECT_LT(track.right, s->ro_rect.left - 1);
+    if (!c.box) {
+      EXPECT_EQ(track.right, c.right - 1);  // a box beside the slider leaves it whole
+    }
+    EXPECT_GT(legacy.length, 0);
+    for (long v : {spec.min, spec.max}) {
+      set_slider_value(&legacy, v);
+      const Rect thumb = legacy.indicator_rect;
+      EXPECT_GE(thumb.left, track.left) << v;
+      EXPECT_LE(thumb.right, track.right) << v;
+      EXPECT_LE(thumb.right, s->ro_rect.left) << v;
+    }
+    gBound = spec.min;
+    set_slider_value(&legacy, gBound);
+    const short v = short((legacy.slide_rect.top + legacy.slide_rect.bottom) / 2);
+    const short end = short(legacy.slide_rect.right - 1);
+    press(end, v, [&] {
+      backend.inject(mouse(platform::EventType::MouseMoved, short(track.right - 1), v, true));
+      backend.inject(mouse(platform::EventType::MouseUp, short(track.right - 1), v, false));
+    });
+    EXPECT_FALSE(s->text_editing) << "the press went to the value box";
+    EXPECT_EQ(gBound, spec.max);
+    EXPECT_EQ(legacy.position, legacy.length);
+    set_obj_with_focus(nullptr);
+    TQueue::Remove(s);  // the next case's control takes the same place
+    controls.pop_back();
+  }
+}
+
+}  // namespace
