@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "RecordedDialogs.h"
+#include "brushlibrary/ScratchBrushLibrary.h"
 #include "app/dialogs/VariantManagementDialogs.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
@@ -20,70 +22,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string gApplication, gUser;
-
 class VariantManagementDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dialogs.ready()) << "the program's resource file is missing";
-    root_ = fs::temp_directory_path() / ("variant-dialogs-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    gApplication = (root_ / "app").string();
-    gUser = (root_ / "user").string();
-    saved_disk_ = brush_disk_hooks();
-    saved_switch_ = variant_switch_hooks();
-    saved_hooks_ = variant_management_hooks();
-    saved_bdef_ = bdef;
-    brush_disk_hooks() = {};
-    brush_disk_hooks().base_folder = [](ContentDomain d) {
-      return d == kApplicationDomain ? gApplication : gUser;
-    };
-    brush_disk_hooks().brushes_folder_name = [] { return std::string("Brushes"); };
-    variant_switch_hooks() = {};
-    variant_switch_hooks().list_categories = variant_switch_disk::list_categories;
-    variant_switch_hooks().list_variants = variant_switch_disk::list_variants;
-    variant_switch_hooks().open_variant_file = variant_switch_disk::open_variant;
-    variant_switch_hooks().save_current_variant = variant_switch_disk::save_current_variant;
+    library_ = std::make_unique<scratchbrushes::ScratchBrushLibrary>("variant-dialogs");
     install_variant_management_hooks();
     for (char const* file : {"Pens/Pencil.xml", "Pens/Ink.xml", "Cloners/Soft.xml", "Felt/Marker.xml"})
-      variant(gApplication + "/Brushes/Lib/" + file);
-    brush_library_name[0] = 0;
-    variant_index = 0;
+      variant(library_->app + file);
   }
-  void TearDown() override {
-    brush_disk_hooks() = saved_disk_;
-    variant_switch_hooks() = saved_switch_;
-    variant_management_hooks() = saved_hooks_;
-    bdef = saved_bdef_;
-    brush_library_name[0] = 0;
-    brush_selector = {};
-    variant_selector = {};
-    variant_index = 0;
-    unsigned char none[1] = {0};
-    CurrentBrushSelection::setCategory(none);
-    CurrentBrushSelection::setVariant(none);
-    fs::remove_all(root_);
-  }
-  static void variant(std::string const& path) {
-    fs::create_directories(fs::path(path).parent_path());
-    BrushDefinition d;
-    d.radius = 3;
-    d.profile = 3;  // one every vocabulary knows
-    ASSERT_TRUE(save_variant_file(d, path)) << path;
-  }
+  void TearDown() override { library_.reset(); }
   void open_at(std::string const& category, std::string const& variant) {
-    ASSERT_TRUE(open_default_brushes("Lib", category, variant));
-    ASSERT_EQ(installed_variant, variant);
+    scratchbrushes::ScratchBrushLibrary::OpenAt(category, variant);
   }
-  std::string user(std::string const& file) const { return gUser + "/Brushes/Lib/" + file; }
+  std::string user(std::string const& file) const { return library_->user + file; }
+  static void variant(std::string const& path) { scratchbrushes::ScratchBrushLibrary::Variant(path, 3, 3); }
 
   RecordedDialogs dialogs{800, 600, RecordedDialogs::Texts::WithBundle};
   platform::DialogHost& host = dialogs.host;
-  fs::path root_;
-  BrushDiskHooks saved_disk_;
-  VariantSwitchHooks saved_switch_;
-  VariantManagementHooks saved_hooks_;
-  BrushDefinition saved_bdef_;
+  std::unique_ptr<scratchbrushes::ScratchBrushLibrary> library_;
 };
 
 TEST_F(VariantManagementDialogs, TheCategoryMenuDimsTheCurrentCategoryAndChecksAnother) {
@@ -126,7 +83,7 @@ TEST_F(VariantManagementDialogs, CopyGoesToTheCheckedCategoryWhenConfirmed) {
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(gUser);
+    fs::remove_all(scratchbrushes::user_folder());
     open_at("Pens", "Ink");
     host.recorder().clear();
     platform::DialogAnswer answer = platform::DialogAnswer::hit(kCopyVariantCategoryItem, kCopyVariantDialog);
@@ -160,8 +117,8 @@ TEST_F(VariantManagementDialogs, APressInAnotherWindowBeepsAndALibraryOfOneCateg
   EXPECT_FALSE(do_copy_variant(host));
   EXPECT_EQ(host.beepCount(), beeps + 1);
 
-  fs::remove_all(gApplication + "/Brushes/Lib/Cloners");
-  fs::remove_all(gApplication + "/Brushes/Lib/Felt");
+  fs::remove_all(library_->app + "Cloners");
+  fs::remove_all(library_->app + "Felt");
   brush_library_name[0] = 0;
   open_at("Pens", "Ink");
   host.recorder().clear();

@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ScratchBrushLibrary.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantManagement.h"
@@ -20,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string gApplication, gUser;
 bool gAnswer = false;
 int gQuestions = 0;
 struct DeleteQuestion {
@@ -45,26 +46,9 @@ std::vector<std::string> keys_of(BrushSelectorList const& list) {
 class VariantManagement : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("variant-management-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    gApplication = (root_ / "app").string();
-    gUser = (root_ / "user").string();
-    app_ = gApplication + "/Brushes/Lib/";
-    user_ = gUser + "/Brushes/Lib/";
-    saved_disk_ = brush_disk_hooks();
-    saved_switch_ = variant_switch_hooks();
-    saved_hooks_ = variant_management_hooks();
-    saved_bdef_ = bdef;
-    brush_disk_hooks() = {};
-    brush_disk_hooks().base_folder = [](ContentDomain d) {
-      return d == kApplicationDomain ? gApplication : gUser;
-    };
-    brush_disk_hooks().brushes_folder_name = [] { return std::string("Brushes"); };
-    variant_switch_hooks() = {};
-    variant_switch_hooks().list_categories = variant_switch_disk::list_categories;
-    variant_switch_hooks().list_variants = variant_switch_disk::list_variants;
-    variant_switch_hooks().open_variant_file = variant_switch_disk::open_variant;
-    variant_switch_hooks().save_current_variant = variant_switch_disk::save_current_variant;
+    library_ = std::make_unique<scratchbrushes::ScratchBrushLibrary>("variant-management");
+    app_ = library_->app;
+    user_ = library_->user;
     variant_management_hooks() = {};
     variant_management_hooks().confirm_replace = [] {
       ++gQuestions;
@@ -84,37 +68,18 @@ class VariantManagement : public ::testing::Test {
     variant(user_ + "Pens/Mine.xml", 6);
     variant(user_ + "Pens/c_Mine.xml", 7);
     touch(user_ + "Pens/Mine.jpg", "picture");
-    brush_library_name[0] = 0;
-    variant_index = 0;
     bdef = BrushDefinition{};
   }
-  void TearDown() override {
-    brush_disk_hooks() = saved_disk_;
-    variant_switch_hooks() = saved_switch_;
-    variant_management_hooks() = saved_hooks_;
-    bdef = saved_bdef_;
-    brush_library_name[0] = 0;
-    brush_selector = {};
-    variant_selector = {};
-    variant_index = 0;
-    unsigned char none[1] = {0};
-    CurrentBrushSelection::setCategory(none);
-    CurrentBrushSelection::setVariant(none);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { library_.reset(); }
   static void touch(std::string const& path, std::string const& text) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path) << text;
   }
   static void variant(std::string const& path, float radius) {
-    fs::create_directories(fs::path(path).parent_path());
-    BrushDefinition d;
-    d.radius = radius;
-    ASSERT_TRUE(save_variant_file(d, path)) << path;
+    scratchbrushes::ScratchBrushLibrary::Variant(path, radius);
   }
   void open_at(std::string const& category, std::string const& variant) {
-    ASSERT_TRUE(open_default_brushes("Lib", category, variant));
-    ASSERT_EQ(installed_variant, variant);
+    scratchbrushes::ScratchBrushLibrary::OpenAt(category, variant);
   }
   // Every file of the user's library with its bytes.
   std::vector<std::pair<std::string, std::string>> user_files() const {
@@ -125,12 +90,8 @@ class VariantManagement : public ::testing::Test {
     std::sort(files.begin(), files.end());
     return files;
   }
-  fs::path root_;
+  std::unique_ptr<scratchbrushes::ScratchBrushLibrary> library_;
   std::string app_, user_;
-  BrushDiskHooks saved_disk_;
-  VariantSwitchHooks saved_switch_;
-  VariantManagementHooks saved_hooks_;
-  BrushDefinition saved_bdef_;
 };
 
 TEST_F(VariantManagement, CopyingTakesTheFilesTheVariantHas) {
@@ -193,7 +154,7 @@ TEST_F(VariantManagement, CategoryNamesThatCannotNameAFolderCopyNothing) {
     EXPECT_FALSE(copy_variant(bad));
   }
   EXPECT_EQ(user_files(), before);
-  EXPECT_FALSE(fs::exists(gUser + "/Brushes/Ink.xml"));
+  EXPECT_FALSE(fs::exists(scratchbrushes::user_folder() + "/Brushes/Ink.xml"));
 }
 
 TEST_F(VariantManagement, DeletingAsksAboutSavedCopiesAndInstallsTheFirstVariant) {
