@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "PaintedRows.h"
 #include "RecordedSizes.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
@@ -45,19 +46,8 @@ class BrushKeysProgram : public ::testing::Test {
     ASSERT_NE(program.Area(), nullptr);
     set_fg_bg_colors(0x00203080, kPaper);
   }
-  void Paint(double v) {
-    std::vector<Sample> path;
-    for (double h = 60; h <= 300; h += 6) path.push_back({h, v, 1.0});
-    program.Stroke(StrokeEvents(program, path, false));
-  }
-  // Rows of the composite at column h, around v, that the stroke changed.
-  static int Width(double h, double v) {
-    canvas* doc = canvas::main_buffer;
-    int rows = 0;
-    for (int y = int(v) - 60; y <= int(v) + 60; ++y)
-      if (y >= 0 && y < doc->height && (doc->color_db->GetPixel(y, int(h)) & 0xFFFFFF) != kPaper) ++rows;
-    return rows;
-  }
+  void Paint(double v) { paintedrows::Paint(program, v); }
+  static int Width(double h, double v) { return paintedrows::Width(h, v, kPaper); }
   // Time passes with the program idle, so that its timers come due.
   void Wait(int ms) {
     for (int t = 0; t < ms; t += 50) {

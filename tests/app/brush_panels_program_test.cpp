@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "PaintedRows.h"
 #include "MenuBarPointing.h"
 #include "RecordedSizes.h"
 #include "ReferenceScreens.h"
@@ -177,19 +178,8 @@ TEST_F(StrokeCardsProgram, TheCardsShowThePenAndTheBristledOil) {
 // Cards below the page's strokes, whose sliders a user drags between two strokes.
 class CardSliderProgram : public BrushPanelsProgram {
  protected:
-  void Paint(double v) {
-    std::vector<Sample> path;
-    for (double h = 60; h <= 300; h += 6) path.push_back({h, v, 1.0});
-    program.Stroke(StrokeEvents(program, path, false));
-  }
-  // Rows of the composite at column h, around v, that a stroke changed.
-  static int Width(double h, double v) {
-    canvas* doc = canvas::main_buffer;
-    int rows = 0;
-    for (int y = int(v) - 60; y <= int(v) + 60; ++y)
-      if (y >= 0 && y < doc->height && (doc->color_db->GetPixel(y, int(h)) & 0xFFFFFF) != kPaper) ++rows;
-    return rows;
-  }
+  void Paint(double v) { paintedrows::Paint(program, v); }
+  static int Width(double h, double v) { return paintedrows::Width(h, v, kPaper); }
   // How much a stroke along v darkened the composite towards its end: the sum of the channels'
   // darkness over its last third, 28 rows either side.
   static long Ink(double v) {
