@@ -147,6 +147,20 @@ class TextToolProgram : public ::testing::Test {
     return c && kind_of(c).text_item ? static_cast<text_cruiser*>(c) : nullptr;
   }
 
+  // Picks the text tool and the first font, clicks on the page and types `typed`: the text layer
+  // made, or null.
+  text_cruiser* StartText(char const* typed) {
+    if (execute_command("Toolbox|Text", CMDParams(0, 0, true)) != CommandStatus::ran) return nullptr;
+    ChooseFont(kFirstFont);
+    Press(program.ScreenPoint(40, 70), {});
+    text_cruiser* t = Current();
+    if (t) Type(typed);
+    return t;
+  }
+  palettes::slider_object* PointSizeSlider() {
+    return dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(kCatPointSize));
+  }
+
   Program program{kWidth, kHeight};
   palette* bar = nullptr;
 };
@@ -209,12 +223,8 @@ TEST_F(TextToolProgram, TypingThenStylingFromTheBarWithUndo) {
 }
 
 TEST_F(TextToolProgram, TheAngleReadoutAndTheColourSwatch) {
-  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
-  ChooseFont(kFirstFont);
-  Press(program.ScreenPoint(40, 70), {});
-  text_cruiser* t = Current();
+  text_cruiser* t = StartText("Swatch");
   ASSERT_NE(t, nullptr);
-  Type("Swatch");
   EXPECT_EQ(Label(kCatAngle), "0\xC2\xB0") << "the new text's angle in whole degrees";
   const uint32_t body = t->text->colour.v & 0xFFFFFF;
   EXPECT_EQ(BarPixel(618, 23), body) << "the swatch shows the text's colour";
@@ -286,13 +296,9 @@ TEST_F(TextToolProgram, TheWindowMenuNeverShowsAnEmptyBar) {
 TEST_F(TextToolProgram, TypingASizeIntoTheBarsField) {
   // The sizes typed here stay the next text's: the cases that run later start from the defaults.
   ScopedRestore<TextSettingsState> keepSettings(text_settings);
-  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
-  ChooseFont(kFirstFont);
-  Press(program.ScreenPoint(40, 70), {});
-  text_cruiser* t = Current();
+  text_cruiser* t = StartText("Hi");
   ASSERT_NE(t, nullptr);
-  Type("Hi");
-  auto* size = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(kCatPointSize));
+  auto* size = PointSizeSlider();
   ASSERT_NE(size, nullptr);
   ASSERT_NE(size->field, nullptr);
   const Rect field = size->ro_rect;
@@ -348,13 +354,9 @@ TEST_F(TextToolProgram, TypingASizeIntoTheBarsField) {
 
 TEST_F(TextToolProgram, TypingASizeIntoAnEditFieldCopyingTheSlider) {
   ScopedRestore<TextSettingsState> keepSettings(text_settings);
-  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
-  ChooseFont(kFirstFont);
-  Press(program.ScreenPoint(40, 70), {});
-  text_cruiser* t = Current();
+  text_cruiser* t = StartText("Hi");
   ASSERT_NE(t, nullptr);
-  Type("Hi");
-  auto* size = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(kCatPointSize));
+  auto* size = PointSizeSlider();
   ASSERT_NE(size, nullptr);
   // An edit field copying the size slider takes its place in the bar, last in the state so that
   // a click there reaches it; taken out again at the end.
@@ -414,13 +416,9 @@ TEST_F(TextToolProgram, TypingASizeIntoAnEditFieldCopyingTheSlider) {
 
 TEST_F(TextToolProgram, EachDragOfAnEditFieldsDropDownSliderIsOneUndoStep) {
   ScopedRestore<TextSettingsState> keepSettings(text_settings);
-  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
-  ChooseFont(kFirstFont);
-  Press(program.ScreenPoint(40, 70), {});
-  text_cruiser* t = Current();
+  text_cruiser* t = StartText("Hi");
   ASSERT_NE(t, nullptr);
-  Type("Hi");
-  auto* size = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(kCatPointSize));
+  auto* size = PointSizeSlider();
   ASSERT_NE(size, nullptr);
   // A drop-down field copying the size slider, sized to its numbers, its arrow strip at its right;
   // last in the state so that a press there reaches it. Taken out again at the end.

@@ -3,6 +3,7 @@
 // pop-ups of their own menus.
 
 #include "BrushSettingsHarness.h"
+#include "EditorRowCollector.h"
 
 #include <map>
 #include <set>
@@ -16,26 +17,12 @@
 namespace brush_settings_test {
 namespace {
 
-std::vector<script_list_element>& rows() {
-  static std::vector<script_list_element> list;
-  return list;
-}
-short collect(script_list_element* e, short) {
-  rows().push_back(*e);
-  return 0;
-}
+std::vector<script_list_element>& rows() { return EditorRowCollector::rows(); }
 
 class BrushEditorElements : public BrushSettingsTest {
  protected:
-  ScopedRestore<ScriptListModel> model_{script_list_model()};
-  void SetUp() override {
-    BrushSettingsTest::SetUp();
-    rows().clear();
-    ScriptListModel& m = script_list_model();
-    m.script_group_level = 2;
-    m.display_element[2] = true;
-    m.sl_elt_proc = collect;
-  }
+  EditorRowCollector collector_;
+  void SetUp() override { BrushSettingsTest::SetUp(); }
   // The one element the token's handler adds in mode 4.
   static script_list_element element_of(const Bytes& token) {
     rows().clear();

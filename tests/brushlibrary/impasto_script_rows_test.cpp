@@ -3,6 +3,7 @@
 // shows each value as the element of its kind, the pop-ups built from their own menus.
 
 #include "BrushSettingsHarness.h"
+#include "EditorRowCollector.h"
 
 #include <vector>
 
@@ -13,18 +14,11 @@
 namespace brush_settings_test {
 namespace {
 
-std::vector<script_list_element>& rows() {
-  static std::vector<script_list_element> list;
-  return list;
-}
-short collect(script_list_element* e, short) {
-  rows().push_back(*e);
-  return 0;
-}
+std::vector<script_list_element>& rows() { return EditorRowCollector::rows(); }
 
 class ImpastoScriptRows : public BrushSettingsTest {
  protected:
-  ScopedRestore<ScriptListModel> model_{script_list_model()};
+  EditorRowCollector collector_;
   std::vector<short> listed_;
 
   void SetUp() override {
@@ -43,11 +37,6 @@ class ImpastoScriptRows : public BrushSettingsTest {
       for (int i = 1; i <= items; ++i) m.appendItem("item " + std::to_string(i));
       listed_.push_back(id);
     }
-    rows().clear();
-    ScriptListModel& m = script_list_model();
-    m.script_group_level = 2;
-    m.display_element[2] = true;
-    m.sl_elt_proc = collect;
   }
   void TearDown() override {
     for (short id : listed_) platform::MenuList::instance().remove(id);

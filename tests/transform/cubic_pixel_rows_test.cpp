@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RowPlane.h"
 #include "transform/CubicPixelRows.h"
 #include "transform/CubicTables.h"
 #include "transform/ResizePic.h"
@@ -169,26 +170,7 @@ TEST(CubicPixelRows, BlendRoundsAsThePerTapPassUnderEveryPhase) {
 }
 
 // The whole resampling, through resizepic.
-struct Plane {
-  int rows = 0, columns = 0;
-  std::vector<uint32_t> words;
-  int next = 0;
-};
-
-short Get(void* context, uint32_t* row) {
-  auto* p = static_cast<Plane*>(context);
-  std::memcpy(row, p->words.data() + size_t(p->next) * size_t(p->columns),
-              sizeof(uint32_t) * size_t(p->columns));
-  ++p->next;
-  return 0;
-}
-
-short Put(void* context, uint32_t* row) {
-  auto* p = static_cast<Plane*>(context);
-  p->words.insert(p->words.end(), row, row + p->columns);
-  ++p->rows;
-  return 0;
-}
+using Plane = RowPlane;
 
 // Byte b of every pixel through the per-tap passes: output row r blends the rows across of source
 // rows floor(y) - 1 .. floor(y) + 2, each taken as the nearest row of the picture.
@@ -240,8 +222,8 @@ TEST(CubicPixelRows, ResamplingColourAndMaskEqualsThePerTapModel) {
                                std::to_string(c.toRows) + "x" + std::to_string(c.toColumns);
       for (tile_data_type kind : {kResizeColour, kResizeMask}) {
         Plane source = in, out{0, c.toColumns, {}};
-        ASSERT_EQ(resizepic(true, c.rows, c.columns, c.toRows, c.toColumns, Get, &source, Put, &out, false,
-                            kind, 0, 0),
+        ASSERT_EQ(resizepic(true, c.rows, c.columns, c.toRows, c.toColumns, GetPlaneRow, &source, PutPlaneRow,
+                            &out, false, kind, 0, 0),
                   kResizeDone)
             << what;
         ASSERT_EQ(out.rows, c.toRows) << what;

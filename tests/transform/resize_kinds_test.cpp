@@ -11,34 +11,14 @@
 
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
+#include "RowPlane.h"
 #include "transform/CubicTables.h"
 #include "transform/ResizePic.h"
 #include "transform/ResizeRows.h"
 
 namespace {
 
-struct Plane {
-  int rows = 0, columns = 0;
-  std::vector<uint32_t> words;
-  int next = 0;
-  int stopAfter = -1;  // put answers 1 from this row on
-  uint32_t At(int r, int c) const { return words[size_t(r * columns + c)]; }
-};
-
-short Get(void* context, uint32_t* row) {
-  auto* p = static_cast<Plane*>(context);
-  std::memcpy(row, p->words.data() + size_t(p->next) * size_t(p->columns),
-              sizeof(uint32_t) * size_t(p->columns));
-  ++p->next;
-  return 0;
-}
-
-short Put(void* context, uint32_t* row) {
-  auto* p = static_cast<Plane*>(context);
-  p->words.insert(p->words.end(), row, row + p->columns);
-  ++p->rows;
-  return p->stopAfter >= 0 && p->rows > p->stopAfter ? 1 : 0;
-}
+using Plane = RowPlane;
 
 struct Outcome {
   short result;
@@ -49,8 +29,8 @@ struct Outcome {
 Outcome Resize(Plane in, int toRows, int toColumns, tile_data_type kind, bool bicubic, bool abortable = false,
                double min = 0, double max = 0, int stopAfter = -1) {
   Plane out{0, toColumns, {}, 0, stopAfter};
-  const short result = resizepic(bicubic, in.rows, in.columns, toRows, toColumns, Get, &in, Put, &out,
-                                 abortable, kind, min, max);
+  const short result = resizepic(bicubic, in.rows, in.columns, toRows, toColumns, GetPlaneRow, &in,
+                                 PutPlaneRow, &out, abortable, kind, min, max);
   return {result, out, in.next};
 }
 
