@@ -176,6 +176,9 @@ bool save_variant(unsigned char const* /*library*/, unsigned char const* variant
                   bool ask, bool clear_substitution) {
   unsigned char const* category = CurrentBrushSelection::getCategoryKey();
   std::string base, cached, data;
+  // A name of the library's own files would overwrite them (another variant's cached copy, the
+  // category data) and never be listed.
+  if (!is_savable_variant_key(variant)) return false;
   if (!compute_base_variant_path(category, variant, base, kUserDomain) ||
       !compute_cached_variant_path(category, variant, cached) || !compute_category_data_path(category, data))
     return false;
@@ -202,5 +205,21 @@ bool save_variant(unsigned char const* /*library*/, unsigned char const* variant
   save_category_data_file(variant, data);
   update_brush_cache();
   update_variant_selector();
+  return true;
+}
+
+bool save_current_variant_as(std::string const& name) {
+  unsigned char key[256];
+  if (get_variant_count() == 0 || !to_key(name, key)) return false;
+  std::string const category = text_of(CurrentBrushSelection::getCategoryKey());
+  // The changes go with the new variant: the one in use stays as its cache last kept it. Its cache
+  // is not written from `bdef` (which would also name it its category's current again).
+  short const kept = variant_index;
+  variant_index = -1;
+  if (!save_variant(brush_library_name, key, false, true, true)) {
+    variant_index = kept;
+    return false;
+  }
+  goto_brush_by_key(category, name);
   return true;
 }

@@ -39,3 +39,10 @@ bool delete_current_variant(bool ask);
 // once the new one is whole; false, the library as it was, when not confirmed or not written.
 bool save_variant(unsigned char const* library, unsigned char const* variant, bool mark_save_colours,
                   bool ask, bool clear_substitution);
+
+// Saves `bdef` as `name` of the current category (the replace question before a saved variant of
+// that name goes, the substitution cleared: the name is the variant's own) and switches to it, so
+// that it is current and listed. The changes go with the new variant: the variant in use is left
+// as its cache last kept it. False, nothing written, when no variant is open, `name` cannot be a
+// key, the question is answered no or the file cannot be written.
+bool save_current_variant_as(std::string const& name);
