@@ -82,6 +82,20 @@ void relist(BrushSelectorList& selector, List list) {
 
 }  // namespace
 
+void list_current_category() {
+  std::string const current = text_of(CurrentBrushSelection::getCategoryKey());
+  SelectorCell const* shown = brush_selector.selected_cell();
+  auto list = variant_switch_hooks().list_variants;
+  if (!shown || shown->key == current || !list) return;
+  BrushSelectorList fresh;
+  std::string remembered;
+  if (!list(text_of(brush_library_name), current, fresh.cells, remembered)) return;
+  brush_selector.select_key(current);
+  bool const found = installed_category == current && fresh.select_key(installed_variant);
+  variant_index = found ? static_cast<short>(fresh.selected + 1) : 0;
+  variant_selector = std::move(fresh);
+}
+
 void update_brush_selector() {
   auto list = variant_switch_hooks().list_categories;
   if (!list) return;
@@ -100,6 +114,7 @@ void update_variant_selector() {
 }
 
 bool copy_variant(std::string const& category) {
+  list_current_category();
   if (get_variant_count() == 0) return false;
   set_selection_variant(variant_index);
   unsigned char const* library = brush_library_name;
@@ -137,6 +152,7 @@ bool copy_variant(std::string const& category) {
 }
 
 bool delete_current_variant(bool ask) {
+  list_current_category();
   if (get_variant_count() == 0) return false;
   set_selection_variant(variant_index);
   unsigned char const* library = brush_library_name;

@@ -23,6 +23,10 @@ VariantManagementHooks& variant_management_hooks();
 // rows still exist.
 void update_brush_selector();
 void update_variant_selector();
+// The brush drawer may show another category's variants while the variant in use stays: its rows
+// are not the current category's then. Lists the current category again with the variant in use
+// selected, so that a command finds that variant at `variant_index`; nothing when it is shown.
+void list_current_category();
 
 // Copies the current variant's files (its base file from where it lives, its cached copy and pen
 // picture when there are any) into `category` of the user's folder. False, nothing changed, when

@@ -91,6 +91,7 @@ bool do_copy_variant() {
 }
 
 bool do_delete_variant() {
+  list_current_category();  // the last-variant rule counts the current category's variants
   if (get_variant_count() == 0) return false;
   if (get_variant_count() == 1) {
     stop_alrt(kLastVariantAlert);
