@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,14 @@ std::string UserFile(File kind, const std::string& category, const std::string& 
       break;
   }
   return path;
+}
+
+// A file's bytes, or "<missing>".
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return in ? bytes.str() : std::string("<missing>");
 }
 
 // The variants the brush drawer lists for the category it shows.
@@ -127,7 +137,10 @@ TEST_F(VariantCommandsProgram, SavedCopiedAndDeletedFromTheFileMenu) {
   ASSERT_GT(double(bdef.radius), radius + 0.5);
   const double wider = double(bdef.radius);
 
-  // Save Variant under a new name.
+  // Save Variant under a new name. The changes go with it: the variant in use before keeps what
+  // its cache held.
+  const std::string first_cache = UserFile(File::kCached, category, first);
+  const std::string first_cached = Bytes(first_cache);
   ASSERT_TRUE(Enabled("MenuFile|Save_Variant"));
   host.script().push(platform::DialogAnswer::hit(1, kBrushNameDialog).type(3, kSaved));
   Choose("MenuFile|Save_Variant");
@@ -137,6 +150,7 @@ TEST_F(VariantCommandsProgram, SavedCopiedAndDeletedFromTheFileMenu) {
   EXPECT_EQ(fw::brush_list_hooks().current_variant_key(), kSaved);
   EXPECT_NEAR(double(bdef.radius), wider, 0.01) << "the saved variant keeps the wider size";
   EXPECT_TRUE(Lists(DrawerVariants(), kSaved)) << "the drawer lists it";
+  EXPECT_EQ(Bytes(first_cache), first_cached) << first << "'s cache";
   EXPECT_TRUE(Enabled("MenuFile|Delete_Variant")) << "a variant the user saved can be deleted";
 
   // Copy Variant to another category, chosen in the dialog's pop-up.
@@ -217,6 +231,7 @@ TEST_F(VariantCommandsProgram, AfterLookingAtAnotherCategoryTheCommandsActOnTheV
   EXPECT_NE(host.recorder().last()->allStaticText().find("Airbrush"), std::string::npos);
   EXPECT_FALSE(fs::exists(UserFile(File::kBase, category, "Airbrush")));
   EXPECT_EQ(fw::brush_list_hooks().current_category_key(), category);
+  EXPECT_EQ(fw::brush_list_hooks().selected_category_key(), category) << "its variants under its own tab";
   EXPECT_TRUE(Lists(DrawerVariants(), "Airbrush")) << "the shipped Airbrush is listed again";
   EXPECT_EQ(installed_variant, DrawerVariants().front());
 }

@@ -228,6 +228,7 @@ TEST_F(VariantManagementDialogs, SaveVariantSavesUnderTheNameGivenAndMakesItCurr
     EXPECT_EQ(installed_variant, current);
     ASSERT_NE(variant_selector.selected_cell(), nullptr);
     EXPECT_EQ(variant_selector.selected_cell()->key, current) << "the list shows the current variant";
+    EXPECT_EQ(variant_index, variant_selector.selected + 1) << "its changes are kept at the next switch";
     if (!c.saved) {
       EXPECT_EQ(user_files(), before) << "nothing written";
       continue;
