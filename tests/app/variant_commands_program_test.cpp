@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "app/Prefs.h"
 #include "app/dialogs/BrushNameDialog.h"
 #include "app/dialogs/VariantManagementDialogs.h"
+#include "brushlab/BLTrackerBuddy.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
@@ -234,6 +236,42 @@ TEST_F(VariantCommandsProgram, AfterLookingAtAnotherCategoryTheCommandsActOnTheV
   EXPECT_EQ(fw::brush_list_hooks().selected_category_key(), category) << "its variants under its own tab";
   EXPECT_TRUE(Lists(DrawerVariants(), "Airbrush")) << "the shipped Airbrush is listed again";
   EXPECT_EQ(installed_variant, DrawerVariants().front());
+}
+
+// The recent brushes' Save Variant saves the selected item's brush under the name given; the brush
+// in use is current again afterwards.
+TEST_F(VariantCommandsProgram, TheRecentBrushesSaveTheSelectedItem) {
+  BLTrackerBuddy* recent = *get_tracker_buddy("main");
+  ASSERT_NE(recent, nullptr);
+  const fw::BrushListHooks& drawer = fw::brush_list_hooks();
+  for (const char* variant : {"Airbrush", "Pencil"}) {  // chosen in the drawer: both among the recent
+    const std::vector<std::string> shown = DrawerVariants();
+    const auto cell = std::find(shown.begin(), shown.end(), variant);
+    ASSERT_NE(cell, shown.end()) << variant;
+    drawer.set_brush_variant_notify(short(cell - shown.begin()));
+    program.Settle();
+  }
+  ASSERT_EQ(installed_variant, "Pencil");
+  const double pencil = double(bdef.radius);
+  ASSERT_GE(recent->Count(), 2u);
+  ASSERT_EQ(recent->GetItem(2)->getKey(), "Airbrush");
+  ASSERT_TRUE(recent->SetSelected(2));  // as a click on the item makes it the brush
+  program.Settle();
+  const double radius = double(bdef.radius);
+  ASSERT_GT(std::abs(radius - pencil), 0.5) << "the two brushes differ in size";
+
+  host.recorder().clear();
+  host.script().push(platform::DialogAnswer::hit(1, kBrushNameDialog).type(3, "Tracked Air"));
+  EXPECT_EQ(execute_command("MenuTrackerPal|Save_Variant", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  EXPECT_TRUE(host.script().empty());
+  ASSERT_NE(host.recorder().last(), nullptr);
+  EXPECT_EQ(host.recorder().records().front().editText(3), "Tracked Air");
+  BrushDefinition saved;
+  const std::string key = Key("Tracked Air");
+  ASSERT_TRUE(open_base_variant_file(Raw(key), saved));
+  EXPECT_NEAR(double(saved.radius), radius, 0.01) << "the item's brush";
+  EXPECT_EQ(installed_variant, "Airbrush") << "the brush in use is current again";
 }
 
 }  // namespace
