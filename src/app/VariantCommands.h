@@ -1,5 +1,5 @@
 #pragma once
-// The Brush menu's commands that change the library: copy and delete the current variant.
+// The commands that change the library: save, copy and delete the current variant.
 
 #include "app/commands/CommandsTypes.h"
 
@@ -8,6 +8,9 @@ void CMDCopyVariant(const CMDParams& params);
 // "MenuFile|Delete_Variant": the user's copy of the current variant deleted.
 void CMDDeleteVariant(const CMDParams& params);
 
-// Binds the handlers above to their rows of the command table. The save-variant command stays
-// unbound: what saving a variant under a new name should do is not settled.
+// "MenuFile|Save_Variant" (and the brush tracker's save, which runs it on the tracked brush): the
+// current settings saved under a name the user gives, that variant then current.
+void CMDSaveVariant(const CMDParams& params);
+
+// Binds the handlers above to their rows of the command table.
 void bind_variant_commands();

@@ -119,6 +119,12 @@ bool is_valid_brush_key(unsigned char const* key) {
   return key && is_valid_component(text_of(key), kMaxKeyLength);
 }
 
+bool is_savable_variant_key(unsigned char const* key) {
+  if (!is_valid_brush_key(key)) return false;
+  const std::string name = text_of(key) + ".xml";
+  return !starts_with(name, kCachedPrefix) && name != kCategoryDataName;
+}
+
 unsigned char const* GetCurrentBrushLibraryName() { return brush_library_name; }
 
 void prepare_brush_title(unsigned char const* name, char* title) {

@@ -34,6 +34,9 @@ BrushDiskHooks& brush_disk_hooks();
 // A key (a name on disk) that may be joined into a path: 1 to 127 characters, no '/', no
 // control character, not "." or "..". Length-prefixed.
 bool is_valid_brush_key(unsigned char const* key);
+// A valid key that a variant may be saved under: its file would not be one the library keeps for
+// itself in a category folder (a cached copy "c_…", the category data).
+bool is_savable_variant_key(unsigned char const* key);
 
 // The current library's folder name (length-prefixed, up to 63 characters).
 extern unsigned char brush_library_name[64];

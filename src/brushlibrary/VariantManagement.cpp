@@ -82,6 +82,20 @@ void relist(BrushSelectorList& selector, List list) {
 
 }  // namespace
 
+void list_current_category() {
+  std::string const current = text_of(CurrentBrushSelection::getCategoryKey());
+  SelectorCell const* shown = brush_selector.selected_cell();
+  auto list = variant_switch_hooks().list_variants;
+  if (!shown || shown->key == current || !list) return;
+  BrushSelectorList fresh;
+  std::string remembered;
+  if (!list(text_of(brush_library_name), current, fresh.cells, remembered)) return;
+  brush_selector.select_key(current);
+  bool const found = installed_category == current && fresh.select_key(installed_variant);
+  variant_index = found ? static_cast<short>(fresh.selected + 1) : 0;
+  variant_selector = std::move(fresh);
+}
+
 void update_brush_selector() {
   auto list = variant_switch_hooks().list_categories;
   if (!list) return;
@@ -100,6 +114,7 @@ void update_variant_selector() {
 }
 
 bool copy_variant(std::string const& category) {
+  list_current_category();
   if (get_variant_count() == 0) return false;
   set_selection_variant(variant_index);
   unsigned char const* library = brush_library_name;
@@ -137,6 +152,7 @@ bool copy_variant(std::string const& category) {
 }
 
 bool delete_current_variant(bool ask) {
+  list_current_category();
   if (get_variant_count() == 0) return false;
   set_selection_variant(variant_index);
   unsigned char const* library = brush_library_name;
@@ -176,6 +192,9 @@ bool save_variant(unsigned char const* /*library*/, unsigned char const* variant
                   bool ask, bool clear_substitution) {
   unsigned char const* category = CurrentBrushSelection::getCategoryKey();
   std::string base, cached, data;
+  // A name of the library's own files would overwrite them (another variant's cached copy, the
+  // category data) and never be listed.
+  if (!is_savable_variant_key(variant)) return false;
   if (!compute_base_variant_path(category, variant, base, kUserDomain) ||
       !compute_cached_variant_path(category, variant, cached) || !compute_category_data_path(category, data))
     return false;
@@ -202,5 +221,21 @@ bool save_variant(unsigned char const* /*library*/, unsigned char const* variant
   save_category_data_file(variant, data);
   update_brush_cache();
   update_variant_selector();
+  return true;
+}
+
+bool save_current_variant_as(std::string const& name) {
+  unsigned char key[256];
+  if (get_variant_count() == 0 || !to_key(name, key)) return false;
+  std::string const category = text_of(CurrentBrushSelection::getCategoryKey());
+  // The changes go with the new variant: the one in use stays as its cache last kept it. Its cache
+  // is not written from `bdef` (which would also name it its category's current again).
+  short const kept = variant_index;
+  variant_index = -1;
+  if (!save_variant(brush_library_name, key, false, true, true)) {
+    variant_index = kept;
+    return false;
+  }
+  goto_brush_by_key(category, name);
   return true;
 }

@@ -23,6 +23,10 @@ VariantManagementHooks& variant_management_hooks();
 // rows still exist.
 void update_brush_selector();
 void update_variant_selector();
+// The brush drawer may show another category's variants while the variant in use stays: its rows
+// are not the current category's then. Lists the current category again with the variant in use
+// selected, so that a command finds that variant at `variant_index`; nothing when it is shown.
+void list_current_category();
 
 // Copies the current variant's files (its base file from where it lives, its cached copy and pen
 // picture when there are any) into `category` of the user's folder. False, nothing changed, when
@@ -39,3 +43,10 @@ bool delete_current_variant(bool ask);
 // once the new one is whole; false, the library as it was, when not confirmed or not written.
 bool save_variant(unsigned char const* library, unsigned char const* variant, bool mark_save_colours,
                   bool ask, bool clear_substitution);
+
+// Saves `bdef` as `name` of the current category (the replace question before a saved variant of
+// that name goes, the substitution cleared: the name is the variant's own) and switches to it, so
+// that it is current and listed. The changes go with the new variant: the variant in use is left
+// as its cache last kept it. False, nothing written, when no variant is open, `name` cannot be a
+// key, the question is answered no or the file cannot be written.
+bool save_current_variant_as(std::string const& name);

@@ -301,8 +301,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDResetMixerColors", "CMDLoadMixerScratch", "CMDSaveMixerScratch",
                    "CMDMixerPaletteClear", "CMDChangeMixerBack"});
   updates.insert({"CMDToggleMixerBrushLoadingUpdate", "CMDSubtractiveColorMixingUpdate"});
-  // Copying and deleting a variant.
-  handlers.insert({"CMDCopyVariant", "CMDDeleteVariant"});
+  // Copying, deleting and saving a variant; the tracker's save is the save-variant command.
+  handlers.insert({"CMDCopyVariant", "CMDDeleteVariant", "CMDSaveVariant", "CMDTrackerSaveVariant"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

@@ -1,16 +1,21 @@
-// Copy Variant's dialog and category menu, and Delete Variant's alerts, answered headless over a
-// small library under the scratch root.
+// Copy Variant's dialog and category menu, Delete Variant's alerts and Save Variant's name,
+// answered headless over a small library under the scratch root.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "RecordedDialogs.h"
 #include "brushlibrary/ScratchBrushLibrary.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/BrushNameDialog.h"
 #include "app/dialogs/VariantManagementDialogs.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
@@ -37,6 +42,21 @@ class VariantManagementDialogs : public ::testing::Test {
   }
   std::string user(std::string const& file) const { return library_->user + file; }
   static void variant(std::string const& path) { scratchbrushes::ScratchBrushLibrary::Variant(path, 3, 3); }
+
+  // Every file of the user's library with its bytes.
+  std::vector<std::pair<std::string, std::string>> user_files() const {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::error_code error;
+    for (auto const& e : fs::recursive_directory_iterator(library_->user, error)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      files.emplace_back(e.path().string(), bytes.str());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
 
   RecordedDialogs dialogs{800, 600, RecordedDialogs::Texts::WithBundle};
   platform::DialogHost& host = dialogs.host;
@@ -157,6 +177,69 @@ TEST_F(VariantManagementDialogs, DeletingAsksWithTheNamesAndRefusesTheLastVarian
   EXPECT_EQ(dialogs.shown(kLastVariantAlert), 1);
   EXPECT_EQ(dialogs.shown(kDeleteVariantAlert), 0);
   EXPECT_TRUE(fs::exists(user("Felt/Marker.xml")));
+}
+
+TEST_F(VariantManagementDialogs, SaveVariantSavesUnderTheNameGivenAndMakesItCurrent) {
+  struct Case {
+    char const* what;
+    char const* typed;  // nullptr: the proposed name kept
+    int hit;            // the name dialog's button
+    int replace;        // the answer to the replace question; 0: none asked
+    bool refused;       // the name is refused with the alert
+    char const* saved;  // the variant saved and current; nullptr: nothing written
+  } const cases[] = {
+      {"a new name", "Fine Ink", 1, 0, false, "Fine Ink"},
+      {"the proposed name: the shipped variant gets a saved copy", nullptr, 1, 0, false, "Ink"},
+      {"a saved variant's name, replaced", "Mine", 1, 1, false, "Mine"},
+      {"a saved variant's name, kept", "Mine", 1, 2, false, nullptr},
+      {"cancelled", "Other", 2, 0, false, nullptr},
+      {"a name no folder can hold: the dialog keeps it, then Cancel", "a/b", 1, 0, false, nullptr},
+      {"another variant's cached copy", "c_Pencil", 1, 0, true, nullptr},
+      {"the category data", "CategoryData", 1, 0, true, nullptr},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(scratchbrushes::user_folder());
+    scratchbrushes::ScratchBrushLibrary::Variant(user("Pens/Mine.xml"), 6);
+    open_at("Pens", "Ink");
+    bdef.radius = 9;  // a setting changed before saving
+    auto const before = user_files();
+    host.recorder().clear();
+    platform::DialogAnswer answer = platform::DialogAnswer::hit(c.hit, kBrushNameDialog);
+    if (c.typed) answer.type(3, c.typed);
+    if (c.hit == 1 && !c.replace && !c.refused && !c.saved) answer.thenHit(2);
+    host.script().push(answer);
+    if (c.replace) host.script().push(platform::DialogAnswer::hit(c.replace, kReplaceVariantAlert));
+    if (c.refused) host.script().push(platform::DialogAnswer::hit(1, kGenericAlert));
+
+    EXPECT_EQ(do_save_variant(host), c.saved != nullptr);
+    EXPECT_TRUE(host.script().empty());
+    ASSERT_FALSE(host.recorder().records().empty());
+    platform::DialogRecord const& asked = host.recorder().records().front();
+    EXPECT_EQ(asked.title, "Save Variant");
+    EXPECT_EQ(asked.editText(3), c.typed ? c.typed : "Ink") << "the current variant's name is proposed";
+    EXPECT_EQ(dialogs.shown(kReplaceVariantAlert), c.replace ? 1 : 0);
+    EXPECT_EQ(dialogs.shown(kGenericAlert), c.refused ? 1 : 0);
+    if (c.refused) {
+      EXPECT_NE(host.recorder().last()->allStaticText().find(c.typed), std::string::npos);
+    }
+
+    std::string const current = c.saved ? c.saved : "Ink";
+    EXPECT_EQ(installed_variant, current);
+    ASSERT_NE(variant_selector.selected_cell(), nullptr);
+    EXPECT_EQ(variant_selector.selected_cell()->key, current) << "the list shows the current variant";
+    EXPECT_EQ(variant_index, variant_selector.selected + 1) << "its changes are kept at the next switch";
+    if (!c.saved) {
+      EXPECT_EQ(user_files(), before) << "nothing written";
+      continue;
+    }
+    BrushDefinition saved;
+    std::string const key = std::string(1, char(std::strlen(c.saved))) + c.saved;
+    ASSERT_TRUE(open_base_variant_file(reinterpret_cast<unsigned char const*>(key.c_str()), saved));
+    EXPECT_NEAR(saved.radius, 9, 0.001);
+    EXPECT_NEAR(bdef.radius, 9, 0.001) << "the saved variant is the one in use";
+    EXPECT_EQ(saved.substitution_table, -1) << "its name is its own";
+  }
 }
 
 }  // namespace

@@ -262,8 +262,10 @@ TEST_F(VariantManagement, SavingOverASavedVariantAsksAndAFailedWriteChangesNothi
       "Blocked";
   EXPECT_FALSE(save_variant(brush_library_name, blocked_key, false, false, false));
   EXPECT_EQ(user_files(), blocked);
-  // Names that cannot be joined into a path are refused.
-  for (std::string bad : {std::string(".."), std::string("a/b"), std::string("x\x01")}) {
+  // Names that cannot be joined into a path, or that name the library's own files (another
+  // variant's cached copy, the category data), are refused.
+  for (std::string bad : {std::string(".."), std::string("a/b"), std::string("x\x01"), std::string("c_Ink"),
+                          std::string("CategoryData")}) {
     unsigned char key[256] = {static_cast<unsigned char>(bad.size())};
     std::copy(bad.begin(), bad.end(), key + 1);
     EXPECT_FALSE(save_variant(brush_library_name, key, false, false, false)) << bad;

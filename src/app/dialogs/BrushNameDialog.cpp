@@ -27,9 +27,10 @@ bool brush_name_acceptable(std::string const& name) {
 }
 
 // Not built yet: the menus' modal state, once the menu bar keeps one.
-bool get_brush_name(platform::DialogHost& host, std::string& name) {
+bool get_brush_name(platform::DialogHost& host, std::string& name, std::string const& title) {
   std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(host, kBrushNameDialog);
   if (!dialog) return false;
+  if (!title.empty()) dialog->setTitle(title);
   dialog->setItemText(kNameField, name);
   dialog->selectText(kNameField, 0, 32767);
   set_arrow_cursor();
@@ -55,9 +56,9 @@ bool get_brush_name(platform::DialogHost& host, std::string& name) {
   }
 }
 
-bool get_brush_name(std::string& name) {
+bool get_brush_name(std::string& name, std::string const& title) {
   platform::DialogHost* host = platform::DialogHost::current();
-  return host && get_brush_name(*host, name);
+  return host && get_brush_name(*host, name, title);
 }
 
 bool ask_replace_category_icon() {

@@ -1,5 +1,5 @@
-// The name of a new brush category (dialog 7): OK only while the name can be a folder's name and
-// holds at most 23 characters.
+// The name of a new brush category or of a saved variant (dialog 7): OK only while the name can be
+// a folder's name and holds at most 23 characters.
 #pragma once
 
 #include <string>
@@ -20,10 +20,11 @@ constexpr short kReplaceIconQuestion = 129;  // entry of the messages list
 bool brush_name_acceptable(std::string const& name);
 
 // `name` holds the proposed name on entry and the accepted one when this answers true; false when
-// the user cancels or the dialog cannot be shown, `name` then unchanged.
-bool get_brush_name(platform::DialogHost& host, std::string& name);
+// the user cancels or the dialog cannot be shown, `name` then unchanged. A `title` that is not
+// empty replaces the dialog's own (the dialog also names saved variants).
+bool get_brush_name(platform::DialogHost& host, std::string& name, std::string const& title = {});
 // The same on the program's dialog host; false without one.
-bool get_brush_name(std::string& name);
+bool get_brush_name(std::string& name, std::string const& title = {});
 
 // Asks (alert 8) whether a new category's icon may replace the existing one: true to replace.
 // Installed as the brush library's question.

@@ -1,11 +1,14 @@
 #include "app/dialogs/VariantManagementDialogs.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "app/dialogs/Alerts.h"
+#include "app/dialogs/BrushNameDialog.h"
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/DialogServices.h"
+#include "app/dialogs/StringTableIds.h"
 #include "brushlibrary/VariantManagement.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "brushlibrary/BrushLibraryDisk.h"
@@ -17,10 +20,11 @@ namespace {
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
 
-std::string current_category() {
-  unsigned char const* key = CurrentBrushSelection::getCategoryKey();
-  return std::string(reinterpret_cast<char const*>(key + 1), key[0]);
+std::string text_of(unsigned char const* name) {
+  return std::string(reinterpret_cast<char const*>(name + 1), name[0]);
 }
+
+std::string current_category() { return text_of(CurrentBrushSelection::getCategoryKey()); }
 
 short checked_item(platform::Menu const& menu) {
   for (short i = 1; i <= menu.itemCount(); ++i)
@@ -87,6 +91,7 @@ bool do_copy_variant() {
 }
 
 bool do_delete_variant() {
+  list_current_category();  // the last-variant rule counts the current category's variants
   if (get_variant_count() == 0) return false;
   if (get_variant_count() == 1) {
     stop_alrt(kLastVariantAlert);
@@ -98,7 +103,28 @@ bool do_delete_variant() {
   return deleted;
 }
 
-void do_save_variant() {}
+bool do_save_variant(platform::DialogHost& host) {
+  if (get_variant_count() == 0) return false;
+  std::string name = text_of(CurrentBrushSelection::getVariantDisplayName());
+  if (name.empty()) name = text_of(CurrentBrushSelection::getVariantKey());
+  if (!get_brush_name(host, name, EntryText(kMessagesList, kSaveVariantTitle))) return false;
+  unsigned char key[256] = {};
+  if (name.size() < sizeof key) {
+    key[0] = static_cast<unsigned char>(name.size());
+    std::copy(name.begin(), name.end(), key + 1);
+  }
+  if (name.size() >= sizeof key || !is_savable_variant_key(key)) {
+    ParamText("", name.c_str(), nullptr, nullptr);
+    stop_alert(kAlertVariantNameRefused);
+    return false;
+  }
+  return save_current_variant_as(name);
+}
+
+bool do_save_variant() {
+  platform::DialogHost* host = platform::DialogHost::current();
+  return host && do_save_variant(*host);
+}
 
 bool ask_replace_saved_variant() { return caution_alrt(kReplaceVariantAlert) == kOk; }
 

@@ -1,5 +1,5 @@
 // The brush commands that change the library: Copy Variant (dialog 151 with the category pop-up,
-// menu 186), Delete Variant and its questions, and the save-variant entry.
+// menu 186), Delete Variant and its questions, and Save Variant with its name dialog.
 #pragma once
 
 #include <string>
@@ -31,9 +31,12 @@ bool do_copy_variant();
 // The only variant of a category is never deleted (stop alert 559); else the user's copy of the
 // current variant goes, after the question. True when a saved variant was deleted.
 bool do_delete_variant();
-// What saving a variant under a new name should do is not settled: nothing is written. The
-// save-variant command stays unbound (grey, with the tracker's save that runs it) until it is.
-void do_save_variant();
+// Save Variant: asks for a name (dialog 7 titled for it, starting from the current variant's
+// display name) and saves the current settings as that variant of the current category, which
+// becomes current. Cancel does nothing; a name that cannot be a variant's file name is refused
+// with an alert, nothing written. True when saved.
+bool do_save_variant(platform::DialogHost& host);
+bool do_save_variant();
 
 // The questions the library asks, installed as its hooks.
 bool ask_replace_saved_variant();
