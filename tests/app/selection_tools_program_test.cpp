@@ -14,6 +14,7 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/CommandsTable.h"
+#include "app/LayerPointer.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/SelectionDrag.h"
@@ -47,15 +48,24 @@ class SelectionToolsProgram : public ::testing::Test {
     previousTool = CToolSelector::CurrentTool();
     SetSelectionMode(2);
     release_marquee_bitmaps();
+    // Each program's clock starts at the same time: a press an earlier test left at the same place
+    // would count as the first of a double click.
+    last_pointer_press().known = false;
   }
   void TearDown() override {
     CToolSelector::Instance().SetNewTool(previousTool);
     release_marquee_bitmaps();
   }
-  // Picks the tool as its toolbox button does.
+  // Picks the tool as its toolbox button does, or by its command.
   void Pick(short tool) {
     set_tool_toolbox(short(tool - 1));
     ASSERT_EQ(CToolSelector::CurrentTool(), tool);
+  }
+  void PickByCommand(short tool) {
+    char const* command = tool == kRectTool ? "Toolbox|Rectangular_Selection" : "Toolbox|Oval_Selection";
+    EXPECT_EQ(execute_command(command, CMDParams(0, 0, true)), CommandStatus::ran) << command;
+    program.Settle();
+    ASSERT_EQ(CToolSelector::CurrentTool(), tool) << command;
   }
   // A drag from picture point (h, v) by (dx, dy) screen pixels.
   void Drag(int h, int v, int dx, int dy, std::uint16_t modifiers = 0) {
@@ -231,6 +241,27 @@ TEST_F(SelectionToolsProgram, APlainOvalPressInsideTheSelectionDragsItWithTheLay
     EXPECT_EQ(doc->current_layer->bounds.top, 70);
   }
   program.Key('z', platform::kControl);
+}
+
+// Select > None takes a dragged selection away whole; Reselect brings back the same mask, active,
+// for either tool.
+TEST_F(SelectionToolsProgram, ReselectBringsBackADraggedSelection) {
+  canvas* doc = canvas::main_buffer;
+  for (short tool : {kRectTool, kOvalTool}) {
+    None();
+    PickByCommand(tool);
+    Drag(60, 40, 100, 60);
+    Drag(100, 50, 20, 20, platform::kAlt);
+    std::vector<uint8_t> const dragged = Masks(doc);
+    None();
+    ASSERT_FALSE(doc->selection_active) << tool;
+    EXPECT_EQ(Mask(65, 45), 255u) << tool << ": the mask goes with Select > None";
+    EXPECT_EQ(execute_command("MenuSelect|Reselect", CMDParams(0, 0, true)), CommandStatus::ran) << tool;
+    program.Settle();
+    EXPECT_TRUE(doc->selection_active) << tool;
+    EXPECT_TRUE(Masks(doc) == dragged) << tool << ": the same mask comes back";
+  }
+  None();
 }
 
 TEST_F(SelectionToolsProgram, TheDragsRecordedPlayBackToTheSameSelection) {
