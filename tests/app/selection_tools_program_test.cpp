@@ -189,10 +189,19 @@ TEST_F(SelectionToolsProgram, AClickOrATinyDragDeselectsAndUndoBringsTheSelectio
   }
   Drag(200, 150, 5, 0);
   EXPECT_TRUE(SelectedExactly({150, 200, 151, 206})) << "five pixels wide is a selection";
-  // Deselected by a click, the old selection does not come back with the next Shift drag.
+  // Deselected by a bare click (a press and a release, no move between), the old selection does
+  // not come back with the next Shift drag.
   Drag(60, 40, 100, 60);
-  Drag(250, 160, 0, 0);
-  ASSERT_FALSE(doc->selection_active);
+  Event down;
+  down.type = EventType::MouseDown;
+  down.where = program.ScreenPoint(250.5, 160.5);
+  down.button = 1;
+  down.buttons = platform::kLeftButton;
+  Event up = down;
+  up.type = EventType::MouseUp;
+  up.buttons = 0;
+  program.Stroke({down, up});
+  ASSERT_FALSE(doc->selection_active) << "a click deselects";
   Drag(200, 150, 20, 10, platform::kShift);
   EXPECT_TRUE(SelectedExactly({150, 200, 161, 211})) << "a new square selection, nothing of the old";
   None();

@@ -43,6 +43,7 @@ TEST(MarqueeRects, ConstrainRectKeepsTheRatioTowardsThePointerAndNearTheLimits) 
       {"past the right edge", {10, 190}, {90, 260}, 1.0, {10, 190, 21, 201}},
       {"past the top", {5, 50}, {-40, 100}, 1.0, {0, 50, 5, 55}},
       {"down and left past the bottom", {90, 100}, {150, 50}, 1.0, {90, 91, 99, 100}},
+      {"down and right past the bottom", {90, 10}, {150, 100}, 1.0, {90, 10, 101, 21}},
       {"at the left edge going left", {10, 0}, {60, -50}, 1.0, {10, 0, 10, 0}},
       {"twice as wide as tall", {0, 0}, {10, 10}, 2.0, {0, 0, 5, 10}},
   };
