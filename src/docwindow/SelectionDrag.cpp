@@ -158,13 +158,6 @@ bool can_drag(DocEvent const& event) {
   return event.area && event.doc && backend && (backend->buttonState() & platform::kLeftButton);
 }
 
-// The window square one document pixel covers at the press.
-void press_square(DocEvent const& event) {
-  short const side = picture_pixel_screen_width(*event.area);
-  short const v = short(event.localPoint.y), h = short(event.localPoint.x);
-  event.doc->effect_screen_rect = Rect{v, h, short(v + side), short(h + side)};
-}
-
 // Too small to count: the selection goes, and undo brings it back active.
 void deselect(canvas* doc, bool had) {
   if (had && save_frisket_only_undo(doc, kDeselectMenuText)) save_selection_state_undo(doc);
@@ -246,7 +239,6 @@ short sel_down(DocEvent const& event, short mode) {
   }
   // Floating selections inside image layers are not part of the program: there is none to drop.
   if (!can_drag(event)) return 0;
-  press_square(event);
   follow_drag(event, armed, xor_marquee);
   mode = effective_mode(mode, had);
   if (mode >= 0 && legal_selection(*event.area, &doc->effect_screen_rect)) {
@@ -276,7 +268,6 @@ short sel_oval_down(DocEvent const& event, short mode) {
     auto const adjust = tool_hooks().ptr_down;
     return adjust && adjust(event, false, false, false) ? 1 : 0;
   }
-  press_square(event);
   follow_drag(event, armed, oval_xor_marquee);
   mode = effective_mode(mode, had);
   shape* oval = mode >= 0 && legal_selection(*event.area, &doc->effect_screen_rect)

@@ -273,6 +273,29 @@ TEST_F(SelectionToolsProgram, ReselectBringsBackADraggedSelection) {
   None();
 }
 
+// A double click on either tool's toolbox button takes the selection away, or without one
+// selects what the window shows of the page.
+TEST_F(SelectionToolsProgram, ADoubleClickOnTheToolDeselectsOrSelectsTheWindow) {
+  canvas* doc = canvas::main_buffer;
+  for (short tool : {kRectTool, kOvalTool}) {
+    Pick(tool);
+    Drag(60, 40, 100, 60);
+    ASSERT_TRUE(doc->selection_active) << tool;
+    tool_double_click(short(tool - 1));
+    program.Settle();
+    EXPECT_FALSE(doc->selection_active) << tool;
+    tool_double_click(short(tool - 1));
+    program.Settle();
+    EXPECT_TRUE(doc->selection_active) << tool;
+    EXPECT_TRUE(doc->rectangle_selection) << tool;
+    Rect const b = doc->selection_bounds;
+    EXPECT_TRUE(b.top <= 40 && b.left <= 60 && b.bottom > 101 && b.right > 161)
+        << tool << ": the visible page";
+    EXPECT_TRUE(b.top >= 0 && b.left >= 0 && b.bottom <= doc->height && b.right <= doc->width) << tool;
+    None();
+  }
+}
+
 TEST_F(SelectionToolsProgram, TheDragsRecordedPlayBackToTheSameSelection) {
   ScopedRestore<ScriptingHost> host{scripting_host()};
   scripting_host().rectangular_selection = [](std::int16_t rect[4]) {
