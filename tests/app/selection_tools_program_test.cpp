@@ -175,6 +175,39 @@ TEST_F(SelectionToolsProgram, RectangleDragsMakeAddAndTakeAwayTheSelection) {
   None();
 }
 
+// Shift held from the press adds; let go and pressed again during the drag, it squares.
+TEST_F(SelectionToolsProgram, ShiftPressedAgainDuringAnAddingDragSquaresIt) {
+  Pick(kRectTool);
+  Drag(60, 40, 100, 60);
+  platform::Point const from = program.ScreenPoint(150.5, 90.5);
+  struct Step {
+    EventType type;
+    int dx, dy;
+    std::uint16_t modifiers;
+  } const steps[] = {{EventType::MouseDown, 0, 0, platform::kShift},
+                     {EventType::MouseMoved, 20, 5, platform::kShift},
+                     {EventType::MouseMoved, 40, 10, 0},
+                     {EventType::MouseMoved, 100, 30, platform::kShift},
+                     {EventType::MouseUp, 100, 30, platform::kShift}};
+  std::vector<Event> events;
+  for (Step const& st : steps) {
+    Event e;
+    e.type = st.type;
+    e.where = {from.x + st.dx, from.y + st.dy};
+    e.button = 1;
+    e.buttons = st.type == EventType::MouseUp ? 0 : platform::kLeftButton;
+    e.modifiers = st.modifiers;
+    events.push_back(e);
+  }
+  program.Stroke(events);
+  EXPECT_EQ(Mask(65, 45), 0u) << "added to the first rectangle";
+  EXPECT_EQ(Mask(175, 115), 0u) << "the square";
+  EXPECT_EQ(Mask(180, 120), 0u) << "its far corner";
+  EXPECT_EQ(Mask(181, 115), 255u) << "no wider than tall";
+  EXPECT_EQ(Mask(240, 115), 255u) << "no wider than tall";
+  None();
+}
+
 TEST_F(SelectionToolsProgram, AClickOrATinyDragDeselectsAndUndoBringsTheSelectionBack) {
   canvas* doc = canvas::main_buffer;
   Pick(kRectTool);
