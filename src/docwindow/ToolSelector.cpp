@@ -4,6 +4,7 @@
 #include "docwindow/DropperTool.h"
 #include "docwindow/FloaterAdjusterTool.h"
 #include "docwindow/MagicWandTool.h"
+#include "docwindow/SelectionTools.h"
 #include "docwindow/SubstitutedBrushTools.h"
 #include "docwindow/ShapeTools.h"
 #include "docwindow/TextTool.h"
@@ -40,6 +41,8 @@ BUILT_TOOL(CBurnTool)
 BUILT_TOOL(CClonerTool)
 BUILT_TOOL(CRubberStampTool)
 BUILT_TOOL(CEraserTool)
+BUILT_TOOL(CSelRectTool)
+BUILT_TOOL(CSelOvalTool)
 #undef BUILT_TOOL
 
 struct ToolRow {

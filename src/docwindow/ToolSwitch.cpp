@@ -21,6 +21,8 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/tree/LayerVisitors.h"
 #include "selection/FloaterSelection.h"
+#include "selection/SelectionCommands.h"
+#include "selection/SelectionQueries.h"
 #include "strokes/BrushCautionIcon.h"
 
 using Vonti::Tessary::Framework::DataSource;
@@ -30,6 +32,8 @@ namespace {
 
 constexpr short kBrushTool = 1;
 constexpr short kLayerAdjusterTool = 2;
+constexpr short kRectSelectionTool = 3;
+constexpr short kOvalSelectionTool = 4;
 constexpr short kSelectionAdjusterTool = 8;
 constexpr short kMagnifierTool = 29;
 constexpr short kHandTool = 30;
@@ -169,6 +173,15 @@ void tool_double_click(short index) {
         palettes::adjust_docking_windows();
       }
       return;
+    case kRectSelectionTool:
+    case kOvalSelectionTool: {
+      // Takes the selection away, or without one selects what the window shows.
+      canvas* doc = area ? area->GetCanvas() : nullptr;
+      if (!doc) return;
+      if (is_selection(doc, nullptr)) do_selection_none(doc);
+      else sel_window();
+      return;
+    }
     case kMagnifierTool:
       // Centring the canvas in the window joins here once it exists.
       if (area && area->GetCanvas() && area->GetCanvas()->zoom != kFixedOne)
@@ -188,8 +201,7 @@ void tool_double_click(short index) {
       return;
     }
     default:
-      // The selection tools, the shape and text tools and the paint bucket answer here once
-      // they exist.
+      // The shape and text tools and the paint bucket answer here once they exist.
       return;
   }
 }

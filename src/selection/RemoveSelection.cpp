@@ -103,6 +103,19 @@ void frisket_backup::restore() {
   }
 }
 
+void frisket_backup::RestoreAndActivate() {
+  if (!doc) return;
+  restore();
+  recycle_outline(doc);
+  trace_marquee(doc->plane(kColourPlane), clipped(doc, doc->selection_bounds), mask_outline(doc));
+  release_idle_edge_chunks(doc);
+  if (doc->selection_limits_drawing) return;
+  if (doc->rectangle_selection && (doc->selection_rendered || doc->mask_selection))
+    doc->effect_rect = doc->selection_bounds;
+  set_pencil_on(doc, 2);
+  doc->selection_limits_drawing = 0;
+}
+
 bool frisket_backup::can_reselect() const { return !emptyqueue(&paths) || mask_selection; }
 
 frisket_backup* reselect_backup(canvas const* doc) {

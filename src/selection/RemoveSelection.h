@@ -27,6 +27,10 @@ class frisket_backup {
 
   // Puts flags, bounds, paths and mask bytes back; the document's colours stay.
   void restore();
+  // restore(), then, unless a selection limits drawing now, makes the selection active with its
+  // marquee (a rectangle also the working rectangle again) while drawing stays unlimited. Not an
+  // undo step and not recorded: for putting back a whole document kept beforehand.
+  void RestoreAndActivate();
   bool can_reselect() const;
 
   bool path_rendered = false;

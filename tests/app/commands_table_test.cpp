@@ -198,9 +198,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   }
   // The commands of the tools the program has, the brush's straight-line style among them; the
   // others wait for their tools.
-  for (const char* tool :
-       {"Brush", "BrushLine", "FloatingSelection", "MagicWand", "RectShape", "OvalShape", "Text", "Dropper",
-        "PageRotate", "Hand", "Magnifier", "Eraser", "RubberStamp", "Cloner", "Dodge", "Burn"})
+  for (const char* tool : {"Brush", "BrushLine", "FloatingSelection", "MagicWand", "RectShape", "OvalShape",
+                           "Text", "Dropper", "PageRotate", "Hand", "Magnifier", "Eraser", "RubberStamp",
+                           "Cloner", "Dodge", "Burn", "RectSelection", "OvalSelection"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",

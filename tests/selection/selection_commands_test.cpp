@@ -469,6 +469,40 @@ TEST_F(SelectionCommands, ReselectUnderALimitingSelectionOnlyPutsTheCopyBack) {
   EXPECT_EQ(selection(), expected) << "mask bytes outside the copy's rectangle stay";
 }
 
+// A whole-document copy put back and made active: the mask, paths and flags return and the ants
+// show, but drawing is not limited by it; under a selection that limits drawing only the copy
+// returns.
+TEST_F(SelectionCommands, RestoreAndActivateLeavesDrawingUnlimited) {
+  Rect const r{4, 5, 12, 30};
+  ASSERT_TRUE(make_new_rect_selection(doc, &r, false));
+  std::vector<std::string> const before = selection();
+  frisket_backup kept(doc, true);
+  EXPECT_EQ(sides(kept.mask_rect), sides(Rect{0, 0, doc->height, doc->width})) << "the whole document";
+  do_selection_remove(doc);
+  ASSERT_EQ(doc->selection_active, 0);
+  doc->effect_rect = Rect{0, 0, 1, 1};
+  auto const frames = stacks(doc);
+  auto recording = open_memory_writer(true);
+  kept.RestoreAndActivate();
+  EXPECT_EQ(selection(), before);
+  EXPECT_FALSE(emptyqueue(&doc->friskets));
+  EXPECT_EQ(doc->selection_active, 1);
+  EXPECT_EQ(doc->rectangle_selection, 1);
+  EXPECT_EQ(doc->drawing_mode(), 0) << "drawing is not limited";
+  EXPECT_EQ(sides(doc->effect_rect), sides(r)) << "a rectangle is the working rectangle again";
+  EXPECT_TRUE(picturetest::bytes_of(*recording).empty()) << "nothing recorded";
+  EXPECT_EQ(stacks(doc), frames) << "no undo step";
+
+  Rect const s{0, 0, 3, 3};
+  ASSERT_TRUE(make_new_rect_selection(doc, &s, false));
+  ASSERT_EQ(doc->drawing_mode(), 2);
+  doc->effect_rect = s;
+  kept.RestoreAndActivate();
+  EXPECT_EQ(selection(), before) << "the copy covers the whole document";
+  EXPECT_EQ(doc->drawing_mode(), 2) << "the limiting selection's mode stays";
+  EXPECT_EQ(sides(doc->effect_rect), sides(s)) << "and its working rectangle";
+}
+
 TEST_F(SelectionCommands, ReselectWithNothingToBringBackDoesNothing) {
   auto const frames = stacks(doc);
   auto recording = open_memory_writer(true);

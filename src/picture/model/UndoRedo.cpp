@@ -844,6 +844,8 @@ void undo_redo_inner(undo_stack_entry* f) {
   }
   switch (f->kind) {
     case kUndoSelection:
+      // A deselect keeps the mask: its frame brings the selection's flags back with the paths.
+      if (f->swaps_selection_state) swap_selection_state(f);
       undo_friskets(f, false, true);
       if (!empty_rect(f->saved_selection_rect))
         std::swap(f->saved_selection_rect, f->document->selection_rect);
