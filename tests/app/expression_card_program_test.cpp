@@ -259,13 +259,14 @@ TEST_F(ExpressionCardProgram, EachRowSetsItsFieldAndADisabledRowIgnoresAPress) {
 TEST_F(ExpressionCardProgram, TheDirectionSliderSetsEveryDirection) {
   Choose("Scrivelle", "Pencil");
   auto recording = open_memory_writer(true);
-  DragDirection(0x4000);  // a quarter
+  ASSERT_FLOAT_EQ(bdef.direction_size, 0.25f);
+  DragDirection(0x9999);  // six tenths
   palettes::slider_object* s = Direction();
   ASSERT_NE(s, nullptr);
   const auto* track = s->sldr.get();
   const double step = 1.2 * double(track->range) / track->length / 65536;
-  const float quarter = float(global_direction_all) / 65536;
-  EXPECT_NEAR(quarter, 0.25, step);
+  const float dragged = float(global_direction_all) / 65536;
+  EXPECT_NEAR(dragged, 0.6, step);
   for (float BrushDefinition::*field : {&BrushDefinition::direction_angle, &BrushDefinition::direction_bleed,
                                         &BrushDefinition::direction_color, &BrushDefinition::direction_depth,
                                         &BrushDefinition::direction_feature, &BrushDefinition::direction_flow,
@@ -273,7 +274,7 @@ TEST_F(ExpressionCardProgram, TheDirectionSliderSetsEveryDirection) {
                                         &BrushDefinition::direction_opacity, &BrushDefinition::direction_rank,
                                         &BrushDefinition::direction_resaturation,
                                         &BrushDefinition::direction_size, &BrushDefinition::direction_volume})
-    EXPECT_FLOAT_EQ(bdef.*field, quarter);
+    EXPECT_FLOAT_EQ(bdef.*field, dragged);
   EXPECT_EQ(RecordedParameters(*recording), std::vector<std::uint16_t>{110});
   const std::vector<std::int32_t> all = RecordedLongParameters(*recording, 110);
   ASSERT_EQ(all.size(), 1u);
