@@ -217,7 +217,6 @@ bool popup_object::draw(char**, const Rect* area, short pass) {
 bool popup_object::hit(const platform::Event& event) {
   if (disabled || capturing_menu_choices()) return false;
   deactivate_obj_with_focus();
-  find_listed_menu(popup);
   const short before = popup.value;
   if (popup_respond(&popup) && popup.value != before) run(procedure, this, 0, short(event.modifiers));
   recheck_popup(&popup, false);
