@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/FunctionDispatcherFunctions.h"
+#include "brushlibrary/AllDirections.h"
 #include "brushlibrary/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushExpressionSettings.h"
 #include "brushlibrary/BrushImpastoSettings.h"
@@ -113,6 +114,8 @@ void bind_brush_control_functions(DispatcherFunctions& functions) {
   functions.bind("set_brush_submethod", &set_brush_submethod);
   functions.bind("methods_respond_proc", &methods_respond_proc);
   functions.bind("methods_respond_proc_2", &methods_respond_proc_2);
+  functions.bind("set_all_directions", &set_all_directions);
+  functions.bind("all_directions_respond_proc", &all_directions_respond_proc);
   const auto popups = brush_expression_popups();
   for (std::size_t i = 0; i < popups.size(); ++i)
     functions.bind(popups[i].change_name, brush_expression_procedures(i).change);
@@ -126,6 +129,8 @@ void bind_brush_slider_procedures() {
   }
   for (const NamedSlider& s : kOwnSliders) set_slider(s.change_name, s.change, s.stuffer);
   for (const NamedReport& r : kReports) palettes::set_slider_report_proc(r.number, r.report);
+  palettes::set_program_slider_procedures("Set All Directions", all_directions_changeproc,
+                                          all_directions_stuffer);
 }
 
 std::span<const script_handler> brush_control_script_handlers() {

@@ -52,6 +52,23 @@ constexpr FamilyOperation kFamilyOperations[] = {
 #undef OP_MENU_UPDATE_ONLY
 };
 
+// The program's own controls whose procedure names no legacy command has, by those names: they
+// pass their value as the legacy operations of their family do.
+struct NamedOperation {
+  const char* name;
+  FamilyOperation operation;
+};
+constexpr NamedOperation kNamedOperations[] = {
+    // The Expression card's Direction slider: all thirteen direction settings at once.
+    {"Set All Directions", {-1, Family::fixed, {"set_all_directions", "all_directions_respond_proc"}}},
+};
+
+const FamilyOperation* FindNamedOperation(const std::string& name) {
+  for (const NamedOperation& op : kNamedOperations)
+    if (name == op.name) return &op.operation;
+  return nullptr;
+}
+
 struct Operation {
   const FamilyOperation* family = nullptr;
   const RuleOperation* rule = nullptr;
@@ -160,14 +177,17 @@ DispatchResult function_dispatcher(const unsigned char* name, palettes::palette_
   CMDParams params(menuID, item, true);
   params.keyEvent.modifiers = static_cast<std::uint32_t>(static_cast<std::int32_t>(modifiers));
 
-  if (number == -1) {
+  const FamilyOperation* named = number == -1 ? FindNamedOperation(commandName) : nullptr;
+  if (number == -1 && !named) {
     // Not a legacy name: a control may carry a command key instead.
     return {FromCommand(execute_command(commandName, params)), false};
   }
 
   DispatchResult result;
   const DispatchCall call{control, params, modifiers};
-  if (const Operation* op = FindOperation(number); op && op->family) {
+  if (named) {
+    result.status = RunFamily(*named, call);
+  } else if (const Operation* op = FindOperation(number); op && op->family) {
     result.status = RunFamily(*op->family, call);
   } else if (op && op->rule) {
     result.status = op->rule->run ? op->rule->run(call) : DispatchStatus::not_available;

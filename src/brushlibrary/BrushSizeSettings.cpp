@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "brushlibrary/AllDirections.h"
 #include "brushlibrary/BrushBuildTest.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushMethods.h"
@@ -508,6 +509,7 @@ void update_brush_globals() {
   const VariantSwitchHooks& engine = variant_switch_hooks();
   if (engine.update_transform) engine.update_transform();
   update_member_globals();
+  update_all_directions_global();
   const double f = bdef.min_radius_fraction;
   const double r = bdef.radius;
   // An unset record (radius 0) has no logarithm: the size globals keep their values. The size

@@ -41,11 +41,23 @@ bool meets(const Rect& a, const Rect* area) { return area && rects_overlap(a, *a
 
 platform::Menu* menu_by_id(short id) { return id > 0 ? platform::MenuList::instance().find(id) : nullptr; }
 
+// The pop-up's menu; a pop-up made before its menu was listed (the standard cards' states are
+// built at start-up before the pop-up menus are listed) finds it by its id once it is.
+platform::Menu* menu_of(const popup_record& popup) {
+  return popup.menu ? popup.menu : menu_by_id(popup.menu_id);
+}
+void find_listed_menu(popup_record& popup) {
+  if (popup.menu || popup.menu_id <= 0) return;
+  popup.menu = menu_by_id(popup.menu_id);
+  recheck_popup(&popup, false);
+}
+
 // The text of item `value` of the menu, length-prefixed; empty for none.
 void item_text(const popup_record& popup, unsigned char* out) {
   out[0] = 0;
-  if (!popup.menu || popup.value < 1) return;
-  const platform::MenuItem* item = popup.menu->item(popup.value);
+  const platform::Menu* menu = menu_of(popup);
+  if (!menu || popup.value < 1) return;
+  const platform::MenuItem* item = menu->item(popup.value);
   if (!item) return;
   const std::size_t n = std::min<std::size_t>(item->text.size(), 255);
   out[0] = static_cast<unsigned char>(n);
@@ -74,6 +86,7 @@ void menu_control::GetString(unsigned char* out) const {
 void menu_control::AddRemoveUpdateTable(bool add) { update_table_manager(add, category, this); }
 
 void menu_control::SetShort(short value, bool now) {
+  if (type == kPopupType) find_listed_menu(popup);
   const bool same = popup.value == value + 1;
   if (!same) popup.value = short(value + 1);
   recheck_popup(&popup, false);
@@ -174,6 +187,7 @@ popup_object::popup_object(short id_, std::int32_t flags_, palettes::palette* ow
 
 bool popup_object::draw(char**, const Rect* area, short pass) {
   if (pass != 3 || !meets(update_rect, area) || !palette || !palette->window) return false;
+  find_listed_menu(popup);
   platform::Window* saved = platform::currentPort();
   platform::setCurrentPort(palette->window);
   if (show_title)

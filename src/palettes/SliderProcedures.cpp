@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "brushlibrary/BrushState.h"
 #include "palettes/Fields.h"
@@ -29,18 +30,38 @@ std::array<Slots, kRowCount> gSlots;
 constexpr int kFirstSliderCommand = 305;
 constexpr int kLastSliderCommand = 819;
 
+int command_number(const char* text) {
+  auto toNumber = window_object_hooks().name_to_command;
+  return toNumber ? toNumber(text) : -1;
+}
+
 // The row of a length-prefixed command name whose number lies in the sliders' range; -1 when none.
 int row_of(const unsigned char* name) {
   if (!name) return -1;
   char text[256];
   std::memcpy(text, name + 1, name[0]);
   text[name[0]] = 0;
-  auto toNumber = window_object_hooks().name_to_command;
-  const int number = toNumber ? toNumber(text) : -1;
+  const int number = command_number(text);
   if (number < kFirstSliderCommand || number > kLastSliderCommand) return -1;
   for (std::size_t i = 0; i < kRowCount; ++i)
     if (std::strcmp(kRows[i].name, text) == 0) return int(i);
   return -1;
+}
+
+// The program's own sliders, by names no legacy command has.
+struct ProgramSlider {
+  std::string name;
+  Slots slots;
+};
+std::array<ProgramSlider, 8> gProgramSliders;
+
+const Slots* program_slots(const unsigned char* name) {
+  if (!name || name[0] == 0) return nullptr;
+  const std::string text(reinterpret_cast<const char*>(name + 1), name[0]);
+  if (command_number(text.c_str()) != -1) return nullptr;
+  for (const ProgramSlider& s : gProgramSliders)
+    if (s.name == text) return &s.slots;
+  return nullptr;
 }
 
 // Report numbers 1 - 11; the brush library's numbers are filled by their owner.
@@ -90,16 +111,44 @@ bool set_slider_procedures(const char* name, slider_change_proc change, slider_s
   return false;
 }
 
-void clear_slider_procedures() { gSlots = {}; }
+void clear_slider_procedures() {
+  gSlots = {};
+  gProgramSliders = {};
+}
+
+bool set_program_slider_procedures(const char* name, slider_change_proc change,
+                                   slider_stuffing_proc stuffer) {
+  if (!name || !*name || command_number(name) != -1) return false;
+  for (std::size_t i = 0; i < kRowCount; ++i)
+    if (std::strcmp(kRows[i].name, name) == 0) return false;
+  for (ProgramSlider& s : gProgramSliders)
+    if (s.name == name || s.name.empty()) {
+      s.name = name;
+      s.slots = {change, stuffer};
+      return true;
+    }
+  return false;
+}
+
+bool is_program_slider_name(const char* name) {
+  if (!name) return false;
+  for (const ProgramSlider& s : gProgramSliders)
+    if (!s.name.empty() && s.name == name) return true;
+  return false;
+}
 
 slider_change_proc sldr_changeproc_dispatcher(const unsigned char* name) {
   const int row = row_of(name);
-  return row < 0 ? nullptr : gSlots[std::size_t(row)].change;
+  if (row >= 0) return gSlots[std::size_t(row)].change;
+  const Slots* own = program_slots(name);
+  return own ? own->change : nullptr;
 }
 
 slider_stuffing_proc sldr_stuffingproc_dispatcher(const unsigned char* name) {
   const int row = row_of(name);
-  return row < 0 ? nullptr : gSlots[std::size_t(row)].stuffer;
+  if (row >= 0) return gSlots[std::size_t(row)].stuffer;
+  const Slots* own = program_slots(name);
+  return own ? own->stuffer : nullptr;
 }
 
 slider_change_proc sldr_changeproc_dispatcher(slider_object* object) {

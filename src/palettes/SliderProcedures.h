@@ -24,8 +24,15 @@ const SliderProcedureRow* slider_procedure_rows(std::size_t* count);
 
 // Fills the slots of a name; false for a name that is not in the table.
 bool set_slider_procedures(const char* name, slider_change_proc change, slider_stuffing_proc stuffer);
-// Empties every slot (tests).
+// Empties every slot, the program's own sliders' too (tests).
 void clear_slider_procedures();
+
+// A slider of the program's own cards whose procedure name is no legacy command: its procedures
+// by that name, which the dispatchers answer when no legacy command has the name. False for a
+// null name, a legacy command's name (those keep the table above), or when the names are full.
+bool set_program_slider_procedures(const char* name, slider_change_proc change, slider_stuffing_proc stuffer);
+// Whether `name` (a C string) has procedures of the program's own.
+bool is_program_slider_name(const char* name);
 
 // The procedures of a length-prefixed command name; null when the name's command number is not
 // in 305 - 819, when the table has no row for it or its slot is empty.

@@ -1,5 +1,6 @@
 // The parts a standard card is described by: its sliders, lists, program rectangles, pictures,
-// check boxes, pop-ups, masked pictures, buttons and radio groups, each placed in the card's body.
+// check boxes, pop-ups, masked pictures, buttons, radio groups and labels, each placed in the card's
+// body.
 #pragma once
 
 #include <span>
@@ -111,6 +112,13 @@ struct StandardRadioGroup {
   std::span<const StandardRadio> buttons;
 };
 
+// A line of text of a standard card; with a category it greys as that category's control does.
+struct StandardLabel {
+  const char* text;
+  const char* category;
+  Rect rect;
+};
+
 struct StandardCard {
   short number;
   const char* title;
@@ -124,6 +132,7 @@ struct StandardCard {
   std::span<const StandardMasked> masked = {};
   std::span<const StandardButton> buttons = {};
   const StandardRadioGroup* radios = nullptr;
+  std::span<const StandardLabel> labels = {};
 };
 
 }  // namespace palettes

@@ -6,6 +6,7 @@
 
 #include "palettes/Buttons.h"
 #include "palettes/CheckBox.h"
+#include "palettes/LabelObject.h"
 #include "palettes/Masked24Object.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteScrollBar.h"
@@ -169,6 +170,8 @@ palette* build_standard_card_states() {
           new push_btn_object(id++, kFixedCardObject, p, state, b.rect, b.label, b.procedure, b.tool_tip),
           state);
     if (card.radios) add_radios(*card.radios, id, p, state);
+    for (const StandardLabel& l : card.labels)
+      add_fixed(new label_object(id++, kLeftStays | kTopStays, p, state, l.rect, l.text, l.category), state);
     p->states.PushBack(state);
   }
   CPaletteMgr::SetAt(kStandardCardSource, p);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "palettes/BrushPanelCards.h"
+#include "palettes/ExpressionCard.h"
 #include "palettes/StandardCardParts.h"
 
 namespace palettes {
@@ -221,6 +222,19 @@ inline constexpr StandardCard kStandardCards[] = {
     {kSpacingCard, "Spacing", 74, kSpacingCardSliders},
     {kBristleCard, "Bristle", 96, kBristleCardSliders},
     {kColorVariabilityCard, "Color Variability", 74, kColorVariabilityCardSliders},
+    {kExpressionCard,
+     "Expression",
+     kExpressionCardBody,
+     kExpressionCardSliders,
+     {},
+     {},
+     {},
+     kExpressionCardChecks,
+     kExpressionCardPopups,
+     {},
+     {},
+     nullptr,
+     kExpressionCardLabels},
     {kMouseCard, "Mouse", 100, kMouseCardSliders},
     {kWaterCard, "Water", 240, kWaterCardSliders, {}, {}, {}, kWaterCardChecks, {}, kWaterCardMasked},
     {kWellCard, "Well", 122, kWellCardSliders, {}, {}, {}, kWellCardChecks},

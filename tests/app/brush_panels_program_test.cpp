@@ -30,6 +30,7 @@
 #include "brushlibrary/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "palettes/BrushPanelCards.h"
+#include "palettes/ExpressionCard.h"
 #include "palettes/Masked24Object.h"
 #include "palettes/ScoreCardLayout.h"
 #include "palettes/ScoreCardPalettes.h"
@@ -338,7 +339,8 @@ TEST(BrushPanelsWindowMenu, ChoosingAPanelsItemShowsItsCard) {
                {"MenuWindow|ShowHide_Angle", palettes::kAngleCard},
                {"MenuWindow|ShowHide_Spacing", palettes::kSpacingCard},
                {"MenuWindow|ShowHide_Bristle", palettes::kBristleCard},
-               {"MenuWindow|S_H_Color_Variability", palettes::kColorVariabilityCard}};
+               {"MenuWindow|S_H_Color_Variability", palettes::kColorVariabilityCard},
+               {"MenuWindow|ShowHide_Color_Expression", palettes::kExpressionCard}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
     palettes::score_card_object* card = palettes::find_score_card(c.card);

@@ -273,7 +273,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDToggleSize", "CMDToggleSpacing", "CMDToggleAngle", "CMDToggleBristle", "CMDToggleWell",
                    "CMDToggleMouse", "CMDToggleImpasto", "CMDToggleAirbrush", "CMDToggleWater",
                    "CMDToggleLiquidInk", "CMDToggleDigitalWater", "CMDToggleDigitalOil",
-                   "CMDToggleColorVariability"});
+                   "CMDToggleColorVariability", "CMDToggleColorExpression"});
   for (const char* window :
        {"CMDToggleControlsPalette", "CMDToggleToolsPalette", "CMDToggleBrushesPalette", "CMDToggleLayers",
         "CMDToggleScrivelle", "CMDTogglePalettes", "CMDToggleCustomPalette", "CMDTrackerClearAll",

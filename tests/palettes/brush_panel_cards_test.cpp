@@ -29,8 +29,9 @@ namespace {
 using namespace palettes;
 
 constexpr short kBrushPanelCards[] = {
-    kSizeCard, kAngleCard,   kSpacingCard,  kBristleCard,   kColorVariabilityCard, kMouseCard,     kWaterCard,
-    kWellCard, kImpastoCard, kAirbrushCard, kLiquidInkCard, kDigitalWaterCard,     kDigitalOilCard};
+    kSizeCard,      kAngleCard,        kSpacingCard,    kBristleCard,   kColorVariabilityCard,
+    kMouseCard,     kWaterCard,        kWellCard,       kImpastoCard,   kAirbrushCard,
+    kLiquidInkCard, kDigitalWaterCard, kDigitalOilCard, kExpressionCard};
 
 const StandardCard* card_of(short number) {
   for (const StandardCard& c : kStandardCards)
@@ -59,10 +60,15 @@ TEST(BrushPanelCards, EveryControlNamesWhatExistsAndFitsItsCard) {
     EXPECT_FALSE(card->sliders.empty());
     std::set<std::string> categories;
     for (const StandardSlider& s : card->sliders) {
-      EXPECT_TRUE(is_slider_command(s.procedure)) << s.procedure;
-      EXPECT_GT(NameToCommand(s.procedure), 0) << s.procedure;
-      EXPECT_GE(NameToCategory(s.category), 0) << s.category;
-      EXPECT_TRUE(categories.insert(s.category).second) << "one slider a setting: " << s.category;
+      if (std::strcmp(s.procedure, kAllDirectionsProcedure) == 0) {
+        // The program's own slider: a name no command has, so it never runs another command.
+        EXPECT_EQ(NameToCommand(s.procedure), -1);
+      } else {
+        EXPECT_TRUE(is_slider_command(s.procedure)) << s.procedure;
+        EXPECT_GT(NameToCommand(s.procedure), 0) << s.procedure;
+        EXPECT_GE(NameToCategory(s.category), 0) << s.category;
+        EXPECT_TRUE(categories.insert(s.category).second) << "one slider a setting: " << s.category;
+      }
       EXPECT_LT(s.minimum, s.maximum) << s.title;
       EXPECT_GT(s.increment, 0) << s.title;
       EXPECT_GE(s.report, 1) << s.title;
@@ -89,7 +95,67 @@ TEST(BrushPanelCards, EveryControlNamesWhatExistsAndFitsItsCard) {
       EXPECT_GE(NameToCategory(m.category), 0) << m.category;
       EXPECT_TRUE(inside(m.rect, card->body)) << m.procedures;
     }
+    for (const StandardLabel& l : card->labels) {
+      if (l.category) {
+        EXPECT_GE(NameToCategory(l.category), 0) << l.category;
+      }
+      EXPECT_TRUE(inside(l.rect, card->body)) << l.text;
+    }
   }
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Each row of the Expression card drives the property its label names: its pop-up shows and sets
+// that property's kind from the property's own menu, its Invert box that property's bit, and its
+// label greys with them. A row naming another property's category or command would show one
+// setting and change another.
+TEST(ExpressionCard, EachRowEditsItsOwnProperty) {
+  const StandardCard* card = card_of(kExpressionCard);
+  ASSERT_NE(card, nullptr);
+  EXPECT_STREQ(card->title, "Expression");
+  ASSERT_EQ(std::size(kExpressionCardRows), brush_expression_popups().size()) << "a row for every property";
+  ASSERT_EQ(card->popups.size(), std::size(kExpressionCardRows));
+  ASSERT_EQ(card->checks.size(), std::size(kExpressionCardRows));
+  ASSERT_EQ(card->labels.size(), std::size(kExpressionCardRows) + 1)
+      << "the rows' names and the boxes' heading";
+  EXPECT_STREQ(card->labels.back().text, "Invert");
+  std::set<short> parameters;
+  for (std::size_t n = 0; n < std::size(kExpressionCardRows); ++n) {
+    const ExpressionCardRow& row = kExpressionCardRows[n];
+    SCOPED_TRACE(row.label);
+    const BrushExpressionPopup* property = brush_expression_popup(row.parameter);
+    ASSERT_NE(property, nullptr);
+    EXPECT_TRUE(parameters.insert(row.parameter).second);
+    const StandardPopup& popup = card->popups[n];
+    const StandardCheck& invert = card->checks[n];
+    const StandardLabel& label = card->labels[n];
+    EXPECT_EQ(NameToCategory(popup.category), property->popup_category);
+    EXPECT_EQ(NameToCategory(invert.category), property->popup_category + 1);
+    EXPECT_EQ(popup.menu, property->menu);
+    EXPECT_STREQ(label.text, row.label);
+    EXPECT_STREQ(label.category, popup.category);
+    // The commands are those the category's own words name.
+    EXPECT_EQ(std::string(popup.procedure).substr(4), std::string(popup.category));
+    EXPECT_EQ(std::string(invert.procedure), "Toggle " + std::string(invert.category));
+    // One line: label, pop-up and box side by side, none over another row.
+    EXPECT_TRUE(label.rect.right <= popup.rect.left && popup.rect.right <= invert.rect.left);
+    EXPECT_TRUE(invert.rect.left >= card->labels.back().rect.left &&
+                invert.rect.right <= card->labels.back().rect.right)
+        << "under the heading";
+    EXPECT_GE(popup.rect.top, card->labels.back().rect.bottom);
+    if (n > 0) {
+      EXPECT_GE(popup.rect.top, card->popups[n - 1].rect.bottom);
+    }
+  }
+  ASSERT_EQ(card->sliders.size(), 1u);
+  const StandardSlider& direction = card->sliders[0];
+  EXPECT_STREQ(direction.title, "Direction");
+  EXPECT_FALSE(overlap(direction.rect, card->popups.back().rect)) << "below the rows";
+  EXPECT_EQ(direction.minimum, 0);
+  EXPECT_EQ(direction.maximum, kOne);
 }
 
 TEST(BrushPanelCards, TheirMenusListTheSettingsInOrder) {
@@ -157,7 +223,8 @@ TEST_F(BrushPanelCardPalette, TheCardsBuildWithTheirControls) {
     EXPECT_EQ(made->open_height, card->body);
     std::size_t objects = 0;
     for (auto* o = made->children.Begin(); o != made->children.End(); o = o->next) ++objects;
-    EXPECT_EQ(objects, card->sliders.size() + card->checks.size() + card->popups.size() + card->masked.size())
+    EXPECT_EQ(objects, card->sliders.size() + card->checks.size() + card->popups.size() +
+                           card->masked.size() + card->labels.size())
         << card->title;
   }
 }

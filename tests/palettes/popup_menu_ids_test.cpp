@@ -112,4 +112,26 @@ TEST_F(PopupMenusBesideTheMenuBar, ListingAPopUpMenuKeepsWhatHoldsItsIdAndSaysWh
   EXPECT_EQ(MenuList::instance().find(9999), nullptr);
 }
 
+// The standard cards' pop-ups are made at start-up before their menus are listed: such a pop-up
+// finds its menu once it is listed, so that it shows the kind the setting sends and a press drops
+// the menu; made without it, it showed nothing and a press did nothing.
+TEST_F(PopupMenusBesideTheMenuBar, APopUpMadeBeforeItsMenuIsListedFindsItAfterwards) {
+  palette* p = add(10, 30, 240, 60);
+  const short id = GetMenuIDFromMap(100);
+  ASSERT_EQ(MenuList::instance().find(id), nullptr);
+  popup_object popup(1, 0, p, nullptr, Rect{10, 10, 30, 200}, 100, "Expression", "Set Expression",
+                     "What drives it");
+  EXPECT_EQ(popup.popup.menu, nullptr);
+  EXPECT_EQ(text(popup), "") << "nothing to show yet";
+  ASSERT_NE(list(100), nullptr);
+  EXPECT_EQ(text(popup), "None") << "shown from the menu listed since";
+  popup.SetShort(3, false);  // the setting's value: kind 4
+  ASSERT_NE(popup.popup.menu, nullptr);
+  EXPECT_EQ(popup.popup.menu->id(), id);
+  EXPECT_EQ(text(popup), "Pressure");
+  EXPECT_TRUE(popup.popup.menu->isItemChecked(4)) << "the menu marks the kind shown";
+  // Never the bar's menu of the legacy number.
+  EXPECT_NE(popup.popup.menu, MenuList::instance().find(100));
+}
+
 }  // namespace

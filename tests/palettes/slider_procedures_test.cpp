@@ -116,6 +116,31 @@ TEST_F(SliderProcedures, SlotsAnswerOnlyForFilledNamesInTheRange) {
   EXPECT_EQ(sldr_stuffingproc_dispatcher(static_cast<slider_object*>(nullptr)), nullptr);
 }
 
+// A slider of the program's own cards answers by a name no command has; a command's name cannot
+// be taken over that way, so a legacy slider keeps its own procedures.
+TEST_F(SliderProcedures, TheProgramsOwnSlidersAnswerByNamesNoCommandHas) {
+  const struct {
+    const char* name;
+    bool taken;
+  } rows[] = {
+      {"Set All Directions", true},
+      {"Set Brush Size", false},  // a slider command of the table
+      {"Set Brush Look", false},  // a command, not a slider's
+      {"", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(set_program_slider_procedures(row.name, change_a, stuff_a), row.taken);
+    EXPECT_EQ(is_program_slider_name(row.name), row.taken);
+    Pascal name(row.name);
+    EXPECT_EQ(sldr_changeproc_dispatcher(name.bytes) == change_a, row.taken);
+    EXPECT_EQ(sldr_stuffingproc_dispatcher(name.bytes) == stuff_a, row.taken);
+  }
+  EXPECT_FALSE(set_program_slider_procedures(nullptr, change_a, stuff_a));
+  clear_slider_procedures();
+  EXPECT_EQ(sldr_changeproc_dispatcher(Pascal("Set All Directions").bytes), nullptr);
+}
+
 TEST_F(SliderProcedures, ThePictureModelFillsItsThreeSlotsAtStartUp) {
   for (const char* name : {"Set Floater Feather", "Set Floater Opacity", "Set Shape Stroke Width"}) {
     Pascal p(name);
