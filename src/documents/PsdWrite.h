@@ -1,0 +1,24 @@
+// Writes a Photoshop document (version 1, RGB, 8 bits per channel): header, resources, the layer
+// section when there are two records or more, and the merged image with its extra channels.
+// Compressed, every channel is PackBits and its lengths are patched once written; uncompressed,
+// every length is computed before the bytes it counts.
+#pragma once
+
+#include <cstdint>
+
+#include "documents/PsdModel.h"
+
+class TKViostream;
+
+namespace psd {
+
+enum class WriteResult { kOk, kNoMemory, kStreamFailed, kBadDocument };
+
+// The image-resource section's length for the document (resources 1005, 1006, 1007, 1032).
+std::uint32_t resource_section_length(Document const& doc);
+// The layer section's length as the uncompressed writer writes it (0 when none is written).
+std::uint32_t uncompressed_layer_section_length(Document const& doc);
+
+WriteResult write_document(TKViostream& out, Document const& doc, bool compressed);
+
+}  // namespace psd

@@ -1,0 +1,347 @@
+// Photoshop documents: what the writer puts in the file (read back with the tests' own parser),
+// files opened back into the same layers, masks, resolution and guides, and damaged or refused
+// files that give a clear message and no document.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document_test_support.h"
+#include "documents/DocumentsHooks.h"
+#include "documents/ImportTarget.h"
+#include "documents/PhotoshopFiles.h"
+#include "documents/PsdWrite.h"
+#include "kvcore/KVByteStreams.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/records/CanvasRecords.h"
+#include "psd_test_parser.h"
+
+namespace {
+
+using namespace doctest;
+using psdtest::Bytes;
+
+std::vector<short>* g_alerts = nullptr;
+std::vector<std::string>* g_messages = nullptr;
+
+constexpr short kHeight = 10, kWidth = 12;
+
+std::uint32_t DocPixel(short v, short h) {
+  return 0xFF000000u | std::uint32_t(v * 20) << 16 | std::uint32_t(h * 15) << 8 | std::uint32_t((v + h) * 5);
+}
+
+void SetName(unsigned char* out, char const* text) {
+  std::string const s(text);
+  out[0] = std::uint8_t(s.size());
+  std::copy(s.begin(), s.end(), out + 1);
+}
+
+one_guide_rec* Guide(queue& list, std::int32_t position) {
+  auto* g = new one_guide_rec;
+  g->position = position;
+  insqueue(list.prev, g);
+  return g;
+}
+
+class PsdFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_alerts = &alerts_;
+    g_messages = &messages_;
+    doc_ = MakeDocument(kHeight, kWidth, DocPixel);
+    ASSERT_NE(doc_, nullptr);
+    doc_->resolution = 300;
+    doc_->resolution_unit = 1;
+    // A half-transparent screen layer inside the document.
+    wash_ = AddLayer(doc_, 2, 3, 4, 5, 0);
+    for (short r = 0; r < 4; ++r)
+      for (short c = 0; c < 5; ++c) {
+        std::uint32_t const p = std::uint32_t((r * 5 + c) * 12) << 24 | std::uint32_t(200 - r) << 16 |
+                                std::uint32_t(c * 40) << 8 | std::uint32_t(r * c);
+        RIP_pb_put(wash_->plane(kColourPlane), r, c, 1, &p);
+      }
+    wash_->opacity = 128 * 257;
+    wash_->layer_composite_method = 12;
+    wash_->name = TKVStringUTF8("Paper wash");
+    // A hidden layer reaching past the document's top and right, with a disabled layer mask.
+    ink_ = AddLayer(doc_, -2, 7, 5, 8, 0x00102030);
+    ink_->flags |= kCruiserHidden;
+    ink_->layer_composite_method = 8;
+    ink_->name = TKVStringUTF8("Ink");
+    EXPECT_TRUE(initialize_layer_mask(ink_, Rect{0, 0, kHeight, kWidth}, Rect{1, 8, 4, 11}, 200));
+    ink_->layer_mask->enabled = 0;
+    Rect const full = ink_->layer_mask->GetFullRect();
+    for (int r = 0; r < full.bottom - full.top; ++r) {
+      std::vector<std::uint8_t> row(std::size_t(full.right - full.left));
+      for (std::size_t c = 0; c < row.size(); ++c) row[c] = std::uint8_t(r * 16 + int(c));
+      RIP_pb_put_mask_packed(ink_->layer_mask->database, r, 0, int(row.size()), row.data());
+    }
+    sky_ = AddMaskChannel(doc_, kHeight, kWidth, 0, [](short v, short h) { return std::uint8_t(v * h); });
+    SetName(sky_->name, "Sky");
+    sky_->color = 0xFF3366CC;
+    sky_->opacity = 32768;
+    figure_ =
+        AddMaskChannel(doc_, kHeight, kWidth, 1, [](short v, short h) { return std::uint8_t(255 - v - h); });
+    SetName(figure_->name, "Figure");
+    figure_->color = 0xFF00FF00;
+    figure_->opacity = 65535;
+    ASSERT_NE(doc_->guides, nullptr);
+    Guide(doc_->guides->vertical, 3 * 65536 + 32768);  // 3.5 pixels
+    Guide(doc_->guides->vertical, 9 * 65536);
+    Guide(doc_->guides->horizontal, 2 * 65536);
+  }
+  void TearDown() override {
+    for (canvas* d : opened_) {
+      FreeMaskChannels(d);
+      d->Dispose();
+    }
+    FreeMaskChannels(doc_);
+    doc_->Dispose();
+  }
+
+  Bytes Written(bool compressed, bool masks = true) {
+    TKVMemoryStream out;
+    EXPECT_EQ(psd::write_document(out, psd_document_of(doc_, masks), compressed), psd::WriteResult::kOk);
+    return out.bytes();
+  }
+  canvas* Open(Bytes const& bytes) {
+    TKVMemoryStream in(bytes);
+    canvas* doc = open_PhotoShop(&in, TKVStringUTF8("/scratch/Study.psd"), false, false, true);
+    if (doc) opened_.push_back(doc);
+    return doc;
+  }
+  // The layer's pixels over its bounds, as the writer reads them.
+  static std::vector<std::uint32_t> Pixels(layer* l) {
+    std::vector<std::uint32_t> out;
+    for (short v = l->bounds.top; v < l->bounds.bottom; ++v)
+      for (short h = l->bounds.left; h < l->bounds.right; ++h) {
+        std::uint32_t p = 0;
+        RIP_pb_get(l->plane(kColourPlane), short(v - l->origin_v), short(h - l->origin_h), 1, &p);
+        out.push_back(p);
+      }
+    return out;
+  }
+  static std::vector<std::uint8_t> MaskBytes(user_mask* m, Rect const& r) {
+    std::vector<std::uint8_t> out(std::size_t((r.bottom - r.top) * (r.right - r.left)));
+    for (int v = 0; v < r.bottom - r.top; ++v)
+      RIP_pb_get_mask_packed(m->database, v, 0, r.right - r.left, &out[std::size_t(v * (r.right - r.left))],
+                             false);
+    return out;
+  }
+
+  canvas* doc_ = nullptr;
+  layer* wash_ = nullptr;
+  layer* ink_ = nullptr;
+  user_mask* sky_ = nullptr;
+  user_mask* figure_ = nullptr;
+  std::vector<canvas*> opened_;
+  std::vector<short> alerts_;
+  std::vector<std::string> messages_;
+  ScopedHook<void (*)(short)> alert_{picture_hooks().stop_alert, [](short id) { g_alerts->push_back(id); }};
+  ScopedHook<short (*)(std::string const&, MessageBoxType)> box_{
+      documents_hooks().message_box, [](std::string const& key, MessageBoxType) -> short {
+        g_messages->push_back(key);
+        return 1;
+      }};
+};
+
+TEST_F(PsdFiles, TheFileHoldsEveryLayerMaskAndResourceWithLengthsThatAddUp) {
+  for (bool compressed : {true, false}) {
+    SCOPED_TRACE(compressed ? "compressed" : "uncompressed");
+    Bytes const bytes = Written(compressed);
+    psdtest::File const f = psdtest::Parse(bytes);
+    EXPECT_EQ(f.channels, 5);  // three colours and two mask channels
+    EXPECT_EQ(f.height, kHeight);
+    EXPECT_EQ(f.width, kWidth);
+    EXPECT_EQ(f.resourceIds, (std::vector<int>{1005, 1006, 1007, 1032}));
+    // 300 dots per inch in 16.16, inches in every unit field.
+    EXPECT_EQ(f.resources.at(1005), (Bytes{0x01, 0x2C, 0, 0, 0, 1, 0, 1, 0x01, 0x2C, 0, 0, 0, 1, 0, 1}));
+    Bytes const names{3, 'S', 'k', 'y', 6, 'F', 'i', 'g', 'u', 'r', 'e', 0};
+    EXPECT_EQ(f.resources.at(1006), names);
+    Bytes const display{0, 0, 0x33, 0x33, 0x66, 0x66, 0xCC, 0xCC, 0, 0, 0, 50,  0, 0,
+                        0, 0, 0,    0,    0xFF, 0xFF, 0,    0,    0, 0, 0, 100, 1, 0};
+    EXPECT_EQ(f.resources.at(1007), display);
+    Bytes const& guides = f.resources.at(1032);
+    ASSERT_EQ(guides.size(), 16u + 3 * 5 + 1);  // padded to even
+    EXPECT_EQ(psdtest::Be32(guides, 0), 1u);
+    EXPECT_EQ(psdtest::Be32(guides, 12), 3u);
+    EXPECT_EQ(psdtest::Be32(guides, 16), 112u);  // 3.5 pixels in 1/32
+    EXPECT_EQ(guides.at(20), 0);
+    EXPECT_EQ(psdtest::Be32(guides, 21), 288u);
+    EXPECT_EQ(psdtest::Be32(guides, 26), 64u);
+    EXPECT_EQ(guides.at(30), 1);
+
+    ASSERT_EQ(f.count, 3);
+    ASSERT_EQ(f.records.size(), 3u);
+    psdtest::Record const& bg = f.records[0];
+    EXPECT_EQ((std::vector<std::int32_t>{bg.top, bg.left, bg.bottom, bg.right}),
+              (std::vector<std::int32_t>{0, 0, kHeight, kWidth}));
+    ASSERT_EQ(bg.channels.size(), 3u);
+    EXPECT_EQ(bg.flags, 0x29);
+    EXPECT_EQ(bg.blend, "norm");
+    EXPECT_EQ(bg.opacity, 255);
+    psdtest::Record const& wash = f.records[1];
+    EXPECT_EQ((std::vector<std::int32_t>{wash.top, wash.left, wash.bottom, wash.right}),
+              (std::vector<std::int32_t>{2, 3, 6, 8}));
+    EXPECT_EQ(wash.blend, "scrn");
+    EXPECT_EQ(wash.opacity, 128);
+    EXPECT_EQ(wash.flags, 0x28);
+    EXPECT_EQ(wash.name, "Paper wash");
+    EXPECT_FALSE(wash.hasMask);
+    psdtest::Record const& ink = f.records[2];
+    EXPECT_EQ((std::vector<std::int32_t>{ink.top, ink.left, ink.bottom, ink.right}),
+              (std::vector<std::int32_t>{-2, 7, 3, 15}));
+    EXPECT_EQ(ink.flags, 0x2A);
+    EXPECT_EQ(ink.blend, "norm");
+    ASSERT_TRUE(ink.hasMask);
+    Rect const full = ink_->layer_mask->GetFullRect();
+    EXPECT_EQ((std::vector<std::int32_t>(ink.mask, ink.mask + 4)),
+              (std::vector<std::int32_t>{full.top, full.left, full.bottom, full.right}));
+    EXPECT_EQ(ink.maskFill, 200);
+    EXPECT_EQ(ink.maskFlags, 2);  // placed with the layer, disabled
+    EXPECT_EQ(ink.blocks, (std::vector<std::string>{"luni", "lnsr", "lyid", "clbl", "infx", "knko", "lspf",
+                                                    "lclr", "fxrp"}));
+    EXPECT_EQ(psdtest::Be32(bg.blockData.at("lyid"), 0), 1u);
+    EXPECT_EQ(psdtest::Be32(ink.blockData.at("lyid"), 0), 3u);
+    EXPECT_EQ(psdtest::Be32(bg.blockData.at("lnsr"), 0), 0x62676E64u);  // "bgnd"
+    EXPECT_EQ(psdtest::Be32(ink.blockData.at("luni"), 0), 3u);          // "Ink" in three units
+
+    // Channel data: every channel's length is its bytes, and its rows decode to the pixels.
+    for (psdtest::Record const& r : f.records)
+      for (psdtest::Channel const& c : r.channels) {
+        ASSERT_GE(c.data.size(), 2u);
+        EXPECT_EQ((c.data[0] << 8 | c.data[1]), compressed ? 1 : 0) << r.name << " channel " << c.id;
+      }
+    auto plane = [](psdtest::Record const& r, short id, std::size_t rows, std::size_t columns) {
+      for (psdtest::Channel const& c : r.channels)
+        if (c.id == id) return psdtest::Decode(c.data, rows, columns);
+      ADD_FAILURE() << "no channel " << id;
+      return Bytes{};
+    };
+    std::vector<std::uint32_t> const washPixels = Pixels(wash_);
+    Bytes red, alpha;
+    for (std::uint32_t p : washPixels) {
+      red.push_back(std::uint8_t(p >> 16));
+      alpha.push_back(std::uint8_t(255 - (p >> 24)));
+    }
+    EXPECT_EQ(plane(wash, 0, 4, 5), red);
+    EXPECT_EQ(plane(wash, -1, 4, 5), alpha);
+    EXPECT_EQ(plane(ink, -2, std::size_t(full.bottom - full.top), std::size_t(full.right - full.left)),
+              MaskBytes(ink_->layer_mask, full));
+    Bytes bgBlue;
+    for (short v = 0; v < kHeight; ++v)
+      for (short h = 0; h < kWidth; ++h) bgBlue.push_back(std::uint8_t(DocPixel(v, h)));
+    EXPECT_EQ(plane(bg, 2, kHeight, kWidth), bgBlue);
+
+    // The merged image: the composite, then the mask channels in order.
+    ASSERT_EQ(f.merged.size(), 5u);
+    EXPECT_EQ(f.mergedCompression, compressed ? 1 : 0);
+    EXPECT_EQ(f.merged[3], MaskBytes(sky_, Rect{0, 0, kHeight, kWidth}));
+    EXPECT_EQ(f.merged[4], MaskBytes(figure_, Rect{0, 0, kHeight, kWidth}));
+    if (!compressed) {
+      EXPECT_EQ(f.sectionLength, psd::uncompressed_layer_section_length(psd_document_of(doc_, true)));
+    }
+  }
+}
+
+TEST_F(PsdFiles, FilesWithoutLayersOrMasksHoldTheMergedImageAlone) {
+  // Without mask channels saved the header has three channels and no 1006 or 1007.
+  psdtest::File const f = psdtest::Parse(Written(true, false));
+  EXPECT_EQ(f.channels, 3);
+  EXPECT_EQ(f.resourceIds, (std::vector<int>{1005, 1032}));
+
+  canvas* flat = MakeDocument(3, 4, DocPixel);
+  flat->resolution = 300;
+  flat->resolution_unit = 2;  // shown in centimetres: 118.11 per centimetre
+  TKVMemoryStream out;
+  ASSERT_EQ(psd::write_document(out, psd_document_of(flat, true), true), psd::WriteResult::kOk);
+  psdtest::File const plain = psdtest::Parse(out.bytes());
+  EXPECT_EQ(plain.sectionLength, 0u);
+  EXPECT_EQ(plain.resourceIds, (std::vector<int>{1005}));
+  EXPECT_EQ(psdtest::Be32(plain.resources.at(1005), 0), std::uint32_t(std::lround(300 / 2.54 * 65536)));
+  EXPECT_EQ(plain.resources.at(1005).at(5), 2);
+  EXPECT_EQ(plain.mergedCompression, 1);
+  flat->Dispose();
+}
+
+TEST_F(PsdFiles, SavedFilesOpenIntoTheSameLayersMasksResolutionAndGuides) {
+  for (bool compressed : {true, false}) {
+    SCOPED_TRACE(compressed ? "compressed" : "uncompressed");
+    canvas* doc = Open(Written(compressed));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->height, kHeight);
+    EXPECT_EQ(doc->width, kWidth);
+    EXPECT_FLOAT_EQ(doc->resolution, 300.0f);
+    EXPECT_EQ(doc->resolution_unit, 1);
+    for (short v = 0; v < kHeight; ++v) {
+      std::uint32_t row[kWidth];
+      RIP_pb_get(doc->plane(kColourPlane), v, 0, kWidth, row);
+      for (short h = 0; h < kWidth; ++h)
+        ASSERT_EQ(row[h] & 0xFFFFFF, DocPixel(v, h) & 0xFFFFFF) << v << "," << h;
+    }
+    std::vector<layer*> layers;
+    for (queue* q = doc->members.next; q != &doc->members; q = q->next)
+      layers.push_back(static_cast<layer*>(q));
+    ASSERT_EQ(layers.size(), 2u);
+    struct Expect {
+      layer* saved;
+      layer* read;
+      short method;
+    } const pairs[] = {{wash_, layers[0], 12}, {ink_, layers[1], 8}};
+    for (Expect const& e : pairs) {
+      SCOPED_TRACE(e.saved->name.ToUTF8());
+      EXPECT_EQ(e.read->name.ToUTF8(), e.saved->name.ToUTF8());
+      EXPECT_EQ(e.read->bounds.top, e.saved->bounds.top);
+      EXPECT_EQ(e.read->bounds.left, e.saved->bounds.left);
+      EXPECT_EQ(e.read->bounds.bottom, e.saved->bounds.bottom);
+      EXPECT_EQ(e.read->bounds.right, e.saved->bounds.right);
+      EXPECT_EQ(e.read->opacity, e.saved->opacity / 257 * 257);
+      EXPECT_EQ(e.read->layer_composite_method, e.method);
+      EXPECT_EQ(e.read->is_hidden(), e.saved->is_hidden());
+      EXPECT_EQ(e.read->use_mask, 1);
+      EXPECT_EQ(Pixels(e.read), Pixels(e.saved));
+    }
+    layer_mask const* lm = layers[1]->layer_mask;
+    ASSERT_NE(lm, nullptr);
+    EXPECT_EQ(layers[0]->layer_mask, nullptr);
+    Rect const full = ink_->layer_mask->GetFullRect(), got = lm->GetFullRect();
+    EXPECT_EQ(std::vector<short>({got.top, got.left, got.bottom, got.right}),
+              std::vector<short>({full.top, full.left, full.bottom, full.right}));
+    EXPECT_EQ(MaskBytes(layers[1]->layer_mask, got), MaskBytes(ink_->layer_mask, full));
+    EXPECT_EQ(lm->fill, 200);
+    EXPECT_EQ(lm->enabled, 0);
+    EXPECT_EQ(lm->flag, 1);
+
+    std::vector<user_mask*> masks;
+    for (queue* q = doc->user_masks.next; q != &doc->user_masks; q = q->next)
+      masks.push_back(static_cast<user_mask*>(q));
+    ASSERT_EQ(masks.size(), 2u);
+    user_mask const* savedMasks[] = {sky_, figure_};
+    for (std::size_t k = 0; k < 2; ++k) {
+      EXPECT_EQ(std::string(reinterpret_cast<char const*>(masks[k]->name), masks[k]->name[0] + 1u),
+                std::string(reinterpret_cast<char const*>(savedMasks[k]->name), savedMasks[k]->name[0] + 1u));
+      EXPECT_EQ(masks[k]->color, savedMasks[k]->color);
+      EXPECT_EQ(masks[k]->opacity, savedMasks[k]->opacity);
+      EXPECT_EQ(masks[k]->viewMasked, savedMasks[k]->viewMasked);
+      EXPECT_EQ(MaskBytes(masks[k], Rect{0, 0, kHeight, kWidth}),
+                MaskBytes(const_cast<user_mask*>(savedMasks[k]), Rect{0, 0, kHeight, kWidth}));
+    }
+    ASSERT_NE(doc->guides, nullptr);
+    auto positions = [](queue const& list) {
+      std::vector<std::int32_t> out;
+      for (queue* q = list.next; q != &list; q = q->next)
+        out.push_back(static_cast<one_guide_rec*>(q)->position);
+      return out;
+    };
+    // Guides come back at whole pixels.
+    EXPECT_EQ(positions(doc->guides->vertical), (std::vector<std::int32_t>{3 * 65536, 9 * 65536}));
+    EXPECT_EQ(positions(doc->guides->horizontal), (std::vector<std::int32_t>{2 * 65536}));
+  }
+  EXPECT_TRUE(alerts_.empty());
+  EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace
