@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "documents/ImportTarget.h"
 #include "documents/PhotoshopFiles.h"
 #include "documents/PsdWrite.h"
+#include "base/ParamText.h"
+#include "documents/PsdBytes.h"
 #include "kvcore/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
@@ -342,6 +345,166 @@ TEST_F(PsdFiles, SavedFilesOpenIntoTheSameLayersMasksResolutionAndGuides) {
   }
   EXPECT_TRUE(alerts_.empty());
   EXPECT_TRUE(messages_.empty());
+}
+
+// Offsets of the fields the damage cases change, found by walking the written file.
+struct Landmarks {
+  std::size_t guides = 0;  // the data of resource 1032
+  std::size_t section = 0;
+  std::size_t merged = 0;  // the merged image's compression word
+};
+
+Landmarks Find(Bytes const& b) {
+  Landmarks m;
+  std::size_t at = 30;
+  std::size_t const end = 34 + psdtest::Be32(b, 30);
+  for (at = 34; at < end;) {
+    int const id = b.at(at + 4) << 8 | b.at(at + 5);
+    std::size_t const size = psdtest::Be32(b, at + 8);
+    if (id == 1032) m.guides = at + 12;
+    at += 12 + size + (size % 2);
+  }
+  m.section = end + 4;
+  m.merged = m.section + psdtest::Be32(b, end);
+  return m;
+}
+
+void Put16(Bytes& b, std::size_t at, unsigned v) {
+  b.at(at) = std::uint8_t(v >> 8);
+  b.at(at + 1) = std::uint8_t(v);
+}
+void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
+  Put16(b, at, v >> 16);
+  Put16(b, at + 2, v & 0xFFFF);
+}
+
+TEST_F(PsdFiles, DamagedOrRefusedFilesSayWhatIsWrongAndMakeNoDocument) {
+  Bytes const good = Written(true);
+  Landmarks const at = Find(good);
+  std::size_t const merged = at.merged;
+  std::size_t const firstMergedRow = merged + 2 + 5 * kHeight * 2;
+  struct Case {
+    char const* what;
+    std::function<void(Bytes&)> damage;
+    char const* key;
+    char const* detail;  // words the message carries
+  } const cases[] = {
+      {"not a Photoshop file", [](Bytes& b) { b[3] = 'X'; }, kPsdDamagedKey, "signature"},
+      {"version 2", [](Bytes& b) { Put16(b, 4, 2); }, kPsdVersionKey, "version 2"},
+      {"16 bits per channel", [](Bytes& b) { Put16(b, 22, 16); }, kPsdDepthKey, "16 bits"},
+      {"CMYK", [](Bytes& b) { Put16(b, 24, 4); }, kPsdModeKey, "colour mode 4"},
+      {"no channels", [](Bytes& b) { Put16(b, 12, 0); }, kPsdDamagedKey, "0 channels"},
+      {"a huge size", [](Bytes& b) { Put32(b, 14, 0x7FFFFFFF); }, kPsdDamagedKey, "size"},
+      {"resources longer than the file", [](Bytes& b) { Put32(b, 30, 0x00FFFFFF); }, kPsdDamagedKey,
+       "resources"},
+      {"more guides than the resource holds", [&](Bytes& b) { Put32(b, at.guides + 12, 1000); },
+       kPsdDamagedKey, "guide"},
+      {"a layer section longer than the file", [&](Bytes& b) { Put32(b, at.section - 4, 0x00FFFFFF); },
+       kPsdDamagedKey, "layer section"},
+      {"a channel longer than its section", [&](Bytes& b) { Put32(b, at.section + 26, 0x7FFFFFF0); },
+       kPsdDamagedKey, "channel data"},
+      {"a background claiming 30000 rows", [&](Bytes& b) { Put32(b, at.section + 14, 30000); },
+       kPsdDamagedKey, "shorter than its pixels"},
+      {"extra data that does not add up",
+       [&](Bytes& b) { Put32(b, at.section + 54, psdtest::Be32(b, at.section + 54) + 4); }, kPsdDamagedKey,
+       ""},
+      {"merged compression 2", [&](Bytes& b) { Put16(b, merged, 2); }, kPsdCompressionKey, "compression 2"},
+      {"a merged run past the row's end", [&](Bytes& b) { b.at(firstMergedRow) = 0x81; }, kPsdDamagedKey,
+       "past the row's end"},
+      {"merged rows cut short", [&](Bytes& b) { b.resize(b.size() - 3); }, kPsdDamagedKey, "merged"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes bad = good;
+    c.damage(bad);
+    messages_.clear();
+    alerts_.clear();
+    platform::setParamText(2, "");
+    EXPECT_EQ(Open(bad), nullptr);
+    EXPECT_EQ(messages_, std::vector<std::string>{c.key});
+    EXPECT_TRUE(alerts_.empty());
+    EXPECT_NE(platform::paramText(2).find(c.detail), std::string::npos) << platform::paramText(2);
+    EXPECT_EQ(platform::paramText(1), "Study.psd");
+  }
+  // Every truncation of the file is refused, and quietly when asked to be.
+  for (std::size_t n = 0; n < good.size(); n += 5) {
+    TKVMemoryStream in(Bytes(good.begin(), good.begin() + long(n)));
+    messages_.clear();
+    EXPECT_EQ(open_PhotoShop(&in, TKVStringUTF8("Study.psd"), false, false, false), nullptr) << n;
+    EXPECT_TRUE(messages_.empty()) << n;
+  }
+  EXPECT_TRUE(alerts_.empty());
+}
+
+TEST_F(PsdFiles, ADamagedFileLeavesTheDocumentBeingRevertedAsItWas) {
+  Bytes bad = Written(true);
+  bad.resize(bad.size() - 1);
+  canvas* const previous = canvas::main_buffer;
+  canvas::main_buffer = doc_;
+  TKVMemoryStream in(bad);
+  EXPECT_EQ(open_PhotoShop(&in, TKVStringUTF8("Study.psd"), true, false, true), nullptr);
+  canvas::main_buffer = previous;
+  EXPECT_EQ(messages_, std::vector<std::string>{kPsdDamagedKey});
+  EXPECT_EQ(doc_->members.next, static_cast<queue*>(wash_));
+  EXPECT_EQ(wash_->next, static_cast<queue*>(ink_));
+  std::uint32_t p = 0;
+  RIP_pb_get(doc_->plane(kColourPlane), 4, 5, 1, &p);
+  EXPECT_EQ(p, DocPixel(4, 5));
+}
+
+TEST_F(PsdFiles, UnknownResourcesAndForeignSignaturesArePassedOver) {
+  Bytes b = Written(true);
+  Bytes extra;
+  psd::put_code(extra, "8BIM");
+  psd::put16(extra, 4000);
+  psd::put16(extra, 0);
+  psd::put32(extra, 3);
+  psd::put_zeros(extra, 4);      // three bytes and the pad
+  psd::put_code(extra, "MeSa");  // another program's resource 1005 is not a resolution
+  psd::put16(extra, 1005);
+  psd::put8(extra, 2);
+  psd::put8(extra, 'x');
+  psd::put8(extra, 'y');
+  psd::put8(extra, 0);
+  psd::put32(extra, 16);
+  psd::put_zeros(extra, 16);
+  b.insert(b.begin() + 34, extra.begin(), extra.end());
+  Put32(b, 30, psdtest::Be32(b, 30) + std::uint32_t(extra.size()));
+  canvas* doc = Open(b);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_FLOAT_EQ(doc->resolution, 300.0f);
+  EXPECT_EQ(Pixels(static_cast<layer*>(doc->members.next)), Pixels(wash_));
+}
+
+TEST(PsdForeignFiles, GreyFilesGiveGreyInEveryColour) {
+  Bytes b;
+  psd::put_code(b, "8BPS");
+  psd::put16(b, 1);
+  psd::put_zeros(b, 6);
+  psd::put16(b, 1);  // one channel
+  psd::put32(b, 2);
+  psd::put32(b, 3);
+  psd::put16(b, 8);
+  psd::put16(b, 1);  // greyscale
+  psd::put32(b, 0);
+  psd::put32(b, 0);  // no resources
+  psd::put32(b, 0);  // no layers
+  psd::put16(b, 0);  // raw
+  for (std::uint8_t g : {0, 50, 100, 150, 200, 250}) psd::put8(b, g);
+  TKVMemoryStream in(b);
+  canvas* doc = open_PhotoShop(&in, TKVStringUTF8("Grey.psd"), false, false, true);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_FLOAT_EQ(doc->resolution, 72.0f);
+  std::uint32_t row[3];
+  RIP_pb_get(doc->plane(kColourPlane), 1, 0, 3, row);
+  EXPECT_EQ(row[0], 0xFF969696u);
+  EXPECT_EQ(row[2], 0xFFFAFAFAu);
+  short h = 0, w = 0;
+  TKVMemoryStream again(b);
+  read_plopper_size(&again, &h, &w);
+  EXPECT_EQ(h, 2);
+  EXPECT_EQ(w, 3);
+  doc->Dispose();
 }
 
 }  // namespace
