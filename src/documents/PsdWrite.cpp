@@ -20,8 +20,8 @@ std::size_t round_up(std::size_t n, std::size_t to) { return (n + to - 1) / to *
 
 bool writes_layer_section(Document const& doc) { return doc.layers.size() >= 2; }
 
-// The name's UTF-16 units for "luni", at most 32: the bytes are taken as UTF-8, and where they are
-// not, one unit per byte.
+}  // namespace
+
 std::u16string name_units(std::string const& name) {
   std::u16string out;
   std::size_t i = 0;
@@ -54,6 +54,8 @@ std::u16string name_units(std::string const& name) {
   }
   return out;
 }
+
+namespace {
 
 // "8BIM", key, length, value, then length − 4 bytes of data (the value repeated without data).
 void block(Bytes& b, char const (&key)[5], std::uint32_t length, std::uint32_t value,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "documents/PsdModel.h"
 
@@ -18,6 +19,10 @@ enum class WriteResult { kOk, kNoMemory, kStreamFailed, kBadDocument };
 std::uint32_t resource_section_length(Document const& doc);
 // The layer section's length as the uncompressed writer writes it (0 when none is written).
 std::uint32_t uncompressed_layer_section_length(Document const& doc);
+
+// A layer name's UTF-16 units for its "luni" block, at most 32 (a pair is not split): the bytes are
+// taken as UTF-8, and a byte that does not belong to a character as one unit of its own value.
+std::u16string name_units(std::string const& name);
 
 WriteResult write_document(TKViostream& out, Document const& doc, bool compressed);
 

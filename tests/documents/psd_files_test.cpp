@@ -267,6 +267,13 @@ TEST_F(PsdFiles, FilesWithoutLayersOrMasksHoldTheMergedImageAlone) {
   EXPECT_EQ(psdtest::Be32(plain.resources.at(1005), 0), std::uint32_t(std::lround(300 / 2.54 * 65536)));
   EXPECT_EQ(plain.resources.at(1005).at(5), 2);
   EXPECT_EQ(plain.mergedCompression, 1);
+  ASSERT_EQ(plain.merged.size(), 3u);
+  for (int shift : {16, 8, 0}) {
+    Bytes expected;
+    for (short v = 0; v < 3; ++v)
+      for (short h = 0; h < 4; ++h) expected.push_back(std::uint8_t(DocPixel(v, h) >> shift));
+    EXPECT_EQ(plain.merged[std::size_t(2 - shift / 8)], expected) << "channel at bit " << shift;
+  }
   flat->Dispose();
 }
 
@@ -474,6 +481,22 @@ TEST_F(PsdFiles, UnknownResourcesAndForeignSignaturesArePassedOver) {
   ASSERT_NE(doc, nullptr);
   EXPECT_FLOAT_EQ(doc->resolution, 300.0f);
   EXPECT_EQ(Pixels(static_cast<layer*>(doc->members.next)), Pixels(wash_));
+}
+
+TEST(PsdNames, LayerNamesBecomeAtMost32Utf16Units) {
+  struct Case {
+    char const* what;
+    std::string name;
+    std::u16string units;
+  } const cases[] = {
+      {"plain", "Ink", u"Ink"},
+      {"accented", "Caf\xC3\xA9", u"Caf\u00E9"},
+      {"beyond the basic plane", "a\xF0\x9F\x8E\xA8", u"a\xD83C\xDFA8"},
+      {"a stray byte", "x\xE9y", u"x\u00E9y"},
+      {"cut to 32", std::string(40, 'n'), std::u16string(32, u'n')},
+      {"a pair is not split", std::string(31, 'n') + "\xF0\x9F\x8E\xA8", std::u16string(31, u'n')},
+  };
+  for (Case const& c : cases) EXPECT_EQ(psd::name_units(c.name), c.units) << c.what;
 }
 
 TEST(PsdForeignFiles, GreyFilesGiveGreyInEveryColour) {

@@ -156,6 +156,19 @@ TEST(PsdOffsets, PlaceholdersArePatchedWithTheAccumulatedValues) {
   EXPECT_EQ(Bytes(b.begin() + 23, b.end()), Bytes(6, 0));
 }
 
+TEST(PsdOffsets, APlaceholderAtTheStreamsStartIsPlacedOnce) {
+  TKVMemoryStream out;
+  PSD_Offsets_Storage store;
+  ASSERT_TRUE(store.Init(1, &out));
+  store.AddToMiscEntry(5);  // at 0
+  store.AddToMiscEntry(7);
+  EXPECT_EQ(store.misc().offset, 0);
+  EXPECT_EQ(out.tell(), 4);
+  ASSERT_TRUE(store.Store());
+  EXPECT_EQ(At32(out.bytes(), 0), 12u);
+  EXPECT_EQ(out.bytes().size(), 4u);
+}
+
 TEST(PsdOffsets, LayerIndicesOutsideTheCountAreRefused) {
   TKVMemoryStream out;
   PSD_Offsets_Storage store;
@@ -168,6 +181,16 @@ TEST(PsdOffsets, LayerIndicesOutsideTheCountAreRefused) {
   EXPECT_FALSE(store.SetLayerCacheValue(3, 0, 0, 4));
   EXPECT_FALSE(store.InitChannel(2, 0, nullptr, true));
   EXPECT_EQ(out.tell(), 0);  // nothing was written by a refused call
+  // Channels and rows beyond what the layer was given.
+  ASSERT_TRUE(store.InitLayer(0, 2, 3));
+  EXPECT_FALSE(store.InitChannel(0, 2, nullptr, true));
+  EXPECT_FALSE(store.InitChannel(0, -1, nullptr, true));
+  EXPECT_EQ(out.tell(), 0);
+  ASSERT_TRUE(store.InitChannel(0, 1, nullptr, true));
+  EXPECT_FALSE(store.SetLayerCacheValue(0, 1, 3, 9));
+  EXPECT_FALSE(store.SetLayerCacheValue(0, 1, -1, 9));
+  EXPECT_TRUE(store.SetLayerCacheValue(0, 1, 2, 9));
+  EXPECT_EQ(store.layer(0)->channels[1].values, (std::vector<std::uint16_t>{0, 0, 9}));
   EXPECT_EQ(store.CurLayer(), -1);
   EXPECT_EQ(store.CurChannel(), -1);
 }

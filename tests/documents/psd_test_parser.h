@@ -136,7 +136,10 @@ inline File Parse(Bytes const& b) {
     EXPECT_EQ(w.str(4), "8BIM");
     int const id = w.u16();
     std::size_t const nameLength = w.u8();
-    w.bytes(nameLength + ((nameLength + 1) % 2));
+    w.bytes(nameLength);
+    if (nameLength % 2 == 0) {
+      EXPECT_EQ(w.u8(), 0) << "the pad of resource " << id << "'s name";
+    }
     std::uint32_t const size = w.u32();
     f.resourceIds.push_back(id);
     f.resources[id] = w.bytes(size);
