@@ -23,6 +23,7 @@
 #include "picture/model/DepthCompositor.h"
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
+#include "picture/model/Shape.h"
 #include "picture/records/CanvasRecords.h"
 #include "picture/records/UserMask.h"
 #include "raster/PictureDatabase.h"
@@ -107,8 +108,26 @@ class ModelBuilder {
             GroupRecord(c, c->open ? psd::Section::kOpenFolder : psd::Section::kClosedFolder, folderId));
       return;
     }
-    // Items with pixel planes of their own; shapes and text arrive here as the layers of their
-    // renderings once the save path has rasterised them.
+    if (kind.shape_item) {
+      // The layers of its fill and stroke renderings, as the save path's rasterising left them,
+      // each carrying the shape's layer mask and name.
+      auto* s = static_cast<shape*>(c);
+      for (layer* rendering : {s->fill_floater, s->stroke_floater}) {
+        if (!rendering) continue;
+        struct Lend {
+          layer* l;
+          ::layer_mask* own;
+          ~Lend() { l->layer_mask = own; }
+        } const lend{rendering, rendering->layer_mask};
+        rendering->layer_mask = c->layer_mask;
+        psd::Layer rec = LayerRecord(rendering);
+        rec.name = name_bytes(c->name);
+        if (c->is_hidden()) rec.flags |= psd::kLayerFlagHidden;
+        model_.layers.push_back(std::move(rec));
+      }
+      return;
+    }
+    // Items with pixel planes of their own. Text items are not written.
     if (!kind.own_planes && !kind.plugin_item) return;
     model_.layers.push_back(LayerRecord(static_cast<layer*>(c)));
   }

@@ -19,6 +19,7 @@
 #include "kvcore/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
+#include "picture/model/Shape.h"
 #include "picture/records/CanvasRecords.h"
 #include "psd_test_parser.h"
 
@@ -441,6 +442,27 @@ TEST_F(PsdFiles, DamagedOrRefusedFilesSayWhatIsWrongAndMakeNoDocument) {
     EXPECT_TRUE(messages_.empty()) << n;
   }
   EXPECT_TRUE(alerts_.empty());
+}
+
+TEST_F(PsdFiles, AShapeIsWrittenAsTheLayersOfItsRenderings) {
+  auto* s = AddItem(doc_, new shape);
+  s->name = TKVStringUTF8("Box");
+  // Its fill as the save path's rasterising leaves it: a layer over the shape's bounds.
+  layer* fill = make_picture_scrap(2, 3, 0x00ABCDEF);
+  fill->bounds = {4, 1, 6, 4};
+  fill->origin_v = 4;
+  fill->origin_h = 1;
+  fill->use_mask = 1;
+  fill->opacity = 65535;
+  s->fill_floater = fill;
+  psd::Document const model = psd_document_of(doc_, false);
+  ASSERT_EQ(model.layers.size(), 4u);  // background, two layers, the shape's fill
+  psd::Layer const& rec = model.layers[3];
+  EXPECT_EQ(rec.name, "Box");
+  EXPECT_EQ(rec.rect, (psd::Rect32{4, 1, 6, 4}));
+  EXPECT_EQ(rec.colour[0], psd::Plane(6, 0xAB));
+  EXPECT_EQ(rec.alpha, psd::Plane(6, 255));
+  EXPECT_EQ(fill->layer_mask, nullptr) << "the rendering's own mask is given back";
 }
 
 TEST_F(PsdFiles, ADamagedFileLeavesTheDocumentBeingRevertedAsItWas) {
