@@ -15,6 +15,7 @@
 #include "documents/ImportTarget.h"
 #include "documents/JpegEntry.h"
 #include "documents/NativeLayout.h"
+#include "documents/PhotoshopFiles.h"
 #include "documents/PngFiles.h"
 #include "documents/RiffOpen.h"
 #include "documents/RiffWrite.h"
@@ -129,7 +130,7 @@ bool open_and_read_buffer(TKVStringUTF8 const& path, bool revert, bool read_sett
   std::uint32_t const type = file_type_of(path, std::span(bytes.data(), std::min(bytes.size(), kSniffBytes)));
   short const saveType = type2sot(type);
   if (save_type_out) *save_type_out = saveType;
-  if (saveType < 1 || saveType == kSavePhotoshop) {  // no reader of Photoshop files yet
+  if (saveType < 1) {
     host_stop_alert(kAlertNoReader);
     return false;
   }
@@ -155,6 +156,9 @@ bool open_and_read_buffer(TKVStringUTF8 const& path, bool revert, bool read_sett
       break;
     case kSaveJpeg:
       doc = open_JPEG(path, revert, strip_top_byte);
+      break;
+    case kSavePhotoshop:
+      doc = open_PhotoShop(&stream, path, revert, strip_top_byte, show_errors);
       break;
     default:
       break;

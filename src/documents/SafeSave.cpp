@@ -11,6 +11,7 @@
 #include "documents/DocumentsHooks.h"
 #include "documents/DocumentsState.h"
 #include "documents/JpegEntry.h"
+#include "documents/PhotoshopFiles.h"
 #include "documents/PictFiles.h"
 #include "documents/PngFiles.h"
 #include "documents/RiffWrite.h"
@@ -108,8 +109,8 @@ short WriteInFormat(canvas* doc, short saveType, short saveAlpha, bool interacti
       return create_JPEG(doc, interactive && confirm, rememberedName);
     case kSavePict:
       return save_PICT(doc, interactive);
-    case kSavePhotoshop:  // no writer yet: nothing is written and the old file stays
-      return kSaveFailed;
+    case kSavePhotoshop:
+      return create_PhotoShop(doc, saveAlpha, interactive, confirm);
     default:
       return saveType >= -4 && saveType <= -1 ? 1 : kSaveFailed;
   }

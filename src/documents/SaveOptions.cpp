@@ -7,7 +7,11 @@
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
 
-bool has_save_writer(short saveType) { return saveType != kSavePhotoshop; }
+bool has_save_writer(short saveType) {
+  for (TypeListEntry const& entry : kTypeList)
+    if (entry.saveType == saveType) return true;
+  return false;
+}
 
 TypeList::TypeList() {
   for (TypeListEntry const& entry : kTypeList)

@@ -31,7 +31,7 @@ inline constexpr TypeListEntry kTypeList[] = {
     {platform::fourCharCode("JPEG"), kSaveJpeg},
 };
 
-// Whether this program can write files of the save type (Photoshop files it cannot yet).
+// Whether this program can write files of the save type.
 bool has_save_writer(short saveType);
 
 // The entries of kTypeList the save and import dialogs offer: those with a writer.

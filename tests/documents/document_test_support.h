@@ -152,6 +152,7 @@ inline std::uint32_t TypeFromExtension(std::string const& name) {
   if (ends(".png")) return platform::fourCharCode("PNGf");
   if (ends(".pct")) return platform::fourCharCode("PICT");
   if (ends(".rif")) return platform::fourCharCode("RIFF");
+  if (ends(".psd")) return platform::fourCharCode("8BPS");
   return 0;
 }
 

@@ -130,7 +130,8 @@ TEST_F(OpenFiles, SavedDocumentsReadBackWithTheirNameFolderAndType) {
   Case const cases[] = {{kSaveNative, "Study.rif", true},
                         {kSaveTiff, "Study.tif", true},
                         {kSavePng, "Study.png", true},
-                        {kSaveJpeg, "Study.jpg", false}};
+                        {kSaveJpeg, "Study.jpg", false},
+                        {kSavePhotoshop, "Study.psd", true}};
   for (Case const& c : cases) {
     canvas* saved = Saved(c.saveType, c.name);
     canvas* doc = nullptr;

@@ -252,6 +252,7 @@ TEST_F(SafeSave, EverySaveTypeWritesItsFormatUnderTheDocumentsName) {
       {kSavePng, "Study.png", "\x89PNG"},
       {kSaveJpeg, "Study.jpg", "\xFF\xD8\xFF"},
       {kSavePict, "Study.pct", std::string(4, '\0')},
+      {kSavePhotoshop, "Study.psd", std::string("8BPS\0\x01", 6)},
   };
   for (Case const& c : cases) {
     for (auto const& name : Entries()) fs::remove(root_ / name);
@@ -271,7 +272,7 @@ TEST_F(SafeSave, SaveTypesWithoutAWriterWriteNothingAndKeepTheName) {
     short saveType;
     short result;
   };
-  Case const cases[] = {{-3, 1}, {-1, 1}, {kSavePhotoshop, kSaveFailed}, {0, kSaveFailed}, {42, kSaveFailed}};
+  Case const cases[] = {{-3, 1}, {-1, 1}, {0, kSaveFailed}, {42, kSaveFailed}};
   for (Case const& c : cases) {
     Write("Picture.rif", "old");
     set_document_save_type(doc_, c.saveType);
