@@ -168,6 +168,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDInvertMask",
                                     "CMDFeatherMask",
                                     "CMDClearMask",
+                                    "CMDNegative",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
