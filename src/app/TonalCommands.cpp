@@ -1,5 +1,7 @@
 #include "app/TonalCommands.h"
 
+#include "effects/BrightnessContrast.h"
 #include "effects/Negative.h"
 
 void CMDNegative(const CMDParams&) { do_negative(false); }
+void CMDBrightnessContrast(const CMDParams&) { bc_selection(false); }

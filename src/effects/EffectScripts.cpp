@@ -1,6 +1,7 @@
 #include "effects/EffectScripts.h"
 
 #include "effects/AutoSelect.h"
+#include "effects/BrightnessContrast.h"
 #include "effects/CanvasSize.h"
 #include "effects/ColorSetEffects.h"
 #include "effects/DiscFilterCommands.h"
@@ -32,6 +33,7 @@ std::span<const script_handler> effect_script_handlers() {
       proc_canvas_size,
       proc_crop,
       proc_negative,
+      proc_correction,
   };
   return kHandlers;
 }

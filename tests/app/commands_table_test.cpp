@@ -169,6 +169,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDFeatherMask",
                                     "CMDClearMask",
                                     "CMDNegative",
+                                    "CMDBrightnessContrast",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",

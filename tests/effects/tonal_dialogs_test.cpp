@@ -1,0 +1,102 @@
+// The tonal effects' dialogs, headless with scripted answers: Brightness/Contrast with a slider
+// dragged and OK corrects in one undo step and records the settings, while Cancel leaves the
+// image, the settings and the tables as they were.
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include "app/TonalCommands.h"
+#include "effects/BrightnessContrast.h"
+#include "effects/TransferTables.h"
+#include "headless_dialogs.h"
+#include "resources/ResourceIds.h"
+#include "tonal_document.h"
+
+namespace effecttest {
+namespace {
+
+constexpr int kOk = 1, kCancel = 2;
+
+// Presses at two thirds of the width of the listed items, queued when a dialog is loaded.
+platform::HeadlessBackend* pressOn = nullptr;
+std::vector<int> pressItems;
+platform::Dialog* (*realLoad)(short) = nullptr;
+platform::Dialog* LoadAndPress(short id) {
+  platform::Dialog* d = realLoad(id);
+  if (d && pressOn)
+    for (int item : pressItems) {
+      const platform::Rect content = d->contentBounds(), r = d->itemRect(item);
+      platform::Event down;
+      down.type = platform::EventType::MouseDown;
+      down.button = 1;
+      down.where = {content.x + r.x + r.width * 2 / 3, content.y + r.y + r.height / 2};
+      pressOn->inject(down);
+      platform::Event up = down;
+      up.type = platform::EventType::MouseUp;
+      pressOn->inject(up);
+    }
+  return d;
+}
+
+class TonalDialogsTest : public TonalDocument {
+ protected:
+  void SetUp() override {
+    TonalDocument::SetUp();
+    dialogs = std::make_unique<HeadlessDialogs>();
+    ASSERT_TRUE(dialogs->ready()) << "the program's resource file is missing";
+    realLoad = effects_host().load_dialog;
+    effects_host().load_dialog = LoadAndPress;
+    pressOn = &dialogs->backend;
+    pressItems.clear();
+    // A grey ramp across the columns.
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const uint32_t g = uint32_t(40 + x * 2);
+        Put(x, y, g << 16 | g << 8 | g);
+      }
+  }
+  void TearDown() override {
+    pressOn = nullptr;
+    dialogs.reset();
+    TonalDocument::TearDown();
+    FcConfigSetCurrent(nullptr);
+  }
+  platform::DialogScript& Answers() { return dialogs->host.script(); }
+
+  std::unique_ptr<HeadlessDialogs> dialogs;
+};
+
+TEST_F(TonalDialogsTest, BrightnessContrastOkCorrectsAndRecordsTheDraggedSetting) {
+  pressItems = {4};  // the brightness slider, right of its middle: lighter
+  Answers().push(platform::DialogAnswer::hit(kOk, resources::kDlogBrightnessContrast));
+  const std::vector<uint32_t> before = All();
+  CMDBrightnessContrast(CMDParams(0, 0, true));
+  EXPECT_GT(At(10, 10) & 0xFF, before[size_t(10 * kWidth + 10)] & 0xFF) << "lighter";
+  ASSERT_EQ(Frames(), 1);
+  const auto tokens = Tokens();
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(TokenNumber(tokens[0]), kTokenBrightnessContrast);
+  const int32_t recordedBrightness =
+      int32_t(tokens[0][8] << 24 | tokens[0][9] << 16 | tokens[0][10] << 8 | tokens[0][11]);
+  EXPECT_GT(recordedBrightness, 0);
+  EXPECT_TRUE(unity_transfer);
+  EXPECT_EQ(brightness, 0);
+  undo(true);
+  EXPECT_EQ(All(), before);
+}
+
+TEST_F(TonalDialogsTest, BrightnessContrastCancelLeavesEverythingAsItWas) {
+  pressItems = {3, 4};
+  Answers().push(platform::DialogAnswer::hit(kCancel, resources::kDlogBrightnessContrast));
+  const std::vector<uint32_t> before = All();
+  CMDBrightnessContrast(CMDParams(0, 0, true));
+  EXPECT_EQ(All(), before);
+  EXPECT_EQ(Frames(), 0);
+  EXPECT_TRUE(Tokens().empty());
+  EXPECT_TRUE(unity_transfer);
+  EXPECT_EQ(brightness, 0);
+  EXPECT_EQ(contrast, 0);
+  EXPECT_EQ(transfer_table_red[100], 100);
+}
+
+}  // namespace
+}  // namespace effecttest
