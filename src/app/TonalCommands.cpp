@@ -1,7 +1,9 @@
 #include "app/TonalCommands.h"
 
 #include "effects/BrightnessContrast.h"
+#include "effects/Equalize.h"
 #include "effects/Negative.h"
 
 void CMDNegative(const CMDParams&) { do_negative(false); }
 void CMDBrightnessContrast(const CMDParams&) { bc_selection(false); }
+void CMDEqualize(const CMDParams&) { eq_selection(); }

@@ -18,7 +18,6 @@
 #include "scripting/ScriptText.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
-#include "selection/MaskList.h"
 #include "selection/SelectionEffect.h"
 
 long brightness = 0;
@@ -39,27 +38,6 @@ int32_t ToFixed(double v) {
   if (!(f == f)) return 0;
   return int32_t(std::clamp(f, double(INT32_MIN), double(INT32_MAX)));
 }
-
-// Shows a mask channel of the document in place of the image while the command runs.
-class ChannelView {
- public:
-  ChannelView() {
-    canvas* doc = canvas::main_buffer;
-    on_ = doc && doc->selected_mask && doc->selected_mask->type == kMaskUser;
-    if (!on_) return;
-    temp_view_mask(true);
-    Rect whole{0, 0, doc->height, doc->width};
-    inval_picture_rect(doc, &whole);
-  }
-  ~ChannelView() {
-    if (on_) temp_view_mask(false);
-  }
-  ChannelView(const ChannelView&) = delete;
-  ChannelView& operator=(const ChannelView&) = delete;
-
- private:
-  bool on_ = false;
-};
 
 }  // namespace
 
@@ -106,7 +84,7 @@ void cw_changeproc() {
 
 void bc_selection(bool from_script, const long* brightness_in, const long* contrast_in) {
   if (!canvas::main_buffer) return;
-  ChannelView view;
+  effects::ChannelView view;
   // Resolving converts a layer that must become an image layer (asking first unless scripted).
   effects::EffectTarget t;
   if (!effects::resolve_target(t, from_script)) return;

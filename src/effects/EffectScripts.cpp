@@ -5,6 +5,7 @@
 #include "effects/CanvasSize.h"
 #include "effects/ColorSetEffects.h"
 #include "effects/DiscFilterCommands.h"
+#include "effects/Equalize.h"
 #include "effects/Fill.h"
 #include "effects/Flips.h"
 #include "effects/MaskCommands.h"
@@ -34,6 +35,7 @@ std::span<const script_handler> effect_script_handlers() {
       proc_crop,
       proc_negative,
       proc_correction,
+      proc_equalize,
   };
   return kHandlers;
 }

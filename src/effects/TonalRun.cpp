@@ -7,6 +7,7 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/CanvasRecords.h"
+#include "selection/MaskList.h"
 
 namespace effects {
 
@@ -70,6 +71,19 @@ bool apply_correction(short undo_text, bool from_script) {
     host_menu_update();
   }
   return true;
+}
+
+ChannelView::ChannelView() {
+  canvas* doc = canvas::main_buffer;
+  on_ = doc && doc->selected_mask && doc->selected_mask->type == kMaskUser;
+  if (!on_) return;
+  temp_view_mask(true);
+  Rect whole{0, 0, doc->height, doc->width};
+  inval_picture_rect(doc, &whole);
+}
+
+ChannelView::~ChannelView() {
+  if (on_) temp_view_mask(false);
 }
 
 }  // namespace effects

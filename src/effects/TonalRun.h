@@ -35,4 +35,16 @@ void map_through_tables(const TonalRun& run, uint32_t* row, short count);
 // marked changed); on a stop the image is as before and `aborted` stays set for the caller.
 bool apply_correction(short undo_text, bool from_script = false);
 
+// While it lives a mask channel of the document, when one is selected, shows in place of the image.
+class ChannelView {
+ public:
+  ChannelView();
+  ~ChannelView();
+  ChannelView(const ChannelView&) = delete;
+  ChannelView& operator=(const ChannelView&) = delete;
+
+ private:
+  bool on_ = false;
+};
+
 }  // namespace effects

@@ -170,6 +170,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDClearMask",
                                     "CMDNegative",
                                     "CMDBrightnessContrast",
+                                    "CMDEqualize",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",

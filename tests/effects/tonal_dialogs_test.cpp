@@ -1,11 +1,13 @@
 // The tonal effects' dialogs, headless with scripted answers: Brightness/Contrast with a slider
 // dragged and OK corrects in one undo step and records the settings, while Cancel leaves the
-// image, the settings and the tables as they were.
+// image, the settings and the tables as they were; Equalize opens with the points measured,
+// stretches on OK, lets the pointer drag the nearer point and puts everything back on Cancel.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include "app/TonalCommands.h"
 #include "effects/BrightnessContrast.h"
+#include "effects/Equalize.h"
 #include "effects/TransferTables.h"
 #include "headless_dialogs.h"
 #include "resources/ResourceIds.h"
@@ -96,6 +98,60 @@ TEST_F(TonalDialogsTest, BrightnessContrastCancelLeavesEverythingAsItWas) {
   EXPECT_EQ(brightness, 0);
   EXPECT_EQ(contrast, 0);
   EXPECT_EQ(transfer_table_red[100], 100);
+}
+
+TEST_F(TonalDialogsTest, EqualizeOkStretchesTheMeasuredRange) {
+  bool looked = false;
+  platform::DialogAnswer answer;
+  answer.templateId = resources::kDlogEqualize;
+  answer.thenLook([&looked](platform::Dialog& d) {
+    looked = true;
+    EXPECT_EQ(d.itemValue(7), 1) << "no selection: the entire image, checked";
+    EXPECT_FALSE(d.itemEnabled(7));
+    EXPECT_EQ(d.itemText(5), " 84.3%") << "the black point at 40";
+    EXPECT_EQ(d.itemText(6), " 38.0%") << "the white point at 158";
+  });
+  Answers().push(std::move(answer.thenHit(kOk)));
+  CMDEqualize(CMDParams(0, 0, true));
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(marker1, 40);
+  EXPECT_EQ(marker2, 40 + 2 * (kWidth - 1));
+  EXPECT_EQ(At(0, 5) & 0xFF, 0u);
+  EXPECT_EQ(At(kWidth - 1, 5) & 0xFF, 255u);
+  ASSERT_EQ(Frames(), 1);
+  const auto tokens = Tokens();
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(TokenNumber(tokens[0]), kTokenEqualize);
+  EXPECT_EQ(tokens[0].size(), 18u);
+  EXPECT_EQ(tokens[0][9], 1) << "entire image";
+  EXPECT_TRUE(unity_transfer);
+}
+
+TEST_F(TonalDialogsTest, EqualizeDragsTheNearerPointAndCancelPutsEverythingBack) {
+  marker1 = 3;
+  marker2 = 250;
+  const std::array<long, 256> histogram = popularity;
+  pressItems = {3};  // at two thirds of the histogram: nearer the white point
+  static short dragged;
+  static void (*realTrack)(platform::Dialog*, const std::function<void(Point)>&);
+  dragged = -1;
+  realTrack = effects_host().track_press;
+  ASSERT_NE(realTrack, nullptr);
+  effects_host().track_press = [](platform::Dialog* d, const std::function<void(Point)>& moved) {
+    realTrack(d, moved);
+    dragged = marker2;
+  };
+  Answers().push(platform::DialogAnswer::hit(kCancel, resources::kDlogEqualize));
+  const std::vector<uint32_t> before = All();
+  CMDEqualize(CMDParams(0, 0, true));
+  EXPECT_GT(dragged, 40 + 2 * (kWidth - 1)) << "the white point followed the pointer";
+  EXPECT_EQ(marker1, 3);
+  EXPECT_EQ(marker2, 250);
+  EXPECT_EQ(popularity, histogram);
+  EXPECT_EQ(All(), before);
+  EXPECT_EQ(Frames(), 0);
+  EXPECT_TRUE(Tokens().empty());
+  EXPECT_TRUE(unity_transfer);
 }
 
 }  // namespace
