@@ -6,6 +6,7 @@
 #include "effects/ColorSetEffects.h"
 #include "effects/DiscFilterCommands.h"
 #include "effects/Equalize.h"
+#include "effects/Fade.h"
 #include "effects/Fill.h"
 #include "effects/Flips.h"
 #include "effects/MaskCommands.h"
@@ -36,6 +37,7 @@ std::span<const script_handler> effect_script_handlers() {
       proc_negative,
       proc_correction,
       proc_equalize,
+      proc_fade,
   };
   return kHandlers;
 }

@@ -171,6 +171,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDNegative",
                                     "CMDBrightnessContrast",
                                     "CMDEqualize",
+                                    "CMDFade",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",

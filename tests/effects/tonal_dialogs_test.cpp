@@ -1,13 +1,17 @@
 // The tonal effects' dialogs, headless with scripted answers: Brightness/Contrast with a slider
 // dragged and OK corrects in one undo step and records the settings, while Cancel leaves the
 // image, the settings and the tables as they were; Equalize opens with the points measured,
-// stretches on OK, lets the pointer drag the nearer point and puts everything back on Cancel.
+// stretches on OK, lets the pointer drag the nearer point and puts everything back on Cancel;
+// Fade takes back the amount its slider shows on OK, and nothing on Cancel.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include "ScopedRestore.h"
 #include "app/TonalCommands.h"
 #include "effects/BrightnessContrast.h"
 #include "effects/Equalize.h"
+#include "effects/Fade.h"
+#include "effects/Negative.h"
 #include "effects/TransferTables.h"
 #include "headless_dialogs.h"
 #include "resources/ResourceIds.h"
@@ -152,6 +156,29 @@ TEST_F(TonalDialogsTest, EqualizeDragsTheNearerPointAndCancelPutsEverythingBack)
   EXPECT_EQ(Frames(), 0);
   EXPECT_TRUE(Tokens().empty());
   EXPECT_TRUE(unity_transfer);
+}
+
+TEST_F(TonalDialogsTest, FadeTakesBackTheSliderAmountOnOkAndNothingOnCancel) {
+  ScopedRestore<short> amount{undo_percentage};
+  undo_percentage = 50;
+  const std::vector<uint32_t> before = All();
+  do_negative();
+  const std::vector<uint32_t> negative = All();
+  Answers().push(platform::DialogAnswer::hit(kCancel, resources::kDlogFade));
+  CMDFade(CMDParams(0, 0, true));
+  EXPECT_EQ(All(), negative);
+  EXPECT_EQ(Tokens().size(), 1u) << "only the negative";
+  pressItems = {4};  // two thirds along the slider: about 67 %
+  Answers().push(platform::DialogAnswer::hit(kOk, resources::kDlogFade));
+  CMDFade(CMDParams(0, 0, true));
+  EXPECT_GT(undo_percentage, 55);
+  EXPECT_LT(undo_percentage, 80);
+  const int was = int(before[10] & 0xFF), neg = int(negative[10] & 0xFF);
+  EXPECT_EQ(int(At(10, 0) & 0xFF), fade_channel(neg, was, unsigned(undo_percentage / 100.0 * 65535 + 0.5)));
+  const auto tokens = Tokens();
+  ASSERT_EQ(tokens.size(), 2u);
+  EXPECT_EQ(TokenNumber(tokens[1]), kTokenFade);
+  EXPECT_EQ(Frames(), 1);
 }
 
 }  // namespace
