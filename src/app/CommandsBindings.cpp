@@ -118,6 +118,7 @@ void bind_landed_commands() {
   bind_command_handler("CMDBrightnessContrast", &CMDBrightnessContrast);
   bind_command_handler("CMDEqualize", &CMDEqualize);
   bind_command_handler("CMDFade", &CMDFade);
+  bind_command_handler("CMDHueShift", &CMDHueShift);
   bind_command_handler("CMDCaptureGrad", &CMDCaptureGrad);
   bind_command_handler("CMDExpressInImage", &CMDExpressInImage);
   bind_command_handler("CMDSaveGrad", &CMDSaveGrad);

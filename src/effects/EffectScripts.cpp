@@ -1,5 +1,6 @@
 #include "effects/EffectScripts.h"
 
+#include "effects/AdjustColors.h"
 #include "effects/AutoSelect.h"
 #include "effects/BrightnessContrast.h"
 #include "effects/CanvasSize.h"
@@ -38,6 +39,7 @@ std::span<const script_handler> effect_script_handlers() {
       proc_correction,
       proc_equalize,
       proc_fade,
+      proc_adjust_color,
   };
   return kHandlers;
 }

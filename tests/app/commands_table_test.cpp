@@ -172,6 +172,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDBrightnessContrast",
                                     "CMDEqualize",
                                     "CMDFade",
+                                    "CMDHueShift",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",

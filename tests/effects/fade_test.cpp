@@ -104,6 +104,8 @@ TEST_F(FadeTest, TheLinePrintsParsesAndPlaysBack) {
     ASSERT_EQ(token.size(), 10u);
     EXPECT_EQ(Print(token), c.printed);
   }
+  // A fade needs a document only: one without layers must not pass it over.
+  EXPECT_EQ(script_tables()->to_table[kTokenFade].requirements, kNeedsDocument);
   EXPECT_TRUE(Parse("fade\r").empty());
   EXPECT_TRUE(Parse("fade 30 40\r").empty());
 
