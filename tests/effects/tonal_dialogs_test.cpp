@@ -2,12 +2,14 @@
 // dragged and OK corrects in one undo step and records the settings, while Cancel leaves the
 // image, the settings and the tables as they were; Equalize opens with the points measured,
 // stretches on OK, lets the pointer drag the nearer point and puts everything back on Cancel;
-// Fade takes back the amount its slider shows on OK, and nothing on Cancel.
+// Fade takes back the amount its slider shows on OK, and nothing on Cancel; Adjust Colors with
+// the hue slider dragged turns the colours on OK and keeps its settings on Cancel.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include "ScopedRestore.h"
 #include "app/TonalCommands.h"
+#include "effects/AdjustColors.h"
 #include "effects/BrightnessContrast.h"
 #include "effects/Equalize.h"
 #include "effects/Fade.h"
@@ -179,6 +181,33 @@ TEST_F(TonalDialogsTest, FadeTakesBackTheSliderAmountOnOkAndNothingOnCancel) {
   ASSERT_EQ(tokens.size(), 2u);
   EXPECT_EQ(TokenNumber(tokens[1]), kTokenFade);
   EXPECT_EQ(Frames(), 1);
+}
+
+TEST_F(TonalDialogsTest, AdjustColorsTurnsTheHueOnOkAndKeepsItsSettingsOnCancel) {
+  ScopedRestore<double> hue{hue_shift_hue}, sat{hue_shift_saturation}, val{hue_shift_value};
+  ScopedRestore<short> source{hue_shift_using};
+  hue_shift_hue = hue_shift_saturation = hue_shift_value = 0;
+  hue_shift_using = 1;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) Put(x, y, 0x00C03020u);
+  pressItems = {4, 7};  // hue and saturation, right of their middles
+  Answers().push(platform::DialogAnswer::hit(kCancel, resources::kDlogAdjustColors));
+  const std::vector<uint32_t> before = All();
+  CMDHueShift(CMDParams(0, 0, true));
+  EXPECT_EQ(hue_shift_hue, 0.0);
+  EXPECT_EQ(hue_shift_saturation, 0.0);
+  EXPECT_EQ(All(), before);
+  EXPECT_TRUE(Tokens().empty());
+  pressItems = {4};
+  Answers().push(platform::DialogAnswer::hit(kOk, resources::kDlogAdjustColors));
+  CMDHueShift(CMDParams(0, 0, true));
+  EXPECT_GT(hue_shift_hue, 0.0);
+  EXPECT_NE(At(5, 5), 0x00C03020u);
+  ASSERT_EQ(Frames(), 1);
+  ASSERT_EQ(Tokens().size(), 1u);
+  EXPECT_EQ(TokenNumber(Tokens()[0]), kTokenAdjustColors);
+  undo(true);
+  EXPECT_EQ(All(), before);
 }
 
 }  // namespace
