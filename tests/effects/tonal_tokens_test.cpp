@@ -1,11 +1,15 @@
 // The tonal effects' tokens as the script list shows them: each value in its place with its kind
-// and range, every byte of the payload read past, and a token cut short refused.
+// and range, every byte of the payload read past, and a token cut short refused; played back, a
+// token leaves the Last Effect items alone, while Negative from its menu item names itself there.
 #include <gtest/gtest.h>
 
 #include "effects/AdjustColors.h"
 #include "effects/BrightnessContrast.h"
 #include "effects/Equalize.h"
 #include "effects/Fade.h"
+#include "effects/EffectsHost.h"
+#include "effects/Negative.h"
+#include "ScopedRestore.h"
 #include "scripting/ScriptListElement.h"
 #include "tonal_document.h"
 
@@ -92,6 +96,27 @@ TEST_F(TonalTokensTest, OpenedTokensDescribeTheirValuesToTheScriptList) {
     EXPECT_FALSE(h(kHandlerEditorElement, cut.get(), &header, nullptr, false)) << "cut short";
   }
   model = saved;
+}
+
+std::vector<std::string> lastEffects;
+
+TEST_F(TonalTokensTest, PlayedBackTokensLeaveTheLastEffectAlone) {
+  ScopedRestore<EffectsHost> host{effects_host()};
+  effects_host().set_last_effect = [](const char* key) { lastEffects.push_back(key); };
+  lastEffects.clear();
+  script_handler const handlers[] = {proc_negative, proc_correction, proc_equalize, proc_adjust_color};
+  Scripts(handlers);
+  Paint();
+  for (const char* line :
+       {"negative\r", "brightness_contrast brightness 0.5 contrast 0.25\r",
+        "equalize black_point 3 white_point 200 gamma 80\r", "adjust_colors using 1 h 0.25 s 0 v 0\r"}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(Play(Parse(line)));
+    EXPECT_TRUE(lastEffects.empty());
+  }
+  EXPECT_EQ(Tokens().size(), 4u) << "each recorded again";
+  do_negative(false);
+  EXPECT_EQ(lastEffects, std::vector<std::string>{"MenuTonalControl|Negative"});
 }
 
 }  // namespace
