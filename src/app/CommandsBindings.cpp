@@ -15,6 +15,7 @@
 #include "app/EditCommands.h"
 #include "app/EffectCommands.h"
 #include "app/MaskEffectCommands.h"
+#include "app/TonalCommands.h"
 #include "app/FileCommands.h"
 #include "app/GradientCommands.h"
 #include "app/GradientEditorDialog.h"
@@ -113,6 +114,11 @@ void bind_landed_commands() {
   bind_command_handler("CMDInvertMask", &CMDInvertMask);
   bind_command_handler("CMDFeatherMask", &CMDFeatherMask);
   bind_command_handler("CMDClearMask", &CMDClearMask);
+  bind_command_handler("CMDNegative", &CMDNegative);
+  bind_command_handler("CMDBrightnessContrast", &CMDBrightnessContrast);
+  bind_command_handler("CMDEqualize", &CMDEqualize);
+  bind_command_handler("CMDFade", &CMDFade);
+  bind_command_handler("CMDHueShift", &CMDHueShift);
   bind_command_handler("CMDCaptureGrad", &CMDCaptureGrad);
   bind_command_handler("CMDExpressInImage", &CMDExpressInImage);
   bind_command_handler("CMDSaveGrad", &CMDSaveGrad);

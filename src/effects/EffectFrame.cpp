@@ -109,7 +109,7 @@ user_mask* MaskOf(const EffectTarget& t) { return t.entry ? t.entry->mask : null
 
 }  // namespace
 
-bool run_row_worker(const EffectTarget& t, short title, const RowChange& change) {
+bool run_row_worker(const EffectTarget& t, short title, const RowChange& change, bool alpha) {
   const Rect r = t.rect;
   const short count = short(r.right - r.left);
   if (count <= 0 || r.bottom <= r.top) return true;
@@ -138,7 +138,7 @@ bool run_row_worker(const EffectTarget& t, short title, const RowChange& change)
           row[size_t(i)] = ((fresh * (255 - m) + old * m + 127) / 255) << 24;
         }
       } else {
-        restore_frisket_mask(t.pic, y, r.left, count, row.data(), kept.data(), false);
+        restore_frisket_mask(t.pic, y, r.left, count, row.data(), kept.data(), alpha);
       }
     }
     if (mask) put_mask_span(mask, y, r.left, count, row.data(), 3);

@@ -71,7 +71,8 @@ bool save_target_for_undo(const EffectTarget& t, const Rect& rect, short text);
 // False when stopped (the frame is taken back with undo(true), `aborted` stays set) or when its
 // buffers cannot be had (alert 11).
 using RowChange = std::function<void(uint32_t* row, short y, short left, short count)>;
-bool run_row_worker(const EffectTarget& t, short title, const RowChange& change);
+// With `alpha` the selection also brings back the old top bytes (a layer's transparency changed).
+bool run_row_worker(const EffectTarget& t, short title, const RowChange& change, bool alpha = false);
 
 // The steps after a run that was not stopped: the undo frame closed, the area redrawn, the
 // document marked changed, the menus refreshed and the token recorded.

@@ -1,12 +1,17 @@
 #include "effects/EffectScripts.h"
 
+#include "effects/AdjustColors.h"
 #include "effects/AutoSelect.h"
+#include "effects/BrightnessContrast.h"
 #include "effects/CanvasSize.h"
 #include "effects/ColorSetEffects.h"
 #include "effects/DiscFilterCommands.h"
+#include "effects/Equalize.h"
+#include "effects/Fade.h"
 #include "effects/Fill.h"
 #include "effects/Flips.h"
 #include "effects/MaskCommands.h"
+#include "effects/Negative.h"
 #include "effects/SuperSoften.h"
 
 std::span<const script_handler> effect_script_handlers() {
@@ -30,6 +35,11 @@ std::span<const script_handler> effect_script_handlers() {
       proc_posterize_using_color_set,
       proc_canvas_size,
       proc_crop,
+      proc_negative,
+      proc_correction,
+      proc_equalize,
+      proc_fade,
+      proc_adjust_color,
   };
   return kHandlers;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "picture/hooks/PaletteHooks.h"
@@ -75,6 +76,9 @@ struct EffectsHost {
   // Follows a press at `where` (dialog content coordinates) until the button goes up.
   void (*track_slider)(slider* s, Point* where) = nullptr;
   void (*dispose_slider)(slider* s) = nullptr;
+  // Follows the last press in the dialog until the button goes up, handing `moved` the press
+  // and every position after it (content coordinates).
+  void (*track_press)(platform::Dialog* dialog, const std::function<void(Point where)>& moved) = nullptr;
   // Widths for the slider layout: the title of string `index` of list `list`, and a readout text.
   short (*slider_title_width)(short list, short index) = nullptr;
   short (*slider_readout_width)(const char* text) = nullptr;

@@ -43,3 +43,21 @@ void dispose_transfer_tables() {
   t = TransferTableSet{};
   storage.reset();
 }
+
+void transfer_pixels(const uint32_t* src, uint32_t* dst, short count) {
+  const TransferTableSet& t = transfer_tables();
+  for (short i = 0; i < count; ++i) {
+    const uint32_t v = src[i];
+    dst[i] = (dst[i] & 0xFF000000u) | uint32_t(t.red[(v >> 16) & 0xFF]) << 16 |
+             uint32_t(t.green[(v >> 8) & 0xFF]) << 8 | t.blue[v & 0xFF];
+  }
+}
+
+void transfer_mask(const uint32_t* src, uint32_t* dst, short count) {
+  const uint8_t* alpha = transfer_tables().alpha;
+  for (short i = 0; i < count; ++i) dst[i] = (dst[i] & 0x00FFFFFFu) | uint32_t(alpha[src[i] >> 24]) << 24;
+}
+
+void transfer_top_byte(uint32_t* row, short count, const uint8_t* table) {
+  for (short i = 0; i < count; ++i) row[i] = (row[i] & 0x00FFFFFFu) | uint32_t(table[row[i] >> 24]) << 24;
+}

@@ -19,3 +19,11 @@ bool setup_transfer_tables();
 void set_unity_transfer();
 // Gives the tables back (at quit); the display then shows every pixel unchanged.
 void dispose_transfer_tables();
+
+// Maps red, green and blue of `count` pixels through their tables; dst's top byte is not
+// written. src and dst may be the same row.
+void transfer_pixels(const uint32_t* src, uint32_t* dst, short count);
+// Maps the top byte (transparency or selection) through the alpha table; the colour is not written.
+void transfer_mask(const uint32_t* src, uint32_t* dst, short count);
+// Maps the top byte through `table` in place: a mask channel's values as the effect rows carry them.
+void transfer_top_byte(uint32_t* row, short count, const uint8_t* table);

@@ -113,6 +113,16 @@ void TrackSlider(slider* s, Point* where) {
   palettes::track_slider(s, where ? where : &from);
 }
 
+void TrackPress(platform::Dialog* d, const std::function<void(Point)>& moved) {
+  if (!d) return;
+  moved(Point{short(lastPress.y), short(lastPress.x)});
+  const platform::Rect content = d->contentBounds();
+  platform::trackMouse(d->host().backend(), platform::Point{content.x + lastPress.x, content.y + lastPress.y},
+                       [&](platform::Point at) {
+                         moved(Point{short(at.y - content.y), short(at.x - content.x)});
+                       });
+}
+
 short SliderTitleWidth(short list, short index) {
   palettes::slider_space = 0;
   palettes::slider_space_ind(list, index, 3, 9);
@@ -168,6 +178,7 @@ void installEffectsHost() {
   host.draw_slider = palettes::draw_slider;
   host.pt_in_slider = palettes::pt_in_slider;
   host.track_slider = TrackSlider;
+  host.track_press = TrackPress;
   host.dispose_slider = palettes::dispose_slider;
   host.slider_title_width = SliderTitleWidth;
   host.slider_readout_width = SliderReadoutWidth;
