@@ -72,6 +72,7 @@ struct StandardPopup {
   short menu;
   Rect rect;
   const char* tool_tip;
+  bool stuffed = false;  // the stuffing procedure of the category's name fills it when it is made
 };
 
 // A masked picture of a standard card: its hit, drawing and indicator procedures are found by
@@ -111,6 +112,12 @@ struct StandardRadioGroup {
   std::span<const StandardRadio> buttons;
 };
 
+// A line of text on a standard card: a section's title, or what the control beside it sets.
+struct StandardLabel {
+  const char* text;
+  Rect rect;
+};
+
 struct StandardCard {
   short number;
   const char* title;
@@ -124,6 +131,7 @@ struct StandardCard {
   std::span<const StandardMasked> masked = {};
   std::span<const StandardButton> buttons = {};
   const StandardRadioGroup* radios = nullptr;
+  std::span<const StandardLabel> labels = {};
 };
 
 }  // namespace palettes

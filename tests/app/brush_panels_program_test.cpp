@@ -331,7 +331,8 @@ TEST(BrushPanelsWindowMenu, ChoosingAPanelsItemShowsItsCard) {
   const struct {
     const char* item;
     short card;
-  } cases[] = {{"MenuWindow|ShowHide_Size", palettes::kSizeCard},
+  } cases[] = {{"MenuWindow|ShowHide_General", palettes::kGeneralCard},
+               {"MenuWindow|ShowHide_Size", palettes::kSizeCard},
                {"MenuWindow|ShowHide_Mouse", palettes::kMouseCard},
                {"MenuWindow|ShowHide_Water", palettes::kWaterCard},
                {"MenuWindow|ShowHide_Digital_Oils", palettes::kDigitalOilCard},
