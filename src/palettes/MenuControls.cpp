@@ -83,6 +83,9 @@ void menu_control::SetShort(short value, bool now) {
 void menu_control::MoveToPalette(palettes::palette* p) {
   palette = p;
   popup.window = p ? p->window : nullptr;
+  // Made before its menu was listed (the standard cards are made before the pop-up menus are):
+  // the menu is found once the control comes into a palette that shows it.
+  if (!popup.menu && popup.menu_id > 0) popup.menu = platform::MenuList::instance().find(popup.menu_id);
 }
 
 void menu_control::resize_menu_rects(short dx, short dy, bool title_moves) {

@@ -149,7 +149,8 @@ TEST_F(BrushPanelsProgram, ADragAroundTheWindDialTurnsTheWind) {
 }
 
 // The Angle, Spacing, Bristle and Color Variability cards show the current variant: a pen and a
-// bristled oil differ in squeeze, spacing and bristles.
+// bristled oil differ in squeeze and spacing; the Bristle card is grey for both, as only a static
+// bristle dab has those bristles.
 class StrokeCardsProgram : public BrushPanelsProgram {
  protected:
   std::vector<short> Cards() const override {
