@@ -91,10 +91,16 @@ TEST_F(BrushSettingsTest, TheRefreshShowsTheDabStrokeSourceAndMethodOfTheVariant
       {"a line airbrush", 11, 0, 1, 3, 0, 0, false, true, false, "++----"},
       {"a projected airbrush", 12, 0, 3, 3, 0, 0, false, true, false, "+++++-"},
       {"a rendered dab through a pattern's opacity", 13, 0, 5, 21, 0, 2, true, true, false, "++++++"},
+      {"a liquid-ink camel hair", 14, 0, 0, 3, 0, 0, false, false, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (short i = 1; i <= 6; ++i) menus.find(kSourceMenu)->disableItem(i);
+    // Each source item starts the other way from what the case offers; a dab type that takes no
+    // source leaves them all as they were.
+    for (short i = 1; i <= 6; ++i) {
+      if (!c.sources[0] || c.sources[i - 1] != '+') menus.find(kSourceMenu)->enableItem(i);
+      else menus.find(kSourceMenu)->disableItem(i);
+    }
     bdef = BrushDefinition{};
     bdef.radius = 10;
     bdef.dab_type = c.dab;
@@ -116,7 +122,7 @@ TEST_F(BrushSettingsTest, TheRefreshShowsTheDabStrokeSourceAndMethodOfTheVariant
     for (short item = 2; item <= 4; ++item)
       EXPECT_EQ(menus.find(kStrokeTypeMenu)->isItemEnabled(item), c.other_strokes) << item;
     for (short i = 1; i <= 6; ++i) {
-      const bool offered = c.sources[0] && c.sources[i - 1] == '+';
+      const bool offered = !c.sources[0] || c.sources[i - 1] == '+';
       EXPECT_EQ(menus.find(kSourceMenu)->isItemEnabled(i), offered) << "source item " << i;
     }
   }
