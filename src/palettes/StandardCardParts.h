@@ -72,7 +72,6 @@ struct StandardPopup {
   short menu;
   Rect rect;
   const char* tool_tip;
-  bool stuffed = false;  // the stuffing procedure of the category's name fills it when it is made
 };
 
 // A masked picture of a standard card: its hit, drawing and indicator procedures are found by

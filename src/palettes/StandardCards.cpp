@@ -6,7 +6,6 @@
 
 #include "palettes/Buttons.h"
 #include "palettes/CheckBox.h"
-#include "palettes/ControlProcedures.h"
 #include "palettes/LabelObject.h"
 #include "palettes/Masked24Object.h"
 #include "palettes/MenuControls.h"
@@ -161,13 +160,10 @@ palette* build_standard_card_states() {
       add_fixed(new check_box_object(id++, kFixedCardObject, p, state, c.rect, c.label, c.category,
                                      c.procedure, c.tool_tip),
                 state);
-    for (const StandardPopup& m : card.popups) {
-      auto* o = new popup_object(id++, kFixedCardObject, p, state, m.rect, m.menu, m.category, m.procedure,
-                                 m.tool_tip);
-      if (m.stuffed)
-        if (StuffingProc stuff = stuffing_proc_dispatcher(o->name)) stuff(&o->popup);
-      add_fixed(o, state);
-    }
+    for (const StandardPopup& m : card.popups)
+      add_fixed(new popup_object(id++, kFixedCardObject, p, state, m.rect, m.menu, m.category, m.procedure,
+                                 m.tool_tip),
+                state);
     for (const StandardMasked& m : card.masked) add_masked(m, id, p, state);
     for (const StandardButton& b : card.buttons)
       add_fixed(

@@ -118,19 +118,17 @@ TEST(BrushPanelCards, TheGeneralCardsPopupsUseTheSettingsMenus) {
   const struct {
     const char* category;
     short menu;
-    bool stuffed;  // its menu and item set by the setting's own procedure as it is made
   } cases[] = {
-      {"Dab Type", kDabTypesMenu, false},           {"Stroke Type", kStrokeTypeMenu, false},
-      {"Brush Method", kMethodMenu, true},          {"Brush Submethod", kFirstSubmethodMenu, true},
-      {"Brush Source", kSourceMenu, false},         {"Expression Opacity", kExpressionMenu, false},
-      {"Expression Grain", kExpressionMenu, false},
+      {"Dab Type", kDabTypesMenu},           {"Stroke Type", kStrokeTypeMenu},
+      {"Brush Method", kMethodMenu},         {"Brush Submethod", kFirstSubmethodMenu},
+      {"Brush Source", kSourceMenu},         {"Expression Opacity", kExpressionMenu},
+      {"Expression Grain", kExpressionMenu},
   };
   ASSERT_EQ(card->popups.size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].category);
     EXPECT_STREQ(card->popups[i].category, cases[i].category);
     EXPECT_EQ(card->popups[i].menu, cases[i].menu);
-    EXPECT_EQ(card->popups[i].stuffed, cases[i].stuffed);
   }
   // The two sections' titles and the expressions' Invert boxes.
   std::set<std::string> labels;
