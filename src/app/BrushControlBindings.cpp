@@ -65,6 +65,11 @@ constexpr NamedReport kReports[] = {
     {9, exp_report_proc_2}, {10, radius_log_report_proc},
 };
 
+// The property bar's brush row follows the brush after a dab type, stroke type, source or method
+// pick; the bar has no brush row yet, so there is nothing to rebuild. Bound so that those picks
+// reach their setters: an operation with an unbound procedure runs none of its functions.
+void UpdateBrushPropBar() {}
+
 }  // namespace
 
 void bind_brush_control_functions(DispatcherFunctions& functions) {
@@ -116,6 +121,7 @@ void bind_brush_control_functions(DispatcherFunctions& functions) {
   functions.bind("methods_respond_proc_2", &methods_respond_proc_2);
   functions.bind("set_all_directions", &set_all_directions);
   functions.bind("all_directions_respond_proc", &all_directions_respond_proc);
+  functions.bind("UpdateBrushPropBar", &UpdateBrushPropBar);
   const auto popups = brush_expression_popups();
   for (std::size_t i = 0; i < popups.size(); ++i)
     functions.bind(popups[i].change_name, brush_expression_procedures(i).change);

@@ -116,11 +116,13 @@ void toggle_card_category(short category) {
     toggle_mixer_palette();
     return;
   }
-  if (IsPaletteCategory(category)) {
+  const short number = palettes::arMenuCmdMap[category - palettes::kFirstCardCategory];
+  // The general palette is a card of the brush controls: its item shows the card, as the item's
+  // title and check mark follow the card.
+  if (IsPaletteCategory(category) && !palettes::has_standard_card(number)) {
     toggle_palette(category);
     return;
   }
-  const short number = palettes::arMenuCmdMap[category - palettes::kFirstCardCategory];
   if (number > 0) palettes::ToggleScoreCard(number);
 }
 

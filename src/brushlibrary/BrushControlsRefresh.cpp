@@ -1,6 +1,7 @@
 #include "brushlibrary/BrushControlsRefresh.h"
 
 #include "brushlibrary/BrushBuildTest.h"
+#include "brushlibrary/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushExpressionSettings.h"
 #include "brushlibrary/BrushImpastoSettings.h"
 #include "brushlibrary/BrushMethods.h"
@@ -117,6 +118,7 @@ void reset_interface() {
   palette_update_void(kBrushPreviewCategory, false);
   if (auto ghost = variant_switch_hooks().invalidate_brush_ghost) ghost();
   enable(d.stroke_type == 1 || d.stroke_type == 2, 7);
+  show_dab_type_controls();
   enable(false, kBuildButtonCategory);
 
   // Size and angle.

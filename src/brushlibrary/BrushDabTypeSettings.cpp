@@ -200,6 +200,34 @@ void update_dab_types_menu() {
   enable_items(kDabTypesMenu, 27, 27, single);  // the digital oil tool
 }
 
+namespace {
+// Which sources a dab type that takes one offers: items first to last enabled, the rest of the six
+// disabled. Other dab types leave the menu as it is.
+void offer_sources(int dab_type) {
+  if (dab_type == 11) {
+    enable_items(kSourceMenu, 1, 2, true);
+    enable_items(kSourceMenu, 3, 6, false);
+  } else if (dab_type == 12) {
+    enable_items(kSourceMenu, 1, 5, true);
+    enable_items(kSourceMenu, 6, 6, false);
+  } else if (dab_type == 13) {
+    enable_items(kSourceMenu, 1, 6, true);
+  }
+}
+}  // namespace
+
+void show_dab_type_controls() {
+  const BrushDefinition& d = bdef;
+  palette_update_short(kCatDabType, short(d.dab_type), false);
+  update_dab_types_menu();
+  palette_update_short(kCatSource, d.brush_source, false);
+  palette_enable_category(d.dab_type >= 11 && d.dab_type <= 13, kCatSource, false);
+  offer_sources(d.dab_type);
+  enable_group(kBristleCategories, d.dab_type == 2, false);
+  palette_update_short(kCatStrokeType, d.stroke_type, false);
+  enable_items(kStrokeTypeMenu, 2, 4, !d.is_computed_brush());
+}
+
 void set_brush_source(short source) {
   bdef.brush_source = source;
   palette_update_short(kCatSource, source, false);
@@ -221,17 +249,9 @@ void set_dab_type(short type) {
   apply(kDabTypeRules, t);
   enable_rake_controls(bdef.stroke_type == kStrokeRake && !t.C, false);
   enable_group(kWetCategories, bdef.wet != 0 || bdef.is_water_color_brush(), false);
-  if (type == 11) {
-    enable_items(kSourceMenu, 1, 2, true);
-    enable_items(kSourceMenu, 3, 6, false);
-    if (bdef.brush_source > 1) set_brush_source(0);
-  } else if (type == 12) {
-    enable_items(kSourceMenu, 1, 5, true);
-    enable_items(kSourceMenu, 6, 6, false);
-    if (bdef.brush_source == 5) set_brush_source(3);
-  } else if (type == 13) {
-    enable_items(kSourceMenu, 1, 6, true);
-  }
+  offer_sources(type);
+  if (type == 11 && bdef.brush_source > 1) set_brush_source(0);
+  if (type == 12 && bdef.brush_source == 5) set_brush_source(3);
   impasto_drawto_popup_check();
   rendered_brush_update();
   total_method_update();

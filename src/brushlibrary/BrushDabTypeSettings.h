@@ -20,6 +20,10 @@ void set_stroke_type(short type);
 void set_brush_source(short source);
 // Offers the computed dab types only to the single stroke type.
 void update_dab_types_menu();
+// After a variant change: the dab type, stroke type and source controls show the variant's and
+// offer what its dab type can use (the source only to dab types 11 to 13, the stroke types other
+// than single only to a dab that is not computed); nothing is recorded or rebuilt.
+void show_dab_type_controls();
 
 // Tip profiles: the items the two pop-ups show, the pop-ups' choices and the played-back values.
 short get_profile_value();

@@ -119,25 +119,41 @@ void set_brush_submethod(short submethod) {
 
 short get_methods_category() { return methods_category; }
 
-bool type_to_method(short pen_type) {
-  short method = 0, submethod = 0;
+namespace {
+// The method and submethod the pop-ups show for a pen type.
+void shown_method(short pen_type, short& method, short& submethod) {
+  method = submethod = 0;
   if (pen_type >= kPluginPenTypeBase) {
     method = kPluginMethod;
     submethod = short(pen_type - kPluginPenTypeBase);
   } else {
     locate_pen_type(pen_type, method, submethod);
   }
+}
+}  // namespace
+
+bool type_to_method(short pen_type) {
+  short method = 0, submethod = 0;
+  shown_method(pen_type, method, submethod);
   set_brush_method(method);
   set_brush_submethod(submethod);
   return true;
 }
 
 void methods_respond_proc() {
+  // Only a pick of another method or submethod than the pen type shows as chooses a pen type and
+  // lets the draw-to pop-up take depth from a brush that cannot paint it. Bringing the pop-ups up to
+  // date after a variant change comes here too, and must leave the variant as it was made: the
+  // pop-ups show a mask pen type under the cover method and a pen type outside the tables as the
+  // build-up method's first, and a shipped wet variant may keep depth in its draw-to mask.
+  short method = 0, submethod = 0;
+  shown_method(bdef.pen_type, method, submethod);
   const short pen_type = method_pen_type(methods_category, methods_subcategory);
-  if (pen_type >= 0) bdef.pen_type = pen_type;
+  const bool picked = pen_type >= 0 && (method != methods_category || submethod != methods_subcategory);
+  if (picked) bdef.pen_type = pen_type;
   engine_pen_type();
   rec_method();
-  impasto_drawto_popup_check();
+  if (picked) impasto_drawto_popup_check();
   palette_enable_wet_controls(bdef.wet != 0 || bdef.is_water_color_brush(), false);
   palette_enable_clone_controls(methods_category == kCloningMethod || bdef.clone_sample, false);
   const bool grain = bdef.uses_grain();

@@ -23,6 +23,7 @@
 #include "scripting/Recorders.h"
 #include "scripting/ScriptListElement.h"
 #include "scripting/ShortParameter.h"
+#include "scripting/TokenStream.h"
 
 long mean_radius_log = 0;
 long radius_variance = 0;
@@ -534,7 +535,12 @@ void update_brush_globals() {
   rendered_brush_update();
   update_digital_water_globals();
   update_brush_well_globals();
+  // The method pop-ups follow the variant; the variant's own record carries its pen type, so that
+  // nothing is recorded here (a method recorded while a tool's own brush is current would be
+  // played back onto the user's brush).
+  const bool broadcasting = temp_suspend_broadcasting();
   inval_method_popup();
+  temp_resume_broadcasting(broadcasting);
   if (BrushDefinition* s = substitution()) {
     if (s->radius > 0) subst_max_radius_log_source() = fixed_of(std::log(double(s->radius)));
     subst_grain = fixed_of(s->grain);

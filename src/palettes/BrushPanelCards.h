@@ -1,5 +1,6 @@
-// The brush panels of the brush controls as standard cards: size, angle, spacing, bristle, colour
-// variability, water and well, impasto, mouse, airbrush, liquid ink, digital water and digital oil. Each
+// The brush panels of the brush controls as standard cards: the general card (method, opacity and
+// grain), size, angle, spacing, bristle, colour variability, water and well, impasto, mouse,
+// airbrush, liquid ink, digital water and digital oil. Each
 // control is found by the command that its setting answers to and follows the setting through its update
 // category.
 #pragma once
@@ -33,6 +34,7 @@ constexpr Rect brush_readout_rect(short n, short top = 8) {
 
 // Card numbers, as the Window menu's items name them.
 inline constexpr short kColorVariabilityCard = 10, kSpacingCard = 13, kBristleCard = 14, kAngleCard = 25;
+inline constexpr short kGeneralCard = 24;
 inline constexpr short kSizeCard = 12, kWellCard = 19, kWaterCard = 21, kAirbrushCard = 23, kImpastoCard = 26,
                        kLiquidInkCard = 27, kMouseCard = 17, kDigitalWaterCard = 38, kDigitalOilCard = 39;
 
@@ -222,6 +224,67 @@ inline constexpr StandardSlider kDigitalWaterCardSliders[] = {
      "How dark the wet paint's edge dries", "Wet Brush Fringe", brush_readout_rect(0)},
     {"Diffusion", brush_slider_rect(1), 0, 20 * kOne, kOne, "Set Wet Brush Diffusion", kWholeReport,
      "How far the wet paint spreads", "Wet Brush Diffusion", brush_readout_rect(1)},
+};
+
+// The general card, in two sections. "Method": what kind of brush paints and how it lays paint, each
+// pop-up with its title at the left: item n + 1 of each menu is value n (the submethod's menu is the
+// method's own, swapped in as the method changes). "Opacity and Grain": the two sliders, each with
+// the expression that drives it during a stroke and its Invert box.
+inline constexpr short kCardDabTypesMenu = 2170, kCardStrokeTypeMenu = 2171, kCardSourceMenu = 2172;
+inline constexpr short kCardMethodMenu = 192, kCardSubmethodMenu = 2150, kCardExpressionMenu = 100;
+constexpr Rect general_popup_rect(short n) { return Rect{short(22 + 24 * n), 80, short(42 + 24 * n), 192}; }
+constexpr Rect general_popup_title_rect(short n) {
+  return Rect{short(25 + 24 * n), 8, short(39 + 24 * n), 78};
+}
+inline constexpr short kGeneralSlidersTop = 164;
+inline constexpr StandardPopup kGeneralCardPopups[] = {
+    {"Dab Type", "Set Dab Type", kCardDabTypesMenu, general_popup_rect(0), "The kind of dab the brush lays"},
+    {"Stroke Type", "Set Stroke Type", kCardStrokeTypeMenu, general_popup_rect(1),
+     "How many dabs each point of a stroke lays"},
+    {"Brush Method", "Set Brush Method", kCardMethodMenu, general_popup_rect(2),
+     "How the brush lays its paint"},
+    {"Brush Submethod", "Set Brush Submethod", kCardSubmethodMenu, general_popup_rect(3),
+     "The variety of the method"},
+    {"Brush Source", "Set Brush Source", kCardSourceMenu, general_popup_rect(4),
+     "Where the brush takes its colour"},
+    {"Expression Opacity",
+     "Set Expression Opacity",
+     kCardExpressionMenu,
+     {186, 8, 206, 120},
+     "What drives the opacity during a stroke"},
+    {"Expression Grain",
+     "Set Expression Grain",
+     kCardExpressionMenu,
+     {232, 8, 252, 120},
+     "What drives the grain during a stroke"},
+};
+inline constexpr StandardLabel kGeneralCardLabels[] = {
+    {"Method", nullptr, {4, 8, 18, 192}},
+    {"Dab Type", "Dab Type", general_popup_title_rect(0)},
+    {"Stroke Type", "Stroke Type", general_popup_title_rect(1)},
+    {"Method", "Brush Method", general_popup_title_rect(2)},
+    {"Submethod", "Brush Submethod", general_popup_title_rect(3)},
+    {"Source", "Brush Source", general_popup_title_rect(4)},
+    {"Opacity and Grain", nullptr, {146, 8, 160, 192}},
+};
+inline constexpr StandardSlider kGeneralCardSliders[] = {
+    {"Opacity", brush_slider_rect(0, kGeneralSlidersTop), 0, kOne, kHundredth, "Set Brush Opacity",
+     kPercentReport, "How much paint a dab lays", "Brush Opacity", brush_readout_rect(0, kGeneralSlidersTop)},
+    {"Grain", brush_slider_rect(2, kGeneralSlidersTop), 0, kOne, kHundredth, "Set Brush Grain",
+     kPercentReport, "How far the paper's grain shows through the stroke", "Brush Grain",
+     brush_readout_rect(2, kGeneralSlidersTop)},
+};
+inline constexpr StandardCheck kGeneralCardChecks[] = {
+    {"Invert",
+     "Expression Opacity Invert",
+     "Toggle Expression Opacity Invert",
+     {187, 128, 205, 192},
+     "The opacity falls as its expression rises"},
+    {"Invert",
+     "Expression Grain Invert",
+     "Toggle Expression Grain Invert",
+     {233, 128, 251, 192},
+     "The grain falls as its expression rises"},
 };
 
 inline constexpr StandardSlider kDigitalOilCardSliders[] = {

@@ -96,6 +96,9 @@ void menu_control::SetShort(short value, bool now) {
 void menu_control::MoveToPalette(palettes::palette* p) {
   palette = p;
   popup.window = p ? p->window : nullptr;
+  // Made before its menu was listed (the standard cards are made before the pop-up menus are):
+  // the menu is found once the control comes into a palette that shows it.
+  find_listed_menu(popup);
 }
 
 void menu_control::resize_menu_rects(short dx, short dy, bool title_moves) {

@@ -112,7 +112,8 @@ struct StandardRadioGroup {
   std::span<const StandardRadio> buttons;
 };
 
-// A line of text of a standard card; with a category it greys as that category's control does.
+// A line of text on a standard card: a section's title, or what the control beside it sets; with a
+// category it greys as that category's control does.
 struct StandardLabel {
   const char* text;
   const char* category;

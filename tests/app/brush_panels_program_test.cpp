@@ -150,7 +150,8 @@ TEST_F(BrushPanelsProgram, ADragAroundTheWindDialTurnsTheWind) {
 }
 
 // The Angle, Spacing, Bristle and Color Variability cards show the current variant: a pen and a
-// bristled oil differ in squeeze, spacing and bristles.
+// bristled oil differ in squeeze and spacing; the Bristle card is grey for both, as only a static
+// bristle dab has those bristles.
 class StrokeCardsProgram : public BrushPanelsProgram {
  protected:
   std::vector<short> Cards() const override {
@@ -332,7 +333,8 @@ TEST(BrushPanelsWindowMenu, ChoosingAPanelsItemShowsItsCard) {
   const struct {
     const char* item;
     short card;
-  } cases[] = {{"MenuWindow|ShowHide_Size", palettes::kSizeCard},
+  } cases[] = {{"MenuWindow|ShowHide_General", palettes::kGeneralCard},
+               {"MenuWindow|ShowHide_Size", palettes::kSizeCard},
                {"MenuWindow|ShowHide_Mouse", palettes::kMouseCard},
                {"MenuWindow|ShowHide_Water", palettes::kWaterCard},
                {"MenuWindow|ShowHide_Digital_Oils", palettes::kDigitalOilCard},

@@ -50,7 +50,7 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
       {"MenuWindow|ShowHide_Layers", 133, -1},
       {"MenuWindow|ShowHide_Scrivelle", 134, -1},
       {"MenuWindow|ShowHide_Colors", 126, -1},
-      {"MenuWindow|ShowHide_General", 130, -1},
+      {"MenuWindow|ShowHide_General", -1, 24},  // the general palette is the General card
       {"MenuWindow|ShowHide_Papers", -1, 3},
       {"MenuWindow|ShowHide_Gradients", -1, 4},
       {"MenuWindow|ShowHide_Color_Info", -1, 8},
@@ -92,9 +92,9 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
 }
 
 // Over the whole table of card items: bound exactly for the cards the program can make (the main
-// palettes of categories 126 and 130, the standard cards); the others are grey and run nothing.
+// palette of category 126, the standard cards); the others are grey and run nothing.
 TEST(PaletteCommands, OnlyCardsTheProgramHasAreBound) {
-  // The colour, papers and gradients cards, and the brush panels: Size, Spacing, Angle, Bristle,
+  // The colour, papers and gradients cards, and the brush panels: General, Size, Spacing, Angle, Bristle,
   // Well, Mouse, Impasto, Airbrush, Water, Liquid Ink, Digital Water, Digital Oil, Color
   // Variability, Expression.
   const std::set<short> made = {126, 127, 129, 130, 154, 155, 131, 132, 133, 134,

@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "brushlibrary/BrushControlsRefresh.h"
+#include "brushlibrary/BrushDabTypeSettings.h"
+#include "brushlibrary/BrushMethods.h"
+#include "platform/Menu.h"
 
 namespace brush_settings_test {
 namespace {
@@ -49,6 +52,82 @@ TEST_F(BrushSettingsTest, TheRefreshEnablesWhatTheBrushKindUses) {
     for (const auto& [category, on] : c.expected)
       EXPECT_EQ(enabled_last(category), on) << c.what << " " << category;
   }
+}
+
+// The last value category `category` was sent; -1 for none.
+int shown_last(short category) {
+  const std::string head = "short " + std::to_string(category) + " ";
+  for (auto it = notices().rbegin(); it != notices().rend(); ++it)
+    if (it->rfind(head, 0) == 0) return std::stoi(it->substr(head.size()));
+  return -1;
+}
+
+// The general card's pop-ups after a variant change: dab type, stroke type, source, method and
+// submethod show the variant's; the method pop-ups are grey for a computed dab or an image hose
+// (save a rendered dab painting through a pattern's opacity), the source is offered to dab types
+// 11 to 13 only with the sources each can paint, the stroke types other than single only to a dab
+// that is not computed. Nothing is recorded.
+TEST_F(BrushSettingsTest, TheRefreshShowsTheDabStrokeSourceAndMethodOfTheVariant) {
+  static popup_record submethods;
+  palette_hooks().category_popup = [](short c) { return c == kSubmethodCategory ? &submethods : nullptr; };
+  platform::MenuList& menus = platform::MenuList::instance();
+  for (short id : {kSourceMenu, kStrokeTypeMenu}) {
+    platform::Menu& m = menus.insert(id, "", platform::MenuList::Placement::Hierarchical);
+    for (int i = 0; i < 6; ++i) m.appendItem("item");
+  }
+  struct Case {
+    const char* what;
+    int dab;
+    short stroke, source, pen_type;
+    short method, submethod;  // shown
+    bool methods, source_offered, other_strokes;
+    const char* sources;  // items 1 to 6 enabled afterwards ('+'), "" when the menu is left as it was
+  };
+  const Case cases[] = {
+      {"a grainy build-up pencil", 0, 0, 0, 6, 0, 1, true, false, true, ""},
+      {"a masking pen shown under cover", 3, 1, 0, 30, 1, 5, true, false, true, ""},
+      {"an image hose", 0, 3, 0, 3, 0, 0, false, false, true, ""},
+      {"a camel hair", 5, 0, 0, 1, 1, 0, false, false, false, ""},
+      {"a line airbrush", 11, 0, 1, 3, 0, 0, false, true, false, "++----"},
+      {"a projected airbrush", 12, 0, 3, 3, 0, 0, false, true, false, "+++++-"},
+      {"a rendered dab through a pattern's opacity", 13, 0, 5, 21, 0, 2, true, true, false, "++++++"},
+      {"a liquid-ink camel hair", 14, 0, 0, 3, 0, 0, false, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each source item starts the other way from what the case offers; a dab type that takes no
+    // source leaves them all as they were.
+    for (short i = 1; i <= 6; ++i) {
+      if (!c.sources[0] || c.sources[i - 1] != '+') menus.find(kSourceMenu)->enableItem(i);
+      else menus.find(kSourceMenu)->disableItem(i);
+    }
+    bdef = BrushDefinition{};
+    bdef.radius = 10;
+    bdef.dab_type = c.dab;
+    bdef.stroke_type = c.stroke;
+    bdef.brush_source = c.source;
+    bdef.pen_type = c.pen_type;
+    notices().clear();
+    const Bytes before = recorded();
+    reset_interface();
+    EXPECT_EQ(shown_last(155), c.dab);
+    EXPECT_EQ(shown_last(316), c.stroke);
+    EXPECT_EQ(shown_last(84), c.source);
+    EXPECT_EQ(shown_last(kMethodCategory), c.method);
+    EXPECT_EQ(shown_last(kSubmethodCategory), c.submethod);
+    EXPECT_EQ(enabled_last(kMethodCategory), c.methods);
+    EXPECT_EQ(enabled_last(kSubmethodCategory), c.methods);
+    EXPECT_EQ(enabled_last(84), c.source_offered);
+    EXPECT_EQ(enabled_last(5), c.dab == 2) << "the bristle controls";
+    for (short item = 2; item <= 4; ++item)
+      EXPECT_EQ(menus.find(kStrokeTypeMenu)->isItemEnabled(item), c.other_strokes) << item;
+    for (short i = 1; i <= 6; ++i) {
+      const bool offered = !c.sources[0] || c.sources[i - 1] == '+';
+      EXPECT_EQ(menus.find(kSourceMenu)->isItemEnabled(i), offered) << "source item " << i;
+    }
+  }
+  menus.remove(kSourceMenu);
+  menus.remove(kStrokeTypeMenu);
 }
 
 TEST_F(BrushSettingsTest, MultiColourLoadingIsOfferedOnlyThroughThePixelWell) {

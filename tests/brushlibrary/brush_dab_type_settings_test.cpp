@@ -65,6 +65,8 @@ TEST_F(BrushSettingsTest, TheAirbrushTypesTakeTheSourcesTheyCanPaint) {
   };
   const Case cases[] = {
       {11, 3, 0, {true, true, false, false, false, false}},
+      {11, 1, 1, {true, true, false, false, false, false}},  // a gradient it can paint stays
+      {11, 2, 0, {true, true, false, false, false, false}},  // a repeated one it cannot
       {12, 5, 3, {true, true, true, true, true, false}},
       {12, 4, 4, {true, true, true, true, true, false}},
       {13, 5, 5, {true, true, true, true, true, true}},

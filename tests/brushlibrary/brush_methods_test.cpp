@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <set>
 
+#include "brushlibrary/BrushImpastoSettings.h"
+#include "brushlibrary/BrushSizeSettings.h"
 #include "platform/Menu.h"
 
 namespace brush_settings_test {
@@ -130,6 +132,51 @@ TEST_F(MethodPopups, ThePopUpsAreOfferedToBrushesWithAMethod) {
                 std::count(notices().begin(), notices().end(), word + "86") == 1)
         << "dab type " << c.dab_type << " stroke type " << c.stroke_type;
   }
+}
+
+// Bringing the pop-ups up to date after a variant change leaves the variant as it was made, and
+// records nothing: a mask pen type (shown under the cover method) and one outside the tables (shown
+// as build-up's first) keep theirs, and a wet brush keeps the depth in its draw-to mask. A pick of
+// another submethod sets the pen type and takes the depth from a brush that cannot paint it.
+TEST_F(MethodPopups, ARefreshLeavesTheVariantAndAPickSetsIt) {
+  platform::Menu& draw_to = platform::MenuList::instance().insert(
+      kImpastoDrawToMenu, "", platform::MenuList::Placement::Hierarchical);
+  for (int i = 0; i < 3; ++i) draw_to.appendItem("item");
+  int watercolour = 0;
+  while (!BrushDefinition{.dab_type = watercolour}.is_water_color_brush()) ++watercolour;
+  struct Case {
+    const char* what;
+    short pen_type;
+    int dab_type;
+    short method, submethod;  // shown
+  } const cases[] = {
+      {"a mask pen type", 29, 0, kCoverMethod, 0},
+      {"another mask pen type", 30, 0, kCoverMethod, 5},
+      {"a pen type outside the tables", 50, 0, 0, 0},
+      {"a wet pen type drawing depth", 22, watercolour, 6, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bdef = BrushDefinition{};
+    bdef.radius = 10;
+    bdef.pen_type = c.pen_type;
+    bdef.dab_type = c.dab_type;
+    bdef.z_drawing_mask = 0x3;
+    const BrushDefinition made = bdef;
+    const Bytes before = recorded();
+    update_brush_globals();
+    EXPECT_EQ(methods_category, c.method);
+    EXPECT_EQ(methods_subcategory, c.submethod);
+    EXPECT_FALSE(bdef != made);
+    EXPECT_EQ(recorded(), before) << "a refresh records nothing";
+    // The user picks another submethod than the one shown.
+    methods_subcategory = short(c.submethod == 0 ? 1 : 0);
+    methods_respond_proc();
+    EXPECT_EQ(bdef.pen_type, method_pen_type(methods_category, methods_subcategory));
+    EXPECT_EQ(bdef.z_drawing_mask, c.dab_type == watercolour ? 0x1 : 0x3);
+    EXPECT_NE(recorded(), before) << "a pick is recorded";
+  }
+  platform::MenuList::instance().remove(kImpastoDrawToMenu);
 }
 
 TEST_F(BrushSettingsTest, TheMethodIsRecordedAsItsPenTypeOrItsPlugIn) {

@@ -7,11 +7,15 @@
 
 #include <cstring>
 #include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "FloatingPalettes.h"
 #include "app/commands/CommandsNames.h"
+#include "brushlibrary/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushExpressionSettings.h"
+#include "brushlibrary/BrushMethods.h"
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteControls.h"
 #include "palettes/ScoreCardPalettes.h"
@@ -29,9 +33,9 @@ namespace {
 using namespace palettes;
 
 constexpr short kBrushPanelCards[] = {
-    kSizeCard,      kAngleCard,        kSpacingCard,    kBristleCard,   kColorVariabilityCard,
-    kMouseCard,     kWaterCard,        kWellCard,       kImpastoCard,   kAirbrushCard,
-    kLiquidInkCard, kDigitalWaterCard, kDigitalOilCard, kExpressionCard};
+    kGeneralCard,          kSizeCard,      kAngleCard,        kSpacingCard,    kBristleCard,
+    kColorVariabilityCard, kMouseCard,     kWaterCard,        kWellCard,       kImpastoCard,
+    kAirbrushCard,         kLiquidInkCard, kDigitalWaterCard, kDigitalOilCard, kExpressionCard};
 
 const StandardCard* card_of(short number) {
   for (const StandardCard& c : kStandardCards)
@@ -101,6 +105,18 @@ TEST(BrushPanelCards, EveryControlNamesWhatExistsAndFitsItsCard) {
       }
       EXPECT_TRUE(inside(l.rect, card->body)) << l.text;
     }
+    // No two controls of a card overlap: one would take the other's presses.
+    std::vector<std::pair<Rect, std::string>> placed;
+    for (const StandardSlider& s : card->sliders) placed.push_back({s.rect, s.title});
+    for (const StandardCheck& c : card->checks) placed.push_back({c.rect, c.label});
+    for (const StandardPopup& p : card->popups) placed.push_back({p.rect, p.category});
+    for (const StandardLabel& l : card->labels) placed.push_back({l.rect, l.text});
+    for (std::size_t i = 0; i < placed.size(); ++i)
+      for (std::size_t j = i + 1; j < placed.size(); ++j) {
+        const Rect &a = placed[i].first, &b = placed[j].first;
+        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+            << placed[i].second << " overlaps " << placed[j].second;
+      }
   }
 }
 
@@ -158,6 +174,37 @@ TEST(ExpressionCard, EachRowEditsItsOwnProperty) {
   EXPECT_EQ(direction.maximum, kOne);
 }
 
+// The general card's pop-ups show the menus their settings count items in: the card's own numbers
+// are the brush library's.
+TEST(BrushPanelCards, TheGeneralCardsPopupsUseTheSettingsMenus) {
+  const StandardCard* card = card_of(kGeneralCard);
+  ASSERT_NE(card, nullptr);
+  const struct {
+    const char* category;
+    short menu;
+  } cases[] = {
+      {"Dab Type", kDabTypesMenu},           {"Stroke Type", kStrokeTypeMenu},
+      {"Brush Method", kMethodMenu},         {"Brush Submethod", kFirstSubmethodMenu},
+      {"Brush Source", kSourceMenu},         {"Expression Opacity", kExpressionMenu},
+      {"Expression Grain", kExpressionMenu},
+  };
+  ASSERT_EQ(card->popups.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].category);
+    EXPECT_STREQ(card->popups[i].category, cases[i].category);
+    EXPECT_EQ(card->popups[i].menu, cases[i].menu);
+  }
+  // The two sections' titles and the expressions' Invert boxes.
+  std::set<std::string> labels;
+  for (const StandardLabel& l : card->labels) labels.insert(l.text);
+  EXPECT_TRUE(labels.count("Method") && labels.count("Opacity and Grain"));
+  ASSERT_EQ(card->checks.size(), 2u);
+  EXPECT_STREQ(card->checks[0].category, "Expression Opacity Invert");
+  EXPECT_STREQ(card->checks[1].category, "Expression Grain Invert");
+  EXPECT_STREQ(card->sliders[0].category, "Brush Opacity");
+  EXPECT_STREQ(card->sliders[1].category, "Brush Grain");
+}
+
 TEST(BrushPanelCards, TheirMenusListTheSettingsInOrder) {
   Vonti::Tessary::Framework::String::Table texts;
   ASSERT_TRUE(texts.load(std::string(BinaryDir() + "/resources/locale/en/MenuStrings.xml")));
@@ -171,6 +218,10 @@ TEST(BrushPanelCards, TheirMenusListTheSettingsInOrder) {
       {kRankExpressionMenu, 11, "None", "Direction"},
       {kVolumeExpressionMenu, 10, "None", "Direction"},
       {kDrawToMenu, 3, "Colour", "Colour and Depth"},
+      {kDabTypesMenu, 27, "Circular", "Static Bristle"},  // item n + 1 is dab type n
+      {kStrokeTypeMenu, 4, "Single", "Rake"},
+      {kSourceMenu, 6, "Colour", "Gradient Repeat"},
+      {kMethodMenu, kMethodCount, "Build-up", "Eraser"},  // item n + 1 is method n
   };
   for (const auto& c : cases) {
     auto menu = load_popup_menu(c.menu, texts);
@@ -180,6 +231,17 @@ TEST(BrushPanelCards, TheirMenusListTheSettingsInOrder) {
     EXPECT_EQ(menu->item(3)->text, c.third) << c.menu;
   }
   EXPECT_EQ(load_popup_menu(kRankExpressionMenu, texts)->item(11)->text, "Sequential");
+  EXPECT_EQ(load_popup_menu(kDabTypesMenu, texts)->item(27)->text, "Digital Oil");
+  // Each method's submethod menu lists one item for each pen type of its table; the mask method
+  // shows the cover method's menu.
+  for (const BrushMethodTable& t : brush_method_tables()) {
+    if (t.method == kMaskMethod) continue;
+    SCOPED_TRACE(t.method);
+    auto menu = load_popup_menu(short(kFirstSubmethodMenu + t.method), texts);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(std::size_t(menu->itemCount()), t.pen_types.size());
+    EXPECT_EQ(menu->title(), load_popup_menu(kMethodMenu, texts)->item(t.method + 1)->text);
+  }
 }
 
 class BrushPanelCardPalette : public FloatingPalettes {
