@@ -114,10 +114,19 @@ class ExpressionCardProgram : public ::testing::Test {
     e.buttons = held ? platform::kLeftButton : 0;
     return e;
   }
+  // The control of `category` on this card: the General card shows the opacity and grain
+  // expressions too, in the same categories.
+  template <class Control>
+  Control* OnCard(short category) const {
+    for (palettes::palette_obj* o = palettes::get_next_obj_in_upd_cat(nullptr, category); o;
+         o = palettes::get_next_obj_in_upd_cat(o, category))
+      if (auto* c = dynamic_cast<Control*>(o); c && c->palette == panel) return c;
+    return nullptr;
+  }
   // A press on the pop-up of `category`, the pointer down the dropped menu to `item` and
   // released there.
   void Pick(short category, short item) {
-    auto* popup = dynamic_cast<palettes::popup_object*>(palettes::get_popup_object(category));
+    auto* popup = OnCard<palettes::popup_object>(category);
     ASSERT_NE(popup, nullptr) << "a pop-up follows category " << category;
     ASSERT_NE(popup->popup.menu, nullptr)
         << "menu " << popup->popup.menu_id << " in the card's palette " << (popup->palette == panel);
@@ -132,7 +141,7 @@ class ExpressionCardProgram : public ::testing::Test {
   }
   // A click on the check box of `category`.
   void Tick(short category) {
-    palettes::palette_obj* box = palettes::get_checkbox_object(category);
+    palettes::palette_obj* box = OnCard<palettes::check_box_object>(category);
     ASSERT_NE(box, nullptr) << "a check box follows category " << category;
     const platform::Point on = At(box->rect);
     program.Deliver(Program::Pointer(EventType::MouseMoved, on));
@@ -297,10 +306,9 @@ TEST_F(ExpressionCardProgram, TheCardShowsThePencilAndTheFlatBristleBrush) {
       {"Scrivelle", "Pencil", false, true, "expression-card-pencil.png"},
       {"Bristles", "Flat", true, false, "expression-card-flat.png"},
   };
-  auto enabled = [](short category) {
-    auto* popup = dynamic_cast<palettes::popup_object*>(palettes::get_popup_object(category));
-    auto* invert =
-        dynamic_cast<palettes::check_box_object*>(palettes::get_checkbox_object(short(category + 1)));
+  auto enabled = [this](short category) {
+    auto* popup = OnCard<palettes::popup_object>(category);
+    auto* invert = OnCard<palettes::check_box_object>(short(category + 1));
     EXPECT_TRUE(popup && invert);
     EXPECT_EQ(popup->disabled, invert->disabled) << "a row greys as a whole";
     return popup->disabled == 0;
