@@ -45,10 +45,13 @@ namespace {
 
 using namespace inprocess;
 
-constexpr int kWidth = 640, kHeight = 720;
+// The cards with their titled sliders stand taller than a 720-row screen: a screen of more rows
+// shows them whole; the cases that paint keep the page where their references have it.
+constexpr int kWidth = 640, kHeight = 720, kTallHeight = 960;
 
 class BrushPanelsProgram : public ::testing::Test {
  protected:
+  explicit BrushPanelsProgram(int screen_height = kTallHeight) : program{kWidth, screen_height} {}
   void SetUp() override {
     ASSERT_TRUE(program.started) << program.failure;
     // Only a digital-wet variant sets the wet paint's fringe and diffusion, and they outlive a
@@ -82,6 +85,10 @@ class BrushPanelsProgram : public ::testing::Test {
   platform::Surface Panel() {
     const platform::Surface screen = program.Screen();
     const platform::Rect c = platform::contentRect(*panel->window);
+    if (c.x < 0 || c.y < 0 || c.x + c.width > screen.width() || c.y + c.height > screen.height()) {
+      ADD_FAILURE() << "the panel reaches beyond the screen";
+      return {};
+    }
     platform::Surface out(c.width, c.height);
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) out.setPixel(x, y, screen.pixel(c.x + x, c.y + y));
@@ -103,7 +110,7 @@ class BrushPanelsProgram : public ::testing::Test {
     return std::nullopt;
   }
 
-  Program program{kWidth, kHeight};
+  Program program;
   palettes::palette* panel = nullptr;
 };
 
@@ -178,6 +185,7 @@ TEST_F(StrokeCardsProgram, TheCardsShowThePenAndTheBristledOil) {
 // Cards below the page's strokes, whose sliders a user drags between two strokes.
 class CardSliderProgram : public BrushPanelsProgram {
  protected:
+  CardSliderProgram() : BrushPanelsProgram(kHeight) {}
   void Paint(double v) { paintedrows::Paint(program, v); }
   static int Width(double h, double v) { return paintedrows::Width(h, v, kPaper); }
   // How much a stroke along v darkened the composite towards its end: the sum of the channels'
