@@ -95,14 +95,29 @@ inline constexpr StandardSlider kBristleCardSliders[] = {
      "How far the bristles follow the size", "Bristle Scale Size", brush_readout_rect(3)},
 };
 
-// How far each dab's colour may stray from the colour in hue, saturation and value.
+// How each dab's colour strays from the colour: item n + 1 of the menu is type n (in hue,
+// saturation and value; in red, green and blue; along the gradient; among the colour set's
+// colours). The program's own menu, listed at start-up.
+inline constexpr short kColorVariabilityTypeMenu = 2162;
+inline constexpr StandardPopup kColorVariabilityCardPopups[] = {
+    {"Color Variability Type",
+     "Set Color Variability Type",
+     kColorVariabilityTypeMenu,
+     {8, 8, 28, 192},
+     "How each dab's colour may vary"},
+};
+// How far each dab's colour may stray, below the pop-up: the titles follow the type.
+inline constexpr short kColorVariabilityRows = 36;
 inline constexpr StandardSlider kColorVariabilityCardSliders[] = {
-    {"Hue", brush_slider_rect(0), 0, kOne / 2, 328, "Set Color Variability Hue", kPercentReport,
-     "How far the hue may vary", "Color Variability Hue", brush_readout_rect(0)},
-    {"Saturation", brush_slider_rect(1), 0, kOne / 2, 328, "Set Color Variability Saturation", kPercentReport,
-     "How far the saturation may vary", "Color Variability Saturation", brush_readout_rect(1)},
-    {"Value", brush_slider_rect(2), 0, kOne / 2, 328, "Set Color Variability Value", kPercentReport,
-     "How far the value may vary", "Color Variability Value", brush_readout_rect(2)},
+    {"Hue", brush_slider_rect(0, kColorVariabilityRows), 0, kOne / 2, 328, "Set Color Variability Hue",
+     kPercentReport, "How far the hue may vary", "Color Variability Hue",
+     brush_readout_rect(0, kColorVariabilityRows)},
+    {"Saturation", brush_slider_rect(1, kColorVariabilityRows), 0, kOne / 2, 328,
+     "Set Color Variability Saturation", kPercentReport, "How far the saturation may vary",
+     "Color Variability Saturation", brush_readout_rect(1, kColorVariabilityRows)},
+    {"Value", brush_slider_rect(2, kColorVariabilityRows), 0, kOne / 2, 328, "Set Color Variability Value",
+     kPercentReport, "How far the value may vary", "Color Variability Value",
+     brush_readout_rect(2, kColorVariabilityRows)},
 };
 
 inline constexpr StandardSlider kMouseCardSliders[] = {

@@ -67,8 +67,20 @@ short GetMenuIDFromMap(short legacy) {
 
 // --- What both menu controls share ------------------------------------------------------------
 
+platform::Menu* menu_control::find_menu() {
+  if (!popup.menu && popup.menu_id > 0) {
+    popup.menu = platform::MenuList::instance().find(popup.menu_id);
+    recheck_popup(&popup, false);
+  }
+  return popup.menu;
+}
+
 void menu_control::GetString(unsigned char* out) const {
-  if (out) item_text(popup, out);
+  if (!out) return;
+  if (popup.menu || popup.menu_id <= 0) return item_text(popup, out);
+  popup_record listed = popup;
+  listed.menu = platform::MenuList::instance().find(popup.menu_id);
+  item_text(listed, out);
 }
 
 void menu_control::AddRemoveUpdateTable(bool add) { update_table_manager(add, category, this); }
@@ -76,6 +88,7 @@ void menu_control::AddRemoveUpdateTable(bool add) { update_table_manager(add, ca
 void menu_control::SetShort(short value, bool now) {
   const bool same = popup.value == value + 1;
   if (!same) popup.value = short(value + 1);
+  find_menu();
   recheck_popup(&popup, false);
   Update(same ? false : now);
 }
@@ -174,6 +187,7 @@ popup_object::popup_object(short id_, std::int32_t flags_, palettes::palette* ow
 
 bool popup_object::draw(char**, const Rect* area, short pass) {
   if (pass != 3 || !meets(update_rect, area) || !palette || !palette->window) return false;
+  find_menu();
   platform::Window* saved = platform::currentPort();
   platform::setCurrentPort(palette->window);
   if (show_title)
@@ -203,6 +217,7 @@ bool popup_object::draw(char**, const Rect* area, short pass) {
 bool popup_object::hit(const platform::Event& event) {
   if (disabled || capturing_menu_choices()) return false;
   deactivate_obj_with_focus();
+  find_menu();
   const short before = popup.value;
   if (popup_respond(&popup) && popup.value != before) run(procedure, this, 0, short(event.modifiers));
   recheck_popup(&popup, false);

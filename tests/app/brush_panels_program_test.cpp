@@ -31,6 +31,7 @@
 #include "colour/CurrentColors.h"
 #include "palettes/BrushPanelCards.h"
 #include "palettes/Masked24Object.h"
+#include "palettes/MenuControls.h"
 #include "palettes/ScoreCardLayout.h"
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/SliderControl.h"
@@ -39,6 +40,7 @@
 #include "picture/records/DigitalWet.h"
 #include "platform/Frame.h"
 #include "platform/Menu.h"
+#include "platform/PopupMenu.h"
 #include "scripting/SessionChannel.h"
 
 namespace {
@@ -180,6 +182,98 @@ TEST_F(StrokeCardsProgram, TheCardsShowThePenAndTheBristledOil) {
     Choose(c.category, c.variant);
     referencescreens::ExpectLikeReference(Panel(), c.reference, 2);
   }
+}
+
+// The Color Variability card alone: its pop-up sets how each dab's colour varies, and the sliders'
+// titles say what they vary.
+class ColourVariabilityCardProgram : public BrushPanelsProgram {
+ protected:
+  std::vector<short> Cards() const override { return {palettes::kColorVariabilityCard}; }
+  platform::Rect PanelRect() const override { return {300, 40, 217, 160}; }
+  static palettes::popup_object* TypePopup() {
+    palettes::score_card_object* card = palettes::find_score_card(palettes::kColorVariabilityCard);
+    if (!card) return nullptr;
+    for (palettes::TQueue* q = card->children.Begin(); q != card->children.End(); q = q->next)
+      if (auto* popup = dynamic_cast<palettes::popup_object*>(static_cast<palettes::palette_obj*>(q)))
+        return popup;
+    return nullptr;
+  }
+  static std::string Text(const unsigned char* pascal) {
+    return std::string(reinterpret_cast<const char*>(pascal + 1), pascal[0]);
+  }
+  static std::vector<std::string> Titles() {
+    std::vector<std::string> titles;
+    for (short category : kVariabilitySliders)
+      if (auto* s = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(category)))
+        titles.push_back(Text(s->name));
+    return titles;
+  }
+  static std::vector<bool> Enabled() {
+    std::vector<bool> enabled;
+    for (short category : kVariabilitySliders)
+      if (auto* s = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(category)))
+        enabled.push_back(!s->disabled);
+    return enabled;
+  }
+  // A user's choice of `item`: a press on the pop-up, a move to the item in the menu that opens
+  // and a release there.
+  void ChooseItem(short item) {
+    palettes::popup_object* popup = TypePopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->popup.menu, nullptr) << "the pop-up has its menu";
+    const platform::Menu& menu = *popup->popup.menu;
+    const Rect& box = popup->popup.item_rect;
+    const platform::Point pressed = At(box.left + 24, (box.top + box.bottom) / 2);
+    const platform::Rect bounds = platform::popupMenuBounds(program.context.backend->screen(), menu,
+                                                            At(box.left, box.top), popup->popup.value);
+    std::optional<platform::Point> target;
+    for (int y = bounds.y; y < bounds.y + bounds.height && !target; ++y)
+      if (platform::popupItemAt(bounds, menu, {bounds.x + bounds.width / 2, y}) == item)
+        target = platform::Point{bounds.x + bounds.width / 2, y + platform::kPopupItemHeight / 2};
+    ASSERT_TRUE(target) << "item " << item << " is in the menu";
+    program.Deliver(Program::Pointer(EventType::MouseMoved, pressed));
+    Event moved = Program::Pointer(EventType::MouseMoved, *target);
+    moved.buttons = platform::kLeftButton;
+    for (const Event& e : {Program::Pointer(EventType::MouseDown, pressed), moved,
+                           Program::Pointer(EventType::MouseUp, *target)})
+      program.context.backend->events().post(e);
+    program.Settle();
+  }
+
+  static constexpr short kVariabilitySliders[] = {149, 150, 151};
+  static constexpr std::uint16_t kTypeParameter = 108;
+};
+
+TEST_F(ColourVariabilityCardProgram, ChoosingATypeOnTheCardSetsItRetitlesTheSlidersAndIsRecorded) {
+  Choose("Scrivelle", "Pen");
+  ASSERT_EQ(bdef.color_variability_type, 0);
+  palettes::popup_object* popup = TypePopup();
+  ASSERT_NE(popup, nullptr);
+  unsigned char shown[256];
+  popup->GetString(shown);
+  EXPECT_EQ(Text(shown), "Hue, Saturation, Value");
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Hue", "Saturation", "Value"}));
+
+  auto recording = open_memory_writer(true);
+  ChooseItem(2);
+  EXPECT_EQ(bdef.color_variability_type, 1) << "the variant varies in red, green and blue";
+  popup->GetString(shown);
+  EXPECT_EQ(Text(shown), "Red, Green, Blue");
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Red", "Green", "Blue"}));
+  EXPECT_EQ(Enabled(), (std::vector<bool>{true, true, true}));
+  std::vector<std::int16_t> recorded = RecordedShortParameters(*recording, kTypeParameter);
+  ASSERT_FALSE(recorded.empty()) << "the choice is recorded";
+  EXPECT_EQ(recorded.back(), 1);
+  referencescreens::ExpectLikeReference(Panel(), "brush-panels-colour-variability-rgb.png", 2);
+
+  // Along the gradient the three amounts have no say: the sliders grey, keeping their titles.
+  ChooseItem(3);
+  EXPECT_EQ(bdef.color_variability_type, 2);
+  EXPECT_EQ(Enabled(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Red", "Green", "Blue"}));
+  recorded = RecordedShortParameters(*recording, kTypeParameter);
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_EQ(recorded.back(), 2);
 }
 
 // Cards below the page's strokes, whose sliders a user drags between two strokes.
