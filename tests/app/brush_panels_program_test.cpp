@@ -244,6 +244,9 @@ class ColourVariabilityCardProgram : public BrushPanelsProgram {
   static constexpr std::uint16_t kTypeParameter = 108;
 };
 
+// A choice on the card's pop-up, as a user makes it, sets the variant's type and records it; the
+// sliders' titles say what they vary, and the gradient and the colour set, which take no amounts,
+// grey the sliders (their titles kept until a type with amounts names them again).
 TEST_F(ColourVariabilityCardProgram, ChoosingATypeOnTheCardSetsItRetitlesTheSlidersAndIsRecorded) {
   Choose("Scrivelle", "Pen");
   ASSERT_EQ(bdef.color_variability_type, 0);
@@ -254,26 +257,34 @@ TEST_F(ColourVariabilityCardProgram, ChoosingATypeOnTheCardSetsItRetitlesTheSlid
   EXPECT_EQ(Text(shown), "Hue, Saturation, Value");
   EXPECT_EQ(Titles(), (std::vector<std::string>{"Hue", "Saturation", "Value"}));
 
+  const std::vector<std::string> hsv{"Hue", "Saturation", "Value"}, rgb{"Red", "Green", "Blue"};
+  const struct {
+    short item;
+    short type;
+    const char* shown;
+    const std::vector<std::string>& titles;
+    bool enabled;
+    const char* reference;  // the card as it shows then, if any
+  } cases[] = {
+      {2, 1, "Red, Green, Blue", rgb, true, "brush-panels-colour-variability-rgb.png"},
+      {3, 2, "Along the Gradient", rgb, false, nullptr},
+      {4, 3, "From the Colour Set", rgb, false, nullptr},
+      {1, 0, "Hue, Saturation, Value", hsv, true, nullptr},
+  };
   auto recording = open_memory_writer(true);
-  ChooseItem(2);
-  EXPECT_EQ(bdef.color_variability_type, 1) << "the variant varies in red, green and blue";
-  popup->GetString(shown);
-  EXPECT_EQ(Text(shown), "Red, Green, Blue");
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"Red", "Green", "Blue"}));
-  EXPECT_EQ(Enabled(), (std::vector<bool>{true, true, true}));
-  std::vector<std::int16_t> recorded = RecordedShortParameters(*recording, kTypeParameter);
-  ASSERT_FALSE(recorded.empty()) << "the choice is recorded";
-  EXPECT_EQ(recorded.back(), 1);
-  referencescreens::ExpectLikeReference(Panel(), "brush-panels-colour-variability-rgb.png", 2);
-
-  // Along the gradient the three amounts have no say: the sliders grey, keeping their titles.
-  ChooseItem(3);
-  EXPECT_EQ(bdef.color_variability_type, 2);
-  EXPECT_EQ(Enabled(), (std::vector<bool>{false, false, false}));
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"Red", "Green", "Blue"}));
-  recorded = RecordedShortParameters(*recording, kTypeParameter);
-  ASSERT_FALSE(recorded.empty());
-  EXPECT_EQ(recorded.back(), 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ChooseItem(c.item);
+    EXPECT_EQ(bdef.color_variability_type, c.type);
+    popup->GetString(shown);
+    EXPECT_EQ(Text(shown), c.shown);
+    EXPECT_EQ(Titles(), c.titles);
+    EXPECT_EQ(Enabled(), std::vector<bool>(3, c.enabled));
+    const std::vector<std::int16_t> recorded = RecordedShortParameters(*recording, kTypeParameter);
+    ASSERT_FALSE(recorded.empty()) << "the choice is recorded";
+    EXPECT_EQ(recorded.back(), c.type);
+    if (c.reference) referencescreens::ExpectLikeReference(Panel(), c.reference, 2);
+  }
 }
 
 // Cards below the page's strokes, whose sliders a user drags between two strokes.
