@@ -7,6 +7,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -268,6 +269,17 @@ TEST_F(BrushPanelCardPalette, EverySliderShowsItsTitleAboveItsTrackInsideItsCard
           if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 0x80) ++ink;
         }
       EXPECT_GT(ink, 4 * int(title.size())) << "the title is drawn";
+      // A slider the variant does not use greys, its title with it.
+      s->Enable(false, false);
+      draw_palette(p, &t, 0);
+      std::uint32_t darkest = 0xFF;
+      for (int y = t.top; y < t.bottom; ++y)
+        for (int x = t.left; x < t.right; ++x)
+          darkest = std::min(darkest, p->window->surface().pixel(o.x + x, o.y + y) & 0xFF);
+      EXPECT_GE(darkest, 0x60u) << "the title greys with the slider";
+      EXPECT_LT(darkest, 0xC0u) << "and still shows";
+      s->Enable(true, false);
+      draw_palette(p, &t, 0);
     }
     EXPECT_EQ(sliders, card->sliders.size());
     dispose_palettes_of_cards();

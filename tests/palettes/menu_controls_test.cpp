@@ -182,6 +182,8 @@ TEST_F(MenuControls, APopupMadeBeforeItsMenuIsListedFindsItWhenFirstReached) {
     platform::Menu& m =
         platform::MenuList::instance().insert(kLater, "Later", platform::MenuList::Placement::Hierarchical);
     for (const char* item : {"One", "Two", "Three"}) m.appendItem(item);
+    popup.GetString(text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "One") << "its text once listed";
     ran.clear();
     switch (reach) {
       case Reach::value:
