@@ -98,6 +98,7 @@ void bind_brush_control_functions(DispatcherFunctions& functions) {
   functions.bind("cvar_h_respond", &cvar_h_respond);
   functions.bind("cvar_s_respond", &cvar_s_respond);
   functions.bind("cvar_v_respond", &cvar_v_respond);
+  functions.bind("set_color_variability_type", &set_color_variability_type);
   functions.bind("set_dab_type", &set_dab_type);
   functions.bind("set_stroke_type", &set_stroke_type);
   functions.bind("set_brush_source", &set_brush_source);

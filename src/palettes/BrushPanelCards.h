@@ -23,14 +23,24 @@ inline constexpr short kAngleReport = 1, kDiameterReport = 2, kOneDecimalReport 
                        kWholeReport = 6, kThreeDecimalsReport = 5, kPercentReport = 7, kTaperReport = 8,
                        kStepPercentReport = 10;
 
-// The rectangle of the n-th slider of a card (22 pixels apart), below `top`.
+// A card's slider rows, below `top`: each the slider's title on a line of its own, then its track
+// with the value's field at the right; 34 pixels from one row to the next.
+inline constexpr short kBrushRowPitch = 34, kBrushTitleLine = 14, kBrushTrackRow = 16;
+// The rectangle of the n-th slider: its title line and its track row. A slider this tall shows
+// its title above the track.
 constexpr Rect brush_slider_rect(short n, short top = 8) {
-  return Rect{short(top + 22 * n), 8, short(top + 22 * n + 16), 192};
+  return Rect{short(top + kBrushRowPitch * n), 8,
+              short(top + kBrushRowPitch * n + kBrushTitleLine + kBrushTrackRow), 192};
 }
-// Its value's field at the right, leaving the track to the left for a drag.
+// Its value's field at the right of the track row, leaving the track to the left for a drag.
 constexpr Rect brush_readout_rect(short n, short top = 8) {
-  return Rect{short(top + 22 * n), 144, short(top + 22 * n + 16), 192};
+  return Rect{short(top + kBrushRowPitch * n + kBrushTitleLine), 144,
+              short(top + kBrushRowPitch * n + kBrushTitleLine + kBrushTrackRow), 192};
 }
+// Where what follows `rows` slider rows begins (the rows' drawn frames and a gap kept clear).
+constexpr short brush_rows_end(short rows, short top = 8) { return short(top + kBrushRowPitch * rows + 4); }
+// The body of a card of `rows` slider rows and nothing below them.
+constexpr short brush_card_body(short rows, short top = 8) { return short(brush_rows_end(rows, top) - 2); }
 
 // Card numbers, as the Window menu's items name them.
 inline constexpr short kColorVariabilityCard = 10, kSpacingCard = 13, kBristleCard = 14, kAngleCard = 25;
@@ -87,14 +97,29 @@ inline constexpr StandardSlider kBristleCardSliders[] = {
      "How far the bristles follow the size", "Bristle Scale Size", brush_readout_rect(3)},
 };
 
-// How far each dab's colour may stray from the colour in hue, saturation and value.
+// How each dab's colour strays from the colour: item n + 1 of the menu is type n (in hue,
+// saturation and value; in red, green and blue; along the gradient; among the colour set's
+// colours). The program's own menu, listed at start-up.
+inline constexpr short kColorVariabilityTypeMenu = 2162;
+inline constexpr StandardPopup kColorVariabilityCardPopups[] = {
+    {"Color Variability Type",
+     "Set Color Variability Type",
+     kColorVariabilityTypeMenu,
+     {8, 8, 28, 192},
+     "How each dab's colour may vary"},
+};
+// How far each dab's colour may stray, below the pop-up: the titles follow the type.
+inline constexpr short kColorVariabilityRows = 36;
 inline constexpr StandardSlider kColorVariabilityCardSliders[] = {
-    {"Hue", brush_slider_rect(0), 0, kOne / 2, 328, "Set Color Variability Hue", kPercentReport,
-     "How far the hue may vary", "Color Variability Hue", brush_readout_rect(0)},
-    {"Saturation", brush_slider_rect(1), 0, kOne / 2, 328, "Set Color Variability Saturation", kPercentReport,
-     "How far the saturation may vary", "Color Variability Saturation", brush_readout_rect(1)},
-    {"Value", brush_slider_rect(2), 0, kOne / 2, 328, "Set Color Variability Value", kPercentReport,
-     "How far the value may vary", "Color Variability Value", brush_readout_rect(2)},
+    {"Hue", brush_slider_rect(0, kColorVariabilityRows), 0, kOne / 2, 328, "Set Color Variability Hue",
+     kPercentReport, "How far the hue may vary", "Color Variability Hue",
+     brush_readout_rect(0, kColorVariabilityRows)},
+    {"Saturation", brush_slider_rect(1, kColorVariabilityRows), 0, kOne / 2, 328,
+     "Set Color Variability Saturation", kPercentReport, "How far the saturation may vary",
+     "Color Variability Saturation", brush_readout_rect(1, kColorVariabilityRows)},
+    {"Value", brush_slider_rect(2, kColorVariabilityRows), 0, kOne / 2, 328, "Set Color Variability Value",
+     kPercentReport, "How far the value may vary", "Color Variability Value",
+     brush_readout_rect(2, kColorVariabilityRows)},
 };
 
 inline constexpr StandardSlider kMouseCardSliders[] = {
@@ -128,21 +153,27 @@ inline constexpr StandardSlider kWaterCardSliders[] = {
      kPercentReport, "How strongly the wind moves the water", "Brush Diffuse Direction Amount",
      brush_readout_rect(7)},
 };
+// Below the sliders: the wind dial, and beside it the two check boxes.
+inline constexpr short kWaterCardBelow = brush_rows_end(8), kWaterCardBody = kWaterCardBelow + 56;
 inline constexpr StandardCheck kWaterCardChecks[] = {
     {"Accurate Diffusion",
      "Diffuse Accurate",
      "Toggle Diffuse Accurate",
-     {190, 64, 208, 192},
+     {kWaterCardBelow + 6, 64, kWaterCardBelow + 24, 192},
      "Diffuse exactly, more slowly"},
     {"Delay Diffusion",
      "Delayed Diffuse",
      "Toggle Delayed Diffuse",
-     {212, 64, 230, 192},
+     {kWaterCardBelow + 28, 64, kWaterCardBelow + 46, 192},
      "Diffuse when the stroke ends"},
 };
 // The wind's direction: drag around the dial.
 inline constexpr StandardMasked kWaterCardMasked[] = {
-    {"Wind Direction", "Wind Direction", {184, 8, 232, 56}, 0, "Drag around the dial to turn the wind"},
+    {"Wind Direction",
+     "Wind Direction",
+     {kWaterCardBelow, 8, kWaterCardBelow + 48, 56},
+     0,
+     "Drag around the dial to turn the wind"},
 };
 
 inline constexpr StandardSlider kWellCardSliders[] = {
@@ -153,16 +184,17 @@ inline constexpr StandardSlider kWellCardSliders[] = {
     {"Dryout", brush_slider_rect(2), 0, 10 * kOne, kOne / 10, "Set Brush Dryout", kTaperReport,
      "How far the brush paints before it runs dry", "Brush Dryout", brush_readout_rect(2)},
 };
+inline constexpr short kWellCardBelow = brush_rows_end(3), kWellCardBody = kWellCardBelow + 46;
 inline constexpr StandardCheck kWellCardChecks[] = {
     {"2D Well",
      "Two-Dimensional Well",
      "Toggle Two-Dimensional Well",
-     {76, 8, 94, 192},
+     {kWellCardBelow, 8, kWellCardBelow + 18, 192},
      "Keep the colours across the brush apart"},
     {"Multi-Colour Loading",
      "Multi-Color Brush Loading",
      "Toggle Multi-Color Brush Loading",
-     {98, 8, 116, 192},
+     {kWellCardBelow + 22, 8, kWellCardBelow + 40, 192},
      "Load the brush with the colours under it"},
 };
 
@@ -178,12 +210,17 @@ inline constexpr StandardSlider kImpastoCardSliders[] = {
     {"Plow", brush_slider_rect(2, 36), 0, kOne, kHundredth, "Set Impasto Plow", kPercentReport,
      "How much the brush pushes the paint aside", "Impasto Plow", brush_readout_rect(2, 36)},
 };
+inline constexpr short kImpastoCardBelow = brush_rows_end(3, 36), kImpastoCardBody = kImpastoCardBelow + 26;
 inline constexpr StandardCheck kImpastoCardChecks[] = {
-    {"Invert", "Impasto Invert", "Toggle Impasto Invert", {104, 8, 122, 96}, "Raise where the depth is low"},
+    {"Invert",
+     "Impasto Invert",
+     "Toggle Impasto Invert",
+     {kImpastoCardBelow, 8, kImpastoCardBelow + 18, 96},
+     "Raise where the depth is low"},
     {"Negative Depth",
      "Impasto Negative Depth",
      "Toggle Impasto Negative Depth",
-     {104, 100, 122, 192},
+     {kImpastoCardBelow, 100, kImpastoCardBelow + 18, 192},
      "Dig into the paint"},
 };
 
@@ -236,7 +273,12 @@ constexpr Rect general_popup_rect(short n) { return Rect{short(22 + 24 * n), 80,
 constexpr Rect general_popup_title_rect(short n) {
   return Rect{short(25 + 24 * n), 8, short(39 + 24 * n), 78};
 }
-inline constexpr short kGeneralSlidersTop = 164;
+// Each slider's row, then its expression's row below it.
+inline constexpr short kGeneralOpacityTop = 164,
+                       kGeneralOpacityExpression = brush_rows_end(1, kGeneralOpacityTop),
+                       kGeneralGrainTop = kGeneralOpacityExpression + 26,
+                       kGeneralGrainExpression = brush_rows_end(1, kGeneralGrainTop),
+                       kGeneralCardBody = kGeneralGrainExpression + 26;
 inline constexpr StandardPopup kGeneralCardPopups[] = {
     {"Dab Type", "Set Dab Type", kCardDabTypesMenu, general_popup_rect(0), "The kind of dab the brush lays"},
     {"Stroke Type", "Set Stroke Type", kCardStrokeTypeMenu, general_popup_rect(1),
@@ -250,12 +292,12 @@ inline constexpr StandardPopup kGeneralCardPopups[] = {
     {"Expression Opacity",
      "Set Expression Opacity",
      kCardExpressionMenu,
-     {186, 8, 206, 120},
+     {kGeneralOpacityExpression, 8, kGeneralOpacityExpression + 20, 120},
      "What drives the opacity during a stroke"},
     {"Expression Grain",
      "Set Expression Grain",
      kCardExpressionMenu,
-     {232, 8, 252, 120},
+     {kGeneralGrainExpression, 8, kGeneralGrainExpression + 20, 120},
      "What drives the grain during a stroke"},
 };
 inline constexpr StandardLabel kGeneralCardLabels[] = {
@@ -268,22 +310,22 @@ inline constexpr StandardLabel kGeneralCardLabels[] = {
     {"Opacity and Grain", nullptr, {146, 8, 160, 192}},
 };
 inline constexpr StandardSlider kGeneralCardSliders[] = {
-    {"Opacity", brush_slider_rect(0, kGeneralSlidersTop), 0, kOne, kHundredth, "Set Brush Opacity",
-     kPercentReport, "How much paint a dab lays", "Brush Opacity", brush_readout_rect(0, kGeneralSlidersTop)},
-    {"Grain", brush_slider_rect(2, kGeneralSlidersTop), 0, kOne, kHundredth, "Set Brush Grain",
-     kPercentReport, "How far the paper's grain shows through the stroke", "Brush Grain",
-     brush_readout_rect(2, kGeneralSlidersTop)},
+    {"Opacity", brush_slider_rect(0, kGeneralOpacityTop), 0, kOne, kHundredth, "Set Brush Opacity",
+     kPercentReport, "How much paint a dab lays", "Brush Opacity", brush_readout_rect(0, kGeneralOpacityTop)},
+    {"Grain", brush_slider_rect(0, kGeneralGrainTop), 0, kOne, kHundredth, "Set Brush Grain", kPercentReport,
+     "How far the paper's grain shows through the stroke", "Brush Grain",
+     brush_readout_rect(0, kGeneralGrainTop)},
 };
 inline constexpr StandardCheck kGeneralCardChecks[] = {
     {"Invert",
      "Expression Opacity Invert",
      "Toggle Expression Opacity Invert",
-     {187, 128, 205, 192},
+     {kGeneralOpacityExpression + 1, 128, kGeneralOpacityExpression + 19, 192},
      "The opacity falls as its expression rises"},
     {"Invert",
      "Expression Grain Invert",
      "Toggle Expression Grain Invert",
-     {233, 128, 251, 192},
+     {kGeneralGrainExpression + 1, 128, kGeneralGrainExpression + 19, 192},
      "The grain falls as its expression rises"},
 };
 
@@ -303,16 +345,18 @@ inline constexpr StandardSlider kDigitalOilCardSliders[] = {
     {"Wetness", brush_slider_rect(6), 0, kOne, kHundredth, "Set Oil Wetness", kPercentReport,
      "How wet the paint is", "Digital Oil Wetness", brush_readout_rect(6)},
 };
+inline constexpr short kDigitalOilCardBelow = brush_rows_end(7),
+                       kDigitalOilCardBody = kDigitalOilCardBelow + 26;
 inline constexpr StandardCheck kDigitalOilCardChecks[] = {
     {"Subtractive",
      "Subtractive Color",
      "Toggle Subtractive Color",
-     {164, 8, 182, 96},
+     {kDigitalOilCardBelow, 8, kDigitalOilCardBelow + 18, 96},
      "Mix colours as paints do"},
     {"Dirty Mode",
      "Digital Oil Dirty Mode",
      "Toggle Oil Dirty Mode",
-     {164, 100, 182, 192},
+     {kDigitalOilCardBelow, 100, kDigitalOilCardBelow + 18, 192},
      "Keep the colours the brush picked up"},
 };
 

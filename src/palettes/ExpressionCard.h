@@ -116,6 +116,6 @@ inline constexpr StandardSlider kExpressionCardSliders[] = {
      kPercentReport, "The direction every property driven by the stroke's angle follows", nullptr,
      brush_readout_rect(0, kExpressionDirectionTop)},
 };
-inline constexpr short kExpressionCardBody = short(kExpressionDirectionTop + 24);
+inline constexpr short kExpressionCardBody = brush_card_body(1, kExpressionDirectionTop);
 
 }  // namespace palettes

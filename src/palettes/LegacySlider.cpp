@@ -190,6 +190,8 @@ bool pt_in_slider(Point pt, const slider* s) {
 // --- text areas -----------------------------------------------------------------------------------
 
 Rect slider_title_area(const slider* s, short titleWidth) {
+  const Rect& own = s->title_rect;
+  if (own.right > own.left && own.bottom > own.top) return own;
   return Rect{short(s->track_rect.top - 3), short(s->track_rect.left - titleWidth - 7),
               short(s->track_rect.bottom + 3), short(s->track_rect.left - 5)};
 }
@@ -209,8 +211,11 @@ void inval_slider(slider* s) {
   inval(s->track_rect);
   const short top = short(s->track_rect.top - 1), bottom = short(s->track_rect.bottom + 1);
   inval(Rect{top, short(s->track_rect.right + 5), bottom, short(s->track_rect.right + 5 + 5 * gWidthOfM)});
-  inval(
-      Rect{top, short(s->track_rect.left - s->title[0] * gWidthOfM), bottom, short(s->track_rect.left - 2)});
+  const Rect& own = s->title_rect;
+  if (own.right > own.left && own.bottom > own.top) inval(own);
+  else
+    inval(Rect{top, short(s->track_rect.left - s->title[0] * gWidthOfM), bottom,
+               short(s->track_rect.left - 2)});
 }
 
 void set_slider_title(slider* s, const unsigned char* title) {

@@ -79,7 +79,8 @@ void set_slider_window(slider* s, platform::Window* window);
 // Kept for the callers that prepare the list before the first slider.
 void compute_slider_screens();
 
-// The title area and readout area of a slider (content coordinates).
+// The title area and readout area of a slider (content coordinates). A slider given a title
+// rectangle of its own shows its title there, else left of its track.
 Rect slider_title_area(const slider* s, short titleWidth);
 Rect slider_readout_area(const slider* s);
 

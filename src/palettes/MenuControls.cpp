@@ -46,11 +46,6 @@ platform::Menu* menu_by_id(short id) { return id > 0 ? platform::MenuList::insta
 platform::Menu* menu_of(const popup_record& popup) {
   return popup.menu ? popup.menu : menu_by_id(popup.menu_id);
 }
-void find_listed_menu(popup_record& popup) {
-  if (popup.menu || popup.menu_id <= 0) return;
-  popup.menu = menu_by_id(popup.menu_id);
-  recheck_popup(&popup, false);
-}
 
 // The text of item `value` of the menu, length-prefixed; empty for none.
 void item_text(const popup_record& popup, unsigned char* out) {
@@ -79,6 +74,17 @@ short GetMenuIDFromMap(short legacy) {
 
 // --- What both menu controls share ------------------------------------------------------------
 
+// A control made before its menu was listed (the standard cards are made at start-up before the
+// pop-up menus are) finds the menu by its id once it is: when it comes into a palette, is set,
+// drawn or pressed.
+platform::Menu* menu_control::find_menu() {
+  if (!popup.menu && popup.menu_id > 0) {
+    popup.menu = menu_by_id(popup.menu_id);
+    recheck_popup(&popup, false);
+  }
+  return popup.menu;
+}
+
 void menu_control::GetString(unsigned char* out) const {
   if (out) item_text(popup, out);
 }
@@ -86,7 +92,7 @@ void menu_control::GetString(unsigned char* out) const {
 void menu_control::AddRemoveUpdateTable(bool add) { update_table_manager(add, category, this); }
 
 void menu_control::SetShort(short value, bool now) {
-  if (type == kPopupType) find_listed_menu(popup);
+  find_menu();
   const bool same = popup.value == value + 1;
   if (!same) popup.value = short(value + 1);
   recheck_popup(&popup, false);
@@ -96,9 +102,7 @@ void menu_control::SetShort(short value, bool now) {
 void menu_control::MoveToPalette(palettes::palette* p) {
   palette = p;
   popup.window = p ? p->window : nullptr;
-  // Made before its menu was listed (the standard cards are made before the pop-up menus are):
-  // the menu is found once the control comes into a palette that shows it.
-  find_listed_menu(popup);
+  find_menu();
 }
 
 void menu_control::resize_menu_rects(short dx, short dy, bool title_moves) {
@@ -190,7 +194,7 @@ popup_object::popup_object(short id_, std::int32_t flags_, palettes::palette* ow
 
 bool popup_object::draw(char**, const Rect* area, short pass) {
   if (pass != 3 || !meets(update_rect, area) || !palette || !palette->window) return false;
-  find_listed_menu(popup);
+  find_menu();
   platform::Window* saved = platform::currentPort();
   platform::setCurrentPort(palette->window);
   if (show_title)
@@ -220,6 +224,7 @@ bool popup_object::draw(char**, const Rect* area, short pass) {
 bool popup_object::hit(const platform::Event& event) {
   if (disabled || capturing_menu_choices()) return false;
   deactivate_obj_with_focus();
+  find_menu();
   const short before = popup.value;
   if (popup_respond(&popup) && popup.value != before) run(procedure, this, 0, short(event.modifiers));
   recheck_popup(&popup, false);

@@ -41,6 +41,9 @@ class menu_control : public palette_obj {
   unsigned char category[64] = {};
 
  protected:
+  // The menu of the record's id, found when the control was made before its menu was listed (the
+  // cards are built before the program lists its own pop-up menus); null while there is none.
+  platform::Menu* find_menu();
   // Moves the pop-up record's rectangles with a resize of the palette: the box's edges by the
   // anchoring flags, the title horizontally when `title_moves`, and vertically with the box.
   void resize_menu_rects(short dx, short dy, bool title_moves);

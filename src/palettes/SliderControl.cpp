@@ -32,6 +32,13 @@ namespace {
 constexpr std::uint32_t kUpArrowMessage = 0x7E1E;    // the key message of the up arrow
 constexpr std::uint32_t kDownArrowMessage = 0x7D1F;  // and of the down arrow
 constexpr int kTrackToBoxGap = 4;                    // pixels between the track's end and the value box
+// A slider's row: its track, its value box beside it. A control taller than that by a line of
+// text at least shows its title above the track, two pixels clear of the track's frame.
+constexpr short kTrackRowHeight = 16;
+constexpr short kTitleToTrack = 2;
+constexpr short kLeastTitleBand = 10;
+
+bool is_empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 bool inside(const Rect& r, Point pt) {
   return pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right;
@@ -91,11 +98,19 @@ slider_object::slider_object(const std::uint8_t*& cursor, std::size_t size, pale
 }
 
 void slider_object::build(palettes::palette* owner) {
+  Rect bounds = rect;
+  // A control with room above its track row has its title there, where a user reads it: the track
+  // and the value box keep to the bottom row, and the title's rows are redrawn with them.
+  Rect title_band{};
+  if (rect.bottom - rect.top >= kTrackRowHeight + kTitleToTrack + kLeastTitleBand) {
+    bounds.top = short(rect.bottom - kTrackRowHeight);
+    title_band = Rect{rect.top, rect.left, short(bounds.top - kTitleToTrack), rect.right};
+    ro_rect.top = std::max(ro_rect.top, bounds.top);
+  }
   ro_rect.top = short(ro_rect.top - 1);
   ro_rect.bottom = short(ro_rect.bottom + 1);
-  update_rect.top = ro_rect.top;
+  update_rect.top = is_empty(title_band) ? ro_rect.top : std::min(rect.top, ro_rect.top);
   update_rect.bottom = ro_rect.bottom;
-  Rect bounds = rect;
   bounds.bottom = short(bounds.bottom + 3);
   // A value box inside the control's rectangle ends the track where the box begins, so that every
   // value can be reached by a press and the thumb is never hidden under the box.
@@ -107,6 +122,7 @@ void slider_object::build(palettes::palette* owner) {
   sldr.reset(make_slider(&bounds, minimum, maximum, &value, window, sldr_changeproc_dispatcher(this), title,
                          sldr_reportproc_dispatcher(report_number), increment, false));
   if (sldr) {
+    sldr->title_rect = title_band;
     set_slider_bgdrawproc(sldr.get(), draw_palette_slider_bg);
     if (slider_stuffing_proc stuff = sldr_stuffingproc_dispatcher(this)) stuff(sldr.get());
     // The indicator of the variable now bound, before anything is drawn or clicked.
@@ -358,6 +374,7 @@ void slider_object::translatedeep(short dx, short dy) {
     offset_rect(sldr->slide_rect, dx, dy);
     offset_rect(sldr->track_rect, dx, dy);
     offset_rect(sldr->indicator_rect, dx, dy);
+    if (!is_empty(sldr->title_rect)) offset_rect(sldr->title_rect, dx, dy);
   }
   if (field) field->move(dx, dy);
 }
@@ -373,9 +390,11 @@ void slider_object::OnParentResize(short dx, short dy) {
   palette_obj::OnParentResize(dx, dy);
   if (!sldr) return;
   slider* s = sldr.get();
+  const bool titled = !is_empty(s->title_rect);
   if (flags & kRightFollows) {
     s->slide_rect.right = short(s->slide_rect.right + dx);
     s->track_rect.right = short(s->track_rect.right + dx);
+    if (titled) s->title_rect.right = short(s->title_rect.right + dx);
     offset_rect(s->indicator_rect, dx, 0);
     offset_rect(ro_rect, dx, 0);
     if (field) field->move(dx, 0);
@@ -388,6 +407,9 @@ void slider_object::OnParentResize(short dx, short dy) {
     if (flags & kBottomFollows) r->bottom = short(r->bottom + dy);
     if (!(flags & kTopStays)) r->top = short(r->top + dy);
   }
+  // The title keeps above the track, from the track's left edge.
+  if (titled && !(flags & kTopStays)) offset_rect(s->title_rect, 0, dy);
+  if (titled && !(flags & kLeftStays)) s->title_rect.left = short(s->title_rect.left + dx);
   s->length = short(std::max(0, s->slide_rect.right - s->slide_rect.left));
   if (s->value) s->position = slider_position_for(s, *s->value);
   redo_indicator(s);
@@ -441,9 +463,12 @@ short draw_palette_slider_bg(void* owner, Rect* area, bool draw, short h, short,
   if (draw) {
     platform::Window* before = platform::currentPort();
     platform::setCurrentPort(p->window);
+    // A text above the track keeps to its own rows; beside the track it takes the control's.
+    const bool above = object->sldr && area->bottom <= object->sldr->track_rect.top;
+    const short top = above ? area->top : object->update_rect.top;
+    const short bottom = above ? area->bottom : object->update_rect.bottom;
     // One pixel beyond the rounded width, so that the text is never cut for a fraction of one.
-    DrawQDText(text, Rect{object->update_rect.top, h, object->update_rect.bottom, short(h + width + 1)},
-               kThemeLabelFont, 0, colour);
+    DrawQDText(text, Rect{top, h, bottom, short(h + width + 1)}, kThemeLabelFont, 0, colour);
     platform::setCurrentPort(before);
   }
   return true;

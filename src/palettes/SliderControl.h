@@ -1,7 +1,8 @@
 // The palette slider control (type 8): a legacy slider with a small field beside it in which the
-// value is read and typed. It is bound to a program variable through its stuffing procedure,
-// joins its update category and runs its command after each drag; the arrow keys step the value
-// while the field has the focus.
+// value is read and typed; a control taller than its track row shows its title above the track.
+// It is bound to a program variable through its stuffing procedure, joins its update category
+// and runs its command after each drag; the arrow keys step the value while the field has the
+// focus.
 #pragma once
 
 #include <cstddef>

@@ -197,17 +197,21 @@ void draw_slider_title(slider* s) {
   if (!s) return;
   const short w = slider_text_width(s, s->title);
   const Rect area = slider_title_area(s, w);
-  const short x = short(s->track_rect.left - w - 5);
+  // A title of its own rectangle starts at its left edge and sits on its bottom; otherwise it ends
+  // five pixels before the track, on the track's baseline.
+  const bool own = s->title_rect.right > s->title_rect.left && s->title_rect.bottom > s->title_rect.top;
+  const short x = own ? area.left : short(s->track_rect.left - w - 5);
+  const short baseline = own ? short(area.bottom - 2) : s->track_rect.bottom;
   const unsigned long colour = s->disabled ? kMidGray : kBlack;
   if (!s->text_proc) {
     const platform::TextAndColourState saved = platform::currentTextState();
     setSliderFont();
     slider_erase(s, area);
-    slider_draw_text(s, s->title, x, s->track_rect.bottom, colour);
+    slider_draw_text(s, s->title, x, baseline, colour);
     platform::currentTextState() = saved;
   } else {
     Rect a = area;
-    s->text_proc(s->owner, &a, true, x, s->track_rect.bottom, s->title, s->disabled ? 0x777777 : 0);
+    s->text_proc(s->owner, &a, true, x, baseline, s->title, s->disabled ? 0x777777 : 0);
   }
   draw_readout(s);
   TextFont(0);

@@ -32,6 +32,7 @@
 #include "palettes/BrushPanelCards.h"
 #include "palettes/ExpressionCard.h"
 #include "palettes/Masked24Object.h"
+#include "palettes/MenuControls.h"
 #include "palettes/ScoreCardLayout.h"
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/SliderControl.h"
@@ -40,16 +41,20 @@
 #include "picture/records/DigitalWet.h"
 #include "platform/Frame.h"
 #include "platform/Menu.h"
+#include "platform/PopupMenu.h"
 #include "scripting/SessionChannel.h"
 
 namespace {
 
 using namespace inprocess;
 
-constexpr int kWidth = 640, kHeight = 720;
+// The cards with their titled sliders stand taller than a 720-row screen: a screen of more rows
+// shows them whole; the cases that paint keep the page where their references have it.
+constexpr int kWidth = 640, kHeight = 720, kTallHeight = 960;
 
 class BrushPanelsProgram : public ::testing::Test {
  protected:
+  explicit BrushPanelsProgram(int screen_height = kTallHeight) : program{kWidth, screen_height} {}
   void SetUp() override {
     ASSERT_TRUE(program.started) << program.failure;
     // Only a digital-wet variant sets the wet paint's fringe and diffusion, and they outlive a
@@ -83,6 +88,10 @@ class BrushPanelsProgram : public ::testing::Test {
   platform::Surface Panel() {
     const platform::Surface screen = program.Screen();
     const platform::Rect c = platform::contentRect(*panel->window);
+    if (c.x < 0 || c.y < 0 || c.x + c.width > screen.width() || c.y + c.height > screen.height()) {
+      ADD_FAILURE() << "the panel reaches beyond the screen";
+      return {};
+    }
     platform::Surface out(c.width, c.height);
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) out.setPixel(x, y, screen.pixel(c.x + x, c.y + y));
@@ -104,7 +113,7 @@ class BrushPanelsProgram : public ::testing::Test {
     return std::nullopt;
   }
 
-  Program program{kWidth, kHeight};
+  Program program;
   palettes::palette* panel = nullptr;
 };
 
@@ -177,9 +186,113 @@ TEST_F(StrokeCardsProgram, TheCardsShowThePenAndTheBristledOil) {
   }
 }
 
+// The Color Variability card alone: its pop-up sets how each dab's colour varies, and the sliders'
+// titles say what they vary.
+class ColourVariabilityCardProgram : public BrushPanelsProgram {
+ protected:
+  std::vector<short> Cards() const override { return {palettes::kColorVariabilityCard}; }
+  platform::Rect PanelRect() const override { return {300, 40, 217, 160}; }
+  static palettes::popup_object* TypePopup() {
+    palettes::score_card_object* card = palettes::find_score_card(palettes::kColorVariabilityCard);
+    if (!card) return nullptr;
+    for (palettes::TQueue* q = card->children.Begin(); q != card->children.End(); q = q->next)
+      if (auto* popup = dynamic_cast<palettes::popup_object*>(static_cast<palettes::palette_obj*>(q)))
+        return popup;
+    return nullptr;
+  }
+  static std::string Text(const unsigned char* pascal) {
+    return std::string(reinterpret_cast<const char*>(pascal + 1), pascal[0]);
+  }
+  static std::vector<std::string> Titles() {
+    std::vector<std::string> titles;
+    for (short category : kVariabilitySliders)
+      if (auto* s = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(category)))
+        titles.push_back(Text(s->name));
+    return titles;
+  }
+  static std::vector<bool> Enabled() {
+    std::vector<bool> enabled;
+    for (short category : kVariabilitySliders)
+      if (auto* s = dynamic_cast<palettes::slider_object*>(palettes::get_slider_object(category)))
+        enabled.push_back(!s->disabled);
+    return enabled;
+  }
+  // A user's choice of `item`: a press on the pop-up, a move to the item in the menu that opens
+  // and a release there.
+  void ChooseItem(short item) {
+    palettes::popup_object* popup = TypePopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->popup.menu, nullptr) << "the pop-up has its menu";
+    const platform::Menu& menu = *popup->popup.menu;
+    const Rect& box = popup->popup.item_rect;
+    const platform::Point pressed = At(box.left + 24, (box.top + box.bottom) / 2);
+    const platform::Rect bounds = platform::popupMenuBounds(program.context.backend->screen(), menu,
+                                                            At(box.left, box.top), popup->popup.value);
+    std::optional<platform::Point> target;
+    for (int y = bounds.y; y < bounds.y + bounds.height && !target; ++y)
+      if (platform::popupItemAt(bounds, menu, {bounds.x + bounds.width / 2, y}) == item)
+        target = platform::Point{bounds.x + bounds.width / 2, y + platform::kPopupItemHeight / 2};
+    ASSERT_TRUE(target) << "item " << item << " is in the menu";
+    program.Deliver(Program::Pointer(EventType::MouseMoved, pressed));
+    Event moved = Program::Pointer(EventType::MouseMoved, *target);
+    moved.buttons = platform::kLeftButton;
+    for (const Event& e : {Program::Pointer(EventType::MouseDown, pressed), moved,
+                           Program::Pointer(EventType::MouseUp, *target)})
+      program.context.backend->events().post(e);
+    program.Settle();
+  }
+
+  static constexpr short kVariabilitySliders[] = {149, 150, 151};
+  static constexpr std::uint16_t kTypeParameter = 108;
+};
+
+// A choice on the card's pop-up, as a user makes it, sets the variant's type and records it; the
+// sliders' titles say what they vary, and the gradient and the colour set, which take no amounts,
+// grey the sliders (their titles kept until a type with amounts names them again).
+TEST_F(ColourVariabilityCardProgram, ChoosingATypeOnTheCardSetsItRetitlesTheSlidersAndIsRecorded) {
+  Choose("Scrivelle", "Pen");
+  ASSERT_EQ(bdef.color_variability_type, 0);
+  palettes::popup_object* popup = TypePopup();
+  ASSERT_NE(popup, nullptr);
+  unsigned char shown[256];
+  popup->GetString(shown);
+  EXPECT_EQ(Text(shown), "Hue, Saturation, Value");
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Hue", "Saturation", "Value"}));
+
+  const std::vector<std::string> hsv{"Hue", "Saturation", "Value"}, rgb{"Red", "Green", "Blue"};
+  const struct {
+    short item;
+    short type;
+    const char* shown;
+    const std::vector<std::string>& titles;
+    bool enabled;
+    const char* reference;  // the card as it shows then, if any
+  } cases[] = {
+      {2, 1, "Red, Green, Blue", rgb, true, "brush-panels-colour-variability-rgb.png"},
+      {3, 2, "Along the Gradient", rgb, false, nullptr},
+      {4, 3, "From the Colour Set", rgb, false, nullptr},
+      {1, 0, "Hue, Saturation, Value", hsv, true, nullptr},
+  };
+  auto recording = open_memory_writer(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ChooseItem(c.item);
+    EXPECT_EQ(bdef.color_variability_type, c.type);
+    popup->GetString(shown);
+    EXPECT_EQ(Text(shown), c.shown);
+    EXPECT_EQ(Titles(), c.titles);
+    EXPECT_EQ(Enabled(), std::vector<bool>(3, c.enabled));
+    const std::vector<std::int16_t> recorded = RecordedShortParameters(*recording, kTypeParameter);
+    ASSERT_FALSE(recorded.empty()) << "the choice is recorded";
+    EXPECT_EQ(recorded.back(), c.type);
+    if (c.reference) referencescreens::ExpectLikeReference(Panel(), c.reference, 2);
+  }
+}
+
 // Cards below the page's strokes, whose sliders a user drags between two strokes.
 class CardSliderProgram : public BrushPanelsProgram {
  protected:
+  CardSliderProgram() : BrushPanelsProgram(kHeight) {}
   void Paint(double v) { paintedrows::Paint(program, v); }
   static int Width(double h, double v) { return paintedrows::Width(h, v, kPaper); }
   // How much a stroke along v darkened the composite towards its end: the sum of the channels'

@@ -30,17 +30,18 @@ TEST(BrushPopupMenusProgram, APopUpShowsItsOwnMenuBesideTheMenuBar) {
     short items;
     const char* first;
   } cases[] = {
-      {100, 10, "None"},             // the expressions
-      {102, 11, "None"},             // the ranks
-      {533, 10, "None"},             // volume
-      {172, 3, "Colour"},            // impasto draw-to
-      {2160, 5, "Uniform"},          // impasto depth method
-      {2161, 9, "Ink Plus Colour"},  // liquid ink type
-      {192, 10, "Build-up"},         // the methods
-      {2150, 5, "Soft"},             // the build-up method's submethods
-      {2170, 27, "Circular"},        // the dab types
-      {2171, 4, "Single"},           // the stroke types
-      {2172, 6, "Colour"},           // the colour sources
+      {100, 10, "None"},                    // the expressions
+      {102, 11, "None"},                    // the ranks
+      {533, 10, "None"},                    // volume
+      {172, 3, "Colour"},                   // impasto draw-to
+      {2160, 5, "Uniform"},                 // impasto depth method
+      {2161, 9, "Ink Plus Colour"},         // liquid ink type
+      {192, 10, "Build-up"},                // the methods
+      {2150, 5, "Soft"},                    // the build-up method's submethods
+      {2170, 27, "Circular"},               // the dab types
+      {2171, 4, "Single"},                  // the stroke types
+      {2172, 6, "Colour"},                  // the colour sources
+      {2162, 4, "Hue, Saturation, Value"},  // colour variability type
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -18,11 +21,14 @@
 #include "brushlibrary/BrushMethods.h"
 #include "palettes/PaletteClicks.h"
 #include "palettes/PaletteControls.h"
+#include "palettes/PaletteDrawing.h"
+#include "palettes/PaletteTheme.h"
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/ScoreCards.h"
 #include "palettes/SliderControl.h"
 #include "palettes/SliderProcedures.h"
 #include "palettes/StandardCards.h"
+#include "palettes/ThemeText.h"
 #include "palettes/UpdateCategoryNames.h"
 #include "framework/StringTable.h"
 #include "platform/Menu.h"
@@ -222,6 +228,7 @@ TEST(BrushPanelCards, TheirMenusListTheSettingsInOrder) {
       {kStrokeTypeMenu, 4, "Single", "Rake"},
       {kSourceMenu, 6, "Colour", "Gradient Repeat"},
       {kMethodMenu, kMethodCount, "Build-up", "Eraser"},  // item n + 1 is method n
+      {kColorVariabilityTypeMenu, 4, "Hue, Saturation, Value", "Along the Gradient"},  // item n + 1: type n
   };
   for (const auto& c : cases) {
     auto menu = load_popup_menu(c.menu, texts);
@@ -249,6 +256,7 @@ class BrushPanelCardPalette : public FloatingPalettes {
   void TearDown() override {
     set_obj_with_focus(nullptr);
     dispose_palettes_of_cards();
+    FcConfigSetCurrent(nullptr);  // the fonts the titles asked for; made again when asked for
     FloatingPalettes::TearDown();
   }
   // A user's click at `at` (content coordinates) as the palette takes it: pressed and released.
@@ -330,6 +338,77 @@ TEST_F(BrushPanelCardPalette, EverySlidersTrackTakesAPressOutsideItsValueBox) {
       EXPECT_TRUE(s->text_editing) << "a press in the field starts typing";
       deactivate_obj_with_focus();
       bound = kept;
+    }
+    EXPECT_EQ(sliders, card->sliders.size());
+    dispose_palettes_of_cards();
+  }
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Every slider of the brush cards shows its title where a user reads it: inside its card, above
+// its track, clear of the track as drawn and of the value's field, wide and high enough for the
+// whole title, and drawn there in ink. A title left of a track at the card's left edge fell
+// outside the card, so the titles reached the tool tips only.
+TEST_F(BrushPanelCardPalette, EverySliderShowsItsTitleAboveItsTrackInsideItsCard) {
+  for (short number : kBrushPanelCards) {
+    const StandardCard* card = card_of(number);
+    SCOPED_TRACE(card->title);
+    ASSERT_NE(build_standard_card_states(), nullptr);
+    const score_card_element_descriptor one[] = {{kStandardCardSource, number, -1, kNoMenu, {}, true}};
+    palette* p = build_new_score_card_palette(6, one);
+    ASSERT_NE(p, nullptr);
+    score_card_object* made = find_score_card(number);
+    ASSERT_NE(made, nullptr);
+    const Rect body = made->ro_rect;
+    const platform::Rect content = platform::contentRect(*p->window);
+    p->window->setVisible(true);
+    p->window->surface().fill(0xFFFFFFFF);
+    draw_palette(p, nullptr, 0);
+    const platform::Point o = platform::contentOrigin(*p->window);
+    std::size_t sliders = 0;
+    for (TQueue* q = made->children.Begin(); q != made->children.End(); q = q->next) {
+      auto* s = dynamic_cast<slider_object*>(static_cast<palette_obj*>(q));
+      if (!s || !s->sldr) continue;
+      ++sliders;
+      const std::string title(reinterpret_cast<const char*>(s->name + 1), s->name[0]);
+      SCOPED_TRACE(title);
+      ASSERT_FALSE(title.empty());
+      const Rect& t = s->sldr->title_rect;
+      ASSERT_TRUE(t.left < t.right && t.top < t.bottom) << "the slider has a place for its title";
+      EXPECT_TRUE(t.top >= body.top && t.left >= body.left && t.bottom <= body.bottom &&
+                  t.right <= body.right)
+          << "inside the card";
+      const Rect& track = s->sldr->track_rect;
+      const Rect drawn{short(track.top - 3), short(track.left - 3), short(track.bottom + 3),
+                       short(track.right + 3)};
+      EXPECT_FALSE(overlap(t, drawn)) << "clear of the track";
+      EXPECT_FALSE(overlap(t, s->ro_rect)) << "clear of the value's field";
+      EXPECT_LE(t.bottom, track.top) << "above the track";
+      const Point size = MeasureQDText(s->name, kThemeLabelFont);
+      EXPECT_LE(size.h, t.right - t.left) << "the whole title fits";
+      EXPECT_LE(size.v, t.bottom - t.top) << "the title's line fits";
+      ASSERT_LE(t.bottom, content.height) << "the palette shows the card";
+      int ink = 0;
+      for (int y = t.top; y < t.bottom; ++y)
+        for (int x = t.left; x < t.right; ++x) {
+          const std::uint32_t c = p->window->surface().pixel(o.x + x, o.y + y);
+          if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 0x80) ++ink;
+        }
+      EXPECT_GT(ink, 4 * int(title.size())) << "the title is drawn";
+      // A slider the variant does not use greys, its title with it.
+      s->Enable(false, false);
+      draw_palette(p, &t, 0);
+      std::uint32_t darkest = 0xFF;
+      for (int y = t.top; y < t.bottom; ++y)
+        for (int x = t.left; x < t.right; ++x)
+          darkest = std::min(darkest, p->window->surface().pixel(o.x + x, o.y + y) & 0xFF);
+      EXPECT_GE(darkest, 0x60u) << "the title greys with the slider";
+      EXPECT_LT(darkest, 0xC0u) << "and still shows";
+      s->Enable(true, false);
+      draw_palette(p, &t, 0);
     }
     EXPECT_EQ(sliders, card->sliders.size());
     dispose_palettes_of_cards();

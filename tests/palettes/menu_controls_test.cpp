@@ -164,6 +164,58 @@ TEST_F(MenuControls, APopupWithoutACurrentItemGivesNoTextAndMinusOne) {
   EXPECT_EQ(popup.popup.value, 2);
 }
 
+// The brush cards are built before the program lists its own pop-up menus: a pop-up made in code
+// before its menu is listed finds it when first reached, by the value its category sends, by a
+// press or by a draw, and then shows and checks the item. It stayed empty and took no press.
+TEST_F(MenuControls, APopupMadeBeforeItsMenuIsListedFindsItWhenFirstReached) {
+  constexpr short kLater = 3302;
+  palette* p = add(10, 30, 240, 60);
+  const platform::Rect content = platform::contentRect(*p->window);
+  enum class Reach { value, press, draw };
+  for (Reach reach : {Reach::value, Reach::press, Reach::draw}) {
+    SCOPED_TRACE(int(reach));
+    popup_object popup(7, kClickable, p, nullptr, Rect{10, 80, 30, 220}, kLater, "", "Pick", "");
+    ASSERT_EQ(popup.popup.menu, nullptr) << "not listed yet";
+    unsigned char text[256] = {3};
+    popup.GetString(text);
+    EXPECT_EQ(text[0], 0);
+    platform::Menu& m =
+        platform::MenuList::instance().insert(kLater, "Later", platform::MenuList::Placement::Hierarchical);
+    for (const char* item : {"One", "Two", "Three"}) m.appendItem(item);
+    popup.GetString(text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "One") << "its text once listed";
+    ran.clear();
+    switch (reach) {
+      case Reach::value:
+        popup.SetShort(1, false);
+        break;
+      case Reach::press: {
+        const platform::Rect menu =
+            platform::popupMenuBounds(backend.screen(), m, {content.x + 80, content.y + 10}, 1);
+        const platform::Point third{menu.x + 20, menu.y + 1 + 2 * platform::kPopupItemHeight + 5};
+        platform::Event down =
+            testevents::PressQueuingRelease(backend.events(), {content.x + 90, content.y + 20}, third);
+        down.where = {90, 20};
+        EXPECT_TRUE(popup.hit(down));
+        ASSERT_EQ(ran.size(), 1u) << "the choice runs the procedure";
+        EXPECT_EQ(ran[0].name, "Pick");
+        break;
+      }
+      case Reach::draw: {
+        const Rect everything{0, 0, 60, 240};
+        EXPECT_TRUE(popup.draw(nullptr, &everything, 3));
+        break;
+      }
+    }
+    EXPECT_EQ(popup.popup.menu, &m);
+    const short item = reach == Reach::value ? 2 : reach == Reach::press ? 3 : 1;
+    EXPECT_TRUE(m.isItemChecked(item));
+    popup.GetString(text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), m.item(item)->text);
+    platform::MenuList::instance().remove(kLater);
+  }
+}
+
 TEST_F(MenuControls, AShortRecordIsRefusedAndLosesNothingAfterIt) {
   std::vector<std::uint8_t> bytes = popup_bytes({10, 80, 30, 220}, kMenu, false);
   bytes.resize(bytes.size() - 10);

@@ -411,3 +411,73 @@ TEST_F(SliderControl, TheTrackEndsWhereTheValueBoxBegins) {
 }
 
 }  // namespace
+
+namespace {
+
+bool empty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool same(const Rect& a, const Rect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+// A control taller than its track row by a line of text shows its title above the track, where a
+// user reads it inside the palette: the track and the value's field keep to the bottom row, and the
+// title's rows are redrawn with the control. A control of one row keeps its title left of the
+// track, as stored palettes have it.
+TEST_F(SliderControl, ATallControlShowsItsTitleAboveItsTrack) {
+  const struct {
+    short height;
+    bool above;
+  } cases[] = {{16, false}, {27, false}, {28, true}, {30, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    Spec spec;
+    spec.rect = Rect{4, 8, short(4 + c.height), 192};
+    spec.field = Rect{short(spec.rect.bottom - 16), 144, spec.rect.bottom, 192};
+    slider_object* s = make(spec);
+    const Rect& title = s->sldr->title_rect;
+    EXPECT_EQ(s->sldr->track_rect.top, c.above ? spec.rect.bottom - 15 : spec.rect.top + 1)
+        << "a title above keeps the track to the bottom row";
+    if (!c.above) {
+      EXPECT_TRUE(empty(title));
+      continue;
+    }
+    EXPECT_TRUE(same(title, Rect{4, 8, short(spec.rect.bottom - 18), 192})) << "the rows above the track";
+    EXPECT_TRUE(same(slider_title_area(s->sldr.get(), 40), title));
+    EXPECT_LE(s->update_rect.top, title.top) << "redrawn with the control";
+    EXPECT_FALSE(s->PtInside(Point{short(title.top + 2), 20})) << "the title takes no press";
+  }
+  // Without a field of its own the field does not reach into the title's rows.
+  Spec whole;
+  whole.rect = Rect{36, 8, 66, 192};
+  whole.field = whole.rect;
+  slider_object* s = make(whole);
+  EXPECT_GE(s->ro_rect.top, s->sldr->title_rect.bottom);
+}
+
+// The title moves with the control and stretches or follows as the track does when the palette
+// is resized.
+TEST_F(SliderControl, ATitleAboveTheTrackFollowsTheTrack) {
+  const struct {
+    std::int32_t flags;
+    short dx, dy;
+    Rect moved;  // the title after the resize, from {4, 8, 16, 192}
+  } cases[] = {
+      {kRightFollows | kLeftStays | kTopStays, 20, 10, {4, 8, 16, 212}},
+      {kRightFollows, 20, 10, {14, 28, 26, 212}},
+      {kLeftStays | kTopStays, 20, 10, {4, 8, 16, 192}},
+  };
+  for (const auto& c : cases) {
+    Spec spec;
+    spec.rect = Rect{4, 8, 34, 192};
+    spec.field = Rect{18, 144, 34, 192};
+    slider_object* s = make(spec);
+    s->translate(5, 7);
+    EXPECT_TRUE(same(s->sldr->title_rect, Rect{11, 13, 23, 197})) << "moved with the control";
+    s->translate(-5, -7);
+    s->flags = c.flags;
+    s->OnParentResize(c.dx, c.dy);
+    EXPECT_TRUE(same(s->sldr->title_rect, c.moved)) << c.flags;
+  }
+}
+
+}  // namespace

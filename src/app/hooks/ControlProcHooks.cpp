@@ -7,6 +7,7 @@
 #include "brushlibrary/BrushImpastoSettings.h"
 #include "brushlibrary/BrushMethods.h"
 #include "docwindow/ToolSwitch.h"
+#include "palettes/BrushPanelCards.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/FloThumbList.h"
 #include "palettes/PaletteControls.h"
@@ -26,9 +27,9 @@ void registerControlProcedures() {
   register_control_procedure<ProcSlot::stuff_methods_menu_2>(stuff_methods_menu_2);
   // The menus the brush controls' pop-ups find by id: a legacy number under the program's id, clear
   // of the menu-bar menus that number their menus from 100.
-  for (short id :
-       {kMethodMenu, kImpastoDrawToMenu, kImpastoDepthMethodMenu, kLiquidInkTypeMenu, kExpressionMenu,
-        kRankExpressionMenu, kVolumeExpressionMenu, kDabTypesMenu, kStrokeTypeMenu, kSourceMenu})
+  for (short id : {kMethodMenu, kImpastoDrawToMenu, kImpastoDepthMethodMenu, kLiquidInkTypeMenu,
+                   kExpressionMenu, kRankExpressionMenu, kVolumeExpressionMenu, kDabTypesMenu,
+                   kStrokeTypeMenu, kSourceMenu, palettes::kColorVariabilityTypeMenu})
     palettes::list_popup_menu(id, UIItemResourceMap::strings());
   for (short id = kFirstSubmethodMenu; id < kPluginMethodMenu; ++id)
     palettes::list_popup_menu(id, UIItemResourceMap::strings());

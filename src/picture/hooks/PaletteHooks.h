@@ -27,6 +27,7 @@ struct slider {
   Rect track_rect{};                   // the whole track, arrow boxes included
   Rect indicator_rect{};               // under the indicator: accepts a drag
   bool has_title = false;
+  Rect title_rect{};         // the title's own place (above the track); empty: left of the track
   bool has_picture = false;  // the value bar is the picture `picture_id`
   short picture_id = 0;
   unsigned char title[32] = {};  // length-prefixed, at most 31 characters
