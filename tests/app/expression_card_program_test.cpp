@@ -40,24 +40,6 @@ using namespace inprocess;
 
 constexpr std::uint32_t kPaper = 0x00FFFFFF;
 
-// The short parameters (token 6) a recording holds of one parameter, in order.
-std::vector<std::int16_t> RecordedShortParameters(const session_channel& channel, std::uint16_t parameter) {
-  const auto bytes = memory_stream_bytes(channel);
-  std::vector<std::int16_t> values;
-  std::size_t at = 0;
-  while (at + 8 <= bytes.size()) {
-    const std::size_t length = std::size_t(bytes[at + 4]) << 24 | std::size_t(bytes[at + 5]) << 16 |
-                               std::size_t(bytes[at + 6]) << 8 | bytes[at + 7];
-    if (length < 8 || at + length > bytes.size()) break;
-    const std::uint16_t token = std::uint16_t(bytes[at] << 8 | bytes[at + 1]);
-    const std::uint16_t second = std::uint16_t(bytes[at + 2] << 8 | bytes[at + 3]);
-    if (length == 10 && token == 6 && second == parameter)
-      values.push_back(std::int16_t(bytes[at + 8] << 8 | bytes[at + 9]));
-    at += length;
-  }
-  return values;
-}
-
 // Every token's parameter, in order, of the parameter changes a recording holds.
 std::vector<std::uint16_t> RecordedParameters(const session_channel& channel) {
   const auto bytes = memory_stream_bytes(channel);

@@ -41,23 +41,6 @@ constexpr int kWidth = 640, kHeight = 720;
 constexpr std::uint32_t kPaper = 0x00FFFFFF;
 constexpr short kOpacityCategory = 75, kGrainCategory = 49;
 
-// The values a recording holds of one short brush parameter (token 6), in recording order.
-std::vector<std::int16_t> RecordedShortParameters(const session_channel& channel, std::uint16_t parameter) {
-  const auto bytes = memory_stream_bytes(channel);
-  std::vector<std::int16_t> values;
-  std::size_t at = 0;
-  while (at + 8 <= bytes.size()) {
-    const std::size_t length = std::size_t(bytes[at + 4]) << 24 | std::size_t(bytes[at + 5]) << 16 |
-                               std::size_t(bytes[at + 6]) << 8 | bytes[at + 7];
-    if (length < 8 || at + length > bytes.size()) break;
-    if (length == 10 && bytes[at] == 0 && bytes[at + 1] == 6 &&
-        (std::uint16_t(bytes[at + 2]) << 8 | bytes[at + 3]) == parameter)
-      values.push_back(std::int16_t(std::uint16_t(bytes[at + 8]) << 8 | bytes[at + 9]));
-    at += length;
-  }
-  return values;
-}
-
 class GeneralCardProgram : public ::testing::Test {
  protected:
   void SetUp() override {

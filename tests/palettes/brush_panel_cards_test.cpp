@@ -344,10 +344,6 @@ TEST_F(BrushPanelCardPalette, EverySlidersTrackTakesAPressOutsideItsValueBox) {
   }
 }
 
-bool overlap(const Rect& a, const Rect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // Every slider of the brush cards shows its title where a user reads it: inside its card, above
 // its track, clear of the track as drawn and of the value's field, wide and high enough for the
 // whole title, and drawn there in ink. A title left of a track at the card's left edge fell
