@@ -7,6 +7,7 @@
 #include "effects/Fill.h"
 #include "effects/Flips.h"
 #include "effects/MaskCommands.h"
+#include "effects/RotateCanvas.h"
 #include "effects/SuperSoften.h"
 
 std::span<const script_handler> effect_script_handlers() {
@@ -30,6 +31,7 @@ std::span<const script_handler> effect_script_handlers() {
       proc_posterize_using_color_set,
       proc_canvas_size,
       proc_crop,
+      proc_canvas_rotate,
   };
   return kHandlers;
 }
