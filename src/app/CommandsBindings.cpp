@@ -109,6 +109,7 @@ void bind_landed_commands() {
   bind_command_handler("CMDRotateCanvas90CW", &CMDRotateCanvas90CW);
   bind_command_handler("CMDRotateCanvas90CCW", &CMDRotateCanvas90CCW);
   bind_command_handler("CMDRotateCanvas", &CMDRotateCanvas);
+  bind_command_handler("CMDResize", &CMDResize);
   bind_command_handler("CMDMotionBlur", &CMDMotionBlur);
   bind_command_handler("CMDSuperSoften", &CMDSuperSoften);
   bind_command_handler("CMDFeatherSelect", &CMDFeatherSelect);

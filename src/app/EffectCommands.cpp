@@ -4,6 +4,7 @@
 #include "effects/CanvasSize.h"
 #include "effects/Fill.h"
 #include "effects/Flips.h"
+#include "effects/ResizeImage.h"
 #include "effects/RotateCanvas.h"
 #include "picture/model/Picture.h"
 
@@ -17,3 +18,4 @@ void CMDRotateCanvas180(const CMDParams&) { rotate_document_half_turn(); }
 void CMDRotateCanvas90CW(const CMDParams&) { do_rotate_document(-90.0, true); }
 void CMDRotateCanvas90CCW(const CMDParams&) { do_rotate_document(90.0, true); }
 void CMDRotateCanvas(const CMDParams&) { rotate_document(); }
+void CMDResize(const CMDParams&) { do_resize(); }

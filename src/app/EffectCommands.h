@@ -20,3 +20,5 @@ void CMDRotateCanvas180(const CMDParams& params);
 void CMDRotateCanvas90CW(const CMDParams& params);
 void CMDRotateCanvas90CCW(const CMDParams& params);
 void CMDRotateCanvas(const CMDParams& params);
+// "MenuCanvas|Resize": the document's pixel size and resolution.
+void CMDResize(const CMDParams& params);

@@ -7,6 +7,7 @@
 #include "effects/Fill.h"
 #include "effects/Flips.h"
 #include "effects/MaskCommands.h"
+#include "effects/ResizeImage.h"
 #include "effects/RotateCanvas.h"
 #include "effects/SuperSoften.h"
 
@@ -32,6 +33,7 @@ std::span<const script_handler> effect_script_handlers() {
       proc_canvas_size,
       proc_crop,
       proc_canvas_rotate,
+      proc_resize_image,
   };
   return kHandlers;
 }
