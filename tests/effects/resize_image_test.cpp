@@ -71,6 +71,7 @@ TEST_F(ResizeImageTest, AResizeScalesPictureLayersAndChannelsAndUndoTakesItAllBa
   Paint(0xFF);
   const std::vector<uint32_t> before = All();
   layer* l = AddLayer(Rect{3, 4, 9, 14});
+  doc->selection_bounds = Rect{10, 20, 30, 40};
   user_mask* channel = new_user_mask(doc, doc, nullptr);
   ASSERT_NE(channel, nullptr);
   for (int y = 0; y < kHeight; ++y) {
@@ -84,6 +85,7 @@ TEST_F(ResizeImageTest, AResizeScalesPictureLayersAndChannelsAndUndoTakesItAllBa
   } const cases[] = {{2.0, 120, 80, Rect{6, 8, 18, 28}}, {0.5, 30, 20, Rect{2, 2, 5, 7}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scale);
+    set_floating_picture(doc, l);
     ASSERT_TRUE(resize_the_image(c.scale));
     EXPECT_EQ(doc->width, c.width);
     EXPECT_EQ(doc->height, c.height);
@@ -97,6 +99,10 @@ TEST_F(ResizeImageTest, AResizeScalesPictureLayersAndChannelsAndUndoTakesItAllBa
     EXPECT_EQ(scaled->bounds.left, c.layer.left);
     EXPECT_EQ(scaled->bounds.bottom, c.layer.bottom);
     EXPECT_EQ(scaled->bounds.right, c.layer.right);
+    EXPECT_EQ(doc->current_layer, scaled);
+    // The selection's bounds scale with a margin of 2 within the picture.
+    EXPECT_EQ(doc->selection_bounds.top, short(10 * c.scale - 2));
+    EXPECT_EQ(doc->selection_bounds.right, short(40 * c.scale + 0.5 + 2));
     EXPECT_EQ(Frames(), 1);
     EXPECT_EQ(top_undo_frame(doc)->menu_text_id, kMenuTextResizeImage);
     undo(false);
@@ -105,6 +111,7 @@ TEST_F(ResizeImageTest, AResizeScalesPictureLayersAndChannelsAndUndoTakesItAllBa
     EXPECT_EQ(All(), before);
     EXPECT_EQ(doc->last_member(), l);
     EXPECT_EQ(l->bounds.left, 4);
+    doc->selection_bounds = Rect{10, 20, 30, 40};
     get_mask_span(channel, short(kHeight - 1), short(kWidth - 1), 1, &v, 3);
     EXPECT_EQ(v >> 24, 0x80u);
     while (undo_stack_entry* f = top_undo_frame(doc)) unlink_and_dispose_undo(f);
@@ -219,6 +226,7 @@ TEST_F(ResizeDialogTest, TheDialogResizesOrSetsTheResolutionAndRefusesWhatIsNoSi
   } const cases[] = {
       {"OK", DialogAnswer::hit(1, kResizeDialog).type(3, "120").type(5, "80"), 120, 72.0f, false},
       {"Cancel", DialogAnswer::hit(2, kResizeDialog).type(3, "120").type(5, "80"), kWidth, 72.0f, false},
+      {"untouched", DialogAnswer::hit(2, kResizeDialog), kWidth, 72.0f, false},
       {"pixels kept", DialogAnswer::hit(9, kResizeDialog).thenHit(1).type(3, "120").type(7, "300"), kWidth,
        300.0f, false},
       {"no number", DialogAnswer::hit(1, kResizeDialog).type(3, "wide").thenHit(2), kWidth, 72.0f, true},
@@ -236,6 +244,10 @@ TEST_F(ResizeDialogTest, TheDialogResizesOrSetsTheResolutionAndRefusesWhatIsNoSi
     int alerts = 0;
     for (const auto& r : dialogs.host.recorder().records()) alerts += r.kind == platform::DialogKind::Stop;
     EXPECT_EQ(alerts, c.alert ? 1 : 0);
+    if (c.name == std::string("untouched")) {  // it opens on the document's size and resolution
+      const auto& edits = dialogs.host.recorder().records().front().editTexts;
+      EXPECT_EQ(edits, (std::vector<std::pair<int, std::string>>{{3, "60"}, {5, "40"}, {7, "72.0"}}));
+    }
     // The check box keeps its last state for the next time the dialog opens.
     EXPECT_EQ(resize_keeps_pixels(), c.resolution == 300.0f);
     resize_keeps_pixels() = false;

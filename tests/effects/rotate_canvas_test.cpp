@@ -3,7 +3,9 @@
 // and the angle dialog refuses what is no angle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 
 #include <string>
@@ -13,6 +15,7 @@
 #include "colour/CurrentColors.h"
 #include "effects/RotateCanvas.h"
 #include "headless_dialogs.h"
+#include "picture/records/Frisket.h"
 #include "picture/tree/LayerVisitors.h"
 #include "raster/Queue.h"
 #include "scripting/ScriptRegistry.h"
@@ -100,6 +103,9 @@ TEST_F(RotateCanvasTest, QuarterAndHalfTurnsMoveEveryPixelAndUndoBringsItBack) {
 TEST_F(RotateCanvasTest, LayersTurnAboutTheCentreAndComeBackOnUndo) {
   // kWidth x kHeight = 60 x 40; a layer 10 wide and 6 high with its centre at (9, 6).
   layer* l = AddLayer(Rect{3, 4, 9, 14});
+  l->opacity = 30000;
+  l->use_mask = 1;
+  l->layer_composite_method = 3;
   struct Case {
     double degrees;
     Rect bounds;  // top, left, bottom, right
@@ -119,6 +125,9 @@ TEST_F(RotateCanvasTest, LayersTurnAboutTheCentreAndComeBackOnUndo) {
     EXPECT_EQ(turned->bounds.left, c.bounds.left);
     EXPECT_EQ(turned->bounds.bottom, c.bounds.bottom);
     EXPECT_EQ(turned->bounds.right, c.bounds.right);
+    EXPECT_EQ(turned->opacity, 30000);
+    EXPECT_EQ(turned->use_mask, 1);
+    EXPECT_EQ(turned->layer_composite_method, 3);
     undo(false);
     EXPECT_EQ(doc->first_member(), l);
     EXPECT_EQ(l->next, &doc->members) << "the turned copy is gone";
@@ -128,9 +137,27 @@ TEST_F(RotateCanvasTest, LayersTurnAboutTheCentreAndComeBackOnUndo) {
   }
 }
 
+TEST_F(RotateCanvasTest, AnglesFoldIntoAHalfTurnEitherWay) {
+  struct Case {
+    double given, folded;
+  } const cases[] = {{0, 0},   {90, 90},     {180, 180},  {181, -179}, {270, -90},
+                     {360, 0}, {-180, -180}, {-181, 179}, {-270, 90},  {-360, 0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(fold_canvas_angle(c.given), c.folded) << c.given;
+}
+
 TEST_F(RotateCanvasTest, AnArbitraryTurnGrowsThePictureWithClearBackgroundCorners) {
   Paint(0xFF);
+  // A selection path is only moved, to stay centred on the grown picture.
+  auto* path = new frisket;
+  path->npoints = 2;
+  path->points = static_cast<int32_t*>(std::calloc(6, sizeof(int32_t)));
+  const int32_t xy[6] = {10 << 16, 12 << 16, 20 << 16, 22 << 16, 10 << 16, 12 << 16};
+  std::copy(xy, xy + 6, path->points);
+  insqueue(doc->friskets.prev, path);
   ASSERT_TRUE(do_rotate_document(30.0, true));
+  const int dx = (doc->width - kWidth) / 2, dy = (doc->height - kHeight) / 2;
+  EXPECT_EQ(path->points[0], (10 + dx) << 16);
+  EXPECT_EQ(path->points[1], (12 + dy) << 16);
   EXPECT_GT(doc->width, kWidth);
   EXPECT_GT(doc->height, kHeight);
   EXPECT_EQ(doc->bounds.right, doc->width);
