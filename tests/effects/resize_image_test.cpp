@@ -103,6 +103,7 @@ TEST_F(ResizeImageTest, AResizeScalesPictureLayersAndChannelsAndUndoTakesItAllBa
     // The selection's bounds scale with a margin of 2 within the picture.
     EXPECT_EQ(doc->selection_bounds.top, short(10 * c.scale - 2));
     EXPECT_EQ(doc->selection_bounds.right, short(40 * c.scale + 0.5 + 2));
+    EXPECT_EQ(doc->selection_bounds.bottom, short(30 * c.scale + 0.5 + 2));
     EXPECT_EQ(Frames(), 1);
     EXPECT_EQ(top_undo_frame(doc)->menu_text_id, kMenuTextResizeImage);
     undo(false);
