@@ -106,6 +106,11 @@ void bind_landed_commands() {
   bind_command_handler("CMDFlipCanvasHoriz", &CMDFlipCanvasHoriz);
   bind_command_handler("CMDCanvasSize", &CMDCanvasSize);
   bind_command_handler("CMDFlipCanvasVert", &CMDFlipCanvasVert);
+  bind_command_handler("CMDRotateCanvas180", &CMDRotateCanvas180);
+  bind_command_handler("CMDRotateCanvas90CW", &CMDRotateCanvas90CW);
+  bind_command_handler("CMDRotateCanvas90CCW", &CMDRotateCanvas90CCW);
+  bind_command_handler("CMDRotateCanvas", &CMDRotateCanvas);
+  bind_command_handler("CMDResize", &CMDResize);
   bind_command_handler("CMDMotionBlur", &CMDMotionBlur);
   bind_command_handler("CMDSuperSoften", &CMDSuperSoften);
   bind_command_handler("CMDFeatherSelect", &CMDFeatherSelect);

@@ -14,3 +14,11 @@ void CMDFlipCanvasVert(const CMDParams& params);
 // "MenuCanvas|Canvas_Size": the margins asked in the Canvas Size dialog, added to the current layer,
 // group or the document.
 void CMDCanvasSize(const CMDParams& params);
+// "MenuCanvas|Rotate_…" (and the short rows): the whole document turned by a half turn, a quarter
+// turn either way, or the angle the dialog asks for.
+void CMDRotateCanvas180(const CMDParams& params);
+void CMDRotateCanvas90CW(const CMDParams& params);
+void CMDRotateCanvas90CCW(const CMDParams& params);
+void CMDRotateCanvas(const CMDParams& params);
+// "MenuCanvas|Resize": the document's pixel size and resolution.
+void CMDResize(const CMDParams& params);

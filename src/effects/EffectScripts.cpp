@@ -12,6 +12,8 @@
 #include "effects/Flips.h"
 #include "effects/MaskCommands.h"
 #include "effects/Negative.h"
+#include "effects/ResizeImage.h"
+#include "effects/RotateCanvas.h"
 #include "effects/SuperSoften.h"
 
 std::span<const script_handler> effect_script_handlers() {
@@ -40,6 +42,8 @@ std::span<const script_handler> effect_script_handlers() {
       proc_equalize,
       proc_fade,
       proc_adjust_color,
+      proc_canvas_rotate,
+      proc_resize_image,
   };
   return kHandlers;
 }

@@ -308,6 +308,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   updates.insert({"CMDToggleMixerBrushLoadingUpdate", "CMDSubtractiveColorMixingUpdate"});
   // Copying, deleting and saving a variant; the tracker's save is the save-variant command.
   handlers.insert({"CMDCopyVariant", "CMDDeleteVariant", "CMDSaveVariant", "CMDTrackerSaveVariant"});
+  // Turning and resizing the canvas.
+  handlers.insert(
+      {"CMDRotateCanvas180", "CMDRotateCanvas90CW", "CMDRotateCanvas90CCW", "CMDRotateCanvas", "CMDResize"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);

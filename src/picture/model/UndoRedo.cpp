@@ -886,13 +886,13 @@ void undo_redo_inner(undo_stack_entry* f) {
       reverse_geometry(f);
       if (f->kind == kUndoResize) {
         double r = f->document->resolution;
-        f->document->resolution = short(f->saved_resolution);
+        f->document->resolution = float(f->saved_resolution);
         f->saved_resolution = r;
       }
       break;
     case kUndoResolution: {
       double r = f->document->resolution;
-      f->document->resolution = short(f->saved_resolution);
+      f->document->resolution = float(f->saved_resolution);
       f->saved_resolution = r;
       host_update_void(kUpdateDocumentGeometry);
       break;

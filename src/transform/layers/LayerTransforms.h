@@ -16,7 +16,7 @@ constexpr int kLargestSide = 16382;
 // in three shear passes. Null for an angle that is not finite (nothing made, no alert), when the
 // user stops during the first pass (no alert), and when memory runs short (alert 249). Sets the
 // source's bounds origin and the outline transform parameters.
-layer* rotate_picture(layer* source, double angle);
+layer* rotate_picture(picture* source, double angle);
 
 // Resamples every plane of the layer by sx and sy (bicubic). Null, with alert 249 before anything
 // is made, for a size outside 1 .. 16382 or a new picture that cannot be made; with alert 11 when

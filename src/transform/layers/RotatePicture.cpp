@@ -119,7 +119,7 @@ struct Lines {
 
 }  // namespace
 
-layer* rotate_picture(layer* source, double angle) {
+layer* rotate_picture(picture* source, double angle) {
   if (!source || !std::isfinite(angle)) return nullptr;
   canvas* doc = canvas::main_buffer;
   bool const document = source->is_document;
