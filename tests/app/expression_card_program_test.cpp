@@ -71,7 +71,7 @@ class ExpressionCardProgram : public ::testing::Test {
     palettes::score_card_redo_scroll_bar(panel, true);
     program.Settle();
   }
-  virtual platform::Rect PanelRect() const { return {400, 300, 217, 410}; }
+  virtual platform::Rect PanelRect() const { return {400, 40, 217, 410}; }
 
   void Choose(const std::string& category, const std::string& variant) {
     goto_brush_by_key(category, variant);
@@ -81,6 +81,10 @@ class ExpressionCardProgram : public ::testing::Test {
   platform::Surface Panel() {
     const platform::Surface screen = program.Screen();
     const platform::Rect c = platform::contentRect(*panel->window);
+    if (c.x < 0 || c.y < 0 || c.x + c.width > screen.width() || c.y + c.height > screen.height()) {
+      ADD_FAILURE() << "the panel reaches beyond the screen";
+      return {};
+    }
     platform::Surface out(c.width, c.height);
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) out.setPixel(x, y, screen.pixel(c.x + x, c.y + y));
