@@ -9,6 +9,7 @@
 
 #include "effects/EffectFrame.h"
 #include "effects/EffectsHost.h"
+#include "effects/LayerReplacement.h"
 #include "picture/hooks/PaletteUpdates.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -136,37 +137,8 @@ bool ResizeBase(canvas* doc, short H1, short W1) {
 bool ResizeLayer(canvas* doc, layer* old, double scale) {
   layer* made = scale_picture(old, scale, scale);
   if (!made) return false;
-  made->name = old->name;
-  made->flags = old->flags;
-  made->selected = old->selected;
-  made->layer_composite_method = old->layer_composite_method;
-  made->depth_method = old->depth_method;
-  made->opacity = old->opacity;
-  made->use_mask = old->use_mask;
-  made->mask_inverted = old->mask_inverted;
-  tran_xoff = short(Scaled(old->bounds.left, scale) - made->bounds.left);
-  tran_yoff = short(Scaled(old->bounds.top, scale) - made->bounds.top);
-  translate_floater(made);
-  bool const current = doc->current_layer == old;
-  insqueue(old->prev, made);
-  add_undo_insert(made, doc);
-  add_undo_delete(old, doc);
-  if (current) set_floating_picture(doc, made);
-  return true;
-}
-
-bool ResizeLayers(canvas* doc, queue* members, double scale) {
-  std::vector<cruiser*> items;
-  for (queue* q = members->next; q != members; q = q->next) items.push_back(static_cast<cruiser*>(q));
-  for (cruiser* item : items) {
-    if (kind_of(item).group) {
-      add_undo_group_bounds(as_group(item));
-      if (!ResizeLayers(doc, &as_group(item)->members, scale)) return false;
-      compute_group_rect(as_group(item));
-    } else if (kind_of(item).own_planes && !ResizeLayer(doc, static_cast<layer*>(item), scale)) {
-      return false;
-    }
-  }
+  replace_layer(doc, old, made, Scaled(old->bounds.left, scale) - made->bounds.left,
+                Scaled(old->bounds.top, scale) - made->bounds.top);
   return true;
 }
 
@@ -204,7 +176,8 @@ bool resize_the_image(double scale) {
   }
   // The document and its layers are resized together or not at all: a part that cannot be made
   // takes the whole step back.
-  if (!ResizeBase(doc, H1, W1) || !ResizeLayers(doc, &doc->members, scale)) {
+  if (!ResizeBase(doc, H1, W1) ||
+      !replace_image_layers(doc, &doc->members, [&](layer* l) { return ResizeLayer(doc, l, scale); })) {
     undo(true);
     doc->changed = changed;
     host_update_void(kUpdateDocumentGeometry);

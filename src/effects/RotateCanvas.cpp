@@ -12,6 +12,7 @@
 #include "effects/EffectFrame.h"
 #include "effects/EffectsHost.h"
 #include "effects/Flips.h"
+#include "effects/LayerReplacement.h"
 #include "picture/hooks/PaletteUpdates.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -111,44 +112,14 @@ bool TurnBasePicture(canvas* doc, Turn const& t) {
 bool TurnLayer(canvas* doc, layer* old, Turn const& t) {
   layer* made = rotate_picture(old, t.radians);
   if (!made) return false;
-  made->name = old->name;
-  made->flags = old->flags;
-  made->selected = old->selected;
-  made->layer_composite_method = old->layer_composite_method;
-  made->depth_method = old->depth_method;
-  made->opacity = old->opacity;
-  made->use_mask = old->use_mask;
-  made->mask_inverted = old->mask_inverted;
   // Counter-clockwise as seen, with rows running down.
   double const cx = (old->bounds.left + old->bounds.right) / 2.0 - t.oldCentreX;
   double const cy = (old->bounds.top + old->bounds.bottom) / 2.0 - t.oldCentreY;
   double const nx = cx * t.cos + cy * t.sin + t.newCentreX;
   double const ny = -cx * t.sin + cy * t.cos + t.newCentreY;
   int const w = made->bounds.right - made->bounds.left, h = made->bounds.bottom - made->bounds.top;
-  tran_xoff = short(std::lround(nx - w / 2.0) - made->bounds.left);
-  tran_yoff = short(std::lround(ny - h / 2.0) - made->bounds.top);
-  translate_floater(made);
-  bool const current = doc->current_layer == old;
-  insqueue(old->prev, made);
-  add_undo_insert(made, doc);
-  add_undo_delete(old, doc);
-  if (current) set_floating_picture(doc, made);
-  return true;
-}
-
-// Every image layer of `members`, nested ones included; groups take the bounds of what they hold.
-bool TurnLayers(canvas* doc, queue* members, Turn const& t) {
-  std::vector<cruiser*> items;
-  for (queue* q = members->next; q != members; q = q->next) items.push_back(static_cast<cruiser*>(q));
-  for (cruiser* item : items) {
-    if (kind_of(item).group) {
-      add_undo_group_bounds(as_group(item));
-      if (!TurnLayers(doc, &as_group(item)->members, t)) return false;
-      compute_group_rect(as_group(item));
-    } else if (kind_of(item).own_planes && !TurnLayer(doc, static_cast<layer*>(item), t)) {
-      return false;
-    }
-  }
+  replace_layer(doc, old, made, int(std::lround(nx - w / 2.0)) - made->bounds.left,
+                int(std::lround(ny - h / 2.0)) - made->bounds.top);
   return true;
 }
 
@@ -188,7 +159,7 @@ bool do_rotate_document(double degrees, bool ask) {
   if (turned) {
     t.newCentreX = doc->width / 2.0;
     t.newCentreY = doc->height / 2.0;
-    turned = TurnLayers(doc, &doc->members, t);
+    turned = replace_image_layers(doc, &doc->members, [&](layer* l) { return TurnLayer(doc, l, t); });
   }
   if (!turned) {
     undo(true);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "PanelPixels.h"
 #include "PaintedRows.h"
 #include "MenuBarPointing.h"
 #include "RecordedSizes.h"
@@ -85,19 +86,7 @@ class BrushPanelsProgram : public ::testing::Test {
     ASSERT_EQ(installed_variant, variant);
   }
   // The palette's content as it shows on the screen (its frame is the window system's).
-  platform::Surface Panel() {
-    const platform::Surface screen = program.Screen();
-    const platform::Rect c = platform::contentRect(*panel->window);
-    if (c.x < 0 || c.y < 0 || c.x + c.width > screen.width() || c.y + c.height > screen.height()) {
-      ADD_FAILURE() << "the panel reaches beyond the screen";
-      return {};
-    }
-    platform::Surface out(c.width, c.height);
-    for (int y = 0; y < c.height; ++y)
-      for (int x = 0; x < c.width; ++x) out.setPixel(x, y, screen.pixel(c.x + x, c.y + y));
-    out.markDirty();
-    return out;
-  }
+  platform::Surface Panel() { return PanelPixels(program.Screen(), *panel); }
   // A screen point of the palette's content.
   platform::Point At(int h, int v) const {
     const platform::Rect c = platform::contentRect(*panel->window);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "PanelPixels.h"
 #include "MenuBarPointing.h"
 #include "PaintedRows.h"
 #include "RecordedSizes.h"
@@ -78,19 +79,7 @@ class ExpressionCardProgram : public ::testing::Test {
     program.Settle();
     ASSERT_EQ(installed_variant, variant);
   }
-  platform::Surface Panel() {
-    const platform::Surface screen = program.Screen();
-    const platform::Rect c = platform::contentRect(*panel->window);
-    if (c.x < 0 || c.y < 0 || c.x + c.width > screen.width() || c.y + c.height > screen.height()) {
-      ADD_FAILURE() << "the panel reaches beyond the screen";
-      return {};
-    }
-    platform::Surface out(c.width, c.height);
-    for (int y = 0; y < c.height; ++y)
-      for (int x = 0; x < c.width; ++x) out.setPixel(x, y, screen.pixel(c.x + x, c.y + y));
-    out.markDirty();
-    return out;
-  }
+  platform::Surface Panel() { return PanelPixels(program.Screen(), *panel); }
   platform::Point At(const Rect& r) const {
     const platform::Rect c = platform::contentRect(*panel->window);
     return {c.x + (r.left + r.right) / 2, c.y + (r.top + r.bottom) / 2};

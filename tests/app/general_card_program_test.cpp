@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "PanelPixels.h"
 #include "PaintedRows.h"
 #include "ReferenceScreens.h"
 #include "RecordedSizes.h"
@@ -69,15 +70,7 @@ class GeneralCardProgram : public ::testing::Test {
     return {c.x + h, c.y + v};
   }
   // The card's palette as it shows on the screen.
-  platform::Surface Panel() {
-    const platform::Surface screen = program.Screen();
-    const platform::Rect c = platform::contentRect(*panel->window);
-    platform::Surface out(c.width, c.height);
-    for (int y = 0; y < c.height; ++y)
-      for (int x = 0; x < c.width; ++x) out.setPixel(x, y, screen.pixel(c.x + x, c.y + y));
-    out.markDirty();
-    return out;
-  }
+  platform::Surface Panel() { return PanelPixels(program.Screen(), *panel); }
   void Press(platform::Point down, const std::vector<platform::Point>& path) {
     std::vector<Event> events{Program::Pointer(EventType::MouseDown, down)};
     for (platform::Point p : path) {

@@ -13,10 +13,12 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "picture/pixels/SelectionWrites.h"
+#include "raster/Queue.h"
 #include "raster/RIP.h"
 #include "scripting/TokenStream.h"
 #include "selection/MaskList.h"
@@ -70,6 +72,23 @@ class EffectDocument : public ::testing::Test {
   void Paint(uint32_t top = 0) {
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) Put(x, y, top << 24 | uint32_t(y * kWidth + x));
+  }
+  // An opaque image layer over `r`, put on top, each pixel coding its place in the layer
+  // (row << 8 | column): a copy shows where every pixel went.
+  layer* AddLayer(Rect r) {
+    layer* l = make_floating_picture(doc, &r, 0);
+    EXPECT_NE(l, nullptr);
+    l->bounds = r;
+    l->origin_h = short(r.left - l->content_left);
+    l->origin_v = short(r.top - l->content_top);
+    l->opacity = 65535;
+    for (short y = 0; y < r.bottom - r.top; ++y)
+      for (short x = 0; x < r.right - r.left; ++x) {
+        uint32_t v = 0xFF000000u | uint32_t(y << 8 | x);
+        l->color_db->pb_put(y + l->content_top, x + l->content_left, 1, &v);
+      }
+    insqueue(doc->members.prev, l);
+    return l;
   }
   std::vector<uint32_t> All() const {
     std::vector<uint32_t> out;

@@ -27,21 +27,6 @@ class ResizeImageTest : public EffectDocument {
     EffectDocument::SetUp();
     doc->resolution = 72;
   }
-  layer* AddLayer(Rect r) {
-    layer* l = make_floating_picture(doc, &r, 0);
-    EXPECT_NE(l, nullptr);
-    l->bounds = r;
-    l->origin_h = short(r.left - l->content_left);
-    l->origin_v = short(r.top - l->content_top);
-    l->opacity = 65535;
-    for (short y = 0; y < r.bottom - r.top; ++y)
-      for (short x = 0; x < r.right - r.left; ++x) {
-        uint32_t v = 0xFF000000u | uint32_t(y << 8 | x);
-        l->color_db->pb_put(y + l->content_top, x + l->content_left, 1, &v);
-      }
-    insqueue(doc->members.prev, l);
-    return l;
-  }
   // Flat colour: resampling keeps it wherever it is sampled.
   void Flat(uint32_t v) {
     for (int y = 0; y < kHeight; ++y)

@@ -44,21 +44,6 @@ class RotateCanvasTest : public EffectDocument {
       for (int x = 0; x < doc->width; ++x) out.push_back(At(x, y) & 0xFFFFFF);
     return out;
   }
-  layer* AddLayer(Rect r) {
-    layer* l = make_floating_picture(doc, &r, 0);
-    EXPECT_NE(l, nullptr);
-    l->bounds = r;
-    l->origin_h = short(r.left - l->content_left);
-    l->origin_v = short(r.top - l->content_top);
-    l->opacity = 65535;
-    for (short y = 0; y < r.bottom - r.top; ++y)
-      for (short x = 0; x < r.right - r.left; ++x) {
-        uint32_t v = 0xFF000000u | uint32_t(y << 8 | x);
-        l->color_db->pb_put(y + l->content_top, x + l->content_left, 1, &v);
-      }
-    insqueue(doc->members.prev, l);
-    return l;
-  }
 };
 
 TEST_F(RotateCanvasTest, QuarterAndHalfTurnsMoveEveryPixelAndUndoBringsItBack) {

@@ -1,0 +1,19 @@
+// Whole-document changes that replace each image layer by a transformed copy (turning the
+// canvas, resizing the image): the walk over the layers and the swap of one layer for its copy,
+// both as undo steps of the open frame.
+#pragma once
+
+#include <functional>
+
+class canvas;
+class layer;
+struct queue;
+
+// Puts `made` in `old`'s place with `old`'s name, selection and compositing settings, moved by
+// (dh, dv) first; the current layer stays current through the swap.
+void replace_layer(canvas* doc, layer* old, layer* made, int dh, int dv);
+
+// Calls `replace` on every image layer of `members`, nested ones included; groups then take the
+// bounds of what they hold. False as soon as one call fails (earlier layers stay replaced, for
+// the caller's undo frame to take back).
+bool replace_image_layers(canvas* doc, queue* members, std::function<bool(layer*)> const& replace);
