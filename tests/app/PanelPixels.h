@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "palettes/LegacySlider.h"
 #include "palettes/PaletteRecords.h"
+#include "palettes/SliderControl.h"
 #include "platform/Surface.h"
 #include "platform/Frame.h"
 
@@ -20,4 +22,21 @@ inline platform::Surface PanelPixels(const platform::Surface& screen, const pale
     for (int x = 0; x < c.width; ++x) out.setPixel(x, y, screen.pixel(c.x + x, c.y + y));
   out.markDirty();
   return out;
+}
+
+// Where a drag of the slider to `value` presses and lets go, in the palette's content: on the
+// thumb's centre, or on the track beside the value's field when the thumb lies under the field
+// (the slider jumps there before it follows), and on the centre the thumb takes at `value`.
+struct SliderDragEnds {
+  Point pressed, target;
+};
+inline SliderDragEnds slider_drag_ends(const palettes::slider_object& s, long value) {
+  const slider* legacy = s.sldr.get();
+  auto centre = [&](long v) {
+    const Rect r = palettes::slider_indicator_rect(legacy, palettes::slider_position_for(legacy, v));
+    return Point{short((r.top + r.bottom) / 2), short((r.left + r.right) / 2)};
+  };
+  SliderDragEnds ends{centre(s.GetFixed()), centre(value)};
+  if (ends.pressed.h >= s.ro_rect.left) ends.pressed.h = short(s.ro_rect.left - 4);
+  return ends;
 }

@@ -307,14 +307,7 @@ class CardSliderProgram : public BrushPanelsProgram {
   void Drag(short category, long value) {
     palettes::slider_object* s = SliderOf(category);
     ASSERT_NE(s, nullptr) << "a slider follows category " << category;
-    auto* legacy = s->sldr.get();
-    auto centre = [&](long v) {
-      const Rect r = palettes::slider_indicator_rect(legacy, palettes::slider_position_for(legacy, v));
-      return Point{short((r.top + r.bottom) / 2), short((r.left + r.right) / 2)};
-    };
-    Point pressed = centre(s->GetFixed());
-    if (pressed.h >= s->ro_rect.left) pressed.h = short(s->ro_rect.left - 4);
-    const Point target = centre(value);
+    const auto [pressed, target] = slider_drag_ends(*s, value);
     ASSERT_LT(target.h, s->ro_rect.left) << "the drag ends on the track";
     const platform::Point from = At(pressed.h, pressed.v), to = At(target.h, target.v);
     program.Deliver(Program::Pointer(EventType::MouseMoved, from));
