@@ -55,7 +55,7 @@ def expand(pairs, files):
         for f in inside:
             moves[f] = new + "/" + f[len(prefix):]
         if not inside and not (ROOT / new).exists():
-            sys.exit(f"nothing to move at {old}")
+            print(f"passed over: nothing at {old}", file=sys.stderr)
     return moves
 
 
