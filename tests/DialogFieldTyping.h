@@ -10,9 +10,9 @@
 
 #include "EventBuilders.h"
 #include "base/Event.h"
-#include "framework/controls/Dialog.h"
+#include "framework/windows/Dialog.h"
 #include "framework/mac/MacCheckBox.h"
-#include "framework/mac/MacDialog.h"
+#include "framework/macwindows/MacDialog.h"
 #include "framework/mac/MacMaskedEdit.h"
 #include "kvcore/KVStringUTF8.h"
 #include "platform/Frame.h"

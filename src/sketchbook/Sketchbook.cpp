@@ -12,7 +12,7 @@
 #include "framework/DataSourceNames.h"
 #include "framework/StringTable.h"
 #include "framework/controls/Button.h"
-#include "framework/controls/Dialog.h"
+#include "framework/windows/Dialog.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "sketchbook/NewPageBookDialogData.h"

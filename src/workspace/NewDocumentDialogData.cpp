@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/controls/Button.h"
-#include "framework/controls/Dialog.h"
+#include "framework/windows/Dialog.h"
 #include "kvcore/KVString.h"
 #include "kvcore/KVStringUTF8.h"
 #include "workspace/DialogHooks.h"

@@ -6,7 +6,7 @@
 
 #include "framework/MouseOverTracker.h"
 #include "framework/controls/CustomType.h"
-#include "framework/controls/CustomWindow.h"
+#include "framework/windows/CustomWindow.h"
 #include "framework/mac/MacObject.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"

@@ -24,7 +24,7 @@
 #include "framework/ItemFactory.h"
 #include "framework/Messages.h"
 #include "framework/MouseOverTracker.h"
-#include "framework/mac/MacCustomWindow.h"
+#include "framework/macwindows/MacCustomWindow.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ViewDispatch.h"
 

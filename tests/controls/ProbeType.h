@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "framework/controls/CustomWindow.h"
+#include "framework/windows/CustomWindow.h"
 #include "framework/controls/DrawingTraits.h"
 #include "framework/mac/MacCustomType.h"
 

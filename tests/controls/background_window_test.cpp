@@ -9,8 +9,8 @@
 
 #include "ControlsFixture.h"
 #include "framework/Messages.h"
-#include "framework/mac/MacBackgroundWindow.h"
-#include "framework/mac/MacDrawer.h"
+#include "framework/macwindows/MacBackgroundWindow.h"
+#include "framework/macwindows/MacDrawer.h"
 #include "platform/Screen.h"
 #include "platform/ViewDispatch.h"
 

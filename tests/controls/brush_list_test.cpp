@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BrushListFixture.h"
-#include "framework/controls/DrawerDragData.h"
+#include "framework/windows/DrawerDragData.h"
 #include "framework/mac/MacBrushList.h"
 #include "platform/ViewDispatch.h"
 

@@ -13,7 +13,7 @@
 #include "framework/FrameworkHost.h"
 #include "framework/Messages.h"
 #include "framework/controls/Button.h"
-#include "framework/controls/DrawerDragData.h"
+#include "framework/windows/DrawerDragData.h"
 #include "framework/mac/MacBrushMRU.h"
 #include "framework/mac/MacButton.h"
 #include "platform/DragLoop.h"

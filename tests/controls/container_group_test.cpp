@@ -9,8 +9,8 @@
 
 #include "ControlsFixture.h"
 #include "framework/Messages.h"
-#include "framework/mac/MacContainer.h"
-#include "framework/mac/MacGroup.h"
+#include "framework/macwindows/MacContainer.h"
+#include "framework/macwindows/MacGroup.h"
 #include "platform/GroupBoxView.h"
 
 namespace Vonti::Tessary::Framework {

@@ -12,7 +12,7 @@
 #include "platform/WindowLook.h"
 #include "ProbeType.h"
 #include "framework/controls/UnitText.h"
-#include "framework/mac/MacTemporalPalette.h"
+#include "framework/macwindows/MacTemporalPalette.h"
 #include "kvcore/KVStringUTF8.h"
 
 namespace palettetest {

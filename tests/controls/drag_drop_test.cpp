@@ -12,8 +12,8 @@
 
 #include "ControlsFixture.h"
 #include "framework/controls/DragDrop.h"
-#include "framework/controls/DrawerDragData.h"
-#include "framework/mac/DragArea.h"
+#include "framework/windows/DrawerDragData.h"
+#include "framework/macwindows/DragArea.h"
 #include "platform/DragLoop.h"
 #include "platform/ScreenOverlay.h"
 #include "framework/NativePicture.h"

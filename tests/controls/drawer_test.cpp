@@ -12,7 +12,7 @@
 #include "framework/DataSourceNames.h"
 #include "framework/Messages.h"
 #include "framework/controls/BrushListHooks.h"
-#include "framework/mac/MacDrawer.h"
+#include "framework/macwindows/MacDrawer.h"
 #include "platform/Screen.h"
 
 namespace drawertest {

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "PaletteFixture.h"
-#include "framework/mac/MacStandardPalette.h"
-#include "framework/mac/MacTemporalPalette.h"
+#include "framework/macwindows/MacStandardPalette.h"
+#include "framework/macwindows/MacTemporalPalette.h"
 
 namespace palettetest {
 namespace {

@@ -11,7 +11,7 @@
 #include "ControlsFixture.h"
 #include "ScopedRestore.h"
 #include "framework/controls/BrushListHooks.h"
-#include "framework/mac/MacTabs.h"
+#include "framework/macwindows/MacTabs.h"
 #include "platform/ViewDispatch.h"
 
 namespace tabstest {

@@ -5,8 +5,8 @@
 
 #include "PaletteFixture.h"
 #include "ProbeType.h"
-#include "framework/mac/MacStandardPalette.h"
-#include "framework/mac/MacTemporalPalette.h"
+#include "framework/macwindows/MacStandardPalette.h"
+#include "framework/macwindows/MacTemporalPalette.h"
 
 namespace palettetest {
 namespace {

@@ -9,7 +9,7 @@
 #include "controls/PaletteFixture.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/Tool.h"
-#include "framework/mac/MacTemporalPalette.h"
+#include "framework/macwindows/MacTemporalPalette.h"
 
 namespace palettetest {
 namespace {

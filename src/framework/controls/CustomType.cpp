@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "framework/Units.h"
-#include "framework/controls/CustomWindow.h"
+#include "framework/windows/CustomWindow.h"
 #include "framework/mac/MacMouseOverTracker.h"
 
 namespace Vonti::Tessary::Framework {

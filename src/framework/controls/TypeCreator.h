@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/controls/CustomWindow.h"
+#include "framework/windows/CustomWindow.h"
 
 namespace Vonti::Tessary::Framework {
 

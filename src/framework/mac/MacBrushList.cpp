@@ -7,7 +7,7 @@
 #include "framework/ItemFactory.h"
 #include "framework/Messages.h"
 #include "framework/controls/BrushListHooks.h"
-#include "framework/controls/DrawerDragData.h"
+#include "framework/windows/DrawerDragData.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "platform/ScreenMetrics.h"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "framework/controls/BrushMRU.h"
-#include "framework/controls/DrawerDragData.h"
-#include "framework/mac/DragArea.h"
+#include "framework/windows/DrawerDragData.h"
+#include "framework/macwindows/DragArea.h"
 #include "framework/mac/MacControls.h"
 
 namespace Vonti::Tessary::Framework::Mac {
