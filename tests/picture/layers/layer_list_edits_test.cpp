@@ -14,6 +14,7 @@
 #include "picture/model/LayerMask.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/PaletteHooks.h"
+#include "TestPaths.h"
 #include "scripting/StreamHelpers.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
@@ -293,9 +294,7 @@ TEST_F(LayerListEditsTest, AFailingWetCommitShowsItsAlertAndKeepsTheFrame) {
 TEST_F(LayerListEditsTest, LayerIndicatorsToggleRecordUpdateAndNameTheirMenuItem) {
   namespace strings = Vonti::Tessary::Framework::String;
   strings::Table::finalize();
-  std::string const here = __FILE__;
-  ASSERT_TRUE(strings::Table::instance().load(here.substr(0, here.rfind('/')) +
-                                              "/../../resources/locale/en/StringData.xml"));
+  ASSERT_TRUE(strings::Table::instance().load(SourceDir() + "/resources/locale/en/StringData.xml"));
   std::wstring text;
   reset_show_hide_flt_marquee(text);
   EXPECT_EQ(text, L"Show Layer Indicators");
