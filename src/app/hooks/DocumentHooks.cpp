@@ -33,7 +33,6 @@
 #include "resources/ResourceIds.h"
 #include "app/dialogs/Progress.h"
 #include "documents/Clipboard.h"
-#include "documents/DocumentCommands.h"
 #include "documents/ReadFile.h"
 #include "documents/SaveCommands.h"
 #include "app/FileTokens.h"
@@ -263,7 +262,6 @@ void InstallOpenFileHooks() {
 }  // namespace
 
 bool openSketchbook(AppContext&, std::string& error) {
-  sketchbook_hooks().save_book = Sketchbook::saveBook;
   InstallOpenFileHooks();
   SaveCommandHooks& saving = save_command_hooks();
   saving.record_save = rec_save;

@@ -73,7 +73,6 @@
 #include "selection/SelectionViewHooks.h"
 #include "shapes/float/FloatMemory.h"
 #include "scripting/ScriptingHost.h"
-#include "documents/DocumentCommands.h"
 #include "sketchbook/Sketchbook.h"
 #include "strokes/Spooler.h"
 #include "strokes/StrokeHooks.h"
