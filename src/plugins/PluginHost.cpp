@@ -2,4 +2,4 @@
 
 #include "base/hooks/HooksRegistry.h"
 
-JOT_HOOKS_RECORD(PluginHost, plugin_host)
+JOT_HOOKS_RECORD(PluginShellHooks, plugin_shell_hooks)

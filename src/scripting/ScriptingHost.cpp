@@ -2,4 +2,4 @@
 
 #include "base/hooks/HooksRegistry.h"
 
-JOT_HOOKS_RECORD(ScriptingHost, scripting_host)
+JOT_HOOKS_RECORD(ScriptSessionHooks, script_session_hooks)

@@ -2,4 +2,4 @@
 
 #include "base/hooks/HooksRegistry.h"
 
-JOT_HOOKS_RECORD(FillSources, fill_sources)
+JOT_HOOKS_RECORD(FillSourceHooks, fill_source_hooks)

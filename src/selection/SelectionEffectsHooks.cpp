@@ -2,4 +2,4 @@
 
 #include "base/hooks/HooksRegistry.h"
 
-JOT_HOOKS_RECORD(SelectionEffects, selection_effects)
+JOT_HOOKS_RECORD(SelectionEffectHooks, selection_effect_hooks)

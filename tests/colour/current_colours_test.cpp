@@ -279,8 +279,8 @@ TEST_F(CurrentColours, ABackgroundChangeSplitsARun) {
 }
 
 TEST_F(CurrentColours, AbortingDuringTheLookAheadAppliesNothing) {
-  ScopedRestore<ScriptingHost> host(scripting_host());
-  scripting_host().test_abort = [] { return true; };
+  ScopedRestore<ScriptSessionHooks> host(script_session_hooks());
+  script_session_hooks().test_abort = [] { return true; };
   const auto script = colour_script({{7, 1, 0x111111}, {7, 1, 0x222222}});
   auto reader = open_memory_reader(script);
   token_header h{};

@@ -59,7 +59,7 @@ class MaterialSelectorsTest : public ::testing::Test {
 
   MaterialScratch scratch;
   MaterialAlerts alerts;
-  ScopedRestore<MaterialSelectors> keepHooks{material_selectors()};
+  ScopedRestore<MaterialSelectorHooks> keepHooks{material_selector_hooks()};
   ScopedRestore<palettes::ControlProcTable> keepProcs{palettes::control_procedures()};
 };
 

@@ -203,8 +203,8 @@ TEST_F(PluginLayers, RenderTakesOnlyAWholeBlock) {
 TEST_F(PluginLayers, EntriesRefuseWhatIsNotALivePluginLayer) {
   static std::vector<short> alerts;
   alerts.clear();
-  ScopedRestore host(plugin_host());
-  plugin_host().stop_alert = [](short id, const char*, const char*) { alerts.push_back(id); };
+  ScopedRestore host(plugin_shell_hooks());
+  plugin_shell_hooks().stop_alert = [](short id, const char*, const char*) { alerts.push_back(id); };
   cruiser_plugin loose;
   Rect r{};
   EXPECT_EQ(kdwGetSize(&loose, &r), kPluginBadParameter);

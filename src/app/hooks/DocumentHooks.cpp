@@ -202,7 +202,7 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
     text_cruiser* text;
     return CToolSelector::CurrentTool() == kTextToolNumber && text_layer_active(doc, text);
   };
-  SketchbookHost& book = sketchbook_host();
+  SketchbookHooks& book = sketchbook_hooks();
   book.make_edit_window = [](canvas* doc) { return make_edit_window(doc, false); };
   book.close_document_window = ClosePageWindow;
   book.monitor_size = MonitorSize;

@@ -64,7 +64,7 @@ void install_plugin_layer_command_hooks() {
 
 bool startPlugins(AppContext& context, std::string&) {
   install_plugin_host_services(context);
-  plugin_host().invalidate_screen = InvalidateScreen;
+  plugin_shell_hooks().invalidate_screen = InvalidateScreen;
   install_plugin_layer_state_hooks();
   before_install_plugins();
   return install_plugins();

@@ -291,7 +291,7 @@ bool startScriptParser(AppContext&, std::string& error) {
     error = "the script registries could not be made";
     return false;
   }
-  ScriptingHost& host = scripting_host();
+  ScriptSessionHooks& host = script_session_hooks();
   host.has_document = HasDocument;
   host.document_offers = DocumentOffers;
   host.rectangular_selection = RectangularSelection;

@@ -27,7 +27,7 @@ void install_mask_hooks();
 void install_marquee_hooks();
 // The start-up row of the selection paths: the path the lasso and pen draw into, and its
 // buffers (failure: start-up message 7), and the transforms' resampling of layer masks
-// (selection_effects()); the feathering of the effects is not built yet.
+// (selection_effect_hooks()); the feathering of the effects is not built yet.
 bool startSelectionPaths(AppContext& context, std::string& error);
 void stopSelectionPaths();
 
