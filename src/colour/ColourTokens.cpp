@@ -16,7 +16,7 @@
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/ScriptTokenTable.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/Sessions.h"
 #include "scripting/ShortParameter.h"
 #include "scripting/TokenStream.h"

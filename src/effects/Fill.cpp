@@ -20,7 +20,7 @@
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/TokenStream.h"
-#include "selection/FillSources.h"
+#include "selection/FillSourceHooks.h"
 #include "selection/RegionFills.h"
 #include "selection/SelectionEffect.h"
 

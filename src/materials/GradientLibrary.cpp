@@ -10,7 +10,7 @@
 #include "materials/Gradient.h"
 #include "materials/MaterialFiles.h"
 #include "materials/MaterialHooks.h"
-#include "materials/MaterialSelectors.h"
+#include "materials/MaterialSelectorHooks.h"
 #include "materials/MaterialStrings.h"
 #include "materials/PaperLibrary.h"
 #include "materials/RampScan.h"

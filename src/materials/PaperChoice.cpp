@@ -7,7 +7,7 @@
 #include "base/ResourceStore.h"
 #include "materials/MaterialFiles.h"
 #include "materials/MaterialHooks.h"
-#include "materials/MaterialSelectors.h"
+#include "materials/MaterialSelectorHooks.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
 #include "materials/PaperTokens.h"

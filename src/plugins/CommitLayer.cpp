@@ -12,7 +12,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/tree/LayerConvert.h"
 #include "picture/tree/LayerNaming.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptRegistry.h"

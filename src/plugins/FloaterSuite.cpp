@@ -16,7 +16,7 @@
 #include "picture/tree/LayerNaming.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/PluginCalls.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginRegistry.h"
 #include "plugins/PluginResults.h"

@@ -5,7 +5,7 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "plugins/FloaterSuite.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginResults.h"
 #include "plugins/Suites.h"
 #include "raster/Queue.h"

@@ -10,7 +10,7 @@
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/GroupBounds.h"
 #include "picture/model/Picture.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"
 #include "plugins/Suites.h"

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "platform/Menu.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginRegistry.h"
 #include "raster/MemoryHelpers.h"
 #include "scripting/DataBlocks.h"

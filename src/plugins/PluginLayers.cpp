@@ -11,7 +11,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/tree/LayerDuplicate.h"
 #include "plugins/PluginCalls.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginRegistry.h"
 #include "plugins/PluginResults.h"
 #include "raster/HandleSize.h"

@@ -8,7 +8,7 @@
 #include "platform/Menu.h"
 #include "platform/PopupMenu.h"
 #include "plugins/PluginCalls.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"
 #include "plugins/PluginRuns.h"

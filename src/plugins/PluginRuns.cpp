@@ -10,7 +10,7 @@
 #include "picture/model/GroupBounds.h"
 #include "picture/model/Picture.h"
 #include "plugins/PluginCalls.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginRegistry.h"
 #include "plugins/PluginResults.h"

@@ -8,7 +8,7 @@
 #include "scripting/ScriptControls.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptingHooks.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"

@@ -15,7 +15,7 @@
 #include "scripting/ScriptText.h"
 #include "scripting/ScriptTokenTable.h"
 #include "scripting/ScriptingHooks.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"

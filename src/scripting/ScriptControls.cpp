@@ -14,7 +14,7 @@
 #include "scripting/ScriptErrors.h"
 #include "scripting/ScriptFileSession.h"
 #include "scripting/ScriptingHooks.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 

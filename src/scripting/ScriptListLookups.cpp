@@ -1,7 +1,7 @@
 #include "scripting/ScriptListLookups.h"
 
 #include "scripting/ScriptErrors.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 

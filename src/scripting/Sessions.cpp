@@ -11,7 +11,7 @@
 #include "scripting/ScriptFileSession.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptingHooks.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 
 using platform::CurrentResourceFileScope;

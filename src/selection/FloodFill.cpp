@@ -17,7 +17,7 @@
 #include "raster/Tile.h"
 #include "selection/MagicWand.h"
 #include "selection/MaskStore.h"
-#include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionEffectHooks.h"
 #include "selection/SelectionMemory.h"
 
 FillValues fill_values;

@@ -10,7 +10,7 @@
 #include "picture/records/Frisket.h"
 #include "raster/RIP.h"
 #include "selection/MarqueeEdges.h"
-#include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionEffectHooks.h"
 #include "selection/SelectionState.h"
 
 namespace {

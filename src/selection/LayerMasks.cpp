@@ -11,7 +11,7 @@
 #include "picture/model/PictureState.h"
 #include "picture/records/CanvasRecords.h"
 #include "raster/RIP.h"
-#include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionEffectHooks.h"
 #include "transform/ResizePic.h"
 #include "transform/ResizeScans.h"
 

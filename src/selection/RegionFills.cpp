@@ -11,7 +11,7 @@
 #include "picture/records/CanvasRecords.h"
 #include "picture/records/TransparencyWord.h"
 #include "raster/ColourMix.h"
-#include "selection/FillSources.h"
+#include "selection/FillSourceHooks.h"
 #include "selection/MaskStore.h"
 
 FillPreviewSink fill_preview_sink;

@@ -4,7 +4,7 @@
 
 #include "documents/DocumentFolder.h"
 #include "framework/StringTable.h"
-#include "sketchbook/SketchbookHost.h"
+#include "sketchbook/SketchbookHooks.h"
 #include "sketchbook/SketchbookText.h"
 
 namespace {

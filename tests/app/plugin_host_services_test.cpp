@@ -11,7 +11,7 @@
 #include "platform/DialogHost.h"
 #include "platform/Menu.h"
 #include "plugins/CommitLayer.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "scripting/Recording.h"
 #include "scripting/ScriptControls.h"
 #include "scripting/ScriptDataFile.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"

@@ -24,7 +24,7 @@
 #include "picture/model/Canvas.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/Sessions.h"

@@ -20,7 +20,7 @@
 #include "picture/model/Shape.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/Sessions.h"

@@ -19,7 +19,7 @@
 #include "platform/Backend.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Window.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "workspace/SplashScreen.h"
 
 namespace {

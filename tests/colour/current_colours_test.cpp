@@ -19,7 +19,7 @@
 #include "raster/BrushState.h"
 #include "raster/ColourModel.h"
 #include "scripting/ScriptText.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ChangedMask.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenStream.h"

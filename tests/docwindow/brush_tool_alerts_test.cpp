@@ -27,7 +27,7 @@
 #include "materials/NozzleState.h"
 #include "platform/FileDialog.h"
 #include "picture/model/Shape.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "ScopedRestore.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"

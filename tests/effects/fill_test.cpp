@@ -17,7 +17,7 @@
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "selection/MaskList.h"
-#include "selection/FillSources.h"
+#include "selection/FillSourceHooks.h"
 #include "selection/MaskStore.h"
 #include "selection/RegionFills.h"
 

@@ -21,7 +21,7 @@
 #include "kvcore/KVString.h"
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
-#include "materials/MaterialSelectors.h"
+#include "materials/MaterialSelectorHooks.h"
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"

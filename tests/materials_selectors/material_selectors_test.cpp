@@ -18,7 +18,7 @@
 #include "base/ResourceStore.h"
 #include "materials/MaterialAlerts.h"
 #include "materials/MaterialScratch.h"
-#include "materials/MaterialSelectors.h"
+#include "materials/MaterialSelectorHooks.h"
 #include "materials/PaperItem.h"
 #include "materials/selectors/LibraryButtons.h"
 #include "materials/selectors/LibraryCommands.h"

@@ -16,7 +16,7 @@
 #include "plugin_fixture.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/FloaterSuite.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "raster/RIP.h"
 #include "ScopedRestore.h"

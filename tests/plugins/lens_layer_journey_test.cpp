@@ -24,7 +24,7 @@
 #include "picture_test_support.h"
 #include "plugin_fixture.h"
 #include "plugins/FloaterSuite.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayerChunks.h"
 #include "plugins/PluginLayers.h"
 #include "raster/HandleSize.h"

@@ -13,7 +13,7 @@
 #include "picture/records/UserMask.h"
 #include "picture_test_support.h"
 #include "plugins/PictureSuite.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginResults.h"
 #include "plugins/Suites.h"
 #include "raster/Queue.h"

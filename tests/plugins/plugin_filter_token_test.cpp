@@ -15,7 +15,7 @@
 #include "ScriptListRows.h"
 #include "platform/Menu.h"
 #include "plugins/PluginFilterToken.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginRegistry.h"
 #include "scripting/ScriptLines.h"
 #include "scripting/ScriptRegistry.h"

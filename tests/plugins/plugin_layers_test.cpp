@@ -23,7 +23,7 @@
 #include "picture_test_support.h"
 #include "plugin_fixture.h"
 #include "plugins/FloaterSuite.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"
 #include "raster/HandleSize.h"

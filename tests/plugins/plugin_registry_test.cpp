@@ -10,7 +10,7 @@
 
 #include "plugin_fixture.h"
 #include "platform/Menu.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"
 #include "plugins/PluginRuns.h"

@@ -21,7 +21,7 @@
 #include "scripting/ScriptErrors.h"
 #include "scripting/ScriptFileSession.h"
 #include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"

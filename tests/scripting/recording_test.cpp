@@ -18,7 +18,7 @@
 #include "scripting/ScriptDataFile.h"
 #include "scripting/ScriptFileSession.h"
 #include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"

@@ -13,7 +13,7 @@
 #include "ScratchFolder.h"
 #include "base/ResourceStore.h"
 #include "scripting/ScriptDataFile.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"

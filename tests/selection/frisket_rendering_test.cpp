@@ -20,7 +20,7 @@
 #include "selection/FrisketGeometry.h"
 #include "selection/FrisketRendering.h"
 #include "selection/MarqueeEdges.h"
-#include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionEffectHooks.h"
 #include "selection/SelectionState.h"
 
 namespace {

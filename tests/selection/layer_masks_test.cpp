@@ -16,7 +16,7 @@
 #include "raster/RIP.h"
 #include "selection/LayerMasks.h"
 #include "selection/MaskList.h"
-#include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionEffectHooks.h"
 #include "transform/CubicTables.h"
 #include "transform/ResizePic.h"
 

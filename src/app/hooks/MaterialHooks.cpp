@@ -21,7 +21,7 @@
 #include "materials/selectors/MaterialSelectors.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Picture.h"
-#include "selection/FillSources.h"
+#include "selection/FillSourceHooks.h"
 #include "workspace/MessageBox.h"
 #include "workspace/StringSubstitution.h"
 #include "workspace/WorkspaceManager.h"

@@ -11,7 +11,7 @@
 #include "picture/tree/LayerConvert.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/PluginCalls.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayerChunks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginRegistry.h"

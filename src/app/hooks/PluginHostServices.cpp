@@ -27,7 +27,7 @@
 #include "platform/DialogHost.h"
 #include "platform/Menu.h"
 #include "plugins/CommitLayer.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayerCommands.h"
 #include "plugins/PluginRegistry.h"
 #include "plugins/PluginRuns.h"

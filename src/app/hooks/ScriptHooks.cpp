@@ -64,7 +64,7 @@
 #include "scripting/ScriptControls.h"
 #include "scripting/ScriptDataFile.h"
 #include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/Sessions.h"
 #include "selection/FloaterSelection.h"
 #include "strokes/CloneControlPoints.h"

@@ -28,7 +28,7 @@
 #include "selection/MaskDisplay.h"
 #include "selection/RemoveSelection.h"
 #include "selection/SelectionCommands.h"
-#include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionEffectHooks.h"
 #include "transform/ResizePic.h"
 #include "selection/MaskList.h"
 #include "selection/MaskRestore.h"

@@ -7,7 +7,7 @@
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
 #include "materials/GradientPreviews.h"
-#include "materials/MaterialSelectors.h"
+#include "materials/MaterialSelectorHooks.h"
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"

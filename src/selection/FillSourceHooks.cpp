@@ -1,4 +1,4 @@
-#include "selection/FillSources.h"
+#include "selection/FillSourceHooks.h"
 
 #include "base/hooks/HooksRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 
 #include "base/hooks/HooksRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 
 #include "base/hooks/HooksRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionEffectHooks.h"
 
 #include "base/hooks/HooksRegistry.h"
 
