@@ -225,6 +225,8 @@ void install_canvas_window_hooks() {
   h.invalidate_edit_area = InvalidateEditArea;
   h.update_window_title = [](TsryEditArea* area) { area->UpdateWindowTitle(); };
   h.inval_back = InvalBack;
+  // A document whose size changed is shown again at its zoom.
+  h.zoom_window = [](canvas* doc, int32_t zoom) { zoom_window(zoom, doc->edit_area, nullptr); };
   picture_hooks().inval_floating_selection = InvalFloatingSelection;
   picture_hooks().do_floater_inval = do_floater_inval;
 }
