@@ -10,6 +10,7 @@
 #include "EventBuilders.h"
 #include "RecordedDialogs.h"
 #include "app/LayerOptionsDialogs.h"
+#include "app/MainDispatcher.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/hooks/WindowHooks.h"
 #include "docwindow/EditKey.h"
@@ -243,7 +244,7 @@ TEST_F(LayerOptionsDialogs, ReturnOpensTheCurrentLayersDialog) {
     host.script().clear();
     host.script().push(platform::DialogAnswer::hit(2));  // Cancel
     doc->current_layer = c.current;
-    EXPECT_EQ(edit_key(KeyEvent(testevents::Key(platform::kKeyReturn, 0, U'\r'))), c.taken);
+    EXPECT_EQ(document_key(KeyEvent(testevents::Key(platform::kKeyReturn, 0, U'\r'))), c.taken);
     if (c.dialog) EXPECT_EQ(shown(c.dialog), 1);
     else EXPECT_TRUE(host.recorder().records().empty());
   }

@@ -53,22 +53,6 @@ platform::Window* CurrentEditWindow() {
   return area ? area->GetWindow() : nullptr;
 }
 
-const char* BoundCommand(std::uint32_t keyCode) {
-  return CSCKManager::GetHandler(keyCode) ? CSCKManager::GetSCKGuid(keyCode).c_str() : nullptr;
-}
-
-bool IsCommandEnabled(const char* key) { return is_command_enabled(key); }
-
-// The handler itself: its update function was asked already.
-bool RunHandler(const char* key, const KeyEvent& event) {
-  const CommandHandler handler = get_handler(key);
-  if (!handler) return false;
-  CMDParams params(0, 0, true);
-  params.keyEvent = event;
-  handler(params);
-  return true;
-}
-
 // Enter opens the current layer's own dialog, as a double click on its row in the layers list
 // does; true when one opened.
 bool EditCurrentLayer() {
@@ -99,10 +83,7 @@ bool EditCurrentLayer() {
 }  // namespace
 
 EditKeyHooks editKeyHooks() {
-  return {.bound_command = BoundCommand,
-          .is_command_enabled = IsCommandEnabled,
-          .run_handler = RunHandler,
-          .edit_current_layer = EditCurrentLayer,
+  return {.edit_current_layer = EditCurrentLayer,
           .key_is_single = [](unsigned char byte) { return CKeyMonitor::instance().isSingle(byte); }};
 }
 
