@@ -2,16 +2,19 @@
 // program started in process: a duplicated layer carries its selection paths to the copy's pixels;
 // a shape drops into the document's pixels; with the path adjuster chosen, the feather control
 // feathers the document's selection paths; a palette's tip goes once the pointer leaves its
-// window.
+// window; a document rebuilt at another size is shown again at its zoom; the brush caution icon
+// follows the current layer's composite method.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "InProcessProgram.h"
 #include "app/MainDispatcher.h"
+#include "docwindow/Documents.h"
 #include "docwindow/ToolSubtools.h"
 #include "palettes/ToolTips.h"
 #include "picture/commands/LayerAttributeOps.h"
+#include "picture/commands/LayerSelect.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
 #include "picture/picture_test_support.h"
@@ -19,6 +22,7 @@
 #include "selection/Drop.h"
 #include "selection/FrisketGeometry.h"
 #include "selection/frisket_test_support.h"
+#include "strokes/BrushCautionIcon.h"
 
 namespace {
 
@@ -114,6 +118,29 @@ TEST_F(LayerPathsAndRasters, APalettesTipGoesOnceThePointerLeavesItsWindow) {
   away.where = {kScreenWidth - 2, kScreenHeight - 2};
   track_cursor(program.context, away);
   EXPECT_EQ(palettes::get_global_tool_tip(), nullptr);
+}
+
+TEST_F(LayerPathsAndRasters, ADocumentRebuiltAtAnotherSizeIsShownAgainAtItsZoom) {
+  platform::Window* window = program.Area()->GetWindow();
+  ASSERT_EQ(revert_picture(short(doc->height / 2), short(doc->width / 2), true), doc);
+  platform::Rect const shown = window->bounds();
+  // As the window would be were the zoom set anew now.
+  zoom_window(doc->zoom, program.Area(), nullptr);
+  platform::Rect const fitted = window->bounds();
+  EXPECT_EQ(shown.width, fitted.width);
+  EXPECT_EQ(shown.height, fitted.height);
+}
+
+TEST_F(LayerPathsAndRasters, TheCautionIconFollowsTheCurrentLayersCompositeMethod) {
+  layer* l = picturetest::make_layer(10, 10, 20, 20, 0x00102030);
+  insqueue(doc->members.prev, l);
+  doc->current_layer = l;
+  for (short method : {1, 0, 1}) {
+    SCOPED_TRACE(method);
+    l->layer_composite_method = method;
+    flo_reset(false);
+    EXPECT_FALSE(update_show_brush_caution_icon()) << "the icon was brought up to date already";
+  }
 }
 
 }  // namespace
