@@ -115,7 +115,7 @@ TEST_F(LayerPathsAndRasters, APalettesTipGoesOnceThePointerLeavesItsWindow) {
   track_cursor(program.context, over);
   EXPECT_NE(palettes::get_global_tool_tip(), nullptr) << "the pointer stays in its window";
   Event away = over;
-  away.where = {kScreenWidth - 2, kScreenHeight - 2};
+  away.where = {-5, -5};  // off the screen: over no window
   track_cursor(program.context, away);
   EXPECT_EQ(palettes::get_global_tool_tip(), nullptr);
 }
