@@ -12,7 +12,6 @@
 #include "app/FileTokens.h"
 #include "app/dialogs/Alerts.h"
 #include "base/ParamText.h"
-#include "documents/DocumentCommands.h"
 #include "documents/FolderPaths.h"
 #include "documents/OpenFiles.h"
 #include "documents/ReadFile.h"
@@ -78,7 +77,7 @@ bool SaveCurrentAs(canvas* doc) {
 
 }  // namespace
 
-void CMDSave(const CMDParams&) { do_file_save(false, false, false); }
+void CMDSave(const CMDParams&) { Sketchbook::saveBook(true); }
 
 bool read_sketchbook() {
   fw::FileOpenDialog dialog;

@@ -7,7 +7,7 @@
 #include "app/DocumentTokens.h"
 #include "app/FileCommands.h"
 #include "scripting/BareToken.h"
-#include "documents/DocumentCommands.h"
+#include "sketchbook/Sketchbook.h"
 #include "documents/FilePaths.h"
 #include "documents/ReadFile.h"
 #include "documents/RiffOpen.h"
@@ -218,7 +218,7 @@ bool proc_save(short mode, session_channel* channel, token_header* header, char*
       script_output("save\n");
       return true;
     case kHandlerPlayBack:
-      do_file_save(false, false, false);
+      Sketchbook::saveBook(true);
       return true;
     default:
       return skip_token(channel, header) == kReadOk;

@@ -2,7 +2,10 @@
 #include "app/AppleEvents.h"
 #include "app/dialogs/SysBeep.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string_view>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -12,6 +15,8 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "app/base/DispatcherHooks.h"
+#include "app/CommandsShortcuts.h"
+#include "app/CommandsTable.h"
 #include "app/IdleWork.h"
 #include "app/MenuChoices.h"
 #include "app/Quit.h"
@@ -128,6 +133,36 @@ int NullEventPath(app::AppContext& context, const Event& event, IdleStateParams*
   return 0;
 }
 
+// The commands a held key runs again as it repeats: the arrow keys' moves, a run of them one
+// undo step.
+constexpr std::string_view kRepeatingCommands[] = {
+    "MenuOther|Move_Selection_Left", "MenuOther|Move_Selection_Right", "MenuOther|Move_Selection_Up",
+    "MenuOther|Move_Selection_Down", "MenuOther|Nudge_Selection_Left", "MenuOther|Nudge_Selection_Right",
+    "MenuOther|Nudge_Selection_Up",  "MenuOther|Nudge_Selection_Down",
+};
+
+// The command key's shortcut stands for, when the command table has its handler; none for a
+// held key repeating but for the arrow keys' moves.
+const char* ShortcutCommand(const KeyEvent& key) {
+  if (key.key_code == 0 || !CSCKManager::GetHandler(key.key_code)) return nullptr;
+  const char* command = CSCKManager::GetSCKGuid(key.key_code).c_str();
+  if (key.is_auto_key && std::find(std::begin(kRepeatingCommands), std::end(kRepeatingCommands),
+                                   std::string_view(command)) == std::end(kRepeatingCommands))
+    return nullptr;
+  return command;
+}
+
+// Runs the command with the key event when its update function lets it; false when it did not run.
+bool RunShortcut(const char* command, const KeyEvent& key) {
+  if (!is_command_enabled(command)) return false;
+  const CommandHandler handler = get_handler(command);
+  if (!handler) return false;
+  CMDParams params(0, 0, true);
+  params.keyEvent = key;
+  handler(params);
+  return true;
+}
+
 void HandleKey(const Event& event) {
   if (edit_null_active()) return;
   const DispatcherHooks& services = dispatcher_hooks();
@@ -147,7 +182,7 @@ void HandleKey(const Event& event) {
   if (palettes::key_to_obj_with_focus(event)) return;
   // The text tool types into the current text layer; other keys stay shortcuts.
   if (CToolSelector::CurrentTool() == kTextToolNumber && text_tool_key(canvas::main_buffer, event)) return;
-  edit_key(KeyEvent(event));
+  document_key(KeyEvent(event));
 }
 
 // A framed one (the "Brushes" palette) has its frame and the palettes' theme background behind
@@ -204,6 +239,19 @@ void HandleActivate(app::AppContext& context, const Event& event) {
 }
 
 }  // namespace
+
+bool document_key(const KeyEvent& key) {
+  switch (edit_key(key)) {
+    case EditKeyOutcome::kTaken:
+      return true;
+    case EditKeyOutcome::kNowhere:
+      return false;
+    case EditKeyOutcome::kShortcut:
+      break;
+  }
+  if (const char* command = ShortcutCommand(key)) return RunShortcut(command, key);
+  return edit_key_enter(key);
+}
 
 MainDispatcher& MainDispatcher::instance() {
   if (!sInstance) sInstance = new MainDispatcher;  // a failed allocation throws std::bad_alloc

@@ -12,6 +12,7 @@
 #include "app/base/AppContext.h"
 #include "app/base/ShellGlobals.h"
 #include "base/Event.h"
+#include "docwindow/KeyEvent.h"
 
 struct TKVTabletEventData;
 
@@ -58,6 +59,11 @@ void do_mouse_down(app::AppContext& context, platform::Event& event);
 // While a script plays: a press in the content of a window that has an object goes to that
 // object alone (its point made local), which then takes the mouse-up; false for anything else.
 bool session_mouse_event(app::AppContext& context, platform::Event& event);
+// A key typed over a document: what the document takes first (docwindow's edit_key), then the
+// command its shortcut is bound to in the current key table when the command table says it is
+// enabled, then Enter and Return to the current tool and layer. A held key repeating runs no
+// command but the arrow keys' moves. True when something took the key.
+bool document_key(const KeyEvent& key);
 // Sets the cursor for the pointer's place; the most ticks the next sleep may last.
 short track_cursor(app::AppContext& context, const platform::Event& event);
 // Refreshes layer and mask thumbnails after document changes.

@@ -53,7 +53,7 @@ void build_current_variant(bool interactive) {
   zap_penpic();
   // A missing or unreadable picture leaves none; the engine's build then says so.
   if (bdef.dab_type == kCapturedDab) try_reuse_dab_from_current_variant();
-  // Not built yet: plug-in brush data, once plug-in brushes load.
+  // Plug-in brush data: none while the program loads no plug-in brushes.
   pf_variant_load(&bdef);
   set_clone_type(bdef.clone_type, true, reset_clone_points_on_brush_build);
   // A new variant starts with no clone points placed: the user places them for it.

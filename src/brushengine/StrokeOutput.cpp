@@ -1,5 +1,7 @@
 #include "brushengine/StrokeOutput.h"
 
+#include "brushengine/StrokeOutputHooks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -123,7 +125,7 @@ int32_t* DirectionRecord(const StrokeParams& params) {
 int BrushEngine_brush_first_point(BrushSavePnt* pt, StrokeParams& params, StructuredCloneParams& clone,
                                   bool modifier) {
   const BrushDefinition& d = *glbTessary.bdef;
-  // The deformable bitmap brush starts here once it exists.
+  if (auto deformable = stroke_output_hooks().deformable_first_point) deformable(pt);
   if (int32_t* direc = DirectionRecord(params)) *direc = int32_t(kNoStrokeDirection * kOne);
   stroke_direction = kNoStrokeDirection;
   stroke_pressure = pt->pressure;
@@ -164,7 +166,7 @@ int BrushEngine_brush_first_point(BrushSavePnt* pt, StrokeParams& params, Struct
 int BrushEngine_brush_next_point(BrushSavePnt* pt, StrokeParams& params, StructuredCloneParams& clone,
                                  bool /*modifier*/) {
   const BrushDefinition& d = *glbTessary.bdef;
-  // The deformable bitmap brush follows the point here once it exists.
+  if (auto deformable = stroke_output_hooks().deformable_next_point) deformable(pt);
   const int32_t dx = pt->x - lastpoint.x, dy = pt->y - lastpoint.y;
   const int32_t dist = FixedVectorLength(dx, dy);
   if (dist == 0 && !d.continuous_time_deposition) {
@@ -256,7 +258,7 @@ int BrushEngine_brush_next_point(BrushSavePnt* pt, StrokeParams& params, Structu
 }
 
 void BrushEngine_brush_draw_end() {
-  // The deformable bitmap brush ends here once it exists.
+  if (auto deformable = stroke_output_hooks().deformable_end) deformable();
   thePointSmoother.Clear();
   if (endproc) endproc();
   else if (glbTessary.bdef->is_computed_brush()) brush_objects_draw_end();

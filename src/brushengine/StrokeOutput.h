@@ -83,7 +83,7 @@ void aa_brush_coerce(long* pos, aa_pen* set, Point* out, pen_header*** out_dab);
 // The greatest extent of any dab of the set around its hot spot; for image-hose strokes
 // (0, 0, bottom, right).
 void dab_max_rect(Rect* out, short right, short bottom);
-// Grows a watercolour layer's wet rectangle by a dab's (not built yet: the watercolour layer).
+// Grows a watercolour layer's wet rectangle by a dab's (stroke_output_hooks()).
 void dab_wet_paint_update(Rect* r);
 // The end of a dab stroke (marker paint dries here once digital wet layers exist).
 void EndStroke();

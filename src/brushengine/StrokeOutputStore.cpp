@@ -2,6 +2,7 @@
 // copy, the rectangle reported to the host, and the extent of the set.
 #include <algorithm>
 
+#include "brushengine/StrokeOutputHooks.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushengine/clone/PatternSymmetries.h"
 #include "brushengine/core/PenProcedures.h"
@@ -113,8 +114,8 @@ void dab_max_rect(Rect* out, short right, short bottom) {
   *out = Rect{short(top), short(left), short(low), short(far)};
 }
 
-void dab_wet_paint_update(Rect*) {
-  // The watercolour layer's wet rectangle grows here once watercolour layers take dabs.
+void dab_wet_paint_update(Rect* r) {
+  if (auto grow = stroke_output_hooks().grow_wet_rect; grow && r) grow(*r);
 }
 
 void EndStroke() {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "brushengine/StrokeOutputHooks.h"
 #include "brushengine/Animation.h"
 #include "brushengine/core/BrushStateSetters.h"
 #include "brushengine/core/BrushUsePredicates.h"
@@ -361,8 +362,8 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
     rect.Nullify();
 
     if (IsLiquidInkBristleBrush()) {
-      // Not built yet: the liquid-ink layer's rendering of the bristle's path; until then a
-      // liquid-ink bristle lays nothing.
+      // The liquid-ink layer renders the bristle's path; without it the bristle lays nothing.
+      if (auto ink = stroke_output_hooks().liquid_ink_bristle) ink(b.prevX, b.prevY, b.x, b.y, w0, w1);
     } else {
       const CPixel c0 = b.color;
       // A colour-only bristle picks up and draws in one walk; the colour it lays does not depend

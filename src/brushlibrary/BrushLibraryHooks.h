@@ -29,6 +29,8 @@ struct BrushLibraryHooks {
   bool (*start_strokes)() = nullptr;
   // Entry `index` of string list `list` as UTF-8; "" when there is none.
   std::string (*entry_text)(short list, short index) = nullptr;
+  // The shell's message that the file at `path` could not be created.
+  void (*file_not_created)(std::string const& path) = nullptr;
 };
 
 BrushLibraryHooks& brush_library_hooks();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "brushlibrary/BrushLibraryHooks.h"
 #include "documents/JpegFiles.h"
 #include "picture/hooks/PictureHooks.h"
 #include "raster/RIP.h"
@@ -23,12 +24,13 @@ int16_t header_value(std::span<uint8_t const> resource, size_t index) {
 
 }  // namespace
 
-// Not built yet: the "File could not be created" message, which needs the shell's message box;
-// the writer's result already tells the caller.
+// A file that could not be written is named in the shell's message; the result tells the caller too.
 short save_JPEG_pen_picture_from_memory(short rows, short columns, char** values, std::string const& path) {
   if (!coder_memory()) return kJpegFailed;
   if (!values || !*values) return kJpegFailed;
-  return jCompressByteMap(path, columns, rows, reinterpret_cast<uint8_t const*>(*values));
+  short const result = jCompressByteMap(path, columns, rows, reinterpret_cast<uint8_t const*>(*values));
+  if (auto tell = brush_library_hooks().file_not_created; tell && result == kJpegDiskError) tell(path);
+  return result;
 }
 
 short save_JPEG_pen_picture_from_resource(std::span<uint8_t const> resource, std::string const& path) {

@@ -1,6 +1,5 @@
-// Switching the current variant. Calls into what is not built yet (the tool switch, the property
-// bar, the variant label, the Brush Creator, the brush data sources and the legacy update
-// dispatch) are absent and marked "not built" where they join.
+// Switching the current variant. What the switch needs of the subsystems above the brush library
+// comes through variant_switch_hooks().
 
 #include "brushlibrary/VariantSwitch.h"
 

@@ -16,7 +16,7 @@
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/ScriptTokenTable.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/Sessions.h"
 #include "scripting/ShortParameter.h"
 #include "scripting/TokenStream.h"
@@ -52,7 +52,7 @@ void print_rgb(const char* keyword, std::uint32_t rgb) {
   script_output(line);
 }
 
-bool playback_aborted() { return scripting_host().test_abort && scripting_host().test_abort(); }
+bool playback_aborted() { return script_session_hooks().test_abort && script_session_hooks().test_abort(); }
 
 // Moves past every colour change of the same colour that follows at once, so that a run plays as
 // its last value; the channel is left after the last one taken. False when reading failed or the

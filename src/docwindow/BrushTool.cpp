@@ -66,8 +66,9 @@ void CBrushTool::OnMouseDown(DocEvent const& event) {
         active = true;
       }
       return;
-    // Brush resizing takes this click once it exists; until then it paints nothing.
+    // Brush resizing takes this click; without it the click paints nothing.
     case BrushClickAction::kResize:
+      if (auto resize = brush_tool_hooks().resize_brush) active = resize(event);
       return;
     // The markers of the placed points, and dragging one, join these clicks once they are drawn.
     case BrushClickAction::kCloneSource:
@@ -109,7 +110,7 @@ void CBrushTool::BeginTool(short) {
 }
 
 void CBrushTool::EndTool(short) {
-  // Clone markers hide here once they exist.
+  if (auto hide = brush_tool_hooks().hide_clone_markers) hide();
   if (TsryEditArea* area = TsryEditArea::GetCurrent()) {
     EraseGhost(area, true);
     remove_segment_origin(*area);

@@ -213,7 +213,6 @@ bool CBrushTool::track_down(DocEvent const& event) {
     return refuse(588);
   if (!test_brush_buffers_allocated()) return refuse(11);
 
-  // Not built yet: the document's was-tracking flag.
   if (auto f = docwindow_hooks().set_cursor) f(kPaintingCursor);
   if (event.area && enhanced_ghost_preferred())
     if (CBrushGhost* ghost = event.area->getBrushGhost()) ghost->draw(event.localPoint, false);

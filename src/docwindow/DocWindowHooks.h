@@ -7,6 +7,7 @@
 #include "kvcore/KVStringUTF8.h"
 
 class canvas;
+class TsryEditArea;
 
 // The answers to the unsaved-changes question, numbered as its buttons.
 enum UnsavedChangesAnswer : short { kDiscardChanges = 1, kKeepDocumentOpen = 2, kSaveChanges = 3 };
@@ -33,5 +34,20 @@ struct DocWindowHooks {
   // The Brush Creator's controller of a scratch pad clears the pad its own way; false when the pad
   // has no controller.
   bool (*clear_scratch_pad)(canvas* pad) = nullptr;
+  // The per-tool set-up of the selection modes, the magic wand, the crop, the text, the
+  // perspective grid and the paint bucket as tool `id` becomes current.
+  void (*tool_set_up)(short id) = nullptr;
+  // A double click on the toolbox button of a tool the switch does not answer itself (the shape
+  // and text tools, the paint bucket).
+  void (*tool_double_click)(short id) = nullptr;
+  // The marks over the picture, in this order: the rulers, the layer and selection indicators,
+  // the mosaic, the annotations, the shape points and the guides.
+  void (*draw_view_marks)(TsryEditArea* area) = nullptr;
+  // The rulers follow a scrolled view.
+  void (*redraw_rulers)(TsryEditArea* area) = nullptr;
+  // A document's window became active: its auto-painting settings and clone source switch in.
+  void (*document_activated)(canvas* doc) = nullptr;
+  // The brush property bar shows the tool brush of a substituted tool, or the main brush again.
+  void (*brush_property_bar)(bool tool_brush) = nullptr;
 };
 DocWindowHooks& docwindow_hooks();

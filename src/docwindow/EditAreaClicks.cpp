@@ -1,6 +1,7 @@
 // Clicks the edit area answers itself: a click that activates the window may
 // be a colour pick, a context click opens the tool's menu, and the handle test
 // that adjusters use on a picture rectangle.
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/ToolHooks.h"
@@ -57,7 +58,7 @@ void TsryEditArea::ContextClick(DocEvent const&) {
 }
 
 void TsryEditArea::OnActivate(bool) {
-  // Each document's auto-painting settings and clone source switch here once they exist.
+  if (auto activated = docwindow_hooks().document_activated) activated(doc);
 }
 
 short point_near_rect(TsryEditArea& area, Point p, Rect& r, short tolerance) {

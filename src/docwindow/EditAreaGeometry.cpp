@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/PixelAlignedView.h"
 #include "docwindow/TsryEditArea.h"
 #include "picture/model/Canvas.h"
@@ -145,8 +146,7 @@ void TsryEditArea::MoveViewport(int dx, int dy) {
   SavePortHelper port(window);
   draw_gray_area();
   draw_picture(doc, nullptr, nullptr);
-  // Rulers, layer and selection indicators, mosaic, annotations, shape points and guides draw
-  // here, in that order, once they exist.
+  if (auto marks = docwindow_hooks().draw_view_marks) marks(this);
 }
 
 void TsryEditArea::draw_gray_area() {

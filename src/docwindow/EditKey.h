@@ -1,6 +1,7 @@
-// The keyboard path of the documents: a key press's shortcut key code (KeyEvent::key_code) is
-// looked up in the current key table; a command bound to it runs when the command table says it
-// is enabled.
+// The keyboard path of the documents before and after the shortcuts: the keyboard monitor, the
+// focused palette field, the text tool and the top row's drawing modes take a key first; the
+// shell then looks its shortcut up; Enter and Return that no shortcut took go to the current tool
+// and the current layer.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,9 @@
 
 struct TKVTabletEventData;
 
-// What the document window asks of the key tables and the command table; start-up installs it.
+// What the document window asks of the palettes, the layer dialogs and the keyboard monitor;
+// start-up installs it.
 struct EditKeyHooks {
-  // The command key bound to `keyCode` when the command table has its handler; null otherwise.
-  const char* (*bound_command)(std::uint32_t keyCode) = nullptr;
-  // Whether the command's update function lets it run now.
-  bool (*is_command_enabled)(const char* key) = nullptr;
-  // Runs the command's handler with the key event; false when it did not run.
-  bool (*run_handler)(const char* key, const KeyEvent& event) = nullptr;
   // The palette control with the keyboard focus takes the key: true when it did. Enter and Return
   // take the focus away and go on.
   bool (*palette_edit)(const KeyEvent& event) = nullptr;
@@ -40,13 +36,16 @@ class ScopedEditKeyHooks {
   EditKeyHooks saved_;
 };
 
-// The command key a key event stands for, or null when it stands for none (a held key repeating
-// stands for none, but for the arrow keys' moves, which go on while the key is held).
-const char* edit_key_command(const KeyEvent& key);
-// A key typed over a document: the focused palette control, then the text tool, then the key's
-// command; without a command Enter and Return go to the current tool and then the current layer.
-// True when something took the key.
-bool edit_key(const KeyEvent& key);
+// What became of a key typed over a document before its shortcut.
+enum class EditKeyOutcome {
+  kTaken,     // the focused palette control, the text tool or the top row's drawing modes took it
+  kNowhere,   // half of a two-byte character: it goes no further
+  kShortcut,  // it goes on to its shortcut
+};
+EditKeyOutcome edit_key(const KeyEvent& key);
+// Enter or Return that no shortcut took, over a document: the current tool, then the current
+// layer's own dialog. True when one took it; any other key, or a held one, goes nowhere.
+bool edit_key_enter(const KeyEvent& key);
 // The text tool's typing: false until the text tool takes keys.
 bool ProcessTextTool(const KeyEvent& key);
 

@@ -73,7 +73,7 @@ void EDI__mouse_down_event(DocEvent const& e) {
     if (CToolSelector::CurrentTool() != kTextTool && HandleSpaceKey(e)) return;
     CToolSelector::GetCurrentTool()->OnMouseDown(e);
   }
-  // A press on the rulers goes to them once they exist.
+  if (auto rulers = edit_pointer_hooks().ruler_mouse_down) rulers(e);
   showModifiedMark(e.doc);
 }
 
@@ -90,14 +90,14 @@ void EDI__null_event(DocEvent const& e) {
   CToolSelector::GetCurrentTool()->OnMouseMove(e);
   // With multi-colour loading the drag only follows the pointer; no colour is sampled.
   if (droppering() && tool_hooks().dropper_move) tool_hooks().dropper_move(e, use_multi_color_loading());
-  // A selection adjustment follows the pointer here once it exists.
+  if (auto adjust = edit_pointer_hooks().adjust_selection_move) adjust(e);
 }
 
 void EDI__mouse_up_event(DocEvent const& e) {
   CTool* tool = CToolSelector::GetCurrentTool();
   tool->OnMouseUp(e);
   if (droppering() && tool_hooks().dropper_up) tool_hooks().dropper_up(e, use_multi_color_loading());
-  // A selection adjustment in progress ends here once it exists.
+  if (auto adjust = edit_pointer_hooks().adjust_selection_end) adjust(e);
   CToolSelector::GetCurrentTool()->StopAction();
   showModifiedMark(e.doc);
 }
@@ -130,7 +130,7 @@ void EDI__track_cursor(DocEvent const& e) {
     if (at[0] != last_mouse_pt[0] || at[1] != last_mouse_pt[1]) {
       last_mouse_pt[0] = at[0];
       last_mouse_pt[1] = at[1];
-      // The Info palette shows the position here once it exists.
+      if (auto show = edit_pointer_hooks().show_position) show(at);
     }
     CToolSelector::GetCurrentTool()->OnTrackCursor(e);
   } else {
@@ -150,7 +150,7 @@ bool HandleSpaceKey(DocEvent const& e) {
     return true;
   }
   if (e.modifiers & kDocShiftKey) {
-    // The pattern shift of wrap-around documents comes here once it exists.
+    if (auto shift = edit_pointer_hooks().pattern_shift) shift(e);
     CToolSelector::GetCurrentTool()->StopAction();
     return true;
   }

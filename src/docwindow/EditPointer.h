@@ -4,6 +4,8 @@
 // colour pick or a selection adjustment that runs instead of the tool.
 #pragma once
 
+#include <cstdint>
+
 struct DocEvent;
 
 // True while a colour pick or a selection adjustment runs or the current tool is active.
@@ -18,9 +20,19 @@ bool TrackSpaceKey(DocEvent const& e);
 // Dismisses the navigator when it shows.
 bool remove_navigator_window();
 
-// Whether the space bar is down now; the shell installs the keyboard query.
+// Whether the space bar is down now; the shell installs the keyboard query. The others are what
+// a press, a drag and the hover reach beside the tool.
 struct EditPointerHooks {
   bool (*space_bar_down)() = nullptr;
   void (*set_modified_mark)(bool changed) = nullptr;
+  // A press on the rulers.
+  void (*ruler_mouse_down)(DocEvent const& e) = nullptr;
+  // A selection adjustment follows the pointer, and ends with the release.
+  void (*adjust_selection_move)(DocEvent const& e) = nullptr;
+  void (*adjust_selection_end)(DocEvent const& e) = nullptr;
+  // The Info palette's pointer position (16.16 picture point).
+  void (*show_position)(int32_t const* at) = nullptr;
+  // Shift and a press shift the pattern of a wrap-around document.
+  void (*pattern_shift)(DocEvent const& e) = nullptr;
 };
 EditPointerHooks& edit_pointer_hooks();

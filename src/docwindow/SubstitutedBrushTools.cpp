@@ -11,6 +11,7 @@
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/SubstitutionListeners.h"
 #include "docwindow/DocEvent.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "framework/DataSourceNames.h"
@@ -89,7 +90,8 @@ void CSubstitutedBrushTool::SubstituteTo(short id) {
   // made through them starts from its size rather than from the last tool's.
   subst_max_radius_log_source().setValue(FixLog(Fixed16(std::lround(toolBrush.radius * 65536.0))));
   subst_opacity_source().setValue(std::lround(toolBrush.opacity * 65536.0));
-  // The property bar shows the tool brush from here once it exists; the main brush stays current.
+  // The property bar shows the tool brush; the main brush stays current.
+  if (auto bar = docwindow_hooks().brush_property_bar) bar(true);
   substitution.switchToSubstitution();
   substitution.switchToMain();
 }
@@ -142,7 +144,7 @@ void CSubstitutedBrushTool::StopSubstitute() {
   BrushSubstitution::instance().switchToMain();
   Save(toolBrushId);
   BrushSubstitution::instance().stopSubstitution();
-  // The property bar follows the main brush here once it exists.
+  if (auto bar = docwindow_hooks().brush_property_bar) bar(false);
 }
 
 void CSubstitutedBrushTool::Reset(short id) {

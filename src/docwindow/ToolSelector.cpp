@@ -15,7 +15,7 @@ namespace {
 
 using MakeTool = CTool* (*)();
 
-// How a tool class is made; a class not built yet has no maker and makes no tool.
+// How a tool class is made; a class the program lacks has no maker and makes no tool.
 template <typename Tool>
 struct ToolMaker {
   static constexpr MakeTool make = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "brushlibrary/BrushVariables.h"
+#include "docwindow/DocPoints.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/ToolHooks.h"
 #include "docwindow/ToolNameIdResolver.h"
@@ -16,6 +18,7 @@
 #include "palettes/UpdateTable.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/commands/LayerSelect.h"
+#include "picture/hooks/LayerControlHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
@@ -106,10 +109,10 @@ short get_tool() { return short(CToolSelector::CurrentTool() - 1); }
 bool shows_control_points(short id) { return (id >= 9 && id <= 10) || (id >= 14 && id <= 18) || id == 32; }
 
 void set_tool(short id) {
-  // The per-tool set-up of the selection modes, the magic wand, the crop, the text, the
-  // perspective grid and the paint bucket joins here with those tools.
+  if (auto set_up = docwindow_hooks().tool_set_up) set_up(id);
   new_mode(id);
-  // The shape property bar is refreshed here once it exists.
+  if (auto shape_bar = layer_control_hooks().update_shape_pb; shape_bar && canvas::main_buffer)
+    shape_bar(canvas::main_buffer->current_layer);
   if (auto f = picture_hooks().update_layer_corner_info) f(false);
 }
 
@@ -183,9 +186,11 @@ void tool_double_click(short index) {
       return;
     }
     case kMagnifierTool:
-      // Centring the canvas in the window joins here once it exists.
-      if (area && area->GetCanvas() && area->GetCanvas()->zoom != kFixedOne)
-        zoom_window(kFixedOne, area, nullptr);
+      // Back to 100 %, the canvas centred in the window.
+      if (canvas* doc = area ? area->GetCanvas() : nullptr; doc && doc->zoom != kFixedOne) {
+        const DocPoint centre(doc->width / 2, doc->height / 2);
+        zoom_window(kFixedOne, area, &centre);
+      }
       return;
     case kHandTool:
       if (area) zoom_to_fit(area, true);
@@ -201,7 +206,7 @@ void tool_double_click(short index) {
       return;
     }
     default:
-      // The shape and text tools and the paint bucket answer here once they exist.
+      if (auto other = docwindow_hooks().tool_double_click) other(id);
       return;
   }
 }

@@ -60,7 +60,7 @@ void CHandTool::hand_move(DocEvent const& event) {
   event.area->move_window(handLast.x - p.x, handLast.y - p.y);
   handLast = p;
   if (TsryDocWindow* dw = event.area->GetDocWindow()) dw->UpdateScrollBarPositions();
-  // The rulers are redrawn here once they exist.
+  if (auto rulers = docwindow_hooks().redraw_rulers) rulers(event.area);
 }
 
 void CHandTool::hand_up(DocEvent const& event) {

@@ -20,7 +20,7 @@
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/TokenStream.h"
-#include "selection/FillSources.h"
+#include "selection/FillSourceHooks.h"
 #include "selection/RegionFills.h"
 #include "selection/SelectionEffect.h"
 
@@ -81,7 +81,7 @@ bool fill_rect(picture* pic, Rect* rect, bool preview) {
   is_selection_effect(doc, &plain, &layer, &mask, nullptr, false);
   mask = mask || effects::in_mask_mode(doc);
   const FillSource source{fill_with, fill_pix};
-  const FillSources& sources = fill_sources();
+  const FillSourceHooks& sources = fill_source_hooks();
   if (preview) {
     EffectsHost& host = effects_host();
     fill_preview_sink =

@@ -10,7 +10,7 @@
 #include "materials/Gradient.h"
 #include "materials/MaterialFiles.h"
 #include "materials/MaterialHooks.h"
-#include "materials/MaterialSelectors.h"
+#include "materials/MaterialSelectorHooks.h"
 #include "materials/MaterialStrings.h"
 #include "materials/PaperLibrary.h"
 #include "materials/RampScan.h"
@@ -125,7 +125,7 @@ std::vector<std::string> ramp_names() {
 
 void set_ramp_by_index(int index) {
   std::string key;
-  const MaterialSelectors& selectors = material_selectors();
+  const MaterialSelectorHooks& selectors = material_selector_hooks();
   if (selectors.cell_key) {
     if (selectors.cell_key(MaterialKind::Gradient, index, key)) set_ramp(key);
     return;
@@ -136,7 +136,7 @@ void set_ramp_by_index(int index) {
 
 void goto_ramp_by_name(const std::string& name) {
   if (name.empty()) return;
-  const MaterialSelectors& selectors = material_selectors();
+  const MaterialSelectorHooks& selectors = material_selector_hooks();
   if (selectors.select_by_key && selectors.on_selection_changed) {
     selectors.select_by_key(MaterialKind::Gradient, name);
     selectors.on_selection_changed(MaterialKind::Gradient);

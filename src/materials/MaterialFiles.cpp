@@ -31,7 +31,7 @@ void remove_icons_without_items(platform::ResType icon_type, platform::ResType i
 }
 
 void reload_material_selector(MaterialKind kind) {
-  const MaterialSelectors& selectors = material_selectors();
+  const MaterialSelectorHooks& selectors = material_selector_hooks();
   if (!selectors.reload) return;
   const std::string kept = selectors.selected_key ? selectors.selected_key(kind) : std::string();
   selectors.reload(kind);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/ResourceMap.h"
-#include "materials/MaterialSelectors.h"
+#include "materials/MaterialSelectorHooks.h"
 
 // Whether `a` and `b` name one file (the same file, or paths that resolve to the same place).
 bool same_library_path(const std::string& a, const std::string& b);

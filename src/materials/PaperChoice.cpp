@@ -7,13 +7,13 @@
 #include "base/ResourceStore.h"
 #include "materials/MaterialFiles.h"
 #include "materials/MaterialHooks.h"
-#include "materials/MaterialSelectors.h"
+#include "materials/MaterialSelectorHooks.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
 #include "materials/PaperTokens.h"
 #include "picture/hooks/PaletteHooks.h"
 
-JOT_HOOKS_RECORD(MaterialSelectors, material_selectors)
+JOT_HOOKS_RECORD(MaterialSelectorHooks, material_selector_hooks)
 
 namespace {
 
@@ -123,7 +123,7 @@ void new_paper_grain(const std::string& name) {
 
 void set_paper_by_index(int index) {
   std::string key;
-  const MaterialSelectors& selectors = material_selectors();
+  const MaterialSelectorHooks& selectors = material_selector_hooks();
   if (selectors.cell_key) {
     if (selectors.cell_key(MaterialKind::Paper, index, key)) set_paper(key);
     return;
@@ -135,7 +135,7 @@ void set_paper_by_index(int index) {
 
 void select_paper_by_index(int index) {
   std::string key;
-  const MaterialSelectors& selectors = material_selectors();
+  const MaterialSelectorHooks& selectors = material_selector_hooks();
   if (selectors.cell_key && selectors.select_by_key && selectors.cell_key(MaterialKind::Paper, index, key))
     selectors.select_by_key(MaterialKind::Paper, key);
   set_paper_by_index(index);
@@ -143,7 +143,7 @@ void select_paper_by_index(int index) {
 
 void goto_texture_by_key(const std::string& name) {
   if (name.empty()) return;
-  const MaterialSelectors& selectors = material_selectors();
+  const MaterialSelectorHooks& selectors = material_selector_hooks();
   if (selectors.select_by_key && selectors.on_selection_changed) {
     selectors.select_by_key(MaterialKind::Paper, name);
     selectors.on_selection_changed(MaterialKind::Paper);

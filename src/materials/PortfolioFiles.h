@@ -1,6 +1,6 @@
 // The portfolio libraries as the contents manager holds them: an open library file and a
-// folder of library files with a current one. The libraries themselves are not built yet, so
-// nothing opens a portfolio file; the records let their holders exist and be cleaned up.
+// folder of library files with a current one. The program has no portfolio libraries, so nothing
+// opens a portfolio file; the records let their holders exist and be cleaned up.
 #pragma once
 
 // An open portfolio library file.

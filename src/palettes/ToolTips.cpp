@@ -263,4 +263,12 @@ void CPI_update_tooltip(palette* p, const platform::Event& event) {
   s.last_pos = pos;
 }
 
+bool track_tool_tip(bool window_changed) {
+  if (window_changed) {
+    dispose_global_tool_tip();
+    tool_tip_state.started_count = false;
+  }
+  return tool_tip_state.global_tool_tip != nullptr;
+}
+
 }  // namespace palettes

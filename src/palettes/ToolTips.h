@@ -54,5 +54,8 @@ bool is_valid_tool_tip(std::string& tip, const std::string& text);
 bool mouse_position_is_close(Point a, Point b);
 // The palette's tip timer, from its cursor tracking and mouse-downs (`event.where` local).
 void CPI_update_tooltip(palette* p, const platform::Event& event);
+// The idle check: the tip goes once the pointer has left the window it was over, and its rest
+// timer starts again. True while a tip shows.
+bool track_tool_tip(bool window_changed);
 
 }  // namespace palettes

@@ -12,7 +12,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/tree/LayerConvert.h"
 #include "picture/tree/LayerNaming.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptRegistry.h"
@@ -45,7 +45,7 @@ void RefreshSelection() {
 }
 
 void ShapeAlert() {
-  if (auto alert = plugin_host().stop_alert) alert(kAlertShapeCannotCommit, nullptr, nullptr);
+  if (auto alert = plugin_shell_hooks().stop_alert) alert(kAlertShapeCannotCommit, nullptr, nullptr);
 }
 
 // An empty or invisible text gives way to an empty image layer (no token is recorded for it).
@@ -160,7 +160,7 @@ bool commit_floater_group(cruiser_group* group) {
 namespace {
 
 bool TogglePreference() {
-  PluginHost const& host = plugin_host();
+  PluginShellHooks const& host = plugin_shell_hooks();
   bool const now = !(host.commit_without_asking && host.commit_without_asking());
   if (host.set_commit_without_asking) host.set_commit_without_asking(now);
   return now;
@@ -173,7 +173,7 @@ bool commit_to_floater_dialog(cruiser* item) {
   if (!item && !doc) return false;
   cruiser* named = item ? item : doc ? doc->current_layer : nullptr;
   if (named && kind_of(named).shape_item && !shape_can_commit(named)) return false;
-  PluginHost const& host = plugin_host();
+  PluginShellHooks const& host = plugin_shell_hooks();
   if (host.commit_without_asking && host.commit_without_asking()) return commit_to_floater(item);
   short question = 0;
   if (named) {

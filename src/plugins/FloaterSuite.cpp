@@ -16,7 +16,7 @@
 #include "picture/tree/LayerNaming.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/PluginCalls.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginRegistry.h"
 #include "plugins/PluginResults.h"
@@ -40,7 +40,7 @@ constexpr short kPluginLayerCompositeMethod = 8;
 constexpr short kBrushTool = 2;
 
 void StopAlert(short id) {
-  if (auto alert = plugin_host().stop_alert) alert(id, nullptr, nullptr);
+  if (auto alert = plugin_shell_hooks().stop_alert) alert(id, nullptr, nullptr);
 }
 
 cruiser_plugin* Checked(void* layer) {
@@ -371,7 +371,7 @@ int32_t kdwRedraw(void* layer, Rect* r) {
   }
   canvas* doc = l->parent_canvas;
   inval_back(doc, l, &area, false, false);
-  if (auto screen = plugin_host().invalidate_screen) screen(doc, &area, l);
+  if (auto screen = plugin_shell_hooks().invalidate_screen) screen(doc, &area, l);
   return kPluginOK;
 }
 

@@ -5,7 +5,7 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "plugins/FloaterSuite.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginResults.h"
 #include "plugins/Suites.h"
 #include "raster/Queue.h"
@@ -65,7 +65,7 @@ int32_t kdwGetCurrentPicture(picture** out) {
 
 int32_t kdwGetCurrentWindow(void** out) {
   if (!out) return kPluginBadParameter;
-  void* window = plugin_host().current_window ? plugin_host().current_window() : nullptr;
+  void* window = plugin_shell_hooks().current_window ? plugin_shell_hooks().current_window() : nullptr;
   if (!window) return kPluginNoDocument;
   *out = window;
   return kPluginOK;

@@ -10,7 +10,7 @@
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/GroupBounds.h"
 #include "picture/model/Picture.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"
 #include "plugins/Suites.h"
@@ -114,7 +114,7 @@ int32_t AI_Integrated_Plugin::Add() {
 
 bool install_plugins() {
   AI_Integrated_Plugin::AddInternalPlugins();
-  if (auto splash = plugin_host().set_splash_info) splash("", "");
+  if (auto splash = plugin_shell_hooks().set_splash_info) splash("", "");
   return true;
 }
 
@@ -186,7 +186,7 @@ void AI_plugin_preprocess(AI_plugin_instance*) {
 }
 
 void AI_plugin_postprocess(AI_plugin_instance* instance, int32_t result) {
-  PluginHost const& host = plugin_host();
+  PluginShellHooks const& host = plugin_shell_hooks();
   if (gProgressActive && host.close_progress) host.close_progress();
   gProgressActive = false;
   if (result != kPluginOK && result != kPluginCancelled) {

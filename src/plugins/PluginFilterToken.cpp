@@ -6,7 +6,7 @@
 #include <new>
 
 #include "platform/Menu.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginRegistry.h"
 #include "raster/MemoryHelpers.h"
 #include "scripting/DataBlocks.h"
@@ -31,7 +31,7 @@ constexpr short kRequirements = 514;
 constexpr short kMenuNameLabel = 447, kItemNameLabel = 448, kSizeLabel = 449;
 
 void StopAlert(short id, const char* first = nullptr, const char* second = nullptr) {
-  if (auto alert = plugin_host().stop_alert) alert(id, first, second);
+  if (auto alert = plugin_shell_hooks().stop_alert) alert(id, first, second);
 }
 
 void AppendName(std::vector<std::uint8_t>& out, const std::string& name) {

@@ -11,7 +11,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/tree/LayerDuplicate.h"
 #include "plugins/PluginCalls.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginRegistry.h"
 #include "plugins/PluginResults.h"
 #include "raster/HandleSize.h"
@@ -184,14 +184,14 @@ void inval_back(canvas* doc, cruiser* from, Rect* given, bool invalidate_screen,
   }
   if (given) *given = area;
   if (invalidate_screen) {
-    if (auto screen = plugin_host().invalidate_screen) screen(doc, &area, from);
+    if (auto screen = plugin_shell_hooks().invalidate_screen) screen(doc, &area, from);
   }
 }
 
 void pf_update_lens(picture* p, Rect* area, bool moving) {
   if (lensCount == 0 || !p || !area) return;
   short dh = 0, dv = 0;
-  if (auto drag = plugin_host().drag_offset) drag(dh, dv);
+  if (auto drag = plugin_shell_hooks().drag_offset) drag(dh, dv);
   UpdateLensList(&p->members, area, moving, dh, dv);
 }
 

@@ -8,7 +8,7 @@
 #include "platform/Menu.h"
 #include "platform/PopupMenu.h"
 #include "plugins/PluginCalls.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"
 #include "plugins/PluginRuns.h"
@@ -26,16 +26,16 @@ std::string Utf8(std::u32string const& text) {
 }
 
 platform::Menu* LoadMenu(short id, bool hierarchical) {
-  auto load = plugin_host().load_menu;
+  auto load = plugin_shell_hooks().load_menu;
   return load ? load(id, hierarchical) : nullptr;
 }
 
 void RegisterCommand(short command, short menu, short item) {
-  if (auto reg = plugin_host().register_menu_command) reg(command, menu, item);
+  if (auto reg = plugin_shell_hooks().register_menu_command) reg(command, menu, item);
 }
 
 void ReportError(const char* text) {
-  if (auto report = plugin_host().error_report) report(text);
+  if (auto report = plugin_shell_hooks().error_report) report(text);
 }
 
 void AppendFileFormat(AI_plugin_instance* p, PluginList& list, short& count, platform::Menu* menu,
@@ -61,7 +61,7 @@ void AddBrush(PluginRegistry& r, AI_plugin_instance* p) {
     GetIndexString(format, kBrushMessages, kBrushWithoutKindText);
     std::string text = format.ToUTF8();
     if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
-    if (auto alert = plugin_host().plugin_alert) alert(8, kPluginRegistrationFailed, text.c_str());
+    if (auto alert = plugin_shell_hooks().plugin_alert) alert(8, kPluginRegistrationFailed, text.c_str());
   }
   p->has_menu_item = 1;
   r.plugin_brushes.push_back(p);
@@ -208,7 +208,7 @@ void add_plugin_floater(AI_plugin_instance* p) {
     r.plugin_floater_pcps.insert(r.plugin_floater_pcps.begin() + (position - 1), p);
     r.floater_menu->insertItem(position, name);
   }
-  if (auto add_icon = plugin_host().add_layer_icon) {
+  if (auto add_icon = plugin_shell_hooks().add_layer_icon) {
     std::string const name = instance_name_utf8(*p);
     unsigned char pname[256];
     pname[0] = uint8_t(std::min<size_t>(name.size(), 255));
@@ -227,7 +227,7 @@ void before_install_plugins() {
   r.filter_menus[0] = LoadMenu(kFirstPSFilterMenu, false);
   r.method_brush_menu = LoadMenu(kMethodBrushMenu, true);
   r.stroke_brush_menu = LoadMenu(kStrokeBrushMenu, false);
-  if (auto find = plugin_host().find_menu_by_key) r.AIplugin_menuH = find(kEffectsMenuKey);
+  if (auto find = plugin_shell_hooks().find_menu_by_key) r.AIplugin_menuH = find(kEffectsMenuKey);
   if (r.AIplugin_menuH) {
     r.start_illustrator_menus = short(r.AIplugin_menuH->itemCount() + 1);
     r.AIfilter_menus[0] = LoadMenu(kFirstAIFilterMenu, false);
@@ -244,7 +244,7 @@ bool before_install_plugins_step() {
 
 void after_install_plugins() {
   PluginRegistry& r = plugin_registry();
-  if (auto find = plugin_host().find_menu_by_key) r.AIplugin_menuH = find(kEffectsMenuKey);
+  if (auto find = plugin_shell_hooks().find_menu_by_key) r.AIplugin_menuH = find(kEffectsMenuKey);
   platform::Menu* effects = r.AIplugin_menuH;
   if (!effects) return;
   // With no plug-in sub-menu to hang, the Effects menu stays as its command bar made it.

@@ -10,7 +10,7 @@
 #include "picture/model/GroupBounds.h"
 #include "picture/model/Picture.h"
 #include "plugins/PluginCalls.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginRegistry.h"
 #include "plugins/PluginResults.h"
@@ -73,7 +73,7 @@ void RecomputeBounds(canvas* doc) {
 int32_t invoke_AIplugin_with_PCP(AI_plugin_instance* p, void* message) {
   int32_t result = load_AIplugin(p, true);
   if (result != kPluginOK) return result;
-  auto control = plugin_host().control_key_down;
+  auto control = plugin_shell_hooks().control_key_down;
   if (control && control()) {
     result = call_AIplugin(p, kSelAbout, nullptr);
   } else if (p->kind >= kPluginAcquireMenu && p->kind <= kPluginAcquire) {
@@ -105,7 +105,7 @@ int32_t invoke_AIexport(short item, short) {
   if (list.empty()) return -1;
   AI_plugin_instance* p = Nth(list, item);
   if (!p) return kPluginBadParameter;
-  PluginHost const& host = plugin_host();
+  PluginShellHooks const& host = plugin_shell_hooks();
   std::string name;
   if (!host.front_document_name || !host.front_document_name(name)) return kPluginCancelled;
   if (!canvas::main_buffer) return kPluginNoDocument;
@@ -127,7 +127,7 @@ int32_t invoke_AIacquire(short item, short) {
   if (list.empty()) return -1;
   AI_plugin_instance* p = Nth(list, item);
   if (!p) return kPluginBadParameter;
-  PluginHost const& host = plugin_host();
+  PluginShellHooks const& host = plugin_shell_hooks();
   gFileSpec = p->file;
   uint32_t const eps = platform::fourCharCode("EPSF");
   std::vector<uint32_t> const types{p->file_type, p->file_type == eps ? platform::fourCharCode("TEXT") : 0u};

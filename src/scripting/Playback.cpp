@@ -8,7 +8,7 @@
 #include "scripting/ScriptControls.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptingHooks.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
@@ -17,13 +17,13 @@ namespace {
 
 constexpr std::uint64_t kPlaybackMemoryMargin = 300000;
 
-bool has_document() { return scripting_host().has_document && scripting_host().has_document(); }
+bool has_document() { return script_session_hooks().has_document && script_session_hooks().has_document(); }
 
 bool offers(std::uint16_t need) {
-  return scripting_host().document_offers && scripting_host().document_offers(need);
+  return script_session_hooks().document_offers && script_session_hooks().document_offers(need);
 }
 
-bool user_cancelled() { return scripting_host().test_abort && scripting_host().test_abort(); }
+bool user_cancelled() { return script_session_hooks().test_abort && script_session_hooks().test_abort(); }
 
 // The requirement bits that skip a token when the document lacks what they name.
 constexpr std::uint16_t kSkippingNeeds[] = {kNeedsFloatingLayer,
@@ -43,7 +43,9 @@ bool is_stroke_token(std::uint16_t token) {
   return false;
 }
 
-bool document_changed() { return scripting_host().document_changed && scripting_host().document_changed(); }
+bool document_changed() {
+  return script_session_hooks().document_changed && script_session_hooks().document_changed();
+}
 
 bool start_frame_output(playback_state* state) {
   if (!has_document()) {
@@ -51,9 +53,10 @@ bool start_frame_output(playback_state* state) {
     return false;
   }
   std::int16_t selection[4];
-  if (scripting_host().rectangular_selection && scripting_host().rectangular_selection(selection))
+  if (script_session_hooks().rectangular_selection && script_session_hooks().rectangular_selection(selection))
     state->map_coordinates = true;
-  state->frame_output = scripting_host().start_frame_output && scripting_host().start_frame_output(1);
+  state->frame_output =
+      script_session_hooks().start_frame_output && script_session_hooks().start_frame_output(1);
   return state->frame_output;
 }
 
@@ -113,9 +116,9 @@ bool playback_frame_due(const playback_state* state) {
 }
 
 bool playback_next_frame(playback_state* state) {
-  if (!scripting_host().frame_page_up || !scripting_host().frame_page_up(false)) return false;
-  if (state->map_coordinates && scripting_host().new_frame_select_all)
-    scripting_host().new_frame_select_all();
+  if (!script_session_hooks().frame_page_up || !script_session_hooks().frame_page_up(false)) return false;
+  if (state->map_coordinates && script_session_hooks().new_frame_select_all)
+    script_session_hooks().new_frame_select_all();
   state->start_tick = platform::clock().ticks();
   return true;
 }
@@ -135,8 +138,8 @@ bool playback_step(playback_state* state, bool redraw) {
     if (state == g.global_pbs && state->previous) return playback_stop(false);
     return false;
   }
-  if (newFrame && is_stroke_token(header.token) && scripting_host().start_undo_for_painting)
-    scripting_host().start_undo_for_painting(1);
+  if (newFrame && is_stroke_token(header.token) && script_session_hooks().start_undo_for_painting)
+    script_session_hooks().start_undo_for_painting(1);
   const ScriptTables* tables = script_tables();
   const token_entry entry = tables ? tables->to_table[header.token] : token_entry{};
   if ((entry.requirements & kNeedsDocument) && !has_document()) {
@@ -193,20 +196,21 @@ bool playback_step(playback_state* state, bool redraw) {
 bool playback_stop(bool all) {
   PlaybackGlobals& g = playback_globals();
   if (g.in_playback_stop || !g.global_pbs) return true;
-  if (scripting_host().modal_menu_state) scripting_host().modal_menu_state(false);
+  if (script_session_hooks().modal_menu_state) script_session_hooks().modal_menu_state(false);
   g.in_playback_stop = true;
   const bool result = !g.aborted;
   do {
     playback_state* top = g.global_pbs;
-    if (top->stroke_playing && scripting_host().end_stroke_playback)
-      scripting_host().end_stroke_playback(top);
+    if (top->stroke_playing && script_session_hooks().end_stroke_playback)
+      script_session_hooks().end_stroke_playback(top);
     if (top->channel && top->channel->storage == kStorageScriptFile && has_document())
       save_missing_script_thumbnail(top->channel);
     session_term(top->channel);
     delete top->channel;
     g.playback_suspend_broadcasting = top->saved_suspend_broadcasting;
     // Frame output keeps the last frame too; one that never started has none.
-    if (top->frame_output && scripting_host().frame_page_up) scripting_host().frame_page_up(false);
+    if (top->frame_output && script_session_hooks().frame_page_up)
+      script_session_hooks().frame_page_up(false);
     g.global_pbs = top->previous;
     delete top;
     if (!g.global_pbs) {

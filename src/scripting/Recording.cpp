@@ -15,7 +15,7 @@
 #include "scripting/ScriptText.h"
 #include "scripting/ScriptTokenTable.h"
 #include "scripting/ScriptingHooks.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
@@ -178,7 +178,7 @@ short script_index_of(const session_channel* channel) {
 
 // Asks until the name is free or the user agrees to replace the old script; false on cancel.
 bool name_recording(session_channel* channel, unsigned char* name) {
-  ScriptingHost& host = scripting_host();
+  ScriptSessionHooks& host = script_session_hooks();
   for (;;) {
     if (!host.ask_script_name || !host.ask_script_name(name)) return false;
     short clash = -1;
@@ -238,7 +238,7 @@ void rec_playback_reference(session_channel* channel, const std::int16_t rect[4]
 }
 
 void record_state_stuff_direct(session_channel* channel) {
-  if (scripting_host().record_state_entries) scripting_host().record_state_entries(channel);
+  if (script_session_hooks().record_state_entries) script_session_hooks().record_state_entries(channel);
 }
 
 void record_state_stuff() { record_state_stuff_direct(nullptr); }
@@ -252,7 +252,7 @@ session_channel* start_recording_session(bool with_state) {
   rec_artist_name(channel);
   rec_start_time(channel);
   std::int16_t rect[4];
-  if (scripting_host().rectangular_selection && scripting_host().rectangular_selection(rect))
+  if (script_session_hooks().rectangular_selection && script_session_hooks().rectangular_selection(rect))
     rec_playback_reference(channel, rect);
   if (with_state) {
     start_rnd();
@@ -380,8 +380,8 @@ bool proc_playback_reference(short mode, session_channel* channel, token_header*
       }
       playback_state* state = playback_of(text);
       std::int16_t current[4];
-      const bool selection =
-          scripting_host().rectangular_selection && scripting_host().rectangular_selection(current);
+      const bool selection = script_session_hooks().rectangular_selection &&
+                             script_session_hooks().rectangular_selection(current);
       if (!state) return true;
       if (!selection) {
         state->map_coordinates = false;

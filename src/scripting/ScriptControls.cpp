@@ -14,18 +14,19 @@
 #include "scripting/ScriptErrors.h"
 #include "scripting/ScriptFileSession.h"
 #include "scripting/ScriptingHooks.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 
 namespace {
 
 void show(short category, bool value) {
-  if (scripting_host().update_bool_dispatcher) scripting_host().update_bool_dispatcher(category, value, true);
+  if (script_session_hooks().update_bool_dispatcher)
+    script_session_hooks().update_bool_dispatcher(category, value, true);
 }
 
 void menus_modal(bool modal) {
-  if (scripting_host().modal_menu_state) scripting_host().modal_menu_state(modal);
+  if (script_session_hooks().modal_menu_state) script_session_hooks().modal_menu_state(modal);
 }
 
 bool playing_or_paused() { return scripting_state().full_playback || scripting_state().play_paused; }
@@ -219,15 +220,16 @@ void set_script(const unsigned char* name) {
   ScriptingState& s = scripting_state();
   std::memset(s.cur_session_name, 0, sizeof s.cur_session_name);
   std::memcpy(s.cur_session_name, name, std::size_t{name[0]} + 1);
-  if (scripting_host().update_text_dispatcher)
-    scripting_host().update_text_dispatcher(kCategoryScriptName, s.cur_session_name, true);
+  if (script_session_hooks().update_text_dispatcher)
+    script_session_hooks().update_text_dispatcher(kCategoryScriptName, s.cur_session_name, true);
 }
 
 bool sessions_library_btn_proc() {
   stop_running_playback();
   std::string path = user_script_file_path();
   path.erase(path.find_last_of('/') + 1);  // the dialog starts in the user's data folder
-  if (!scripting_host().library_browser || !scripting_host().library_browser(kScriptLibraryKind, path))
+  if (!script_session_hooks().library_browser ||
+      !script_session_hooks().library_browser(kScriptLibraryKind, path))
     return false;
   return open_script_library(path);
 }

@@ -1,7 +1,7 @@
 #include "scripting/ScriptListLookups.h"
 
 #include "scripting/ScriptErrors.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 
@@ -60,7 +60,7 @@ short ssi_proc(script_list_element* element, short index) {
 }
 
 void redraw(script_list_element* element, short index) {
-  if (scripting_host().draw_script_element) scripting_host().draw_script_element(element, index);
+  if (script_session_hooks().draw_script_element) script_session_hooks().draw_script_element(element, index);
 }
 
 // Rewrites the flag word of the header at the row's offset on `channel`; the channel stands

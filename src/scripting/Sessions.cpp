@@ -11,7 +11,7 @@
 #include "scripting/ScriptFileSession.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptingHooks.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 
 using platform::CurrentResourceFileScope;
@@ -391,7 +391,7 @@ void save_session_thumbnail(session_channel* channel, const unsigned char* name)
   } catch (const std::bad_alloc&) {
     return;
   }
-  if (auto draw = scripting_host().draw_document_thumbnail; draw && draw(pixels.data()))
+  if (auto draw = script_session_hooks().draw_document_thumbnail; draw && draw(pixels.data()))
     std::memcpy(thumbnail.data() + 8, pixels.data(), pixels.size() * sizeof pixels[0]);
   write_resource_thumbnail(channel, std::move(thumbnail), name);
 }

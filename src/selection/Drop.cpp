@@ -190,7 +190,7 @@ bool imprint_item_subroutine(picture* destination, cruiser* item) {
     return true;
   }
   if (kind_of(item).vector) {
-    auto rasterize = layer_collapse_hooks().rasterize_item;
+    auto rasterize = rasterizer_of(item);
     layer* rasters[2] = {nullptr, nullptr};
     int count = 0;
     RasterOutcome const outcome = rasterize ? rasterize(item, rasters, &count) : RasterOutcome::kFailed;

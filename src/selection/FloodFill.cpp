@@ -17,7 +17,7 @@
 #include "raster/Tile.h"
 #include "selection/MagicWand.h"
 #include "selection/MaskStore.h"
-#include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionEffectHooks.h"
 #include "selection/SelectionMemory.h"
 
 FillValues fill_values;
@@ -261,7 +261,7 @@ int flood_visit(int x, int y) {
 
 void flood_span(int, int, int) {
   if (++flat_search.spans % kCancelCheckSpans == 0 && host_test_abort())
-    if (auto stop = selection_effects().abort_flood) stop();
+    if (auto stop = selection_effect_hooks().abort_flood) stop();
   if (flat_search.wait) flat_search.wait->check();
 }
 
@@ -579,7 +579,7 @@ void seed_fill_search(int x, int y) {
 }
 
 bool flood_search(int x, int y) {
-  auto fill = selection_effects().flood_fill;
+  auto fill = selection_effect_hooks().flood_fill;
   FillValues const& f = fill_values;
   Rect const L = clipped_limit();
   if (!fill || !f.bitset || x < L.left || x >= L.right || y < L.top || y >= L.bottom) return false;

@@ -68,7 +68,7 @@ int mask_diff(uint32_t a, uint32_t b);
 // marks made so far stay).
 void seed_fill_search(int x, int y);
 // The same region through the effects' generic flood fill, once one is installed
-// (selection_effects().flood_fill); false when none is.
+// (selection_effect_hooks().flood_fill); false when none is.
 bool flood_search(int x, int y);
 
 // The value a search compares at (x, y): the mask channel's, a layer's decoded colour or

@@ -10,7 +10,7 @@
 #include "picture/records/Frisket.h"
 #include "raster/RIP.h"
 #include "selection/MarqueeEdges.h"
-#include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionEffectHooks.h"
 #include "selection/SelectionState.h"
 
 namespace {
@@ -379,7 +379,7 @@ bool render_frisket_and_feather(picture* p, frisket* f, Rect* changed) {
   *changed = Rect{0, 0, 0, 0};
   if (!f) return true;
   int32_t const radius = f->feather_radius;
-  auto feather = selection_effects().feather_frisket_rendering;
+  auto feather = selection_effect_hooks().feather_frisket_rendering;
   if (radius == 0 || !p || !p->is_document || !feather) {
     bool const ok = render_frisket(p, f, false, changed);
     if (ok && radius > 0 && feather && p && !p->is_document && !empty(*changed))
@@ -439,7 +439,7 @@ bool render_frisket_queue(picture* p, queue* friskets, Rect* changed) {
   walk.walk(friskets);
   if (walk.failed) host_stop_alert(kAlertOutOfMemory);
   if (!document) {
-    auto feather = selection_effects().feather_frisket_rendering;
+    auto feather = selection_effect_hooks().feather_frisket_rendering;
     if (walk.any && walk.last_radius > 0 && feather)
       feather(&walk.collected, walk.last_radius, p, false, true);
   }

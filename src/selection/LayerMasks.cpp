@@ -11,7 +11,7 @@
 #include "picture/model/PictureState.h"
 #include "picture/records/CanvasRecords.h"
 #include "raster/RIP.h"
-#include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionEffectHooks.h"
 #include "transform/ResizePic.h"
 #include "transform/ResizeScans.h"
 
@@ -218,7 +218,7 @@ bool layer_mask::Resample(float sx, float sy) {
   Rect const full = GetFullRect();
   int const w = Width(full), h = Height(full);
   int const nw = int(w * sx + 0.5f), nh = int(h * sy + 0.5f);
-  auto const resample = selection_effects().resizepic;
+  auto const resample = selection_effect_hooks().resizepic;
   if (!resample || w < 1 || h < 1 || nw < 1 || nh < 1 || !database.valid()) return false;
   picture_database made;
   if (!NewStore(made, nw, nh, Constant(*this))) return false;

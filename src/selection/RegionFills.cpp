@@ -11,7 +11,7 @@
 #include "picture/records/CanvasRecords.h"
 #include "picture/records/TransparencyWord.h"
 #include "raster/ColourMix.h"
-#include "selection/FillSources.h"
+#include "selection/FillSourceHooks.h"
 #include "selection/MaskStore.h"
 
 FillPreviewSink fill_preview_sink;
@@ -71,7 +71,7 @@ bool Stop(const Rect& r, short y) {
 void SourceRow(const FillSource& s, const picture* pic, short y, short x, short n, uint32_t* out) {
   short dh, dv;
   OffsetOf(pic, dh, dv);
-  const FillSources& f = fill_sources();
+  const FillSourceHooks& f = fill_source_hooks();
   switch (s.with) {
     case kFillGradient:
       if (f.ramp_scan) {
@@ -154,7 +154,7 @@ void Write(picture* pic, short y, short x, short n, const uint32_t* row, bool wh
 }  // namespace
 
 bool fill_source_available(short with) {
-  const FillSources& f = fill_sources();
+  const FillSourceHooks& f = fill_source_hooks();
   switch (with) {
     case kFillColour:
       return true;

@@ -85,7 +85,7 @@ bool proc_make_shape(short mode, session_channel* channel, token_header*, char**
                       v.type, v.top, v.left, v.bottom, v.right, v.flags);
         script_output(line);
       }
-      // The list editor (labels 351, 82 to 85 and 95 of list 24) reads the values once it exists.
+      // The script list editor would read the values through labels 351, 82 to 85 and 95 of list 24.
       return true;
     }
     default:

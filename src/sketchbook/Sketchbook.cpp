@@ -19,7 +19,7 @@
 #include "sketchbook/SketchbookDefaults.h"
 #include "sketchbook/SketchbookText.h"
 
-JOT_HOOKS_RECORD(SketchbookHost, sketchbook_host)
+JOT_HOOKS_RECORD(SketchbookHooks, sketchbook_hooks)
 
 namespace Vonti::Tessary::Quillard {
 
@@ -252,7 +252,7 @@ void Sketchbook::openBook(std::wstring const& path) {
 }
 
 void Sketchbook::tellBookUsed() const {
-  if (auto used = sketchbook_host().book_used; used && !getBookURL().empty()) used(getBookURL());
+  if (auto used = sketchbook_hooks().book_used; used && !getBookURL().empty()) used(getBookURL());
 }
 
 void Sketchbook::saveBook(bool notify) { getInstance()->saveAll(notify); }
@@ -295,11 +295,11 @@ void Sketchbook::finalize() {
 // --- pages
 
 void Sketchbook::refreshCutCopyPaste() const {
-  if (sketchbook_host().update_cut_copy_paste_state) sketchbook_host().update_cut_copy_paste_state();
+  if (sketchbook_hooks().update_cut_copy_paste_state) sketchbook_hooks().update_cut_copy_paste_state();
 }
 
 canvas* Sketchbook::createPage(TKVStringUTF8 const& key, bool& isNew) {
-  SketchbookHost const& host = sketchbook_host();
+  SketchbookHooks const& host = sketchbook_hooks();
   canvas* before = host.current_document ? host.current_document() : nullptr;
   isNew = false;
   if (canvas* read = readPage(key)) {
@@ -326,7 +326,7 @@ canvas* Sketchbook::createPage(TKVStringUTF8 const& key, bool& isNew) {
 }
 
 void Sketchbook::makePageActive(canvas* page) {
-  SketchbookHost const& host = sketchbook_host();
+  SketchbookHooks const& host = sketchbook_hooks();
   if (host.make_edit_window) host.make_edit_window(page);
   if (host.page_activated) host.page_activated(page);
 }
@@ -335,7 +335,7 @@ void Sketchbook::setCurrentPage(canvas* page) {
   if (page == currentPageCanvas) return;
   canvas* leaving = currentPageCanvas;
   currentPageCanvas = page;
-  if (leaving && sketchbook_host().close_document_window) sketchbook_host().close_document_window(leaving);
+  if (leaving && sketchbook_hooks().close_document_window) sketchbook_hooks().close_document_window(leaving);
 }
 
 bool Sketchbook::openPage(TKVStringUTF8 const& key) {
@@ -353,7 +353,7 @@ bool Sketchbook::openPage(TKVStringUTF8 const& key) {
     keys.push_back(key);
     pages.setKeys(keys);
   }
-  if (isNew && sketchbook_host().update_window_title) sketchbook_host().update_window_title(page);
+  if (isNew && sketchbook_hooks().update_window_title) sketchbook_hooks().update_window_title(page);
   saveAll(true);
   refreshCutCopyPaste();
   return true;
@@ -380,7 +380,7 @@ bool Sketchbook::newPage(bool after, bool noDialog) {
         if (isNew) makePageActive(page);
         currentPage.setPage(key);
         setCurrentPage(page);
-        if (isNew && sketchbook_host().update_window_title) sketchbook_host().update_window_title(page);
+        if (isNew && sketchbook_hooks().update_window_title) sketchbook_hooks().update_window_title(page);
       }
     }
   }
@@ -440,8 +440,8 @@ void Sketchbook::removeCurrentPage(bool ask) {
   keys = pages.keys();
   keys.erase(find(keys, key));
   deletePage(key);
-  if (currentPageCanvas && currentPageCanvas->edit_area && sketchbook_host().update_window_title)
-    sketchbook_host().update_window_title(currentPageCanvas);
+  if (currentPageCanvas && currentPageCanvas->edit_area && sketchbook_hooks().update_window_title)
+    sketchbook_hooks().update_window_title(currentPageCanvas);
   pages.setKeys(keys);
   saveAll(true);
 }

@@ -12,7 +12,7 @@
 #include "framework/DataSource.h"
 #include "framework/Events.h"
 #include "kvcore/KVStringUTF8.h"
-#include "sketchbook/SketchbookHost.h"
+#include "sketchbook/SketchbookHooks.h"
 #include "sketchbook/SketchbookIO.h"
 
 class canvas;

@@ -4,7 +4,7 @@
 
 #include "documents/DocumentFolder.h"
 #include "framework/StringTable.h"
-#include "sketchbook/SketchbookHost.h"
+#include "sketchbook/SketchbookHooks.h"
 #include "sketchbook/SketchbookText.h"
 
 namespace {
@@ -28,7 +28,7 @@ Defaults gDefaults;
 
 void computeSize() {
   int width = kFallbackMonitorWidth, height = kFallbackMonitorHeight;
-  if (sketchbook_host().monitor_size) sketchbook_host().monitor_size(&width, &height);
+  if (sketchbook_hooks().monitor_size) sketchbook_hooks().monitor_size(&width, &height);
   gDefaults.width = double(width * 3 / 4);
   gDefaults.height = double(height * 3 / 4);
 }
@@ -37,7 +37,7 @@ void computeSize() {
 
 double getMonitorDefaultDPI() {
   if (!gDefaults.resolution) {
-    double const dpi = sketchbook_host().screen_resolution ? sketchbook_host().screen_resolution() : 0;
+    double const dpi = sketchbook_hooks().screen_resolution ? sketchbook_hooks().screen_resolution() : 0;
     gDefaults.resolution = float(dpi > 0 ? dpi : kFallbackResolution);
   }
   return *gDefaults.resolution;

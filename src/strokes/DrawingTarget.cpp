@@ -84,7 +84,7 @@ bool set_drawing_buffer() {
   } else if (cruiser* item = doc->current_layer) {
     if (Locked(item)) return false;
     target = dynamic_cast<picture*>(item);
-    // Not built yet: a plug-in layer that draws into its base picture (plug-in layers' bases).
+    if (auto base = stroke_hooks().plugin_layer_base; base && kind_of(item).plugin_item) target = base(item);
     if (!kind_of(item).plugin_item && target) {
       if (drop_floater_on_layer(doc, target, false) && doc->current_layer)
         target = dynamic_cast<picture*>(doc->current_layer);
@@ -105,10 +105,11 @@ bool set_drawing_buffer() {
   main_drawing_buffer = doc;
   main_drawing_picture = target;
 
-  // Impasto brushes give the document its lighting and depth planes here once impasto exists;
-  // a layer takes their relief by the first depth method.
+  // Impasto brushes give the document its lighting and depth planes; a layer takes their relief by
+  // the first depth method.
   const bool impasto = (bdef.z_drawing_mask & kImpastoDrawing) != 0;
   const bool on_layer = target != doc;
+  if (auto planes = stroke_hooks().give_impasto_planes; planes && impasto && !on_layer) planes(doc);
   if (impasto && on_layer)
     if (auto* l = dynamic_cast<layer*>(target); l && l->depth_method == 0) {
       set_composite_depth_method(kFirstDepthMethod);

@@ -71,7 +71,7 @@ void PickUpMultiCloneColour(BrushSavePnt const& pt) {
   jitter_color = source_doc ? load_averaged_pixel_composited(source_doc, src.h, src.v, cur_radius)
                             : load_averaged_pixel(clone_source, src.h, src.v, cur_radius);
   jitter_fore_rgb_color = jitter_color;
-  // Not built yet: the HSV form, for when the colour-variability procedure takes its queries.
+  // The colour-variability procedure asks for no HSV form, so none is kept.
 }
 
 // A cloning brush without a clone source: the stroke does nothing, its further points and its
@@ -191,7 +191,7 @@ void draw_first_point(BrushSavePnt* doc_pt, bool, picture*, short) {
     if (use_pixel_well()) pixel_well_init(whole);
     if (use_pixel_well_depth()) pixel_well_depth_init(whole);
   }
-  // The clone marker starts here (clone-marker preference) once it exists.
+  if (auto marker = Host().clone_marker_start; marker && (PrefsByte1() & 0x01)) marker(pt.x, pt.y);
   if (recording_stroke) {
     start_stroke();
     save_stroke(&pt);
@@ -211,7 +211,7 @@ void draw_next_point(BrushSavePnt* doc_pt) {
     save_stroke(&pt);
     if (recording_for_multi) {
       ShowGuide(*doc_pt, false);
-      // The clone marker follows here once it exists.
+      if (auto marker = Host().clone_marker_move) marker(pt.x, pt.y);
       return;
     }
   }
@@ -225,9 +225,9 @@ void draw_end() {
   const bool was_multi = recording_for_multi;
   const bool was_recorded = recording_stroke;
   recording_for_multi = recording_stroke = false;
-  // The clone marker is removed here once it exists.
+  if (auto marker = Host().clone_marker_end) marker();
   if (was_multi) {
-    // The guide path is painted here by replay_multi once replays exist.
+    if (auto replay = Host().replay_multi) replay();
     if (guide_marked && !FullSpeedPlayback() && Host().inval_window_rect) {
       Rect r = jitter_stroke_rect;
       ++r.bottom;

@@ -9,7 +9,9 @@
 #include "raster/RasterTypes.h"
 
 class canvas;
+class cruiser;
 class layer;
+class picture;
 
 struct StrokeHooks {
   short (*current_tool)() = nullptr;       // the current tool's number (1 the brush tool)
@@ -43,6 +45,20 @@ struct StrokeHooks {
   // A clone point was placed by hand or by a script: tracing paper goes and the menus that list
   // the clone source follow.
   void (*clone_source_placed)() = nullptr;
+  // The picture a plug-in layer draws into: its base.
+  picture* (*plugin_layer_base)(cruiser* item) = nullptr;
+  // An impasto stroke on the document gives it its lighting and depth planes.
+  void (*give_impasto_planes)(canvas* doc) = nullptr;
+  // The clone marker (clone-marker preference) shows at a stroke's first point, follows the
+  // recorded points (16.16 document point) and goes at the stroke's end.
+  void (*clone_marker_start)(int32_t x, int32_t y) = nullptr;
+  void (*clone_marker_move)(int32_t x, int32_t y) = nullptr;
+  void (*clone_marker_end)() = nullptr;
+  // Paints a Multi stroke's guide path by replaying it.
+  void (*replay_multi)() = nullptr;
+  // Commits the document's current shape, text or plug-in layer to an image layer before a
+  // played stroke; false when it stays as it was.
+  bool (*commit_current_layer)(canvas* doc) = nullptr;
 };
 
 // The one record of the process.

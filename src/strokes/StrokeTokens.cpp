@@ -126,15 +126,19 @@ bool stroke_start_checks(playback_state* state) {
   }
   if (current_kind(doc).group) return stop_template(kAlertGroupLayer), false;
   if (!set_drawing_buffer()) return refuse(kAlertLockedLayer);
-  // Shape, text and plug-in layers are committed to image layers here once committing exists;
-  // until then the stroke passes over them.
-  const LayerKind& target = current_kind(doc);
-  if (target.shape_item || target.text_item || target.plugin_item) {
-    begin(state, true);
-    return true;
+  // Shape, text and plug-in layers are committed to image layers first; a stroke passes over one
+  // that stays.
+  const LayerKind* target = &current_kind(doc);
+  if (target->shape_item || target->text_item || target->plugin_item) {
+    auto commit = stroke_hooks().commit_current_layer;
+    if (!commit || !commit(doc) || !set_drawing_buffer()) {
+      begin(state, true);
+      return true;
+    }
+    target = &current_kind(doc);
   }
   set_pen_type();
-  if ((bdef.pen_control_flags & kPenPluginBrush) && (target.real_picture || target.media()) && mask != 0)
+  if ((bdef.pen_control_flags & kPenPluginBrush) && (target->real_picture || target->media()) && mask != 0)
     return refuse(kAlertPluginBrushMask);
   begin(state, false);
   return true;

@@ -159,6 +159,11 @@ void pre_stuff_font_menu(popup_record* popup) {
 
 void forget_font_popups() { font_list().clearPopupRecords(); }
 
+void check_font_menu() {
+  // The keyboard's script is Roman for the whole run.
+  if (state.menu && state.builtForScript != kRomanScript) stuff_font_menu();
+}
+
 void font_respond_proc() {
   if (!state.menu || text_settings.font_index == state.previous) return;
   Check(text_settings.font_index);

@@ -57,6 +57,8 @@ void stuff_font_menu();
 void pre_stuff_font_menu(popup_record* popup);
 // The pop-ups the menu fills go away (their palette is disposed): it forgets them all.
 void forget_font_popups();
+// The menu follows the keyboard's script: one made for another script is made again.
+void check_font_menu();
 void font_respond_proc();
 void update_text_font();
 void change_font(CFont* font);

@@ -171,7 +171,7 @@ void PortfolioDataFile::SetPortfolioPort(portfolio_port* port) {
   port_ = port;
 }
 
-// The portfolio libraries are not built yet: there is nothing to open.
+// The program has no portfolio libraries: there is nothing to open.
 int PortfolioDataFile::PrepareForUse(const std::string&, const std::string&, short) {
   return kContentFileNotFound;
 }

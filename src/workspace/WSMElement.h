@@ -160,7 +160,7 @@ class CWSMCollection : public CWSMElement {
   bool m_expandable;
 };
 
-// The library collections whose libraries are not built yet: they have no items.
+// The library collections whose libraries the program lacks: they have no items.
 class CWSMPapers : public CWSMCollection {
  public:
   CWSMPapers() : CWSMCollection("papers", "Papers", 2, false) {}

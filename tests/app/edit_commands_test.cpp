@@ -9,6 +9,7 @@
 #include "app/commands/CommandsMenuState.h"
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
+#include "app/MainDispatcher.h"
 #include "docwindow/EditKey.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/undo_test_support.h"
@@ -35,7 +36,7 @@ class EditCommandsTest : public UndoTest {
   // The key's code is its unshifted character, as the platform reports it; `letter` is what was typed.
   bool Key(char32_t letter, std::uint16_t modifiers) {
     const std::uint32_t key = letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter;
-    return edit_key(KeyEvent(testevents::Key(key, modifiers, letter)));
+    return document_key(KeyEvent(testevents::Key(key, modifiers, letter)));
   }
 
   ScopedShippedShortcuts shortcuts;

@@ -29,7 +29,7 @@
 #include "picture/tree/LayerCreate.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/Sessions.h"
@@ -161,8 +161,8 @@ TEST_F(FreeTransformProgram, ScaleSkewRotateAndCommitAreUndoneStepByStepToTheOri
 }
 
 TEST_F(FreeTransformProgram, TheRecordedStepsPlayedOnAFreshCopyGiveTheSamePixels) {
-  ScopedRestore<ScriptingHost> host{scripting_host()};
-  scripting_host().rectangular_selection = [](std::int16_t rect[4]) {
+  ScopedRestore<ScriptSessionHooks> host{script_session_hooks()};
+  script_session_hooks().rectangular_selection = [](std::int16_t rect[4]) {
     canvas* doc = canvas::main_buffer;
     if (!doc) return false;
     rect[0] = rect[1] = 0;

@@ -1,5 +1,6 @@
 // The layer commands' row of the subsystem table: wet-media layers duplicate through the maker it
-// installs, with their planes and settings, and the delete command takes the current layer.
+// installs, with their planes and settings, and the delete command takes the current layer; the
+// layers palette's delete button records its step.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
 #include "picture/tree/LayerDuplicate.h"
+#include "picture/commands/LayerDelete.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/UndoFrame.h"
@@ -16,6 +18,8 @@
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/model/UndoRedo.h"
 #include "raster/RIP.h"
+#include "scripting/SessionChannel.h"
+#include "scripting/StreamHelpers.h"
 #include "strokes/MediaLayers.h"
 #include "picture/picture_test_support.h"
 
@@ -99,6 +103,21 @@ TEST_F(LayerHooksTest, TheDeleteCommandTakesTheCurrentLayer) {
     EXPECT_FALSE(doc->has_members()) << layersOnly;
     EXPECT_EQ(top_undo_frame(doc)->kind, kUndoLayerRemoved) << layersOnly;
   }
+}
+
+// The button deletes the current layer as the Delete key does, and records the step as the
+// button's ("delete_btn": flag 1).
+TEST_F(LayerHooksTest, TheDeleteButtonRecordsItsStep) {
+  layer* l = picturetest::make_layer(0, 0, 4, 4, 0);
+  insqueue(doc->members.prev, l);
+  set_floating_picture(doc, l);
+  canvas::main_buffer = doc;
+  const SessionChannelPtr recording = open_memory_writer(true);
+  delete_btn_proc(false);
+  EXPECT_FALSE(doc->has_members());
+  const Bytes bytes = bytes_of(*recording);
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{0, 49, 0, 1}));
 }
 
 }  // namespace

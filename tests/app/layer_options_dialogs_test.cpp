@@ -1,15 +1,19 @@
 // The layer options (dialog 128), watercolour layer options (543) and document information (1002)
 // answered headless: names up to 31 characters, positions read as whole numbers in range, the
 // image-map region and masking, one undo step that restores name, position and note, and the
-// recorded step.
+// recorded step; Return over the document opens the current layer's dialog.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "EventBuilders.h"
 #include "RecordedDialogs.h"
 #include "app/LayerOptionsDialogs.h"
+#include "app/MainDispatcher.h"
 #include "app/dialogs/DialogServices.h"
+#include "app/hooks/WindowHooks.h"
+#include "docwindow/EditKey.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/undo_test_support.h"
@@ -214,6 +218,38 @@ TEST_F(LayerOptionsDialogs, DocumentInformationStoresTheNoteAndTheDefault) {
   std::swap(canvas::main_buffer, none);
   EXPECT_FALSE(get_picture_info(host));
   std::swap(canvas::main_buffer, none);
+}
+
+// Return with no command bound opens the current layer's own dialog, by its kind, as a double
+// click on its row does; without a current layer it goes nowhere.
+TEST_F(LayerOptionsDialogs, ReturnOpensTheCurrentLayersDialog) {
+  ScopedEditKeyHooks keys(app::editKeyHooks());
+  platform::DialogHost* saved = platform::DialogHost::current();
+  platform::DialogHost::setCurrent(&host);
+  canvas::main_buffer = doc;
+  auto* wet = add(doc, water_color_layer::Create(10, 10, 0xFF000000));
+  struct Case {
+    const char* what;
+    cruiser* current;
+    bool taken;
+    std::int16_t dialog;
+  } const cases[] = {
+      {"an image layer", item, true, resources::kDlogLayerOptions},
+      {"a watercolour layer", wet, true, resources::kDlogWatercolourLayerOptions},
+      {"the document itself", doc, false, 0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.recorder().clear();
+    host.script().clear();
+    host.script().push(platform::DialogAnswer::hit(2));  // Cancel
+    doc->current_layer = c.current;
+    EXPECT_EQ(document_key(KeyEvent(testevents::Key(platform::kKeyReturn, 0, U'\r'))), c.taken);
+    if (c.dialog) EXPECT_EQ(shown(c.dialog), 1);
+    else EXPECT_TRUE(host.recorder().records().empty());
+  }
+  doc->current_layer = nullptr;
+  platform::DialogHost::setCurrent(saved);
 }
 
 }  // namespace

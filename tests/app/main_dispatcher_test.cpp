@@ -17,6 +17,7 @@
 
 #include "app/base/AppContext.h"
 #include "app/base/DispatcherHooks.h"
+#include "app/CommandsTable.h"
 #include "app/MainDispatcher.h"
 #include "app/ModalEvents.h"
 #include "app/base/Tablet.h"
@@ -249,14 +250,14 @@ class TakingControl : public CSelectorWindow {
 };
 
 std::vector<std::string> gCommands;
-bool RunCommand(const char* key, const KeyEvent&) {
-  gCommands.push_back(key);
-  return true;
-}
+void RunQuit(const CMDParams&) { gCommands.push_back("MenuFile|Quit"); }
+void LeaveEnabled(const CMDUpdateParams&) {}
 
 TEST_F(DispatcherTest, KeysGoToTheShownSelectorWindowElseToTheDocuments) {
   ScopedShippedShortcuts shortcuts;
-  ScopedEditKeyHooks keys({.bound_command = app::editKeyHooks().bound_command, .run_handler = RunCommand});
+  ScopedEditKeyHooks keys({});
+  ScopedCommandHandler quit(find_command_row("MenuFile|Quit")->handlerName, &RunQuit);
+  ScopedCommandUpdate enabled(find_command_row("MenuFile|Quit")->updateName, &LeaveEnabled);
   gCommands.clear();
   const Event quitKey = testevents::Key('q', platform::kControl, U'q');
   Dispatch(quitKey);

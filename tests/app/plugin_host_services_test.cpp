@@ -11,7 +11,7 @@
 #include "platform/DialogHost.h"
 #include "platform/Menu.h"
 #include "plugins/CommitLayer.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ TEST(CommitQuestion, CancelAfterTickingTheBoxKeepsWhatTheTickSet) {
   dialogs.host.script().push(platform::DialogAnswer::hit(kDontAsk, kCommitQuestionDialog).thenHit(kCancel));
   static bool dont_ask = false;
   dont_ask = false;
-  const short answer = plugin_host().ask_commit("Commit the layer?", [] { return dont_ask = !dont_ask; });
+  const short answer =
+      plugin_shell_hooks().ask_commit("Commit the layer?", [] { return dont_ask = !dont_ask; });
   EXPECT_EQ(answer, kCancel);
   EXPECT_TRUE(dont_ask) << "the tick counts whatever the answer";
   platform::DialogHost::setCurrent(saved);

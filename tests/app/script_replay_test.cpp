@@ -27,7 +27,7 @@
 #include "scripting/Recording.h"
 #include "scripting/ScriptControls.h"
 #include "scripting/ScriptDataFile.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
@@ -83,7 +83,7 @@ class ScriptReplay : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(program.started) << program.failure;
     // The reference rectangle is the whole current document, as a rectangular selection of it.
-    scripting_host().rectangular_selection = [](std::int16_t rect[4]) {
+    script_session_hooks().rectangular_selection = [](std::int16_t rect[4]) {
       canvas* doc = canvas::main_buffer;
       if (!doc) return false;
       rect[0] = rect[1] = 0;
@@ -91,7 +91,7 @@ class ScriptReplay : public ::testing::Test {
       rect[3] = doc->width;
       return true;
     };
-    scripting_host().ask_script_name = [](unsigned char* name) {
+    script_session_hooks().ask_script_name = [](unsigned char* name) {
       std::memcpy(name, kScriptName, sizeof kScriptName);
       return true;
     };
@@ -141,7 +141,7 @@ class ScriptReplay : public ::testing::Test {
   }
 
   Program program;
-  ScopedRestore<ScriptingHost> host{scripting_host()};
+  ScopedRestore<ScriptSessionHooks> host{script_session_hooks()};
 };
 
 TEST_F(ScriptReplay, AScriptPlaysBackToTheSamePixelsInEveryStorage) {
@@ -303,7 +303,7 @@ TEST_F(ScriptReplay, ARecordingBeginsWithTheSnapshotInItsOrder) {
   for (const Case& c : cases) {
     static bool selection = false;
     selection = c.selection;
-    scripting_host().rectangular_selection = [](std::int16_t rect[4]) {
+    script_session_hooks().rectangular_selection = [](std::int16_t rect[4]) {
       rect[0] = rect[1] = 0;
       rect[2] = kHeight;
       rect[3] = kWidth;

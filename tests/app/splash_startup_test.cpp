@@ -19,7 +19,7 @@
 #include "platform/Backend.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Window.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "workspace/SplashScreen.h"
 
 namespace {
@@ -117,9 +117,9 @@ TEST(SplashAtStartUp, ThePlugInHostsSlotWritesTheSplashsMessages) {
       if (!step.run(context, error)) failed = std::string(step.name) + ": " + error;
       if (std::string(step.name) == "plug-ins") {
         ASSERT_NE(current_splash_screen(), nullptr) << "the splash shows while the plug-ins start";
-        ASSERT_NE(plugin_host().set_splash_info, nullptr);
+        ASSERT_NE(plugin_shell_hooks().set_splash_info, nullptr);
         for (const auto& call : calls) {
-          plugin_host().set_splash_info(call.first, call.second);
+          plugin_shell_hooks().set_splash_info(call.first, call.second);
           EXPECT_EQ(major(), call.major) << (call.first ? call.first : "null");
           EXPECT_EQ(minor(), call.minor) << (call.second ? call.second : "null");
         }
@@ -130,7 +130,7 @@ TEST(SplashAtStartUp, ThePlugInHostsSlotWritesTheSplashsMessages) {
   ASSERT_EQ(failed, "");
   EXPECT_TRUE(checked) << "a step starts the plug-ins";
   ASSERT_EQ(current_splash_screen(), nullptr);
-  plugin_host().set_splash_info("After", "start-up");  // nothing to write into
+  plugin_shell_hooks().set_splash_info("After", "start-up");  // nothing to write into
   EXPECT_EQ(current_splash_screen(), nullptr);
 
   app::shutDownSubsystems();

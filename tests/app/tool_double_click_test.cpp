@@ -1,6 +1,6 @@
 // Double-clicks on toolbox buttons in the started program: the magnifier zooms to 100 % unless
-// already there (by index or by its toolbox name), and the rotate tool takes a rotated view back
-// to upright and leaves an upright one alone.
+// already there (by index or by its toolbox name), the canvas centred, and the rotate tool takes a
+// rotated view back to upright and leaves an upright one alone.
 #include <gtest/gtest.h>
 
 #include "InProcessProgram.h"
@@ -50,6 +50,20 @@ TEST(ToolDoubleClick, MagnifierAndRotateBringTheViewBack) {
   zoom_window(kOne * 2, area, nullptr);
   tool_double_click(zoom);
   EXPECT_EQ(doc->zoom, kOne) << "by its toolbox name";
+}
+
+TEST(ToolDoubleClick, TheMagnifierCentresTheCanvasAsItGoesBackTo100Percent) {
+  inprocess::Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  ASSERT_NE(area, nullptr);
+  canvas* doc = area->GetCanvas();
+  zoom_window(kOne * 2, area, nullptr);
+  doc->picture_center[0] = doc->picture_center[1] = 0;
+  tool_double_click(kMagnifierIndex);
+  EXPECT_EQ(doc->zoom, kOne);
+  EXPECT_EQ(doc->picture_center[0], (doc->width / 2) * kOne);
+  EXPECT_EQ(doc->picture_center[1], (doc->height / 2) * kOne);
 }
 
 }  // namespace

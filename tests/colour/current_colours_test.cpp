@@ -19,7 +19,7 @@
 #include "raster/BrushState.h"
 #include "raster/ColourModel.h"
 #include "scripting/ScriptText.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ChangedMask.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenStream.h"
@@ -279,8 +279,8 @@ TEST_F(CurrentColours, ABackgroundChangeSplitsARun) {
 }
 
 TEST_F(CurrentColours, AbortingDuringTheLookAheadAppliesNothing) {
-  ScopedRestore<ScriptingHost> host(scripting_host());
-  scripting_host().test_abort = [] { return true; };
+  ScopedRestore<ScriptSessionHooks> host(script_session_hooks());
+  script_session_hooks().test_abort = [] { return true; };
   const auto script = colour_script({{7, 1, 0x111111}, {7, 1, 0x222222}});
   auto reader = open_memory_reader(script);
   token_header h{};

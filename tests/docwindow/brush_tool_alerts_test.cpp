@@ -27,7 +27,7 @@
 #include "materials/NozzleState.h"
 #include "platform/FileDialog.h"
 #include "picture/model/Shape.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "ScopedRestore.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
@@ -197,7 +197,7 @@ TEST_F(BrushToolAlerts, AnImageHosePressWithoutANozzleOffersToLoadOne) {
 TEST_F(BrushToolAlerts, ALayerWithoutPixelsOfItsOwnIsOfferedToBeCommitted) {
   static int questions = 0;
   ScopedHook<short (*)(const std::string&, bool (*)())> const ask{
-      plugin_host().ask_commit, [](const std::string&, bool (*)()) -> short {
+      plugin_shell_hooks().ask_commit, [](const std::string&, bool (*)()) -> short {
         ++questions;
         return 0;  // declined
       }};

@@ -17,7 +17,7 @@
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "selection/MaskList.h"
-#include "selection/FillSources.h"
+#include "selection/FillSourceHooks.h"
 #include "selection/MaskStore.h"
 #include "selection/RegionFills.h"
 
@@ -299,9 +299,9 @@ TEST_F(FillTokensTest, PlayingBackFillsAndRecordsTheOpacityForm) {
 }
 
 TEST_F(FillTokensTest, FillingFromTheCloneSourceLeavesTheOpacityFull) {
-  ScopedRestore<FillSources> sources{fill_sources()};
-  fill_sources().has_clone_source = [] { return true; };
-  fill_sources().clone_get = [](short, short, short count, uint32_t* out) {
+  ScopedRestore<FillSourceHooks> sources{fill_source_hooks()};
+  fill_source_hooks().has_clone_source = [] { return true; };
+  fill_source_hooks().clone_get = [](short, short, short count, uint32_t* out) {
     std::fill(out, out + count, 0x00123456u);
   };
   Paint();

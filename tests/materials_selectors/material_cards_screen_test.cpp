@@ -21,7 +21,7 @@
 #include "kvcore/KVString.h"
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
-#include "materials/MaterialSelectors.h"
+#include "materials/MaterialSelectorHooks.h"
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
@@ -193,7 +193,7 @@ class MaterialCards : public PaletteDrawingFixture {
   static inline std::vector<std::string> ran;
   MaterialScratch scratch;
   MaterialAlerts alerts;
-  ScopedRestore<MaterialSelectors> keepHooks{material_selectors()};
+  ScopedRestore<MaterialSelectorHooks> keepHooks{material_selector_hooks()};
   ScopedRestore<ControlProcTable> keepProcs{control_procedures()};
   ScopedRestore<MaterialsState> keepGrain{materials_state};
   ScopedRestore<GradientState> keepGradient{gradient_state};

@@ -18,7 +18,7 @@
 #include "base/ResourceStore.h"
 #include "materials/MaterialAlerts.h"
 #include "materials/MaterialScratch.h"
-#include "materials/MaterialSelectors.h"
+#include "materials/MaterialSelectorHooks.h"
 #include "materials/PaperItem.h"
 #include "materials/selectors/LibraryButtons.h"
 #include "materials/selectors/LibraryCommands.h"
@@ -59,7 +59,7 @@ class MaterialSelectorsTest : public ::testing::Test {
 
   MaterialScratch scratch;
   MaterialAlerts alerts;
-  ScopedRestore<MaterialSelectors> keepHooks{material_selectors()};
+  ScopedRestore<MaterialSelectorHooks> keepHooks{material_selector_hooks()};
   ScopedRestore<palettes::ControlProcTable> keepProcs{palettes::control_procedures()};
 };
 

@@ -16,7 +16,7 @@
 #include "plugin_fixture.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/FloaterSuite.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "raster/RIP.h"
 #include "ScopedRestore.h"
@@ -35,9 +35,9 @@ class CommitLayers : public ::testing::Test {
     questions().clear();
     ASSERT_TRUE(init_undo_vector(kUndoPoolCapacity));
     doc = make_document(100, 100, 0x00FFFFFF);
-    plugin_host().stop_alert = [](short id, const char*, const char*) { alerts().push_back(id); };
-    plugin_host().commit_without_asking = [] { return preference(); };
-    plugin_host().set_commit_without_asking = [](bool on) { preference() = on; };
+    plugin_shell_hooks().stop_alert = [](short id, const char*, const char*) { alerts().push_back(id); };
+    plugin_shell_hooks().commit_without_asking = [] { return preference(); };
+    plugin_shell_hooks().set_commit_without_asking = [](bool on) { preference() = on; };
     preference() = false;
     fixture().on_startup = [](void* m) { RegisterLayerKind(m, U"Tint", "tint", 0); };
     plugin.Add();
@@ -85,7 +85,7 @@ class CommitLayers : public ::testing::Test {
     return out;
   }
 
-  ScopedRestore<PluginHost> host{plugin_host()};
+  ScopedRestore<PluginShellHooks> host{plugin_shell_hooks()};
   ScopedHook<void (*)(cruiser_plugin*)> release{canvas_hooks().release_plugin_layer, pf_release_layer};
   ScopedHook<bool (*)(cruiser*)> convert{layer_convert_hooks().pf_to_floater, [](cruiser* item) {
                                            return pf_to_floater(static_cast<cruiser_plugin*>(item), true);
@@ -119,7 +119,7 @@ TEST_F(CommitLayers, ShapesThatGiveNoPixelsAreRefused) {
 
 TEST_F(CommitLayers, CancelKeepsATickedDontAskAgain) {
   cruiser_plugin* l = AddPluginLayer(true);
-  plugin_host().ask_commit = [](const std::string& question, bool (*toggle)()) -> short {
+  plugin_shell_hooks().ask_commit = [](const std::string& question, bool (*toggle)()) -> short {
     questions().push_back(question);
     EXPECT_TRUE(toggle());
     return 2;

@@ -24,7 +24,7 @@
 #include "picture_test_support.h"
 #include "plugin_fixture.h"
 #include "plugins/FloaterSuite.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayerChunks.h"
 #include "plugins/PluginLayers.h"
 #include "raster/HandleSize.h"
@@ -133,7 +133,7 @@ class LensLayerJourney : public ::testing::Test {
 
   // The hooks the program installs at start-up that a lens layer's life goes through.
   ScopedRestore<PluginLayerStateHooks> state_hooks{plugin_layer_state_hooks()};
-  ScopedRestore<PluginHost> host{plugin_host()};
+  ScopedRestore<PluginShellHooks> host{plugin_shell_hooks()};
   ScopedHook<void (*)(cruiser_plugin*)> release{canvas_hooks().release_plugin_layer, pf_release_layer};
   ScopedHook<void (*)(picture*, Rect*, bool)> update{canvas_hooks().pf_update_lens, pf_update_lens};
   ScopedHook<void (*)(canvas*, Rect*, cruiser*, bool, bool)> lens_aware{
@@ -152,7 +152,7 @@ class LensLayerJourney : public ::testing::Test {
 };
 
 TEST_F(LensLayerJourney, ShowsWhatLiesUnderItThroughMoveDuplicateUndoAndAFile) {
-  plugin_host().drag_offset = [](short& dh, short& dv) { dh = g_drag_h, dv = g_drag_v; };
+  plugin_shell_hooks().drag_offset = [](short& dh, short& dv) { dh = g_drag_h, dv = g_drag_v; };
   doc->picture_center[0] = 20 * 65536;  // h 20
   doc->picture_center[1] = 15 * 65536;  // v 15
   plugin_calls().gPcp = lens;

@@ -13,7 +13,7 @@
 #include "picture/records/UserMask.h"
 #include "picture_test_support.h"
 #include "plugins/PictureSuite.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginResults.h"
 #include "plugins/Suites.h"
 #include "raster/Queue.h"
@@ -372,7 +372,7 @@ TEST_F(PictureSuiteTest, TheTemporaryPlaneIsMadeOnceAndKeepsItsFlag) {
 
 TEST_F(PictureSuiteTest, TheCurrentDocumentLayerAndWindow) {
   ScopedRestore current(doc->current_layer);
-  ScopedRestore window(plugin_host().current_window);
+  ScopedRestore window(plugin_shell_hooks().current_window);
   canvas* c = nullptr;
   picture* p = nullptr;
   void* w = &c;
@@ -389,11 +389,11 @@ TEST_F(PictureSuiteTest, TheCurrentDocumentLayerAndWindow) {
   EXPECT_EQ(kdwGetCurrentPicture(&p), kPluginNotForPlane);
   EXPECT_EQ(p, nullptr);
 
-  plugin_host().current_window = nullptr;
+  plugin_shell_hooks().current_window = nullptr;
   EXPECT_EQ(kdwGetCurrentWindow(&w), kPluginNoDocument);
   EXPECT_EQ(w, &c);
   static int shown;
-  plugin_host().current_window = []() -> void* { return &shown; };
+  plugin_shell_hooks().current_window = []() -> void* { return &shown; };
   EXPECT_EQ(kdwGetCurrentWindow(&w), kPluginOK);
   EXPECT_EQ(w, &shown);
 

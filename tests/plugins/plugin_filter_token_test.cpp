@@ -15,7 +15,7 @@
 #include "ScriptListRows.h"
 #include "platform/Menu.h"
 #include "plugins/PluginFilterToken.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginRegistry.h"
 #include "scripting/ScriptLines.h"
 #include "scripting/ScriptRegistry.h"
@@ -40,7 +40,7 @@ class PluginFilterToken : public ::testing::Test {
     ASSERT_TRUE(initialize_scripts(handlers));
     reset_script_parse_error();
     g_alerts.clear();
-    plugin_host().stop_alert = [](short id, const char* a, const char* b) {
+    plugin_shell_hooks().stop_alert = [](short id, const char* a, const char* b) {
       g_alerts.push_back({id, a ? a : "", b ? b : ""});
     };
   }
@@ -97,7 +97,7 @@ class PluginFilterToken : public ::testing::Test {
     return s;
   }
 
-  ScopedRestore<PluginHost> host{plugin_host()};
+  ScopedRestore<PluginShellHooks> host{plugin_shell_hooks()};
 };
 
 TEST_F(PluginFilterToken, SizesNamesAndDataKeepTheirFormsThroughText) {

@@ -23,7 +23,7 @@
 #include "picture_test_support.h"
 #include "plugin_fixture.h"
 #include "plugins/FloaterSuite.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"
 #include "raster/HandleSize.h"
@@ -203,8 +203,8 @@ TEST_F(PluginLayers, RenderTakesOnlyAWholeBlock) {
 TEST_F(PluginLayers, EntriesRefuseWhatIsNotALivePluginLayer) {
   static std::vector<short> alerts;
   alerts.clear();
-  ScopedRestore host(plugin_host());
-  plugin_host().stop_alert = [](short id, const char*, const char*) { alerts.push_back(id); };
+  ScopedRestore host(plugin_shell_hooks());
+  plugin_shell_hooks().stop_alert = [](short id, const char*, const char*) { alerts.push_back(id); };
   cruiser_plugin loose;
   Rect r{};
   EXPECT_EQ(kdwGetSize(&loose, &r), kPluginBadParameter);

@@ -10,7 +10,7 @@
 
 #include "plugin_fixture.h"
 #include "platform/Menu.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"
 #include "plugins/PluginRuns.h"
@@ -91,12 +91,12 @@ TEST_F(Registry, ThePluginMenusComeFromTheProgramsResources) {
   static platform::Menu* effects_menu = nullptr;
   effects_menu = &effects;
   {
-    ScopedRestore host(plugin_host());
-    plugin_host().load_menu = [](short id, bool hierarchical) {
+    ScopedRestore host(plugin_shell_hooks());
+    plugin_shell_hooks().load_menu = [](short id, bool hierarchical) {
       using Placement = platform::MenuList::Placement;
       return platform::MenuList::instance().load(id, hierarchical ? Placement::Hierarchical : Placement::Off);
     };
-    plugin_host().find_menu_by_key = [](const char* key) {
+    plugin_shell_hooks().find_menu_by_key = [](const char* key) {
       return std::string(key) == "MenuEffects|Effects" ? effects_menu : nullptr;
     };
     before_install_plugins();
@@ -149,8 +149,8 @@ TEST_F(Registry, LayerKindsAreListedNewestFirst) {
 TEST_F(Registry, KindsAndBrushesNeedAnIdentifier) {
   static std::vector<std::string> reports;
   reports.clear();
-  ScopedRestore host(plugin_host());
-  plugin_host().error_report = [](const char* text) { reports.push_back(text); };
+  ScopedRestore host(plugin_shell_hooks());
+  plugin_shell_hooks().error_report = [](const char* text) { reports.push_back(text); };
   std::u32string const name = U"Nameless";
   unsigned char const empty[] = {0};
   EXPECT_EQ(add_AIplugin(0, 0, kPluginFloaterKind, nullptr, &name, nullptr, 0, 0, nullptr, 0), nullptr);
@@ -204,8 +204,8 @@ TEST_F(Registry, MenuItemsRunByPosition) {
 }
 
 TEST_F(Registry, WithControlHeldAPluginIsOnlyAskedAboutItself) {
-  ScopedRestore host(plugin_host());
-  plugin_host().control_key_down = [] { return true; };
+  ScopedRestore host(plugin_shell_hooks());
+  plugin_shell_hooks().control_key_down = [] { return true; };
   AI_Integrated_Plugin plugin(FixtureEntry);
   fixture().on_startup = [](void* m) { RegisterLayerKind(m, U"Lens", "lens"); };
   plugin.Add();

@@ -21,7 +21,7 @@
 #include "scripting/ScriptErrors.h"
 #include "scripting/ScriptFileSession.h"
 #include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
@@ -72,10 +72,10 @@ class Playback : public ::testing::Test {
     flag_words().clear();
     document = true;
     floating = false;
-    ScriptingHost h;
+    ScriptSessionHooks h;
     h.has_document = [] { return document; };
     h.document_offers = [](std::uint16_t need) { return need == kNeedsFloatingLayer ? floating : false; };
-    scripting_host() = h;
+    script_session_hooks() = h;
     std::vector<script_handler> handlers(session_script_handlers().begin(), session_script_handlers().end());
     handlers.push_back(proc_note);
     ASSERT_TRUE(initialize_scripts(handlers));
@@ -117,7 +117,7 @@ class Playback : public ::testing::Test {
   static inline bool document = true;
   static inline bool floating = false;
   RecordingHost recordingHost;
-  ScopedRestore<ScriptingHost> host{scripting_host()};
+  ScopedRestore<ScriptSessionHooks> host{script_session_hooks()};
   ScopedRestore<ScriptingState> state{scripting_state()};
   ScopedRestore<PlaybackGlobals> globals{playback_globals()};
   ScratchFolder folder;
@@ -189,7 +189,7 @@ TEST_F(Playback, AnUnknownScriptNameLeavesPlayOff) {
   static std::vector<std::pair<short, bool>>* updates = nullptr;
   std::vector<std::pair<short, bool>> list;
   updates = &list;
-  scripting_host().update_bool_dispatcher = [](short category, bool value, bool) {
+  script_session_hooks().update_bool_dispatcher = [](short category, bool value, bool) {
     updates->push_back({category, value});
   };
   const unsigned char name[] = "\x07nothing";
@@ -219,7 +219,7 @@ TEST_F(Playback, OnlyTheDocumentNeedAsksForADocumentAndSingleStepsFollowTheToken
 TEST_F(Playback, AStrokeBeingPlayedIsEndedWhenItsPlaybackStops) {
   static std::vector<playback_state*> ended;
   ended.clear();
-  scripting_host().end_stroke_playback = [](playback_state* state) { ended.push_back(state); };
+  script_session_hooks().end_stroke_playback = [](playback_state* state) { ended.push_back(state); };
   const short a = add_script("a", {token(2)});
   ASSERT_TRUE(playback_init(a, 1));
   playback_state* painting = current_playback();
@@ -232,7 +232,7 @@ TEST_F(Playback, AStrokeBeingPlayedIsEndedWhenItsPlaybackStops) {
 TEST_F(Playback, AbortingWithoutAPlaybackChangesNoControl) {
   static int updates = 0;
   updates = 0;
-  scripting_host().update_bool_dispatcher = [](short, bool, bool) { ++updates; };
+  script_session_hooks().update_bool_dispatcher = [](short, bool, bool) { ++updates; };
   abort_playback();
   EXPECT_EQ(updates, 0);
   EXPECT_FALSE(playback_globals().aborted);
@@ -251,10 +251,10 @@ class Controls : public Playback {
     Playback::SetUp();
     shown().clear();
     modal = false;
-    scripting_host().update_bool_dispatcher = [](short category, bool value, bool) {
+    script_session_hooks().update_bool_dispatcher = [](short category, bool value, bool) {
       shown().push_back({category, value});
     };
-    scripting_host().modal_menu_state = [](bool m) { modal = m; };
+    script_session_hooks().modal_menu_state = [](bool m) { modal = m; };
     add_script("paint", {token(2), token(2), token(2)});
     const unsigned char name[] = "\x05paint";
     set_script(name);
@@ -322,7 +322,7 @@ TEST_F(Controls, SingleSteppingPausesAfterATokenThatDoesNotRunOn) {
 }
 
 TEST_F(Controls, StopWhileRecordingEndsTheRecordingAndLeavesAPausedPlaybackAlone) {
-  scripting_host().ask_script_name = [](unsigned char* name) {
+  script_session_hooks().ask_script_name = [](unsigned char* name) {
     std::memcpy(name, "\x04take", 5);
     return true;
   };
@@ -382,7 +382,7 @@ TEST_F(Controls, TheLibraryButtonStopsThePlaybackBeforeItAsks) {
   static std::string chosen;
   static int askedWhilePlaying = 0;
   askedWhilePlaying = 0;
-  scripting_host().library_browser = [](short kind, std::string& path) {
+  script_session_hooks().library_browser = [](short kind, std::string& path) {
     if (current_playback()) ++askedWhilePlaying;
     if (kind != kScriptLibraryKind || chosen.empty()) return false;
     path = chosen;
@@ -412,7 +412,7 @@ class FrameOutput : public Playback {
     changed = true;
     rectangle = false;
     pageUpWorks = true;
-    ScriptingHost& h = scripting_host();
+    ScriptSessionHooks& h = script_session_hooks();
     h.document_changed = [] { return changed; };
     h.rectangular_selection = [](std::int16_t r[4]) {
       r[0] = r[1] = 0;
@@ -454,7 +454,7 @@ TEST_F(FrameOutput, StartingNeedsADocumentAndTheFrameStack) {
   EXPECT_TRUE(calls().empty());
 
   document = true;
-  scripting_host().start_frame_output = [](short) { return false; };  // cancelled
+  script_session_hooks().start_frame_output = [](short) { return false; };  // cancelled
   EXPECT_FALSE(playback_init(index, 1));
   EXPECT_EQ(current_playback(), nullptr);
   EXPECT_FALSE(scripting_state().full_playback);
@@ -606,7 +606,7 @@ class CloseAfterSession : public Playback {
   void SetUp() override {
     Playback::SetUp();
     cancel = false;
-    scripting_host().test_abort = [] { return cancel; };
+    script_session_hooks().test_abort = [] { return cancel; };
     add_script("inner", {token(2)});
   }
   // Steps as the idle loop does until the close is reached.
@@ -700,7 +700,7 @@ TEST_F(Playback, AStopAskedForWhileStoppingReturnsAtOnce) {
   static int depthInside = -1;
   static bool innerResult = false;
   depthInside = -1;
-  scripting_host().end_stroke_playback = [](playback_state*) {
+  script_session_hooks().end_stroke_playback = [](playback_state*) {
     innerResult = playback_stop(true);
     depthInside = playback_depth();
   };

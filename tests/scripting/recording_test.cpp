@@ -18,7 +18,7 @@
 #include "scripting/ScriptDataFile.h"
 #include "scripting/ScriptFileSession.h"
 #include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
@@ -55,8 +55,8 @@ struct FakeHost {
   static inline std::vector<short> choices;      // answers of the replace alert
   static inline std::vector<short> alertsAsked;
   static inline int snapshots = 0;
-  static ScriptingHost make() {
-    ScriptingHost host;
+  static ScriptSessionHooks make() {
+    ScriptSessionHooks host;
     host.has_document = [] { return true; };
     host.rectangular_selection = [](std::int16_t rect[4]) {
       if (!selection) return false;
@@ -93,7 +93,7 @@ class Recording : public ::testing::Test {
     FakeHost::choices.clear();
     FakeHost::alertsAsked.clear();
     FakeHost::snapshots = 0;
-    scripting_host() = FakeHost::make();
+    script_session_hooks() = FakeHost::make();
     ASSERT_TRUE(initialize_scripts(session_script_handlers()));
   }
   void TearDown() override {
@@ -104,7 +104,7 @@ class Recording : public ::testing::Test {
   }
 
   RecordingHost recordingHost;
-  ScopedRestore<ScriptingHost> host{scripting_host()};
+  ScopedRestore<ScriptSessionHooks> host{script_session_hooks()};
   ScopedRestore<ScriptingState> state{scripting_state()};
   ScopedRestore<PlaybackGlobals> playback{playback_globals()};
   ScopedRestore<std::int32_t> seed{rnd_seed()};

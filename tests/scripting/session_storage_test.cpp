@@ -13,7 +13,7 @@
 #include "ScratchFolder.h"
 #include "base/ResourceStore.h"
 #include "scripting/ScriptDataFile.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
@@ -215,8 +215,8 @@ TEST_F(SessionStorage, ThumbnailsAreStoredWithTheSession) {
 }
 
 TEST_F(SessionStorage, ASessionThumbnailHoldsTheDocumentDrawnSmall) {
-  ScopedRestore<ScriptingHost> restore{scripting_host()};
-  scripting_host().draw_document_thumbnail = [](std::uint32_t* pixels) {
+  ScopedRestore<ScriptSessionHooks> restore{script_session_hooks()};
+  script_session_hooks().draw_document_thumbnail = [](std::uint32_t* pixels) {
     for (std::uint32_t i = 0; i < 4096; ++i) pixels[i] = 0xFF000000u | i;
     return true;
   };

@@ -20,7 +20,7 @@
 #include "selection/FrisketGeometry.h"
 #include "selection/FrisketRendering.h"
 #include "selection/MarqueeEdges.h"
-#include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionEffectHooks.h"
 #include "selection/SelectionState.h"
 
 namespace {
@@ -66,7 +66,7 @@ class FrisketRendering : public ::testing::Test {
     ASSERT_TRUE(RIP_init());
     alerts.clear();
     picture_hooks().stop_alert = [](short id) { alerts.push_back(id); };
-    selection_effects().feather_frisket_rendering = nullptr;
+    selection_effect_hooks().feather_frisket_rendering = nullptr;
     doc = new canvas;
     doc->is_document = true;
     doc->height = kHeight;
@@ -105,7 +105,7 @@ class FrisketRendering : public ::testing::Test {
   }
 
   ScopedRestore<PictureHooks> hooks{picture_hooks()};
-  ScopedRestore<SelectionEffects> effects{selection_effects()};
+  ScopedRestore<SelectionEffectHooks> effects{selection_effect_hooks()};
   ScopedRestore<SelectionState> state{selection_state};
   ScopedRestore<canvas*> current{canvas::main_buffer};
   canvas* doc = nullptr;
@@ -317,7 +317,7 @@ TEST_F(FrisketRendering, WithoutFeatheringARadiusRendersHardEdged) {
 
 // Feathering a document's path goes through the scratch store; the wet paint kept there stays.
 TEST_F(FrisketRendering, AFeatheredPathSoftensItsEdgeAndKeepsTheWetPaint) {
-  selection_effects().feather_frisket_rendering = box_soften;
+  selection_effect_hooks().feather_frisket_rendering = box_soften;
   ASSERT_TRUE(make_picture_plane(doc, kWetPlane, 0x01020304, kTileDataColour));
   IPictureDatabase* const wet = doc->wet_db;
   struct Case {

@@ -16,7 +16,7 @@
 #include "raster/RIP.h"
 #include "selection/LayerMasks.h"
 #include "selection/MaskList.h"
-#include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionEffectHooks.h"
 #include "transform/CubicTables.h"
 #include "transform/ResizePic.h"
 
@@ -160,11 +160,11 @@ TEST_F(LayerMasks, GrowthThatCannotBeHadLeavesTheMask) {
   // no resampler to run.
   Mask()->FlipHorizontal(20000);
   EXPECT_TRUE(Equal(Mask()->extent, extent));
-  ScopedRestore<SelectionEffects> effects{selection_effects()};
+  ScopedRestore<SelectionEffectHooks> effects{selection_effect_hooks()};
   struct Case {
     char const* what;
     float sx;
-    decltype(SelectionEffects::resizepic) resampler;
+    decltype(SelectionEffectHooks::resizepic) resampler;
   } const cases[] = {
       {"too wide", 1000.0f, resizepic},
       {"a buffer refused", 2.0f,
@@ -174,7 +174,7 @@ TEST_F(LayerMasks, GrowthThatCannotBeHadLeavesTheMask) {
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
-    selection_effects().resizepic = c.resampler;
+    selection_effect_hooks().resizepic = c.resampler;
     EXPECT_FALSE(Mask()->Resample(c.sx, 1.0f));
     EXPECT_TRUE(Equal(Mask()->extent, extent));
     EXPECT_TRUE(Equal(Mask()->origin, origin));
@@ -218,8 +218,8 @@ TEST_F(LayerMasks, ScalingRoundsEveryCoordinateAndResamplingScalesTheValues) {
   dispose_layer_mask(static_cast<cruiser*>(lay));
 
   ASSERT_TRUE(init_cubic_tables());  // the start-up step that bicubic resampling needs
-  ScopedRestore<SelectionEffects> effects{selection_effects()};
-  selection_effects().resizepic = resizepic;
+  ScopedRestore<SelectionEffectHooks> effects{selection_effect_hooks()};
+  selection_effect_hooks().resizepic = resizepic;
   ASSERT_TRUE(new_layer_mask(lay, lay->bounds, 255));
   for (int y = 20; y < 70; ++y)
     for (int x = 10; x < 110; ++x) Put(x, y, x < 60 ? 0 : 255);

@@ -25,10 +25,10 @@ using Keys = std::vector<TKVStringUTF8>;
 struct Windows {
   static inline std::vector<canvas*> opened;
   static inline int closed = 0;
-  static void Install(SketchbookHost& host) {
+  static void Install(SketchbookHooks& host) {
     opened.clear();
     closed = 0;
-    host = SketchbookHost{};
+    host = SketchbookHooks{};
     host.make_edit_window = [](canvas* doc) {
       opened.push_back(doc);
       return true;
@@ -46,7 +46,7 @@ class BookModel : public ::testing::Test {
  protected:
   void SetUp() override {
     resetSketchbookDefaults();
-    Windows::Install(sketchbook_host());
+    Windows::Install(sketchbook_hooks());
   }
   void TearDown() override { resetSketchbookDefaults(); }
   fs::path BookPath() const { return scratch.root() / "Trip.scrivelle"; }
@@ -61,7 +61,7 @@ class BookModel : public ::testing::Test {
   ScratchFolder scratch;
   ShippedStrings strings;
   MessageLog messages;
-  ScopedRestore<SketchbookHost> host{sketchbook_host()};
+  ScopedRestore<SketchbookHooks> host{sketchbook_hooks()};
   ScopedRestore<PictureHooks> pictureHooks{picture_hooks()};
 };
 
@@ -233,10 +233,10 @@ TEST_F(BookModel, StartUpOpensTheLastBookOrMakesOne) {
 }
 
 TEST(BookDefaults, PagesAreThreeQuartersOfTheScreenAtItsResolution) {
-  ScopedRestore<SketchbookHost> host{sketchbook_host()};
+  ScopedRestore<SketchbookHooks> host{sketchbook_hooks()};
   static int width = 0, height = 0;
-  sketchbook_host().monitor_size = [](int* w, int* h) { *w = width, *h = height; };
-  sketchbook_host().screen_resolution = [] { return 110.0; };
+  sketchbook_hooks().monitor_size = [](int* w, int* h) { *w = width, *h = height; };
+  sketchbook_hooks().screen_resolution = [] { return 110.0; };
   const struct {
     int screenWidth, screenHeight, pageWidth, pageHeight;
   } cases[] = {{1280, 800, 960, 600}, {1279, 801, 959, 600}, {1, 1, 0, 0}};

@@ -40,9 +40,9 @@ constexpr long kFixed = 65536;
 
 struct Pages {
   static inline std::vector<canvas*> opened;
-  static void Install(SketchbookHost& host) {
+  static void Install(SketchbookHooks& host) {
     opened.clear();
-    host = SketchbookHost{};
+    host = SketchbookHooks{};
     host.make_edit_window = [](canvas* doc) {
       opened.push_back(doc);
       return true;
@@ -77,7 +77,7 @@ class NewDialogs : public ::testing::Test {
     platform::DialogHost::setCurrent(&host);
     platform::platform_log_hooks().log = [](const std::string&) {};
     resetSketchbookDefaults();
-    Pages::Install(sketchbook_host());
+    Pages::Install(sketchbook_hooks());
     startRun();
   }
   ~NewDialogs() override {
@@ -118,7 +118,7 @@ class NewDialogs : public ::testing::Test {
   ScratchFolder scratch;
   ShippedStrings strings;
   MessageLog messages;
-  ScopedRestore<SketchbookHost> sketchHost{sketchbook_host()};
+  ScopedRestore<SketchbookHooks> sketchHost{sketchbook_hooks()};
   ScopedRestore<FrameworkHostHooks> frameworkHooks{framework_host_hooks()};
   ScopedRestore<platform::PlatformLogHooks> logHooks{platform::platform_log_hooks()};
   platform::HeadlessBackend backend{800, 600};

@@ -26,7 +26,8 @@ bool brush_name_acceptable(std::string const& name) {
   return TKVStringUTF8(name.c_str()).IsFolderNameCompliant();
 }
 
-// Not built yet: the menus' modal state, once the menu bar keeps one.
+// The menus are left as they are while it shows: their modal state is the shell's, above these
+// dialogs.
 bool get_brush_name(platform::DialogHost& host, std::string& name, std::string const& title) {
   std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(host, kBrushNameDialog);
   if (!dialog) return false;

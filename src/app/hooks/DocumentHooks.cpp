@@ -33,7 +33,6 @@
 #include "resources/ResourceIds.h"
 #include "app/dialogs/Progress.h"
 #include "documents/Clipboard.h"
-#include "documents/DocumentCommands.h"
 #include "documents/ReadFile.h"
 #include "documents/SaveCommands.h"
 #include "app/FileTokens.h"
@@ -203,7 +202,7 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
     text_cruiser* text;
     return CToolSelector::CurrentTool() == kTextToolNumber && text_layer_active(doc, text);
   };
-  SketchbookHost& book = sketchbook_host();
+  SketchbookHooks& book = sketchbook_hooks();
   book.make_edit_window = [](canvas* doc) { return make_edit_window(doc, false); };
   book.close_document_window = ClosePageWindow;
   book.monitor_size = MonitorSize;
@@ -226,6 +225,8 @@ void install_canvas_window_hooks() {
   h.invalidate_edit_area = InvalidateEditArea;
   h.update_window_title = [](TsryEditArea* area) { area->UpdateWindowTitle(); };
   h.inval_back = InvalBack;
+  // A document whose size changed is shown again at its zoom.
+  h.zoom_window = [](canvas* doc, int32_t zoom) { zoom_window(zoom, doc->edit_area, nullptr); };
   picture_hooks().inval_floating_selection = InvalFloatingSelection;
   picture_hooks().do_floater_inval = do_floater_inval;
 }
@@ -263,7 +264,6 @@ void InstallOpenFileHooks() {
 }  // namespace
 
 bool openSketchbook(AppContext&, std::string& error) {
-  sketchbook_hooks().save_book = Sketchbook::saveBook;
   InstallOpenFileHooks();
   SaveCommandHooks& saving = save_command_hooks();
   saving.record_save = rec_save;

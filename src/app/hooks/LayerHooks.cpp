@@ -8,6 +8,7 @@
 #include "app/hooks/SelectionHooks.h"
 #include "app/hooks/ShapeHooks.h"
 #include "docwindow/EditKeyActions.h"
+#include "docwindow/EditWindowTokens.h"
 #include "docwindow/TsryEditArea.h"
 #include "effects/CanvasSize.h"
 #include "picture/hooks/LayerControlHooks.h"
@@ -71,6 +72,7 @@ void installLayerHooks() {
   LayerCommandHooks& commands = layer_command_hooks();
   commands.edit_area_document = EditAreaDocument;
   commands.do_pixel_delete = do_pixel_delete;
+  commands.rec_backspace = rec_backspace;
   commands.canvas_size = canvas_size;
   commands.update_menu_category = [](short category, bool value) {
     update_menu_category(category, value ? 1 : 0);

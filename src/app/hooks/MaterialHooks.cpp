@@ -21,7 +21,7 @@
 #include "materials/selectors/MaterialSelectors.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Picture.h"
-#include "selection/FillSources.h"
+#include "selection/FillSourceHooks.h"
 #include "workspace/MessageBox.h"
 #include "workspace/StringSubstitution.h"
 #include "workspace/WorkspaceManager.h"
@@ -78,7 +78,7 @@ bool startArtMaterials(AppContext&, std::string&) {
     std::memcpy(counted + 1, text.data(), counted[0]);
     palettes::update_text_dispatcher(category, counted, true);
   };
-  FillSources& fill = fill_sources();
+  FillSourceHooks& fill = fill_source_hooks();
   fill.test_update_ramp = test_update_ramp;
   fill.set_gradient_area = set_ramp_fill_area;
   fill.rectextents = rectextents;

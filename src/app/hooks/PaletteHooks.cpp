@@ -7,8 +7,10 @@
 #include "palettes/PaletteControls.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/PalettesState.h"
+#include "palettes/ToolTips.h"
 #include "palettes/UpdateTable.h"
 #include "picture/hooks/PaletteHooks.h"
+#include "app/base/DispatcherHooks.h"
 
 namespace app {
 namespace {
@@ -44,6 +46,8 @@ void install_palette_hooks() {
   hooks.enable_disable_clone_controls = palettes::enable_disable_clone_controls;
   hooks.update_selection_rect_info = palettes::update_selection_rect_info;
   hooks.update_floater_rect_info = palettes::update_floater_rect_info;
+  // A palette's tip goes when the pointer leaves its window.
+  dispatcher_hooks().track_tool_tip = palettes::track_tool_tip;
 }
 
 }  // namespace app

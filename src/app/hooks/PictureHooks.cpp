@@ -41,6 +41,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/display/Pixmap.h"
 #include "raster/RIP.h"
+#include "selection/FloatSelection.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptingHooks.h"
 #include "shapes/SelectionPath.h"
@@ -94,6 +95,10 @@ void installPictureHooks() {
   // The Info palette's layer rectangle, and the palette controls a tool or layer step enables.
   picture.update_layer_corner_info = update_layer_corner_info;
   picture.enable_disable_objects_in_updt_cat = palettes::enable_disable_objects_in_updt_cat;
+  // Moved and duplicated layers carry their selection paths along.
+  picture.translate_frisket_queue = [](queue* friskets, int32_t const* delta) {
+    translate_frisket_queue(friskets, delta[0], delta[1]);
+  };
   canvas_hooks().units_preference = UnitsPreference;
   install_canvas_window_hooks();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;

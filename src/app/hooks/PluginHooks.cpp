@@ -11,7 +11,7 @@
 #include "picture/tree/LayerConvert.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/PluginCalls.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayerChunks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginRegistry.h"
@@ -64,7 +64,7 @@ void install_plugin_layer_command_hooks() {
 
 bool startPlugins(AppContext& context, std::string&) {
   install_plugin_host_services(context);
-  plugin_host().invalidate_screen = InvalidateScreen;
+  plugin_shell_hooks().invalidate_screen = InvalidateScreen;
   install_plugin_layer_state_hooks();
   before_install_plugins();
   return install_plugins();

@@ -27,7 +27,7 @@
 #include "platform/DialogHost.h"
 #include "platform/Menu.h"
 #include "plugins/CommitLayer.h"
-#include "plugins/PluginHost.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayerCommands.h"
 #include "plugins/PluginRegistry.h"
 #include "plugins/PluginRuns.h"
@@ -118,7 +118,7 @@ void register_plugin_menu_command(short command, short menu_id, short item) {
 
 void install_plugin_host_services(AppContext& context) {
   the_backend = context.backend.get();
-  PluginHost& host = plugin_host();
+  PluginShellHooks& host = plugin_shell_hooks();
   host.plugin_alert = [](short index, int32_t result, const char* detail) {
     note_alert_plugin(index, result, detail);
   };

@@ -64,7 +64,7 @@
 #include "scripting/ScriptControls.h"
 #include "scripting/ScriptDataFile.h"
 #include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptingHost.h"
+#include "scripting/ScriptSessionHooks.h"
 #include "scripting/Sessions.h"
 #include "selection/FloaterSelection.h"
 #include "strokes/CloneControlPoints.h"
@@ -291,7 +291,7 @@ bool startScriptParser(AppContext&, std::string& error) {
     error = "the script registries could not be made";
     return false;
   }
-  ScriptingHost& host = scripting_host();
+  ScriptSessionHooks& host = script_session_hooks();
   host.has_document = HasDocument;
   host.document_offers = DocumentOffers;
   host.rectangular_selection = RectangularSelection;

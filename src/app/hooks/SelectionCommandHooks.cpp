@@ -4,8 +4,11 @@
 #include "docwindow/DocPoints.h"
 #include "docwindow/ToolHooks.h"
 #include "docwindow/ToolSelector.h"
+#include "docwindow/ToolSubtools.h"
 #include "docwindow/ToolSwitch.h"
 #include "docwindow/TsryEditArea.h"
+#include "picture/commands/FloaterAttributes.h"
+#include "picture/hooks/LayerOpsHooks.h"
 #include "picture/model/Canvas.h"
 #include "selection/SelectionViewHooks.h"
 
@@ -35,6 +38,12 @@ void install_selection_command_hooks() {
   h.set_tool = set_tool;
   h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
   h.visible_picture_rect = VisiblePictureRect;
+  // With the path adjuster chosen in the pointer group, the feather control feathers the
+  // document's selection paths rather than the current layer's.
+  layer_ops_hooks().pointer_subtool = get_pointer_subtool;
+  layer_ops_hooks().feather_selection = [](int32_t radius) {
+    if (canvas::main_buffer) new_feather_value(canvas::main_buffer, radius, true);
+  };
 }
 
 }  // namespace app

@@ -28,7 +28,7 @@
 #include "selection/MaskDisplay.h"
 #include "selection/RemoveSelection.h"
 #include "selection/SelectionCommands.h"
-#include "selection/SelectionEffectsHooks.h"
+#include "selection/SelectionEffectHooks.h"
 #include "transform/ResizePic.h"
 #include "selection/MaskList.h"
 #include "selection/MaskRestore.h"
@@ -149,10 +149,10 @@ void install_undo_selection_hooks() {
 }
 
 bool startSelectionPaths(AppContext&, std::string& error) {
-  selection_effects().resizepic = resizepic;
-  selection_effects().feather_frisket_rendering = feather_frisket_rendering;
-  selection_effects().flood_fill = flood_fill;
-  selection_effects().abort_flood = abort_flood;
+  selection_effect_hooks().resizepic = resizepic;
+  selection_effect_hooks().feather_frisket_rendering = feather_frisket_rendering;
+  selection_effect_hooks().flood_fill = flood_fill;
+  selection_effect_hooks().abort_flood = abort_flood;
   DispatcherFunctions::instance().bind("do_selection_remove", &remove_current_selection);
   if (!frisket_init()) error = "not enough memory for the selection paths";
   return error.empty();

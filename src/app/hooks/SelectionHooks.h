@@ -26,8 +26,8 @@ void install_mask_hooks();
 // undo_hooks(), dispatcher_hooks()).
 void install_marquee_hooks();
 // The start-up row of the selection paths: the path the lasso and pen draw into, and its
-// buffers (failure: start-up message 7), and the transforms' resampling of layer masks
-// (selection_effects()); the feathering of the effects is not built yet.
+// buffers (failure: start-up message 7), and the effects' feathering, flood fill and the
+// transforms' resampling of layer masks (selection_effect_hooks()).
 bool startSelectionPaths(AppContext& context, std::string& error);
 void stopSelectionPaths();
 

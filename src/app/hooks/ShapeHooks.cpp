@@ -1,5 +1,6 @@
 #include "app/hooks/ShapeHooks.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "picture/commands/LayerAlign.h"
@@ -17,6 +18,7 @@
 #include "shapes/ShapeConvert.h"
 #include "shapes/SelectionToShapes.h"
 #include "shapes/ShapeSelection.h"
+#include "picture/tree/LayerCollapseHooks.h"
 #include "picture/tree/LayerConvert.h"
 #include "shapes/ShapeMemory.h"
 #include "shapes/FrisketBezier.h"
@@ -50,6 +52,26 @@ void TransFixedItem(cruiser* item, int32_t dh, int32_t dv) {
   }
 }
 
+// A shape's fill and stroke rasters, the stroke merged over the fill.
+RasterOutcome RasterizeShape(cruiser* item, layer* rasters[2], int* count) {
+  *count = 0;
+  if (!kind_of(item).shape_item) return RasterOutcome::kFailed;
+  if (!shape_has_drawing(item)) return RasterOutcome::kNothingToDraw;
+  layer *fill = nullptr, *stroke = nullptr;
+  if (!shape_convert::rasterize_shape_into_floaters(static_cast<shape*>(item), &fill, &stroke))
+    return RasterOutcome::kFailed;
+  for (layer* made : {fill, stroke})
+    if (made) rasters[(*count)++] = made;
+  return *count > 0 ? RasterOutcome::kMade : RasterOutcome::kNothingToDraw;
+}
+
+// The rasters a shape makes: its fill and its stroke; any other vector item, one.
+short CountObjects(cruiser* item) {
+  if (!kind_of(item).shape_item) return 1;
+  auto const* s = static_cast<shape const*>(item);
+  return short(std::max(1, int(s->filled()) + int(s->stroked() && s->stroke_width > 0)));
+}
+
 }  // namespace
 
 void install_selection_path_hooks() {
@@ -78,6 +100,8 @@ void install_shape_display() { band_imaging_hooks().screen_render_shape = shape_
 void install_shape_conversions() {
   layer_convert_hooks().shape_has_drawing = shape_has_drawing;
   layer_convert_hooks().shape_to_floater = shape_to_floater;
+  layer_collapse_hooks().rasterize_item = RasterizeShape;
+  layer_collapse_hooks().count_objects = CountObjects;
 }
 
 void install_shape_copies() { layer_copy_hooks().copy_shape = copy_shape_item; }

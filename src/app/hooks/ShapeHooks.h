@@ -29,7 +29,8 @@ void stopShapes();
 // 11 when memory runs out.
 bool startShapeRendering(AppContext& context, std::string& error);
 void stopShapeRendering();
-// Convert to Layer of shapes (layer_convert_hooks()).
+// Convert to Layer of shapes (layer_convert_hooks()), and their rasters for collapses and drops
+// (layer_collapse_hooks()).
 void install_shape_conversions();
 
 }  // namespace app

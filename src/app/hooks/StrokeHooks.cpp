@@ -5,6 +5,7 @@
 #include "app/VariantActivation.h"
 #include "app/base/DispatcherHooks.h"
 #include "app/hooks/BrushToolHooks.h"
+#include "brushengine/stores/PenTypes.h"
 #include "docwindow/StrokeWindowHooks.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
@@ -14,6 +15,7 @@
 #include "platform/Dialog.h"
 #include "scripting/ScriptingState.h"
 #include "selection/SelectionMediaHooks.h"
+#include "strokes/BrushCautionIcon.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/EmapImpasto.h"
 #include "strokes/MediaLayers.h"
@@ -88,6 +90,9 @@ void install_strokes_hooks() {
   canvas_hooks().dispose_impasto = [](CEmap* lighting) { delete static_cast<emap_impasto*>(lighting); };
   // A painting preference changed: the target and its brush-state bytes are chosen again.
   layer_ops_hooks().set_drawing_buffer = [] { set_drawing_buffer(); };
+  layer_ops_hooks().set_pen_type = [] { set_pen_type(); };
+  // The caution icon follows the current layer's composite method.
+  layer_ops_hooks().display_brush_caution_icon = display_brush_caution_icon;
 }
 
 }  // namespace app

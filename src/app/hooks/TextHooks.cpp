@@ -26,6 +26,7 @@ void install_text_renderer() {
   host.main_colour = [] { return fore_rgb_color; };
   host.choose_colour = [](uint32_t rgb, uint32_t* out) { return choose_local_color(rgb, out); };
   dispatcher_hooks().text_tool_caret = [] { text_loop(canvas::main_buffer); };
+  dispatcher_hooks().check_font_menu = check_font_menu;
 }
 
 void install_text_copies() {

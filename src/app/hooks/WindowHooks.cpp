@@ -6,6 +6,7 @@
 #include "app/hooks/PaletteLayoutHooks.h"
 #include "palettes/ToolTips.h"
 
+#include "app/LayerOptionsDialogs.h"
 #include "app/MenuChoices.h"
 #include "app/MenuTable.h"
 #include "app/UpdateCategories.h"
@@ -30,6 +31,8 @@
 #include "palettes/PaletteModeSources.h"
 #include "palettes/SliderProcedures.h"
 #include "picture/commands/LayerAttributeOps.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/model/Canvas.h"
 #include "palettes/WindowObjects.h"
 
 namespace app {
@@ -50,28 +53,37 @@ platform::Window* CurrentEditWindow() {
   return area ? area->GetWindow() : nullptr;
 }
 
-const char* BoundCommand(std::uint32_t keyCode) {
-  return CSCKManager::GetHandler(keyCode) ? CSCKManager::GetSCKGuid(keyCode).c_str() : nullptr;
-}
-
-bool IsCommandEnabled(const char* key) { return is_command_enabled(key); }
-
-// The handler itself: its update function was asked already.
-bool RunHandler(const char* key, const KeyEvent& event) {
-  const CommandHandler handler = get_handler(key);
-  if (!handler) return false;
-  CMDParams params(0, 0, true);
-  params.keyEvent = event;
-  handler(params);
+// Enter opens the current layer's own dialog, as a double click on its row in the layers list
+// does; true when one opened.
+bool EditCurrentLayer() {
+  canvas* doc = canvas::main_buffer;
+  cruiser* item = doc ? doc->current_layer : nullptr;
+  if (!item || item->is_document) return false;
+  const LayerKind& kind = kind_of(item);
+  if (kind.plugin_item) {
+    auto options = layer_command_hooks().plugin_options;
+    if (!options) return false;
+    options(item);
+  } else if (kind.shape_item) {
+    auto name = layer_command_hooks().shape_name_dialog;
+    if (!name) return false;
+    name(false);
+  } else if (kind.text_item) {
+    return false;
+  } else if (kind.medium == LayerMedium::kLiquidInk) {
+    do_liquid_ink_layer_options(item);
+  } else if (kind.medium == LayerMedium::kWatercolour) {
+    do_water_color_layer_options(item);
+  } else {
+    do_floater_options(item);
+  }
   return true;
 }
 
 }  // namespace
 
 EditKeyHooks editKeyHooks() {
-  return {.bound_command = BoundCommand,
-          .is_command_enabled = IsCommandEnabled,
-          .run_handler = RunHandler,
+  return {.edit_current_layer = EditCurrentLayer,
           .key_is_single = [](unsigned char byte) { return CKeyMonitor::instance().isSingle(byte); }};
 }
 

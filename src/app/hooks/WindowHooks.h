@@ -16,7 +16,7 @@ bool startWindowObjects(AppContext& context, std::string& error);
 void installWindowObjectHooks(AppContext& context);
 // The slider's fonts and number texts, and the slider procedures the subsystems own.
 void installSliderProcedures();
-// The documents' key path over the key tables and the command table.
+// What the documents' key path asks of the layer dialogs and the keyboard monitor.
 EditKeyHooks editKeyHooks();
 // The window objects let go of the context's backend (when it is theirs) as it closes.
 void releaseWindowObjectHooks(AppContext& context);

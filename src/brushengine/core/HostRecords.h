@@ -1,7 +1,7 @@
 // How the brush engine reaches the application: a record of pointers to the application's own
 // variables and a table of its procedures, both handed over once at start-up (BEInit). The engine
 // reads and writes the pointed-to variables in place, so a change on either side is seen by the
-// other at once; it never calls an entry that is still null (the service is not built yet).
+// other at once; it never calls an entry that is still null (a service the program lacks).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Every procedure the pen-type choice names, under its own name. A procedure not built yet stands
+// Every procedure the pen-type choice names, under its own name. A procedure the engine lacks stands
 // here as a null pointer of its slot's type, so a slot chosen for it lays nothing; when one is
 // built, its line here gives way to the header that declares it (the name then means the
 // procedure itself, and the choice tables pick it up unchanged).

@@ -7,7 +7,7 @@
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
 #include "materials/GradientPreviews.h"
-#include "materials/MaterialSelectors.h"
+#include "materials/MaterialSelectorHooks.h"
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
@@ -245,7 +245,7 @@ void selector_hit(palettes::palette_obj* object, const platform::Event* event) {
 }  // namespace
 
 void install_material_selectors() {
-  MaterialSelectors& hooks = material_selectors();
+  MaterialSelectorHooks& hooks = material_selector_hooks();
   hooks.select_by_key = [](MaterialKind kind, const std::string& key) {
     return selector_of(kind).SelectByKey(key);
   };

@@ -36,7 +36,7 @@ class layer_mask : public user_mask {
   void FlipVertical(short y);
   // Scales origin and extent, each coordinate rounded.
   void scale(float sx, float sy);
-  // Resamples the values to the scaled size through the resampler installed in selection_effects()
+  // Resamples the values to the scaled size through the resampler installed in selection_effect_hooks()
   // and scales the rectangles; false, with the mask as it was, when there is no resampler or the
   // new store or the resampling fails.
   bool Resample(float sx, float sy);

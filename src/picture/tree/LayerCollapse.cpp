@@ -78,7 +78,7 @@ layer_mask const* mask_to_apply(cruiser* item, bool apply_masks) {
 }
 
 bool collapse_vector(cruiser* item, picture* dst, bool apply_masks, bool progress) {
-  auto rasterize = layer_collapse_hooks().rasterize_item;
+  auto rasterize = rasterizer_of(item);
   if (!rasterize) return false;
   layer* rasters[2] = {nullptr, nullptr};
   int count = 0;

@@ -6,7 +6,7 @@
 
 enum class MaterialKind { Paper, Gradient };
 
-struct MaterialSelectors {
+struct MaterialSelectorHooks {
   // Selects the cell of `key`; false when there is none.
   bool (*select_by_key)(MaterialKind kind, const std::string& key) = nullptr;
   // The key of cell `index`; false when there is no such cell.
@@ -19,4 +19,4 @@ struct MaterialSelectors {
   void (*reload)(MaterialKind kind) = nullptr;
 };
 
-MaterialSelectors& material_selectors();
+MaterialSelectorHooks& material_selector_hooks();

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "EventBuilders.h"
+#include "app/CommandsShortcuts.h"
+#include "app/CommandsTable.h"
+#include "app/MainDispatcher.h"
 #include "base/Event.h"
 #include "docwindow/EditKey.h"
 #include "picture/model/Canvas.h"
+#include "platform/Menu.h"
 
 namespace {
 
@@ -31,22 +36,43 @@ const std::map<std::uint32_t, std::string> kTable = {
 std::vector<std::string> gRan;
 KeyEvent gLastEvent;
 
-EditKeyHooks TableHooks() {
-  return {.bound_command = [](std::uint32_t code) -> const char* {
-            const auto found = kTable.find(code);
-            return found == kTable.end() ? nullptr : found->second.c_str();
-          },
-          .is_command_enabled = [](const char* key) { return std::string(key) != "MenuFile|Print"; },
-          .run_handler =
-              [](const char* key, const KeyEvent& event) {
-                gRan.push_back(key);
-                gLastEvent = event;
-                return true;
-              }};
+// Each command of the table notes that it ran, by the key that ran it.
+void Ran(const CMDParams& params) {
+  gRan.push_back(kTable.at(params.keyEvent.key_code));
+  gLastEvent = params.keyEvent;
 }
 
+void Disabled(const CMDUpdateParams& params) {
+  if (params.flag) platform::MenuList::instance().find(params.menuID)->disableItem(params.item);
+}
+
+// The shortcut manager holds kTable (or, unbound, an empty table) and its commands note that they
+// ran; only Print has a record for its update function, which disables it.
+class KeyTable {
+ public:
+  explicit KeyTable(bool bound = true) {
+    CSCKManager::ResetInstance();
+    CSCKManager::NewMap("Test");
+    if (!bound) return;
+    for (const auto& [code, key] : kTable) {
+      CSCKManager::AddHandler(code, key.c_str());
+      handlers_.push_back(std::make_unique<ScopedCommandHandler>(find_command_row(key)->handlerName, &Ran));
+    }
+    static ItemData print{"MenuFile|Print", ""};
+    CSCKManager::AddItem(&print);
+  }
+  ~KeyTable() { CSCKManager::ResetInstance(); }
+  KeyTable(const KeyTable&) = delete;
+  KeyTable& operator=(const KeyTable&) = delete;
+
+ private:
+  std::vector<std::unique_ptr<ScopedCommandHandler>> handlers_;
+  ScopedCommandUpdate print_{find_command_row("MenuFile|Print")->updateName, &Disabled};
+};
+
 TEST(EditKey, EachKeyRunsTheCommandItsKeyCodeIsBoundTo) {
-  ScopedEditKeyHooks host(TableHooks());
+  KeyTable table;
+  ScopedEditKeyHooks host({});
   struct Case {
     Event event;
     const char* command;  // null: none runs
@@ -81,15 +107,17 @@ TEST(EditKey, EachKeyRunsTheCommandItsKeyCodeIsBoundTo) {
   for (const Case& c : cases) {
     gRan.clear();
     const KeyEvent key(c.event);
-    EXPECT_EQ(edit_key(key), c.command != nullptr) << std::hex << c.event.keyCode << " " << c.event.modifiers;
+    EXPECT_EQ(document_key(key), c.command != nullptr)
+        << std::hex << c.event.keyCode << " " << c.event.modifiers;
     EXPECT_EQ(gRan, c.command ? std::vector<std::string>{c.command} : std::vector<std::string>{})
         << std::hex << c.event.keyCode << " " << c.event.modifiers;
   }
 }
 
 TEST(EditKey, TheHandlerGetsTheKeyEvent) {
-  ScopedEditKeyHooks host(TableHooks());
-  ASSERT_TRUE(edit_key(KeyEvent(testevents::Key('z', platform::kControl | platform::kShift, U'Z'))));
+  KeyTable table;
+  ScopedEditKeyHooks host({});
+  ASSERT_TRUE(document_key(KeyEvent(testevents::Key('z', platform::kControl | platform::kShift, U'Z'))));
   EXPECT_EQ(gLastEvent.key_code, 0x0300007Au);
   EXPECT_EQ(gLastEvent.message, std::uint32_t('Z'));
   EXPECT_EQ(gLastEvent.modifiers, std::uint32_t(platform::kControl | platform::kShift));
@@ -97,14 +125,14 @@ TEST(EditKey, TheHandlerGetsTheKeyEvent) {
 
 TEST(EditKey, WithoutTheTablesNothingRuns) {
   gRan.clear();
+  ScopedEditKeyHooks host({});
   {
-    ScopedEditKeyHooks host({});
-    EXPECT_FALSE(edit_key(KeyEvent(testevents::Key('q', platform::kControl, U'q'))));
+    KeyTable empty(false);
+    EXPECT_FALSE(document_key(KeyEvent(testevents::Key('q', platform::kControl, U'q'))));
   }
-  EditKeyHooks noHandler = TableHooks();
-  noHandler.run_handler = nullptr;
-  ScopedEditKeyHooks host(noHandler);
-  EXPECT_FALSE(edit_key(KeyEvent(testevents::Key('q', platform::kControl, U'q'))));
+  KeyTable table;
+  ScopedCommandHandler noHandler(find_command_row("MenuFile|Quit")->handlerName, nullptr);
+  EXPECT_FALSE(document_key(KeyEvent(testevents::Key('q', platform::kControl, U'q'))));
   EXPECT_TRUE(gRan.empty());
 }
 
@@ -113,7 +141,8 @@ TEST(EditKey, WithoutTheTablesNothingRuns) {
 std::vector<std::string> gOrder;
 
 TEST(EditKey, TypingGoesToTheFocusedFieldAndEnterToTheToolThenTheLayer) {
-  EditKeyHooks hooks = TableHooks();
+  KeyTable table;
+  EditKeyHooks hooks;
   hooks.palette_edit = [](const KeyEvent& key) {
     gOrder.push_back("palette");
     return (key.message & 0xFF) == 'q';  // the field takes q only
@@ -149,7 +178,7 @@ TEST(EditKey, TypingGoesToTheFocusedFieldAndEnterToTheToolThenTheLayer) {
     gOrder.clear();
     canvas* saved = canvas::main_buffer;
     canvas::main_buffer = c.withDocument ? &doc : nullptr;
-    EXPECT_EQ(edit_key(KeyEvent(c.event)), c.taken)
+    EXPECT_EQ(document_key(KeyEvent(c.event)), c.taken)
         << std::hex << c.event.keyCode << " " << c.event.modifiers;
     canvas::main_buffer = saved;
     EXPECT_EQ(gOrder, c.order) << std::hex << c.event.keyCode << " " << c.event.modifiers;
@@ -162,7 +191,8 @@ TEST(EditKey, TypingGoesToTheFocusedFieldAndEnterToTheToolThenTheLayer) {
 TEST(EditKey, HalfACharacterGoesNowhere) {
   static std::vector<unsigned char> seen;
   seen.clear();
-  EditKeyHooks hooks = TableHooks();
+  KeyTable table;
+  EditKeyHooks hooks;
   hooks.palette_edit = [](const KeyEvent&) { return true; };
   hooks.key_is_single = [](unsigned char byte) {
     seen.push_back(byte);
@@ -170,11 +200,11 @@ TEST(EditKey, HalfACharacterGoesNowhere) {
   };
   ScopedEditKeyHooks host(hooks);
   gRan.clear();
-  EXPECT_TRUE(edit_key(KeyEvent(testevents::Key('q', platform::kControl, U'q'))));
-  EXPECT_TRUE(edit_key(KeyEvent(testevents::Key('w', 0, U'w'))));  // the field's
+  EXPECT_TRUE(document_key(KeyEvent(testevents::Key('q', platform::kControl, U'q'))));
+  EXPECT_TRUE(document_key(KeyEvent(testevents::Key('w', 0, U'w'))));  // the field's
   KeyEvent half(testevents::Key('q', platform::kControl, U'q'));
   half.message = 0x82;
-  EXPECT_FALSE(edit_key(half));
+  EXPECT_FALSE(document_key(half));
   EXPECT_EQ(gRan, std::vector<std::string>{"MenuFile|Quit"});
   EXPECT_EQ(seen, (std::vector<unsigned char>{'q', 'w', 0x82}));
 }

@@ -10,7 +10,7 @@ struct session_channel;
 struct playback_state;
 struct script_list_element;
 
-struct ScriptingHost {
+struct ScriptSessionHooks {
   // Whether a document is open.
   bool (*has_document)() = nullptr;
   // Whether the current document offers what requirement bit `need` asks (0x0004 to 0x0080).
@@ -52,4 +52,4 @@ struct ScriptingHost {
   void (*draw_script_element)(const script_list_element* element, short index) = nullptr;
 };
 
-ScriptingHost& scripting_host();
+ScriptSessionHooks& script_session_hooks();

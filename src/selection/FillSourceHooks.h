@@ -7,7 +7,7 @@
 
 #include "raster/RasterTypes.h"
 
-struct FillSources {
+struct FillSourceHooks {
   // Brings the gradient's colour table up to date.
   void (*test_update_ramp)() = nullptr;
   // The fill rectangle and the seed point (the click) of the next gradient fill.
@@ -23,10 +23,10 @@ struct FillSources {
   bool (*has_clone_source)() = nullptr;
 };
 
-FillSources& fill_sources();
+FillSourceHooks& fill_source_hooks();
 
 // Whether a gradient can fill now.
 inline bool gradient_fill_available() {
-  const FillSources& f = fill_sources();
+  const FillSourceHooks& f = fill_source_hooks();
   return f.set_gradient_area && f.rectextents && f.ramp_scan;
 }

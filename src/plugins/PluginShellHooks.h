@@ -16,7 +16,7 @@ class canvas;
 class cruiser;
 struct Rect;
 
-struct PluginHost {
+struct PluginShellHooks {
   // The plug-in alert: entry `index` of the plug-in messages with the result code and a detail.
   void (*plugin_alert)(short index, int32_t result, const char* detail) = nullptr;
   // A numbered stop alert with up to two parameter texts.
@@ -62,4 +62,4 @@ struct PluginHost {
   void* (*current_window)() = nullptr;
 };
 
-PluginHost& plugin_host();
+PluginShellHooks& plugin_shell_hooks();

@@ -10,7 +10,7 @@
 
 class picture;
 
-struct SelectionEffects {
+struct SelectionEffectHooks {
   // Softens the mask of the picture's colour store (its scratch store with `scratch`) within `r`
   // grown by the radius (16.16); `r` becomes the area changed, clipped to the picture. With
   // `recompute_bounds` the picture's mask bounds are found again. Out of memory: alert 11, nothing
@@ -31,4 +31,4 @@ struct SelectionEffects {
 };
 
 // The one record of the process.
-SelectionEffects& selection_effects();
+SelectionEffectHooks& selection_effect_hooks();

@@ -6,7 +6,7 @@
 
 class canvas;
 
-struct SketchbookHost {
+struct SketchbookHooks {
   // Opens a window on a document; false when it could not.
   bool (*make_edit_window)(canvas* doc) = nullptr;
   // Closes the document's window without asking about changes (the document goes with it).
@@ -27,4 +27,4 @@ struct SketchbookHost {
   // A book was opened or saved under `path`: it goes to the top of the recent documents.
   void (*book_used)(std::wstring const& path) = nullptr;
 };
-SketchbookHost& sketchbook_host();
+SketchbookHooks& sketchbook_hooks();

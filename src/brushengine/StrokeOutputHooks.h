@@ -1,0 +1,23 @@
+// What the stroke output needs of brushes and layers the engine does not draw itself: the
+// deformable bitmap brush, a watercolour layer's wet rectangle and the liquid-ink layer's bristle
+// paths. Start-up installs them; a missing entry is skipped (the dab goes on as it would without).
+#pragma once
+
+#include "raster/RasterTypes.h"
+
+struct BrushSavePnt;
+
+struct StrokeOutputHooks {
+  // The deformable bitmap brush starts at a stroke's first point, follows each next point and ends
+  // with the stroke.
+  void (*deformable_first_point)(BrushSavePnt* pt) = nullptr;
+  void (*deformable_next_point)(BrushSavePnt* pt) = nullptr;
+  void (*deformable_end)() = nullptr;
+  // A watercolour layer's wet rectangle grows by a dab's rectangle.
+  void (*grow_wet_rect)(Rect const& dab) = nullptr;
+  // A liquid-ink bristle's path from (x0, y0) to (x1, y1), its weight going from w0 to w1.
+  void (*liquid_ink_bristle)(float x0, float y0, float x1, float y1, float w0, float w1) = nullptr;
+};
+
+// The one record of the process.
+StrokeOutputHooks& stroke_output_hooks();
