@@ -16,10 +16,10 @@
 
 #include "kvcore/KVFontList.h"
 #include "raster/Mask8.h"
-#include "text/outline/BezierEvaluator.h"
-#include "text/outline/FontList.h"
-#include "text/outline/OutlineRender.h"
-#include "text/outline/ScanConverter.h"
+#include "text_outline/BezierEvaluator.h"
+#include "text_outline/FontList.h"
+#include "text_outline/OutlineRender.h"
+#include "text_outline/ScanConverter.h"
 
 namespace {
 

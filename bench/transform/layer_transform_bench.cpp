@@ -16,7 +16,7 @@
 #include "picture/model/Picture.h"
 #include "raster/RIP.h"
 #include "transform/CubicTables.h"
-#include "transform/layers/LayerTransforms.h"
+#include "transform_layers/LayerTransforms.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "text/outline/ScanConverter.h"
+#include "text_outline/ScanConverter.h"
 
 struct CoverageGrid {
   long width = 0, height = 0;

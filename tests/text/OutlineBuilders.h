@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "text/outline/Shape.h"
+#include "text_outline/Shape.h"
 
 inline CFixedPoint2 Px(double x, double y) { return CFixedPoint2(long(x * 65536), long(y * 65536)); }
 

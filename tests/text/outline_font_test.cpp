@@ -16,8 +16,8 @@
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
 #include "raster/FixedConversions.h"
-#include "text/outline/FontList.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/FontList.h"
+#include "text_outline/OutlineState.h"
 
 namespace {
 

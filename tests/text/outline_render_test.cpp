@@ -9,7 +9,7 @@
 #include "OutlineBuilders.h"
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
-#include "text/outline/OutlineRender.h"
+#include "text_outline/OutlineRender.h"
 
 namespace {
 

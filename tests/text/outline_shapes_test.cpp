@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "OutlineBuilders.h"
-#include "text/outline/BezierEvaluator.h"
+#include "text_outline/BezierEvaluator.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "CoverageGrid.h"
 #include "raster/Mask8.h"
-#include "text/outline/OutlineRender.h"
+#include "text_outline/OutlineRender.h"
 
 namespace {
 

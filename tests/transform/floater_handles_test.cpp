@@ -7,7 +7,7 @@
 
 #include "picture/model/Shape.h"
 #include "reference_document.h"
-#include "transform/layers/FloaterHandles.h"
+#include "transform_layers/FloaterHandles.h"
 
 namespace transformtest {
 namespace {

@@ -11,7 +11,7 @@
 #include "reference_document.h"
 #include "selection/FrisketTransform.h"
 #include "transform/Skew.h"
-#include "transform/layers/LayerTransforms.h"
+#include "transform_layers/LayerTransforms.h"
 
 namespace transformtest {
 namespace {

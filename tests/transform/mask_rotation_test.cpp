@@ -14,7 +14,7 @@
 #include "picture/model/LayerMask.h"
 #include "reference_document.h"
 #include "selection/MaskRotate.h"
-#include "transform/layers/LayerTransforms.h"
+#include "transform_layers/LayerTransforms.h"
 
 namespace transformtest {
 namespace {

@@ -25,7 +25,7 @@
 #include "scripting/TokenStream.h"
 #include "selection/MaskList.h"
 #include "transform/ReferenceMapping.h"
-#include "transform/layers/ReferenceLayers.h"
+#include "transform_layers/ReferenceLayers.h"
 
 namespace transformtest {
 

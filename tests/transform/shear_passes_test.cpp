@@ -15,7 +15,7 @@
 #include "transform/ColumnBlocks.h"
 #include "transform/Skew.h"
 #include "transform/ThreeShear.h"
-#include "transform/layers/LayerTransforms.h"
+#include "transform_layers/LayerTransforms.h"
 
 namespace transformtest {
 namespace {

@@ -11,9 +11,9 @@
 #include "scripting/ScriptErrors.h"
 #include "scripting/ScriptLines.h"
 #include "scripting/ScriptingHooks.h"
-#include "transform/layers/PlaceHooks.h"
-#include "transform/layers/ReferenceLayers.h"
-#include "transform/layers/TransformTokens.h"
+#include "transform_layers/PlaceHooks.h"
+#include "transform_layers/ReferenceLayers.h"
+#include "transform_layers/TransformTokens.h"
 
 namespace transformtest {
 namespace {
