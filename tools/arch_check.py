@@ -199,11 +199,13 @@ def check_globals(root, build):
 
 
 def layer_libraries(root):
+    """The libraries cmake/Layers.cmake names, bottom layer first, each layer in its steps' order."""
     text = re.sub(r"#[^\n]*", "", (root / "cmake/Layers.cmake").read_text(encoding="utf-8"))
-    names = set()
+    layers = []
     for body in re.findall(r"jot_layer\(([^)]*)\)", text):
-        names.update(w for w in body.split()[1:] if w != "<")
-    return names
+        words = body.split()
+        layers.append((int(words[0]), [w for w in words[1:] if w != "<"]))
+    return [name for _, names in sorted(layers, key=lambda layer: layer[0]) for name in names]
 
 
 LIBRARY_CALL = re.compile(r"\b(?:jot_library|add_library)\(\s*(\w+)")
@@ -237,7 +239,7 @@ def compiled_by(root, build):
 
 
 def check_libraries(root, build):
-    layered = layer_libraries(root)
+    layered = set(layer_libraries(root))
     folders = library_folders(root)
     programs = {folder for folder, library in folders.items() if library == "app"}
     compiled = compiled_by(root, build)

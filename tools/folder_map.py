@@ -11,32 +11,12 @@ folders outside src/ (tools/, resources/, tests/, …) follow as they are.
 """
 import argparse
 import pathlib
-import re
 import sys
+
+from arch_check import layer_libraries, library_folders
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 HEADER = ["| folder | what is in it |", "|---|---|"]
-LIBRARY_CALL = re.compile(r"^\s*(?:jot_library|add_library)\(\s*(\w+)", re.M)
-
-
-def layer_order(root):
-    """The libraries of cmake/Layers.cmake, bottom layer first, each layer in the order of its steps."""
-    text = re.sub(r"#[^\n]*", "", (root / "cmake/Layers.cmake").read_text(encoding="utf-8"))
-    layers = []
-    for body in re.findall(r"jot_layer\(([^)]*)\)", text):
-        words = body.split()
-        layers.append((int(words[0]), [w for w in words[1:] if w != "<"]))
-    return [name for _, names in sorted(layers, key=lambda layer: layer[0]) for name in names]
-
-
-def library_folders(root):
-    """{library: folder of src/ whose CMakeLists.txt makes it}."""
-    folders = {}
-    for listfile in sorted((root / "src").rglob("CMakeLists.txt")):
-        match = LIBRARY_CALL.search(listfile.read_text(encoding="utf-8"))
-        if match:
-            folders.setdefault(match.group(1), listfile.parent.relative_to(root).as_posix())
-    return folders
 
 
 def description(listfile):
@@ -72,9 +52,9 @@ def layout_lines(readme):
 
 
 def table(root):
-    folders = library_folders(root)
+    folders = {library: folder for folder, library in library_folders(root).items()}
     rows = list(HEADER)
-    for library in layer_order(root):
+    for library in layer_libraries(root):
         folder = folders.get(library)
         if folder is None:
             continue  # named in the table, not made yet
