@@ -223,7 +223,10 @@ def library_folders(root):
 
 def compiled_by(root, build):
     """{source (repository-relative): {target}} from the build's compile_commands.json."""
-    commands = json.loads((build / "compile_commands.json").read_text(encoding="utf-8"))
+    listing = build / "compile_commands.json"
+    if not listing.exists():
+        sys.exit(f"arch_check: {listing} is missing: configure with CMAKE_EXPORT_COMPILE_COMMANDS=ON")
+    commands = json.loads(listing.read_text(encoding="utf-8"))
     targets = {}
     for entry in commands:
         output = entry.get("output")
