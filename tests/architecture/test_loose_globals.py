@@ -1,5 +1,6 @@
 """tools/loose_globals: which variables of a compiled library count as mutable globals, of which
 kind, and how --check and --update treat the baseline."""
+import shutil
 import subprocess
 import sys
 import unittest
@@ -61,6 +62,13 @@ class LooseGlobals(unittest.TestCase):
         # Moved to another library, a global is still the one the baseline holds.
         baseline.write_text(baseline.read_text() + "\nhigh\tnamespace\tcounter\n")
         self.assertEqual(run(self.tree, "--check", str(baseline)).returncode, 0)
+
+    def test_objects_the_compiler_cache_brought_from_another_checkout_read_this_ones_sources(self):
+        before = run(self.tree).stdout
+        other = self.tree.top / "other"
+        shutil.copytree(self.tree.root, other)
+        (self.tree.build / "CMakeCache.txt").write_text(f"CMAKE_HOME_DIRECTORY:INTERNAL={other}\n")
+        self.assertEqual(run(self.tree).stdout, before)
 
     def test_a_build_without_libraries_is_an_error(self):
         empty = Tree()
