@@ -324,7 +324,7 @@ def main(argv):
     if build is None:
         passed = [r for r in ("globals", "library") if r in rules]
         if passed:
-            print(f"arch_check: no build folder given; passed over: {', '.join(passed)}")
+            print(f"arch_check: no build folder given; passed over: {', '.join(passed)}", file=sys.stderr)
         rules = [r for r in rules if r not in ("globals", "library")]
     checks = {
         "folder": lambda: check_folders(root),
