@@ -8,8 +8,8 @@
 #include "raster/MemoryHelpers.h"
 #include "text/TextObject.h"
 #include "text/TextPlacement.h"
-#include "text/outline/FontList.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/FontList.h"
+#include "text_outline/OutlineState.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
-#include "colour/mixer/ColorMixCanvas.h"
+#include "colour_mixer/ColorMixCanvas.h"
 #include "materials/PaperGrain.h"
 #include "picture/model/LayerCombineSetup.h"
 #include "picture/model/PictureState.h"

@@ -29,7 +29,7 @@
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
 #include "scripting/Recorders.h"
-#include "transform/layers/ReferenceLayers.h"
+#include "transform_layers/ReferenceLayers.h"
 #include "sketchbook/Sketchbook.h"
 #include "workspace/RecentDocuments.h"
 

@@ -20,10 +20,10 @@
 #include "platform/Frame.h"
 #include "platform/Window.h"
 #include "transform/ReferenceMapping.h"
-#include "transform/layers/FloaterHandles.h"
-#include "transform/layers/ReferenceLayers.h"
+#include "transform_layers/FloaterHandles.h"
+#include "transform_layers/ReferenceLayers.h"
 #include "text/TextObject.h"
-#include "transform/layers/TransformTokens.h"
+#include "transform_layers/TransformTokens.h"
 
 bool layer_handle_points(cruiser const* item, int32_t points[8][2]) {
   if (item && kind_of(item).text_item) {

@@ -5,7 +5,7 @@
 #include "app/LayerCornerInfo.h"
 #include "colour/ColourPicker.h"
 #include "materials/Gradient.h"
-#include "materials/selectors/PaperPalette.h"
+#include "materials_selectors/PaperPalette.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/UpdateTable.h"
 #include "picture/commands/LayerSelect.h"

@@ -16,7 +16,7 @@
 #include "shapes/ShapeHandles.h"
 #include "text/TextHandleDrags.h"
 #include "textui/TextSettings.h"
-#include "transform/layers/FloaterHandles.h"
+#include "transform_layers/FloaterHandles.h"
 
 namespace {
 

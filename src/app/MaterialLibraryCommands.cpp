@@ -7,7 +7,7 @@
 #include "app/dialogs/Alerts.h"
 #include "materials/GradientLibrary.h"
 #include "materials/NozzleLoad.h"
-#include "materials/selectors/LibraryButtons.h"
+#include "materials_selectors/LibraryButtons.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/MixerPadAccess.h"
 
-#include "colour/mixer/ColorMixCanvas.h"
+#include "colour_mixer/ColorMixCanvas.h"
 
 namespace mixer_pad {
 namespace {

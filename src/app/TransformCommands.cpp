@@ -3,7 +3,7 @@
 #include "app/CommandsGeneric.h"
 #include "app/CommandsTable.h"
 #include "picture/model/Canvas.h"
-#include "transform/layers/ReferenceLayers.h"
+#include "transform_layers/ReferenceLayers.h"
 
 void CMDFreeTransform(const CMDParams&) { floater_to_reference(); }
 

@@ -1,7 +1,7 @@
 #include "brushlab/MixerPadClick.h"
 
 #include "colour/MixerFlags.h"
-#include "colour/mixer/ColorMixCanvas.h"
+#include "colour_mixer/ColorMixCanvas.h"
 #include "strokes/Spooler.h"
 
 bool MixerLButtonDown(const ColorMixView& view, Point where, short modifiers, bool space, long when,

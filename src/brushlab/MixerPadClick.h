@@ -2,7 +2,7 @@
 // and the press zooms (space bar and command key), pans (space bar) or goes to the pad's tool.
 #pragma once
 
-#include "colour/mixer/ColorMixView.h"
+#include "colour_mixer/ColorMixView.h"
 #include "raster/RasterTypes.h"
 
 // The legacy modifier bits a press carries.

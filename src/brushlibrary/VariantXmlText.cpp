@@ -1,36 +1,9 @@
 #include "brushlibrary/VariantXmlText.h"
 
+#include "kvcore/XmlText.h"
+
 void append_xml_text(std::string& out, unsigned char const* bytes, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) {
-    const unsigned char c = bytes[i];
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\t':
-        out += "&#9;";
-        break;
-      case '\n':
-        out += "&#10;";
-        break;
-      case '\r':
-        out += "&#13;";
-        break;
-      default:
-        if (c >= 0x80) out += "&#" + std::to_string(c) + ";";
-        else if (c >= 0x20) out += char(c);
-        break;
-    }
-  }
+  AppendXmlText(out, std::string_view(reinterpret_cast<char const*>(bytes), length), XmlEscape::kAsciiOnly);
 }
 
 std::size_t latin1_from_utf8(char const* text, unsigned char* out, std::size_t capacity) {

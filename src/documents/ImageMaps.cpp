@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "documents/SaveFile.h"
+#include "kvcore/XmlText.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
@@ -32,24 +33,7 @@ std::string OneLine(std::string text) {
 // Text inside an HTML attribute value.
 std::string Attribute(std::string const& text) {
   std::string out;
-  for (char c : OneLine(text)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
+  AppendXmlText(out, OneLine(text), XmlEscape::kMarkup);
   return out;
 }
 

@@ -32,7 +32,7 @@
 #include "transform/CubicTables.h"
 #include "transform/ResizePic.h"
 #include "transform/ResizeScans.h"
-#include "transform/layers/LayerTransforms.h"
+#include "transform_layers/LayerTransforms.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 #include "selection/FloatSelection.h"
-#include "transform/layers/LayerTransforms.h"
+#include "transform_layers/LayerTransforms.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "platform/Window.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RectFunctions.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/OutlineState.h"
 
 namespace palettes {
 namespace {

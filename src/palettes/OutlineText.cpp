@@ -8,9 +8,9 @@
 #include "kvcore/KVTextEncoding.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/FixedConversions.h"
-#include "text/outline/Font.h"
-#include "text/outline/OutlineRender.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/Font.h"
+#include "text_outline/OutlineRender.h"
+#include "text_outline/OutlineState.h"
 
 namespace palettes {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/MenuBar.h"
 #include "platform/Window.h"
 #include "strokes/BrushCautionIcon.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/OutlineState.h"
 
 namespace palettes {
 namespace {

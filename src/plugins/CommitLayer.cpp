@@ -19,7 +19,7 @@
 #include "scripting/ScriptText.h"
 #include "selection/MaskList.h"
 #include "selection/SelectionEffect.h"
-#include "transform/layers/ReferenceLayers.h"
+#include "transform_layers/ReferenceLayers.h"
 
 namespace {
 

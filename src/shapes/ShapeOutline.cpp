@@ -14,7 +14,7 @@
 #include "shapes/ShapeBezier.h"
 #include "shapes/ShapeMemory.h"
 #include "shapes/ShapeProcs.h"
-#include "text/outline/ScanConverter.h"
+#include "text_outline/ScanConverter.h"
 
 namespace stroke_outline {
 namespace {

@@ -15,7 +15,7 @@
 #include "shapes/ShapeBezier.h"
 #include "shapes/ShapeMemory.h"
 #include "shapes/ShapeOutline.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/OutlineState.h"
 
 namespace {
 

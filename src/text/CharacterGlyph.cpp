@@ -11,7 +11,7 @@
 #include "shapes/float/FloatMemory.h"
 #include "text/GlyphOutline.h"
 #include "text/TextPlacement.h"
-#include "text/outline/Font.h"
+#include "text_outline/Font.h"
 
 namespace {
 

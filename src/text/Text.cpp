@@ -17,7 +17,7 @@
 #include "text/TextHostHooks.h"
 #include "text/TextObject.h"
 #include "text/TextPlacement.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/OutlineState.h"
 
 JOT_HOOKS_RECORD(TextHostHooks, text_host_hooks)
 

@@ -5,7 +5,7 @@
 #include "picture/model/TextCruiser.h"
 #include "picture/records/OffsetAffine2D.h"
 #include "text/TextPlacement.h"
-#include "text/outline/Font.h"
+#include "text_outline/Font.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/records/OffsetAffine2D.h"
 #include "raster/Mask8.h"
-#include "text/outline/Font.h"
+#include "text_outline/Font.h"
 
 bool gDisplayMessage = true;
 

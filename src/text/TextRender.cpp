@@ -7,7 +7,7 @@
 #include "raster/Queue.h"
 #include "shapes/float/FloatRender.h"
 #include "text/TextPlacement.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/OutlineState.h"
 
 namespace {
 CScanConverterBase* Converter() { return the_scan_converter; }

@@ -10,7 +10,7 @@
 #include "picture/model/UndoSave.h"
 #include "platform/Menu.h"
 #include "text/TextObject.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/OutlineState.h"
 #include "textui/TextParameterToken.h"
 #include "textui/TextSettings.h"
 

@@ -16,7 +16,7 @@
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 #include "text/TextObject.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/OutlineState.h"
 #include "textui/FontMenu.h"
 #include "textui/TextCurveToken.h"
 #include "textui/TextSettings.h"

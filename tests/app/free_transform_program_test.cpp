@@ -35,8 +35,8 @@
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 #include "picture/model/LayerKinds.h"
-#include "transform/layers/FloaterHandles.h"
-#include "transform/layers/ReferenceLayers.h"
+#include "transform_layers/FloaterHandles.h"
+#include "transform_layers/ReferenceLayers.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
-#include "materials/selectors/MaterialSelectors.h"
+#include "materials_selectors/MaterialSelectors.h"
 #include "picture/model/Canvas.h"
 #include "platform/DialogHost.h"
 #include "selection/SelectionCommands.h"

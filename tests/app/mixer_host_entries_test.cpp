@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/BrushEngineHost.h"
-#include "colour/mixer/ColorMixCanvas.h"
+#include "colour_mixer/ColorMixCanvas.h"
 #include "docwindow/BrushTool.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "TestPaths.h"
 #include "app/MixerFileCommands.h"
 #include "app/MixerPadAccess.h"
-#include "colour/mixer/ColorMixCanvas.h"
+#include "colour_mixer/ColorMixCanvas.h"
 #include "app/MixerPaletteCommands.h"
 #include "base/Event.h"
 #include "picture/pixels/PicBuffers.h"

@@ -17,7 +17,7 @@
 #include "app/ToggleTitles.h"
 #include "colour/ColourPicker.h"
 #include "colour/CurrentColors.h"
-#include "colour/mixer/ColorMixCanvas.h"
+#include "colour_mixer/ColorMixCanvas.h"
 #include "palettes/Buttons.h"
 #include "palettes/Masked24Object.h"
 #include "palettes/ProgramRect.h"

@@ -12,8 +12,8 @@
 #include "ScopedRestore.h"
 #include "colour/ColourHooks.h"
 #include "colour/CurrentColors.h"
-#include "colour/mixer/ColorMixCanvas.h"
-#include "colour/mixer/ColorMixHooks.h"
+#include "colour_mixer/ColorMixCanvas.h"
+#include "colour_mixer/ColorMixHooks.h"
 
 struct ScriptedPointer {
   static inline Point at{0, 0};

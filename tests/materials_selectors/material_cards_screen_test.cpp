@@ -25,8 +25,8 @@
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
-#include "materials/selectors/GradientPalette.h"
-#include "materials/selectors/MaterialSelectors.h"
+#include "materials_selectors/GradientPalette.h"
+#include "materials_selectors/MaterialSelectors.h"
 #include "effects/Fill.h"
 #include "palettes/Masked24Object.h"
 #include "palettes/QuickDrawRect.h"
@@ -34,7 +34,7 @@
 #include "platform/Frame.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenStream.h"
-#include "materials/selectors/PaperPalette.h"
+#include "materials_selectors/PaperPalette.h"
 #include "palettes/CheckBox.h"
 #include "palettes/MenuControls.h"
 #include "palettes/ControlProcedures.h"
@@ -52,7 +52,7 @@
 #include "platform/Menu.h"
 #include "platform/PopupMenu.h"
 #include "raster/MemoryHelpers.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/OutlineState.h"
 
 namespace {
 

@@ -51,7 +51,7 @@ class OwnPrograms(unittest.TestCase):
         cases = [
             ("src/framework/controls/ColorWheel.cpp", ["tests/controls/test_controls"]),
             ("src/framework/Dialog.cpp", ["tests/framework/test_framework"]),
-            ("src/transform/layers/RotatePicture.cpp", ["tests/transform/test_transform"]),
+            ("src/transform/nested/Rotate.cpp", ["tests/transform/test_transform"]),
             ("src/base/Thing.cpp", ["tests/app/test_app"]),  # none of its own: the first program
             ("tools/x/y.cpp", ["tests/app/test_app"]),
         ]

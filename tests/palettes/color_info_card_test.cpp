@@ -30,7 +30,7 @@
 #include "palettes/StandardCards.h"
 #include "palettes/WindowObjects.h"
 #include "raster/BrushState.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/OutlineState.h"
 
 namespace {
 

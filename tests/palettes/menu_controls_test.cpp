@@ -30,7 +30,7 @@
 #include "raster/MemoryHelpers.h"
 #include "platform/Menu.h"
 #include "platform/PopupMenu.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/OutlineState.h"
 
 namespace {
 

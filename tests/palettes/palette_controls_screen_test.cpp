@@ -22,7 +22,7 @@
 #include "platform/ImageCompare.h"
 #include "platform/Menu.h"
 #include "platform/Png.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/OutlineState.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/Surface.h"
 #include "strokes/BrushCautionIcon.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/OutlineState.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "shapes/ShapeRender.h"
 #include "shapes/ShapeSelection.h"
 #include "shapes/ShapesState.h"
-#include "text/outline/OutlineState.h"
-#include "text/outline/ScanConverter.h"
+#include "text_outline/OutlineState.h"
+#include "text_outline/ScanConverter.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeOrientation.h"
 #include "shapes/ShapeRender.h"
-#include "text/outline/OutlineState.h"
-#include "text/outline/ScanConverter.h"
+#include "text_outline/OutlineState.h"
+#include "text_outline/ScanConverter.h"
 
 namespace {
 

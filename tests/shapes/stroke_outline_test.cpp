@@ -20,7 +20,7 @@
 #include "shapes/ShapeOrientation.h"
 #include "shapes/ShapeOutline.h"
 #include "shapes/ShapesState.h"
-#include "text/outline/ScanConverter.h"
+#include "text_outline/ScanConverter.h"
 
 namespace {
 

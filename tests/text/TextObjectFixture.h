@@ -18,8 +18,8 @@
 #include "text/TextHostHooks.h"
 #include "text/TextObject.h"
 #include "text/TextPlacement.h"
-#include "text/outline/FontList.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/FontList.h"
+#include "text_outline/OutlineState.h"
 
 namespace texttest {
 

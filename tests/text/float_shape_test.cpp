@@ -14,7 +14,7 @@
 #include "shapes/float/FloatRender.h"
 #include "shapes/float/FloatShape.h"
 #include "shapes/float/FullTransform.h"
-#include "text/outline/ScanConverter.h"
+#include "text_outline/ScanConverter.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
 #include "text/TextPlacement.h"
-#include "text/outline/FontList.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/FontList.h"
+#include "text_outline/OutlineState.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/base/AppContext.h"
-#include "colour/mixer/ColorMixHooks.h"
+#include "colour_mixer/ColorMixHooks.h"
 #include "kvcore/KVPlatformUtilities.h"
 #include "platform/Backend.h"
 #include "palettes/PaletteDrawing.h"

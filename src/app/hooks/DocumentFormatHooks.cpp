@@ -21,7 +21,7 @@
 #include "framework/StringTable.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/model/TextCruiser.h"
-#include "transform/layers/PlaceHooks.h"
+#include "transform_layers/PlaceHooks.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/MessageBox.h"
 

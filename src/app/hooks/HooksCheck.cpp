@@ -59,7 +59,7 @@
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
 #include "text/TextHostHooks.h"
-#include "transform/layers/PlaceHooks.h"
+#include "transform_layers/PlaceHooks.h"
 #include "picture/pixels/SelectionWrites.h"
 #include "picture/records/ShapeHitTestHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"

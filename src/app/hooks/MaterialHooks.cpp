@@ -18,7 +18,7 @@
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/RampScan.h"
-#include "materials/selectors/MaterialSelectors.h"
+#include "materials_selectors/MaterialSelectors.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Picture.h"
 #include "selection/FillSourceHooks.h"

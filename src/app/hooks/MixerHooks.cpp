@@ -3,7 +3,7 @@
 #include "app/MixerPaletteCommands.h"
 #include "base/Event.h"
 #include "brushlab/MixerPadClick.h"
-#include "colour/mixer/ColorMixCanvas.h"
+#include "colour_mixer/ColorMixCanvas.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/Masked24Object.h"
 #include "palettes/PaletteRecords.h"

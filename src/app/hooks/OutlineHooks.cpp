@@ -6,7 +6,7 @@
 #include "app/hooks/ControlProcHooks.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVString.h"
-#include "text/outline/OutlineState.h"
+#include "text_outline/OutlineState.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
 #include "picture/hooks/UndoHooks.h"
-#include "transform/layers/ReferenceLayers.h"
-#include "transform/layers/TransformTokens.h"
+#include "transform_layers/ReferenceLayers.h"
+#include "transform_layers/TransformTokens.h"
 
 namespace app {
 

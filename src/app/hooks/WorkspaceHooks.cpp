@@ -25,7 +25,7 @@
 #include "app/base/ShellGlobals.h"
 #include "docwindow/SnapToShape.h"
 #include "materials/Gradient.h"
-#include "materials/selectors/MaterialSelectors.h"
+#include "materials_selectors/MaterialSelectors.h"
 #include "picture/model/UndoFrame.h"
 #include "workspace/ContentKeys.h"
 #include "workspace/ContentsManager.h"

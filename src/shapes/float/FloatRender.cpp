@@ -7,8 +7,8 @@
 #include "raster/Picture.h"
 #include "raster/ScanComposite.h"
 #include "shapes/float/FloatMemory.h"
-#include "text/outline/OutlineRender.h"
-#include "text/outline/ScanConverter.h"
+#include "text_outline/OutlineRender.h"
+#include "text_outline/ScanConverter.h"
 
 namespace {
 

@@ -1,6 +1,0 @@
-#include "colour/mixer/ColorMixHooks.h"
-
-ColorMixHooks& color_mix_hooks() {
-  static ColorMixHooks hooks;
-  return hooks;
-}

@@ -1,0 +1,6 @@
+#include "colour_mixer/ColorMixHooks.h"
+
+ColorMixHooks& color_mix_hooks() {
+  static ColorMixHooks hooks;
+  return hooks;
+}

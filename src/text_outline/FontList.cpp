@@ -1,0 +1,73 @@
+#include "text_outline/FontList.h"
+
+#include <new>
+
+namespace {
+
+CFont* AsFont(CQueue* q) { return static_cast<CFont*>(q); }
+
+bool IsOutlineFont(TKVFont* font) {
+  const KVFontType type = font->GetFontType();
+  return type == kKVFontTypeTrueType || type == kKVFontTypePostScript;
+}
+
+}  // namespace
+
+CFontList::CFontList(TFontList* list, CScanConverterBase* converter) : list_(list), converter_(converter) {}
+
+CFontList::~CFontList() {
+  while (!fonts_.Empty()) {
+    CQueue* font = fonts_.Begin();
+    CQueue::Remove(font);
+    delete font;
+  }
+}
+
+CFont* CFontList::Append(TKVFont* font) {
+  auto* made = new (std::nothrow) CFont(font, converter_, this);
+  if (made) fonts_.PushBack(made);
+  return made;
+}
+
+void CFontList::AddAllOutlineFonts() {
+  if (!list_) return;
+  const bool wasEmpty = fonts_.Empty();
+  for (long i = 0; i < list_->CountFonts(); ++i) {
+    TKVFont* face = list_->At(i);
+    if (!face || !IsOutlineFont(face)) continue;
+    if (!wasEmpty) {
+      GetFont(face);
+      continue;
+    }
+    auto* made = new (std::nothrow) CFont(face, converter_, this);
+    if (!made) continue;
+    CQueue* before = fonts_.End();
+    for (CQueue* q = fonts_.Begin(); q != fonts_.End(); q = q->next)
+      if (face->DisplayName() < AsFont(q)->Font()->DisplayName()) {
+        before = q;
+        break;
+      }
+    CQueue::Insert(before->prev, made);
+  }
+}
+
+CFont* CFontList::GetFont(TKVFont* font) {
+  if (!font) return nullptr;
+  for (CQueue* q = fonts_.Begin(); q != fonts_.End(); q = q->next)
+    if (AsFont(q)->Font() == font) return AsFont(q);
+  return Append(font);
+}
+
+CFont* CFontList::LoadFont(TKVString const& name) {
+  for (CQueue* q = fonts_.Begin(); q != fonts_.End(); q = q->next)
+    if (AsFont(q)->Font()->Name().IsEqualNotCaseSensitive(name)) return AsFont(q);
+  if (!list_) return nullptr;
+  TKVFont* found = nullptr;
+  if (list_->FindFont(name, found) < 0 || !found) return nullptr;
+  if (!found->Name().IsEqualNotCaseSensitive(name)) {
+    // The list resolved the name to another face: that face's font when the list has one.
+    for (CQueue* q = fonts_.Begin(); q != fonts_.End(); q = q->next)
+      if (AsFont(q)->Font() == found) return AsFont(q);
+  }
+  return Append(found);
+}

@@ -1,0 +1,34 @@
+// CFontList: one CFont for every installed outline font, in order of display name, and for any
+// other font asked for by name or face, made on demand. It hands its fonts the program's scan
+// converter and owns them.
+#pragma once
+
+#include "kvcore/KVFontList.h"
+#include "text_outline/Font.h"
+#include "text_outline/Queue.h"
+#include "text_outline/ScanConverter.h"
+
+class CFontList {
+ public:
+  CFontList(TFontList* list, CScanConverterBase* converter);
+  ~CFontList();
+  CFontList(CFontList const&) = delete;
+  CFontList& operator=(CFontList const&) = delete;
+
+  // Adds every TrueType and PostScript face of the foundation list: sorted by display name when
+  // the list was empty, else appending the faces not yet in it.
+  void AddAllOutlineFonts();
+  // The list's font for a face, made and appended when missing; null for no face or no memory.
+  CFont* GetFont(TKVFont* font);
+  // The list's font for a name (case does not count), found or made; null when no face has it.
+  CFont* LoadFont(TKVString const& name);
+
+  CQueue& Fonts() { return fonts_; }
+
+ private:
+  CFont* Append(TKVFont* font);
+
+  TFontList* list_;
+  CScanConverterBase* converter_;
+  CQueue fonts_;
+};

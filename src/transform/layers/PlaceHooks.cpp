@@ -1,5 +1,0 @@
-#include "transform/layers/PlaceHooks.h"
-
-#include "base/hooks/HooksRegistry.h"
-
-JOT_HOOKS_RECORD(PlaceHooks, place_hooks)
