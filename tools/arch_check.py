@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the shape of the source tree; exits 1 naming each breach.
 
-  folder       no folder under src/ or tests/ holds more than 60 files at its top level
+  folder       no folder under src/ or tests/ holds more than 60 source files at its top level
   loop         no loop among the top-level folders of src/ through their #includes
   placeholder  no comment that promises code to come, outside src/base/hooks/HooksTable.def
   hooks        every HOOKS row of HooksTable.def names a record *Hooks and an accessor *_hooks
@@ -56,10 +56,12 @@ def check_folders(root):
     for top in ("src", "tests"):
         for folder, dirs, files in os.walk(root / top):
             dirs[:] = sorted(d for d in dirs if not skipped_dir(d))
-            count = len([f for f in files if not f.startswith(".")])
+            # Source files only: a test's data folder of reference pictures is no room to split.
+            count = len([f for f in files if not f.startswith(".") and pathlib.Path(f).suffix in CODE_SUFFIXES])
             if count > MAX_FILES:
                 name = rel(root, folder)
-                breaches.append(Breach(f"folder {name}", f"{name}/ holds {count} files (at most {MAX_FILES})", count))
+                breaches.append(
+                    Breach(f"folder {name}", f"{name}/ holds {count} source files (at most {MAX_FILES})", count))
     return breaches
 
 

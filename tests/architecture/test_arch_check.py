@@ -46,13 +46,16 @@ class Rules(unittest.TestCase):
         self.addCleanup(self.tree.close)
 
     def test_the_fixture_passes_every_rule(self):
+        # A test's data folder holds as many reference pictures as it needs.
+        for i in range(61):
+            self.tree.write(f"tests/low/data/F{i}.png", "")
         code, output = self.tree.check()
         self.assertEqual(code, 0, output)
         self.assertIn("0 breaches", output)
 
     def test_a_planted_fault_fails_its_rule_naming_the_file(self):
         cases = [
-            ("folder", many_files, ["src/low/many/ holds 61 files"]),
+            ("folder", many_files, ["src/low/many/ holds 61 source files"]),
             ("loop", include_loop, ["src/base src/high src/low", 'src/base/Up.h includes "high/part/Part.h"',
                                     'src/high/High.cpp includes "low/Low.h"', 'src/low/Low.h includes "base/Base.h"']),
             ("placeholder", placeholder, ["src/high/High.cpp:3"]),

@@ -1,6 +1,6 @@
 // The choice of store, tile and vector procedures by pen type, depth method, clone type, selected
 // mask and eraser. Every slot starts from a sentinel, so a row that keeps a slot shows apart from a
-// row that writes a procedure not built yet (a null).
+// row that writes a procedure that is still missing (a null).
 
 #include <gtest/gtest.h>
 

@@ -373,7 +373,7 @@ TEST_F(BrushToolTest, APressWithModifierKeysTakesItsShortcutInsteadOfPainting) {
       {kDocOptionKey, "d", ""},
       {kDocCommandKey, "l", ""},
       {kDocCommandKey | kDocShiftKey | kDocOptionKey, "l", ""},  // Shift is taken off for the adjuster
-      {kDocCommandKey | kDocOptionKey, "", ""},                  // resizing, not built yet
+      {kDocCommandKey | kDocOptionKey, "", ""},                  // resizing: none yet
       {kDocOptionKey | kDocShiftKey, "", ""},  // paints along a shape: none is in reach here
   };
   for (Case const& c : cases) {

@@ -123,7 +123,7 @@ TEST_F(PaletteFocus, TheNamedProcedureOfEachKindOfControl) {
   rect_picture_menu_object picture_menu(4, 0, nullptr, box, nullptr, nullptr,
                                         (const unsigned char*)"\x0D"
                                                               "Paper Library");
-  palette_obj two_state(5, 6, 0, nullptr, nullptr, nullptr, nullptr);  // its class is not built yet
+  palette_obj two_state(5, 6, 0, nullptr, nullptr, nullptr, nullptr);  // no class of its own yet
   RecordingControl other(3, 11);
   const struct Case {
     const char* what;
