@@ -1,6 +1,6 @@
 #include "app/ArrowKeyCommands.h"
 
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "docwindow/EditKeyActions.h"
 #include "docwindow/EditWindowTokens.h"
 #include "docwindow/ToolSelector.h"

@@ -1,6 +1,6 @@
 #include "app/BrushBuildCommands.h"
 
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "app/Prefs.h"
 #include "app/UpdateCategories.h"
 #include "app/dialogs/Cursor.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "app/Prefs.h"
 #include "base/Clock.h"
 #include "brushlibrary/BrushBuildTest.h"

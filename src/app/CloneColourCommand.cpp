@@ -1,6 +1,6 @@
 #include "app/CloneColourCommand.h"
 
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/ToolSelector.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/CloneColourCommand.h"
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "app/Prefs.h"
 #include "app/ToggleTitles.h"
 #include "app/dialogs/Alerts.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/ColorSetPaletteCommands.h"
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "app/FileDialogs.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"

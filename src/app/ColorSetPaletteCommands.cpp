@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/CommandsGeneric.h"
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "app/FunctionDispatcherFunctions.h"
 #include "app/SwatchSizeDialog.h"
 #include "app/dialogs/Alerts.h"

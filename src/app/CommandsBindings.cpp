@@ -11,6 +11,7 @@
 #include "app/ColorSetCommands.h"
 #include "app/ColorSetPaletteCommands.h"
 #include "app/CommandsGeneric.h"
+#include "app/Quit.h"
 #include "app/CommandsTable.h"
 #include "app/EditCommands.h"
 #include "app/EffectCommands.h"

@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "app/commands/CommandsMenuState.h"
-#include "app/Quit.h"
 #include "app/base/ShellGlobals.h"
 #include "picture/model/Canvas.h"
 
@@ -24,13 +23,6 @@ void CMDUpdateEnabledWhen(const CMDUpdateParams& params, bool enabled) {
 
 void CMDNoDocumentUpdate(const CMDUpdateParams& params) {
   CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
-}
-
-void CMDQuit(const CMDParams&) {
-  // A command runs inside event handling, where the gate would refuse; the
-  // user asked to quit, so the gate is told it may ask.
-  can_quit = true;
-  quit_check();
 }
 
 namespace {

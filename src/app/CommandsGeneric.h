@@ -1,6 +1,6 @@
 #pragma once
 // The command functions every part of the program shares: the default update
-// function, the shortcut shown on a menu item, and the Quit command.
+// function and the shortcut shown on a menu item.
 
 #include <cstdint>
 #include <span>
@@ -17,10 +17,6 @@ void CMDGenericUpdate(const CMDUpdateParams& params);
 void CMDUpdateEnabledWhen(const CMDUpdateParams& params, bool enabled);
 // Enabled while a document is open.
 void CMDNoDocumentUpdate(const CMDUpdateParams& params);
-
-// "MenuFile|Quit" and "MenuFile|Exit": asks the quit gate, from the main loop's
-// side of an event, whether the program may quit.
-void CMDQuit(const CMDParams& params);
 
 struct KeyGlyph {
   std::uint16_t key;  // virtual key code << 8 | character code

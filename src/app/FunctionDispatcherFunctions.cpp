@@ -1,8 +1,15 @@
 #include "app/FunctionDispatcherFunctions.h"
 
-#include "app/CommandsBindings.h"
+DispatcherFunctions::LandedBinder& DispatcherFunctions::landed_binder() {
+  static LandedBinder binder = nullptr;
+  return binder;
+}
 
-DispatcherFunctions::DispatcherFunctions() { bind_landed_dispatcher_functions(*this); }
+void DispatcherFunctions::install_landed_binder(LandedBinder binder) { landed_binder() = binder; }
+
+DispatcherFunctions::DispatcherFunctions() {
+  if (LandedBinder binder = landed_binder()) binder(*this);
+}
 
 DispatcherFunctions& DispatcherFunctions::instance() {
   static DispatcherFunctions functions;

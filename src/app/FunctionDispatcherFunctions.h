@@ -12,6 +12,10 @@
 class DispatcherFunctions {
  public:
   static DispatcherFunctions& instance();
+  // What binds the functions the program has when the instance is made; the command table
+  // installs it (the functions' parts sit above this list).
+  using LandedBinder = void (*)(DispatcherFunctions& functions);
+  static void install_landed_binder(LandedBinder binder);
 
   template <class R, class... Args>
   void bind(const std::string& name, R (*fn)(Args...)) {
@@ -36,6 +40,7 @@ class DispatcherFunctions {
 
  private:
   DispatcherFunctions();
+  static LandedBinder& landed_binder();
   std::map<std::string, std::any> functions_;
 };
 

@@ -3,9 +3,8 @@
 #include <utility>
 
 #include "app/CommandsGeneric.h"
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "app/commands/CommandsMenuState.h"
-#include "app/UpdateCategories.h"
 #include "palettes/UpdateTable.h"
 #include "picture/commands/LayerDelete.h"
 #include "picture/commands/LayerDisplaySettings.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/CommandsGeneric.h"
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "app/MenuChoices.h"
 #include "app/SmallUtilities.h"
 #include "app/dialogs/Alerts.h"

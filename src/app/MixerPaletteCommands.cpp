@@ -2,7 +2,7 @@
 
 #include "app/ChooseColorDialog.h"
 #include "app/CommandsGeneric.h"
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "app/MixerFileCommands.h"
 #include "app/MixerPadAccess.h"
 #include "base/Event.h"

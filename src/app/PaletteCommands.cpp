@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlab/BLTrackerBuddy.h"
 #include "palettes/PaletteWindows.h"
@@ -59,15 +59,9 @@ void CMDTrackerClearSelected(const CMDParams&) {
 void CMDTrackerLockSelected(const CMDParams&) {
   if (BLTrackerBuddy* tracker = Tracker()) tracker->SelectedToggleLock();
 }
-// The handler the rows of `name` carry so far (also while the table is being bound).
-CommandHandler HandlerNamed(const char* name) {
-  for (const UIITEM_DATA& row : g_itemData)
-    if (row.handlerName && std::string(row.handlerName) == name) return row.handler;
-  return nullptr;
-}
 // The program's save-variant command (File > Save Variant), run on the selected brush.
 void SaveVariantCommand() {
-  if (CommandHandler save = HandlerNamed("CMDSaveVariant")) save(CMDParams(0, 0, true));
+  if (CommandHandler save = command_handler_named("CMDSaveVariant")) save(CMDParams(0, 0, true));
 }
 void CMDTrackerSaveVariant(const CMDParams&) {
   if (BLTrackerBuddy* tracker = Tracker()) tracker->saveVariant(&SaveVariantCommand);
@@ -180,5 +174,6 @@ void bind_palette_commands() {
   bind_command_handler("CMDTrackerLockSelected", &CMDTrackerLockSelected);
   // Saving a tracker item is the save-variant command on its brush: bound with that command (bound
   // before this), so that the item is grey while the program cannot save variants.
-  if (HandlerNamed("CMDSaveVariant")) bind_command_handler("CMDTrackerSaveVariant", &CMDTrackerSaveVariant);
+  if (command_handler_named("CMDSaveVariant"))
+    bind_command_handler("CMDTrackerSaveVariant", &CMDTrackerSaveVariant);
 }

@@ -1,6 +1,6 @@
 #include "app/PaletteLayoutCommands.h"
 
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "palettes/PaletteLayouts.h"
 
 void CMDSavePaletteLayout(const CMDParams&) { palettes::save_palette_layout(std::string()); }

@@ -1,7 +1,7 @@
 #include "app/PluginCommands.h"
 
 #include "app/CommandsGeneric.h"
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "picture/model/Picture.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/PluginLayers.h"

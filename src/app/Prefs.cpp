@@ -7,7 +7,6 @@
 
 #include "app/base/ResourceFiles.h"
 #include "app/dialogs/Cursor.h"
-#include "app/Subsystems.h"
 #include "base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
 
@@ -113,7 +112,6 @@ void load_prefs() {
     prefs = default_prefs();
     write_generic_prefs_record(kMainType, prefs);
   }
-  app::pushSettings(prefs);  // each subsystem takes what it keeps of the record
 }
 
 void load_prefs_libs() {

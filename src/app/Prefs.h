@@ -36,6 +36,7 @@ prefs_record default_prefs();
 // cleared; a record that neither strokes (bit 1) nor closes (bit 2) strokes.
 shape_default_values shape_defaults_of(const shape_prefs_record& record);
 
+// Reads the main record into `prefs`; the caller hands it on to the subsystems.
 void load_prefs();
 void load_prefs_libs();
 void load_shape_prefs();

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "workspace/PrefsDialogData.h"
 
 namespace {

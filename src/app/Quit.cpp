@@ -115,3 +115,10 @@ void finalize_application(bool cleanUp) {
   (void)cleanUp;  // the subsystems have shut down at quit; only the singletons are left
   finalize_statics();
 }
+
+void CMDQuit(const CMDParams&) {
+  // A command runs inside event handling, where the gate would refuse; the
+  // user asked to quit, so the gate is told it may ask.
+  can_quit = true;
+  quit_check();
+}

@@ -1,7 +1,6 @@
 #include "app/ShapeCommands.h"
 
 #include "app/CommandsGeneric.h"
-#include "app/UpdateCategories.h"
 #include "picture/tree/LayerConvert.h"
 #include "platform/Menu.h"
 #include "shapes/ShapeSelection.h"

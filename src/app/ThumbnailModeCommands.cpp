@@ -1,7 +1,7 @@
 #include "app/ThumbnailModeCommands.h"
 
 #include "app/CommandsGeneric.h"
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "palettes/ThumbListSettings.h"
 #include "platform/Menu.h"
 

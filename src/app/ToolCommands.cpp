@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "docwindow/BrushTool.h"
 #include "docwindow/ToolSelector.h"
 #include "docwindow/ToolSwitch.h"

@@ -1,7 +1,7 @@
 #include "app/TransformCommands.h"
 
 #include "app/CommandsGeneric.h"
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "picture/model/Canvas.h"
 #include "transform/layers/ReferenceLayers.h"
 

@@ -1,6 +1,6 @@
 #include "app/VariantCommands.h"
 
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "app/dialogs/VariantManagementDialogs.h"
 
 void CMDCopyVariant(const CMDParams&) { do_copy_variant(); }

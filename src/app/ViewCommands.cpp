@@ -1,6 +1,6 @@
 #include "app/ViewCommands.h"
 
-#include "app/CommandsTable.h"
+#include "app/commands/CommandBinding.h"
 #include "app/Prefs.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/hooks/DisplayHooks.h"

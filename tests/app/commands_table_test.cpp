@@ -10,6 +10,7 @@
 #include "app/commands/CommandsMenuState.h"
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
+#include "app/Quit.h"
 #include "app/UpdateRules.h"
 #include "platform/Menu.h"
 

@@ -39,6 +39,7 @@ AppContext* gContext = nullptr;
 
 void readPreferences() {
   load_prefs();
+  pushSettings(prefs);  // each subsystem takes what it keeps of the record
   init_cursors();
   load_shape_prefs();
 }
