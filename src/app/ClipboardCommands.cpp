@@ -2,7 +2,7 @@
 
 #include "app/ClipboardTokens.h"
 #include "app/UpdateCategories.h"
-#include "app/CommandsGeneric.h"
+#include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsMenuState.h"
 #include "documents/Clipboard.h"
 #include "documents/ReadFile.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "app/CommandsBindings.h"
-#include "app/FunctionDispatcherFunctions.h"
+#include "app/core/FunctionDispatcherFunctions.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/CommandsShortcuts.h"
 #include "platform/Menu.h"

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "app/CommandBarMenus.h"
-#include "app/CommandsGeneric.h"
+#include "app/core/CommandsGeneric.h"
 #include "app/FileTokens.h"
 #include "app/dialogs/Alerts.h"
 #include "base/ParamText.h"

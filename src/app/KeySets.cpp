@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "app/CommandsShortcuts.h"
-#include "app/Volumes.h"
+#include "app/core/Volumes.h"
 #include "base/ResourceStore.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVString.h"

@@ -1,6 +1,6 @@
 #include "app/LastEffect.h"
 
-#include "app/CommandsGeneric.h"
+#include "app/core/CommandsGeneric.h"
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/commands/CommandsLabels.h"

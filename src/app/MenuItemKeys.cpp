@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "app/CommandsGeneric.h"
-#include "app/ShortcutTexts.h"
+#include "app/core/CommandsGeneric.h"
+#include "app/core/ShortcutTexts.h"
 #include "platform/PopupMenu.h"
 #include "platform/ShortcutKeys.h"
 

@@ -6,8 +6,8 @@
 
 #include "app/CommandsShortcuts.h"
 #include "app/KeySets.h"
-#include "app/ShortcutTexts.h"
-#include "app/Volumes.h"
+#include "app/core/ShortcutTexts.h"
+#include "app/core/Volumes.h"
 #include "kvcore/XmlText.h"
 #include "app/commands/CommandsLabels.h"
 #include "base/ResourceStore.h"

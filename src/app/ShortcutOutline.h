@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/FileDialogs.h"
+#include "app/core/FileDialogs.h"
 
 struct MyDataBrowserItem {
   std::string guid;        // the command key

@@ -1,7 +1,7 @@
 #include "app/ViewCommands.h"
 
 #include "app/commands/CommandBinding.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/hooks/DisplayHooks.h"
 #include "app/UpdateCategories.h"

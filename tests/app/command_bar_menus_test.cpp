@@ -10,7 +10,7 @@
 #include "ShortcutTestSupport.h"
 #include "TempDataHome.h"
 #include "app/CommandBarMenus.h"
-#include "app/CommandsGeneric.h"
+#include "app/core/CommandsGeneric.h"
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/MenuChoices.h"

@@ -14,7 +14,7 @@
 #include "AlertRecorder.h"
 #include "TempDataHome.h"
 #include "app/dialogs/Alerts.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/hooks/BrushSystemHooks.h"
 #include "app/hooks/VariantSwitchHooks.h"
 #include "brushlibrary/BrushVariantFile.h"

@@ -13,7 +13,7 @@
 #include "TempDataHome.h"
 #include "app/CommandsShortcuts.h"
 #include "app/ShortcutOutline.h"
-#include "app/ShortcutTexts.h"
+#include "app/core/ShortcutTexts.h"
 #include "platform/DialogHost.h"
 #include "platform/FileDialog.h"
 #include "platform/HeadlessBackend.h"

@@ -15,7 +15,7 @@
 #include "ShortcutTestSupport.h"
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "documents/Clipboard.h"
 #include "app/commands/CommandsLabels.h"
 #include "kvcore/KVString.h"

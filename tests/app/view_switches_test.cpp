@@ -1,7 +1,7 @@
 // The colour-management switch: the preference and the documents' preview turn together.
 #include <gtest/gtest.h>
 
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/ViewCommands.h"
 #include "app/hooks/DisplayHooks.h"
 #include "picture/hooks/DisplayHooks.h"

@@ -1,6 +1,6 @@
 #include "app/hooks/BrushEngineHooks.h"
 
-#include "app/BrushEngineHost.h"
+#include "app/brushes/BrushEngineHost.h"
 #include "brushengine/ColourJitter.h"
 #include "brushengine/stores/AntiAliasedLine.h"
 #include "brushes/Brush.h"

@@ -1,9 +1,9 @@
 #include "app/hooks/BrushToolHooks.h"
 
 #include "app/dialogs/Alerts.h"
-#include "app/VariantActivation.h"
+#include "app/brushes/VariantActivation.h"
 #include "brushlibrary/BrushVariables.h"
-#include "app/FunctionDispatcherFunctions.h"
+#include "app/core/FunctionDispatcherFunctions.h"
 #include "app/MenuChoices.h"
 #include "app/Quit.h"
 #include "docwindow/BrushSubstitution.h"

@@ -1,4 +1,4 @@
-#include "app/GradientEditorDialog.h"
+#include "app/colour/GradientEditorDialog.h"
 #include "app/hooks/ColourControlHooks.h"
 
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
-#include "app/ColorSetCommands.h"
+#include "app/colour/ColorSetCommands.h"
 #include "colour/ColorSetHooks.h"
 #include "colour/ColorSets.h"
 #include "colour/Dropper.h"

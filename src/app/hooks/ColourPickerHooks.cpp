@@ -4,8 +4,8 @@
 #include "app/hooks/ColourControlHooks.h"
 
 #include "textui/TextSettings.h"
-#include "app/ChooseColorDialog.h"
-#include "app/Prefs.h"
+#include "app/colour/ChooseColorDialog.h"
+#include "app/core/Prefs.h"
 #include "brushengine/core/BrushStateSetters.h"
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"

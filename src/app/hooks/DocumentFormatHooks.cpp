@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/FileCommands.h"
-#include "app/FileTypes.h"
+#include "app/core/FileTypes.h"
 #include "app/dialogs/Alerts.h"
 #include "app/hooks/ClipboardHooks.h"
 #include "base/ParamText.h"

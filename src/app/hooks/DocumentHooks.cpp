@@ -1,6 +1,6 @@
 #include "app/hooks/DocumentHooks.h"
 
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #include "app/hooks/MixerHooks.h"
 
-#include "app/MixerPaletteCommands.h"
+#include "app/colour/MixerPaletteCommands.h"
 #include "base/Event.h"
 #include "brushlab/MixerPadClick.h"
 #include "colour/mixer/ColorMixCanvas.h"

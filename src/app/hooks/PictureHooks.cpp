@@ -12,7 +12,7 @@
 #include "app/UpdateCategories.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/SysBeep.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/dialogs/Progress.h"
 #include "app/dialogs/SysBeep.h"
 #include "app/dialogs/Cursor.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/FunctionDispatcherFunctions.h"
+#include "app/core/FunctionDispatcherFunctions.h"
 #include "app/base/DispatcherHooks.h"
 #include "docwindow/TsryEditArea.h"
 #include "effects/Feather.h"

@@ -1,7 +1,7 @@
 #include "app/hooks/TextHooks.h"
 
-#include "app/ChooseColorDialog.h"
-#include "app/FunctionDispatcherFunctions.h"
+#include "app/colour/ChooseColorDialog.h"
+#include "app/core/FunctionDispatcherFunctions.h"
 #include "app/base/DispatcherHooks.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/TextTool.h"

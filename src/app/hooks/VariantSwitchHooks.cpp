@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/dialogs/Alerts.h"
-#include "app/Prefs.h"
-#include "app/VariantActivation.h"
+#include "app/core/Prefs.h"
+#include "app/brushes/VariantActivation.h"
 #include "brushengine/ColourJitter.h"
 #include "brushengine/core/BrushStateSetters.h"
 #include "brushengine/core/BrushUsePredicates.h"

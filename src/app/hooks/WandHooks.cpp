@@ -1,6 +1,6 @@
 #include "app/hooks/WandHooks.h"
 
-#include "app/FunctionDispatcherFunctions.h"
+#include "app/core/FunctionDispatcherFunctions.h"
 #include "docwindow/MagicWandTool.h"
 #include "palettes/SliderProcedures.h"
 #include "selection/MagicWand.h"

@@ -1,7 +1,7 @@
 #include "app/hooks/TextHooks.h"
 #include "app/hooks/WindowHooks.h"
 
-#include "app/SmallUtilities.h"
+#include "app/core/SmallUtilities.h"
 
 #include "app/hooks/PaletteLayoutHooks.h"
 #include "palettes/ToolTips.h"

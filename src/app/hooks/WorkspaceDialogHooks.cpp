@@ -2,7 +2,7 @@
 
 #include "app/CommandBarMenus.h"
 #include "app/CommandsShortcuts.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/UntitledName.h"
 #include "workspace/DialogHooks.h"
