@@ -12,7 +12,6 @@
 
 namespace Framework = Vonti::Tessary::Framework;
 
-std::map<std::string, MENU_INFO> g_menuMap;
 short s_startingMenuID = kFirstCommandMenuID;
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "app/CommandBarMenus.h"
+#include "app/commands/CommandMenus.h"
 #include "app/core/CommandsGeneric.h"
 #include "app/FileTokens.h"
 #include "app/dialogs/Alerts.h"

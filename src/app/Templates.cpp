@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/CommandBarMenus.h"
+#include "app/commands/CommandMenus.h"
 #include "docwindow/UntitledName.h"
 #include "documents/ReadFile.h"
 #include "kvcore/KVString.h"

@@ -4,7 +4,7 @@
 #include "app/brushes/VariantActivation.h"
 #include "brushlibrary/BrushVariables.h"
 #include "app/core/FunctionDispatcherFunctions.h"
-#include "app/MenuChoices.h"
+#include "app/brushes/CloneSource.h"
 #include "app/Quit.h"
 #include "docwindow/BrushSubstitution.h"
 #include "docwindow/BrushTool.h"
