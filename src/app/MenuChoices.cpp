@@ -8,7 +8,7 @@
 #include "app/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/MenuTable.h"
-#include "app/Templates.h"
+#include "app/files/Templates.h"
 #include "app/UpdateCategories.h"
 #include "app/base/ShellGlobals.h"
 #include "app/commands/CommandsLabels.h"

@@ -1,5 +1,5 @@
 #include "app/Quit.h"
-#include "app/Bundles.h"
+#include "app/core/Bundles.h"
 #include "app/CommandsShortcuts.h"
 
 #include <algorithm>

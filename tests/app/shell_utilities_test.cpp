@@ -12,7 +12,7 @@
 #include "ScratchRoot.h"
 #include "app/files/DocumentLocations.h"
 #include "app/core/EzFiles.h"
-#include "app/Pixmaps.h"
+#include "app/core/Pixmaps.h"
 #include "app/core/SelectionRect.h"
 #include "app/core/SmallUtilities.h"
 #include "app/core/Volumes.h"

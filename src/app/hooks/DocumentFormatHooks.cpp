@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "app/FileCommands.h"
+#include "app/files/FileCommands.h"
 #include "app/core/FileTypes.h"
 #include "app/dialogs/Alerts.h"
 #include "app/hooks/ClipboardHooks.h"

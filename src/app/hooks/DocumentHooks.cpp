@@ -36,7 +36,7 @@
 #include "documents/DocumentCommands.h"
 #include "documents/ReadFile.h"
 #include "documents/SaveCommands.h"
-#include "app/FileTokens.h"
+#include "app/files/FileTokens.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/Picture.h"
 #include "workspace/PreferencesData.h"

@@ -7,7 +7,7 @@
 #include "app/MenuItemKeys.h"
 #include "app/MenuTable.h"
 #include "app/windows/PaletteCommands.h"
-#include "app/Templates.h"
+#include "app/files/Templates.h"
 #include "app/hooks/PaletteLayoutHooks.h"
 #include "framework/BundleResources.h"
 #include "framework/FrameworkHost.h"

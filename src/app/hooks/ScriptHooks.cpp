@@ -7,8 +7,8 @@
 #include "plugins/PluginFilterToken.h"
 #include "app/ClipboardTokens.h"
 #include "app/brushes/CloneTokens.h"
-#include "app/DocumentTokens.h"
-#include "app/FileTokens.h"
+#include "app/files/DocumentTokens.h"
+#include "app/files/FileTokens.h"
 #include "app/MenuChoices.h"
 #include "app/UpdateCategories.h"
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/DocumentTokens.h"
+#include "app/files/DocumentTokens.h"
 
 #include <array>
 #include <cstdio>

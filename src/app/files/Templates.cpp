@@ -1,4 +1,4 @@
-#include "app/Templates.h"
+#include "app/files/Templates.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "app/Bundles.h"
+#include "app/core/Bundles.h"
 
 Honeyglaze* Honeyglaze::s_cocoaBundle = nullptr;
 OcelinBundle* OcelinBundle::s_cocoaBundle = nullptr;

@@ -1,11 +1,11 @@
-#include "app/FileTokens.h"
+#include "app/files/FileTokens.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "app/DocumentTokens.h"
-#include "app/FileCommands.h"
+#include "app/files/DocumentTokens.h"
+#include "app/files/FileCommands.h"
 #include "scripting/BareToken.h"
 #include "documents/DocumentCommands.h"
 #include "documents/FilePaths.h"

@@ -1,4 +1,4 @@
-#include "app/XmlDocument.h"
+#include "app/core/XmlDocument.h"
 
 #include "kvcore/KVFile.h"
 #include "kvcore/KVString.h"

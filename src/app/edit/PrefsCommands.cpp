@@ -1,4 +1,4 @@
-#include "app/PrefsCommands.h"
+#include "app/edit/PrefsCommands.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "app/Pixmaps.h"
+#include "app/core/Pixmaps.h"
 
 #include "platform/CurrentPort.h"
 #include "platform/Window.h"

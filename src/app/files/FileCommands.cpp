@@ -1,4 +1,4 @@
-#include "app/FileCommands.h"
+#include "app/files/FileCommands.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@
 
 #include "app/commands/CommandMenus.h"
 #include "app/core/CommandsGeneric.h"
-#include "app/FileTokens.h"
+#include "app/files/FileTokens.h"
 #include "app/dialogs/Alerts.h"
 #include "base/ParamText.h"
 #include "documents/DocumentCommands.h"
