@@ -3,7 +3,7 @@
 #include "app/commands/CommandBinding.h"
 #include "app/core/Prefs.h"
 #include "app/commands/CommandsMenuState.h"
-#include "app/hooks/DisplayHooks.h"
+#include "app/windows/DisplayHooks.h"
 #include "app/UpdateCategories.h"
 #include "docwindow/Documents.h"
 #include "docwindow/TsryEditArea.h"

@@ -18,7 +18,7 @@
 #include "raster/MemoryHelpers.h"
 #include "strokes/CaptureState.h"
 #include "strokes/CloneType.h"
-#include "app/hooks/VariantSwitchHooks.h"
+#include "app/brushes/VariantSwitchHooks.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "app/core/Prefs.h"
 #include "app/ViewCommands.h"
-#include "app/hooks/DisplayHooks.h"
+#include "app/windows/DisplayHooks.h"
 #include "picture/hooks/DisplayHooks.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/hooks/ColourPickerHooks.h"
 
-#include "app/hooks/ColorMixHooks.h"
-#include "app/hooks/ColourControlHooks.h"
+#include "app/colour/ColorMixHooks.h"
+#include "app/colour/ColourControlHooks.h"
 
 #include "textui/TextSettings.h"
 #include "app/colour/ChooseColorDialog.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/hooks/ColourControlHooks.h"
+#include "app/colour/ColourControlHooks.h"
 #include "app/FloaterHandlesTool.h"
 #include "app/AppleEvents.h"
 

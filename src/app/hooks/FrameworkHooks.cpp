@@ -10,7 +10,7 @@
 #include "app/core/Prefs.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
-#include "app/hooks/BrushListHooks.h"
+#include "app/brushes/BrushListHooks.h"
 #include "framework/DataSource.h"
 #include "framework/DataSourceNames.h"
 #include "framework/FrameworkHost.h"

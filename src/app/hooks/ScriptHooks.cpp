@@ -76,7 +76,7 @@
 #include "docwindow/NewFileToken.h"
 #include "docwindow/ToolTokens.h"
 #include "textui/TextParameterToken.h"
-#include "app/hooks/ReferenceLayerHooks.h"
+#include "app/layers/ReferenceLayerHooks.h"
 
 namespace app {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/hooks/TextHooks.h"
+#include "app/text/TextHooks.h"
 #include "app/hooks/WindowHooks.h"
 
 #include "app/core/SmallUtilities.h"
@@ -20,8 +20,8 @@
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/InterfaceFonts.h"
 #include "app/dialogs/NumberText.h"
-#include "app/hooks/MixerHooks.h"
-#include "app/hooks/PaletteVisibilityHooks.h"
+#include "app/colour/MixerHooks.h"
+#include "app/windows/PaletteVisibilityHooks.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/EditKey.h"
 #include "docwindow/EditPointer.h"

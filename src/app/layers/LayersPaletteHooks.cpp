@@ -1,4 +1,4 @@
-#include "app/hooks/LayersPaletteHooks.h"
+#include "app/layers/LayersPaletteHooks.h"
 
 #include "app/base/DispatcherHooks.h"
 #include "palettes/FloThumbList.h"

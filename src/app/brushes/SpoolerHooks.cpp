@@ -1,4 +1,4 @@
-#include "app/hooks/SpoolerHooks.h"
+#include "app/brushes/SpoolerHooks.h"
 
 #include "app/base/Tablet.h"
 #include "docwindow/BrushSubstitution.h"

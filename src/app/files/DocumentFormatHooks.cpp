@@ -1,4 +1,4 @@
-#include "app/hooks/DocumentFormatHooks.h"
+#include "app/files/DocumentFormatHooks.h"
 
 #include <cctype>
 #include <string>
@@ -6,7 +6,7 @@
 #include "app/files/FileCommands.h"
 #include "app/core/FileTypes.h"
 #include "app/dialogs/Alerts.h"
-#include "app/hooks/ClipboardHooks.h"
+#include "app/edit/ClipboardHooks.h"
 #include "base/ParamText.h"
 #include "documents/DocumentFolder.h"
 #include "documents/DocumentsHooks.h"

@@ -1,10 +1,10 @@
-#include "app/hooks/DisplayHooks.h"
+#include "app/windows/DisplayHooks.h"
 
 #include <algorithm>
 
 #include "app/base/ShellGlobals.h"
-#include "app/hooks/SelectionHooks.h"
-#include "app/hooks/ShapeHooks.h"
+#include "app/selection/SelectionHooks.h"
+#include "app/shapes/ShapeHooks.h"
 #include "colour/TessaryCMM.h"
 #include "docwindow/TsryEditArea.h"
 #include "documents/FrameStack.h"

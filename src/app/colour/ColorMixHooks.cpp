@@ -1,4 +1,4 @@
-#include "app/hooks/ColorMixHooks.h"
+#include "app/colour/ColorMixHooks.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/hooks/PaletteHooks.h"
+#include "app/windows/PaletteHooks.h"
 
 #include <utility>
 

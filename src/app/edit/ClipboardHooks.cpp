@@ -1,4 +1,4 @@
-#include "app/hooks/ClipboardHooks.h"
+#include "app/edit/ClipboardHooks.h"
 
 #include "docwindow/EditKeyActions.h"
 #include "docwindow/EditWindowTokens.h"

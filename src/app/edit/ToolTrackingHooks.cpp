@@ -1,4 +1,4 @@
-#include "app/hooks/ToolTrackingHooks.h"
+#include "app/edit/ToolTrackingHooks.h"
 
 #include "app/dialogs/Cursor.h"
 #include "docwindow/DocEvent.h"

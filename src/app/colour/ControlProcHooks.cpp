@@ -1,7 +1,7 @@
-#include "app/hooks/ControlProcHooks.h"
+#include "app/colour/ControlProcHooks.h"
 
 #include "app/commands/CommandsLabels.h"
-#include "app/hooks/ColourControlHooks.h"
+#include "app/colour/ColourControlHooks.h"
 #include "brushlibrary/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushExpressionSettings.h"
 #include "brushlibrary/BrushImpastoSettings.h"

@@ -1,4 +1,4 @@
-#include "app/hooks/PropertyBarHooks.h"
+#include "app/windows/PropertyBarHooks.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "app/hooks/WandHooks.h"
+#include "app/selection/WandHooks.h"
 
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "docwindow/MagicWandTool.h"

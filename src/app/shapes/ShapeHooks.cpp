@@ -1,4 +1,4 @@
-#include "app/hooks/ShapeHooks.h"
+#include "app/shapes/ShapeHooks.h"
 
 #include <cstdint>
 

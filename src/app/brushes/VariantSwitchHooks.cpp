@@ -1,4 +1,4 @@
-#include "app/hooks/VariantSwitchHooks.h"
+#include "app/brushes/VariantSwitchHooks.h"
 
 #include <cstring>
 #include <string>

@@ -1,5 +1,5 @@
 #include "app/colour/GradientEditorDialog.h"
-#include "app/hooks/ColourControlHooks.h"
+#include "app/colour/ColourControlHooks.h"
 
 #include <cmath>
 #include <vector>

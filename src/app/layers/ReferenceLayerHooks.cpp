@@ -1,4 +1,4 @@
-#include "app/hooks/ReferenceLayerHooks.h"
+#include "app/layers/ReferenceLayerHooks.h"
 
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/CanvasHooks.h"

@@ -1,4 +1,4 @@
-#include "app/hooks/PaletteVisibilityHooks.h"
+#include "app/windows/PaletteVisibilityHooks.h"
 
 #include <array>
 #include <cstddef>

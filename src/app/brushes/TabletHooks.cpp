@@ -1,4 +1,4 @@
-#include "app/hooks/TabletHooks.h"
+#include "app/brushes/TabletHooks.h"
 
 #include "app/base/Tablet.h"
 #include "platform/PlatformTablet.h"

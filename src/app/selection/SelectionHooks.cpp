@@ -1,4 +1,4 @@
-#include "app/hooks/SelectionHooks.h"
+#include "app/selection/SelectionHooks.h"
 
 #include <cstdint>
 

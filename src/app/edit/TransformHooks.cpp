@@ -1,4 +1,4 @@
-#include "app/hooks/TransformHooks.h"
+#include "app/edit/TransformHooks.h"
 
 #include "transform/CubicTables.h"
 

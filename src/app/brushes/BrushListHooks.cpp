@@ -1,4 +1,4 @@
-#include "app/hooks/BrushListHooks.h"
+#include "app/brushes/BrushListHooks.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/hooks/BrushDiskHooks.h"
+#include "app/brushes/BrushDiskHooks.h"
 
 #include <string>
 

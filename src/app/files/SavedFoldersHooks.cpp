@@ -1,4 +1,4 @@
-#include "app/hooks/SavedFoldersHooks.h"
+#include "app/files/SavedFoldersHooks.h"
 
 #include "base/ResourceStore.h"
 #include "documents/SavedSFState.h"

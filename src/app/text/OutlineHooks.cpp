@@ -1,9 +1,9 @@
-#include "app/hooks/OutlineHooks.h"
+#include "app/text/OutlineHooks.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include "app/dialogs/StringTableIds.h"
-#include "app/hooks/ControlProcHooks.h"
+#include "app/colour/ControlProcHooks.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVString.h"
 #include "text/outline/OutlineState.h"

@@ -1,4 +1,4 @@
-#include "app/hooks/BrushEngineHooks.h"
+#include "app/brushes/BrushEngineHooks.h"
 
 #include "app/brushes/BrushEngineHost.h"
 #include "brushengine/ColourJitter.h"

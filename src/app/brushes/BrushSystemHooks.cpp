@@ -1,4 +1,4 @@
-#include "app/hooks/BrushSystemHooks.h"
+#include "app/brushes/BrushSystemHooks.h"
 
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/BrushNameDialog.h"
@@ -6,8 +6,8 @@
 #include "app/dialogs/TextFormat.h"
 #include "app/brushes/BrushControlBindings.h"
 #include "app/brushes/VariantActivation.h"
-#include "app/hooks/BrushDiskHooks.h"
-#include "app/hooks/VariantSwitchHooks.h"
+#include "app/brushes/BrushDiskHooks.h"
+#include "app/brushes/VariantSwitchHooks.h"
 #include "brushengine/BrushEngineInit.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushState.h"

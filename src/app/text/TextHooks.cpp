@@ -1,4 +1,4 @@
-#include "app/hooks/TextHooks.h"
+#include "app/text/TextHooks.h"
 
 #include "app/colour/ChooseColorDialog.h"
 #include "app/core/FunctionDispatcherFunctions.h"

@@ -1,4 +1,4 @@
-#include "app/hooks/MixerHooks.h"
+#include "app/colour/MixerHooks.h"
 
 #include "app/colour/MixerPaletteCommands.h"
 #include "base/Event.h"
