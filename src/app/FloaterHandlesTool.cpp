@@ -4,7 +4,7 @@
 
 #include "app/LayerHandleDrags.h"
 #include "app/LayerPointer.h"
-#include "app/dialogs/Cursor.h"
+#include "docwindow/ToolCursors.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/Guides.h"
 #include "docwindow/ToolHooks.h"
@@ -120,7 +120,7 @@ template <typename Next>
 void track(DocEvent const& event, layer* l, short menu_text, short cursor, bool snap, Next const& next) {
   platform::Backend* backend = window_object_hooks().backend;
   if (!backend || !event.area) return;
-  CCursor::set_cursor(cursor);
+  show_tool_cursor(cursor);
   Pointer pointer{event, *backend, snap};
   DrawnHandles drawn{event.area};
   Point last{short(event.localPoint.y), short(event.localPoint.x)};

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/FloaterHandlesTool.h"
-#include "app/dialogs/Cursor.h"
+#include "docwindow/ToolCursors.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/Guides.h"
 #include "docwindow/TsryEditArea.h"
@@ -38,7 +38,7 @@ template <typename Step>
 void track(DocEvent const& event, short cursor, Step const& step, bool snap = false) {
   platform::Backend* backend = window_object_hooks().backend;
   if (!backend || !event.area) return;
-  CCursor::set_cursor(cursor);
+  show_tool_cursor(cursor);
   Point last = local_of(event);
   platform::trackMouse(*backend, platform::Point{event.globalPoint.x, event.globalPoint.y},
                        [&](platform::Point screen) {

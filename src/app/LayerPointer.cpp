@@ -7,7 +7,7 @@
 #include "app/FloaterHandlesTool.h"
 #include "app/LayerCornerInfo.h"
 #include "app/LayerHandleDrags.h"
-#include "app/dialogs/Cursor.h"
+#include "docwindow/ToolCursors.h"
 #include "base/Clock.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindowHooks.h"
@@ -143,7 +143,7 @@ int press(DocEvent const& e, canvas* doc, bool copy, bool use_current, bool trea
   floated_copy = false;
   std::uint64_t const now = platform::clock().ticks();
   for (int pass = 0; pass < 2; ++pass) {
-    if (!use_current) CCursor::set_cursor(copy ? kLayerCopyCursor : kLayerMoveCursor);
+    if (!use_current) show_tool_cursor(copy ? kLayerCopyCursor : kLayerMoveCursor);
     if (pass == 0 && is_double_click(gLastPress, now, local_of(e), platform::kDoubleClickTicks)) {
       gLastPress.known = false;  // a third press starts afresh
       if (doc->current_layer && kind_of(doc->current_layer).shape_item) set_tool(kDirectSelectionTool);
@@ -456,17 +456,17 @@ bool ptr_down(DocEvent const& e, bool copy, bool use_current, bool treat_as_insi
     case AltPress::kNothing:
       break;
     case AltPress::kImprint:
-      host_set_cursor(CCursor::kWait);
+      host_set_cursor(kWaitCursor);
       drop_floater_on_layer(doc, static_cast<picture*>(t), true);
       break;
     case AltPress::kDuplicate:
-      host_set_cursor(CCursor::kWait);
+      host_set_cursor(kWaitCursor);
       if (!duplicate_selected_floater()) return false;
       host_flo_reset(true);
       fresh_copies = true;
       break;
   }
-  if (!use_current) CCursor::set_cursor(kLayerMoveCursor);
+  if (!use_current) show_tool_cursor(kLayerMoveCursor);
   Rect const p = app::selected_layers_rect(doc);
   if (use_current) {
     Rect r = p;
