@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/LayerCornerInfo.h"
+#include "docwindow/LayerCornerInfo.h"
 #include "colour/ColourPicker.h"
 #include "materials/Gradient.h"
 #include "materials/selectors/PaperPalette.h"

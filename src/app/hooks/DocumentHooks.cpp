@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/colour/ColourControlHooks.h"
-#include "app/FloaterHandlesTool.h"
+#include "docwindow/FloaterHandlesTool.h"
 #include "app/AppleEvents.h"
 
 #include "app/dialogs/Alerts.h"

@@ -5,7 +5,7 @@
 #include "docwindow/ViewToggles.h"
 #include "app/ClipboardCommands.h"
 #include "documents/Clipboard.h"
-#include "app/LayerCornerInfo.h"
+#include "docwindow/LayerCornerInfo.h"
 #include "app/MenuChoices.h"
 #include "app/commands/CommandsMenuState.h"
 #include "picture/hooks/UndoHooks.h"

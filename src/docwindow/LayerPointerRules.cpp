@@ -1,4 +1,4 @@
-#include "app/LayerPointerRules.h"
+#include "docwindow/LayerPointerRules.h"
 
 #include <cstdlib>
 

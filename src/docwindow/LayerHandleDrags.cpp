@@ -1,8 +1,8 @@
-#include "app/LayerHandleDrags.h"
+#include "docwindow/LayerHandleDrags.h"
 
 #include <algorithm>
 
-#include "app/FloaterHandlesTool.h"
+#include "docwindow/FloaterHandlesTool.h"
 #include "docwindow/ToolCursors.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/Guides.h"

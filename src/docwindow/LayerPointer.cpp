@@ -1,12 +1,12 @@
-#include "app/LayerPointer.h"
+#include "docwindow/LayerPointer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "app/FloaterHandlesTool.h"
-#include "app/LayerCornerInfo.h"
-#include "app/LayerHandleDrags.h"
+#include "docwindow/FloaterHandlesTool.h"
+#include "docwindow/LayerCornerInfo.h"
+#include "docwindow/LayerHandleDrags.h"
 #include "docwindow/ToolCursors.h"
 #include "base/Clock.h"
 #include "docwindow/DocEvent.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/LayerPointerRules.h"
+#include "docwindow/LayerPointerRules.h"
 
 struct DocEvent;
 class cruiser;

@@ -1,4 +1,4 @@
-#include "app/LayerCornerInfo.h"
+#include "docwindow/LayerCornerInfo.h"
 
 #include "palettes/InfoReadout.h"
 #include "picture/model/Canvas.h"

@@ -1,9 +1,9 @@
-#include "app/FloaterHandlesTool.h"
+#include "docwindow/FloaterHandlesTool.h"
 
 #include <vector>
 
-#include "app/LayerHandleDrags.h"
-#include "app/LayerPointer.h"
+#include "docwindow/LayerHandleDrags.h"
+#include "docwindow/LayerPointer.h"
 #include "docwindow/ToolCursors.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/Guides.h"
