@@ -7,7 +7,7 @@
 #include "docwindow/FloaterHandlesTool.h"
 #include "docwindow/LayerCornerInfo.h"
 #include "docwindow/LayerHandleDrags.h"
-#include "docwindow/ToolCursors.h"
+#include "docwindow/DocWindowHooks.h"
 #include "base/Clock.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindowHooks.h"
@@ -456,11 +456,11 @@ bool ptr_down(DocEvent const& e, bool copy, bool use_current, bool treat_as_insi
     case AltPress::kNothing:
       break;
     case AltPress::kImprint:
-      host_set_cursor(kWaitCursor);
+      host_set_cursor(kLayerWaitCursor);
       drop_floater_on_layer(doc, static_cast<picture*>(t), true);
       break;
     case AltPress::kDuplicate:
-      host_set_cursor(kWaitCursor);
+      host_set_cursor(kLayerWaitCursor);
       if (!duplicate_selected_floater()) return false;
       host_flo_reset(true);
       fresh_copies = true;

@@ -16,9 +16,10 @@ class cruiser_group;
 class picture;
 class canvas;
 
-// Cursors of the press: the move and the copying move.
+// Cursors of the press: the move and the copying move; the watch while a layer is being made.
 constexpr int kLayerMoveCursor = 224;
 constexpr int kLayerCopyCursor = 402;
+constexpr int kLayerWaitCursor = 4;
 constexpr short kLayerAdjusterTool = 2;
 constexpr short kDirectSelectionTool = 32;
 
