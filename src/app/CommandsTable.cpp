@@ -34,10 +34,11 @@ namespace {
 void BindHandler(const std::string& name, CommandHandler handler);
 void BindUpdate(const std::string& name, CommandUpdate update);
 CommandHandler HandlerNamed(const std::string& name);
+std::span<const UIITEM_DATA> Rows() { return g_itemData; }
 
 // The parts of the program below the table bind through these hooks.
 bool InstallBinding() {
-  install_command_binding({&BindHandler, &BindUpdate, &HandlerNamed});
+  install_command_binding({&BindHandler, &BindUpdate, &HandlerNamed, &Rows, &get_handler});
   DispatcherFunctions::install_landed_binder(&bind_landed_dispatcher_functions);
   return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Binding functions to the names the command rows give them. The rows and their lookups sit
-// above the parts of the program that bind to them, so the table installs where a binding goes.
+// Binding functions to the names the command rows give them, and the rest of the command table
+// that the parts below it reach. The rows and their lookups sit above those parts, so the table
+// installs these hooks itself.
 
+#include <span>
 #include <string>
 
 #include "app/commands/CommandsTypes.h"
@@ -11,6 +13,9 @@ struct CommandBindingHooks {
   void (*bindUpdate)(const std::string& name, CommandUpdate update) = nullptr;
   // The handler the rows of `name` carry so far, without binding the table first.
   CommandHandler (*handlerNamed)(const std::string& name) = nullptr;
+  // The rows in table order, and the handler of a key as get_handler gives it.
+  std::span<const UIITEM_DATA> (*rows)() = nullptr;
+  CommandHandler (*handlerOf)(const std::string& key) = nullptr;
 };
 void install_command_binding(const CommandBindingHooks& hooks);
 
@@ -22,3 +27,7 @@ void bind_command_update(const std::string& name, CommandUpdate update);
 // The handler the rows of `name` carry so far (also while the table is being bound); null when
 // none does.
 CommandHandler command_handler_named(const std::string& name);
+// The table's rows in order; the handler of the command `key` (null for an unknown key or a
+// missing handler).
+std::span<const UIITEM_DATA> command_rows();
+CommandHandler command_handler_of(const std::string& key);
