@@ -3,7 +3,7 @@
 #include <memory>
 #include <set>
 
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/commands/CommandsLabels.h"
 #include "kvcore/KVString.h"

@@ -6,7 +6,7 @@
 #include "app/CommandsBindings.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/commands/CommandsMenuState.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "platform/Menu.h"
 
 #define COMMAND_ROW(key, number, handler, update) \

@@ -5,7 +5,7 @@
 #include "app/AppleEvents.h"
 #include "app/ClipboardCommands.h"
 #include "app/CommandBarMenus.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/MenuTable.h"
 #include "app/files/Templates.h"

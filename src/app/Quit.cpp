@@ -1,6 +1,6 @@
 #include "app/Quit.h"
 #include "app/core/Bundles.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/core/CommandsGeneric.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/core/DialogPopups.h"
 #include "app/core/FileDialogs.h"
 #include "app/MenuChoices.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/core/ShortcutTexts.h"
 #include "app/ShortcutsDialog.h"
 #include "app/commands/CommandsLabels.h"

@@ -11,7 +11,7 @@
 #include "TempDataHome.h"
 #include "app/CommandBarMenus.h"
 #include "app/core/CommandsGeneric.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/MenuChoices.h"
 #include "framework/FrameworkHost.h"

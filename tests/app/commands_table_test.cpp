@@ -8,7 +8,7 @@
 
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsMenuState.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/Quit.h"
 #include "app/UpdateRules.h"

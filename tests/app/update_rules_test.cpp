@@ -13,7 +13,7 @@
 #include "MenuTestSupport.h"
 #include "ScopedRestore.h"
 #include "ShortcutTestSupport.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "documents/Clipboard.h"

@@ -2,9 +2,9 @@
 
 #include "app/CommandBarMenus.h"
 #include "app/core/CommandsGeneric.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/MenuChoices.h"
-#include "app/MenuItemKeys.h"
+#include "app/windows/MenuItemKeys.h"
 #include "app/MenuTable.h"
 #include "app/windows/PaletteCommands.h"
 #include "app/files/Templates.h"

@@ -2,7 +2,7 @@
 
 #include "app/CommandBarMenus.h"
 #include "app/core/Prefs.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/windows/PaletteCommands.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/PaletteLayoutDialogs.h"

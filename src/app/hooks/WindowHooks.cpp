@@ -9,7 +9,7 @@
 #include "app/MenuChoices.h"
 #include "app/MenuTable.h"
 #include "app/UpdateCategories.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/FunctionDispatcher.h"
 #include "app/MainDispatcher.h"

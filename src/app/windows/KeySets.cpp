@@ -1,4 +1,4 @@
-#include "app/KeySets.h"
+#include "app/windows/KeySets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/core/Volumes.h"
 #include "base/ResourceStore.h"
 #include "framework/IndexString.h"

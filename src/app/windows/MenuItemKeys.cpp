@@ -1,4 +1,4 @@
-#include "app/MenuItemKeys.h"
+#include "app/windows/MenuItemKeys.h"
 
 #include <cctype>
 

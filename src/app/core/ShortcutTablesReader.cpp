@@ -10,7 +10,7 @@
 #include <iterator>
 #include <memory>
 
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/commands/LocalizedResources.h"
 #include "app/dialogs/Alerts.h"
 #include "framework/ItemFactory.h"

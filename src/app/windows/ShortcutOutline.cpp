@@ -1,11 +1,11 @@
-#include "app/ShortcutOutline.h"
+#include "app/windows/ShortcutOutline.h"
 
 #include <cstdlib>
 #include <set>
 #include <vector>
 
-#include "app/CommandsShortcuts.h"
-#include "app/KeySets.h"
+#include "app/core/CommandsShortcuts.h"
+#include "app/windows/KeySets.h"
 #include "app/core/ShortcutTexts.h"
 #include "app/core/Volumes.h"
 #include "kvcore/XmlText.h"

@@ -1,4 +1,4 @@
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 
 #include <memory>
 

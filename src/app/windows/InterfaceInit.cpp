@@ -1,4 +1,4 @@
-#include "app/InterfaceInit.h"
+#include "app/windows/InterfaceInit.h"
 
 #include <array>
 
