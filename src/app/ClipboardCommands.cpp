@@ -1,7 +1,6 @@
 #include "app/ClipboardCommands.h"
 
 #include "app/ClipboardTokens.h"
-#include "app/UpdateCategories.h"
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsMenuState.h"
 #include "documents/Clipboard.h"
@@ -27,17 +26,6 @@ bool paste_into_new_picture() {
   doc->changed = true;
   return true;
 }
-
-CutCopyPasteState cut_copy_paste_enables() {
-  const auto set = [](short category) { return get_update_cat_value(category) != 0; };
-  CutCopyPasteState s;
-  s.copy = set(27) && !set(17);
-  s.cut = s.copy && get_update_cat_value(28) != 1;
-  s.paste = set(2) && set(79);
-  return s;
-}
-
-void update_cut_copy_paste_state() { set_cut_copy_paste_state(cut_copy_paste_enables()); }
 
 void CMDCut(const CMDParams&) {
   if (cut_and_record()) menu_update();

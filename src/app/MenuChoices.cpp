@@ -14,6 +14,7 @@
 #include "app/commands/CommandsLabels.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/commands/LocalizedResources.h"
+#include "documents/Clipboard.h"
 #include "docwindow/Documents.h"
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewToggles.h"
@@ -185,6 +186,17 @@ void menu_update() {
   TsryEditArea* area = TsryEditArea::GetCurrent();
   if (area && area->GetCanvas()) UpdateWindowModification(area->GetWindow(), area->GetCanvas()->changed);
 }
+
+CutCopyPasteState cut_copy_paste_enables() {
+  const auto set = [](short category) { return get_update_cat_value(category) != 0; };
+  CutCopyPasteState s;
+  s.copy = set(27) && !set(17);
+  s.cut = s.copy && get_update_cat_value(28) != 1;
+  s.paste = set(2) && set(79);
+  return s;
+}
+
+void update_cut_copy_paste_state() { set_cut_copy_paste_state(cut_copy_paste_enables()); }
 
 void modal_menu_state(bool on) {
   using Vonti::Tessary::Framework::ItemFactory;

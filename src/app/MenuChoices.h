@@ -10,6 +10,7 @@
 #include "app/brushes/CloneSource.h"
 
 class canvas;
+struct CutCopyPasteState;
 struct undo_stack_entry;
 namespace palettes {
 class palette_obj;
@@ -32,6 +33,13 @@ void modal_menu_state(bool on);
 std::string command_key_of(const platform::MenuItem* item);
 void update_last_commands();
 void undo_paste_enables();
+// The Edit menu's enable states from the menu update categories: Copy when 27 (a selection or a
+// current layer) has a value other than 0 and 17 (several layers selected) is 0; Cut when Copy is
+// and 28 is not 1; Paste when 2 (a document is open) and 79 (the scrap holds something) are not
+// 0. A category with no value (2) counts as not 0.
+CutCopyPasteState cut_copy_paste_enables();
+// Publishes those states in "enable-cut", "enable-copy" and "enable-paste".
+void update_cut_copy_paste_state();
 void UpdateWindowModification(platform::Window* window, bool modified);
 void redo_windows_menu();
 
