@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/AppleEvents.h"
-#include "app/ClipboardCommands.h"
+#include "app/edit/ClipboardCommands.h"
 #include "app/CommandBarMenus.h"
 #include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "app/ClipboardTokens.h"
+#include "app/edit/ClipboardTokens.h"
 #include "app/edit/ClipboardHooks.h"
 #include "docwindow/EditWindowTokens.h"
 #include "docwindow/ToolSelector.h"

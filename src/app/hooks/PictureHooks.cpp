@@ -3,7 +3,7 @@
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewToggles.h"
-#include "app/ClipboardCommands.h"
+#include "app/edit/ClipboardCommands.h"
 #include "documents/Clipboard.h"
 #include "docwindow/LayerCornerInfo.h"
 #include "app/MenuChoices.h"

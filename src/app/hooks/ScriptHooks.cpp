@@ -5,7 +5,7 @@
 #include "app/colour/MixerPaletteCommands.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/PluginFilterToken.h"
-#include "app/ClipboardTokens.h"
+#include "app/edit/ClipboardTokens.h"
 #include "app/brushes/CloneTokens.h"
 #include "app/files/DocumentTokens.h"
 #include "app/files/FileTokens.h"

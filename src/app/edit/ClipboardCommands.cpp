@@ -1,6 +1,6 @@
-#include "app/ClipboardCommands.h"
+#include "app/edit/ClipboardCommands.h"
 
-#include "app/ClipboardTokens.h"
+#include "app/edit/ClipboardTokens.h"
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsMenuState.h"
 #include "documents/Clipboard.h"

@@ -1,10 +1,10 @@
-#include "app/GrabVideo.h"
+#include "app/edit/GrabVideo.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
-#include "app/ClipboardTokens.h"
+#include "app/edit/ClipboardTokens.h"
 #include "app/commands/CommandsMenuState.h"
 #include "documents/Clipboard.h"
 #include "framework/FrameworkHost.h"

@@ -1,9 +1,9 @@
-#include "app/ClipboardTokens.h"
+#include "app/edit/ClipboardTokens.h"
 
 #include <array>
 #include <string>
 
-#include "app/ClipboardCommands.h"
+#include "app/edit/ClipboardCommands.h"
 #include "documents/Clipboard.h"
 #include "picture/model/Canvas.h"
 #include "scripting/BareToken.h"
