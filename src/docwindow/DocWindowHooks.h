@@ -35,8 +35,3 @@ struct DocWindowHooks {
   bool (*clear_scratch_pad)(canvas* pad) = nullptr;
 };
 DocWindowHooks& docwindow_hooks();
-
-// Shows cursor `id` (-1 the arrow) where a shell has installed the hook.
-inline void show_tool_cursor(int id) {
-  if (auto f = docwindow_hooks().set_cursor) f(id);
-}

@@ -4,7 +4,7 @@
 
 #include "docwindow/LayerHandleDrags.h"
 #include "docwindow/LayerPointer.h"
-#include "docwindow/DocWindowHooks.h"
+#include "docwindow/ShowToolCursor.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/Guides.h"
 #include "docwindow/ToolHooks.h"

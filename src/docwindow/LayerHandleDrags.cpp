@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "docwindow/FloaterHandlesTool.h"
-#include "docwindow/DocWindowHooks.h"
+#include "docwindow/ShowToolCursor.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/Guides.h"
 #include "docwindow/TsryEditArea.h"
