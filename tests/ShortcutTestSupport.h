@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TestPaths.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 
 inline std::string ShippedDescription(const std::string& name) {
   std::ifstream in(SourceDir() + "/resources/locale/en/" + name, std::ios::binary);

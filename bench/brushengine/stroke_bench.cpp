@@ -15,7 +15,7 @@
 
 #include "brushengine/core/BrushEngineState.h"
 #include "PlainRoundVariant.h"
-#include "app/BrushEngineHost.h"
+#include "app/brushes/BrushEngineHost.h"
 #include "brushengine/dabs/DabBuild.h"
 #include "brushengine/core/PenProcedures.h"
 #include "brushengine/stores/PenTypes.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/BrushEngineHost.h"
+#include "app/brushes/BrushEngineHost.h"
 #include "app/base/ShellGlobals.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "brushes/BristleBrush.h"

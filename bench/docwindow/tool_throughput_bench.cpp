@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "PlainRoundVariant.h"
-#include "app/VariantActivation.h"
+#include "app/brushes/VariantActivation.h"
 #include "bench_app.h"
 #include "brushengine/dabs/DabBuild.h"
 #include "brushengine/core/HostRecords.h"

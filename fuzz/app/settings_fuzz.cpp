@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "FuzzScratchHome.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/prefs/PrefsRecords.h"
 #include "base/ResourceMap.h"
 #include "workspace/ContentsManager.h"

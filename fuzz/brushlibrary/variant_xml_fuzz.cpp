@@ -10,7 +10,7 @@
 
 #include "FuzzScratchHome.h"
 #include "app/dialogs/Alerts.h"
-#include "app/hooks/BrushSystemHooks.h"
+#include "app/brushes/BrushSystemHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "kvcore/KVStringUTF8.h"
 

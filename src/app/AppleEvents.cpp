@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/Quit.h"
 #include "app/base/ShellGlobals.h"
 #include "app/dialogs/Alerts.h"

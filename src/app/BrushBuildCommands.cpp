@@ -1,7 +1,7 @@
 #include "app/BrushBuildCommands.h"
 
-#include "app/CommandsTable.h"
-#include "app/Prefs.h"
+#include "app/commands/CommandBinding.h"
+#include "app/core/Prefs.h"
 #include "app/UpdateCategories.h"
 #include "app/dialogs/Cursor.h"
 #include "brushlibrary/BrushBuildTest.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <set>
 
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/commands/CommandsLabels.h"
 #include "kvcore/KVString.h"
@@ -12,7 +12,6 @@
 
 namespace Framework = Vonti::Tessary::Framework;
 
-std::map<std::string, MENU_INFO> g_menuMap;
 short s_startingMenuID = kFirstCommandMenuID;
 
 namespace {

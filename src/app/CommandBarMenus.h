@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/CommandMenus.h"
 #include "framework/controls/Menu.h"
 
 struct BarData;
 
-using MENU_INFO = Vonti::Tessary::Framework::MENU_INFO;
-
-// The built menus by the command key of the item that opens them.
-extern std::map<std::string, MENU_INFO> g_menuMap;
 // The next free menu id.
 extern short s_startingMenuID;
 inline constexpr short kFirstCommandMenuID = 100;

@@ -4,8 +4,9 @@
 #include <stdexcept>
 
 #include "app/CommandsBindings.h"
+#include "app/core/FunctionDispatcherFunctions.h"
 #include "app/commands/CommandsMenuState.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "platform/Menu.h"
 
 #define COMMAND_ROW(key, number, handler, update) \
@@ -30,13 +31,28 @@ UIItemMap g_UIItemMap(g_itemData, kCommandRowCount);
 
 namespace {
 
+void BindHandler(const std::string& name, CommandHandler handler);
+void BindUpdate(const std::string& name, CommandUpdate update);
+CommandHandler HandlerNamed(const std::string& name);
+std::span<const UIITEM_DATA> Rows() { return g_itemData; }
+
+// The parts of the program below the table bind through these hooks.
+bool InstallBinding() {
+  install_command_binding({&BindHandler, &BindUpdate, &HandlerNamed, &Rows, &get_handler});
+  DispatcherFunctions::install_landed_binder(&bind_landed_dispatcher_functions);
+  return true;
+}
+const bool binding_installed = InstallBinding();
+
 // The functions that exist are bound once, on the first use of the table.
 void EnsureBound() {
   static const bool bound = [] {
+    InstallBinding();
     bind_landed_commands();
     return true;
   }();
   (void)bound;
+  (void)binding_installed;
 }
 
 UIITEM_DATA* FirstRowWithNumber(unsigned number) {
@@ -71,6 +87,18 @@ platform::Menu& HiddenTestMenu() {
                                                                platform::MenuList::Placement::Hierarchical);
   if (menu.itemCount() == 0) menu.appendItem(" ");
   return menu;
+}
+
+void BindHandler(const std::string& name, CommandHandler handler) {
+  BindByName(name, &UIITEM_DATA::handlerName, &UIITEM_DATA::handler, handler, "handler");
+}
+
+void BindUpdate(const std::string& name, CommandUpdate update) {
+  BindByName(name, &UIITEM_DATA::updateName, &UIITEM_DATA::update, update, "update function");
+}
+
+CommandHandler HandlerNamed(const std::string& name) {
+  return CurrentByName(name, &UIITEM_DATA::handlerName, &UIITEM_DATA::handler);
 }
 
 }  // namespace
@@ -138,14 +166,6 @@ CommandHandler get_handler(const std::string& key) {
 std::string get_guid(unsigned number) {
   const UIITEM_DATA* row = FirstRowWithNumber(number);
   return row ? row->key : std::string();
-}
-
-void bind_command_handler(const std::string& name, CommandHandler handler) {
-  BindByName(name, &UIITEM_DATA::handlerName, &UIITEM_DATA::handler, handler, "handler");
-}
-
-void bind_command_update(const std::string& name, CommandUpdate update) {
-  BindByName(name, &UIITEM_DATA::updateName, &UIITEM_DATA::update, update, "update function");
 }
 
 ScopedCommandHandler::ScopedCommandHandler(std::string name, CommandHandler handler)

@@ -1,6 +1,6 @@
 #include "app/EffectCommands.h"
 
-#include "app/CommandsGeneric.h"
+#include "app/core/CommandsGeneric.h"
 #include "effects/CanvasSize.h"
 #include "effects/Fill.h"
 #include "effects/Flips.h"

@@ -5,7 +5,7 @@
 
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/CommandsTable.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "palettes/PaletteObj.h"
 #include "platform/Menu.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/commands/CommandsTypes.h"
 #include "app/FunctionDispatcher.h"
-#include "app/FunctionDispatcherFunctions.h"
+#include "app/core/FunctionDispatcherFunctions.h"
 
 struct DispatchCall {
   palettes::palette_obj* control;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandsGeneric.h"
+#include "app/core/CommandsGeneric.h"
 #include "app/ExpressInImageDialog.h"
 #include "app/GradientCommandTokens.h"
-#include "app/FunctionDispatcherFunctions.h"
+#include "app/core/FunctionDispatcherFunctions.h"
 #include "app/commands/CommandsMenuState.h"
 #include "docwindow/TsryEditArea.h"
 #include "effects/EffectFrame.h"

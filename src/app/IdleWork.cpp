@@ -5,7 +5,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/base/DispatcherHooks.h"
 #include "app/MainDispatcher.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/Subsystems.h"
 #include "app/hooks/RasterHooks.h"
 #include "base/Clock.h"

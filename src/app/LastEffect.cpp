@@ -1,7 +1,7 @@
 #include "app/LastEffect.h"
 
-#include "app/CommandsGeneric.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsGeneric.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/commands/CommandsLabels.h"
 #include "kvcore/KVString.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
-#include "app/CommandsGeneric.h"
-#include "app/CommandsTable.h"
+#include "app/core/CommandsGeneric.h"
+#include "app/commands/CommandBinding.h"
 #include "app/MenuChoices.h"
-#include "app/SmallUtilities.h"
+#include "app/core/SmallUtilities.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/DialogServices.h"

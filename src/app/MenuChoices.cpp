@@ -3,17 +3,18 @@
 #include <cstring>
 
 #include "app/AppleEvents.h"
-#include "app/ClipboardCommands.h"
+#include "app/edit/ClipboardCommands.h"
 #include "app/CommandBarMenus.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/MenuTable.h"
-#include "app/Templates.h"
+#include "app/files/Templates.h"
 #include "app/UpdateCategories.h"
 #include "app/base/ShellGlobals.h"
 #include "app/commands/CommandsLabels.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/commands/LocalizedResources.h"
+#include "documents/Clipboard.h"
 #include "docwindow/Documents.h"
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/ViewToggles.h"
@@ -40,11 +41,6 @@
 namespace {
 
 constexpr short kZoomMenuID = 133;
-constexpr std::uint32_t kCloneSourceChanged = 64;
-// The fill preview shows the clone source when it fills from it.
-constexpr short kFillPreviewCategory = 138;
-// The menu that lists the clone sources.
-constexpr const char* kCloneSourceMenuKey = "MenuFile|Clone_Source";
 constexpr long kMaxZoom = 0x100000;       // 16.0
 constexpr long kMinZoom = 0x10000 / 100;  // 0.01, as FixRatio(1, 100) gives it
 
@@ -191,6 +187,17 @@ void menu_update() {
   if (area && area->GetCanvas()) UpdateWindowModification(area->GetWindow(), area->GetCanvas()->changed);
 }
 
+CutCopyPasteState cut_copy_paste_enables() {
+  const auto set = [](short category) { return get_update_cat_value(category) != 0; };
+  CutCopyPasteState s;
+  s.copy = set(27) && !set(17);
+  s.cut = s.copy && get_update_cat_value(28) != 1;
+  s.paste = set(2) && set(79);
+  return s;
+}
+
+void update_cut_copy_paste_state() { set_cut_copy_paste_state(cut_copy_paste_enables()); }
+
 void modal_menu_state(bool on) {
   using Vonti::Tessary::Framework::ItemFactory;
   namespace Messages = Vonti::Tessary::Framework::Messages;
@@ -322,48 +329,4 @@ std::string browser_address(const std::string& address) {
 void goto_kdw_online(const std::string& address) {
   const std::string escaped = browser_address(address);
   TKVPlatformUtilities::OpenPageInBrowser(TKVString1023(escaped.c_str()));
-}
-
-void rec_set_clone_source(const unsigned char* file_name) {
-  rec_pascal_string(kSetCloneSourceToken, file_name);
-}
-
-void make_clone_source(canvas* doc) {
-  clone_source = doc;
-  changed_mask() |= kCloneSourceChanged;
-}
-
-void update_clone_source_menus() {
-  palettes::update_void_dispatcher(kFillPreviewCategory, false);
-  const auto found = g_menuMap.find(kCloneSourceMenuKey);
-  platform::Menu* menu = found == g_menuMap.end() ? nullptr : found->second.menu;
-  if (!menu) return;
-  // Item 1 the library's pattern, then one item for each open document after a separator.
-  const DisplayHooks& display = display_hooks();
-  menu->checkItem(1, display.current_pattern && clone_source && display.current_pattern() == clone_source);
-  short item = 3;
-  for (canvas* doc : open_documents()) {
-    if (!doc->GetEditArea()) continue;
-    menu->checkItem(item++, clone_source == doc);
-  }
-}
-
-void clone_source_placed() {
-  clear_tracing_paper();
-  update_clone_source_menus();
-}
-
-void set_clone_source(canvas* doc) {
-  if (!doc) return;
-  make_clone_source(doc);
-  set_clone_src_cp_to_corners();
-  unsigned char name[256];
-  const std::string file = doc->getFileName().ToUTF8();
-  const std::size_t n = std::min<std::size_t>(file.size(), 255);
-  name[0] = static_cast<unsigned char>(n);
-  std::memcpy(name + 1, file.data(), n);
-  rec_set_clone_source(name);
-  update_clone_source_menus();
-  // Tracing paper shows the new source under every document.
-  if (tracing_paper_shown()) inval_all_buffers();
 }

@@ -1,14 +1,16 @@
 // Menu choices and the menus' state: routing a chosen item to what performs it, bringing the menus
 // up to date after a command, switching them off around modal dialogs, the Edit menu's Undo, Redo
-// and Paste items, a document window's modified mark, the Help menu and its pages, and the
-// clone-source choice.
+// and Paste items, a document window's modified mark, and the Help menu and its pages.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 
+#include "app/brushes/CloneSource.h"
+
 class canvas;
+struct CutCopyPasteState;
 struct undo_stack_entry;
 namespace palettes {
 class palette_obj;
@@ -22,8 +24,6 @@ struct MenuItem;
 inline constexpr short kHelpMenuID = -16490;
 // The string list of the help pages: Tech_Support 2, Guidebook 12, Keyboard_Shortcuts 13.
 inline constexpr short kHelpPagesList = 601;
-// The script token of the clone-source choice.
-inline constexpr std::uint16_t kSetCloneSourceToken = 76;
 
 // `menu_and_item`: the menu id in the high 16 bits, the item in the low 16.
 void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object);
@@ -33,6 +33,13 @@ void modal_menu_state(bool on);
 std::string command_key_of(const platform::MenuItem* item);
 void update_last_commands();
 void undo_paste_enables();
+// The Edit menu's enable states from the menu update categories: Copy when 27 (a selection or a
+// current layer) has a value other than 0 and 17 (several layers selected) is 0; Cut when Copy is
+// and 28 is not 1; Paste when 2 (a document is open) and 79 (the scrap holds something) are not
+// 0. A category with no value (2) counts as not 0.
+CutCopyPasteState cut_copy_paste_enables();
+// Publishes those states in "enable-cut", "enable-copy" and "enable-paste".
+void update_cut_copy_paste_state();
 void UpdateWindowModification(platform::Window* window, bool modified);
 void redo_windows_menu();
 
@@ -58,18 +65,6 @@ std::wstring undo_display_name(const undo_stack_entry& entry);
 // operation it stands for (tokens 31, 64, 93, 94, 95 and 99 as 7, 8, 6, 4, 3 and 5). Steps carry no
 // such marks yet, so their own token names them.
 short undo_name_token(short token, bool first_marker, bool second_marker);
-
-// Makes the document the clone source with its corners as the source points, records token 76
-// with its file name and brings the menus that name the clone source up to date.
-void set_clone_source(canvas* doc);
-// The fill preview and the Clone Source menu's checks (the library's pattern, each open document)
-// follow the clone source.
-void update_clone_source_menus();
-// A clone point was placed by hand or by a script: tracing paper goes, the menus follow.
-void clone_source_placed();
-// The same without recording (script playback).
-void make_clone_source(canvas* doc);
-void rec_set_clone_source(const unsigned char* file_name);
 
 // The last two effects run, as menu choices (menu id, item); 0xFFFF none.
 struct LastEffects {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/FunctionDispatcher.h"
 #include "app/commands/CommandsMenuState.h"

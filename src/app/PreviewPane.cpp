@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/dialogs/Cursor.h"
 #include "colour/TessaryCMM.h"
 #include "picture/model/Picture.h"

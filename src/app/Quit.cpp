@@ -1,6 +1,6 @@
 #include "app/Quit.h"
-#include "app/Bundles.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/Bundles.h"
+#include "app/core/CommandsShortcuts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -114,4 +114,11 @@ void finalize_statics() {
 void finalize_application(bool cleanUp) {
   (void)cleanUp;  // the subsystems have shut down at quit; only the singletons are left
   finalize_statics();
+}
+
+void CMDQuit(const CMDParams&) {
+  // A command runs inside event handling, where the gate would refuse; the
+  // user asked to quit, so the gate is told it may ask.
+  can_quit = true;
+  quit_check();
 }

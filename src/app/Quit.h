@@ -4,6 +4,8 @@
 // the finalisation of the singletons after the main loop has ended.
 #pragma once
 
+#include "app/commands/CommandsTypes.h"
+
 // A question asked before anything is saved or closed; false means the user
 // cancelled the quit. Subsystems with unsaved state register theirs.
 using QuitQuestion = bool (*)();
@@ -28,3 +30,7 @@ bool serialize_quit();
 bool write_quit_data();
 void finalize_application(bool cleanUp);
 void finalize_statics();
+
+// "MenuFile|Quit" and "MenuFile|Exit": asks the quit gate, from the main loop's
+// side of an event, whether the program may quit.
+void CMDQuit(const CMDParams& params);

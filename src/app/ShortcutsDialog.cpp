@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/CommandsGeneric.h"
-#include "app/CommandsShortcuts.h"
-#include "app/DialogPopups.h"
-#include "app/FileDialogs.h"
+#include "app/core/CommandsGeneric.h"
+#include "app/core/CommandsShortcuts.h"
+#include "app/core/DialogPopups.h"
+#include "app/core/FileDialogs.h"
 #include "app/MenuChoices.h"
 #include "app/commands/CommandsLabels.h"
 #include "app/dialogs/Alerts.h"

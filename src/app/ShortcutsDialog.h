@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/KeySets.h"
+#include "app/windows/KeySets.h"
 #include "app/commands/CommandsTypes.h"
-#include "app/ShortcutOutline.h"
+#include "app/windows/ShortcutOutline.h"
 
 // Items of dialog 228.
 enum ShortcutsDialogItem : int {

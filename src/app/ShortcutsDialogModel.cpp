@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "app/CommandsShortcuts.h"
-#include "app/ShortcutTexts.h"
+#include "app/core/CommandsShortcuts.h"
+#include "app/core/ShortcutTexts.h"
 #include "app/ShortcutsDialog.h"
 #include "app/commands/CommandsLabels.h"
 #include "framework/IndexString.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <optional>
 
-#include "app/Prefs.h"
-#include "app/ToggleTitles.h"
+#include "app/core/Prefs.h"
+#include "app/core/ToggleTitles.h"
 #include "app/base/ShellGlobals.h"
 #include "app/commands/CommandsMenuState.h"
 #include "brushlibrary/BrushVariables.h"
@@ -41,7 +41,7 @@
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeDriver.h"
 
-#include "app/SelectionRect.h"
+#include "app/core/SelectionRect.h"
 
 // What the categories tell layers apart by, read from the item's row of the kind table.
 enum class LayerClass { none, image, group, shape, plugin, watercolour, liquid_ink, text };

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/CommandsGeneric.h"
+#include "app/core/CommandsGeneric.h"
 #include "app/CommandsTable.h"
 #include "app/LastEffect.h"
-#include "app/ToggleTitles.h"
+#include "app/core/ToggleTitles.h"
 #include "app/UpdateRules.h"
 #include "kvcore/KVString.h"
 #include "platform/Menu.h"
@@ -39,7 +39,7 @@ void bind_update_functions() {
   bind_update_rules();
 #define CARD_TOGGLE(handler, update, card) \
   if (RowsName(#update)) bind_command_update(#update, &CardToggleUpdate<card>);
-#include "app/CardToggles.def"
+#include "app/windows/CardToggles.def"
 #undef CARD_TOGGLE
   bind_command_update("CMDLastEffectUpdate", &CMDLastEffectUpdate);
   bind_command_update("CMD2ndLastEffectUpdate", &CMD2ndLastEffectUpdate);

@@ -3,10 +3,10 @@
 #include <array>
 #include <utility>
 
-#include "app/CommandsGeneric.h"
+#include "app/core/CommandsGeneric.h"
 #include "app/CommandsTable.h"
-#include "app/Prefs.h"
-#include "app/ToggleTitles.h"
+#include "app/core/Prefs.h"
+#include "app/core/ToggleTitles.h"
 #include "app/UpdateCategories.h"
 #include "app/commands/CommandsMenuState.h"
 #include "brushlab/BLTrackerBuddy.h"

@@ -1,9 +1,9 @@
 #include "app/ViewCommands.h"
 
-#include "app/CommandsTable.h"
-#include "app/Prefs.h"
+#include "app/commands/CommandBinding.h"
+#include "app/core/Prefs.h"
 #include "app/commands/CommandsMenuState.h"
-#include "app/hooks/DisplayHooks.h"
+#include "app/windows/DisplayHooks.h"
 #include "app/UpdateCategories.h"
 #include "docwindow/Documents.h"
 #include "docwindow/TsryEditArea.h"

@@ -1,12 +1,7 @@
 // The cursors the document window's tools share (resource ids), and showing one.
 #pragma once
 
-#include "docwindow/DocWindowHooks.h"
+#include "docwindow/ShowToolCursor.h"
 
 constexpr short kResizeCursor = 2, kRotateCursor = 140, kDropperCursor = 204, kHandCursor = 205,
                 kZoomInCursor = 208, kZoomOutCursor = 209;
-
-// Shows cursor `id` (-1 the arrow) where a shell has installed the hook.
-inline void show_tool_cursor(int id) {
-  if (auto f = docwindow_hooks().set_cursor) f(id);
-}

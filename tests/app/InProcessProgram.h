@@ -20,7 +20,7 @@
 #include "TestPaths.h"
 #include "TempDataHome.h"
 #include "app/MainDispatcher.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/Quit.h"
 #include "app/Startup.h"
 #include "app/Subsystems.h"

@@ -15,7 +15,7 @@
 #include "ScopedRestore.h"
 #include "TempDataHome.h"
 #include "app/AppleEvents.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/Quit.h"
 #include "app/base/ShellGlobals.h"
 #include "app/dialogs/Alerts.h"

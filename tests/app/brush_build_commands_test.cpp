@@ -5,7 +5,7 @@
 
 #include "ScopedRestore.h"
 #include "app/CommandsTable.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "picture/hooks/ScopedHook.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/BrushEngineHost.h"
-#include "app/Prefs.h"
+#include "app/brushes/BrushEngineHost.h"
+#include "app/core/Prefs.h"
 #include "app/Subsystems.h"
 #include "app/base/ShellGlobals.h"
 #include "brushengine/core/BrushEngineState.h"

@@ -11,7 +11,7 @@
 
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "docwindow/BrushGhost.h"

@@ -16,7 +16,7 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/CommandsTable.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "colour/CurrentColors.h"

@@ -9,9 +9,9 @@
 
 #include "RecordedSizes.h"
 #include "ScopedRestore.h"
-#include "app/BrushSizeCommands.h"
+#include "app/brushes/BrushSizeCommands.h"
 #include "app/CommandsTable.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "base/Clock.h"
 #include "brushlibrary/BrushBuildTest.h"
 #include "brushlibrary/BrushSizeSettings.h"

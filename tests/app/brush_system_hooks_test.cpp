@@ -17,7 +17,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/Startup.h"
 #include "app/dialogs/StringTableIds.h"
-#include "app/hooks/BrushSystemHooks.h"
+#include "app/brushes/BrushSystemHooks.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/CategoryData.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestPaths.h"
-#include "app/Bundles.h"
+#include "app/core/Bundles.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "TestPaths.h"
-#include "app/PaperCommands.h"
+#include "app/brushes/PaperCommands.h"
 #include "base/ResourceStore.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"

@@ -10,7 +10,7 @@
 #include "RecordedDialogs.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
-#include "app/ChooseColorDialog.h"
+#include "app/colour/ChooseColorDialog.h"
 #include "app/hooks/ColourPickerHooks.h"
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"

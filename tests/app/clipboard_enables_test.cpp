@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "app/ClipboardCommands.h"
+#include "app/edit/ClipboardCommands.h"
 #include "app/MenuChoices.h"
 #include "app/commands/CommandsMenuState.h"
 #include "documents/Clipboard.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "app/ClipboardTokens.h"
-#include "app/hooks/ClipboardHooks.h"
+#include "app/edit/ClipboardTokens.h"
+#include "app/edit/ClipboardHooks.h"
 #include "docwindow/EditWindowTokens.h"
 #include "docwindow/ToolSelector.h"
 #include "documents/DocumentsHooks.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "InProcessProgram.h"
-#include "app/FileCommands.h"
-#include "app/FileTokens.h"
+#include "app/files/FileCommands.h"
+#include "app/files/FileTokens.h"
 #include "docwindow/DocWindowHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "docwindow/DocWindow.h"

@@ -12,11 +12,11 @@
 
 #include "TempDataHome.h"
 #include "app/commands/CommandsCurrentBrush.h"
-#include "app/CommandsGeneric.h"
+#include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsLabels.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/CommandsTable.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/base/ShellGlobals.h"
 #include "framework/BundleResources.h"
 #include "base/Event.h"

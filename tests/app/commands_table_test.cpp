@@ -6,10 +6,11 @@
 #include <set>
 #include <string>
 
-#include "app/CommandsGeneric.h"
+#include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsMenuState.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
+#include "app/Quit.h"
 #include "app/UpdateRules.h"
 #include "platform/Menu.h"
 
@@ -260,7 +261,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   std::set<std::string> updates = written;
   for (const update_rules::Rule& rule : update_rules::rules()) updates.insert(rule.name);
 #define CARD_TOGGLE(handler, update, card) updates.insert(#update);
-#include "app/CardToggles.def"
+#include "app/windows/CardToggles.def"
 #undef CARD_TOGGLE
   updates.insert({"CMDLastEffectUpdate", "CMD2ndLastEffectUpdate"});
   handlers.insert({"CMDLastEffect", "CMD2ndLastEffect"});

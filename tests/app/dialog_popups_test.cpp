@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "EventBuilders.h"
-#include "app/DialogPopups.h"
+#include "app/core/DialogPopups.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
 #include "platform/HeadlessBackend.h"

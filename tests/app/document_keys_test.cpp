@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EventBuilders.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/MainDispatcher.h"
 #include "base/Event.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScopedRestore.h"
-#include "app/DocumentTokens.h"
+#include "app/files/DocumentTokens.h"
 #include "app/MenuChoices.h"
 #include "picture/model/PictureState.h"
 #include "scripting/script_stream_support.h"

@@ -8,7 +8,7 @@
 #include "app/hooks/WindowHooks.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/CommandsTable.h"
-#include "app/EditCommands.h"
+#include "app/edit/EditCommands.h"
 #include "app/MainDispatcher.h"
 #include "docwindow/EditKey.h"
 #include "picture/hooks/ScopedHook.h"

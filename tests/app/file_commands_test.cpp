@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FileCommands.h"
-#include "app/FileTokens.h"
+#include "app/files/FileCommands.h"
+#include "app/files/FileTokens.h"
 
 namespace {
 

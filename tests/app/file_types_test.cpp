@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ScratchRoot.h"
-#include "app/FileDialogs.h"
-#include "app/FileTypes.h"
+#include "app/core/FileDialogs.h"
+#include "app/core/FileTypes.h"
 #include "base/BigEndian.h"
 #include "platform/DialogHost.h"
 #include "platform/FileDialog.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "app/GrabVideo.h"
+#include "app/edit/GrabVideo.h"
 #include "documents/Clipboard.h"
 #include "documents/ReadFile.h"
 #include "picture/hooks/PictureHooks.h"

@@ -9,7 +9,7 @@
 
 #include "ScopedRestore.h"
 #include "TestPaths.h"
-#include "app/GradientEditorDialog.h"
+#include "app/colour/GradientEditorDialog.h"
 #include "base/ResourceStore.h"
 #include "colour/CurrentColors.h"
 #include "materials/GradientEditor.h"

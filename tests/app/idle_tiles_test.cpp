@@ -12,7 +12,7 @@
 #include "app/hooks/RasterHooks.h"
 #include "framework/IndexString.h"
 #include "raster/HostInfo.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "base/Clock.h"
 #include "platform/HeadlessBackend.h"
 #include "raster/RIP.h"

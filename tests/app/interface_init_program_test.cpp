@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
-#include "app/InterfaceInit.h"
+#include "app/windows/InterfaceInit.h"
 #include "palettes/PaletteRecords.h"
 
 namespace {

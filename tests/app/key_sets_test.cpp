@@ -13,8 +13,8 @@
 #include "ScopedFlippers.h"
 #include "ScratchRoot.h"
 #include "TempDataHome.h"
-#include "app/CommandsShortcuts.h"
-#include "app/KeySets.h"
+#include "app/core/CommandsShortcuts.h"
+#include "app/windows/KeySets.h"
 #include "base/ResourceStore.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/CommandsTable.h"
-#include "app/LayerCommands.h"
+#include "app/layers/LayerCommands.h"
 #include "ScopedRestore.h"
 #include "app/UpdateRules.h"
 #include "picture/commands/LayerDisplaySettings.h"

@@ -10,7 +10,7 @@
 
 #include "BandedLayers.h"
 #include "InProcessProgram.h"
-#include "app/LayerPointer.h"
+#include "docwindow/LayerPointer.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/LayerDropWindow.h"

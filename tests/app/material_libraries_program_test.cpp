@@ -9,7 +9,7 @@
 
 #include "InProcessProgram.h"
 #include "ScopedRestore.h"
-#include "app/PaperCommands.h"
+#include "app/brushes/PaperCommands.h"
 #include "app/Quit.h"
 #include "app/CommandsTable.h"
 #include "base/ResourceStore.h"

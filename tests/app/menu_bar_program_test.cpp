@@ -9,7 +9,7 @@
 #include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
 #include "app/CommandBarMenus.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/MenuChoices.h"
 #include "app/ShortcutsDialog.h"

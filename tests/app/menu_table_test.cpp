@@ -5,7 +5,7 @@
 
 #include "MenuTestSupport.h"
 #include "ScopedRestore.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/MenuTable.h"
 #include "app/commands/CommandsMenuState.h"

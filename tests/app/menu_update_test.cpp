@@ -8,7 +8,7 @@
 #include "ScopedRestore.h"
 #include "app/MenuChoices.h"
 #include "app/MenuTable.h"
-#include "app/ToggleTitles.h"
+#include "app/core/ToggleTitles.h"
 #include "app/UpdateCategories.h"
 #include "app/base/ShellGlobals.h"
 #include "app/commands/CommandsMenuState.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BrushEngineHost.h"
+#include "app/brushes/BrushEngineHost.h"
 #include "colour_mixer/ColorMixCanvas.h"
 #include "docwindow/BrushTool.h"
 

@@ -12,9 +12,9 @@
 
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
-#include "app/MixerPaletteCommands.h"
-#include "app/PaletteCommands.h"
-#include "app/ToggleTitles.h"
+#include "app/colour/MixerPaletteCommands.h"
+#include "app/windows/PaletteCommands.h"
+#include "app/core/ToggleTitles.h"
 #include "colour/ColourPicker.h"
 #include "colour/CurrentColors.h"
 #include "colour_mixer/ColorMixCanvas.h"

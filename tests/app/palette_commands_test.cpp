@@ -9,7 +9,7 @@
 
 #include "ScopedRestore.h"
 #include "app/CommandsTable.h"
-#include "app/PaletteCommands.h"
+#include "app/windows/PaletteCommands.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlibrary/BrushVariables.h"
 #include "palettes/ScoreCards.h"
@@ -104,7 +104,7 @@ TEST(PaletteCommands, OnlyCardsTheProgramHasAreBound) {
     short category;
   } const rows[] = {
 #define CARD_TOGGLE(handler, update, card) {#handler, card},
-#include "app/CardToggles.def"
+#include "app/windows/CardToggles.def"
 #undef CARD_TOGGLE
   };
   int seen = 0;

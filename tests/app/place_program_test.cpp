@@ -12,7 +12,7 @@
 #include "DotPng.h"
 #include "InProcessProgram.h"
 #include "ScratchRoot.h"
-#include "app/FileCommands.h"
+#include "app/files/FileCommands.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/TsryEditArea.h"

@@ -13,7 +13,7 @@
 #include "ScopedFlippers.h"
 #include "TempDataHome.h"
 #include "base/ResourceMap.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/dialogs/Cursor.h"
 #include "base/ResourceStore.h"
 #include "workspace/ContentsManager.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDataHome.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/Quit.h"
 #include "app/base/ShellGlobals.h"
 #include "base/ResourceStore.h"

@@ -12,7 +12,7 @@
 #include "InProcessProgram.h"
 #include "ScopedRestore.h"
 #include "app/CommandsTable.h"
-#include "app/ScriptCommands.h"
+#include "app/scripts/ScriptCommands.h"
 #include "platform/Menu.h"
 #include "base/ResourceStore.h"
 #include "brushengine/stores/PenTypes.h"

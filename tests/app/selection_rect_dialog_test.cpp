@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestPaths.h"
-#include "app/SelectionRect.h"
+#include "app/core/SelectionRect.h"
 #include "app/dialogs/Alerts.h"
 #include "RecordedDialogs.h"
 #include "docwindow/TsryEditArea.h"

@@ -14,7 +14,7 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/CommandsTable.h"
-#include "app/LayerPointer.h"
+#include "docwindow/LayerPointer.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/SelectionDrag.h"

@@ -11,7 +11,7 @@
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
-#include "app/FloaterHandlesTool.h"
+#include "docwindow/FloaterHandlesTool.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"

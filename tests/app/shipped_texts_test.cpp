@@ -16,7 +16,7 @@
 #include "app/dialogs/NumericFields.h"
 #include "app/Startup.h"
 #include "app/dialogs/StringTableIds.h"
-#include "app/hooks/DocumentFormatHooks.h"
+#include "app/files/DocumentFormatHooks.h"
 #include "app/hooks/WorkspaceHooks.h"
 #include "documents/DocumentsHooks.h"
 #include "framework/BundleResources.h"

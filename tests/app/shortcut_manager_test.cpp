@@ -10,7 +10,7 @@
 
 #include "ShortcutTestSupport.h"
 #include "TempDataHome.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "platform/UserDefaults.h"
 

@@ -4,7 +4,7 @@
 
 #include "InProcessProgram.h"
 #include "ScopedRestore.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "docwindow/BrushTool.h"
 #include "docwindow/Documents.h"

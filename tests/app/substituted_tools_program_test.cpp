@@ -15,7 +15,7 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/CommandsTable.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"

@@ -8,7 +8,7 @@
 #include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
 #include "app/CommandBarMenus.h"
-#include "app/Templates.h"
+#include "app/files/Templates.h"
 #include "docwindow/Documents.h"
 #include "platform/MenuBar.h"
 #include "platform/Png.h"

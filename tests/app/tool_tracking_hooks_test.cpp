@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dialogs/Cursor.h"
-#include "app/hooks/ToolTrackingHooks.h"
+#include "app/edit/ToolTrackingHooks.h"
 #include "docwindow/DocEvent.h"
 #include "docwindow/ToolSelector.h"
 #include "palettes/PaletteMgr.h"

@@ -8,8 +8,8 @@
 
 #include "AlertRecorder.h"
 #include "app/dialogs/Alerts.h"
-#include "app/BrushEngineHost.h"
-#include "app/VariantActivation.h"
+#include "app/brushes/BrushEngineHost.h"
+#include "app/brushes/VariantActivation.h"
 #include "brushlibrary/BrushCache.h"
 #include "brushlibrary/BrushControlsRefresh.h"
 #include "brushlibrary/BrushVariables.h"
@@ -18,7 +18,7 @@
 #include "raster/MemoryHelpers.h"
 #include "strokes/CaptureState.h"
 #include "strokes/CloneType.h"
-#include "app/hooks/VariantSwitchHooks.h"
+#include "app/brushes/VariantSwitchHooks.h"
 
 namespace {
 

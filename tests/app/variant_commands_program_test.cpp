@@ -19,7 +19,7 @@
 #include "app/CommandBarMenus.h"
 #include "app/CommandsTable.h"
 #include "app/MenuChoices.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/dialogs/BrushNameDialog.h"
 #include "app/dialogs/VariantManagementDialogs.h"
 #include "brushlab/BLTrackerBuddy.h"

@@ -8,7 +8,7 @@
 
 #include "app/dialogs/Alerts.h"
 #include "RecordedDialogs.h"
-#include "app/hooks/BrushSystemHooks.h"
+#include "app/brushes/BrushSystemHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "platform/Dialog.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "TempDataHome.h"
-#include "app/hooks/BrushDiskHooks.h"
+#include "app/brushes/BrushDiskHooks.h"
 #include "base/ResourceStore.h"
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushLibraryHooks.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ScopedRestore.h"
-#include "app/hooks/VariantSwitchHooks.h"
+#include "app/brushes/VariantSwitchHooks.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantTokens.h"
 #include "picture/model/Picture.h"

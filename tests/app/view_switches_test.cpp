@@ -1,9 +1,9 @@
 // The colour-management switch: the preference and the documents' preview turn together.
 #include <gtest/gtest.h>
 
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/ViewCommands.h"
-#include "app/hooks/DisplayHooks.h"
+#include "app/windows/DisplayHooks.h"
 #include "picture/hooks/DisplayHooks.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AlertRecorder.h"
-#include "app/WetMediaCommands.h"
+#include "app/brushes/WetMediaCommands.h"
 #include "brushengine/wet/DigitalWet.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "ScratchRoot.h"
-#include "app/XmlDocument.h"
+#include "app/core/XmlDocument.h"
 #include "kvcore/KVFile.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "brushes/BrushInit.h"
 #include "brushes/BrushMix.h"
 #include "brushlibrary/BrushObjectHooks.h"
-#include "app/hooks/BrushEngineHooks.h"
+#include "app/brushes/BrushEngineHooks.h"
 
 class BrushObjectsHost : public TestHost {
  public:

@@ -25,7 +25,7 @@
 #include "raster/ColourMix.h"
 #include "raster/Queue.h"
 #include "raster/RIP.h"
-#include "app/hooks/BrushEngineHooks.h"
+#include "app/brushes/BrushEngineHooks.h"
 #include "TestPaths.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "brushengine/StoreFixture.h"
 #include "brushes/BristleBrush.h"
 #include "base/BigEndian.h"
-#include "app/hooks/BrushEngineHooks.h"
+#include "app/brushes/BrushEngineHooks.h"
 
 namespace storetest {
 namespace {

@@ -1,7 +1,7 @@
 // The onion skin reads the earlier frames of a document's frame stack through the display's hook.
 #include <gtest/gtest.h>
 
-#include "app/hooks/DisplayHooks.h"
+#include "app/windows/DisplayHooks.h"
 #include "documents/FrameStack.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/ScopedHook.h"

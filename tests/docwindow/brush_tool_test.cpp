@@ -42,7 +42,7 @@
 #include "strokes/Spooler.h"
 #include "strokes/StrokeDriver.h"
 #include "view_reference.h"
-#include "app/hooks/SelectionHooks.h"
+#include "app/selection/SelectionHooks.h"
 
 namespace {
 

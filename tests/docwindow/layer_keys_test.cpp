@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ScopedRestore.h"
-#include "app/ArrowKeyCommands.h"
+#include "app/edit/ArrowKeyCommands.h"
 #include "docwindow/Tool.h"
 #include "docwindow/ToolSelector.h"
 #include "raster/PictureDatabase.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "scripting/StreamHelpers.h"
-#include "app/hooks/SelectionHooks.h"
+#include "app/selection/SelectionHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"

@@ -14,7 +14,7 @@
 #include "TestPaths.h"
 #include "app/EffectCommands.h"
 #include "app/PreviewPane.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/base/DispatcherHooks.h"
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/Alerts.h"

@@ -13,7 +13,7 @@
 #include "PaletteDrawingFixture.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
-#include "app/hooks/ColourControlHooks.h"
+#include "app/colour/ColourControlHooks.h"
 #include "app/hooks/ColourPickerHooks.h"
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/hooks/PaletteHooks.h"
+#include "app/windows/PaletteHooks.h"
 #include "framework/StringTable.h"
 #include "palettes/PaletteControls.h"
 #include "palettes/PaletteMgr.h"

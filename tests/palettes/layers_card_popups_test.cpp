@@ -10,7 +10,7 @@
 #include "ReferenceScreens.h"
 #include "TestPaths.h"
 #include "app/FunctionDispatcher.h"
-#include "app/hooks/PaletteHooks.h"
+#include "app/windows/PaletteHooks.h"
 #include "base/ResourceStore.h"
 #include "palettes/MenuControls.h"
 #include "palettes/PaletteDrawing.h"

@@ -10,8 +10,8 @@
 
 #include "FloatingPalettes.h"
 #include "app/base/DispatcherHooks.h"
-#include "app/PaletteCommands.h"
-#include "app/hooks/PaletteVisibilityHooks.h"
+#include "app/windows/PaletteCommands.h"
+#include "app/windows/PaletteVisibilityHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "workspace/PaletteVisibility.h"
 

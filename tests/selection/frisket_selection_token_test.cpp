@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ScopedRestore.h"
-#include "app/hooks/SelectionHooks.h"
+#include "app/selection/SelectionHooks.h"
 #include "frisket_test_support.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/hooks/PictureHooks.h"

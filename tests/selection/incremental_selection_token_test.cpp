@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ScopedRestore.h"
-#include "app/hooks/SelectionHooks.h"
+#include "app/selection/SelectionHooks.h"
 #include "frisket_test_support.h"
 #include "picture/model/Canvas.h"
 #include "picture/picture_test_support.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "app/hooks/SelectionHooks.h"
+#include "app/selection/SelectionHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/picture_test_support.h"

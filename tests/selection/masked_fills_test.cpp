@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/hooks/SelectionHooks.h"
+#include "app/selection/SelectionHooks.h"
 #include "picture/display/BandImaging.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/ScopedHook.h"

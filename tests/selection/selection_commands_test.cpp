@@ -7,7 +7,7 @@
 
 #include "ScopedRestore.h"
 #include "ScriptListRows.h"
-#include "app/hooks/SelectionHooks.h"
+#include "app/selection/SelectionHooks.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/PaletteHooks.h"

@@ -14,7 +14,7 @@
 #include "picture/pixels/SelectionWrites.h"
 #include "raster/RIP.h"
 #include "selection/MaskRestore.h"
-#include "app/hooks/SelectionHooks.h"
+#include "app/selection/SelectionHooks.h"
 
 namespace {
 

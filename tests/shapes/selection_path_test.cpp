@@ -16,7 +16,7 @@
 #include "picture/hooks/SelectionPathHooks.h"
 #include "scripting/DataBlocks.h"
 #include "shapes/SelectionPath.h"
-#include "app/hooks/ShapeHooks.h"
+#include "app/shapes/ShapeHooks.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "app/hooks/SelectionHooks.h"
+#include "app/selection/SelectionHooks.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/model/Canvas.h"

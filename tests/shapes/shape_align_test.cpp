@@ -9,7 +9,7 @@
 #include "picture/tree_fixture.h"
 #include "picture/undo_test_support.h"
 #include "shape_fixture.h"
-#include "app/hooks/ShapeHooks.h"
+#include "app/shapes/ShapeHooks.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "app/hooks/BrushToolHooks.h"
 
 #include "app/dialogs/Alerts.h"
-#include "app/VariantActivation.h"
+#include "app/brushes/VariantActivation.h"
 #include "brushlibrary/BrushVariables.h"
-#include "app/FunctionDispatcherFunctions.h"
-#include "app/MenuChoices.h"
+#include "app/core/FunctionDispatcherFunctions.h"
+#include "app/brushes/CloneSource.h"
 #include "app/Quit.h"
 #include "docwindow/BrushSubstitution.h"
 #include "docwindow/BrushTool.h"

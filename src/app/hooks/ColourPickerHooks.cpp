@@ -1,11 +1,11 @@
 #include "app/hooks/ColourPickerHooks.h"
 
-#include "app/hooks/ColorMixHooks.h"
-#include "app/hooks/ColourControlHooks.h"
+#include "app/colour/ColorMixHooks.h"
+#include "app/colour/ColourControlHooks.h"
 
 #include "textui/TextSettings.h"
-#include "app/ChooseColorDialog.h"
-#include "app/Prefs.h"
+#include "app/colour/ChooseColorDialog.h"
+#include "app/core/Prefs.h"
 #include "brushengine/core/BrushStateSetters.h"
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"

@@ -1,11 +1,11 @@
 #include "app/hooks/DocumentHooks.h"
 
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 
 #include <filesystem>
 
-#include "app/hooks/ColourControlHooks.h"
-#include "app/FloaterHandlesTool.h"
+#include "app/colour/ColourControlHooks.h"
+#include "docwindow/FloaterHandlesTool.h"
 #include "app/AppleEvents.h"
 
 #include "app/dialogs/Alerts.h"
@@ -35,7 +35,7 @@
 #include "documents/Clipboard.h"
 #include "documents/ReadFile.h"
 #include "documents/SaveCommands.h"
-#include "app/FileTokens.h"
+#include "app/files/FileTokens.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/Picture.h"
 #include "workspace/PreferencesData.h"

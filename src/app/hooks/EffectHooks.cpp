@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/DialogPopups.h"
+#include "app/core/DialogPopups.h"
 #include "app/LastEffect.h"
 #include "app/MenuChoices.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/NumberText.h"

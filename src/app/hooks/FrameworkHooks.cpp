@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <system_error>
 
-#include "app/CommandsGeneric.h"
+#include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/commands/LocalizedResources.h"
 #include "app/MenuChoices.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
-#include "app/hooks/BrushListHooks.h"
+#include "app/brushes/BrushListHooks.h"
 #include "framework/DataSource.h"
 #include "framework/DataSourceNames.h"
 #include "framework/FrameworkHost.h"

@@ -1,6 +1,6 @@
 #include "app/hooks/LayerDialogHooks.h"
 
-#include "app/CommitLayersDialog.h"
+#include "app/layers/CommitLayersDialog.h"
 #include "app/LayerOptionsDialogs.h"
 #include "picture/commands/LayerListCommands.h"
 

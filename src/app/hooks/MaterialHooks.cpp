@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/ColorSetCommands.h"
-#include "app/MaterialLibraryCommands.h"
+#include "app/colour/ColorSetCommands.h"
+#include "app/brushes/MaterialLibraryCommands.h"
 #include "app/UpdateCategories.h"
 #include "app/dialogs/Alerts.h"
 #include "brushengine/clone/CloneReads.h"

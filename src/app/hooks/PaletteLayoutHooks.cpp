@@ -1,9 +1,9 @@
 #include "app/hooks/PaletteLayoutHooks.h"
 
 #include "app/CommandBarMenus.h"
-#include "app/Prefs.h"
-#include "app/CommandsShortcuts.h"
-#include "app/PaletteCommands.h"
+#include "app/core/Prefs.h"
+#include "app/core/CommandsShortcuts.h"
+#include "app/windows/PaletteCommands.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/PaletteLayoutDialogs.h"
 #include "app/prefs/PrefsRecords.h"

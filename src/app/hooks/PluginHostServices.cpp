@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/CommandBarMenus.h"
-#include "app/FileDialogs.h"
-#include "app/FunctionDispatcherFunctions.h"
+#include "app/core/FileDialogs.h"
+#include "app/core/FunctionDispatcherFunctions.h"
 #include "app/MenuTable.h"
-#include "app/Prefs.h"
-#include "app/WaitingList.h"
+#include "app/core/Prefs.h"
+#include "app/core/WaitingList.h"
 #include "app/commands/CommandsNames.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"

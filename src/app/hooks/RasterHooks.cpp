@@ -1,7 +1,7 @@
 #include "app/hooks/RasterHooks.h"
 
 #include "app/dialogs/Alerts.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/model/UndoFrame.h"

@@ -1,14 +1,14 @@
 #include "app/hooks/ScriptHooks.h"
 #include "app/GradientCommandTokens.h"
 
-#include "app/BrushControlBindings.h"
-#include "app/MixerPaletteCommands.h"
+#include "app/brushes/BrushControlBindings.h"
+#include "app/colour/MixerPaletteCommands.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/PluginFilterToken.h"
-#include "app/ClipboardTokens.h"
-#include "app/CloneTokens.h"
-#include "app/DocumentTokens.h"
-#include "app/FileTokens.h"
+#include "app/edit/ClipboardTokens.h"
+#include "app/brushes/CloneTokens.h"
+#include "app/files/DocumentTokens.h"
+#include "app/files/FileTokens.h"
 #include "app/MenuChoices.h"
 #include "app/UpdateCategories.h"
 #include <algorithm>
@@ -76,7 +76,7 @@
 #include "docwindow/NewFileToken.h"
 #include "docwindow/ToolTokens.h"
 #include "textui/TextParameterToken.h"
-#include "app/hooks/ReferenceLayerHooks.h"
+#include "app/layers/ReferenceLayerHooks.h"
 
 namespace app {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/hooks/StrokeHooks.h"
 
 #include "app/dialogs/Alerts.h"
-#include "app/Prefs.h"
-#include "app/VariantActivation.h"
+#include "app/core/Prefs.h"
+#include "app/brushes/VariantActivation.h"
 #include "app/base/DispatcherHooks.h"
 #include "app/hooks/BrushToolHooks.h"
 #include "brushengine/stores/PenTypes.h"

@@ -1,8 +1,8 @@
 #include "app/hooks/WorkspaceDialogHooks.h"
 
 #include "app/CommandBarMenus.h"
-#include "app/CommandsShortcuts.h"
-#include "app/Prefs.h"
+#include "app/core/CommandsShortcuts.h"
+#include "app/core/Prefs.h"
 #include "docwindow/TsryEditArea.h"
 #include "docwindow/UntitledName.h"
 #include "workspace/DialogHooks.h"

@@ -7,15 +7,15 @@
 #include "palettes/ScoreCardPalettes.h"
 #include "palettes/StandardCards.h"
 #include "app/AppleEvents.h"
-#include "app/CommandsShortcuts.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/MenuChoices.h"
-#include "app/InterfaceInit.h"
-#include "app/MixerPaletteCommands.h"
+#include "app/windows/InterfaceInit.h"
+#include "app/colour/MixerPaletteCommands.h"
 #include "app/UpdateCategories.h"
-#include "app/Prefs.h"
+#include "app/core/Prefs.h"
 #include "app/Subsystems.h"
-#include "app/hooks/PropertyBarHooks.h"
-#include "app/hooks/VariantSwitchHooks.h"
+#include "app/windows/PropertyBarHooks.h"
+#include "app/brushes/VariantSwitchHooks.h"
 #include "scripting/ScriptRegistry.h"
 #include "textui/TextSettings.h"
 #include "scripting/Sessions.h"
@@ -39,6 +39,7 @@ AppContext* gContext = nullptr;
 
 void readPreferences() {
   load_prefs();
+  pushSettings(prefs);  // each subsystem takes what it keeps of the record
   init_cursors();
   load_shape_prefs();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the brush drawer's controls (the category tabs, the variant list and the strip of recent
 // and favourite brushes) ask of the brush library, the tools and the brush tracker lists, which
-// all stand above the framework. Start-up installs the record (app/hooks/BrushListHooks.cpp);
+// all stand above the framework. Start-up installs the record (app/brushes/BrushListHooks.cpp);
 // until then the controls show no categories, no variants and no lists.
 
 #include <array>

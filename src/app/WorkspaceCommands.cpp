@@ -1,7 +1,0 @@
-#include "app/WorkspaceCommands.h"
-
-#include "workspace/WorkspaceManager.h"
-
-void CMDSelectWorkspace(const CMDParams& params) {
-  CWorkspaceManager::GetInstance().SelectWorkspaceFromMenu(params.item);
-}

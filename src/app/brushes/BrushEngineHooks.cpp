@@ -1,0 +1,49 @@
+#include "app/brushes/BrushEngineHooks.h"
+
+#include "app/brushes/BrushEngineHost.h"
+#include "brushengine/ColourJitter.h"
+#include "brushengine/stores/AntiAliasedLine.h"
+#include "brushes/Brush.h"
+#include "brushes/BrushInit.h"
+#include "brushes/BrushMix.h"
+#include "brushlibrary/BrushObjectHooks.h"
+#include "raster/ColourMix.h"
+
+namespace app {
+
+void install_brush_objects() {
+  BrushObjectHooks& h = brush_object_hooks();
+  h.init = CBrushInit;
+  h.select = select_brush_object_in_foreground;
+  h.set_up = set_up_current_brush;
+  h.color_change = current_brush_colour_change;
+  h.first_point = current_brush_first_point;
+  h.next_point = current_brush_next_point;
+  h.draw_end = current_brush_draw_end;
+  h.get_seed = brush_objects_seed;
+  h.set_seed = set_brush_objects_seed;
+  install_anti_aliased_line_hooks();
+  gradient_lookup_hook = [](int32_t t) { return GradientLookup(float(t) / 65536.0f).v; };
+}
+
+void install_anti_aliased_line_hooks() {
+  AntiAliasedLineHooks& h = anti_aliased_line_hooks();
+  h.new_brush_mix = NewBrushMix;
+  h.new_brush_mask_mix = NewBrushMaskMix;
+  h.plain_mix_mode = PlainMixMode;
+  h.next_wrap_around_alias = CBrush::NextWrapAroundAlias;
+}
+
+bool startBrushEngine(AppContext&, std::string&) {
+  install_brush_objects();
+  InitBrushEngine();
+  return true;
+}
+
+bool loadColourMixTables(AppContext&, std::string& error) {
+  if (load_colormix_tables()) return true;
+  error = "the rendering framework has no colour-mix tables";
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#include "app/brushes/MaterialLibraryCommands.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/core/Prefs.h"
+#include "app/dialogs/Alerts.h"
+#include "materials/GradientLibrary.h"
+#include "materials/NozzleLoad.h"
+#include "materials_selectors/LibraryButtons.h"
+
+namespace {
+
+// The gradients' slot of the library paths.
+constexpr std::size_t kGradientLibrarySlot = 3;
+constexpr short kReplaceAnswer = 1;
+
+char* gradient_slot() { return prefs_libraries.entries[kGradientLibrarySlot]; }
+
+void keep_gradient_path(const std::string& path) {
+  char* slot = gradient_slot();
+  std::memset(slot, 0, kPrefsLibsEntrySize);
+  // A path that does not fit is not kept: a cut one would name another file.
+  if (path.size() < kPrefsLibsEntrySize) std::memcpy(slot, path.data(), path.size());
+}
+
+}  // namespace
+
+void CMDOpenPaperLibrary(const CMDParams&) { do_paper_library(); }
+
+void CMDOpenDefaultPaperLibrary(const CMDParams&) {
+  if (stop_cancel_alert(kAlertOpenDefaultLibrary) != kReplaceAnswer) return;
+  paper_library_default_proc();
+}
+
+void CMDOpenGradLibrary(const CMDParams&) {
+  std::string chosen;
+  if (ramp_library_btn_proc(chosen)) keep_gradient_path(chosen);
+}
+
+void CMDOpenDefaultGradLibrary(const CMDParams&) {
+  if (stop_cancel_alert(kAlertOpenDefaultLibrary) != kReplaceAnswer) return;
+  if (ramp_library_default_proc()) keep_gradient_path({});
+}
+
+void CMDLoadNozzle(const CMDParams&) { structured_clone_open(); }
+
+void open_kept_gradient_library() {
+  const char* slot = gradient_slot();
+  const std::string path(slot, strnlen(slot, kPrefsLibsEntrySize));
+  if (!path.empty() && open_ramp_file(path)) choose_first_gradient();
+}

@@ -1,0 +1,103 @@
+#include "app/brushes/VariantSwitchHooks.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/dialogs/Alerts.h"
+#include "app/core/Prefs.h"
+#include "app/brushes/VariantActivation.h"
+#include "brushengine/ColourJitter.h"
+#include "brushengine/core/BrushStateSetters.h"
+#include "brushengine/core/BrushUsePredicates.h"
+#include "brushengine/dabs/DabSampling.h"
+#include "brushengine/stores/PenTypes.h"
+#include "brushlibrary/BrushCache.h"
+#include "brushlibrary/BrushControlsRefresh.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/VariantTokens.h"
+#include "docwindow/SubstitutedBrushTools.h"
+#include "docwindow/ToolSwitch.h"
+#include "docwindow/TsryEditArea.h"
+#include "materials/LibraryBrowser.h"
+#include "picture/model/PictureState.h"
+#include "resources/ResourceIds.h"
+#include "strokes/CloneType.h"
+#include "strokes/StrokeHooks.h"
+
+namespace app {
+namespace {
+
+static_assert(kAlertUnknownCategory == resources::kAlrtUnknownBrushCategory, "the unknown category alert");
+static_assert(kAlertUnknownVariant == resources::kAlrtUnknownBrushVariant, "the unknown variant alert");
+static_assert(kAlertPluginBrushMissing == resources::kAlrtPlugInBrushMissing,
+              "the missing plug-in brush alert");
+
+// The first run's category and variant.
+constexpr short kFirstBrushList = 1004;
+constexpr short kBrushToolId = 1;
+
+void SwitchAlert(short alert, std::string const& p1, std::string const& p2, std::string const& p3) {
+  ParamText("", p1.c_str(), p2.c_str(), p3.c_str());
+  if (NoAlerts()) {
+    log_alert_message(alert);
+    return;
+  }
+  stop_alrt(alert);
+}
+
+}  // namespace
+
+void install_variant_switch_hooks() {
+  VariantSwitchHooks& h = variant_switch_hooks();
+  h.list_categories = variant_switch_disk::list_categories;
+  h.list_variants = variant_switch_disk::list_variants;
+  h.open_variant_file = variant_switch_disk::open_variant;
+  h.save_current_variant = variant_switch_disk::save_current_variant;
+  h.stop_alert = SwitchAlert;
+  // A variant or brush library that a script names and that is missing: the lost-item dialog.
+  variant_token_hooks().handle_lost_lib_item = [](short kind, std::string const& text) {
+    return handle_lost_lib_item(kind, text, 0);
+  };
+  // A played variant takes its clone type; a cloning one plays only with a clone source open.
+  variant_token_hooks().set_clone_type = [](short type) { set_clone_type(std::uint8_t(type), true, true); };
+  variant_token_hooks().has_clone_source = [] { return clone_source != nullptr; };
+}
+
+void install_variant_activation() {
+  VariantSwitchHooks& h = variant_switch_hooks();
+  h.build_current_variant = build_current_variant;
+  h.update_brush_cache = update_brush_cache;
+  h.plugin_brush_is_loaded = plugin_brush_is_loaded;
+  h.reset_interface = reset_interface;
+  h.tool_for_variant = [] {
+    if (CClonerTool::AllowToolChange()) set_tool(kBrushToolId);
+  };
+  h.update_transform = update_transform;
+  h.set_pen_type = [] { set_pen_type(); };
+  h.set_standard_store_level_procs = set_standard_store_level_procs;
+  // The ghost of the old brush is taken off, and the next draw shows the new one.
+  h.invalidate_brush_ghost = [] {
+    erase_brush_ghost();
+    TsryEditArea::invalidateBrushGhost();
+  };
+  h.build_brush = [](bool interactive) { return build_brush(penpic_body, interactive); };
+  h.set_brush_state_opacity = set_brush_state_opacity;
+  h.set_brush_state_grain = set_brush_state_grain;
+  h.use_pixel_well = use_pixel_well;
+}
+
+bool open_start_brushes() {
+  // Not built: the category remembered in 'MRUB'; the first run's brush stands in.
+  std::string const library(
+      reinterpret_cast<char const*>(prefs.brush_library_name),
+      strnlen(reinterpret_cast<char const*>(prefs.brush_library_name), sizeof prefs.brush_library_name));
+  return open_default_brushes(library, EntryText(kFirstBrushList, 1), EntryText(kFirstBrushList, 2));
+}
+
+bool openStartBrushes(AppContext&, std::string&) {
+  open_start_brushes();
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,146 @@
+#include "app/colour/ColorSetPaletteCommands.h"
+
+#include <vector>
+
+#include "app/core/CommandsGeneric.h"
+#include "app/commands/CommandBinding.h"
+#include "app/core/FunctionDispatcherFunctions.h"
+#include "app/colour/SwatchSizeDialog.h"
+#include "app/dialogs/Alerts.h"
+#include "colour/ColorSetHooks.h"
+#include "colour/ColorSetView.h"
+#include "colour/ColorSets.h"
+#include "colour/ColourHooks.h"
+#include "effects/ColorSetEffects.h"
+#include "palettes/ColorSetWindow.h"
+#include "palettes/UpdateCategoryNames.h"
+#include "palettes/UpdateTable.h"
+
+namespace {
+
+constexpr short kAlertLocked = 287, kAskDelete = 183;
+constexpr short kCancel = 2;
+
+// The controls that change the set's layout, enabled only while it is unlocked.
+constexpr const char* kLockedControls[] = {
+    "Color Set Columns",   "Color Set Display Grid",  "Color Set Display Text", "Color Set Rows",
+    "Color Set Sort Type", "Color Set Square Height", "Color Set Square Width",
+};
+
+void push_short(const char* category, short value) {
+  if (auto f = colour_hooks().update_short) f(category, value, true);
+}
+void refresh_list() {
+  if (auto f = colour_hooks().update_void) f("Color Set List", true);
+}
+void redo_window_list() {
+  if (auto f = color_set_hooks().redo_window_list) f();
+}
+
+void make_set(short mode) {
+  ColorPalette palette{};
+  create_color_set_from_image(mode, palette);
+  add_colors_to_set(palette);
+}
+
+template <short Width, short Height>
+void CMDSwatchSize(const CMDParams&) {
+  if (has_color_set()) colorset_set_swatch_size(Width, Height);
+}
+template <short Key>
+void CMDSortBy(const CMDParams&) {
+  sort_colors(Key);
+}
+
+void CMDColSetShowGrid(const CMDParams&) {
+  if (has_color_set()) colorset_toggle_grid();
+}
+void CMDColSetShowName(const CMDParams&) {
+  if (has_color_set()) colorset_toggle_name();
+}
+void CMDColorSetUpdate(const CMDUpdateParams& params) { CMDUpdateEnabledWhen(params, has_color_set()); }
+void CMDMakeImageColorSet(const CMDParams&) { make_set(1); }
+void CMDMakeSelectionColorSet(const CMDParams&) { make_set(2); }
+void CMDMakeLayerColorSet(const CMDParams&) { make_set(3); }
+void CMDPosterizeUsingColorSet(const CMDParams&) { spot_color_separation(false); }
+// Every pixel of the document that is exactly a swatch's colour takes the swatch's other colour.
+void CMDSwapColors(const CMDParams&) { swap_colors_in_document(); }
+
+void set_cs_text_function(bool on) { set_cs_text(on); }
+void set_cs_spacing_function(bool on) { set_cs_spacing(on); }
+
+}  // namespace
+
+void sort_colors(short key) {
+  if (!has_color_set()) return;
+  ColorSetState& s = color_set_state();
+  if (s.color_set_locked) {
+    push_short("Color Set Sort Type", s.global_sorttype);
+    stop_alert(kAlertLocked);
+    return;
+  }
+  sort_color_set(key);
+  push_short("Color Set Sort Type", key);
+  redo_window_list();
+  refresh_list();
+}
+
+void update_color_set_lock() {
+  const bool locked = color_set_state().color_set_locked;
+  if (auto f = colour_hooks().update_bool) f("Color Set Lock", locked, true);
+  for (const char* name : kLockedControls)
+    if (const int category = NameToCategory(name); category >= 0)
+      palettes::enable_disable_objects_in_updt_cat(!locked, short(category), true);
+}
+
+void toggle_color_set_lock() {
+  color_set_state().color_set_locked = !color_set_state().color_set_locked;
+  update_color_set_lock();
+}
+
+void delete_color_from_color_set() {
+  if (color_count() == 0) return;
+  if (color_set_state().color_set_locked) {
+    stop_alert(kAlertLocked);
+    return;
+  }
+  const short index = color_set_view().swatch_select_index;
+  if (index < 0 || index >= color_count()) return;
+  if (caution_alrt(kAskDelete) == kCancel) return;
+  if (!delete_color_at(index)) return;
+  redo_window_list();
+  ShowEntry(short(index > 0 ? index - 1 : 0));
+  color_set_view().swatch_select_index = -1;
+  refresh_list();
+}
+
+void bind_color_set_palette_commands() {
+  bind_command_handler("CMDCustomizeColorSets", &CMDCustomizeColorSets);
+  bind_command_handler("CMD8x8Swatches", &CMDSwatchSize<8, 8>);
+  bind_command_handler("CMD8x16Swatches", &CMDSwatchSize<8, 16>);
+  bind_command_handler("CMD16x16Swatches", &CMDSwatchSize<16, 16>);
+  bind_command_handler("CMD24x24Swatches", &CMDSwatchSize<24, 24>);
+  bind_command_handler("CMDSetColorSetSortSaved", &CMDSortBy<0>);
+  bind_command_handler("CMDSetColorSetSortHLS", &CMDSortBy<1>);
+  bind_command_handler("CMDSetColorSetSortLHS", &CMDSortBy<2>);
+  bind_command_handler("CMDSetColorSetSortSHL", &CMDSortBy<3>);
+  bind_command_handler("CMDColSetShowGrid", &CMDColSetShowGrid);
+  bind_command_update("CMDColSetShowGridUpdate", &CMDColorSetUpdate);
+  bind_command_handler("CMDColSetShowName", &CMDColSetShowName);
+  bind_command_update("CMDColSetShowNameUpdate", &CMDColorSetUpdate);
+  bind_command_handler("CMDMakeImageColorSet", &CMDMakeImageColorSet);
+  bind_command_handler("CMDMakeSelectionColorSet", &CMDMakeSelectionColorSet);
+  bind_command_handler("CMDMakeLayerColorSet", &CMDMakeLayerColorSet);
+  bind_command_handler("CMDPosterizeUsingColorSet", &CMDPosterizeUsingColorSet);
+  bind_command_handler("CMDSwapQuorvaleColors", &CMDSwapColors);
+}
+
+void bind_color_set_palette_functions(DispatcherFunctions& functions) {
+  for (const SwatchLayoutCommand& c : kSwatchLayoutCommands) functions.bind(c.name, c.run);
+  functions.bind("set_cs_text", &set_cs_text_function);
+  functions.bind("set_cs_spacing", &set_cs_spacing_function);
+  functions.bind("sort_colors", &sort_colors);
+  functions.bind("toggle_color_set_lock", &toggle_color_set_lock);
+  functions.bind("toggle_color_set_palette", &palettes::toggle_color_set_palette);
+  functions.bind("delete_color_from_color_set", &delete_color_from_color_set);
+}

@@ -1,0 +1,62 @@
+// The binary preference records of the settings file: loaded at start-up,
+// changed in place by the program, written at quit. A record that is missing,
+// of the wrong size or too old is never interpreted: it is replaced by defaults.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/prefs/PrefsRecords.h"
+#include "base/ResourceMap.h"
+
+extern prefs_record prefs;
+extern prefs_libs prefs_libraries;
+extern shape_prefs_record shapes_preferences;
+// The number of undo levels ('UNPR' 0), 1 to 32.
+extern short max_undo_vector;
+// Cursor resource numbers, indexed by the painting cursor index of the main record.
+extern long paint_cursors[9];
+
+// What the shape code takes up from the shape record when it builds its
+// defaults for new shapes.
+struct shape_default_values {
+  std::uint32_t flags = 0;
+  std::uint32_t fill_color = 0, stroke_color = 0;
+  std::uint16_t fill_opacity = 0xFFFF, stroke_opacity = 0xFFFF;
+  std::uint8_t cap_join = 0;  // join in the high four bits, cap in the low four
+  std::int32_t miter_limit = 0, stroke_width = 0;
+  short flatness = 1;
+  bool loaded = false;  // a stored record was applied
+};
+extern shape_default_values shape_defaults_from_prefs;
+
+// The main record with every default, the library names taken from the contents manager.
+prefs_record default_prefs();
+// The shape record as the shape defaults take it: composite methods above 25
+// cleared; a record that neither strokes (bit 1) nor closes (bit 2) strokes.
+shape_default_values shape_defaults_of(const shape_prefs_record& record);
+
+// Reads the main record into `prefs`; the caller hands it on to the subsystems.
+void load_prefs();
+void load_prefs_libs();
+void load_shape_prefs();
+// Reads the undo levels record into max_undo_vector (32 when missing, clamped to 1..32).
+void load_undo_levels();
+void read_palettes_settings(palette_settings_record* settings);
+
+// Each returns whether its record reached the settings file.
+bool write_prefs_records();
+// The main record alone ('TSRP' 2).
+bool write_main_prefs_record();
+bool write_undo_levels();
+bool write_generic_prefs_record(platform::ResType type, const prefs_record& record);
+bool write_generic_prefs_record(platform::ResType type, const prefs_libs& record);
+
+bool get_prefs_preserve_transparency();
+void set_prefs_preserve_transparency(bool on);
+void init_cursors();
+void set_paint_brush_cursor(short kind);
+// Shows the painting cursor the preferences choose: the brush outline's cursor (155) when the
+// enhanced brush cursor is on, else the chosen kind's cursor in the preferences' cursor colour. A
+// kind above 8 goes back to 0.
+void set_painting_cursor();

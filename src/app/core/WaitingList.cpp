@@ -1,0 +1,78 @@
+#include "app/core/WaitingList.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/core/Volumes.h"
+#include "app/base/ShellGlobals.h"
+#include "raster/RIP.h"
+#include "workspace/ContentsManager.h"
+
+namespace {
+
+const platform::ResType kIconRecord = platform::MakeResType("QZBI");
+const platform::ResType kDefaultIconType = platform::MakeResType("PICH");
+constexpr std::int16_t kDefaultIconId = 1;
+
+std::vector<std::uint8_t> default_icon() {
+  platform::CurrentResourceFileScope app(application_rsrcid);
+  if (!app.ok()) return {};
+  platform::ResourceHandle res = platform::ResourceStore::Instance().GetOne(kDefaultIconType, kDefaultIconId);
+  if (!res) return {};
+  std::vector<std::uint8_t> bytes = res->data;
+  platform::ResourceStore::Instance().Release(res);
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<waiting_entry>& waiting_list() {
+  static std::vector<waiting_entry> list;
+  return list;
+}
+
+void init_waiting_list() { waiting_list().clear(); }
+
+void add_icon_to_waiting_list(std::int16_t file, const std::vector<std::uint8_t>* icon, bool flag,
+                              const unsigned char* name) {
+  waiting_entry entry;
+  entry.icon = icon ? *icon : default_icon();
+  entry.flag = flag;
+  const std::size_t n = name ? std::min<std::size_t>(name[0], 63) : 0;
+  entry.name[0] = static_cast<unsigned char>(n);
+  if (n) std::memcpy(entry.name + 1, name + 1, n);
+  {
+    platform::CurrentResourceFileScope settings(file);
+    if (settings.ok()) {
+      platform::ResourceStore& store = platform::ResourceStore::Instance();
+      const auto number = static_cast<std::int16_t>(waiting_list().size() + 1);
+      if (platform::ResourceHandle old = store.GetOne(kIconRecord, number)) store.Remove(old);
+      platform::ResourceHandle res = store.Add(entry.icon, kIconRecord, number,
+                                               std::string(reinterpret_cast<const char*>(entry.name + 1), n));
+      if (res) {
+        store.Write(res);
+        store.UpdateFile(file);
+        flush_volume(store.FilePath(file));
+        store.Release(res);
+      }
+    }
+  }
+  waiting_list().push_back(std::move(entry));
+}
+
+void add_icon_to_waiting_list(const std::vector<std::uint8_t>* icon, bool flag, const unsigned char* name) {
+  add_icon_to_waiting_list(ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(), icon, flag,
+                           name);
+}
+
+platform::ResourceHandle BetterGet1Resource(platform::ResType type, std::int16_t id) {
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  platform::ResourceHandle res = store.GetOne(type, id);
+  if (!res) return nullptr;
+  const long size = store.SizeOnDisk(res);
+  if (size > 0 && !RIP_memory_prep(static_cast<unsigned long long>(size))) {
+    store.Release(res);
+    return nullptr;
+  }
+  return res;
+}

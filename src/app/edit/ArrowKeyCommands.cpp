@@ -1,0 +1,71 @@
+#include "app/edit/ArrowKeyCommands.h"
+
+#include "app/commands/CommandBinding.h"
+#include "docwindow/EditKeyActions.h"
+#include "docwindow/EditWindowTokens.h"
+#include "docwindow/ToolSelector.h"
+#include "docwindow/TsryEditArea.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Cruiser.h"
+#include "selection/SelectionQueries.h"
+
+namespace {
+
+constexpr short kSelectionAdjusterId = 8, kPenId = 9, kQuickCurveId = 10, kDirectSelectionId = 14;
+
+// One step of the arrow keys to the left, right, up or down.
+enum class Way { kLeft, kRight, kUp, kDown };
+
+void move(const CMDParams& params, Way way, bool tenSteps) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  if (!area || !area->GetCanvas()) return;
+  // Layers move by whole pixels: at least one however far the view is zoomed in.
+  const long step = area->GetCanvas()->current_layer ? area->at_least_one_pixel() : area->one_pixel();
+  const long dx = way == Way::kLeft ? -step : way == Way::kRight ? step : 0;
+  const long dy = way == Way::kUp ? -step : way == Way::kDown ? step : 0;
+  ProcessArrowKeys(params.keyEvent, dx, dy, tenSteps);
+}
+
+}  // namespace
+
+void CMDMoveSelectionLeft(const CMDParams& params) { move(params, Way::kLeft, true); }
+void CMDMoveSelectionRight(const CMDParams& params) { move(params, Way::kRight, true); }
+void CMDMoveSelectionUp(const CMDParams& params) { move(params, Way::kUp, true); }
+void CMDMoveSelectionDown(const CMDParams& params) { move(params, Way::kDown, true); }
+void CMDNudgeSelectionLeft(const CMDParams& params) { move(params, Way::kLeft, false); }
+void CMDNudgeSelectionRight(const CMDParams& params) { move(params, Way::kRight, false); }
+void CMDNudgeSelectionUp(const CMDParams& params) { move(params, Way::kUp, false); }
+void CMDNudgeSelectionDown(const CMDParams& params) { move(params, Way::kDown, false); }
+
+void CMDSelectionDelete(const CMDParams&) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  canvas* doc = area ? area->GetCanvas() : nullptr;
+  if (!doc) return;
+  // The shape tools' points and the selection adjuster's paths are deleted by those tools, which
+  // keep none yet: Delete leaves the shapes and the paths alone.
+  const short tool = CToolSelector::GetCurrentTool()->GetToolId();
+  if (tool == kSelectionAdjusterId || tool == kDirectSelectionId) return;
+  const cruiser* layer = doc->current_layer;
+  if ((tool == kPenId || tool == kQuickCurveId) && layer &&
+      (kind_of(layer).shape_item || kind_of(layer).text_item))
+    return;
+  if (is_selection(doc, nullptr) || doc->current_layer) {
+    do_pixel_delete(doc, false, false);
+    rec_backspace(false);
+  }
+}
+
+void CMDClearCurrentCanvas(const CMDParams&) { canvas_clear(canvas::main_buffer); }
+
+void bind_arrow_key_commands() {
+  bind_command_handler("CMDMoveSelectionLeft", &CMDMoveSelectionLeft);
+  bind_command_handler("CMDMoveSelectionRight", &CMDMoveSelectionRight);
+  bind_command_handler("CMDMoveSelectionUp", &CMDMoveSelectionUp);
+  bind_command_handler("CMDMoveSelectionDown", &CMDMoveSelectionDown);
+  bind_command_handler("CMDNudgeSelectionLeft", &CMDNudgeSelectionLeft);
+  bind_command_handler("CMDNudgeSelectionRight", &CMDNudgeSelectionRight);
+  bind_command_handler("CMDNudgeSelectionUp", &CMDNudgeSelectionUp);
+  bind_command_handler("CMDNudgeSelectionDown", &CMDNudgeSelectionDown);
+  bind_command_handler("CMDSelectionDelete", &CMDSelectionDelete);
+  bind_command_handler("CMDClearCurrentCanvas", &CMDClearCurrentCanvas);
+}

@@ -1,0 +1,42 @@
+#include "app/edit/ClipboardHooks.h"
+
+#include "docwindow/EditKeyActions.h"
+#include "docwindow/EditWindowTokens.h"
+#include "docwindow/ToolSelector.h"
+#include "documents/DocumentsHooks.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+
+namespace app {
+
+namespace {
+
+// The tools whose Clear acts on the shape's points or on the selection paths: the lasso and the
+// pen tools delete the last point drawn, the direct selection tools the selected points, the path
+// adjuster the paths. None of them keeps points or paths yet.
+constexpr short kPointTools[] = {5, 8, 9, 10, 14, 32};
+constexpr short kTextTool = 13;
+
+bool editsPoints(short tool) {
+  for (short t : kPointTools)
+    if (t == tool) return true;
+  return false;
+}
+
+}  // namespace
+
+void clear_shape_layer_by_tool(canvas* doc) {
+  if (!doc) return;
+  const short tool = CToolSelector::CurrentTool();
+  if (editsPoints(tool)) return;
+  do_pixel_delete(doc, false, false);
+  rec_backspace(false);
+  if (tool == kTextTool) {
+    host_mask_list_reset();
+    host_flo_reset(true);
+  }
+}
+
+void install_clipboard_hooks() { documents_hooks().clear_shape_layer = clear_shape_layer_by_tool; }
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#include "app/edit/ToolCommands.h"
+
+#include <string_view>
+
+#include "app/commands/CommandBinding.h"
+#include "docwindow/BrushTool.h"
+#include "docwindow/ToolSelector.h"
+#include "docwindow/ToolSwitch.h"
+#include "palettes/UpdateTable.h"
+#include "textui/FontMenu.h"
+
+namespace {
+
+constexpr short kBrushToolId = 1;
+// The palette controls that show the brush tool's draw style.
+constexpr short kDrawStyleCategory = 42;
+
+// What a command does besides picking its tool.
+enum class ToolStep : unsigned char {
+  flagged,   // only when the caller's flag is set
+  plain,     // always
+  freehand,  // always, then the brush draws freehand
+  text,      // when flagged, after the font menu is rebuilt (a keyboard-script change shows)
+};
+
+struct StepRow {
+  std::string_view handler;
+  ToolStep step;
+};
+constexpr StepRow kSteps[] = {
+    {"CMDSetBrushTool", ToolStep::freehand},      {"CMDSetDodgeTool", ToolStep::freehand},
+    {"CMDSetBurnTool", ToolStep::freehand},       {"CMDSetRubberStampTool", ToolStep::freehand},
+    {"CMDSetClonerTool", ToolStep::freehand},     {"CMDSetEraserTool", ToolStep::plain},
+    {"CMDSetHandTool", ToolStep::plain},          {"CMDSetLassoTool", ToolStep::plain},
+    {"CMDSetMagnifierTool", ToolStep::plain},     {"CMDSetOvalSelectionTool", ToolStep::plain},
+    {"CMDSetRectSelectionTool", ToolStep::plain}, {"CMDSetTextTool", ToolStep::text},
+};
+// Every other tool command acts only when flagged.
+constexpr ToolStep step_of(std::string_view handler) {
+  for (const StepRow& row : kSteps)
+    if (row.handler == handler) return row.step;
+  return ToolStep::flagged;
+}
+
+template <short id, ToolStep step>
+void CMDPickTool(const CMDParams& params) {
+  if ((step == ToolStep::flagged || step == ToolStep::text) && !params.flag) return;
+  if (step == ToolStep::text) stuff_font_menu();
+  set_tool(id);
+  if (step == ToolStep::freehand) set_brush_draw_style(false);
+}
+
+// The brush drawing straight segments. (Edit areas mark no segment origin yet, so there is no
+// mark to take away.)
+void CMDSetBrushLineTool(const CMDParams&) {
+  set_tool(kBrushToolId);
+  set_brush_draw_style(true);
+}
+
+}  // namespace
+
+void set_brush_draw_style(bool segmented) {
+  brush_stroke_state().straightLine = segmented;
+  palettes::update_short_dispatcher(kDrawStyleCategory, segmented ? 1 : 0, false);
+}
+
+void bind_tool_commands() {
+#define TOOL(id, cls, name, command)          \
+  if (*command && CToolSelector::HasTool(id)) \
+    bind_command_handler(command, &CMDPickTool<id, step_of(command)>);
+#include "docwindow/ToolIds.def"
+#undef TOOL
+  if (CToolSelector::HasTool(kBrushToolId)) bind_command_handler("CMDSetBrushLineTool", &CMDSetBrushLineTool);
+}

@@ -1,0 +1,119 @@
+#include "app/files/DocumentFormatHooks.h"
+
+#include <cctype>
+#include <string>
+
+#include "app/files/FileCommands.h"
+#include "app/core/FileTypes.h"
+#include "app/dialogs/Alerts.h"
+#include "app/edit/ClipboardHooks.h"
+#include "base/ParamText.h"
+#include "documents/DocumentFolder.h"
+#include "documents/DocumentsHooks.h"
+#include "documents/DocumentsState.h"
+#include "documents/OpenFiles.h"
+#include "documents/SafeSave.h"
+#include "framework/DataSource.h"
+#include "documents/SaveFileTypes.h"
+#include "framework/FileDialogs.h"
+#include "documents/ResourceByteOrder.h"
+#include "documents/RiffStream.h"
+#include "framework/StringTable.h"
+#include "kvcore/KVStringUTF8.h"
+#include "picture/model/TextCruiser.h"
+#include "transform_layers/PlaceHooks.h"
+#include "workspace/ContentsManager.h"
+#include "workspace/MessageBox.h"
+
+namespace app {
+namespace {
+
+std::string UserFolder() { return ContentsManager::GetInstance().GetUserContentsFolder(); }
+
+// The text of a key ("Group|Key"), the key itself when the tables lack it; ^1..^3 from the alert texts.
+std::string MessageText(std::string const& key) {
+  std::wstring const found = Vonti::Tessary::Framework::String::Table::instance().getString(key);
+  return ExpandParamTexts(found.empty() ? key : TKVStringUTF8(found).ToUTF8());
+}
+
+// The program's message box, as every library's messages are shown.
+short ShowMessageBox(std::string const& key, MessageBoxType type) {
+  return MessageBox::ShowInternal(MessageText(key),
+                                  type == kMessageQuestion ? kMessageOKCancel : kMessageInfo);
+}
+
+// The save dialog's JPEG choices, kept between runs.
+struct SaveDialogChoices {
+  Vonti::Tessary::Framework::DataSource<short> quality{kJpegQualitySourceName, short(0), true};
+  Vonti::Tessary::Framework::DataSource<bool> maps[3] = {{kImageMapChoices[0].dataSource, false, true},
+                                                         {kImageMapChoices[1].dataSource, false, true},
+                                                         {kImageMapChoices[2].dataSource, false, true}};
+  Vonti::Tessary::Framework::DataSource<bool> saveAlpha{kSaveAlphaChoice.dataSource, true, true};
+};
+// Made when the reader starts and deleted when it stops, never by a static destructor: the choices
+// convert their names and store their values as they go, which needs the text converter and the
+// preferences. A process that ends without the stop leaves them as they are.
+SaveDialogChoices* gSaveDialogChoices = nullptr;
+
+}  // namespace
+
+bool installResourceFlippers(AppContext&, std::string&) {
+  InstallFlippers();
+  return true;
+}
+
+bool startDocumentReader(AppContext&, std::string& error) {
+  DocumentsHooks& hooks = documents_hooks();
+  hooks.user_folder = UserFolder;
+  hooks.message_box = ShowMessageBox;
+  hooks.settings_file = [] { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); };
+  hooks.file_type_from_extension = [](std::string const& name) {
+    std::uint32_t type = 0;
+    return GetFileTypeFromExt(name, type);
+  };
+  // A text layer is written as its record; the reader's side comes with the text chunks' reader.
+  hooks.pack_text = [](text_cruiser* item) { return item && item->text ? item->text->PackData() : nullptr; };
+  install_clipboard_hooks();
+  // A recorded Place reads its file again through the readers of the formats.
+  place_hooks().read_placed_file = [](unsigned char const* path) -> picture* {
+    if (!path) return nullptr;
+    TKVStringUTF8 p;
+    p.FromCPtr(std::string(reinterpret_cast<char const*>(path + 1), path[0]).c_str());
+    return read_placed_picture(p);
+  };
+  // The file dialogs know files by the documents' sniffer and name them by the file-type table;
+  // they start in the Documents folder.
+  namespace fw = Vonti::Tessary::Framework;
+  fw::file_type_naming().typeOfFile = [](std::string const& path) {
+    TKVStringUTF8 p;
+    p.FromCPtr(path.c_str());
+    std::uint32_t type = 0;
+    return get_cfs_type(p, &type, false) ? type : 0u;
+  };
+  fw::file_type_naming().extensionOf = [](std::uint32_t type) {
+    if (char const* saved = sot2ext(type2sot(type)); *saved) return std::string(saved);
+    char const* ext = GetExtFromFileType(type, true);
+    if (!ext || !*ext) ext = GetExtFromFileType(type, false);
+    if (!ext || !*ext) return std::string();
+    std::string lower = std::string(".") + ext;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+  };
+  TKVStringUTF8 documents;
+  if (GetDocumentFolderLocation(documents) == 0) fw::FileLocationMgr::setDefaultFolder(documents.ToUTF8());
+  if (!gSaveDialogChoices) gSaveDialogChoices = new SaveDialogChoices;
+  // The setting as the last run left it, for saves that show no dialog too.
+  documents_state.saveAlpha = gSaveDialogChoices->saveAlpha.getValue();
+  if (riff_init()) return true;
+  error = "no memory for the raster stream's coder";
+  return false;
+}
+
+// The choices' data sources convert their names when they go; they go here, at quit, while the
+// text converter and the preferences still exist.
+void stopDocumentReader() {
+  delete gSaveDialogChoices;
+  gSaveDialogChoices = nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#include "app/shapes/ShapeCommands.h"
+
+#include "app/core/CommandsGeneric.h"
+#include "picture/tree/LayerConvert.h"
+#include "platform/Menu.h"
+#include "shapes/ShapeSelection.h"
+
+void CMDConvertToFloater(const CMDParams&) { convert_to_floater(); }
+
+void CMDConvertToSelection(const CMDParams&) {
+  if (convert_shapes_to_selections_legal()) convert_shapes_to_selections();
+}

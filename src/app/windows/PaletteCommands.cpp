@@ -1,0 +1,179 @@
+#include "app/windows/PaletteCommands.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/commands/CommandBinding.h"
+#include "app/commands/CommandsCurrentBrush.h"
+#include "brushlab/BLTrackerBuddy.h"
+#include "palettes/PaletteWindows.h"
+#include "palettes/ScoreCardLayout.h"
+#include "palettes/ScoreCardPalettes.h"
+#include "palettes/ScoreCards.h"
+#include "palettes/StandardCards.h"
+#include "palettes/WindowObjects.h"
+#include "platform/Backend.h"
+#include "workspace/PaletteVisibility.h"
+
+short first_cust_pal_menu_id = 0;
+
+namespace {
+
+// The cards that live in palettes of their own rather than in score-card palettes. The mixer's
+// palette is a score-card palette of its own, which its menu item shows and hides itself.
+bool IsPaletteCategory(short category) { return category == 126 || category == 130; }
+constexpr short kMixerCategory = 127;
+constexpr short kMixerPaletteMenu = 35;
+
+template <short palette>
+void CMDTogglePalette(const CMDParams&) {
+  toggle_palette(palette);
+}
+// Hide Palettes / Show Palettes: every palette hidden while one shows, else those hidden shown.
+void CMDTogglePalettes(const CMDParams&) { palettes::toggle_all_palettes(); }
+template <short category>
+void CMDToggleCard(const CMDParams&) {
+  toggle_card_category(category);
+}
+template <eQuillardBrushes brush>
+void CMDSetBrush(const CMDParams&) {
+  DataSourceCurrentBrush::setCurrentBrush(brush);
+}
+
+// The recent-brush strip.
+BLTrackerBuddy* Tracker() { return *get_tracker_buddy("main"); }
+void CMDTrackerClearAll(const CMDParams&) {
+  if (BLTrackerBuddy* tracker = Tracker()) {
+    tracker->clearAll(false);  // locked variants stay
+    tracker->NotifyUserInterface();
+  }
+}
+
+template <short mode>
+void CMDTrackerMode(const CMDParams&) {
+  set_list_mode(mode);
+}
+void CMDTrackerClearSelected(const CMDParams&) {
+  if (BLTrackerBuddy* tracker = Tracker()) tracker->clearSelected();
+}
+void CMDTrackerLockSelected(const CMDParams&) {
+  if (BLTrackerBuddy* tracker = Tracker()) tracker->SelectedToggleLock();
+}
+// The program's save-variant command (File > Save Variant), run on the selected brush.
+void SaveVariantCommand() {
+  if (CommandHandler save = command_handler_named("CMDSaveVariant")) save(CMDParams(0, 0, true));
+}
+void CMDTrackerSaveVariant(const CMDParams&) {
+  if (BLTrackerBuddy* tracker = Tracker()) tracker->saveVariant(&SaveVariantCommand);
+}
+
+}  // namespace
+
+void toggle_palette(short palette) {
+  workspace::PaletteVisibility& visibility = workspace::PaletteVisibility::instance();
+  visibility.source(palette);  // made hidden for a palette start-up has no source for
+  visibility.toggle(palette);  // showing one out of a hide-all ends it
+}
+
+void toggle_mixer_palette() {
+  using namespace palettes;
+  score_card_object* card = find_score_card(kMixerCard);
+  if (card && card->palette) {
+    ToggleScoreCard(kMixerCard);
+    return;
+  }
+  // Not in any palette yet (a first run, or a layout saved while it was hidden): a palette of
+  // its own, to the left of the palettes along the screen's right edge.
+  short number = CPaletteMgr::kFixedPalettes;
+  while (CPaletteMgr::GetAt(number)) ++number;
+  score_card_element_descriptor mixer;
+  mixer.card_number = kMixerCard;
+  mixer.menu_id = kMixerPaletteMenu;
+  mixer.open = true;
+  palette* p = build_new_score_card_palette(number, {&mixer, 1});
+  card = find_score_card(kMixerCard);
+  if (!p || !card || card->palette != p) return;
+  platform::Backend* backend = window_object_hooks().backend;
+  const int screen_width = backend ? backend->screen().width() : 1024;
+  p->window->moveTo({std::max(0, screen_width - 470), 60});
+  // Fitted to the card, whatever size a layout gave a palette of that number before.
+  score_card_synch(p, true, false);
+  score_card_auto_resize(p, nullptr, false);
+  score_card_redo_scroll_bar(p, true);
+  p->window->invalidate();
+  ShowHideScoreCard(card, true, true);
+}
+
+void toggle_card_category(short category) {
+  if (category < palettes::kFirstCardCategory || category > palettes::kLastCardCategory) return;
+  if (category == kMixerCategory) {
+    toggle_mixer_palette();
+    return;
+  }
+  const short number = palettes::arMenuCmdMap[category - palettes::kFirstCardCategory];
+  // The general palette is a card of the brush controls: its item shows the card, as the item's
+  // title and check mark follow the card.
+  if (IsPaletteCategory(category) && !palettes::has_standard_card(number)) {
+    toggle_palette(category);
+    return;
+  }
+  if (number > 0) palettes::ToggleScoreCard(number);
+}
+
+void CMDToggleCustomPalette(const CMDParams& params) {
+  short item = first_cust_pal_menu_id;
+  for (short index = CScoreCardMgr::kFirstCustomCard; index < CScoreCardMgr::GetCount(); ++index) {
+    if (!CScoreCardMgr::GetAt(index)) continue;  // a deleted palette takes no item
+    if (item == params.item) {
+      palettes::ToggleScoreCard(index);
+      return;
+    }
+    ++item;
+  }
+}
+
+bool card_category_exists(short category) {
+  if (category < palettes::kFirstCardCategory || category > palettes::kLastCardCategory) return false;
+  if (IsPaletteCategory(category)) return workspace::has_main_palette(category);
+  const short number = palettes::arMenuCmdMap[category - palettes::kFirstCardCategory];
+  return number > 0 && palettes::has_standard_card(number);
+}
+
+void bind_palette_commands() {
+  // A Window item binds only when the program has its palette or card; the others stay grey.
+#define PALETTE_TOGGLE(handler, palette) \
+  if (workspace::has_main_palette(palette)) bind_command_handler(#handler, &CMDTogglePalette<palette>);
+  PALETTE_TOGGLE(CMDToggleControlsPalette, 0)
+  PALETTE_TOGGLE(CMDToggleToolsPalette, 131)
+  PALETTE_TOGGLE(CMDToggleBrushesPalette, 132)
+  PALETTE_TOGGLE(CMDToggleLayers, 133)
+  PALETTE_TOGGLE(CMDToggleScrivelle, 134)
+#undef PALETTE_TOGGLE
+  bind_command_handler("CMDTogglePalettes", &CMDTogglePalettes);
+#define CARD_TOGGLE(handler, update, card) \
+  if (card_category_exists(card)) bind_command_handler(#handler, &CMDToggleCard<card>);
+#include "app/windows/CardToggles.def"
+#undef CARD_TOGGLE
+  bind_command_handler("CMDToggleCustomPalette", &CMDToggleCustomPalette);
+  bind_command_handler("CMDSetBrush_Oil", &CMDSetBrush<kQuillardOil>);
+  bind_command_handler("CMDSetBrush_Acrylic", &CMDSetBrush<kQuillardAcrylic>);
+  bind_command_handler("CMDSetBrush_Watercolor", &CMDSetBrush<kQuillardWatercolor>);
+  bind_command_handler("CMDSetBrush_Pencil", &CMDSetBrush<kQuillardPencil>);
+  bind_command_handler("CMDSetBrush_Chalk", &CMDSetBrush<kQuillardChalk>);
+  bind_command_handler("CMDSetBrush_Pen", &CMDSetBrush<kQuillardPen>);
+  bind_command_handler("CMDSetBrush_Calligraphy", &CMDSetBrush<kQuillardCalligraphy>);
+  bind_command_handler("CMDSetBrush_Marker", &CMDSetBrush<kQuillardMarker>);
+  bind_command_handler("CMDSetBrush_Airbrush", &CMDSetBrush<kQuillardAirbrush>);
+  bind_command_handler("CMDSetBrush_Eraser", &CMDSetBrush<kQuillardEraser>);
+  bind_command_handler("CMDSetBrush_Blender", &CMDSetBrush<kQuillardBlender>);
+  bind_command_handler("CMDTrackerClearAll", &CMDTrackerClearAll);
+  bind_command_handler("CMDTrackerClearSelected", &CMDTrackerClearSelected);
+  bind_command_handler("CMDTrackerListMode", &CMDTrackerMode<1>);
+  bind_command_handler("CMDTrackerThumbMode", &CMDTrackerMode<2>);
+  bind_command_handler("CMDTrackerStrokeMode", &CMDTrackerMode<3>);
+  bind_command_handler("CMDTrackerLockSelected", &CMDTrackerLockSelected);
+  // Saving a tracker item is the save-variant command on its brush: bound with that command (bound
+  // before this), so that the item is grey while the program cannot save variants.
+  if (command_handler_named("CMDSaveVariant"))
+    bind_command_handler("CMDTrackerSaveVariant", &CMDTrackerSaveVariant);
+}

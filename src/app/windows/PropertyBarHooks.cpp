@@ -1,0 +1,43 @@
+#include "app/windows/PropertyBarHooks.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "base/ResourceStore.h"
+#include "palettes/PropertyBar.h"
+#include "platform/Screen.h"
+#include "textui/FontMenu.h"
+
+namespace app {
+namespace {
+
+constexpr platform::ResType kStateText = platform::MakeResType("PSTT");
+// Room the tallest state takes with its title bar, above the screen's bottom edge.
+constexpr int kBarRoom = 112;
+
+}  // namespace
+
+void build_property_bar(platform::Backend& backend, std::string& problems) {
+  const int top = std::max(0, backend.screen().height() - kBarRoom);
+  if (!palettes::build_property_bar({8, top})) return;
+  // The program's own resources, whichever file of the chain holds them.
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const int count = store.Count(kStateText);
+  for (int i = 1; i <= count; ++i) {
+    platform::ResourceHandle res = store.GetIndexed(kStateText, i);
+    if (!res) continue;
+    const std::string_view text(reinterpret_cast<const char*>(res->data.data()), res->data.size());
+    std::string error;
+    if (!palettes::add_property_bar_state(text, error))
+      problems += "property bar state " + std::to_string(res->id()) + ": " + error + "\n";
+    store.Release(res);
+  }
+}
+
+void dispose_property_bar() {
+  forget_font_popups();
+  reset_font_menu();
+  palettes::dispose_property_bar();
+}
+
+}  // namespace app
