@@ -11,7 +11,7 @@
 #include "colour/ColorSetView.h"
 #include "colour/ColorSets.h"
 #include "colour/ColourHooks.h"
-#include "effects/ColorSetEffects.h"
+#include "effects/tonal/ColorSetEffects.h"
 #include "palettes/ColorSetWindow.h"
 #include "palettes/UpdateCategoryNames.h"
 #include "palettes/UpdateTable.h"

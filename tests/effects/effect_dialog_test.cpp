@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "effects/EffectDialog.h"
-#include "effects/EffectsHost.h"
+#include "effects/core/EffectDialog.h"
+#include "effects/core/EffectsHooks.h"
 #include "headless_dialogs.h"
 #include "resources/ResourceIds.h"
 

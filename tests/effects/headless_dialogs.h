@@ -11,7 +11,7 @@
 #include "app/dialogs/DialogServices.h"
 #include "app/hooks/EffectHooks.h"
 #include "base/ResourceStore.h"
-#include "effects/EffectsHost.h"
+#include "effects/core/EffectsHooks.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
 

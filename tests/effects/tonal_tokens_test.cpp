@@ -3,12 +3,12 @@
 // token leaves the Last Effect items alone, while Negative from its menu item names itself there.
 #include <gtest/gtest.h>
 
-#include "effects/AdjustColors.h"
-#include "effects/BrightnessContrast.h"
-#include "effects/Equalize.h"
-#include "effects/Fade.h"
-#include "effects/EffectsHost.h"
-#include "effects/Negative.h"
+#include "effects/tonal/AdjustColors.h"
+#include "effects/tonal/BrightnessContrast.h"
+#include "effects/tonal/Equalize.h"
+#include "effects/tonal/Fade.h"
+#include "effects/core/EffectsHooks.h"
+#include "effects/tonal/Negative.h"
 #include "ScopedRestore.h"
 #include "scripting/ScriptListElement.h"
 #include "tonal_document.h"

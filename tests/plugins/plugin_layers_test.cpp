@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "effects/CanvasSize.h"
-#include "effects/EffectsHost.h"
+#include "effects/canvas/CanvasSize.h"
+#include "effects/core/EffectsHooks.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"

@@ -9,7 +9,7 @@
 #include "app/hooks/ShapeHooks.h"
 #include "docwindow/EditKeyActions.h"
 #include "docwindow/TsryEditArea.h"
-#include "effects/CanvasSize.h"
+#include "effects/canvas/CanvasSize.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"

@@ -19,7 +19,7 @@
 #include "app/hooks/DocumentHooks.h"
 #include "app/hooks/EffectHooks.h"
 #include "app/hooks/LayersPaletteHooks.h"
-#include "effects/CanvasSize.h"
+#include "effects/canvas/CanvasSize.h"
 #include "app/hooks/PaletteHooks.h"
 #include "palettes/UpdateTable.h"
 #include "app/hooks/ReferenceLayerHooks.h"
