@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/Prefs.h"
 #include "app/dialogs/Cursor.h"
 #include "colour/TessaryCMM.h"
+#include "picture/hooks/DisplayHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/records/CanvasRecords.h"
 #include "platform/Dialog.h"
@@ -135,7 +135,7 @@ short preview_write_next_scan(uint32_t* row, short count) {
   if (!row) return pane.jj;
   // With colour management on, the pane shows the row as it will print, as the document window does.
   const short matched = std::min(count, pane.jj);
-  if (prefs.color_management_on && matched > 0)
+  if (display_settings().colour_managed_preview && matched > 0)
     GetTessaryCMM().OutputPreview(CMBitMap{row, matched * 4}, row, CMRect{0, 0, 1, matched});
   for (short i = std::max<short>(count, 0); i < pane.jj; ++i) row[i] = kWhite;
   return pane.jj;
