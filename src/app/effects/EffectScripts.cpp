@@ -1,4 +1,4 @@
-#include "effects/core/EffectScripts.h"
+#include "app/effects/EffectScripts.h"
 
 #include "effects/tonal/AdjustColors.h"
 #include "effects/masks/AutoSelect.h"
