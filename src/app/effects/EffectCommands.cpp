@@ -1,21 +1,41 @@
 #include "app/effects/EffectCommands.h"
 
-#include "app/CommandsGeneric.h"
-#include "effects/canvas/CanvasSize.h"
-#include "effects/fill/Fill.h"
-#include "effects/orientation/Flips.h"
-#include "effects/canvas/ResizeImage.h"
-#include "effects/canvas/RotateCanvas.h"
-#include "picture/model/Picture.h"
+#include <cstring>
+#include <functional>
 
-void CMDFill(const CMDParams&) { do_fill(-1, 1.0, true); }
-void CMDFlipHorizontal(const CMDParams&) { do_flip_horizontal(); }
-void CMDFlipVertical(const CMDParams&) { do_flip_vertical(); }
-void CMDFlipCanvasHoriz(const CMDParams&) { do_flip_canvas_horizontal(false); }
-void CMDFlipCanvasVert(const CMDParams&) { do_flip_canvas_vertical(false); }
-void CMDCanvasSize(const CMDParams&) { canvas_size(false, 0, 0, 0, 0); }
-void CMDRotateCanvas180(const CMDParams&) { rotate_document_half_turn(); }
-void CMDRotateCanvas90CW(const CMDParams&) { do_rotate_document(-90.0, true); }
-void CMDRotateCanvas90CCW(const CMDParams&) { do_rotate_document(90.0, true); }
-void CMDRotateCanvas(const CMDParams&) { rotate_document(); }
-void CMDResize(const CMDParams&) { do_resize(); }
+#include "app/effects/EffectOperations.h"
+#include "app/effects/LastEffectMemory.h"
+#include "effects/core/EffectsState.h"
+
+namespace {
+
+// The operation, then its key remembered when the row says so and the run finished.
+void RunEffect(const char* key, bool last, const std::function<void()>& operation) {
+  effects::effects_state().completed = false;
+  operation();
+  if (last && effects::effects_state().completed) set_last_effect(key);
+}
+
+}  // namespace
+
+#define EFFECT(family, key, handler, operation, token, proc, last) \
+  void handler(const CMDParams&) {                                 \
+    RunEffect(key, last, [] { operation; });                       \
+  }
+#include "app/effects/Effects.def"
+
+std::span<const EffectCommandRow> effect_commands() {
+  static constexpr EffectCommandRow kRows[] = {
+#define EFFECT(family, key, handler, operation, token, proc, last) \
+  {key, #handler, &handler, token, proc, last},
+#define EFFECT_KEY(key, handler) {key, #handler, &handler, 0, nullptr, false},
+#include "app/effects/Effects.def"
+  };
+  return kRows;
+}
+
+CommandHandler effect_command_handler(const char* key) {
+  for (const EffectCommandRow& row : effect_commands())
+    if (key && std::strcmp(row.key, key) == 0) return row.handler;
+  return nullptr;
+}

@@ -1,24 +1,27 @@
 #pragma once
-// The Effects ▸ Fill command, the flips of the Orientation and Canvas menus and Canvas ▸ Canvas Size.
+// The commands of the effects table (Effects.def): each row's handler, and the rows as data for
+// the command table's binding and the checks.
+
+#include <cstdint>
+#include <span>
 
 #include "app/commands/CommandsTypes.h"
+#include "scripting/ScriptHandler.h"
 
-// "MenuEffects|Fill": the Fill dialog, then the fill.
-void CMDFill(const CMDParams& params);
-// "MenuOrientation|Flip_Horizontal" and "…|Flip_Vertical": the selection, layers or mask channel.
-void CMDFlipHorizontal(const CMDParams& params);
-void CMDFlipVertical(const CMDParams& params);
-// "MenuCanvas|Flip_Canvas_Horizontal" and "…|Flip_Canvas_Vertical": the whole document.
-void CMDFlipCanvasHoriz(const CMDParams& params);
-void CMDFlipCanvasVert(const CMDParams& params);
-// "MenuCanvas|Canvas_Size": the margins asked in the Canvas Size dialog, added to the current layer,
-// group or the document.
-void CMDCanvasSize(const CMDParams& params);
-// "MenuCanvas|Rotate_…" (and the short rows): the whole document turned by a half turn, a quarter
-// turn either way, or the angle the dialog asks for.
-void CMDRotateCanvas180(const CMDParams& params);
-void CMDRotateCanvas90CW(const CMDParams& params);
-void CMDRotateCanvas90CCW(const CMDParams& params);
-void CMDRotateCanvas(const CMDParams& params);
-// "MenuCanvas|Resize": the document's pixel size and resolution.
-void CMDResize(const CMDParams& params);
+#define EFFECT(family, key, handler, operation, token, proc, last) void handler(const CMDParams& params);
+#include "app/effects/Effects.def"
+
+// One menu row of the table: the command key and the handler it runs, by name and address.
+struct EffectCommandRow {
+  const char* key;
+  const char* handler_name;
+  void (*handler)(const CMDParams& params);
+  std::uint16_t token;  // 0 for a row that only names another key of a command
+  script_handler proc;  // what registers and plays the token; null with no token
+  bool last_effect;
+};
+
+// Every EFFECT and EFFECT_KEY row, in table order.
+std::span<const EffectCommandRow> effect_commands();
+// The handler of the effect row keyed `key`; null when no effect has that key.
+CommandHandler effect_command_handler(const char* key);

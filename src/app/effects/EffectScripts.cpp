@@ -1,49 +1,22 @@
 #include "app/effects/EffectScripts.h"
 
-#include "effects/tonal/AdjustColors.h"
-#include "effects/masks/AutoSelect.h"
-#include "effects/tonal/BrightnessContrast.h"
-#include "effects/canvas/CanvasSize.h"
-#include "effects/tonal/ColorSetEffects.h"
-#include "effects/focus/DiscFilterCommands.h"
-#include "effects/tonal/Equalize.h"
-#include "effects/tonal/Fade.h"
-#include "effects/fill/Fill.h"
-#include "effects/orientation/Flips.h"
-#include "effects/masks/MaskCommands.h"
-#include "effects/tonal/Negative.h"
-#include "effects/canvas/ResizeImage.h"
-#include "effects/canvas/RotateCanvas.h"
-#include "effects/focus/SuperSoften.h"
+#include <algorithm>
+#include <vector>
+
+#include "app/effects/EffectOperations.h"
 
 std::span<const script_handler> effect_script_handlers() {
-  static constexpr script_handler kHandlers[] = {
-      proc_fill,
-      proc_tessary3_fill,
-      proc_p3_fill_with_opacity,
-      proc_flip_horizontal,
-      proc_flip_vertical,
-      proc_flip_canvas_horizontal,
-      proc_flip_canvas_vertical,
-      proc_soften,
-      proc_highpass,
-      proc_sharpen,
-      proc_motion_blur,
-      proc_super_soften,
-      proc_invert_mask,
-      proc_clear_mask,
-      proc_feather_mask,
-      proc_generate_mask,
-      proc_posterize_using_color_set,
-      proc_canvas_size,
-      proc_crop,
-      proc_negative,
-      proc_correction,
-      proc_equalize,
-      proc_fade,
-      proc_adjust_color,
-      proc_canvas_rotate,
-      proc_resize_image,
-  };
+  // Several commands share a token (the rotations, Auto Select and Auto Mask): it registers once.
+  static const std::vector<script_handler> kHandlers = [] {
+    const script_handler rows[] = {
+#define EFFECT(family, key, handler, operation, token, proc, last) proc,
+#define EFFECT_SCRIPT(proc) proc,
+#include "app/effects/Effects.def"
+    };
+    std::vector<script_handler> once;
+    for (script_handler h : rows)
+      if (std::find(once.begin(), once.end(), h) == once.end()) once.push_back(h);
+    return once;
+  }();
   return kHandlers;
 }

@@ -1,4 +1,4 @@
-// The script handlers of the effects, in the order start-up registers them.
+// The script handlers of the effects table, each once, in table order: start-up registers them.
 #pragma once
 
 #include <span>

@@ -34,7 +34,7 @@ double BiasOf(long value) { return double(value) / double(kBiasMax); }
 
 // The preview's rows, expressed as OK would, through the preview pane's row sink.
 void render_preview() {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.preview_clip_rect || !host.preview_write_start || !host.preview_write_next_scan) return;
   picture* pic = nullptr;
   Rect r{};
@@ -65,7 +65,7 @@ void render_preview() {
 }
 
 void preview_changed() {
-  if (effects_host().preview_inval) effects_host().preview_inval();
+  if (effects_hooks().preview_inval) effects_hooks().preview_inval();
 }
 
 Rect Legacy(const platform::Rect& r) {
@@ -75,7 +75,7 @@ Rect Legacy(const platform::Rect& r) {
 }  // namespace
 
 bool express_in_image_settings(picture* pic, const Rect& area, bool useMask, double& bias) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.load_dialog || !host.modal_dialog || !pic) return false;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kExpressDialog));
   if (!dialog) return false;
@@ -115,10 +115,10 @@ bool express_in_image_settings(picture* pic, const Rect& area, bool useMask, dou
     host_set_cursor(kBusyCursor);
     render_preview();
     host_set_cursor(kArrowCursor);
-    if (effects_host().draw_preview) effects_host().draw_preview(cr);
+    if (effects_hooks().draw_preview) effects_hooks().draw_preview(cr);
   });
   d.setUserItemDraw(kBiasItem, [&bias_slider](platform::Dialog&, int, cairo_t*) {
-    if (bias_slider && effects_host().draw_slider) effects_host().draw_slider(bias_slider);
+    if (bias_slider && effects_hooks().draw_slider) effects_hooks().draw_slider(bias_slider);
   });
 
   d.show();

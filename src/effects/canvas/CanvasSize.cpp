@@ -318,7 +318,7 @@ void canvas_size(bool given, short top, short left, short bottom, short right) {
     do_canvas_size_group(as_group(target), top, left, bottom, right);
   } else if (kind_of(target).plugin_item) {
     if (do_canvas_size_on_floater(static_cast<layer*>(target), top, left, bottom, right)) {
-      if (auto resize = effects_host().pf_resize) resize(target, top, left, bottom, right);
+      if (auto resize = effects_hooks().pf_resize) resize(target, top, left, bottom, right);
       host_floater_inval(target);
     }
   } else if (kind_of(target).own_planes) {

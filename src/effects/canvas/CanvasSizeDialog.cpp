@@ -32,7 +32,7 @@ void KeepOneLine(short size, short& first, short& second) {
 }  // namespace
 
 bool get_canvas_size_parameters(picture* target, short* top, short* left, short* bottom, short* right) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog ? host.load_dialog(kCanvasSizeDialog) : nullptr);
   if (!dialog) {
     host_stop_alert(kAlertNoDialog);

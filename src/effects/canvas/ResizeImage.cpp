@@ -192,7 +192,7 @@ bool resize_the_image(double scale) {
            short(std::min(int(W1), int(b.right * scale + 0.5) + 2))};
   done_with_undo();
   doc->changed = true;
-  if (effects_host().empty_thumbnails) effects_host().empty_thumbnails(doc);
+  if (effects_hooks().empty_thumbnails) effects_hooks().empty_thumbnails(doc);
   doc->InvalidateEmbeddedCloneSource();
   inval_picture_rect(doc, nullptr);
   host_menu_update();
@@ -240,7 +240,7 @@ bool& resize_keeps_pixels() {
 
 void do_resize() {
   canvas* doc = canvas::main_buffer;
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!doc || doc->frame_stack || !host.load_dialog || !host.modal_dialog) return;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kResizeDialog));
   if (!dialog) return;

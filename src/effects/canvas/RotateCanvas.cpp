@@ -167,7 +167,7 @@ bool do_rotate_document(double degrees, bool ask) {
     return false;
   }
   done_with_undo();
-  if (effects_host().empty_thumbnails) effects_host().empty_thumbnails(doc);
+  if (effects_hooks().empty_thumbnails) effects_hooks().empty_thumbnails(doc);
   doc->InvalidateEmbeddedCloneSource();
   inval_picture_rect(doc, nullptr);
   host_menu_update();
@@ -191,7 +191,7 @@ void rotate_document_half_turn() {
 
 void rotate_document() {
   canvas* doc = canvas::main_buffer;
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!doc || !host.load_dialog || !host.modal_dialog) return;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kRotateCanvasDialog));
   if (!dialog) return;

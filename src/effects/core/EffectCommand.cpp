@@ -107,7 +107,7 @@ struct OpenDialog {
 OpenDialog open_dialog;
 
 void TearDown(bool pane) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (pane && host.preview_term) host.preview_term();
   effect_slider_cleanup();
   if (open_dialog.dialog && host.popup_terminate) host.popup_terminate(open_dialog.dialog);
@@ -120,7 +120,7 @@ void TearDown(bool pane) {
 void effect_useritemproc(platform::Dialog*, short item) {
   const EffectCommand* effect = open_dialog.effect;
   if (!effect) return;
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (item != kPane) {
     for (size_t i = 0; i < effect->sliders.size(); ++i)
       if (effect->sliders[i].item == item && open_dialog.sliders[i] && host.draw_slider)
@@ -141,18 +141,18 @@ void effect_change() {
   if (!effect) return;
   for (size_t i = 0; i < effect->sliders.size(); ++i)
     FromWorkingCopy(effect->settings[size_t(effect->sliders[i].setting)], open_dialog.working[i]);
-  if (effects_host().preview_inval) effects_host().preview_inval();
+  if (effects_hooks().preview_inval) effects_hooks().preview_inval();
 }
 
 void effect_slider_cleanup() {
   for (slider*& s : open_dialog.sliders) {
-    if (s && effects_host().dispose_slider) effects_host().dispose_slider(s);
+    if (s && effects_hooks().dispose_slider) effects_hooks().dispose_slider(s);
     s = nullptr;
   }
 }
 
 bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rect) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.load_dialog || !host.modal_dialog || !target || open_dialog.effect) return false;
   host_set_cursor(kArrowCursor);
   std::vector<Kept> entered;
@@ -173,7 +173,7 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
 
   d.setUserItemDraw(kPane, [](platform::Dialog& dd, int item, cairo_t* cr) {
     effect_useritemproc(&dd, short(item));
-    if (effects_host().draw_preview) effects_host().draw_preview(cr);
+    if (effects_hooks().draw_preview) effects_hooks().draw_preview(cr);
   });
   for (const EffectSlider& s : effect.sliders)
     d.setUserItemDraw(

@@ -14,7 +14,7 @@ constexpr int kCancel = 2;
 
 bool run_effect_dialog(platform::Dialog& dialog, std::span<const NumberField> fields,
                        const std::function<void(int item)>& other) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.modal_dialog) return false;
   dialog.show();
   if (host.modal_menu_state) host.modal_menu_state(true);

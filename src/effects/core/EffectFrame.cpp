@@ -6,6 +6,7 @@
 #include "effects/core/RowBuffer.h"
 
 #include "effects/core/EffectsHooks.h"
+#include "effects/core/EffectsState.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"
@@ -18,13 +19,13 @@
 
 namespace effects {
 
-bool aborted = false;
-bool block_abort = false;
+bool& aborted = effects_state().aborted;
+bool& block_abort = effects_state().block_abort;
 
 void wk_start(short title) {
   aborted = false;
   std::string text;
-  if (effects_host().string) text = effects_host().string(kProgressTitles, title);
+  if (effects_hooks().string) text = effects_hooks().string(kProgressTitles, title);
   host_progress_start(text.c_str());
 }
 

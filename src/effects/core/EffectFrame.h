@@ -23,10 +23,10 @@ constexpr short kSliderLabels = 2;
 namespace effects {
 
 // The user stopped the running worker; set by wk_fraction and stays set until wk_start or the
-// effect clears it.
-extern bool aborted;
+// effect clears it. Both name fields of effects_state().
+extern bool& aborted;
 // While set the user cannot stop a worker.
-extern bool block_abort;
+extern bool& block_abort;
 
 // Starts a progress run titled by entry `title` of the progress titles; clears `aborted`.
 void wk_start(short title);

@@ -22,7 +22,7 @@ class RowSink {
   RowSink(bool preview, short title) : preview_(preview) {
     host_set_cursor(kBusyCursor);
     if (preview_) {
-      EffectsHost& host = effects_host();
+      EffectsHooks& host = effects_hooks();
       start_ = next_ = host.preview_write_start ? host.preview_write_start() : nullptr;
     } else {
       wk_start(title);
@@ -34,7 +34,7 @@ class RowSink {
            long rows) {
     if (preview_) {
       std::copy_n(row, count, next_);
-      EffectsHost& host = effects_host();
+      EffectsHooks& host = effects_hooks();
       const short step = host.preview_write_next_scan ? host.preview_write_next_scan(next_, count) : count;
       next_ += step;
       ++written_;
@@ -45,7 +45,7 @@ class RowSink {
   }
   void end() {
     if (preview_) {
-      if (start_ && effects_host().preview_write_end) effects_host().preview_write_end(start_, written_);
+      if (start_ && effects_hooks().preview_write_end) effects_hooks().preview_write_end(start_, written_);
     } else {
       wk_done();
     }

@@ -2,4 +2,4 @@
 
 #include "base/hooks/HooksRegistry.h"
 
-JOT_HOOKS_RECORD(EffectsHost, effects_host)
+JOT_HOOKS_RECORD(EffectsHooks, effects_hooks)

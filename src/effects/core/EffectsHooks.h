@@ -27,7 +27,7 @@ enum SliderReadout : short {
   kReadoutDegrees = 2,      // a 16.16 angle in radians, in whole degrees
 };
 
-struct EffectsHost {
+struct EffectsHooks {
   // --- Dialogs ----------------------------------------------------------------
   // Dialog `id`, centred and not yet shown; null when it cannot be had. The caller deletes it.
   platform::Dialog* (*load_dialog)(short id) = nullptr;
@@ -97,8 +97,6 @@ struct EffectsHost {
   // --- The rest of the program --------------------------------------------------
   bool (*preserve_transparency)() = nullptr;
   void (*set_preserve_transparency)(bool on) = nullptr;
-  // Remembers the command of the last effect for the Last Effect items.
-  void (*set_last_effect)(const char* command) = nullptr;
   void (*update_short_dispatcher)(short category, short value, bool redraw) = nullptr;
   void (*update_void_dispatcher)(short category, bool redraw) = nullptr;
   // Whether a clone source is set, and whether it is a pattern.
@@ -120,4 +118,4 @@ struct EffectsHost {
   void (*pf_resize)(cruiser* item, short top, short left, short bottom, short right) = nullptr;
 };
 
-EffectsHost& effects_host();
+EffectsHooks& effects_hooks();

@@ -11,6 +11,7 @@
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/fill/FillDialog.h"
+#include "effects/core/EffectsState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Sampling.h"
 #include "picture/model/UndoRedo.h"
@@ -45,7 +46,7 @@ bool fillStopped = false;
 bool RowDone(long fraction) { return effects::wk_fraction(fraction, true); }
 
 bool PreserveTransparency() {
-  return effects_host().preserve_transparency && effects_host().preserve_transparency();
+  return effects_hooks().preserve_transparency && effects_hooks().preserve_transparency();
 }
 
 // A bit set over `r` of the document's selection (a set bit: the pixel is inside), for measuring a
@@ -65,7 +66,7 @@ std::vector<uint8_t> SelectionBits(const Rect& r) {
 }
 
 bool RestoreTransparency(bool saved) {
-  if (effects_host().set_preserve_transparency) effects_host().set_preserve_transparency(saved);
+  if (effects_hooks().set_preserve_transparency) effects_hooks().set_preserve_transparency(saved);
   return saved;
 }
 
@@ -83,7 +84,7 @@ bool fill_rect(picture* pic, Rect* rect, bool preview) {
   const FillSource source{fill_with, fill_pix};
   const FillSources& sources = fill_sources();
   if (preview) {
-    EffectsHost& host = effects_host();
+    EffectsHooks& host = effects_hooks();
     fill_preview_sink =
         FillPreviewSink{host.preview_write_start, host.preview_write_next_scan, host.preview_write_end};
   }
@@ -143,7 +144,7 @@ void do_fill(short with, double, bool record) {
     if (effects::needs_commit(item)) {
       if (!effects::commit_layer(item, true)) return;
       // The committed layer keeps the transparency it had.
-      if (effects_host().set_preserve_transparency) effects_host().set_preserve_transparency(true);
+      if (effects_hooks().set_preserve_transparency) effects_hooks().set_preserve_transparency(true);
       item = doc->current_layer;
       if (!item || !kind_of(item).real_picture) {
         RestoreTransparency(savedPreserve);
@@ -180,17 +181,16 @@ void do_fill(short with, double, bool record) {
     inval_picture_rect(doc, &shown);
     doc->changed = true;
     host_menu_update();
-    if (effects_host().set_last_effect && with == -1 && record)
-      effects_host().set_last_effect("MenuEffects|Fill");
+    if (with == -1 && record) effects::effects_state().completed = true;
   } else if (!fillStopped) {
     host_stop_alert(kAlertEffectOutOfMemory);
   }
   if (with != -1) fill_with = savedWith;
   if (fill_with != savedWith) {
-    if (effects_host().update_short_dispatcher)
-      effects_host().update_short_dispatcher(kUpdateFillWith, fill_with, false);
-    if (effects_host().update_void_dispatcher)
-      effects_host().update_void_dispatcher(kUpdateFillControls, true);
+    if (effects_hooks().update_short_dispatcher)
+      effects_hooks().update_short_dispatcher(kUpdateFillWith, fill_with, false);
+    if (effects_hooks().update_void_dispatcher)
+      effects_hooks().update_void_dispatcher(kUpdateFillControls, true);
   }
   RestoreTransparency(savedPreserve);
 }

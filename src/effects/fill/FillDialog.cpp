@@ -41,14 +41,14 @@ void ShowSource(platform::Dialog& d) {
 }
 
 void RedrawPane() {
-  if (effects_host().preview_inval) effects_host().preview_inval();
+  if (effects_hooks().preview_inval) effects_hooks().preview_inval();
 }
 
 }  // namespace
 
 void fw_useritemproc(platform::Dialog*, int item) {
   if (item != kPaneItem) return;
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.preview_clip_rect) return;
   host_set_cursor(kBusyCursor);
   picture* pic = nullptr;
@@ -64,7 +64,7 @@ void fw_preview_update() {
 }
 
 bool run_fill_dialog() {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.load_dialog || !host.modal_dialog) return false;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kFillDialog));
   if (!dialog) return false;
@@ -91,7 +91,7 @@ bool run_fill_dialog() {
   }
   d.setUserItemDraw(kPaneItem, [](platform::Dialog& dlg, int item, cairo_t* cr) {
     fw_useritemproc(&dlg, item);
-    if (effects_host().draw_preview) effects_host().draw_preview(cr);
+    if (effects_hooks().draw_preview) effects_hooks().draw_preview(cr);
   });
 
   // The slider: inset one pixel at top and bottom, narrowed by its title at the left and by the
@@ -123,7 +123,7 @@ bool run_fill_dialog() {
     return false;
   }
   d.setUserItemDraw(kSliderItem, [](platform::Dialog&, int, cairo_t*) {
-    if (fw_sl_opacity && effects_host().draw_slider) effects_host().draw_slider(fw_sl_opacity);
+    if (fw_sl_opacity && effects_hooks().draw_slider) effects_hooks().draw_slider(fw_sl_opacity);
   });
 
   d.show();

@@ -266,7 +266,7 @@ short TitleOf(short kind) {
 }
 
 bool PreserveTransparency() {
-  return effects_host().preserve_transparency && effects_host().preserve_transparency();
+  return effects_hooks().preserve_transparency && effects_hooks().preserve_transparency();
 }
 
 // The selected mask row and the mode it puts the filter in.
@@ -414,7 +414,7 @@ bool apply_disc_filter_inner(picture* pic, Rect* rect, float radius, bool obey_s
     return false;
   }
 
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   uint32_t* pp = nullptr;
   uint32_t* previewBase = nullptr;
   host_set_cursor(kBusyCursor);

@@ -65,7 +65,7 @@ Rect Grown(Rect r, int by) {
 }
 
 bool PreserveTransparency() {
-  return effects_host().preserve_transparency && effects_host().preserve_transparency();
+  return effects_hooks().preserve_transparency && effects_hooks().preserve_transparency();
 }
 
 // Grows the layer's rectangles (and the document's working one) by `r`, each clipped to its store.
@@ -161,7 +161,7 @@ struct SliderRow {
   int item;
   long min, max, step;
   short label;
-  short readout;  // as EffectsHost::make_slider_readout takes it
+  short readout;  // as EffectsHooks::make_slider_readout takes it
 };
 constexpr SliderRow kSliders[] = {
     {kRadiusItem, 0x10000, 100 * 0x10000, 0x8000, 56, kReadoutTwoDecimals},
@@ -185,7 +185,7 @@ void CopySliders() {
 }
 
 void render_preview() {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.preview_clip_rect) return;
   picture* pic = nullptr;
   Rect r{};
@@ -197,7 +197,7 @@ void render_preview() {
 
 void lp_preview_update() {
   CopySliders();
-  if (effects_host().preview_inval) effects_host().preview_inval();
+  if (effects_hooks().preview_inval) effects_hooks().preview_inval();
 }
 
 Rect Legacy(const platform::Rect& r) {
@@ -208,7 +208,7 @@ Rect Legacy(const platform::Rect& r) {
 
 bool disc_filter_settings(picture* pic, Rect* rect, short kind, float* radius, float* a, float* b,
                           bool obey_selection) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.load_dialog || !host.modal_dialog || !pic || !rect) return false;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kMotionBlurDialog));
   if (!dialog) return false;
@@ -268,11 +268,11 @@ bool disc_filter_settings(picture* pic, Rect* rect, short kind, float* radius, f
     host_set_cursor(kBusyCursor);
     render_preview();
     host_set_cursor(kArrowCursor);
-    if (effects_host().draw_preview) effects_host().draw_preview(cr);
+    if (effects_hooks().draw_preview) effects_hooks().draw_preview(cr);
   });
   for (int i = 0; i < 3; ++i)
     d.setUserItemDraw(kSliders[i].item, [i](platform::Dialog&, int, cairo_t*) {
-      if (sliders[i] && effects_host().draw_slider) effects_host().draw_slider(sliders[i]);
+      if (sliders[i] && effects_hooks().draw_slider) effects_hooks().draw_slider(sliders[i]);
     });
 
   d.show();

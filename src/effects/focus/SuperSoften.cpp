@@ -112,7 +112,7 @@ bool soften(Rect* rect, long radius, bool wrap, picture* pic) {
 }
 
 bool get_soften(long* radius, bool* wrap) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.load_dialog || !radius || !wrap) return false;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kSuperSoftenDialog));
   if (!dialog) return false;

@@ -49,7 +49,7 @@ constexpr short kListedSourceMenu = 127;
 constexpr short kInvertedLabel = 103;
 constexpr int kOk = 1, kCancel = 2, kSelectNote = 3, kSourceItem = 4, kInvertedItem = 5;
 
-bool HasCloneSource() { return effects_host().has_clone_source && effects_host().has_clone_source(); }
+bool HasCloneSource() { return effects_hooks().has_clone_source && effects_hooks().has_clone_source(); }
 bool CloneSourceHasSelection() {
   picture* source = clone_source;
   return source && (source->selection_rendered || source->mask_selection);
@@ -161,7 +161,7 @@ bool gf_rect(picture* target, Rect* rect, bool to_selection) {
   const bool ownTransparency = entry && entry->type == kMaskFloater;
   const bool isLayer = target != doc;
   const short dv = isLayer ? target->origin_v : 0, dh = isLayer ? target->origin_h : 0;
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   const SourceRow* source = RowOf(gf_using);
   effects::wk_start(kTitleGenerate);
   for (short y = rect->top; y < rect->bottom; ++y) {
@@ -358,7 +358,7 @@ void do_generate_mask(bool from_script) {
 }
 
 bool get_generate_settings(bool selection) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.load_dialog || !host.modal_dialog) return false;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kAutoSelectDialog));
   if (!dialog) return false;

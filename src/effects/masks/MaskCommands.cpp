@@ -265,7 +265,7 @@ void feather_mask(bool from_script, bool selection) {
 }
 
 bool get_feather_mask(long* amount, bool selection) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.load_dialog || !host.modal_dialog || !amount) return false;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kFeatherDialog));
   if (!dialog) return false;

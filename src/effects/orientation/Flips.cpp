@@ -303,10 +303,10 @@ void DoFlipCanvas(bool horizontal, bool in_rotation) {
     undo(true);
     return;
   }
-  if (effects_host().flip_golden_grid) effects_host().flip_golden_grid(doc, horizontal);
-  if (effects_host().flip_layout_grid) effects_host().flip_layout_grid(doc, horizontal);
+  if (effects_hooks().flip_golden_grid) effects_hooks().flip_golden_grid(doc, horizontal);
+  if (effects_hooks().flip_layout_grid) effects_hooks().flip_layout_grid(doc, horizontal);
   if (!in_rotation || !horizontal) done_with_undo();
-  if (effects_host().empty_thumbnails) effects_host().empty_thumbnails(doc);
+  if (effects_hooks().empty_thumbnails) effects_hooks().empty_thumbnails(doc);
   doc->changed = true;
   inval_picture_rect(doc, nullptr);
   host_menu_update();

@@ -9,6 +9,7 @@
 #include "effects/core/EffectRows.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/tonal/HsvTables.h"
+#include "effects/core/EffectsState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -96,8 +97,7 @@ void do_hue_shift(short playback, bool with_undo, bool show_progress) {
     host_menu_update();
     rec_adjust_color();
   }
-  if (!playback && effects_host().set_last_effect)
-    effects_host().set_last_effect("MenuTonalControl|Adjust_Colors");
+  if (!playback) effects::effects_state().completed = true;
 }
 
 void do_hue_sat_val(double hue, double saturation, double value, bool with_undo, bool show_progress) {

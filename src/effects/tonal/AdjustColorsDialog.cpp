@@ -38,18 +38,18 @@ void hs_preview_update() {
   Store();
   sat_changeproc();
   val_changeproc();
-  if (effects_host().preview_inval) effects_host().preview_inval();
+  if (effects_hooks().preview_inval) effects_hooks().preview_inval();
 }
 
 void hue_shift_slider_cleanup() {
   for (slider*& s : sliders) {
-    if (s && effects_host().dispose_slider) effects_host().dispose_slider(s);
+    if (s && effects_hooks().dispose_slider) effects_hooks().dispose_slider(s);
     s = nullptr;
   }
 }
 
 void hs_useritemproc(short item) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (item == kPane) {
     if (!host.preview_clip_rect) return;
     picture* pic = nullptr;
@@ -65,7 +65,7 @@ void hs_useritemproc(short item) {
 }  // namespace
 
 bool hue_shift_dialog(picture* target, const Rect& rect) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.load_dialog || !host.modal_dialog || !target) return false;
   const double keptHue = hue_shift_hue, keptSat = hue_shift_saturation, keptVal = hue_shift_value;
   const short keptUsing = hue_shift_using;
@@ -75,7 +75,7 @@ bool hue_shift_dialog(picture* target, const Rect& rect) {
   obey = false;
   d.setUserItemDraw(kPane, [](platform::Dialog&, int, cairo_t* cr) {
     hs_useritemproc(kPane);
-    if (effects_host().draw_preview) effects_host().draw_preview(cr);
+    if (effects_hooks().draw_preview) effects_hooks().draw_preview(cr);
   });
   for (int item : {kHueItem, kSatItem, kValItem})
     d.setUserItemDraw(item, [](platform::Dialog&, int it, cairo_t*) { hs_useritemproc(short(it)); });

@@ -7,6 +7,7 @@
 #include "effects/core/EffectsHooks.h"
 #include "effects/tonal/TonalRun.h"
 #include "effects/core/TransferTables.h"
+#include "effects/core/EffectsState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -102,8 +103,7 @@ void bc_selection(bool from_script, const long* brightness_in, const long* contr
   reset_to_unity();
   if (!done || stopped) return;
   rec_correction(b, c);
-  if (!from_script && effects_host().set_last_effect)
-    effects_host().set_last_effect("MenuTonalControl|BrightnessContrast");
+  if (!from_script) effects::effects_state().completed = true;
 }
 
 void rec_correction(long brightness_value, long contrast_value) {

@@ -24,7 +24,7 @@ Rect Inset(const platform::Rect& r) {
 }
 
 void bcs_slider_cleanup() {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   for (slider** s : {&csl_contrast, &csl_brightness}) {
     if (*s && host.dispose_slider) host.dispose_slider(*s);
     *s = nullptr;
@@ -32,7 +32,7 @@ void bcs_slider_cleanup() {
 }
 
 slider* MakeSlider(platform::Dialog& d, int item, long* value, short title) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   Rect bounds = Inset(d.itemRect(item));
   const std::string text = host.string ? host.string(kSliderLabels, title) : std::string();
   if (host.make_slider_readout)
@@ -46,7 +46,7 @@ slider* MakeSlider(platform::Dialog& d, int item, long* value, short title) {
 
 void Close() {
   bcs_slider_cleanup();
-  if (effects_host().modal_menu_state) effects_host().modal_menu_state(false);
+  if (effects_hooks().modal_menu_state) effects_hooks().modal_menu_state(false);
   cw_window = nullptr;
   host_menu_update();
 }
@@ -56,7 +56,7 @@ void Close() {
 void reset_to_unity() {
   brightness = 0;
   contrast = 0;
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (cw_window && host.draw_slider) {
     if (csl_contrast) host.draw_slider(csl_contrast);
     if (csl_brightness) host.draw_slider(csl_brightness);
@@ -65,7 +65,7 @@ void reset_to_unity() {
 }
 
 bool bc_dialog() {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.load_dialog || !host.modal_dialog || cw_window) return false;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kBrightnessContrastDialog));
   if (!dialog) return false;
@@ -74,7 +74,7 @@ bool bc_dialog() {
   for (int item : {kContrastItem, kBrightnessItem})
     d.setUserItemDraw(item, [](platform::Dialog&, int it, cairo_t*) {
       slider* s = it == kContrastItem ? csl_contrast : csl_brightness;
-      if (s && effects_host().draw_slider) effects_host().draw_slider(s);
+      if (s && effects_hooks().draw_slider) effects_hooks().draw_slider(s);
     });
   csl_contrast = MakeSlider(d, kContrastItem, &contrast, kContrastTitle);
   csl_brightness = csl_contrast ? MakeSlider(d, kBrightnessItem, &brightness, kBrightnessTitle) : nullptr;

@@ -6,6 +6,7 @@
 #include "colour/ColorSets.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
+#include "effects/core/EffectsState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
@@ -86,8 +87,7 @@ void spot_color_separation(bool from_script) {
   effects::aborted = false;
   if (!finished) return;
   effects::finish_effect(t, rec_posterize_using_color_set);
-  if (!from_script && effects_host().set_last_effect)
-    effects_host().set_last_effect("MenuTonalControl|Posterize_Color_Set");
+  if (!from_script) effects::effects_state().completed = true;
 }
 
 void rec_posterize_using_color_set() {

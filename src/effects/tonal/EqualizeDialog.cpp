@@ -11,6 +11,7 @@
 #include "effects/core/EffectsHooks.h"
 #include "effects/tonal/TonalRun.h"
 #include "effects/core/TransferTables.h"
+#include "effects/core/EffectsState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -121,7 +122,7 @@ void InvalDocument() {
 void eq_selection() {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.load_dialog || !host.modal_dialog) return;
   if (!transfer_table_red && !setup_transfer_tables()) return;
   const unsigned char hadSelection = doc->selection_active;
@@ -155,7 +156,7 @@ void eq_selection() {
     draw_markers(cr, histo_rect);
   });
   d.setUserItemDraw(kGammaItem, [](platform::Dialog&, int, cairo_t*) {
-    if (sl_gamma && effects_host().draw_slider) effects_host().draw_slider(sl_gamma);
+    if (sl_gamma && effects_hooks().draw_slider) effects_hooks().draw_slider(sl_gamma);
   });
   Rect bounds = Legacy(d.itemRect(kGammaItem));
   bounds.top = short(bounds.top + 1);
@@ -209,7 +210,7 @@ void eq_selection() {
         return;
       }
       rec_equalize(entire);
-      if (host.set_last_effect) host.set_last_effect("MenuTonalControl|Equalize");
+      effects::effects_state().completed = true;
       host_menu_update();
       return;
     }

@@ -132,7 +132,7 @@ bool partial_undo(double fraction) {
 void partial_undo_preview(picture* pic, const Rect& rect, double fraction) {
   canvas* doc = canvas::main_buffer;
   undo_stack_entry* f = fadeable_frame(doc);
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!f || !pic || !host.preview_write_start) return;
   const unsigned t = Weight(fraction);
   const bool layer = f->is_floating != 0, watercolour = IsWatercolour(pic);

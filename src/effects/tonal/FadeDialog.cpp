@@ -24,7 +24,7 @@ Rect Legacy(const platform::Rect& r) {
 }
 
 void fa_preview() {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.preview_clip_rect) return;
   picture* pic = nullptr;
   Rect r{0, 0, 0, 0};
@@ -36,13 +36,13 @@ void fa_preview() {
 
 void fa_change() {
   undo_percentage = short((local_amount * 100 + 32768) >> 16);
-  if (effects_host().preview_inval) effects_host().preview_inval();
+  if (effects_hooks().preview_inval) effects_hooks().preview_inval();
 }
 
 }  // namespace
 
 bool fade_dialog(const Rect& rect, picture* pic, short* percentage) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (!host.load_dialog || !host.modal_dialog || !pic || !percentage) return false;
   const short entered = undo_percentage;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kFadeDialog));
@@ -50,10 +50,10 @@ bool fade_dialog(const Rect& rect, picture* pic, short* percentage) {
   platform::Dialog& d = *dialog;
   d.setUserItemDraw(kPane, [](platform::Dialog&, int, cairo_t* cr) {
     fa_preview();
-    if (effects_host().draw_preview) effects_host().draw_preview(cr);
+    if (effects_hooks().draw_preview) effects_hooks().draw_preview(cr);
   });
   d.setUserItemDraw(kAmountItem, [](platform::Dialog&, int, cairo_t*) {
-    if (sl_amount && effects_host().draw_slider) effects_host().draw_slider(sl_amount);
+    if (sl_amount && effects_hooks().draw_slider) effects_hooks().draw_slider(sl_amount);
   });
   const Rect pane = Legacy(d.itemRect(kPane));
   Rect area = rect;

@@ -209,7 +209,7 @@ mask_entry* MaskRowOf(short source) {
 }  // namespace
 
 short normalise_strength_source(short source) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   if (source == 4 && !(host.has_clone_source && host.has_clone_source())) return 1;
   if (source <= 0 || source == 5) return 1;
   if (source >= kFirstMaskSource && !MaskRowOf(source)) return 1;
@@ -224,7 +224,7 @@ bool strength_source_usable(short source) {
 
 void strength_row(short source, picture* target, short row, short column, short count, const uint32_t* pixels,
                   uint8_t* out) {
-  EffectsHost& host = effects_host();
+  EffectsHooks& host = effects_hooks();
   const short dv = target && !target->is_document ? target->origin_v : 0;
   const short dh = target && !target->is_document ? target->origin_h : 0;
   switch (source) {

@@ -2,6 +2,7 @@
 
 #include "effects/core/EffectsHooks.h"
 #include "effects/tonal/TonalRun.h"
+#include "effects/core/EffectsState.h"
 #include "picture/model/UndoRedo.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptReaders.h"
@@ -30,8 +31,7 @@ void do_negative(bool from_script) {
     return;
   }
   effects::finish_effect(run.t, rec_negative);
-  if (!from_script && effects_host().set_last_effect)
-    effects_host().set_last_effect("MenuTonalControl|Negative");
+  if (!from_script) effects::effects_state().completed = true;
 }
 
 void rec_negative() { rec_token(kTokenNegative); }
