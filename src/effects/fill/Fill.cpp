@@ -25,11 +25,11 @@
 #include "selection/RegionFills.h"
 #include "selection/SelectionEffect.h"
 
-short fill_with = kFillColour;
-double fill_opacity = 1.0;
-uint32_t fill_pix = 0;
-Rect totrect{0, 0, 0, 0};
-picture* pb_picture = nullptr;
+short& fill_with = effects::effects_state().fill.fill_with;
+double& fill_opacity = effects::effects_state().fill.fill_opacity;
+uint32_t& fill_pix = effects::effects_state().fill.fill_pix;
+Rect& totrect = effects::effects_state().fill.totrect;
+picture*& pb_picture = effects::effects_state().fill.pb_picture;
 
 namespace {
 

@@ -18,13 +18,13 @@ constexpr short kFillDialog = 222;
 
 // The fill's settings; they persist between commands. fill_with: 0 the current colour, 1 the
 // current gradient, 2 the clone source, 3 the current weave.
-extern short fill_with;
-extern double fill_opacity;
+extern short& fill_with;
+extern double& fill_opacity;
 // The colour of the fill, loaded from the current colour before every fill.
-extern uint32_t fill_pix;
+extern uint32_t& fill_pix;
 // The fill rectangle and the picture to fill, as do_fill chose them; the preview reads them.
-extern Rect totrect;
-extern picture* pb_picture;
+extern Rect& totrect;
+extern picture*& pb_picture;
 
 // Fills `rect` of `pic` (its coordinates), or with `preview` sends the rows to the preview pane.
 // False when the fill could not run (its rows or source could not be had).

@@ -7,6 +7,7 @@
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/RowBuffer.h"
+#include "effects/core/EffectsState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -17,8 +18,9 @@
 #include "selection/MaskList.h"
 #include "selection/MaskStore.h"
 
-int32_t ret_pixels = 0;
-long usm_h_amount = 256, usm_s_amount = 256;
+int32_t& ret_pixels = effects::effects_state().focus.ret_pixels;
+long& usm_h_amount = effects::effects_state().focus.usm_h_amount;
+long& usm_s_amount = effects::effects_state().focus.usm_s_amount;
 
 namespace {
 

@@ -60,5 +60,5 @@ bool apply_disc_filter_inner(picture* pic, Rect* rect, float radius, bool obey_s
                              row_convert_proc show);
 
 // The pixel count of the last kernel set up, and the Sharpen amounts scaled by 256.
-extern int32_t ret_pixels;
-extern long usm_h_amount, usm_s_amount;
+extern int32_t& ret_pixels;
+extern long &usm_h_amount, &usm_s_amount;

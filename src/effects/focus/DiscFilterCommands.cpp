@@ -9,6 +9,7 @@
 #include "effects/focus/DiscFilter.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
+#include "effects/core/EffectsState.h"
 #include "picture/commands/LayerBounds.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -26,9 +27,14 @@
 #include "scripting/TokenStream.h"
 #include "selection/SelectionQueries.h"
 
-float soften_radius = 3.0f, highpass_radius = 3.0f, sharpen_radius = 3.0f;
-float sharpen_highlight = 1.0f, sharpen_shadow = 1.0f;
-float motion_radius = 10.0f, motion_angle = 0.0f, motion_thinness = 0.1f;
+float& soften_radius = effects::effects_state().focus.soften_radius;
+float& highpass_radius = effects::effects_state().focus.highpass_radius;
+float& sharpen_radius = effects::effects_state().focus.sharpen_radius;
+float& sharpen_highlight = effects::effects_state().focus.sharpen_highlight;
+float& sharpen_shadow = effects::effects_state().focus.sharpen_shadow;
+float& motion_radius = effects::effects_state().focus.motion_radius;
+float& motion_angle = effects::effects_state().focus.motion_angle;
+float& motion_thinness = effects::effects_state().focus.motion_thinness;
 
 namespace {
 

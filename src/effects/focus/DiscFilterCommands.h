@@ -17,8 +17,8 @@ constexpr std::uint16_t kTokenHighPass = 22;
 constexpr short kMotionBlurDialog = 103;
 
 // The settings; they persist between commands and start the next dialog.
-extern float soften_radius, highpass_radius, sharpen_radius, sharpen_highlight, sharpen_shadow;
-extern float motion_radius, motion_angle, motion_thinness;
+extern float &soften_radius, &highpass_radius, &sharpen_radius, &sharpen_highlight, &sharpen_shadow;
+extern float &motion_radius, &motion_angle, &motion_thinness;
 
 void do_soften(bool from_script);
 void do_highpass(bool from_script);

@@ -18,6 +18,7 @@
 #include "platform/Dialog.h"
 #include "raster/RIP.h"
 #include "effects/core/ListedRadius.h"
+#include "effects/core/EffectsState.h"
 #include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
@@ -25,8 +26,8 @@
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 
-long soften_amount = 3 * 0x10000;
-bool soften_wraps = false;
+long& soften_amount = effects::effects_state().focus.soften_amount;
+bool& soften_wraps = effects::effects_state().focus.soften_wraps;
 
 namespace {
 

@@ -15,8 +15,8 @@ constexpr std::uint16_t kTokenSuperSoften = 127;
 constexpr short kSuperSoftenDialog = 192;
 
 // The radius (16.16, initially 3.0) and whether the edges wrap; they persist between commands.
-extern long soften_amount;
-extern bool soften_wraps;
+extern long& soften_amount;
+extern bool& soften_wraps;
 
 // One box-filter line of `width` pixels (odd) over the averaging table of that width: the top
 // byte alone, or red, green and blue each; the first and last width / 2 pixels keep their values.

@@ -10,6 +10,7 @@
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/RowBuffer.h"
+#include "effects/core/EffectsState.h"
 #include "picture/commands/LayerBounds.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -34,9 +35,9 @@
 #include "selection/SelectionCommands.h"
 #include "selection/SelectionEffect.h"
 
-short gf_using = kSourceLuminance;
-bool gf_inverted = false;
-bool gf_use_mask = false;
+short& gf_using = effects::effects_state().masks.gf_using;
+bool& gf_inverted = effects::effects_state().masks.gf_inverted;
+bool& gf_use_mask = effects::effects_state().masks.gf_use_mask;
 
 namespace {
 

@@ -24,9 +24,9 @@ enum GenerateSource : short {
   kSourceCurrentColour = 6,
 };
 
-extern short gf_using;    // 1 to 6, initially the image luminance
-extern bool gf_inverted;  // the value becomes 255 - value
-extern bool gf_use_mask;  // a shaped selection limits the new mask
+extern short& gf_using;    // 1 to 6, initially the image luminance
+extern bool& gf_inverted;  // the value becomes 255 - value
+extern bool& gf_use_mask;  // a shaped selection limits the new mask
 
 // The value of one pixel for the sources that need nothing but the pixel (and, for source 2, the
 // clone source's pixel at the same place).

@@ -18,6 +18,7 @@
 #include "picture/pixels/SelectionWrites.h"
 #include "platform/Dialog.h"
 #include "effects/core/ListedRadius.h"
+#include "effects/core/EffectsState.h"
 #include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"
@@ -32,7 +33,7 @@
 #include "selection/SelectionCommands.h"
 #include "selection/SelectionEffect.h"
 
-long feather_amount = 3 * 0x10000;
+long& feather_amount = effects::effects_state().masks.feather_amount;
 
 namespace {
 

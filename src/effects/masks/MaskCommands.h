@@ -17,7 +17,7 @@ constexpr short kFeatherDialog = 191;
 constexpr short kAlertFeatherTooWide = 403;
 
 // The feather width (16.16, initially 3 pixels) both feather commands share.
-extern long feather_amount;
+extern long& feather_amount;
 
 void invert_this_mask(mask_entry* entry);
 void clear_this_mask(mask_entry* entry);

@@ -21,10 +21,10 @@
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 
-double hue_shift_hue = 0;
-double hue_shift_saturation = 0;
-double hue_shift_value = 0;
-short hue_shift_using = 1;
+double& hue_shift_hue = effects::effects_state().tonal.hue_shift_hue;
+double& hue_shift_saturation = effects::effects_state().tonal.hue_shift_saturation;
+double& hue_shift_value = effects::effects_state().tonal.hue_shift_value;
+short& hue_shift_using = effects::effects_state().tonal.hue_shift_using;
 
 namespace {
 

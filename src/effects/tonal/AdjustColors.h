@@ -18,10 +18,10 @@ constexpr short kUsingMenu = 93;
 // The settings, kept between runs: hue in turns (-0.5..0.5), saturation and value as slider values
 // (-1.386..1.386), and the strength source (1 uniform, 2 paper, 3 image luminance, 4 clone
 // luminance, 6 and up a mask row).
-extern double hue_shift_hue;
-extern double hue_shift_saturation;
-extern double hue_shift_value;
-extern short hue_shift_using;
+extern double& hue_shift_hue;
+extern double& hue_shift_saturation;
+extern double& hue_shift_value;
+extern short& hue_shift_using;
 
 // The command: `playback` 0 runs the dialog; `with_undo` opens one undo step, `show_progress`
 // shows progress that the user may stop.

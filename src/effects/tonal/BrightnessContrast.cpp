@@ -21,11 +21,11 @@
 #include "scripting/TokenStream.h"
 #include "selection/SelectionEffect.h"
 
-long brightness = 0;
-long contrast = 0;
-long bri = 0x10000;
-long con = 0x10000;
-long bricon = 0x10000;
+long& brightness = effects::effects_state().tonal.brightness;
+long& contrast = effects::effects_state().tonal.contrast;
+long& bri = effects::effects_state().tonal.bri;
+long& con = effects::effects_state().tonal.con;
+long& bricon = effects::effects_state().tonal.bricon;
 
 namespace {
 

@@ -13,11 +13,11 @@ constexpr short kBrightnessContrastDialog = 2;
 constexpr long kBrightnessContrastLimit = 90832;
 
 // The settings (16.16), 0 whenever no dialog is open, and the exponents made from them.
-extern long brightness;
-extern long contrast;
-extern long bri;     // e to the -brightness: the gamma
-extern long con;     // e to the contrast
-extern long bricon;  // bri x con
+extern long& brightness;
+extern long& contrast;
+extern long& bri;     // e to the -brightness: the gamma
+extern long& con;     // e to the contrast
+extern long& bricon;  // bri x con
 
 // The curve at x, both 16.16 in 0..1.0.
 long cw_function(long x);

@@ -8,6 +8,7 @@
 #include "effects/core/RowBuffer.h"
 #include "effects/tonal/TonalRun.h"
 #include "effects/core/TransferTables.h"
+#include "effects/core/EffectsState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -21,12 +22,12 @@
 #include "scripting/TokenStream.h"
 #include "selection/MaskStore.h"
 
-std::array<long, 256> popularity{};
-short marker1 = 0;
-short marker2 = 255;
-long fixed_gamma = 0x8000;
-short gammaval = 89;
-short gammawidth = 178;
+std::array<long, 256>& popularity = effects::effects_state().tonal.popularity;
+short& marker1 = effects::effects_state().tonal.marker1;
+short& marker2 = effects::effects_state().tonal.marker2;
+long& fixed_gamma = effects::effects_state().tonal.fixed_gamma;
+short& gammaval = effects::effects_state().tonal.gammaval;
+short& gammawidth = effects::effects_state().tonal.gammawidth;
 
 namespace {
 constexpr short kTitleEqualizing = 166, kTitleMeasuring = 167;

@@ -16,12 +16,12 @@ constexpr std::uint16_t kTokenEqualize = 50;
 constexpr short kEqualizeDialog = 67;
 
 // The histogram of the last measurement, one count per level.
-extern std::array<long, 256> popularity;
-extern short marker1;     // black point, 0..255
-extern short marker2;     // white point, above the black point
-extern long fixed_gamma;  // the gamma slider, 16.16, 0.5 in the middle
-extern short gammaval;    // the middle level as a position on the slider: gammaval of gammawidth
-extern short gammawidth;
+extern std::array<long, 256>& popularity;
+extern short& marker1;     // black point, 0..255
+extern short& marker2;     // white point, above the black point
+extern long& fixed_gamma;  // the gamma slider, 16.16, 0.5 in the middle
+extern short& gammaval;    // the middle level as a position on the slider: gammaval of gammawidth
+extern short& gammawidth;
 
 // Counts the levels of `rect` of `pic` (mask channel values in mask mode, else the luminance
 // (30 red + 59 green + 11 blue + 50) / 100) and places the markers. False when its buffer is short.

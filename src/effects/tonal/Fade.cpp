@@ -6,6 +6,7 @@
 
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
+#include "effects/core/EffectsState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
@@ -20,7 +21,7 @@
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
 
-short undo_percentage = 50;
+short& undo_percentage = effects::effects_state().tonal.undo_percentage;
 
 namespace {
 

@@ -16,7 +16,7 @@ constexpr std::uint16_t kTokenFade = 36;
 constexpr short kFadeDialog = 26;
 
 // The amount to take back, 0 to 100 (initially 50).
-extern short undo_percentage;
+extern short& undo_percentage;
 
 // The top frame of the document when it can be faded: a pixel frame that saved no mask store and,
 // for a layer, whose layer still has the size it was saved with; null otherwise.

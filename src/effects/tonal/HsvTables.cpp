@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "effects/core/EffectsHooks.h"
+#include "effects/core/EffectsState.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/records/CanvasRecords.h"
@@ -15,15 +16,15 @@
 #include "selection/MaskList.h"
 #include "selection/MaskStore.h"
 
-int32_t* hue_mul_table = nullptr;
-int32_t* sat_mul_table = nullptr;
-int32_t* val_mul_table = nullptr;
-uint16_t* sat_gamma_table = nullptr;
-uint16_t* val_gamma_table = nullptr;
-bool sat_unity_transfer = true;
-bool val_unity_transfer = true;
-long local_sat = 0;
-long local_val = 0;
+int32_t*& hue_mul_table = effects::effects_state().tonal.hue_mul_table;
+int32_t*& sat_mul_table = effects::effects_state().tonal.sat_mul_table;
+int32_t*& val_mul_table = effects::effects_state().tonal.val_mul_table;
+uint16_t*& sat_gamma_table = effects::effects_state().tonal.sat_gamma_table;
+uint16_t*& val_gamma_table = effects::effects_state().tonal.val_gamma_table;
+bool& sat_unity_transfer = effects::effects_state().tonal.sat_unity_transfer;
+bool& val_unity_transfer = effects::effects_state().tonal.val_unity_transfer;
+long& local_sat = effects::effects_state().tonal.local_sat;
+long& local_val = effects::effects_state().tonal.local_val;
 
 namespace {
 

@@ -13,18 +13,18 @@ constexpr int kHsvLevels = 4096;
 constexpr long kHsvSliderLimit = 90832;
 
 // Colour-range weights (16.16, 65536 inside the range, 0 outside); null until alloc_scc_tables.
-extern int32_t* hue_mul_table;
-extern int32_t* sat_mul_table;
-extern int32_t* val_mul_table;
+extern int32_t*& hue_mul_table;
+extern int32_t*& sat_mul_table;
+extern int32_t*& val_mul_table;
 // Saturation and value transfer tables (entry k: the new component for k); their owner allocates
 // them (alloc_gamma_tables), and the flags say when they are the identity.
-extern uint16_t* sat_gamma_table;
-extern uint16_t* val_gamma_table;
-extern bool sat_unity_transfer;
-extern bool val_unity_transfer;
+extern uint16_t*& sat_gamma_table;
+extern uint16_t*& val_gamma_table;
+extern bool& sat_unity_transfer;
+extern bool& val_unity_transfer;
 // The command's working saturation and value slider values (16.16).
-extern long local_sat;
-extern long local_val;
+extern long& local_sat;
+extern long& local_val;
 
 // All three colour-range tables, or none (false).
 bool alloc_scc_tables();
