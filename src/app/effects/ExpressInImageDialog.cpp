@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/effects/EffectDialogsState.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
 #include "materials/Gradient.h"
@@ -24,11 +25,11 @@ constexpr short kBiasLabel = 101;
 constexpr long kBiasMax = 0x10000, kBiasStep = 0x10000 / 256;
 constexpr short kBusyCursor = 4, kArrowCursor = -1;
 
-long slider_bias = 0;
-bool preview_mask = false;
+long& slider_bias = effect_dialogs_state().express.slider_bias;
+bool& preview_mask = effect_dialogs_state().express.preview_mask;
 // The table the preview was last drawn with: a change of gradient redraws it.
-const uint32_t* drawn_table = nullptr;
-std::string drawn_gradient;
+const uint32_t*& drawn_table = effect_dialogs_state().express.drawn_table;
+std::string& drawn_gradient = effect_dialogs_state().express.drawn_gradient;
 
 double BiasOf(long value) { return double(value) / double(kBiasMax); }
 

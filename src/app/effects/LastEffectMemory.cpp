@@ -1,15 +1,10 @@
 #include "app/effects/LastEffectMemory.h"
 
+#include "app/effects/EffectDialogsState.h"
+
 namespace {
 
-struct Memory {
-  std::string last = kFirstLastEffect;
-  std::string second = kFirstSecondLastEffect;
-};
-Memory& memory() {
-  static Memory m;
-  return m;
-}
+EffectDialogsState::LastEffects& memory() { return effect_dialogs_state().last_effects; }
 
 }  // namespace
 
@@ -22,4 +17,4 @@ void set_last_effect(const char* key) {
   memory().last = key;
 }
 
-void reset_last_effects() { memory() = Memory{}; }
+void reset_last_effects() { memory() = EffectDialogsState::LastEffects{}; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/dialogs/Cursor.h"
+#include "app/effects/EffectDialogsState.h"
 #include "colour/TessaryCMM.h"
 #include "picture/hooks/DisplayHooks.h"
 #include "picture/model/Picture.h"
@@ -17,20 +18,7 @@ namespace {
 constexpr uint32_t kWhite = 0x00FFFFFFu;
 constexpr int kDropperCursor = 204, kHandCursor = 205;
 
-struct Pane {
-  platform::Dialog* dialog = nullptr;
-  Rect rect{0, 0, 0, 0};  // dialog coordinates
-  picture* pic = nullptr;
-  picture* whole_pic = nullptr;
-  Rect area{0, 0, 0, 0};
-  short xoff = 0, yoff = 0;
-  bool modmask = false, colour_mask = false, error = false;
-  short component = 3;
-  short jj = 0;                 // row width of the images
-  std::vector<uint32_t> shown;  // displayed
-  std::vector<uint32_t> work;   // the source the effect reads and writes
-};
-Pane pane;
+EffectDialogsState::Pane& pane = effect_dialogs_state().pane;
 
 short Width(const Rect& r) { return short(r.right - r.left); }
 short Height(const Rect& r) { return short(r.bottom - r.top); }
@@ -72,7 +60,7 @@ uint32_t Over(uint32_t top, uint32_t under) {
 
 }  // namespace
 
-bool preview_gets_dropper = false;
+bool& preview_gets_dropper = effect_dialogs_state().preview_gets_dropper;
 
 bool preview_init(platform::Dialog* dialog, picture* pic, const Rect* area, const Rect* paneRect,
                   bool modmask, bool colour_mask, bool whole) {

@@ -18,7 +18,7 @@ struct Event;
 }  // namespace platform
 
 // Set by an effect that lets the user pick a colour from the pane (preview_init clears it).
-extern bool preview_gets_dropper;
+extern bool& preview_gets_dropper;
 
 // Sets the pane up over `area` of `pic` in `pane` (dialog coordinates), centred on the area.
 // False when its images cannot be had; there is then no previewed picture.
