@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "effects/DiscFilter.h"
-#include "effects/Feather.h"
-#include "effects/SuperSoften.h"
+#include "effects/focus/DiscFilter.h"
+#include "effects/masks/Feather.h"
+#include "effects/focus/SuperSoften.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "raster/RIP.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "effects/FloodFill.h"
+#include "effects/core/FloodFill.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "effects/PixelDatabase.h"
+#include "effects/focus/PixelDatabase.h"
 #include "picture/model/Picture.h"
 #include "raster/RIP.h"
 

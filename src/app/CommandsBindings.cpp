@@ -14,9 +14,7 @@
 #include "app/Quit.h"
 #include "app/CommandsTable.h"
 #include "app/edit/EditCommands.h"
-#include "app/EffectCommands.h"
-#include "app/MaskEffectCommands.h"
-#include "app/TonalCommands.h"
+#include "app/effects/EffectCommands.h"
 #include "app/files/FileCommands.h"
 #include "app/GradientCommands.h"
 #include "app/colour/GradientEditorDialog.h"
@@ -101,30 +99,7 @@ void bind_landed_commands() {
   bind_command_handler("CMDDiffuseDigitalWaterColor", &CMDDiffuseDigitalWaterColor);
   bind_command_handler("CMDRecordScript", &CMDRecordScript);
   bind_command_handler("CMDOpenScriptLibrary", &CMDOpenScriptLibrary);
-  bind_command_handler("CMDFill", &CMDFill);
-  bind_command_handler("CMDFlipHorizontal", &CMDFlipHorizontal);
-  bind_command_handler("CMDFlipVertical", &CMDFlipVertical);
-  bind_command_handler("CMDFlipCanvasHoriz", &CMDFlipCanvasHoriz);
-  bind_command_handler("CMDCanvasSize", &CMDCanvasSize);
-  bind_command_handler("CMDFlipCanvasVert", &CMDFlipCanvasVert);
-  bind_command_handler("CMDRotateCanvas180", &CMDRotateCanvas180);
-  bind_command_handler("CMDRotateCanvas90CW", &CMDRotateCanvas90CW);
-  bind_command_handler("CMDRotateCanvas90CCW", &CMDRotateCanvas90CCW);
-  bind_command_handler("CMDRotateCanvas", &CMDRotateCanvas);
-  bind_command_handler("CMDResize", &CMDResize);
-  bind_command_handler("CMDMotionBlur", &CMDMotionBlur);
-  bind_command_handler("CMDSuperSoften", &CMDSuperSoften);
-  bind_command_handler("CMDFeatherSelect", &CMDFeatherSelect);
-  bind_command_handler("CMDAutoSelect", &CMDAutoSelect);
-  bind_command_handler("CMDAutoMask", &CMDAutoMask);
-  bind_command_handler("CMDInvertMask", &CMDInvertMask);
-  bind_command_handler("CMDFeatherMask", &CMDFeatherMask);
-  bind_command_handler("CMDClearMask", &CMDClearMask);
-  bind_command_handler("CMDNegative", &CMDNegative);
-  bind_command_handler("CMDBrightnessContrast", &CMDBrightnessContrast);
-  bind_command_handler("CMDEqualize", &CMDEqualize);
-  bind_command_handler("CMDFade", &CMDFade);
-  bind_command_handler("CMDHueShift", &CMDHueShift);
+  for (const EffectCommandRow& row : effect_commands()) bind_command_handler(row.handler_name, row.handler);
   bind_command_handler("CMDCaptureGrad", &CMDCaptureGrad);
   bind_command_handler("CMDExpressInImage", &CMDExpressInImage);
   bind_command_handler("CMDSaveGrad", &CMDSaveGrad);

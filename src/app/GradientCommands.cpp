@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "app/core/CommandsGeneric.h"
-#include "app/ExpressInImageDialog.h"
+#include "app/effects/ExpressInImageDialog.h"
 #include "app/GradientCommandTokens.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/commands/CommandsMenuState.h"
 #include "docwindow/TsryEditArea.h"
-#include "effects/EffectFrame.h"
-#include "effects/Fill.h"
+#include "effects/core/EffectFrame.h"
+#include "effects/fill/Fill.h"
 #include "materials/Gradient.h"
 #include "materials/GradientExpress.h"
 #include "materials/GradientLibrary.h"

@@ -9,15 +9,6 @@
 
 namespace {
 
-struct Memory {
-  std::string last = kFirstLastEffect;
-  std::string second = kFirstSecondLastEffect;
-};
-Memory& memory() {
-  static Memory m;
-  return m;
-}
-
 // `must_know`: the second-last item asks its command's update function only when the shortcut
 // manager knows the key.
 void UpdateFor(const std::string& key, const CMDUpdateParams& params, bool must_know) {
@@ -39,21 +30,10 @@ void UpdateFor(const std::string& key, const CMDUpdateParams& params, bool must_
 
 }  // namespace
 
-const std::string& last_effect() { return memory().last; }
-const std::string& second_last_effect() { return memory().second; }
+void do_last_effect(const CMDParams& params) { execute_command(last_effect(), params); }
+void do_second_last_effect(const CMDParams& params) { execute_command(second_last_effect(), params); }
 
-void set_last_effect(const char* key) {
-  if (!key || memory().last == key) return;
-  memory().second = memory().last;
-  memory().last = key;
-}
-
-void reset_last_effects() { memory() = Memory{}; }
-
-void do_last_effect(const CMDParams& params) { execute_command(memory().last, params); }
-void do_second_last_effect(const CMDParams& params) { execute_command(memory().second, params); }
-
-void CMDLastEffectUpdate(const CMDUpdateParams& params) { UpdateFor(memory().last, params, false); }
-void CMD2ndLastEffectUpdate(const CMDUpdateParams& params) { UpdateFor(memory().second, params, true); }
+void CMDLastEffectUpdate(const CMDUpdateParams& params) { UpdateFor(last_effect(), params, false); }
+void CMD2ndLastEffectUpdate(const CMDUpdateParams& params) { UpdateFor(second_last_effect(), params, true); }
 void CMDLastEffect(const CMDParams& params) { do_last_effect(params); }
 void CMD2ndLastEffect(const CMDParams& params) { do_second_last_effect(params); }

@@ -1,20 +1,9 @@
-// The two effects run last, by command key, and the menu items that run them again.
+// The Last Effect and 2nd Last Effect items: they run the remembered effect commands again
+// through the command table.
 #pragma once
 
-#include <string>
-
 #include "app/commands/CommandsTypes.h"
-
-inline constexpr const char* kFirstLastEffect = "MenuSurfaceControl|Apply_Surface_Tex";
-inline constexpr const char* kFirstSecondLastEffect = "MenuTonalControl|Match_Palette";
-
-const std::string& last_effect();
-const std::string& second_last_effect();
-// A different key becomes the last effect and the last one moves down; a null or the same key
-// changes nothing.
-void set_last_effect(const char* key);
-// Back to the keys the program starts with.
-void reset_last_effects();
+#include "app/effects/LastEffectMemory.h"
 
 // Run the remembered command through its own update function and handler.
 void do_last_effect(const CMDParams& params);

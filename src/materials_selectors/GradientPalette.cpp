@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/Event.h"
-#include "effects/Fill.h"
+#include "effects/fill/Fill.h"
 #include "materials/Gradient.h"
 #include "materials/GradientTokens.h"
 #include "materials/MaterialHooks.h"

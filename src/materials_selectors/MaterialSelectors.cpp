@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "effects/Fill.h"
+#include "effects/fill/Fill.h"
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
 #include "materials/GradientPreviews.h"

@@ -9,7 +9,7 @@
 #include "MenuBarPointing.h"
 #include "app/CommandBarMenus.h"
 #include "app/MenuChoices.h"
-#include "effects/ResizeImage.h"
+#include "effects/canvas/ResizeImage.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoRedo.h"
 #include "platform/DialogHost.h"

@@ -18,7 +18,7 @@
 #include "colour/ColourPicker.h"
 #include "colour/CurrentColors.h"
 #include "ScopedRestore.h"
-#include "effects/Fill.h"
+#include "effects/fill/Fill.h"
 #include "materials/Gradient.h"
 #include "materials/PaperGrain.h"
 #include "scripting/SessionChannel.h"

@@ -11,7 +11,7 @@
 #include "ScopedRestore.h"
 #include "app/CommandBarMenus.h"
 #include "app/MenuChoices.h"
-#include "effects/Fade.h"
+#include "effects/tonal/Fade.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ScopedRestore.h"
-#include "effects/AdjustColors.h"
-#include "effects/HsvTables.h"
+#include "effects/tonal/AdjustColors.h"
+#include "effects/tonal/HsvTables.h"
 #include "raster/ColourModel.h"
 #include "tonal_document.h"
 

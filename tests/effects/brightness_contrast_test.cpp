@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "effects/BrightnessContrast.h"
-#include "effects/TonalRun.h"
+#include "effects/tonal/BrightnessContrast.h"
+#include "effects/tonal/TonalRun.h"
 #include "tonal_document.h"
 
 namespace effecttest {

@@ -10,9 +10,9 @@
 
 #include "ScopedRestore.h"
 #include "effect_document.h"
-#include "effects/RowBuffer.h"
+#include "effects/core/RowBuffer.h"
 #include "headless_dialogs.h"
-#include "effects/CanvasSize.h"
+#include "effects/canvas/CanvasSize.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/UndoHooks.h"
 #include "picture/records/Frisket.h"

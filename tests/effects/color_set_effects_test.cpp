@@ -10,7 +10,7 @@
 #include "colour/ColorSets.h"
 #include "colour/CurrentColors.h"
 #include "effect_document.h"
-#include "effects/ColorSetEffects.h"
+#include "effects/tonal/ColorSetEffects.h"
 
 namespace {
 

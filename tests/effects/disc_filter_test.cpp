@@ -7,11 +7,11 @@
 
 #include "ScopedRestore.h"
 #include "effect_document.h"
-#include "effects/DiscFilter.h"
-#include "effects/DiscFilterCommands.h"
-#include "effects/EffectFrame.h"
-#include "effects/EffectsHost.h"
-#include "effects/RowBuffer.h"
+#include "effects/focus/DiscFilter.h"
+#include "effects/focus/DiscFilterCommands.h"
+#include "effects/core/EffectFrame.h"
+#include "effects/core/EffectsHooks.h"
+#include "effects/core/RowBuffer.h"
 #include "picture/model/Picture.h"
 #include "raster/ColourModel.h"
 #include "raster/Queue.h"
@@ -66,7 +66,7 @@ class DiscFilterTest : public EffectDocument {
  protected:
   void SetUp() override {
     EffectDocument::SetUp();
-    effects_host().preserve_transparency = [] { return preserve; };
+    effects_hooks().preserve_transparency = [] { return preserve; };
     preserve = false;
   }
   user_mask* SelectChannel(uint8_t fill) {
@@ -90,7 +90,7 @@ class DiscFilterTest : public EffectDocument {
   }
 
   static inline bool preserve = false;
-  ScopedRestore<EffectsHost> host{effects_host()};
+  ScopedRestore<EffectsHooks> host{effects_hooks()};
   ScopedRestore<long> h{usm_h_amount}, s{usm_s_amount};
 };
 
@@ -223,9 +223,9 @@ TEST_F(DiscFilterTest, NoMemoryOrAPreviewLeavesThePicture) {
   static int rowsEnded = 0;
   pane.assign(size_t(kWidth * kHeight), 0);
   rowsEnded = 0;
-  effects_host().preview_write_start = [] { return pane.data(); };
-  effects_host().preview_write_next_scan = [](uint32_t*, short) { return short(kWidth); };
-  effects_host().preview_write_end = [](uint32_t* rows, short count) {
+  effects_hooks().preview_write_start = [] { return pane.data(); };
+  effects_hooks().preview_write_next_scan = [](uint32_t*, short) { return short(kWidth); };
+  effects_hooks().preview_write_end = [](uint32_t* rows, short count) {
     EXPECT_EQ(rows, pane.data());
     rowsEnded = count;
   };

@@ -20,10 +20,10 @@
 #include "ScopedRestore.h"
 #include "ScriptListRows.h"
 #include "effect_document.h"
-#include "effects/EffectCommand.h"
-#include "effects/EffectRows.h"
-#include "effects/EffectsHost.h"
-#include "effects/RowBuffer.h"
+#include "effects/core/EffectCommand.h"
+#include "effects/core/EffectRows.h"
+#include "effects/core/EffectsHooks.h"
+#include "effects/core/RowBuffer.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
 #include "headless_dialogs.h"
@@ -133,8 +133,8 @@ class EffectCommandTest : public EffectDocument {
     Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
     Vonti::Tessary::Framework::String::Table::finalize();
     ASSERT_TRUE(dialogs.ready()) << "the program's resource file is missing";
-    realLoad = effects_host().load_dialog;
-    effects_host().load_dialog = LoadTint;
+    realLoad = effects_hooks().load_dialog;
+    effects_hooks().load_dialog = LoadTint;
     dialogsLoaded = 0;
     tint_amount = 0.5f;
     tint_channel = 1;
@@ -298,12 +298,12 @@ TEST_F(EffectCommandTest, WhatCannotBeHadEndsTheCommandWithNothingChanged) {
     short from_script;
     std::vector<short> alerts;
   } const cases[] = {
-      {"no dialog", [] { effects_host().load_dialog = NoDialog; }, 0, {}},
-      {"no preview pane", [] { effects_host().preview_init = NoPane; }, 0, {}},
-      {"no slider", [] { effects_host().make_slider_readout = NoSlider; }, 0, {11}},
+      {"no dialog", [] { effects_hooks().load_dialog = NoDialog; }, 0, {}},
+      {"no preview pane", [] { effects_hooks().preview_init = NoPane; }, 0, {}},
+      {"no slider", [] { effects_hooks().make_slider_readout = NoSlider; }, 0, {11}},
       {"no row buffers", [] { effects::row_allocator = NoMemory; }, 1, {11}},
   };
-  const EffectsHost host = effects_host();
+  const EffectsHooks host = effects_hooks();
   const effects::RowAllocator heap = effects::row_allocator;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -320,7 +320,7 @@ TEST_F(EffectCommandTest, WhatCannotBeHadEndsTheCommandWithNothingChanged) {
     const std::vector<uint32_t> before = All();
     do_tint(c.from_script);
     script().clear();
-    effects_host() = host;
+    effects_hooks() = host;
     effects::row_allocator = heap;
     EXPECT_EQ(All(), before);
     EXPECT_EQ(Frames(), 0);

@@ -5,8 +5,8 @@
 
 #include "ScopedRestore.h"
 #include "effect_document.h"
-#include "effects/EffectFrame.h"
-#include "effects/RowBuffer.h"
+#include "effects/core/EffectFrame.h"
+#include "effects/core/RowBuffer.h"
 #include "picture/commands/LayerListCommands.h"
 #include "raster/Queue.h"
 #include "selection/MaskStore.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "effect_document.h"
-#include "effects/EffectFrame.h"
-#include "effects/EffectRows.h"
+#include "effects/core/EffectFrame.h"
+#include "effects/core/EffectRows.h"
 
 namespace effecttest {
 namespace {

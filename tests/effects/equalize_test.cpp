@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "ScopedRestore.h"
-#include "effects/EffectFrame.h"
-#include "effects/Equalize.h"
+#include "effects/core/EffectFrame.h"
+#include "effects/tonal/Equalize.h"
 #include "tonal_document.h"
 
 namespace effecttest {

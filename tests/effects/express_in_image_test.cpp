@@ -18,13 +18,13 @@
 #include "TestPaths.h"
 #include "app/GradientCommandTokens.h"
 #include "app/GradientCommands.h"
-#include "app/PreviewPane.h"
+#include "app/effects/PreviewPane.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/hooks/EffectHooks.h"
 #include "base/ResourceStore.h"
 #include "effect_document.h"
-#include "effects/EffectsHost.h"
+#include "effects/core/EffectsHooks.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
 #include "materials/Gradient.h"
@@ -96,13 +96,13 @@ class ExpressInImageTest : public EffectDocument {
     ASSERT_NE(resources, -1) << "the program's resource file is missing";
     SetAlertPresenter(&presenter);
     platform::DialogHost::setCurrent(&host);
-    app::installEffectsHost();
-    realLoad = effects_host().load_dialog;
-    effects_host().load_dialog = LoadAndPress;
-    realInval = effects_host().preview_inval;
-    effects_host().preview_inval = CountInval;
-    realWriteEnd = effects_host().preview_write_end;
-    effects_host().preview_write_end = SeeWriteEnd;
+    app::installEffectsHooks();
+    realLoad = effects_hooks().load_dialog;
+    effects_hooks().load_dialog = LoadAndPress;
+    realInval = effects_hooks().preview_inval;
+    effects_hooks().preview_inval = CountInval;
+    realWriteEnd = effects_hooks().preview_write_end;
+    effects_hooks().preview_write_end = SeeWriteEnd;
     redraws = 0;
     panes.clear();
     set_current_gradient(ThreeColours(), "Three");
@@ -122,7 +122,7 @@ class ExpressInImageTest : public EffectDocument {
   uint32_t Black() const { return At(0, 0) & 0xFFFFFF; }
   uint32_t White() const { return At(kWidth - 1, kHeight - 1) & 0xFFFFFF; }
 
-  ScopedRestore<EffectsHost> host_{effects_host()};
+  ScopedRestore<EffectsHooks> host_{effects_hooks()};
   ScopedRestore<GradientState> gradient_{gradient_state};
   ScopedRestore<GradientLibraryState> library_{gradient_library};
   ScopedRestore<double> bias_{ei_thresh1};

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ScopedRestore.h"
-#include "effects/Fade.h"
-#include "effects/Negative.h"
+#include "effects/tonal/Fade.h"
+#include "effects/tonal/Negative.h"
 #include "picture/model/UndoFrame.h"
 #include "tonal_document.h"
 

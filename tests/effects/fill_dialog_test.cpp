@@ -12,8 +12,8 @@
 #include "ScopedRestore.h"
 #include "TempDataHome.h"
 #include "TestPaths.h"
-#include "app/EffectCommands.h"
-#include "app/PreviewPane.h"
+#include "app/effects/EffectCommands.h"
+#include "app/effects/PreviewPane.h"
 #include "app/core/Prefs.h"
 #include "app/base/DispatcherHooks.h"
 #include "app/dialogs/Cursor.h"
@@ -24,10 +24,11 @@
 #include "colour/CurrentColors.h"
 #include "colour/TessaryCMM.h"
 #include "effect_document.h"
-#include "effects/EffectsHost.h"
-#include "effects/Fill.h"
-#include "effects/FillDialog.h"
+#include "effects/core/EffectsHooks.h"
+#include "effects/fill/Fill.h"
+#include "effects/fill/FillDialog.h"
 #include "outside/kodakcms/KodakCms.h"
+#include "picture/hooks/DisplayHooks.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageCompare.h"
@@ -75,11 +76,11 @@ class FillDialogTest : public EffectDocument {
     ASSERT_NE(resources, -1) << "the program's resource file is missing";
     SetAlertPresenter(&presenter);
     platform::DialogHost::setCurrent(&host);
-    app::installEffectsHost();
-    realInval = effects_host().preview_inval;
-    effects_host().preview_inval = SeeInval;
-    realLoad = effects_host().load_dialog;
-    effects_host().load_dialog = LoadAndPress;
+    app::installEffectsHooks();
+    realInval = effects_hooks().preview_inval;
+    effects_hooks().preview_inval = SeeInval;
+    realLoad = effects_hooks().load_dialog;
+    effects_hooks().load_dialog = LoadAndPress;
     opacitiesSeen.clear();
     fore_rgb_color = kBlue;
     fill_with = kFillColour;
@@ -96,7 +97,7 @@ class FillDialogTest : public EffectDocument {
         nullptr);  // the slider's text made a font configuration; it is made again when asked for
   }
 
-  ScopedRestore<EffectsHost> host_{effects_host()};
+  ScopedRestore<EffectsHooks> host_{effects_hooks()};
   ScopedRestore<short> with_{fill_with};
   ScopedRestore<double> opacity_{fill_opacity};
   ScopedRestore<uint32_t> colour_{fore_rgb_color};
@@ -163,12 +164,12 @@ slider* SeeMake(::Rect* bounds, long min, long max, long* value, platform::Dialo
 }
 
 TEST_F(FillDialogTest, TheSliderLeavesRoomForItsTitleAndReadout) {
-  realMake = effects_host().make_slider;
-  effects_host().make_slider = SeeMake;
+  realMake = effects_hooks().make_slider;
+  effects_hooks().make_slider = SeeMake;
   host.script().push(platform::DialogAnswer::hit(kCancel, resources::kDlogFill));
   CMDFill(CMDParams(0, 0, true));
-  const short title = effects_host().slider_title_width(2, 59);  // list 2, the opacity title
-  const short readout = effects_host().slider_readout_width("99.00");
+  const short title = effects_hooks().slider_title_width(2, 59);  // list 2, the opacity title
+  const short readout = effects_hooks().slider_readout_width("99.00");
   ASSERT_GT(title, 0);
   ASSERT_GT(readout, 0);
   EXPECT_EQ(madeWith.left, itemWas.x + title);
@@ -258,6 +259,7 @@ TEST_F(FillDialogTest, ThePaneMatchesItsRowsWhenColourManagementIsOn) {
                         "printer");
   GetTessaryCMM().Initialize();
   ScopedRestore<std::uint8_t> managed{prefs.color_management_on};
+  ScopedRestore<bool> shownManaged{display_settings().colour_managed_preview};
   constexpr uint32_t kRed = 0x00FF0000;
   fore_rgb_color = kRed;
   fill_opacity = 1.0;
@@ -268,6 +270,7 @@ TEST_F(FillDialogTest, ThePaneMatchesItsRowsWhenColourManagementIsOn) {
   for (const bool on : {true, false}) {
     SCOPED_TRACE(on ? "managed" : "as it is");
     prefs.color_management_on = on ? 1 : 0;
+    display_settings().colour_managed_preview = on;  // as View's toggle pushes it
     ASSERT_TRUE(preview_init(nullptr, doc, &totrect, &pane, false, false, false));
     fw_useritemproc(nullptr, 8);
     const uint32_t shown = preview_displayed()[0];

@@ -10,7 +10,7 @@
 #include "ScopedRestore.h"
 #include "colour/CurrentColors.h"
 #include "effect_document.h"
-#include "effects/Fill.h"
+#include "effects/fill/Fill.h"
 #include "picture/records/CanvasRecords.h"
 #include "raster/ColourMix.h"
 #include "raster/Queue.h"

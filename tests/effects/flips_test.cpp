@@ -7,9 +7,9 @@
 
 #include "ScopedRestore.h"
 #include "effect_document.h"
-#include "effects/EffectFrame.h"
-#include "effects/Flips.h"
-#include "effects/RowBuffer.h"
+#include "effects/core/EffectFrame.h"
+#include "effects/orientation/Flips.h"
+#include "effects/core/RowBuffer.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/UndoHooks.h"
 #include "picture/records/Frisket.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "effects/FloodFill.h"
+#include "effects/core/FloodFill.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 
 #include "ScopedRestore.h"
 #include "TestPaths.h"
-#include "app/MaskEffectCommands.h"
-#include "app/PreviewPane.h"
+#include "app/effects/EffectCommands.h"
+#include "app/effects/PreviewPane.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/hooks/EffectHooks.h"
 #include "base/ResourceStore.h"
 #include "effect_document.h"
-#include "effects/DiscFilter.h"
-#include "effects/DiscFilterCommands.h"
-#include "effects/EffectsHost.h"
-#include "effects/MaskCommands.h"
+#include "effects/focus/DiscFilter.h"
+#include "effects/focus/DiscFilterCommands.h"
+#include "effects/core/EffectsHooks.h"
+#include "effects/masks/MaskCommands.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/ImageCompare.h"
@@ -66,11 +66,11 @@ class FocusDialogsTest : public EffectDocument {
     ASSERT_NE(resources, -1) << "the program's resource file is missing";
     SetAlertPresenter(&presenter);
     platform::DialogHost::setCurrent(&host);
-    app::installEffectsHost();
-    realLoad = effects_host().load_dialog;
-    effects_host().load_dialog = LoadAndPress;
-    realInval = effects_host().preview_inval;
-    effects_host().preview_inval = SeeInval;
+    app::installEffectsHooks();
+    realLoad = effects_hooks().load_dialog;
+    effects_hooks().load_dialog = LoadAndPress;
+    realInval = effects_hooks().preview_inval;
+    effects_hooks().preview_inval = SeeInval;
     radiiSeen.clear();
     motion_radius = 10.0f;
     motion_angle = 0.0f;
@@ -91,7 +91,7 @@ class FocusDialogsTest : public EffectDocument {
       for (int x = 0; x < kWidth; ++x) Put(x, y, (x % 20 == 10 && y % 10 == 5) ? 0x00FFF0C0u : 0x00202020u);
   }
 
-  ScopedRestore<EffectsHost> host_{effects_host()};
+  ScopedRestore<EffectsHooks> host_{effects_hooks()};
   ScopedRestore<float> radius_{motion_radius}, angle_{motion_angle}, thinness_{motion_thinness};
   ScopedRestore<long> feather_{feather_amount};
   platform::HeadlessBackend backend{1024, 768};
@@ -151,7 +151,7 @@ TEST_F(FocusDialogsTest, ThePaneShowsTheBlurAsTheReferencesDo) {
     ASSERT_TRUE(preview_init(nullptr, doc, &area, &pane, false, false, false));
     picture* pic = nullptr;
     Rect shown{};
-    effects_host().preview_clip_rect(&pic, &shown, false);
+    effects_hooks().preview_clip_rect(&pic, &shown, false);
     ASSERT_EQ(pic, doc);
     ASSERT_TRUE(apply_disc_filter(kDiscMotionBlur, pic, &shown, 6.0f, c.angle, 0.1f, false, true));
     const std::vector<uint32_t>& seen = preview_displayed();

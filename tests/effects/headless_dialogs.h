@@ -11,7 +11,7 @@
 #include "app/dialogs/DialogServices.h"
 #include "app/hooks/EffectHooks.h"
 #include "base/ResourceStore.h"
-#include "effects/EffectsHost.h"
+#include "effects/core/EffectsHooks.h"
 #include "platform/Dialog.h"
 #include "platform/HeadlessBackend.h"
 
@@ -22,7 +22,7 @@ struct HeadlessDialogs {
     resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
     SetAlertPresenter(&presenter);
     platform::DialogHost::setCurrent(&host);
-    app::installEffectsHost();
+    app::installEffectsHooks();
   }
   ~HeadlessDialogs() {
     platform::DialogHost::setCurrent(nullptr);
@@ -33,7 +33,7 @@ struct HeadlessDialogs {
   HeadlessDialogs& operator=(const HeadlessDialogs&) = delete;
   bool ready() const { return resources != -1; }
 
-  ScopedRestore<EffectsHost> savedHost{effects_host()};
+  ScopedRestore<EffectsHooks> savedHost{effects_hooks()};
   platform::HeadlessBackend backend{1024, 768};
   platform::DialogHost host{backend};
   DialogAlertPresenter presenter{host};

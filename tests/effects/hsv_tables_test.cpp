@@ -4,7 +4,7 @@
 // hue shift by half a turn either way and a pixel adjusted at no, full and uniform strength.
 #include <gtest/gtest.h>
 
-#include "effects/HsvTables.h"
+#include "effects/tonal/HsvTables.h"
 #include "raster/ColourModel.h"
 
 namespace {

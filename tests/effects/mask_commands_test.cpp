@@ -8,10 +8,10 @@
 
 #include "ScopedRestore.h"
 #include "effect_document.h"
-#include "effects/AutoSelect.h"
-#include "effects/EffectFrame.h"
-#include "effects/EffectsHost.h"
-#include "effects/MaskCommands.h"
+#include "effects/masks/AutoSelect.h"
+#include "effects/core/EffectFrame.h"
+#include "effects/core/EffectsHooks.h"
+#include "effects/masks/MaskCommands.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/model/PictureState.h"
 #include "raster/Queue.h"
@@ -61,7 +61,7 @@ class MaskCommandsTest : public EffectDocument {
   }
   ScopedRestore<short> using_{gf_using};
   ScopedRestore<bool> inverted_{gf_inverted};
-  ScopedRestore<EffectsHost> host_{effects_host()};
+  ScopedRestore<EffectsHooks> host_{effects_hooks()};
   ScopedRestore<picture*> clone_{clone_source};
   ScopedRestore<long> feather_{feather_amount};
 };
@@ -133,7 +133,7 @@ TEST(AutoSelectValuesTest, EachSourceHasItsValue) {
 
 TEST_F(MaskCommandsTest, SourcesThatCannotBeHadFallBackToLuminance) {
   static bool haveClone = false;
-  effects_host().has_clone_source = [] { return haveClone; };
+  effects_hooks().has_clone_source = [] { return haveClone; };
   canvas* source = make_picture(4, 4, TKVStringUTF8(), 0, false);
   struct Case {
     bool clone, clone_selection;

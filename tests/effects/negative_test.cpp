@@ -3,8 +3,8 @@
 // that restores exactly; a stop that leaves nothing behind; the token and its line.
 #include <gtest/gtest.h>
 
-#include "effects/EffectFrame.h"
-#include "effects/Negative.h"
+#include "effects/core/EffectFrame.h"
+#include "effects/tonal/Negative.h"
 #include "tonal_document.h"
 
 namespace effecttest {

@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "effects/PixelDatabase.h"
+#include "effects/focus/PixelDatabase.h"
 #include "picture/model/Picture.h"
 #include "picture/records/UserMask.h"
 #include "raster/RIP.h"

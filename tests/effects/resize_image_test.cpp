@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "effect_document.h"
-#include "effects/ResizeImage.h"
+#include "effects/canvas/ResizeImage.h"
 #include "headless_dialogs.h"
 #include "raster/Queue.h"
 #include "scripting/ScriptRegistry.h"

@@ -13,7 +13,7 @@
 
 #include "effect_document.h"
 #include "colour/CurrentColors.h"
-#include "effects/RotateCanvas.h"
+#include "effects/canvas/RotateCanvas.h"
 #include "headless_dialogs.h"
 #include "picture/records/Frisket.h"
 #include "picture/tree/LayerVisitors.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "effects/RowAccess.h"
+#include "effects/core/RowAccess.h"
 #include "picture/model/Picture.h"
 #include "raster/RIP.h"
 

@@ -8,11 +8,11 @@
 
 #include "ScopedRestore.h"
 #include "effect_document.h"
-#include "effects/BoxMean.h"
-#include "effects/EffectFrame.h"
-#include "effects/Feather.h"
-#include "effects/RowBuffer.h"
-#include "effects/SuperSoften.h"
+#include "effects/core/BoxMean.h"
+#include "effects/core/EffectFrame.h"
+#include "effects/masks/Feather.h"
+#include "effects/core/RowBuffer.h"
+#include "effects/focus/SuperSoften.h"
 #include "selection/MaskList.h"
 #include "selection/MaskStore.h"
 

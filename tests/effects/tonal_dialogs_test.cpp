@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "ScopedRestore.h"
-#include "app/TonalCommands.h"
-#include "effects/AdjustColors.h"
-#include "effects/BrightnessContrast.h"
-#include "effects/Equalize.h"
-#include "effects/Fade.h"
-#include "effects/Negative.h"
-#include "effects/TransferTables.h"
+#include "app/effects/EffectCommands.h"
+#include "effects/tonal/AdjustColors.h"
+#include "effects/tonal/BrightnessContrast.h"
+#include "effects/tonal/Equalize.h"
+#include "effects/tonal/Fade.h"
+#include "effects/tonal/Negative.h"
+#include "effects/core/TransferTables.h"
 #include "headless_dialogs.h"
 #include "resources/ResourceIds.h"
 #include "tonal_document.h"
@@ -51,8 +51,8 @@ class TonalDialogsTest : public TonalDocument {
     TonalDocument::SetUp();
     dialogs = std::make_unique<HeadlessDialogs>();
     ASSERT_TRUE(dialogs->ready()) << "the program's resource file is missing";
-    realLoad = effects_host().load_dialog;
-    effects_host().load_dialog = LoadAndPress;
+    realLoad = effects_hooks().load_dialog;
+    effects_hooks().load_dialog = LoadAndPress;
     pressOn = &dialogs->backend;
     pressItems.clear();
     // A grey ramp across the columns.
@@ -141,9 +141,9 @@ TEST_F(TonalDialogsTest, EqualizeDragsTheNearerPointAndCancelPutsEverythingBack)
   static short dragged;
   static void (*realTrack)(platform::Dialog*, const std::function<void(Point)>&);
   dragged = -1;
-  realTrack = effects_host().track_press;
+  realTrack = effects_hooks().track_press;
   ASSERT_NE(realTrack, nullptr);
-  effects_host().track_press = [](platform::Dialog* d, const std::function<void(Point)>& moved) {
+  effects_hooks().track_press = [](platform::Dialog* d, const std::function<void(Point)>& moved) {
     realTrack(d, moved);
     dragged = marker2;
   };

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "effect_document.h"
-#include "effects/TransferTables.h"
+#include "effects/core/TransferTables.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/records/CanvasRecords.h"
 #include "raster/Queue.h"

@@ -3,12 +3,14 @@
 // token leaves the Last Effect items alone, while Negative from its menu item names itself there.
 #include <gtest/gtest.h>
 
-#include "effects/AdjustColors.h"
-#include "effects/BrightnessContrast.h"
-#include "effects/Equalize.h"
-#include "effects/Fade.h"
-#include "effects/EffectsHost.h"
-#include "effects/Negative.h"
+#include "app/effects/EffectCommands.h"
+#include "app/effects/LastEffectMemory.h"
+#include "effects/tonal/AdjustColors.h"
+#include "effects/tonal/BrightnessContrast.h"
+#include "effects/tonal/Equalize.h"
+#include "effects/tonal/Fade.h"
+#include "effects/core/EffectsHooks.h"
+#include "effects/tonal/Negative.h"
 #include "ScopedRestore.h"
 #include "scripting/ScriptListElement.h"
 #include "tonal_document.h"
@@ -101,9 +103,13 @@ TEST_F(TonalTokensTest, OpenedTokensDescribeTheirValuesToTheScriptList) {
 std::vector<std::string> lastEffects;
 
 TEST_F(TonalTokensTest, PlayedBackTokensLeaveTheLastEffectAlone) {
-  ScopedRestore<EffectsHost> host{effects_host()};
-  effects_host().set_last_effect = [](const char* key) { lastEffects.push_back(key); };
+  // The keys the runs leave as the Last Effect, each once it changes.
+  reset_last_effects();
   lastEffects.clear();
+  const auto noteLastEffect = [] {
+    if (last_effect() != kFirstLastEffect && (lastEffects.empty() || lastEffects.back() != last_effect()))
+      lastEffects.push_back(last_effect());
+  };
   script_handler const handlers[] = {proc_negative, proc_correction, proc_equalize, proc_adjust_color};
   Scripts(handlers);
   Paint();
@@ -112,10 +118,13 @@ TEST_F(TonalTokensTest, PlayedBackTokensLeaveTheLastEffectAlone) {
         "equalize black_point 3 white_point 200 gamma 80\r", "adjust_colors using 1 h 0.25 s 0 v 0\r"}) {
     SCOPED_TRACE(line);
     ASSERT_TRUE(Play(Parse(line)));
+    noteLastEffect();
     EXPECT_TRUE(lastEffects.empty());
   }
   EXPECT_EQ(Tokens().size(), 4u) << "each recorded again";
-  do_negative(false);
+  CMDNegative(CMDParams(0, 0, true));
+  noteLastEffect();
+  reset_last_effects();
   EXPECT_EQ(lastEffects, std::vector<std::string>{"MenuTonalControl|Negative"});
 }
 

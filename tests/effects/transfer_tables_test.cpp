@@ -1,7 +1,7 @@
 // The transfer tables of the tonal-adjustment previews, as the display reads them.
 #include <gtest/gtest.h>
 
-#include "effects/TransferTables.h"
+#include "effects/core/TransferTables.h"
 #include "picture/display/RasterizeTransfer.h"
 
 namespace {

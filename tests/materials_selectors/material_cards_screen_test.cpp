@@ -27,7 +27,7 @@
 #include "materials/PaperLibrary.h"
 #include "materials_selectors/GradientPalette.h"
 #include "materials_selectors/MaterialSelectors.h"
-#include "effects/Fill.h"
+#include "effects/fill/Fill.h"
 #include "palettes/Masked24Object.h"
 #include "palettes/QuickDrawRect.h"
 #include "palettes/WindowObjects.h"

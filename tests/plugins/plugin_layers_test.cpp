@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "effects/CanvasSize.h"
-#include "effects/EffectsHost.h"
+#include "effects/canvas/CanvasSize.h"
+#include "effects/core/EffectsHooks.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"
@@ -393,7 +393,7 @@ TEST_F(PluginLayers, APluginResizesItsLayerAsOneUndoableStepAndIsToldTheMargins)
   ScopedHook<void (*)(bool, short, short, short, short)> command{layer_command_hooks().canvas_size,
                                                                  canvas_size};
   ScopedHook<void (*)(cruiser*, short, short, short, short)> told{
-      effects_host().pf_resize, [](cruiser* item, short t, short l, short b, short r) {
+      effects_hooks().pf_resize, [](cruiser* item, short t, short l, short b, short r) {
         pf_resize(static_cast<cruiser_plugin*>(item), t, l, b, r);
       }};
   static std::vector<int16_t> margins;

@@ -11,7 +11,7 @@
 #include "colour/ColorSetView.h"
 #include "colour/ColorSets.h"
 #include "colour/ColourHooks.h"
-#include "effects/ColorSetEffects.h"
+#include "effects/tonal/ColorSetEffects.h"
 #include "palettes/ColorSetWindow.h"
 #include "palettes/UpdateCategoryNames.h"
 #include "palettes/UpdateTable.h"
@@ -62,7 +62,6 @@ void CMDColorSetUpdate(const CMDUpdateParams& params) { CMDUpdateEnabledWhen(par
 void CMDMakeImageColorSet(const CMDParams&) { make_set(1); }
 void CMDMakeSelectionColorSet(const CMDParams&) { make_set(2); }
 void CMDMakeLayerColorSet(const CMDParams&) { make_set(3); }
-void CMDPosterizeUsingColorSet(const CMDParams&) { spot_color_separation(false); }
 // Every pixel of the document that is exactly a swatch's colour takes the swatch's other colour.
 void CMDSwapColors(const CMDParams&) { swap_colors_in_document(); }
 
@@ -131,7 +130,6 @@ void bind_color_set_palette_commands() {
   bind_command_handler("CMDMakeImageColorSet", &CMDMakeImageColorSet);
   bind_command_handler("CMDMakeSelectionColorSet", &CMDMakeSelectionColorSet);
   bind_command_handler("CMDMakeLayerColorSet", &CMDMakeLayerColorSet);
-  bind_command_handler("CMDPosterizeUsingColorSet", &CMDPosterizeUsingColorSet);
   bind_command_handler("CMDSwapQuorvaleColors", &CMDSwapColors);
 }
 

@@ -13,7 +13,7 @@
 #include "app/MenuTable.h"
 #include "app/commands/CommandsNames.h"
 #include "app/UpdateCategories.h"
-#include "effects/Fill.h"
+#include "effects/fill/Fill.h"
 #include "materials/Gradient.h"
 #include "palettes/UpdateCategoryNames.h"
 #include "palettes/UpdateTable.h"

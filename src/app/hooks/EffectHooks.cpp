@@ -6,18 +6,17 @@
 #include <memory>
 
 #include "app/core/DialogPopups.h"
-#include "app/LastEffect.h"
 #include "app/MenuChoices.h"
 #include "app/core/Prefs.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/NumberText.h"
 #include "app/dialogs/NumericFields.h"
-#include "app/PreviewPane.h"
+#include "app/effects/PreviewPane.h"
 #include "app/base/DispatcherHooks.h"
 #include "app/dialogs/Cursor.h"
 #include "brushengine/clone/CloneReads.h"
-#include "effects/EffectsHost.h"
+#include "effects/core/EffectsHooks.h"
 #include "materials/PaperGrain.h"
 #include "palettes/LegacySlider.h"
 #include "palettes/SliderProcedures.h"
@@ -149,19 +148,18 @@ bool CloneSourceIsPattern() { return clone_source && clone_source->wrap_enabled;
 }  // namespace
 
 bool connectEffects(AppContext&, std::string&) {
-  installEffectsHost();
+  installEffectsHooks();
   return true;
 }
 
 // The pointer over the dialog reaches the pane through the events the dialog leaves alone.
 void install_preview_pane_hooks() { dispatcher_hooks().preview_null_event = preview_null_event; }
 
-void installEffectsHost() {
-  EffectsHost& host = effects_host();
+void installEffectsHooks() {
+  EffectsHooks& host = effects_hooks();
   host.load_dialog = LoadDialog;
   host.modal_dialog = ModalDialog;
   host.modal_menu_state = modal_menu_state;
-  host.set_last_effect = set_last_effect;
   host.get_double_text = GetDoubleText;
   host.put_double_text = PutDoubleText;
   host.string = EntryText;

@@ -30,7 +30,7 @@
 #include "documents/PluginLayerState.h"
 #include "documents/ReadFile.h"
 #include "documents/SaveCommands.h"
-#include "effects/EffectsHost.h"
+#include "effects/core/EffectsHooks.h"
 #include "framework/FrameworkHost.h"
 #include "framework/PaletteProxy.h"
 #include "framework/controls/BrushListHooks.h"

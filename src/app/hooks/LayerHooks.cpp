@@ -10,7 +10,7 @@
 #include "docwindow/EditKeyActions.h"
 #include "docwindow/EditWindowTokens.h"
 #include "docwindow/TsryEditArea.h"
-#include "effects/CanvasSize.h"
+#include "effects/canvas/CanvasSize.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"

@@ -19,7 +19,7 @@
 #include "app/hooks/DocumentHooks.h"
 #include "app/hooks/EffectHooks.h"
 #include "app/layers/LayersPaletteHooks.h"
-#include "effects/CanvasSize.h"
+#include "effects/canvas/CanvasSize.h"
 #include "app/windows/PaletteHooks.h"
 #include "palettes/UpdateTable.h"
 #include "app/layers/ReferenceLayerHooks.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/dialogs/Alerts.h"
-#include "effects/EffectScripts.h"
+#include "app/effects/EffectScripts.h"
 #include "brushlibrary/BrushWaterSettings.h"
 #include "materials/GradientTokens.h"
 #include "materials/Gradient.h"

@@ -1,0 +1,27 @@
+#pragma once
+// The commands of the effects table (Effects.def): each row's handler, and the rows as data for
+// the command table's binding and the checks.
+
+#include <cstdint>
+#include <span>
+
+#include "app/commands/CommandsTypes.h"
+#include "scripting/ScriptHandler.h"
+
+#define EFFECT(family, key, handler, operation, token, proc, last) void handler(const CMDParams& params);
+#include "app/effects/Effects.def"
+
+// One menu row of the table: the command key and the handler it runs, by name and address.
+struct EffectCommandRow {
+  const char* key;
+  const char* handler_name;
+  void (*handler)(const CMDParams& params);
+  std::uint16_t token;  // 0 for a row that only names another key of a command
+  script_handler proc;  // what registers and plays the token; null with no token
+  bool last_effect;
+};
+
+// Every EFFECT and EFFECT_KEY row, in table order.
+std::span<const EffectCommandRow> effect_commands();
+// The handler of the effect row keyed `key`; null when no effect has that key.
+CommandHandler effect_command_handler(const char* key);

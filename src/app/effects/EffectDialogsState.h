@@ -1,0 +1,51 @@
+// What the effect commands and dialogs keep between calls: the preview pane, the Express in
+// Image dialog's bias and the Last Effect keys. One record, reached through
+// effect_dialogs_state(); a test that must start afresh assigns it a default record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/effects/LastEffectMemory.h"
+#include "raster/RasterTypes.h"
+
+class picture;
+namespace platform {
+class Dialog;
+}
+
+struct EffectDialogsState {
+  // The preview pane of the open effect dialog.
+  struct Pane {
+    platform::Dialog* dialog = nullptr;
+    Rect rect{0, 0, 0, 0};  // dialog coordinates
+    picture* pic = nullptr;
+    picture* whole_pic = nullptr;
+    Rect area{0, 0, 0, 0};
+    short xoff = 0, yoff = 0;
+    bool modmask = false, colour_mask = false, error = false;
+    short component = 3;
+    short jj = 0;                 // row width of the images
+    std::vector<uint32_t> shown;  // displayed
+    std::vector<uint32_t> work;   // the source the effect reads and writes
+  } pane;
+  // Set by an effect that lets the user pick a colour from the pane.
+  bool preview_gets_dropper = false;
+
+  // Express in Image: the bias slider, and the gradient table the preview was last drawn with.
+  struct ExpressInImage {
+    long slider_bias = 0;
+    bool preview_mask = false;
+    const uint32_t* drawn_table = nullptr;
+    std::string drawn_gradient;
+  } express;
+
+  // The two effects run last, by command key.
+  struct LastEffects {
+    std::string last = kFirstLastEffect;
+    std::string second = kFirstSecondLastEffect;
+  } last_effects;
+};
+
+EffectDialogsState& effect_dialogs_state();

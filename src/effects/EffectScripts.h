@@ -1,8 +1,0 @@
-// The script handlers of the effects, in the order start-up registers them.
-#pragma once
-
-#include <span>
-
-#include "scripting/ScriptHandler.h"
-
-std::span<const script_handler> effect_script_handlers();

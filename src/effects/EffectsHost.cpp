@@ -1,5 +1,0 @@
-#include "effects/EffectsHost.h"
-
-#include "base/hooks/HooksRegistry.h"
-
-JOT_HOOKS_RECORD(EffectsHost, effects_host)

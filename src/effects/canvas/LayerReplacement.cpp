@@ -1,0 +1,44 @@
+#include "effects/canvas/LayerReplacement.h"
+
+#include <vector>
+
+#include "picture/model/Canvas.h"
+#include "picture/model/GroupBounds.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoSave.h"
+#include "selection/FloatSelection.h"
+
+void replace_layer(canvas* doc, layer* old, layer* made, int dh, int dv) {
+  made->name = old->name;
+  made->flags = old->flags;
+  made->selected = old->selected;
+  made->layer_composite_method = old->layer_composite_method;
+  made->depth_method = old->depth_method;
+  made->opacity = old->opacity;
+  made->use_mask = old->use_mask;
+  made->mask_inverted = old->mask_inverted;
+  tran_xoff = short(dh);
+  tran_yoff = short(dv);
+  translate_floater(made);
+  bool const current = doc->current_layer == old;
+  insqueue(old->prev, made);
+  add_undo_insert(made, doc);
+  add_undo_delete(old, doc);
+  if (current) set_floating_picture(doc, made);
+}
+
+bool replace_image_layers(canvas* doc, queue* members, std::function<bool(layer*)> const& replace) {
+  // The walk replaces members as it goes: take the list first.
+  std::vector<cruiser*> items;
+  for (queue* q = members->next; q != members; q = q->next) items.push_back(static_cast<cruiser*>(q));
+  for (cruiser* item : items) {
+    if (kind_of(item).group) {
+      add_undo_group_bounds(as_group(item));
+      if (!replace_image_layers(doc, &as_group(item)->members, replace)) return false;
+      compute_group_rect(as_group(item));
+    } else if (kind_of(item).own_planes && !replace(static_cast<layer*>(item))) {
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,76 @@
+// What the effects keep between calls: the frame's stop flags, the mark a finished run leaves for
+// the command that started it, and each family's settings (what its dialog shows next time and
+// its token carries) and working tables. One record, reached through effects_state(); the names
+// the effects use for the settings are references into it. A test that must start afresh assigns
+// it a default record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "raster/RasterTypes.h"
+#include "selection/RegionFills.h"
+
+class picture;
+
+namespace effects {
+
+struct EffectsState {
+  // --- The frame
+  // The user stopped the running worker (see wk_fraction).
+  bool aborted = false;
+  // While set the user cannot stop a worker.
+  bool block_abort = false;
+  // Set when an effect's interactive run finished and changed the document; the command that
+  // ran it clears it first and then decides whether it becomes the Last Effect.
+  bool completed = false;
+
+  // --- Tonal control (and Edit ▸ Fade)
+  struct Tonal {
+    long brightness = 0, contrast = 0;                    // Brightness/Contrast, 16.16
+    long bri = 0x10000, con = 0x10000, bricon = 0x10000;  // the exponents made from them
+    std::array<long, 256> popularity{};                   // Equalize's histogram
+    short marker1 = 0, marker2 = 255;                     // its black and white points
+    long fixed_gamma = 0x8000;
+    short gammaval = 89, gammawidth = 178;
+    double hue_shift_hue = 0, hue_shift_saturation = 0, hue_shift_value = 0;  // Adjust Colors
+    short hue_shift_using = 1;
+    // The colour adjustments' tables (null until made) and their sliders.
+    int32_t *hue_mul_table = nullptr, *sat_mul_table = nullptr, *val_mul_table = nullptr;
+    uint16_t *sat_gamma_table = nullptr, *val_gamma_table = nullptr;
+    bool sat_unity_transfer = true, val_unity_transfer = true;
+    long local_sat = 0, local_val = 0;
+    short undo_percentage = 50;  // Fade
+  } tonal;
+
+  // --- Focus
+  struct Focus {
+    long soften_amount = 3 * 0x10000;  // Super Soften, 16.16
+    bool soften_wraps = false;
+    float soften_radius = 3.0f, highpass_radius = 3.0f, sharpen_radius = 3.0f;
+    float sharpen_highlight = 1.0f, sharpen_shadow = 1.0f;
+    float motion_radius = 10.0f, motion_angle = 0.0f, motion_thinness = 0.1f;
+    int32_t ret_pixels = 0;  // the disc filter's kernel size
+    long usm_h_amount = 256, usm_s_amount = 256;
+  } focus;
+
+  // --- Fill
+  struct Fill {
+    short fill_with = kFillColour;
+    double fill_opacity = 1.0;
+    uint32_t fill_pix = 0;
+    Rect totrect{0, 0, 0, 0};
+    picture* pb_picture = nullptr;
+  } fill;
+
+  // --- Selection and masks
+  struct Masks {
+    long feather_amount = 3 * 0x10000;
+    short gf_using = 4;  // Auto Select's source: the image luminance
+    bool gf_inverted = false, gf_use_mask = false;
+  } masks;
+};
+
+EffectsState& effects_state();
+
+}  // namespace effects

@@ -1,0 +1,110 @@
+// The Brightness/Contrast dialog: the contrast slider (item 3), the brightness slider (item 4) and
+// Reset (item 5); the document itself is the preview, redrawn through the tables as they move.
+#include <memory>
+#include <string>
+
+#include "effects/tonal/BrightnessContrast.h"
+#include "effects/core/EffectFrame.h"
+#include "effects/core/EffectsHooks.h"
+#include "picture/hooks/PictureHooks.h"
+#include "platform/Dialog.h"
+#include "raster/FixedMath.h"
+
+namespace {
+
+constexpr int kOk = 1, kCancel = 2, kContrastItem = 3, kBrightnessItem = 4, kResetItem = 5;
+constexpr short kContrastTitle = 35, kBrightnessTitle = 36;
+
+platform::Dialog* cw_window = nullptr;
+slider* csl_contrast = nullptr;
+slider* csl_brightness = nullptr;
+
+Rect Inset(const platform::Rect& r) {
+  return Rect{short(r.y + 1), short(r.x + 1), short(r.y + r.height - 1), short(r.x + r.width - 1)};
+}
+
+void bcs_slider_cleanup() {
+  EffectsHooks& host = effects_hooks();
+  for (slider** s : {&csl_contrast, &csl_brightness}) {
+    if (*s && host.dispose_slider) host.dispose_slider(*s);
+    *s = nullptr;
+  }
+}
+
+slider* MakeSlider(platform::Dialog& d, int item, long* value, short title) {
+  EffectsHooks& host = effects_hooks();
+  Rect bounds = Inset(d.itemRect(item));
+  const std::string text = host.string ? host.string(kSliderLabels, title) : std::string();
+  if (host.make_slider_readout)
+    return host.make_slider_readout(&bounds, -kBrightnessContrastLimit, kBrightnessContrastLimit, value, &d,
+                                    cw_changeproc, text.c_str(), FixRatio(1, 50), kReadoutTwoDecimals);
+  if (host.make_slider)
+    return host.make_slider(&bounds, -kBrightnessContrastLimit, kBrightnessContrastLimit, value, &d,
+                            cw_changeproc, text.c_str(), FixRatio(1, 50));
+  return nullptr;
+}
+
+void Close() {
+  bcs_slider_cleanup();
+  if (effects_hooks().modal_menu_state) effects_hooks().modal_menu_state(false);
+  cw_window = nullptr;
+  host_menu_update();
+}
+
+}  // namespace
+
+void reset_to_unity() {
+  brightness = 0;
+  contrast = 0;
+  EffectsHooks& host = effects_hooks();
+  if (cw_window && host.draw_slider) {
+    if (csl_contrast) host.draw_slider(csl_contrast);
+    if (csl_brightness) host.draw_slider(csl_brightness);
+  }
+  cw_changeproc();
+}
+
+bool bc_dialog() {
+  EffectsHooks& host = effects_hooks();
+  if (!host.load_dialog || !host.modal_dialog || cw_window) return false;
+  std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kBrightnessContrastDialog));
+  if (!dialog) return false;
+  platform::Dialog& d = *dialog;
+  cw_window = &d;
+  for (int item : {kContrastItem, kBrightnessItem})
+    d.setUserItemDraw(item, [](platform::Dialog&, int it, cairo_t*) {
+      slider* s = it == kContrastItem ? csl_contrast : csl_brightness;
+      if (s && effects_hooks().draw_slider) effects_hooks().draw_slider(s);
+    });
+  csl_contrast = MakeSlider(d, kContrastItem, &contrast, kContrastTitle);
+  csl_brightness = csl_contrast ? MakeSlider(d, kBrightnessItem, &brightness, kBrightnessTitle) : nullptr;
+  if (!csl_contrast || !csl_brightness) {
+    host_stop_alert(kAlertEffectOutOfMemory);
+    Close();
+    reset_to_unity();
+    return false;
+  }
+  // The dialog always opens at no change.
+  reset_to_unity();
+  d.show();
+  if (host.modal_menu_state) host.modal_menu_state(true);
+  for (;;) {
+    const int item = host.modal_dialog(&d);
+    if (item == 0 || item == kCancel) {
+      Close();
+      reset_to_unity();
+      return false;
+    }
+    if (item == kOk) {
+      Close();
+      return true;
+    }
+    if (item == kContrastItem || item == kBrightnessItem) {
+      slider* s = item == kContrastItem ? csl_contrast : csl_brightness;
+      if (host.track_slider) host.track_slider(s, nullptr);
+      cw_changeproc();
+    } else if (item == kResetItem) {
+      reset_to_unity();
+    }
+  }
+}

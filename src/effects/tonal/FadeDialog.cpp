@@ -1,0 +1,106 @@
+// The Fade dialog: the preview pane (item 3) shows the change taken back by the amount of the
+// slider (item 4).
+#include <memory>
+#include <string>
+
+#include "effects/core/EffectFrame.h"
+#include "effects/core/EffectsHooks.h"
+#include "effects/tonal/Fade.h"
+#include "picture/hooks/PictureHooks.h"
+#include "platform/Dialog.h"
+#include "raster/FixedMath.h"
+
+namespace {
+
+constexpr int kOk = 1, kCancel = 2, kPane = 3, kAmountItem = 4;
+constexpr short kAmountTitle = 64;
+constexpr int kBusyCursor = 4, kArrowCursor = -1;
+
+long local_amount = 0;
+slider* sl_amount = nullptr;
+
+Rect Legacy(const platform::Rect& r) {
+  return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
+}
+
+void fa_preview() {
+  EffectsHooks& host = effects_hooks();
+  if (!host.preview_clip_rect) return;
+  picture* pic = nullptr;
+  Rect r{0, 0, 0, 0};
+  host_set_cursor(kBusyCursor);
+  host.preview_clip_rect(&pic, &r, false);
+  if (pic) partial_undo_preview(pic, r, double(float(undo_percentage) / 100.0f));
+  host_set_cursor(kArrowCursor);
+}
+
+void fa_change() {
+  undo_percentage = short((local_amount * 100 + 32768) >> 16);
+  if (effects_hooks().preview_inval) effects_hooks().preview_inval();
+}
+
+}  // namespace
+
+bool fade_dialog(const Rect& rect, picture* pic, short* percentage) {
+  EffectsHooks& host = effects_hooks();
+  if (!host.load_dialog || !host.modal_dialog || !pic || !percentage) return false;
+  const short entered = undo_percentage;
+  std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kFadeDialog));
+  if (!dialog) return false;
+  platform::Dialog& d = *dialog;
+  d.setUserItemDraw(kPane, [](platform::Dialog&, int, cairo_t* cr) {
+    fa_preview();
+    if (effects_hooks().draw_preview) effects_hooks().draw_preview(cr);
+  });
+  d.setUserItemDraw(kAmountItem, [](platform::Dialog&, int, cairo_t*) {
+    if (sl_amount && effects_hooks().draw_slider) effects_hooks().draw_slider(sl_amount);
+  });
+  const Rect pane = Legacy(d.itemRect(kPane));
+  Rect area = rect;
+  if (host.preview_init && !host.preview_init(&d, pic, &area, &pane, true, false, false)) return false;
+  undo_percentage = *percentage;
+  local_amount = FixRatio(*percentage, 100);
+  Rect bounds = Legacy(d.itemRect(kAmountItem));
+  bounds.top = short(bounds.top + 1);
+  bounds.bottom = short(bounds.bottom - 1);
+  if (host.slider_title_width)
+    bounds.left = short(bounds.left + host.slider_title_width(kSliderLabels, kAmountTitle));
+  if (host.slider_readout_width) bounds.right = short(bounds.right - host.slider_readout_width("100%"));
+  const std::string title = host.string ? host.string(kSliderLabels, kAmountTitle) : std::string();
+  sl_amount = host.make_slider_readout
+                  ? host.make_slider_readout(&bounds, 0, 0x10000, &local_amount, &d, fa_change, title.c_str(),
+                                             FixRatio(1, 100), kReadoutPercent)
+                  : nullptr;
+  auto close = [&] {
+    if (host.preview_term) host.preview_term();
+    if (sl_amount && host.dispose_slider) host.dispose_slider(sl_amount);
+    sl_amount = nullptr;
+    if (host.modal_menu_state) host.modal_menu_state(false);
+    host_menu_update();
+  };
+  if (!sl_amount) {
+    host_stop_alert(kAlertEffectOutOfMemory);
+    close();
+    undo_percentage = entered;
+    return false;
+  }
+  d.show();
+  if (host.modal_menu_state) host.modal_menu_state(true);
+  for (;;) {
+    const int item = host.modal_dialog(&d);
+    if (item == 0 || item == kCancel) {
+      close();
+      undo_percentage = entered;
+      return false;
+    }
+    if (item == kOk) {
+      *percentage = short((local_amount * 100 + 32768) >> 16);
+      close();
+      return true;
+    }
+    if (item == kAmountItem && host.track_slider) {
+      host.track_slider(sl_amount, nullptr);
+      fa_change();
+    }
+  }
+}
