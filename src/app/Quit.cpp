@@ -11,7 +11,7 @@
 #include "app/hooks/FrameworkHooks.h"
 #include "brushlibrary/BrushCache.h"
 #include "framework/StringTable.h"
-#include "palettes/ThumbListSettings.h"
+#include "palettes/layers/ThumbListSettings.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/PaletteVisibility.h"
 #include "workspace/StringSubstitution.h"

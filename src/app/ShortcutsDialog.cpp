@@ -14,7 +14,7 @@
 #include "base/BigEndian.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVString.h"
-#include "palettes/PaletteControls.h"
+#include "palettes/sliders/PaletteControls.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
 #include "platform/ListView.h"

@@ -14,7 +14,7 @@
 #include "docwindow/TsryEditArea.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVString.h"
-#include "palettes/PaletteWindows.h"
+#include "palettes/windows/PaletteWindows.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerQueries.h"

@@ -1,6 +1,6 @@
 #include "docwindow/LayerCornerInfo.h"
 
-#include "palettes/InfoReadout.h"
+#include "palettes/layers/InfoReadout.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerWalks.h"
 #include "picture/records/RectOps.h"

@@ -15,7 +15,7 @@
 #include "docwindow/ToolSelector.h"
 #include "docwindow/TsryEditArea.h"
 #include "framework/DataSourceNames.h"
-#include "palettes/PropertyBar.h"
+#include "palettes/scorecards/PropertyBar.h"
 #include "raster/FixedMath.h"
 #include "strokes/CloneType.h"
 #include "workspace/ContentsManager.h"

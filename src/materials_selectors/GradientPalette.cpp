@@ -10,7 +10,7 @@
 #include "materials/GradientTokens.h"
 #include "materials/MaterialHooks.h"
 #include "palettes/ControlProcedures.h"
-#include "palettes/Masked24Object.h"
+#include "palettes/controls/Masked24Object.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/WindowObjects.h"
 #include "picture/hooks/PaletteHooks.h"

@@ -7,7 +7,7 @@
 
 #include "base/ResourceMap.h"
 #include "materials_selectors/MaterialSelectorTable.h"
-#include "palettes/DropDownListControl.h"
+#include "palettes/controls/DropDownListControl.h"
 
 class CMaterialSelector : public CDropDownListControl {
  public:

@@ -1,6 +1,6 @@
 #include "palettes/PaletteMgr.h"
 
-#include "palettes/PaletteDrawing.h"
+#include "palettes/windows/PaletteDrawing.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteObjectIterator.h"
 #include "palettes/WindowObjects.h"

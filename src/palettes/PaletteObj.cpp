@@ -7,7 +7,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "kvcore/KVString.h"
-#include "palettes/PaletteDrawing.h"
+#include "palettes/windows/PaletteDrawing.h"
 #include "palettes/RecordFields.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"

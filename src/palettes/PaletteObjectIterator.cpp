@@ -1,6 +1,6 @@
 #include "palettes/PaletteObjectIterator.h"
 
-#include "palettes/ScoreCards.h"
+#include "palettes/scorecards/ScoreCards.h"
 
 namespace palettes {
 

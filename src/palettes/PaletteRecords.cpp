@@ -1,6 +1,6 @@
 #include "palettes/PaletteRecords.h"
 
-#include "palettes/PaletteWindows.h"
+#include "palettes/windows/PaletteWindows.h"
 #include "palettes/PalettesState.h"
 
 #include <algorithm>

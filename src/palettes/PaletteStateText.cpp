@@ -7,14 +7,14 @@
 #include <optional>
 #include <vector>
 
-#include "palettes/Buttons.h"
-#include "palettes/CheckBox.h"
-#include "palettes/LabelObject.h"
-#include "palettes/MenuControls.h"
+#include "palettes/controls/Buttons.h"
+#include "palettes/controls/CheckBox.h"
+#include "palettes/controls/LabelObject.h"
+#include "palettes/controls/MenuControls.h"
 #include "palettes/ControlProcedures.h"
-#include "palettes/ProgramRect.h"
-#include "palettes/SliderControl.h"
-#include "palettes/StandardCards.h"
+#include "palettes/controls/ProgramRect.h"
+#include "palettes/sliders/SliderControl.h"
+#include "palettes/scorecards/StandardCards.h"
 #include "palettes/UpdateCategoryNames.h"
 
 namespace palettes {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "brushengine/core/BrushEngineState.h"
-#include "palettes/Buttons.h"
-#include "palettes/Fields.h"
+#include "palettes/controls/Buttons.h"
+#include "palettes/controls/Fields.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteObjectIterator.h"
-#include "palettes/ScoreCards.h"
+#include "palettes/scorecards/ScoreCards.h"
 #include "palettes/UpdateCategoryNames.h"
 
 namespace palettes {

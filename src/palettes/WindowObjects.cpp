@@ -3,7 +3,7 @@
 #include "platform/Backend.h"
 #include "platform/Frame.h"
 #include "base/hooks/HooksRegistry.h"
-#include "palettes/PaletteWindows.h"
+#include "palettes/windows/PaletteWindows.h"
 
 Queue* windows = nullptr;
 window_obj* mouse_up_object = nullptr;

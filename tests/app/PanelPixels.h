@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "palettes/LegacySlider.h"
+#include "palettes/sliders/LegacySlider.h"
 #include "palettes/PaletteRecords.h"
-#include "palettes/SliderControl.h"
+#include "palettes/sliders/SliderControl.h"
 #include "platform/Surface.h"
 #include "platform/Frame.h"
 

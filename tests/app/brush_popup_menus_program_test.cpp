@@ -7,7 +7,7 @@
 
 #include "InProcessProgram.h"
 #include "app/CommandBarMenus.h"
-#include "palettes/MenuControls.h"
+#include "palettes/controls/MenuControls.h"
 #include "platform/Menu.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/MainDispatcher.h"
 #include "docwindow/Documents.h"
 #include "docwindow/ToolSubtools.h"
-#include "palettes/ToolTips.h"
+#include "palettes/windows/ToolTips.h"
 #include "picture/commands/LayerAttributeOps.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/Canvas.h"

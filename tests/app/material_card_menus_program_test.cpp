@@ -10,9 +10,9 @@
 #include "app/CommandBarMenus.h"
 #include "materials/PaperGrain.h"
 #include "palettes/PaletteRecords.h"
-#include "palettes/ScoreCardLayout.h"
-#include "palettes/ScoreCardPalettes.h"
-#include "palettes/ScoreCards.h"
+#include "palettes/scorecards/ScoreCardLayout.h"
+#include "palettes/scorecards/ScoreCardPalettes.h"
+#include "palettes/scorecards/ScoreCards.h"
 #include "platform/Menu.h"
 #include "platform/PopupMenu.h"
 

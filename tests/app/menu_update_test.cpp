@@ -12,7 +12,7 @@
 #include "app/UpdateCategories.h"
 #include "app/base/ShellGlobals.h"
 #include "app/commands/CommandsMenuState.h"
-#include "palettes/Buttons.h"
+#include "palettes/controls/Buttons.h"
 #include "palettes/WindowObjects.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/undo_test_support.h"

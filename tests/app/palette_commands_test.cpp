@@ -12,7 +12,7 @@
 #include "app/windows/PaletteCommands.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlibrary/BrushVariables.h"
-#include "palettes/ScoreCards.h"
+#include "palettes/scorecards/ScoreCards.h"
 #include "workspace/PaletteVisibility.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/hooks/PaletteLayoutHooks.h"
-#include "palettes/PaletteLayoutHooks.h"
+#include "palettes/layouts/PaletteLayoutHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "platform/MenuBar.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "InProcessProgram.h"
-#include "palettes/ScoreCardLayout.h"
-#include "palettes/ScoreCardPalettes.h"
-#include "palettes/ScoreCards.h"
+#include "palettes/scorecards/ScoreCardLayout.h"
+#include "palettes/scorecards/ScoreCardPalettes.h"
+#include "palettes/scorecards/ScoreCards.h"
 #include "platform/Frame.h"
 #include "platform/ScreenOverlay.h"
 #include "platform/Window.h"

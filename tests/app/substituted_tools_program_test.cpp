@@ -27,8 +27,8 @@
 #include "docwindow/SubstitutedBrushTools.h"
 #include "docwindow/ToolSelector.h"
 #include "palettes/PaletteMgr.h"
-#include "palettes/PaletteWindows.h"
-#include "palettes/PropertyBar.h"
+#include "palettes/windows/PaletteWindows.h"
+#include "palettes/scorecards/PropertyBar.h"
 #include "picture/model/Canvas.h"
 #include "platform/Frame.h"
 

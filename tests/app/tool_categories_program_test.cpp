@@ -8,7 +8,7 @@
 #include "app/CommandsTable.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/ToolSelector.h"
-#include "palettes/ProgramRect.h"
+#include "palettes/controls/ProgramRect.h"
 #include "palettes/UpdateTable.h"
 
 namespace {

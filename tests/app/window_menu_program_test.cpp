@@ -7,7 +7,7 @@
 #include "MenuBarPointing.h"
 #include "app/CommandBarMenus.h"
 #include "app/MenuChoices.h"
-#include "palettes/ScoreCardLayout.h"
+#include "palettes/scorecards/ScoreCardLayout.h"
 #include "platform/Menu.h"
 
 namespace {

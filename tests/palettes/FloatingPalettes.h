@@ -9,7 +9,7 @@
 
 #include "ScopedRestore.h"
 #include "palettes/PaletteObj.h"
-#include "palettes/PaletteWindows.h"
+#include "palettes/windows/PaletteWindows.h"
 #include "palettes/PalettesState.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"

@@ -9,11 +9,11 @@
 
 #include "FloatingPalettes.h"
 #include "RecordingControl.h"
-#include "palettes/PaletteLayoutHooks.h"
-#include "palettes/PaletteLayouts.h"
-#include "palettes/ScoreCardLayout.h"
-#include "palettes/ScoreCardPalettes.h"
-#include "palettes/ToolTips.h"
+#include "palettes/layouts/PaletteLayoutHooks.h"
+#include "palettes/layouts/PaletteLayouts.h"
+#include "palettes/scorecards/ScoreCardLayout.h"
+#include "palettes/scorecards/ScoreCardPalettes.h"
+#include "palettes/windows/ToolTips.h"
 
 class ScoreCardFixture : public FloatingPalettes {
  protected:

@@ -9,7 +9,7 @@
 
 #include "FloatingPalettes.h"
 #include "ScopedRestore.h"
-#include "palettes/Buttons.h"
+#include "palettes/controls/Buttons.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"

@@ -18,7 +18,7 @@
 #include "colour/ColorSets.h"
 #include "colour/ColourHooks.h"
 #include "colour/CurrentColors.h"
-#include "palettes/ColorSetList.h"
+#include "palettes/colorsets/ColorSetList.h"
 #include "palettes/PaletteObj.h"
 #include "platform/Frame.h"
 #include "raster/BrushState.h"

@@ -6,7 +6,7 @@
 
 #include "ScopedRestore.h"
 #include "palettes/ControlProcedures.h"
-#include "palettes/PalettedBuddy.h"
+#include "palettes/controls/PalettedBuddy.h"
 #include "palettes/PalettesState.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/windows/PaletteHooks.h"
 #include "framework/StringTable.h"
-#include "palettes/PaletteControls.h"
+#include "palettes/sliders/PaletteControls.h"
 #include "palettes/PaletteMgr.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/ScopedHook.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FloatingPalettes.h"
-#include "palettes/DragOutline.h"
+#include "palettes/windows/DragOutline.h"
 #include "platform/CurrentPort.h"
 #include "platform/OutlineDrag.h"
 #include "platform/ScreenMetrics.h"

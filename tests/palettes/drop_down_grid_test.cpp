@@ -12,7 +12,7 @@
 #include "ScopedRestore.h"
 #include "platform/Menu.h"
 #include "platform/PopupMenu.h"
-#include "palettes/DropDownListControl.h"
+#include "palettes/controls/DropDownListControl.h"
 #include "palettes/WindowObjects.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"

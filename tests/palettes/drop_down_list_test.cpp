@@ -10,7 +10,7 @@
 #include "brushlibrary/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
-#include "palettes/DropDownListControl.h"
+#include "palettes/controls/DropDownListControl.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "app/commands/CommandsNames.h"
 #include "app/hooks/WindowHooks.h"
 #include "base/ByteWriter.h"
-#include "palettes/DropDownSlider.h"
-#include "palettes/Fields.h"
-#include "palettes/PaletteClicks.h"
-#include "palettes/PaletteDrawing.h"
+#include "palettes/controls/DropDownSlider.h"
+#include "palettes/controls/Fields.h"
+#include "palettes/windows/PaletteClicks.h"
+#include "palettes/windows/PaletteDrawing.h"
 #include "palettes/RecordFields.h"
-#include "palettes/SliderProcedures.h"
+#include "palettes/sliders/SliderProcedures.h"
 
 namespace {
 

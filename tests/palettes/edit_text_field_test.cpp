@@ -10,8 +10,8 @@
 
 #include "ScopedRestore.h"
 #include "framework/NumberLocale.h"
-#include "palettes/Fields.h"
-#include "palettes/PaletteClicks.h"
+#include "palettes/controls/Fields.h"
+#include "palettes/windows/PaletteClicks.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/PalettesState.h"
 #include "palettes/WindowObjects.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "palettes/Fields.h"
-#include "palettes/PaletteClicks.h"
+#include "palettes/controls/Fields.h"
+#include "palettes/windows/PaletteClicks.h"
 #include "palettes/PalettesState.h"
 
 namespace {

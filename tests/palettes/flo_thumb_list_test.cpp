@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "FloatingPalettes.h"
-#include "palettes/FloThumbList.h"
-#include "palettes/PaletteLayoutHooks.h"
-#include "palettes/ThumbListSettings.h"
+#include "palettes/layers/FloThumbList.h"
+#include "palettes/layouts/PaletteLayoutHooks.h"
+#include "palettes/layers/ThumbListSettings.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/hooks/LayerSelectionHooks.h"

@@ -7,7 +7,7 @@
 
 #include "RecordingControl.h"
 #include "ScopedRestore.h"
-#include "palettes/InfoReadout.h"
+#include "palettes/layers/InfoReadout.h"
 #include "palettes/UpdateTable.h"
 #include "picture/hooks/ToolTrackingHooks.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "documents/DocumentsState.h"
-#include "palettes/JPEGPreviewCtrl.h"
+#include "palettes/controls/JPEGPreviewCtrl.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 #include "raster/RIP.h"

@@ -9,8 +9,8 @@
 
 #include "controls/ImageListFixture.h"
 #include "framework/controls/Badge.h"
-#include "palettes/LayersPaletteModel.h"
-#include "palettes/Thumbnails.h"
+#include "palettes/layers/LayersPaletteModel.h"
+#include "palettes/layers/Thumbnails.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/LayersModel.h"

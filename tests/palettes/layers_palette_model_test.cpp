@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "ScopedRestore.h"
-#include "palettes/LayersPaletteModel.h"
-#include "palettes/Thumbnails.h"
+#include "palettes/layers/LayersPaletteModel.h"
+#include "palettes/layers/Thumbnails.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/LayersModel.h"

@@ -12,7 +12,7 @@
 #include "ScratchRoot.h"
 #include "TestPaths.h"
 #include "base/Clock.h"
-#include "palettes/LegacySlider.h"
+#include "palettes/sliders/LegacySlider.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
 #include "platform/TextState.h"

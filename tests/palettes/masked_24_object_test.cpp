@@ -11,7 +11,7 @@
 
 #include "ScopedRestore.h"
 #include "palettes/ControlProcedures.h"
-#include "palettes/Masked24Object.h"
+#include "palettes/controls/Masked24Object.h"
 #include "palettes/PaletteRecords.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"

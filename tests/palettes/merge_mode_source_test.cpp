@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "palettes/MergeModeSource.h"
+#include "palettes/layers/MergeModeSource.h"
 #include "picture/commands/LayerAttributeOps.h"
 #include "picture/hooks/LayersModel.h"
 #include "picture/model/Canvas.h"

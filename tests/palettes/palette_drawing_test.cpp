@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "PaletteDrawingFixture.h"
-#include "palettes/PaletteDrawing.h"
+#include "palettes/windows/PaletteDrawing.h"
 #include "palettes/PaletteObj.h"
-#include "palettes/PaletteTheme.h"
+#include "palettes/windows/PaletteTheme.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "ScopedFlippers.h"
 #include "ScratchRoot.h"
 #include "base/ResourceStore.h"
-#include "palettes/BrushControlsPalette.h"
+#include "palettes/scorecards/BrushControlsPalette.h"
 #include "platform/Menu.h"
 
 namespace {

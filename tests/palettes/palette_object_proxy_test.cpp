@@ -7,7 +7,7 @@
 
 #include "ScopedRestore.h"
 #include "framework/DataSourceNames.h"
-#include "palettes/PaletteModeSources.h"
+#include "palettes/layouts/PaletteModeSources.h"
 #include "palettes/PaletteObjectProxy.h"
 #include "palettes/PalettesState.h"
 #include "palettes/UpdateTable.h"

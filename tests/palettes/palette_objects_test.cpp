@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "palettes/PaletteClicks.h"
+#include "palettes/windows/PaletteClicks.h"
 #include "palettes/PaletteObjectIterator.h"
-#include "palettes/ScoreCards.h"
+#include "palettes/scorecards/ScoreCards.h"
 #include "palettes/UpdateTable.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"

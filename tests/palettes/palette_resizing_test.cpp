@@ -9,9 +9,9 @@
 
 #include "FloatingPalettes.h"
 #include "RecordingControl.h"
-#include "palettes/PaletteClicks.h"
-#include "palettes/PaletteResizing.h"
-#include "palettes/ScoreCards.h"
+#include "palettes/windows/PaletteClicks.h"
+#include "palettes/windows/PaletteResizing.h"
+#include "palettes/scorecards/ScoreCards.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "palettes/PaletteSnapping.h"
+#include "palettes/windows/PaletteSnapping.h"
 #include "platform/Frame.h"
 #include "platform/Window.h"
 

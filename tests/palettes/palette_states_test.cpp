@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "palettes/PaletteClicks.h"
+#include "palettes/windows/PaletteClicks.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/PaletteObj.h"
 #include "platform/Frame.h"

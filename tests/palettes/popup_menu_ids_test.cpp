@@ -10,8 +10,8 @@
 #include "FloatingPalettes.h"
 #include "TestPaths.h"
 #include "framework/StringTable.h"
-#include "palettes/MenuControls.h"
-#include "palettes/PaletteControls.h"
+#include "palettes/controls/MenuControls.h"
+#include "palettes/sliders/PaletteControls.h"
 #include "platform/Menu.h"
 
 namespace {

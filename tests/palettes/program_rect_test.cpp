@@ -11,7 +11,7 @@
 
 #include "ScopedRestore.h"
 #include "palettes/ControlProcedures.h"
-#include "palettes/ProgramRect.h"
+#include "palettes/controls/ProgramRect.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
 

@@ -8,9 +8,9 @@
 
 #include "ScoreCardFixture.h"
 #include "platform/Menu.h"
-#include "palettes/PaletteClicks.h"
+#include "palettes/windows/PaletteClicks.h"
 #include "palettes/PaletteMgr.h"
-#include "palettes/PaletteScrollBar.h"
+#include "palettes/controls/PaletteScrollBar.h"
 #include "palettes/WindowObjects.h"
 #include "platform/ScreenOverlay.h"
 #include "platform/ScrollBar.h"

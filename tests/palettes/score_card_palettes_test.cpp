@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ScoreCardFixture.h"
-#include "palettes/PaletteResizing.h"
-#include "palettes/PaletteScrollBar.h"
-#include "palettes/SliderControl.h"
-#include "palettes/StandardCards.h"
+#include "palettes/windows/PaletteResizing.h"
+#include "palettes/controls/PaletteScrollBar.h"
+#include "palettes/sliders/SliderControl.h"
+#include "palettes/scorecards/StandardCards.h"
 #include "platform/ScrollBar.h"
 
 namespace {

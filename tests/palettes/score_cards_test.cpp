@@ -16,7 +16,7 @@
 #include "brushlibrary/BrushComposite.h"
 #include "kvcore/KVString.h"
 #include "palettes/PalettesState.h"
-#include "palettes/ScoreCards.h"
+#include "palettes/scorecards/ScoreCards.h"
 #include "platform/Frame.h"
 #include "platform/Menu.h"
 #include "platform/MenuBar.h"

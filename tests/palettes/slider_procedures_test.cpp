@@ -11,8 +11,8 @@
 #include "app/commands/CommandsNames.h"
 #include "app/dialogs/NumericFields.h"
 #include "app/hooks/WindowHooks.h"
-#include "palettes/Fields.h"
-#include "palettes/SliderProcedures.h"
+#include "palettes/controls/Fields.h"
+#include "palettes/sliders/SliderProcedures.h"
 #include "palettes/WindowObjects.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "PaletteDrawingFixture.h"
-#include "palettes/PictureBlit.h"
-#include "palettes/ThemeText.h"
-#include "palettes/VariantLabel.h"
-#include "palettes/PaletteTheme.h"
+#include "palettes/windows/PictureBlit.h"
+#include "palettes/windows/ThemeText.h"
+#include "palettes/controls/VariantLabel.h"
+#include "palettes/windows/PaletteTheme.h"
 #include "platform/CurrentPort.h"
 #include "platform/Text.h"
 #include "TestPaths.h"

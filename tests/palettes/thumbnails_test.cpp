@@ -6,7 +6,7 @@
 
 #include "picture/picture_test_support.h"
 #include "ScopedRestore.h"
-#include "palettes/Thumbnails.h"
+#include "palettes/layers/Thumbnails.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"

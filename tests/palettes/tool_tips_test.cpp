@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScoreCardFixture.h"
-#include "palettes/SliderControl.h"
+#include "palettes/sliders/SliderControl.h"
 #include "platform/Frame.h"
 #include "platform/Screen.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "brushengine/core/BrushEngineState.h"
-#include "palettes/Buttons.h"
-#include "palettes/ScoreCards.h"
+#include "palettes/controls/Buttons.h"
+#include "palettes/scorecards/ScoreCards.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
 #include "RecordingControl.h"

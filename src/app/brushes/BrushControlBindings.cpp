@@ -14,7 +14,7 @@
 #include "brushlibrary/BrushWaterSettings.h"
 #include "brushlibrary/SliderReadouts.h"
 #include "brushlibrary/VariantTokens.h"
-#include "palettes/SliderProcedures.h"
+#include "palettes/sliders/SliderProcedures.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "colour_mixer/ColorMixHooks.h"
 #include "kvcore/KVPlatformUtilities.h"
 #include "platform/Backend.h"
-#include "palettes/PaletteDrawing.h"
+#include "palettes/windows/PaletteDrawing.h"
 #include "palettes/PaletteRecords.h"
 #include "platform/Frame.h"
 

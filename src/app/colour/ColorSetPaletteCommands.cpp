@@ -12,7 +12,7 @@
 #include "colour/ColorSets.h"
 #include "colour/ColourHooks.h"
 #include "effects/tonal/ColorSetEffects.h"
-#include "palettes/ColorSetWindow.h"
+#include "palettes/colorsets/ColorSetWindow.h"
 #include "palettes/UpdateCategoryNames.h"
 #include "palettes/UpdateTable.h"
 

@@ -7,11 +7,11 @@
 #include "brushlibrary/BrushImpastoSettings.h"
 #include "brushlibrary/BrushMethods.h"
 #include "docwindow/ToolSwitch.h"
-#include "palettes/BrushPanelCards.h"
+#include "palettes/scorecards/BrushPanelCards.h"
 #include "palettes/ControlProcedures.h"
-#include "palettes/FloThumbList.h"
-#include "palettes/PaletteControls.h"
-#include "palettes/WindDial.h"
+#include "palettes/layers/FloThumbList.h"
+#include "palettes/sliders/PaletteControls.h"
+#include "palettes/controls/WindDial.h"
 #include "picture/commands/LayerAttributeOps.h"
 
 namespace app {

@@ -14,7 +14,7 @@
 #include "kvcore/KVStringUTF8.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "palettes/ControlProcedures.h"
-#include "palettes/SliderProcedures.h"
+#include "palettes/sliders/SliderProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/UpdateTable.h"
 #include "picture/pixels/PicBuffers.h"

@@ -8,7 +8,7 @@
 #include "app/dialogs/DialogServices.h"
 #include "colour/ColorSetView.h"
 #include "colour/ColorSets.h"
-#include "palettes/LegacySlider.h"
+#include "palettes/sliders/LegacySlider.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/commands/CommandsLabels.h"
-#include "palettes/PaletteControls.h"
+#include "palettes/sliders/PaletteControls.h"
 #include "platform/Menu.h"
 #include "platform/PopupMenu.h"
 #include "platform/Text.h"

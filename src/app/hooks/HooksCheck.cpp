@@ -36,7 +36,7 @@
 #include "framework/controls/BrushListHooks.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialSelectorHooks.h"
-#include "palettes/PaletteLayoutHooks.h"
+#include "palettes/layouts/PaletteLayoutHooks.h"
 #include "palettes/WindowObjects.h"
 #include "platform/PlatformLog.h"
 #include "picture/commands/LayerAlign.h"

@@ -14,8 +14,8 @@
 #include "platform/Menu.h"
 #include "platform/MenuBar.h"
 #include "platform/PopupMenu.h"
-#include "palettes/PaletteLayouts.h"
-#include "palettes/ThumbListSettings.h"
+#include "palettes/layouts/PaletteLayouts.h"
+#include "palettes/layers/ThumbListSettings.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include "app/core/SmallUtilities.h"
 
 #include "app/hooks/PaletteLayoutHooks.h"
-#include "palettes/ToolTips.h"
+#include "palettes/windows/ToolTips.h"
 
 #include "app/LayerOptionsDialogs.h"
 #include "app/MenuChoices.h"
@@ -28,8 +28,8 @@
 #include "docwindow/EditPointer.h"
 #include "docwindow/ToolSwitch.h"
 #include "docwindow/TsryEditArea.h"
-#include "palettes/PaletteModeSources.h"
-#include "palettes/SliderProcedures.h"
+#include "palettes/layouts/PaletteModeSources.h"
+#include "palettes/sliders/SliderProcedures.h"
 #include "picture/commands/LayerAttributeOps.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/model/Canvas.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "docwindow/MagicWandTool.h"
-#include "palettes/SliderProcedures.h"
+#include "palettes/sliders/SliderProcedures.h"
 #include "selection/MagicWand.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 #include "docwindow/TextTool.h"
 #include "picture/model/Canvas.h"
 #include "palettes/ControlProcedures.h"
-#include "palettes/SliderProcedures.h"
+#include "palettes/sliders/SliderProcedures.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
 #include "text/TextHostHooks.h"

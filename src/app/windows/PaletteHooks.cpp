@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "palettes/InfoReadout.h"
-#include "palettes/MenuControls.h"
-#include "palettes/PaletteControls.h"
+#include "palettes/layers/InfoReadout.h"
+#include "palettes/controls/MenuControls.h"
+#include "palettes/sliders/PaletteControls.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/PalettesState.h"
-#include "palettes/ToolTips.h"
+#include "palettes/windows/ToolTips.h"
 #include "palettes/UpdateTable.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "app/base/DispatcherHooks.h"

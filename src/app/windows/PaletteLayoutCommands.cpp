@@ -1,7 +1,7 @@
 #include "app/windows/PaletteLayoutCommands.h"
 
 #include "app/commands/CommandBinding.h"
-#include "palettes/PaletteLayouts.h"
+#include "palettes/layouts/PaletteLayouts.h"
 
 void CMDSavePaletteLayout(const CMDParams&) { palettes::save_palette_layout(std::string()); }
 

@@ -5,8 +5,8 @@
 
 #include "app/base/DispatcherHooks.h"
 #include "palettes/PaletteRecords.h"
-#include "palettes/PaletteWindows.h"
-#include "palettes/PropertyBar.h"
+#include "palettes/windows/PaletteWindows.h"
+#include "palettes/scorecards/PropertyBar.h"
 #include "workspace/PaletteVisibility.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/ResourceStore.h"
-#include "palettes/PropertyBar.h"
+#include "palettes/scorecards/PropertyBar.h"
 #include "platform/Screen.h"
 #include "textui/FontMenu.h"
 

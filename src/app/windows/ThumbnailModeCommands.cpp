@@ -2,7 +2,7 @@
 
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandBinding.h"
-#include "palettes/ThumbListSettings.h"
+#include "palettes/layers/ThumbListSettings.h"
 #include "platform/Menu.h"
 
 namespace {

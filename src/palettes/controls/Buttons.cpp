@@ -1,0 +1,194 @@
+#include "palettes/controls/Buttons.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "palettes/ControlProcedures.h"
+#include "palettes/windows/PaletteClicks.h"
+#include "palettes/windows/PaletteTheme.h"
+#include "palettes/RecordFields.h"
+#include "palettes/windows/ThemeText.h"
+#include "palettes/UpdateTable.h"
+#include "palettes/WindowObjects.h"
+#include "platform/CurrentPort.h"
+#include "platform/Frame.h"
+#include "platform/Window.h"
+#include "raster/RectFunctions.h"
+
+namespace palettes {
+namespace {
+
+constexpr std::int32_t kBuilt = 0x10000;
+constexpr std::uint64_t kDoubleClickTicks = 16;
+
+void set_label(unsigned char (&name)[32], const char* label) {
+  const std::size_t n = std::min<std::size_t>(label ? std::strlen(label) : 0, sizeof name - 1);
+  name[0] = static_cast<unsigned char>(n);
+  if (n) std::memcpy(name + 1, label, n);
+}
+
+// The press point on the screen, as the press tracking measures it.
+platform::Point screen_point(const palette_obj& o, const platform::Event& event) {
+  if (!o.palette || !o.palette->window) return event.where;
+  const platform::Rect content = platform::contentRect(*o.palette->window);
+  return platform::Point{content.x + event.where.x, content.y + event.where.y};
+}
+
+// A bevel button with its label centred; sunk while `down`.
+void draw_button(const palette_obj& o, bool down, bool disabled) {
+  {
+    PalettePort cr(*o.palette->window);
+    const short state = disabled ? kThemeStateInactive : down ? kThemeStatePressed : kThemeStateActive;
+    draw_theme_bevel(cr, o.rect, state, down);
+  }
+  platform::Window* saved = platform::currentPort();
+  platform::setCurrentPort(o.palette->window);
+  DrawQDText(o.name, o.rect, kThemeLabelFont, kJustCenter, disabled);
+  platform::setCurrentPort(saved);
+}
+
+bool drawable(const palette_obj& o, const Rect* area, short pass) {
+  return pass == 3 && (!area || rects_overlap(o.update_rect, *area)) && o.palette && o.palette->window;
+}
+
+void run(const unsigned char* procedure, palette_obj* control, const platform::Event& event) {
+  if (procedure[0] == 0) return;
+  if (auto f = window_object_hooks().run_procedure) f(procedure, control, 0, short(event.modifiers));
+}
+
+// The last press on a radio button, for double presses.
+struct LastRadioPress {
+  const radio_btn_object* button = nullptr;
+  std::uint64_t when = 0;
+};
+LastRadioPress& last_radio_press() {
+  static LastRadioPress last;
+  return last;
+}
+
+}  // namespace
+
+push_btn_object::push_btn_object(short id_, std::int32_t flags_, palettes::palette* owner,
+                                 palette_state* state_, const Rect& r, const char* label,
+                                 const char* procedure_, const char* tool_tip_)
+    : palette_obj(id_, kPushButtonType, flags_ | kBuilt, owner, state_, &r, nullptr) {
+  set_label(name, label);
+  set_name(procedure, procedure_);
+  set_name(tool_tip, tool_tip_);
+  // The button stands for its command: it greys with the command's menu items.
+  if (auto file = window_object_hooks().file_menu_command; file && procedure[0]) {
+    file(this, procedure);
+    filed_as_menu_command = true;
+  }
+}
+
+bool push_btn_object::draw(char**, const Rect* area, short pass) {
+  if (!drawable(*this, area, pass)) return false;
+  draw_button(*this, pressed, disabled);
+  return true;
+}
+
+bool push_btn_object::hit(const platform::Event& event) {
+  if (disabled) return false;
+  deactivate_obj_with_focus();
+  const bool released_inside = track_press(*this, pressed, screen_point(*this, event));
+  pressed = false;
+  if (!released_inside) return false;
+  Update(true);
+  run(procedure, this, event);
+  return true;
+}
+
+void push_btn_object::Enable(bool enable, bool now) {
+  if (disabled == !enable) return;
+  disabled = !enable;
+  Update(now);
+}
+
+radio_btn_object::radio_btn_object(short id_, std::int32_t flags_, palettes::palette* owner,
+                                   palette_state* state_, const Rect& r, rb_group* group_, const char* label,
+                                   const char* category_, const char* procedure_, const char* double_click_,
+                                   const char* tool_tip_)
+    : palette_obj(id_, kRadioButtonType, flags_ | kBuilt, owner, state_, &r, nullptr), group(group_) {
+  set_label(name, label);
+  set_name(category, category_);
+  set_name(procedure, procedure_);
+  set_name(double_click, double_click_);
+  set_name(tool_tip, tool_tip_);
+  update_table_manager(true, category, this);
+}
+
+radio_btn_object::~radio_btn_object() {
+  update_table_manager(false, category, this);
+  if (group && group->selected == this) group->selected = nullptr;
+  if (last_radio_press().button == this) last_radio_press() = {};
+}
+
+short radio_btn_object::GetShort() const { return group ? short(id - group->first_id) : short(-1); }
+
+void radio_btn_object::SetShort(short value, bool now) {
+  if (!group) return;
+  if (!group->selected) {
+    // Nothing shown selected yet: this button takes the value when it is its own.
+    if (value != GetShort()) return;
+    selected = true;
+    group->selected = this;
+    group->value = value;
+    Update(now);
+    return;
+  }
+  // A value no button stands for clears the selection shown but keeps the group's value: the
+  // button of that value shows selected again when the value comes back.
+  auto* shown = dynamic_cast<radio_btn_object*>(group->selected);
+  if (group->value == value && shown && !shown->selected) {
+    shown->selected = true;
+    shown->Update(now);
+    return;
+  }
+  update_rb_group(group, value, now);
+}
+
+bool radio_btn_object::draw(char**, const Rect* area, short pass) {
+  if (!drawable(*this, area, pass)) return false;
+  draw_button(*this, selected || pressed, disabled);
+  return true;
+}
+
+bool radio_btn_object::hit(const platform::Event& event) {
+  if (disabled) return false;
+  deactivate_obj_with_focus();
+  const bool released_inside = track_press(*this, pressed, screen_point(*this, event));
+  pressed = false;
+  if (!released_inside) {
+    Update(true);
+    return false;
+  }
+  LastRadioPress& last = last_radio_press();
+  const bool twice = last.button == this && event.when - last.when < kDoubleClickTicks;
+  last = {this, event.when};
+  const short position = GetShort();
+  if (group && group->selected != this) {
+    if (auto* old = dynamic_cast<radio_btn_object*>(group->selected)) {
+      old->selected = false;
+      old->Update(true);
+    }
+    group->selected = this;
+    group->value = position;
+  }
+  selected = true;
+  Update(true);
+  run(procedure, this, event);
+  if (twice)
+    if (RadioDoubleClickProc proc = rb_dblclick_proc_dispatcher(double_click)) proc(position);
+  return true;
+}
+
+void radio_btn_object::AddRemoveUpdateTable(bool add) { update_table_manager(add, category, this); }
+
+void radio_btn_object::Enable(bool enable, bool now) {
+  if (disabled == !enable) return;
+  disabled = !enable;
+  Update(now);
+}
+
+}  // namespace palettes

@@ -1,0 +1,318 @@
+// The standard cards: each is made from the state of its number of palette 4, a palette that never
+// shows itself and only holds the states. The states whose controls exist are built here from one
+// table; the palettes of cards then take their objects (see ScoreCardPalettes.h).
+#pragma once
+
+#include <span>
+
+#include "palettes/scorecards/BrushPanelCards.h"
+#include "palettes/scorecards/ExpressionCard.h"
+#include "palettes/scorecards/StandardCardParts.h"
+
+namespace palettes {
+
+inline constexpr StandardSlider kLayersCardSliders[] = {
+    {"Opacity",
+     {8, 8, 24, 192},
+     0,
+     100 << 16,
+     1 << 16,
+     "Set Floater Opacity",
+     3,
+     "The current layer's opacity"},
+};
+
+// The composite method and the masking of the current layer, one above the other below the
+// slider: item n + 1 of either menu is value n.
+inline constexpr short kCompositeMethodMenu = 179;
+inline constexpr short kLayerMaskingMenu = 194;
+inline constexpr StandardPopup kLayersCardPopups[] = {
+    {"Floater Composite Method",
+     "Set Floater Composite Method",
+     kCompositeMethodMenu,
+     {30, 8, 50, 192},
+     "How the current layer combines with what is below it"},
+    {"Floater Mask View Mode",
+     "Set Floater Mask View Mode",
+     kLayerMaskingMenu,
+     {54, 8, 74, 192},
+     "Where the current layer's mask lets it show"},
+};
+
+// The layers, top first, below the pop-ups; the list grows with the card.
+inline constexpr StandardList kLayersCardLists[] = {
+    {"Floater List", {80, 4, 268, 181}, {80, 181, 268, 196}, "The layers of the current document"},
+};
+
+// Papers: the selector of the library's papers, the preview a drag moves over the paper, the
+// paper's scale, contrast and brightness, and its Invert and Directional toggles.
+inline constexpr StandardSlider kPapersCardSliders[] = {
+    {"Scale", {44, 8, 60, 192}, 1 << 14, 4 << 16, 1 << 10, "Set Paper Scale", 3, "The paper's scale"},
+    {"Contrast",
+     {66, 8, 82, 192},
+     1 << 14,
+     4 << 16,
+     1 << 10,
+     "Set Paper Contrast",
+     3,
+     "The paper's contrast"},
+    {"Brightness",
+     {88, 8, 104, 192},
+     0,
+     1 << 16,
+     1 << 10,
+     "Set Paper Brightness",
+     3,
+     "The paper's brightness"},
+};
+inline constexpr StandardRect kPapersCardRects[] = {
+    {"Current Paper", {6, 8, 36, 58}, "Choose a paper"},
+};
+inline constexpr StandardPicture kPapersCardPictures[] = {
+    {"Paper Preview",
+     "Adjust Grain Origin",
+     "Current Paper",
+     {5, 66, 37, 192},
+     "Drag to move over the paper"},
+};
+inline constexpr StandardCheck kPapersCardChecks[] = {
+    {"Invert", "Paper Invert Grain", "Toggle Invert Paper Grain", {110, 8, 128, 96}, "Invert the paper"},
+    {"Directional",
+     "Paper Directional Grain",
+     "Toggle Directional Paper Grain",
+     {110, 100, 128, 192},
+     "Grain that follows the stroke's direction"},
+};
+// Gradients: the selector of the library's gradients, the square that shows the gradient at its
+// angle (held down, a spiral turns), the bar of its colours, and its type and order.
+inline constexpr StandardRect kGradientsCardRects[] = {
+    {"Current Grad", {6, 8, 36, 58}, "Choose a gradient"},
+};
+inline constexpr StandardPicture kGradientsCardPictures[] = {
+    {"Grad Preview", "Animate Grad Square", "Current Grad", {6, 66, 70, 130}, "The gradient at its angle"},
+    {"Linear Grad", "", "Linear Grad", {78, 8, 94, 192}, "The gradient's colours"},
+};
+// Beside the square: the ring around which the gradient's angle is dragged, its marker at the angle.
+inline constexpr StandardMasked kGradientsCardMasked[] = {
+    {"Grad Angle Ring",
+     "Grad Angle",
+     {10, 140, 64, 194},
+     9,
+     "Drag around the ring to set the angle; with Ctrl, a spiral's twist"},
+};
+// Below the bar: the gradient's type and the order its colours run in.
+inline constexpr short kGradientTypeMenu = 2173;
+inline constexpr short kGradientOrderMenu = 2174;
+inline constexpr StandardPopup kGradientsCardPopups[] = {
+    {"Grad Type", "Set Grad Type", kGradientTypeMenu, {100, 8, 120, 192}, "The gradient's type"},
+    {"Grad Order",
+     "Set Grad Order",
+     kGradientOrderMenu,
+     {124, 8, 144, 192},
+     "The order of the gradient's colours"},
+};
+
+// Color Info: the hue ring with the lightness-saturation triangle inside it, the foreground and
+// background swatches and the text square beside them, and the edited colour's three components.
+inline constexpr short kColorInfoCard = 8;
+inline constexpr StandardMasked kColorInfoMasked[] = {
+    {"Color Hue Ring", "Current Color", {6, 4, 146, 144}, 11, "Drag around the ring to choose the hue"},
+    {"Color Triangle",
+     "Current Color",
+     {33, 49, 120, 125},
+     9,
+     "Drag in the triangle to choose saturation and lightness"},
+};
+inline constexpr StandardPicture kColorInfoPictures[] = {
+    {"Current Color", "Set Current Color", "Current Color", {8, 152, 36, 194}, "The main colour"},
+    {"Background Color",
+     "Set Background Color",
+     "Background Color",
+     {40, 152, 62, 194},
+     "The background colour"},
+    {"Current Color 2",
+     "Toggle HSV RGB Square",
+     "HSV Square",
+     {70, 152, 104, 194},
+     "The colour as text; press to change how"},
+};
+inline constexpr StandardSlider kColorInfoSliders[] = {
+    {"Red", {154, 8, 170, 192}, 0, 255 << 16, 1 << 16, "Set Red", 6, "The colour's red", "Color Red"},
+    {"Green", {176, 8, 192, 192}, 0, 255 << 16, 1 << 16, "Set Green", 6, "The colour's green", "Color Green"},
+    {"Blue", {198, 8, 214, 192}, 0, 255 << 16, 1 << 16, "Set Blue", 6, "The colour's blue", "Color Blue"},
+};
+
+// Mixer: the eleven swatches along the top, the pad view, the six tools as radio buttons (in
+// the order of their numbers) with the zoom buttons beside them, and the brush size.
+inline constexpr short kMixerCard = 2;
+constexpr Rect mixer_swatch_rect(short n) { return Rect{4, short(6 + 17 * n), 20, short(22 + 17 * n)}; }
+#define JOT_MIXER_SWATCH(n)                                                                           \
+  StandardPicture {                                                                                   \
+    "Compute Mixer Swatch " #n, "Mixer Swatch", "Compute Mixer Swatch " #n, mixer_swatch_rect(n - 1), \
+        "Press to paint with this colour; Ctrl-press to keep the current colour here", "Swatch " #n   \
+  }
+inline constexpr StandardPicture kMixerSwatches[] = {
+    JOT_MIXER_SWATCH(1), JOT_MIXER_SWATCH(2),  JOT_MIXER_SWATCH(3),  JOT_MIXER_SWATCH(4),
+    JOT_MIXER_SWATCH(5), JOT_MIXER_SWATCH(6),  JOT_MIXER_SWATCH(7),  JOT_MIXER_SWATCH(8),
+    JOT_MIXER_SWATCH(9), JOT_MIXER_SWATCH(10), JOT_MIXER_SWATCH(11),
+};
+#undef JOT_MIXER_SWATCH
+// The category the pad view asks for its cursor.
+inline constexpr short kMixerCursorCategory = 226;
+inline constexpr StandardMasked kMixerMasked[] = {
+    {"Mixer Palette Click",
+     "Mixer Palette Update",
+     {24, 4, 184, 196},
+     0,
+     "Paint, smear and pick colours here; hold Space to pan",
+     kMixerCursorCategory,
+     true},
+};
+inline constexpr StandardRadio kMixerTools[] = {
+    {"Paint", {188, 4, 206, 50}, "Lay paint in the current colour"},
+    {"Smear", {188, 52, 206, 98}, "Drag the paint that is on the pad"},
+    {"Sample", {188, 100, 206, 146}, "Pick a colour from the pad"},
+    {"Load", {188, 148, 206, 194}, "Load the brush with the colours under it"},
+    {"Zoom", {209, 4, 227, 50}, "Zoom in; with Ctrl, out; press twice for the actual size"},
+    {"Pan", {209, 52, 227, 98}, "Drag the pad"},
+};
+inline constexpr StandardRadioGroup kMixerToolGroup{"Current Mixer Tool", "Set Mixer Tool", "Mixer Tool",
+                                                    kMixerTools};
+inline constexpr StandardButton kMixerButtons[] = {
+    {"-", "Mixer Palette Zoom Out", {209, 100, 227, 146}, "Zoom out"},
+    {"+", "Mixer Palette Zoom In", {209, 148, 227, 194}, "Zoom in"},
+};
+inline constexpr StandardSlider kMixerSliders[] = {
+    {"Size",
+     {233, 8, 249, 192},
+     1 << 16,
+     100 << 16,
+     1 << 16,
+     "Set Mixer Brush Size",
+     11,
+     "The size of the mixer's paint and smear tools",
+     "Mixer Brush Size"},
+};
+
+inline constexpr StandardCard kStandardCards[] = {
+    {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
+    {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
+    {4,
+     "Gradients",
+     150,
+     {},
+     {},
+     kGradientsCardRects,
+     kGradientsCardPictures,
+     {},
+     kGradientsCardPopups,
+     kGradientsCardMasked},
+    {kColorInfoCard,
+     "Color Info",
+     222,
+     kColorInfoSliders,
+     {},
+     {},
+     kColorInfoPictures,
+     {},
+     {},
+     kColorInfoMasked},
+    {kGeneralCard,
+     "General",
+     kGeneralCardBody,
+     kGeneralCardSliders,
+     {},
+     {},
+     {},
+     kGeneralCardChecks,
+     kGeneralCardPopups,
+     {},
+     {},
+     nullptr,
+     kGeneralCardLabels},
+    {kSizeCard, "Size", brush_card_body(3), kSizeCardSliders},
+    {kAngleCard, "Angle", brush_card_body(4), kAngleCardSliders},
+    {kSpacingCard, "Spacing", brush_card_body(3), kSpacingCardSliders},
+    {kBristleCard, "Bristle", brush_card_body(4), kBristleCardSliders},
+    {kColorVariabilityCard,
+     "Color Variability",
+     brush_card_body(3, kColorVariabilityRows),
+     kColorVariabilityCardSliders,
+     {},
+     {},
+     {},
+     {},
+     kColorVariabilityCardPopups},
+    {kExpressionCard,
+     "Expression",
+     kExpressionCardBody,
+     kExpressionCardSliders,
+     {},
+     {},
+     {},
+     kExpressionCardChecks,
+     kExpressionCardPopups,
+     {},
+     {},
+     nullptr,
+     kExpressionCardLabels},
+    {kMouseCard, "Mouse", brush_card_body(4), kMouseCardSliders},
+    {kWaterCard,
+     "Water",
+     kWaterCardBody,
+     kWaterCardSliders,
+     {},
+     {},
+     {},
+     kWaterCardChecks,
+     {},
+     kWaterCardMasked},
+    {kWellCard, "Well", kWellCardBody, kWellCardSliders, {}, {}, {}, kWellCardChecks},
+    {kImpastoCard,
+     "Impasto",
+     kImpastoCardBody,
+     kImpastoCardSliders,
+     {},
+     {},
+     {},
+     kImpastoCardChecks,
+     kImpastoCardPopups},
+    {kAirbrushCard, "Airbrush", brush_card_body(4), kAirbrushCardSliders},
+    {kLiquidInkCard, "Liquid Ink", brush_card_body(8), kLiquidInkCardSliders},
+    {kDigitalWaterCard, "Digital Water", brush_card_body(2), kDigitalWaterCardSliders},
+    {kDigitalOilCard,
+     "Digital Oil",
+     kDigitalOilCardBody,
+     kDigitalOilCardSliders,
+     {},
+     {},
+     {},
+     kDigitalOilCardChecks},
+    {kMixerCard,
+     "Mixer",
+     254,
+     kMixerSliders,
+     {},
+     {},
+     kMixerSwatches,
+     {},
+     {},
+     kMixerMasked,
+     kMixerButtons,
+     &kMixerToolGroup},
+};
+
+// Whether the program has standard card `number` (a state of palette 4 it can be made from).
+constexpr bool has_standard_card(short number) {
+  for (const StandardCard& card : kStandardCards)
+    if (card.number == number) return true;
+  return false;
+}
+
+// Makes palette 4 with a state for each standard card (its objects built); the palette is listed
+// by number only. Null when palette 4 exists already or cannot be made.
+palette* build_standard_card_states();
+// Frees palette 4 and whatever its states still hold (at quit, and in tests).
+void dispose_standard_card_states();
+
+}  // namespace palettes
