@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/ResourceStore.h"
-#include "documents/ResourceByteOrder.h"
+#include "documents/byteorder/ResourceByteOrder.h"
 
 class ScopedFlippers {
  public:

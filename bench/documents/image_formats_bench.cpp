@@ -23,10 +23,10 @@
 #include <unistd.h>
 
 #include "documents/DocumentsState.h"
-#include "documents/JpegDocument.h"
-#include "documents/PngFiles.h"
-#include "documents/RiffStream.h"
-#include "documents/TiffFiles.h"
+#include "documents/jpeg/JpegDocument.h"
+#include "documents/png/PngFiles.h"
+#include "documents/riff/RiffStream.h"
+#include "documents/tiff/TiffFiles.h"
 #include "kvcore/KVByteStreams.h"
 #include "kvcore/KVFile.h"
 #include "picture/model/Canvas.h"

@@ -12,10 +12,10 @@
 #include <random>
 #include <vector>
 
-#include "documents/RiffOpen.h"
+#include "documents/riff/RiffOpen.h"
 #include "PaintedPlanes.h"
-#include "documents/RiffStream.h"
-#include "documents/RiffWrite.h"
+#include "documents/riff/RiffStream.h"
+#include "documents/riff/RiffWrite.h"
 #include "kvcore/KVByteStreams.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "documents/DataStream.h"
+#include "documents/riff/DataStream.h"
 #include "PaintedPlanes.h"
-#include "documents/RiffStream.h"
-#include "documents/RiffWrite.h"
-#include "documents/DocumentPreviews.h"
+#include "documents/riff/RiffStream.h"
+#include "documents/riff/RiffWrite.h"
+#include "documents/thumbnails/DocumentPreviews.h"
 #include "kvcore/KVByteStreams.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"

@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-#include "documents/RiffStream.h"
+#include "documents/riff/RiffStream.h"
 #include "kvcore/KVByteStreams.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include <unistd.h>
 
 #include "PaintedPlanes.h"
-#include "documents/OpenFiles.h"
-#include "documents/RiffStream.h"
-#include "documents/SafeSave.h"
-#include "documents/SaveOptions.h"
+#include "documents/opening/OpenFiles.h"
+#include "documents/riff/RiffStream.h"
+#include "documents/saving/SafeSave.h"
+#include "documents/saving/SaveOptions.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 #include "raster/RIP.h"

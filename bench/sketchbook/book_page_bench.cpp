@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "PaintedPlanes.h"
-#include "documents/RiffStream.h"
+#include "documents/riff/RiffStream.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 #include "raster/Queue.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "documents/CcittRuns.h"
+#include "documents/tiff/CcittRuns.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<char const*>(data), size));

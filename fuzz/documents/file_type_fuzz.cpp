@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "documents/OpenFiles.h"
+#include "documents/opening/OpenFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   (void)sniff_file_type(std::span(data, size));

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "../FuzzScratchHome.h"
-#include "documents/JpegDocument.h"
+#include "documents/jpeg/JpegDocument.h"
 #include "image_readers_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

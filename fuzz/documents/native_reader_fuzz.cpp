@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "documents/RiffOpen.h"
-#include "documents/RiffStream.h"
+#include "documents/riff/RiffOpen.h"
+#include "documents/riff/RiffStream.h"
 #include "kvcore/KVByteStreams.h"
 #include "picture/model/Canvas.h"
 #include "raster/RIP.h"

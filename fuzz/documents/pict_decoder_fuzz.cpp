@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "documents/PictDecoder.h"
+#include "documents/pict/PictDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> bytes(data, size);

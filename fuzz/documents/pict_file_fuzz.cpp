@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../FuzzScratchHome.h"
-#include "documents/PictFiles.h"
+#include "documents/pict/PictFiles.h"
 #include "image_readers_common.h"
 #include "kvcore/KVByteStreams.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "documents/PngFiles.h"
+#include "documents/png/PngFiles.h"
 #include "image_readers_common.h"
 #include "kvcore/KVByteStreams.h"
 

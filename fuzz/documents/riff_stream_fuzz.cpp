@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/BigEndian.h"
-#include "documents/ResourceByteOrder.h"
-#include "documents/RiffStream.h"
+#include "documents/byteorder/ResourceByteOrder.h"
+#include "documents/riff/RiffStream.h"
 #include "kvcore/KVByteStreams.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "documents/TiffFiles.h"
+#include "documents/tiff/TiffFiles.h"
 #include "image_readers_common.h"
 #include "kvcore/KVByteStreams.h"
 

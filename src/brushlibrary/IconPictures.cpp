@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "documents/PictDecoder.h"
+#include "documents/pict/PictDecoder.h"
 #include "platform/Surface.h"
 #include "raster/MemoryHelpers.h"
 #include "transform/ResizePic.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "brushlibrary/BrushLibraryHooks.h"
-#include "documents/JpegFiles.h"
+#include "documents/jpeg/JpegFiles.h"
 #include "picture/hooks/PictureHooks.h"
 #include "raster/RIP.h"
 

@@ -18,7 +18,7 @@
 #include "documents/DocumentsHooks.h"
 #include "framework/DataSource.h"
 #include "framework/DataSourceNames.h"
-#include "documents/NewDocumentSettings.h"
+#include "documents/saving/NewDocumentSettings.h"
 #include "picture/tree/LayerDuplicate.h"
 #include "picture/tree/LayerNaming.h"
 #include "raster/PictureDatabase.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "docwindow/TsryEditArea.h"
-#include "documents/ShortenFileName.h"
+#include "documents/files/ShortenFileName.h"
 #include "framework/IndexString.h"
 #include "picture/model/Canvas.h"
 #include "platform/Window.h"

@@ -5,7 +5,7 @@
 #include "docwindow/Documents.h"
 #include "docwindow/NewFileToken.h"
 #include "docwindow/UntitledName.h"
-#include "documents/NewDocumentSettings.h"
+#include "documents/saving/NewDocumentSettings.h"
 #include "kvcore/KVString.h"
 #include "picture/model/Canvas.h"
 #include "workspace/ContentsManager.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "docwindow/NewFile.h"
-#include "documents/NewDocumentSettings.h"
+#include "documents/saving/NewDocumentSettings.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "scripting/Recorders.h"

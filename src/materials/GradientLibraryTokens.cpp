@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <new>
 
-#include "documents/ResourceByteOrder.h"
+#include "documents/byteorder/ResourceByteOrder.h"
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
 #include "materials/LibraryBrowser.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "documents/ReadFile.h"
-#include "documents/SavedSFState.h"
+#include "documents/opening/ReadFile.h"
+#include "documents/files/SavedSFState.h"
 #include "kvcore/KVStringUTF8.h"
 #include "materials/MaterialHooks.h"
 #include "materials/NozzleTokens.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <new>
 
-#include "documents/ResourceByteOrder.h"
+#include "documents/byteorder/ResourceByteOrder.h"
 #include "materials/LibraryBrowser.h"
 #include "materials/MaterialHooks.h"
 #include "materials/PaperGrain.h"

@@ -1,6 +1,6 @@
 #include "plugins/PluginLayerChunks.h"
 
-#include "documents/PluginLayerState.h"
+#include "documents/riff/PluginLayerState.h"
 #include "plugins/PluginLayers.h"
 
 namespace {

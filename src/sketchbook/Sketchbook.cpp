@@ -7,8 +7,8 @@
 
 #include "base/hooks/HooksRegistry.h"
 #include "documents/DocumentsHooks.h"
-#include "documents/NewDocumentSettings.h"
-#include "documents/RiffOpen.h"
+#include "documents/saving/NewDocumentSettings.h"
+#include "documents/riff/RiffOpen.h"
 #include "framework/DataSourceNames.h"
 #include "framework/StringTable.h"
 #include "framework/controls/Button.h"

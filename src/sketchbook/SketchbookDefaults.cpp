@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "documents/DocumentFolder.h"
+#include "documents/files/DocumentFolder.h"
 #include "framework/StringTable.h"
 #include "sketchbook/SketchbookHooks.h"
 #include "sketchbook/SketchbookText.h"

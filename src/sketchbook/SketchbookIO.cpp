@@ -8,11 +8,11 @@
 #include <fstream>
 #include <system_error>
 
-#include "documents/DataStream.h"
-#include "documents/DocumentPreviews.h"
+#include "documents/riff/DataStream.h"
+#include "documents/thumbnails/DocumentPreviews.h"
 #include "documents/DocumentsHooks.h"
-#include "documents/RiffOpen.h"
-#include "documents/RiffWrite.h"
+#include "documents/riff/RiffOpen.h"
+#include "documents/riff/RiffWrite.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVByteStreams.h"
 #include "kvcore/KVFilePosix.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "documents/ShortenFileName.h"
+#include "documents/files/ShortenFileName.h"
 #include "framework/DataSource.h"
 #include "framework/controls/Menu.h"
 #include "kvcore/KVString.h"

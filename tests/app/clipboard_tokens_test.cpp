@@ -12,7 +12,7 @@
 #include "docwindow/EditWindowTokens.h"
 #include "docwindow/ToolSelector.h"
 #include "documents/DocumentsHooks.h"
-#include "documents/ReadFile.h"
+#include "documents/opening/ReadFile.h"
 #include "picture/hooks/ScopedHook.h"
 #include "documents/Clipboard.h"
 #include "picture/model/Canvas.h"

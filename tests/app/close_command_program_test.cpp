@@ -19,7 +19,7 @@
 #include "docwindow/Documents.h"
 #include "docwindow/MacEditArea.h"
 #include "docwindow/TsryEditArea.h"
-#include "documents/ReadFile.h"
+#include "documents/opening/ReadFile.h"
 #include "picture/model/Canvas.h"
 #include "scripting/script_stream_support.h"
 #include "platform/DialogHost.h"

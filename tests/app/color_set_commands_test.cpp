@@ -21,7 +21,7 @@
 #include "colour/ColorSets.h"
 #include "colour/ColourHooks.h"
 #include "colour/CurrentColors.h"
-#include "documents/SavedSFState.h"
+#include "documents/files/SavedSFState.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
 #include "platform/DialogHost.h"

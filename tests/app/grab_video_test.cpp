@@ -7,7 +7,7 @@
 #include "ScopedRestore.h"
 #include "app/edit/GrabVideo.h"
 #include "documents/Clipboard.h"
-#include "documents/ReadFile.h"
+#include "documents/opening/ReadFile.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"

@@ -16,7 +16,7 @@
 #include "app/colour/MixerFileCommands.h"
 #include "app/colour/MixerPadAccess.h"
 #include "colour_mixer/ColorMixCanvas.h"
-#include "documents/SavedSFState.h"
+#include "documents/files/SavedSFState.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
 #include "platform/DialogHost.h"

@@ -12,7 +12,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/TsryEditArea.h"
-#include "documents/ReadFile.h"
+#include "documents/opening/ReadFile.h"
 #include "kvcore/KVStringUTF8.h"
 #include "workspace/RecentDocuments.h"
 

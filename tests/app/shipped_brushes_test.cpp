@@ -20,7 +20,7 @@
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/PenPictures.h"
 #include "brushlibrary/VariantSwitch.h"
-#include "documents/JpegFiles.h"
+#include "documents/jpeg/JpegFiles.h"
 #include "raster/MemoryHelpers.h"
 #include "framework/BundleResources.h"
 #include "framework/IndexString.h"

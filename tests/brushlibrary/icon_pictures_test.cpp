@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "brushlibrary/IconPictures.h"
-#include "documents/PictDecoder.h"
+#include "documents/pict/PictDecoder.h"
 #include "platform/Surface.h"
 #include "raster/MemoryHelpers.h"
 

@@ -12,7 +12,7 @@
 
 #include "ScratchRoot.h"
 #include "brushlibrary/PenPictures.h"
-#include "documents/JpegFiles.h"
+#include "documents/jpeg/JpegFiles.h"
 #include "raster/MemoryHelpers.h"
 
 namespace fs = std::filesystem;

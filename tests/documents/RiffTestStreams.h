@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/RiffStream.h"
+#include "documents/riff/RiffStream.h"
 #include "kvcore/KVStream.h"
 
 namespace rifftest {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/CcittRuns.h"
+#include "documents/tiff/CcittRuns.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "ScopedRestore.h"
 #include "documents/Clipboard.h"
 #include "documents/DocumentsHooks.h"
-#include "documents/NewDocumentSettings.h"
+#include "documents/saving/NewDocumentSettings.h"
 #include "picture/hooks/LayerCopyHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"

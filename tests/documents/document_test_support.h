@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/BigEndian.h"
-#include "documents/RiffStream.h"
+#include "documents/riff/RiffStream.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 #include "picture/model/Cruiser.h"

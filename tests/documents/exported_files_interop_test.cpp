@@ -14,8 +14,8 @@
 
 #include "ScratchRoot.h"
 #include "document_test_support.h"
-#include "documents/SafeSave.h"
-#include "documents/SaveOptions.h"
+#include "documents/saving/SafeSave.h"
+#include "documents/saving/SaveOptions.h"
 
 namespace fs = std::filesystem;
 

@@ -12,9 +12,9 @@
 
 #include "ScratchRoot.h"
 #include "document_test_support.h"
-#include "documents/FileBrowser.h"
-#include "documents/SafeSave.h"
-#include "documents/SaveOptions.h"
+#include "documents/files/FileBrowser.h"
+#include "documents/saving/SafeSave.h"
+#include "documents/saving/SaveOptions.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"

@@ -16,9 +16,9 @@
 #include <unistd.h>
 
 #include "ScratchRoot.h"
-#include "documents/DataStream.h"
+#include "documents/riff/DataStream.h"
 #include "documents/DocumentsHooks.h"
-#include "documents/FilePaths.h"
+#include "documents/files/FilePaths.h"
 #include "picture/hooks/ScopedHook.h"
 
 namespace fs = std::filesystem;

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "ScratchRoot.h"
-#include "documents/FolderPaths.h"
-#include "documents/SavedSFState.h"
+#include "documents/files/FolderPaths.h"
+#include "documents/files/SavedSFState.h"
 
 namespace fs = std::filesystem;
 

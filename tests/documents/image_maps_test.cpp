@@ -13,7 +13,7 @@
 
 #include "ScratchRoot.h"
 #include "document_test_support.h"
-#include "documents/ImageMaps.h"
+#include "documents/jpeg/ImageMaps.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 

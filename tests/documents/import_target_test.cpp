@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "documents/ImportTarget.h"
+#include "documents/opening/ImportTarget.h"
 #include "image_format_support.h"
 #include "raster/RasterTypes.h"
 

@@ -11,11 +11,11 @@
 
 #include "ScopedRestore.h"
 #include "documents/DocumentsState.h"
-#include "documents/ImageMaps.h"
-#include "documents/ImportTarget.h"
-#include "documents/JpegCodec.h"
-#include "documents/JpegDocument.h"
-#include "documents/JpegFiles.h"
+#include "documents/jpeg/ImageMaps.h"
+#include "documents/opening/ImportTarget.h"
+#include "documents/jpeg/JpegCodec.h"
+#include "documents/jpeg/JpegDocument.h"
+#include "documents/jpeg/JpegFiles.h"
 #include "image_format_support.h"
 #include "kvcore/KVFile.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ScratchRoot.h"
-#include "documents/JpegFiles.h"
+#include "documents/jpeg/JpegFiles.h"
 #include "base/ResourceStore.h"
 #include "raster/MemoryHelpers.h"
 

@@ -16,7 +16,7 @@
 
 #include "PeakMemory.h"
 #include "ScratchRoot.h"
-#include "documents/JpegFiles.h"
+#include "documents/jpeg/JpegFiles.h"
 #include "raster/MemoryHelpers.h"
 
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
-#include "documents/NativeLayout.h"
-#include "documents/SettingsSwappers.h"
+#include "documents/riff/NativeLayout.h"
+#include "documents/byteorder/SettingsSwappers.h"
 
 namespace {
 

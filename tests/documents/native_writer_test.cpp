@@ -12,7 +12,7 @@
 
 #include "document_test_support.h"
 #include "documents/DocumentsHooks.h"
-#include "documents/RiffWrite.h"
+#include "documents/riff/RiffWrite.h"
 #include "kvcore/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "documents/PictDecoder.h"
+#include "documents/pict/PictDecoder.h"
 #include "pict_bytes.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "documents/ImportTarget.h"
-#include "documents/PictDecoder.h"
-#include "documents/PictFiles.h"
+#include "documents/opening/ImportTarget.h"
+#include "documents/pict/PictDecoder.h"
+#include "documents/pict/PictFiles.h"
 #include "image_format_support.h"
 #include "kvcore/KVByteStreams.h"
 

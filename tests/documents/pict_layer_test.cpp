@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "documents/PictLayer.h"
+#include "documents/pict/PictLayer.h"
 #include "framework/IndexString.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/PictureHooks.h"

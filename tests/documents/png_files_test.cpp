@@ -6,8 +6,8 @@
 #include <png.h>
 
 #include "ScopedRestore.h"
-#include "documents/ImportTarget.h"
-#include "documents/PngFiles.h"
+#include "documents/opening/ImportTarget.h"
+#include "documents/png/PngFiles.h"
 #include "image_format_support.h"
 #include "kvcore/KVByteStreams.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "documents/PsdOffsets.h"
-#include "documents/PsdPackBits.h"
+#include "documents/psd/PsdOffsets.h"
+#include "documents/psd/PsdPackBits.h"
 #include "kvcore/KVByteStreams.h"
 
 namespace {

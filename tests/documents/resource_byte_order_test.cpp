@@ -20,8 +20,8 @@
 #include "ScratchRoot.h"
 #include "base/BigEndian.h"
 #include "base/ResourceStore.h"
-#include "documents/ByteSwap.h"
-#include "documents/ResourceByteOrder.h"
+#include "documents/byteorder/ByteSwap.h"
+#include "documents/byteorder/ResourceByteOrder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/BigEndian.h"
-#include "documents/SaveFileTypes.h"
+#include "documents/saving/SaveFileTypes.h"
 #include "picture/records/CanvasRecords.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/Window.h"

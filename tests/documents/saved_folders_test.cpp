@@ -11,7 +11,7 @@
 
 #include "TempDataHome.h"
 #include "base/ResourceStore.h"
-#include "documents/SavedSFState.h"
+#include "documents/files/SavedSFState.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "documents/Thumbnail.h"
+#include "documents/thumbnails/Thumbnail.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "raster/RIP.h"

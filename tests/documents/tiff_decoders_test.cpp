@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "documents/TiffDecoders.h"
+#include "documents/tiff/TiffDecoders.h"
 
 namespace {
 

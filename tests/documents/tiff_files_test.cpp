@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ScopedRestore.h"
-#include "documents/ImportTarget.h"
-#include "documents/TiffFiles.h"
+#include "documents/opening/ImportTarget.h"
+#include "documents/tiff/TiffFiles.h"
 #include "image_format_support.h"
 #include "kvcore/KVByteStreams.h"
 

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "ScratchRoot.h"
-#include "documents/ReadFile.h"
-#include "documents/SaveOptions.h"
+#include "documents/opening/ReadFile.h"
+#include "documents/saving/SaveOptions.h"
 #include "platform/DialogHost.h"
 #include "platform/FileDialog.h"
 

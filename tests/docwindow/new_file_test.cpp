@@ -22,7 +22,7 @@
 #include "docwindow/NewFile.h"
 #include "docwindow/NewFileToken.h"
 #include "docwindow/UntitledName.h"
-#include "documents/NewDocumentSettings.h"
+#include "documents/saving/NewDocumentSettings.h"
 #include "framework/BundleResources.h"
 #include "framework/DataFormatters.h"
 #include "framework/DataSource.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "documents/PluginLayerState.h"
-#include "documents/RiffOpen.h"
-#include "documents/RiffStream.h"
-#include "documents/RiffWrite.h"
+#include "documents/riff/PluginLayerState.h"
+#include "documents/riff/RiffOpen.h"
+#include "documents/riff/RiffStream.h"
+#include "documents/riff/RiffWrite.h"
 #include "kvcore/KVByteStreams.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/PictureHooks.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/JpegFiles.h"
+#include "documents/jpeg/JpegFiles.h"
 
 namespace {
 

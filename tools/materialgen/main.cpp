@@ -12,7 +12,7 @@
 
 #include "PaperSynth.h"
 #include "base/ResourceStore.h"
-#include "documents/ResourceByteOrder.h"
+#include "documents/byteorder/ResourceByteOrder.h"
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
 #include "materials/PaperItem.h"

@@ -16,7 +16,7 @@
 #include "docwindow/Documents.h"
 #include "docwindow/ToolSwitch.h"
 #include "docwindow/ViewToggles.h"
-#include "documents/ReadFile.h"
+#include "documents/opening/ReadFile.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"

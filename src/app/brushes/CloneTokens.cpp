@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/brushes/CloneCommands.h"
-#include "documents/FilePaths.h"
+#include "documents/files/FilePaths.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptListElement.h"

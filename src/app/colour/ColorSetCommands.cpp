@@ -18,7 +18,7 @@
 #include "colour/ColorSetHooks.h"
 #include "colour/ColorSetTokens.h"
 #include "colour/ColorSets.h"
-#include "documents/SavedSFState.h"
+#include "documents/files/SavedSFState.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
 #include "scripting/ScriptingState.h"

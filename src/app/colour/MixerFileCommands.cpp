@@ -9,7 +9,7 @@
 #include "app/dialogs/Alerts.h"
 #include "base/ResourceStore.h"
 #include "colour/MixerFiles.h"
-#include "documents/SavedSFState.h"
+#include "documents/files/SavedSFState.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "documents/SavedSFState.h"
+#include "documents/files/SavedSFState.h"
 
 // The longest save name the dialog keeps.
 inline constexpr std::size_t kSaveNameLimit = 31;

@@ -4,7 +4,7 @@
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsMenuState.h"
 #include "documents/Clipboard.h"
-#include "documents/ReadFile.h"
+#include "documents/opening/ReadFile.h"
 #include "docwindow/UntitledName.h"
 #include "kvcore/KVString.h"
 #include "picture/model/Canvas.h"

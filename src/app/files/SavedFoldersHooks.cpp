@@ -1,7 +1,7 @@
 #include "app/files/SavedFoldersHooks.h"
 
 #include "base/ResourceStore.h"
-#include "documents/SavedSFState.h"
+#include "documents/files/SavedSFState.h"
 #include "workspace/ContentsManager.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 
 #include "app/commands/CommandMenus.h"
 #include "docwindow/UntitledName.h"
-#include "documents/ReadFile.h"
+#include "documents/opening/ReadFile.h"
 #include "kvcore/KVString.h"
 #include "picture/model/Canvas.h"
 #include "platform/Menu.h"

@@ -71,7 +71,7 @@
 #include "strokes/StrokeTokens.h"
 #include "strokes/WaterColorTokens.h"
 #include "docwindow/ToolSelector.h"
-#include "documents/Thumbnail.h"
+#include "documents/thumbnails/Thumbnail.h"
 #include "materials/LibraryBrowser.h"
 #include "docwindow/NewFileToken.h"
 #include "docwindow/ToolTokens.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "documents/DocumentsState.h"
-#include "documents/FilePaths.h"
-#include "documents/JpegEntry.h"
+#include "documents/files/FilePaths.h"
+#include "documents/jpeg/JpegEntry.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 

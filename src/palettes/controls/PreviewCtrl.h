@@ -3,7 +3,7 @@
 // back their picture can use.
 #pragma once
 
-#include "documents/FilePaths.h"
+#include "documents/files/FilePaths.h"
 #include "platform/Surface.h"
 #include "raster/RasterTypes.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/ResourceStore.h"
-#include "documents/ByteSwapRules.h"
+#include "documents/byteorder/ByteSwapRules.h"
 
 namespace palettes {
 namespace {

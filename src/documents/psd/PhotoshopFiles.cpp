@@ -1,0 +1,500 @@
+#include "documents/psd/PhotoshopFiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "base/ParamText.h"
+#include "documents/DocumentsHooks.h"
+#include "documents/opening/ImportTarget.h"
+#include "documents/psd/PsdBlendKeys.h"
+#include "documents/psd/PsdRead.h"
+#include "documents/psd/PsdWrite.h"
+#include "documents/riff/RiffWrite.h"
+#include "documents/saving/SaveFile.h"
+#include "framework/IndexString.h"
+#include "kvcore/KVStream.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Compositor.h"
+#include "picture/model/Cruiser.h"
+#include "picture/model/DepthCompositor.h"
+#include "picture/model/LayerMask.h"
+#include "picture/model/Picture.h"
+#include "picture/model/Shape.h"
+#include "picture/records/CanvasRecords.h"
+#include "picture/records/UserMask.h"
+#include "raster/PictureDatabase.h"
+#include "raster/RIP.h"
+#include "selection/MaskList.h"
+
+namespace {
+
+constexpr int kCursorBusy = 4;
+constexpr std::uint8_t kFlagsLayer = 0x28;
+constexpr std::uint8_t kFlagsBackground = 0x29;
+constexpr std::uint8_t kFlagsGroup = 0x38;
+constexpr std::uint32_t kTransparentFill = 0xFF000000;
+// The estimate of the file's size asks for the pixels and this much more.
+constexpr long kEstimateMargin = 2048;
+constexpr long kLargestFile = 0x7FFFFFFF;
+
+std::string name_bytes(TKVStringUTF8 const& name) { return name.ToUTF8().substr(0, 255); }
+
+std::string pascal_string(unsigned char const* p) {
+  return std::string(reinterpret_cast<char const*>(p + 1), p[0]);
+}
+
+// A length-prefixed copy of at most `most` bytes of `text`.
+void to_pascal(std::string const& text, unsigned char* out, std::size_t most) {
+  std::size_t const n = std::min(text.size(), most);
+  out[0] = std::uint8_t(n);
+  std::copy(text.begin(), text.begin() + long(n), out + 1);
+}
+
+class ModelBuilder {
+ public:
+  ModelBuilder(canvas* doc, psd::Document& model) : doc_(doc), model_(model) {}
+
+  void Layers() {
+    psd::Layer bg;
+    bg.rect = {0, 0, doc_->height, doc_->width};
+    bg.background = true;
+    bg.flags = kFlagsBackground;
+    bg.id = next_id_++;
+    TKVStringUTF8 name;
+    GetIndexString(name, 1, kPsdBackgroundName);
+    bg.name = name.Length() ? name_bytes(name) : std::string("Background");
+    std::size_t const w = std::size_t(doc_->width);
+    for (psd::Plane& p : bg.colour) p.resize(w * std::size_t(doc_->height));
+    std::vector<std::uint32_t> row(w);
+    for (short v = 0; v < doc_->height; ++v) {
+      get_wet_combined(doc_, v, 0, doc_->width, row.data());
+      Split(row, std::size_t(v) * w, bg.colour, nullptr, nullptr);
+    }
+    model_.layers.push_back(std::move(bg));
+    for (auto* q = doc_->members.next; q != &doc_->members; q = q->next) Item(static_cast<cruiser*>(q), true);
+  }
+
+ private:
+  static void Split(std::vector<std::uint32_t> const& row, std::size_t at, psd::Plane (&colour)[3],
+                    psd::Plane* alpha, layer const* l) {
+    for (std::size_t h = 0; h < row.size(); ++h) {
+      std::uint32_t const p = row[h];
+      colour[0][at + h] = std::uint8_t(p >> 16);
+      colour[1][at + h] = std::uint8_t(p >> 8);
+      colour[2][at + h] = std::uint8_t(p);
+      if (alpha) {
+        auto const m = std::uint8_t(p >> 24);
+        (*alpha)[at + h] = l->mask_inverted ? m : std::uint8_t(255 - m);
+      }
+    }
+  }
+
+  void Item(cruiser* c, bool top) {
+    LayerKind const& kind = kind_of(c);
+    if (kind.group) {
+      auto* g = as_group(c);
+      std::uint32_t const folderId = next_id_;
+      if (top) {
+        next_id_ += 2;
+        model_.layers.push_back(GroupRecord(c, psd::Section::kDivider, folderId + 1));
+      }
+      for (auto* q = g->members.next; q != &g->members; q = q->next) Item(static_cast<cruiser*>(q), false);
+      if (top)
+        model_.layers.push_back(
+            GroupRecord(c, c->open ? psd::Section::kOpenFolder : psd::Section::kClosedFolder, folderId));
+      return;
+    }
+    if (kind.shape_item) {
+      // The layers of its fill and stroke renderings, as the save path's rasterising left them,
+      // each carrying the shape's layer mask and name.
+      auto* s = static_cast<shape*>(c);
+      for (layer* rendering : {s->fill_floater, s->stroke_floater}) {
+        if (!rendering) continue;
+        struct Lend {
+          layer* l;
+          ::layer_mask* own;
+          ~Lend() { l->layer_mask = own; }
+        } const lend{rendering, rendering->layer_mask};
+        rendering->layer_mask = c->layer_mask;
+        psd::Layer rec = LayerRecord(rendering);
+        rec.name = name_bytes(c->name);
+        if (c->is_hidden()) rec.flags |= psd::kLayerFlagHidden;
+        model_.layers.push_back(std::move(rec));
+      }
+      return;
+    }
+    // Items with pixel planes of their own. Text items are not written.
+    if (!kind.own_planes && !kind.plugin_item) return;
+    model_.layers.push_back(LayerRecord(static_cast<layer*>(c)));
+  }
+
+  psd::Layer GroupRecord(cruiser* c, psd::Section section, std::uint32_t id) {
+    psd::Layer g;
+    g.section = section;
+    g.id = id;
+    g.name = name_bytes(c->name);
+    g.flags = std::uint8_t(kFlagsGroup | (c->is_hidden() ? psd::kLayerFlagHidden : 0));
+    return g;
+  }
+
+  psd::Layer LayerRecord(layer* l) {
+    psd::Layer out;
+    out.rect = {l->bounds.top, l->bounds.left, l->bounds.bottom, l->bounds.right};
+    out.name = name_bytes(l->name);
+    out.blend = psd_blend_key(l->layer_composite_method, l->digital_wet != nullptr);
+    out.opacity = std::uint8_t(l->opacity / 257);
+    out.flags = std::uint8_t(kFlagsLayer | (l->is_hidden() ? psd::kLayerFlagHidden : 0));
+    out.id = next_id_++;
+    out.hasAlpha = l->use_mask != 0;
+    auto const h = std::size_t(out.rect.height()), w = std::size_t(out.rect.width());
+    for (psd::Plane& p : out.colour) p.resize(h * w);
+    if (out.hasAlpha) out.alpha.resize(h * w);
+    std::vector<std::uint32_t> row(w);
+    for (std::size_t r = 0; r < h && w > 0; ++r) {
+      short const sv = short(l->bounds.top - l->origin_v + short(r));
+      short const sh = short(l->bounds.left - l->origin_h);
+      pb_get_layer_rendered(doc_, l, sv, sh, short(w), row.data());
+      Split(row, r * w, out.colour, out.hasAlpha ? &out.alpha : nullptr, l);
+    }
+    if (layer_mask* lm = l->layer_mask) {
+      Rect const full = lm->GetFullRect();
+      psd::LayerMaskData mask;
+      mask.rect = {full.top, full.left, full.bottom, full.right};
+      mask.fill = lm->fill;
+      mask.flags = std::uint8_t((lm->flag ? 0 : 1) | (lm->enabled ? 0 : 2));
+      auto const mw = std::size_t(mask.rect.width()), mh = std::size_t(mask.rect.height());
+      mask.bytes.resize(mw * mh);
+      for (std::size_t r = 0; r < mh && mw > 0; ++r)
+        RIP_pb_get_mask_packed(lm->database, int(r), 0, int(mw), mask.bytes.data() + r * mw, false);
+      out.mask = std::move(mask);
+    }
+    return out;
+  }
+
+  canvas* doc_;
+  psd::Document& model_;
+  std::uint32_t next_id_ = 1;
+};
+
+}  // namespace
+
+psd::Document psd_document_of(canvas* doc, bool saveMasks) {
+  psd::Document model;
+  model.width = doc->width;
+  model.height = doc->height;
+  double const dpi = doc->resolution > 0 ? double(doc->resolution) : 72.0;
+  bool const cm = doc->resolution_unit == 2;
+  model.resolutionUnit = cm ? 2 : 1;
+  model.resolutionFixed = std::uint32_t(std::lround((cm ? dpi / 2.54 : dpi) * 65536.0));
+  model.hasResolution = true;
+  std::size_t const w = std::size_t(doc->width), area = w * std::size_t(doc->height);
+
+  if (saveMasks)
+    for (auto* q = doc->user_masks.next; q != &doc->user_masks; q = q->next) {
+      auto* m = static_cast<user_mask*>(q);
+      psd::ExtraChannel e;
+      e.name = pascal_string(m->name);
+      e.hasDisplay = true;
+      e.colour[0] = std::uint16_t(((m->color >> 16) & 0xFF) * 257);
+      e.colour[1] = std::uint16_t(((m->color >> 8) & 0xFF) * 257);
+      e.colour[2] = std::uint16_t((m->color & 0xFF) * 257);
+      e.opacity = std::uint16_t(std::lround(double(m->opacity) * 100.0 / 65536.0));
+      e.kind = m->viewMasked ? 1 : 0;
+      e.bytes.resize(area);
+      for (short v = 0; v < doc->height; ++v)
+        RIP_pb_get_mask_packed(m->database, v, 0, doc->width, e.bytes.data() + std::size_t(v) * w, false);
+      model.extras.push_back(std::move(e));
+    }
+
+  if (guide_record const* g = doc->guides) {
+    auto add = [&](queue const& list, std::uint8_t direction) {
+      for (auto* q = list.next; q != &list; q = q->next) {
+        auto const* one = static_cast<one_guide_rec const*>(q);
+        model.guides.push_back({std::int32_t(std::int64_t(one->position) * 32 / 65536), direction});
+      }
+    };
+    add(g->vertical, 0);
+    add(g->horizontal, 1);
+    model.hasGuides = !model.guides.empty();
+  }
+
+  for (psd::Plane& p : model.merged) p.resize(area);
+  std::vector<std::uint32_t> row(w);
+  composite_start();
+  for (short v = 0; v < doc->height; ++v) {
+    pb_get_composited(doc, v, 0, doc->width, row.data(), false);
+    for (std::size_t h = 0; h < w; ++h) {
+      std::size_t const at = std::size_t(v) * w + h;
+      model.merged[0][at] = std::uint8_t(row[h] >> 16);
+      model.merged[1][at] = std::uint8_t(row[h] >> 8);
+      model.merged[2][at] = std::uint8_t(row[h]);
+    }
+  }
+
+  if (!emptyqueue(&doc->members)) {
+    ModelBuilder(doc, model).Layers();
+    if (model.layers.size() < 2) model.layers.clear();
+  }
+  return model;
+}
+
+short create_PhotoShop(canvas* doc, short save_masks, bool write_extra, bool) {
+  if (!doc) return 1;
+  host_set_cursor(kCursorBusy);
+  if (doc->width < 1 || doc->height < 1) {
+    host_stop_alert(kAlertEmptyDocument);
+    return 1;
+  }
+  psd::Document model;
+  try {
+    model = psd_document_of(doc, save_masks != 0);
+  } catch (std::bad_alloc const&) {
+    host_stop_alert(kAlertImageNoMemory);
+    return 1;
+  }
+  long const pixels = long(doc->width) * doc->height;
+  long const estimate = pixels * 3 + kEstimateMargin + (save_masks ? pixels : 0);
+  std::unique_ptr<SaveFileStream> file = hsave_open(doc, estimate, kPhotoshopFileType, kAnyCreator);
+  if (!file) return 1;
+  psd::WriteResult const written = psd::write_document(*file, model, !doc->save_uncompressed);
+  if (written == psd::WriteResult::kNoMemory || written == psd::WriteResult::kBadDocument) {
+    host_stop_alert(kAlertImageNoMemory);
+    return 1;  // the unfinished file is thrown away
+  }
+  if (written != psd::WriteResult::kOk || !file->Commit()) {
+    host_stop_alert(kAlertImageDiskFull);
+    return 1;
+  }
+  file.reset();
+  if (write_extra) write_resources(doc, nullptr, true, true);
+  return 0;
+}
+
+namespace {
+
+bool read_stream(TKViostream* stream, std::vector<std::uint8_t>& bytes) {
+  stream->clear();
+  stream->seek(0, TKViostream::end);
+  long const length = stream->tell();
+  stream->seek(0, TKViostream::beg);
+  if (stream->fail() || length < 0 || length > kLargestFile) return false;
+  bytes.resize(std::size_t(length));
+  if (length) stream->read(reinterpret_cast<char*>(bytes.data()), length);
+  return !stream->fail();
+}
+
+void show_read_error(psd::ReadOutcome const& outcome, TKVStringUTF8 const& path) {
+  if (outcome.error == psd::ReadError::kNoMemory) {
+    host_stop_alert(kAlertImageNoMemory);
+    return;
+  }
+  char const* key = kPsdDamagedKey;
+  switch (outcome.error) {
+    case psd::ReadError::kVersion:
+      key = kPsdVersionKey;
+      break;
+    case psd::ReadError::kDepth:
+      key = kPsdDepthKey;
+      break;
+    case psd::ReadError::kColourMode:
+      key = kPsdModeKey;
+      break;
+    case psd::ReadError::kCompression:
+      key = kPsdCompressionKey;
+      break;
+    default:
+      break;
+  }
+  platform::setParamText(1, GetFileNameFromPathName(path).ToUTF8());
+  platform::setParamText(2, outcome.detail);
+  show_message_box(key, kMessageInformation);
+}
+
+std::uint32_t pixel(psd::Plane const (&colour)[3], std::size_t at, std::uint8_t mask) {
+  auto byte = [&](int k) { return colour[k].size() > at ? std::uint32_t(colour[k][at]) : 0u; };
+  return std::uint32_t(mask) << 24 | byte(0) << 16 | byte(1) << 8 | byte(2);
+}
+
+// A layer of the record in the document, on top of its layers; false when it cannot be made.
+bool add_layer(canvas* doc, psd::Layer const& rec) {
+  Rect const whole{0, 0, doc->height, doc->width};
+  Rect area = whole;
+  if (!rec.rect.empty())
+    area = {short(rec.rect.top), short(rec.rect.left), short(rec.rect.bottom), short(rec.rect.right)};
+  layer* l = make_floating_picture(doc, &area, kTransparentFill);
+  if (!l) {
+    host_stop_alert(kAlertPsdLayerNotMade);
+    return false;
+  }
+  l->bounds = area;
+  l->origin_v = short(area.top - l->content_top);
+  l->origin_h = short(area.left - l->content_left);
+  bool const masked = rec.hasAlpha || rec.mask;
+  l->use_mask = masked ? 1 : 0;
+  l->mask_inverted = 0;
+  l->opacity = std::uint16_t(rec.opacity * 257);
+  short const method = psd_composite_method(rec.blend);
+  if (method >= 0) l->layer_composite_method = method;
+  if (rec.flags & psd::kLayerFlagHidden) l->flags |= kCruiserHidden;
+  l->name = TKVStringUTF8(rec.name.c_str());
+  std::size_t const w = std::size_t(area.right - area.left);
+  std::vector<std::uint32_t> row(w);
+  bool const sized = !rec.rect.empty();
+  for (short r = 0; sized && r < area.bottom - area.top; ++r) {
+    for (std::size_t h = 0; h < w; ++h) {
+      std::size_t const at = std::size_t(r) * w + h;
+      std::uint8_t const mask = rec.hasAlpha && rec.alpha.size() > at ? std::uint8_t(255 - rec.alpha[at])
+                                : masked                              ? 0
+                                                                      : 255;
+      row[h] = pixel(rec.colour, at, mask);
+    }
+    RIP_pb_put(l->plane(kColourPlane), short(l->content_top + r), l->content_left, short(w), row.data());
+  }
+  if (rec.mask) {
+    psd::LayerMaskData const& m = *rec.mask;
+    Rect const maskRect{short(m.rect.top), short(m.rect.left), short(m.rect.bottom), short(m.rect.right)};
+    if (!initialize_layer_mask(l, whole, maskRect, m.fill)) {
+      l->Dispose();
+      host_stop_alert(kAlertPsdLayerMaskNotMade);
+      return false;
+    }
+    layer_mask* lm = l->layer_mask;
+    lm->flag = (m.flags & 1) ? 0 : 1;
+    lm->enabled = (m.flags & 2) ? 0 : 1;
+    Rect const full = lm->GetFullRect();
+    auto const mw = int(m.rect.width());
+    for (int r = 0; r < int(m.rect.height()) && mw > 0; ++r)
+      RIP_pb_put_mask_packed(lm->database, m.rect.top - full.top + r, m.rect.left - full.left, mw,
+                             m.bytes.data() + std::size_t(r) * std::size_t(mw));
+  }
+  insqueue(doc->members.prev, l);
+  return true;
+}
+
+void add_guides(canvas* doc, psd::Document const& model) {
+  if (model.guides.empty()) return;
+  if (!doc->guides) doc->guides = new guide_record;
+  for (psd::Guide const& g : model.guides) {
+    queue& list = g.direction == 0 ? doc->guides->vertical : doc->guides->horizontal;
+    auto* one = new one_guide_rec;
+    one->position = (g.position / 32) * 65536;
+    queue* after = list.prev;  // ascending: after the last guide not beyond this one
+    while (after != &list && static_cast<one_guide_rec*>(after)->position > one->position)
+      after = after->prev;
+    insqueue(after, one);
+  }
+  doc->guides->shown = 1;
+}
+
+bool add_mask_channels(canvas* doc, psd::Document const& model) {
+  std::size_t const w = std::size_t(model.width);
+  for (std::size_t k = model.mergedTransparency ? 1 : 0; k < model.extras.size(); ++k) {
+    psd::ExtraChannel const& e = model.extras[k];
+    unsigned char name[kMaskNameMax + 1] = {};
+    to_pascal(e.name, name, kMaskNameMax);
+    user_mask* m = new_user_mask(doc, doc, e.name.empty() ? nullptr : name);
+    if (!m || !new_mask(doc, doc, kMaskUser, m->name, m)) return false;
+    if (e.hasDisplay) {
+      m->viewMasked = e.kind ? 1 : 0;
+      m->opacity = std::uint16_t(std::min(65535.0, e.opacity * 655.36));
+      m->color = 0xFF000000u | std::uint32_t(e.colour[0] / 257) << 16 |
+                 std::uint32_t(e.colour[1] / 257) << 8 | std::uint32_t(e.colour[2] / 257);
+    }
+    for (short v = 0; v < doc->height; ++v)
+      RIP_pb_put_mask_packed(m->database, v, 0, doc->width, e.bytes.data() + std::size_t(v) * w);
+  }
+  return true;
+}
+
+}  // namespace
+
+canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bool selected,
+                       bool show_messages) {
+  if (!stream) return nullptr;
+  std::vector<std::uint8_t> bytes;
+  psd::Document model;
+  psd::ReadOutcome outcome;
+  try {
+    if (!read_stream(stream, bytes)) outcome = {psd::ReadError::kDamaged, "the file could not be read"};
+    else outcome = psd::read_document(bytes, model);
+  } catch (std::bad_alloc const&) {
+    outcome = {psd::ReadError::kNoMemory, "not enough memory"};
+  }
+  bytes = {};
+  if (!outcome) {
+    if (show_messages) show_read_error(outcome, path);
+    return nullptr;
+  }
+  if (!image_size_fits(model.height, model.width)) {
+    if (show_messages) host_stop_alert(kAlertPictureNotMade);
+    return nullptr;
+  }
+  host_set_cursor(kCursorBusy);
+  std::size_t const w = std::size_t(model.width);
+  // The document's own pixels: the merged image of a file without layers, the background record
+  // of one with layers, the paper where the file's layers carry their own transparency.
+  // A first record without transparency that covers the document is its background; any other
+  // first record is a layer like the rest, over the paper.
+  bool const layered = !model.layers.empty();
+  psd::Layer const* background = nullptr;
+  if (layered && model.layers.front().background && !model.mergedTransparency &&
+      model.layers.front().rect == psd::Rect32{0, 0, model.height, model.width})
+    background = &model.layers.front();
+  bool const paper = layered && !background;
+  std::uint8_t const mask = selected ? 0 : 255;
+  std::uint32_t const paperColour = 0x00FFFFFF;
+  ImportTarget target;
+  if (!target.Begin(short(model.height), short(model.width), path, revert, 0x00FFFFFF)) {
+    if (show_messages) host_stop_alert(kAlertPictureNotMade);
+    return nullptr;
+  }
+  std::vector<std::uint32_t> row(w);
+  for (short v = 0; v < model.height; ++v) {
+    for (std::size_t h = 0; h < w; ++h) {
+      std::size_t const at = std::size_t(v) * w + h;
+      row[h] = paper ? (std::uint32_t(mask) << 24 | paperColour)
+                     : pixel(background ? background->colour : model.merged, at, mask);
+    }
+    target.PutRow(v, row.data());
+  }
+  canvas* doc = target.Finish(false);
+  if (!doc) return nullptr;
+  doc->paper_color = paperColour;
+  for (std::size_t i = background ? 1 : 0; i < model.layers.size(); ++i) {
+    psd::Layer const& rec = model.layers[i];
+    if (rec.section != psd::Section::kLayer) continue;  // groups are not rebuilt
+    if (!add_layer(doc, rec)) {
+      if (!revert) doc->Dispose();
+      return nullptr;
+    }
+  }
+  if (!add_mask_channels(doc, model)) {
+    if (!revert) doc->Dispose();
+    if (show_messages) host_stop_alert(kAlertImageNoMemory);
+    return nullptr;
+  }
+  add_guides(doc, model);
+  double const r = model.hasResolution ? model.resolutionFixed / 65536.0 : 72.0;
+  doc->resolution_unit = model.hasResolution && model.resolutionUnit == 2 ? 2 : 1;
+  doc->resolution = float(doc->resolution_unit == 2 ? r * 2.54 : r);
+  return doc;
+}
+
+void read_plopper_size(TKViostream* stream, short* height, short* width) {
+  if (!height || !width) return;
+  *height = *width = 0;
+  if (!stream) return;
+  std::uint8_t head[26] = {};
+  stream->clear();
+  stream->seek(0, TKViostream::beg);
+  stream->read(reinterpret_cast<char*>(head), sizeof head);
+  if (stream->fail()) return;
+  std::int32_t h = 0, w = 0;
+  if (!psd::read_header_size(head, h, w) || h < 1 || w < 1 || h > 0x7FFF || w > 0x7FFF) return;
+  *height = short(h);
+  *width = short(w);
+}

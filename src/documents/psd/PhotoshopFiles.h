@@ -1,0 +1,42 @@
+// Photoshop documents: a document saved with its layers, layer masks, mask channels, resolution
+// and guides, and such a file opened into a document.
+#pragma once
+
+#include <cstdint>
+
+#include "documents/psd/PsdModel.h"
+#include "kvcore/KVStringUTF8.h"
+
+class canvas;
+class TKViostream;
+
+constexpr std::uint32_t kPhotoshopFileType = 0x38425053;  // '8BPS'
+// Entries of string list 1: the background record's name.
+constexpr short kPsdBackgroundName = 413;
+// Stop alerts: a layer, or its layer mask, cannot be made.
+constexpr short kAlertPsdLayerNotMade = 249;
+constexpr short kAlertPsdLayerMaskNotMade = 777;
+
+constexpr char const* kPsdDamagedKey = "Error Messages|Photoshop File Damaged";
+constexpr char const* kPsdVersionKey = "Error Messages|Photoshop Version";
+constexpr char const* kPsdDepthKey = "Error Messages|16 bit Photoshop";
+constexpr char const* kPsdModeKey = "Error Messages|Photoshop Colour Mode";
+constexpr char const* kPsdCompressionKey = "Error Messages|Photoshop Compression";
+
+// What the document's file will hold: the merged image, mask channels (with `saveMasks`),
+// resolution and guides, and when the document has layers a background record and one record per
+// layer (groups of the top level as a divider and a folder around their members).
+psd::Document psd_document_of(canvas* doc, bool saveMasks);
+
+// Writes the document to its own file, compressed unless its save-uncompressed flag is set, and
+// replaces the old file only when the whole file is written: 0, or 1 after the alert.
+short create_PhotoShop(canvas* doc, short save_masks, bool write_extra, bool);
+
+// The document read from the stream, or with `revert` the current document with the file's
+// pixels, layers and masks; none after the failure's message (shown with `show_messages`),
+// nothing made and the current document untouched. `selected`: the document's pixels get mask
+// byte 0 instead of 255.
+canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bool selected,
+                       bool show_messages);
+// The size from the header; 0 and 0 when the stream holds no version-1 Photoshop file.
+void read_plopper_size(TKViostream* stream, short* height, short* width);
