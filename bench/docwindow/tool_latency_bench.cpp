@@ -38,7 +38,7 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "platform/Frame.h"

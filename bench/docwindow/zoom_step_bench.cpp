@@ -17,8 +17,8 @@
 
 #include "bench_app.h"
 #include "docwindow/Documents.h"
-#include "docwindow/TsryEditArea.h"
-#include "docwindow/ViewZoom.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "docwindow/view/ViewZoom.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "raster/RIP.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 #include "picture/display/DrawPicture.h"

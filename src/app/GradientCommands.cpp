@@ -9,7 +9,7 @@
 #include "app/GradientCommandTokens.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/commands/CommandsMenuState.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/fill/Fill.h"
 #include "materials/Gradient.h"

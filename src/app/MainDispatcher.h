@@ -12,7 +12,7 @@
 #include "app/base/AppContext.h"
 #include "app/base/ShellGlobals.h"
 #include "base/Event.h"
-#include "docwindow/KeyEvent.h"
+#include "docwindow/input/KeyEvent.h"
 
 struct TKVTabletEventData;
 

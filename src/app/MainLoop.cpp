@@ -8,7 +8,7 @@
 #include "app/dialogs/Cursor.h"
 #include "app/hooks/WindowHooks.h"
 #include "docwindow/DocumentWindow.h"
-#include "docwindow/EditKey.h"
+#include "docwindow/input/EditKey.h"
 #include "palettes/WindowObjects.h"
 #include "platform/PowerNotices.h"
 #include "base/Clock.h"

@@ -13,7 +13,7 @@
 #include "colour/ColorSetView.h"
 #include "colour/ColourPicker.h"
 #include "kvcore/KVString.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "documents/Clipboard.h"
 #include "palettes/colorsets/ColorSetWindow.h"
 #include "palettes/windows/PaletteClicks.h"

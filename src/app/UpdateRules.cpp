@@ -11,7 +11,7 @@
 #include "app/commands/CommandsMenuState.h"
 #include "brushlab/BLTrackerBuddy.h"
 #include "brushlibrary/BrushLibraryDisk.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVString.h"
 #include "palettes/windows/PaletteWindows.h"

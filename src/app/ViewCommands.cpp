@@ -6,9 +6,9 @@
 #include "app/windows/DisplayHooks.h"
 #include "app/UpdateCategories.h"
 #include "docwindow/Documents.h"
-#include "docwindow/TsryEditArea.h"
-#include "docwindow/ViewToggles.h"
-#include "docwindow/ViewTools.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "docwindow/view/ViewToggles.h"
+#include "docwindow/view/ViewTools.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Canvas.h"
 

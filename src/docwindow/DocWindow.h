@@ -4,8 +4,8 @@
 // answers the window's ideal size and closes the document.
 #pragma once
 
-#include "docwindow/ViewControls.h"
-#include "docwindow/Views.h"
+#include "docwindow/view/ViewControls.h"
+#include "docwindow/view/Views.h"
 
 class canvas;
 class TsryEditArea;

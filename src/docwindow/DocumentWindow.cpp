@@ -1,8 +1,8 @@
 #include "docwindow/DocumentWindow.h"
 
-#include "docwindow/DocEvent.h"
+#include "docwindow/input/DocEvent.h"
 #include "docwindow/Documents.h"
-#include "docwindow/MacEditArea.h"
+#include "docwindow/view/MacEditArea.h"
 #include "picture/model/Canvas.h"
 #include "platform/Backend.h"
 #include "platform/Frame.h"

@@ -27,7 +27,7 @@ void document_window_activate(document_window_obj* obj, bool active);
 
 // edit_null_active(): true while the current tool is busy with a drag; document windows then
 // neither draw nor take keys.
-#include "docwindow/EditPointer.h"
+#include "docwindow/input/EditPointer.h"
 
 // The document window's methods.
 void EDI__update_event(window_obj* obj, const platform::Event* event);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "docwindow/DocPoints.h"
+#include "docwindow/view/DocPoints.h"
 #include "raster/RasterTypes.h"
 
 class canvas;

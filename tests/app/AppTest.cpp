@@ -11,7 +11,7 @@
 #include "EventBuilders.h"
 #include "ShortcutTestSupport.h"
 #include "app/hooks/WindowHooks.h"
-#include "docwindow/EditKey.h"
+#include "docwindow/input/EditKey.h"
 #include "app/dialogs/Alerts.h"
 #include "workspace/ContentsManager.h"
 

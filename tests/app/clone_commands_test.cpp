@@ -14,7 +14,7 @@
 #include "app/brushes/CloneTokens.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
-#include "docwindow/ViewToggles.h"
+#include "docwindow/view/ViewToggles.h"
 #include "palettes/RecordingControl.h"
 #include "palettes/UpdateTable.h"
 #include "brushengine/core/BrushEngineState.h"

@@ -23,7 +23,7 @@
 #include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/Documents.h"
-#include "docwindow/ToolSelector.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"

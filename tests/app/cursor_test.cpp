@@ -9,7 +9,7 @@
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/Progress.h"
-#include "docwindow/ToolSelector.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "platform/HeadlessBackend.h"
 
 namespace {

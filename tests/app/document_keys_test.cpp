@@ -12,7 +12,7 @@
 #include "app/CommandsTable.h"
 #include "app/MainDispatcher.h"
 #include "base/Event.h"
-#include "docwindow/EditKey.h"
+#include "docwindow/input/EditKey.h"
 #include "picture/model/Canvas.h"
 #include "platform/Menu.h"
 

@@ -10,7 +10,7 @@
 #include "app/CommandsTable.h"
 #include "app/edit/EditCommands.h"
 #include "app/MainDispatcher.h"
-#include "docwindow/EditKey.h"
+#include "docwindow/input/EditKey.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/undo_test_support.h"
 #include "platform/Menu.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "docwindow/DocEvent.h"
+#include "docwindow/input/DocEvent.h"
 #include "picture/tree/FloaterCursor.h"
 #include "picture/hooks/ShapeControls.h"
 #include "picture/hooks/ToolTrackingHooks.h"

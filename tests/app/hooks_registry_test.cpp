@@ -23,7 +23,7 @@
 #include "app/base/ShellGlobals.h"
 #include "app/hooks/HooksCheck.h"
 #include "base/hooks/HooksRegistry.h"
-#include "docwindow/ToolHooks.h"
+#include "docwindow/tools/ToolHooks.h"
 #include "palettes/WindowObjects.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"

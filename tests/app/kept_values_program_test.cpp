@@ -20,7 +20,7 @@
 #include "ScopedRestore.h"
 #include "app/CommandBarMenus.h"
 #include "app/CommandsTable.h"
-#include "docwindow/NewFile.h"
+#include "docwindow/newfile/NewFile.h"
 #include "documents/saving/NewDocumentSettings.h"
 #include "documents/opening/ReadFile.h"
 #include "kvcore/KVStringUTF8.h"

@@ -13,7 +13,7 @@
 #include "app/MainDispatcher.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/hooks/WindowHooks.h"
-#include "docwindow/EditKey.h"
+#include "docwindow/input/EditKey.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/undo_test_support.h"

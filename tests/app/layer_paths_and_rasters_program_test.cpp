@@ -11,7 +11,7 @@
 #include "InProcessProgram.h"
 #include "app/MainDispatcher.h"
 #include "docwindow/Documents.h"
-#include "docwindow/ToolSubtools.h"
+#include "docwindow/tools/ToolSubtools.h"
 #include "palettes/windows/ToolTips.h"
 #include "picture/commands/LayerAttributeOps.h"
 #include "picture/commands/LayerSelect.h"

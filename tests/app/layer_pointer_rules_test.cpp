@@ -3,7 +3,7 @@
 // least size and the overlap that picks a layer.
 #include <gtest/gtest.h>
 
-#include "docwindow/LayerPointerRules.h"
+#include "docwindow/layertools/LayerPointerRules.h"
 
 namespace {
 

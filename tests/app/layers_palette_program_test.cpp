@@ -14,7 +14,7 @@
 #include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
 #include "app/CommandsTable.h"
-#include "docwindow/ToolSelector.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "palettes/layers/FloThumbList.h"
 #include "palettes/layers/InfoReadout.h"
 #include "palettes/controls/MenuControls.h"

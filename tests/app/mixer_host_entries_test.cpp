@@ -5,7 +5,7 @@
 
 #include "app/brushes/BrushEngineHost.h"
 #include "colour_mixer/ColorMixCanvas.h"
-#include "docwindow/BrushTool.h"
+#include "docwindow/brushtool/BrushTool.h"
 
 namespace {
 

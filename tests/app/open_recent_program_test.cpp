@@ -11,7 +11,7 @@
 #include "app/CommandBarMenus.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "documents/opening/ReadFile.h"
 #include "kvcore/KVStringUTF8.h"
 #include "workspace/RecentDocuments.h"

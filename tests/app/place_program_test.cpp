@@ -15,7 +15,7 @@
 #include "app/files/FileCommands.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"

@@ -13,7 +13,7 @@
 #include "ReferenceScreens.h"
 #include "app/CommandsTable.h"
 #include "app/base/DispatcherHooks.h"
-#include "docwindow/ToolSelector.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "picture/model/Canvas.h"
 #include "selection/MarqueeDrawing.h"
 #include "selection/SelectionCommands.h"

@@ -7,7 +7,7 @@
 #include "app/core/SelectionRect.h"
 #include "app/dialogs/Alerts.h"
 #include "RecordedDialogs.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "picture/undo_test_support.h"
 #include "platform/Dialog.h"
 #include "resources/ResourceIds.h"

@@ -7,7 +7,7 @@
 #include "ScopedRestore.h"
 #include "app/CommandsTable.h"
 #include "brushlibrary/BrushVariables.h"
-#include "docwindow/ToolSelector.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "palettes/controls/ProgramRect.h"
 #include "palettes/UpdateTable.h"
 

@@ -5,8 +5,8 @@
 
 #include "InProcessProgram.h"
 #include "docwindow/Documents.h"
-#include "docwindow/ToolSwitch.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/tools/ToolSwitch.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "app/dialogs/Cursor.h"
 #include "app/edit/ToolTrackingHooks.h"
-#include "docwindow/DocEvent.h"
-#include "docwindow/ToolSelector.h"
+#include "docwindow/input/DocEvent.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "palettes/PaletteMgr.h"
 #include "picture/tree/FloaterCursor.h"
 #include "picture/hooks/PictureHooks.h"

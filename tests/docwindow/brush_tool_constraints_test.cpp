@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "docwindow/BrushTool.h"
-#include "docwindow/BrushToolConstraints.h"
-#include "docwindow/DocEvent.h"
+#include "docwindow/brushtool/BrushTool.h"
+#include "docwindow/brushtool/BrushToolConstraints.h"
+#include "docwindow/input/DocEvent.h"
 
 namespace {
 

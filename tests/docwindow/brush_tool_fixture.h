@@ -3,10 +3,10 @@
 #pragma once
 
 #include "brushlibrary/BrushVariables.h"
-#include "docwindow/BrushTool.h"
+#include "docwindow/brushtool/BrushTool.h"
 #include "docwindow/DocWindowHooks.h"
-#include "docwindow/DrawPointProcessor.h"
-#include "docwindow/EditPointer.h"
+#include "docwindow/brushtool/DrawPointProcessor.h"
+#include "docwindow/input/EditPointer.h"
 #include "picture/hooks/ScopedHook.h"
 #include "strokes/Spooler.h"
 

@@ -1,7 +1,7 @@
 // What a brush-tool press does with each set of modifier keys.
 #include <gtest/gtest.h>
 
-#include "docwindow/BrushToolModifiers.h"
+#include "docwindow/brushtool/BrushToolModifiers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "docwindow/BrushToolPoints.h"
+#include "docwindow/brushtool/BrushToolPoints.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "IccTestProfiles.h"
 #include "TempDataHome.h"
 #include "colour/TessaryCMM.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "outside/kodakcms/KodakCms.h"
 #include "picture/display/BandImaging.h"
 #include "picture/model/Canvas.h"

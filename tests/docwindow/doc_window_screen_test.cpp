@@ -10,7 +10,7 @@
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/DocumentWindow.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"

@@ -14,11 +14,11 @@
 #include "platform/FileDialog.h"
 
 #include "platform/ScreenMetrics.h"
-#include "docwindow/DocEvent.h"
+#include "docwindow/input/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
-#include "docwindow/MacEditArea.h"
+#include "docwindow/view/MacEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/ScopedHook.h"

@@ -6,7 +6,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/Documents.h"
-#include "docwindow/MacEditArea.h"
+#include "docwindow/view/MacEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"

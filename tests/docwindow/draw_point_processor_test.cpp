@@ -7,7 +7,7 @@
 
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushVariables.h"
-#include "docwindow/DrawPointProcessor.h"
+#include "docwindow/brushtool/DrawPointProcessor.h"
 
 using Vonti::Tessary::Tools::DrawPointProcessor;
 using Vonti::Tessary::Tools::DrawPointSink;

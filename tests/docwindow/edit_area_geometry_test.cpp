@@ -2,7 +2,7 @@
 // what is visible, the edges of a reduced picture, scrolling, zoom steps and the handle test.
 #include <gtest/gtest.h>
 
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"

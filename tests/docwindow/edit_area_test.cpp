@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "docwindow/Documents.h"
-#include "docwindow/Guides.h"
+#include "docwindow/view/Guides.h"
 #include "document_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "docwindow/NewFileToken.h"
+#include "docwindow/newfile/NewFileToken.h"
 #include "scripting/script_stream_support.h"
 #include "scripting/ScriptRegistry.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "docwindow/DocEvent.h"
-#include "docwindow/NewLayerVia.h"
-#include "docwindow/ToolHooks.h"
+#include "docwindow/input/DocEvent.h"
+#include "docwindow/layertools/NewLayerVia.h"
+#include "docwindow/tools/ToolHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/ScopedHook.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "controls/PaletteFixture.h"
-#include "docwindow/DocEvent.h"
-#include "docwindow/Tool.h"
+#include "docwindow/input/DocEvent.h"
+#include "docwindow/tools/Tool.h"
 #include "framework/macwindows/MacTemporalPalette.h"
 
 namespace palettetest {

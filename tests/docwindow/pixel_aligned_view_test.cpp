@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "docwindow/PixelAlignedView.h"
+#include "docwindow/view/PixelAlignedView.h"
 #include "picture/model/Canvas.h"
 
 namespace {

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "docwindow/DocEvent.h"
+#include "docwindow/input/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/DocumentWindow.h"
-#include "docwindow/EditPointer.h"
-#include "docwindow/MacEditArea.h"
-#include "docwindow/ToolSelector.h"
-#include "docwindow/ViewZoom.h"
+#include "docwindow/input/EditPointer.h"
+#include "docwindow/view/MacEditArea.h"
+#include "docwindow/tools/ToolSelector.h"
+#include "docwindow/view/ViewZoom.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/ScopedHook.h"

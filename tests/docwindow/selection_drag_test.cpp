@@ -2,10 +2,10 @@
 // covers, the smallest drag that makes a selection at each zoom, and what a press means.
 #include <gtest/gtest.h>
 
-#include "docwindow/DocEvent.h"
-#include "docwindow/SelectionDrag.h"
-#include "docwindow/SelectionTools.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/input/DocEvent.h"
+#include "docwindow/selectiontools/SelectionDrag.h"
+#include "docwindow/selectiontools/SelectionTools.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "EventBuilders.h"
 #include "base/Event.h"
-#include "docwindow/KeyEvent.h"
+#include "docwindow/input/KeyEvent.h"
 #include "platform/ShortcutKeys.h"
 
 namespace {

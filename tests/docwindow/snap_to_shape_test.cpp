@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "docwindow/DrawPointProcessor.h"
-#include "docwindow/SnapToShape.h"
+#include "docwindow/brushtool/DrawPointProcessor.h"
+#include "docwindow/brushtool/SnapToShape.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/commands/LayerListCommands.h"

@@ -21,9 +21,9 @@
 #include "brushengine/dabs/DabBuildSteps.h"
 #include "brushlibrary/BrushAttributes.h"
 #include "brushlibrary/BrushVariantFile.h"
-#include "docwindow/BrushSubstitution.h"
-#include "docwindow/SubstitutedBrushTools.h"
-#include "docwindow/ToolBrushDefaults.h"
+#include "docwindow/brushtool/BrushSubstitution.h"
+#include "docwindow/brushtool/SubstitutedBrushTools.h"
+#include "docwindow/brushtool/ToolBrushDefaults.h"
 #include "strokes/CloneType.h"
 #include "workspace/ContentsManager.h"
 

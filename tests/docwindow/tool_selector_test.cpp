@@ -1,6 +1,6 @@
-#include "docwindow/BrushTool.h"
-#include "docwindow/DocEvent.h"
-#include "docwindow/ToolSelector.h"
+#include "docwindow/brushtool/BrushTool.h"
+#include "docwindow/input/DocEvent.h"
+#include "docwindow/tools/ToolSelector.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "document_fixture.h"
-#include "docwindow/ViewToggles.h"
+#include "docwindow/view/ViewToggles.h"
 #include "picture/model/Picture.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/PictureState.h"

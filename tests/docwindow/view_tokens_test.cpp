@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/Clock.h"
-#include "docwindow/EditWindowTokens.h"
-#include "docwindow/StrokePlaybackClick.h"
-#include "docwindow/ToolTokens.h"
+#include "docwindow/input/EditWindowTokens.h"
+#include "docwindow/brushtool/StrokePlaybackClick.h"
+#include "docwindow/tools/ToolTokens.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "scripting/script_stream_support.h"
 #include "scripting/Playback.h"

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "docwindow/BrushTool.h"
-#include "docwindow/DocEvent.h"
-#include "docwindow/ViewTools.h"
-#include "docwindow/ViewZoom.h"
+#include "docwindow/brushtool/BrushTool.h"
+#include "docwindow/input/DocEvent.h"
+#include "docwindow/view/ViewTools.h"
+#include "docwindow/view/ViewZoom.h"
 #include "picture/model/Canvas.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "docwindow/ViewControls.h"
-#include "docwindow/Views.h"
+#include "docwindow/view/ViewControls.h"
+#include "docwindow/view/Views.h"
 #include "platform/CurrentPort.h"
 #include "platform/Frame.h"
 #include "platform/HeadlessBackend.h"

@@ -7,8 +7,8 @@
 
 #include "TextObjectFixture.h"
 #include "base/Event.h"
-#include "docwindow/DocEvent.h"
-#include "docwindow/TextTool.h"
+#include "docwindow/input/DocEvent.h"
+#include "docwindow/tools/TextTool.h"
 #include "kvcore/KVTextEncoding.h"
 #include "picture/model/UndoRedo.h"
 #include "textui/TextSettings.h"

@@ -10,7 +10,7 @@
 
 #include "ShortcutTestSupport.h"
 #include "app/hooks/WindowHooks.h"
-#include "docwindow/EditKey.h"
+#include "docwindow/input/EditKey.h"
 #include "TempDataHome.h"
 #include "app/base/AppContext.h"
 #include "app/MainLoop.h"

@@ -19,7 +19,7 @@
 
 #include "brushlibrary/BrushAttributes.h"
 #include "brushlibrary/BrushVariantFile.h"
-#include "docwindow/ToolBrushDefaults.h"
+#include "docwindow/brushtool/ToolBrushDefaults.h"
 
 namespace fs = std::filesystem;
 

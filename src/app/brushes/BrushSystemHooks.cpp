@@ -13,7 +13,7 @@
 #include "brushlibrary/BrushState.h"
 #include "brushlibrary/BrushStyleCapture.h"
 #include "brushlibrary/SubstitutionListeners.h"
-#include "docwindow/BrushSubstitution.h"
+#include "docwindow/brushtool/BrushSubstitution.h"
 #include "raster/RIP.h"
 #include "resources/ResourceIds.h"
 #include "strokes/StrokeBuffer.h"

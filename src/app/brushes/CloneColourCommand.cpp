@@ -3,7 +3,7 @@
 #include "app/commands/CommandBinding.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
-#include "docwindow/ToolSelector.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "palettes/UpdateTable.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "scripting/Recorders.h"

@@ -1,7 +1,7 @@
 #include "app/brushes/SpoolerHooks.h"
 
 #include "app/base/Tablet.h"
-#include "docwindow/BrushSubstitution.h"
+#include "docwindow/brushtool/BrushSubstitution.h"
 #include "strokes/Spooler.h"
 #include "workspace/ContentsManager.h"
 

@@ -6,7 +6,7 @@
 #include "brushlibrary/BrushExpressionSettings.h"
 #include "brushlibrary/BrushImpastoSettings.h"
 #include "brushlibrary/BrushMethods.h"
-#include "docwindow/ToolSwitch.h"
+#include "docwindow/tools/ToolSwitch.h"
 #include "palettes/scorecards/BrushPanelCards.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/layers/FloThumbList.h"

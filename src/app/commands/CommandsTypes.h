@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "docwindow/KeyEvent.h"
+#include "docwindow/input/KeyEvent.h"
 
 struct ItemData;
 

@@ -9,7 +9,7 @@
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/NumberText.h"
 #include "app/dialogs/NumericFields.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "platform/Dialog.h"
 #include "platform/DialogHost.h"

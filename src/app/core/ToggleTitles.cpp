@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "colour/ColourPicker.h"
-#include "docwindow/ViewToggles.h"
+#include "docwindow/view/ViewToggles.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVString.h"
 #include "palettes/colorsets/ColorSetWindow.h"

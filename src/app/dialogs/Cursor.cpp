@@ -1,7 +1,7 @@
 #include "app/dialogs/Cursor.h"
 
 #include "app/dialogs/NumberHelpers.h"
-#include "docwindow/ToolSelector.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "platform/Backend.h"
 #include "base/ResourceStore.h"
 

@@ -5,7 +5,7 @@
 #include "app/commands/CommandsMenuState.h"
 #include "documents/Clipboard.h"
 #include "documents/opening/ReadFile.h"
-#include "docwindow/UntitledName.h"
+#include "docwindow/newfile/UntitledName.h"
 #include "kvcore/KVString.h"
 #include "picture/model/Canvas.h"
 #include "workspace/ContentsManager.h"

@@ -1,8 +1,8 @@
 #include "app/edit/ClipboardHooks.h"
 
-#include "docwindow/EditKeyActions.h"
-#include "docwindow/EditWindowTokens.h"
-#include "docwindow/ToolSelector.h"
+#include "docwindow/input/EditKeyActions.h"
+#include "docwindow/input/EditWindowTokens.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "documents/DocumentsHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"

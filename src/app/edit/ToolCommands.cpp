@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "app/commands/CommandBinding.h"
-#include "docwindow/BrushTool.h"
-#include "docwindow/ToolSelector.h"
-#include "docwindow/ToolSwitch.h"
+#include "docwindow/brushtool/BrushTool.h"
+#include "docwindow/tools/ToolSelector.h"
+#include "docwindow/tools/ToolSwitch.h"
 #include "palettes/UpdateTable.h"
 #include "textui/FontMenu.h"
 
@@ -68,7 +68,7 @@ void bind_tool_commands() {
 #define TOOL(id, cls, name, command)          \
   if (*command && CToolSelector::HasTool(id)) \
     bind_command_handler(command, &CMDPickTool<id, step_of(command)>);
-#include "docwindow/ToolIds.def"
+#include "docwindow/tools/ToolIds.def"
 #undef TOOL
   if (CToolSelector::HasTool(kBrushToolId)) bind_command_handler("CMDSetBrushLineTool", &CMDSetBrushLineTool);
 }

@@ -1,8 +1,8 @@
 #include "app/edit/ToolTrackingHooks.h"
 
 #include "app/dialogs/Cursor.h"
-#include "docwindow/DocEvent.h"
-#include "docwindow/ToolSelector.h"
+#include "docwindow/input/DocEvent.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "palettes/PaletteMgr.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ToolTrackingHooks.h"

@@ -23,7 +23,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "framework/FileDialogs.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"

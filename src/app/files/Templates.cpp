@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "app/commands/CommandMenus.h"
-#include "docwindow/UntitledName.h"
+#include "docwindow/newfile/UntitledName.h"
 #include "documents/opening/ReadFile.h"
 #include "kvcore/KVString.h"
 #include "picture/model/Canvas.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/colour/ColourControlHooks.h"
-#include "docwindow/FloaterHandlesTool.h"
+#include "docwindow/layertools/FloaterHandlesTool.h"
 #include "app/AppleEvents.h"
 
 #include "app/dialogs/Alerts.h"
@@ -16,10 +16,10 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
-#include "docwindow/EditPointer.h"
-#include "docwindow/TextTool.h"
-#include "docwindow/ToolSelector.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/input/EditPointer.h"
+#include "docwindow/tools/TextTool.h"
+#include "docwindow/tools/ToolSelector.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "kvcore/KVRect.h"
 #include "picture/model/Canvas.h"
 #include "picture/commands/LayerDisplaySettings.h"

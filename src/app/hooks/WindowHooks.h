@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/base/AppContext.h"
-#include "docwindow/EditKey.h"
+#include "docwindow/input/EditKey.h"
 
 namespace app {
 

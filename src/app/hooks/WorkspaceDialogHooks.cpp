@@ -3,8 +3,8 @@
 #include "app/CommandBarMenus.h"
 #include "app/core/CommandsShortcuts.h"
 #include "app/core/Prefs.h"
-#include "docwindow/TsryEditArea.h"
-#include "docwindow/UntitledName.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "docwindow/newfile/UntitledName.h"
 #include "workspace/DialogHooks.h"
 #include "workspace/RecentDocuments.h"
 

@@ -23,7 +23,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/base/ResourceFiles.h"
 #include "app/base/ShellGlobals.h"
-#include "docwindow/SnapToShape.h"
+#include "docwindow/brushtool/SnapToShape.h"
 #include "materials/Gradient.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "picture/model/UndoFrame.h"

@@ -4,7 +4,7 @@
 
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/base/DispatcherHooks.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "effects/masks/Feather.h"
 #include "effects/core/FloodFill.h"
 #include "picture/commands/LayerListCommands.h"

@@ -1,7 +1,7 @@
 #include "app/selection/WandHooks.h"
 
 #include "app/core/FunctionDispatcherFunctions.h"
-#include "docwindow/MagicWandTool.h"
+#include "docwindow/selectiontools/MagicWandTool.h"
 #include "palettes/sliders/SliderProcedures.h"
 #include "selection/MagicWand.h"
 

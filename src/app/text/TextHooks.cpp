@@ -4,7 +4,7 @@
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/base/DispatcherHooks.h"
 #include "colour/CurrentColors.h"
-#include "docwindow/TextTool.h"
+#include "docwindow/tools/TextTool.h"
 #include "picture/model/Canvas.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/sliders/SliderProcedures.h"

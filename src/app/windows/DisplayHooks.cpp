@@ -6,7 +6,7 @@
 #include "app/selection/SelectionHooks.h"
 #include "app/shapes/ShapeHooks.h"
 #include "colour/TessaryCMM.h"
-#include "docwindow/TsryEditArea.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "documents/FrameStack.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/DisplayHooks.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "docwindow/LayerCornerInfo.h"
+#include "docwindow/layertools/LayerCornerInfo.h"
 #include "colour/ColourPicker.h"
 #include "materials/Gradient.h"
 #include "materials_selectors/PaperPalette.h"

@@ -1,0 +1,52 @@
+#include "docwindow/newfile/NewFile.h"
+
+#include <string>
+
+#include "docwindow/Documents.h"
+#include "docwindow/newfile/NewFileToken.h"
+#include "docwindow/newfile/UntitledName.h"
+#include "documents/saving/NewDocumentSettings.h"
+#include "kvcore/KVString.h"
+#include "picture/model/Canvas.h"
+#include "workspace/ContentsManager.h"
+#include "workspace/NewDocumentDialogData.h"
+
+canvas* new_canvas(std::int16_t width, std::int16_t height, double resolution, std::int16_t widthUnit,
+                   std::int16_t heightUnit, std::int16_t resolutionUnit, std::uint32_t paperColour,
+                   TKVStringUTF8 const& path, bool flag) {
+  if (width <= 0 || height <= 0) return nullptr;
+  canvas* doc = make_picture(height, width, path, paperColour | 0xFF000000u, flag);
+  if (!doc) return nullptr;
+  doc->resolution = static_cast<float>(resolution);
+  doc->resolution_unit = static_cast<std::uint16_t>(resolutionUnit);
+  doc->width_unit = static_cast<std::uint16_t>(widthUnit);
+  doc->height_unit = static_cast<std::uint16_t>(heightUnit);
+  doc->paper_color = paperColour;
+  return doc;
+}
+
+bool new_file(std::int16_t width, std::int16_t height, double resolution, std::int16_t widthUnit,
+              std::int16_t heightUnit, std::int16_t resolutionUnit, std::uint32_t paperColour, int,
+              TKVStringUTF8 const* name) {
+  const std::string title = name && !name->ToUTF8().empty() ? name->ToUTF8() : w_to_utf8(get_untitled_name());
+  const std::string folder = ContentsManager::GetInstance().GetUserContentsFolder();
+  const TKVStringUTF8 path(folder.empty() ? title : folder + "/" + title);
+  canvas* doc =
+      new_canvas(width, height, resolution, widthUnit, heightUnit, resolutionUnit, paperColour, path, true);
+  if (!doc) return false;
+  return make_edit_window(doc, false);
+}
+
+void do_file_new(int kind) {
+  if (kind != 0) return;
+  NewDocumentSettings& s = new_document_settings;
+  std::string name;
+  if (!new_picture_size(&s.new_picture_width, &s.new_picture_height, &s.new_picture_dpu,
+                        &s.new_picture_width_unit, &s.new_picture_height_unit, &s.new_picture_resol_unit,
+                        &s.new_picture_paper_color, &s.new_is_movie, &s.new_movie_frames, name, false))
+    return;
+  const TKVStringUTF8 title(name);
+  if (new_file(s.new_picture_width, s.new_picture_height, s.new_picture_dpu, s.new_picture_width_unit,
+               s.new_picture_height_unit, s.new_picture_resol_unit, s.new_picture_paper_color, 0, &title))
+    rec_new_file_tessary3();
+}

@@ -1,0 +1,68 @@
+#include "docwindow/view/ViewToggles.h"
+
+#include "docwindow/Documents.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "palettes/UpdateTable.h"
+#include "palettes/WindowObjects.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/PictureState.h"
+#include "strokes/EmapImpasto.h"
+#include "strokes/ImpastoToggleToken.h"
+
+namespace {
+
+constexpr short kTracingPaperItem = 484, kTracingSourceItem = 481;
+// The menu items that follow whether the impasto relief shows.
+constexpr short kImpastoShownCategory = 10;
+
+bool clone_tracing = false;
+
+}  // namespace
+
+void inval_all_buffers() {
+  for (canvas* doc : open_documents())
+    if (TsryEditArea* area = doc->GetEditArea()) area->Invalidate();
+}
+
+void clear_tracing_paper() {
+  if (!clone_tracing) return;
+  clone_tracing = false;
+  palettes::update_bool_dispatcher(kTracingPaperItem, false, true);
+  inval_all_buffers();
+}
+
+bool can_use_tracing_paper(canvas const* doc) {
+  if (!doc) return false;
+  picture const* source = doc->embedded_clone_source ? doc->embedded_clone_source : clone_source;
+  if (!source || source == doc) return false;
+  return !(doc->current_layer && (doc->current_layer->flags & kCruiserCloneSource));
+}
+
+bool tracing_paper_shown() { return clone_tracing; }
+
+void toggle_tracing_paper(bool force) {
+  if (!force && !can_use_tracing_paper(canvas::main_buffer)) return;
+  clone_tracing = !clone_tracing;
+  palettes::update_bool_dispatcher(kTracingPaperItem, clone_tracing, true);
+  palettes::update_void_dispatcher(kTracingSourceItem, true);
+  host_menu_update();
+  inval_all_buffers();
+}
+
+void toggle_impasto() {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return;
+  const bool had = doc->impasto && doc->plane_valid(kDepthPlane);
+  if (!had) {
+    if (!create_impasto_db(doc)) return;
+    if (!doc->impasto) doc->impasto = new emap_impasto;
+  }
+  doc->show_impasto = doc->show_impasto ? 0 : 1;
+  rec_impasto_toggle(doc->show_impasto != 0);
+  if (had)
+    if (TsryEditArea* area = doc->GetEditArea()) area->Invalidate();
+  host_menu_update();
+  if (auto update = window_object_hooks().update_menu_category)
+    update(kImpastoShownCategory, doc->show_impasto != 0);
+}
