@@ -15,7 +15,7 @@
 #include "framework/macwindows/MacDialog.h"
 #include "framework/mac/MacMaskedEdit.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/Frame.h"
+#include "platform/windows/Frame.h"
 
 namespace dialogtyping {
 

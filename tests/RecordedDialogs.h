@@ -12,10 +12,10 @@
 #include "base/ResourceStore.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
-#include "platform/DialogRecorder.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/DialogRecorder.h"
+#include "platform/backends/HeadlessBackend.h"
 
 struct RecordedDialogs {
   enum class Texts { ResourceFileOnly, WithBundle };

@@ -9,9 +9,9 @@
 
 #include "ScratchRoot.h"
 #include "TestPaths.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
-#include "platform/Surface.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
+#include "platform/surfaces/Surface.h"
 
 namespace referencescreens {
 

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Geometry.h"
-#include "platform/ImageCompare.h"
-#include "platform/Surface.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Surface.h"
 
 namespace unsavedmark {
 

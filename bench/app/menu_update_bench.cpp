@@ -14,7 +14,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/tree/LayerQueries.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

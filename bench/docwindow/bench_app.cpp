@@ -18,8 +18,8 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "base/Clock.h"
 #include "recorded_stroke.h"
 

@@ -24,9 +24,9 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/Documents.h"
 #include "picture/model/Canvas.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 
 using BenchClock = std::chrono::steady_clock;
 

@@ -20,7 +20,7 @@
 #include "picture/display/DrawPicture.h"
 #include "picture/model/Picture.h"
 #include "picture/display/TileRasterizer.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "raster/RIP.h"
 
 namespace {

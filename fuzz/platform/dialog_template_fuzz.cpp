@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "base/DialogTemplate.h"
 #include "base/ParamText.h"
 #include "base/ResourceStore.h"

@@ -14,7 +14,7 @@
 
 #include <zlib.h>
 
-#include "platform/Png.h"
+#include "platform/surfaces/Png.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 

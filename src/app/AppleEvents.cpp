@@ -13,9 +13,9 @@
 #include "docwindow/Documents.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/WindowObjects.h"
-#include "platform/PowerNotices.h"
-#include "platform/Screen.h"
-#include "platform/Backend.h"
+#include "platform/backends/PowerNotices.h"
+#include "platform/windows/Screen.h"
+#include "platform/backends/Backend.h"
 
 bool can_show_welcome_screen = true;
 std::uint32_t root_port = 0;

@@ -7,7 +7,7 @@
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/core/CommandsShortcuts.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 #define COMMAND_ROW(key, number, handler, update) \
   UIITEM_DATA(key, number, #handler, #update, nullptr, nullptr),

@@ -7,7 +7,7 @@
 #include "app/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "palettes/PaletteObj.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

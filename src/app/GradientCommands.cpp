@@ -21,9 +21,9 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
-#include "platform/Menu.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/menus/Menu.h"
 #include "raster/PictureDatabase.h"
 #include "selection/SelectionEffect.h"
 

@@ -5,7 +5,7 @@
 #include "app/CommandsTable.h"
 #include "app/commands/CommandsLabels.h"
 #include "kvcore/KVString.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

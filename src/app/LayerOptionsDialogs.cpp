@@ -20,8 +20,8 @@
 #include "palettes/sliders/LegacySlider.h"
 #include "palettes/sliders/SliderProcedures.h"
 #include "strokes/MediaLayers.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
 #include "resources/ResourceIds.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/input/EditKey.h"
 #include "palettes/WindowObjects.h"
-#include "platform/PowerNotices.h"
+#include "platform/backends/PowerNotices.h"
 #include "base/Clock.h"
 #include "workspace/ContentsError.h"
 

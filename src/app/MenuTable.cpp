@@ -12,8 +12,8 @@
 #include "app/FunctionDispatcher.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/commands/CommandsNames.h"
-#include "platform/Menu.h"
-#include "platform/ShortcutKeys.h"
+#include "platform/menus/Menu.h"
+#include "platform/events/ShortcutKeys.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "app/dialogs/SysBeep.h"
 #include "docwindow/DocumentWindow.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Dialog.h"
-#include "platform/Frame.h"
-#include "platform/MenuBar.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/windows/Frame.h"
+#include "platform/menus/MenuBar.h"
 
 namespace {
 

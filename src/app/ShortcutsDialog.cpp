@@ -15,11 +15,11 @@
 #include "framework/IndexString.h"
 #include "kvcore/KVString.h"
 #include "palettes/sliders/PaletteControls.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
-#include "platform/ListView.h"
-#include "platform/ShortcutKeys.h"
-#include "platform/Text.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/controls/ListView.h"
+#include "platform/events/ShortcutKeys.h"
+#include "platform/surfaces/Text.h"
 
 namespace {
 

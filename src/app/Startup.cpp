@@ -5,7 +5,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/StringTableIds.h"
 #include "framework/BundleResources.h"
-#include "platform/BackendFactory.h"
+#include "platform/backends/BackendFactory.h"
 #include "base/QuitSignal.h"
 #include "workspace/ContentsError.h"
 

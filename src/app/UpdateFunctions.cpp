@@ -8,7 +8,7 @@
 #include "app/core/ToggleTitles.h"
 #include "app/UpdateRules.h"
 #include "kvcore/KVString.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

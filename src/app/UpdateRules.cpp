@@ -18,7 +18,7 @@
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerQueries.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "sketchbook/Sketchbook.h"
 
 namespace update_rules {

@@ -9,7 +9,7 @@
 #include "brushlibrary/VariantSwitch.h"
 #include "framework/FrameworkHost.h"
 #include "framework/IndexString.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

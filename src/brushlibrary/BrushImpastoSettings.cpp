@@ -5,7 +5,7 @@
 #include "brushlibrary/VariantSwitch.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/hooks/PaletteHooks.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptListElement.h"
 #include "scripting/ShortParameter.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "documents/pict/PictDecoder.h"
-#include "platform/Surface.h"
+#include "platform/surfaces/Surface.h"
 #include "raster/MemoryHelpers.h"
 #include "transform/ResizePic.h"
 

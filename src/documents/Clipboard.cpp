@@ -6,7 +6,7 @@
 
 #include "picture/commands/LayerBounds.h"
 #include "picture/hooks/PictureHooks.h"
-#include "platform/ClipboardText.h"
+#include "platform/backends/ClipboardText.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/LayerKinds.h"

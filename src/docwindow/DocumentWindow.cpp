@@ -4,8 +4,8 @@
 #include "docwindow/Documents.h"
 #include "docwindow/view/MacEditArea.h"
 #include "picture/model/Canvas.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/FileDialog.h"
+#include "platform/dialogs/FileDialog.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

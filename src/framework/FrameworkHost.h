@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Backend.h"
-#include "platform/Menu.h"
+#include "platform/backends/Backend.h"
+#include "platform/menus/Menu.h"
 
 namespace Vonti::Tessary::Framework {
 

@@ -6,7 +6,7 @@
 
 #include <climits>
 
-#include "platform/EdgeRect.h"
+#include "platform/surfaces/EdgeRect.h"
 
 namespace Vonti::Tessary::Framework {
 

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "framework/PictureDecoding.h"
-#include "platform/Png.h"
+#include "platform/surfaces/Png.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include "framework/FrameworkHost.h"
 #include "framework/FrameworkRect.h"
 #include "kvcore/KVString.h"
-#include "platform/ScreenMetrics.h"
+#include "platform/windows/ScreenMetrics.h"
 
 namespace Vonti::Tessary::Framework {
 

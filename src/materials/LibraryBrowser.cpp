@@ -6,8 +6,8 @@
 
 #include "base/ParamText.h"
 #include "materials/MaterialStrings.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
 
 namespace {
 

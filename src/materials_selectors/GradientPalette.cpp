@@ -15,7 +15,7 @@
 #include "palettes/WindowObjects.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/pixels/PicBuffers.h"
-#include "platform/Frame.h"
+#include "platform/windows/Frame.h"
 #include "raster/FixedMath.h"
 
 namespace {

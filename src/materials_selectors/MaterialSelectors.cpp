@@ -19,7 +19,7 @@
 #include "palettes/PaletteRecords.h"
 #include "palettes/WindowObjects.h"
 #include "picture/hooks/PaletteHooks.h"
-#include "platform/Frame.h"
+#include "platform/windows/Frame.h"
 #include "workspace/WorkspaceManager.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "palettes/WindowObjects.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/pixels/PicBuffers.h"
-#include "platform/Frame.h"
+#include "platform/windows/Frame.h"
 #include "scripting/Recorders.h"
 
 PaperPreviewOrigin local_paper_org;

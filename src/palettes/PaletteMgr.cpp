@@ -4,8 +4,8 @@
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteObjectIterator.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "raster/RectFunctions.h"
 
 namespace palettes {

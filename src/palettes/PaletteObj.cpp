@@ -12,8 +12,8 @@
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Picture.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "raster/RectFunctions.h"
 
 namespace palettes {

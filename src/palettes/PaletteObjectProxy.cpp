@@ -7,7 +7,7 @@
 #include "kvcore/KVStringUTF8.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

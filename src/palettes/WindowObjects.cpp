@@ -1,7 +1,7 @@
 #include "palettes/WindowObjects.h"
 
-#include "platform/Backend.h"
-#include "platform/Frame.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
 #include "base/hooks/HooksRegistry.h"
 #include "palettes/windows/PaletteWindows.h"
 

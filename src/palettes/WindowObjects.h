@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "platform/Menu.h"
-#include "platform/Window.h"
+#include "platform/menus/Menu.h"
+#include "platform/windows/Window.h"
 #include "base/Event.h"
 #include "base/Geometry.h"
 

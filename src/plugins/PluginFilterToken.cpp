@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "plugins/PluginShellHooks.h"
 #include "plugins/PluginRegistry.h"
 #include "raster/MemoryHelpers.h"

@@ -5,8 +5,8 @@
 
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/PopupMenu.h"
 #include "plugins/PluginCalls.h"
 #include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"

@@ -7,8 +7,8 @@
 #include "base/ResourceStore.h"
 #include "framework/IndexString.h"
 #include "base/MenuTemplate.h"
-#include "platform/LegacyMenuIds.h"
-#include "platform/Menu.h"
+#include "platform/menus/LegacyMenuIds.h"
+#include "platform/menus/Menu.h"
 #include "scripting/TokenHeader.h"
 
 namespace {

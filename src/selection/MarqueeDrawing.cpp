@@ -8,7 +8,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/records/CanvasRecords.h"
-#include "platform/OneBitBlit.h"
+#include "platform/surfaces/OneBitBlit.h"
 #include "selection/MarqueeEdges.h"
 
 namespace {

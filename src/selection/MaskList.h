@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "picture/records/CanvasRecords.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 class canvas;
 class layer;

@@ -9,7 +9,7 @@
 
 #include "picture/model/Picture.h"
 #include "picture/records/Frisket.h"
-#include "platform/DialogHost.h"
+#include "platform/dialogs/DialogHost.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "selection/FrisketGeometry.h"

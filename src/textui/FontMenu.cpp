@@ -8,7 +8,7 @@
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "text/TextObject.h"
 #include "text_outline/OutlineState.h"
 #include "textui/TextParameterToken.h"

@@ -12,8 +12,8 @@
 
 #include <map>
 
-#include "platform/Font.h"
-#include "platform/Text.h"
+#include "platform/surfaces/Font.h"
+#include "platform/surfaces/Text.h"
 
 namespace workspace {
 

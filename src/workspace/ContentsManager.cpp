@@ -13,7 +13,7 @@
 #include "framework/BundleResources.h"
 #include "kvcore/KVFile.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 #include "workspace/ContentsError.h"
 #include "workspace/ContentsProblem.h"
 #include "workspace/DamagedCopies.h"

@@ -7,7 +7,7 @@
 #include "framework/controls/Menu.h"
 #include "kvcore/KVString.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "workspace/DialogHooks.h"
 
 RecentDocumentsRecord global_recent_documents;

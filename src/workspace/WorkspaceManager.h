@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "workspace/WSMElement.h"
 
 class CWorkspaceManager {

@@ -3,7 +3,7 @@
 #include "app/Startup.h"
 
 #include "base/Clock.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "palettes/PaletteRecords.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 namespace cardpalettes {
 

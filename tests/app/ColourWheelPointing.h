@@ -8,8 +8,8 @@
 #include "framework/controls/CustomType.h"
 #include "framework/windows/CustomWindow.h"
 #include "framework/mac/MacObject.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
+#include "platform/windows/Screen.h"
+#include "platform/windows/Window.h"
 
 namespace colourwheel {
 

@@ -30,8 +30,8 @@
 #include "docwindow/input/EditPointer.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
 
 namespace inprocess {
 

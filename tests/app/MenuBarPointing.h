@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/MenuChoices.h"
-#include "platform/Backend.h"
-#include "platform/Menu.h"
-#include "platform/MenuBar.h"
-#include "platform/PopupMenu.h"
+#include "platform/backends/Backend.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/MenuBar.h"
+#include "platform/menus/PopupMenu.h"
 
 namespace menubar {
 

@@ -17,7 +17,7 @@
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
 #include "palettes/PaletteObj.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace menutest {
 

@@ -8,8 +8,8 @@
 #include "palettes/sliders/LegacySlider.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/sliders/SliderControl.h"
-#include "platform/Surface.h"
-#include "platform/Frame.h"
+#include "platform/surfaces/Surface.h"
+#include "platform/windows/Frame.h"
 
 inline platform::Surface PanelPixels(const platform::Surface& screen, const palettes::palette& panel) {
   const platform::Rect c = platform::contentRect(*panel.window);

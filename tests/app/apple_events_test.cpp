@@ -22,7 +22,7 @@
 #include "base/Event.h"
 #include "kvcore/KVStringUTF8.h"
 #include "base/EventQueue.h"
-#include "platform/PowerNotices.h"
+#include "platform/backends/PowerNotices.h"
 
 namespace {
 

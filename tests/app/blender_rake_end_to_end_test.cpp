@@ -24,8 +24,8 @@
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
 #include "raster/RandomStreams.h"
 
 namespace {

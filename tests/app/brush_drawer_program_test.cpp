@@ -37,12 +37,12 @@
 #include "framework/mac/MacBrushMRU.h"
 #include "framework/macwindows/MacDrawer.h"
 #include "framework/macwindows/MacTabs.h"
-#include "platform/DragLoop.h"
-#include "platform/Frame.h"
+#include "platform/events/DragLoop.h"
+#include "platform/windows/Frame.h"
 #include "base/Clock.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Png.h"
-#include "platform/Screen.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/surfaces/Png.h"
+#include "platform/windows/Screen.h"
 
 namespace app {
 namespace {

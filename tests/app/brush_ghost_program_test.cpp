@@ -18,7 +18,7 @@
 #include "docwindow/brushghost/EnhancedBrushGhost.h"
 #include "docwindow/Documents.h"
 #include "picture/model/Canvas.h"
-#include "platform/OverlayWindow.h"
+#include "platform/windows/OverlayWindow.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/BrushNameDialog.h"
 #include "RecordedDialogs.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "TestPaths.h"
 
 namespace {

@@ -40,9 +40,9 @@
 #include "palettes/UpdateTable.h"
 #include "picture/model/Canvas.h"
 #include "picture/records/DigitalWet.h"
-#include "platform/Frame.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
+#include "platform/windows/Frame.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/PopupMenu.h"
 #include "scripting/SessionChannel.h"
 
 namespace {

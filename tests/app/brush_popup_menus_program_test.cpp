@@ -8,7 +8,7 @@
 #include "InProcessProgram.h"
 #include "app/CommandBarMenus.h"
 #include "palettes/controls/MenuControls.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "effects/canvas/ResizeImage.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoRedo.h"
-#include "platform/DialogHost.h"
-#include "platform/DialogRecorder.h"
-#include "platform/Menu.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/DialogRecorder.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "TestPaths.h"
 #include "app/brushes/PaperCommands.h"
 #include "base/ResourceStore.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

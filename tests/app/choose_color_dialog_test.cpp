@@ -15,7 +15,7 @@
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"
 #include "colour/CurrentColors.h"
-#include "platform/DialogHost.h"
+#include "platform/dialogs/DialogHost.h"
 #include "raster/BrushState.h"
 #include "raster/ColourModel.h"
 

@@ -30,8 +30,8 @@
 #include "picture/model/PictureState.h"
 #include "scripting/script_stream_support.h"
 #include "picture/tree/LayerCreate.h"
-#include "platform/DialogHost.h"
-#include "platform/FileDialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "documents/opening/ReadFile.h"
 #include "picture/model/Canvas.h"
 #include "scripting/script_stream_support.h"
-#include "platform/DialogHost.h"
-#include "platform/DialogRecorder.h"
-#include "platform/FileDialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/DialogRecorder.h"
+#include "platform/dialogs/FileDialog.h"
 #include "resources/ResourceIds.h"
 #include "scripting/SessionChannel.h"
 

@@ -24,9 +24,9 @@
 #include "documents/files/SavedSFState.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/DialogHost.h"
-#include "platform/FileDialog.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

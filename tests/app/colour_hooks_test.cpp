@@ -24,7 +24,7 @@
 #include "materials/Gradient.h"
 #include "picture/model/Shape.h"
 #include "picture/undo_test_support.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "scripting/ScriptHandler.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenHeader.h"

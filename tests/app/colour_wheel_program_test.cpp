@@ -10,7 +10,7 @@
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
 #include "app/CommandBarMenus.h"
-#include "platform/ImageCompare.h"
+#include "platform/surfaces/ImageCompare.h"
 #include "workspace/PaletteVisibility.h"
 
 namespace {

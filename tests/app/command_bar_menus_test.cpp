@@ -16,7 +16,7 @@
 #include "app/MenuChoices.h"
 #include "framework/FrameworkHost.h"
 #include "framework/controls/Menu.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "app/CommandsTable.h"
 #include "app/MenuChoices.h"
 #include "app/ShortcutsDialog.h"
-#include "platform/DialogHost.h"
-#include "platform/DialogRecorder.h"
-#include "platform/ImageCompare.h"
-#include "platform/Menu.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/DialogRecorder.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenStream.h"
 #include "palettes/PaletteObj.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "app/base/ShellGlobals.h"
 #include "framework/BundleResources.h"
 #include "base/Event.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "workspace/ContentsManager.h"
 #include "TestPaths.h"
 #include "app/dialogs/Alerts.h"

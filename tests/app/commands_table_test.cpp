@@ -12,7 +12,7 @@
 #include "app/CommandsTable.h"
 #include "app/Quit.h"
 #include "app/UpdateRules.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

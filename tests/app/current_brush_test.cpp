@@ -22,7 +22,7 @@
 #include "app/base/AppContext.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlibrary/VariantSwitch.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace app {
 namespace {

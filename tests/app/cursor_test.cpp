@@ -10,7 +10,7 @@
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/Progress.h"
 #include "docwindow/tools/ToolSelector.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "app/dialogs/Progress.h"
 #include "framework/IndexString.h"
 #include "base/Clock.h"
-#include "platform/Dialog.h"
-#include "platform/Png.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/surfaces/Png.h"
 #include "TestPaths.h"
 
 namespace {

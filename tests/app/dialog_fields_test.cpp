@@ -6,8 +6,8 @@
 #include "EventBuilders.h"
 
 #include "app/dialogs/DialogServices.h"
-#include "platform/Dialog.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "EventBuilders.h"
 #include "app/core/DialogPopups.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/PopupMenu.h"
 
 namespace {
 

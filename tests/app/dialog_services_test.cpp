@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/dialogs/DialogServices.h"
-#include "platform/Dialog.h"
-#include "platform/DialogArt.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogArt.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "base/ResourceStore.h"
 #include "TestPaths.h"
 

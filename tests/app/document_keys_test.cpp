@@ -14,7 +14,7 @@
 #include "base/Event.h"
 #include "docwindow/input/EditKey.h"
 #include "picture/model/Canvas.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

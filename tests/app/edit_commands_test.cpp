@@ -13,7 +13,7 @@
 #include "docwindow/input/EditKey.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/undo_test_support.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

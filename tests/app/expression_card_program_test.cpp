@@ -31,8 +31,8 @@
 #include "palettes/UpdateCategoryNames.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Canvas.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/PopupMenu.h"
 #include "scripting/SessionChannel.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "app/core/FileDialogs.h"
 #include "app/core/FileTypes.h"
 #include "base/BigEndian.h"
-#include "platform/DialogHost.h"
-#include "platform/FileDialog.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

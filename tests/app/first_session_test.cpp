@@ -14,9 +14,9 @@
 #include "InProcessProgram.h"
 #include "docwindow/Documents.h"
 #include "picture/model/Canvas.h"
-#include "platform/DialogHost.h"
-#include "platform/DialogRecorder.h"
-#include "platform/ImageCompare.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/DialogRecorder.h"
+#include "platform/surfaces/ImageCompare.h"
 #include "resources/ResourceIds.h"
 
 namespace {

@@ -29,9 +29,9 @@
 #include "palettes/sliders/SliderControl.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Canvas.h"
-#include "platform/Frame.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
+#include "platform/windows/Frame.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/PopupMenu.h"
 #include "scripting/SessionChannel.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "base/ResourceStore.h"
 #include "colour/CurrentColors.h"
 #include "materials/GradientEditor.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
 
 namespace {
 

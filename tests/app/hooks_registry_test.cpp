@@ -28,7 +28,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/hooks/UndoHooks.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "TestPaths.h"
 
 namespace {

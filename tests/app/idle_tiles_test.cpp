@@ -14,7 +14,7 @@
 #include "raster/HostInfo.h"
 #include "app/core/Prefs.h"
 #include "base/Clock.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "raster/RIP.h"
 #include "raster/TileManager.h"
 

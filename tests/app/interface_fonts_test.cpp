@@ -12,7 +12,7 @@
 #include "app/dialogs/InterfaceFonts.h"
 #include "framework/IndexString.h"
 #include "kvcore/KVTextEncoding.h"
-#include "platform/TextState.h"
+#include "platform/surfaces/TextState.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "documents/opening/ReadFile.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
-#include "platform/DialogHost.h"
-#include "platform/Menu.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/menus/Menu.h"
 #include "workspace/PaletteVisibility.h"
 #include "workspace/PreferencesData.h"
 

@@ -15,7 +15,7 @@
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/scorecards/ScoreCards.h"
 #include "picture/model/Canvas.h"
-#include "platform/MenuBar.h"
+#include "platform/menus/MenuBar.h"
 
 namespace {
 

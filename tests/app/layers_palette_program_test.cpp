@@ -26,16 +26,16 @@
 #include "palettes/scorecards/StandardCards.h"
 #include "palettes/layers/ThumbListSettings.h"
 #include "palettes/UpdateTable.h"
-#include "platform/ImageCompare.h"
+#include "platform/surfaces/ImageCompare.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/commands/LayerAttributeOps.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
 #include "picture/picture_test_support.h"
 #include "picture/tree/Grouping.h"
-#include "platform/Menu.h"
-#include "platform/ScrollBar.h"
-#include "platform/Window.h"
+#include "platform/menus/Menu.h"
+#include "platform/controls/ScrollBar.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

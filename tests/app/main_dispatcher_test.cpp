@@ -27,11 +27,11 @@
 #include "docwindow/input/EditKey.h"
 #include "kvcore/KVTablet.h"
 #include "palettes/WindowObjects.h"
-#include "platform/DialogHost.h"
-#include "platform/EventTargets.h"
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/PlatformTablet.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/events/EventTargets.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/tablet/PlatformTablet.h"
 #include "base/Clock.h"
 
 namespace {

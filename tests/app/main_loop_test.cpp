@@ -9,8 +9,8 @@
 #include "app/MainLoop.h"
 #include "app/base/ShellGlobals.h"
 #include "base/Clock.h"
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

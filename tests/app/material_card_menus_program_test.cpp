@@ -13,8 +13,8 @@
 #include "palettes/scorecards/ScoreCardLayout.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/scorecards/ScoreCards.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/PopupMenu.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "materials/PaperLibrary.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "picture/model/Canvas.h"
-#include "platform/DialogHost.h"
+#include "platform/dialogs/DialogHost.h"
 #include "selection/SelectionCommands.h"
 
 namespace {

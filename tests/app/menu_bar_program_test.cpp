@@ -13,14 +13,14 @@
 #include "app/CommandsTable.h"
 #include "app/MenuChoices.h"
 #include "app/ShortcutsDialog.h"
-#include "platform/Dialog.h"
-#include "platform/DialogRecorder.h"
-#include "platform/ImageCompare.h"
-#include "platform/Menu.h"
-#include "platform/MenuBar.h"
-#include "platform/ListView.h"
-#include "platform/PopupMenu.h"
-#include "platform/ShortcutKeys.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogRecorder.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/MenuBar.h"
+#include "platform/controls/ListView.h"
+#include "platform/menus/PopupMenu.h"
+#include "platform/events/ShortcutKeys.h"
 
 namespace {
 

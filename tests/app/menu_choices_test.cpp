@@ -11,8 +11,8 @@
 #include "app/commands/CommandsNames.h"
 #include "kvcore/KVPlatformUtilities.h"
 #include "picture/model/UndoFrame.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/MenuTable.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/commands/CommandsNames.h"
-#include "platform/ShortcutKeys.h"
+#include "platform/events/ShortcutKeys.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "palettes/WindowObjects.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/undo_test_support.h"
-#include "platform/PopupMenu.h"
-#include "platform/Window.h"
+#include "platform/menus/PopupMenu.h"
+#include "platform/windows/Window.h"
 #include "workspace/PaletteVisibility.h"
 
 namespace {

@@ -24,9 +24,9 @@
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/scorecards/ScoreCards.h"
 #include "palettes/scorecards/StandardCards.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
-#include "platform/Window.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "ScopedRestore.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/PaletteLayoutDialogs.h"
-#include "platform/Dialog.h"
-#include "platform/ListView.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/controls/ListView.h"
 
 namespace {
 

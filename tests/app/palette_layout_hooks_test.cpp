@@ -6,7 +6,7 @@
 #include "app/hooks/PaletteLayoutHooks.h"
 #include "palettes/layouts/PaletteLayoutHooks.h"
 #include "picture/hooks/ScopedHook.h"
-#include "platform/MenuBar.h"
+#include "platform/menus/MenuBar.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "app/MenuChoices.h"
 #include "app/dialogs/PaletteLayoutDialogs.h"
 #include "app/hooks/PaletteLayoutHooks.h"
-#include "platform/Dialog.h"
-#include "platform/ListView.h"
-#include "platform/Menu.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/controls/ListView.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

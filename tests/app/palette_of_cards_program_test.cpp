@@ -11,7 +11,7 @@
 #include "ReferenceScreens.h"
 #include "app/CommandBarMenus.h"
 #include "app/MenuChoices.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "workspace/PaletteVisibility.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
-#include "platform/Frame.h"
-#include "platform/ScreenMetrics.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/ScreenMetrics.h"
 #include "workspace/PreferencesData.h"
 
 namespace {

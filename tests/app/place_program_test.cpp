@@ -19,8 +19,8 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
-#include "platform/DialogHost.h"
-#include "platform/FileDialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
 #include "scripting/script_stream_support.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "RecordedDialogs.h"
 #include "app/MenuTable.h"
 #include "app/hooks/PluginHostServices.h"
-#include "platform/DialogHost.h"
-#include "platform/Menu.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/menus/Menu.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/PluginShellHooks.h"
 

@@ -5,7 +5,7 @@
 
 #include "InProcessProgram.h"
 #include "app/CommandsTable.h"
-#include "platform/Frame.h"
+#include "platform/windows/Frame.h"
 #include "workspace/PaletteVisibility.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "colour/CurrentColors.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureComposites.h"
-#include "platform/DialogHost.h"
-#include "platform/FileDialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
 
 namespace {
 

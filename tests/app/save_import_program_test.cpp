@@ -25,8 +25,8 @@
 #include "picture/model/PictureComposites.h"
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
-#include "platform/DialogHost.h"
-#include "platform/FileDialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
 #include "shapes/ShapeCreate.h"
 #include "text/TextObject.h"
 

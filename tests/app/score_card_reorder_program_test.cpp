@@ -8,9 +8,9 @@
 #include "palettes/scorecards/ScoreCardLayout.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/scorecards/ScoreCards.h"
-#include "platform/Frame.h"
-#include "platform/ScreenOverlay.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/ScreenOverlay.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

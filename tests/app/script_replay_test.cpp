@@ -13,7 +13,7 @@
 #include "ScopedRestore.h"
 #include "app/CommandsTable.h"
 #include "app/scripts/ScriptCommands.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "base/ResourceStore.h"
 #include "brushengine/stores/PenTypes.h"
 #include "brushlibrary/VariantSwitch.h"

@@ -18,7 +18,7 @@
 #include "selection/MarqueeDrawing.h"
 #include "selection/SelectionCommands.h"
 #include "docwindow/Documents.h"
-#include "platform/ImageCompare.h"
+#include "platform/surfaces/ImageCompare.h"
 
 namespace {
 

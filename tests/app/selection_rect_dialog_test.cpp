@@ -9,7 +9,7 @@
 #include "RecordedDialogs.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/undo_test_support.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "resources/ResourceIds.h"
 
 namespace {

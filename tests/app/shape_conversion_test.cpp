@@ -16,7 +16,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/model/Shape.h"
-#include "platform/ImageCompare.h"
+#include "platform/surfaces/ImageCompare.h"
 #include "selection/MarqueeDrawing.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
-#include "platform/ImageCompare.h"
+#include "platform/surfaces/ImageCompare.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/dialogs/ShellDialogs.h"
 #include "app/dialogs/SysBeep.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

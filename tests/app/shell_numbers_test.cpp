@@ -6,7 +6,7 @@
 
 #include "base/Bounds.h"
 #include "app/dialogs/NumberHelpers.h"
-#include "platform/TextState.h"
+#include "platform/surfaces/TextState.h"
 #include "raster/RandomStreams.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/base/PascalStrings.h"
 #include "kvcore/KVTextEncoding.h"
-#include "platform/TextState.h"
+#include "platform/surfaces/TextState.h"
 
 namespace {
 

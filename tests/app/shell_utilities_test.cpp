@@ -22,7 +22,7 @@
 #include "framework/ItemFactory.h"
 #include "kvcore/KVFile.h"
 #include "picture/model/Canvas.h"
-#include "platform/CurrentPort.h"
+#include "platform/surfaces/CurrentPort.h"
 
 namespace {
 

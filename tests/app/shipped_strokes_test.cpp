@@ -57,7 +57,7 @@
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
-#include "platform/Surface.h"
+#include "platform/surfaces/Surface.h"
 #include "transform/CubicTables.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "app/core/CommandsShortcuts.h"
 #include "app/windows/ShortcutOutline.h"
 #include "app/core/ShortcutTexts.h"
-#include "platform/DialogHost.h"
-#include "platform/FileDialog.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

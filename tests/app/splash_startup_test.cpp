@@ -16,9 +16,9 @@
 #include "app/Subsystems.h"
 #include "app/base/AppContext.h"
 #include "base/Clock.h"
-#include "platform/Backend.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/windows/Window.h"
 #include "plugins/PluginShellHooks.h"
 #include "workspace/SplashScreen.h"
 

@@ -31,10 +31,10 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
 #include "base/Clock.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "palettes/windows/PaletteWindows.h"
 #include "palettes/scorecards/PropertyBar.h"
 #include "picture/model/Canvas.h"
-#include "platform/Frame.h"
+#include "platform/windows/Frame.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "app/CommandBarMenus.h"
 #include "app/files/Templates.h"
 #include "docwindow/Documents.h"
-#include "platform/MenuBar.h"
-#include "platform/Png.h"
+#include "platform/menus/MenuBar.h"
+#include "platform/surfaces/Png.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/RecentDocuments.h"
 

@@ -16,9 +16,9 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
-#include "platform/DialogHost.h"
-#include "platform/DialogRecorder.h"
-#include "platform/Menu.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/DialogRecorder.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

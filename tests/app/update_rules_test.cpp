@@ -28,7 +28,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/tree_fixture.h"
 #include "picture/undo_test_support.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "selection/FloaterSelection.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeDriver.h"

@@ -27,8 +27,8 @@
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "framework/controls/BrushListHooks.h"
-#include "platform/Dialog.h"
-#include "platform/Menu.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

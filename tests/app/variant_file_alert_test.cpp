@@ -11,7 +11,7 @@
 #include "app/brushes/BrushSystemHooks.h"
 #include "brushlibrary/BrushVariantFile.h"
 #include "brushlibrary/BrushLibraryHooks.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "base/Clock.h"
 #include "TestPaths.h"
 

@@ -21,7 +21,7 @@
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/VariantManagement.h"
 #include "brushlibrary/VariantSwitch.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
-#include "platform/Frame.h"
+#include "platform/windows/Frame.h"
 
 namespace {
 

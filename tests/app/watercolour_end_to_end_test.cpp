@@ -21,7 +21,7 @@
 #include "brushlibrary/VariantSwitch.h"
 #include "kvcore/KVRandom.h"
 #include "picture/model/Canvas.h"
-#include "platform/ImageCompare.h"
+#include "platform/surfaces/ImageCompare.h"
 #include "raster/RandomStreams.h"
 #include "strokes/MediaLayers.h"
 

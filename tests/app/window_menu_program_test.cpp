@@ -8,7 +8,7 @@
 #include "app/CommandBarMenus.h"
 #include "app/MenuChoices.h"
 #include "palettes/scorecards/ScoreCardLayout.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

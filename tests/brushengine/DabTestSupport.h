@@ -15,7 +15,7 @@
 #include "TestHost.h"
 #include "brushengine/dabs/DabShapes.h"
 #include "brushengine/core/PenSet.h"
-#include "platform/Surface.h"
+#include "platform/surfaces/Surface.h"
 #include "base/ResourceMap.h"
 #include "base/ResourceStore.h"
 #include "TestPaths.h"

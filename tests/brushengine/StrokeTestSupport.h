@@ -15,8 +15,8 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
 
 namespace stroke_test {
 

@@ -9,8 +9,8 @@
 #include "DabTestSupport.h"
 #include "brushengine/dabs/DabBuildSteps.h"
 #include "brushengine/dabs/DabProfiles.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
 #include "TestPaths.h"
 
 namespace {

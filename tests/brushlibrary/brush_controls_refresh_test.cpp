@@ -8,7 +8,7 @@
 #include "brushlibrary/BrushControlsRefresh.h"
 #include "brushlibrary/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushMethods.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace brush_settings_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "brushlibrary/BrushBuildTest.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace brush_settings_test {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "brushlibrary/BrushEditorElements.h"
 #include "brushlibrary/BrushExpressionSettings.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "scripting/ScriptListElement.h"
 
 namespace brush_settings_test {

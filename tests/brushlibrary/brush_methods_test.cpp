@@ -8,7 +8,7 @@
 
 #include "brushlibrary/BrushImpastoSettings.h"
 #include "brushlibrary/BrushSizeSettings.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace brush_settings_test {
 namespace {

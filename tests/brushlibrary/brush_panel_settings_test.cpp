@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "brushlibrary/BrushImpastoSettings.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "raster/BrushState.h"
 
 namespace brush_settings_test {

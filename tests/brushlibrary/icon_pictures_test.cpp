@@ -6,7 +6,7 @@
 
 #include "brushlibrary/IconPictures.h"
 #include "documents/pict/PictDecoder.h"
-#include "platform/Surface.h"
+#include "platform/surfaces/Surface.h"
 #include "raster/MemoryHelpers.h"
 
 namespace {

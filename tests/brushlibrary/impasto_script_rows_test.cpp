@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "brushlibrary/BrushImpastoSettings.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "scripting/ScriptListElement.h"
 
 namespace brush_settings_test {

@@ -21,10 +21,10 @@
 #include "framework/FrameworkObject.h"
 #include "framework/ItemFactory.h"
 #include "framework/mac/MacObject.h"
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/ViewDispatch.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/events/ViewDispatch.h"
+#include "platform/windows/Window.h"
 
 // The framework object of a window: the parent of the controls under test.
 class TestWindowObject : public Vonti::Tessary::Framework::Object,

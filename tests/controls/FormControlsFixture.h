@@ -13,7 +13,7 @@
 #include "framework/DataFormatters.h"
 #include "framework/NumberLocale.h"
 #include "framework/StringTable.h"
-#include "platform/HelpTags.h"
+#include "platform/controls/HelpTags.h"
 
 class FormControlsTest : public ControlsTest {
  protected:

@@ -25,8 +25,8 @@
 #include "framework/Messages.h"
 #include "framework/MouseOverTracker.h"
 #include "framework/macwindows/MacCustomWindow.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/ViewDispatch.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/events/ViewDispatch.h"
 
 namespace palettetest {
 

@@ -11,8 +11,8 @@
 #include "framework/Messages.h"
 #include "framework/macwindows/MacBackgroundWindow.h"
 #include "framework/macwindows/MacDrawer.h"
-#include "platform/Screen.h"
-#include "platform/ViewDispatch.h"
+#include "platform/windows/Screen.h"
+#include "platform/events/ViewDispatch.h"
 
 namespace backgroundtest {
 namespace {

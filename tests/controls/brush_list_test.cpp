@@ -7,7 +7,7 @@
 #include "BrushListFixture.h"
 #include "framework/windows/DrawerDragData.h"
 #include "framework/mac/MacBrushList.h"
-#include "platform/ViewDispatch.h"
+#include "platform/events/ViewDispatch.h"
 
 namespace brushlisttest {
 namespace {

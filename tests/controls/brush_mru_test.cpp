@@ -16,8 +16,8 @@
 #include "framework/windows/DrawerDragData.h"
 #include "framework/mac/MacBrushMRU.h"
 #include "framework/mac/MacButton.h"
-#include "platform/DragLoop.h"
-#include "platform/ViewDispatch.h"
+#include "platform/events/DragLoop.h"
+#include "platform/events/ViewDispatch.h"
 
 namespace brushlisttest {
 namespace {

@@ -16,9 +16,9 @@
 #include "framework/controls/Badge.h"
 #include "framework/mac/MacButton.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
-#include "platform/View.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
+#include "platform/controls/View.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

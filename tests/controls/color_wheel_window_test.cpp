@@ -12,7 +12,7 @@
 #include "FormControlsFixture.h"
 #include "framework/DataSource.h"
 #include "framework/mac/MacColorWheel.h"
-#include "platform/Control.h"
+#include "platform/controls/Control.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

@@ -11,7 +11,7 @@
 #include "framework/Messages.h"
 #include "framework/macwindows/MacContainer.h"
 #include "framework/macwindows/MacGroup.h"
-#include "platform/GroupBoxView.h"
+#include "platform/controls/GroupBoxView.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

@@ -17,8 +17,8 @@
 #include "framework/DataSource.h"
 #include "framework/controls/Label.h"
 #include "framework/mac/MacCurvedSlider.h"
-#include "platform/Control.h"
-#include "platform/HelpTags.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/HelpTags.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

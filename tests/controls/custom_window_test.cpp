@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "PaletteFixture.h"
-#include "platform/WindowLook.h"
+#include "platform/windows/WindowLook.h"
 #include "ProbeType.h"
 #include "framework/controls/UnitText.h"
 #include "framework/macwindows/MacTemporalPalette.h"

@@ -9,8 +9,8 @@
 #include "framework/controls/DebugLines.h"
 #include "framework/mac/MacButton.h"
 #include "framework/mac/TextMetrics.h"
-#include "platform/Text.h"
-#include "platform/ThemeMetrics.h"
+#include "platform/surfaces/Text.h"
+#include "platform/controls/ThemeMetrics.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

@@ -17,11 +17,11 @@
 #include "framework/windows/Group.h"
 #include "framework/macwindows/MacDialog.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/DialogHost.h"
-#include "platform/ImageCompare.h"
-#include "platform/ModalWindow.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/windows/ModalWindow.h"
 #include "platform/PlatformLog.h"
-#include "platform/Png.h"
+#include "platform/surfaces/Png.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

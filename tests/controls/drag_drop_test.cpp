@@ -14,10 +14,10 @@
 #include "framework/controls/DragDrop.h"
 #include "framework/windows/DrawerDragData.h"
 #include "framework/macwindows/DragArea.h"
-#include "platform/DragLoop.h"
-#include "platform/ScreenOverlay.h"
+#include "platform/events/DragLoop.h"
+#include "platform/windows/ScreenOverlay.h"
 #include "framework/NativePicture.h"
-#include "platform/View.h"
+#include "platform/controls/View.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

@@ -13,7 +13,7 @@
 #include "framework/Messages.h"
 #include "framework/controls/BrushListHooks.h"
 #include "framework/macwindows/MacDrawer.h"
-#include "platform/Screen.h"
+#include "platform/windows/Screen.h"
 
 namespace drawertest {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "ControlsFixture.h"
 #include "framework/mac/MacEventHandler.h"
-#include "platform/View.h"
+#include "platform/controls/View.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

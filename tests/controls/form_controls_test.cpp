@@ -20,8 +20,8 @@
 #include "framework/mac/MacMenu.h"
 #include "framework/macwindows/MacPalette.h"
 #include "framework/mac/MacSlider.h"
-#include "platform/Frame.h"
-#include "platform/PopupMenu.h"
+#include "platform/windows/Frame.h"
+#include "platform/menus/PopupMenu.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

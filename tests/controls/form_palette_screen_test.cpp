@@ -17,11 +17,11 @@
 #include "framework/mac/MacMaskedEdit.h"
 #include "framework/macwindows/MacPalette.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/Frame.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
-#include "platform/PopupMenu.h"
-#include "platform/Screen.h"
+#include "platform/windows/Frame.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
+#include "platform/menus/PopupMenu.h"
+#include "platform/windows/Screen.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "framework/FrameworkRect.h"
 #include "framework/TextAlignment.h"
-#include "platform/EdgeRect.h"
+#include "platform/surfaces/EdgeRect.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "ReferenceScreens.h"
 #include "ImageListFixture.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

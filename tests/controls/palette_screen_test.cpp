@@ -12,12 +12,12 @@
 
 #include "ReferenceScreens.h"
 #include "PaletteFixture.h"
-#include "platform/WindowLook.h"
+#include "platform/windows/WindowLook.h"
 #include "framework/macwindows/MacStandardPalette.h"
 #include "framework/macwindows/MacTemporalPalette.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
 
 namespace palettetest {
 namespace {

@@ -12,7 +12,7 @@
 #include "ScopedRestore.h"
 #include "framework/controls/BrushListHooks.h"
 #include "framework/macwindows/MacTabs.h"
-#include "platform/ViewDispatch.h"
+#include "platform/events/ViewDispatch.h"
 
 namespace tabstest {
 namespace {

@@ -8,8 +8,8 @@
 #include "FormControlsFixture.h"
 #include "framework/DataSource.h"
 #include "framework/mac/MacCheckBox.h"
-#include "platform/Frame.h"
-#include "platform/Screen.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Screen.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

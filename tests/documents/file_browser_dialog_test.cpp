@@ -29,10 +29,10 @@
 #include "framework/StringTable.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
-#include "platform/DialogHost.h"
-#include "platform/DialogRecorder.h"
-#include "platform/FileDialog.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/DialogRecorder.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace fs = std::filesystem;
 

@@ -23,9 +23,9 @@
 #include "framework/FileDialogs.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
-#include "platform/DialogHost.h"
-#include "platform/FileDialog.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace fs = std::filesystem;
 namespace fw = Vonti::Tessary::Framework;

@@ -7,8 +7,8 @@
 #include "base/BigEndian.h"
 #include "documents/saving/SaveFileTypes.h"
 #include "picture/records/CanvasRecords.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Window.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

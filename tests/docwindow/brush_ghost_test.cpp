@@ -18,7 +18,7 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/document_fixture.h"
 #include "picture/hooks/ScopedHook.h"
-#include "platform/Frame.h"
+#include "platform/windows/Frame.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "docwindow/brushghost/EnhancedBrushGhost.h"
 #include "docwindow/document_fixture.h"
 #include "picture/hooks/ScopedHook.h"
-#include "platform/Frame.h"
-#include "platform/OverlayWindow.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/OverlayWindow.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
 #include "materials/NozzleState.h"
-#include "platform/FileDialog.h"
+#include "platform/dialogs/FileDialog.h"
 #include "picture/model/Shape.h"
 #include "plugins/PluginShellHooks.h"
 #include "ScopedRestore.h"
@@ -34,7 +34,7 @@
 #include "picture/model/Cruiser.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/hooks/ScopedHook.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "strokes/Spooler.h"
 #include "TestPaths.h"
 

@@ -29,8 +29,8 @@
 #include "picture/hooks/WindowBackground.h"
 #include "outside/lumivane/Depth.h"
 #include "outside/lumivane/Emap.h"
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "raster/RIP.h"
 #include "view_reference.h"
 

@@ -10,10 +10,10 @@
 #include "ScratchRoot.h"
 #include "documents/opening/ReadFile.h"
 #include "documents/saving/SaveOptions.h"
-#include "platform/DialogHost.h"
-#include "platform/FileDialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
 
-#include "platform/ScreenMetrics.h"
+#include "platform/windows/ScreenMetrics.h"
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
@@ -22,9 +22,9 @@
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/ScopedHook.h"
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/ScrollBar.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/controls/ScrollBar.h"
 
 namespace {
 

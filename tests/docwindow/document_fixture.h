@@ -10,7 +10,7 @@
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 
 class OpenDocument : public ::testing::Test {
  protected:

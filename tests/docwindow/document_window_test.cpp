@@ -8,8 +8,8 @@
 #include "EventBuilders.h"
 
 #include "docwindow/DocumentWindow.h"
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

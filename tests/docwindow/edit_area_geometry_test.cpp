@@ -4,8 +4,8 @@
 
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "picture/hooks/UndoHooks.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "picture/records/DigitalWet.h"
 #include "picture/records/Frisket.h"
 #include "scripting/script_stream_support.h"

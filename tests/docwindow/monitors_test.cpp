@@ -4,7 +4,7 @@
 
 #include "docwindow/Documents.h"
 #include "palettes/WindowObjects.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

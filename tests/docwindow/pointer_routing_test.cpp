@@ -19,9 +19,9 @@
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/ScopedHook.h"
-#include "platform/CurrentPort.h"
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "base/Clock.h"
 
 namespace {

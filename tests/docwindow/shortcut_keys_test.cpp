@@ -8,7 +8,7 @@
 #include "EventBuilders.h"
 #include "base/Event.h"
 #include "docwindow/input/KeyEvent.h"
-#include "platform/ShortcutKeys.h"
+#include "platform/events/ShortcutKeys.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "docwindow/view/ViewControls.h"
 #include "docwindow/view/Views.h"
-#include "platform/CurrentPort.h"
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -34,8 +34,8 @@
 #include "picture/commands/LayerListCommands.h"
 #include "picture/model/Picture.h"
 #include "raster/Queue.h"
-#include "platform/Dialog.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "scripting/script_stream_support.h"
 #include "scripting/ScriptRegistry.h"
 

@@ -29,9 +29,9 @@
 #include "effects/fill/FillDialog.h"
 #include "outside/kodakcms/KodakCms.h"
 #include "picture/hooks/DisplayHooks.h"
-#include "platform/Dialog.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/ImageCompare.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/surfaces/ImageCompare.h"
 #include "resources/ResourceIds.h"
 #include "selection/RegionFills.h"
 

@@ -20,9 +20,9 @@
 #include "effects/focus/DiscFilterCommands.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/masks/MaskCommands.h"
-#include "platform/Dialog.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/ImageCompare.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/surfaces/ImageCompare.h"
 #include "resources/ResourceIds.h"
 
 namespace effecttest {

@@ -12,8 +12,8 @@
 #include "app/hooks/EffectHooks.h"
 #include "base/ResourceStore.h"
 #include "effects/core/EffectsHooks.h"
-#include "platform/Dialog.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace effecttest {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "picture/display/RasterizeScreenPixel.h"
-#include "platform/Pixel.h"
+#include "platform/surfaces/Pixel.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "framework/FrameworkHost.h"
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 #include "ScopedRestore.h"
 
 class ScreenOf : public platform::Backend {

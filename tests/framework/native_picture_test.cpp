@@ -19,7 +19,7 @@
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
 #include "framework/NativePicture.h"
-#include "platform/Png.h"
+#include "platform/surfaces/Png.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "base/ParamText.h"
 #include "base/ResourceStore.h"
 #include "materials/LibraryBrowser.h"
-#include "platform/DialogHost.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

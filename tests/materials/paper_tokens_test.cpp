@@ -334,8 +334,8 @@ TEST_F(PaperParameters, UncheckedTogglesClearAndOnlyTheScaleFollowsAScaledPlayba
 #include "ScopedRestore.h"
 #include "TestPaths.h"
 #include "materials/LibraryBrowser.h"
-#include "platform/DialogHost.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "scripting/ScriptingState.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "materials_selectors/LibraryCommands.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "palettes/ControlProcedures.h"
-#include "platform/DialogHost.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "workspace/WorkspaceManager.h"
 
 namespace {

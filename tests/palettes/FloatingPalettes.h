@@ -11,9 +11,9 @@
 #include "palettes/PaletteObj.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "palettes/PalettesState.h"
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/windows/Window.h"
 
 class FloatingPalettes : public ::testing::Test {
  protected:

@@ -8,7 +8,7 @@
 #include "ScopedRestore.h"
 #include "picture/model/PictureState.h"
 #include "picture/pixels/PicBuffers.h"
-#include "platform/Frame.h"
+#include "platform/windows/Frame.h"
 #include "raster/MemoryHelpers.h"
 
 class PaletteDrawingFixture : public FloatingPalettes {

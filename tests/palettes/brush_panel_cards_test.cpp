@@ -31,7 +31,7 @@
 #include "palettes/windows/ThemeText.h"
 #include "palettes/UpdateCategoryNames.h"
 #include "framework/StringTable.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "TestPaths.h"
 
 namespace {

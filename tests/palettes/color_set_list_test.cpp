@@ -20,7 +20,7 @@
 #include "colour/CurrentColors.h"
 #include "palettes/colorsets/ColorSetList.h"
 #include "palettes/PaletteObj.h"
-#include "platform/Frame.h"
+#include "platform/windows/Frame.h"
 #include "raster/BrushState.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "palettes/colorsets/ColorSetWindow.h"
 #include "palettes/layouts/PaletteLayouts.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Frame.h"
+#include "platform/windows/Frame.h"
 #include "raster/BrushState.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "palettes/PaletteMgr.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/ScopedHook.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "RecordingControl.h"
 #include "ScopedRestore.h"
 #include "TestPaths.h"

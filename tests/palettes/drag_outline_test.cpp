@@ -8,10 +8,10 @@
 
 #include "FloatingPalettes.h"
 #include "palettes/windows/DragOutline.h"
-#include "platform/CurrentPort.h"
-#include "platform/OutlineDrag.h"
-#include "platform/ScreenMetrics.h"
-#include "platform/ScreenOverlay.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/OutlineDrag.h"
+#include "platform/windows/ScreenMetrics.h"
+#include "platform/windows/ScreenOverlay.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include "EventBuilders.h"
 #include "ScopedRestore.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/PopupMenu.h"
 #include "palettes/controls/DropDownListControl.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

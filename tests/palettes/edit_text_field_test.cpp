@@ -15,9 +15,9 @@
 #include "palettes/PaletteRecords.h"
 #include "palettes/PalettesState.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Frame.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/surfaces/Text.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

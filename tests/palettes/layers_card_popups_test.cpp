@@ -22,8 +22,8 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/picture_test_support.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/PopupMenu.h"
 #include "raster/TileManager.h"
 
 namespace {

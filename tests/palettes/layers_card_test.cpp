@@ -19,7 +19,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/picture_test_support.h"
 #include "picture/tree/LayerQueries.h"
-#include "platform/ScrollBar.h"
+#include "platform/controls/ScrollBar.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "picture/model/LayerMask.h"
 #include "picture/picture_test_support.h"
 #include "picture/tree/LayerQueries.h"
-#include "platform/ScrollBar.h"
+#include "platform/controls/ScrollBar.h"
 
 namespace {
 

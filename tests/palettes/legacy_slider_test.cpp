@@ -13,9 +13,9 @@
 #include "TestPaths.h"
 #include "base/Clock.h"
 #include "palettes/sliders/LegacySlider.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
-#include "platform/TextState.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
+#include "platform/surfaces/TextState.h"
 #include "framework/IndexString.h"
 
 namespace {

@@ -28,8 +28,8 @@
 #include "picture/model/Picture.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/PopupMenu.h"
 #include "text_outline/OutlineState.h"
 
 namespace {

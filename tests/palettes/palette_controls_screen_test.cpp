@@ -19,9 +19,9 @@
 #include "palettes/controls/MenuControls.h"
 #include "palettes/windows/PaletteDrawing.h"
 #include "palettes/scorecards/ScoreCards.h"
-#include "platform/ImageCompare.h"
-#include "platform/Menu.h"
-#include "platform/Png.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/menus/Menu.h"
+#include "platform/surfaces/Png.h"
 #include "text_outline/OutlineState.h"
 
 namespace {

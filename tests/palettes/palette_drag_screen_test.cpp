@@ -18,11 +18,11 @@
 #include "palettes/windows/PaletteSnapping.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "palettes/PalettesState.h"
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

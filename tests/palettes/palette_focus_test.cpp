@@ -19,7 +19,7 @@
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Picture.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ScratchRoot.h"
 #include "base/ResourceStore.h"
 #include "palettes/scorecards/BrushControlsPalette.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "palettes/PaletteObjectIterator.h"
 #include "palettes/scorecards/ScoreCards.h"
 #include "palettes/UpdateTable.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "RecordingControl.h"
 #include "ScopedRestore.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "palettes/windows/PaletteSnapping.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

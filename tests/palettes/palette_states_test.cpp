@@ -7,8 +7,8 @@
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/PaletteObj.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "RecordingControl.h"
 #include "ScopedRestore.h"
 

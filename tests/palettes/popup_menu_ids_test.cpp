@@ -12,7 +12,7 @@
 #include "framework/StringTable.h"
 #include "palettes/controls/MenuControls.h"
 #include "palettes/sliders/PaletteControls.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "ScoreCardFixture.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/controls/PaletteScrollBar.h"
 #include "palettes/WindowObjects.h"
-#include "platform/ScreenOverlay.h"
-#include "platform/ScrollBar.h"
+#include "platform/windows/ScreenOverlay.h"
+#include "platform/controls/ScrollBar.h"
 
 namespace {
 

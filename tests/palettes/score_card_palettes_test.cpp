@@ -7,7 +7,7 @@
 #include "palettes/controls/PaletteScrollBar.h"
 #include "palettes/sliders/SliderControl.h"
 #include "palettes/scorecards/StandardCards.h"
-#include "platform/ScrollBar.h"
+#include "platform/controls/ScrollBar.h"
 
 namespace {
 

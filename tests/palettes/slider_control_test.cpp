@@ -22,8 +22,8 @@
 #include "palettes/windows/PaletteDrawing.h"
 #include "palettes/sliders/SliderControl.h"
 #include "palettes/sliders/SliderProcedures.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
 
 namespace {
 

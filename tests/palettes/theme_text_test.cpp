@@ -12,8 +12,8 @@
 #include "palettes/windows/ThemeText.h"
 #include "palettes/controls/VariantLabel.h"
 #include "palettes/windows/PaletteTheme.h"
-#include "platform/CurrentPort.h"
-#include "platform/Text.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/surfaces/Text.h"
 #include "TestPaths.h"
 #include "base/ResourceStore.h"
 

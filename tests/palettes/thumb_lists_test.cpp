@@ -19,8 +19,8 @@
 #include "palettes/layers/ThumbListTessary.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/records/CanvasRecords.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

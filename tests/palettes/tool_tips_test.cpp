@@ -4,8 +4,8 @@
 
 #include "ScoreCardFixture.h"
 #include "palettes/sliders/SliderControl.h"
-#include "platform/Frame.h"
-#include "platform/Screen.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Screen.h"
 
 namespace {
 

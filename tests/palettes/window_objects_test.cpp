@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "palettes/WindowObjects.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

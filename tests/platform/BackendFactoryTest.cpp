@@ -1,6 +1,6 @@
-#include "platform/BackendFactory.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Png.h"
+#include "platform/backends/BackendFactory.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/surfaces/Png.h"
 
 #include "ScratchRoot.h"
 

@@ -4,10 +4,10 @@
 
 #include "EventBuilders.h"
 #include "ScratchRoot.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
 #include "base/DialogTemplate.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "base/ParamText.h"
 #include "base/ResourceStore.h"
 

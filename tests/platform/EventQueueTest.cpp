@@ -1,6 +1,6 @@
 #include "base/Clock.h"
 #include "base/EventQueue.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "base/QuitSignal.h"
 
 #include <sys/wait.h>

@@ -1,5 +1,5 @@
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
 
 #include "ScratchRoot.h"
 

@@ -1,5 +1,5 @@
-#include "platform/Pixel.h"
-#include "platform/Png.h"
+#include "platform/surfaces/Pixel.h"
+#include "platform/surfaces/Png.h"
 
 #include "ScratchRoot.h"
 

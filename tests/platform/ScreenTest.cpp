@@ -1,7 +1,7 @@
-#include "platform/HeadlessBackend.h"
-#include "platform/ImageCompare.h"
-#include "platform/Screen.h"
-#include "platform/WindowLook.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/windows/Screen.h"
+#include "platform/windows/WindowLook.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>

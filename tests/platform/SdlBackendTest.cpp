@@ -2,7 +2,7 @@
 // the off-screen driver loads GL libraries that leak): the window opens, the
 // screen shows, and events SDL queues reach the program's queue.
 
-#include "platform/SdlBackend.h"
+#include "platform/backends/SdlBackend.h"
 
 #include <gtest/gtest.h>
 

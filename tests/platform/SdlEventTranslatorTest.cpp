@@ -1,6 +1,6 @@
 #include "base/Clock.h"
-#include "platform/SdlEventTranslator.h"
-#include "platform/ShortcutKeys.h"
+#include "platform/backends/SdlEventTranslator.h"
+#include "platform/events/ShortcutKeys.h"
 
 #include <gtest/gtest.h>
 

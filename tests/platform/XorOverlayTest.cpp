@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/Screen.h"
-#include "platform/Window.h"
-#include "platform/XorOverlay.h"
+#include "platform/windows/Screen.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/XorOverlay.h"
 
 namespace platform {
 namespace {

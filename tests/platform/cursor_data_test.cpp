@@ -2,7 +2,7 @@
 // inconsistent data is refused, and pictures follow mask and image bits.
 #include <gtest/gtest.h>
 
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "base/CursorData.h"
 
 namespace {

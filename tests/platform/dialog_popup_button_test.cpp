@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "DialogTestSupport.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/PopupMenu.h"
 
 namespace platform::testing {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "DialogTestSupport.h"
 
-#include "platform/Alert.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
+#include "platform/dialogs/Alert.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "DialogTestSupport.h"
-#include "platform/ScreenMetrics.h"
+#include "platform/windows/ScreenMetrics.h"
 
-#include "platform/Alert.h"
-#include "platform/DialogArt.h"
+#include "platform/dialogs/Alert.h"
+#include "platform/dialogs/DialogArt.h"
 #include "base/ParamText.h"
-#include "platform/Pixel.h"
-#include "platform/Png.h"
-#include "platform/Text.h"
+#include "platform/surfaces/Pixel.h"
+#include "platform/surfaces/Png.h"
+#include "platform/surfaces/Text.h"
 
 #include <gtest/gtest.h>
 

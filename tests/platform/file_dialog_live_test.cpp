@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "DialogTestSupport.h"
-#include "platform/FileDialogLive.h"
-#include "platform/ListView.h"
+#include "platform/dialogs/FileDialogLive.h"
+#include "platform/controls/ListView.h"
 
 namespace platform::testing {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Pixel.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/surfaces/Pixel.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/InterfaceLooks.h"
+#include "platform/surfaces/InterfaceLooks.h"
 #include "platform/PlatformLog.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
+#include "platform/windows/Screen.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ListView.h"
-#include "platform/Surface.h"
+#include "platform/controls/ListView.h"
+#include "platform/surfaces/Surface.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/MenuBar.h"
-#include "platform/PopupMenu.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/menus/MenuBar.h"
+#include "platform/menus/PopupMenu.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "TestPaths.h"
 #include "base/ResourceStore.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/PopupMenu.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/PenValuators.h"
+#include "platform/tablet/PenValuators.h"
 
 namespace platform {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/HeadlessBackend.h"
-#include "platform/PlatformTablet.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/tablet/PlatformTablet.h"
 #include "base/Clock.h"
 
 namespace platform {

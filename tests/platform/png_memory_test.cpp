@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Png.h"
+#include "platform/surfaces/Png.h"
 
 namespace {
 bool g_refuseLargeBlocks = false;

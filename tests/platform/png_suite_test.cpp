@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "PeakMemory.h"
-#include "platform/Pixel.h"
-#include "platform/Png.h"
+#include "platform/surfaces/Pixel.h"
+#include "platform/surfaces/Png.h"
 
 namespace platform {
 namespace {

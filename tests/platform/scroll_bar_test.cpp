@@ -1,6 +1,6 @@
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/ScrollBar.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/controls/ScrollBar.h"
 #include "base/Clock.h"
 
 #include <gtest/gtest.h>

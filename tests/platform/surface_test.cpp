@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/Surface.h"
+#include "platform/surfaces/Surface.h"
 
 namespace {
 

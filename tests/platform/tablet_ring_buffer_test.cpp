@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/TabletRingBuffer.h"
+#include "platform/tablet/TabletRingBuffer.h"
 
 namespace platform {
 namespace {

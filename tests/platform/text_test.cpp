@@ -1,6 +1,6 @@
-#include "platform/Pixel.h"
-#include "platform/Surface.h"
-#include "platform/Text.h"
+#include "platform/surfaces/Pixel.h"
+#include "platform/surfaces/Surface.h"
+#include "platform/surfaces/Text.h"
 
 #include <gtest/gtest.h>
 

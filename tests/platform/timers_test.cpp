@@ -1,5 +1,5 @@
-#include "platform/HeadlessBackend.h"
-#include "platform/Timers.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/events/Timers.h"
 #include "base/Clock.h"
 
 #include <gtest/gtest.h>

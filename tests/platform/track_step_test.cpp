@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace platform {
 namespace {

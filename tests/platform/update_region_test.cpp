@@ -1,5 +1,5 @@
-#include "platform/UpdateRegion.h"
-#include "platform/Window.h"
+#include "platform/windows/UpdateRegion.h"
+#include "platform/windows/Window.h"
 
 #include <gtest/gtest.h>
 

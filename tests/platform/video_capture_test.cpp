@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "ScratchRoot.h"
-#include "platform/VideoCapture.h"
+#include "platform/backends/VideoCapture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The views of a window: the handler chain, keyboard focus, tracking regions, click counts and
 // drawing through handlers.
 
-#include "platform/EventTargets.h"
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/View.h"
-#include "platform/ViewDispatch.h"
-#include "platform/Window.h"
+#include "platform/events/EventTargets.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/controls/View.h"
+#include "platform/events/ViewDispatch.h"
+#include "platform/windows/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 
 #include <vector>
 
-#include "platform/Frame.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/OverlayWindow.h"
-#include "platform/ShadowBlur.h"
-#include "platform/ViewDispatch.h"
-#include "platform/Window.h"
-#include "platform/WindowLook.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/windows/OverlayWindow.h"
+#include "platform/surfaces/ShadowBlur.h"
+#include "platform/events/ViewDispatch.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/WindowLook.h"
 
 namespace platform {
 namespace {

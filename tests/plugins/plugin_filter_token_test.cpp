@@ -13,7 +13,7 @@
 
 #include "ScopedRestore.h"
 #include "ScriptListRows.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "plugins/PluginFilterToken.h"
 #include "plugins/PluginShellHooks.h"
 #include "plugins/PluginRegistry.h"

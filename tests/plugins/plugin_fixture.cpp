@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "plugins/FloaterSuite.h"
 #include "plugins/PluginLayers.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plugin_fixture.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"

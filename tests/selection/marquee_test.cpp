@@ -11,7 +11,7 @@
 #include "base/Clock.h"
 #include "picture/model/Canvas.h"
 #include "picture/records/CanvasRecords.h"
-#include "platform/Surface.h"
+#include "platform/surfaces/Surface.h"
 #include "raster/RIP.h"
 #include "selection/MarqueeDrawing.h"
 #include "selection/MarqueeEdges.h"

@@ -10,8 +10,8 @@
 
 #include "frisket_test_support.h"
 #include "picture/records/Frisket.h"
-#include "platform/DialogHost.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "selection/FrisketQueues.h"

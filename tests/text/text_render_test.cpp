@@ -11,7 +11,7 @@
 #include "kvcore/KVMemorySaver.h"
 #include "kvcore/dejavu_fixture.h"
 #include "picture/model/TextCruiser.h"
-#include "platform/ImageCompare.h"
+#include "platform/surfaces/ImageCompare.h"
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
 #include "text/TextPlacement.h"

@@ -11,7 +11,7 @@
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/model/LayerMask.h"
 #include "picture/records/CanvasRecords.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "textui/FontMenu.h"

@@ -13,7 +13,7 @@
 #include "framework/DataSource.h"
 #include "framework/FrameworkHost.h"
 #include "framework/controls/Menu.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "workspace/ContentTypes.h"
 #include "workspace/DialogHooks.h"
 #include "workspace/RecentDocuments.h"

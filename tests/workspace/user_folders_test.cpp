@@ -13,7 +13,7 @@
 #include "ScopedRestore.h"
 #include "ShippedStrings.h"
 #include "TempDataHome.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "workspace/ContentsError.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/WorkspaceHost.h"

@@ -16,7 +16,7 @@
 #include "ShippedStrings.h"
 #include "TempDataHome.h"
 #include "TestPaths.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/StringSubstitution.h"
 #include "workspace/WorkspaceHost.h"

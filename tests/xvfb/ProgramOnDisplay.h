@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 // Before Xlib, whose macros (None) would stand in the platform's names.
-#include "platform/Frame.h"
-#include "platform/ScreenMetrics.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/ScreenMetrics.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -20,8 +20,8 @@
 
 #include "ProgramRunner.h"
 #include "TempDataHome.h"
-#include "platform/ImageCompare.h"
-#include "platform/Surface.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Surface.h"
 
 namespace ondisplay {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/SdlBackend.h"
+#include "platform/backends/SdlBackend.h"
 #include "base/CursorData.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "app/base/AppContext.h"
 #include "app/MainLoop.h"
 #include "app/base/ShellGlobals.h"
-#include "platform/Frame.h"
-#include "platform/SdlBackend.h"
+#include "platform/windows/Frame.h"
+#include "platform/backends/SdlBackend.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "UnsavedMark.h"
 #include "TestPaths.h"
 #include "app/StrokePath.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "ProgramOnDisplay.h"
 #include "app/StrokePath.h"
-#include "platform/ImageCompare.h"
-#include "platform/Png.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
 #include "TestPaths.h"
 #include "UnsavedMark.h"
 

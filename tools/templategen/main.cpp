@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Png.h"
-#include "platform/Surface.h"
+#include "platform/surfaces/Png.h"
+#include "platform/surfaces/Surface.h"
 
 namespace fs = std::filesystem;
 

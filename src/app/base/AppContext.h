@@ -1,8 +1,8 @@
 #pragma once
 // What start-up builds and the main loop uses.
 
-#include "platform/Backend.h"
-#include "platform/DialogHost.h"
+#include "platform/backends/Backend.h"
+#include "platform/dialogs/DialogHost.h"
 
 #include <memory>
 #include <string>

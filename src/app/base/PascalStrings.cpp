@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "kvcore/KVTextEncoding.h"
-#include "platform/TextState.h"
+#include "platform/surfaces/TextState.h"
 
 unsigned char* pstrcpy(unsigned char* dst, ConstStr255Param src) {
   if (!src) {

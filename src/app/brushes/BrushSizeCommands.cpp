@@ -15,7 +15,7 @@
 #include "palettes/UpdateTable.h"
 #include "picture/commands/FloaterAttributes.h"
 #include "picture/commands/LayerAttributeOps.h"
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 #include "raster/FixedMath.h"
 #include "scripting/Recorders.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "app/commands/CommandsTypes.h"
-#include "platform/Timers.h"
+#include "platform/events/Timers.h"
 
 class CBrushSizeCMDHelper {
  public:

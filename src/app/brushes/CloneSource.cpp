@@ -13,7 +13,7 @@
 #include "picture/hooks/DisplayHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "scripting/ChangedMask.h"
 #include "scripting/Recorders.h"
 

@@ -1,7 +1,7 @@
 #include "app/brushes/TabletHooks.h"
 
 #include "app/base/Tablet.h"
-#include "platform/PlatformTablet.h"
+#include "platform/tablet/PlatformTablet.h"
 
 namespace app {
 

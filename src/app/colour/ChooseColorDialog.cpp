@@ -8,8 +8,8 @@
 #include "app/dialogs/DialogServices.h"
 #include "colour/PickerControls.h"
 #include "picture/pixels/PicBuffers.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
 #include "raster/ColourModel.h"
 #include "raster/MemoryHelpers.h"
 

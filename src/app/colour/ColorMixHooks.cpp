@@ -5,10 +5,10 @@
 #include "app/base/AppContext.h"
 #include "colour_mixer/ColorMixHooks.h"
 #include "kvcore/KVPlatformUtilities.h"
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 #include "palettes/windows/PaletteDrawing.h"
 #include "palettes/PaletteRecords.h"
-#include "platform/Frame.h"
+#include "platform/windows/Frame.h"
 
 namespace app {
 namespace {

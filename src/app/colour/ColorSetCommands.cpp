@@ -9,7 +9,7 @@
 #include "app/core/FileDialogs.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
-#include "platform/DialogHost.h"
+#include "platform/dialogs/DialogHost.h"
 #include "colour/ColorSetView.h"
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"

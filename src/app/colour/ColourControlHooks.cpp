@@ -31,7 +31,7 @@
 #include "palettes/sliders/LegacySlider.h"
 #include "picture/pixels/PicBuffers.h"
 #include "palettes/controls/OutlineText.h"
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 #include "workspace/ContentsManager.h"
 
 namespace app {

@@ -9,10 +9,10 @@
 #include "app/dialogs/DialogServices.h"
 #include "colour/CurrentColors.h"
 #include "materials/GradientEditor.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
-#include "platform/Frame.h"
-#include "platform/Menu.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/windows/Frame.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

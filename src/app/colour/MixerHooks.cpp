@@ -10,9 +10,9 @@
 #include "palettes/scorecards/StandardCards.h"
 #include "palettes/WindowObjects.h"
 #include "picture/pixels/PicBuffers.h"
-#include "platform/DialogHost.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "workspace/ContentsManager.h"
 
 namespace app {

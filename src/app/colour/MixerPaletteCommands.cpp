@@ -18,7 +18,7 @@
 #include "palettes/PaletteObj.h"
 #include "palettes/UpdateTable.h"
 #include "picture/pixels/PicBuffers.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptListElement.h"

@@ -9,8 +9,8 @@
 #include "colour/ColorSetView.h"
 #include "colour/ColorSets.h"
 #include "palettes/sliders/LegacySlider.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
 
 namespace {
 

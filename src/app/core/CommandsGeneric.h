@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/commands/CommandsTypes.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 // Enables the item the parameters name, or disables it while the menus are in
 // the modal state; with `flag` false it changes nothing.

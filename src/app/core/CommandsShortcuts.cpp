@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/commands/CommandBinding.h"
-#include "platform/ShortcutKeys.h"
+#include "platform/events/ShortcutKeys.h"
 
 std::map<std::string, VK_INFO> s_vkMap;
 

@@ -4,9 +4,9 @@
 
 #include "app/commands/CommandsLabels.h"
 #include "palettes/sliders/PaletteControls.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
-#include "platform/Text.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/PopupMenu.h"
+#include "platform/surfaces/Text.h"
 
 namespace dialog_popup {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "picture/hooks/PaletteHooks.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 namespace dialog_popup {
 

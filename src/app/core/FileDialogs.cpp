@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "app/core/FileTypes.h"
-#include "platform/FileDialog.h"
+#include "platform/dialogs/FileDialog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/core/Pixmaps.h"
 
-#include "platform/CurrentPort.h"
-#include "platform/Window.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "app/dialogs/NumericFields.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
 #include "resources/ResourceIds.h"
 #include "selection/RemoveSelection.h"
 

@@ -16,7 +16,7 @@
 #include "framework/ItemFactory.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVString.h"
-#include "platform/ShortcutKeys.h"
+#include "platform/events/ShortcutKeys.h"
 #include "platform/UserDefaults.h"
 #include "workspace/ContentKeys.h"
 #include "workspace/MessageBox.h"

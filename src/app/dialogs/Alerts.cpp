@@ -8,7 +8,7 @@
 #include "kvcore/KVString.h"
 #include "kvcore/KVStringUTF8.h"
 #include "base/ParamText.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "workspace/UserFolders.h"
 #include "workspace/SplashScreen.h"
 

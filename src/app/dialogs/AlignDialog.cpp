@@ -9,11 +9,11 @@
 #include "picture/model/Canvas.h"
 #include "picture/commands/LayerAlign.h"
 #include "picture/tree/LayerVisitors.h"
-#include "platform/Dialog.h"
-#include "platform/DialogArt.h"
-#include "platform/DialogHost.h"
-#include "platform/Menu.h"
-#include "platform/Png.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogArt.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/menus/Menu.h"
+#include "platform/surfaces/Png.h"
 
 namespace {
 

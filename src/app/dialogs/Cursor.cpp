@@ -2,7 +2,7 @@
 
 #include "app/dialogs/NumberHelpers.h"
 #include "docwindow/tools/ToolSelector.h"
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 #include "base/ResourceStore.h"
 
 namespace {

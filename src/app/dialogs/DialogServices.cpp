@@ -4,11 +4,11 @@
 
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/DialogHelpers.h"
-#include "platform/Alert.h"
-#include "platform/Dialog.h"
-#include "platform/DialogArt.h"
+#include "platform/dialogs/Alert.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogArt.h"
 #include "base/ParamText.h"
-#include "platform/Text.h"
+#include "platform/surfaces/Text.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogHelpers.h"
 #include "app/dialogs/Progress.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
 #include "raster/RasterTypes.h"
 #include "resources/ResourceIds.h"
 

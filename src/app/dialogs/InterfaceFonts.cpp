@@ -9,7 +9,7 @@
 #include "framework/IndexString.h"
 #include "kvcore/KVFontList.h"
 #include "kvcore/KVTextEncoding.h"
-#include "platform/TextState.h"
+#include "platform/surfaces/TextState.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/TextState.h"
+#include "platform/surfaces/TextState.h"
 #include "raster/RandomStreams.h"
 
 short iround(float value) {

@@ -7,10 +7,10 @@
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/DialogServices.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
-#include "platform/ListView.h"
-#include "platform/WindowViews.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/controls/ListView.h"
+#include "platform/windows/WindowViews.h"
 
 namespace {
 

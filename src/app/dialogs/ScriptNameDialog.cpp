@@ -9,7 +9,7 @@
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/StringTableIds.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/DialogHost.h"
+#include "platform/dialogs/DialogHost.h"
 
 namespace {
 constexpr int kOk = 1;

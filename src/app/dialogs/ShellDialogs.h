@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "base/ResourceStore.h"
 
 // Dialog `id` from its template, as the template says to show it, with item 1

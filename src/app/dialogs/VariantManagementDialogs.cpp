@@ -12,9 +12,9 @@
 #include "brushlibrary/VariantManagement.h"
 #include "brushlibrary/VariantSwitch.h"
 #include "brushlibrary/BrushLibraryDisk.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
-#include "platform/Menu.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 constexpr int kOk = 1;

@@ -5,7 +5,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/UndoRedo.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 // Undo and redo invalidate what they changed in the document's window; the next update shows it.
 void CMDUndo(const CMDParams&) { undo(false); }

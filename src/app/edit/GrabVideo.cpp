@@ -8,9 +8,9 @@
 #include "app/commands/CommandsMenuState.h"
 #include "documents/Clipboard.h"
 #include "framework/FrameworkHost.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

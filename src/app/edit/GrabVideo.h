@@ -8,7 +8,7 @@
 
 #include "app/commands/CommandsTypes.h"
 #include "base/Geometry.h"
-#include "platform/VideoCapture.h"
+#include "platform/backends/VideoCapture.h"
 
 struct VideoGrabState {
   std::unique_ptr<platform::VideoSource> source;  // the grabber; none when closed

@@ -14,7 +14,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/pixels/SelectionWrites.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "raster/PictureDatabase.h"
 
 namespace {

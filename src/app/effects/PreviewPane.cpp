@@ -10,7 +10,7 @@
 #include "picture/hooks/DisplayHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/records/CanvasRecords.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "selection/MaskStore.h"
 
 namespace {

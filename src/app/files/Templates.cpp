@@ -9,7 +9,7 @@
 #include "documents/opening/ReadFile.h"
 #include "kvcore/KVString.h"
 #include "picture/model/Canvas.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "workspace/ContentsManager.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 
 #include "app/AppleEvents.h"
 #include "app/dialogs/Alerts.h"
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 #include "platform/PlatformLog.h"
 
 namespace app {

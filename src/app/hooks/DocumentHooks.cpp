@@ -27,7 +27,7 @@
 #include "picture/hooks/DisplayChanges.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ViewAbort.h"
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 #include "raster/RectFunctions.h"
 #include "base/QuitSignal.h"
 #include "resources/ResourceIds.h"

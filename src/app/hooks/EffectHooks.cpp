@@ -23,9 +23,9 @@
 #include "palettes/UpdateTable.h"
 #include "picture/model/Picture.h"
 #include "plugins/PluginLayers.h"
-#include "platform/Dialog.h"
-#include "platform/DialogHost.h"
-#include "platform/Frame.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/windows/Frame.h"
 
 namespace app {
 

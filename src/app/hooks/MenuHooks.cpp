@@ -11,9 +11,9 @@
 #include "app/hooks/PaletteLayoutHooks.h"
 #include "framework/BundleResources.h"
 #include "framework/FrameworkHost.h"
-#include "platform/Menu.h"
-#include "platform/MenuBar.h"
-#include "platform/PopupMenu.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/MenuBar.h"
+#include "platform/menus/PopupMenu.h"
 #include "palettes/layouts/PaletteLayouts.h"
 #include "palettes/layers/ThumbListSettings.h"
 

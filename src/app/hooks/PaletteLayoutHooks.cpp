@@ -12,9 +12,9 @@
 #include "framework/controls/Menu.h"
 #include "palettes/layouts/PaletteLayoutHooks.h"
 #include "palettes/layouts/PaletteLayouts.h"
-#include "platform/DialogHost.h"
-#include "platform/MenuBar.h"
-#include "platform/ScreenMetrics.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/menus/MenuBar.h"
+#include "platform/windows/ScreenMetrics.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/StringSubstitution.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/dialogs/DialogServices.h"
 #include "app/core/Prefs.h"
-#include "platform/DialogHost.h"
+#include "platform/dialogs/DialogHost.h"
 
 namespace {
 constexpr int kOk = 1;

@@ -16,7 +16,7 @@
 #include "picture/tree/LayerListOps.h"
 #include "picture/tree/LayerOrder.h"
 #include "picture/tree/LayerVisitors.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "selection/FloaterDuplicate.h"
 #include "selection/FloaterSelection.h"
 

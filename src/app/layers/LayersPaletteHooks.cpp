@@ -13,7 +13,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerQueries.h"
 #include "strokes/MediaLayers.h"
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 
 namespace app {
 

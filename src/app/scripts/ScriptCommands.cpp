@@ -5,7 +5,7 @@
 #include "app/commands/CommandsMenuState.h"
 #include "kvcore/KVString.h"
 #include "palettes/PaletteObj.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "scripting/ScriptControls.h"
 #include "scripting/ScriptingState.h"
 

@@ -35,8 +35,8 @@
 #include "selection/FrisketQueues.h"
 #include "selection/MarqueeDrawing.h"
 #include "selection/MarqueeEdges.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 namespace app {
 namespace {

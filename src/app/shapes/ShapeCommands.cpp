@@ -2,7 +2,7 @@
 
 #include "app/core/CommandsGeneric.h"
 #include "picture/tree/LayerConvert.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 #include "shapes/ShapeSelection.h"
 
 void CMDConvertToFloater(const CMDParams&) { convert_to_floater(); }

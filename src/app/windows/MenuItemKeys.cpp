@@ -4,8 +4,8 @@
 
 #include "app/core/CommandsGeneric.h"
 #include "app/core/ShortcutTexts.h"
-#include "platform/PopupMenu.h"
-#include "platform/ShortcutKeys.h"
+#include "platform/menus/PopupMenu.h"
+#include "platform/events/ShortcutKeys.h"
 
 std::uint32_t MenuItemKeyCode(const platform::MenuItem& item) {
   std::uint32_t key = 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 // The shortcut key code of the item's key; 0 when it has none.
 std::uint32_t MenuItemKeyCode(const platform::MenuItem& item);

@@ -12,7 +12,7 @@
 #include "palettes/scorecards/ScoreCards.h"
 #include "palettes/scorecards/StandardCards.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 #include "workspace/PaletteVisibility.h"
 
 short first_cust_pal_menu_id = 0;

@@ -5,7 +5,7 @@
 
 #include "base/ResourceStore.h"
 #include "palettes/scorecards/PropertyBar.h"
-#include "platform/Screen.h"
+#include "platform/windows/Screen.h"
 #include "textui/FontMenu.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Backend.h"
+#include "platform/backends/Backend.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandBinding.h"
 #include "palettes/layers/ThumbListSettings.h"
-#include "platform/Menu.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "base/ResourceStore.h"
 #include "documents/thumbnails/DocumentPreviews.h"
-#include "platform/Png.h"
+#include "platform/surfaces/Png.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 

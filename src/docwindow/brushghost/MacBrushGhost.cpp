@@ -5,8 +5,8 @@
 
 #include "docwindow/brushghost/BrushGhost.h"
 #include "docwindow/view/TsryEditArea.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 bool CMacBrushGhost::drawXOR(WinPoint p) {
   if (!hasDab || !area) return false;

@@ -9,9 +9,9 @@
 #include "docwindow/brushghost/EnhancedBrushGhost.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/OverlayWindow.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/OverlayWindow.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ToolTrackingHooks.h"
 #include "picture/model/Canvas.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "raster/FixedMath.h"
 #include "strokes/StrokeDriver.h"
 

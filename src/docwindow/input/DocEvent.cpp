@@ -5,10 +5,10 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
-#include "platform/Backend.h"
-#include "platform/CurrentPort.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "base/Clock.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "docwindow/tools/Tool.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "picture/model/Canvas.h"
-#include "platform/ShortcutKeys.h"
+#include "platform/events/ShortcutKeys.h"
 #include "selection/DrawMode.h"
 
 namespace {

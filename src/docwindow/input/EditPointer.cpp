@@ -10,9 +10,9 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewZoom.h"
 #include "picture/model/Canvas.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
-#include "platform/ScreenMetrics.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/ScreenMetrics.h"
 #include "base/hooks/HooksRegistry.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "docwindow/input/KeyEvent.h"
 
 #include "base/Event.h"
-#include "platform/ShortcutKeys.h"
+#include "platform/events/ShortcutKeys.h"
 
 KeyEvent::KeyEvent(const platform::Event& event)
     : modifiers(event.modifiers),

@@ -8,8 +8,8 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
 #include "selection/MagicWand.h"
 #include "selection/SelectionCommands.h"
 

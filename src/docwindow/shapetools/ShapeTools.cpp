@@ -11,8 +11,8 @@
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
 #include "selection/DragGeometry.h"
 #include "shapes/ShapeCreate.h"
 

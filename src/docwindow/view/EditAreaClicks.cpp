@@ -7,7 +7,7 @@
 #include "docwindow/tools/ToolHooks.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
-#include "platform/ScreenMetrics.h"
+#include "platform/windows/ScreenMetrics.h"
 
 namespace {
 

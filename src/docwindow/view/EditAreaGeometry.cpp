@@ -11,10 +11,10 @@
 #include "picture/display/DrawPicture.h"
 #include "picture/records/RectOps.h"
 #include "picture/hooks/WindowBackground.h"
-#include "platform/CurrentPort.h"
-#include "platform/Frame.h"
-#include "platform/Surface.h"
-#include "platform/Window.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/Frame.h"
+#include "platform/surfaces/Surface.h"
+#include "platform/windows/Window.h"
 #include "selection/MarqueeDrawing.h"
 
 namespace {

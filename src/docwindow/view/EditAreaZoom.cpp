@@ -7,7 +7,7 @@
 #include "documents/files/ShortenFileName.h"
 #include "framework/IndexString.h"
 #include "picture/model/Canvas.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "sketchbook/Sketchbook.h"
 
 namespace {

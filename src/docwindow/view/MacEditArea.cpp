@@ -13,10 +13,10 @@
 #include "docwindow/view/Views.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
-#include "platform/Backend.h"
-#include "platform/Control.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/controls/Control.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "base/Clock.h"
 
 namespace {

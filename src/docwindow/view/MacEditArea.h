@@ -6,7 +6,7 @@
 
 #include "docwindow/DocWindow.h"
 #include "docwindow/view/TsryEditArea.h"
-#include "platform/Timers.h"
+#include "platform/events/Timers.h"
 #include "base/Geometry.h"
 
 class TsryMacEditArea : public TsryEditArea {

@@ -8,10 +8,10 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/records/RectOps.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
-#include "platform/ScreenMetrics.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/ScreenMetrics.h"
 
 std::map<platform::Window const*, TsryEditArea*>& TsryEditArea::sMap() {
   static std::map<platform::Window const*, TsryEditArea*> map;

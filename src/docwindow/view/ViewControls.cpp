@@ -1,8 +1,8 @@
 #include "docwindow/view/ViewControls.h"
 
-#include "platform/Control.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/controls/Control.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 static platform::Rect platformRect(TKVRect const& r) {
   return platform::Rect{r.left, r.top, int(r.GetWidth()), int(r.GetHeight())};

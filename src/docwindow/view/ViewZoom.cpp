@@ -27,9 +27,9 @@
 #include "selection/FloaterSelection.h"
 #include "selection/KillFloater.h"
 #include "base/Clock.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "scripting/Recorders.h"
 
 namespace {

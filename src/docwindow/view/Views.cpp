@@ -1,8 +1,8 @@
 #include "docwindow/view/Views.h"
 
-#include "platform/CurrentPort.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 TsryView::TsryView(TKVRect const& b) : bounds(b) {}
 

@@ -8,7 +8,7 @@
 #include "effects/core/EffectsHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 namespace {
 

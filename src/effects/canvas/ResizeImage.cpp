@@ -20,7 +20,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/records/UserMask.h"
 #include "picture/tree/LayerVisitors.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"

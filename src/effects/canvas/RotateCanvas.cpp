@@ -23,7 +23,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/records/DigitalWet.h"
 #include "picture/tree/LayerVisitors.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"

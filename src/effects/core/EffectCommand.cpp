@@ -14,7 +14,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 namespace effects {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "effects/core/EffectsHooks.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 
 namespace effects {
 

@@ -7,7 +7,7 @@
 #include "effects/core/EffectsHooks.h"
 #include "effects/fill/Fill.h"
 #include "picture/hooks/PictureHooks.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "selection/RegionFills.h"
 
 namespace {

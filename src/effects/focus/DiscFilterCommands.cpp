@@ -17,7 +17,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "raster/RectFunctions.h"
 #include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"

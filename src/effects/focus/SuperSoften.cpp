@@ -15,7 +15,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "raster/RIP.h"
 #include "effects/core/ListedRadius.h"
 #include "effects/core/EffectsState.h"

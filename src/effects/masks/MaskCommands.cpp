@@ -16,7 +16,7 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "picture/pixels/SelectionWrites.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "effects/core/ListedRadius.h"
 #include "effects/core/EffectsState.h"
 #include "scripting/ScriptListElement.h"

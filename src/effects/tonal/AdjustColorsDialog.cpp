@@ -11,7 +11,7 @@
 #include "effects/tonal/HsvTables.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/PictureHooks.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "raster/FixedMath.h"
 
 namespace {

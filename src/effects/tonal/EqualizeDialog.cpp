@@ -15,7 +15,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "selection/SelectionEffect.h"
 
 namespace {

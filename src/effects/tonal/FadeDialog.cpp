@@ -7,7 +7,7 @@
 #include "effects/core/EffectsHooks.h"
 #include "effects/tonal/Fade.h"
 #include "picture/hooks/PictureHooks.h"
-#include "platform/Dialog.h"
+#include "platform/dialogs/Dialog.h"
 #include "raster/FixedMath.h"
 
 namespace {

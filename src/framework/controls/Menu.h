@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/EventTargets.h"
-#include "platform/Menu.h"
+#include "platform/events/EventTargets.h"
+#include "platform/menus/Menu.h"
 
 namespace Vonti::Tessary::Framework {
 

@@ -3,8 +3,8 @@
 #include "framework/FrameworkObject.h"
 #include "framework/mac/MacObject.h"
 #include "kvcore/KVString.h"
-#include "platform/Control.h"
-#include "platform/HelpTags.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/HelpTags.h"
 
 namespace Vonti::Tessary::Framework {
 

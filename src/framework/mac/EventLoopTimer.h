@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/Timers.h"
+#include "platform/events/Timers.h"
 
 namespace platform {
 class TimerList;

@@ -8,12 +8,12 @@
 #include "framework/Messages.h"
 #include "framework/controls/BrushListHooks.h"
 #include "framework/windows/DrawerDragData.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/ScreenMetrics.h"
-#include "platform/Surface.h"
-#include "platform/Text.h"
-#include "platform/ViewDispatch.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/ScreenMetrics.h"
+#include "platform/surfaces/Surface.h"
+#include "platform/surfaces/Text.h"
+#include "platform/events/ViewDispatch.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "framework/controls/BrushList.h"
 #include "framework/mac/MacControls.h"
-#include "platform/ScrollBar.h"
+#include "platform/controls/ScrollBar.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 

@@ -9,10 +9,10 @@
 #include "framework/NativePicture.h"
 #include "framework/controls/Button.h"
 #include "framework/mac/MacButton.h"
-#include "platform/DragLoop.h"
-#include "platform/Frame.h"
-#include "platform/Surface.h"
-#include "platform/ViewDispatch.h"
+#include "platform/events/DragLoop.h"
+#include "platform/windows/Frame.h"
+#include "platform/surfaces/Surface.h"
+#include "platform/events/ViewDispatch.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 namespace {

@@ -10,12 +10,12 @@
 #include "framework/controls/Badge.h"
 #include "framework/mac/TextMetrics.h"
 #include "kvcore/KVString.h"
-#include "platform/Frame.h"
-#include "platform/Text.h"
-#include "platform/ThemeMetrics.h"
-#include "platform/View.h"
-#include "platform/ViewDispatch.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/surfaces/Text.h"
+#include "platform/controls/ThemeMetrics.h"
+#include "platform/controls/View.h"
+#include "platform/events/ViewDispatch.h"
+#include "platform/windows/Window.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 namespace {

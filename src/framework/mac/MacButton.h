@@ -8,7 +8,7 @@
 #include "framework/controls/Button.h"
 #include "framework/mac/EventLoopTimer.h"
 #include "framework/mac/MacEventHandler.h"
-#include "platform/EdgeRect.h"
+#include "platform/surfaces/EdgeRect.h"
 
 namespace platform {
 class ThemeButton;

@@ -9,10 +9,10 @@
 #include "framework/controls/Badge.h"
 #include "framework/mac/MacButton.h"
 #include "kvcore/KVString.h"
-#include "platform/Frame.h"
-#include "platform/Text.h"
-#include "platform/ThemeMetrics.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/surfaces/Text.h"
+#include "platform/controls/ThemeMetrics.h"
+#include "platform/windows/Window.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 namespace {

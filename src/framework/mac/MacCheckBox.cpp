@@ -4,8 +4,8 @@
 
 #include "framework/mac/TextMetrics.h"
 #include "kvcore/KVString.h"
-#include "platform/ThemeMetrics.h"
-#include "platform/ViewDispatch.h"
+#include "platform/controls/ThemeMetrics.h"
+#include "platform/events/ViewDispatch.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 namespace {

@@ -5,8 +5,8 @@
 #include <new>
 #include <numbers>
 
-#include "platform/View.h"
-#include "platform/ViewDispatch.h"
+#include "platform/controls/View.h"
+#include "platform/events/ViewDispatch.h"
 #include "raster/ColourModel.h"
 
 namespace Vonti::Tessary::Framework::Mac {

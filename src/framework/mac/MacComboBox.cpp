@@ -2,7 +2,7 @@
 
 #include "framework/controls/Label.h"
 #include "kvcore/KVString.h"
-#include "platform/ViewDispatch.h"
+#include "platform/events/ViewDispatch.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "framework/FrameworkHost.h"
 #include "framework/mac/MacObject.h"
-#include "platform/Backend.h"
-#include "platform/Screen.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Screen.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 

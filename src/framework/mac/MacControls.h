@@ -6,8 +6,8 @@
 
 #include "framework/FrameworkObject.h"
 #include "framework/FrameworkRect.h"
-#include "platform/FormViews.h"
-#include "platform/Window.h"
+#include "platform/controls/FormViews.h"
+#include "platform/windows/Window.h"
 
 namespace platform {
 class Backend;

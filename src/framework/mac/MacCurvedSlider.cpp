@@ -10,9 +10,9 @@
 #include "framework/controls/Label.h"
 #include "kvcore/KVString.h"
 #include "kvcore/KVStringUTF8.h"
-#include "platform/HelpTags.h"
-#include "platform/View.h"
-#include "platform/ViewDispatch.h"
+#include "platform/controls/HelpTags.h"
+#include "platform/controls/View.h"
+#include "platform/events/ViewDispatch.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "framework/FrameworkObject.h"
-#include "platform/View.h"
-#include "platform/Window.h"
+#include "platform/controls/View.h"
+#include "platform/windows/Window.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 

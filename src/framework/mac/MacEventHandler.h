@@ -10,7 +10,7 @@
 
 #include "framework/FrameworkRect.h"
 #include "framework/mac/MacObject.h"
-#include "platform/EventTargets.h"
+#include "platform/events/EventTargets.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 

@@ -1,8 +1,8 @@
 #include "framework/mac/TextMetrics.h"
 
 #include "kvcore/KVString.h"
-#include "platform/Text.h"
-#include "platform/ThemeMetrics.h"
+#include "platform/surfaces/Text.h"
+#include "platform/controls/ThemeMetrics.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 

@@ -1,8 +1,8 @@
 #include "framework/macwindows/DragArea.h"
 
-#include "platform/DragLoop.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/events/DragLoop.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 namespace Vonti::Tessary::Framework::DragDrop::Mac {
 

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "kvcore/KVString.h"
-#include "platform/Frame.h"
-#include "platform/GroupBoxView.h"
-#include "platform/ViewDispatch.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/controls/GroupBoxView.h"
+#include "platform/events/ViewDispatch.h"
+#include "platform/windows/Window.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 

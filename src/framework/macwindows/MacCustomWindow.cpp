@@ -5,10 +5,10 @@
 
 #include "framework/FrameworkHost.h"
 #include "framework/Messages.h"
-#include "platform/Backend.h"
-#include "platform/ViewDispatch.h"
-#include "platform/Window.h"
-#include "platform/WindowLook.h"
+#include "platform/backends/Backend.h"
+#include "platform/events/ViewDispatch.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/WindowLook.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 

@@ -6,11 +6,11 @@
 #include "framework/controls/Button.h"
 #include "framework/windows/Group.h"
 #include "kvcore/KVString.h"
-#include "platform/Backend.h"
-#include "platform/DialogHost.h"
-#include "platform/Frame.h"
-#include "platform/ModalWindow.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/ModalWindow.h"
+#include "platform/windows/Window.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 

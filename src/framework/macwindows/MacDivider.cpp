@@ -1,6 +1,6 @@
 #include "framework/macwindows/MacDivider.h"
 
-#include "platform/ViewDispatch.h"
+#include "platform/events/ViewDispatch.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 

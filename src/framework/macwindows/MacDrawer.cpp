@@ -9,10 +9,10 @@
 #include "framework/FrameworkHost.h"
 #include "framework/mac/MacControls.h"
 #include "framework/macwindows/MacPalette.h"
-#include "platform/Backend.h"
-#include "platform/Screen.h"
-#include "platform/ViewDispatch.h"
-#include "platform/WindowLook.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Screen.h"
+#include "platform/events/ViewDispatch.h"
+#include "platform/windows/WindowLook.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 namespace {

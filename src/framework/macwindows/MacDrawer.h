@@ -12,7 +12,7 @@
 #include "framework/windows/Drawer.h"
 #include "framework/mac/EventLoopTimer.h"
 #include "framework/mac/MacEventHandler.h"
-#include "platform/Surface.h"
+#include "platform/surfaces/Surface.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 

@@ -2,9 +2,9 @@
 
 #include "framework/controls/Button.h"
 #include "framework/mac/MacControls.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/Screen.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Screen.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 namespace {

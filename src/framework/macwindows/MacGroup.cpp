@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/GroupBoxView.h"
-#include "platform/ViewDispatch.h"
-#include "platform/Window.h"
+#include "platform/controls/GroupBoxView.h"
+#include "platform/events/ViewDispatch.h"
+#include "platform/windows/Window.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 

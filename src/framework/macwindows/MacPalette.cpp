@@ -2,10 +2,10 @@
 
 #include "framework/mac/MacControls.h"
 #include "kvcore/KVString.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/Screen.h"
-#include "platform/ScreenMetrics.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Screen.h"
+#include "platform/windows/ScreenMetrics.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 namespace {

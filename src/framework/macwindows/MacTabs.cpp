@@ -6,8 +6,8 @@
 
 #include "framework/FrameworkHost.h"
 #include "framework/controls/BrushListHooks.h"
-#include "platform/Surface.h"
-#include "platform/ViewDispatch.h"
+#include "platform/surfaces/Surface.h"
+#include "platform/events/ViewDispatch.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 namespace {

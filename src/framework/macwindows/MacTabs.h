@@ -13,7 +13,7 @@
 #include "framework/windows/Tabs.h"
 #include "framework/mac/MacControls.h"
 #include "framework/mac/MacEventHandler.h"
-#include "platform/Control.h"
+#include "platform/controls/Control.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 

@@ -4,7 +4,7 @@
 
 #include "framework/windows/CustomWindow.h"
 #include "framework/macwindows/PaletteDrawing.h"
-#include "platform/ShadowBlur.h"
+#include "platform/surfaces/ShadowBlur.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 

@@ -14,7 +14,7 @@
 #include "framework/windows/Group.h"
 #include "kvcore/KVStringUTF8.h"
 #include "platform/PlatformLog.h"
-#include "platform/ScreenMetrics.h"
+#include "platform/windows/ScreenMetrics.h"
 
 namespace Vonti::Tessary::Framework {
 

@@ -6,8 +6,8 @@
 
 #include "base/CursorData.h"
 #include "framework/FrameworkHost.h"
-#include "platform/Backend.h"
-#include "platform/DragLoop.h"
+#include "platform/backends/Backend.h"
+#include "platform/events/DragLoop.h"
 
 namespace Vonti::Tessary::Framework {
 

@@ -15,9 +15,9 @@
 #include "palettes/layers/ThumbListTessary.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Backend.h"
-#include "platform/Font.h"
-#include "platform/ScrollBar.h"
+#include "platform/backends/Backend.h"
+#include "platform/surfaces/Font.h"
+#include "platform/controls/ScrollBar.h"
 #include "raster/RectFunctions.h"
 
 namespace palettes {

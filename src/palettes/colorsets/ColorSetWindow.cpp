@@ -11,10 +11,10 @@
 #include "palettes/windows/PaletteTheme.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Backend.h"
-#include "platform/Font.h"
-#include "platform/Frame.h"
-#include "platform/ScreenMetrics.h"
+#include "platform/backends/Backend.h"
+#include "platform/surfaces/Font.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/ScreenMetrics.h"
 
 namespace palettes {
 

@@ -11,7 +11,7 @@
 
 #include "base/Event.h"
 #include "colour/ColorSets.h"
-#include "platform/ScrollBar.h"
+#include "platform/controls/ScrollBar.h"
 #include "raster/RasterTypes.h"
 
 struct window_obj;

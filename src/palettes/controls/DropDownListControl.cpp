@@ -7,12 +7,12 @@
 
 #include "brushlibrary/VariantSwitch.h"
 #include "palettes/windows/PaletteTheme.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/menus/Menu.h"
+#include "platform/menus/PopupMenu.h"
+#include "platform/windows/Screen.h"
+#include "platform/windows/Window.h"
 
 namespace {
 

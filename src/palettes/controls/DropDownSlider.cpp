@@ -4,9 +4,9 @@
 
 #include "palettes/controls/Fields.h"
 #include "palettes/windows/PaletteTheme.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 

@@ -23,11 +23,11 @@
 #include "palettes/windows/ThemeText.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
-#include "platform/WindowViews.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/surfaces/Text.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/WindowViews.h"
 #include "raster/RectFunctions.h"
 
 namespace palettes {

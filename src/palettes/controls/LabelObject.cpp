@@ -7,8 +7,8 @@
 #include "palettes/RecordFields.h"
 #include "palettes/windows/ThemeText.h"
 #include "palettes/UpdateTable.h"
-#include "platform/CurrentPort.h"
-#include "platform/Window.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/Window.h"
 #include "raster/RectFunctions.h"
 
 namespace palettes {

@@ -15,8 +15,8 @@
 #include "palettes/UpdateTable.h"
 #include "palettes/PaletteHost.h"
 #include "picture/pixels/PicBuffers.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RectFunctions.h"
 

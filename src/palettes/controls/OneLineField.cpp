@@ -5,8 +5,8 @@
 #include <cairo.h>
 
 #include "palettes/windows/PaletteTheme.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
+#include "platform/surfaces/Text.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/Event.h"
-#include "platform/Font.h"
-#include "platform/OneLineText.h"
+#include "platform/surfaces/Font.h"
+#include "platform/controls/OneLineText.h"
 #include "raster/RasterTypes.h"
 
 namespace platform {

@@ -9,9 +9,9 @@
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/RecordFields.h"
 #include "palettes/UpdateTable.h"
-#include "platform/Frame.h"
-#include "platform/ScrollBar.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/controls/ScrollBar.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 namespace {

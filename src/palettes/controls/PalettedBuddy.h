@@ -2,7 +2,7 @@
 // palette (lists, colour selectors). The rectangle that asked for it owns it.
 #pragma once
 
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "raster/RasterTypes.h"
 
 namespace palettes {

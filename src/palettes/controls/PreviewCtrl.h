@@ -4,7 +4,7 @@
 #pragma once
 
 #include "documents/files/FilePaths.h"
-#include "platform/Surface.h"
+#include "platform/surfaces/Surface.h"
 #include "raster/RasterTypes.h"
 
 class canvas;

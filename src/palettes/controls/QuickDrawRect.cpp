@@ -12,7 +12,7 @@
 #include "palettes/layers/ThumbListTessary.h"
 #include "palettes/RecordFields.h"
 #include "palettes/UpdateTable.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 namespace {

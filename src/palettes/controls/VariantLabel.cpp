@@ -4,8 +4,8 @@
 
 #include "palettes/windows/PaletteTheme.h"
 #include "palettes/windows/ThemeText.h"
-#include "platform/CurrentPort.h"
-#include "platform/Window.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 namespace {

@@ -15,7 +15,7 @@
 #include "palettes/PaletteRecords.h"
 #include "palettes/WindowObjects.h"
 #include "picture/pixels/PicBuffers.h"
-#include "platform/Frame.h"
+#include "platform/windows/Frame.h"
 
 namespace palettes {
 

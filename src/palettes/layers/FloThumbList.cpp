@@ -35,9 +35,9 @@
 #include "picture/tree/LayerVisitors.h"
 #include "selection/MaskList.h"
 #include "selection/SelectMaskToken.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/ScrollBar.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/controls/ScrollBar.h"
 
 namespace palettes {
 

@@ -8,8 +8,8 @@
 #include "palettes/windows/PictureBlit.h"
 #include "palettes/windows/ThemeText.h"
 #include "picture/display/Pixmap.h"
-#include "platform/CurrentPort.h"
-#include "platform/WindowViews.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/WindowViews.h"
 
 namespace palettes {
 

@@ -14,11 +14,11 @@
 #include "palettes/scorecards/ScoreCardLayout.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/Menu.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/menus/Menu.h"
+#include "platform/windows/Screen.h"
+#include "platform/windows/Window.h"
 
 JOT_HOOKS_RECORD(PaletteLayoutHooks, palette_layout_hooks)
 

@@ -6,7 +6,7 @@
 #include "palettes/layouts/PaletteLayouts.h"
 #include "palettes/scorecards/ScoreCardLayout.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 namespace {

@@ -6,8 +6,8 @@
 #include "palettes/windows/PaletteWindows.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 namespace {

@@ -15,14 +15,14 @@
 #include "palettes/windows/PaletteWindows.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/Menu.h"
-#include "platform/OutlineDrag.h"
-#include "platform/Screen.h"
-#include "platform/ScreenOverlay.h"
-#include "platform/ScrollBar.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/menus/Menu.h"
+#include "platform/windows/OutlineDrag.h"
+#include "platform/windows/Screen.h"
+#include "platform/windows/ScreenOverlay.h"
+#include "platform/controls/ScrollBar.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 namespace {

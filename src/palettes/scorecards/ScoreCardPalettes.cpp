@@ -16,11 +16,11 @@
 #include "palettes/scorecards/StandardCards.h"
 #include "palettes/controls/MenuControls.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/Screen.h"
-#include "platform/ScrollBar.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Screen.h"
+#include "platform/controls/ScrollBar.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 namespace {

@@ -10,8 +10,8 @@
 #include "palettes/PalettesState.h"
 #include "palettes/scorecards/ScoreCardLayout.h"
 #include "palettes/UpdateTable.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "raster/RectFunctions.h"
 
 namespace palettes {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "framework/IndexString.h"
-#include "platform/Dialog.h"
-#include "platform/Frame.h"
-#include "platform/TextState.h"
-#include "platform/Window.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/windows/Frame.h"
+#include "platform/surfaces/TextState.h"
+#include "platform/windows/Window.h"
 #include "palettes/sliders/SliderText.h"
 
 namespace palettes {

@@ -10,10 +10,10 @@
 #include "palettes/controls/MenuControls.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Frame.h"
-#include "platform/Menu.h"
+#include "platform/windows/Frame.h"
+#include "platform/menus/Menu.h"
 #include "platform/PlatformLog.h"
-#include "platform/PopupMenu.h"
+#include "platform/menus/PopupMenu.h"
 
 namespace palettes {
 

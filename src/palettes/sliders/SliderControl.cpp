@@ -19,10 +19,10 @@
 #include "palettes/windows/ThemeText.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
-#include "platform/CurrentPort.h"
-#include "platform/Frame.h"
-#include "platform/TextState.h"
-#include "platform/Window.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/Frame.h"
+#include "platform/surfaces/TextState.h"
+#include "platform/windows/Window.h"
 #include "raster/RectFunctions.h"
 
 namespace palettes {

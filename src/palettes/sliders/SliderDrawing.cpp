@@ -12,9 +12,9 @@
 #include "palettes/sliders/SliderText.h"
 #include "palettes/sliders/SliderThumbs.h"
 #include "palettes/windows/ThemeText.h"
-#include "platform/Text.h"
-#include "platform/TextState.h"
-#include "platform/Window.h"
+#include "platform/surfaces/Text.h"
+#include "platform/surfaces/TextState.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 

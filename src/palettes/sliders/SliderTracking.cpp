@@ -8,9 +8,9 @@
 #include "palettes/sliders/LegacySlider.h"
 #include "palettes/windows/PaletteTheme.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 

@@ -1,13 +1,13 @@
 #include "palettes/windows/DragOutline.h"
 
 #include "palettes/WindowObjects.h"
-#include "platform/Backend.h"
-#include "platform/CurrentPort.h"
-#include "platform/Frame.h"
-#include "platform/OutlineDrag.h"
-#include "platform/Screen.h"
-#include "platform/ScreenMetrics.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/OutlineDrag.h"
+#include "platform/windows/Screen.h"
+#include "platform/windows/ScreenMetrics.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 namespace {

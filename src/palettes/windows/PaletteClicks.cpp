@@ -10,8 +10,8 @@
 #include "palettes/scorecards/ScoreCardLayout.h"
 #include "palettes/PalettesState.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Frame.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 namespace {

@@ -10,9 +10,9 @@
 #include "palettes/PalettesState.h"
 #include "palettes/WindowObjects.h"
 #include "picture/pixels/PicBuffers.h"
-#include "platform/Frame.h"
-#include "platform/ScreenMetrics.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/ScreenMetrics.h"
+#include "platform/windows/Window.h"
 #include "raster/RectFunctions.h"
 
 namespace palettes {

@@ -3,9 +3,9 @@
 #include "palettes/PaletteRecords.h"
 #include "palettes/PalettesState.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Frame.h"
-#include "platform/PopupMenu.h"
-#include "platform/Window.h"
+#include "platform/windows/Frame.h"
+#include "platform/menus/PopupMenu.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 

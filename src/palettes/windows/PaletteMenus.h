@@ -3,7 +3,7 @@
 // menu is being torn off or the function keys customised, when it is handed back instead.
 #pragma once
 
-#include "platform/PopupMenu.h"
+#include "platform/menus/PopupMenu.h"
 
 namespace palettes {
 

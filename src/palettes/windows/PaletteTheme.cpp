@@ -5,8 +5,8 @@
 #include <string>
 
 #include "palettes/PalettesState.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
+#include "platform/surfaces/Text.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 namespace {

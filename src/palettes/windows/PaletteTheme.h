@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Font.h"
-#include "platform/Frame.h"
+#include "platform/surfaces/Font.h"
+#include "platform/windows/Frame.h"
 #include "raster/RasterTypes.h"
 
 namespace palettes {

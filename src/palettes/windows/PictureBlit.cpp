@@ -11,8 +11,8 @@
 #include "palettes/windows/ThemeText.h"
 #include "palettes/WindowObjects.h"
 #include "picture/pixels/PicBuffers.h"
-#include "platform/Png.h"
-#include "platform/Window.h"
+#include "platform/surfaces/Png.h"
+#include "platform/windows/Window.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RectFunctions.h"
 

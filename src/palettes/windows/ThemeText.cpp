@@ -7,10 +7,10 @@
 #include "kvcore/KVTextEncoding.h"
 #include "palettes/windows/PaletteTheme.h"
 #include "palettes/PalettesState.h"
-#include "platform/CurrentPort.h"
-#include "platform/Text.h"
-#include "platform/TextState.h"
-#include "platform/Window.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/surfaces/Text.h"
+#include "platform/surfaces/TextState.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 namespace {

@@ -13,13 +13,13 @@
 #include "palettes/sliders/SliderControl.h"
 #include "palettes/windows/ThemeText.h"
 #include "palettes/WindowObjects.h"
-#include "platform/Backend.h"
-#include "platform/Frame.h"
-#include "platform/HelpTags.h"
-#include "platform/Screen.h"
-#include "platform/Surface.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/controls/HelpTags.h"
+#include "platform/windows/Screen.h"
+#include "platform/surfaces/Surface.h"
+#include "platform/surfaces/Text.h"
+#include "platform/windows/Window.h"
 
 namespace palettes {
 

@@ -1,0 +1,116 @@
+#pragma once
+// What the program sees of the machine: one screen of windows, an event queue
+// and the wait for the next event. Backends differ in where the screen shows
+// and where events come from.
+
+#include "base/CursorData.h"
+#include "base/Event.h"
+#include "base/EventQueue.h"
+#include "platform/windows/Screen.h"
+#include "platform/events/Timers.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class Backend {
+ public:
+  Backend(int screenWidth, int screenHeight);
+  virtual ~Backend() = default;
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
+
+  virtual const char* name() const = 0;
+  // False when no user sits at the backend (headless): input comes only from
+  // what was queued, so modal loops must not wait for more.
+  virtual bool deliversLiveInput() const { return true; }
+
+  Screen& screen() { return screen_; }
+  EventQueue& events() { return events_; }
+  // One-shot timers; the event wait fires them when due and never sleeps past the next.
+  TimerList& timers() { return timers_; }
+
+  // Returns the oldest queued event matching `mask`, then an update event for
+  // a window that asks for one (if the mask takes updates; timers that are due
+  // fire before it, and an event they queue comes first); otherwise waits up
+  // to `sleepTicks` for one to come and returns a null event when the time
+  // runs out. Events not matching the mask stay queued in order.
+  Event waitNextEvent(EventMask mask, std::uint64_t sleepTicks);
+
+  // Moves whatever input the system has ready into the queue, without waiting.
+  void pumpInput() { pumpNativeEvents(); }
+  // For loops that follow the pointer themselves, taking input with pumpInput rather than the
+  // event wait (a brush stroke): fires the due timers marked to run meanwhile (TimerList), so that
+  // the palettes' fades and pointer tracking go on; the others wait for the event wait.
+  void fireTrackingTimers();
+  // Where the pointer was at the last pointer event the program took from the queue (before any,
+  // where the last one queued put it).
+  Point pointerNow() const { return pointerTaken_ ? pointerSeen_ : events_.lastPointer(); }
+  // For loops that take pointer events from the queue themselves.
+  void notePointerTaken(Point where) {
+    pointerSeen_ = where;
+    pointerTaken_ = true;
+  }
+  // The pointer buttons held now (PointerButton bits).
+  virtual std::uint16_t buttonState() const { return events_.lastButtons(); }
+  // The screen's resolution in pixels per inch, as the system knows it; false when it does not.
+  virtual bool queryDPI(float* x, float* y) const {
+    (void)x, (void)y;
+    return false;
+  }
+  // The modifier keys held now (Modifier bits): as the last event queued left them, unless the
+  // system can be asked.
+  virtual std::uint16_t modifierState() const { return events_.lastModifiers(); }
+  // Whether a key (a Key or a character key's code) is held now.
+  virtual bool isKeyDown(std::uint32_t keyCode) const { return events_.keyHeld(keyCode); }
+
+  // Shows a cursor: the system's own where one fits the picture's id
+  // (SystemCursorFor), else the picture.
+  void setCursor(const CursorPicture& picture) {
+    shownCursor_ = picture.id;
+    showCursor(picture);
+  }
+  // The id of the cursor shown last (-1, the arrow, at first).
+  int shownCursor() const { return shownCursor_; }
+
+  // Makes the screen anew at this size and queues a ScreenChanged event; false (nothing done)
+  // when it has that size already.
+  bool resizeScreen(int width, int height);
+
+  // Composes the screen and shows it.
+  void present();
+  // Composes and shows only what lies within `area` (screen pixels): after drawing into a part of
+  // one window, the rest of the screen is as the last present left it.
+  void present(const Rect& area);
+  // Composes the screen and writes it as PNG.
+  bool saveScreen(const std::string& path, std::string& error);
+
+ protected:
+  // Moves whatever input the system has ready into the queue.
+  virtual void pumpNativeEvents() = 0;
+  // Blocks for up to `ms` or until input may be ready.
+  virtual void idle(std::uint64_t ms) = 0;
+  virtual void showScreen(const Surface& composed) = 0;
+  // Shows the composed screen where only `area` changed; the whole of it unless a backend can do
+  // less.
+  virtual void showScreenArea(const Surface& composed, const Rect& area) {
+    (void)area;
+    showScreen(composed);
+  }
+  virtual void showCursor(const CursorPicture&) {}
+
+ private:
+  // The oldest queued event matching `mask`, its pointer noted.
+  std::optional<Event> takeQueued(EventMask mask);
+
+  Screen screen_;
+  EventQueue events_;
+  TimerList timers_;
+  int shownCursor_ = -1;
+  Point pointerSeen_;
+  bool pointerTaken_ = false;
+};
+
+}  // namespace platform

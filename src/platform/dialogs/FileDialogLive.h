@@ -1,0 +1,30 @@
+// The file dialog as a modal window on the screen: the folder's listing, a button to the enclosing
+// folder, a name field, and Open (or Save) and Cancel. A click on a file puts its name in the
+// field; a double click opens a folder or chooses a file; Return chooses what the field names.
+#pragma once
+
+#include <string>
+
+#include "base/Geometry.h"
+#include "platform/dialogs/FileDialog.h"
+
+namespace platform {
+
+class DialogHost;
+
+// Item numbers of the window.
+inline constexpr int kLiveFileChoose = 1;
+inline constexpr int kLiveFileCancel = 2;
+inline constexpr int kLiveFileFolder = 3;  // the folder shown, as text
+inline constexpr int kLiveFileUp = 4;
+inline constexpr int kLiveFileList = 5;
+inline constexpr int kLiveFileName = 7;
+inline constexpr int kLiveFileExtra = 8;  // the request's extra button, when it has one
+
+// Where the window's content starts: centred across the screen, a third of the way down.
+Point LiveFileDialogOrigin(int screenWidth, int screenHeight);
+
+// The chosen path, or empty after Cancel.
+std::string RunLiveFileDialog(DialogHost& host, const FileDialogRequest& request);
+
+}  // namespace platform

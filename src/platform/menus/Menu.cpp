@@ -1,0 +1,167 @@
+#include "platform/menus/Menu.h"
+
+#include <algorithm>
+
+#include "base/MenuTemplate.h"
+#include "base/ResourceStore.h"
+#include "platform/PlatformLog.h"
+#include "platform/menus/PopupMenu.h"
+
+namespace platform {
+
+short Menu::appendItem(std::string text) {
+  items_.push_back(MenuItem{std::move(text)});
+  return itemCount();
+}
+
+short Menu::insertItem(short index, std::string text) {
+  if (index < 1 || index > itemCount()) return appendItem(std::move(text));
+  items_.insert(items_.begin() + (index - 1), MenuItem{std::move(text)});
+  return index;
+}
+
+void Menu::removeItem(short index) {
+  if (index >= 1 && index <= itemCount()) items_.erase(items_.begin() + (index - 1));
+}
+
+MenuItem* Menu::item(short index) {
+  if (index < 1 || index > itemCount()) return nullptr;
+  return &items_[static_cast<std::size_t>(index - 1)];
+}
+
+const MenuItem* Menu::item(short index) const { return const_cast<Menu*>(this)->item(index); }
+
+bool Menu::isItemEnabled(short index) const {
+  const MenuItem* it = item(index);
+  return it && it->enabled;
+}
+
+bool Menu::isItemChecked(short index) const {
+  const MenuItem* it = item(index);
+  return it && it->checked;
+}
+
+void Menu::setItemText(short index, std::string text) {
+  if (MenuItem* it = item(index)) it->text = std::move(text);
+}
+
+char Menu::itemCommand(short index) const {
+  const MenuItem* it = item(index);
+  return it ? it->commandChar : 0;
+}
+
+std::uint8_t Menu::itemModifiers(short index) const {
+  const MenuItem* it = item(index);
+  return it ? it->shortcutModifiers : 0;
+}
+
+std::uint8_t Menu::itemKeyGlyph(short index) const {
+  const MenuItem* it = item(index);
+  return it ? it->keyGlyph : 0;
+}
+
+MenuList& MenuList::instance() {
+  static MenuList list;
+  return list;
+}
+
+std::unique_ptr<Menu> MenuList::adopt(std::unique_ptr<Menu> menu, Placement placement) {
+  if (!menu || find(menu->id())) return menu;
+  menus_.push_back(Entry{std::move(menu), placement});
+  return nullptr;
+}
+
+Menu& MenuList::insert(short id, std::string title, Placement placement) {
+  if (Menu* existing = find(id)) return *existing;
+  menus_.push_back(Entry{std::make_unique<Menu>(id, std::move(title)), placement});
+  return *menus_.back().menu;
+}
+
+Menu* MenuList::find(short id) {
+  for (Entry& e : menus_)
+    if (e.menu->id() == id) return e.menu.get();
+  return nullptr;
+}
+
+Menu* MenuList::load(short id, Placement placement) {
+  if (Menu* listed = find(id)) return listed;
+  const ResourceHandle resource = ResourceStore::Instance().Get(MakeResType("MENU"), id);
+  if (!resource) return nullptr;
+  MenuTemplate stored;
+  std::string error;
+  if (!decodeMenuTemplate(resource->data.data(), resource->data.size(), stored, error)) {
+    platform_log("menu " + std::to_string(id) + ": " + error);
+    return nullptr;
+  }
+  menus_.push_back(Entry{menuFromTemplate(id, stored), placement});
+  return menus_.back().menu.get();
+}
+
+bool MenuList::isHierarchical(short id) const {
+  for (const Entry& e : menus_)
+    if (e.menu->id() == id) return e.placement == Placement::Hierarchical;
+  return false;
+}
+
+void MenuList::place(short id, Placement placement) {
+  const auto found =
+      std::find_if(menus_.begin(), menus_.end(), [id](const Entry& e) { return e.menu->id() == id; });
+  if (found == menus_.end()) return;
+  Entry moved{std::move(found->menu), placement};
+  menus_.erase(found);
+  menus_.push_back(std::move(moved));
+}
+
+void MenuList::remove(short id) {
+  std::erase_if(menus_, [id](const Entry& e) { return e.menu->id() == id; });
+}
+
+std::vector<Menu*> MenuList::barMenus() {
+  std::vector<Menu*> bar;
+  for (Entry& e : menus_)
+    if (e.placement == Placement::Bar) bar.push_back(e.menu.get());
+  return bar;
+}
+
+std::unique_ptr<Menu> menuFromTemplate(short id, const MenuTemplate& stored) {
+  auto menu = std::make_unique<Menu>(id, stored.title);
+  menu->setEnabled(stored.enabled);
+  for (const MenuTemplateItem& from : stored.items) {
+    MenuItem& item = *menu->item(menu->appendItem(from.text));
+    item.enabled = from.enabled;
+    item.commandChar = from.key;
+    item.shortcutModifiers = from.modifiers;
+    if (from.submenu) {
+      item.commandChar = kSubmenuCommand;
+      item.mark = static_cast<char>(from.submenu);
+    }
+  }
+  return menu;
+}
+
+void Menu::setItemMark(short index, char mark) {
+  if (MenuItem* it = item(index)) {
+    it->mark = mark;
+    it->checked = mark != 0;
+  }
+}
+
+void Menu::setItemProperty(short index, std::uint32_t creator, std::uint32_t tag, const void* value) {
+  MenuItem* it = item(index);
+  if (!it) return;
+  for (MenuItemProperty& p : it->properties)
+    if (p.creator == creator && p.tag == tag) {
+      p.value = value;
+      return;
+    }
+  it->properties.push_back({creator, tag, value});
+}
+
+const void* Menu::itemProperty(short index, std::uint32_t creator, std::uint32_t tag) const {
+  if (const MenuItem* it = item(index))
+    for (const MenuItemProperty& p : it->properties)
+      if (p.creator == creator && p.tag == tag) return p.value;
+  return nullptr;
+}
+
+}  // namespace platform

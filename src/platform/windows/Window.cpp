@@ -1,0 +1,98 @@
+#include "platform/windows/Window.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+Window::Window(WindowId id, WindowLayer layer, std::string title, Rect bounds, bool visible)
+    : id_(id),
+      layer_(layer),
+      title_(std::move(title)),
+      bounds_{bounds.x, bounds.y, std::max(1, bounds.width), std::max(1, bounds.height)},
+      visible_(visible),
+      closeBox_(layer != WindowLayer::Modal),
+      growBox_(layer == WindowLayer::Document),
+      surface_(bounds_.width, bounds_.height) {
+  overlay_.resize(bounds_.width, bounds_.height);
+  if (visible_) invalidate();
+}
+
+void Window::invalidate() { updateRegion_.add(Rect{0, 0, bounds_.width, bounds_.height}); }
+
+void Window::invalidate(const Rect& surfaceRect) {
+  updateRegion_.add(rectIntersection(surfaceRect, Rect{0, 0, bounds_.width, bounds_.height}));
+}
+
+void Window::scrollRect(const Rect& surfaceRect, int dx, int dy) {
+  const Rect area = rectIntersection(surfaceRect, Rect{0, 0, bounds_.width, bounds_.height});
+  if (rectEmpty(area) || (dx == 0 && dy == 0)) return;
+  const Rect moved = rectIntersection(Rect{area.x + dx, area.y + dy, area.width, area.height}, area);
+  if (!rectEmpty(moved)) {
+    // Rows are copied in the order that never reads a row already overwritten.
+    const int width = moved.width;
+    const int srcX = moved.x - dx;
+    auto copyRow = [&](int y) {
+      std::uint32_t* row = surface_.row(y);
+      const std::uint32_t* src = surface_.row(y - dy) + srcX;
+      std::memmove(row + moved.x, src, std::size_t(width) * sizeof(std::uint32_t));
+    };
+    if (dy > 0)
+      for (int y = moved.y + moved.height - 1; y >= moved.y; --y) copyRow(y);
+    else
+      for (int y = moved.y; y < moved.y + moved.height; ++y) copyRow(y);
+    surface_.markDirty();
+  }
+  updateRegion_.offsetWithin(area, dx, dy);
+  // The vacated part: what of `area` the moved pixels no longer cover.
+  UpdateRegion vacated;
+  vacated.add(area);
+  vacated.subtract(moved);
+  for (const Rect& r : vacated.rects()) updateRegion_.add(r);
+}
+
+Control& Window::addControl(std::unique_ptr<Control> control) {
+  control->setWindow(this);
+  controls_.push_back(std::move(control));
+  return *controls_.back();
+}
+
+void Window::removeControl(const Control* control) {
+  views_.forget(control);
+  std::erase_if(controls_, [&](const std::unique_ptr<Control>& held) { return held.get() == control; });
+}
+
+Control* Window::controlAt(Point contentPoint) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+    if ((*it)->shown() && (*it)->bounds().contains(contentPoint)) return it->get();
+  return nullptr;
+}
+
+void Window::drawControls(Point origin) {
+  for (auto& control : controls_)
+    if (control->shown()) control->draw(surface_, origin);
+}
+
+void Window::moveTo(Point topLeft) {
+  bounds_.x = topLeft.x;
+  bounds_.y = topLeft.y;
+}
+
+void Window::resize(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (width == bounds_.width && height == bounds_.height) return;
+  surface_ = Surface(width, height);
+  overlay_.resize(width, height);
+  bounds_.width = width;
+  bounds_.height = height;
+  updateRegion_.clear();  // the old pieces no longer mean anything on the new surface
+  invalidate();
+}
+
+void Window::setVisible(bool visible) {
+  if (visible && !visible_) invalidate();
+  visible_ = visible;
+}
+
+}  // namespace platform
