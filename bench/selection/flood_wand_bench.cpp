@@ -17,8 +17,8 @@
 
 #include "BareDocument.h"
 #include "picture/model/Canvas.h"
-#include "selection/FloodFill.h"
-#include "selection/MagicWand.h"
+#include "selection/fills/FloodFill.h"
+#include "selection/fills/MagicWand.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "BareDocument.h"
 #include "picture/model/Canvas.h"
 #include "raster/RIP.h"
-#include "selection/MaskList.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/MaskStore.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "picture/model/Canvas.h"
 #include "picture/records/Frisket.h"
 #include "raster/RIP.h"
-#include "selection/FrisketGeometry.h"
-#include "selection/FrisketRendering.h"
+#include "selection/paths/FrisketGeometry.h"
+#include "selection/paths/FrisketRendering.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "BareDocument.h"
 #include "picture/model/Canvas.h"
 #include "raster/RIP.h"
-#include "selection/MarqueeEdges.h"
+#include "selection/marquee/MarqueeEdges.h"
 
 namespace {
 

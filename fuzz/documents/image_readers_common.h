@@ -4,7 +4,7 @@
 
 #include "picture/model/Canvas.h"
 #include "raster/RIP.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 
 inline bool ImageReadersReady() {
   static const bool ready = RIP_init();

@@ -10,7 +10,7 @@
 #include "kvcore/KVByteStreams.h"
 #include "picture/model/Canvas.h"
 #include "raster/RIP.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/Queue.h"
-#include "selection/FrisketQueues.h"
-#include "selection/PackedFriskets.h"
+#include "selection/paths/FrisketQueues.h"
+#include "selection/paths/PackedFriskets.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "platform/menus/Menu.h"
 #include "scripting/ScriptingState.h"
 #include "shapes/ShapeSelection.h"
-#include "selection/FloaterSelection.h"
+#include "selection/floaters/FloaterSelection.h"
 #include "selection/SelectionQueries.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeBuffer.h"

@@ -22,7 +22,7 @@
 #include "platform/windows/Window.h"
 #include "platform/windows/ScreenMetrics.h"
 #include "workspace/PreferencesData.h"
-#include "selection/MarqueeDrawing.h"
+#include "selection/marquee/MarqueeDrawing.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "scripting/Recorders.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 #include "selection/SelectionEffect.h"
 #include "transform_layers/ReferenceLayers.h"
 

@@ -24,10 +24,10 @@
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RectFunctions.h"
-#include "selection/FloatSelection.h"
-#include "selection/FloaterSelection.h"
+#include "selection/floaters/FloatSelection.h"
+#include "selection/floaters/FloaterSelection.h"
 #include "selection/SelectionQueries.h"
-#include "selection/SelectionViewHooks.h"
+#include "selection/hooks/SelectionViewHooks.h"
 
 namespace {
 

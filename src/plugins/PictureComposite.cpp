@@ -7,7 +7,7 @@
 #include "plugins/FloaterSuite.h"
 #include "plugins/PluginResults.h"
 #include "raster/Queue.h"
-#include "selection/LayerMasks.h"
+#include "selection/masks/LayerMasks.h"
 
 namespace {
 

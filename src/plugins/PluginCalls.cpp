@@ -14,8 +14,8 @@
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"
 #include "plugins/Suites.h"
-#include "selection/MaskList.h"
-#include "selection/SelectionViewHooks.h"
+#include "selection/masks/MaskList.h"
+#include "selection/hooks/SelectionViewHooks.h"
 #include "shapes/ShapePluginTouch.h"
 
 long cacheHits = 0;

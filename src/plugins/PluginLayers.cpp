@@ -17,7 +17,7 @@
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RectFunctions.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 
 uint16_t lensCount = 0;
 uint16_t npfloaters = 0;

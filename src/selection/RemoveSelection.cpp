@@ -13,13 +13,13 @@
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/TokenStream.h"
-#include "selection/Drop.h"
-#include "selection/FrisketQueues.h"
-#include "selection/MarqueeEdges.h"
+#include "selection/floaters/Drop.h"
+#include "selection/paths/FrisketQueues.h"
+#include "selection/marquee/MarqueeEdges.h"
 #include "selection/SelectionCommands.h"
 #include "selection/SelectionEffect.h"
 #include "selection/SelectionQueries.h"
-#include "selection/SelectionViewHooks.h"
+#include "selection/hooks/SelectionViewHooks.h"
 
 namespace {
 

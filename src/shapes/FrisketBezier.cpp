@@ -10,7 +10,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/records/Frisket.h"
 #include "raster/RIP.h"
-#include "selection/FrisketSet.h"
+#include "selection/paths/FrisketSet.h"
 #include "shapes/ShapeBezier.h"
 #include "shapes/ShapeMemory.h"
 

@@ -6,7 +6,7 @@
 #include "picture/model/CruiserIterator.h"
 #include "picture/model/Picture.h"
 #include "picture/model/Shape.h"
-#include "selection/SelectionViewHooks.h"
+#include "selection/hooks/SelectionViewHooks.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapesState.h"
 

@@ -11,12 +11,12 @@
 #include "scripting/ScriptHandler.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
-#include "selection/FrisketQueues.h"
-#include "selection/FrisketRendering.h"
-#include "selection/FrisketSet.h"
-#include "selection/IncrementalSelectionToken.h"
+#include "selection/paths/FrisketQueues.h"
+#include "selection/paths/FrisketRendering.h"
+#include "selection/paths/FrisketSet.h"
+#include "selection/paths/IncrementalSelectionToken.h"
 #include "selection/SelectionCommands.h"
-#include "selection/SelectionViewHooks.h"
+#include "selection/hooks/SelectionViewHooks.h"
 #include "shapes/ShapeConvert.h"
 
 namespace {

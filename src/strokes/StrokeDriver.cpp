@@ -18,7 +18,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"
 #include "raster/BrushState.h"
-#include "selection/LayerMasks.h"
+#include "selection/masks/LayerMasks.h"
 #include "selection/StrokeSelection.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/NozzleParams.h"

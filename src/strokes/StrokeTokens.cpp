@@ -20,7 +20,7 @@
 #include "scripting/ScriptText.h"
 #include "scripting/ScriptTokenTable.h"
 #include "scripting/TokenStream.h"
-#include "selection/LayerMasks.h"
+#include "selection/masks/LayerMasks.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeDriver.h"

@@ -14,9 +14,9 @@
 #include "picture/model/Sampling.h"
 #include "picture/pixels/SamplingBicubic.h"
 #include "picture/records/Frisket.h"
-#include "selection/FrisketGeometry.h"
-#include "selection/FrisketQueues.h"
-#include "selection/FrisketSet.h"
+#include "selection/paths/FrisketGeometry.h"
+#include "selection/paths/FrisketQueues.h"
+#include "selection/paths/FrisketSet.h"
 #include "transform/ReferenceMapping.h"
 #include "transform_layers/ReferenceLayers.h"
 

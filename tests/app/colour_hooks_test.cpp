@@ -29,7 +29,7 @@
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenHeader.h"
 #include "scripting/TokenStream.h"
-#include "selection/SelectionViewHooks.h"
+#include "selection/hooks/SelectionViewHooks.h"
 #include "shapes/ShapeCreate.h"
 #include "shapes/ShapesState.h"
 

@@ -25,7 +25,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/tree/LayerCreate.h"
 #include "picture/tree/LayerVisitors.h"
-#include "selection/FloaterSelection.h"
+#include "selection/floaters/FloaterSelection.h"
 #include "shapes/ShapeCreate.h"
 #include "text/TextObject.h"
 

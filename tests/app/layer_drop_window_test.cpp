@@ -24,7 +24,7 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/tree/Grouping.h"
 #include "raster/Queue.h"
-#include "selection/FloaterSelection.h"
+#include "selection/floaters/FloaterSelection.h"
 #include "shapes/ShapeCreate.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "picture/model/Shape.h"
 #include "picture/picture_test_support.h"
 #include "picture/tree/LayerDuplicate.h"
-#include "selection/Drop.h"
-#include "selection/FrisketGeometry.h"
+#include "selection/floaters/Drop.h"
+#include "selection/paths/FrisketGeometry.h"
 #include "selection/frisket_test_support.h"
 #include "strokes/BrushCautionIcon.h"
 

@@ -15,7 +15,7 @@
 #include "app/base/DispatcherHooks.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "picture/model/Canvas.h"
-#include "selection/MarqueeDrawing.h"
+#include "selection/marquee/MarqueeDrawing.h"
 #include "selection/SelectionCommands.h"
 #include "docwindow/Documents.h"
 #include "platform/surfaces/ImageCompare.h"

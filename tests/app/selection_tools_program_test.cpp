@@ -29,7 +29,7 @@
 #include "scripting/SessionChannel.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
-#include "selection/MarqueeDrawing.h"
+#include "selection/marquee/MarqueeDrawing.h"
 #include "selection/SelectionCommands.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/Shape.h"
 #include "platform/surfaces/ImageCompare.h"
-#include "selection/MarqueeDrawing.h"
+#include "selection/marquee/MarqueeDrawing.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "picture/tree_fixture.h"
 #include "picture/undo_test_support.h"
 #include "platform/menus/Menu.h"
-#include "selection/FloaterSelection.h"
+#include "selection/floaters/FloaterSelection.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeDriver.h"
 

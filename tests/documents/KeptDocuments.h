@@ -7,7 +7,7 @@
 #include "TestPaths.h"
 #include "base/ResourceStore.h"
 #include "picture/model/Canvas.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 
 namespace doctest {
 

@@ -18,7 +18,7 @@
 #include "documents/DocumentsHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 
 namespace imagetest {
 

@@ -23,7 +23,7 @@
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/PictureState.h"
 #include "picture/model/Shape.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeCreate.h"
 #include "shapes/ShapeExternal.h"

@@ -21,7 +21,7 @@
 #include "kvcore/KVByteStreams.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 #include "text/TextObjectFixture.h"
 
 namespace {

@@ -35,7 +35,7 @@
 #include "platform/tablet/PlatformTablet.h"
 #include "base/Clock.h"
 #include "raster/Queue.h"
-#include "selection/FloaterSelection.h"
+#include "selection/floaters/FloaterSelection.h"
 #include "shapes/ShapeDistance.h"
 #include "shapes/shape_fixture.h"
 #include "strokes/MediaLayers.h"

@@ -31,12 +31,12 @@
 #include "picture/records/DigitalWet.h"
 #include "picture/records/Frisket.h"
 #include "scripting/script_stream_support.h"
-#include "selection/FloaterSelection.h"
-#include "selection/FrisketGeometry.h"
-#include "selection/FrisketQueues.h"
-#include "selection/FrisketRendering.h"
-#include "selection/FrisketSet.h"
-#include "selection/MarqueeEdges.h"
+#include "selection/floaters/FloaterSelection.h"
+#include "selection/paths/FrisketGeometry.h"
+#include "selection/paths/FrisketQueues.h"
+#include "selection/paths/FrisketRendering.h"
+#include "selection/paths/FrisketSet.h"
+#include "selection/marquee/MarqueeEdges.h"
 #include "selection/frisket_test_support.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "scripting/ScriptText.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenStream.h"
-#include "selection/DrawMode.h"
-#include "selection/FloatMoveToken.h"
+#include "selection/marquee/DrawMode.h"
+#include "selection/floaters/FloatMoveToken.h"
 #include "strokes/ImpastoToggleToken.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "picture/records/Frisket.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
-#include "selection/MaskList.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/MaskStore.h"
 
 namespace effecttest {
 namespace {

@@ -15,8 +15,8 @@
 #include "picture/model/Picture.h"
 #include "raster/ColourModel.h"
 #include "raster/Queue.h"
-#include "selection/MaskList.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/MaskStore.h"
 
 namespace effecttest {
 namespace {

@@ -21,7 +21,7 @@
 #include "raster/Queue.h"
 #include "raster/RIP.h"
 #include "scripting/TokenStream.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 
 namespace effecttest {
 

@@ -9,7 +9,7 @@
 #include "effects/core/RowBuffer.h"
 #include "picture/commands/LayerListCommands.h"
 #include "raster/Queue.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskStore.h"
 
 namespace effecttest {
 namespace {

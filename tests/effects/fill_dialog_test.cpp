@@ -33,7 +33,7 @@
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "resources/ResourceIds.h"
-#include "selection/RegionFills.h"
+#include "selection/fills/RegionFills.h"
 
 namespace effecttest {
 namespace {

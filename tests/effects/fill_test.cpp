@@ -16,10 +16,10 @@
 #include "raster/Queue.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 #include "selection/FillSourceHooks.h"
-#include "selection/MaskStore.h"
-#include "selection/RegionFills.h"
+#include "selection/masks/MaskStore.h"
+#include "selection/fills/RegionFills.h"
 
 namespace effecttest {
 namespace {

@@ -15,8 +15,8 @@
 #include "picture/records/Frisket.h"
 #include "picture/tree/LayerVisitors.h"
 #include "raster/Queue.h"
-#include "selection/MaskList.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/MaskStore.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 

@@ -15,10 +15,10 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/PictureState.h"
 #include "raster/Queue.h"
-#include "selection/FloatSelection.h"
-#include "selection/MarqueeEdges.h"
-#include "selection/MaskList.h"
-#include "selection/MaskStore.h"
+#include "selection/floaters/FloatSelection.h"
+#include "selection/marquee/MarqueeEdges.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/MaskStore.h"
 
 namespace effecttest {
 namespace {

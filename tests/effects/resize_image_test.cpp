@@ -15,8 +15,8 @@
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/Sessions.h"
-#include "selection/MaskList.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/MaskStore.h"
 
 namespace effecttest {
 namespace {

@@ -13,8 +13,8 @@
 #include "effects/masks/Feather.h"
 #include "effects/core/RowBuffer.h"
 #include "effects/focus/SuperSoften.h"
-#include "selection/MaskList.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/MaskStore.h"
 
 namespace effecttest {
 namespace {

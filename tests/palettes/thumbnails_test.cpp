@@ -10,8 +10,8 @@
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
-#include "selection/LayerMasks.h"
-#include "selection/MaskList.h"
+#include "selection/masks/LayerMasks.h"
+#include "selection/masks/MaskList.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RIP.h"
-#include "selection/FloatSelection.h"
-#include "selection/FloaterDuplicate.h"
+#include "selection/floaters/FloatSelection.h"
+#include "selection/floaters/FloaterDuplicate.h"
 #include "ScopedRestore.h"
 
 using namespace plugintest;

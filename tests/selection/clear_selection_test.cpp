@@ -10,7 +10,7 @@
 #include "picture/picture_test_support.h"
 #include "raster/PictureDatabase.h"
 #include "raster/RIP.h"
-#include "selection/Drop.h"
+#include "selection/floaters/Drop.h"
 
 namespace {
 

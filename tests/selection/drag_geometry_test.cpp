@@ -4,7 +4,7 @@
 
 #include "picture/display/DisplayArea.h"
 #include "picture/model/Canvas.h"
-#include "selection/DragGeometry.h"
+#include "selection/marquee/DragGeometry.h"
 
 namespace {
 

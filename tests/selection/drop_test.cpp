@@ -12,7 +12,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "raster/RIP.h"
-#include "selection/Drop.h"
+#include "selection/floaters/Drop.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "picture/tree_fixture.h"
 #include "picture/undo_test_support.h"
 #include "scripting/ScriptRegistry.h"
-#include "selection/FloaterDuplicate.h"
+#include "selection/floaters/FloaterDuplicate.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/picture_test_support.h"
 #include "raster/RIP.h"
-#include "selection/FloodFill.h"
+#include "selection/fills/FloodFill.h"
 
 namespace {
 

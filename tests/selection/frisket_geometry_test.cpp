@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "frisket_test_support.h"
-#include "selection/FrisketGeometry.h"
-#include "selection/FrisketQueues.h"
+#include "selection/paths/FrisketGeometry.h"
+#include "selection/paths/FrisketQueues.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "picture/hooks/ToolTrackingHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/records/Frisket.h"
-#include "selection/FrisketLists.h"
-#include "selection/FrisketQueues.h"
+#include "selection/paths/FrisketLists.h"
+#include "selection/paths/FrisketQueues.h"
 
 namespace {
 

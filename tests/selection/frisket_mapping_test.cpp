@@ -9,8 +9,8 @@
 
 #include "frisket_test_support.h"
 #include "scripting/Playback.h"
-#include "selection/FrisketMapping.h"
-#include "selection/FrisketQueues.h"
+#include "selection/paths/FrisketMapping.h"
+#include "selection/paths/FrisketQueues.h"
 
 namespace {
 

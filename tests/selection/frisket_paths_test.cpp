@@ -6,7 +6,7 @@
 
 #include "picture/records/Frisket.h"
 #include "picture/model/Picture.h"
-#include "selection/FrisketPaths.h"
+#include "selection/paths/FrisketPaths.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "ScopedRestore.h"
 #include "frisket_test_support.h"
-#include "selection/FrisketQueues.h"
+#include "selection/paths/FrisketQueues.h"
 #include "selection/SelectionState.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include "picture/model/Picture.h"
 #include "picture/records/Frisket.h"
 #include "raster/RIP.h"
-#include "selection/FrisketGeometry.h"
-#include "selection/FrisketLists.h"
-#include "selection/FrisketQueues.h"
-#include "selection/FrisketSet.h"
-#include "selection/MarqueeEdges.h"
+#include "selection/paths/FrisketGeometry.h"
+#include "selection/paths/FrisketLists.h"
+#include "selection/paths/FrisketQueues.h"
+#include "selection/paths/FrisketSet.h"
+#include "selection/marquee/MarqueeEdges.h"
 
 namespace {
 

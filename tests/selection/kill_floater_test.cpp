@@ -8,7 +8,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "raster/RIP.h"
-#include "selection/KillFloater.h"
+#include "selection/floaters/KillFloater.h"
 
 namespace {
 

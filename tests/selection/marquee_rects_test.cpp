@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "picture/model/Picture.h"
-#include "selection/MarqueeRects.h"
+#include "selection/marquee/MarqueeRects.h"
 
 namespace {
 

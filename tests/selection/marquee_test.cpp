@@ -13,8 +13,8 @@
 #include "picture/records/CanvasRecords.h"
 #include "platform/surfaces/Surface.h"
 #include "raster/RIP.h"
-#include "selection/MarqueeDrawing.h"
-#include "selection/MarqueeEdges.h"
+#include "selection/marquee/MarqueeDrawing.h"
+#include "selection/marquee/MarqueeEdges.h"
 #include "selection/SelectionState.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
 #include "picture/records/UserMask.h"
-#include "selection/MaskDisplay.h"
+#include "selection/masks/MaskDisplay.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
 #include "raster/RIP.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 
 namespace {
 

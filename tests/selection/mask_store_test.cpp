@@ -14,8 +14,8 @@
 #include "picture/pixels/MaskReads.h"
 #include "picture/records/CanvasRecords.h"
 #include "raster/RIP.h"
-#include "selection/MaskList.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/MaskStore.h"
 
 namespace {
 

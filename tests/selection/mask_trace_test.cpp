@@ -18,13 +18,13 @@
 #include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
 #include "scripting/ScriptRegistry.h"
-#include "selection/FrisketGeometry.h"
-#include "selection/FrisketQueues.h"
-#include "selection/FrisketSet.h"
-#include "selection/MarqueeEdges.h"
-#include "selection/MaskTrace.h"
+#include "selection/paths/FrisketGeometry.h"
+#include "selection/paths/FrisketQueues.h"
+#include "selection/paths/FrisketSet.h"
+#include "selection/marquee/MarqueeEdges.h"
+#include "selection/masks/MaskTrace.h"
 #include "selection/SelectionCommands.h"
-#include "selection/SelectionViewHooks.h"
+#include "selection/hooks/SelectionViewHooks.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "picture/picture_test_support.h"
 #include "raster/ColourMix.h"
 #include "raster/RIP.h"
-#include "selection/MaskList.h"
-#include "selection/MaskStore.h"
-#include "selection/MaskedFills.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/MaskStore.h"
+#include "selection/fills/MaskedFills.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "platform/backends/HeadlessBackend.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
-#include "selection/FrisketQueues.h"
-#include "selection/PackedFriskets.h"
+#include "selection/paths/FrisketQueues.h"
+#include "selection/paths/PackedFriskets.h"
 
 namespace {
 

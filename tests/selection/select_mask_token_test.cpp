@@ -13,8 +13,8 @@
 #include "picture/model/Picture.h"
 #include "raster/RIP.h"
 #include "scripting/script_stream_support.h"
-#include "selection/MaskList.h"
-#include "selection/SelectMaskToken.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/SelectMaskToken.h"
 
 namespace {
 

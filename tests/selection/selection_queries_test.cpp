@@ -11,7 +11,7 @@
 #include "picture/records/CanvasRecords.h"
 #include "picture/records/TransparencyWord.h"
 #include "raster/RIP.h"
-#include "selection/FrisketQueues.h"
+#include "selection/paths/FrisketQueues.h"
 #include "selection/SelectionEffect.h"
 #include "selection/SelectionQueries.h"
 

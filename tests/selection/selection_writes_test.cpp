@@ -13,7 +13,7 @@
 #include "picture/hooks/ScopedHook.h"
 #include "picture/pixels/SelectionWrites.h"
 #include "raster/RIP.h"
-#include "selection/MaskRestore.h"
+#include "selection/masks/MaskRestore.h"
 #include "app/selection/SelectionHooks.h"
 
 namespace {

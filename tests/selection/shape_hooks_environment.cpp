@@ -2,7 +2,7 @@
 // installs that at start-up, and these tests have it for the whole run.
 #include <gtest/gtest.h>
 
-#include "selection/SelectionShapeHooks.h"
+#include "selection/hooks/SelectionShapeHooks.h"
 #include "shapes/FrisketBezier.h"
 #include "shapes/ShapeBezier.h"
 

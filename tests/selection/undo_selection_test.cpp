@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "picture/records/Frisket.h"
-#include "selection/FrisketQueues.h"
+#include "selection/paths/FrisketQueues.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "picture/picture_test_support.h"
 #include "picture/undo_test_support.h"
 #include "raster/PictureDatabase.h"
-#include "selection/FloodFill.h"
-#include "selection/MagicWand.h"
-#include "selection/MarqueeEdges.h"
+#include "selection/fills/FloodFill.h"
+#include "selection/fills/MagicWand.h"
+#include "selection/marquee/MarqueeEdges.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "ScopedRestore.h"
 #include "picture/records/Frisket.h"
-#include "selection/FrisketGeometry.h"
-#include "selection/FrisketQueues.h"
+#include "selection/paths/FrisketGeometry.h"
+#include "selection/paths/FrisketQueues.h"
 #include "shape_fixture.h"
 #include "shapes/FrisketBezier.h"
 #include "shapes/ShapeBezier.h"

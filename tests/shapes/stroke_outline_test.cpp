@@ -13,7 +13,7 @@
 #include "ScopedRestore.h"
 #include "picture/records/Frisket.h"
 #include "picture/records/OffsetAffine2D.h"
-#include "selection/FrisketQueues.h"
+#include "selection/paths/FrisketQueues.h"
 #include "shape_fixture.h"
 #include "shapes/ShapeBezier.h"
 #include "shapes/ShapeBounds.h"

@@ -11,8 +11,8 @@
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
 #include "raster/RIP.h"
-#include "selection/MaskedFills.h"
-#include "selection/SelectionMediaHooks.h"
+#include "selection/fills/MaskedFills.h"
+#include "selection/hooks/SelectionMediaHooks.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/MediaMask.h"
 

@@ -9,7 +9,7 @@
 #include "picture/hooks/LayerCopyHooks.h"
 #include "picture/records/DigitalWet.h"
 #include "reference_document.h"
-#include "selection/FrisketTransform.h"
+#include "selection/paths/FrisketTransform.h"
 #include "transform/Skew.h"
 #include "transform_layers/LayerTransforms.h"
 

@@ -13,7 +13,7 @@
 #include "colour/CurrentColors.h"
 #include "picture/model/LayerMask.h"
 #include "reference_document.h"
-#include "selection/MaskRotate.h"
+#include "selection/masks/MaskRotate.h"
 #include "transform_layers/LayerTransforms.h"
 
 namespace transformtest {

@@ -23,7 +23,7 @@
 #include "raster/RIP.h"
 #include "scripting/SessionChannel.h"
 #include "scripting/TokenStream.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 #include "transform/ReferenceMapping.h"
 #include "transform_layers/ReferenceLayers.h"
 

@@ -8,7 +8,7 @@
 #include "picture/model/Shape.h"
 #include "picture/records/Frisket.h"
 #include "reference_document.h"
-#include "selection/FrisketQueues.h"
+#include "selection/paths/FrisketQueues.h"
 
 namespace transformtest {
 namespace {

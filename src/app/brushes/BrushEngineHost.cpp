@@ -31,7 +31,7 @@
 #include "strokes/WaterColorTokens.h"
 #include "plugins/PictureAccess.h"
 #include "raster/RIP.h"
-#include "selection/LayerMasks.h"
+#include "selection/masks/LayerMasks.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeUpdates.h"

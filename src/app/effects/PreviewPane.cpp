@@ -11,7 +11,7 @@
 #include "picture/model/Picture.h"
 #include "picture/records/CanvasRecords.h"
 #include "platform/dialogs/Dialog.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskStore.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "app/text/TextHooks.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/tree/LayerConvert.h"
-#include "selection/KillFloater.h"
+#include "selection/floaters/KillFloater.h"
 #include "strokes/EmapImpasto.h"
 #include "strokes/MediaLayers.h"
 

@@ -41,7 +41,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/display/Pixmap.h"
 #include "raster/RIP.h"
-#include "selection/FloatSelection.h"
+#include "selection/floaters/FloatSelection.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptingHooks.h"
 #include "shapes/SelectionPath.h"

@@ -10,7 +10,7 @@
 #include "picture/commands/FloaterAttributes.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/model/Canvas.h"
-#include "selection/SelectionViewHooks.h"
+#include "selection/hooks/SelectionViewHooks.h"
 
 namespace app {
 namespace {

@@ -14,7 +14,7 @@
 #include "picture/hooks/LayerOpsHooks.h"
 #include "platform/dialogs/Dialog.h"
 #include "scripting/ScriptingState.h"
-#include "selection/SelectionMediaHooks.h"
+#include "selection/hooks/SelectionMediaHooks.h"
 #include "strokes/BrushCautionIcon.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/EmapImpasto.h"

@@ -17,8 +17,8 @@
 #include "picture/tree/LayerOrder.h"
 #include "picture/tree/LayerVisitors.h"
 #include "platform/menus/Menu.h"
-#include "selection/FloaterDuplicate.h"
-#include "selection/FloaterSelection.h"
+#include "selection/floaters/FloaterDuplicate.h"
+#include "selection/floaters/FloaterSelection.h"
 
 namespace {
 

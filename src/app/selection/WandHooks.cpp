@@ -3,7 +3,7 @@
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "docwindow/selectiontools/MagicWandTool.h"
 #include "palettes/sliders/SliderProcedures.h"
-#include "selection/MagicWand.h"
+#include "selection/fills/MagicWand.h"
 
 namespace app {
 

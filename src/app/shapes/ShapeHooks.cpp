@@ -22,7 +22,7 @@
 #include "picture/tree/LayerConvert.h"
 #include "shapes/ShapeMemory.h"
 #include "shapes/FrisketBezier.h"
-#include "selection/SelectionShapeHooks.h"
+#include "selection/hooks/SelectionShapeHooks.h"
 #include "app/dialogs/Alerts.h"
 #include "shapes/ShapeTransFixed.h"
 #include "app/base/AppContext.h"

@@ -9,7 +9,7 @@
 #include "palettes/PaletteRecords.h"
 #include "palettes/UpdateTable.h"
 #include "picture/commands/LayerSelect.h"
-#include "selection/FrisketSet.h"
+#include "selection/paths/FrisketSet.h"
 #include "selection/SelectionEffect.h"
 
 namespace app {

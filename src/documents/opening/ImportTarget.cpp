@@ -11,7 +11,7 @@
 #include "raster/PictureDatabase.h"
 #include "raster/RIP.h"
 #include "raster/TileRows.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 
 bool image_size_fits(long height, long width) {
   if (height < 1 || width < 1 || height > kMaxDocumentSide || width > kMaxDocumentSide) return false;

@@ -28,7 +28,7 @@
 #include "picture/records/UserMask.h"
 #include "raster/PictureDatabase.h"
 #include "raster/RIP.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 
 namespace {
 

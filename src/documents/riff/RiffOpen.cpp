@@ -31,7 +31,7 @@
 #include "raster/MemoryHelpers.h"
 #include "raster/RIP.h"
 #include "raster/RowBand.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 #include "shapes/ShapeCreate.h"
 #include "shapes/ShapeOrientation.h"
 

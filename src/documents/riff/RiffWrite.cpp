@@ -37,7 +37,7 @@
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RIP.h"
-#include "selection/PackedFriskets.h"
+#include "selection/paths/PackedFriskets.h"
 #include "text/TextObject.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "picture/model/Canvas.h"
 #include "platform/events/ShortcutKeys.h"
-#include "selection/DrawMode.h"
+#include "selection/marquee/DrawMode.h"
 
 namespace {
 

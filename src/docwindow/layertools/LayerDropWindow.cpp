@@ -13,8 +13,8 @@
 #include "platform/windows/Screen.h"
 #include "platform/windows/Window.h"
 #include "raster/Queue.h"
-#include "selection/FloatSelection.h"
-#include "selection/FloaterSelection.h"
+#include "selection/floaters/FloatSelection.h"
+#include "selection/floaters/FloaterSelection.h"
 
 namespace {
 

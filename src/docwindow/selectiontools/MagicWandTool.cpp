@@ -10,7 +10,7 @@
 #include "picture/model/Canvas.h"
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
-#include "selection/MagicWand.h"
+#include "selection/fills/MagicWand.h"
 #include "selection/SelectionCommands.h"
 
 namespace {

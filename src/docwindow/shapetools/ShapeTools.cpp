@@ -13,7 +13,7 @@
 #include "picture/model/Shape.h"
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
-#include "selection/DragGeometry.h"
+#include "selection/marquee/DragGeometry.h"
 #include "shapes/ShapeCreate.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "picture/model/TextCruiser.h"
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
-#include "selection/DragGeometry.h"
+#include "selection/marquee/DragGeometry.h"
 #include "text/TextCurveDrags.h"
 #include "textui/TextCurveToken.h"
 

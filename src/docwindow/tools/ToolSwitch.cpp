@@ -23,7 +23,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/tree/LayerVisitors.h"
-#include "selection/FloaterSelection.h"
+#include "selection/floaters/FloaterSelection.h"
 #include "selection/SelectionCommands.h"
 #include "selection/SelectionQueries.h"
 #include "strokes/BrushCautionIcon.h"

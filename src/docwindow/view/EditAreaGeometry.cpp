@@ -15,7 +15,7 @@
 #include "platform/windows/Frame.h"
 #include "platform/surfaces/Surface.h"
 #include "platform/windows/Window.h"
-#include "selection/MarqueeDrawing.h"
+#include "selection/marquee/MarqueeDrawing.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"
 #include "scripting/TokenStream.h"
-#include "selection/FloatSelection.h"
-#include "selection/MarqueeEdges.h"
+#include "selection/floaters/FloatSelection.h"
+#include "selection/marquee/MarqueeEdges.h"
 #include "shapes/ShapeTransFixed.h"
 
 namespace {

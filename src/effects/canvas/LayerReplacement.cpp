@@ -6,7 +6,7 @@
 #include "picture/model/GroupBounds.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoSave.h"
-#include "selection/FloatSelection.h"
+#include "selection/floaters/FloatSelection.h"
 
 void replace_layer(canvas* doc, layer* old, layer* made, int dh, int dv) {
   made->name = old->name;

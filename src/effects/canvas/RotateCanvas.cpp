@@ -30,7 +30,7 @@
 #include "scripting/ScriptText.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
-#include "selection/FloatSelection.h"
+#include "selection/floaters/FloatSelection.h"
 #include "transform_layers/LayerTransforms.h"
 
 namespace {

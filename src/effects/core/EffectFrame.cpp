@@ -14,7 +14,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/pixels/SelectionWrites.h"
 #include "picture/records/CanvasRecords.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskStore.h"
 #include "selection/SelectionEffect.h"
 
 namespace effects {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "raster/RasterTypes.h"
-#include "selection/RegionFills.h"
+#include "selection/fills/RegionFills.h"
 
 class picture;
 

@@ -5,7 +5,7 @@
 #include "picture/model/Picture.h"
 #include "picture/pixels/SelectionWrites.h"
 #include "raster/PictureDatabase.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskStore.h"
 
 namespace {
 

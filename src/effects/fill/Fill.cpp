@@ -22,7 +22,7 @@
 #include "scripting/ScriptText.h"
 #include "scripting/TokenStream.h"
 #include "selection/FillSourceHooks.h"
-#include "selection/RegionFills.h"
+#include "selection/fills/RegionFills.h"
 #include "selection/SelectionEffect.h"
 
 short& fill_with = effects::effects_state().fill.fill_with;

@@ -8,7 +8,7 @@
 #include "effects/fill/Fill.h"
 #include "picture/hooks/PictureHooks.h"
 #include "platform/dialogs/Dialog.h"
-#include "selection/RegionFills.h"
+#include "selection/fills/RegionFills.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "picture/pixels/SelectionWrites.h"
 #include "raster/ColourModel.h"
 #include "raster/RIP.h"
-#include "selection/MaskList.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/MaskStore.h"
 
 int32_t& ret_pixels = effects::effects_state().focus.ret_pixels;
 long& usm_h_amount = effects::effects_state().focus.usm_h_amount;

@@ -10,7 +10,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskStore.h"
 
 namespace {
 

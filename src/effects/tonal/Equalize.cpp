@@ -20,7 +20,7 @@
 #include "scripting/ScriptText.h"
 #include "scripting/Sessions.h"
 #include "scripting/TokenStream.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskStore.h"
 
 std::array<long, 256>& popularity = effects::effects_state().tonal.popularity;
 short& marker1 = effects::effects_state().tonal.marker1;

@@ -13,8 +13,8 @@
 #include "picture/records/CanvasRecords.h"
 #include "raster/ColourModel.h"
 #include "raster/FixedMath.h"
-#include "selection/MaskList.h"
-#include "selection/MaskStore.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/MaskStore.h"
 
 int32_t*& hue_mul_table = effects::effects_state().tonal.hue_mul_table;
 int32_t*& sat_mul_table = effects::effects_state().tonal.sat_mul_table;

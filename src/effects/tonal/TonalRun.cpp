@@ -7,7 +7,7 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/CanvasRecords.h"
-#include "selection/MaskList.h"
+#include "selection/masks/MaskList.h"
 
 namespace effects {
 

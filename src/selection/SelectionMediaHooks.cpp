@@ -1,5 +1,0 @@
-#include "selection/SelectionMediaHooks.h"
-
-#include "base/hooks/HooksRegistry.h"
-
-JOT_HOOKS_RECORD(SelectionMediaHooks, selection_media_hooks)
