@@ -10,7 +10,7 @@
 #include "app/dialogs/Progress.h"
 #include "app/base/ShellGlobals.h"
 #include "app/Startup.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "docwindow/Documents.h"
 #include "docwindow/view/MacEditArea.h"
 #include "docwindow/view/TsryEditArea.h"

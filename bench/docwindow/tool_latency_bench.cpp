@@ -36,7 +36,7 @@
 #include "bench_app.h"
 #include "brushengine/dabs/DabBuild.h"
 #include "brushengine/core/HostRecords.h"
-#include "brushlibrary/BrushSizeSettings.h"
+#include "brushlibrary/settings/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"

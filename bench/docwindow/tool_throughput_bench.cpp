@@ -18,7 +18,7 @@
 #include "brushengine/dabs/DabBuild.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "brushlibrary/BrushSizeSettings.h"
+#include "brushlibrary/settings/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/Documents.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "FuzzScratchHome.h"
-#include "brushlibrary/BrushLibraryDisk.h"
-#include "brushlibrary/CategoryData.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/files/CategoryData.h"
 #include "kvcore/KVFile.h"
 #include "kvcore/KVStringUTF8.h"
 

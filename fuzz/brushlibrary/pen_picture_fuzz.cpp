@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzScratchHome.h"
-#include "brushlibrary/PenPictures.h"
+#include "brushlibrary/variants/PenPictures.h"
 #include "raster/MemoryHelpers.h"
 
 namespace {

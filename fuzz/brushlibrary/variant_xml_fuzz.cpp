@@ -11,7 +11,7 @@
 #include "FuzzScratchHome.h"
 #include "app/dialogs/Alerts.h"
 #include "app/brushes/BrushSystemHooks.h"
-#include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/files/BrushVariantFile.h"
 #include "kvcore/KVStringUTF8.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "app/core/Prefs.h"
 #include "app/UpdateCategories.h"
 #include "app/dialogs/Cursor.h"
-#include "brushlibrary/BrushBuildTest.h"
+#include "brushlibrary/settings/BrushBuildTest.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "scripting/Recorders.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/base/ShellGlobals.h"
 #include "app/Subsystems.h"
 #include "app/hooks/FrameworkHooks.h"
-#include "brushlibrary/BrushCache.h"
+#include "brushlibrary/variants/BrushCache.h"
 #include "framework/StringTable.h"
 #include "palettes/layers/ThumbListSettings.h"
 #include "workspace/ContentsManager.h"

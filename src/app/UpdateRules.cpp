@@ -10,7 +10,7 @@
 #include "app/UpdateCategories.h"
 #include "app/commands/CommandsMenuState.h"
 #include "brushlab/BLTrackerBuddy.h"
-#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "framework/StringTable.h"
 #include "kvcore/KVString.h"

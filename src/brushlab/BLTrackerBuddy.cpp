@@ -3,10 +3,10 @@
 #include <cstring>
 #include <map>
 
-#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "framework/FrameworkHost.h"
 #include "framework/IndexString.h"
 #include "platform/menus/Menu.h"

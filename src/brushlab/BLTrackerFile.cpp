@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "brushlab/BLTrackerBuddy.h"
-#include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/files/BrushVariantFile.h"
 
 namespace {
 

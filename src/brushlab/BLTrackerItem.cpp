@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "brushlab/Base64.h"
-#include "brushlibrary/BrushLibraryDisk.h"
-#include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/files/BrushVariantFile.h"
 #include "framework/NativePicture.h"
 #include "kvcore/XmlText.h"
 

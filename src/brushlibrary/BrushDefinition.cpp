@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "brushlibrary/BrushAttributes.h"
+#include "brushlibrary/files/BrushAttributes.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "brushlibrary/BrushLibraryDisk.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 
 // A library and a category joined by a separator no name holds.
 struct CVariantWorkspacePath {

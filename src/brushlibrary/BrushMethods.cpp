@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "brushlibrary/BrushImpastoSettings.h"
+#include "brushlibrary/settings/BrushImpastoSettings.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "platform/menus/Menu.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "brushlibrary/BrushSettings.h"
+#include "brushlibrary/settings/BrushSettings.h"
 #include "raster/RasterTypes.h"
 
 class TKVTablet;

@@ -23,7 +23,7 @@
 #include "app/Quit.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"
 #include "raster/RandomStreams.h"

@@ -7,7 +7,7 @@
 #include "app/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "picture/hooks/ScopedHook.h"
 
 namespace {

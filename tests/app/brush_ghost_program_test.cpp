@@ -13,7 +13,7 @@
 #include "ReferenceScreens.h"
 #include "app/core/Prefs.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "docwindow/brushghost/BrushGhost.h"
 #include "docwindow/brushghost/EnhancedBrushGhost.h"
 #include "docwindow/Documents.h"

@@ -18,7 +18,7 @@
 #include "app/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/Documents.h"
 #include "picture/hooks/ScopedHook.h"

@@ -20,7 +20,7 @@
 #include "app/brushes/BrushSystemHooks.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushObjectHooks.h"
-#include "brushlibrary/CategoryData.h"
+#include "brushlibrary/files/CategoryData.h"
 #include "framework/BundleResources.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"

@@ -18,7 +18,7 @@
 #include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/brushtool/BrushSubstitution.h"
 #include "docwindow/brushtool/SubstitutedBrushTools.h"

@@ -21,7 +21,7 @@
 #include "app/Subsystems.h"
 #include "app/base/AppContext.h"
 #include "app/commands/CommandsCurrentBrush.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "platform/backends/HeadlessBackend.h"
 
 namespace app {

@@ -20,7 +20,7 @@
 #include "app/MenuChoices.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "palettes/scorecards/BrushPanelCards.h"
 #include "palettes/controls/MenuControls.h"

@@ -16,7 +16,7 @@
 #include "StrokePath.h"
 #include "app/CommandsTable.h"
 #include "app/commands/CommandsCurrentBrush.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "kvcore/KVRandom.h"
 #include "palettes/layers/FloThumbList.h"
 #include "palettes/controls/QuickDrawRect.h"

@@ -16,7 +16,7 @@
 #include "platform/menus/Menu.h"
 #include "base/ResourceStore.h"
 #include "brushengine/stores/PenTypes.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/tools/ToolSelector.h"

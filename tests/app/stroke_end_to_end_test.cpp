@@ -26,7 +26,7 @@
 #include "app/Startup.h"
 #include "app/Subsystems.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "docwindow/input/EditPointer.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"

@@ -9,7 +9,7 @@
 #include "app/dialogs/Alerts.h"
 #include "RecordedDialogs.h"
 #include "app/brushes/BrushSystemHooks.h"
-#include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/files/BrushVariantFile.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "platform/dialogs/Dialog.h"
 #include "base/Clock.h"

@@ -17,10 +17,10 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/BrushNameDialog.h"
 #include "app/dialogs/VariantManagementDialogs.h"
-#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantManagement.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantManagement.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "platform/menus/Menu.h"
 
 namespace {

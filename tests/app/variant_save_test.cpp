@@ -17,7 +17,7 @@
 #include "TempDataHome.h"
 #include "app/brushes/BrushDiskHooks.h"
 #include "base/ResourceStore.h"
-#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "workspace/ContentsManager.h"
 

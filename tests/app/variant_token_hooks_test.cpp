@@ -7,7 +7,7 @@
 #include "ScopedRestore.h"
 #include "app/brushes/VariantSwitchHooks.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantTokens.h"
+#include "brushlibrary/variants/VariantTokens.h"
 #include "picture/model/Picture.h"
 #include "picture/model/PictureState.h"
 #include "strokes/CloneType.h"

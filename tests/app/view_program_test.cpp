@@ -15,7 +15,7 @@
 #include "ScopedRestore.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/brushtool/BrushTool.h"
 #include "docwindow/brushtool/PenEnds.h"

@@ -18,7 +18,7 @@
 #include "ReferenceScreens.h"
 #include "StrokePath.h"
 #include "app/commands/CommandsCurrentBrush.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "kvcore/KVRandom.h"
 #include "picture/model/Canvas.h"
 #include "platform/surfaces/ImageCompare.h"

@@ -19,7 +19,7 @@
 #include "brushlab/Base64.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/files/BrushVariantFile.h"
 #include "framework/FrameworkHost.h"
 
 namespace {

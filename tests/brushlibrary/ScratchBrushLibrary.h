@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantManagement.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantManagement.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 
 namespace scratchbrushes {
 

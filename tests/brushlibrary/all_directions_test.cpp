@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "brushlibrary/AllDirections.h"
+#include "brushlibrary/settings/AllDirections.h"
 
 namespace brush_settings_test {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "brushlibrary/BrushAttributes.h"
+#include "brushlibrary/files/BrushAttributes.h"
 
 namespace {
 

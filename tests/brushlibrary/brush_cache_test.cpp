@@ -11,11 +11,11 @@
 
 #include <unistd.h>
 
-#include "brushlibrary/BrushCache.h"
-#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/variants/BrushCache.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/BrushVariantFile.h"
-#include "brushlibrary/PenPictures.h"
+#include "brushlibrary/files/BrushVariantFile.h"
+#include "brushlibrary/variants/PenPictures.h"
 #include "picture/hooks/DisplayHooks.h"
 #include "base/ResourceStore.h"
 #include "raster/MemoryHelpers.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "brushlibrary/BrushControlsRefresh.h"
-#include "brushlibrary/BrushDabTypeSettings.h"
+#include "brushlibrary/settings/BrushControlsRefresh.h"
+#include "brushlibrary/settings/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushMethods.h"
 #include "platform/menus/Menu.h"
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "brushlibrary/BrushBuildTest.h"
+#include "brushlibrary/settings/BrushBuildTest.h"
 #include "platform/menus/Menu.h"
 
 namespace brush_settings_test {

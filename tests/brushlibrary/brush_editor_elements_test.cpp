@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
-#include "brushlibrary/BrushEditorElements.h"
-#include "brushlibrary/BrushExpressionSettings.h"
+#include "brushlibrary/settings/BrushEditorElements.h"
+#include "brushlibrary/settings/BrushExpressionSettings.h"
 #include "platform/menus/Menu.h"
 #include "scripting/ScriptListElement.h"
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <set>
 
-#include "brushlibrary/BrushImpastoSettings.h"
-#include "brushlibrary/BrushSizeSettings.h"
+#include "brushlibrary/settings/BrushImpastoSettings.h"
+#include "brushlibrary/settings/BrushSizeSettings.h"
 #include "platform/menus/Menu.h"
 
 namespace brush_settings_test {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "brushlibrary/BrushImpastoSettings.h"
+#include "brushlibrary/settings/BrushImpastoSettings.h"
 #include "platform/menus/Menu.h"
 #include "raster/BrushState.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-#include "brushlibrary/BrushBuildTest.h"
+#include "brushlibrary/settings/BrushBuildTest.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/ScriptTokenTable.h"
 

@@ -11,7 +11,7 @@
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushState.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/SubstitutionListeners.h"
+#include "brushlibrary/settings/SubstitutionListeners.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "ScratchRoot.h"
-#include "brushlibrary/BrushLibraryDisk.h"
-#include "brushlibrary/BrushStyleCapture.h"
-#include "brushlibrary/PenPictures.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/variants/BrushStyleCapture.h"
+#include "brushlibrary/variants/PenPictures.h"
 #include "kvcore/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "raster/PictureDatabase.h"

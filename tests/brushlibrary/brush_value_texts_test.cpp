@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "brushlibrary/BrushValueTexts.h"
-#include "brushlibrary/BrushVocabularies.h"
-#include "brushlibrary/NumberTexts.h"
+#include "brushlibrary/files/BrushValueTexts.h"
+#include "brushlibrary/files/BrushVocabularies.h"
+#include "brushlibrary/files/NumberTexts.h"
 #include "scripting/SessionChannel.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the taper's log scale and its off position, the wind dial's angle and text, and the well boxes.
 
 #include "BrushSettingsHarness.h"
-#include "brushlibrary/SliderReadouts.h"
+#include "brushlibrary/settings/SliderReadouts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "brushlibrary/BrushLibraryHooks.h"
-#include "brushlibrary/CategoryData.h"
+#include "brushlibrary/files/CategoryData.h"
 #include "kvcore/KVFile.h"
 #include "kvcore/KVStringUTF8.h"
 

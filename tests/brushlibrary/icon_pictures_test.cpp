@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "brushlibrary/IconPictures.h"
+#include "brushlibrary/variants/IconPictures.h"
 #include "documents/pict/PictDecoder.h"
 #include "platform/surfaces/Surface.h"
 #include "raster/MemoryHelpers.h"

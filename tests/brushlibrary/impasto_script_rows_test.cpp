@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "brushlibrary/BrushImpastoSettings.h"
+#include "brushlibrary/settings/BrushImpastoSettings.h"
 #include "platform/menus/Menu.h"
 #include "scripting/ScriptListElement.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "brushlibrary/LegacyVariantRecord.h"
+#include "brushlibrary/files/LegacyVariantRecord.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushLibraryHooks.h"
-#include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/files/BrushVariantFile.h"
 #include "base/ResourceStore.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ScratchRoot.h"
-#include "brushlibrary/PenPictures.h"
+#include "brushlibrary/variants/PenPictures.h"
 #include "documents/jpeg/JpegFiles.h"
 #include "raster/MemoryHelpers.h"
 

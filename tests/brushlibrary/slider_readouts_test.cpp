@@ -7,7 +7,7 @@
 
 #include "ScopedRestore.h"
 #include "brushlibrary/BrushLibraryHooks.h"
-#include "brushlibrary/SliderReadouts.h"
+#include "brushlibrary/settings/SliderReadouts.h"
 #include "framework/NumberLocale.h"
 
 namespace {

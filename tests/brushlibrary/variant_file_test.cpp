@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/files/BrushVariantFile.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "TestPaths.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "ScratchBrushLibrary.h"
-#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantManagement.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantManagement.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <tuple>
 #include <unistd.h>
 
-#include "brushlibrary/BrushLibraryDisk.h"
-#include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/files/BrushVariantFile.h"
 #include "scripting/ScriptLines.h"
 
 namespace brush_settings_test {

@@ -16,8 +16,8 @@
 
 #include "FloatingPalettes.h"
 #include "app/commands/CommandsNames.h"
-#include "brushlibrary/BrushDabTypeSettings.h"
-#include "brushlibrary/BrushExpressionSettings.h"
+#include "brushlibrary/settings/BrushDabTypeSettings.h"
+#include "brushlibrary/settings/BrushExpressionSettings.h"
 #include "brushlibrary/BrushMethods.h"
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/sliders/PaletteControls.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "brushlibrary/BrushDefinition.h"
-#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "palettes/controls/DropDownListControl.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "ScopedRestore.h"
 #include "ShippedStrings.h"
 #include "TempDataHome.h"
-#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
 #include "workspace/StringSubstitution.h"
 #include "workspace/WSMElement.h"
 #include "workspace/WorkspaceManager.h"

@@ -17,8 +17,8 @@
 #include <sstream>
 #include <string>
 
-#include "brushlibrary/BrushAttributes.h"
-#include "brushlibrary/BrushVariantFile.h"
+#include "brushlibrary/files/BrushAttributes.h"
+#include "brushlibrary/files/BrushVariantFile.h"
 #include "docwindow/brushtool/ToolBrushDefaults.h"
 
 namespace fs = std::filesystem;

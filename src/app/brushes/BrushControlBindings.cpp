@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "app/core/FunctionDispatcherFunctions.h"
-#include "brushlibrary/AllDirections.h"
-#include "brushlibrary/BrushDabTypeSettings.h"
-#include "brushlibrary/BrushExpressionSettings.h"
-#include "brushlibrary/BrushImpastoSettings.h"
+#include "brushlibrary/settings/AllDirections.h"
+#include "brushlibrary/settings/BrushDabTypeSettings.h"
+#include "brushlibrary/settings/BrushExpressionSettings.h"
+#include "brushlibrary/settings/BrushImpastoSettings.h"
 #include "brushlibrary/BrushMethods.h"
-#include "brushlibrary/BrushSettings.h"
-#include "brushlibrary/BrushSizeSettings.h"
-#include "brushlibrary/BrushWaterSettings.h"
-#include "brushlibrary/SliderReadouts.h"
-#include "brushlibrary/VariantTokens.h"
+#include "brushlibrary/settings/BrushSettings.h"
+#include "brushlibrary/settings/BrushSizeSettings.h"
+#include "brushlibrary/settings/BrushWaterSettings.h"
+#include "brushlibrary/settings/SliderReadouts.h"
+#include "brushlibrary/variants/VariantTokens.h"
 #include "palettes/sliders/SliderProcedures.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
 #include "colour/CurrentColors.h"
 #include "workspace/BrushTrackerKeys.h"
 #include "workspace/ContentsManager.h"

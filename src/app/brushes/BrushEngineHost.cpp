@@ -14,7 +14,7 @@
 #include "brushengine/core/BrushEngineState.h"
 #include "brushes/Brush.h"
 #include "brushes/BrushInit.h"
-#include "brushlibrary/BrushCache.h"
+#include "brushlibrary/variants/BrushCache.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "brushlab/BLTrackerBuddy.h"
-#include "brushlibrary/BrushDrawerSources.h"
-#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/settings/BrushDrawerSources.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/BrushVariantFile.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/files/BrushVariantFile.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "docwindow/tools/Tool.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/ToolSwitch.h"

@@ -11,7 +11,7 @@
 #include "brushengine/ColourJitter.h"
 #include "brushengine/clone/CanvasLoading.h"
 #include "brushengine/core/HostRecords.h"
-#include "brushlibrary/BrushSizeSettings.h"
+#include "brushlibrary/settings/BrushSizeSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "app/colour/ColorSetCommands.h"
 #include "colour/ColorSetHooks.h"

@@ -2,9 +2,9 @@
 
 #include "app/commands/CommandsLabels.h"
 #include "app/colour/ColourControlHooks.h"
-#include "brushlibrary/BrushDabTypeSettings.h"
-#include "brushlibrary/BrushExpressionSettings.h"
-#include "brushlibrary/BrushImpastoSettings.h"
+#include "brushlibrary/settings/BrushDabTypeSettings.h"
+#include "brushlibrary/settings/BrushExpressionSettings.h"
+#include "brushlibrary/settings/BrushImpastoSettings.h"
 #include "brushlibrary/BrushMethods.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "palettes/scorecards/BrushPanelCards.h"

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "framework/DataSourceNames.h"
 
 namespace Names = Vonti::Tessary::Framework::DataSourceNames;

@@ -20,7 +20,7 @@
 #include "kvcore/KVString.h"
 #include "kvcore/KVStringUTF8.h"
 #include "base/ResourceStore.h"
-#include "brushlibrary/BrushLibraryDisk.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
 #include "workspace/StringSubstitution.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "brushlibrary/BrushLibraryDisk.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "framework/IndexString.h"

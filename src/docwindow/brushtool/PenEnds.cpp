@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "brushlibrary/BrushLibraryDisk.h"
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/brushtool/BrushTool.h"
 #include "docwindow/input/DocEvent.h"

@@ -8,8 +8,8 @@
 
 #include "base/ResourceStore.h"
 #include "brushengine/clone/CloneCorners.h"
-#include "brushlibrary/BrushVariantFile.h"
-#include "brushlibrary/SubstitutionListeners.h"
+#include "brushlibrary/files/BrushVariantFile.h"
+#include "brushlibrary/settings/SubstitutionListeners.h"
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/tools/ToolSelector.h"

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "brushlibrary/BrushAttributes.h"
+#include "brushlibrary/files/BrushAttributes.h"
 #include "brushlibrary/BrushDefinition.h"
 
 namespace {

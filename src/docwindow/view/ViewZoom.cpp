@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "brushlibrary/BrushBuildTest.h"
+#include "brushlibrary/settings/BrushBuildTest.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "brushlibrary/BrushSizeSettings.h"
+#include "brushlibrary/settings/BrushSizeSettings.h"
 #include "docwindow/brushtool/BrushSubstitution.h"
 #include "docwindow/brushtool/BrushTool.h"
 #include "docwindow/input/DocEvent.h"

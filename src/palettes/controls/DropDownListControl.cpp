@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "brushlibrary/VariantSwitch.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "palettes/windows/PaletteTheme.h"
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"

@@ -10,7 +10,7 @@
 
 #include "base/Event.h"
 #include "brushlibrary/BrushVariables.h"
-#include "brushlibrary/BrushWaterSettings.h"
+#include "brushlibrary/settings/BrushWaterSettings.h"
 #include "palettes/controls/Masked24Object.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/WindowObjects.h"

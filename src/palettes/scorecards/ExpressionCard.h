@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-#include "brushlibrary/BrushExpressionSettings.h"
+#include "brushlibrary/settings/BrushExpressionSettings.h"
 #include "palettes/scorecards/BrushPanelCards.h"
 #include "palettes/scorecards/StandardCardParts.h"
 

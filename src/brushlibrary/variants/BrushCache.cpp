@@ -1,0 +1,61 @@
+#include "brushlibrary/variants/BrushCache.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/variants/PenPictures.h"
+#include "picture/hooks/DisplayHooks.h"
+#include "raster/MemoryHelpers.h"
+
+namespace {
+
+constexpr int32_t kCapturedDab = 3;
+
+bool exists(std::string const& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+// The user's pen picture of the variant, else the shipped one; empty when neither exists.
+std::string pen_picture_to_read(unsigned char const* category, unsigned char const* variant) {
+  std::string path;
+  if (compute_pen_picture_path(category, variant, path, kUserDomain) && exists(path)) return path;
+  if (compute_pen_picture_path(category, variant, path, kApplicationDomain) && exists(path)) return path;
+  return {};
+}
+
+}  // namespace
+
+bool brush_cache_wanted(short variant_index) {
+  auto playing = display_hooks().script_playing;
+  return !(playing && playing()) && variant_index >= 1 && !pdef_modified();
+}
+
+bool save_brush_cache(unsigned char const* category, unsigned char const* variant) {
+  std::string path;
+  // The old cached file stays until the new one has been written whole.
+  if (!compute_cached_variant_path(category, variant, path) || !save_variant_file(bdef, path)) return false;
+  if (bdef.dab_type == kCapturedDab && penpic_body &&
+      compute_pen_picture_path(category, variant, path, kUserDomain)) {
+    save_JPEG_pen_picture_from_memory(penpic_nrows, penpic_ncols, penpic_body, path);
+  }
+  if (compute_category_data_path(category, path)) save_category_data_file(variant, path);
+  return true;
+}
+
+bool try_reuse_dab_from_current_variant() {
+  const std::string path =
+      pen_picture_to_read(CurrentBrushSelection::getCategoryKey(), CurrentBrushSelection::getVariantKey());
+  if (path.empty()) return false;
+  short rows = 0, columns = 0;
+  char** values = nullptr;
+  if (open_JPEG_pen_picture_to_memory(rows, columns, values, path) != 0 || !values) return false;
+  if (penpic_body) FullDisposeHandle(penpic_body);
+  penpic_body = values;
+  penpic_nrows = rows;
+  penpic_ncols = columns;
+  return true;
+}

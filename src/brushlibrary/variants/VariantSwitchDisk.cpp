@@ -1,0 +1,200 @@
+// The library on disk behind switching: categories are the library's folders and variants the
+// variant files in them, shipped and user's together; a category's remembered variant is in its
+// category data file. Making the current variant the user's default writes there too.
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/BrushLibraryWorkspace.h"
+#include "brushlibrary/variants/VariantSwitch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Length-prefixed copy; false when the text is too long to be a key.
+bool to_key(std::string const& text, unsigned char* out) {
+  if (text.size() > 255) return false;
+  out[0] = static_cast<unsigned char>(text.size());
+  std::copy(text.begin(), text.end(), out + 1);
+  return is_valid_brush_key(out);
+}
+
+bool is_variant_file(std::string const& name) {
+  return name.size() > 4 && name.ends_with(".xml") && !name.starts_with("c_") && name != "CategoryData.xml";
+}
+
+// Adds the `entries` of a folder that pass `keep` (named by `key_of`) to `out`, once each.
+template <class Keep, class KeyOf>
+void add_entries(std::vector<LibraryEntry> const& entries, std::vector<SelectorCell>& out, Keep keep,
+                 KeyOf key_of) {
+  for (LibraryEntry const& entry : entries) {
+    if (!keep(entry)) continue;
+    std::string const key = key_of(entry.name);
+    unsigned char check[256];
+    if (!to_key(key, check)) continue;  // never listed, so never joined into a path
+    if (std::none_of(out.begin(), out.end(), [&](SelectorCell const& c) { return c.key == key; }))
+      out.push_back({key, key});
+  }
+}
+
+void sort_cells(std::vector<SelectorCell>& cells) {
+  std::sort(cells.begin(), cells.end(),
+            [](SelectorCell const& a, SelectorCell const& b) { return a.key < b.key; });
+}
+
+}  // namespace
+
+namespace variant_switch_disk {
+
+bool list_categories(std::string const& library, std::vector<SelectorCell>& out) {
+  unsigned char name[256];
+  if (library.size() > 255) return false;
+  name[0] = static_cast<unsigned char>(library.size());
+  std::copy(library.begin(), library.end(), name + 1);
+  for (ContentDomain domain : {kApplicationDomain, kUserDomain}) {
+    std::string path;
+    if (!compute_library_path(name, path, domain)) return false;
+    const std::vector<LibraryEntry> entries = list_library_folder(path);
+    // Opening a library lists its categories: what interrupted writes left in the user's goes.
+    if (domain == kUserDomain) remove_library_leftovers(path, entries);
+    add_entries(
+        entries, out, [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::folder; },
+        [](std::string const& file) { return file; });
+  }
+  sort_cells(out);
+  return true;
+}
+
+bool list_variants(std::string const& library, std::string const& category, std::vector<SelectorCell>& out,
+                   std::string& remembered) {
+  unsigned char lib[256], cat[256];
+  if (library.size() > 255) return false;
+  lib[0] = static_cast<unsigned char>(library.size());
+  std::copy(library.begin(), library.end(), lib + 1);
+  if (!to_key(category, cat)) return false;
+  for (ContentDomain domain : {kApplicationDomain, kUserDomain}) {
+    std::string path;
+    if (!compute_library_category_path(lib, cat, path, domain)) return false;
+    add_entries(
+        list_library_folder(path), out,
+        [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::file && is_variant_file(e.name); },
+        [](std::string const& file) { return file.substr(0, file.size() - 4); });
+  }
+  sort_cells(out);
+  unsigned char variant[256] = {};
+  remembered.clear();
+  if (open_category_data_file(cat, variant))
+    remembered.assign(reinterpret_cast<char const*>(variant + 1), variant[0]);
+  return true;
+}
+
+// The category is the current one: the disk code reads from CurrentBrushSelection.
+bool open_variant(BrushDefinition& into, std::string const&, std::string const&, std::string const& variant) {
+  unsigned char key[256];
+  return to_key(variant, key) && open_variant_file(key, into);
+}
+
+void save_current_variant(std::string const&, std::string const& category, std::string const& variant) {
+  unsigned char cat[256], key[256];
+  std::string path;
+  if (to_key(category, cat) && to_key(variant, key) && compute_category_data_path(cat, path))
+    save_category_data_file(key, path);
+}
+
+}  // namespace variant_switch_disk
+
+bool set_default_variant() {
+  if (get_variant_count() == 0) return false;
+  VariantSwitchHooks const& host = variant_switch_hooks();
+  if (!host.confirm_default || !host.confirm_default(is_application_brush())) return false;
+  if (host.update_brush_cache) host.update_brush_cache();
+  if (variant_index == 0) {
+    variant_index = 1;
+    set_selection_variant(1);
+  }
+  unsigned char const* category = CurrentBrushSelection::getCategoryKey();
+  unsigned char const* variant = CurrentBrushSelection::getVariantKey();
+  std::string base, cached;
+  // The old base file goes only when the new one is whole: it is written aside and renamed over.
+  if (!compute_base_variant_path(category, variant, base, kUserDomain) || !save_variant_file(bdef, base))
+    return false;
+  std::error_code error;
+  if (compute_cached_variant_path(category, variant, cached)) fs::remove(cached, error);
+  // Not built: a captured dab's pen picture saved beside it as JPEG.
+  return true;
+}
+
+std::string CVariantWorkspacePath::Make(const std::string& library, const std::string& category) {
+  return library + kSeparator + category;
+}
+
+bool CVariantWorkspacePath::Split(const std::string& path, std::string& library, std::string& category) {
+  const std::size_t at = path.find(kSeparator);
+  if (at == std::string::npos) return false;
+  library = path.substr(0, at);
+  category = path.substr(at + std::char_traits<char>::length(kSeparator));
+  return true;
+}
+
+bool EnumerateBrushLibraries(std::vector<std::string>& libraries) {
+  std::vector<SelectorCell> cells;
+  bool ok = true;
+  for (ContentDomain domain : {kApplicationDomain, kUserDomain}) {
+    std::string path;
+    if (!compute_brushes_path(path, domain)) continue;
+    std::error_code ec;
+    if (fs::exists(path, ec) && !fs::is_directory(path, ec)) ok = false;
+    add_entries(
+        list_library_folder(path), cells,
+        [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::folder; },
+        [](std::string const& folder) { return folder; });
+  }
+  sort_cells(cells);
+  for (SelectorCell const& cell : cells) libraries.push_back(cell.key);
+  return ok;
+}
+
+bool IterateThroughCategories(ContentDomain domain, std::vector<SelectorCell>& cells,
+                              const std::string& library) {
+  unsigned char name[256];
+  if (!to_key(library, name)) return false;
+  std::string path;
+  if (!compute_library_path(name, path, domain)) return false;
+  std::vector<SelectorCell> found;
+  add_entries(
+      list_library_folder(path), found,
+      [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::folder; },
+      [](std::string const& folder) { return folder; });
+  sort_cells(found);
+  cells.insert(cells.end(), found.begin(), found.end());
+  return true;
+}
+
+bool GetBrushVariantNames(std::set<BrushVariantName>& names, const std::string& category,
+                          const std::string& library, ContentDomain domain, SubstitutionIndexReader reader) {
+  unsigned char lib[256], cat[256];
+  std::string path;
+  if (!to_key(library, lib) || !to_key(category, cat) ||
+      !compute_library_category_path(lib, cat, path, domain))
+    return false;
+  std::vector<SelectorCell> variants;
+  add_entries(
+      list_library_folder(path), variants,
+      [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::file && is_variant_file(e.name); },
+      [](std::string const& file) { return file.substr(0, file.size() - 4); });
+  for (SelectorCell const& variant : variants) {
+    BrushVariantName entry;
+    entry.name = variant.key;
+    std::uint16_t table = 0, index = 0;
+    if (reader && reader(path + variant.key + ".xml", table, index)) {
+      entry.table = static_cast<std::int16_t>(table);
+      entry.index = static_cast<std::int16_t>(index);
+    }
+    names.insert(entry);
+  }
+  return true;
+}
