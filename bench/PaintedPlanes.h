@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "raster/Queue.h"
 

@@ -14,7 +14,7 @@
 #include "framework/mac/MacCheckBox.h"
 #include "framework/macwindows/MacDialog.h"
 #include "framework/mac/MacMaskedEdit.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/windows/Frame.h"
 
 namespace dialogtyping {

@@ -16,7 +16,7 @@
 #include "PaintedPlanes.h"
 #include "documents/riff/RiffStream.h"
 #include "documents/riff/RiffWrite.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 #include "raster/RIP.h"

@@ -22,7 +22,7 @@
 #include "documents/riff/RiffStream.h"
 #include "documents/riff/RiffWrite.h"
 #include "documents/thumbnails/DocumentPreviews.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 #include "raster/MemoryHelpers.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "documents/riff/RiffStream.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 
 namespace {
 

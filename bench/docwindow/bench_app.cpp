@@ -14,7 +14,7 @@
 #include "docwindow/Documents.h"
 #include "docwindow/view/MacEditArea.h"
 #include "docwindow/view/TsryEditArea.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kvcore/KVMemory.h"
+#include "kvcore/memory/KVMemory.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushes/DigitalOilTool.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "raster/BrushState.h"
 #include "raster/RIP.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "kvcore/KVFontList.h"
+#include "kvcore/fonts/KVFontList.h"
 #include "raster/Mask8.h"
 #include "text_outline/BezierEvaluator.h"
 #include "text_outline/FontList.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/commands/LocalizedResources.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string utf8(reinterpret_cast<const char*>(data), size);

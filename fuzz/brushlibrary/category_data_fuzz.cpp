@@ -11,8 +11,8 @@
 #include "FuzzScratchHome.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/files/CategoryData.h"
-#include "kvcore/KVFile.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/files/KVFile.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/brushes/BrushSystemHooks.h"
 #include "brushlibrary/files/BrushVariantFile.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffStream.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "picture/model/Canvas.h"
 #include "raster/RIP.h"
 #include "selection/masks/MaskList.h"

@@ -7,7 +7,7 @@
 #include "../FuzzScratchHome.h"
 #include "documents/pict/PictFiles.h"
 #include "image_readers_common.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (!ImageReadersReady()) return 0;

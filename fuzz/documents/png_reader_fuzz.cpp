@@ -5,7 +5,7 @@
 
 #include "documents/png/PngFiles.h"
 #include "image_readers_common.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (!ImageReadersReady()) return 0;

@@ -12,7 +12,7 @@
 #include "base/BigEndian.h"
 #include "documents/byteorder/ResourceByteOrder.h"
 #include "documents/riff/RiffStream.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 

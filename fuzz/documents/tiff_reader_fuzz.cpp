@@ -6,7 +6,7 @@
 
 #include "documents/tiff/TiffFiles.h"
 #include "image_readers_common.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (!ImageReadersReady()) return 0;

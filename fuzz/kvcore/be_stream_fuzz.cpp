@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "kvcore/KVStream.h"
-#include "kvcore/KVString.h"
+#include "kvcore/files/KVStream.h"
+#include "kvcore/strings/KVString.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "kvcore/KVResourceFile.h"
+#include "kvcore/files/KVResourceFile.h"
 #include "base/ResourceMap.h"
 
 namespace {

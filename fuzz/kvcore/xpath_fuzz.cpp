@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "kvcore/XPathProcessor.h"
+#include "kvcore/xml/XPathProcessor.h"
 
 namespace {
 

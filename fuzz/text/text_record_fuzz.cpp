@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kvcore/KVFontList.h"
+#include "kvcore/fonts/KVFontList.h"
 #include "raster/MemoryHelpers.h"
 #include "text/TextObject.h"
 #include "text/TextPlacement.h"

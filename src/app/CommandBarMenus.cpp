@@ -6,7 +6,7 @@
 #include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/commands/CommandsLabels.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/menus/Menu.h"
 #include "platform/PlatformLog.h"
 

@@ -26,7 +26,7 @@
 #include "framework/controls/Menu.h"
 #include "framework/Messages.h"
 #include "kvcore/KVPlatformUtilities.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"

@@ -13,7 +13,7 @@
 #include "app/dialogs/DialogServices.h"
 #include "base/BigEndian.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "palettes/sliders/PaletteControls.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"

@@ -5,7 +5,7 @@
 #include "app/ShortcutsDialog.h"
 #include "app/commands/CommandsLabels.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 namespace {
 

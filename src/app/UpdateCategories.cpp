@@ -12,7 +12,7 @@
 #include "brushlibrary/BrushVariables.h"
 #include "colour/ColorSetView.h"
 #include "colour/ColourPicker.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "documents/Clipboard.h"
 #include "palettes/colorsets/ColorSetWindow.h"

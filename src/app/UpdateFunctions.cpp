@@ -7,7 +7,7 @@
 #include "app/LastEffect.h"
 #include "app/core/ToggleTitles.h"
 #include "app/UpdateRules.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/menus/Menu.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/model/Canvas.h"

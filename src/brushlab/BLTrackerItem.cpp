@@ -12,7 +12,7 @@
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/files/BrushVariantFile.h"
 #include "framework/NativePicture.h"
-#include "kvcore/XmlText.h"
+#include "kvcore/xml/XmlText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "colour/ColourStatus.h"
-#include "kvcore/KVFile.h"
+#include "kvcore/files/KVFile.h"
 
 static_assert(std::endian::native == std::endian::little,
               "host-ordered pixels are taken as B, G, R, X bytes");

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace Vonti::Tessary::Framework {
 template <class T>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 class canvas;
 class TsryEditArea;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "kvcore/KVFile.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/files/KVFile.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "framework/DataSourceSerializer.h"
 #include "framework/VntPref.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 namespace Vonti::Tessary::Framework {
 

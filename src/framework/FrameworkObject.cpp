@@ -11,7 +11,7 @@
 #include "framework/Messages.h"
 #include "framework/StringTable.h"
 #include "framework/Units.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 namespace Vonti::Tessary::Framework {
 

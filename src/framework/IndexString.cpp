@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "framework/StringTable.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "framework/FrameworkHost.h"
 #include "framework/controls/ControlCreators.h"
 #include "framework/Messages.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace Vonti::Tessary::Framework {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 class canvas;

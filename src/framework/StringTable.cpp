@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "framework/BundleResources.h"
-#include "kvcore/KVString.h"
-#include "kvcore/KVStringUTF8.h"
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVString.h"
+#include "kvcore/strings/KVStringUTF8.h"
+#include "kvcore/strings/KVTextEncoding.h"
 
 namespace Vonti::Tessary::Framework::String {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "framework/FrameworkHost.h"
 #include "framework/FrameworkRect.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/windows/ScreenMetrics.h"
 
 namespace Vonti::Tessary::Framework {

@@ -21,8 +21,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "kvcore/KVString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVString.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace Vonti::Tessary::Framework {
 // Defined with the pictures and formatters; their values have no text form.

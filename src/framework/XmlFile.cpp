@@ -7,7 +7,7 @@
 
 #include "base/ResourceMap.h"
 #include "base/ResourceStore.h"
-#include "kvcore/XPathProcessor.h"
+#include "kvcore/xml/XPathProcessor.h"
 
 namespace Vnt {
 

@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "kvcore/KVString.h"
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVString.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "base/Clock.h"
 
 extern char** environ;

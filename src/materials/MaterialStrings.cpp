@@ -1,7 +1,7 @@
 #include "materials/MaterialStrings.h"
 
 #include "framework/IndexString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 std::string material_string(short list, short index, const char* shipped) {
   TKVStringUTF8 entry;

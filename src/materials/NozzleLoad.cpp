@@ -7,7 +7,7 @@
 
 #include "documents/opening/ReadFile.h"
 #include "documents/files/SavedSFState.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "materials/MaterialHooks.h"
 #include "materials/NozzleTokens.h"
 #include "picture/model/Canvas.h"

@@ -6,7 +6,7 @@
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "palettes/windows/PaletteDrawing.h"
 #include "palettes/RecordFields.h"
 #include "palettes/UpdateTable.h"

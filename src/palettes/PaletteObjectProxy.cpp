@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "framework/FrameworkObject.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
 #include "platform/backends/Backend.h"

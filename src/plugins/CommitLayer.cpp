@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/IndexString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "plugins/PluginRecords.h"
 #include "raster/RasterTypes.h"
 

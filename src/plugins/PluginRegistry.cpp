@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/IndexString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/menus/Menu.h"
 #include "platform/menus/PopupMenu.h"
 #include "plugins/PluginCalls.h"

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "framework/IndexString.h"
-#include "kvcore/KVResourceFile.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/files/KVResourceFile.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/GroupBounds.h"
 #include "picture/model/Picture.h"
 #include "plugins/PluginCalls.h"

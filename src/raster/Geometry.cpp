@@ -6,7 +6,7 @@
 
 #include "raster/FixedConversions.h"
 #include "raster/FixedMath.h"
-#include "kvcore/KVMemory.h"
+#include "kvcore/memory/KVMemory.h"
 
 void CRect::TGet(TRect& r) const {
   r.top = short(top);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "raster/HandleSize.h"
-#include "kvcore/KVMemorySaver.h"
+#include "kvcore/memory/KVMemorySaver.h"
 #include "raster/RIP.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "base/ResourceStore.h"
-#include "kvcore/KVFile.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/files/KVFile.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptDataFile.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "framework/FileDialogs.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "sketchbook/Sketchbook.h"
 #include "sketchbook/SketchbookDefaults.h"
 

@@ -11,7 +11,7 @@
 
 #include "framework/DataSource.h"
 #include "framework/Events.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "sketchbook/SketchbookHooks.h"
 #include "sketchbook/SketchbookIO.h"
 

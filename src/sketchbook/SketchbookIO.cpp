@@ -14,8 +14,8 @@
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffWrite.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVByteStreams.h"
-#include "kvcore/KVFilePosix.h"
+#include "kvcore/files/KVByteStreams.h"
+#include "kvcore/files/KVFilePosix.h"
 #include "picture/model/Canvas.h"
 #include "sketchbook/SketchbookText.h"
 

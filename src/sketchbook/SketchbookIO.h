@@ -17,7 +17,7 @@
 #include "framework/DataSource.h"
 #include "framework/NativePicture.h"
 #include "framework/controls/NativePicturePromise.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "sketchbook/CppSQLite3.h"
 #include "sketchbook/SketchbookPersistentData.h"
 

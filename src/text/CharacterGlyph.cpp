@@ -4,9 +4,9 @@
 #include <cmath>
 #include <new>
 
-#include "kvcore/KVFont.h"
-#include "kvcore/KVMemory.h"
-#include "kvcore/KVMemorySaver.h"
+#include "kvcore/fonts/KVFont.h"
+#include "kvcore/memory/KVMemory.h"
+#include "kvcore/memory/KVMemorySaver.h"
 #include "picture/hooks/PictureHooks.h"
 #include "shapes/float/FloatMemory.h"
 #include "text/GlyphOutline.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "kvcore/KVFont.h"
-#include "kvcore/KVPtrArray.h"
+#include "kvcore/fonts/KVFont.h"
+#include "kvcore/arrays/KVPtrArray.h"
 #include "picture/records/FloatGeometry.h"
 #include "shapes/float/FloatShape.h"
 

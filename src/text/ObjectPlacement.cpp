@@ -3,8 +3,8 @@
 #include <cmath>
 #include <new>
 
-#include "kvcore/KVMemory.h"
-#include "kvcore/KVMemorySaver.h"
+#include "kvcore/memory/KVMemory.h"
+#include "kvcore/memory/KVMemorySaver.h"
 #include "picture/model/TextCruiser.h"
 #include "picture/records/OffsetAffine2D.h"
 #include "raster/Mask8.h"

@@ -4,9 +4,9 @@
 #include <new>
 
 #include "base/hooks/HooksRegistry.h"
-#include "kvcore/KVMemorySaver.h"
-#include "kvcore/KVString.h"
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/memory/KVMemorySaver.h"
+#include "kvcore/strings/KVString.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "picture/display/DrawPicture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/IndexString.h"
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "picture/display/DrawPicture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/UndoHooks.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <new>
 
-#include "kvcore/KVMemory.h"
-#include "kvcore/KVMemorySaver.h"
+#include "kvcore/memory/KVMemory.h"
+#include "kvcore/memory/KVMemorySaver.h"
 #include "kvcore/KVPlatformUtilities.h"
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/TextCruiser.h"
 #include "picture/model/UndoSave.h"

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "raster/FixedConversions.h"
 #include "raster/Mask8.h"
 #include "raster/MemoryHelpers.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "kvcore/KVFont.h"
+#include "kvcore/fonts/KVFont.h"
 #include "raster/Geometry.h"
 #include "raster/Picture.h"
 #include "text_outline/Queue.h"

@@ -3,7 +3,7 @@
 // converter and owns them.
 #pragma once
 
-#include "kvcore/KVFontList.h"
+#include "kvcore/fonts/KVFontList.h"
 #include "text_outline/Font.h"
 #include "text_outline/Queue.h"
 #include "text_outline/ScanConverter.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "kvcore/KVArray.h"
+#include "kvcore/arrays/KVArray.h"
 
 // One row's run of coverage: columns x .. x + count - 1 of the row, each value the covered area in
 // 1/65536 of the pixel (65536 full). Values may stray slightly outside 0 .. 65536.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/DataSource.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 class CFont;
 struct popup_record;

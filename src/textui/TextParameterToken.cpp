@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoFrame.h"
 #include "scripting/ScriptLines.h"

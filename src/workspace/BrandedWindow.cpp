@@ -8,7 +8,7 @@
 
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/backends/Backend.h"
 #include "platform/surfaces/Png.h"
 #include "platform/windows/Screen.h"

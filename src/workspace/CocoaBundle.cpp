@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "kvcore/KVFile.h"
+#include "kvcore/files/KVFile.h"
 #include "workspace/WorkspaceHost.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "base/ResourceStore.h"
 #include "framework/BundleResources.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "materials/PortfolioFiles.h"
 #include "workspace/ContentsError.h"
 #include "workspace/SplashScreen.h"

@@ -1,7 +1,7 @@
 #include "workspace/IndexEntry.h"
 
 #include "framework/IndexString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 std::string IndexEntry(short list, short index) {
   TKVStringUTF8 entry;

@@ -4,7 +4,7 @@
 
 #include "base/hooks/HooksRegistry.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "workspace/WorkspaceHost.h"
 
 JOT_HOOKS_RECORD(WorkspaceHostHooks, workspace_host_hooks)

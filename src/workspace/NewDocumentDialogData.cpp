@@ -4,8 +4,8 @@
 
 #include "framework/controls/Button.h"
 #include "framework/windows/Dialog.h"
-#include "kvcore/KVString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVString.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "workspace/DialogHooks.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "framework/controls/Button.h"
 #include "framework/windows/Dialog.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/UserDefaults.h"
 #include "workspace/DialogHooks.h"
 

@@ -5,8 +5,8 @@
 #include "documents/files/ShortenFileName.h"
 #include "framework/DataSource.h"
 #include "framework/controls/Menu.h"
-#include "kvcore/KVString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVString.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/menus/Menu.h"
 #include "workspace/DialogHooks.h"
 

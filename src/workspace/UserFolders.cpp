@@ -1,7 +1,7 @@
 #include "workspace/UserFolders.h"
 
-#include "kvcore/KVFile.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/files/KVFile.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace workspace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "kvcore/XmlText.h"
+#include "kvcore/xml/XmlText.h"
 
 class TiXmlElement;
 

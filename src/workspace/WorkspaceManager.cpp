@@ -10,7 +10,7 @@
 #include "materials/GradientLibrary.h"
 #include "materials/PaperChoice.h"
 #include "materials/PaperLibrary.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "workspace/ContentKeys.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/IndexEntry.h"

@@ -14,7 +14,7 @@
 #include "TempDataHome.h"
 #include "app/dialogs/Alerts.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace {
 

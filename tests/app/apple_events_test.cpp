@@ -20,7 +20,7 @@
 #include "app/base/ShellGlobals.h"
 #include "app/dialogs/Alerts.h"
 #include "base/Event.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "base/EventQueue.h"
 #include "platform/backends/PowerNotices.h"
 

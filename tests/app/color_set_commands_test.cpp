@@ -23,7 +23,7 @@
 #include "colour/CurrentColors.h"
 #include "documents/files/SavedSFState.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/dialogs/FileDialog.h"
 #include "platform/backends/HeadlessBackend.h"

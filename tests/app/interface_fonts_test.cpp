@@ -11,7 +11,7 @@
 
 #include "app/dialogs/InterfaceFonts.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "platform/surfaces/TextState.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "docwindow/newfile/NewFile.h"
 #include "documents/saving/NewDocumentSettings.h"
 #include "documents/opening/ReadFile.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/menus/Menu.h"

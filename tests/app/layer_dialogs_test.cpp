@@ -18,7 +18,7 @@
 #include "framework/BundleResources.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/commands/LayerAlign.h"
 #include "picture/tree/LayerCollapse.h"
 #include "picture/tree/LayerConvert.h"

@@ -14,7 +14,7 @@
 #include "app/dialogs/DialogServices.h"
 #include "app/hooks/WindowHooks.h"
 #include "docwindow/input/EditKey.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/undo_test_support.h"
 #include "platform/dialogs/Dialog.h"

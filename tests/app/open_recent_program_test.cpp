@@ -13,7 +13,7 @@
 #include "docwindow/Documents.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "documents/opening/ReadFile.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "workspace/RecentDocuments.h"
 
 namespace {

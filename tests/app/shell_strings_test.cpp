@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/base/PascalStrings.h"
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "platform/surfaces/TextState.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "app/base/ShellGlobals.h"
 #include "TestPaths.h"
 #include "framework/ItemFactory.h"
-#include "kvcore/KVFile.h"
+#include "kvcore/files/KVFile.h"
 #include "picture/model/Canvas.h"
 #include "platform/surfaces/CurrentPort.h"
 

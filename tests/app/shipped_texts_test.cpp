@@ -22,7 +22,7 @@
 #include "framework/BundleResources.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "base/ResourceStore.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"

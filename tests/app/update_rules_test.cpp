@@ -18,7 +18,7 @@
 #include "app/core/Prefs.h"
 #include "documents/Clipboard.h"
 #include "app/commands/CommandsLabels.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "app/LastEffect.h"
 #include "app/UpdateFunctions.h"
 #include "app/UpdateRules.h"

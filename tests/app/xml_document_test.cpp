@@ -8,7 +8,7 @@
 
 #include "ScratchRoot.h"
 #include "app/core/XmlDocument.h"
-#include "kvcore/KVFile.h"
+#include "kvcore/files/KVFile.h"
 
 namespace {
 

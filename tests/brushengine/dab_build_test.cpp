@@ -15,7 +15,7 @@
 #include "TileBudget.h"
 #include "brushengine/dabs/DabBuild.h"
 #include "brushengine/dabs/DabBuildSteps.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "base/ResourceStore.h"
 #include "resources/ResourceIds.h"
 #include "TestPaths.h"

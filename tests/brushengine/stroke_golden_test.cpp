@@ -15,7 +15,7 @@
 #include "brushengine/core/PenProcedures.h"
 #include "brushengine/stores/PenTypes.h"
 #include "brushengine/StrokeOutput.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"

@@ -14,7 +14,7 @@
 #include "brushes/BristleBrush.h"
 #include "brushes/BrushInit.h"
 #include "brushlibrary/BrushObjectHooks.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"

@@ -13,7 +13,7 @@
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/variants/BrushStyleCapture.h"
 #include "brushlibrary/variants/PenPictures.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "raster/PictureDatabase.h"
 #include "raster/RIP.h"

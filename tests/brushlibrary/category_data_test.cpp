@@ -14,8 +14,8 @@
 
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/files/CategoryData.h"
-#include "kvcore/KVFile.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/files/KVFile.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace {
 

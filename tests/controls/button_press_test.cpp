@@ -12,7 +12,7 @@
 #include "framework/Messages.h"
 #include "framework/PaletteProxy.h"
 #include "framework/mac/MacButton.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

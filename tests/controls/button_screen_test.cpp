@@ -15,7 +15,7 @@
 #include "framework/NativePicture.h"
 #include "framework/controls/Badge.h"
 #include "framework/mac/MacButton.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"
 #include "platform/controls/View.h"

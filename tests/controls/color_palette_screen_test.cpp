@@ -17,7 +17,7 @@
 #include "framework/DataSource.h"
 #include "framework/mac/MacColorWheel.h"
 #include "framework/mac/MacCurvedSlider.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace palettetest {
 namespace {

@@ -13,7 +13,7 @@
 #include "ProbeType.h"
 #include "framework/controls/UnitText.h"
 #include "framework/macwindows/MacTemporalPalette.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace palettetest {
 namespace {

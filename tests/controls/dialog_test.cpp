@@ -16,7 +16,7 @@
 #include "framework/controls/Button.h"
 #include "framework/windows/Group.h"
 #include "framework/macwindows/MacDialog.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/windows/ModalWindow.h"

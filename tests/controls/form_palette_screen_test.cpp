@@ -16,7 +16,7 @@
 #include "framework/macwindows/MacFlyout.h"
 #include "framework/mac/MacMaskedEdit.h"
 #include "framework/macwindows/MacPalette.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/windows/Frame.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"

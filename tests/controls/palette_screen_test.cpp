@@ -15,7 +15,7 @@
 #include "platform/windows/WindowLook.h"
 #include "framework/macwindows/MacStandardPalette.h"
 #include "framework/macwindows/MacTemporalPalette.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "documents/riff/RiffStream.h"
-#include "kvcore/KVStream.h"
+#include "kvcore/files/KVStream.h"
 
 namespace rifftest {
 

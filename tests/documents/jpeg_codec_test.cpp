@@ -17,7 +17,7 @@
 #include "documents/jpeg/JpegDocument.h"
 #include "documents/jpeg/JpegFiles.h"
 #include "image_format_support.h"
-#include "kvcore/KVFile.h"
+#include "kvcore/files/KVFile.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "documents/DocumentsHooks.h"
 #include "documents/riff/RiffWrite.h"
 #include "documents/saving/SaveFile.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 

@@ -29,7 +29,7 @@
 #include "documents/riff/RiffOpenParts.h"
 #include "documents/riff/RiffWrite.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/records/Frisket.h"

@@ -18,7 +18,7 @@
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffShapes.h"
 #include "documents/riff/RiffWrite.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/PictureState.h"

@@ -18,7 +18,7 @@
 #include "documents/DocumentsHooks.h"
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffWrite.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "selection/masks/MaskList.h"

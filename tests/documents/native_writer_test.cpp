@@ -13,7 +13,7 @@
 #include "document_test_support.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/riff/RiffWrite.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Shape.h"

@@ -8,7 +8,7 @@
 #include "documents/pict/PictDecoder.h"
 #include "documents/pict/PictFiles.h"
 #include "image_format_support.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 
 namespace {
 

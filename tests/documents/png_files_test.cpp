@@ -9,7 +9,7 @@
 #include "documents/opening/ImportTarget.h"
 #include "documents/png/PngFiles.h"
 #include "image_format_support.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "documents/psd/PsdWrite.h"
 #include "base/ParamText.h"
 #include "documents/psd/PsdBytes.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Shape.h"

@@ -8,7 +8,7 @@
 
 #include "documents/psd/PsdOffsets.h"
 #include "documents/psd/PsdPackBits.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 
 namespace {
 

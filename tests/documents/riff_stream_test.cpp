@@ -22,7 +22,7 @@
 #include "base/ResourceStore.h"
 #include "documents/riff/RiffRows.h"
 #include "documents/riff/RiffStream.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 

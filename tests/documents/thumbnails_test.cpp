@@ -22,7 +22,7 @@
 #include "documents/riff/RiffWrite.h"
 #include "documents/thumbnails/DocumentPreviews.h"
 #include "documents/thumbnails/Thumbnail.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 

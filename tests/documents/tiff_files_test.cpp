@@ -8,7 +8,7 @@
 #include "documents/opening/ImportTarget.h"
 #include "documents/tiff/TiffFiles.h"
 #include "image_format_support.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 
 namespace {
 

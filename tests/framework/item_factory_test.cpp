@@ -19,7 +19,7 @@
 #include "framework/FrameworkHost.h"
 #include "framework/ItemFactory.h"
 #include "framework/Messages.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "framework/BundleResources.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "TestPaths.h"
 
 using Vonti::Tessary::Framework::FindLocalizedResource;

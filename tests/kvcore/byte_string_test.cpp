@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "kvcore/KVMemory.h"
-#include "kvcore/KVMemoryManager.h"
-#include "kvcore/KVString.h"
+#include "kvcore/memory/KVMemory.h"
+#include "kvcore/memory/KVMemoryManager.h"
+#include "kvcore/strings/KVString.h"
 
 namespace {
 

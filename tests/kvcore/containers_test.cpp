@@ -7,10 +7,10 @@
 #include <set>
 #include <vector>
 
-#include "kvcore/KVArray.h"
-#include "kvcore/KVClassArray.h"
+#include "kvcore/arrays/KVArray.h"
+#include "kvcore/arrays/KVClassArray.h"
 #include "kvcore/KVCounted.h"
-#include "kvcore/KVPtrArray.h"
+#include "kvcore/arrays/KVPtrArray.h"
 
 namespace {
 

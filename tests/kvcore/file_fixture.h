@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "kvcore/KVFile.h"
+#include "kvcore/files/KVFile.h"
 
 inline TKVStringUTF8 U8(const std::string& s) {
   TKVStringUTF8 t;

@@ -5,7 +5,7 @@
 #include <sys/xattr.h>
 
 #include "file_fixture.h"
-#include "kvcore/KVFile.h"
+#include "kvcore/files/KVFile.h"
 
 namespace {
 

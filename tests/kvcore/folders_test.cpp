@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "file_fixture.h"
-#include "kvcore/KVFile.h"
-#include "kvcore/KVVolume.h"
+#include "kvcore/files/KVFile.h"
+#include "kvcore/files/KVVolume.h"
 
 namespace {
 

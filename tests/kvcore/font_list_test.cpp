@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "dejavu_fixture.h"
-#include "kvcore/KVFontBackend.h"
-#include "kvcore/KVFontList.h"
-#include "kvcore/KVFontStyle.h"
+#include "kvcore/fonts/KVFontBackend.h"
+#include "kvcore/fonts/KVFontList.h"
+#include "kvcore/fonts/KVFontStyle.h"
 
 namespace {
 

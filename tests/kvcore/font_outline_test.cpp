@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dejavu_fixture.h"
-#include "kvcore/KVFontList.h"
-#include "kvcore/KVFontOutline.h"
+#include "kvcore/fonts/KVFontList.h"
+#include "kvcore/fonts/KVFontOutline.h"
 
 namespace {
 

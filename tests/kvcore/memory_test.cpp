@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "kvcore/KVMemory.h"
-#include "kvcore/KVMemoryManager.h"
+#include "kvcore/memory/KVMemory.h"
+#include "kvcore/memory/KVMemoryManager.h"
 
 namespace {
 

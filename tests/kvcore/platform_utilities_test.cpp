@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kvcore/KVPlatformUtilities.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "base/Clock.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "kvcore/KVResourceFile.h"
-#include "kvcore/KVStream.h"
+#include "kvcore/files/KVResourceFile.h"
+#include "kvcore/files/KVStream.h"
 #include "TestPaths.h"
 
 namespace {

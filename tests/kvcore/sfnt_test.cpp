@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dejavu_fixture.h"
-#include "kvcore/KVSfnt.h"
+#include "kvcore/fonts/KVSfnt.h"
 
 namespace {
 

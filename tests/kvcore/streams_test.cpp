@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "kvcore/KVByteStreams.h"
-#include "kvcore/KVStream.h"
-#include "kvcore/KVString.h"
+#include "kvcore/files/KVByteStreams.h"
+#include "kvcore/files/KVStream.h"
+#include "kvcore/strings/KVString.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVTextEncoding.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "kvcore/KVResult.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace {
 

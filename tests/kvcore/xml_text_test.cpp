@@ -2,7 +2,7 @@
 // else changes — an ampersand is not encoded twice, bytes of UTF-8 pass through.
 #include <gtest/gtest.h>
 
-#include "kvcore/XmlText.h"
+#include "kvcore/xml/XmlText.h"
 
 namespace {
 

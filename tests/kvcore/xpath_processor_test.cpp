@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "kvcore/XPathProcessor.h"
+#include "kvcore/xml/XPathProcessor.h"
 
 namespace {
 

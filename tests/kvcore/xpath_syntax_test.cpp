@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "kvcore/XPathStream.h"
+#include "kvcore/xml/XPathStream.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "kvcore/XPathFunctions.h"
-#include "kvcore/XPathValues.h"
+#include "kvcore/xml/XPathFunctions.h"
+#include "kvcore/xml/XPathValues.h"
 
 namespace {
 

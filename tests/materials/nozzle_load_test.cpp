@@ -23,7 +23,7 @@
 #include "documents/riff/RiffStream.h"
 #include "documents/riff/RiffWrite.h"
 #include "documents/files/SavedSFState.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "materials/NozzleLoad.h"
 #include "materials/NozzleTokens.h"
 #include "picture/hooks/PictureHooks.h"

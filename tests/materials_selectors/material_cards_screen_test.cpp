@@ -18,7 +18,7 @@
 #include "TestPaths.h"
 #include "ScopedRestore.h"
 #include "SelectorLibraries.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
 #include "materials/MaterialSelectorHooks.h"

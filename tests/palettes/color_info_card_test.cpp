@@ -21,7 +21,7 @@
 #include "colour/PickerControls.h"
 #include "colour/PickerHooks.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/controls/Masked24Object.h"
 #include "palettes/controls/OutlineText.h"

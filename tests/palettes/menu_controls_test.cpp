@@ -19,7 +19,7 @@
 #include "ScratchRoot.h"
 #include "base/ByteWriter.h"
 #include "base/ResourceStore.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "palettes/controls/MenuControls.h"
 #include "palettes/controls/OutlineText.h"
 #include "palettes/windows/PaletteTheme.h"

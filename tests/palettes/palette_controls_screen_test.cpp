@@ -15,7 +15,7 @@
 #include "PaletteDrawingFixture.h"
 #include "TestPaths.h"
 #include "base/ByteWriter.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "palettes/controls/MenuControls.h"
 #include "palettes/windows/PaletteDrawing.h"
 #include "palettes/scorecards/ScoreCards.h"

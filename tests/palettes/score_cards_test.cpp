@@ -14,7 +14,7 @@
 #include "RecordingControl.h"
 #include "ScopedRestore.h"
 #include "brushlibrary/BrushComposite.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "palettes/PalettesState.h"
 #include "palettes/scorecards/ScoreCards.h"
 #include "platform/windows/Frame.h"

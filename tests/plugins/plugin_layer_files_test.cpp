@@ -11,7 +11,7 @@
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffStream.h"
 #include "documents/riff/RiffWrite.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kvcore/KVMemory.h"
+#include "kvcore/memory/KVMemory.h"
 #include "picture/hooks/ScopedHook.h"
 #include "shapes/float/FloatMemory.h"
 

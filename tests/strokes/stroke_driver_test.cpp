@@ -8,7 +8,7 @@
 #include "brushengine/core/PenProcedures.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushlibrary/BrushVariables.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "picture/records/CanvasRecords.h"
 #include "picture/records/Frisket.h"

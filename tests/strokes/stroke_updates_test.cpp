@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "brushengine/core/BrushEngineState.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "picture/pixels/MaskReads.h"
 #include "picture/model/Picture.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "kvcore/KVMemory.h"
-#include "kvcore/KVMemorySaver.h"
+#include "kvcore/memory/KVMemory.h"
+#include "kvcore/memory/KVMemorySaver.h"
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
 #include "shapes/float/CurveTransformation.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "kvcore/KVMemory.h"
-#include "kvcore/KVMemorySaver.h"
+#include "kvcore/memory/KVMemory.h"
+#include "kvcore/memory/KVMemorySaver.h"
 #include "kvcore/dejavu_fixture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"

@@ -8,7 +8,7 @@
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
 #include "TestPaths.h"
-#include "kvcore/KVMemorySaver.h"
+#include "kvcore/memory/KVMemorySaver.h"
 #include "kvcore/dejavu_fixture.h"
 #include "picture/model/TextCruiser.h"
 #include "platform/surfaces/ImageCompare.h"

@@ -11,7 +11,7 @@
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
 #include "TestPaths.h"
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "kvcore/dejavu_fixture.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"

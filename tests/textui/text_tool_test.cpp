@@ -9,7 +9,7 @@
 #include "base/Event.h"
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/tools/TextTool.h"
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "picture/model/UndoRedo.h"
 #include "textui/TextSettings.h"
 #include "undo_test_support.h"

@@ -25,7 +25,7 @@
 #include "framework/controls/CheckBox.h"
 #include "framework/windows/Dialog.h"
 #include "framework/macwindows/MacDialog.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/windows/Frame.h"
 #include "platform/backends/HeadlessBackend.h"

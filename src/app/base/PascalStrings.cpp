@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "platform/surfaces/TextState.h"
 
 unsigned char* pstrcpy(unsigned char* dst, ConstStr255Param src) {

@@ -19,7 +19,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "framework/NativePicture.h"
 #include "framework/controls/BrushListHooks.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "palettes/WindowObjects.h"
 
 namespace app {

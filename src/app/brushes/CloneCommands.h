@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "app/commands/CommandsTypes.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 class canvas;
 

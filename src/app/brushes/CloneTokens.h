@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "scripting/ScriptHandler.h"
 
 bool proc_clone(short mode, session_channel* channel, token_header* header, char** text, bool alternate);

@@ -16,7 +16,7 @@
 #include "brushlibrary/RenderedBrushUpdate.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "colour/CurrentColors.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "plugins/PluginLayerCommands.h"
 #include "strokes/CaptureState.h"
 #include "strokes/CloneType.h"

@@ -20,7 +20,7 @@
 #include "colour/ColorSets.h"
 #include "documents/files/SavedSFState.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "scripting/ScriptingState.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "colour/MixerFiles.h"
 #include "documents/files/SavedSFState.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "colour/CurrentColors.h"
 #include "colour/MixerPaletteRules.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/sliders/SliderProcedures.h"

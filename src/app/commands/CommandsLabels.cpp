@@ -4,7 +4,7 @@
 
 #include "app/commands/LocalizedResources.h"
 #include "framework/BundleResources.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 UIItemResourceMap::UIItemResourceMap() : folder_(Vonti::Tessary::Framework::BundleResourceFolder()) {
   std::string path;

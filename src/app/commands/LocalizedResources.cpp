@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "framework/BundleResources.h"
-#include "kvcore/KVFile.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/files/KVFile.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "app/core/Volumes.h"
-#include "kvcore/KVFile.h"
+#include "kvcore/files/KVFile.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "app/dialogs/Alerts.h"
 #include "framework/ItemFactory.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/events/ShortcutKeys.h"
 #include "platform/UserDefaults.h"
 #include "workspace/ContentKeys.h"

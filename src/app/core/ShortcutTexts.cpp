@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/IndexString.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 namespace {
 

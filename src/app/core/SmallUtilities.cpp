@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 std::string pascal_gtr_name_array;
 

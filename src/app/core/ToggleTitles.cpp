@@ -6,7 +6,7 @@
 #include "colour/ColourPicker.h"
 #include "docwindow/view/ViewToggles.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "palettes/colorsets/ColorSetWindow.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"

@@ -1,7 +1,7 @@
 #include "app/core/XmlDocument.h"
 
-#include "kvcore/KVFile.h"
-#include "kvcore/KVString.h"
+#include "kvcore/files/KVFile.h"
+#include "kvcore/strings/KVString.h"
 
 namespace Vonti::Tessary::XML {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 class TKVFile;
 

@@ -5,8 +5,8 @@
 
 #include "app/dialogs/TextFormat.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVString.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "base/ParamText.h"
 #include "platform/dialogs/Dialog.h"
 #include "workspace/UserFolders.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "framework/IndexString.h"
-#include "kvcore/KVFontList.h"
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/fonts/KVFontList.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "platform/surfaces/TextState.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/DialogServices.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/controls/ListView.h"

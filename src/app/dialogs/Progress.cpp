@@ -1,7 +1,7 @@
 #include "app/dialogs/Progress.h"
 
 #include "app/dialogs/Alerts.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "base/Clock.h"
 
 bool wk_suppress_progress = false;

@@ -8,7 +8,7 @@
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/StringTableIds.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/dialogs/DialogHost.h"
 
 namespace {

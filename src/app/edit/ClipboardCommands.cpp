@@ -6,7 +6,7 @@
 #include "documents/Clipboard.h"
 #include "documents/opening/ReadFile.h"
 #include "docwindow/newfile/UntitledName.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "picture/model/Canvas.h"
 #include "workspace/ContentsManager.h"
 

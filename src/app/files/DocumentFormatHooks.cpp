@@ -19,7 +19,7 @@
 #include "documents/byteorder/ResourceByteOrder.h"
 #include "documents/riff/RiffStream.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/TextCruiser.h"
 #include "transform_layers/PlaceHooks.h"
 #include "workspace/ContentsManager.h"

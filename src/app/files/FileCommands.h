@@ -3,7 +3,7 @@
 // Revert and Close of the current document.
 
 #include "app/commands/CommandsTypes.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 class canvas;
 

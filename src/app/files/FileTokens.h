@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "scripting/ScriptHandler.h"
 
 inline constexpr std::uint16_t kOpenToken = 55;

@@ -7,7 +7,7 @@
 #include "app/commands/CommandMenus.h"
 #include "docwindow/newfile/UntitledName.h"
 #include "documents/opening/ReadFile.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "picture/model/Canvas.h"
 #include "platform/menus/Menu.h"
 #include "workspace/ContentsManager.h"

@@ -11,7 +11,7 @@
 #include "framework/DataSource.h"
 #include "framework/DataSourceNames.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "materials/Gradient.h"
 #include "materials/MaterialHooks.h"
 #include "materials/NozzleLoad.h"

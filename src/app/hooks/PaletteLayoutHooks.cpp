@@ -8,7 +8,7 @@
 #include "app/dialogs/PaletteLayoutDialogs.h"
 #include "app/prefs/PrefsRecords.h"
 #include "framework/StringTable.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "framework/controls/Menu.h"
 #include "palettes/layouts/PaletteLayoutHooks.h"
 #include "palettes/layouts/PaletteLayouts.h"

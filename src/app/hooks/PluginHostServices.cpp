@@ -19,7 +19,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "documents/saving/NewDocumentSettings.h"
 #include "documents/files/SavedSFState.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "picture/display/BandImaging.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/model/Canvas.h"

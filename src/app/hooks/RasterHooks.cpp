@@ -3,7 +3,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/core/Prefs.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/UndoFrame.h"
 #include "raster/RIP.h"
 

@@ -3,7 +3,7 @@
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsLabels.h"
 #include "app/commands/CommandsMenuState.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "palettes/PaletteObj.h"
 #include "platform/menus/Menu.h"
 #include "scripting/ScriptControls.h"

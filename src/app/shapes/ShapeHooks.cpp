@@ -36,7 +36,7 @@
 #include "shapes/ShapePluginTouch.h"
 #include "shapes/ShapeRender.h"
 #include "shapes/float/FloatMemory.h"
-#include "kvcore/KVMemorySaver.h"
+#include "kvcore/memory/KVMemorySaver.h"
 
 namespace app {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/dialogs/StringTableIds.h"
 #include "app/colour/ControlProcHooks.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "text_outline/OutlineState.h"
 
 namespace app {

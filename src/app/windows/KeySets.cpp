@@ -10,7 +10,7 @@
 #include "app/core/Volumes.h"
 #include "base/ResourceStore.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/PlatformLog.h"
 #include "workspace/ContentsManager.h"
 

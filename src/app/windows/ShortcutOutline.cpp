@@ -8,11 +8,11 @@
 #include "app/windows/KeySets.h"
 #include "app/core/ShortcutTexts.h"
 #include "app/core/Volumes.h"
-#include "kvcore/XmlText.h"
+#include "kvcore/xml/XmlText.h"
 #include "app/commands/CommandsLabels.h"
 #include "base/ResourceStore.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/PlatformLog.h"
 
 ShortcutOutline g_AppMenus, g_PalMenus, g_Toolbox, g_Other;

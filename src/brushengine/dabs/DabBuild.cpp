@@ -10,7 +10,7 @@
 #include "brushengine/dabs/DabBuildSteps.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "base/ResourceStore.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RIP.h"

@@ -13,8 +13,8 @@
 
 #include "brushlibrary/files/BrushVariantFile.h"
 #include "brushlibrary/files/CategoryData.h"
-#include "kvcore/KVFile.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/files/KVFile.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "base/RegularFile.h"
 #include "base/ResourceStore.h"
 #include "base/hooks/HooksRegistry.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kvcore/KVFile.h"
+#include "kvcore/files/KVFile.h"
 
 void set_up_file_read(IKVFile& file, unsigned long& bytes_read, unsigned long& size) {
   size = 0;

@@ -1,6 +1,6 @@
 #include "brushlibrary/files/VariantXmlText.h"
 
-#include "kvcore/XmlText.h"
+#include "kvcore/xml/XmlText.h"
 
 void append_xml_text(std::string& out, unsigned char const* bytes, std::size_t length) {
   AppendXmlText(out, std::string_view(reinterpret_cast<char const*>(bytes), length), XmlEscape::kAsciiOnly);

@@ -14,7 +14,7 @@
 #include "documents/png/PngFiles.h"
 #include "documents/tiff/TiffFiles.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 
 namespace {
 

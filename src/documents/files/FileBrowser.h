@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 // A cell's size in pixels.
 void get_browse_size(short& width, short& height);

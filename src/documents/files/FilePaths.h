@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 // Longest path of a node, and of a folder with a child name appended, in bytes.
 constexpr std::size_t kNodePathBytes = 1023;

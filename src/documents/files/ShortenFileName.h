@@ -4,6 +4,6 @@
 
 #include <cstddef>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 void shortenFileName(TKVStringUTF8& name, std::size_t most);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "documents/saving/SaveFile.h"
-#include "kvcore/XmlText.h"
+#include "kvcore/xml/XmlText.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"

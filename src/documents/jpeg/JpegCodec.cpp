@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "kvcore/KVFile.h"
+#include "kvcore/files/KVFile.h"
 #include "kvcore/KVResult.h"
 
 extern "C" void my_error_exit(j_common_ptr cinfo) {

@@ -16,7 +16,7 @@
 #include "documents/opening/ImportTarget.h"
 #include "documents/jpeg/JpegCodec.h"
 #include "documents/saving/SaveFile.h"
-#include "kvcore/KVFile.h"
+#include "kvcore/files/KVFile.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 class canvas;
 class SaveFileStream;

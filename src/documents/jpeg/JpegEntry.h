@@ -5,7 +5,7 @@
 
 #include <iosfwd>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 class canvas;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 class canvas;
 class layer;

@@ -22,7 +22,7 @@
 #include "documents/saving/SaveFileTypes.h"
 #include "documents/saving/SaveOptions.h"
 #include "documents/tiff/TiffFiles.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerWalks.h"

@@ -14,7 +14,7 @@
 #include "documents/pict/PictDecoder.h"
 #include "documents/riff/RiffWrite.h"
 #include "documents/saving/SaveFile.h"
-#include "kvcore/KVStream.h"
+#include "kvcore/files/KVStream.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"

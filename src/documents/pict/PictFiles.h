@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "documents/byteorder/ByteSwapFields.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 class canvas;
 class TKViostream;

@@ -8,7 +8,7 @@
 
 #include <png.h>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 class canvas;
 class TKViostream;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "documents/psd/PsdModel.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 class canvas;
 class TKViostream;

@@ -1,6 +1,6 @@
 #include "documents/psd/PsdBytes.h"
 
-#include "kvcore/KVStream.h"
+#include "kvcore/files/KVStream.h"
 
 namespace psd {
 

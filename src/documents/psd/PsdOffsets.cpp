@@ -3,7 +3,7 @@
 #include <new>
 
 #include "documents/psd/PsdBytes.h"
-#include "kvcore/KVStream.h"
+#include "kvcore/files/KVStream.h"
 
 bool PSD_Offsets_Storage::Init(short count, TKViostream* stream) {
   stream_ = stream;

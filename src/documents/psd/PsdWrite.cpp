@@ -6,7 +6,7 @@
 #include "documents/psd/PsdBytes.h"
 #include "documents/psd/PsdOffsets.h"
 #include "documents/psd/PsdPackBits.h"
-#include "kvcore/KVStream.h"
+#include "kvcore/files/KVStream.h"
 
 namespace psd {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "documents/opening/ImportTarget.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 class canvas;
 class cruiser;

@@ -11,7 +11,7 @@
 #include "documents/riff/NativeLayout.h"
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffStream.h"
-#include "kvcore/KVStream.h"
+#include "kvcore/files/KVStream.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
 #include "picture/records/UserMask.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "outside/ribbolt/RiffHeader.h"
 #include "picture/model/Picture.h"
 

@@ -11,7 +11,7 @@
 #include "documents/riff/RiffRows.h"
 #include "documents/riff/RiffState.h"
 #include "documents/riff/RiffStream.h"
-#include "kvcore/KVStream.h"
+#include "kvcore/files/KVStream.h"
 #include "picture/model/Canvas.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"

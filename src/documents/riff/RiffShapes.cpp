@@ -8,7 +8,7 @@
 
 #include "documents/byteorder/ByteSwap.h"
 #include "documents/riff/RiffOpen.h"
-#include "kvcore/KVStream.h"
+#include "kvcore/files/KVStream.h"
 #include "picture/model/Shape.h"
 #include "shapes/ShapeCreate.h"
 #include "shapes/ShapeExternal.h"

@@ -25,7 +25,7 @@
 #include "documents/thumbnails/DocumentPreviews.h"
 #include "documents/saving/SaveFile.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVByteStreams.h"
+#include "kvcore/files/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/CruiserIterator.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 // Whether the character at `index` is a decimal digit; false past the end.
 bool isDigitAt(TKVStringUTF8 const& text, unsigned long index);

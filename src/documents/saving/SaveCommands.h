@@ -2,7 +2,7 @@
 // the program to open.
 #pragma once
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 class canvas;
 class SaveDlgOptions;

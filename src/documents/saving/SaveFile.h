@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kvcore/KVStream.h"
+#include "kvcore/files/KVStream.h"
 
 class SaveFileStream : public TKViostream {
  public:

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "base/BigEndian.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 class canvas;
 

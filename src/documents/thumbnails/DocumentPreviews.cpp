@@ -8,7 +8,7 @@
 #include "documents/riff/DataStream.h"
 #include "documents/thumbnails/Thumbnail.h"
 #include "documents/jpeg/JpegEntry.h"
-#include "kvcore/KVStream.h"
+#include "kvcore/files/KVStream.h"
 #include "outside/ribbolt/RiffHeader.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"

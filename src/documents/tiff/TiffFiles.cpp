@@ -13,7 +13,7 @@
 #include "documents/riff/RiffWrite.h"
 #include "documents/saving/SaveFile.h"
 #include "documents/tiff/TiffDecoders.h"
-#include "kvcore/KVStream.h"
+#include "kvcore/files/KVStream.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"

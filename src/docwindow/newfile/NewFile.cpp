@@ -6,7 +6,7 @@
 #include "docwindow/newfile/NewFileToken.h"
 #include "docwindow/newfile/UntitledName.h"
 #include "documents/saving/NewDocumentSettings.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "picture/model/Canvas.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/NewDocumentDialogData.h"

@@ -5,7 +5,7 @@
 
 #include "docwindow/newfile/NewFile.h"
 #include "documents/saving/NewDocumentSettings.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "scripting/Recorders.h"
 #include "scripting/SaneDouble.h"

@@ -10,7 +10,7 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "framework/IndexString.h"
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/display/BandImaging.h"
 #include "picture/hooks/PictureHooks.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 class ToolNameIdResolver {
  public:

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "framework/NativePicture.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace Vonti::Tessary::Framework {
 

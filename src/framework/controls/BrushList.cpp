@@ -1,7 +1,7 @@
 #include "framework/controls/BrushList.h"
 
 #include "framework/AttributeText.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace Vonti::Tessary::Framework {
 

@@ -10,7 +10,7 @@
 #include "framework/Messages.h"
 #include "framework/NativePicture.h"
 #include "framework/controls/Badge.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

@@ -1,6 +1,6 @@
 #include "framework/controls/CheckBox.h"
 
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 namespace Vonti::Tessary::Framework {
 

@@ -6,7 +6,7 @@
 #include "framework/ItemFactory.h"
 #include "framework/StringTable.h"
 #include "framework/controls/Label.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 namespace Vonti::Tessary::Framework {
 

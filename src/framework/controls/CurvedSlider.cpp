@@ -8,7 +8,7 @@
 #include "framework/ItemFactory.h"
 #include "framework/controls/Button.h"
 #include "framework/controls/Label.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

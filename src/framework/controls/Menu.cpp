@@ -1,7 +1,7 @@
 #include "framework/controls/Menu.h"
 
 #include "framework/mac/MacMenu.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

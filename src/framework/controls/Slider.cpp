@@ -8,7 +8,7 @@
 #include "framework/StringTable.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/MaskedEdit.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

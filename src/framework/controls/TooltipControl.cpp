@@ -2,7 +2,7 @@
 
 #include "framework/FrameworkObject.h"
 #include "framework/mac/MacObject.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/HelpTags.h"
 

@@ -8,7 +8,7 @@
 #include "framework/NativePicture.h"
 #include "framework/controls/Badge.h"
 #include "framework/mac/MacButton.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/windows/Frame.h"
 #include "platform/surfaces/Text.h"
 #include "platform/controls/ThemeMetrics.h"

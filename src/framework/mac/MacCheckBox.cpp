@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/mac/TextMetrics.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/controls/ThemeMetrics.h"
 #include "platform/events/ViewDispatch.h"
 

@@ -1,7 +1,7 @@
 #include "framework/mac/MacMaskedEdit.h"
 
 #include "framework/mac/TextMetrics.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/events/ViewDispatch.h"
 
 namespace Vonti::Tessary::Framework::Mac {

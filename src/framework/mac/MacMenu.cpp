@@ -1,7 +1,7 @@
 #include "framework/mac/MacMenu.h"
 
 #include "framework/FrameworkHost.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 namespace {

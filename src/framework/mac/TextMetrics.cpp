@@ -1,6 +1,6 @@
 #include "framework/mac/TextMetrics.h"
 
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/surfaces/Text.h"
 #include "platform/controls/ThemeMetrics.h"
 

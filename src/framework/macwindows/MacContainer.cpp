@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/windows/Frame.h"
 #include "platform/controls/GroupBoxView.h"
 #include "platform/events/ViewDispatch.h"

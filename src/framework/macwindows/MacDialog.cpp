@@ -5,7 +5,7 @@
 #include "framework/FrameworkHost.h"
 #include "framework/controls/Button.h"
 #include "framework/windows/Group.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/backends/Backend.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/windows/Frame.h"

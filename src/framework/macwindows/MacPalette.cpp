@@ -1,7 +1,7 @@
 #include "framework/macwindows/MacPalette.h"
 
 #include "framework/mac/MacControls.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Screen.h"

@@ -12,7 +12,7 @@
 #include "framework/Units.h"
 #include "framework/controls/Button.h"
 #include "framework/windows/Group.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/PlatformLog.h"
 #include "platform/windows/ScreenMetrics.h"
 

@@ -5,7 +5,7 @@
 
 #include "framework/ItemFactory.h"
 #include "framework/controls/Button.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

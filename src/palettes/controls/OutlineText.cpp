@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "kvcore/KVString.h"
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVString.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/FixedConversions.h"
 #include "text_outline/Font.h"

@@ -12,7 +12,7 @@
 #include "framework/Events.h"
 #include "framework/controls/NativePicturePromise.h"
 #include "framework/controls/Timer.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 
 class cruiser;
 

@@ -4,7 +4,7 @@
 
 #include "base/Event.h"
 #include "brushlibrary/BrushComposite.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "palettes/controls/OutlineText.h"
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/windows/PaletteMenus.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/StringTable.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "palettes/sliders/LegacySlider.h"
 #include "palettes/controls/MenuControls.h"
 #include "palettes/PaletteMgr.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "framework/StringTable.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/windows/PaletteDrawing.h"
 #include "palettes/PaletteRecords.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "palettes/windows/PaletteTheme.h"
 #include "palettes/PalettesState.h"
 #include "platform/surfaces/CurrentPort.h"

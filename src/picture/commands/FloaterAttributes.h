@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "framework/DataSource.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Picture.h"
 
 class cruiser;

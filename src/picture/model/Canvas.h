@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/records/CanvasRecords.h"
 #include "picture/records/CanvasTransforms.h"
 #include "picture/model/Picture.h"

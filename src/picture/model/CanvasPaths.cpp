@@ -1,5 +1,5 @@
 // A document's file name and folder.
-#include "kvcore/KVFile.h"
+#include "kvcore/files/KVFile.h"
 #include "picture/model/Canvas.h"
 
 void canvas::setPathPOSIX(TKVStringUTF8 const& path) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/LayerKinds.h"
 #include "raster/Queue.h"
 #include "raster/RasterTypes.h"

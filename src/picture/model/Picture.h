@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/PictureState.h"
 #include "picture/records/ReferenceTransform.h"

@@ -6,7 +6,7 @@
 #include "picture/records/ReferenceTransform.h"
 #include <cstdint>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "raster/PictureDatabase.h"
 #include "raster/Queue.h"
 #include "raster/RasterTypes.h"

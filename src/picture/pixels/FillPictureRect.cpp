@@ -5,7 +5,7 @@
 #include <new>
 
 #include "framework/IndexString.h"
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/PictureHooks.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/records/UserMask.h"
 #include "raster/Queue.h"
 

@@ -2,7 +2,7 @@
 // any item of the document carries in that place.
 #pragma once
 
-#include "kvcore/KVStringUTF8.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Cruiser.h"
 
 void set_cruiser_name_to_highest_number(cruiser_group* root, unsigned char const* base, TKVStringUTF8& out);

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
-#include "kvcore/KVFontList.h"
-#include "kvcore/KVTextEncoding.h"
+#include "kvcore/fonts/KVFontList.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "platform/surfaces/Text.h"
 
 namespace platform {

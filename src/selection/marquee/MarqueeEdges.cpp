@@ -12,7 +12,7 @@
 #include <sys/mman.h>
 
 #include "framework/IndexString.h"
-#include "kvcore/KVString.h"
+#include "kvcore/strings/KVString.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "raster/PictureDatabase.h"

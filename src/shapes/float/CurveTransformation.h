@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "kvcore/KVArray.h"
+#include "kvcore/arrays/KVArray.h"
 #include "picture/records/FloatGeometry.h"
 #include "shapes/float/EditHandle.h"
 

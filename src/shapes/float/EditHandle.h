@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kvcore/KVArray.h"
+#include "kvcore/arrays/KVArray.h"
 #include "raster/RasterTypes.h"
 
 struct DTHandle {

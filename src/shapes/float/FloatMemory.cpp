@@ -1,7 +1,7 @@
 #include "shapes/float/FloatMemory.h"
 
 #include "base/hooks/HooksRegistry.h"
-#include "kvcore/KVMemory.h"
+#include "kvcore/memory/KVMemory.h"
 
 JOT_HOOKS_RECORD(FloatMemoryHooks, float_memory_hooks)
 

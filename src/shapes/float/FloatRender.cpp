@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "kvcore/KVMemory.h"
+#include "kvcore/memory/KVMemory.h"
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
 #include "raster/ScanComposite.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "kvcore/KVMemory.h"
+#include "kvcore/memory/KVMemory.h"
 #include "picture/model/Shape.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeCreate.h"

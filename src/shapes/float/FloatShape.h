@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <new>
 
-#include "kvcore/KVPtrArray.h"
+#include "kvcore/arrays/KVPtrArray.h"
 #include "picture/records/FloatGeometry.h"
 #include "raster/Pixel.h"
 

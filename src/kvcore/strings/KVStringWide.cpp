@@ -1,0 +1,61 @@
+// Conversions between wide strings (UTF-32), the byte encodings and UTF-16.
+#include "kvcore/strings/KVString.h"
+
+#include <cstring>
+
+#include "kvcore/strings/KVUnicodeText.h"
+
+namespace {
+
+std::string_view BytesOf(std::wstring const& ws) {
+  return {reinterpret_cast<char const*>(ws.data()), ws.size() * sizeof(wchar_t)};
+}
+
+std::wstring WideFromBytes(std::string const& bytes) {
+  std::wstring ws(bytes.size() / sizeof(wchar_t), L'\0');
+  std::memcpy(ws.data(), bytes.data(), ws.size() * sizeof(wchar_t));
+  return ws;
+}
+
+}  // namespace
+
+static_assert(sizeof(wchar_t) == 4, "wide strings hold UTF-32");
+
+std::wstring multibyte_to_wide(std::string const& s, KVTextEncoding encoding) {
+  std::string utf32;
+  if (!KVConvertText(std::string_view(s.c_str()), encoding, KVTextEncoding::kUTF32, utf32)) return {};
+  return WideFromBytes(utf32);
+}
+
+std::string wide_to_multibyte(std::wstring const& ws, KVTextEncoding encoding) {
+  std::string out;
+  if (!KVConvertText(BytesOf(ws), KVTextEncoding::kUTF32, encoding, out)) return {};
+  // The result is a NUL-terminated text: it ends at the first NUL.
+  out.resize(std::strlen(out.c_str()));
+  return out;
+}
+
+std::wstring mb_to_w(std::string const& s) { return multibyte_to_wide(s, KVSystemTextEncoding()); }
+
+std::string w_to_mb(std::wstring const& ws) { return wide_to_multibyte(ws, KVSystemTextEncoding()); }
+
+std::wstring utf8_to_w(std::string const& s) { return multibyte_to_wide(s, KVTextEncoding::kUTF8); }
+
+std::string w_to_utf8(std::wstring const& ws) { return wide_to_multibyte(ws, KVTextEncoding::kUTF8); }
+
+std::wstring utf16_to_w(std::u16string const& s) {
+  // A unit that is half of a surrogate pair without its other half becomes '?'.
+  std::u16string const units = KVReplaceLoneSurrogates(s, u'?');
+  std::string utf32;
+  std::string_view const bytes(reinterpret_cast<char const*>(units.data()), units.size() * sizeof(char16_t));
+  if (!KVConvertText(bytes, KVTextEncoding::kUTF16, KVTextEncoding::kUTF32, utf32)) return {};
+  return WideFromBytes(utf32);
+}
+
+std::u16string w_to_utf16(std::wstring const& ws) {
+  std::string utf16;
+  if (!KVConvertText(BytesOf(ws), KVTextEncoding::kUTF32, KVTextEncoding::kUTF16, utf16)) return {};
+  std::u16string units(utf16.size() / sizeof(char16_t), u'\0');
+  std::memcpy(units.data(), utf16.data(), units.size() * sizeof(char16_t));
+  return units;
+}

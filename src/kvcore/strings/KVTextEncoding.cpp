@@ -1,0 +1,174 @@
+#include "kvcore/strings/KVTextEncoding.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+
+namespace {
+
+bool gJapanSystem = false;
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+char const* IconvName(KVTextEncoding encoding) {
+  switch (encoding) {
+    case KVTextEncoding::kMacRoman:
+      return "MACINTOSH";
+    case KVTextEncoding::kShiftJIS:
+      return "SHIFT_JIS";
+    case KVTextEncoding::kUTF8:
+      return "UTF-8";
+    case KVTextEncoding::kUTF16:
+      return kLittleEndian ? "UTF-16LE" : "UTF-16BE";
+    case KVTextEncoding::kUTF32:
+      return kLittleEndian ? "UTF-32LE" : "UTF-32BE";
+  }
+  return "UTF-8";
+}
+
+constexpr int kEncodingCount = 5;
+
+// Opening a converter costs far more than a short conversion, so each thread keeps one per
+// pair of encodings for its lifetime. The table itself is plain data (constant-initialised, never
+// destroyed); a separate closer, armed when the first converter opens, closes them all when the
+// thread ends and marks the table closed. Text converted after that -- by a static object's
+// clean-up at exit, or a later thread-local destructor -- gets a converter of its own for the one
+// call instead of a closed one.
+struct TConverterTable {
+  iconv_t converters[kEncodingCount][kEncodingCount];  // nullptr: not opened yet
+  bool closed;
+};
+
+constinit thread_local TConverterTable tConverters{};
+
+iconv_t const kFailed = reinterpret_cast<iconv_t>(-1);
+
+struct TConverterCloser {
+  bool armed = false;
+  ~TConverterCloser() {
+    tConverters.closed = true;
+    for (auto& row : tConverters.converters)
+      for (iconv_t& cd : row) {
+        if (cd) iconv_close(cd);
+        cd = nullptr;
+      }
+  }
+};
+
+thread_local TConverterCloser tCloser;
+
+// A converter from `from` to `to`: the thread's cached one, or, once the cache has closed, one
+// opened for the caller alone (closed again when this goes).
+class TConverter {
+ public:
+  TConverter(KVTextEncoding from, KVTextEncoding to) {
+    if (tConverters.closed) {
+      fCd = iconv_open(IconvName(to), IconvName(from));
+      fOwned = fCd != kFailed;
+      return;
+    }
+    iconv_t& cd = tConverters.converters[static_cast<int>(from)][static_cast<int>(to)];
+    if (!cd) {
+      iconv_t const opened = iconv_open(IconvName(to), IconvName(from));
+      if (opened == kFailed) return;
+      tCloser.armed = true;  // registers the closer for this thread's end
+      cd = opened;
+    }
+    fCd = cd;
+  }
+  ~TConverter() {
+    if (fOwned) iconv_close(fCd);
+  }
+  TConverter(TConverter const&) = delete;
+  TConverter& operator=(TConverter const&) = delete;
+
+  bool valid() const { return fCd != kFailed; }
+  iconv_t get() const { return fCd; }
+
+ private:
+  iconv_t fCd = kFailed;
+  bool fOwned = false;
+};
+
+}  // namespace
+
+bool KVIsJapanSystem() { return gJapanSystem; }
+
+bool KVSetJapanSystem(bool japanese) {
+  bool const previous = gJapanSystem;
+  gJapanSystem = japanese;
+  return previous;
+}
+
+KVTextEncoding KVSystemTextEncoding() {
+  return KVIsJapanSystem() ? KVTextEncoding::kShiftJIS : KVTextEncoding::kMacRoman;
+}
+
+std::size_t KVMaxBytesPerUnit(KVTextEncoding encoding) {
+  switch (encoding) {
+    case KVTextEncoding::kMacRoman:
+      return 1;
+    case KVTextEncoding::kShiftJIS:
+      return 2;
+    case KVTextEncoding::kUTF8:
+      return 3;
+    case KVTextEncoding::kUTF16:
+      return 2;
+    case KVTextEncoding::kUTF32:
+      return 4;
+  }
+  return 4;
+}
+
+bool KVConvertText(std::string_view in, KVTextEncoding from, KVTextEncoding to, std::string& out) {
+  out.clear();
+  if (in.empty()) return true;
+  TConverter const converter(from, to);
+  if (!converter.valid()) return false;
+  iconv_t cd = converter.get();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial shift state
+
+  std::string result(in.size() * 2 + 16, '\0');
+  char* inPtr = const_cast<char*>(in.data());
+  std::size_t inLeft = in.size();
+  std::size_t used = 0;
+  for (;;) {
+    char* outPtr = result.data() + used;
+    std::size_t outLeft = result.size() - used;
+    std::size_t const rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    used = result.size() - outLeft;
+    if (rc != static_cast<std::size_t>(-1)) break;
+    if (errno != E2BIG) return false;  // EILSEQ or EINVAL: malformed or unrepresentable input
+    result.resize(result.size() * 2);
+  }
+  // Flush any closing shift sequence of the target.
+  for (;;) {
+    char* outPtr = result.data() + used;
+    std::size_t outLeft = result.size() - used;
+    if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) {
+      used = result.size() - outLeft;
+      break;
+    }
+    if (errno != E2BIG) return false;
+    result.resize(result.size() * 2);
+  }
+  result.resize(used);
+  out = std::move(result);
+  return true;
+}
+
+bool KVDecodeToUTF16(std::string_view in, KVTextEncoding from, std::u16string& out) {
+  out.clear();
+  std::string bytes;
+  if (!KVConvertText(in, from, KVTextEncoding::kUTF16, bytes)) return false;
+  out.resize(bytes.size() / sizeof(char16_t));
+  std::memcpy(out.data(), bytes.data(), out.size() * sizeof(char16_t));
+  return true;
+}
+
+bool KVEncodeFromUTF16(std::u16string_view in, KVTextEncoding to, std::string& out) {
+  return KVConvertText(
+      std::string_view(reinterpret_cast<char const*>(in.data()), in.size() * sizeof(char16_t)),
+      KVTextEncoding::kUTF16, to, out);
+}
