@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "raster/TileManager.h"
+#include "raster/tiles/TileManager.h"
 
 namespace testtiles {
 

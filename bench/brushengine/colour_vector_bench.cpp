@@ -11,7 +11,7 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/model/Canvas.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 #include "raster/RIP.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/pixels/PictureAverages.h"
 #include "picture/model/Sampling.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 #include "raster/RIP.h"
 
 namespace {

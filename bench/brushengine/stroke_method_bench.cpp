@@ -25,7 +25,7 @@
 #include "picture/pixels/MaskReads.h"
 #include "picture/model/Picture.h"
 #include "picture/records/UserMask.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "stroke_bench_path.h"
 #include "stroke_bench_setup.h"
 

@@ -25,7 +25,7 @@
 #include "picture/model/UndoSave.h"
 #include "base/ResourceStore.h"
 #include "raster/BrushState.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 #include "raster/RIP.h"
 
 namespace {

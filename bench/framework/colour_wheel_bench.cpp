@@ -10,7 +10,7 @@
 
 #include "framework/DataSource.h"
 #include "framework/mac/MacColorWheel.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
-#include "raster/TileManager.h"
+#include "raster/tiles/TileManager.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "raster/CombineSetup.h"
-#include "raster/CompositeMethods.h"
+#include "raster/combine/CombineSetup.h"
+#include "raster/combine/CompositeMethods.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 #include "raster/Mask8.h"
 
 namespace {

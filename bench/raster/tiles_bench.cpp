@@ -9,9 +9,9 @@
 #include <time.h>
 #include <vector>
 
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
-#include "raster/TileManager.h"
+#include "raster/tiles/TileManager.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/menus/Menu.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "selection/SelectionEffect.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "brushengine/clone/CloneMapping.h"
 #include "brushengine/core/HostRecords.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "raster/RandomStreams.h"
 
 int32_t last_velocity = 0x10000;

@@ -7,8 +7,8 @@
 
 #include "brushengine/Animation.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "raster/ColourModel.h"
-#include "raster/FixedMath.h"
+#include "raster/colour/ColourModel.h"
+#include "raster/math/FixedMath.h"
 #include "raster/RandomStreams.h"
 
 LocModifyProc locmodifyproc = nullptr;

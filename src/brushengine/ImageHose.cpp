@@ -15,7 +15,7 @@
 #include "picture/model/Picture.h"
 #include "picture/records/RectOps.h"
 #include "raster/BrushState.h"
-#include "raster/CombineSetup.h"
+#include "raster/combine/CombineSetup.h"
 #include "raster/MemoryHelpers.h"
 
 namespace {

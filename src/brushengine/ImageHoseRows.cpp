@@ -8,9 +8,9 @@
 #include "picture/model/Picture.h"
 #include "picture/records/TransparencyWord.h"
 #include "raster/BrushState.h"
-#include "raster/ColourMix.h"
-#include "raster/CombineSetup.h"
-#include "raster/PictureDatabase.h"
+#include "raster/colour/ColourMix.h"
+#include "raster/combine/CombineSetup.h"
+#include "raster/tiles/PictureDatabase.h"
 
 namespace hose_rows {
 namespace {

@@ -5,7 +5,7 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/pixels/MaskReads.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 
 uint32_t pickup_color = 0;
 

@@ -19,9 +19,9 @@
 #include "brushengine/stores/PixelWell.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/model/Picture.h"
-#include "raster/ColourMix.h"
-#include "raster/ColourModel.h"
-#include "raster/FixedMath.h"
+#include "raster/colour/ColourMix.h"
+#include "raster/colour/ColourModel.h"
+#include "raster/math/FixedMath.h"
 
 int32_t last_dir = 0;
 int32_t cur_dir = 0;

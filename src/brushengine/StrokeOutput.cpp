@@ -17,7 +17,7 @@
 #include "brushengine/core/PointSmoother.h"
 #include "brushengine/wet/DigitalWet.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 
 BrushSavePnt lastpoint;
 int32_t last_v = 0;

@@ -15,7 +15,7 @@
 #include "brushengine/stores/PixelWell.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 namespace {
 

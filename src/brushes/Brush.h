@@ -6,7 +6,7 @@
 
 #include "brushengine/core/BrushTracking.h"
 #include "brushes/BrushSlots.h"
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 #include "raster/Pixel.h"
 #include "raster/RandomStreams.h"
 

@@ -10,8 +10,8 @@
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/model/Canvas.h"
 #include "picture/records/TransparencyWord.h"
-#include "raster/ColourModel.h"
-#include "raster/FixedConversions.h"
+#include "raster/colour/ColourModel.h"
+#include "raster/math/FixedConversions.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/records/TransparencyWord.h"
 #include "picture/records/UserMask.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "picture/model/Picture.h"
 #include "picture/records/UserMask.h"
 #include "raster/BrushState.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "raster/BrushState.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 
 namespace {
 

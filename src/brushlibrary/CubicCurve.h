@@ -3,7 +3,7 @@
 // writes the geometry, converts it once with CatmullGeomToCoef, then evaluates at will.
 #pragma once
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 
 class CubicCurve {
  public:

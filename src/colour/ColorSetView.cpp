@@ -10,7 +10,7 @@
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"
 #include "colour/CurrentColors.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 #include "raster/RandomStreams.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "colour/CurrentColors.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "colour/CurrentColors.h"
 #include "framework/IndexString.h"
 #include "raster/BrushState.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "colour/ColourPicker.h"
 #include "colour/CurrentColors.h"
 #include "picture/model/Canvas.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 #include "scripting/ChangedMask.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/Recorders.h"

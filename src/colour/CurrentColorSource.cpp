@@ -3,7 +3,7 @@
 #include "colour/ColourPicker.h"
 #include "colour/CurrentColors.h"
 #include "framework/DataSourceNames.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 using namespace Vonti::Tessary::Framework;
 

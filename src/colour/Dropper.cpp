@@ -8,7 +8,7 @@
 #include "picture/model/Sampling.h"
 #include "picture/model/PictureComposites.h"
 #include "picture/pixels/MaskReads.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "picture/model/Canvas.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/BrushState.h"
-#include "raster/ColourModel.h"
-#include "raster/FixedMath.h"
+#include "raster/colour/ColourModel.h"
+#include "raster/math/FixedMath.h"
 #include "raster/RandomStreams.h"
 
 namespace {

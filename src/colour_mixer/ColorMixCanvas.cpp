@@ -6,7 +6,7 @@
 
 #include "colour/ColourHooks.h"
 #include "colour_mixer/ColorMixHooks.h"
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "colour_mixer/ColorMixCanvas.h"
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 
 namespace {
 

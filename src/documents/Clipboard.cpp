@@ -21,7 +21,7 @@
 #include "documents/saving/NewDocumentSettings.h"
 #include "picture/tree/LayerDuplicate.h"
 #include "picture/tree/LayerNaming.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/Queue.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/floaters/FloatSelection.h"

@@ -12,8 +12,8 @@
 #include "materials/MaterialStrings.h"
 #include "materials/PaperGrain.h"
 #include "picture/hooks/PaletteHooks.h"
-#include "raster/ColourMix.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourMix.h"
+#include "raster/colour/ColourModel.h"
 
 GradientState gradient_state;
 

@@ -10,7 +10,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/pixels/SelectionWrites.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 
 double ei_thresh1 = 0;
 

@@ -7,7 +7,7 @@
 #include "materials/Gradient.h"
 #include "materials/RampScan.h"
 #include "picture/pixels/PicBuffers.h"
-#include "raster/IntegerRoot.h"
+#include "raster/math/IntegerRoot.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "materials/Gradient.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 
 RampScanState ramp_scan_state;
 

@@ -16,7 +16,7 @@
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/pixels/PicBuffers.h"
 #include "platform/windows/Frame.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 
 namespace {
 

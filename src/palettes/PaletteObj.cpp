@@ -14,7 +14,7 @@
 #include "picture/model/Picture.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 
 namespace palettes {
 namespace {

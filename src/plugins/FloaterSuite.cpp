@@ -23,7 +23,7 @@
 #include "plugins/Suites.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 #include "selection/floaters/FloatSelection.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/SelectionQueries.h"

@@ -9,7 +9,7 @@
 #include "plugins/PluginResults.h"
 #include "plugins/Suites.h"
 #include "raster/Queue.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "plugins/PluginResults.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 #include "selection/masks/MaskList.h"
 
 uint16_t lensCount = 0;

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "raster/MemoryHelpers.h"
-#include "raster/FixedConversions.h"
-#include "raster/Geometry.h"
+#include "raster/math/FixedConversions.h"
+#include "raster/math/Geometry.h"
 #include "raster/Picture.h"
-#include "raster/ScanComposite.h"
+#include "raster/combine/ScanComposite.h"
 
 namespace {
 

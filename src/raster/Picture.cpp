@@ -2,7 +2,7 @@
 
 #include "raster/EngineUtils.h"
 #include "raster/MemoryHelpers.h"
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 
 CPicture::CPicture(const CRect* r) {
   const short height = short(r->bottom - r->top);

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 
 TKVPixelBucket::TKVPixelBucket(const TKVPixelBucket* other) {
   if (!other || !other->IsValid()) return;

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "raster/RandomStreams.h"
-#include "raster/TileManager.h"
+#include "raster/tiles/TileManager.h"
 
 void (*HostInfoStorage::pfnAppStopAlertCallback)(short, unsigned char*) = nullptr;
 bool (*HostInfoStorage::pfnAppFreeMemCallback)() = nullptr;

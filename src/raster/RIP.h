@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "raster/CombineSetup.h"
+#include "raster/combine/CombineSetup.h"
 #include "raster/HostInfo.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RandomStreams.h"
-#include "raster/ViewTracing.h"
+#include "raster/tiles/ViewTracing.h"
 
 class ITileManager;
 

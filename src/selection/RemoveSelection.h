@@ -2,7 +2,7 @@
 // copy of it kept on the document so that Reselect can bring it back.
 #pragma once
 
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/Queue.h"
 #include "raster/RasterTypes.h"
 #include "scripting/ScriptHandler.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "picture/model/Shape.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 
 bez_point* bezarray = nullptr;
 short bezcount = 0;

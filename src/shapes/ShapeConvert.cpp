@@ -13,7 +13,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/records/Frisket.h"
 #include "picture/tree/LayerCreate.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "selection/paths/FrisketGeometry.h"
 #include "selection/paths/FrisketQueues.h"
 #include "shapes/FrisketBezier.h"

@@ -1,4 +1,4 @@
-#include "raster/FixedConversions.h"
+#include "raster/math/FixedConversions.h"
 #include "shapes/ShapeDistance.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/Shape.h"
 #include "picture/model/UndoSave.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeCopy.h"
 

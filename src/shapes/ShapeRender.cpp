@@ -11,7 +11,7 @@
 #include "picture/records/RunAccess.h"
 #include "raster/Pixel.h"
 #include "raster/RIP.h"
-#include "raster/ScanComposite.h"
+#include "raster/combine/ScanComposite.h"
 #include "shapes/ShapeBezier.h"
 #include "shapes/ShapeMemory.h"
 #include "shapes/ShapeOutline.h"

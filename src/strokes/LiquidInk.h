@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "raster/RasterTypes.h"
 
 // One soft disc; the fields from `left` on are derived (Synchronize).

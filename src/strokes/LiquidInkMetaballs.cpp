@@ -17,7 +17,7 @@
 #include "brushengine/stores/Stores.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/records/RectOps.h"
-#include "raster/TransMixInline.h"
+#include "raster/colour/TransMixInline.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/MetaballRuns.h"
 

@@ -9,7 +9,7 @@
 
 #include "picture/model/Canvas.h"
 #include "picture/records/RectOps.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "strokes/EmapImpasto.h"
 #include "strokes/MediaLayers.h"
 

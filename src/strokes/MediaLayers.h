@@ -7,7 +7,7 @@
 #include "brushengine/core/BrushTracking.h"
 #include "strokes/LiquidInk.h"
 #include "picture/model/Picture.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 
 // The ink depth of a liquid-ink layer where no ink lies: the float -0.5.
 constexpr uint32_t kNoInkDepth = 0xBF000000u;

@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "raster/TransMixInline.h"
+#include "raster/colour/TransMixInline.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/surfaces/CurrentPort.h"
 #include "platform/windows/Frame.h"
 #include "base/ResourceStore.h"
-#include "raster/FixedConversions.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedConversions.h"
+#include "raster/math/FixedMath.h"
 #include "base/hooks/HooksRegistry.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
 #include "raster/RasterTypes.h"
-#include "raster/ScanComposite.h"
+#include "raster/combine/ScanComposite.h"
 #include "shapes/float/FloatRender.h"
 
 namespace {

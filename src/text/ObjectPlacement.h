@@ -7,7 +7,7 @@
 #pragma once
 
 #include "picture/records/FloatGeometry.h"
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 #include "raster/Pixel.h"
 #include "shapes/float/CurveTransformation.h"
 #include "shapes/float/FullTransform.h"

@@ -5,7 +5,7 @@
 #include "kvcore/KVPlatformUtilities.h"
 #include "picture/model/TextCruiser.h"
 #include "picture/model/UndoSave.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "text/TextPlacement.h"
 
 namespace {

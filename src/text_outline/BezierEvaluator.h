@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 
 class CBezierEvaluator {
  public:

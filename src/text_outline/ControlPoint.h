@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 
 // Bits 16-19 of TControlPoint::flags: the kind of the segment that leaves the point.
 inline constexpr uint32_t kControlSegmentMask = 0xF0000;

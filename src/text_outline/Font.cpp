@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kvcore/strings/KVTextEncoding.h"
-#include "raster/FixedConversions.h"
+#include "raster/math/FixedConversions.h"
 #include "raster/Mask8.h"
 #include "raster/MemoryHelpers.h"
 #include "text_outline/OutlineRender.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "kvcore/fonts/KVFont.h"
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 #include "raster/Picture.h"
 #include "text_outline/Queue.h"
 #include "text_outline/ScanConverter.h"

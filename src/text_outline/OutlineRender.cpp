@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "raster/CombineTargets.h"
-#include "raster/FixedConversions.h"
-#include "raster/ScanComposite.h"
+#include "raster/combine/CombineTargets.h"
+#include "raster/math/FixedConversions.h"
+#include "raster/combine/ScanComposite.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
 #include "text_outline/BezierEvaluator.h"

@@ -4,9 +4,9 @@
 #include <bit>
 #include <new>
 
-#include "raster/CombineTargets.h"
-#include "raster/FixedConversions.h"
-#include "raster/Geometry.h"
+#include "raster/combine/CombineTargets.h"
+#include "raster/math/FixedConversions.h"
+#include "raster/math/Geometry.h"
 
 namespace {
 

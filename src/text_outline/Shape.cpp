@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "raster/FixedConversions.h"
+#include "raster/math/FixedConversions.h"
 #include "raster/MemoryHelpers.h"
 #include "text_outline/BezierEvaluator.h"
 

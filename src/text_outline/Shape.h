@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 #include "raster/Pixel.h"
 #include "text_outline/ControlPoint.h"
 #include "text_outline/Queue.h"

@@ -16,7 +16,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoSave.h"
 #include "picture/display/DrawPicture.h"
-#include "raster/FixedConversions.h"
+#include "raster/math/FixedConversions.h"
 #include "text/TextHostHooks.h"
 #include "text/TextObject.h"
 #include "textui/FontMenu.h"

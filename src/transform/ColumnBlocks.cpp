@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RasterTypes.h"
 
 namespace {

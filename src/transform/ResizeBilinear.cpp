@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "raster/CombineTargets.h"
+#include "raster/combine/CombineTargets.h"
 #include "transform/ResizePic.h"
 #include "transform/ResizeRows.h"
 

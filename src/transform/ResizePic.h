@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "raster/RasterTypes.h"
 
 // A row of 32-bit scan words: source rows of srcWidth, destination rows of dstWidth.

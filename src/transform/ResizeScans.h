@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 
 // One plane bound to a scan procedure; the caller sets every field before the call.
 struct resize_vars : picture_database {

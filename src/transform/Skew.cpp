@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 
 namespace {
 

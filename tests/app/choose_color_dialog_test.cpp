@@ -17,7 +17,7 @@
 #include "colour/CurrentColors.h"
 #include "platform/dialogs/DialogHost.h"
 #include "raster/BrushState.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 namespace {
 

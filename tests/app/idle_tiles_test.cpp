@@ -16,7 +16,7 @@
 #include "base/Clock.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "raster/RIP.h"
-#include "raster/TileManager.h"
+#include "raster/tiles/TileManager.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoSave.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 #include "raster/RIP.h"
 #include "raster/RandomStreams.h"
 #include "strokes/CaptureState.h"

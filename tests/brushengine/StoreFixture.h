@@ -22,7 +22,7 @@
 #include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
 #include "raster/RandomStreams.h"
-#include "raster/TileManager.h"
+#include "raster/tiles/TileManager.h"
 
 namespace storetest {
 

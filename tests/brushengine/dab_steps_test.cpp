@@ -8,7 +8,7 @@
 #include "TestHost.h"
 #include "brushengine/dabs/DabBuild.h"
 #include "brushengine/dabs/DabBuildSteps.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "TestHost.h"
 #include "brushengine/vectors/DepthVectorMethods.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "brushengine/stores/DropStores.h"
 #include "plugins/PictureAccess.h"
 #include "raster/BrushState.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 
 namespace {
 

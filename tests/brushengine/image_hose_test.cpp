@@ -15,7 +15,7 @@
 #include "brushengine/ImageHoseRows.h"
 #include "brushengine/clone/Afro.h"
 #include "brushengine/core/BrushEngineState.h"
-#include "raster/CombineSetup.h"
+#include "raster/combine/CombineSetup.h"
 #include "picture/model/Sampling.h"
 #include "picture/records/TransparencyWord.h"
 #include "raster/MemoryHelpers.h"

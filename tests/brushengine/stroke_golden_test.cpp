@@ -22,7 +22,7 @@
 #include "picture/model/UndoSave.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 #include "raster/Queue.h"
 #include "raster/RIP.h"
 #include "raster/RandomStreams.h"

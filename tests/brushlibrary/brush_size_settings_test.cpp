@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 
 namespace brush_settings_test {
 namespace {

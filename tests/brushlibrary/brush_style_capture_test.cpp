@@ -15,7 +15,7 @@
 #include "brushlibrary/variants/PenPictures.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
 #include "selection/SelectionEffect.h"
 

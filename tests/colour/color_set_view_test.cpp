@@ -14,7 +14,7 @@
 #include "colour/ColourHooks.h"
 #include "colour/CurrentColors.h"
 #include "raster/BrushState.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 namespace {
 

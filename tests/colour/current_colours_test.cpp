@@ -17,7 +17,7 @@
 #include "colour/CurrentColorSource.h"
 #include "colour/CurrentColors.h"
 #include "raster/BrushState.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 #include "scripting/ScriptText.h"
 #include "scripting/ScriptSessionHooks.h"
 #include "scripting/ChangedMask.h"

@@ -24,8 +24,8 @@
 #include "outside/kodakcms/KodakCms.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/BrushState.h"
-#include "raster/ColourModel.h"
-#include "raster/FixedMath.h"
+#include "raster/colour/ColourModel.h"
+#include "raster/math/FixedMath.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RandomStreams.h"
 

@@ -15,7 +15,7 @@
 
 #include "framework/DataSource.h"
 #include "framework/controls/ColorWheel.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

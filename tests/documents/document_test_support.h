@@ -17,7 +17,7 @@
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
 #include "picture/records/UserMask.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
 
 namespace doctest {

@@ -66,7 +66,7 @@
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/tablet/PlatformTablet.h"
 #include "base/Clock.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 #include "raster/RIP.h"
 #include "strokes/CaptureState.h"
 #include "strokes/Spooler.h"

@@ -10,7 +10,7 @@
 #include "app/edit/ArrowKeyCommands.h"
 #include "docwindow/tools/Tool.h"
 #include "docwindow/tools/ToolSelector.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "document_fixture.h"
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/DocWindow.h"

@@ -7,7 +7,7 @@
 #include "ScopedRestore.h"
 #include "effects/tonal/AdjustColors.h"
 #include "effects/tonal/HsvTables.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 #include "tonal_document.h"
 
 namespace effecttest {

@@ -13,7 +13,7 @@
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/RowBuffer.h"
 #include "picture/model/Picture.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 #include "raster/Queue.h"
 #include "selection/masks/MaskList.h"
 #include "selection/masks/MaskStore.h"

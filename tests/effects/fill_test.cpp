@@ -12,7 +12,7 @@
 #include "effect_document.h"
 #include "effects/fill/Fill.h"
 #include "picture/records/CanvasRecords.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 #include "raster/Queue.h"
 #include "scripting/ScriptRegistry.h"
 #include "scripting/ScriptText.h"

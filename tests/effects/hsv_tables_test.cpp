@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/tonal/HsvTables.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 namespace {
 

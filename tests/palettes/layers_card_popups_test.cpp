@@ -24,7 +24,7 @@
 #include "picture/picture_test_support.h"
 #include "platform/menus/Menu.h"
 #include "platform/menus/PopupMenu.h"
-#include "raster/TileManager.h"
+#include "raster/tiles/TileManager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "picture/model/LayerCombineSetup.h"
 #include "picture/model/Picture.h"
 #include "picture/model/Shape.h"
-#include "raster/CompositeMethods.h"
+#include "raster/combine/CompositeMethods.h"
 #include "raster/RIP.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "outside/lumivane/Shading.h"
 #include "picture/model/Compositor.h"
 #include "picture/model/DepthCompositor.h"
-#include "raster/ColourRoutines.h"
+#include "raster/colour/ColourRoutines.h"
 #include "tree_fixture.h"
 
 using namespace picturetest;

@@ -8,7 +8,7 @@
 
 #include "picture/records/FloatGeometry.h"
 #include "picture/records/OffsetAffine2D.h"
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 
 namespace {
 

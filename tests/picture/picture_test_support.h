@@ -14,7 +14,7 @@
 #include "picture/model/Picture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 
 namespace picturetest {
 

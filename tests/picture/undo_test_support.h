@@ -13,7 +13,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture_test_support.h"
 #include "raster/RIP.h"
-#include "raster/TileManager.h"
+#include "raster/tiles/TileManager.h"
 #include "TileBudget.h"
 
 namespace picturetest {

@@ -13,9 +13,9 @@
 #include "combine_test_support.h"
 #include "hue_reference.h"
 #include "outside/lumivane/ColourMixTables.h"
-#include "raster/ColourRoutines.h"
-#include "raster/CombineSetup.h"
-#include "raster/CompositeMethods.h"
+#include "raster/colour/ColourRoutines.h"
+#include "raster/combine/CombineSetup.h"
+#include "raster/combine/CompositeMethods.h"
 
 namespace {
 

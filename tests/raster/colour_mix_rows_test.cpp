@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 
 namespace {
 

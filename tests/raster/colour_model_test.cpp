@@ -7,8 +7,8 @@
 
 #include "outside/lumivane/ColourMixTables.h"
 #include "raster/BrushState.h"
-#include "raster/ColourMix.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourMix.h"
+#include "raster/colour/ColourModel.h"
 #include "hue_reference.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "raster/ColourRoutines.h"
+#include "raster/colour/ColourRoutines.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <random>
 
 #include "outside/lumivane/ColourMixTables.h"
-#include "raster/CombineSetup.h"
-#include "raster/CompositeMethods.h"
+#include "raster/combine/CombineSetup.h"
+#include "raster/combine/CompositeMethods.h"
 #include "raster/HostInfo.h"
 #include "hue_reference.h"
-#include "raster/HueLanes.h"
+#include "raster/combine/HueLanes.h"
 #include "raster_test_support.h"
 
 // The lane helpers are inlined always: no vector crosses a call.

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "combine_test_support.h"
-#include "raster/CombineSetup.h"
-#include "raster/CompositeMethods.h"
+#include "raster/combine/CombineSetup.h"
+#include "raster/combine/CompositeMethods.h"
 
 namespace {
 
 const char* const kFamilyNames[] = {
 #define COMPOSITE_FAMILY(f, alpha) #f,
-#include "raster/CompositeFamilies.def"
+#include "raster/combine/CompositeFamilies.def"
 #undef COMPOSITE_FAMILY
 };
 

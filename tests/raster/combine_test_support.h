@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/CombineSetup.h"
-#include "raster/CompositeMethods.h"
+#include "raster/combine/CombineSetup.h"
+#include "raster/combine/CompositeMethods.h"
 
 namespace combinetest {
 

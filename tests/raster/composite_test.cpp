@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "raster/CombineSetup.h"
-#include "raster/CompositeMethods.h"
+#include "raster/combine/CombineSetup.h"
+#include "raster/combine/CompositeMethods.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "kvcore/KVRandom.h"
 #include "raster/EngineUtils.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "raster/Queue.h"
 #include "raster/RandomStreams.h"
 

@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "raster/FixedConversions.h"
-#include "raster/Geometry.h"
+#include "raster/math/FixedConversions.h"
+#include "raster/math/Geometry.h"
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "raster/TileRows.h"
+#include "raster/tiles/TileRows.h"
 #include "raster_test_support.h"
 
 using namespace rastertest;

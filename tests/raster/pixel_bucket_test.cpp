@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 #include "raster/Picture.h"
 #include "raster/Pixel.h"
 #include "raster/PixelBucket.h"

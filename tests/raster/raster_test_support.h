@@ -10,12 +10,12 @@
 
 #include "raster/HostInfo.h"
 #include "raster/MemoryHelpers.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RandomStreams.h"
 #include "raster/RIP.h"
-#include "raster/TempFile.h"
-#include "raster/Tile.h"
-#include "raster/TileManager.h"
+#include "raster/tiles/TempFile.h"
+#include "raster/tiles/Tile.h"
+#include "raster/tiles/TileManager.h"
 #include "TileBudget.h"
 
 namespace rastertest {

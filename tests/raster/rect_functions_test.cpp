@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "raster/IntegerRoot.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/IntegerRoot.h"
+#include "raster/math/RectFunctions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Rows gathered into bands and put as rectangles: wherever the rows start, whatever their order,
 // and however the band is left, the plane ends up as if every row had been put on its own.
-#include "raster/RowBand.h"
+#include "raster/tiles/RowBand.h"
 
 #include "raster_test_support.h"
 

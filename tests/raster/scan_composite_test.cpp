@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "hue_reference.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 #include "raster/RandomStreams.h"
-#include "raster/ScanComposite.h"
+#include "raster/combine/ScanComposite.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Rows written straight into a plane's tiles: wherever the rows start, whatever their order,
 // wherever they stop and whatever the plane held before, it ends up as if every row had been put
 // on its own.
-#include "raster/TileRows.h"
+#include "raster/tiles/TileRows.h"
 
 #include "raster_test_support.h"
 

@@ -8,7 +8,7 @@
 
 #include "picture/model/Canvas.h"
 #include "picture/picture_test_support.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
 #include "selection/floaters/Drop.h"
 

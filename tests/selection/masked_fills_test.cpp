@@ -12,7 +12,7 @@
 #include "picture/hooks/ScopedHook.h"
 #include "picture/pixels/SelectionWrites.h"
 #include "picture/picture_test_support.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 #include "raster/RIP.h"
 #include "selection/masks/MaskList.h"
 #include "selection/masks/MaskStore.h"

@@ -13,7 +13,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/picture_test_support.h"
 #include "picture/undo_test_support.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "selection/fills/FloodFill.h"
 #include "selection/fills/MagicWand.h"
 #include "selection/marquee/MarqueeEdges.h"

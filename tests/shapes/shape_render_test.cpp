@@ -9,7 +9,7 @@
 #include "ScopedRestore.h"
 #include "picture/records/OffsetAffine2D.h"
 #include "raster/Pixel.h"
-#include "raster/ScanComposite.h"
+#include "raster/combine/ScanComposite.h"
 #include "shape_fixture.h"
 #include "shapes/ShapeBezier.h"
 #include "shapes/ShapeBounds.h"

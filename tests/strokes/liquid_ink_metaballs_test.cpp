@@ -9,7 +9,7 @@
 
 #include "ScopedRestore.h"
 #include "TestHost.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "raster/RIP.h"
 #include "strokes/MediaLayers.h"
 

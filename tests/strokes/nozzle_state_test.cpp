@@ -10,7 +10,7 @@
 #include "StoreFixture.h"
 #include "brushengine/ImageHose.h"
 #include "brushengine/core/BrushEngineState.h"
-#include "raster/CombineSetup.h"
+#include "raster/combine/CombineSetup.h"
 #include "strokes/NozzleParams.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "kvcore/dejavu_fixture.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"
-#include "raster/FixedConversions.h"
+#include "raster/math/FixedConversions.h"
 #include "text_outline/FontList.h"
 #include "text_outline/OutlineState.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "reference_document.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "transform/ColumnBlocks.h"
 #include "transform/Skew.h"
 #include "transform/ThreeShear.h"

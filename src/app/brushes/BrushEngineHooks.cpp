@@ -7,7 +7,7 @@
 #include "brushes/BrushInit.h"
 #include "brushes/BrushMix.h"
 #include "brushlibrary/BrushObjectHooks.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 
 namespace app {
 

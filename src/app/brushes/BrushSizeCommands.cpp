@@ -16,7 +16,7 @@
 #include "picture/commands/FloaterAttributes.h"
 #include "picture/commands/LayerAttributeOps.h"
 #include "platform/backends/Backend.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "scripting/Recorders.h"
 
 CBrushSizeCMDHelper g_theBrushSizeCMDHelper;

@@ -23,7 +23,7 @@
 #include "platform/dialogs/DialogHost.h"
 #include "platform/surfaces/Font.h"
 #include "platform/windows/Frame.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "selection/SelectionEffect.h"
 
 int capture_crossfade = kFirstCrossfade;

@@ -10,7 +10,7 @@
 #include "picture/pixels/PicBuffers.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 #include "raster/MemoryHelpers.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "picture/model/Picture.h"
 #include "picture/pixels/SelectionWrites.h"
 #include "platform/dialogs/Dialog.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ViewAbort.h"
 #include "platform/backends/Backend.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 #include "base/QuitSignal.h"
 #include "resources/ResourceIds.h"
 #include "app/dialogs/Progress.h"

@@ -8,7 +8,7 @@
 #include "brushengine/core/HostRecords.h"
 #include "picture/pixels/Mip.h"
 #include "picture/model/Picture.h"
-#include "raster/FixedConversions.h"
+#include "raster/math/FixedConversions.h"
 
 Afro g_afro;
 ImageHoseSpanProc image_hose_span_proc = nullptr;

@@ -8,8 +8,8 @@
 #include "picture/pixels/MaskReads.h"
 #include "picture/model/Picture.h"
 #include "raster/BrushState.h"
-#include "raster/CompositeMethods.h"
-#include "raster/PictureDatabase.h"
+#include "raster/combine/CompositeMethods.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
 
 Point multicol_source{0, 0};

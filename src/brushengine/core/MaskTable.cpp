@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "raster/BrushState.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 #include "raster/MemoryHelpers.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "brushengine/dabs/DabBuild.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "brushengine/dabs/DabSampling.h"
 #include "brushengine/dabs/DabShapes.h"
 #include "brushengine/core/HostRecords.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 
 namespace {
 

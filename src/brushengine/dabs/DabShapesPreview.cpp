@@ -7,7 +7,7 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushengine/core/PenSet.h"
 #include "brushlibrary/BrushDefinition.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 
 namespace {
 

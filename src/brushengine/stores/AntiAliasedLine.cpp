@@ -17,7 +17,7 @@
 #include "raster/BrushState.h"
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "base/hooks/HooksRegistry.h"
 
 JOT_HOOKS_RECORD(AntiAliasedLineHooks, anti_aliased_line_hooks)

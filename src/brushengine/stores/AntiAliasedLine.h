@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 #include "raster/Pixel.h"
 
 class CMask8;

@@ -11,10 +11,10 @@
 #include "brushengine/stores/Stores.h"
 #include "picture/model/Picture.h"
 #include "raster/BrushState.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 
 namespace {
 

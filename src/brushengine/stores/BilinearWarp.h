@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 
 class picture;
 class canvas;

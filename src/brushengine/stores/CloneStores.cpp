@@ -18,7 +18,7 @@
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/model/Picture.h"
 #include "raster/BrushState.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RandomStreams.h"
 
 Rect clone_rect{0, 0, 0, 0};

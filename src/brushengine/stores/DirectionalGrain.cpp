@@ -14,8 +14,8 @@
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/model/Picture.h"
 #include "raster/BrushState.h"
-#include "raster/FixedMath.h"
-#include "raster/PictureDatabase.h"
+#include "raster/math/FixedMath.h"
+#include "raster/tiles/PictureDatabase.h"
 
 int16_t grain_direction_kernal[9] = {0, 0, 0, 0, 16384, 0, 0, 0, 0};
 float installed_grain_direction = kNoStrokeDirection;

@@ -12,8 +12,8 @@
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/model/Picture.h"
 #include "raster/BrushState.h"
-#include "raster/ColourMix.h"
-#include "raster/FixedMath.h"
+#include "raster/colour/ColourMix.h"
+#include "raster/math/FixedMath.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/model/Picture.h"
 #include "raster/BrushState.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 
 Rect last_wellbuf_rect{0, 0, 0, 0};
 

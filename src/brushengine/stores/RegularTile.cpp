@@ -8,7 +8,7 @@
 #include "brushengine/core/TileWalk.h"
 #include "picture/model/Picture.h"
 #include "raster/BrushState.h"
-#include "raster/Tile.h"
+#include "raster/tiles/Tile.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
 #include "raster/BrushState.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 
 namespace {
 

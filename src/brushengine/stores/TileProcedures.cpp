@@ -12,7 +12,7 @@
 #include "brushengine/core/TileWalk.h"
 #include "picture/model/Picture.h"
 #include "raster/BrushState.h"
-#include "raster/Tile.h"
+#include "raster/tiles/Tile.h"
 
 uint32_t frisket_tile_row[kFrisketRowPixels];
 

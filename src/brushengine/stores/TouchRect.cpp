@@ -3,7 +3,7 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushengine/stores/Stores.h"
 #include "picture/model/Picture.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 
 namespace {
 

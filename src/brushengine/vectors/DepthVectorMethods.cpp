@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "raster/BrushState.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 int32_t z_average = 32768;
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "raster/CombineTargets.h"
+#include "raster/combine/CombineTargets.h"
 
 // Every lane helper is inlined, so no vector crosses a call: the ABI note does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"

@@ -12,8 +12,8 @@
 #include "picture/model/Picture.h"
 #include "picture/records/PictureStores.h"
 #include "raster/MemoryHelpers.h"
-#include "raster/PictureDatabase.h"
-#include "raster/Tile.h"
+#include "raster/tiles/PictureDatabase.h"
+#include "raster/tiles/Tile.h"
 
 namespace brush_wet {
 

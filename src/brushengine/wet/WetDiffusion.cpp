@@ -12,7 +12,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "raster/BrushState.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 
 namespace brush_wet {
 

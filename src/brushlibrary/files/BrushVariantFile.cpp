@@ -12,7 +12,7 @@
 #include "brushlibrary/files/BrushValueTexts.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/files/VariantXmlText.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 
 long pdw_max_radius_log = 0;
 

@@ -18,7 +18,7 @@
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "colour/ColourPicker.h"
 #include "picture/hooks/PaletteHooks.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptListElement.h"

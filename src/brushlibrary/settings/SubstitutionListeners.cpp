@@ -3,7 +3,7 @@
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "framework/DataSourceNames.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 
 using Vonti::Tessary::Framework::DataSource;
 namespace DataSourceNames = Vonti::Tessary::Framework::DataSourceNames;

@@ -9,7 +9,7 @@
 #include "brushlibrary/variants/PenPictures.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/PictureHooks.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "selection/SelectionEffect.h"
 #include "transform/ResizePic.h"
 #include "base/hooks/HooksRegistry.h"

@@ -12,7 +12,7 @@
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/files/BrushVariantFile.h"
 #include "brushlibrary/variants/VariantSwitch.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "scripting/DataBlocks.h"
 #include "scripting/NamedTokens.h"
 #include "scripting/Playback.h"

@@ -8,9 +8,9 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/records/UserMask.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
-#include "raster/TileRows.h"
+#include "raster/tiles/TileRows.h"
 #include "selection/masks/MaskList.h"
 
 bool image_size_fits(long height, long width) {

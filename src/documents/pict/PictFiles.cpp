@@ -19,7 +19,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 #include "picture/records/UserMask.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
 
 #include <unistd.h>

@@ -26,7 +26,7 @@
 #include "picture/model/Shape.h"
 #include "picture/records/CanvasRecords.h"
 #include "picture/records/UserMask.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
 #include "selection/masks/MaskList.h"
 

@@ -30,7 +30,7 @@
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RIP.h"
-#include "raster/RowBand.h"
+#include "raster/tiles/RowBand.h"
 #include "selection/masks/MaskList.h"
 #include "shapes/ShapeCreate.h"
 #include "shapes/ShapeOrientation.h"

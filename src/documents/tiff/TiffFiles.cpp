@@ -18,7 +18,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
 #include "picture/records/UserMask.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "picture/model/Canvas.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "strokes/StrokeDriver.h"
 
 using Vonti::Tessary::Tools::DrawPointProcessor;

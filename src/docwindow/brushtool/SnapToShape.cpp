@@ -1,4 +1,4 @@
-#include "raster/FixedConversions.h"
+#include "raster/math/FixedConversions.h"
 #include "docwindow/brushtool/SnapToShape.h"
 
 #include <algorithm>

@@ -16,7 +16,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "framework/DataSourceNames.h"
 #include "palettes/scorecards/PropertyBar.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "strokes/CloneType.h"
 #include "workspace/ContentsManager.h"
 

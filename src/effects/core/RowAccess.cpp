@@ -4,7 +4,7 @@
 
 #include "picture/model/Picture.h"
 #include "picture/pixels/SelectionWrites.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "selection/masks/MaskStore.h"
 
 namespace {

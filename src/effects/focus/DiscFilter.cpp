@@ -13,7 +13,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/pixels/SelectionWrites.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 #include "raster/RIP.h"
 #include "selection/masks/MaskList.h"
 #include "selection/masks/MaskStore.h"

@@ -18,7 +18,7 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "platform/dialogs/Dialog.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 #include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"

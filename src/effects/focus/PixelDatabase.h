@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RasterTypes.h"
 
 class picture;

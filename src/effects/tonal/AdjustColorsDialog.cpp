@@ -12,7 +12,7 @@
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "platform/dialogs/Dialog.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/records/CanvasRecords.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 #include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"

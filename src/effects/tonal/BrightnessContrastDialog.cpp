@@ -8,7 +8,7 @@
 #include "effects/core/EffectsHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "platform/dialogs/Dialog.h"
-#include "raster/FixedMath.h"
+#include "raster/math/FixedMath.h"
 
 namespace {
 

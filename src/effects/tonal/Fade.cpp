@@ -13,7 +13,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/pixels/SelectionWrites.h"
-#include "raster/Tile.h"
+#include "raster/tiles/Tile.h"
 #include "scripting/ScriptListElement.h"
 #include "scripting/ScriptReaders.h"
 #include "scripting/ScriptRegistry.h"

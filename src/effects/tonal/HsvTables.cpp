@@ -11,8 +11,8 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/records/CanvasRecords.h"
-#include "raster/ColourModel.h"
-#include "raster/FixedMath.h"
+#include "raster/colour/ColourModel.h"
+#include "raster/math/FixedMath.h"
 #include "selection/masks/MaskList.h"
 #include "selection/masks/MaskStore.h"
 

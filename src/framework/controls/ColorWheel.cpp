@@ -6,7 +6,7 @@
 
 #include "framework/AttributeText.h"
 #include "framework/controls/DrawingTraits.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 namespace Vonti::Tessary::Framework {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/controls/View.h"
 #include "platform/events/ViewDispatch.h"
-#include "raster/ColourModel.h"
+#include "raster/colour/ColourModel.h"
 
 namespace Vonti::Tessary::Framework::Mac {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/backends/Backend.h"
 #include "platform/surfaces/Font.h"
 #include "platform/controls/ScrollBar.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 
 namespace palettes {
 

@@ -13,7 +13,7 @@
 #include "platform/surfaces/CurrentPort.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 
 namespace palettes {
 namespace {

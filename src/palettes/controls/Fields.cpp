@@ -28,7 +28,7 @@
 #include "platform/surfaces/Text.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/WindowViews.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 
 namespace palettes {
 

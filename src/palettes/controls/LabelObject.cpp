@@ -9,7 +9,7 @@
 #include "palettes/UpdateTable.h"
 #include "platform/surfaces/CurrentPort.h"
 #include "platform/windows/Window.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 
 namespace palettes {
 

@@ -18,7 +18,7 @@
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
 #include "raster/MemoryHelpers.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 
 namespace palettes {
 namespace {

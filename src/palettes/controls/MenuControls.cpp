@@ -28,7 +28,7 @@
 #include "platform/menus/Menu.h"
 #include "platform/windows/Window.h"
 #include "raster/MemoryHelpers.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 #include "text_outline/OutlineState.h"
 
 namespace palettes {

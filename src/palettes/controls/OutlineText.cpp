@@ -7,7 +7,7 @@
 #include "kvcore/strings/KVString.h"
 #include "kvcore/strings/KVTextEncoding.h"
 #include "picture/pixels/PicBuffers.h"
-#include "raster/FixedConversions.h"
+#include "raster/math/FixedConversions.h"
 #include "text_outline/Font.h"
 #include "text_outline/OutlineRender.h"
 #include "text_outline/OutlineState.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 #include "raster/Picture.h"
 #include "raster/Pixel.h"
 #include "raster/RasterTypes.h"

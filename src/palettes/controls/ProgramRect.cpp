@@ -10,7 +10,7 @@
 #include "palettes/UpdateTable.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 
 namespace palettes {
 namespace {

@@ -12,7 +12,7 @@
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
 #include "picture/tree/LayerVisitors.h"
-#include "raster/CompositeMethods.h"
+#include "raster/combine/CompositeMethods.h"
 #include "raster/RIP.h"
 
 namespace palettes {

@@ -12,7 +12,7 @@
 #include "palettes/UpdateTable.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 
 namespace palettes {
 namespace {

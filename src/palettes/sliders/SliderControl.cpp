@@ -23,7 +23,7 @@
 #include "platform/windows/Frame.h"
 #include "platform/surfaces/TextState.h"
 #include "platform/windows/Window.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 
 namespace palettes {
 

@@ -11,7 +11,7 @@
 #include "palettes/WindowObjects.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 
 namespace palettes {
 namespace {

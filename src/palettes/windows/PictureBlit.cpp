@@ -14,7 +14,7 @@
 #include "platform/surfaces/Png.h"
 #include "platform/windows/Window.h"
 #include "raster/MemoryHelpers.h"
-#include "raster/RectFunctions.h"
+#include "raster/math/RectFunctions.h"
 
 namespace palettes {
 namespace {

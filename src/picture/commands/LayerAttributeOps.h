@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "picture/model/Cruiser.h"
-#include "raster/CombineSetup.h"
+#include "raster/combine/CombineSetup.h"
 
 struct slider;
 struct popup_record;

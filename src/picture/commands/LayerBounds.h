@@ -10,7 +10,7 @@
 
 // While the layer indicators are shown, a change of bounds is redisplayed.
 #include "picture/commands/LayerDisplaySettings.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RasterTypes.h"
 
 class picture;

@@ -7,7 +7,7 @@
 
 #include "picture/commands/LayerBounds.h"
 #include "picture/model/Picture.h"
-#include "raster/TileManager.h"
+#include "raster/tiles/TileManager.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "picture/records/UserMask.h"
 #include "picture/hooks/ViewAbort.h"
 #include "picture/hooks/WindowBackground.h"
-#include "raster/CombineSetup.h"
+#include "raster/combine/CombineSetup.h"
 #include "raster/RIP.h"
 
 namespace {

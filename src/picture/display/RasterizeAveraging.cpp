@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "picture/display/TileRasterizer.h"
-#include "raster/CombineTargets.h"
+#include "raster/combine/CombineTargets.h"
 #include "raster/RIP.h"
-#include "raster/Tile.h"
+#include "raster/tiles/Tile.h"
 
 CBufferGuard aguard;
 

@@ -1,6 +1,6 @@
 #include "picture/display/RasterizeWalk.h"
 #include "picture/display/TileRasterizer.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 
 namespace {
 

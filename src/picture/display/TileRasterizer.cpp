@@ -8,7 +8,7 @@
 #include "outside/lumivane/Emap.h"
 #include "picture/display/RasterizeAveraging.h"
 #include "picture/display/RasterizeWalk.h"
-#include "raster/BlendChannels.h"
+#include "raster/combine/BlendChannels.h"
 
 photvecent rtP = {{0.4f, 0.6f, 0.0f}, {1.0f, 1.0f, 1.0f}, {1638, 2458, 0, 0},
                   0x00FFFFFF,         {4096, 4096, 4096}, {}};

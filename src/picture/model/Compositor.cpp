@@ -12,7 +12,7 @@
 #include "picture/records/RectOps.h"
 #include "picture/records/RunAccess.h"
 #include "picture/hooks/WindowBackground.h"
-#include "raster/BlendChannels.h"
+#include "raster/combine/BlendChannels.h"
 #include "raster/RIP.h"
 
 uint32_t* itembuf = nullptr;

@@ -11,8 +11,8 @@
 #include "picture/records/DigitalWet.h"
 #include "picture/records/RectOps.h"
 #include "picture/records/RunAccess.h"
-#include "raster/ColourRoutines.h"
-#include "raster/PictureDatabase.h"
+#include "raster/colour/ColourRoutines.h"
+#include "raster/tiles/PictureDatabase.h"
 
 namespace {
 short depth_method_of(picture* p) {

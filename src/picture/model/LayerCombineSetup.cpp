@@ -2,7 +2,7 @@
 
 #include "picture/model/Picture.h"
 #include "picture/model/Shape.h"
-#include "raster/CompositeMethods.h"
+#include "raster/combine/CompositeMethods.h"
 #include "raster/RIP.h"
 
 void float_combine_setup(layer* l, bool alpha) {

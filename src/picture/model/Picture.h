@@ -9,7 +9,7 @@
 #include "picture/model/Cruiser.h"
 #include "picture/model/PictureState.h"
 #include "picture/records/ReferenceTransform.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 
 class DigitalWet;
 class canvas;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "picture/model/SamplingDetail.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 
 namespace {
 

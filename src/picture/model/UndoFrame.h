@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "kvcore/strings/KVStringUTF8.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/Queue.h"
 #include "raster/RasterTypes.h"
 

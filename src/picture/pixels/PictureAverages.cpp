@@ -7,7 +7,7 @@
 #include "picture/model/PictureComposites.h"
 #include "picture/model/Sampling.h"
 #include "raster/BrushState.h"
-#include "raster/ColourRoutines.h"
+#include "raster/colour/ColourRoutines.h"
 
 namespace {
 

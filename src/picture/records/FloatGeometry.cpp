@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "picture/records/OffsetAffine2D.h"
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "picture/records/LayerCollapseScan.h"
 
-#include "raster/CombineSetup.h"
+#include "raster/combine/CombineSetup.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 
 namespace {
 // Coordinates are 32-bit wrap-around values: differences and sums wrap instead of overflowing.

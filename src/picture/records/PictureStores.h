@@ -3,7 +3,7 @@
 // for want of memory can be produced on purpose (tests install a refusing maker with ScopedHook).
 #pragma once
 
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 
 struct PictureStoreMaker {
   // A new store of w x h filled with `fill`; false (the handle empty) when none can be had.

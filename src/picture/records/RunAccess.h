@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RasterTypes.h"
 
 // A run of n pixels: along row v from column h, or down column h from row v.

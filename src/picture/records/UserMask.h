@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/Queue.h"
 
 // The kind of a mask list row; the same numbers are the mask kind of every mask script token.

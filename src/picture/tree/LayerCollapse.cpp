@@ -17,7 +17,7 @@
 #include "picture/model/Picture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"
-#include "raster/CombineSetup.h"
+#include "raster/combine/CombineSetup.h"
 #include "raster/RIP.h"
 #include "base/hooks/HooksRegistry.h"
 

@@ -14,7 +14,7 @@
 #include "picture/records/TransparencyWord.h"
 #include "raster/Queue.h"
 #include "raster/RIP.h"
-#include "raster/Tile.h"
+#include "raster/tiles/Tile.h"
 #include "selection/fills/MagicWand.h"
 #include "selection/masks/MaskStore.h"
 #include "selection/SelectionEffectHooks.h"

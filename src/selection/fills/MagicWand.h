@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "raster/FloatLanes.h"
+#include "raster/combine/FloatLanes.h"
 #include "raster/RasterTypes.h"
 #include "scripting/ScriptHandler.h"
 

@@ -8,7 +8,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/pixels/SelectionWrites.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 #include "raster/HostInfo.h"
 #include "selection/masks/MaskStore.h"
 #include "selection/hooks/SelectionMediaHooks.h"

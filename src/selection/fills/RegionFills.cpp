@@ -10,7 +10,7 @@
 #include "picture/pixels/SelectionWrites.h"
 #include "picture/records/CanvasRecords.h"
 #include "picture/records/TransparencyWord.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 #include "selection/FillSourceHooks.h"
 #include "selection/masks/MaskStore.h"
 

@@ -16,9 +16,9 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/records/RunAccess.h"
 #include "picture/model/UndoSave.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
-#include "raster/Tile.h"
+#include "raster/tiles/Tile.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/paths/FrisketQueues.h"
 

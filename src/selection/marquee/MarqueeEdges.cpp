@@ -15,7 +15,7 @@
 #include "kvcore/strings/KVString.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
-#include "raster/PictureDatabase.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
 #include "selection/marquee/MarqueeDrawing.h"
 #include "selection/SelectionState.h"

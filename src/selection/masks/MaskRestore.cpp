@@ -1,7 +1,7 @@
 #include "selection/masks/MaskRestore.h"
 
 #include "picture/pixels/SelectionWrites.h"
-#include "raster/ColourMix.h"
+#include "raster/colour/ColourMix.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "picture/model/Picture.h"
 #include "picture/records/CanvasRecords.h"
 #include "raster/RIP.h"
-#include "raster/Tile.h"
+#include "raster/tiles/Tile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "kvcore/memory/KVMemory.h"
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
-#include "raster/ScanComposite.h"
+#include "raster/combine/ScanComposite.h"
 #include "shapes/float/FloatMemory.h"
 #include "text_outline/OutlineRender.h"
 #include "text_outline/ScanConverter.h"

@@ -4,7 +4,7 @@
 // then an affine transform to the target's pixels; only the clip rectangle is touched.
 #pragma once
 
-#include "raster/Geometry.h"
+#include "raster/math/Geometry.h"
 #include "raster/Pixel.h"
 #include "shapes/float/FullTransform.h"
 

@@ -6,7 +6,7 @@
 
 #include "picture/records/LayerCollapseScan.h"
 #include "picture/hooks/ScopedHook.h"
-#include "raster/CombineSetup.h"
+#include "raster/combine/CombineSetup.h"
 
 namespace {
 
