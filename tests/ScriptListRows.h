@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "scripting/ScriptHandler.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/tokens/TokenStream.h"
 
 class ScriptListRows {
  public:

@@ -17,9 +17,9 @@
 #include "materials/PaperTokens.h"
 #include "materials/RampScan.h"
 #include "raster/MemoryHelpers.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenStream.h"
 #include "transform/CubicTables.h"
 
 namespace {

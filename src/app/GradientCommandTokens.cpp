@@ -8,15 +8,15 @@
 #include "app/GradientCommands.h"
 #include "materials/GradientExpress.h"
 #include "materials/GradientLibraryTokens.h"
-#include "scripting/BareToken.h"
-#include "scripting/DataBlocks.h"
+#include "scripting/tokens/BareToken.h"
+#include "scripting/tokens/DataBlocks.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenStream.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

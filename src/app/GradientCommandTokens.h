@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr short kTokenCaptureGradation = 120;
 constexpr short kTokenExpressInImage = 125;

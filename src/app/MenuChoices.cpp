@@ -34,7 +34,7 @@
 #include "platform/windows/Frame.h"
 #include "platform/menus/Menu.h"
 #include "platform/windows/Window.h"
-#include "scripting/ChangedMask.h"
+#include "scripting/tokens/ChangedMask.h"
 #include "scripting/Recorders.h"
 #include "workspace/PrefsDialogData.h"
 

@@ -8,15 +8,15 @@
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "platform/menus/Menu.h"
-#include "scripting/DataBlocks.h"
+#include "scripting/tokens/DataBlocks.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/Sessions.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/ShortParameter.h"
-#include "scripting/TokenStream.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/ShortParameter.h"
+#include "scripting/tokens/TokenStream.h"
 
 short methods_category = 0;
 short methods_subcategory = 0;

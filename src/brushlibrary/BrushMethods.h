@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 struct popup_record;
 namespace platform {

@@ -11,12 +11,12 @@
 #include "colour/ColorSets.h"
 #include "colour/CurrentColors.h"
 #include "raster/BrushState.h"
-#include "scripting/DataBlocks.h"
+#include "scripting/tokens/DataBlocks.h"
 #include "scripting/Playback.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptText.h"
-#include "scripting/ScriptTokenTable.h"
-#include "scripting/TokenStream.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/ScriptTokenTable.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

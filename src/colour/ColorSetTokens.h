@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr std::uint16_t kTokenNewColorSet = 118;
 constexpr std::uint16_t kTokenAddColor = 119;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr std::uint16_t kTokenColorChange = 7;
 constexpr std::uint16_t kTokenSetPaperColor = 294;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr short kTokenGradation = 107;
 constexpr short kTokenGradationBody = 166;

@@ -8,11 +8,11 @@
 #include "materials/Gradient.h"
 #include "materials/GradientLibraryTokens.h"
 #include "picture/hooks/PaletteHooks.h"
-#include "scripting/DataBlocks.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/DataBlocks.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

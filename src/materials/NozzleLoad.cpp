@@ -12,7 +12,7 @@
 #include "materials/NozzleTokens.h"
 #include "picture/model/Canvas.h"
 #include "raster/MemoryHelpers.h"
-#include "scripting/ScriptReaders.h"
+#include "scripting/text/ScriptReaders.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "materials/NozzleLoad.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptText.h"
-#include "scripting/ScriptTokenTable.h"
-#include "scripting/TokenStream.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/ScriptTokenTable.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

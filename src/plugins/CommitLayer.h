@@ -4,7 +4,7 @@
 // the two script tokens that record and replay them.
 #pragma once
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 class cruiser;
 class cruiser_group;

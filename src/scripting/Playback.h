@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 
 // Alerts of playback.
 constexpr short kAlertPlaybackNeedsDocument = 173;

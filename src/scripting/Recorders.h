@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 
 void rec_token(std::uint16_t token);
 void rec_token_and_flags(std::uint16_t token, std::uint16_t flags);

@@ -9,16 +9,16 @@
 #include "raster/RandomStreams.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptDataFile.h"
-#include "scripting/ScriptFileSession.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptText.h"
-#include "scripting/ScriptTokenTable.h"
+#include "scripting/sessions/ScriptDataFile.h"
+#include "scripting/sessions/ScriptFileSession.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/ScriptTokenTable.h"
 #include "scripting/ScriptingHooks.h"
 #include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenStream.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
 
 using platform::CurrentResourceFileScope;
 using platform::ResourceStore;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "scripting/ScriptHandler.h"
-#include "scripting/ScriptVersion.h"
-#include "scripting/SessionChannel.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "scripting/tokens/ScriptVersion.h"
+#include "scripting/sessions/SessionChannel.h"
 
 // Alerts of naming a recording.
 constexpr short kAlertScriptNameTaken = 83;  // item 1 replaces the old script

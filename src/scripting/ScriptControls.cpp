@@ -10,13 +10,13 @@
 #include "kvcore/strings/KVStringUTF8.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
-#include "scripting/ScriptDataFile.h"
+#include "scripting/sessions/ScriptDataFile.h"
 #include "scripting/ScriptErrors.h"
-#include "scripting/ScriptFileSession.h"
+#include "scripting/sessions/ScriptFileSession.h"
 #include "scripting/ScriptingHooks.h"
 #include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
-#include "scripting/Sessions.h"
+#include "scripting/sessions/Sessions.h"
 
 namespace {
 

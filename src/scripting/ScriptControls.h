@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 
 // Update categories of the controls' buttons and of the current script's name.
 constexpr short kCategoryPauseButton = 298;

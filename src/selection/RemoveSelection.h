@@ -5,7 +5,7 @@
 #include "raster/tiles/PictureDatabase.h"
 #include "raster/Queue.h"
 #include "raster/RasterTypes.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 class canvas;
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "raster/RasterTypes.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 class canvas;
 

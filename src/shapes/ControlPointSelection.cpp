@@ -7,9 +7,9 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/Shape.h"
 #include "picture/tree/LayerQueries.h"
-#include "scripting/ScriptTokenTable.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ScriptTokenTable.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

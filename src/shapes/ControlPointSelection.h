@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 class canvas;
 class cruiser;

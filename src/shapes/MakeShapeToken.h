@@ -3,7 +3,7 @@
 #pragma once
 
 #include "raster/RasterTypes.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 // The token's length: the header and six 16-bit values.
 constexpr unsigned kMakeShapeTokenLength = 20;

@@ -6,7 +6,7 @@
 #include "picture/model/Cruiser.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/SelectionPathHooks.h"
-#include "scripting/DataBlocks.h"
+#include "scripting/tokens/DataBlocks.h"
 
 namespace {
 

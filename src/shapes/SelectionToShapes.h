@@ -2,7 +2,7 @@
 // shape layers with their holes, as one undo step and one script step.
 #pragma once
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 // The script token and the undo step of the command.
 constexpr short kTokenConvertToShape = 229;

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenHeader.h"
-#include "scripting/TokenStream.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenHeader.h"
+#include "scripting/tokens/TokenStream.h"
 #include "shapes/ShapeHandles.h"
 
 namespace {

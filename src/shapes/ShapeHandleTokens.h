@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr uint32_t kAdjustShapeHandlesLength = 28;
 constexpr uint32_t kRotateShapesLength = 32;

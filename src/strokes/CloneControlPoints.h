@@ -7,7 +7,7 @@
 #include <span>
 
 #include "raster/RasterTypes.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ScriptRegistry.h"
 
 class canvas;
 

@@ -1,7 +1,7 @@
 // Showing or hiding a document's impasto in a script: token 298, "impasto_toggle visible %d".
 #pragma once
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr short kTokenImpastoToggle = 298;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptText.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/text/ScriptText.h"
 #include "scripting/ScriptingHooks.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenStream.h"
 #include "strokes/MediaLayers.h"
 
 namespace {

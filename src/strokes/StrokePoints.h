@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "brushengine/core/BrushTracking.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/TokenHeader.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/tokens/TokenHeader.h"
 
 // Stroke tokens.
 constexpr std::uint16_t kTokenStrokeStart = 1;

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "brushengine/core/BrushTracking.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 // Alerts of a played stroke.
 constexpr short kAlertPlayedCloneWithoutSource = 110;  // item 2 stops the script

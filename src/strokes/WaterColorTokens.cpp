@@ -5,9 +5,9 @@
 #include "brushengine/wet/DigitalWet.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/model/Canvas.h"
-#include "scripting/BareToken.h"
+#include "scripting/tokens/BareToken.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ScriptRegistry.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeHooks.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr std::uint16_t kTokenNewWaterColorLayer = 307;
 constexpr std::uint16_t kTokenDryWaterColorLayer = 321;

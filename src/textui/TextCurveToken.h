@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 class text_cruiser;
 

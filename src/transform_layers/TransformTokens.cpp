@@ -7,14 +7,14 @@
 
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
-#include "scripting/BareToken.h"
+#include "scripting/tokens/BareToken.h"
 #include "scripting/Recorders.h"
 #include "scripting/ScriptErrors.h"
-#include "scripting/ScriptLines.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenStream.h"
+#include "scripting/text/ScriptLines.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenStream.h"
 #include "transform_layers/ReferenceLayers.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "picture/records/ReferenceTransform.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr short kTokenPlace = 179;
 constexpr short kTokenSetTransform = 183;

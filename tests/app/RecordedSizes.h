@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 
 inline std::vector<std::int32_t> RecordedLongParameters(const session_channel& channel,
                                                         std::uint16_t parameter) {

@@ -23,7 +23,7 @@
 #include "docwindow/Documents.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 
 namespace {
 

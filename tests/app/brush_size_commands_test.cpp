@@ -22,7 +22,7 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "picture/commands/LayerAttributeOps.h"
 #include "picture/hooks/ScopedHook.h"
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "picture/picture_test_support.h"
 #include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ScriptRegistry.h"
 
 namespace {
 

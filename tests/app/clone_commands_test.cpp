@@ -27,8 +27,8 @@
 #include "picture/records/CanvasRecords.h"
 #include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
-#include "scripting/ChangedMask.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ChangedMask.h"
+#include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/StreamHelpers.h"
 
 namespace {

@@ -29,8 +29,8 @@
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptingState.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/Sessions.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/sessions/Sessions.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "platform/dialogs/DialogRecorder.h"
 #include "platform/dialogs/FileDialog.h"
 #include "resources/ResourceIds.h"
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 
 namespace {
 

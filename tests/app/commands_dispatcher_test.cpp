@@ -21,8 +21,8 @@
 #include "effects/fill/Fill.h"
 #include "materials/Gradient.h"
 #include "materials/PaperGrain.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/TokenStream.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/tokens/TokenStream.h"
 #include "palettes/PaletteObj.h"
 #include "platform/menus/Menu.h"
 

@@ -8,7 +8,7 @@
 #include "picture/model/PictureState.h"
 #include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/StreamHelpers.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "picture/model/Canvas.h"
 #include "platform/menus/Menu.h"
 #include "platform/menus/PopupMenu.h"
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "platform/windows/Frame.h"
 #include "platform/menus/Menu.h"
 #include "platform/menus/PopupMenu.h"
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 
 namespace {
 

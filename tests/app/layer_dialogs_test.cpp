@@ -33,7 +33,7 @@
 #include "platform/menus/Menu.h"
 #include "platform/surfaces/Png.h"
 #include "scripting/StreamHelpers.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenStream.h"
 #include "TestPaths.h"
 
 namespace {

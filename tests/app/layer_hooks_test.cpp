@@ -18,7 +18,7 @@
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/model/UndoRedo.h"
 #include "raster/RIP.h"
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 #include "scripting/StreamHelpers.h"
 #include "strokes/MediaLayers.h"
 #include "picture/picture_test_support.h"

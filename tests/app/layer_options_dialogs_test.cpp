@@ -21,7 +21,7 @@
 #include "platform/backends/HeadlessBackend.h"
 #include "resources/ResourceIds.h"
 #include "scripting/StreamHelpers.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenStream.h"
 #include "strokes/MediaLayers.h"
 
 namespace {

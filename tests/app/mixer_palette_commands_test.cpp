@@ -23,10 +23,10 @@
 #include "colour/CurrentColors.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/hooks/ToolTrackingHooks.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/ScriptingHooks.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "InProcessProgram.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptTokenTable.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/tokens/ScriptTokenTable.h"
 
 namespace {
 

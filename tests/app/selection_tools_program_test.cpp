@@ -26,9 +26,9 @@
 #include "scripting/Recording.h"
 #include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenStream.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
 #include "selection/marquee/MarqueeDrawing.h"
 #include "selection/SelectionCommands.h"
 

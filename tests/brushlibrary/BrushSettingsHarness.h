@@ -28,12 +28,12 @@
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "brushlibrary/variants/VariantTokens.h"
 #include "picture/hooks/PaletteHooks.h"
-#include "scripting/DataBlocks.h"
+#include "scripting/tokens/DataBlocks.h"
 #include "scripting/Playback.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace brush_settings_test {
 

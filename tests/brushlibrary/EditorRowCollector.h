@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "scripting/ScriptListElement.h"
+#include "scripting/listeditor/ScriptListElement.h"
 
 namespace brush_settings_test {
 

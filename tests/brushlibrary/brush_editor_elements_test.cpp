@@ -12,7 +12,7 @@
 #include "brushlibrary/settings/BrushEditorElements.h"
 #include "brushlibrary/settings/BrushExpressionSettings.h"
 #include "platform/menus/Menu.h"
-#include "scripting/ScriptListElement.h"
+#include "scripting/listeditor/ScriptListElement.h"
 
 namespace brush_settings_test {
 namespace {

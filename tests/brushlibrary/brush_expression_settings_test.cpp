@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "scripting/ScriptTokenTable.h"
+#include "scripting/tokens/ScriptTokenTable.h"
 
 namespace brush_settings_test {
 namespace {

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "brushlibrary/settings/BrushBuildTest.h"
-#include "scripting/DataBlocks.h"
-#include "scripting/ScriptTokenTable.h"
+#include "scripting/tokens/DataBlocks.h"
+#include "scripting/tokens/ScriptTokenTable.h"
 
 namespace brush_settings_test {
 namespace {

@@ -13,7 +13,7 @@
 #include "brushlibrary/files/BrushValueTexts.h"
 #include "brushlibrary/files/BrushVocabularies.h"
 #include "brushlibrary/files/NumberTexts.h"
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "brushlibrary/settings/BrushImpastoSettings.h"
 #include "platform/menus/Menu.h"
-#include "scripting/ScriptListElement.h"
+#include "scripting/listeditor/ScriptListElement.h"
 
 namespace brush_settings_test {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/files/BrushVariantFile.h"
-#include "scripting/ScriptLines.h"
+#include "scripting/text/ScriptLines.h"
 
 namespace brush_settings_test {
 namespace {

@@ -16,9 +16,9 @@
 #include "colour/ColorSets.h"
 #include "colour/CurrentColors.h"
 #include "raster/BrushState.h"
-#include "scripting/ScriptText.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/TokenStream.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "colour/CurrentColors.h"
 #include "raster/BrushState.h"
 #include "raster/colour/ColourModel.h"
-#include "scripting/ScriptText.h"
+#include "scripting/text/ScriptText.h"
 #include "scripting/ScriptSessionHooks.h"
-#include "scripting/ChangedMask.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ChangedMask.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "docwindow/newfile/NewFileToken.h"
 #include "scripting/script_stream_support.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ScriptRegistry.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "docwindow/tools/ToolSwitch.h"
 #include "docwindow/tools/ToolTokens.h"
 #include "scripting/Playback.h"
-#include "scripting/ScriptText.h"
+#include "scripting/text/ScriptText.h"
 #include "scripting/ScriptingHooks.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/UndoHooks.h"
 #include "picture/records/Frisket.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
 #include "selection/masks/MaskList.h"
 #include "selection/masks/MaskStore.h"
 

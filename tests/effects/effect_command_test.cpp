@@ -32,10 +32,10 @@
 #include "platform/dialogs/Dialog.h"
 #include "platform/menus/Menu.h"
 #include "raster/Queue.h"
-#include "scripting/ScriptHandler.h"
-#include "scripting/ScriptText.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace effecttest {
 namespace {

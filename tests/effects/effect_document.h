@@ -20,7 +20,7 @@
 #include "picture/pixels/SelectionWrites.h"
 #include "raster/Queue.h"
 #include "raster/RIP.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenStream.h"
 #include "selection/masks/MaskList.h"
 
 namespace effecttest {

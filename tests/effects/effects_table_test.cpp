@@ -10,8 +10,8 @@
 #include "app/CommandsTable.h"
 #include "app/effects/EffectCommands.h"
 #include "app/effects/EffectScripts.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/TokenHeader.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/tokens/TokenHeader.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "platform/dialogs/Dialog.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "scripting/script_stream_support.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ScriptRegistry.h"
 
 namespace effecttest {
 namespace {

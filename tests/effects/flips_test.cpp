@@ -17,8 +17,8 @@
 #include "raster/Queue.h"
 #include "selection/masks/MaskList.h"
 #include "selection/masks/MaskStore.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
 
 namespace effecttest {
 namespace {

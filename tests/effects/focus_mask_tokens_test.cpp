@@ -15,11 +15,11 @@
 #include "effects/focus/DiscFilterCommands.h"
 #include "effects/masks/MaskCommands.h"
 #include "effects/focus/SuperSoften.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/Sessions.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/Sessions.h"
 
 namespace effecttest {
 namespace {

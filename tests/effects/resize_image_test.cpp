@@ -12,9 +12,9 @@
 #include "effects/canvas/ResizeImage.h"
 #include "headless_dialogs.h"
 #include "raster/Queue.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/Sessions.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/Sessions.h"
 #include "selection/masks/MaskList.h"
 #include "selection/masks/MaskStore.h"
 

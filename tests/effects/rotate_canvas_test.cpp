@@ -18,9 +18,9 @@
 #include "picture/records/Frisket.h"
 #include "picture/tree/LayerVisitors.h"
 #include "raster/Queue.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/Sessions.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/Sessions.h"
 
 namespace effecttest {
 namespace {

@@ -12,7 +12,7 @@
 #include "effects/core/EffectsHooks.h"
 #include "effects/tonal/Negative.h"
 #include "ScopedRestore.h"
-#include "scripting/ScriptListElement.h"
+#include "scripting/listeditor/ScriptListElement.h"
 #include "tonal_document.h"
 
 namespace effecttest {

@@ -20,10 +20,10 @@
 #include "materials/GradientLibraryTokens.h"
 #include "materials/GradientTokens.h"
 #include "scripting/script_stream_support.h"
-#include "scripting/ChangedMask.h"
+#include "scripting/tokens/ChangedMask.h"
 #include "scripting/Playback.h"
-#include "scripting/ScriptLines.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/text/ScriptLines.h"
+#include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/ScriptingState.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "materials/GradientTokens.h"
 #include "materials/MaterialHooks.h"
 #include "scripting/script_stream_support.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ScriptRegistry.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "ScopedRestore.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperTokens.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST_F(PaperTokens, PlayingMovesTheGrainOriginAndRecordsAgain) {
 #include "materials/PaperItem.h"
 #include "materials/PaperChoice.h"
 #include "scripting/Playback.h"
-#include "scripting/ScriptLines.h"
+#include "scripting/text/ScriptLines.h"
 
 #include <filesystem>
 #include <sstream>

@@ -24,7 +24,7 @@
 #include "picture/hooks/SelectionPathHooks.h"
 #include "picture/model/UndoRedo.h"
 #include "scripting/script_stream_support.h"
-#include "scripting/ScriptLines.h"
+#include "scripting/text/ScriptLines.h"
 #include <sstream>
 
 namespace {

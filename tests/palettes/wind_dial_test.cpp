@@ -16,7 +16,7 @@
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 
 namespace {
 

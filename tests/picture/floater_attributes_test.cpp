@@ -13,7 +13,7 @@
 #include "picture/hooks/LayersModel.h"
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
 

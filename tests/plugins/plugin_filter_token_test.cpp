@@ -17,11 +17,11 @@
 #include "plugins/PluginFilterToken.h"
 #include "plugins/PluginShellHooks.h"
 #include "plugins/PluginRegistry.h"
-#include "scripting/ScriptLines.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/TokenStream.h"
+#include "scripting/text/ScriptLines.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -4,7 +4,7 @@
 
 #include "RecordingHost.h"
 #include "StreamHelpers.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

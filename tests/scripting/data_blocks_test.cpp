@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "StreamHelpers.h"
-#include "scripting/DataBlocks.h"
-#include "scripting/ScriptLines.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/DataBlocks.h"
+#include "scripting/text/ScriptLines.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "RecordingHost.h"
 #include "StreamHelpers.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "StreamHelpers.h"
-#include "scripting/NamedTokens.h"
-#include "scripting/TokenHeader.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/NamedTokens.h"
+#include "scripting/tokens/TokenHeader.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

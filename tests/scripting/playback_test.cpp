@@ -17,14 +17,14 @@
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptControls.h"
-#include "scripting/ScriptDataFile.h"
+#include "scripting/sessions/ScriptDataFile.h"
 #include "scripting/ScriptErrors.h"
-#include "scripting/ScriptFileSession.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/sessions/ScriptFileSession.h"
+#include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenStream.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

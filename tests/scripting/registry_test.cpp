@@ -5,7 +5,7 @@
 #include <string>
 
 #include "RecordingHost.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ScriptRegistry.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "RecordingHost.h"
 #include "ScopedRestore.h"
 #include "ScratchFolder.h"
-#include "scripting/ScriptDataFile.h"
+#include "scripting/sessions/ScriptDataFile.h"
 #include "scripting/ScriptErrors.h"
-#include "scripting/ScriptFileSession.h"
+#include "scripting/sessions/ScriptFileSession.h"
 #include "scripting/ScriptingState.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenStream.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "scripting/Playback.h"
-#include "scripting/ScriptHandler.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace picturetest {
 

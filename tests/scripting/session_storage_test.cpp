@@ -12,11 +12,11 @@
 #include "ScopedRestore.h"
 #include "ScratchFolder.h"
 #include "base/ResourceStore.h"
-#include "scripting/ScriptDataFile.h"
+#include "scripting/sessions/ScriptDataFile.h"
 #include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenStream.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

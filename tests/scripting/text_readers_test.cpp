@@ -10,10 +10,10 @@
 
 #include "RecordingHost.h"
 #include "StreamHelpers.h"
-#include "scripting/ScriptPrinters.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenStream.h"
+#include "scripting/text/ScriptPrinters.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

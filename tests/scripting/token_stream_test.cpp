@@ -12,9 +12,9 @@
 #include "RecordingHost.h"
 #include "StreamHelpers.h"
 #include "scripting/Recorders.h"
-#include "scripting/SaneDouble.h"
+#include "scripting/tokens/SaneDouble.h"
 #include "scripting/ScriptErrors.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

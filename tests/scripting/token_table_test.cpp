@@ -7,8 +7,8 @@
 #include <string>
 
 #include "RecordingHost.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptTokenTable.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/tokens/ScriptTokenTable.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "scripting/script_stream_support.h"
 #include "picture/tree_fixture.h"
 #include "picture/undo_test_support.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ScriptRegistry.h"
 #include "selection/floaters/FloaterDuplicate.h"
 
 namespace {

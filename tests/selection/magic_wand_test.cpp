@@ -11,7 +11,7 @@
 #include "picture/picture_test_support.h"
 #include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ScriptRegistry.h"
 #include "selection/fills/FloodFill.h"
 #include "selection/fills/MagicWand.h"
 #include "selection/marquee/MarqueeEdges.h"

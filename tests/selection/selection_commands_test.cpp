@@ -18,7 +18,7 @@
 #include "picture/picture_test_support.h"
 #include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ScriptRegistry.h"
 #include "selection/paths/FrisketSet.h"
 #include "selection/marquee/MarqueeEdges.h"
 #include "selection/RemoveSelection.h"

@@ -14,7 +14,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/hooks/SelectionPathHooks.h"
-#include "scripting/DataBlocks.h"
+#include "scripting/tokens/DataBlocks.h"
 #include "shapes/SelectionPath.h"
 #include "app/shapes/ShapeHooks.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "scripting/ScriptHandler.h"
-#include "scripting/ScriptText.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "scripting/text/ScriptText.h"
 #include "scripting/ScriptingHooks.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenStream.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokePoints.h"
 #include "strokes/StrokeTokens.h"

@@ -31,9 +31,9 @@
 #include "strokes/WaterColorInternals.h"
 #include "strokes/WaterColorRandom.h"
 #include "strokes/WaterColorTokens.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/TokenHeader.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/tokens/TokenHeader.h"
 
 namespace {
 

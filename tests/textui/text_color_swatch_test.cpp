@@ -9,7 +9,7 @@
 #include "TextSettingsFixture.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 #include "textui/TextColorSwatch.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "scripting/script_stream_support.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
-#include "scripting/ScriptLines.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/TokenStream.h"
+#include "scripting/text/ScriptLines.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/tokens/TokenStream.h"
 #include "textui/TextParameterToken.h"
 
 namespace {

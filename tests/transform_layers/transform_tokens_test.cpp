@@ -9,7 +9,7 @@
 #include "scripting/script_stream_support.h"
 #include "reference_document.h"
 #include "scripting/ScriptErrors.h"
-#include "scripting/ScriptLines.h"
+#include "scripting/text/ScriptLines.h"
 #include "scripting/ScriptingHooks.h"
 #include "transform_layers/PlaceHooks.h"
 #include "transform_layers/ReferenceLayers.h"

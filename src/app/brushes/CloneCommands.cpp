@@ -29,9 +29,9 @@
 #include "base/Event.h"
 #include "docwindow/input/KeyEvent.h"
 #include "raster/RIP.h"
-#include "scripting/ChangedMask.h"
+#include "scripting/tokens/ChangedMask.h"
 #include "scripting/Recorders.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

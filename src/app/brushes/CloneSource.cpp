@@ -14,7 +14,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"
 #include "platform/menus/Menu.h"
-#include "scripting/ChangedMask.h"
+#include "scripting/tokens/ChangedMask.h"
 #include "scripting/Recorders.h"
 
 namespace {

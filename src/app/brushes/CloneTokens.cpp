@@ -7,14 +7,14 @@
 
 #include "app/brushes/CloneCommands.h"
 #include "documents/files/FilePaths.h"
-#include "scripting/DataBlocks.h"
+#include "scripting/tokens/DataBlocks.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/Sessions.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptText.h"
-#include "scripting/ScriptTokenTable.h"
-#include "scripting/TokenStream.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/ScriptTokenTable.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

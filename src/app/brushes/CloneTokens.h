@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kvcore/strings/KVStringUTF8.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 bool proc_clone(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
 bool proc_clone_open(short mode, session_channel* channel, token_header* header, char** text, bool alternate);

@@ -19,14 +19,14 @@
 #include "palettes/UpdateTable.h"
 #include "picture/pixels/PicBuffers.h"
 #include "platform/menus/Menu.h"
-#include "scripting/DataBlocks.h"
+#include "scripting/tokens/DataBlocks.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/ScriptPrinters.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptTokenTable.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenStream.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/text/ScriptPrinters.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptTokenTable.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

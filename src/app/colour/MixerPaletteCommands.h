@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "picture/hooks/PaletteHooks.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 // The brush size slider's value, 16.16 pad pixels.
 inline constexpr long kDefaultMixerBrushSize = 24L << 16;

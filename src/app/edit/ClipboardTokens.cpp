@@ -6,13 +6,13 @@
 #include "app/edit/ClipboardCommands.h"
 #include "documents/Clipboard.h"
 #include "picture/model/Canvas.h"
-#include "scripting/BareToken.h"
+#include "scripting/tokens/BareToken.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenHeader.h"
-#include "scripting/TokenStream.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenHeader.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

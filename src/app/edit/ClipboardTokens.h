@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 inline constexpr std::uint16_t kCutToken = 37;
 inline constexpr std::uint16_t kCopyToken = 38;

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "app/commands/CommandsTypes.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 #define EFFECT(family, key, handler, operation, token, proc, last) void handler(const CMDParams& params);
 #include "app/effects/Effects.def"

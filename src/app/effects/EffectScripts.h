@@ -3,6 +3,6 @@
 
 #include <span>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 std::span<const script_handler> effect_script_handlers();

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 inline constexpr short kChangeFileToken = 59;
 

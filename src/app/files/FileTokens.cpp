@@ -6,7 +6,7 @@
 
 #include "app/files/DocumentTokens.h"
 #include "app/files/FileCommands.h"
-#include "scripting/BareToken.h"
+#include "scripting/tokens/BareToken.h"
 #include "sketchbook/Sketchbook.h"
 #include "documents/files/FilePaths.h"
 #include "documents/opening/ReadFile.h"
@@ -14,15 +14,15 @@
 #include "documents/saving/SaveCommands.h"
 #include "documents/saving/SaveOptions.h"
 #include "picture/model/Canvas.h"
-#include "scripting/DataBlocks.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptText.h"
-#include "scripting/ScriptTokenTable.h"
-#include "scripting/Sessions.h"
+#include "scripting/tokens/DataBlocks.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/ScriptTokenTable.h"
+#include "scripting/sessions/Sessions.h"
 #include "scripting/Recorders.h"
-#include "scripting/TokenHeader.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenHeader.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kvcore/strings/KVStringUTF8.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 inline constexpr std::uint16_t kOpenToken = 55;
 inline constexpr std::uint16_t kSaveToken = 140;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/base/AppContext.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 namespace app {
 

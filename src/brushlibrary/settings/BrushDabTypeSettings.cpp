@@ -11,8 +11,8 @@
 #include "picture/hooks/PaletteHooks.h"
 #include "platform/menus/Menu.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/ShortParameter.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/tokens/ShortParameter.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 // The pop-up menus of the dab type (item n + 1 is type n), the stroke type and the source.
 constexpr short kDabTypesMenu = 2170;

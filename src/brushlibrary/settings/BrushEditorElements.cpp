@@ -1,6 +1,6 @@
 #include "brushlibrary/settings/BrushEditorElements.h"
 
-#include "scripting/ScriptListElement.h"
+#include "scripting/listeditor/ScriptListElement.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "brushlibrary/BrushDefinition.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 // What a pop-up does besides storing its kind; a rank or the volume also lists its own kinds.
 enum class ExpressionExtra : std::uint8_t { kNone, kJitter, kColour, kRank, kVolume };

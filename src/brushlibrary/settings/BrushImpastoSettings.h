@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr short kImpastoDrawToMenu = 172;
 // Item n of these menus is depth method n and liquid ink type n.

@@ -13,13 +13,13 @@
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "raster/BrushState.h"
-#include "scripting/DataBlocks.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/DataBlocks.h"
+#include "scripting/tokens/TokenStream.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
-#include "scripting/Sessions.h"
-#include "scripting/ScriptPrinters.h"
-#include "scripting/ScriptTokenTable.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/text/ScriptPrinters.h"
+#include "scripting/tokens/ScriptTokenTable.h"
 
 #define FLT(name) &BrushDefinition::name, nullptr
 #define I16(name) nullptr, &BrushDefinition::name

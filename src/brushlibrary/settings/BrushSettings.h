@@ -10,8 +10,8 @@
 #include <span>
 
 #include "brushlibrary/BrushDefinition.h"
-#include "scripting/ScriptHandler.h"
-#include "scripting/ScriptReaders.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "scripting/text/ScriptReaders.h"
 
 struct slider;
 

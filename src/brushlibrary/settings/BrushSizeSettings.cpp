@@ -21,9 +21,9 @@
 #include "raster/math/FixedMath.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/ShortParameter.h"
-#include "scripting/TokenStream.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/tokens/ShortParameter.h"
+#include "scripting/tokens/TokenStream.h"
 
 long mean_radius_log = 0;
 long radius_variance = 0;

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 struct slider;
 

@@ -12,7 +12,7 @@
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/variants/VariantTokens.h"
 #include "base/hooks/HooksRegistry.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenStream.h"
 
 short variant_index = 0;
 std::string installed_category;

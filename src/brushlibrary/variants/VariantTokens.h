@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 struct BrushDefinition;
 

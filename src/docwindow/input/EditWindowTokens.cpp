@@ -7,12 +7,12 @@
 #include "picture/model/Canvas.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/ScriptTokenTable.h"
-#include "scripting/ShortParameter.h"
-#include "scripting/TokenStream.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/ScriptTokenTable.h"
+#include "scripting/tokens/ShortParameter.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr std::uint16_t kTokenBackspace = 49;
 constexpr std::uint16_t kParameterDelay = 51;

@@ -8,12 +8,12 @@
 #include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "scripting/Recorders.h"
-#include "scripting/SaneDouble.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptText.h"
-#include "scripting/ScriptTokenTable.h"
-#include "scripting/TokenHeader.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/SaneDouble.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/ScriptTokenTable.h"
+#include "scripting/tokens/TokenHeader.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

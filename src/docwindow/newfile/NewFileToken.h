@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 inline constexpr std::uint16_t kNewFileToken = 19;
 inline constexpr std::uint16_t kNewFile3Token = 139;

@@ -10,12 +10,12 @@
 #include "docwindow/tools/ToolSwitch.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/ScriptTokenTable.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/ScriptTokenTable.h"
 #include "scripting/ScriptingHooks.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

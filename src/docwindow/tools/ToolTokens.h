@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr std::uint16_t kTokenNewTool = 42;
 constexpr std::uint16_t kTokenSubTool = 237;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr std::uint16_t kTokenCanvasRotate = 339;
 constexpr short kMenuTextCanvasRotate = 339;

@@ -10,7 +10,7 @@
 #include <span>
 
 #include "raster/RasterTypes.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 class picture;
 namespace platform {

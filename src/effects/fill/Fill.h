@@ -8,7 +8,7 @@
 
 #include "picture/model/Picture.h"
 #include "raster/RasterTypes.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr std::uint16_t kTokenFill = 48;
 constexpr std::uint16_t kTokenFill3 = 115;

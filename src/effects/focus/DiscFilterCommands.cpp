@@ -19,12 +19,12 @@
 #include "picture/model/UndoSave.h"
 #include "platform/dialogs/Dialog.h"
 #include "raster/math/RectFunctions.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenStream.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
 #include "selection/SelectionQueries.h"
 
 float& soften_radius = effects::effects_state().focus.soften_radius;

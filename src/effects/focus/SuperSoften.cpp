@@ -19,12 +19,12 @@
 #include "raster/RIP.h"
 #include "effects/core/ListedRadius.h"
 #include "effects/core/EffectsState.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenStream.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
 
 long& soften_amount = effects::effects_state().focus.soften_amount;
 bool& soften_wraps = effects::effects_state().focus.soften_wraps;

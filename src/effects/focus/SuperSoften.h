@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "raster/RasterTypes.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 class picture;
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 struct mask_entry;
 

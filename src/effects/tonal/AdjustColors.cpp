@@ -14,12 +14,12 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenStream.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
 
 double& hue_shift_hue = effects::effects_state().tonal.hue_shift_hue;
 double& hue_shift_saturation = effects::effects_state().tonal.hue_shift_saturation;

@@ -13,12 +13,12 @@
 #include "picture/model/Picture.h"
 #include "picture/records/CanvasRecords.h"
 #include "raster/math/FixedMath.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenStream.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
 #include "selection/SelectionEffect.h"
 
 long& brightness = effects::effects_state().tonal.brightness;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr std::uint16_t kTokenBrightnessContrast = 67;
 constexpr short kBrightnessContrastDialog = 2;

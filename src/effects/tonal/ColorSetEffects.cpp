@@ -16,10 +16,10 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "raster/tiles/PictureDatabase.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/ScriptTokenTable.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/ScriptTokenTable.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

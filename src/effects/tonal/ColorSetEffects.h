@@ -5,7 +5,7 @@
 
 #include "colour/ColorSetMapping.h"
 #include "raster/RasterTypes.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 class picture;
 

@@ -14,12 +14,12 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/records/CanvasRecords.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenStream.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
 #include "selection/masks/MaskStore.h"
 
 std::array<long, 256>& popularity = effects::effects_state().tonal.popularity;

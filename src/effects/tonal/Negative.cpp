@@ -5,10 +5,10 @@
 #include "effects/core/EffectsState.h"
 #include "picture/model/UndoRedo.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenStream.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 constexpr short kTitleNegative = 172;

@@ -5,13 +5,13 @@
 #include "picture/model/Canvas.h"
 #include "picture/commands/FloaterAttributes.h"
 #include "picture/model/Picture.h"
-#include "scripting/DataBlocks.h"
+#include "scripting/tokens/DataBlocks.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenHeader.h"
-#include "scripting/TokenStream.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenHeader.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

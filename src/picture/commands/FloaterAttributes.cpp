@@ -17,8 +17,8 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
 #include "scripting/Recorders.h"
-#include "scripting/TokenHeader.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenHeader.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

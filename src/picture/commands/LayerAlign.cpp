@@ -14,12 +14,12 @@
 #include "picture/hooks/UndoHooks.h"
 #include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
-#include "scripting/ScriptHandler.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenHeader.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenHeader.h"
+#include "scripting/tokens/TokenStream.h"
 #include "base/hooks/HooksRegistry.h"
 
 JOT_HOOKS_RECORD(AlignHooks, align_hooks)

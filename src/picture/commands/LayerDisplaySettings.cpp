@@ -7,15 +7,15 @@
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/PictureHooks.h"
-#include "scripting/DataBlocks.h"
+#include "scripting/tokens/DataBlocks.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptHandler.h"
-#include "scripting/ScriptPrinters.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/SessionChannel.h"
-#include "scripting/ShortParameter.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "scripting/text/ScriptPrinters.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/sessions/SessionChannel.h"
+#include "scripting/tokens/ShortParameter.h"
+#include "scripting/tokens/TokenStream.h"
 
 bool display_item_marquee = false;
 bool drop_store_mask = false;

@@ -2,10 +2,10 @@
 
 #include "picture/tree/Grouping.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptHandler.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenHeader.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenHeader.h"
 
 namespace {
 

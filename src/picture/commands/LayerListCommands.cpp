@@ -10,11 +10,11 @@
 #include "picture/model/Picture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"
-#include "scripting/BareToken.h"
+#include "scripting/tokens/BareToken.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptHandler.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
 #include "base/hooks/HooksRegistry.h"
 
 JOT_HOOKS_RECORD(LayerCommandHooks, layer_command_hooks)

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 struct session_channel;
 struct token_header;

@@ -15,15 +15,15 @@
 #include "picture/model/Picture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/SelectionPathHooks.h"
-#include "scripting/DataBlocks.h"
+#include "scripting/tokens/DataBlocks.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptLines.h"
-#include "scripting/ScriptPrinters.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/ShortParameter.h"
-#include "scripting/TokenStream.h"
+#include "scripting/text/ScriptLines.h"
+#include "scripting/text/ScriptPrinters.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/ShortParameter.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

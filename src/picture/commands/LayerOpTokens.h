@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 class cruiser;
 struct queue;

@@ -3,11 +3,11 @@
 #include "picture/model/Canvas.h"
 #include "picture/tree/LayerOrder.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptLines.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenHeader.h"
+#include "scripting/text/ScriptLines.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenHeader.h"
 
 namespace {
 

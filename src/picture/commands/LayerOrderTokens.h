@@ -2,7 +2,7 @@
 // token 94: to the front or back), the direction in the token's flag field.
 #pragma once
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 bool proc_float_forward_backward(short mode, session_channel* channel, token_header* header, char** text,
                                  bool alt);

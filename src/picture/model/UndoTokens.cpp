@@ -2,10 +2,10 @@
 
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
-#include "scripting/BareToken.h"
+#include "scripting/tokens/BareToken.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoSave.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptHandler.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
 #include "base/hooks/HooksRegistry.h"
 
 bool convert_to_floater_undo_going = false;

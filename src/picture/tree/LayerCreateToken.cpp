@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "picture/tree/LayerCreate.h"
-#include "scripting/ScriptHandler.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
-#include "scripting/TokenHeader.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/TokenHeader.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "raster/combine/FloatLanes.h"
 #include "raster/RasterTypes.h"
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 class canvas;
 class picture;

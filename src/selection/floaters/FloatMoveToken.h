@@ -2,7 +2,7 @@
 // its older form "float_move top %d left %d bottom %d right %d" that names where the layers went.
 #pragma once
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 class canvas;
 

@@ -12,9 +12,9 @@
 #include "picture/records/DigitalWet.h"
 #include "picture/tree/LayerDuplicate.h"
 #include "picture/tree/LayerVisitors.h"
-#include "scripting/BareToken.h"
+#include "scripting/tokens/BareToken.h"
 #include "scripting/Recorders.h"
-#include "scripting/ScriptRegistry.h"
+#include "scripting/tokens/ScriptRegistry.h"
 
 bool copy_memory_error = false;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 class cruiser;
 struct session_channel;

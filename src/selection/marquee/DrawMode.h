@@ -2,7 +2,7 @@
 // "frisket_draw_mode" followed by the mode (0 paint anywhere, 1 and 2 obey the selection).
 #pragma once
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 constexpr short kTokenFrisketDrawMode = 28;
 // The script list's three radio buttons of the mode.

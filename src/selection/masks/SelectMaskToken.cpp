@@ -4,13 +4,13 @@
 
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
-#include "scripting/ScriptListElement.h"
-#include "scripting/ScriptReaders.h"
-#include "scripting/ScriptText.h"
-#include "scripting/ScriptTokenTable.h"
-#include "scripting/Sessions.h"
-#include "scripting/TokenHeader.h"
-#include "scripting/TokenStream.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/text/ScriptReaders.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/ScriptTokenTable.h"
+#include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenHeader.h"
+#include "scripting/tokens/TokenStream.h"
 #include "selection/masks/MaskList.h"
 
 namespace {

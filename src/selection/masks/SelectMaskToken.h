@@ -2,7 +2,7 @@
 // "select_mask", with the row's kind and its 1-based place among the rows of that kind.
 #pragma once
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 class picture;
 struct mask_entry;

@@ -7,8 +7,8 @@
 #include "picture/records/Frisket.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
-#include "scripting/TokenHeader.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenHeader.h"
+#include "scripting/tokens/TokenStream.h"
 #include "selection/paths/PackedFriskets.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 // A played token's block: taken from the selection engine's memory, so that playback can tell
 // running out of memory from a damaged token, and given back to it.

@@ -3,7 +3,7 @@
 // selection; its text is the header line, the path's text and "frisket_selection_end".
 #pragma once
 
-#include "scripting/ScriptHandler.h"
+#include "scripting/tokens/ScriptHandler.h"
 
 struct frisket;
 

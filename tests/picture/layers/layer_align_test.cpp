@@ -5,10 +5,10 @@
 #include <string>
 
 #include "picture/commands/LayerAlign.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
 #include "scripting/StreamHelpers.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenStream.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
 

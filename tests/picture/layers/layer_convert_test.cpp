@@ -6,10 +6,10 @@
 
 #include "picture/tree/LayerConvert.h"
 #include "picture/hooks/LayerSelectionHooks.h"
-#include "scripting/ScriptRegistry.h"
-#include "scripting/ScriptText.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/text/ScriptText.h"
 #include "scripting/StreamHelpers.h"
-#include "scripting/TokenStream.h"
+#include "scripting/tokens/TokenStream.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "picture/tree/LayerOrder.h"
-#include "scripting/SessionChannel.h"
+#include "scripting/sessions/SessionChannel.h"
 #include "tree_fixture.h"
 #include "undo_test_support.h"
 
