@@ -35,7 +35,7 @@ extern int32_t pscale;  // the raw pressure fraction at which full pressure is r
 extern int32_t ppower;  // the power that bends the pressure curve
 
 // The mouse pressure and wheel that stand in when the pen reports none are the brush controls'
-// global_mouse_pressure and global_mouse_wheel (16.16, brushlibrary/BrushSettings.h).
+// global_mouse_pressure and global_mouse_wheel (16.16, brushlibrary/settings/BrushSettings.h).
 
 // Reads 'BTST' 0 of the settings file into vscale, vpower, pscale and ppower. A record that is
 // missing, shorter than four values or has a pressure scale of 0 gives the defaults.

@@ -28,6 +28,6 @@ bool pcomp(ConstStr255Param a, ConstStr255Param b);
 unsigned char* ToPstr(char* s);
 
 // Shortens `s` with an ellipsis until it fits `maxWidth` pixels in the current
-// text font (platform/TextState.h); false when it fitted already. A single
+// text font (platform/surfaces/TextState.h); false when it fitted already. A single
 // character wider than the room is kept, with the ellipsis after it.
 bool limit_length(unsigned char* s, int maxWidth);

@@ -2,7 +2,7 @@
 // The shortcut-key manager: the command items, the command bars (the contents of the menu bar,
 // the menus, their submenus and the palettes' menus) and the named key tables, read at start-up
 // from "ItemData.xml", "CommandBars.xml" and "ShortcutKeyTable.xml" of the localized resources.
-// A key table maps a shortcut key code (platform/ShortcutKeys.h) to a command key
+// A key table maps a shortcut key code (platform/events/ShortcutKeys.h) to a command key
 // ("MenuFile|Quit"); the command table maps the command key to its handler.
 
 #include <cstdint>

@@ -15,7 +15,7 @@ std::int32_t ConcFixRand();
 
 // 0x00RRGGBB: each 8-bit component times 257 into the 16-bit ones.
 void make_RGBColor(RGBColor* colour, std::uint32_t packed);
-// The current drawing and background colours of platform/TextState.h.
+// The current drawing and background colours of platform/surfaces/TextState.h.
 void set_draw_color(std::uint32_t packed);
 void set_back_color(std::uint32_t packed);
 

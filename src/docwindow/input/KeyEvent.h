@@ -2,7 +2,7 @@
 // The key event behind a command or a key typed into a document: the
 // modifier flags, the message (character code in the low byte, virtual key
 // code in the next byte), whether the key is held and repeating, and the key
-// code the shortcut tables know the key by (platform/ShortcutKeys.h).
+// code the shortcut tables know the key by (platform/events/ShortcutKeys.h).
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tool tip of a framework object: its text, as given or followed from a data source named
 // "data-source:<name>", shown as the help tag of the object's control when the pointer rests on
-// it (platform/HelpTags.h). An object without a window-system side, or with an empty text, gets
+// it (platform/controls/HelpTags.h). An object without a window-system side, or with an empty text, gets
 // no tag and no binding.
 
 #include <string>

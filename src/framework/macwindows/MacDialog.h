@@ -1,7 +1,7 @@
 #pragma once
 // The window-system side of a dialog: a movable-modal window in the modal layer, the standard
 // OK and Cancel commands (Return and Enter press the default button, Escape and Command-period
-// the Cancel button) and the platform's nested modal loop (platform/ModalWindow.h), under which
+// the Cancel button) and the platform's nested modal loop (platform/windows/ModalWindow.h), under which
 // unattended runs take their answers from the dialog host's script.
 
 #include "framework/windows/Dialog.h"

@@ -15,7 +15,7 @@ class Window;
 
 // A slider shows the 16.16 value its pointer names, within min..max. The picture model's stuffers
 // point `value` at its variables; the rest belongs to the legacy slider of the palettes
-// (palettes/LegacySlider.h), which makes, draws and tracks it.
+// (palettes/sliders/LegacySlider.h), which makes, draws and tracks it.
 struct slider {
   long* value = nullptr;
   long min = 0;
