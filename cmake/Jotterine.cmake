@@ -76,24 +76,28 @@ function(jot_test_pch_target)
   jot_test_pch_options(jot_test_pch)
 endfunction()
 
-# jot_tests(<subsystem> [DEPS ...])
+# jot_tests(<subsystem> [DEPS ...] [DATA <folder>] [LABELS ...])
 # One GoogleTest program, test_<subsystem>, from every .cpp in the calling folder,
-# registered with CTest as one entry labelled <subsystem> (`ctest -L <subsystem>`).
+# registered with CTest as one entry labelled <subsystem> (`ctest -L <subsystem>`)
+# and LABELS. Its test data are in DATA, by default the folder's data/.
 # One process runs all its cases: starting a sanitized program per case cost far
 # more than the cases themselves. A failing case still names itself in the output.
 # The cases run in a random order each time (JOT_TEST_SHUFFLE) so that a case that
 # leaves state behind for the next one shows up; the order's seed is printed, and
 # GTEST_RANDOM_SEED=<seed> in the environment replays it.
 function(jot_tests subsystem)
-  cmake_parse_arguments(ARG "" "FILTER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILTER;DATA" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
+  if(NOT ARG_DATA)
+    set(ARG_DATA ${CMAKE_CURRENT_SOURCE_DIR}/data)
+  endif()
   set(target test_${subsystem})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  jot_test_paths(${target} ${CMAKE_CURRENT_SOURCE_DIR}/data)
+  jot_test_paths(${target} ${ARG_DATA})
   # The test framework's headers are most of each test object's compile time; every
   # test program shares one precompiled copy of them.
   jot_test_pch_target()
@@ -107,8 +111,9 @@ function(jot_tests subsystem)
     list(APPEND order_args --gtest_filter=${ARG_FILTER})
   endif()
   add_test(NAME ${target} COMMAND ${target} ${order_args})
+  set(labels ${subsystem} ${ARG_LABELS})
   set_tests_properties(${target} PROPERTIES
-    LABELS ${subsystem}
+    LABELS "${labels}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 

@@ -10,7 +10,7 @@
 #include "ProgramOnDisplay.h"
 #include "UnsavedMark.h"
 #include "TestPaths.h"
-#include "app/StrokePath.h"
+#include "app/support/StrokePath.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ProgramOnDisplay.h"
-#include "app/StrokePath.h"
+#include "app/support/StrokePath.h"
 #include "platform/ImageCompare.h"
 #include "platform/Png.h"
 #include "TestPaths.h"
