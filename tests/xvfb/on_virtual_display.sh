@@ -15,7 +15,7 @@ fi
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/jot-display.XXXXXX") || exit 1
 mkfifo "$dir/number" || exit 1
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$dir/number" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$dir/number" >"$dir/log" 2>&1 &
 server=$!
 # Xvfb writes the number once it accepts connections; it ending first leaves it empty.
 read -r number <"$dir/number"
