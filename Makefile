@@ -45,12 +45,10 @@ build-release: deps
 	cmake -S . -B $(BUILD_DIR)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DJOT_TESTS=OFF
 	cmake --build $(BUILD_DIR)/release -j $(JOBS)
 
-# The tests that need an X display (label xvfb) run on a virtual one. It must not reset when its
-# last client leaves: each test closes its connection, and a display resetting then refuses the
-# next test's connection for a moment.
+# Every test program runs side by side; the tests that need an X display (label xvfb) each start
+# a virtual one of their own (tests/xvfb/on_virtual_display.sh).
 test: build-debug
-	cd $(BUILD_DIR)/debug && $(TEST_ENV) ctest --output-on-failure -j $(JOBS) -LE xvfb
-	cd $(BUILD_DIR)/debug && $(TEST_ENV) xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -L xvfb
+	cd $(BUILD_DIR)/debug && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
 run: build-release
 	$(BUILD_DIR)/release/jotterine

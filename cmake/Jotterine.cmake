@@ -76,24 +76,30 @@ function(jot_test_pch_target)
   jot_test_pch_options(jot_test_pch)
 endfunction()
 
-# jot_tests(<subsystem> [DEPS ...])
+# jot_tests(<subsystem> [DEPS ...] [DATA <folder>] [LABELS ...] [SHARDS <n>])
 # One GoogleTest program, test_<subsystem>, from every .cpp in the calling folder,
-# registered with CTest as one entry labelled <subsystem> (`ctest -L <subsystem>`).
+# registered with CTest as one entry labelled <subsystem> (`ctest -L <subsystem>`)
+# and LABELS. Its test data are in DATA, by default the folder's data/. A program
+# too slow for one entry runs as SHARDS entries (test_<subsystem>_<i>of<n>), each
+# with its share of the cases (GoogleTest's GTEST_SHARD_INDEX), side by side.
 # One process runs all its cases: starting a sanitized program per case cost far
 # more than the cases themselves. A failing case still names itself in the output.
 # The cases run in a random order each time (JOT_TEST_SHUFFLE) so that a case that
 # leaves state behind for the next one shows up; the order's seed is printed, and
 # GTEST_RANDOM_SEED=<seed> in the environment replays it.
 function(jot_tests subsystem)
-  cmake_parse_arguments(ARG "" "FILTER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILTER;DATA;SHARDS" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
+  if(NOT ARG_DATA)
+    set(ARG_DATA ${CMAKE_CURRENT_SOURCE_DIR}/data)
+  endif()
   set(target test_${subsystem})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  jot_test_paths(${target} ${CMAKE_CURRENT_SOURCE_DIR}/data)
+  jot_test_paths(${target} ${ARG_DATA})
   # The test framework's headers are most of each test object's compile time; every
   # test program shares one precompiled copy of them.
   jot_test_pch_target()
@@ -106,10 +112,24 @@ function(jot_tests subsystem)
   if(ARG_FILTER)
     list(APPEND order_args --gtest_filter=${ARG_FILTER})
   endif()
-  add_test(NAME ${target} COMMAND ${target} ${order_args})
-  set_tests_properties(${target} PROPERTIES
-    LABELS ${subsystem}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set(labels ${subsystem} ${ARG_LABELS})
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${target} COMMAND ${target} ${order_args})
+    set_tests_properties(${target} PROPERTIES
+      LABELS "${labels}"
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(name ${target}_${number}of${ARG_SHARDS})
+    add_test(NAME ${name} COMMAND ${target} ${order_args})
+    set_tests_properties(${name} PROPERTIES
+      LABELS "${labels}"
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endforeach()
 endfunction()
 
 # jot_test_paths(<target> <data folder>)

@@ -24,7 +24,7 @@ bool xDisplayAnswers() {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (!xDisplayAnswers()) {
-    std::printf("[  SKIPPED ] no X display answers (run under xvfb-run -a): %s\n", SDL_GetError());
+    std::printf("[  SKIPPED ] no X display answers (ctest starts one with Xvfb): %s\n", SDL_GetError());
     return 77;
   }
   return RUN_ALL_TESTS();

@@ -10,9 +10,9 @@
 #include "ProgramOnDisplay.h"
 #include "UnsavedMark.h"
 #include "TestPaths.h"
-#include "app/StrokePath.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"
+#include "app/support/StrokePath.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ProgramOnDisplay.h"
-#include "app/StrokePath.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"
+#include "app/support/StrokePath.h"
 #include "TestPaths.h"
 #include "UnsavedMark.h"
 

@@ -33,9 +33,6 @@ sys.dont_write_bytecode = True  # nothing of ours lands in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from sites import KINDS, find_mutants, shorten  # noqa: E402
 
-XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -noreset"]
-
-
 # The signals that ask a run to stop; each puts the planted file back before the run ends.
 STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT)
 
@@ -179,21 +176,24 @@ class Tests:
             if code != 0:
                 sys.exit("the build fails without any planted fault:\n" + out[-4000:])
             tests = self.listed()
-        # ninja target of the program -> (its test names, needs a display); one program may stand
-        # behind several tests, each running some of its cases.
+        # ninja target of the program -> its test names; one program may stand behind several
+        # tests, each running some of its cases. A test may start its program through a wrapper
+        # (the display tests): the program is the first word of the command in the build folder.
         self.by_program = {}
         for test in tests:
-            command = test.get("command") or []
-            if not command:
+            target = self.program_of(test.get("command") or [])
+            if target:
+                self.by_program.setdefault(target, []).append(test["name"])
+
+    def program_of(self, command):
+        for word in command:
+            if not Path(word).is_absolute():
                 continue
-            labels = next(
-                (p["value"] for p in test.get("properties", []) if p["name"] == "LABELS"), []
-            )
             try:
-                target = str(Path(command[0]).resolve().relative_to(build.resolve()))
+                return str(Path(word).resolve().relative_to(self.build.resolve()))
             except ValueError:
                 continue
-            self.by_program.setdefault(target, ([], "xvfb" in labels))[0].append(test["name"])
+        return None
 
     def listed(self):
         code, out, _ = run(["ctest", "--test-dir", str(self.build), "--show-only=json-v1"])
@@ -231,28 +231,18 @@ class Tests:
         return code == 0, out
 
     def run_programs(self, programs, timeout):
-        """True when every program passes; also whether one ran out of time."""
-        plain = [n for p in programs if not self.by_program[p][1] for n in self.by_program[p][0]]
-        shown = [n for p in programs if self.by_program[p][1] for n in self.by_program[p][0]]
+        """True when every program passes; also whether one ran out of time. The display tests
+        start a virtual display each themselves (tests/xvfb/on_virtual_display.sh)."""
+        names = [n for p in programs for n in self.by_program[p]]
         env = dict(os.environ, GTEST_FAIL_FAST="1")
         env.pop("GTEST_REPEAT", None)
-        passed, timed_out, output = True, False, ""
-        for names, prefix in ((plain, []), (shown, XVFB)):
-            if not names:
-                continue
-            if prefix and not shutil.which(prefix[0]):
-                print("  (no %s: %s not run)" % (prefix[0], ", ".join(names)))
-                continue
-            cmd = prefix + [
-                "ctest", "--test-dir", str(self.build), "-j", str(self.jobs), "--timeout", str(int(timeout)),
-                "--stop-on-failure", "--output-on-failure", "-R", "^(%s)$" % "|".join(map(re.escape, names)),
-            ]
-            code, out, over = run(cmd, timeout=timeout * 2 + 60, env=env)
-            output += out
-            if code != 0 or over:
-                passed = False
-                timed_out = timed_out or over or "***Timeout" in out
-        return passed, timed_out, output
+        cmd = [
+            "ctest", "--test-dir", str(self.build), "-j", str(self.jobs), "--timeout", str(int(timeout)),
+            "--stop-on-failure", "--output-on-failure", "-R", "^(%s)$" % "|".join(map(re.escape, names)),
+        ]
+        code, out, over = run(cmd, timeout=timeout * 2 + 60, env=env)
+        passed = code == 0 and not over
+        return passed, over or "***Timeout" in out, out
 
 
 def changed_lines(root, path, since):
