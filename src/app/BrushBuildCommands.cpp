@@ -1,6 +1,5 @@
 #include "app/BrushBuildCommands.h"
 
-#include "app/commands/CommandBinding.h"
 #include "app/core/Prefs.h"
 #include "app/UpdateCategories.h"
 #include "app/dialogs/Cursor.h"
@@ -14,10 +13,10 @@ namespace {
 // The menu items that show the automatic-build preference.
 constexpr short kAutoBuildCategory = 71;
 
+}  // namespace
+
 void CMDBuildBrush(const CMDParams&) { build_btn_proc(); }
 void CMDToggleAutoBuildBrush(const CMDParams&) { toggle_auto_build_brush(); }
-
-}  // namespace
 
 short build_btn_proc() {
   // The engine's build, as the automatic builds reach it.
@@ -35,9 +34,4 @@ void toggle_auto_build_brush() {
   prefs.auto_build_brush = prefs.auto_build_brush ? 0 : 1;
   update_menu_category(kAutoBuildCategory, prefs.auto_build_brush);
   write_main_prefs_record();
-}
-
-void bind_brush_build_commands() {
-  bind_command_handler("CMDBuildBrush", &CMDBuildBrush);
-  bind_command_handler("CMDToggleAutoBuildBrush", &CMDToggleAutoBuildBrush);
 }

@@ -1,6 +1,8 @@
 // Building the brush dab on request, and the preference that builds it after every change.
 #pragma once
 
+#include "app/commands/CommandsTypes.h"
+
 // Builds the dab of the current brush definition; once the definition matches the built brush,
 // records the "build" parameter and greys the Build Brush button. 0 or the engine's error code.
 short build_btn_proc();
@@ -9,4 +11,5 @@ short build_btn_proc();
 // in the settings file.
 void toggle_auto_build_brush();
 
-void bind_brush_build_commands();
+void CMDBuildBrush(const CMDParams& params);
+void CMDToggleAutoBuildBrush(const CMDParams& params);

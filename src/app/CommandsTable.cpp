@@ -3,25 +3,92 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "app/CommandsBindings.h"
-#include "app/core/FunctionDispatcherFunctions.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/core/CommandsShortcuts.h"
 #include "platform/menus/Menu.h"
 
+// Every part of the program whose commands the rows name.
+#include "app/BrushBuildCommands.h"
+#include "app/GradientCommands.h"
+#include "app/LastEffect.h"
+#include "app/LayerOptionsDialogs.h"
+#include "app/Quit.h"
+#include "app/ShortcutsDialog.h"
+#include "app/UpdateFunctions.h"
+#include "app/UpdateRules.h"
+#include "app/ViewCommands.h"
+#include "app/brushes/BrushControlBindings.h"
+#include "app/brushes/BrushSizeCommands.h"
+#include "app/brushes/CloneColourCommand.h"
+#include "app/brushes/CloneCommands.h"
+#include "app/brushes/MaterialLibraryCommands.h"
+#include "app/brushes/PaperCommands.h"
+#include "app/brushes/PluginCommands.h"
+#include "app/brushes/VariantCommands.h"
+#include "app/brushes/WetMediaCommands.h"
+#include "app/colour/ColorSetCommands.h"
+#include "app/colour/ColorSetPaletteCommands.h"
+#include "app/colour/GradientEditorDialog.h"
+#include "app/colour/MixerPaletteCommands.h"
+#include "app/colour/SwatchSizeDialog.h"
+#include "app/core/CommandsGeneric.h"
+#include "app/dialogs/AlignDialog.h"
+#include "app/edit/ArrowKeyCommands.h"
+#include "app/edit/ClipboardCommands.h"
+#include "app/edit/EditCommands.h"
+#include "app/edit/GrabVideo.h"
+#include "app/edit/PrefsCommands.h"
+#include "app/edit/ToolCommands.h"
+#include "app/edit/TransformCommands.h"
+#include "app/effects/EffectCommands.h"
+#include "app/files/FileCommands.h"
+#include "app/layers/LayerCommands.h"
+#include "app/scripts/ScriptCommands.h"
+#include "app/selection/SelectCommands.h"
+#include "app/shapes/ShapeCommands.h"
+#include "app/windows/PaletteCommands.h"
+#include "app/windows/PaletteLayoutCommands.h"
+#include "app/windows/ThumbnailModeCommands.h"
+#include "app/windows/WorkspaceCommands.h"
+#include "colour/ColourPicker.h"
+#include "docwindow/selectiontools/SelectionModes.h"
+#include "docwindow/tools/ToolNameIdResolver.h"
+#include "docwindow/tools/ToolSwitch.h"
+#include "picture/commands/FloaterAttributes.h"
+#include "picture/commands/LayerAttributeOps.h"
+#include "scripting/ScriptControls.h"
+
+// The row of the workspaces' menu keeps the name its command had as the workspace manager's.
+namespace CWorkspaceManager {
+using ::CMDSelectWorkspace;
+}
+
+// A row names its handler and update function: both are part of the program. A NOT_BUILT row
+// names a handler that is not yet (the row is not available; its update function still keeps
+// its menu item); a NONE_BUILT row names neither function.
 #define COMMAND_ROW(key, number, handler, update) \
+  UIITEM_DATA(key, number, #handler, #update, handler, update),
+#define COMMAND_ROW_NOT_BUILT(key, number, handler, update) \
+  UIITEM_DATA(key, number, #handler, #update, nullptr, update),
+#define COMMAND_ROW_NONE_BUILT(key, number, handler, update) \
   UIITEM_DATA(key, number, #handler, #update, nullptr, nullptr),
 constinit UIITEM_DATA g_itemData[kCommandRowCount] = {
 #include "app/CommandsRows.def"
 };
 #undef COMMAND_ROW
+#undef COMMAND_ROW_NOT_BUILT
+#undef COMMAND_ROW_NONE_BUILT
 
 #define COMMAND_ROW(key, number, handler, update) +1
+#define COMMAND_ROW_NOT_BUILT(key, number, handler, update) +1
+#define COMMAND_ROW_NONE_BUILT(key, number, handler, update) +1
 static_assert(0
 #include "app/CommandsRows.def"
                   == kCommandRowCount,
               "CommandsRows.def and kCommandRowCount disagree");
 #undef COMMAND_ROW
+#undef COMMAND_ROW_NOT_BUILT
+#undef COMMAND_ROW_NONE_BUILT
 
 UIItemMap::UIItemMap(UIITEM_DATA* rows, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) emplace(rows[i].key, &rows[i]);  // emplace keeps the first
@@ -30,30 +97,6 @@ UIItemMap::UIItemMap(UIITEM_DATA* rows, std::size_t count) {
 UIItemMap g_UIItemMap(g_itemData, kCommandRowCount);
 
 namespace {
-
-void BindHandler(const std::string& name, CommandHandler handler);
-void BindUpdate(const std::string& name, CommandUpdate update);
-CommandHandler HandlerNamed(const std::string& name);
-std::span<const UIITEM_DATA> Rows() { return g_itemData; }
-
-// The parts of the program below the table bind through these hooks.
-bool InstallBinding() {
-  install_command_binding({&BindHandler, &BindUpdate, &HandlerNamed, &Rows, &get_handler});
-  DispatcherFunctions::install_landed_binder(&bind_landed_dispatcher_functions);
-  return true;
-}
-const bool binding_installed = InstallBinding();
-
-// The functions that exist are bound once, on the first use of the table.
-void EnsureBound() {
-  static const bool bound = [] {
-    InstallBinding();
-    bind_landed_commands();
-    return true;
-  }();
-  (void)bound;
-  (void)binding_installed;
-}
 
 UIITEM_DATA* FirstRowWithNumber(unsigned number) {
   for (UIITEM_DATA& row : g_itemData)
@@ -89,30 +132,22 @@ platform::Menu& HiddenTestMenu() {
   return menu;
 }
 
-void BindHandler(const std::string& name, CommandHandler handler) {
+}  // namespace
+
+void bind_command_handler(const std::string& name, CommandHandler handler) {
   BindByName(name, &UIITEM_DATA::handlerName, &UIITEM_DATA::handler, handler, "handler");
 }
 
-void BindUpdate(const std::string& name, CommandUpdate update) {
+void bind_command_update(const std::string& name, CommandUpdate update) {
   BindByName(name, &UIITEM_DATA::updateName, &UIITEM_DATA::update, update, "update function");
 }
 
-CommandHandler HandlerNamed(const std::string& name) {
-  return CurrentByName(name, &UIITEM_DATA::handlerName, &UIITEM_DATA::handler);
-}
-
-}  // namespace
-
-void ensure_commands_bound() { EnsureBound(); }
-
 UIITEM_DATA* find_command_row(const std::string& key) {
-  EnsureBound();
   const auto found = g_UIItemMap.find(key);
   return found == g_UIItemMap.end() ? nullptr : found->second;
 }
 
 bool CanExecute(UIITEM_DATA& row) {
-  EnsureBound();
   if (!row.available()) return false;
   platform::Menu& menu = HiddenTestMenu();
   const ItemData* record = CSCKManager::GetItem(row.key);
@@ -139,7 +174,6 @@ CommandStatus execute_command(const std::string& key, const CMDParams& params) {
 }
 
 CommandStatus execute_command(unsigned number, const CMDParams& params) {
-  EnsureBound();
   UIITEM_DATA* row = FirstRowWithNumber(number);
   if (!row) return CommandStatus::unknown;
   if (!row->available()) return CommandStatus::not_available;
@@ -170,7 +204,6 @@ std::string get_guid(unsigned number) {
 
 ScopedCommandHandler::ScopedCommandHandler(std::string name, CommandHandler handler)
     : name_(std::move(name)) {
-  EnsureBound();
   previous_ = CurrentByName(name_, &UIITEM_DATA::handlerName, &UIITEM_DATA::handler);
   bind_command_handler(name_, handler);
 }
@@ -178,7 +211,6 @@ ScopedCommandHandler::ScopedCommandHandler(std::string name, CommandHandler hand
 ScopedCommandHandler::~ScopedCommandHandler() { bind_command_handler(name_, previous_); }
 
 ScopedCommandUpdate::ScopedCommandUpdate(std::string name, CommandUpdate update) : name_(std::move(name)) {
-  EnsureBound();
   previous_ = CurrentByName(name_, &UIITEM_DATA::updateName, &UIITEM_DATA::update);
   bind_command_update(name_, update);
 }
@@ -186,11 +218,9 @@ ScopedCommandUpdate::ScopedCommandUpdate(std::string name, CommandUpdate update)
 ScopedCommandUpdate::~ScopedCommandUpdate() { bind_command_update(name_, previous_); }
 
 CommandHandler bound_command_handler(const std::string& name) {
-  EnsureBound();
   return CurrentByName(name, &UIITEM_DATA::handlerName, &UIITEM_DATA::handler);
 }
 
 CommandUpdate bound_command_update(const std::string& name) {
-  EnsureBound();
   return CurrentByName(name, &UIITEM_DATA::updateName, &UIITEM_DATA::update);
 }

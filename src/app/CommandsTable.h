@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-#include "app/commands/CommandBinding.h"
 #include "app/commands/CommandsTypes.h"
 
 inline constexpr std::size_t kCommandRowCount = 575;
@@ -43,9 +42,12 @@ std::string get_guid(unsigned number);
 
 // The row of `key`, or null.
 UIITEM_DATA* find_command_row(const std::string& key);
-// Binds the handlers and the dispatcher's functions that exist, once; every use of the table
-// does it first, and so does the dispatcher of palette controls' procedures.
-void ensure_commands_bound();
+
+// Every row whose handler (or update function) has the name gets the function; an unknown name
+// is an error (std::invalid_argument), so a misspelt name cannot go unnoticed. The rows name
+// their functions themselves: this is for standing in for one for a while (below).
+void bind_command_handler(const std::string& name, CommandHandler handler);
+void bind_command_update(const std::string& name, CommandUpdate update);
 
 // Binds a function for the life of the object and puts back what was there
 // (tests, and code that stands in for a command for a while).

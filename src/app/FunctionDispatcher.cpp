@@ -163,8 +163,6 @@ DispatchStatus FromCommand(CommandStatus status) {
 DispatchResult function_dispatcher(const unsigned char* name, palettes::palette_obj* control, long menuCode,
                                    short modifiers) {
   if (!name) return {};
-  // A control pressed before any menu was used: its operation's functions are bound by now.
-  ensure_commands_bound();
   ResourceHelper localized(main_rsrcid);
   const std::string commandName(reinterpret_cast<const char*>(name + 1), name[0]);
 

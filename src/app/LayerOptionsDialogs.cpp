@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/core/CommandsGeneric.h"
-#include "app/commands/CommandBinding.h"
 #include "app/MenuChoices.h"
 #include "app/core/SmallUtilities.h"
 #include "app/dialogs/Alerts.h"
@@ -388,11 +387,8 @@ bool get_picture_info() {
   return host && get_picture_info(*host);
 }
 
-namespace {
-
 void CMDGetInfo(const CMDParams&) { get_picture_info(); }
 
-// The current layer's dialog, as a double click on its row opens it.
 void CMDFloaterAttributes(const CMDParams&) {
   canvas* doc = canvas::main_buffer;
   cruiser* item = doc ? doc->current_layer : nullptr;
@@ -402,11 +398,4 @@ void CMDFloaterAttributes(const CMDParams&) {
   else if (kind.medium == LayerMedium::kLiquidInk || kind.plugin_item || kind.text_item || kind.shape_item)
     return;
   else do_floater_options(item);
-}
-
-}  // namespace
-
-void bind_layer_option_commands() {
-  bind_command_handler("CMDGetInfo", &CMDGetInfo);
-  bind_command_handler("CMDFloaterAttributes", &CMDFloaterAttributes);
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "app/commands/CommandsTypes.h"
+
 class cruiser;
 namespace platform {
 class DialogHost;
@@ -53,5 +55,7 @@ bool get_picture_info();
 // How many characters (not bytes) a UTF-8 text holds.
 std::size_t utf8_characters(const std::string& text);
 
-// "MenuFile|Get_Info" and "MenuLayers|Layer_Attributes" (the current layer's dialog by its kind).
-void bind_layer_option_commands();
+// "MenuFile|Get_Info", and "MenuLayers|Layer_Attributes": the current layer's dialog by its kind,
+// as a double click on its row opens it.
+void CMDGetInfo(const CMDParams& params);
+void CMDFloaterAttributes(const CMDParams& params);

@@ -9,6 +9,7 @@
 #include "app/brushes/BrushEngineHooks.h"
 #include "app/brushes/BrushSystemHooks.h"
 #include "app/hooks/ColourPickerHooks.h"
+#include "app/hooks/CommandHooks.h"
 #include "app/hooks/MenuHooks.h"
 #include "app/colour/MixerHooks.h"
 #include "app/windows/DisplayHooks.h"
@@ -59,6 +60,8 @@ constexpr Subsystem kSubsystems[] = {
     // Before any step reads a resource: the program's own records arrive in host order.
     {Init1, {"byte order", installResourceFlippers}},
     {Init1, {"platform", startPlatform}},
+    // Before any step reads the shortcuts or makes the dispatcher's list of functions.
+    {Init1, {"command table", installCommandTable}},
     {Init1, {"dialogs", startDialogs}},
     {Init1, {"window objects", startWindowObjects}},
     {Init1, {"apple events", installAppleEvents}, {.shutDown = removeAppleEvents}},

@@ -1,7 +1,7 @@
 #include "app/UpdateRules.h"
 
-#include <array>
-#include <utility>
+#include <iterator>
+#include <string_view>
 
 #include "app/core/CommandsGeneric.h"
 #include "app/CommandsTable.h"
@@ -135,15 +135,32 @@ bool any_holds(const Terms& terms, short (*value_of)(short)) {
   return false;
 }
 
-template <std::size_t I>
-void RuleUpdate(const CMDUpdateParams& params) {
-  run_rule(kRules[I], params);
+constexpr std::size_t rule_index(std::string_view name) {
+  std::size_t at = 0;
+  while (at < kRuleCount && name != kRules[at].name) ++at;
+  return at;
 }
-template <std::size_t... I>
-constexpr std::array<CommandUpdate, sizeof...(I)> MakeFunctions(std::index_sequence<I...>) {
-  return {&RuleUpdate<I>...};
-}
-constexpr auto kFunctions = MakeFunctions(std::make_index_sequence<kRuleCount>());
+
+}  // namespace
+}  // namespace update_rules
+
+#define UPDATE_RULE(fn, ...)                                                             \
+  void fn(const CMDUpdateParams& params) {                                               \
+    update_rules::run_rule(update_rules::kRules[update_rules::rule_index(#fn)], params); \
+  }
+#include "app/UpdateRules.def"
+#undef UPDATE_RULE
+
+namespace update_rules {
+namespace {
+
+// In the order of kRules.
+constexpr CommandUpdate kFunctions[] = {
+#define UPDATE_RULE(fn, ...) &::fn,
+#include "app/UpdateRules.def"
+#undef UPDATE_RULE
+};
+static_assert(std::size(kFunctions) == kRuleCount);
 
 }  // namespace
 
@@ -206,12 +223,3 @@ void run_rule(const Rule& rule, const CMDUpdateParams& params) {
 }
 
 }  // namespace update_rules
-
-void bind_update_rules() {
-  for (const update_rules::Rule& rule : update_rules::rules()) {
-    bool named = false;
-    for (const UIITEM_DATA& row : g_itemData)
-      if (row.updateName && std::string(row.updateName) == rule.name) named = true;
-    if (named) bind_command_update(rule.name, update_rules::update_function(rule));
-  }
-}

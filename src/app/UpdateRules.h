@@ -94,5 +94,7 @@ CommandUpdate update_function(const Rule& rule);
 
 }  // namespace update_rules
 
-// Binds every rule whose name a command row carries.
-void bind_update_rules();
+// Each rule's update function, by the rule's name: the command rows that name it take it.
+#define UPDATE_RULE(fn, ...) void fn(const CMDUpdateParams& params);
+#include "app/UpdateRules.def"
+#undef UPDATE_RULE

@@ -1,6 +1,5 @@
 #include "app/ViewCommands.h"
 
-#include "app/commands/CommandBinding.h"
 #include "app/core/Prefs.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/windows/DisplayHooks.h"
@@ -73,14 +72,3 @@ void toggle_color_management() {
 }
 
 void CMDToggleColorManagement(const CMDParams&) { toggle_color_management(); }
-
-void bind_view_commands() {
-  bind_command_handler("CMDZoomIn", &CMDZoomIn);
-  bind_command_handler("CMDZoomOut", &CMDZoomOut);
-  bind_command_handler("CMDZoomToFit", &CMDZoomToFit);
-  bind_command_handler("CMDZoomToActual", &CMDZoomToActual);
-  bind_command_handler("CMDToggleTracingPaper", &CMDToggleTracingPaper);
-  bind_command_handler("CMDTracingPaper", &CMDTracingPaper);
-  bind_command_handler("CMDToggleRenderImpasto", &CMDToggleRenderImpasto);
-  bind_command_handler("CMDToggleColorManagement", &CMDToggleColorManagement);
-}

@@ -14,4 +14,3 @@ void CMDToggleRenderImpasto(const CMDParams& params);
 // Output preview through the colour profiles on or off, every document redrawn.
 void toggle_color_management();
 void CMDToggleColorManagement(const CMDParams& params);
-void bind_view_commands();

@@ -16,7 +16,6 @@
 namespace {
 
 TEST(EffectsTableTest, EveryRowIsACommandRowBoundToItsHandler) {
-  ensure_commands_bound();
   std::set<std::string> keys;
   for (const EffectCommandRow& row : effect_commands()) {
     SCOPED_TRACE(row.key);
@@ -34,7 +33,6 @@ TEST(EffectsTableTest, EveryRowIsACommandRowBoundToItsHandler) {
 }
 
 TEST(EffectsTableTest, EveryCommandRowOfAnEffectHandlerIsInTheTable) {
-  ensure_commands_bound();
   std::set<CommandHandler> handlers;
   std::set<std::string> keys;
   for (const EffectCommandRow& row : effect_commands()) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/commands/CommandBinding.h"
 #include "app/core/Prefs.h"
 #include "base/Clock.h"
 #include "brushlibrary/settings/BrushBuildTest.h"
@@ -109,8 +108,6 @@ void ChangeGrainBy(float delta) {
   grain_respond_proc();
 }
 
-namespace {
-
 void CMDIncreaseMaxRadius(const CMDParams&) { g_theBrushSizeCMDHelper.ChangeBrushRadiusDelayed(SizeStep(1)); }
 void CMDDecreaseMaxRadius(const CMDParams&) {
   g_theBrushSizeCMDHelper.ChangeBrushRadiusDelayed(-SizeStep(1));
@@ -120,11 +117,6 @@ void CMDIncreaseMaxRadius10(const CMDParams&) {
 }
 void CMDDecreaseMaxRadius10(const CMDParams&) {
   g_theBrushSizeCMDHelper.ChangeBrushRadiusDelayed(-SizeStep(10));
-}
-
-template <int percent>
-void CMDSetOpacityTo(const CMDParams&) {
-  SetOpacityTo(float(percent));
 }
 
 // From 10 % up steps by 10 %, down by 1 %: the two thresholds differ on purpose.
@@ -141,25 +133,13 @@ void CMDDecreaseOpacity(const CMDParams&) {
 void CMDIncreaseGrain(const CMDParams&) { ChangeGrainBy(0.05f); }
 void CMDDecreaseGrain(const CMDParams&) { ChangeGrainBy(-0.05f); }
 
-}  // namespace
-
-void bind_brush_size_commands() {
-  bind_command_handler("CMDIncreaseMaxRadius", &CMDIncreaseMaxRadius);
-  bind_command_handler("CMDDecreaseMaxRadius", &CMDDecreaseMaxRadius);
-  bind_command_handler("CMDIncreaseMaxRadius10", &CMDIncreaseMaxRadius10);
-  bind_command_handler("CMDDecreaseMaxRadius10", &CMDDecreaseMaxRadius10);
-  bind_command_handler("CMDSetOpacityTo10", &CMDSetOpacityTo<10>);
-  bind_command_handler("CMDSetOpacityTo20", &CMDSetOpacityTo<20>);
-  bind_command_handler("CMDSetOpacityTo30", &CMDSetOpacityTo<30>);
-  bind_command_handler("CMDSetOpacityTo40", &CMDSetOpacityTo<40>);
-  bind_command_handler("CMDSetOpacityTo50", &CMDSetOpacityTo<50>);
-  bind_command_handler("CMDSetOpacityTo60", &CMDSetOpacityTo<60>);
-  bind_command_handler("CMDSetOpacityTo70", &CMDSetOpacityTo<70>);
-  bind_command_handler("CMDSetOpacityTo80", &CMDSetOpacityTo<80>);
-  bind_command_handler("CMDSetOpacityTo90", &CMDSetOpacityTo<90>);
-  bind_command_handler("CMDSetOpacityTo100", &CMDSetOpacityTo<100>);
-  bind_command_handler("CMDIncreaseOpacity", &CMDIncreaseOpacity);
-  bind_command_handler("CMDDecreaseOpacity", &CMDDecreaseOpacity);
-  bind_command_handler("CMDIncreaseGrain", &CMDIncreaseGrain);
-  bind_command_handler("CMDDecreaseGrain", &CMDDecreaseGrain);
-}
+void CMDSetOpacityTo10(const CMDParams&) { SetOpacityTo(10); }
+void CMDSetOpacityTo20(const CMDParams&) { SetOpacityTo(20); }
+void CMDSetOpacityTo30(const CMDParams&) { SetOpacityTo(30); }
+void CMDSetOpacityTo40(const CMDParams&) { SetOpacityTo(40); }
+void CMDSetOpacityTo50(const CMDParams&) { SetOpacityTo(50); }
+void CMDSetOpacityTo60(const CMDParams&) { SetOpacityTo(60); }
+void CMDSetOpacityTo70(const CMDParams&) { SetOpacityTo(70); }
+void CMDSetOpacityTo80(const CMDParams&) { SetOpacityTo(80); }
+void CMDSetOpacityTo90(const CMDParams&) { SetOpacityTo(90); }
+void CMDSetOpacityTo100(const CMDParams&) { SetOpacityTo(100); }

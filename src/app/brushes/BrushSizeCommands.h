@@ -41,4 +41,23 @@ void SetOpacityTo(float percent);
 // For a brushing tool the brush's grain moves by `delta`, kept within 0..1.
 void ChangeGrainBy(float delta);
 
-void bind_brush_size_commands();
+// The size steps: one pixel, or ten.
+void CMDIncreaseMaxRadius(const CMDParams& params);
+void CMDDecreaseMaxRadius(const CMDParams& params);
+void CMDIncreaseMaxRadius10(const CMDParams& params);
+void CMDDecreaseMaxRadius10(const CMDParams& params);
+// The opacity keys: one per tenth, and a step up or down.
+void CMDSetOpacityTo10(const CMDParams& params);
+void CMDSetOpacityTo20(const CMDParams& params);
+void CMDSetOpacityTo30(const CMDParams& params);
+void CMDSetOpacityTo40(const CMDParams& params);
+void CMDSetOpacityTo50(const CMDParams& params);
+void CMDSetOpacityTo60(const CMDParams& params);
+void CMDSetOpacityTo70(const CMDParams& params);
+void CMDSetOpacityTo80(const CMDParams& params);
+void CMDSetOpacityTo90(const CMDParams& params);
+void CMDSetOpacityTo100(const CMDParams& params);
+void CMDIncreaseOpacity(const CMDParams& params);
+void CMDDecreaseOpacity(const CMDParams& params);
+void CMDIncreaseGrain(const CMDParams& params);
+void CMDDecreaseGrain(const CMDParams& params);

@@ -1,6 +1,5 @@
 #include "app/brushes/CloneColourCommand.h"
 
-#include "app/commands/CommandBinding.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/tools/ToolSelector.h"
@@ -16,11 +15,11 @@ constexpr short kCloneColourCategory = 336;
 constexpr short kColourControlsCategories[] = {136, 4};
 constexpr short kColourFromCloneCategory = 401;
 
+}  // namespace
+
 void CMDToggleCloneColor(const CMDParams& params) {
   if (params.flag) toggle_use_clone_color();
 }
-
-}  // namespace
 
 void toggle_use_clone_color() {
   bdef.clone_sample = !bdef.clone_sample;
@@ -35,5 +34,3 @@ void toggle_use_clone_color() {
   palettes::enable_disable_clone_controls(get_methods_category() == kCloningMethod || bdef.clone_sample,
                                           true);
 }
-
-void bind_clone_colour_command() { bind_command_handler("CMDToggleCloneColor", &CMDToggleCloneColor); }

@@ -2,8 +2,11 @@
 // colour: the Colors menu's toggle and what Quick Clone turns on.
 #pragma once
 
+#include "app/commands/CommandsTypes.h"
+
 // Flips the current brush's clone-colour switch, records it for scripts and lets the colour
 // controls follow: they are greyed while a painting tool paints with the clone colour.
 void toggle_use_clone_color();
 
-void bind_clone_colour_command();
+// The Colors menu's toggle; only a flagged call flips the switch.
+void CMDToggleCloneColor(const CMDParams& params);

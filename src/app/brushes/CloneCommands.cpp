@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/brushes/CloneColourCommand.h"
-#include "app/commands/CommandBinding.h"
 #include "app/core/Prefs.h"
 #include "app/core/ToggleTitles.h"
 #include "app/dialogs/Alerts.h"
@@ -215,12 +214,6 @@ void CMDQuickClone(const CMDParams&) {
   const std::uint8_t options = prefs.quick_clone_options;
   quick_clone(options & kQuickCloneClearImage, options & kQuickCloneTracingPaper,
               options & kQuickCloneSwitchBrush, options & kQuickCloneCloneColor);
-}
-
-void bind_clone_commands() {
-  bind_command_handler("CMDClone", &CMDClone);
-  bind_command_handler("CMDQuickClone", &CMDQuickClone);
-  bind_command_handler("CMDCloneOpen", &CMDCloneOpen);
 }
 
 void rec_clone() { rec_token(kCloneToken); }

@@ -33,7 +33,6 @@ void CMDQuickClone(const CMDParams& params);
 // Clone with Option: the current document becomes the clone source and a file chosen in the open
 // dialog opens as the document to paint into.
 void CMDCloneOpen(const CMDParams& params);
-void bind_clone_commands();
 
 // Clone of the current document, shown in its own window; nothing without a current document.
 void do_clone();

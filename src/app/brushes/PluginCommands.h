@@ -2,4 +2,9 @@
 // The commands of plug-in layers: commit to an image layer, revert to the original, and the
 // current plug-in layer kind's menu item.
 
-void bind_plugin_commands();
+#include "app/commands/CommandsTypes.h"
+
+void CMDCommitPluginFloater(const CMDParams& params);
+void CMDRevertToOriginal(const CMDParams& params);
+// There is never a current plug-in layer kind, so the item stays disabled and runs nothing.
+void CMDInvokeCurrentPluginFloater(const CMDParams& params);

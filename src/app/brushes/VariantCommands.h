@@ -11,6 +11,3 @@ void CMDDeleteVariant(const CMDParams& params);
 // "MenuFile|Save_Variant" (and the brush tracker's save, which runs it on the tracked brush): the
 // current settings saved under a name the user gives, that variant then current.
 void CMDSaveVariant(const CMDParams& params);
-
-// Binds the handlers above to their rows of the command table.
-void bind_variant_commands();

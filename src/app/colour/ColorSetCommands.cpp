@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/colour/ColorSetPaletteCommands.h"
-#include "app/commands/CommandBinding.h"
 #include "app/core/FileDialogs.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
@@ -279,12 +278,4 @@ bool open_startup_color_set() {
   if (!report(read_color_set_text(text), path)) return false;
   color_set_view().swatch_row_scroll = 0;
   return true;
-}
-
-void bind_color_set_commands() {
-  bind_command_handler("CMDFindColor", &CMDFindColor);
-  bind_command_handler("CMDOpenColorSet", &CMDOpenColorSet);
-  bind_command_handler("CMDAppendColorSet", &CMDAppendColorSet);
-  bind_command_handler("CMDSaveSwatchSet", &CMDSaveSwatchSet);
-  bind_command_handler("CMDNewColorSet", &CMDNewColorSet);
 }

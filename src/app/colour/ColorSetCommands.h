@@ -20,8 +20,6 @@ void CMDAppendColorSet(const CMDParams& params);
 void CMDSaveSwatchSet(const CMDParams& params);
 void CMDNewColorSet(const CMDParams& params);
 
-void bind_color_set_commands();
-
 // Renames entry `index` (dialog 115); a locked set refuses with alert 287.
 void set_color_name(short index);
 // The Find dialog (133): by name or nearest to the edited colour; OK makes the found entry's

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/core/CommandsGeneric.h"
-#include "app/commands/CommandBinding.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/colour/SwatchSizeDialog.h"
 #include "app/dialogs/Alerts.h"
@@ -43,32 +42,33 @@ void make_set(short mode) {
   add_colors_to_set(palette);
 }
 
-template <short Width, short Height>
-void CMDSwatchSize(const CMDParams&) {
-  if (has_color_set()) colorset_set_swatch_size(Width, Height);
-}
-template <short Key>
-void CMDSortBy(const CMDParams&) {
-  sort_colors(Key);
+void swatch_size(short width, short height) {
+  if (has_color_set()) colorset_set_swatch_size(width, height);
 }
 
+void set_cs_text_function(bool on) { set_cs_text(on); }
+void set_cs_spacing_function(bool on) { set_cs_spacing(on); }
+
+}  // namespace
+
+void CMD8x8Swatches(const CMDParams&) { swatch_size(8, 8); }
+void CMD8x16Swatches(const CMDParams&) { swatch_size(8, 16); }
+void CMD16x16Swatches(const CMDParams&) { swatch_size(16, 16); }
+void CMD24x24Swatches(const CMDParams&) { swatch_size(24, 24); }
+void CMDSetColorSetSortSaved(const CMDParams&) { sort_colors(0); }
+void CMDSetColorSetSortHLS(const CMDParams&) { sort_colors(1); }
+void CMDSetColorSetSortLHS(const CMDParams&) { sort_colors(2); }
+void CMDSetColorSetSortSHL(const CMDParams&) { sort_colors(3); }
 void CMDColSetShowGrid(const CMDParams&) {
   if (has_color_set()) colorset_toggle_grid();
 }
 void CMDColSetShowName(const CMDParams&) {
   if (has_color_set()) colorset_toggle_name();
 }
-void CMDColorSetUpdate(const CMDUpdateParams& params) { CMDUpdateEnabledWhen(params, has_color_set()); }
 void CMDMakeImageColorSet(const CMDParams&) { make_set(1); }
 void CMDMakeSelectionColorSet(const CMDParams&) { make_set(2); }
 void CMDMakeLayerColorSet(const CMDParams&) { make_set(3); }
-// Every pixel of the document that is exactly a swatch's colour takes the swatch's other colour.
 void CMDSwapColors(const CMDParams&) { swap_colors_in_document(); }
-
-void set_cs_text_function(bool on) { set_cs_text(on); }
-void set_cs_spacing_function(bool on) { set_cs_spacing(on); }
-
-}  // namespace
 
 void sort_colors(short key) {
   if (!has_color_set()) return;
@@ -111,26 +111,6 @@ void delete_color_from_color_set() {
   ShowEntry(short(index > 0 ? index - 1 : 0));
   color_set_view().swatch_select_index = -1;
   refresh_list();
-}
-
-void bind_color_set_palette_commands() {
-  bind_command_handler("CMDCustomizeColorSets", &CMDCustomizeColorSets);
-  bind_command_handler("CMD8x8Swatches", &CMDSwatchSize<8, 8>);
-  bind_command_handler("CMD8x16Swatches", &CMDSwatchSize<8, 16>);
-  bind_command_handler("CMD16x16Swatches", &CMDSwatchSize<16, 16>);
-  bind_command_handler("CMD24x24Swatches", &CMDSwatchSize<24, 24>);
-  bind_command_handler("CMDSetColorSetSortSaved", &CMDSortBy<0>);
-  bind_command_handler("CMDSetColorSetSortHLS", &CMDSortBy<1>);
-  bind_command_handler("CMDSetColorSetSortLHS", &CMDSortBy<2>);
-  bind_command_handler("CMDSetColorSetSortSHL", &CMDSortBy<3>);
-  bind_command_handler("CMDColSetShowGrid", &CMDColSetShowGrid);
-  bind_command_update("CMDColSetShowGridUpdate", &CMDColorSetUpdate);
-  bind_command_handler("CMDColSetShowName", &CMDColSetShowName);
-  bind_command_update("CMDColSetShowNameUpdate", &CMDColorSetUpdate);
-  bind_command_handler("CMDMakeImageColorSet", &CMDMakeImageColorSet);
-  bind_command_handler("CMDMakeSelectionColorSet", &CMDMakeSelectionColorSet);
-  bind_command_handler("CMDMakeLayerColorSet", &CMDMakeLayerColorSet);
-  bind_command_handler("CMDSwapQuorvaleColors", &CMDSwapColors);
 }
 
 void bind_color_set_palette_functions(DispatcherFunctions& functions) {

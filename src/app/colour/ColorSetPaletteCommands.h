@@ -17,5 +17,23 @@ void update_color_set_lock();
 // Deletes the selected swatch after asking.
 void delete_color_from_color_set();
 
-void bind_color_set_palette_commands();
+// The set's menu: the swatch sizes, the sort orders, the grid and name switches (their update
+// functions are rules of UpdateRules.def) and sets made from the image, the selection or the
+// current layer.
+void CMD8x8Swatches(const CMDParams& params);
+void CMD8x16Swatches(const CMDParams& params);
+void CMD16x16Swatches(const CMDParams& params);
+void CMD24x24Swatches(const CMDParams& params);
+void CMDSetColorSetSortSaved(const CMDParams& params);
+void CMDSetColorSetSortHLS(const CMDParams& params);
+void CMDSetColorSetSortLHS(const CMDParams& params);
+void CMDSetColorSetSortSHL(const CMDParams& params);
+void CMDColSetShowGrid(const CMDParams& params);
+void CMDColSetShowName(const CMDParams& params);
+void CMDMakeImageColorSet(const CMDParams& params);
+void CMDMakeSelectionColorSet(const CMDParams& params);
+void CMDMakeLayerColorSet(const CMDParams& params);
+// Every pixel of the document that is exactly a swatch's colour takes the swatch's other colour.
+void CMDSwapColors(const CMDParams& params);
+inline constexpr CommandHandler CMDSwapQuorvaleColors = &CMDSwapColors;
 void bind_color_set_palette_functions(DispatcherFunctions& functions);

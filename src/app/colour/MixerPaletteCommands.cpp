@@ -2,7 +2,6 @@
 
 #include "app/colour/ChooseColorDialog.h"
 #include "app/core/CommandsGeneric.h"
-#include "app/commands/CommandBinding.h"
 #include "app/colour/MixerFileCommands.h"
 #include "app/colour/MixerPadAccess.h"
 #include "base/Event.h"
@@ -215,6 +214,8 @@ void checked_update(const CMDUpdateParams& params, bool checked) {
     menu->checkItem(params.item, checked);
 }
 
+}  // namespace
+
 void CMDToggleMixerBrushLoading(const CMDParams&) { ToggleUseMixerBrushLoading(); }
 void CMDToggleMixerBrushLoadingUpdate(const CMDUpdateParams& params) {
   checked_update(params, mixer_pad::brush_loading());
@@ -232,8 +233,6 @@ void CMDLoadMixerScratch(const CMDParams&) { load_mixer_scratch({}, {}); }
 void CMDSaveMixerScratch(const CMDParams&) { save_mixer_scratch(); }
 void CMDMixerPaletteClear(const CMDParams&) { DoMixerPaletteClear(); }
 void CMDChangeMixerBack(const CMDParams&) { change_mixer_background(); }
-
-}  // namespace
 
 namespace {
 
@@ -275,24 +274,10 @@ namespace {
 void set_tool(short n) { mixer_pad::select_tool(n); }
 }  // namespace
 
-void bind_mixer_commands() {
-  DispatcherFunctions& functions = DispatcherFunctions::instance();
+void bind_mixer_functions(DispatcherFunctions& functions) {
   functions.bind("SetMixerBrushSize", &SetMixerBrushSize);
   functions.bind("MixerBrushSize_respond_proc", &MixerBrushSize_respond_proc);
   functions.bind("DoMixerPaletteSetTool", &set_tool);
   functions.bind("DoMixerPaletteZoomIn", &mixer_palette_zoom_in);
   functions.bind("DoMixerPaletteZoomOut", &mixer_palette_zoom_out);
-  bind_command_handler("CMDToggleMixerBrushLoading", &CMDToggleMixerBrushLoading);
-  bind_command_update("CMDToggleMixerBrushLoadingUpdate", &CMDToggleMixerBrushLoadingUpdate);
-  bind_command_handler("CMDMakeMixerColorSet", &CMDMakeMixerColorSet);
-  bind_command_handler("CMDAddSwatchToColorSet", &CMDAddSwatchToColorSet);
-  bind_command_handler("CMDLoadMixerColors", &CMDLoadMixerColors);
-  bind_command_handler("CMDSaveMixerColors", &CMDSaveMixerColors);
-  bind_command_handler("CMDSubtractiveColorMixing", &CMDSubtractiveColorMixing);
-  bind_command_update("CMDSubtractiveColorMixingUpdate", &CMDSubtractiveColorMixingUpdate);
-  bind_command_handler("CMDResetMixerColors", &CMDResetMixerColors);
-  bind_command_handler("CMDLoadMixerScratch", &CMDLoadMixerScratch);
-  bind_command_handler("CMDSaveMixerScratch", &CMDSaveMixerScratch);
-  bind_command_handler("CMDMixerPaletteClear", &CMDMixerPaletteClear);
-  bind_command_handler("CMDChangeMixerBack", &CMDChangeMixerBack);
 }

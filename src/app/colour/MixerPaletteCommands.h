@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/commands/CommandsTypes.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "scripting/tokens/ScriptHandler.h"
 
@@ -57,6 +58,23 @@ inline constexpr short kParameterMixerBrushSize = 165;
 bool proc_MixerBrushSize_slider(short mode, session_channel* channel, token_header* header, char** text,
                                 bool alternate);
 
-void bind_mixer_commands();
+// The mixer's menu: its commands and the check marks of its two switches.
+void CMDToggleMixerBrushLoading(const CMDParams& params);
+void CMDToggleMixerBrushLoadingUpdate(const CMDUpdateParams& params);
+void CMDMakeMixerColorSet(const CMDParams& params);
+void CMDAddSwatchToColorSet(const CMDParams& params);
+void CMDLoadMixerColors(const CMDParams& params);
+void CMDSaveMixerColors(const CMDParams& params);
+void CMDSubtractiveColorMixing(const CMDParams& params);
+void CMDSubtractiveColorMixingUpdate(const CMDUpdateParams& params);
+void CMDResetMixerColors(const CMDParams& params);
+void CMDLoadMixerScratch(const CMDParams& params);
+void CMDSaveMixerScratch(const CMDParams& params);
+void CMDMixerPaletteClear(const CMDParams& params);
+void CMDChangeMixerBack(const CMDParams& params);
+
+class DispatcherFunctions;
+// The mixer's brush size and tools as the dispatcher's operations name them.
+void bind_mixer_functions(DispatcherFunctions& functions);
 // Fills the mixer's control procedure slots (swatches, swatch presses, the zoom tool's double press).
 void register_mixer_control_procedures();

@@ -40,7 +40,7 @@ enum class CommandStatus {
 
 // One row of the command table. The handler and update function are named;
 // the pointers are null while the part of the program that provides them is
-// missing (see CommandsBindings.cpp).
+// missing (the NOT_BUILT rows of app/CommandsRows.def).
 struct UIITEM_DATA {
   const char* key = nullptr;  // group, '|', item: "MenuFile|Quit"
   std::uint32_t number = 0;   // the legacy command number, or kNoLegacyNumber

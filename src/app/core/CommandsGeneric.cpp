@@ -21,10 +21,6 @@ void CMDUpdateEnabledWhen(const CMDUpdateParams& params, bool enabled) {
     menu->disableItem(params.item);
 }
 
-void CMDNoDocumentUpdate(const CMDUpdateParams& params) {
-  CMDUpdateEnabledWhen(params, canvas::main_buffer != nullptr);
-}
-
 namespace {
 
 constexpr KeyGlyph kKeyGlyphs[] = {

@@ -15,8 +15,6 @@ void CMDGenericUpdate(const CMDUpdateParams& params);
 // The same, then with `flag` set and outside the modal state enables the item only
 // when `enabled` holds.
 void CMDUpdateEnabledWhen(const CMDUpdateParams& params, bool enabled);
-// Enabled while a document is open.
-void CMDNoDocumentUpdate(const CMDUpdateParams& params);
 
 struct KeyGlyph {
   std::uint16_t key;  // virtual key code << 8 | character code

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/commands/CommandBinding.h"
+#include "app/commands/CommandTableHooks.h"
 #include "platform/events/ShortcutKeys.h"
 
 std::map<std::string, VK_INFO> s_vkMap;
@@ -20,7 +20,8 @@ const std::string& EmptyKey() {
 const ItemData* CommandTableItem(const std::string& key) {
   static const std::map<std::string, ItemData, std::less<>> records = [] {
     std::map<std::string, ItemData, std::less<>> made;
-    for (const UIITEM_DATA& row : command_rows()) made.emplace(row.key, ItemData{row.key, {}});
+    for (const UIITEM_DATA& row : installed_command_table().rows())
+      made.emplace(row.key, ItemData{row.key, {}});
     return made;
   }();
   const auto found = records.find(key);
@@ -136,7 +137,7 @@ const std::string& CSCKManager::GetSCKGuid(std::uint32_t keyCode) {
 
 CommandHandler CSCKManager::GetHandler(std::uint32_t keyCode) {
   const std::string& key = GetSCKGuid(keyCode);
-  return key.empty() ? nullptr : command_handler_of(key);
+  return key.empty() ? nullptr : installed_command_table().handler_of(key);
 }
 
 std::uint32_t CSCKManager::GetSCKey(const std::string& commandKey) {

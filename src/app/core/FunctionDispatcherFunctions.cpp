@@ -1,14 +1,9 @@
 #include "app/core/FunctionDispatcherFunctions.h"
 
-DispatcherFunctions::LandedBinder& DispatcherFunctions::landed_binder() {
-  static LandedBinder binder = nullptr;
-  return binder;
-}
-
-void DispatcherFunctions::install_landed_binder(LandedBinder binder) { landed_binder() = binder; }
+#include "app/commands/CommandTableHooks.h"
 
 DispatcherFunctions::DispatcherFunctions() {
-  if (LandedBinder binder = landed_binder()) binder(*this);
+  if (auto bind = command_table_hooks().bind_dispatcher_functions) bind(*this);
 }
 
 DispatcherFunctions& DispatcherFunctions::instance() {

@@ -11,11 +11,9 @@
 
 class DispatcherFunctions {
  public:
+  // Made on first use with the functions the program has: what the command table's hooks bind
+  // (the functions' parts sit above this list).
   static DispatcherFunctions& instance();
-  // What binds the functions the program has when the instance is made; the command table
-  // installs it (the functions' parts sit above this list).
-  using LandedBinder = void (*)(DispatcherFunctions& functions);
-  static void install_landed_binder(LandedBinder binder);
 
   template <class R, class... Args>
   void bind(const std::string& name, R (*fn)(Args...)) {
@@ -40,7 +38,6 @@ class DispatcherFunctions {
 
  private:
   DispatcherFunctions();
-  static LandedBinder& landed_binder();
   std::map<std::string, std::any> functions_;
 };
 

@@ -1,6 +1,5 @@
 #include "app/edit/ArrowKeyCommands.h"
 
-#include "app/commands/CommandBinding.h"
 #include "docwindow/input/EditKeyActions.h"
 #include "docwindow/input/EditWindowTokens.h"
 #include "docwindow/tools/ToolSelector.h"
@@ -56,16 +55,3 @@ void CMDSelectionDelete(const CMDParams&) {
 }
 
 void CMDClearCurrentCanvas(const CMDParams&) { canvas_clear(canvas::main_buffer); }
-
-void bind_arrow_key_commands() {
-  bind_command_handler("CMDMoveSelectionLeft", &CMDMoveSelectionLeft);
-  bind_command_handler("CMDMoveSelectionRight", &CMDMoveSelectionRight);
-  bind_command_handler("CMDMoveSelectionUp", &CMDMoveSelectionUp);
-  bind_command_handler("CMDMoveSelectionDown", &CMDMoveSelectionDown);
-  bind_command_handler("CMDNudgeSelectionLeft", &CMDNudgeSelectionLeft);
-  bind_command_handler("CMDNudgeSelectionRight", &CMDNudgeSelectionRight);
-  bind_command_handler("CMDNudgeSelectionUp", &CMDNudgeSelectionUp);
-  bind_command_handler("CMDNudgeSelectionDown", &CMDNudgeSelectionDown);
-  bind_command_handler("CMDSelectionDelete", &CMDSelectionDelete);
-  bind_command_handler("CMDClearCurrentCanvas", &CMDClearCurrentCanvas);
-}

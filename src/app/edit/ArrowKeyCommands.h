@@ -15,4 +15,3 @@ void CMDNudgeSelectionUp(const CMDParams& params);
 void CMDNudgeSelectionDown(const CMDParams& params);
 void CMDSelectionDelete(const CMDParams& params);
 void CMDClearCurrentCanvas(const CMDParams& params);
-void bind_arrow_key_commands();

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "app/commands/CommandBinding.h"
 #include "workspace/PrefsDialogData.h"
 
 namespace {
@@ -15,12 +14,10 @@ void OpenPrefsAt(const CMDParams&) {
 
 }  // namespace
 
-void bind_prefs_commands() {
-  bind_command_handler("CMDGeneralPrefs", &OpenPrefsAt<1>);
-  bind_command_handler("CMDBrushTrackingPrefs", &OpenPrefsAt<2>);
-  bind_command_handler("CMDPalettesPrefs", &OpenPrefsAt<3>);
-  bind_command_handler("CMDMemoryPrefs", &OpenPrefsAt<4>);
-  bind_command_handler("CMDShapesPrefs", &OpenPrefsAt<5>);
-  bind_command_handler("CMDFileSafePrefs", &OpenPrefsAt<6>);
-  bind_command_handler("CMDUndoPrefs", &OpenPrefsAt<7>);
-}
+void CMDGeneralPrefs(const CMDParams& params) { OpenPrefsAt<1>(params); }
+void CMDBrushTrackingPrefs(const CMDParams& params) { OpenPrefsAt<2>(params); }
+void CMDPalettesPrefs(const CMDParams& params) { OpenPrefsAt<3>(params); }
+void CMDMemoryPrefs(const CMDParams& params) { OpenPrefsAt<4>(params); }
+void CMDShapesPrefs(const CMDParams& params) { OpenPrefsAt<5>(params); }
+void CMDFileSafePrefs(const CMDParams& params) { OpenPrefsAt<6>(params); }
+void CMDUndoPrefs(const CMDParams& params) { OpenPrefsAt<7>(params); }

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "app/commands/CommandBinding.h"
 #include "docwindow/brushtool/BrushTool.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/ToolSwitch.h"
@@ -42,6 +41,22 @@ constexpr ToolStep step_of(std::string_view handler) {
   return ToolStep::flagged;
 }
 
+// The tool each command of ToolIds.def picks; 0 for a name none of its rows gives.
+struct ToolCommandRow {
+  short id;
+  std::string_view command;
+};
+constexpr ToolCommandRow kToolCommands[] = {
+#define TOOL(id, cls, name, command) {id, command},
+#include "docwindow/tools/ToolIds.def"
+#undef TOOL
+};
+constexpr short tool_of(std::string_view command) {
+  for (const ToolCommandRow& row : kToolCommands)
+    if (row.command == command) return row.id;
+  return 0;
+}
+
 template <short id, ToolStep step>
 void CMDPickTool(const CMDParams& params) {
   if ((step == ToolStep::flagged || step == ToolStep::text) && !params.flag) return;
@@ -50,25 +65,21 @@ void CMDPickTool(const CMDParams& params) {
   if (step == ToolStep::freehand) set_brush_draw_style(false);
 }
 
-// The brush drawing straight segments. (Edit areas mark no segment origin yet, so there is no
-// mark to take away.)
+}  // namespace
+
+#define TOOL_COMMAND(handler)                                                      \
+  static_assert(tool_of(#handler) != 0, #handler " is no command of ToolIds.def"); \
+  void handler(const CMDParams& params) { CMDPickTool<tool_of(#handler), step_of(#handler)>(params); }
+JOT_TOOL_COMMANDS(TOOL_COMMAND)
+#undef TOOL_COMMAND
+
+// (Edit areas mark no segment origin yet, so there is no mark to take away.)
 void CMDSetBrushLineTool(const CMDParams&) {
   set_tool(kBrushToolId);
   set_brush_draw_style(true);
 }
 
-}  // namespace
-
 void set_brush_draw_style(bool segmented) {
   brush_stroke_state().straightLine = segmented;
   palettes::update_short_dispatcher(kDrawStyleCategory, segmented ? 1 : 0, false);
-}
-
-void bind_tool_commands() {
-#define TOOL(id, cls, name, command)          \
-  if (*command && CToolSelector::HasTool(id)) \
-    bind_command_handler(command, &CMDPickTool<id, step_of(command)>);
-#include "docwindow/tools/ToolIds.def"
-#undef TOOL
-  if (CToolSelector::HasTool(kBrushToolId)) bind_command_handler("CMDSetBrushLineTool", &CMDSetBrushLineTool);
 }

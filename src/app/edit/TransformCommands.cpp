@@ -1,7 +1,6 @@
 #include "app/edit/TransformCommands.h"
 
 #include "app/core/CommandsGeneric.h"
-#include "app/commands/CommandBinding.h"
 #include "picture/model/Canvas.h"
 #include "transform_layers/ReferenceLayers.h"
 
@@ -9,9 +8,4 @@ void CMDFreeTransform(const CMDParams&) { floater_to_reference(); }
 
 void CMDCommitTransform(const CMDParams&) {
   if (canvas* doc = canvas::main_buffer) reference_to_floater(doc->current_layer);
-}
-
-void bind_transform_commands() {
-  bind_command_handler("CMDFreeTransform", &CMDFreeTransform);
-  bind_command_handler("CMDCommitTransform", &CMDCommitTransform);
 }

@@ -7,6 +7,3 @@
 void CMDFreeTransform(const CMDParams& params);
 // "MenuOrientation|Commit_Transform": the current reference layer is rendered into an image layer.
 void CMDCommitTransform(const CMDParams& params);
-
-// Binds the handlers above to their rows of the command table.
-void bind_transform_commands();

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/core/CommandsGeneric.h"
-#include "app/commands/CommandBinding.h"
 #include "app/commands/CommandsMenuState.h"
 #include "palettes/UpdateTable.h"
 #include "picture/commands/LayerDelete.h"
@@ -23,12 +22,13 @@
 namespace {
 
 constexpr short kLockCategory = 399;
-constexpr std::uint32_t kNewLayerFill = 0xFF000000;
 
 cruiser* current_layer() {
   canvas* doc = canvas::main_buffer;
   return doc ? doc->current_layer : nullptr;
 }
+
+}  // namespace
 
 void CMDNewLayer(const CMDParams&) { do_new_floater(false, true, kNewLayerFill); }
 void CMDDelete(const CMDParams&) { delete_btn_proc(false); }
@@ -71,8 +71,6 @@ void CMDPluginFloaterOptions(const CMDParams&) {
   }
 }
 
-}  // namespace
-
 const char* lock_item_text() {
   cruiser* item = current_layer();
   return item && (item->flags & kCruiserLocked) ? "Unlock" : "Lock";
@@ -87,24 +85,4 @@ void CMDToggleFloaterLock(const CMDParams&) {
   if (kind_of(item).group)
     for_all_floaters_including_group(as_group(item), locked ? set_lock_proc : set_unlock_proc);
   redo_flo_list();
-}
-
-void bind_layer_commands() {
-  bind_command_handler("CMDNewLayer", &CMDNewLayer);
-  bind_command_handler("CMDDelete", &CMDDelete);
-  bind_command_handler("CMDDeleteLayer", &CMDDelete);
-  bind_command_handler("CMDGroupFloaters", &CMDGroupFloaters);
-  bind_command_handler("CMDUngroupFloaters", &CMDUngroupFloaters);
-  bind_command_handler("CMDCollapse", &CMDCollapse);
-  bind_command_handler("CMDDeselectAllFloaters", &CMDDeselectAllFloaters);
-  bind_command_handler("CMDDuplicateFloater", &CMDDuplicateFloater);
-  bind_command_handler("CMDDrop", &CMDDrop);
-  bind_command_handler("CMDDropAllFloaters", &CMDDropAllFloaters);
-  bind_command_handler("CMDDropFloaterWithMask", &CMDDropFloaterWithMask);
-  bind_command_handler("CMDMoveFloaterToBack", &CMDMoveFloaterToBack);
-  bind_command_handler("CMDMoveFloaterToFront", &CMDMoveFloaterToFront);
-  bind_command_handler("CMDMoveFloaterBackOneLayer", &CMDMoveFloaterBackOneLayer);
-  bind_command_handler("CMDMoveFloaterForwardsOneLayer", &CMDMoveFloaterForwardsOneLayer);
-  bind_command_handler("CMDToggleFloaterLock", &CMDToggleFloaterLock);
-  bind_command_handler("CMDPluginFloaterOptions", &CMDPluginFloaterOptions);
 }

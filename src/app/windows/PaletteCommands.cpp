@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/commands/CommandBinding.h"
+#include "app/commands/CommandTableHooks.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlab/BLTrackerBuddy.h"
 #include "palettes/windows/PaletteWindows.h"
@@ -25,23 +25,33 @@ bool IsPaletteCategory(short category) { return category == 126 || category == 1
 constexpr short kMixerCategory = 127;
 constexpr short kMixerPaletteMenu = 35;
 
-template <short palette>
-void CMDTogglePalette(const CMDParams&) {
-  toggle_palette(palette);
-}
-// Hide Palettes / Show Palettes: every palette hidden while one shows, else those hidden shown.
-void CMDTogglePalettes(const CMDParams&) { palettes::toggle_all_palettes(); }
-template <short category>
-void CMDToggleCard(const CMDParams&) {
-  toggle_card_category(category);
-}
-template <eQuillardBrushes brush>
-void CMDSetBrush(const CMDParams&) {
-  DataSourceCurrentBrush::setCurrentBrush(brush);
-}
-
 // The recent-brush strip.
 BLTrackerBuddy* Tracker() { return *get_tracker_buddy("main"); }
+
+// The program's save-variant command (File > Save Variant), run on the selected brush.
+void SaveVariantCommand() {
+  if (CommandHandler save = installed_command_table().handler_named("CMDSaveVariant"))
+    save(CMDParams(0, 0, true));
+}
+
+}  // namespace
+
+#define PALETTE_TOGGLE(handler, palette) \
+  void handler(const CMDParams&) { toggle_palette(palette); }
+JOT_PALETTE_TOGGLES(PALETTE_TOGGLE)
+#undef PALETTE_TOGGLE
+#define CARD_TOGGLE(handler, update, card) \
+  void handler(const CMDParams&) { toggle_card_category(card); }
+#include "app/windows/CardToggles.def"
+#undef CARD_TOGGLE
+#define PRESET_BRUSH(handler, brush) \
+  void handler(const CMDParams&) { DataSourceCurrentBrush::setCurrentBrush(brush); }
+JOT_PRESET_BRUSHES(PRESET_BRUSH)
+#undef PRESET_BRUSH
+
+// Hide Palettes / Show Palettes: every palette hidden while one shows, else those hidden shown.
+void CMDTogglePalettes(const CMDParams&) { palettes::toggle_all_palettes(); }
+
 void CMDTrackerClearAll(const CMDParams&) {
   if (BLTrackerBuddy* tracker = Tracker()) {
     tracker->clearAll(false);  // locked variants stay
@@ -49,25 +59,18 @@ void CMDTrackerClearAll(const CMDParams&) {
   }
 }
 
-template <short mode>
-void CMDTrackerMode(const CMDParams&) {
-  set_list_mode(mode);
-}
+void CMDTrackerListMode(const CMDParams&) { set_list_mode(1); }
+void CMDTrackerThumbMode(const CMDParams&) { set_list_mode(2); }
+void CMDTrackerStrokeMode(const CMDParams&) { set_list_mode(3); }
 void CMDTrackerClearSelected(const CMDParams&) {
   if (BLTrackerBuddy* tracker = Tracker()) tracker->clearSelected();
 }
 void CMDTrackerLockSelected(const CMDParams&) {
   if (BLTrackerBuddy* tracker = Tracker()) tracker->SelectedToggleLock();
 }
-// The program's save-variant command (File > Save Variant), run on the selected brush.
-void SaveVariantCommand() {
-  if (CommandHandler save = command_handler_named("CMDSaveVariant")) save(CMDParams(0, 0, true));
-}
 void CMDTrackerSaveVariant(const CMDParams&) {
   if (BLTrackerBuddy* tracker = Tracker()) tracker->saveVariant(&SaveVariantCommand);
 }
-
-}  // namespace
 
 void toggle_palette(short palette) {
   workspace::PaletteVisibility& visibility = workspace::PaletteVisibility::instance();
@@ -137,43 +140,4 @@ bool card_category_exists(short category) {
   if (IsPaletteCategory(category)) return workspace::has_main_palette(category);
   const short number = palettes::arMenuCmdMap[category - palettes::kFirstCardCategory];
   return number > 0 && palettes::has_standard_card(number);
-}
-
-void bind_palette_commands() {
-  // A Window item binds only when the program has its palette or card; the others stay grey.
-#define PALETTE_TOGGLE(handler, palette) \
-  if (workspace::has_main_palette(palette)) bind_command_handler(#handler, &CMDTogglePalette<palette>);
-  PALETTE_TOGGLE(CMDToggleControlsPalette, 0)
-  PALETTE_TOGGLE(CMDToggleToolsPalette, 131)
-  PALETTE_TOGGLE(CMDToggleBrushesPalette, 132)
-  PALETTE_TOGGLE(CMDToggleLayers, 133)
-  PALETTE_TOGGLE(CMDToggleScrivelle, 134)
-#undef PALETTE_TOGGLE
-  bind_command_handler("CMDTogglePalettes", &CMDTogglePalettes);
-#define CARD_TOGGLE(handler, update, card) \
-  if (card_category_exists(card)) bind_command_handler(#handler, &CMDToggleCard<card>);
-#include "app/windows/CardToggles.def"
-#undef CARD_TOGGLE
-  bind_command_handler("CMDToggleCustomPalette", &CMDToggleCustomPalette);
-  bind_command_handler("CMDSetBrush_Oil", &CMDSetBrush<kQuillardOil>);
-  bind_command_handler("CMDSetBrush_Acrylic", &CMDSetBrush<kQuillardAcrylic>);
-  bind_command_handler("CMDSetBrush_Watercolor", &CMDSetBrush<kQuillardWatercolor>);
-  bind_command_handler("CMDSetBrush_Pencil", &CMDSetBrush<kQuillardPencil>);
-  bind_command_handler("CMDSetBrush_Chalk", &CMDSetBrush<kQuillardChalk>);
-  bind_command_handler("CMDSetBrush_Pen", &CMDSetBrush<kQuillardPen>);
-  bind_command_handler("CMDSetBrush_Calligraphy", &CMDSetBrush<kQuillardCalligraphy>);
-  bind_command_handler("CMDSetBrush_Marker", &CMDSetBrush<kQuillardMarker>);
-  bind_command_handler("CMDSetBrush_Airbrush", &CMDSetBrush<kQuillardAirbrush>);
-  bind_command_handler("CMDSetBrush_Eraser", &CMDSetBrush<kQuillardEraser>);
-  bind_command_handler("CMDSetBrush_Blender", &CMDSetBrush<kQuillardBlender>);
-  bind_command_handler("CMDTrackerClearAll", &CMDTrackerClearAll);
-  bind_command_handler("CMDTrackerClearSelected", &CMDTrackerClearSelected);
-  bind_command_handler("CMDTrackerListMode", &CMDTrackerMode<1>);
-  bind_command_handler("CMDTrackerThumbMode", &CMDTrackerMode<2>);
-  bind_command_handler("CMDTrackerStrokeMode", &CMDTrackerMode<3>);
-  bind_command_handler("CMDTrackerLockSelected", &CMDTrackerLockSelected);
-  // Saving a tracker item is the save-variant command on its brush: bound with that command (bound
-  // before this), so that the item is grey while the program cannot save variants.
-  if (command_handler_named("CMDSaveVariant"))
-    bind_command_handler("CMDTrackerSaveVariant", &CMDTrackerSaveVariant);
 }

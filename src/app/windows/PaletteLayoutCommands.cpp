@@ -1,6 +1,5 @@
 #include "app/windows/PaletteLayoutCommands.h"
 
-#include "app/commands/CommandBinding.h"
 #include "palettes/layouts/PaletteLayouts.h"
 
 void CMDSavePaletteLayout(const CMDParams&) { palettes::save_palette_layout(std::string()); }
@@ -11,10 +10,4 @@ void CMDCleanUpPalettes(const CMDParams& params) {
   // Items before the first saved layout (or a choice from outside the menu) are the standard one.
   const short layout = short(params.item - palettes::palette_layout_state.first_pal_layout_menu_id + 1);
   palettes::choose_palette_layout(params.item > 0 && layout > 0 ? layout : 0);
-}
-
-void bind_palette_layout_commands() {
-  bind_command_handler("CMDSavePaletteLayout", &CMDSavePaletteLayout);
-  bind_command_handler("CMDRemovePaletteLayout", &CMDRemovePaletteLayout);
-  bind_command_handler("CMDCleanUpPalettes", &CMDCleanUpPalettes);
 }

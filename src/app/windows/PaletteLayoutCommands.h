@@ -9,5 +9,3 @@ void CMDRemovePaletteLayout(const CMDParams& params);
 // An item of the Arrange Palettes menu: its first item the standard arrangement, the saved
 // layouts after it.
 void CMDCleanUpPalettes(const CMDParams& params);
-
-void bind_palette_layout_commands();

@@ -1,7 +1,6 @@
 #include "app/windows/ThumbnailModeCommands.h"
 
 #include "app/core/CommandsGeneric.h"
-#include "app/commands/CommandBinding.h"
 #include "palettes/layers/ThumbListSettings.h"
 #include "platform/menus/Menu.h"
 
@@ -33,37 +32,20 @@ void CMDMasksThumbnailModeUpdate(const CMDUpdateParams& params) {
   check_when(params, CThumbListSettings::GetThumbListSettings().GetMaskMenuMode() == mode);
 }
 
-struct ModeCommand {
-  const char* floaters;
-  const char* masks;
-  CommandHandler floater_handler, mask_handler;
-  CommandUpdate floater_update, mask_update;
-};
-
-template <short mode>
-constexpr ModeCommand row(const char* floaters, const char* masks) {
-  return {floaters,
-          masks,
-          &CMDFloatersThumbnailMode<mode>,
-          &CMDMasksThumbnailMode<mode>,
-          &CMDFloatersThumbnailModeUpdate<mode>,
-          &CMDMasksThumbnailModeUpdate<mode>};
-}
-
 }  // namespace
 
-void bind_thumbnail_mode_commands() {
-  static constexpr ModeCommand kModes[] = {
-      row<0>("CMDFloatersToggleNoThumbnailMode", "CMDMasksMenuToggleNoThumbnailMode"),
-      row<1>("CMDFloatersToggleSmallThumbnailMode", "CMDMasksMenuToggleSmallThumbnailMode"),
-      row<2>("CMDFloatersToggleMediumThumbnailMode", "CMDMasksMenuToggleMediumThumbnailMode"),
-      row<3>("CMDFloatersToggleLargeThumbnailMode", "CMDMasksMenuToggleLargeThumbnailMode"),
-  };
-  for (const ModeCommand& m : kModes) {
-    const std::string floaters = m.floaters, masks = m.masks;
-    bind_command_handler(floaters, m.floater_handler);
-    bind_command_update(floaters + "Update", m.floater_update);
-    bind_command_handler(masks, m.mask_handler);
-    bind_command_update(masks + "Update", m.mask_update);
+#define THUMBNAIL_MODE(size, mode)                                                    \
+  void CMDFloatersToggle##size##ThumbnailMode(const CMDParams& params) {              \
+    CMDFloatersThumbnailMode<mode>(params);                                           \
+  }                                                                                   \
+  void CMDFloatersToggle##size##ThumbnailModeUpdate(const CMDUpdateParams& params) {  \
+    CMDFloatersThumbnailModeUpdate<mode>(params);                                     \
+  }                                                                                   \
+  void CMDMasksMenuToggle##size##ThumbnailMode(const CMDParams& params) {             \
+    CMDMasksThumbnailMode<mode>(params);                                              \
+  }                                                                                   \
+  void CMDMasksMenuToggle##size##ThumbnailModeUpdate(const CMDUpdateParams& params) { \
+    CMDMasksThumbnailModeUpdate<mode>(params);                                        \
   }
-}
+JOT_THUMBNAIL_MODES(THUMBNAIL_MODE)
+#undef THUMBNAIL_MODE

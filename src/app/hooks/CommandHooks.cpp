@@ -1,0 +1,26 @@
+#include "app/hooks/CommandHooks.h"
+
+#include <span>
+
+#include "app/CommandsBindings.h"
+#include "app/CommandsTable.h"
+#include "app/commands/CommandTableHooks.h"
+
+namespace app {
+
+namespace {
+
+std::span<const UIITEM_DATA> Rows() { return g_itemData; }
+
+}  // namespace
+
+bool installCommandTable(AppContext&, std::string&) {
+  CommandTableHooks& hooks = command_table_hooks();
+  hooks.rows = &Rows;
+  hooks.handler_of = &get_handler;
+  hooks.handler_named = &bound_command_handler;
+  hooks.bind_dispatcher_functions = &bind_landed_dispatcher_functions;
+  return true;
+}
+
+}  // namespace app
