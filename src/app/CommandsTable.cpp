@@ -17,7 +17,6 @@
 #include "app/UpdateFunctions.h"
 #include "app/UpdateRules.h"
 #include "app/ViewCommands.h"
-#include "app/brushes/BrushControlBindings.h"
 #include "app/brushes/BrushSizeCommands.h"
 #include "app/brushes/CloneColourCommand.h"
 #include "app/brushes/CloneCommands.h"
@@ -50,13 +49,6 @@
 #include "app/windows/PaletteLayoutCommands.h"
 #include "app/windows/ThumbnailModeCommands.h"
 #include "app/windows/WorkspaceCommands.h"
-#include "colour/ColourPicker.h"
-#include "docwindow/selectiontools/SelectionModes.h"
-#include "docwindow/tools/ToolNameIdResolver.h"
-#include "docwindow/tools/ToolSwitch.h"
-#include "picture/commands/FloaterAttributes.h"
-#include "picture/commands/LayerAttributeOps.h"
-#include "scripting/ScriptControls.h"
 
 // The row of the workspaces' menu keeps the name its command had as the workspace manager's.
 namespace CWorkspaceManager {

@@ -144,9 +144,10 @@ constexpr std::size_t rule_index(std::string_view name) {
 }  // namespace
 }  // namespace update_rules
 
-#define UPDATE_RULE(fn, ...)                                                             \
-  void fn(const CMDUpdateParams& params) {                                               \
-    update_rules::run_rule(update_rules::kRules[update_rules::rule_index(#fn)], params); \
+#define UPDATE_RULE(fn, ...)                                   \
+  void fn(const CMDUpdateParams& params) {                     \
+    constexpr std::size_t kAt = update_rules::rule_index(#fn); \
+    update_rules::run_rule(update_rules::kRules[kAt], params); \
   }
 #include "app/UpdateRules.def"
 #undef UPDATE_RULE

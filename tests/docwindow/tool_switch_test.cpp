@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "app/CommandsBindings.h"
 #include "app/CommandsTable.h"
 #include "docwindow/brushtool/BrushTool.h"
 #include "docwindow/tools/ToolNameIdResolver.h"
@@ -255,7 +254,6 @@ TEST(ToolNames, TheToolboxNamesMapToToolIndexesBothWays) {
 }
 
 TEST_F(ToolSwitch, ToolCommandsPickTheirTools) {
-  bind_landed_commands();
   struct Case {
     const char* command;
     short tool;

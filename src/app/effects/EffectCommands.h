@@ -1,6 +1,6 @@
 #pragma once
-// The commands of the effects table (Effects.def): each row's handler, and the rows as data for
-// the command table's binding and the checks.
+// The commands of the effects table (Effects.def): each row's handler, which the command rows
+// name, and the rows as data for the checks.
 
 #include <cstdint>
 #include <span>

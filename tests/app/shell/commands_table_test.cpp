@@ -12,7 +12,10 @@
 #include "app/CommandsTable.h"
 #include "app/Quit.h"
 #include "app/UpdateRules.h"
+#include "app/windows/PaletteCommands.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "platform/menus/Menu.h"
+#include "workspace/PaletteVisibility.h"
 
 namespace {
 
@@ -319,6 +322,64 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   }
   EXPECT_THROW(bind_command_handler("CMDNoSuchCommand", &CMDQuit), std::invalid_argument);
   EXPECT_THROW(bind_command_update("CMDNoSuchUpdate", &CMDGenericUpdate), std::invalid_argument);
+}
+
+// The rows whose handler is not part of the program stay unavailable, and keep their update
+// functions for their menu items; the count moves only when a handler is built.
+TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
+  std::size_t available = 0;
+  for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
+  EXPECT_EQ(available, 296u);
+  struct Case {
+    const char* key;
+    bool handler;
+    bool update;
+  } const cases[] = {
+      {"MenuFile|Quit", true, true},
+      {"Toolbox|Brush", true, true},
+      {"MenuPreferences|General", true, true},
+      {"MenuOther|Delete_Layer", true, true},
+      {"MenuColorSetPal|Show_Grid", true, true},
+      {"Toolbox|Crop", false, true},
+      {"Toolbox|Lasso", false, true},
+      {"MenuOther|Swap_colors", false, true},
+      {"MenuOther|Add_Color_to_Color_Set", false, true},
+      {"MenuFile|Checkerboard", false, false},
+      {"BrushLab|SetBackgroundImage", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const UIITEM_DATA* row = find_command_row(c.key);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->handler != nullptr, c.handler);
+    EXPECT_EQ(row->update != nullptr, c.update);
+    EXPECT_EQ(row->available(), c.handler && c.update);
+  }
+}
+
+// The commands of tools, palettes and cards the program may lack: each row is built exactly when
+// its tool, palette or card is part of the program.
+TEST(CommandRows, TheRowsOfToolsPalettesAndCardsFollowWhatThereIs) {
+  const auto check = [](const char* handler, bool exists) {
+    SCOPED_TRACE(handler);
+    int rows = 0;
+    for (const UIITEM_DATA& row : g_itemData) {
+      if (std::string(row.handlerName) != handler) continue;
+      ++rows;
+      EXPECT_EQ(row.available(), exists);
+    }
+    EXPECT_GT(rows, 0) << "no row names it";
+  };
+#define TOOL(id, cls, name, command) \
+  if (*command) check(command, CToolSelector::HasTool(id));
+#include "docwindow/tools/ToolIds.def"
+#undef TOOL
+#define PALETTE_TOGGLE(handler, palette) check(#handler, workspace::has_main_palette(palette));
+  JOT_PALETTE_TOGGLES(PALETTE_TOGGLE)
+#undef PALETTE_TOGGLE
+#define CARD_TOGGLE(handler, update, card) check(#handler, card_category_exists(card));
+#include "app/windows/CardToggles.def"
+#undef CARD_TOGGLE
 }
 
 TEST(CommandRows, EveryKeyHasAShortcutRecord) {
