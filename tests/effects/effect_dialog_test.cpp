@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "effects/core/EffectDialog.h"
+#include "app/effects/EffectDialog.h"
 #include "effects/core/EffectsHooks.h"
 #include "headless_dialogs.h"
 #include "resources/ResourceIds.h"

@@ -26,7 +26,7 @@
 #include "effect_document.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/fill/Fill.h"
-#include "effects/fill/FillDialog.h"
+#include "app/effects/FillDialog.h"
 #include "outside/kodakcms/KodakCms.h"
 #include "picture/hooks/DisplayHooks.h"
 #include "platform/dialogs/Dialog.h"

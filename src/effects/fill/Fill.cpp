@@ -10,7 +10,7 @@
 #include "colour/CurrentColors.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
-#include "effects/fill/FillDialog.h"
+#include "app/effects/FillDialog.h"
 #include "effects/core/EffectsState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Sampling.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "effects/core/BoxMean.h"
-#include "effects/core/EffectDialog.h"
+#include "app/effects/EffectDialog.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/RowAccess.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "effects/canvas/CanvasSize.h"
-#include "effects/core/EffectDialog.h"
+#include "app/effects/EffectDialog.h"
 #include "effects/core/EffectsHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"

@@ -1,4 +1,4 @@
-#include "effects/fill/FillDialog.h"
+#include "app/effects/FillDialog.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "effects/core/EffectDialog.h"
+#include "app/effects/EffectDialog.h"
 
 #include <vector>
 
