@@ -15,6 +15,16 @@ class picture;
 
 namespace effects {
 
+// Where a worker run for a dialog's preview writes its rows: start gives the first row of the
+// pane's source, next_scan finishes a row of `count` pixels and answers the step to the next, end
+// finishes after `count` rows. The open dialog's pane hands them over while it is set up; with
+// none a preview run has nowhere to write and does nothing.
+struct PreviewRows {
+  uint32_t* (*start)() = nullptr;
+  short (*next_scan)(uint32_t* row, short count) = nullptr;
+  void (*end)(uint32_t* rows, short count) = nullptr;
+};
+
 struct EffectsState {
   // --- The frame
   // The user stopped the running worker (see wk_fraction).
@@ -24,6 +34,8 @@ struct EffectsState {
   // Set when an effect's interactive run finished and changed the document; the command that
   // ran it clears it first and then decides whether it becomes the Last Effect.
   bool completed = false;
+  // The rows of the open dialog's preview pane.
+  PreviewRows preview_rows;
 
   // --- Tonal control (and Edit ▸ Fade)
   struct Tonal {

@@ -10,7 +10,6 @@
 #include "colour/CurrentColors.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
-#include "app/effects/FillDialog.h"
 #include "effects/core/EffectsState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Sampling.h"
@@ -84,9 +83,8 @@ bool fill_rect(picture* pic, Rect* rect, bool preview) {
   const FillSource source{fill_with, fill_pix};
   const FillSourceHooks& sources = fill_source_hooks();
   if (preview) {
-    EffectsHooks& host = effects_hooks();
-    fill_preview_sink =
-        FillPreviewSink{host.preview_write_start, host.preview_write_next_scan, host.preview_write_end};
+    const effects::PreviewRows& pane = effects::effects_state().preview_rows;
+    fill_preview_sink = FillPreviewSink{pane.start, pane.next_scan, pane.end};
   }
   fill_preserve_transparency = PreserveTransparency;
   fill_row_done = preview ? nullptr : RowDone;
@@ -129,7 +127,7 @@ bool fill_rect(picture* pic, Rect* rect, bool preview) {
   return ok;
 }
 
-void do_fill(short with, double, bool record) {
+void do_fill(short with, double, bool record, FillDialog dialog) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
   const bool savedPreserve = PreserveTransparency();
@@ -166,7 +164,7 @@ void do_fill(short with, double, bool record) {
   const short savedWith = fill_with;
   const double savedOpacity = fill_opacity;
   if (with == -1 && record) {
-    if (!run_fill_dialog()) {
+    if (!dialog || !dialog()) {
       fill_with = savedWith;
       fill_opacity = savedOpacity;
       RestoreTransparency(savedPreserve);
