@@ -9,6 +9,7 @@
 #include "effects/core/EffectFrame.h"
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/tonal/HsvTables.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/PictureHooks.h"
@@ -21,9 +22,9 @@ constexpr int kOk = 1, kCancel = 2, kPane = 3, kHueItem = 4, kUsingItem = 6, kSa
               kResetItem = 9;
 constexpr short kHueTitle = 78, kSatTitle = 79, kValTitle = 80;
 
-long local_hue = 0;
-std::array<slider*, 3> sliders{};
-bool obey = false;
+long& local_hue = effect_dialogs_state().adjust_colors.hue;
+std::array<slider*, 3>& sliders = effect_dialogs_state().adjust_colors.sliders;
+bool& obey = effect_dialogs_state().adjust_colors.obey;
 
 Rect Legacy(const platform::Rect& r) {
   return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};

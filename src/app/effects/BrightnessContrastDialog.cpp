@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/tonal/BrightnessContrast.h"
 #include "effects/core/EffectFrame.h"
 #include "app/effects/EffectDialogKit.h"
@@ -16,9 +17,9 @@ namespace {
 constexpr int kOk = 1, kCancel = 2, kContrastItem = 3, kBrightnessItem = 4, kResetItem = 5;
 constexpr short kContrastTitle = 35, kBrightnessTitle = 36;
 
-platform::Dialog* cw_window = nullptr;
-slider* csl_contrast = nullptr;
-slider* csl_brightness = nullptr;
+platform::Dialog*& cw_window = effect_dialogs_state().brightness_contrast.window;
+slider*& csl_contrast = effect_dialogs_state().brightness_contrast.contrast;
+slider*& csl_brightness = effect_dialogs_state().brightness_contrast.brightness;
 
 Rect Inset(const platform::Rect& r) {
   return Rect{short(r.y + 1), short(r.x + 1), short(r.y + r.height - 1), short(r.x + r.width - 1)};

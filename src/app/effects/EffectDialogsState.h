@@ -4,6 +4,7 @@
 // effect_dialogs_state(); a test that must start afresh assigns it a default record.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,41 @@ struct EffectDialogsState {
     std::vector<popup_record> popups;
     bool use_mask = false;
   } effect_command;
+
+  // The open dialogs' controls and the working copies their sliders move (a slider's change
+  // procedure takes no arguments).
+  struct BrightnessContrast {
+    platform::Dialog* window = nullptr;
+    slider* contrast = nullptr;
+    slider* brightness = nullptr;
+  } brightness_contrast;
+  struct AdjustColors {
+    long hue = 0;
+    std::array<slider*, 3> sliders{};
+    bool obey = false;
+  } adjust_colors;
+  struct Equalize {
+    slider* gamma = nullptr;
+    short drawn_marker1 = -1, drawn_marker2 = -1;  // the points the percentages show
+  } equalize;
+  struct Fade {
+    long amount = 0;
+    slider* amount_slider = nullptr;
+  } fade;
+  struct Fill {
+    long opacity = 0x10000;
+    short source = 0;
+    slider* opacity_slider = nullptr;
+    platform::Dialog* dialog = nullptr;
+  } fill;
+  struct MotionBlur {
+    short kind = 0;
+    bool use_mask = false;
+    platform::Dialog* dialog = nullptr;
+    long radius = 0, highlight = 0, shadow = 0;  // 16.16
+    std::array<slider*, 3> sliders{};
+    float *radius_setting = nullptr, *a_setting = nullptr, *b_setting = nullptr;
+  } motion_blur;
 
   // Express in Image: the bias slider, and the gradient table the preview was last drawn with.
   struct ExpressInImage {

@@ -10,6 +10,7 @@
 #include "effects/tonal/Equalize.h"
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/tonal/TonalRun.h"
 #include "effects/core/TransferTables.h"
 #include "effects/core/EffectsState.h"
@@ -26,8 +27,9 @@ constexpr int kOk = 1, kCancel = 2, kHistogramItem = 3, kGammaItem = 4, kBlackTe
 constexpr short kGammaTitle = 34;
 constexpr int kMarkerStrip = 9;  // the markers' strip under the histogram
 
-slider* sl_gamma = nullptr;
-short drawn_marker1 = -1, drawn_marker2 = -1;
+slider*& sl_gamma = effect_dialogs_state().equalize.gamma;
+short& drawn_marker1 = effect_dialogs_state().equalize.drawn_marker1;
+short& drawn_marker2 = effect_dialogs_state().equalize.drawn_marker2;
 
 Rect Legacy(const platform::Rect& r) {
   return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};

@@ -6,6 +6,7 @@
 #include "effects/core/EffectFrame.h"
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/tonal/Fade.h"
 #include "picture/hooks/PictureHooks.h"
 #include "platform/dialogs/Dialog.h"
@@ -17,8 +18,8 @@ constexpr int kOk = 1, kCancel = 2, kPane = 3, kAmountItem = 4;
 constexpr short kAmountTitle = 64;
 constexpr int kBusyCursor = 4, kArrowCursor = -1;
 
-long local_amount = 0;
-slider* sl_amount = nullptr;
+long& local_amount = effect_dialogs_state().fade.amount;
+slider*& sl_amount = effect_dialogs_state().fade.amount_slider;
 
 Rect Legacy(const platform::Rect& r) {
   return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};

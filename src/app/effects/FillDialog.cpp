@@ -6,6 +6,7 @@
 #include "effects/core/EffectFrame.h"
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/fill/Fill.h"
 #include "picture/hooks/PictureHooks.h"
@@ -26,10 +27,10 @@ constexpr long kPercentStep = 0x10000 / 100;  // FixRatio(1, 100)
 constexpr int kBusyCursor = 4;
 constexpr int kArrowCursor = -1;
 
-long local_fill_opacity = kFullOpacity;
-short local_fill_type = 0;
-slider* fw_sl_opacity = nullptr;
-platform::Dialog* fw_dialog = nullptr;
+long& local_fill_opacity = effect_dialogs_state().fill.opacity;
+short& local_fill_type = effect_dialogs_state().fill.source;
+slider*& fw_sl_opacity = effect_dialogs_state().fill.opacity_slider;
+platform::Dialog*& fw_dialog = effect_dialogs_state().fill.dialog;
 
 ::Rect Legacy(const platform::Rect& r) {
   return ::Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};

@@ -5,6 +5,7 @@
 
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/focus/DiscFilter.h"
@@ -29,12 +30,17 @@ constexpr SliderRow kSliders[] = {
     {kThinnessItem, 655, 0x10000, 655, 68, kReadoutPercent},
 };
 
-short lp_kind = 0;
-bool lp_use_mask = false;
-platform::Dialog* disc_dialog = nullptr;
-long local_radius = 0, local_highlight = 0, local_shadow = 0;
-slider* sliders[3] = {nullptr, nullptr, nullptr};
-float *lp_radius = nullptr, *lp_a = nullptr, *lp_b = nullptr;
+EffectDialogsState::MotionBlur& open = effect_dialogs_state().motion_blur;
+short& lp_kind = open.kind;
+bool& lp_use_mask = open.use_mask;
+platform::Dialog*& disc_dialog = open.dialog;
+long& local_radius = open.radius;
+long& local_highlight = open.highlight;
+long& local_shadow = open.shadow;
+std::array<slider*, 3>& sliders = open.sliders;
+float*& lp_radius = open.radius_setting;
+float*& lp_a = open.a_setting;
+float*& lp_b = open.b_setting;
 
 long* LocalOf(int i) { return i == 0 ? &local_radius : i == 1 ? &local_highlight : &local_shadow; }
 

@@ -1,4 +1,5 @@
 #include "effects/canvas/ResizeImage.h"
+#include "effects/core/EffectsState.h"
 
 #include <cmath>
 #include <cstdio>
@@ -37,7 +38,7 @@ namespace {
 
 constexpr short kScaleLabel = 231;  // of the value labels list
 
-cruiser* gCruiserToCommit = nullptr;
+cruiser*& gCruiserToCommit = effects::effects_state().run.layer_to_commit;
 void can_resize(cruiser* item) {
   if (effects::needs_commit(item)) gCruiserToCommit = item;
 }

@@ -1,4 +1,5 @@
 #include "effects/canvas/RotateCanvas.h"
+#include "effects/core/EffectsState.h"
 
 #include <cmath>
 #include <cstdio>
@@ -36,7 +37,7 @@ namespace {
 
 constexpr short kAngleLabel = 251;  // of the value labels list
 
-cruiser* gCruiserToCommit = nullptr;
+cruiser*& gCruiserToCommit = effects::effects_state().run.layer_to_commit;
 
 void can_rotate_document(cruiser* item) {
   if (effects::needs_commit(item)) gCruiserToCommit = item;

@@ -36,11 +36,12 @@ namespace {
 constexpr short kUpdateFillWith = 181;
 constexpr short kUpdateFillControls = 138;
 
-short gseedx = 0, gseedy = 0;
+short& gseedx = effects::effects_state().run.seed_x;
+short& gseedy = effects::effects_state().run.seed_y;
 // The progress title of a fill, and whether the last fill was stopped by the user (which is no
 // failure to report).
 constexpr short kProgressFill = 145;
-bool fillStopped = false;
+bool& fillStopped = effects::effects_state().run.fill_stopped;
 
 bool RowDone(long fraction) { return effects::wk_fraction(fraction, true); }
 

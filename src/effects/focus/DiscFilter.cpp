@@ -24,10 +24,10 @@ long& usm_s_amount = effects::effects_state().focus.usm_s_amount;
 
 namespace {
 
-bool different_from_last = true;
-uint32_t last_pixel = 0;
+bool& different_from_last = effects::effects_state().run.different_from_last;
+uint32_t& last_pixel = effects::effects_state().run.last_pixel;
 // Set for a weighted run: the result keeps the centre's transparency.
-bool keep_centre_alpha = false;
+bool& keep_centre_alpha = effects::effects_state().run.keep_centre_alpha;
 
 constexpr short kBusyCursor = 4;
 constexpr short kArrowCursor = -1;
