@@ -40,7 +40,6 @@ bool& gf_use_mask = effects::effects_state().masks.gf_use_mask;
 namespace {
 
 constexpr short kTitleGenerate = 228;
-constexpr short kMenuTextNewChannel = 269;
 // The script list shows the source with its own menu of the same six items, and the flag.
 constexpr short kListedSourceMenu = 127;
 constexpr short kInvertedLabel = 103;

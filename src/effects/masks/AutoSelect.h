@@ -12,6 +12,8 @@ class picture;
 
 constexpr std::uint16_t kTokenGenerateMask = 104;
 constexpr short kAutoSelectDialog = 118;
+// The undo step of a mask made from the target where none was selected.
+constexpr short kMenuTextNewChannel = 269;
 constexpr short kAlertNoUndo = 249;
 
 // The sources of the value, as the pop-up and the token number them.
