@@ -1,9 +1,10 @@
 // The command frame of the focus, surface and distortion effects. An effect is one row of data:
 // its settings in token order, the sliders and pop-ups of its dialog bound to them, its token,
 // keyword, dialog and progress title, and its worker over a rectangle. From that row the frame
-// runs the command (target, dialog with live preview, undo, progress and stop, token, redraw),
-// the dialog and its pane, the recorder and the script handler; an effect's own do_X, X_rect,
-// rec_X and proc_X are one-line calls into it.
+// runs the command (target, the dialog it is handed, undo, progress and stop, token, redraw), the
+// recorder and the script handler; the dialog with its live pane is app/effects'
+// (EffectCommandDialog.h). An effect's own do_X, X_rect, rec_X and proc_X are one-line calls into
+// it.
 #pragma once
 
 #include <cstdint>
