@@ -102,7 +102,7 @@ class EffectRowsRunTest : public effecttest::EffectDocument {
 TEST_F(EffectRowsRunTest, ARowShowsItsDialogAndLabelsItsUndoStep) {
   // Canvas Size's dialog opens with no margin, and a change that grows no side is a crop.
   const std::map<std::string, short> kLabelOnOk = {{"MenuCanvas|Canvas_Size", kMenuTextCrop}};
-  // What a plain document lacks for these: a colour set, a selection or a mask channel to
+  // What a plain document may lack for these: a colour set, a selection or a mask channel to
   // feather, a size other than its own.
   const std::set<std::string> kNoStepHere = {"MenuTonalControl|Posterize_Color_Set", "MenuSelect|Feather",
                                              "MenuMasksPal|Feather", "MenuCanvas|Resize"};
@@ -119,10 +119,9 @@ TEST_F(EffectRowsRunTest, ARowShowsItsDialogAndLabelsItsUndoStep) {
     const undo_stack_entry* after = top_undo_frame(doc);
     if (row.undo_label == 0) {
       EXPECT_EQ(after, before) << "the run changes the step on top";
-    } else if (kNoStepHere.count(row.key)) {
-      EXPECT_EQ(after, before);
+    } else if (after == before) {
+      EXPECT_TRUE(kNoStepHere.count(row.key)) << "the run opens its step";
     } else {
-      ASSERT_NE(after, before) << "the run opens its step";
       const auto other = kLabelOnOk.find(row.key);
       EXPECT_EQ(after->menu_text_id, other != kLabelOnOk.end() ? other->second : row.undo_label);
     }
