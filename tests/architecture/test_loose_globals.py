@@ -24,6 +24,7 @@ CASES = [
     ("int& alias = counter;", None, "alias"),
     ("struct Box { static int count; static inline int made = 0; };\nint Box::count = 1;", "member", "Box::count"),
     ("", "member", "Box::made"),
+    ("struct Gauge { static int& level; };\nint& Gauge::level = *new int(5);", None, "Gauge::level"),
     ("int calls() { static int n; return ++n + Box::made; }", None, "n"),
 ]
 SOURCE = "#include <string>\n#include <vector>\n" + "\n".join(c[0] for c in CASES if c[0]) + "\n"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ScopedRestore.h"
+#include "app/effects/EffectDialogs.h"
 #include "effect_document.h"
 #include "effects/core/RowBuffer.h"
 #include "headless_dialogs.h"
@@ -362,7 +363,7 @@ TEST_F(CanvasSizeDialogTest, TheDialogGivesTheMarginsAndKeepsOneRowOfTheDocument
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Answer(c.button, c.top, c.left, c.bottom, c.right);
-    canvas_size(false, 0, 0, 0, 0);
+    canvas_size(false, 0, 0, 0, 0, get_canvas_size_parameters);
     EXPECT_EQ(doc->height, c.height);
     EXPECT_EQ(doc->width, c.width);
     EXPECT_EQ(Frames(), c.button == 1 ? 1 : 0);

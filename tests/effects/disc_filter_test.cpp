@@ -11,6 +11,7 @@
 #include "effects/focus/DiscFilterCommands.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
+#include "effects/core/EffectsState.h"
 #include "effects/core/RowBuffer.h"
 #include "picture/model/Picture.h"
 #include "raster/colour/ColourModel.h"
@@ -223,9 +224,10 @@ TEST_F(DiscFilterTest, NoMemoryOrAPreviewLeavesThePicture) {
   static int rowsEnded = 0;
   pane.assign(size_t(kWidth * kHeight), 0);
   rowsEnded = 0;
-  effects_hooks().preview_write_start = [] { return pane.data(); };
-  effects_hooks().preview_write_next_scan = [](uint32_t*, short) { return short(kWidth); };
-  effects_hooks().preview_write_end = [](uint32_t* rows, short count) {
+  ScopedRestore<effects::PreviewRows> rows{effects::effects_state().preview_rows};
+  effects::effects_state().preview_rows.start = [] { return pane.data(); };
+  effects::effects_state().preview_rows.next_scan = [](uint32_t*, short) { return short(kWidth); };
+  effects::effects_state().preview_rows.end = [](uint32_t* rows, short count) {
     EXPECT_EQ(rows, pane.data());
     rowsEnded = count;
   };

@@ -20,6 +20,7 @@
 #include "ScopedRestore.h"
 #include "ScriptListRows.h"
 #include "effect_document.h"
+#include "app/effects/EffectCommandDialog.h"
 #include "effects/core/EffectCommand.h"
 #include "effects/core/EffectRows.h"
 #include "effects/core/EffectsHooks.h"
@@ -82,7 +83,7 @@ bool tint_rect(picture* pic, Rect* rect, bool use_mask, bool preview) {
         }
       });
 }
-void do_tint(short from_script) { effects::do_effect(kTint, from_script); }
+void do_tint(short from_script) { effects::do_effect(kTint, from_script, effects::effect_dialog); }
 bool proc_tint(short op, session_channel* channel, token_header* header, char** line, bool) {
   return effects::proc_effect(kTint, op, channel, header, line);
 }
@@ -133,8 +134,8 @@ class EffectCommandTest : public EffectDocument {
     Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
     Vonti::Tessary::Framework::String::Table::finalize();
     ASSERT_TRUE(dialogs.ready()) << "the program's resource file is missing";
-    realLoad = effects_hooks().load_dialog;
-    effects_hooks().load_dialog = LoadTint;
+    realLoad = effect_dialog_kit().load_dialog;
+    effect_dialog_kit().load_dialog = LoadTint;
     dialogsLoaded = 0;
     tint_amount = 0.5f;
     tint_channel = 1;
@@ -298,12 +299,12 @@ TEST_F(EffectCommandTest, WhatCannotBeHadEndsTheCommandWithNothingChanged) {
     short from_script;
     std::vector<short> alerts;
   } const cases[] = {
-      {"no dialog", [] { effects_hooks().load_dialog = NoDialog; }, 0, {}},
-      {"no preview pane", [] { effects_hooks().preview_init = NoPane; }, 0, {}},
-      {"no slider", [] { effects_hooks().make_slider_readout = NoSlider; }, 0, {11}},
+      {"no dialog", [] { effect_dialog_kit().load_dialog = NoDialog; }, 0, {}},
+      {"no preview pane", [] { effect_dialog_kit().preview_init = NoPane; }, 0, {}},
+      {"no slider", [] { effect_dialog_kit().make_slider_readout = NoSlider; }, 0, {11}},
       {"no row buffers", [] { effects::row_allocator = NoMemory; }, 1, {11}},
   };
-  const EffectsHooks host = effects_hooks();
+  const EffectDialogKit kit = effect_dialog_kit();
   const effects::RowAllocator heap = effects::row_allocator;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -320,7 +321,7 @@ TEST_F(EffectCommandTest, WhatCannotBeHadEndsTheCommandWithNothingChanged) {
     const std::vector<uint32_t> before = All();
     do_tint(c.from_script);
     script().clear();
-    effects_hooks() = host;
+    effect_dialog_kit() = kit;
     effects::row_allocator = heap;
     EXPECT_EQ(All(), before);
     EXPECT_EQ(Frames(), 0);

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "effects/core/EffectDialog.h"
+#include "app/effects/EffectDialog.h"
 #include "effects/core/EffectsHooks.h"
 #include "headless_dialogs.h"
 #include "resources/ResourceIds.h"
@@ -44,7 +44,7 @@ TEST_F(EffectDialogTest, ABadNumberKeepsTheDialogOpenAndGoodOnesAreWritten) {
     SCOPED_TRACE(c.name);
     host.recorder().clear();
     host.script().clear();
-    std::unique_ptr<platform::Dialog> d(effects_hooks().load_dialog(kDialog));
+    std::unique_ptr<platform::Dialog> d(effect_dialog_kit().load_dialog(kDialog));
     ASSERT_NE(d, nullptr);
     const bool bad = c.alerts87 + c.alerts13 > 0;
     // OK; after a refused number the dialog is still there to take Cancel.
@@ -61,7 +61,7 @@ TEST_F(EffectDialogTest, ABadNumberKeepsTheDialogOpenAndGoodOnesAreWritten) {
 }
 
 TEST_F(EffectDialogTest, CancelWritesNothing) {
-  std::unique_ptr<platform::Dialog> d(effects_hooks().load_dialog(kDialog));
+  std::unique_ptr<platform::Dialog> d(effect_dialog_kit().load_dialog(kDialog));
   ASSERT_NE(d, nullptr);
   host.script().push(platform::DialogAnswer::hit(2, kDialog).type(3, "7"));
   double a = -1;

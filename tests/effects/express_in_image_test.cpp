@@ -24,6 +24,7 @@
 #include "app/hooks/EffectHooks.h"
 #include "base/ResourceStore.h"
 #include "effect_document.h"
+#include "app/effects/EffectDialogKit.h"
 #include "effects/core/EffectsHooks.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
@@ -97,12 +98,12 @@ class ExpressInImageTest : public EffectDocument {
     SetAlertPresenter(&presenter);
     platform::DialogHost::setCurrent(&host);
     app::installEffectsHooks();
-    realLoad = effects_hooks().load_dialog;
-    effects_hooks().load_dialog = LoadAndPress;
-    realInval = effects_hooks().preview_inval;
-    effects_hooks().preview_inval = CountInval;
-    realWriteEnd = effects_hooks().preview_write_end;
-    effects_hooks().preview_write_end = SeeWriteEnd;
+    realLoad = effect_dialog_kit().load_dialog;
+    effect_dialog_kit().load_dialog = LoadAndPress;
+    realInval = effect_dialog_kit().preview_inval;
+    effect_dialog_kit().preview_inval = CountInval;
+    realWriteEnd = effect_dialog_kit().preview_write_end;
+    effect_dialog_kit().preview_write_end = SeeWriteEnd;
     redraws = 0;
     panes.clear();
     set_current_gradient(ThreeColours(), "Three");
@@ -123,6 +124,7 @@ class ExpressInImageTest : public EffectDocument {
   uint32_t White() const { return At(kWidth - 1, kHeight - 1) & 0xFFFFFF; }
 
   ScopedRestore<EffectsHooks> host_{effects_hooks()};
+  ScopedRestore<EffectDialogKit> kit_{effect_dialog_kit()};
   ScopedRestore<GradientState> gradient_{gradient_state};
   ScopedRestore<GradientLibraryState> library_{gradient_library};
   ScopedRestore<double> bias_{ei_thresh1};

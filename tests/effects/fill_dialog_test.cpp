@@ -24,9 +24,10 @@
 #include "colour/CurrentColors.h"
 #include "colour/TessaryCMM.h"
 #include "effect_document.h"
+#include "app/effects/EffectDialogKit.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/fill/Fill.h"
-#include "effects/fill/FillDialog.h"
+#include "app/effects/FillDialog.h"
 #include "outside/kodakcms/KodakCms.h"
 #include "picture/hooks/DisplayHooks.h"
 #include "platform/dialogs/Dialog.h"
@@ -77,10 +78,10 @@ class FillDialogTest : public EffectDocument {
     SetAlertPresenter(&presenter);
     platform::DialogHost::setCurrent(&host);
     app::installEffectsHooks();
-    realInval = effects_hooks().preview_inval;
-    effects_hooks().preview_inval = SeeInval;
-    realLoad = effects_hooks().load_dialog;
-    effects_hooks().load_dialog = LoadAndPress;
+    realInval = effect_dialog_kit().preview_inval;
+    effect_dialog_kit().preview_inval = SeeInval;
+    realLoad = effect_dialog_kit().load_dialog;
+    effect_dialog_kit().load_dialog = LoadAndPress;
     opacitiesSeen.clear();
     fore_rgb_color = kBlue;
     fill_with = kFillColour;
@@ -98,6 +99,7 @@ class FillDialogTest : public EffectDocument {
   }
 
   ScopedRestore<EffectsHooks> host_{effects_hooks()};
+  ScopedRestore<EffectDialogKit> kit_{effect_dialog_kit()};
   ScopedRestore<short> with_{fill_with};
   ScopedRestore<double> opacity_{fill_opacity};
   ScopedRestore<uint32_t> colour_{fore_rgb_color};
@@ -164,12 +166,12 @@ slider* SeeMake(::Rect* bounds, long min, long max, long* value, platform::Dialo
 }
 
 TEST_F(FillDialogTest, TheSliderLeavesRoomForItsTitleAndReadout) {
-  realMake = effects_hooks().make_slider;
-  effects_hooks().make_slider = SeeMake;
+  realMake = effect_dialog_kit().make_slider;
+  effect_dialog_kit().make_slider = SeeMake;
   host.script().push(platform::DialogAnswer::hit(kCancel, resources::kDlogFill));
   CMDFill(CMDParams(0, 0, true));
-  const short title = effects_hooks().slider_title_width(2, 59);  // list 2, the opacity title
-  const short readout = effects_hooks().slider_readout_width("99.00");
+  const short title = effect_dialog_kit().slider_title_width(2, 59);  // list 2, the opacity title
+  const short readout = effect_dialog_kit().slider_readout_width("99.00");
   ASSERT_GT(title, 0);
   ASSERT_GT(readout, 0);
   EXPECT_EQ(madeWith.left, itemWas.x + title);

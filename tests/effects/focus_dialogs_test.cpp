@@ -15,9 +15,11 @@
 #include "app/dialogs/DialogServices.h"
 #include "app/hooks/EffectHooks.h"
 #include "base/ResourceStore.h"
+#include "app/effects/EffectDialogs.h"
 #include "effect_document.h"
 #include "effects/focus/DiscFilter.h"
 #include "effects/focus/DiscFilterCommands.h"
+#include "app/effects/EffectDialogKit.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/masks/MaskCommands.h"
 #include "platform/dialogs/Dialog.h"
@@ -67,10 +69,10 @@ class FocusDialogsTest : public EffectDocument {
     SetAlertPresenter(&presenter);
     platform::DialogHost::setCurrent(&host);
     app::installEffectsHooks();
-    realLoad = effects_hooks().load_dialog;
-    effects_hooks().load_dialog = LoadAndPress;
-    realInval = effects_hooks().preview_inval;
-    effects_hooks().preview_inval = SeeInval;
+    realLoad = effect_dialog_kit().load_dialog;
+    effect_dialog_kit().load_dialog = LoadAndPress;
+    realInval = effect_dialog_kit().preview_inval;
+    effect_dialog_kit().preview_inval = SeeInval;
     radiiSeen.clear();
     motion_radius = 10.0f;
     motion_angle = 0.0f;
@@ -92,6 +94,7 @@ class FocusDialogsTest : public EffectDocument {
   }
 
   ScopedRestore<EffectsHooks> host_{effects_hooks()};
+  ScopedRestore<EffectDialogKit> kit_{effect_dialog_kit()};
   ScopedRestore<float> radius_{motion_radius}, angle_{motion_angle}, thinness_{motion_thinness};
   ScopedRestore<long> feather_{feather_amount};
   platform::HeadlessBackend backend{1024, 768};
@@ -151,7 +154,7 @@ TEST_F(FocusDialogsTest, ThePaneShowsTheBlurAsTheReferencesDo) {
     ASSERT_TRUE(preview_init(nullptr, doc, &area, &pane, false, false, false));
     picture* pic = nullptr;
     Rect shown{};
-    effects_hooks().preview_clip_rect(&pic, &shown, false);
+    effect_dialog_kit().preview_clip_rect(&pic, &shown, false);
     ASSERT_EQ(pic, doc);
     ASSERT_TRUE(apply_disc_filter(kDiscMotionBlur, pic, &shown, 6.0f, c.angle, 0.1f, false, true));
     const std::vector<uint32_t>& seen = preview_displayed();

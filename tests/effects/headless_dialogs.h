@@ -11,6 +11,7 @@
 #include "app/dialogs/DialogServices.h"
 #include "app/hooks/EffectHooks.h"
 #include "base/ResourceStore.h"
+#include "app/effects/EffectDialogKit.h"
 #include "effects/core/EffectsHooks.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/backends/HeadlessBackend.h"
@@ -34,6 +35,7 @@ struct HeadlessDialogs {
   bool ready() const { return resources != -1; }
 
   ScopedRestore<EffectsHooks> savedHost{effects_hooks()};
+  ScopedRestore<EffectDialogKit> savedKit{effect_dialog_kit()};
   platform::HeadlessBackend backend{1024, 768};
   platform::DialogHost host{backend};
   DialogAlertPresenter presenter{host};

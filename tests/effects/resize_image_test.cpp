@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/effects/EffectDialogs.h"
 #include "effect_document.h"
 #include "effects/canvas/ResizeImage.h"
 #include "headless_dialogs.h"
@@ -224,7 +225,7 @@ TEST_F(ResizeDialogTest, TheDialogResizesOrSetsTheResolutionAndRefusesWhatIsNoSi
     doc->resolution = 72;
     dialogs.host.recorder().clear();
     dialogs.host.script().push(c.answer);
-    do_resize();
+    do_resize(resize_dialog);
     EXPECT_EQ(doc->width, c.width);
     EXPECT_EQ(doc->resolution, c.resolution);
     int alerts = 0;

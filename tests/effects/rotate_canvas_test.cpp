@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/effects/EffectDialogs.h"
 #include "effect_document.h"
 #include "colour/CurrentColors.h"
 #include "effects/canvas/RotateCanvas.h"
@@ -237,7 +238,7 @@ TEST_F(RotateCanvasDialogTest, TheDialogTurnsByTheAngleGivenAndRefusesWhatIsNoAn
     SCOPED_TRACE(c.name);
     dialogs.host.recorder().clear();
     dialogs.host.script().push(c.answer);
-    rotate_document();
+    rotate_document(rotate_canvas_dialog);
     EXPECT_EQ(doc->width, c.width);
     EXPECT_EQ(Frames(), c.frames);
     int alerts = 0;

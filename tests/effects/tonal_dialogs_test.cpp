@@ -51,8 +51,8 @@ class TonalDialogsTest : public TonalDocument {
     TonalDocument::SetUp();
     dialogs = std::make_unique<HeadlessDialogs>();
     ASSERT_TRUE(dialogs->ready()) << "the program's resource file is missing";
-    realLoad = effects_hooks().load_dialog;
-    effects_hooks().load_dialog = LoadAndPress;
+    realLoad = effect_dialog_kit().load_dialog;
+    effect_dialog_kit().load_dialog = LoadAndPress;
     pressOn = &dialogs->backend;
     pressItems.clear();
     // A grey ramp across the columns.
@@ -141,9 +141,9 @@ TEST_F(TonalDialogsTest, EqualizeDragsTheNearerPointAndCancelPutsEverythingBack)
   static short dragged;
   static void (*realTrack)(platform::Dialog*, const std::function<void(Point)>&);
   dragged = -1;
-  realTrack = effects_hooks().track_press;
+  realTrack = effect_dialog_kit().track_press;
   ASSERT_NE(realTrack, nullptr);
-  effects_hooks().track_press = [](platform::Dialog* d, const std::function<void(Point)>& moved) {
+  effect_dialog_kit().track_press = [](platform::Dialog* d, const std::function<void(Point)>& moved) {
     realTrack(d, moved);
     dragged = marker2;
   };

@@ -390,8 +390,9 @@ TEST_F(PluginLayers, APluginResizesItsLayerAsOneUndoableStepAndIsToldTheMargins)
   ScopedHook<void (*)(short)> alert{picture_hooks().stop_alert, [](short id) { alerts.push_back(id); }};
   ScopedHook<bool (*)(canvas*)> floating{layer_selection_hooks().is_floating,
                                          [](canvas* c) { return c && c->current_layer != nullptr; }};
-  ScopedHook<void (*)(bool, short, short, short, short)> command{layer_command_hooks().canvas_size,
-                                                                 canvas_size};
+  ScopedHook<void (*)(bool, short, short, short, short)> command{
+      layer_command_hooks().canvas_size,
+      [](bool given, short t, short l, short b, short r) { canvas_size(given, t, l, b, r); }};
   ScopedHook<void (*)(cruiser*, short, short, short, short)> told{
       effects_hooks().pf_resize, [](cruiser* item, short t, short l, short b, short r) {
         pf_resize(static_cast<cruiser_plugin*>(item), t, l, b, r);

@@ -8,7 +8,8 @@
 #include "app/commands/CommandsTypes.h"
 #include "scripting/tokens/ScriptHandler.h"
 
-#define EFFECT(family, key, handler, operation, token, proc, last) void handler(const CMDParams& params);
+#define EFFECT(family, key, handler, operation, dialog, undo, token, proc, last) \
+  void handler(const CMDParams& params);
 #include "app/effects/Effects.def"
 
 // One menu row of the table: the command key and the handler it runs, by name and address.
@@ -16,6 +17,10 @@ struct EffectCommandRow {
   const char* key;
   const char* handler_name;
   void (*handler)(const CMDParams& params);
+  // The function that asks the settings, by name ("nullptr" when the effect asks nothing).
+  const char* dialog_name;
+  bool has_dialog;
+  short undo_label;     // the menu text of the step a run opens; 0: none of its own
   std::uint16_t token;  // 0 for a row that only names another key of a command
   script_handler proc;  // what registers and plays the token; null with no token
   bool last_effect;

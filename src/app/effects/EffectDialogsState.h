@@ -1,21 +1,33 @@
-// What the effect commands and dialogs keep between calls: the preview pane, the Express in
-// Image dialog's bias and the Last Effect keys. One record, reached through
+// What the effect commands and dialogs keep between calls: the kit the dialogs are built from, the
+// preview pane, each dialog's open controls, the Express in Image dialog's bias and the Last
+// Effect keys. One record, reached through
 // effect_dialogs_state(); a test that must start afresh assigns it a default record.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/effects/EffectDialogKit.h"
 #include "app/effects/LastEffectMemory.h"
+#include "base/Geometry.h"
 #include "raster/RasterTypes.h"
 
 class picture;
 namespace platform {
 class Dialog;
 }
+namespace effects {
+struct EffectCommand;
+}
 
 struct EffectDialogsState {
+  EffectDialogKit kit = program_effect_dialog_kit();
+  // Where the last press in an effect dialog landed (content coordinates): a slider is tracked
+  // from it.
+  platform::Point last_press{};
+
   // The preview pane of the open effect dialog.
   struct Pane {
     platform::Dialog* dialog = nullptr;
@@ -32,6 +44,52 @@ struct EffectDialogsState {
   } pane;
   // Set by an effect that lets the user pick a colour from the pane.
   bool preview_gets_dropper = false;
+
+  // The open dialog of the effect command frame: one at a time, as its slider procedures take no
+  // arguments.
+  struct EffectCommandDialog {
+    const effects::EffectCommand* effect = nullptr;
+    platform::Dialog* dialog = nullptr;
+    std::vector<long> working;     // one per slider
+    std::vector<slider*> sliders;  // one per slider
+    std::vector<popup_record> popups;
+    bool use_mask = false;
+  } effect_command;
+
+  // The open dialogs' controls and the working copies their sliders move (a slider's change
+  // procedure takes no arguments).
+  struct BrightnessContrast {
+    platform::Dialog* window = nullptr;
+    slider* contrast = nullptr;
+    slider* brightness = nullptr;
+  } brightness_contrast;
+  struct AdjustColors {
+    long hue = 0;
+    std::array<slider*, 3> sliders{};
+    bool obey = false;
+  } adjust_colors;
+  struct Equalize {
+    slider* gamma = nullptr;
+    short drawn_marker1 = -1, drawn_marker2 = -1;  // the points the percentages show
+  } equalize;
+  struct Fade {
+    long amount = 0;
+    slider* amount_slider = nullptr;
+  } fade;
+  struct Fill {
+    long opacity = 0x10000;
+    short source = 0;
+    slider* opacity_slider = nullptr;
+    platform::Dialog* dialog = nullptr;
+  } fill;
+  struct MotionBlur {
+    short kind = 0;
+    bool use_mask = false;
+    platform::Dialog* dialog = nullptr;
+    long radius = 0, highlight = 0, shadow = 0;  // 16.16
+    std::array<slider*, 3> sliders{};
+    float *radius_setting = nullptr, *a_setting = nullptr, *b_setting = nullptr;
+  } motion_blur;
 
   // Express in Image: the bias slider, and the gradient table the preview was last drawn with.
   struct ExpressInImage {

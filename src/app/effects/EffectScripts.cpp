@@ -9,7 +9,7 @@ std::span<const script_handler> effect_script_handlers() {
   // Several commands share a token (the rotations, Auto Select and Auto Mask): it registers once.
   static const std::vector<script_handler> kHandlers = [] {
     const script_handler rows[] = {
-#define EFFECT(family, key, handler, operation, token, proc, last) proc,
+#define EFFECT(family, key, handler, operation, dialog, undo, token, proc, last) proc,
 #define EFFECT_SCRIPT(proc) proc,
 #include "app/effects/Effects.def"
     };

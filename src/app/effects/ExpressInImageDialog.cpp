@@ -8,7 +8,7 @@
 
 #include "app/effects/EffectDialogsState.h"
 #include "effects/core/EffectFrame.h"
-#include "effects/core/EffectsHooks.h"
+#include "app/effects/EffectDialogKit.h"
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
 #include "picture/hooks/PictureHooks.h"
@@ -35,7 +35,7 @@ double BiasOf(long value) { return double(value) / double(kBiasMax); }
 
 // The preview's rows, expressed as OK would, through the preview pane's row sink.
 void render_preview() {
-  EffectsHooks& host = effects_hooks();
+  EffectDialogKit& host = effect_dialog_kit();
   if (!host.preview_clip_rect || !host.preview_write_start || !host.preview_write_next_scan) return;
   picture* pic = nullptr;
   Rect r{};
@@ -66,7 +66,7 @@ void render_preview() {
 }
 
 void preview_changed() {
-  if (effects_hooks().preview_inval) effects_hooks().preview_inval();
+  if (effect_dialog_kit().preview_inval) effect_dialog_kit().preview_inval();
 }
 
 Rect Legacy(const platform::Rect& r) {
@@ -76,7 +76,7 @@ Rect Legacy(const platform::Rect& r) {
 }  // namespace
 
 bool express_in_image_settings(picture* pic, const Rect& area, bool useMask, double& bias) {
-  EffectsHooks& host = effects_hooks();
+  EffectDialogKit& host = effect_dialog_kit();
   if (!host.load_dialog || !host.modal_dialog || !pic) return false;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kExpressDialog));
   if (!dialog) return false;
@@ -116,10 +116,10 @@ bool express_in_image_settings(picture* pic, const Rect& area, bool useMask, dou
     host_set_cursor(kBusyCursor);
     render_preview();
     host_set_cursor(kArrowCursor);
-    if (effects_hooks().draw_preview) effects_hooks().draw_preview(cr);
+    if (effect_dialog_kit().draw_preview) effect_dialog_kit().draw_preview(cr);
   });
   d.setUserItemDraw(kBiasItem, [&bias_slider](platform::Dialog&, int, cairo_t*) {
-    if (bias_slider && effects_hooks().draw_slider) effects_hooks().draw_slider(bias_slider);
+    if (bias_slider && effect_dialog_kit().draw_slider) effect_dialog_kit().draw_slider(bias_slider);
   });
 
   d.show();

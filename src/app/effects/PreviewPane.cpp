@@ -7,6 +7,7 @@
 #include "app/dialogs/Cursor.h"
 #include "app/effects/EffectDialogsState.h"
 #include "colour/TessaryCMM.h"
+#include "effects/core/EffectsState.h"
 #include "picture/hooks/DisplayHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/records/CanvasRecords.h"
@@ -64,6 +65,9 @@ bool& preview_gets_dropper = effect_dialogs_state().preview_gets_dropper;
 
 bool preview_init(platform::Dialog* dialog, picture* pic, const Rect* area, const Rect* paneRect,
                   bool modmask, bool colour_mask, bool whole) {
+  // The operations write a preview run's rows here until the pane goes.
+  effects::effects_state().preview_rows =
+      effects::PreviewRows{preview_write_start, preview_write_next_scan, preview_write_end};
   if (whole) pane.whole_pic = pic;
   pane.dialog = dialog;
   pane.rect = paneRect ? *paneRect : Rect{0, 0, 0, 0};
@@ -234,6 +238,7 @@ void preview_null_event(const platform::Event& event) {
 Rect preview_visible() { return pane.pic ? Visible() : Rect{0, 0, 0, 0}; }
 
 void preview_term() {
+  effects::effects_state().preview_rows = {};
   pane.shown.clear();
   pane.shown.shrink_to_fit();
   pane.work.clear();

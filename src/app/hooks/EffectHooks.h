@@ -1,6 +1,6 @@
 #pragma once
-// The effects' row of the subsystem table: their dialogs, preview pane, sliders and the parts of
-// the shell they touch, installed into effects_hooks().
+// The effects' row of the subsystem table: the parts of the shell the effect operations touch,
+// installed into effects_hooks().
 
 #include <string>
 
@@ -9,7 +9,7 @@
 namespace app {
 
 bool connectEffects(AppContext& context, std::string& error);
-// What connectEffects installs, for tests that run effect dialogs without the whole start-up.
+// What connectEffects installs, for tests that run effects without the whole start-up.
 void installEffectsHooks();
 // The pointer over an effect dialog reaches its preview pane (part of the picture model's step,
 // which fills the dispatcher's record).

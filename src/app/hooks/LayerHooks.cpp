@@ -2,6 +2,7 @@
 
 #include "app/MenuChoices.h"
 #include "app/UpdateCategories.h"
+#include "app/effects/EffectDialogs.h"
 #include "app/hooks/LayerDialogHooks.h"
 #include "app/layers/ReferenceLayerHooks.h"
 #include "app/hooks/PluginHooks.h"
@@ -73,7 +74,9 @@ void installLayerHooks() {
   commands.edit_area_document = EditAreaDocument;
   commands.do_pixel_delete = do_pixel_delete;
   commands.rec_backspace = rec_backspace;
-  commands.canvas_size = canvas_size;
+  commands.canvas_size = [](bool given, short top, short left, short bottom, short right) {
+    canvas_size(given, top, left, bottom, right, get_canvas_size_parameters);
+  };
   commands.update_menu_category = [](short category, bool value) {
     update_menu_category(category, value ? 1 : 0);
   };

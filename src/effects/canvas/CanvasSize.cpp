@@ -288,7 +288,7 @@ void undo_canvas_size_translate(picture* pic, short dx, short dy, bool backgroun
   MoveContents(pic, dx, dy, background, false);
 }
 
-void canvas_size(bool given, short top, short left, short bottom, short right) {
+void canvas_size(bool given, short top, short left, short bottom, short right, CanvasSizeDialog dialog) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
   cruiser* target = selection_is_floating(doc) ? doc->current_layer : nullptr;
@@ -301,7 +301,7 @@ void canvas_size(bool given, short top, short left, short bottom, short right) {
   }
   if (!given) {
     picture* shown = target && !kind_of(target).group ? static_cast<picture*>(target) : doc;
-    if (!get_canvas_size_parameters(shown, &top, &left, &bottom, &right)) return;
+    if (!dialog || !dialog(shown, &top, &left, &bottom, &right)) return;
   }
   bool const crop = top <= 0 && left <= 0 && bottom <= 0 && right <= 0;
   if (top < 0 || left < 0 || bottom < 0 || right < 0) {

@@ -22,15 +22,15 @@ constexpr short kMenuTextCrop = 265;
 // A plug-in layer whose plug-in does not let the host resize it.
 constexpr short kAlertLayerNotResizable = 574;
 
-// The operation on the current document's selected layer (a group: its image layers; a shape
-// layer: nothing) or, without one, its background. Without `given` the Canvas Size dialog asks for
-// the margins. Opens one undo frame and records token 265 (no margin positive) or 135.
-void canvas_size(bool given, short top, short left, short bottom, short right);
+// What the dialog answers for `target` (the document, a layer, or for a group the document): true
+// with the margins on OK, false on Cancel or when it cannot be had.
+using CanvasSizeDialog = bool (*)(picture* target, short* top, short* left, short* bottom, short* right);
 
-// Runs the Canvas Size dialog for `target` (the document, a layer, or for a group the document):
-// true with the margins on OK, false on Cancel or when the dialog cannot be had (alert 217). For
-// the document and plug-in layers, margins that would cut away every row or column keep one.
-bool get_canvas_size_parameters(picture* target, short* top, short* left, short* bottom, short* right);
+// The operation on the current document's selected layer (a group: its image layers; a shape
+// layer: nothing) or, without one, its background. Without `given` `dialog` asks for the margins
+// (none: nothing happens). Opens one undo frame and records token 265 (no margin positive) or 135.
+void canvas_size(bool given, short top, short left, short bottom, short right,
+                 CanvasSizeDialog dialog = nullptr);
 
 // The work on each kind of target; the caller has opened the undo frame. False when nothing was
 // changed (a size below 1, or out of memory after alert 11 or 249).

@@ -1,4 +1,5 @@
 #include "effects/canvas/ResizeImage.h"
+#include "effects/core/EffectsState.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,7 +21,6 @@
 #include "picture/model/UndoSave.h"
 #include "picture/records/UserMask.h"
 #include "picture/tree/LayerVisitors.h"
-#include "platform/dialogs/Dialog.h"
 #include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/text/ScriptReaders.h"
 #include "scripting/tokens/ScriptRegistry.h"
@@ -36,11 +36,9 @@
 
 namespace {
 
-constexpr int kOk = 1, kCancel = 2, kWidthItem = 3, kHeightItem = 5, kResolutionItem = 7, kKeepItem = 9;
-constexpr double kLeastField = 0.2, kMostField = 10000.0;
 constexpr short kScaleLabel = 231;  // of the value labels list
 
-cruiser* gCruiserToCommit = nullptr;
+cruiser*& gCruiserToCommit = effects::effects_state().run.layer_to_commit;
 void can_resize(cruiser* item) {
   if (effects::needs_commit(item)) gCruiserToCommit = item;
 }
@@ -233,54 +231,20 @@ void apply_resize_request(ResizeRequest const& r) {
   host_update_void(kUpdateDocumentGeometry);
 }
 
+bool resize_fits(double scale, int W0, int H0) {
+  return Scaled(W0, scale) <= kLargestSide && Scaled(H0, scale) <= kLargestSide;
+}
+
+void do_resize(ResizeDialog dialog) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || doc->frame_stack || !dialog) return;
+  ResizeRequest r;
+  if (dialog(r)) apply_resize_request(r);
+}
+
 bool& resize_keeps_pixels() {
   static bool keep = false;
   return keep;
-}
-
-void do_resize() {
-  canvas* doc = canvas::main_buffer;
-  EffectsHooks& host = effects_hooks();
-  if (!doc || doc->frame_stack || !host.load_dialog || !host.modal_dialog) return;
-  std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kResizeDialog));
-  if (!dialog) return;
-  platform::Dialog& d = *dialog;
-  bool& keepPixels = resize_keeps_pixels();
-  if (host.put_double_text) {
-    host.put_double_text(&d, kWidthItem, doc->width, 0);
-    host.put_double_text(&d, kHeightItem, doc->height, 0);
-    host.put_double_text(&d, kResolutionItem, doc->resolution, 1);
-  }
-  d.setItemValue(kKeepItem, keepPixels ? 1 : 0);
-  d.setFocus(kWidthItem);
-  d.show();
-  if (host.modal_menu_state) host.modal_menu_state(true);
-  bool accepted = false;
-  ResizeRequest r;
-  for (;;) {
-    int const item = host.modal_dialog(&d);
-    if (item == 0 || item == kCancel) break;
-    if (item != kOk) continue;
-    auto const read = [&](int field, double* value) {
-      return host.get_double_text && host.get_double_text(&d, field, value, kLeastField, kMostField, true);
-    };
-    if (!read(kWidthItem, &r.width) || !read(kHeightItem, &r.height) || !read(kResolutionItem, &r.resolution))
-      continue;
-    r.keepPixels = d.itemValue(kKeepItem) != 0;
-    if (!r.keepPixels) {
-      double const scale = resize_scale_for(r, doc->width, doc->height);
-      if (Scaled(doc->width, scale) > kLargestSide || Scaled(doc->height, scale) > kLargestSide) {
-        host_stop_alert(kAlertResizeTooLarge);
-        continue;
-      }
-    }
-    keepPixels = r.keepPixels;
-    accepted = true;
-    break;
-  }
-  if (host.modal_menu_state) host.modal_menu_state(false);
-  dialog.reset();
-  if (accepted) apply_resize_request(r);
 }
 
 // --- Token 79: the header and the factor as an extended real ---------------------------------------

@@ -35,8 +35,12 @@ bool resize_the_image(double scale);
 // Applies a request to the current document: the resolution, then the resize. A resolution-only
 // change is its own undo step. Records the token for a resize that was made.
 void apply_resize_request(ResizeRequest const& r);
-// The Resize dialog for the current document; OK applies what it holds.
-void do_resize();
+// Whether a resize by `scale` keeps both sides of a W0 x H0 document within 32767 pixels.
+bool resize_fits(double scale, int W0, int H0);
+// What the dialog answers for the current document: true on OK with the request it holds.
+using ResizeDialog = bool (*)(ResizeRequest& request);
+// The command: `dialog` asks (none: nothing happens); OK applies the request.
+void do_resize(ResizeDialog dialog);
 // Whether the dialog opens with "Keep pixel size" on: the last choice made there, for the run.
 bool& resize_keeps_pixels();
 

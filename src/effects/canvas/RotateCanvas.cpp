@@ -1,4 +1,5 @@
 #include "effects/canvas/RotateCanvas.h"
+#include "effects/core/EffectsState.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,7 +24,6 @@
 #include "picture/model/UndoSave.h"
 #include "picture/records/DigitalWet.h"
 #include "picture/tree/LayerVisitors.h"
-#include "platform/dialogs/Dialog.h"
 #include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/text/ScriptReaders.h"
 #include "scripting/tokens/ScriptRegistry.h"
@@ -35,10 +35,9 @@
 
 namespace {
 
-constexpr int kOk = 1, kCancel = 2, kAngleItem = 3;
 constexpr short kAngleLabel = 251;  // of the value labels list
 
-cruiser* gCruiserToCommit = nullptr;
+cruiser*& gCruiserToCommit = effects::effects_state().run.layer_to_commit;
 
 void can_rotate_document(cruiser* item) {
   if (effects::needs_commit(item)) gCruiserToCommit = item;
@@ -189,31 +188,10 @@ void rotate_document_half_turn() {
   rec_rotate_canvas(180.0f);
 }
 
-void rotate_document() {
-  canvas* doc = canvas::main_buffer;
-  EffectsHooks& host = effects_hooks();
-  if (!doc || !host.load_dialog || !host.modal_dialog) return;
-  std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kRotateCanvasDialog));
-  if (!dialog) return;
-  platform::Dialog& d = *dialog;
-  double const view = double(doc->rotation) / 65536.0 * 180.0 / std::numbers::pi;
-  if (host.put_double_text) host.put_double_text(&d, kAngleItem, fold_canvas_angle(view), 2);
-  d.setFocus(kAngleItem);
-  d.show();
-  if (host.modal_menu_state) host.modal_menu_state(true);
-  bool accepted = false;
+void rotate_document(RotateCanvasDialog dialog) {
   double angle = 0;
-  for (;;) {
-    int const item = host.modal_dialog(&d);
-    if (item == 0 || item == kCancel) break;
-    if (item != kOk) continue;
-    if (!host.get_double_text || !host.get_double_text(&d, kAngleItem, &angle, -360.0, 360.0, true)) continue;
-    accepted = true;
-    break;
-  }
-  if (host.modal_menu_state) host.modal_menu_state(false);
-  dialog.reset();
-  if (accepted) do_rotate_document(fold_canvas_angle(angle), true);
+  if (!canvas::main_buffer || !dialog || !dialog(&angle)) return;
+  do_rotate_document(fold_canvas_angle(angle), true);
 }
 
 // --- Token 339: the header and the angle as a 32-bit float ------------------------------------------

@@ -19,8 +19,10 @@ constexpr short kRotateCanvasDialog = 42;
 bool do_rotate_document(double degrees, bool ask);
 // The half turn: both canvas flips as one undo step, recorded as a turn by 180 degrees.
 void rotate_document_half_turn();
-// The angle dialog, opening on the document window's view rotation; OK turns the document.
-void rotate_document();
+// What the dialog answers: true on OK with the angle in degrees (-360 .. 360).
+using RotateCanvasDialog = bool (*)(double* degrees);
+// The command: `dialog` asks for the angle (none: nothing happens); OK turns the document.
+void rotate_document(RotateCanvasDialog dialog);
 // Folds an angle in -360 .. 360 into -180 .. 180.
 double fold_canvas_angle(double degrees);
 

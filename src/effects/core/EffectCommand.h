@@ -1,9 +1,10 @@
 // The command frame of the focus, surface and distortion effects. An effect is one row of data:
 // its settings in token order, the sliders and pop-ups of its dialog bound to them, its token,
 // keyword, dialog and progress title, and its worker over a rectangle. From that row the frame
-// runs the command (target, dialog with live preview, undo, progress and stop, token, redraw),
-// the dialog and its pane, the recorder and the script handler; an effect's own do_X, X_rect,
-// rec_X and proc_X are one-line calls into it.
+// runs the command (target, the dialog it is handed, undo, progress and stop, token, redraw), the
+// recorder and the script handler; the dialog with its live pane is app/effects'
+// (EffectCommandDialog.h). An effect's own do_X, X_rect, rec_X and proc_X are one-line calls into
+// it.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,6 @@
 #include "scripting/tokens/ScriptHandler.h"
 
 class picture;
-namespace platform {
-class Dialog;
-}
 
 namespace effects {
 
@@ -77,23 +75,15 @@ struct EffectCommand {
   const char* readout_sample = "99.00";
 };
 
-// do_X: nothing without a document, on a layer group or when a layer is not committed; the
-// dialog when `from_script` is 0; then the worker under an undo frame labelled with the token,
-// and on success the token recorded and the area redrawn. A stop or a failure opens no undo step
-// and records nothing.
-void do_effect(const EffectCommand& effect, short from_script);
+// What the frame's dialog answers: true on OK with the settings as its sliders and pop-ups left
+// them; false on Cancel or failure with every setting as it was when it opened.
+using EffectCommandDialog = bool (*)(const EffectCommand& effect, picture* target, const Rect& rect);
 
-// The dialog: true on OK with the settings as the sliders and pop-ups left them; false on Cancel,
-// when the dialog or its pane cannot be had, or when a slider cannot be made (alert 11), with
-// every setting as it was when the dialog opened.
-bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rect);
-
-// What the open dialog is made of: the user item drawing (the pane, item 3, runs the worker
-// into the preview; a slider item draws its slider), a slider's change procedure (every slider's
-// working copy into its setting, then the pane again) and the sliders' disposal.
-void effect_useritemproc(platform::Dialog* dialog, short item);
-void effect_change();
-void effect_slider_cleanup();
+// do_X: nothing without a document, on a layer group or when a layer is not committed; `dialog`
+// asks when `from_script` is 0 (none: nothing happens); then the worker under an undo frame
+// labelled with the token, and on success the token recorded and the area redrawn. A stop or a
+// failure opens no undo step and records nothing.
+void do_effect(const EffectCommand& effect, short from_script, EffectCommandDialog dialog = nullptr);
 
 // rec_X: the token with the current settings, to every recording channel.
 void rec_effect(const EffectCommand& effect);

@@ -5,7 +5,8 @@
 
 #include "effects/core/RowBuffer.h"
 
-#include "effects/core/EffectsHooks.h"
+#include "framework/IndexString.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "effects/core/EffectsState.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/PictureHooks.h"
@@ -24,9 +25,9 @@ bool& block_abort = effects_state().block_abort;
 
 void wk_start(short title) {
   aborted = false;
-  std::string text;
-  if (effects_hooks().string) text = effects_hooks().string(kProgressTitles, title);
-  host_progress_start(text.c_str());
+  TKVStringUTF8 text;
+  GetIndexString(text, kProgressTitles, title);
+  host_progress_start(text.ToUTF8().c_str());
 }
 
 bool wk_fraction(long fraction, bool test_abort) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "effects/core/EffectFrame.h"
-#include "effects/core/EffectsHooks.h"
+#include "effects/core/EffectsState.h"
 #include "effects/core/RowBuffer.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"
@@ -22,8 +22,8 @@ class RowSink {
   RowSink(bool preview, short title) : preview_(preview) {
     host_set_cursor(kBusyCursor);
     if (preview_) {
-      EffectsHooks& host = effects_hooks();
-      start_ = next_ = host.preview_write_start ? host.preview_write_start() : nullptr;
+      const PreviewRows& pane = effects_state().preview_rows;
+      start_ = next_ = pane.start ? pane.start() : nullptr;
     } else {
       wk_start(title);
     }
@@ -34,8 +34,8 @@ class RowSink {
            long rows) {
     if (preview_) {
       std::copy_n(row, count, next_);
-      EffectsHooks& host = effects_hooks();
-      const short step = host.preview_write_next_scan ? host.preview_write_next_scan(next_, count) : count;
+      const PreviewRows& pane = effects_state().preview_rows;
+      const short step = pane.next_scan ? pane.next_scan(next_, count) : count;
       next_ += step;
       ++written_;
       return true;
@@ -45,7 +45,7 @@ class RowSink {
   }
   void end() {
     if (preview_) {
-      if (start_ && effects_hooks().preview_write_end) effects_hooks().preview_write_end(start_, written_);
+      if (start_ && effects_state().preview_rows.end) effects_state().preview_rows.end(start_, written_);
     } else {
       wk_done();
     }

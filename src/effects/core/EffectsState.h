@@ -1,19 +1,36 @@
 // What the effects keep between calls: the frame's stop flags, the mark a finished run leaves for
-// the command that started it, and each family's settings (what its dialog shows next time and
-// its token carries) and working tables. One record, reached through effects_state(); the names
+// the command that started it, each family's settings (what its dialog shows next time and its
+// token carries) and working tables, the working state of the run in progress, and the allocators
+// tests replace. One record, reached through effects_state(); the names
 // the effects use for the settings are references into it. A test that must start afresh assigns
 // it a default record.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "raster/RasterTypes.h"
 #include "selection/fills/RegionFills.h"
 
+class cruiser;
 class picture;
+struct FloodBlock;
+struct FloodShadow;
 
 namespace effects {
+
+// Where a worker run for a dialog's preview writes its rows: start gives the first row of the
+// pane's source, next_scan finishes a row of `count` pixels and answers the step to the next, end
+// finishes after `count` rows. The open dialog's pane hands them over while it is set up; with
+// none a preview run has nowhere to write and does nothing.
+struct PreviewRows {
+  uint32_t* (*start)() = nullptr;
+  short (*next_scan)(uint32_t* row, short count) = nullptr;
+  void (*end)(uint32_t* rows, short count) = nullptr;
+};
 
 struct EffectsState {
   // --- The frame
@@ -24,6 +41,51 @@ struct EffectsState {
   // Set when an effect's interactive run finished and changed the document; the command that
   // ran it clears it first and then decides whether it becomes the Last Effect.
   bool completed = false;
+  // The rows of the open dialog's preview pane.
+  PreviewRows preview_rows;
+
+  // --- Memory: the row buffers' and the seed fill's allocators (null: none can be had), and the
+  // transfer tables' store (the four tables one after the other).
+  void* (*row_allocator)(std::size_t bytes) = std::malloc;
+  void* (*flood_block_allocator)(std::size_t bytes) = std::malloc;
+  std::unique_ptr<uint8_t[]> transfer_storage;
+
+  // --- The seed fill's records: one fill at a time, everything empty between fills.
+  struct Flood {
+    FloodShadow* pend_head = nullptr;
+    FloodShadow* row_head = nullptr;
+    FloodShadow* free_head = nullptr;
+    FloodShadow* seed_shadow = nullptr;
+    FloodBlock* blocks = nullptr;
+    int block_used = 0;  // records taken from the newest block
+    int curr_row = 0;
+    int (*is_interior)(int x, int y) = nullptr;
+    void (*span_routine)(int left, int right, int y) = nullptr;
+    bool aborted = false;
+  } flood;
+
+  // --- The run in progress
+  struct Run {
+    // The layer that must become an image layer before a resize, a canvas turn or a canvas flip.
+    cruiser* layer_to_commit = nullptr;
+    // The flips: twice the mirror axis of shapes, and the centre of selection paths (16.16).
+    int32_t hz_total = 0, vt_total = 0;
+    int32_t flip_center_x = 0, flip_center_y = 0;
+    // Fill: the gradient's seed, and whether the last fill was stopped by the user.
+    short seed_x = 0, seed_y = 0;
+    bool fill_stopped = false;
+    // The disc filter: the last mean and whether the spans changed since it; a weighted run keeps
+    // the centre's transparency.
+    bool different_from_last = true;
+    uint32_t last_pixel = 0;
+    bool keep_centre_alpha = false;
+  } run;
+  // The pixel kernels' passes: the caller's progress and the share of it the running pass has
+  // (the last values stay afterwards).
+  struct PassProgress {
+    void (*frac_proc)(float fraction) = nullptr;
+    float step_factor = 1.0f, offset = 0.0f;
+  } pass_progress;
 
   // --- Tonal control (and Edit ▸ Fade)
   struct Tonal {

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
+#include "effects/core/EffectsState.h"
 
-struct Shadow {
-  Shadow* next;
+struct FloodShadow {
+  FloodShadow* next;
   int left, right;  // inclusive
   int row;          // the row to scan
   int parent;       // the row the shadow was cast from
@@ -16,26 +16,30 @@ struct Shadow {
 // Records come in blocks, chained through their first record, and are recycled through the free
 // list; every block is given back when the fill ends, however it ends.
 constexpr int kBlockRecords = 256;
-struct Block {
-  Block* next;
-  Shadow records[kBlockRecords];
+struct FloodBlock {
+  FloodBlock* next;
+  FloodShadow records[kBlockRecords];
 };
 
-void* DefaultAllocator(std::size_t bytes) { return std::malloc(bytes); }
+namespace {
+
+using Shadow = FloodShadow;
+using Block = FloodBlock;
 
 struct OutOfMemory {};
 
 // One fill at a time; everything is empty between fills.
-Shadow* pendHead = nullptr;
-Shadow* rowHead = nullptr;
-Shadow* freeHead = nullptr;
-Block* blocks = nullptr;
-int blockUsed = kBlockRecords;
-int currRow = 0;
-Shadow* seedShadow = nullptr;
-int (*isInterior)(int, int) = nullptr;
-void (*spanRoutine)(int, int, int) = nullptr;
-bool flood_aborted = false;
+effects::EffectsState::Flood& work = effects::effects_state().flood;
+Shadow*& pendHead = work.pend_head;
+Shadow*& rowHead = work.row_head;
+Shadow*& freeHead = work.free_head;
+Block*& blocks = work.blocks;
+int& blockUsed = work.block_used;
+int& currRow = work.curr_row;
+Shadow*& seedShadow = work.seed_shadow;
+int (*&isInterior)(int, int) = work.is_interior;
+void (*&spanRoutine)(int, int, int) = work.span_routine;
+bool& flood_aborted = work.aborted;
 
 void ReleaseBlocks() {
   while (blocks) {
@@ -169,13 +173,14 @@ void doflood(int x, int y) {
 
 }  // namespace
 
-FloodBlockAllocator flood_block_allocator = DefaultAllocator;
+FloodBlockAllocator& flood_block_allocator = effects::effects_state().flood_block_allocator;
 
 int flood_fill(int x, int y, int (*is_interior)(int, int), void (*span_routine)(int, int, int)) {
   isInterior = is_interior;
   spanRoutine = span_routine;
   flood_aborted = false;
   pendHead = rowHead = freeHead = seedShadow = nullptr;
+  blockUsed = kBlockRecords;  // no block yet: the first record takes one
   if (is_interior) {
     try {
       doflood(x, y);

@@ -18,4 +18,4 @@ void abort_flood();
 // Where the fill takes memory for its records, in blocks; null means none could be had. Tests put
 // a failing one in place to see the fill give up cleanly.
 using FloodBlockAllocator = void* (*)(std::size_t bytes);
-extern FloodBlockAllocator flood_block_allocator;
+extern FloodBlockAllocator& flood_block_allocator;  // a field of effects::effects_state()

@@ -2,13 +2,11 @@
 
 #include <cstdlib>
 
+#include "effects/core/EffectsState.h"
+
 namespace effects {
 
-namespace {
-void* FromHeap(std::size_t bytes) { return std::malloc(bytes); }
-}  // namespace
-
-RowAllocator row_allocator = FromHeap;
+RowAllocator& row_allocator = effects_state().row_allocator;
 
 RowBuffer::RowBuffer(std::size_t count) {
   if (row_allocator) data_ = static_cast<uint32_t*>(row_allocator((count ? count : 1) * sizeof(uint32_t)));

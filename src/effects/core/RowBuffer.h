@@ -9,7 +9,7 @@ namespace effects {
 
 // Gives `bytes` of memory, or null; the default takes it from the heap.
 using RowAllocator = void* (*)(std::size_t bytes);
-extern RowAllocator row_allocator;
+extern RowAllocator& row_allocator;  // a field of effects_state()
 
 class RowBuffer {
  public:

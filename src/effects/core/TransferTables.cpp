@@ -1,4 +1,5 @@
 #include "effects/core/TransferTables.h"
+#include "effects/core/EffectsState.h"
 
 #include <memory>
 #include <new>
@@ -14,7 +15,8 @@ bool& unity_transfer = transfer_tables().unity;
 
 namespace {
 constexpr int kEntries = 256;
-std::unique_ptr<uint8_t[]> storage;  // the four tables one after the other
+// The four tables one after the other.
+std::unique_ptr<uint8_t[]>& storage = effects::effects_state().transfer_storage;
 }  // namespace
 
 bool setup_transfer_tables() {

@@ -10,7 +10,6 @@
 #include "colour/CurrentColors.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
-#include "effects/fill/FillDialog.h"
 #include "effects/core/EffectsState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Sampling.h"
@@ -37,11 +36,12 @@ namespace {
 constexpr short kUpdateFillWith = 181;
 constexpr short kUpdateFillControls = 138;
 
-short gseedx = 0, gseedy = 0;
+short& gseedx = effects::effects_state().run.seed_x;
+short& gseedy = effects::effects_state().run.seed_y;
 // The progress title of a fill, and whether the last fill was stopped by the user (which is no
 // failure to report).
 constexpr short kProgressFill = 145;
-bool fillStopped = false;
+bool& fillStopped = effects::effects_state().run.fill_stopped;
 
 bool RowDone(long fraction) { return effects::wk_fraction(fraction, true); }
 
@@ -84,9 +84,8 @@ bool fill_rect(picture* pic, Rect* rect, bool preview) {
   const FillSource source{fill_with, fill_pix};
   const FillSourceHooks& sources = fill_source_hooks();
   if (preview) {
-    EffectsHooks& host = effects_hooks();
-    fill_preview_sink =
-        FillPreviewSink{host.preview_write_start, host.preview_write_next_scan, host.preview_write_end};
+    const effects::PreviewRows& pane = effects::effects_state().preview_rows;
+    fill_preview_sink = FillPreviewSink{pane.start, pane.next_scan, pane.end};
   }
   fill_preserve_transparency = PreserveTransparency;
   fill_row_done = preview ? nullptr : RowDone;
@@ -129,7 +128,7 @@ bool fill_rect(picture* pic, Rect* rect, bool preview) {
   return ok;
 }
 
-void do_fill(short with, double, bool record) {
+void do_fill(short with, double, bool record, FillDialog dialog) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
   const bool savedPreserve = PreserveTransparency();
@@ -166,7 +165,7 @@ void do_fill(short with, double, bool record) {
   const short savedWith = fill_with;
   const double savedOpacity = fill_opacity;
   if (with == -1 && record) {
-    if (!run_fill_dialog()) {
+    if (!dialog || !dialog()) {
       fill_with = savedWith;
       fill_opacity = savedOpacity;
       RestoreTransparency(savedPreserve);

@@ -29,9 +29,13 @@ extern picture*& pb_picture;
 // Fills `rect` of `pic` (its coordinates), or with `preview` sends the rows to the preview pane.
 // False when the fill could not run (its rows or source could not be had).
 bool fill_rect(picture* pic, Rect* rect, bool preview);
-// The command. `with` -1 uses fill_with (with `record`, after the dialog); another value fills
-// with that source and records. `opacity` is not used: the fill always uses fill_opacity.
-void do_fill(short with, double opacity, bool record);
+// What the dialog answers over pb_picture and totrect: true on OK with fill_with and fill_opacity
+// holding the choice.
+using FillDialog = bool (*)();
+// The command. `with` -1 uses fill_with (with `record`, after `dialog` asked; none: nothing
+// happens); another value fills with that source and records. `opacity` is not used: the fill
+// always uses fill_opacity.
+void do_fill(short with, double opacity, bool record, FillDialog dialog = nullptr);
 // Records token 145 with fill_with and fill_opacity.
 void rec_p3_fill_with_opacity();
 // Paints a checkerboard of `size`-pixel cells into the whole `store` of the picture: colour1 where

@@ -24,10 +24,10 @@ long& usm_s_amount = effects::effects_state().focus.usm_s_amount;
 
 namespace {
 
-bool different_from_last = true;
-uint32_t last_pixel = 0;
+bool& different_from_last = effects::effects_state().run.different_from_last;
+uint32_t& last_pixel = effects::effects_state().run.last_pixel;
 // Set for a weighted run: the result keeps the centre's transparency.
-bool keep_centre_alpha = false;
+bool& keep_centre_alpha = effects::effects_state().run.keep_centre_alpha;
 
 constexpr short kBusyCursor = 4;
 constexpr short kArrowCursor = -1;
@@ -416,12 +416,12 @@ bool apply_disc_filter_inner(picture* pic, Rect* rect, float radius, bool obey_s
     return false;
   }
 
-  EffectsHooks& host = effects_hooks();
+  const effects::PreviewRows& pane = effects::effects_state().preview_rows;
   uint32_t* pp = nullptr;
   uint32_t* previewBase = nullptr;
   host_set_cursor(kBusyCursor);
   if (preview) {
-    pp = previewBase = host.preview_write_start ? host.preview_write_start() : nullptr;
+    pp = previewBase = pane.start ? pane.start() : nullptr;
     if (!pp) {
       host_set_cursor(kArrowCursor);
       return false;
@@ -461,7 +461,7 @@ bool apply_disc_filter_inner(picture* pic, Rect* rect, float radius, bool obey_s
       restore_frisket_mask(pic, row, rect->left, width, dest, centre, transparencyOrWeighted);
     if (preview) {
       if (show) show(dest, width);
-      const short step = host.preview_write_next_scan ? host.preview_write_next_scan(dest, width) : width;
+      const short step = pane.next_scan ? pane.next_scan(dest, width) : width;
       pp += step;
       ++written;
     } else if (channel) {
@@ -480,7 +480,7 @@ bool apply_disc_filter_inner(picture* pic, Rect* rect, float radius, bool obey_s
     }
   }
   if (preview) {
-    if (host.preview_write_end) host.preview_write_end(previewBase, written);
+    if (pane.end) pane.end(previewBase, written);
   } else {
     effects::wk_done();
   }

@@ -23,12 +23,12 @@ extern float &motion_radius, &motion_angle, &motion_thinness;
 void do_soften(bool from_script);
 void do_highpass(bool from_script);
 void do_sharpen(bool from_script);
-void do_motion_blur(bool from_script);
-
-// Dialog 103: true on OK (the settings written), false on Cancel or failure (the settings as
-// they were, although dragging had copied the sliders into them for the preview).
-bool disc_filter_settings(picture* pic, Rect* rect, short kind, float* radius, float* a, float* b,
-                          bool obey_selection);
+// What the dialog answers for filter `kind` over `rect` of `pic`: true on OK (the settings
+// written), false on Cancel or failure (the settings as they were).
+using DiscFilterDialog = bool (*)(picture* pic, Rect* rect, short kind, float* radius, float* a, float* b,
+                                  bool obey_selection);
+// Motion Blur: unless `from_script`, `dialog` asks for the settings (none: nothing happens).
+void do_motion_blur(bool from_script, DiscFilterDialog dialog = nullptr);
 
 void rec_soften();
 void rec_highpass();

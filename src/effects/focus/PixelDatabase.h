@@ -117,9 +117,10 @@ class CPixelDatabase {
   static void PixelAvg121(CPix& left, CPix& centre, CPix& right, CPix& out);
 
   // The progress of the operation running (one at a time); the last values stay afterwards.
-  static FracProcPtr fWkFracProc;
-  static float fWkStepFactor;
-  static float fWkOffset;
+  // Fields of effects::effects_state().
+  static FracProcPtr& fWkFracProc;
+  static float& fWkStepFactor;
+  static float& fWkOffset;
 
   // The kinds of data a pass filters.
   enum class Kind : uint8_t { Colour, UserMask, Alpha, Masked };

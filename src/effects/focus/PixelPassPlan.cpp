@@ -5,12 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "effects/core/EffectsState.h"
 #include "effects/focus/PixelDatabase.h"
 #include "picture/model/Picture.h"
 
-CPixelDatabase::FracProcPtr CPixelDatabase::fWkFracProc = nullptr;
-float CPixelDatabase::fWkStepFactor = 1.0f;
-float CPixelDatabase::fWkOffset = 0.0f;
+CPixelDatabase::FracProcPtr& CPixelDatabase::fWkFracProc = effects::effects_state().pass_progress.frac_proc;
+float& CPixelDatabase::fWkStepFactor = effects::effects_state().pass_progress.step_factor;
+float& CPixelDatabase::fWkOffset = effects::effects_state().pass_progress.offset;
 
 namespace {
 

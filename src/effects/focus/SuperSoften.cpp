@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 #include "effects/core/BoxMean.h"
-#include "effects/core/EffectDialog.h"
 #include "effects/core/EffectFrame.h"
-#include "effects/core/EffectsHooks.h"
 #include "effects/core/RowAccess.h"
 #include "effects/core/RowBuffer.h"
 #include "picture/hooks/PictureHooks.h"
@@ -15,7 +12,6 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
-#include "platform/dialogs/Dialog.h"
 #include "raster/RIP.h"
 #include "effects/core/ListedRadius.h"
 #include "effects/core/EffectsState.h"
@@ -32,7 +28,6 @@ bool& soften_wraps = effects::effects_state().focus.soften_wraps;
 namespace {
 
 constexpr short kTitleSoften = 169;
-constexpr int kRadiusItem = 3, kWrapsItem = 4;
 constexpr short kWrapsLabel = 105;  // the script list's check box for the wrap flag
 
 Rect Grown(const Rect& r, int by) {
@@ -112,30 +107,10 @@ bool soften(Rect* rect, long radius, bool wrap, picture* pic) {
   return true;
 }
 
-bool get_soften(long* radius, bool* wrap) {
-  EffectsHooks& host = effects_hooks();
-  if (!host.load_dialog || !radius || !wrap) return false;
-  std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kSuperSoftenDialog));
-  if (!dialog) return false;
-  platform::Dialog& d = *dialog;
-  if (host.put_double_text) host.put_double_text(&d, kRadiusItem, double(*radius) / 65536.0, 2);
-  d.setItemValue(kWrapsItem, *wrap ? 1 : 0);
-  d.setFocus(kRadiusItem);
-  double value = 0;
-  const effects::NumberField fields[] = {{kRadiusItem, 0.0, 10000.0, &value}};
-  const bool ok = effects::run_effect_dialog(d, fields, [&](int item) {
-    if (item == kWrapsItem) d.setItemValue(kWrapsItem, d.itemValue(kWrapsItem) ? 0 : 1);
-  });
-  if (!ok) return false;
-  *radius = long(value * 65536.0 + 0.5);
-  *wrap = d.itemValue(kWrapsItem) != 0;
-  return true;
-}
-
-void soften_selection(bool from_script) {
+void soften_selection(bool from_script, SuperSoftenDialog dialog) {
   effects::EffectTarget t;
   if (!effects::resolve_target(t, from_script)) return;
-  if (!from_script && !get_soften(&soften_amount, &soften_wraps)) return;
+  if (!from_script && (!dialog || !dialog(&soften_amount, &soften_wraps))) return;
   effects::aborted = false;
   if (!effects::save_target_for_undo(t, t.rect, short(kTokenSuperSoften))) return;
   Rect r = t.rect;

@@ -26,9 +26,10 @@ void soften_1d(const uint32_t* src, uint32_t* dst, short count, short width, boo
 // clipped to the picture. False, nothing changed, when its buffers cannot be had (alert 11); a run
 // the user stopped answers true with effects::aborted set and the lines done so far changed.
 bool soften(Rect* rect, long radius, bool wrap, picture* pic);
-// Dialog 192: true on OK with the radius and the box written.
-bool get_soften(long* radius, bool* wrap);
-void soften_selection(bool from_script);
+// What the dialog answers: true on OK with the radius and the box written.
+using SuperSoftenDialog = bool (*)(long* radius, bool* wrap);
+// The command: unless `from_script`, `dialog` asks for the settings (none: nothing happens).
+void soften_selection(bool from_script, SuperSoftenDialog dialog = nullptr);
 
 void rec_super_soften();
 bool proc_super_soften(short op, session_channel* channel, token_header* header, char** text, bool alternate);

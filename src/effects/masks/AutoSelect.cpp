@@ -20,8 +20,6 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "picture/pixels/SelectionWrites.h"
-#include "platform/dialogs/Dialog.h"
-#include "platform/menus/Menu.h"
 #include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/text/ScriptReaders.h"
 #include "scripting/tokens/ScriptRegistry.h"
@@ -42,13 +40,9 @@ bool& gf_use_mask = effects::effects_state().masks.gf_use_mask;
 namespace {
 
 constexpr short kTitleGenerate = 228;
-constexpr short kMaskTitles = 400, kTitleAutoMask = 62, kTitleAutoSelect = 63;
-constexpr short kMenuTextNewChannel = 269;
-constexpr short kSourceMenu = 99;  // its texts are entries 1 to 6 of string list 99
 // The script list shows the source with its own menu of the same six items, and the flag.
 constexpr short kListedSourceMenu = 127;
 constexpr short kInvertedLabel = 103;
-constexpr int kOk = 1, kCancel = 2, kSelectNote = 3, kSourceItem = 4, kInvertedItem = 5;
 
 bool HasCloneSource() { return effects_hooks().has_clone_source && effects_hooks().has_clone_source(); }
 bool CloneSourceHasSelection() {
@@ -242,14 +236,14 @@ picture* TargetOf(canvas* doc, bool onLayer, bool from_script) {
 
 }  // namespace
 
-void do_generate_selection(bool from_script) {
+void do_generate_selection(bool from_script, AutoSelectDialog dialog) {
   gf_use_mask = false;
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
   picture* target = doc->current_layer ? TargetOf(doc, true, from_script) : doc;
   if (!target) return;
   gf_using = usable_source(gf_using);
-  if (!from_script && !get_generate_settings(true)) return;
+  if (!from_script && (!dialog || !dialog(true))) return;
   const bool isLayer = target != doc;
   const Rect own = isLayer ? static_cast<layer*>(target)->bounds : Rect{0, 0, doc->height, doc->width};
   Rect r = Intersect(Rect{0, 0, doc->height, doc->width}, own);
@@ -277,7 +271,7 @@ void do_generate_selection(bool from_script) {
   host_menu_update();
 }
 
-void do_generate_mask(bool from_script) {
+void do_generate_mask(bool from_script, AutoSelectDialog dialog) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
   bool plain = false, onLayer = false;
@@ -291,7 +285,7 @@ void do_generate_mask(bool from_script) {
   Rect r = isLayer ? doc->effect_rect_local : doc->effect_rect;
   gf_use_mask = !plain;
   gf_using = usable_source(gf_using);
-  if (!from_script && !get_generate_settings(false)) return;
+  if (!from_script && (!dialog || !dialog(false))) return;
   effects::aborted = false;
   const Rect canvasBounds{0, 0, doc->height, doc->width};
   auto* l = isLayer ? static_cast<layer*>(target) : nullptr;
@@ -356,58 +350,6 @@ void do_generate_mask(bool from_script) {
   doc->changed = true;
   Record(false);
   host_menu_update();
-}
-
-bool get_generate_settings(bool selection) {
-  EffectsHooks& host = effects_hooks();
-  if (!host.load_dialog || !host.modal_dialog) return false;
-  std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kAutoSelectDialog));
-  if (!dialog) return false;
-  platform::Dialog& d = *dialog;
-  const short enteredUsing = gf_using;
-  const bool enteredInverted = gf_inverted;
-  if (host.string) {
-    const std::string title = host.string(kMaskTitles, selection ? kTitleAutoSelect : kTitleAutoMask);
-    if (!title.empty()) d.setTitle(title);
-  }
-  d.setItemHidden(kSelectNote, !selection);
-  platform::Menu menu(kSourceMenu, "");
-  for (short i = 1; i <= kSourceCurrentColour; ++i)
-    menu.appendItem(host.string ? host.string(kSourceMenu, i) : std::to_string(i));
-  const bool clone = HasCloneSource();
-  for (short s : {kSourceCloneColour, kSourceCloneSelection, kSourceCloneLuminance})
-    if (!clone || (s == kSourceCloneSelection && !CloneSourceHasSelection())) menu.disableItem(s);
-  d.setItemMenu(kSourceItem, &menu, kSourceMenu);
-  d.setItemMaximum(kSourceItem, kSourceCurrentColour);
-  d.setItemValue(kSourceItem, gf_using);
-  d.setItemValue(kInvertedItem, gf_inverted ? 1 : 0);
-  d.show();
-  if (host.modal_menu_state) host.modal_menu_state(true);
-  bool accepted = false;
-  for (;;) {
-    const int item = host.modal_dialog(&d);
-    if (item == 0 || item == kCancel) break;
-    if (item == kOk) {
-      accepted = true;
-      break;
-    }
-    if (item == kSourceItem) {
-      const int chosen = d.itemValue(kSourceItem);
-      if (chosen >= kSourcePaper && chosen <= kSourceCurrentColour && menu.isItemEnabled(short(chosen)))
-        gf_using = short(chosen);
-      else d.setItemValue(kSourceItem, gf_using);
-    } else if (item == kInvertedItem) {
-      gf_inverted = !gf_inverted;
-      d.setItemValue(kInvertedItem, gf_inverted ? 1 : 0);
-    }
-  }
-  if (host.modal_menu_state) host.modal_menu_state(false);
-  d.setItemMenu(kSourceItem, nullptr, 0);
-  if (!accepted) {
-    gf_using = enteredUsing;
-    gf_inverted = enteredInverted;
-  }
-  return accepted;
 }
 
 void rec_generate_mask(bool selection, short source, int inverted) {

@@ -12,6 +12,8 @@ class picture;
 
 constexpr std::uint16_t kTokenGenerateMask = 104;
 constexpr short kAutoSelectDialog = 118;
+// The undo step of a mask made from the target where none was selected.
+constexpr short kMenuTextNewChannel = 269;
 constexpr short kAlertNoUndo = 249;
 
 // The sources of the value, as the pop-up and the token number them.
@@ -42,10 +44,12 @@ short usable_source(short source);
 // `to_selection`, else into the selected mask channel or the target's top bytes. False when it
 // was stopped (its rows undone) or its buffers could not be had (alert 11).
 bool gf_rect(picture* target, Rect* rect, bool to_selection);
-void do_generate_selection(bool from_script);
-void do_generate_mask(bool from_script);
-// Dialog 118: the source pop-up and the "inverted" box; Cancel restores both. True on OK.
-bool get_generate_settings(bool selection);
+// What the dialog answers for a selection or a mask: true on OK with gf_using and gf_inverted
+// holding the choice (Cancel restores both).
+using AutoSelectDialog = bool (*)(bool selection);
+// The commands: unless `from_script`, `dialog` asks for the settings (none: nothing happens).
+void do_generate_selection(bool from_script, AutoSelectDialog dialog = nullptr);
+void do_generate_mask(bool from_script, AutoSelectDialog dialog = nullptr);
 
 void rec_generate_mask(bool selection, short source, int inverted);
 bool proc_generate_mask(short op, session_channel* channel, token_header* header, char** text,

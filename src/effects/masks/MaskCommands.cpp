@@ -16,7 +16,6 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "picture/pixels/SelectionWrites.h"
-#include "platform/dialogs/Dialog.h"
 #include "effects/core/ListedRadius.h"
 #include "effects/core/EffectsState.h"
 #include "scripting/listeditor/ScriptListElement.h"
@@ -38,9 +37,6 @@ long& feather_amount = effects::effects_state().masks.feather_amount;
 namespace {
 
 constexpr short kTitleInvert = 393;
-constexpr short kMaskTitles = 400, kTitleFeatherMask = 66, kTitleFeatherSelection = 67;
-constexpr int kOk = 1, kCancel = 2, kWidthItem = 3;
-constexpr double kWidestFeather = 50.0;
 
 void RecordPlain(uint16_t token) {
   token_header h{token, 0, kTokenHeaderSize};
@@ -192,10 +188,10 @@ void clear_this_mask(mask_entry* entry) {
   host_menu_update();
 }
 
-void feather_this_mask(mask_entry* entry, bool from_script, bool selection) {
+void feather_this_mask(mask_entry* entry, bool from_script, bool selection, FeatherDialog dialog) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
-  if (!from_script && !get_feather_mask(&feather_amount, selection)) return;
+  if (!from_script && (!dialog || !dialog(&feather_amount, selection))) return;
   effects::aborted = false;
   bool recorded = false;
   if (selection) {
@@ -261,42 +257,9 @@ void invert_the_mask(bool) {
 void clear_the_mask(bool) {
   if (canvas* doc = canvas::main_buffer) clear_this_mask(doc->selected_mask);
 }
-void feather_mask(bool from_script, bool selection) {
-  if (canvas* doc = canvas::main_buffer) feather_this_mask(doc->selected_mask, from_script, selection);
-}
-
-bool get_feather_mask(long* amount, bool selection) {
-  EffectsHooks& host = effects_hooks();
-  if (!host.load_dialog || !host.modal_dialog || !amount) return false;
-  std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kFeatherDialog));
-  if (!dialog) return false;
-  platform::Dialog& d = *dialog;
-  if (host.string) {
-    const std::string title =
-        host.string(kMaskTitles, selection ? kTitleFeatherSelection : kTitleFeatherMask);
-    if (!title.empty()) d.setTitle(title);
-  }
-  if (host.put_double_text) host.put_double_text(&d, kWidthItem, double(*amount) / 65536.0, 2);
-  d.setFocus(kWidthItem);
-  d.show();
-  if (host.modal_menu_state) host.modal_menu_state(true);
-  bool accepted = false;
-  for (;;) {
-    const int item = host.modal_dialog(&d);
-    if (item == 0 || item == kCancel) break;
-    if (item != kOk) continue;
-    double value = 0;
-    if (!host.get_double_text || !host.get_double_text(&d, kWidthItem, &value, 0.0, 127.0, true)) continue;
-    if (value > kWidestFeather) {
-      host_stop_alert(kAlertFeatherTooWide);
-      continue;
-    }
-    *amount = long(value * 65536.0 + 0.5);
-    accepted = true;
-    break;
-  }
-  if (host.modal_menu_state) host.modal_menu_state(false);
-  return accepted;
+void feather_mask(bool from_script, bool selection, FeatherDialog dialog) {
+  if (canvas* doc = canvas::main_buffer)
+    feather_this_mask(doc->selected_mask, from_script, selection, dialog);
 }
 
 void rec_feather_mask(bool selection) {

@@ -21,12 +21,13 @@ extern long& feather_amount;
 
 void invert_this_mask(mask_entry* entry);
 void clear_this_mask(mask_entry* entry);
-void feather_this_mask(mask_entry* entry, bool from_script, bool selection);
+// What the dialog answers for the selection or a mask: true on OK with the width written.
+using FeatherDialog = bool (*)(long* amount, bool selection);
+// Unless `from_script`, `dialog` asks for the width (none: nothing happens).
+void feather_this_mask(mask_entry* entry, bool from_script, bool selection, FeatherDialog dialog = nullptr);
 void invert_the_mask(bool from_script);
 void clear_the_mask(bool from_script);
-void feather_mask(bool from_script, bool selection);
-// Dialog 191: the width in pixels; above 50 alert 403 keeps the dialog open. True on OK.
-bool get_feather_mask(long* amount, bool selection);
+void feather_mask(bool from_script, bool selection, FeatherDialog dialog = nullptr);
 
 void rec_feather_mask(bool selection);
 bool proc_invert_mask(short op, session_channel* channel, token_header* header, char** text, bool alternate);

@@ -1,4 +1,5 @@
 #include "effects/orientation/Flips.h"
+#include "effects/core/EffectsState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,10 +34,12 @@ namespace {
 constexpr uint32_t kColourBits = 0x00FFFFFFu;
 
 // Twice the mirror axis of shapes, and the centre of selection paths (16.16).
-int32_t hz_total = 0, vt_total = 0;
-int32_t flip_center_x = 0, flip_center_y = 0;
+int32_t& hz_total = effects::effects_state().run.hz_total;
+int32_t& vt_total = effects::effects_state().run.vt_total;
+int32_t& flip_center_x = effects::effects_state().run.flip_center_x;
+int32_t& flip_center_y = effects::effects_state().run.flip_center_y;
 // The last layer that must become an image layer before a canvas flip.
-cruiser* gCruiserToCommit = nullptr;
+cruiser*& gCruiserToCommit = effects::effects_state().run.layer_to_commit;
 
 void Reverse(uint32_t* row, int count, bool colourOnly) {
   for (int i = 0, j = count - 1; i < j; ++i, --j) {

@@ -7,7 +7,6 @@
 
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectRows.h"
-#include "effects/core/EffectsHooks.h"
 #include "effects/tonal/HsvTables.h"
 #include "effects/core/EffectsState.h"
 #include "picture/hooks/PictureHooks.h"
@@ -64,7 +63,7 @@ bool hue_shift_rect(picture* target, Rect* rect, short using_source, bool obey_s
   return done;
 }
 
-void do_hue_shift(short playback, bool with_undo, bool show_progress) {
+void do_hue_shift(short playback, bool with_undo, bool show_progress, AdjustColorsDialog dialog) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
   hue_shift_using = normalise_strength_source(hue_shift_using);
@@ -78,7 +77,7 @@ void do_hue_shift(short playback, bool with_undo, bool show_progress) {
   local_val = Fixed(hue_shift_value);
   sat_changeproc();
   val_changeproc();
-  if (!playback && !hue_shift_dialog(t.pic, t.rect)) return;
+  if (!playback && (!dialog || !dialog(t.pic, t.rect))) return;
   effects::aborted = false;
   if (with_undo && !effects::save_target_for_undo(t, t.rect, short(kTokenAdjustColors))) return;
   Rect r = t.rect;

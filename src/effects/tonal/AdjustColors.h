@@ -23,15 +23,16 @@ extern double& hue_shift_saturation;
 extern double& hue_shift_value;
 extern short& hue_shift_using;
 
-// The command: `playback` 0 runs the dialog; `with_undo` opens one undo step, `show_progress`
-// shows progress that the user may stop.
-void do_hue_shift(short playback, bool with_undo, bool show_progress);
+// What the dialog answers over `rect` of `target`: true on OK with the settings stored.
+using AdjustColorsDialog = bool (*)(picture* target, const Rect& rect);
+
+// The command: `playback` 0 asks `dialog` (none: nothing happens); `with_undo` opens one undo
+// step, `show_progress` shows progress that the user may stop.
+void do_hue_shift(short playback, bool with_undo, bool show_progress, AdjustColorsDialog dialog = nullptr);
 void do_hue_sat_val(double hue, double saturation, double value, bool with_undo, bool show_progress);
 // The worker over `rect` of `target`: true when every row was done.
 bool hue_shift_rect(picture* target, Rect* rect, short using_source, bool obey_selection, bool preview,
                     bool undo_on_abort, bool show_progress);
-// The dialog: true on OK with the settings stored.
-bool hue_shift_dialog(picture* target, const Rect& rect);
 
 void rec_adjust_color();
 bool proc_adjust_color(short op, session_channel* channel, token_header* header, char** text, bool alternate);

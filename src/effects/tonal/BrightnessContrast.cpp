@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "effects/core/EffectsHooks.h"
 #include "effects/tonal/TonalRun.h"
 #include "effects/core/TransferTables.h"
 #include "effects/core/EffectsState.h"
@@ -83,7 +82,14 @@ void cw_changeproc() {
   }
 }
 
-void bc_selection(bool from_script, const long* brightness_in, const long* contrast_in) {
+void reset_to_unity() {
+  brightness = 0;
+  contrast = 0;
+  cw_changeproc();
+}
+
+void bc_selection(bool from_script, const long* brightness_in, const long* contrast_in,
+                  BrightnessContrastDialog dialog) {
   if (!canvas::main_buffer) return;
   effects::ChannelView view;
   // Resolving converts a layer that must become an image layer (asking first unless scripted).
@@ -93,7 +99,7 @@ void bc_selection(bool from_script, const long* brightness_in, const long* contr
     brightness = brightness_in ? *brightness_in : 0;
     contrast = contrast_in ? *contrast_in : 0;
     cw_changeproc();
-  } else if (!bc_dialog()) {
+  } else if (!dialog || !dialog()) {
     return;
   }
   const long b = brightness, c = contrast;

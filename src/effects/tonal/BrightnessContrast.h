@@ -24,14 +24,17 @@ long cw_function(long x);
 // The exponents and tables from the settings (the identity when both are 0); the document is
 // redrawn through them.
 void cw_changeproc();
-// Both settings 0 (the sliders too when the dialog is open), then cw_changeproc.
+// Both settings 0, then cw_changeproc.
 void reset_to_unity();
 
-// The command: from a script the two values are applied without a dialog; otherwise the dialog.
-void bc_selection(bool from_script, const long* brightness_in = nullptr, const long* contrast_in = nullptr);
-// The dialog: true on OK with the settings as the sliders left them (the tables made from them);
-// false on Cancel with both settings back at 0.
-bool bc_dialog();
+// What the dialog answers: true on OK with the settings as its sliders left them (the tables made
+// from them); false on Cancel with both settings back at 0.
+using BrightnessContrastDialog = bool (*)();
+
+// The command: from a script the two values are applied without a dialog; otherwise `dialog` asks
+// for them once the target is known (none: nothing happens).
+void bc_selection(bool from_script, const long* brightness_in = nullptr, const long* contrast_in = nullptr,
+                  BrightnessContrastDialog dialog = nullptr);
 
 void rec_correction(long brightness_value, long contrast_value);
 bool proc_correction(short op, session_channel* channel, token_header* header, char** text, bool alternate);

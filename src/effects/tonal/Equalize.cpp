@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "effects/core/EffectsHooks.h"
+#include "effects/core/EffectFrame.h"
 #include "effects/core/RowBuffer.h"
 #include "effects/tonal/TonalRun.h"
 #include "effects/core/TransferTables.h"
@@ -137,6 +137,41 @@ bool apply_equalization(bool entire, bool from_script) {
   }
   effects::finish_effect(run.t, nullptr);
   return true;
+}
+
+void eq_selection(EqualizeDialog dialog) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc || !dialog) return;
+  if (!transfer_table_red && !setup_transfer_tables()) return;
+  const unsigned char hadSelection = doc->selection_active;
+  effects::ChannelView view;
+  effects::EffectTarget t;
+  if (!effects::resolve_target(t, false)) return;
+  bool entire = !t.layer && t.plain && t.rect.top == 0 && t.rect.left == 0 && t.rect.bottom == doc->height &&
+                t.rect.right == doc->width;
+  const short kept1 = marker1, kept2 = marker2;
+  const long keptGamma = fixed_gamma;
+  const std::array<long, 256> keptHistogram = popularity;
+  if (!compute_histogram(t.pic, t.rect)) return;
+  if (!dialog(t.layer, &entire)) {
+    marker1 = kept1;
+    marker2 = kept2;
+    fixed_gamma = keptGamma;
+    popularity = keptHistogram;
+    doc->selection_active = hadSelection;
+    return;
+  }
+  const bool done = apply_equalization(entire);
+  doc->selection_active = hadSelection;
+  set_unity_transfer();
+  if (effects::aborted || !done) {
+    effects::aborted = false;
+    host_menu_update();
+    return;
+  }
+  rec_equalize(entire);
+  effects::effects_state().completed = true;
+  host_menu_update();
 }
 
 void rec_equalize(bool entire) {

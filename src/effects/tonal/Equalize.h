@@ -34,8 +34,13 @@ void compute_equalize_table(uint8_t* table);
 // Applies the table to the target with undo (text 50); `entire` ignores the selection (on the
 // document: the whole canvas). True when done; on a stop the image is as before and `aborted` set.
 bool apply_equalization(bool entire, bool from_script = false);
-// The command with its dialog.
-void eq_selection();
+// What the dialog answers over the measured target (`layer`: a layer, which the entire-image box
+// cannot take): true on OK with the points, the gamma and `entire` set; on Cancel the document
+// shows no change and the command puts everything back.
+using EqualizeDialog = bool (*)(bool layer, bool* entire);
+// The command: the histogram measured, `dialog` asks (none: nothing happens), then the table
+// applied with undo and the token recorded.
+void eq_selection(EqualizeDialog dialog);
 
 void rec_equalize(bool entire);
 bool proc_equalize(short op, session_channel* channel, token_header* header, char** text, bool alternate);

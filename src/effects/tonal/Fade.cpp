@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "effects/core/EffectFrame.h"
-#include "effects/core/EffectsHooks.h"
 #include "effects/core/EffectsState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -133,13 +132,13 @@ bool partial_undo(double fraction) {
 void partial_undo_preview(picture* pic, const Rect& rect, double fraction) {
   canvas* doc = canvas::main_buffer;
   undo_stack_entry* f = fadeable_frame(doc);
-  EffectsHooks& host = effects_hooks();
-  if (!f || !pic || !host.preview_write_start) return;
+  const effects::PreviewRows& pane = effects::effects_state().preview_rows;
+  if (!f || !pic || !pane.start) return;
   const unsigned t = Weight(fraction);
   const bool layer = f->is_floating != 0, watercolour = IsWatercolour(pic);
   const short count = short(rect.right - rect.left);
   if (count <= 0) return;
-  uint32_t* start = host.preview_write_start();
+  uint32_t* start = pane.start();
   if (!start) return;
   uint32_t* out = start;
   std::vector<uint32_t> saved(size_t(count), 0);
@@ -153,19 +152,19 @@ void partial_undo_preview(picture* pic, const Rect& rect, double fraction) {
     else live->pb_get(v, h, count, out);
     if (!pb_get_xundo(doc, v, h, count, saved.data())) std::copy_n(out, count, saved.data());
     FadeRow(out, saved.data(), count, t, layer, watercolour);
-    out += host.preview_write_next_scan ? host.preview_write_next_scan(out, count) : count;
+    out += pane.next_scan ? pane.next_scan(out, count) : count;
     ++rows;
   }
-  if (host.preview_write_end) host.preview_write_end(start, rows);
+  if (pane.end) pane.end(start, rows);
 }
 
-void do_fade() {
+void do_fade(FadeDialog dialog) {
   canvas* doc = canvas::main_buffer;
   undo_stack_entry* f = fadeable_frame(doc);
   if (!f) return;
   Rect r{0, 0, 0, 0};
   if (!partial_undo_rect(&r)) return;
-  if (!fade_dialog(r, f->target, &undo_percentage)) return;
+  if (!dialog || !dialog(r, f->target, &undo_percentage)) return;
   if (partial_undo(double(float(undo_percentage) / 100.0f))) rec_fade();
 }
 

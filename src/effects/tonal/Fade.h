@@ -33,9 +33,11 @@ inline int fade_channel(int current, int saved, unsigned t) {
 bool partial_undo(double fraction);
 // The pane's rows of `rect` (document coordinates) of the frame's picture, faded by `fraction`.
 void partial_undo_preview(picture* pic, const Rect& rect, double fraction);
-// The dialog: true on OK with the percentage written.
-bool fade_dialog(const Rect& rect, picture* pic, short* percentage);
-void do_fade();
+// What the dialog answers over the faded area `rect` of `pic`: true on OK with the percentage
+// written.
+using FadeDialog = bool (*)(const Rect& rect, picture* pic, short* percentage);
+// The command: `dialog` asks for the amount (none: nothing happens), then the fade.
+void do_fade(FadeDialog dialog);
 
 void rec_fade();
 bool proc_fade(short op, session_channel* channel, token_header* header, char** text, bool alternate);

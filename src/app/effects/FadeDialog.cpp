@@ -4,7 +4,9 @@
 #include <string>
 
 #include "effects/core/EffectFrame.h"
-#include "effects/core/EffectsHooks.h"
+#include "app/effects/EffectDialogKit.h"
+#include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/tonal/Fade.h"
 #include "picture/hooks/PictureHooks.h"
 #include "platform/dialogs/Dialog.h"
@@ -16,15 +18,15 @@ constexpr int kOk = 1, kCancel = 2, kPane = 3, kAmountItem = 4;
 constexpr short kAmountTitle = 64;
 constexpr int kBusyCursor = 4, kArrowCursor = -1;
 
-long local_amount = 0;
-slider* sl_amount = nullptr;
+long& local_amount = effect_dialogs_state().fade.amount;
+slider*& sl_amount = effect_dialogs_state().fade.amount_slider;
 
 Rect Legacy(const platform::Rect& r) {
   return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
 }
 
 void fa_preview() {
-  EffectsHooks& host = effects_hooks();
+  EffectDialogKit& host = effect_dialog_kit();
   if (!host.preview_clip_rect) return;
   picture* pic = nullptr;
   Rect r{0, 0, 0, 0};
@@ -36,13 +38,13 @@ void fa_preview() {
 
 void fa_change() {
   undo_percentage = short((local_amount * 100 + 32768) >> 16);
-  if (effects_hooks().preview_inval) effects_hooks().preview_inval();
+  if (effect_dialog_kit().preview_inval) effect_dialog_kit().preview_inval();
 }
 
 }  // namespace
 
 bool fade_dialog(const Rect& rect, picture* pic, short* percentage) {
-  EffectsHooks& host = effects_hooks();
+  EffectDialogKit& host = effect_dialog_kit();
   if (!host.load_dialog || !host.modal_dialog || !pic || !percentage) return false;
   const short entered = undo_percentage;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kFadeDialog));
@@ -50,10 +52,10 @@ bool fade_dialog(const Rect& rect, picture* pic, short* percentage) {
   platform::Dialog& d = *dialog;
   d.setUserItemDraw(kPane, [](platform::Dialog&, int, cairo_t* cr) {
     fa_preview();
-    if (effects_hooks().draw_preview) effects_hooks().draw_preview(cr);
+    if (effect_dialog_kit().draw_preview) effect_dialog_kit().draw_preview(cr);
   });
   d.setUserItemDraw(kAmountItem, [](platform::Dialog&, int, cairo_t*) {
-    if (sl_amount && effects_hooks().draw_slider) effects_hooks().draw_slider(sl_amount);
+    if (sl_amount && effect_dialog_kit().draw_slider) effect_dialog_kit().draw_slider(sl_amount);
   });
   const Rect pane = Legacy(d.itemRect(kPane));
   Rect area = rect;

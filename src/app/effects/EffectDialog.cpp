@@ -1,8 +1,8 @@
-#include "effects/core/EffectDialog.h"
+#include "app/effects/EffectDialog.h"
 
 #include <vector>
 
-#include "effects/core/EffectsHooks.h"
+#include "app/effects/EffectDialogKit.h"
 #include "platform/dialogs/Dialog.h"
 
 namespace effects {
@@ -14,7 +14,7 @@ constexpr int kCancel = 2;
 
 bool run_effect_dialog(platform::Dialog& dialog, std::span<const NumberField> fields,
                        const std::function<void(int item)>& other) {
-  EffectsHooks& host = effects_hooks();
+  EffectDialogKit& host = effect_dialog_kit();
   if (!host.modal_dialog) return false;
   dialog.show();
   if (host.modal_menu_state) host.modal_menu_state(true);

@@ -1,9 +1,12 @@
-#include "effects/fill/FillDialog.h"
+#include "app/effects/FillDialog.h"
 
 #include <memory>
 #include <string>
 
 #include "effects/core/EffectFrame.h"
+#include "app/effects/EffectDialogKit.h"
+#include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/fill/Fill.h"
 #include "picture/hooks/PictureHooks.h"
@@ -24,10 +27,10 @@ constexpr long kPercentStep = 0x10000 / 100;  // FixRatio(1, 100)
 constexpr int kBusyCursor = 4;
 constexpr int kArrowCursor = -1;
 
-long local_fill_opacity = kFullOpacity;
-short local_fill_type = 0;
-slider* fw_sl_opacity = nullptr;
-platform::Dialog* fw_dialog = nullptr;
+long& local_fill_opacity = effect_dialogs_state().fill.opacity;
+short& local_fill_type = effect_dialogs_state().fill.source;
+slider*& fw_sl_opacity = effect_dialogs_state().fill.opacity_slider;
+platform::Dialog*& fw_dialog = effect_dialogs_state().fill.dialog;
 
 ::Rect Legacy(const platform::Rect& r) {
   return ::Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
@@ -41,14 +44,14 @@ void ShowSource(platform::Dialog& d) {
 }
 
 void RedrawPane() {
-  if (effects_hooks().preview_inval) effects_hooks().preview_inval();
+  if (effect_dialog_kit().preview_inval) effect_dialog_kit().preview_inval();
 }
 
 }  // namespace
 
 void fw_useritemproc(platform::Dialog*, int item) {
   if (item != kPaneItem) return;
-  EffectsHooks& host = effects_hooks();
+  EffectDialogKit& host = effect_dialog_kit();
   if (!host.preview_clip_rect) return;
   host_set_cursor(kBusyCursor);
   picture* pic = nullptr;
@@ -64,7 +67,7 @@ void fw_preview_update() {
 }
 
 bool run_fill_dialog() {
-  EffectsHooks& host = effects_hooks();
+  EffectDialogKit& host = effect_dialog_kit();
   if (!host.load_dialog || !host.modal_dialog) return false;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kFillDialog));
   if (!dialog) return false;
@@ -78,20 +81,21 @@ bool run_fill_dialog() {
 
   for (int s = 0; s < kFillSourceCount; ++s)
     d.setItemEnabled(kFirstSource + s, fill_source_available(short(s)));
-  if (host.clone_source_is_pattern && host.clone_source_is_pattern() && host.string)
+  if (effects_hooks().clone_source_is_pattern && effects_hooks().clone_source_is_pattern() && host.string)
     d.setItemText(kFirstSource + kFillClone, host.string(kProgressTitles, kPatternCloneTitle));
   ShowSource(d);
 
   const ::Rect pane = Legacy(d.itemRect(kPaneItem));
   if (host.preview_init &&
       !host.preview_init(&d, pb_picture, &totrect, &pane,
-                         !(host.preserve_transparency && host.preserve_transparency()), false, false)) {
+                         !(effects_hooks().preserve_transparency && effects_hooks().preserve_transparency()),
+                         false, false)) {
     restore();
     return false;
   }
   d.setUserItemDraw(kPaneItem, [](platform::Dialog& dlg, int item, cairo_t* cr) {
     fw_useritemproc(&dlg, item);
-    if (effects_hooks().draw_preview) effects_hooks().draw_preview(cr);
+    if (effect_dialog_kit().draw_preview) effect_dialog_kit().draw_preview(cr);
   });
 
   // The slider: inset one pixel at top and bottom, narrowed by its title at the left and by the
@@ -123,7 +127,7 @@ bool run_fill_dialog() {
     return false;
   }
   d.setUserItemDraw(kSliderItem, [](platform::Dialog&, int, cairo_t*) {
-    if (fw_sl_opacity && effects_hooks().draw_slider) effects_hooks().draw_slider(fw_sl_opacity);
+    if (fw_sl_opacity && effect_dialog_kit().draw_slider) effect_dialog_kit().draw_slider(fw_sl_opacity);
   });
 
   d.show();

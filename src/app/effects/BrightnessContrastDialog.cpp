@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/tonal/BrightnessContrast.h"
 #include "effects/core/EffectFrame.h"
-#include "effects/core/EffectsHooks.h"
+#include "app/effects/EffectDialogKit.h"
 #include "picture/hooks/PictureHooks.h"
 #include "platform/dialogs/Dialog.h"
 #include "raster/math/FixedMath.h"
@@ -15,16 +17,16 @@ namespace {
 constexpr int kOk = 1, kCancel = 2, kContrastItem = 3, kBrightnessItem = 4, kResetItem = 5;
 constexpr short kContrastTitle = 35, kBrightnessTitle = 36;
 
-platform::Dialog* cw_window = nullptr;
-slider* csl_contrast = nullptr;
-slider* csl_brightness = nullptr;
+platform::Dialog*& cw_window = effect_dialogs_state().brightness_contrast.window;
+slider*& csl_contrast = effect_dialogs_state().brightness_contrast.contrast;
+slider*& csl_brightness = effect_dialogs_state().brightness_contrast.brightness;
 
 Rect Inset(const platform::Rect& r) {
   return Rect{short(r.y + 1), short(r.x + 1), short(r.y + r.height - 1), short(r.x + r.width - 1)};
 }
 
 void bcs_slider_cleanup() {
-  EffectsHooks& host = effects_hooks();
+  EffectDialogKit& host = effect_dialog_kit();
   for (slider** s : {&csl_contrast, &csl_brightness}) {
     if (*s && host.dispose_slider) host.dispose_slider(*s);
     *s = nullptr;
@@ -32,7 +34,7 @@ void bcs_slider_cleanup() {
 }
 
 slider* MakeSlider(platform::Dialog& d, int item, long* value, short title) {
-  EffectsHooks& host = effects_hooks();
+  EffectDialogKit& host = effect_dialog_kit();
   Rect bounds = Inset(d.itemRect(item));
   const std::string text = host.string ? host.string(kSliderLabels, title) : std::string();
   if (host.make_slider_readout)
@@ -44,28 +46,27 @@ slider* MakeSlider(platform::Dialog& d, int item, long* value, short title) {
   return nullptr;
 }
 
+// Both settings back at 0, the sliders showing it while the dialog is open.
+void ResetSliders() {
+  reset_to_unity();
+  EffectDialogKit& host = effect_dialog_kit();
+  if (cw_window && host.draw_slider) {
+    if (csl_contrast) host.draw_slider(csl_contrast);
+    if (csl_brightness) host.draw_slider(csl_brightness);
+  }
+}
+
 void Close() {
   bcs_slider_cleanup();
-  if (effects_hooks().modal_menu_state) effects_hooks().modal_menu_state(false);
+  if (effect_dialog_kit().modal_menu_state) effect_dialog_kit().modal_menu_state(false);
   cw_window = nullptr;
   host_menu_update();
 }
 
 }  // namespace
 
-void reset_to_unity() {
-  brightness = 0;
-  contrast = 0;
-  EffectsHooks& host = effects_hooks();
-  if (cw_window && host.draw_slider) {
-    if (csl_contrast) host.draw_slider(csl_contrast);
-    if (csl_brightness) host.draw_slider(csl_brightness);
-  }
-  cw_changeproc();
-}
-
 bool bc_dialog() {
-  EffectsHooks& host = effects_hooks();
+  EffectDialogKit& host = effect_dialog_kit();
   if (!host.load_dialog || !host.modal_dialog || cw_window) return false;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kBrightnessContrastDialog));
   if (!dialog) return false;
@@ -74,25 +75,25 @@ bool bc_dialog() {
   for (int item : {kContrastItem, kBrightnessItem})
     d.setUserItemDraw(item, [](platform::Dialog&, int it, cairo_t*) {
       slider* s = it == kContrastItem ? csl_contrast : csl_brightness;
-      if (s && effects_hooks().draw_slider) effects_hooks().draw_slider(s);
+      if (s && effect_dialog_kit().draw_slider) effect_dialog_kit().draw_slider(s);
     });
   csl_contrast = MakeSlider(d, kContrastItem, &contrast, kContrastTitle);
   csl_brightness = csl_contrast ? MakeSlider(d, kBrightnessItem, &brightness, kBrightnessTitle) : nullptr;
   if (!csl_contrast || !csl_brightness) {
     host_stop_alert(kAlertEffectOutOfMemory);
     Close();
-    reset_to_unity();
+    ResetSliders();
     return false;
   }
   // The dialog always opens at no change.
-  reset_to_unity();
+  ResetSliders();
   d.show();
   if (host.modal_menu_state) host.modal_menu_state(true);
   for (;;) {
     const int item = host.modal_dialog(&d);
     if (item == 0 || item == kCancel) {
       Close();
-      reset_to_unity();
+      ResetSliders();
       return false;
     }
     if (item == kOk) {
@@ -104,7 +105,7 @@ bool bc_dialog() {
       if (host.track_slider) host.track_slider(s, nullptr);
       cw_changeproc();
     } else if (item == kResetItem) {
-      reset_to_unity();
+      ResetSliders();
     }
   }
 }

@@ -7,7 +7,9 @@
 
 #include "effects/tonal/AdjustColors.h"
 #include "effects/core/EffectFrame.h"
-#include "effects/core/EffectsHooks.h"
+#include "app/effects/EffectDialogKit.h"
+#include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/tonal/HsvTables.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/PictureHooks.h"
@@ -20,9 +22,9 @@ constexpr int kOk = 1, kCancel = 2, kPane = 3, kHueItem = 4, kUsingItem = 6, kSa
               kResetItem = 9;
 constexpr short kHueTitle = 78, kSatTitle = 79, kValTitle = 80;
 
-long local_hue = 0;
-std::array<slider*, 3> sliders{};
-bool obey = false;
+long& local_hue = effect_dialogs_state().adjust_colors.hue;
+std::array<slider*, 3>& sliders = effect_dialogs_state().adjust_colors.sliders;
+bool& obey = effect_dialogs_state().adjust_colors.obey;
 
 Rect Legacy(const platform::Rect& r) {
   return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
@@ -38,18 +40,18 @@ void hs_preview_update() {
   Store();
   sat_changeproc();
   val_changeproc();
-  if (effects_hooks().preview_inval) effects_hooks().preview_inval();
+  if (effect_dialog_kit().preview_inval) effect_dialog_kit().preview_inval();
 }
 
 void hue_shift_slider_cleanup() {
   for (slider*& s : sliders) {
-    if (s && effects_hooks().dispose_slider) effects_hooks().dispose_slider(s);
+    if (s && effect_dialog_kit().dispose_slider) effect_dialog_kit().dispose_slider(s);
     s = nullptr;
   }
 }
 
 void hs_useritemproc(short item) {
-  EffectsHooks& host = effects_hooks();
+  EffectDialogKit& host = effect_dialog_kit();
   if (item == kPane) {
     if (!host.preview_clip_rect) return;
     picture* pic = nullptr;
@@ -65,7 +67,7 @@ void hs_useritemproc(short item) {
 }  // namespace
 
 bool hue_shift_dialog(picture* target, const Rect& rect) {
-  EffectsHooks& host = effects_hooks();
+  EffectDialogKit& host = effect_dialog_kit();
   if (!host.load_dialog || !host.modal_dialog || !target) return false;
   const double keptHue = hue_shift_hue, keptSat = hue_shift_saturation, keptVal = hue_shift_value;
   const short keptUsing = hue_shift_using;
@@ -75,7 +77,7 @@ bool hue_shift_dialog(picture* target, const Rect& rect) {
   obey = false;
   d.setUserItemDraw(kPane, [](platform::Dialog&, int, cairo_t* cr) {
     hs_useritemproc(kPane);
-    if (effects_hooks().draw_preview) effects_hooks().draw_preview(cr);
+    if (effect_dialog_kit().draw_preview) effect_dialog_kit().draw_preview(cr);
   });
   for (int item : {kHueItem, kSatItem, kValItem})
     d.setUserItemDraw(item, [](platform::Dialog&, int it, cairo_t*) { hs_useritemproc(short(it)); });

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "effects/canvas/CanvasSize.h"
-#include "effects/core/EffectDialog.h"
-#include "effects/core/EffectsHooks.h"
+#include "app/effects/EffectDialog.h"
+#include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogKit.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"
 #include "platform/dialogs/Dialog.h"
@@ -32,7 +33,7 @@ void KeepOneLine(short size, short& first, short& second) {
 }  // namespace
 
 bool get_canvas_size_parameters(picture* target, short* top, short* left, short* bottom, short* right) {
-  EffectsHooks& host = effects_hooks();
+  EffectDialogKit& host = effect_dialog_kit();
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog ? host.load_dialog(kCanvasSizeDialog) : nullptr);
   if (!dialog) {
     host_stop_alert(kAlertNoDialog);

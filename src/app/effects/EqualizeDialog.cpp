@@ -8,7 +8,9 @@
 #include <string>
 
 #include "effects/tonal/Equalize.h"
-#include "effects/core/EffectsHooks.h"
+#include "app/effects/EffectDialogKit.h"
+#include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/tonal/TonalRun.h"
 #include "effects/core/TransferTables.h"
 #include "effects/core/EffectsState.h"
@@ -25,8 +27,9 @@ constexpr int kOk = 1, kCancel = 2, kHistogramItem = 3, kGammaItem = 4, kBlackTe
 constexpr short kGammaTitle = 34;
 constexpr int kMarkerStrip = 9;  // the markers' strip under the histogram
 
-slider* sl_gamma = nullptr;
-short drawn_marker1 = -1, drawn_marker2 = -1;
+slider*& sl_gamma = effect_dialogs_state().equalize.gamma;
+short& drawn_marker1 = effect_dialogs_state().equalize.drawn_marker1;
+short& drawn_marker2 = effect_dialogs_state().equalize.drawn_marker2;
 
 Rect Legacy(const platform::Rect& r) {
   return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
@@ -119,36 +122,16 @@ void InvalDocument() {
 
 }  // namespace
 
-void eq_selection() {
+bool eq_dialog(bool layer, bool* entire_io) {
   canvas* doc = canvas::main_buffer;
-  if (!doc) return;
-  EffectsHooks& host = effects_hooks();
-  if (!host.load_dialog || !host.modal_dialog) return;
-  if (!transfer_table_red && !setup_transfer_tables()) return;
+  EffectDialogKit& host = effect_dialog_kit();
+  if (!doc || !entire_io || !host.load_dialog || !host.modal_dialog) return false;
   const unsigned char hadSelection = doc->selection_active;
-  effects::ChannelView view;
-  effects::EffectTarget t;
-  if (!effects::resolve_target(t, false)) return;
-  bool entire = !t.layer && t.plain && t.rect.top == 0 && t.rect.left == 0 && t.rect.bottom == doc->height &&
-                t.rect.right == doc->width;
-  const short kept1 = marker1, kept2 = marker2;
-  const long keptGamma = fixed_gamma;
-  const std::array<long, 256> keptHistogram = popularity;
-  auto putBack = [&] {
-    marker1 = kept1;
-    marker2 = kept2;
-    fixed_gamma = keptGamma;
-    popularity = keptHistogram;
-    doc->selection_active = hadSelection;
-  };
-  if (!compute_histogram(t.pic, t.rect)) return;
+  bool entire = *entire_io;
   drawn_marker1 = drawn_marker2 = -1;
 
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kEqualizeDialog));
-  if (!dialog) {
-    putBack();
-    return;
-  }
+  if (!dialog) return false;
   platform::Dialog& d = *dialog;
   const Rect histo_rect = Legacy(d.itemRect(kHistogramItem));
   d.setUserItemDraw(kHistogramItem, [histo_rect](platform::Dialog&, int, cairo_t* cr) {
@@ -156,7 +139,7 @@ void eq_selection() {
     draw_markers(cr, histo_rect);
   });
   d.setUserItemDraw(kGammaItem, [](platform::Dialog&, int, cairo_t*) {
-    if (sl_gamma && effects_hooks().draw_slider) effects_hooks().draw_slider(sl_gamma);
+    if (sl_gamma && effect_dialog_kit().draw_slider) effect_dialog_kit().draw_slider(sl_gamma);
   });
   Rect bounds = Legacy(d.itemRect(kGammaItem));
   bounds.top = short(bounds.top + 1);
@@ -172,8 +155,7 @@ void eq_selection() {
                  : nullptr;
   if (!sl_gamma) {
     host_stop_alert(kAlertEffectOutOfMemory);
-    putBack();
-    return;
+    return false;
   }
   gammawidth = short(std::max(bounds.right - bounds.left, 2));
   auto close = [&] {
@@ -184,8 +166,8 @@ void eq_selection() {
 
   eq_changeproc(entire);
   ShowPercentages(d);
-  d.setItemValue(kEntireItem, entire && !t.layer ? 1 : 0);
-  d.setItemEnabled(kEntireItem, !(entire || t.layer));
+  d.setItemValue(kEntireItem, entire && !layer ? 1 : 0);
+  d.setItemEnabled(kEntireItem, !(entire || layer));
   d.show();
   if (host.modal_menu_state) host.modal_menu_state(true);
   for (;;) {
@@ -194,25 +176,14 @@ void eq_selection() {
       close();
       set_unity_transfer();
       InvalDocument();
-      putBack();
       host_menu_update();
-      return;
+      return false;
     }
     if (item == kOk) {
       gammaval = short((fixed_gamma * gammawidth + 0x8000) >> 16);
       close();
-      const bool done = apply_equalization(entire);
-      doc->selection_active = hadSelection;
-      set_unity_transfer();
-      if (effects::aborted || !done) {
-        effects::aborted = false;
-        host_menu_update();
-        return;
-      }
-      rec_equalize(entire);
-      effects::effects_state().completed = true;
-      host_menu_update();
-      return;
+      *entire_io = entire;
+      return true;
     }
     if (item == kHistogramItem && host.track_press) {
       // The nearer marker follows the pointer; at equal distances the white point.

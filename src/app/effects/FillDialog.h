@@ -6,10 +6,9 @@ namespace platform {
 class Dialog;
 }
 
-// Runs the dialog over pb_picture and totrect. True on OK (fill_with and fill_opacity then hold
-// the choice); false on Cancel, or when the dialog, its pane or its slider cannot be had, with
-// fill_with and fill_opacity as they were on entry.
-bool run_fill_dialog();
+// run_fill_dialog (app/effects/EffectDialogs.h) runs it over pb_picture and totrect. True on OK
+// (fill_with and fill_opacity then hold the choice); false on Cancel, or when the dialog, its pane
+// or its slider cannot be had, with fill_with and fill_opacity as they were on entry.
 
 // Draws the preview pane (item 8): the fill over the part of the target it shows.
 void fw_useritemproc(platform::Dialog* dialog, int item);

@@ -1,0 +1,240 @@
+#include "app/effects/EffectCommandDialog.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/effects/EffectDialogKit.h"
+#include "app/effects/EffectDialogsState.h"
+#include "effects/core/EffectFrame.h"
+#include "picture/hooks/PictureHooks.h"
+#include "platform/dialogs/Dialog.h"
+
+namespace effects {
+
+namespace {
+
+constexpr int kOk = 1, kCancel = 2, kPane = 3;
+constexpr int kBusyCursor = 4, kArrowCursor = -1;
+
+size_t SizeOf(SettingKind kind) {
+  switch (kind) {
+    case SettingKind::Short:
+      return sizeof(int16_t);
+    case SettingKind::Long:
+    case SettingKind::Fixed:
+      return sizeof(int32_t);
+    case SettingKind::Float:
+      return sizeof(float);
+    case SettingKind::Double:
+      return sizeof(double);
+    case SettingKind::Flag:
+      return sizeof(unsigned char);
+  }
+  return 0;
+}
+
+// A setting's bytes, to put back on Cancel.
+using Kept = std::array<unsigned char, 8>;
+
+Kept Keep(const EffectSetting& s) {
+  Kept k{};
+  std::memcpy(k.data(), s.value, SizeOf(s.kind));
+  return k;
+}
+void PutBack(const EffectSetting& s, const Kept& k) { std::memcpy(s.value, k.data(), SizeOf(s.kind)); }
+
+// The 16.16 working copy of a slider's setting, and the setting from it.
+long WorkingCopy(const EffectSetting& s) {
+  switch (s.kind) {
+    case SettingKind::Short:
+      return long(*static_cast<int16_t*>(s.value)) * 65536;
+    case SettingKind::Long:
+      return long(*static_cast<int32_t*>(s.value)) * 65536;
+    case SettingKind::Fixed:
+      return *static_cast<int32_t*>(s.value);
+    case SettingKind::Float:
+      return long(double(*static_cast<float*>(s.value)) * 65536 + 0.5);
+    case SettingKind::Double:
+      return long(*static_cast<double*>(s.value) * 65536 + 0.5);
+    case SettingKind::Flag:
+      return long(*static_cast<unsigned char*>(s.value)) * 65536;
+  }
+  return 0;
+}
+void FromWorkingCopy(const EffectSetting& s, long w) {
+  switch (s.kind) {
+    case SettingKind::Short:
+      *static_cast<int16_t*>(s.value) = int16_t(w >> 16);
+      break;
+    case SettingKind::Long:
+      *static_cast<int32_t*>(s.value) = int32_t(w >> 16);
+      break;
+    case SettingKind::Fixed:
+      *static_cast<int32_t*>(s.value) = int32_t(w);
+      break;
+    case SettingKind::Float:
+      *static_cast<float*>(s.value) = float(w) / 65536.0f;
+      break;
+    case SettingKind::Double:
+      *static_cast<double*>(s.value) = double(w) / 65536.0;
+      break;
+    case SettingKind::Flag:
+      *static_cast<unsigned char*>(s.value) = w >= 0x8000 ? 1 : 0;
+      break;
+  }
+}
+
+Rect Legacy(const platform::Rect& r) {
+  return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
+}
+
+// The open dialog: one at a time, as its slider procedures take no arguments.
+EffectDialogsState::EffectCommandDialog& open_dialog = effect_dialogs_state().effect_command;
+
+void TearDown(bool pane) {
+  EffectDialogKit& host = effect_dialog_kit();
+  if (pane && host.preview_term) host.preview_term();
+  effect_slider_cleanup();
+  if (open_dialog.dialog && host.popup_terminate) host.popup_terminate(open_dialog.dialog);
+  if (host.modal_menu_state) host.modal_menu_state(false);
+  open_dialog = EffectDialogsState::EffectCommandDialog{};
+}
+
+}  // namespace
+
+void effect_useritemproc(platform::Dialog*, short item) {
+  const EffectCommand* effect = open_dialog.effect;
+  if (!effect) return;
+  EffectDialogKit& host = effect_dialog_kit();
+  if (item != kPane) {
+    for (size_t i = 0; i < effect->sliders.size(); ++i)
+      if (effect->sliders[i].item == item && open_dialog.sliders[i] && host.draw_slider)
+        host.draw_slider(open_dialog.sliders[i]);
+    return;
+  }
+  if (!host.preview_clip_rect) return;
+  picture* pic = nullptr;
+  Rect r{0, 0, 0, 0};
+  host_set_cursor(kBusyCursor);
+  host.preview_clip_rect(&pic, &r, false);
+  if (pic) effect->worker(pic, &r, open_dialog.use_mask, true);
+  host_set_cursor(kArrowCursor);
+}
+
+void effect_change() {
+  const EffectCommand* effect = open_dialog.effect;
+  if (!effect) return;
+  for (size_t i = 0; i < effect->sliders.size(); ++i)
+    FromWorkingCopy(effect->settings[size_t(effect->sliders[i].setting)], open_dialog.working[i]);
+  if (effect_dialog_kit().preview_inval) effect_dialog_kit().preview_inval();
+}
+
+void effect_slider_cleanup() {
+  for (slider*& s : open_dialog.sliders) {
+    if (s && effect_dialog_kit().dispose_slider) effect_dialog_kit().dispose_slider(s);
+    s = nullptr;
+  }
+}
+
+bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rect) {
+  EffectDialogKit& host = effect_dialog_kit();
+  if (!host.load_dialog || !host.modal_dialog || !target || open_dialog.effect) return false;
+  host_set_cursor(kArrowCursor);
+  std::vector<Kept> entered;
+  for (const EffectSetting& s : effect.settings) entered.push_back(Keep(s));
+  auto restore = [&] {
+    for (size_t i = 0; i < entered.size(); ++i) PutBack(effect.settings[i], entered[i]);
+  };
+  std::unique_ptr<platform::Dialog> dialog(host.load_dialog(effect.dialog));
+  if (!dialog) return false;
+  platform::Dialog& d = *dialog;
+
+  open_dialog.effect = &effect;
+  open_dialog.dialog = &d;
+  open_dialog.use_mask = effect.use_mask && *effect.use_mask;
+  open_dialog.sliders.assign(effect.sliders.size(), nullptr);
+  open_dialog.working.assign(effect.sliders.size(), 0);
+  open_dialog.popups.assign(effect.popups.size(), popup_record{});
+
+  d.setUserItemDraw(kPane, [](platform::Dialog& dd, int item, cairo_t* cr) {
+    effect_useritemproc(&dd, short(item));
+    if (effect_dialog_kit().draw_preview) effect_dialog_kit().draw_preview(cr);
+  });
+  for (const EffectSlider& s : effect.sliders)
+    d.setUserItemDraw(
+        s.item, [](platform::Dialog& dd, int item, cairo_t*) { effect_useritemproc(&dd, short(item)); });
+
+  const Rect pane = Legacy(d.itemRect(kPane));
+  if (host.preview_init && !host.preview_init(&d, target, &rect, &pane, false, false, false)) {
+    TearDown(false);
+    return false;
+  }
+
+  // One label column as wide as the widest label, one readout column as wide as the sample.
+  short labels = 0;
+  if (host.slider_title_width)
+    for (const EffectSlider& s : effect.sliders)
+      labels = std::max(labels, host.slider_title_width(kSliderLabels, s.label));
+  const short readout = host.slider_readout_width ? host.slider_readout_width(effect.readout_sample) : 0;
+  for (size_t i = 0; i < effect.sliders.size(); ++i) {
+    const EffectSlider& s = effect.sliders[i];
+    open_dialog.working[i] = WorkingCopy(effect.settings[size_t(s.setting)]);
+    Rect bounds = Legacy(d.itemRect(s.item));
+    bounds.top = short(bounds.top + 1);
+    bounds.bottom = short(bounds.bottom - 1);
+    bounds.left = short(bounds.left + labels);
+    bounds.right = short(bounds.right - readout);
+    const std::string title = host.string ? host.string(kSliderLabels, s.label) : std::string();
+    if (host.make_slider_readout)
+      open_dialog.sliders[i] = host.make_slider_readout(&bounds, s.min, s.max, &open_dialog.working[i], &d,
+                                                        effect_change, title.c_str(), s.step, s.readout);
+    else if (host.make_slider)
+      open_dialog.sliders[i] = host.make_slider(&bounds, s.min, s.max, &open_dialog.working[i], &d,
+                                                effect_change, title.c_str(), s.step);
+    if (!open_dialog.sliders[i]) {
+      host_stop_alert(kAlertEffectOutOfMemory);
+      TearDown(true);
+      restore();
+      return false;
+    }
+  }
+  for (size_t i = 0; i < effect.popups.size(); ++i) {
+    const EffectPopup& p = effect.popups[i];
+    auto* selection = static_cast<short*>(effect.settings[size_t(p.setting)].value);
+    if (host.popup_install)
+      host.popup_install(&open_dialog.popups[i], &d, short(p.item), p.menu_id, selection);
+    if (host.resize_popup) host.resize_popup(&open_dialog.popups[i]);
+  }
+
+  host_set_cursor(kArrowCursor);
+  d.show();
+  if (host.modal_menu_state) host.modal_menu_state(true);
+  for (;;) {
+    const int item = host.modal_dialog(&d);
+    if (item == 0 || item == kCancel) {
+      TearDown(true);
+      restore();
+      return false;
+    }
+    if (item == kOk) {
+      TearDown(true);
+      return true;
+    }
+    for (size_t i = 0; i < effect.sliders.size(); ++i) {
+      if (effect.sliders[i].item != item) continue;
+      if (host.track_slider && open_dialog.sliders[i]) host.track_slider(open_dialog.sliders[i], nullptr);
+      effect_change();
+    }
+    for (size_t i = 0; i < effect.popups.size(); ++i) {
+      if (effect.popups[i].item != item) continue;
+      if (host.popup_respond && host.popup_respond(&open_dialog.popups[i]) && host.preview_inval)
+        host.preview_inval();
+    }
+  }
+}
+
+}  // namespace effects

@@ -1,0 +1,177 @@
+#include "app/effects/EffectDialogKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/core/DialogPopups.h"
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/Cursor.h"
+#include "app/dialogs/DialogServices.h"
+#include "app/dialogs/NumberText.h"
+#include "app/dialogs/NumericFields.h"
+#include "app/effects/EffectDialogsState.h"
+#include "app/effects/PreviewPane.h"
+#include "palettes/sliders/LegacySlider.h"
+#include "palettes/sliders/SliderProcedures.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/windows/Frame.h"
+#include "workspace/WorkspaceHost.h"
+
+namespace {
+
+Point LastPress() {
+  const platform::Point at = effect_dialogs_state().last_press;
+  return Point{short(at.y), short(at.x)};
+}
+
+platform::Dialog* LoadDialog(short id) {
+  platform::DialogHost* host = platform::DialogHost::current();
+  if (!host) return nullptr;
+  std::string error;
+  return platform::Dialog::load(*host, id, error, platform::Dialog::Showing::Hidden).release();
+}
+
+// A press in the preview pane drags the part it shows until the button goes up; the pane is then
+// drawn again with the effect.
+void DragPreview(platform::Dialog& d, platform::Point start) {
+  CCursor::set_cursor(preview_cursor(LastPress(), false));
+  platform::Point last = start;
+  platform::trackMouse(d.host().backend(), start, [&](platform::Point at) {
+    preview_scroll(short(at.x - last.x), short(at.y - last.y));
+    last = at;
+    CCursor::set_cursor(preview_cursor(LastPress(), false));
+  });
+  CCursor::set_cursor(CCursor::kArrow);
+  preview_inval();
+}
+
+int ModalDialog(platform::Dialog* dialog) {
+  if (!dialog) return 0;
+  const platform::ModalFilter keys = StandardModalFilter();
+  return dialog->modal([&keys](platform::Dialog& d, platform::Event& e, int& hit) {
+    if (e.type == platform::EventType::MouseDown) {
+      const platform::Rect content = d.contentBounds();
+      effect_dialogs_state().last_press = platform::Point{e.where.x - content.x, e.where.y - content.y};
+      if (preview_hit(LastPress())) {
+        DragPreview(d, e.where);
+        hit = 0;
+        return true;
+      }
+    }
+    return keys(d, e, hit);
+  });
+}
+
+// The menus follow the dialog through the workspace's host (nothing before start-up set it).
+void ModalMenuState(bool on) {
+  if (workspace_host_hooks().modal_menu_state) workspace_host_hooks().modal_menu_state(on);
+}
+
+bool GetDoubleText(platform::Dialog* dialog, int item, double* value, double min, double max, bool alert) {
+  if (!dialog) return false;
+  DialogEditText field(*dialog, item);
+  return GetDoubleIText(field, value, min, max, alert);
+}
+
+void PutDoubleText(platform::Dialog* dialog, int item, double value, short decimals) {
+  if (!dialog) return;
+  DialogEditText field(*dialog, item);
+  PutDoubleITextPrec(field, value, decimals);
+}
+
+slider* MakeSlider(Rect* bounds, long min, long max, long* value, platform::Dialog* dialog, void (*change)(),
+                   const char* title, long step) {
+  return palettes::make_slider(bounds, min, max, value, dialog, change, title, palettes::percent_report_proc,
+                               step);
+}
+
+// A 16.16 angle in radians, shown in whole degrees.
+void AngleReportProc(long value, unsigned char* text, bool) {
+  char line[16];
+  const int n = std::snprintf(line, sizeof line, "%ld",
+                              std::lround(double(value) / 65536.0 * 180.0 / 3.14159265358979));
+  text[0] = static_cast<unsigned char>(std::max(n, 0));
+  std::copy_n(line, text[0], text + 1);
+}
+
+slider* MakeSliderReadout(Rect* bounds, long min, long max, long* value, platform::Dialog* dialog,
+                          void (*change)(), const char* title, long step, short readout) {
+  const palettes::slider_report_proc report = readout == kReadoutTwoDecimals ? palettes::f42_report_proc
+                                              : readout == kReadoutDegrees   ? AngleReportProc
+                                                                             : palettes::percent_report_proc;
+  return palettes::make_slider(bounds, min, max, value, dialog, change, title, report, step);
+}
+
+void TrackSlider(slider* s, Point* where) {
+  Point from = LastPress();
+  palettes::track_slider(s, where ? where : &from);
+}
+
+void TrackPress(platform::Dialog* d, const std::function<void(Point)>& moved) {
+  if (!d) return;
+  moved(LastPress());
+  const platform::Point press = effect_dialogs_state().last_press;
+  const platform::Rect content = d->contentBounds();
+  platform::trackMouse(d->host().backend(), platform::Point{content.x + press.x, content.y + press.y},
+                       [&](platform::Point at) {
+                         moved(Point{short(at.y - content.y), short(at.x - content.x)});
+                       });
+}
+
+short SliderTitleWidth(short list, short index) {
+  palettes::slider_space = 0;
+  palettes::slider_space_ind(list, index, 3, 9);
+  return palettes::slider_space;
+}
+
+short SliderReadoutWidth(const char* text) {
+  unsigned char p[256] = {};
+  const std::string t = text ? text : "";
+  p[0] = static_cast<unsigned char>(std::min<size_t>(t.size(), 255));
+  std::copy_n(t.begin(), p[0], p + 1);
+  return palettes::slider_space_string(p, 4, 9);
+}
+
+void PopupInstall(popup_record* popup, platform::Dialog* dialog, short item, short menu_id,
+                  short* selection) {
+  dialog_popup::popup_install(popup, dialog, item, dialog_popup::kNoItem, menu_id, nullptr, selection, {},
+                              true);
+}
+
+}  // namespace
+
+EffectDialogKit program_effect_dialog_kit() {
+  return EffectDialogKit{
+      .load_dialog = LoadDialog,
+      .modal_dialog = ModalDialog,
+      .modal_menu_state = ModalMenuState,
+      .get_double_text = GetDoubleText,
+      .put_double_text = PutDoubleText,
+      .string = EntryText,
+      .preview_init = preview_init,
+      .preview_clip_rect = preview_clip_rect,
+      .preview_write_start = preview_write_start,
+      .preview_write_next_scan = preview_write_next_scan,
+      .preview_write_end = preview_write_end,
+      .draw_preview = draw_preview,
+      .preview_inval = preview_inval,
+      .preview_term = preview_term,
+      .make_slider = MakeSlider,
+      .make_slider_readout = MakeSliderReadout,
+      .draw_slider = palettes::draw_slider,
+      .pt_in_slider = palettes::pt_in_slider,
+      .track_slider = TrackSlider,
+      .dispose_slider = palettes::dispose_slider,
+      .track_press = TrackPress,
+      .slider_title_width = SliderTitleWidth,
+      .slider_readout_width = SliderReadoutWidth,
+      .popup_install = PopupInstall,
+      .resize_popup = dialog_popup::resize_popup,
+      .popup_respond = dialog_popup::popup_respond,
+      .popup_terminate = dialog_popup::popup_terminate,
+  };
+}
+
+EffectDialogKit& effect_dialog_kit() { return effect_dialogs_state().kit; }

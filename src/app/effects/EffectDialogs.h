@@ -1,0 +1,33 @@
+// The effects' dialogs: each asks the settings of its operation (in effects/) and answers true on
+// OK with them written where the operation takes them, false on Cancel or when the dialog cannot
+// be had (the settings as they were). The effects table names them in its dialog column.
+#pragma once
+
+#include "raster/RasterTypes.h"
+
+class picture;
+struct ResizeRequest;
+
+// Tonal control.
+bool bc_dialog();                                          // dialog 2: the document previews the curve
+bool hue_shift_dialog(picture* target, const Rect& rect);  // dialog 137 with its pane
+bool fade_dialog(const Rect& rect, picture* pic, short* percentage);  // dialog 26 with its pane
+bool eq_dialog(bool layer, bool* entire);  // dialog 67: the document previews the table
+
+// Fill: dialog 222 over pb_picture and totrect.
+bool run_fill_dialog();
+
+// Focus: Motion Blur's dialog 103 with its pane, Super Soften's dialog 192.
+bool disc_filter_settings(picture* pic, Rect* rect, short kind, float* radius, float* a, float* b,
+                          bool obey_selection);
+bool get_soften(long* radius, bool* wrap);
+
+// Selection and masks: dialog 191 (above 50 pixels alert 403 keeps it open) and dialog 118.
+bool get_feather_mask(long* amount, bool selection);
+bool get_generate_settings(bool selection);
+
+// Canvas: Resize (dialog 62), Rotate Canvas (dialog 42) and Canvas Size (dialog 163, alert 217
+// when it cannot be had; margins that would cut away every row or column keep one).
+bool resize_dialog(ResizeRequest& request);
+bool rotate_canvas_dialog(double* degrees);
+bool get_canvas_size_parameters(picture* target, short* top, short* left, short* bottom, short* right);
