@@ -20,6 +20,7 @@
 #include "selection/masks/MaskList.h"
 #include "selection/SelectionEffect.h"
 #include "transform_layers/ReferenceLayers.h"
+#include "text/TextObject.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ constexpr char kRevertKeyword[] = "revert_to_original";
 
 bool IsEmptyText(cruiser const* item) {
   if (!kind_of(item).text_item) return false;
-  CText const* t = static_cast<text_cruiser const*>(item)->text;
+  CTextObject const* t = text_object(static_cast<text_cruiser const*>(item));
   return !t || t->GetCharCount() == 0 || t->GetOpacity() == 0.0f;
 }
 

@@ -42,8 +42,9 @@ bool SameBytes(char const* a, char const* b) { return std::strcmp(a, b) == 0; }
 
 // ---- creation ----
 
-CText::CText(text_cruiser* layer, canvas* document, CanvasTransforms* transforms)
-    : owner(layer), doc(document), view_transforms(transforms) {
+CTextObject::CTextObject(text_cruiser* layer, canvas* document, CanvasTransforms* transforms) : CText(layer) {
+  doc = document;
+  view_transforms = transforms;
   host_set_cursor(kWaitCursor);
   const auto mainColour = text_host_hooks().main_colour;
   colour = CPixel{mainColour ? mainColour() : 0u};
@@ -69,7 +70,7 @@ CText::CText(text_cruiser* layer, canvas* document, CanvasTransforms* transforms
   host_set_cursor(kArrowCursor);
 }
 
-bool CText::CreateTextPlacement(CPixel& c, DTCurveTransformation& path) {
+bool CTextObject::CreateTextPlacement(CPixel& c, DTCurveTransformation& path) {
   placement = new (std::nothrow) CTextPlacement(this, font, c, path);
   if (!placement && DSMFreeMemory()) placement = new (std::nothrow) CTextPlacement(this, font, c, path);
   if (!placement) return false;
@@ -79,25 +80,29 @@ bool CText::CreateTextPlacement(CPixel& c, DTCurveTransformation& path) {
   return true;
 }
 
-void dispose_text_object(CText* t) {
-  if (t->placement) {
-    t->placement->Dispose();
-    delete t->placement;
-    t->placement = nullptr;
+CTextObject::~CTextObject() {
+  if (placement) {
+    placement->Dispose();
+    delete placement;
+    placement = nullptr;
   }
-  delete t->curve;
-  t->curve = nullptr;
+  delete curve;
+  curve = nullptr;
+}
+
+CTextObject* text_object(text_cruiser const* layer) {
+  return layer ? dynamic_cast<CTextObject*>(layer->text) : nullptr;
 }
 
 // ---- editing ----
 
 namespace {
-void CopyBack(CText& t) {
+void CopyBack(CTextObject& t) {
   if (t.placement) t.placement->GetText(t.text, sizeof t.text);
 }
 }  // namespace
 
-bool CText::InsertCharacter(unsigned int ch, bool record) {
+bool CTextObject::InsertCharacter(unsigned int ch, bool record) {
   if (!placement) return false;
   // The record holds 1023 bytes: an insertion past that is refused.
   const unsigned width = ch > 0xFF ? 2 : 1;
@@ -115,16 +120,18 @@ bool CText::InsertCharacter(unsigned int ch, bool record) {
   return done;
 }
 
-bool CText::DeleteCharacter(bool record) {
+bool CTextObject::DeleteCharacter(bool record) {
   if (!placement || !placement->DeleteLastCharacter(record)) return false;
   CopyBack(*this);
   RedrawFloater();
   return true;
 }
 
-bool CText::InsertCarriageReturn(bool record) { return InsertCharacter(unsigned(kCarriageReturn), record); }
+bool CTextObject::InsertCarriageReturn(bool record) {
+  return InsertCharacter(unsigned(kCarriageReturn), record);
+}
 
-bool CText::DeleteSelection() {
+bool CTextObject::DeleteSelection() {
   if (!placement) return false;
   const bool done = placement->DeleteSelection();
   CopyBack(*this);
@@ -132,49 +139,49 @@ bool CText::DeleteSelection() {
   return done;
 }
 
-void CText::SelectAll() {
+void CTextObject::SelectAll() {
   if (placement) placement->SelectAll();
 }
-void CText::MoveCaret(char arrow) {
+void CTextObject::MoveCaret(char arrow) {
   if (placement) placement->MoveCaret(arrow);
 }
-void CText::SetCaretPos(unsigned pos) {
+void CTextObject::SetCaretPos(unsigned pos) {
   if (placement) placement->SetSelection(pos, pos);
 }
-void CText::SetSelection(unsigned start, unsigned end) {
+void CTextObject::SetSelection(unsigned start, unsigned end) {
   if (placement) placement->SetSelection(start, end);
 }
-void CText::GetSelection(unsigned& start, unsigned& end) const {
+void CTextObject::GetSelection(unsigned& start, unsigned& end) const {
   uint32_t s = 0, e = 0;
   if (placement) placement->GetSelection(s, e);
   start = s;
   end = e;
 }
-bool CText::Empty() const { return !placement || placement->Empty(); }
-void CText::BlinkCaret() {
+bool CTextObject::Empty() const { return !placement || placement->Empty(); }
+void CTextObject::BlinkCaret() {
   if (placement) placement->BlinkCaret();
 }
-bool CText::SelectionDown(Vector2D const& p, bool shift) {
+bool CTextObject::SelectionDown(Vector2D const& p, bool shift) {
   return placement && placement->SelectionDown(p, shift);
 }
-void CText::SelectionDrag(Vector2D const& p) {
+void CTextObject::SelectionDrag(Vector2D const& p) {
   if (placement) placement->SelectionDrag(p);
 }
-void CText::SelectionUp() {
+void CTextObject::SelectionUp() {
   if (placement) placement->SelectionUp();
 }
-bool CText::PointInsideTextBox(long const* fixedPoint) {
+bool CTextObject::PointInsideTextBox(long const* fixedPoint) {
   if (!placement) return false;
   return placement->PointInsideTextBox(
       Vector2D(float(fixedPoint[0]) * (1.0f / 65536.0f), float(fixedPoint[1]) * (1.0f / 65536.0f)));
 }
-void CText::GetDisplayBounds(DTBounds* b) {
+void CTextObject::GetDisplayBounds(DTBounds* b) {
   if (placement) placement->GetDisplayBounds(b);
   else b->Nullify();
 }
-unsigned CText::GetCharCount() const { return placement ? placement->Count() : 0; }
+unsigned CTextObject::GetCharCount() const { return placement ? placement->Count() : 0; }
 
-bool CText::ChangeText(char const* s) {
+bool CTextObject::ChangeText(char const* s) {
   if (!s || SameBytes(s, requested_text)) return false;
   // The record holds 1023 bytes; a longer text is refused whole.
   if (std::strlen(s) > std::size_t(kTextBytes)) return false;
@@ -183,7 +190,7 @@ bool CText::ChangeText(char const* s) {
   return true;
 }
 
-bool CText::ChangeTextReally() {
+bool CTextObject::ChangeTextReally() {
   if (!placement || SameBytes(requested_text, text)) return false;
   DTBounds before;
   placement->GetDisplayBounds(&before);
@@ -202,7 +209,7 @@ bool CText::ChangeTextReally() {
   return true;
 }
 
-void CText::GetText(char* dst, int len) const {
+void CTextObject::GetText(char* dst, int len) const {
   if (!dst || len <= 0) return;
   std::size_t n = std::strlen(text);
   if (n > std::size_t(len - 1)) n = std::size_t(len - 1);
@@ -219,7 +226,7 @@ unsigned GetNextChar(char const*& p) {
 
 // ---- font and size ----
 
-int CText::ChangeFont(CFont* f) {
+int CTextObject::ChangeFont(CFont* f) {
   if (!f) return -1;
   if (f == font) return 0;
   font = f;
@@ -228,7 +235,7 @@ int CText::ChangeFont(CFont* f) {
   return 1;
 }
 
-int CText::TryToChangeFont(char const* name) {
+int CTextObject::TryToChangeFont(char const* name) {
   CFont* found = the_font_list && name ? the_font_list->LoadFont(TKVDynamicString(name)) : nullptr;
   if (found) return ChangeFont(found) < 0 ? -1 : 1;
   if (!the_font_list) return -1;
@@ -238,7 +245,7 @@ int CText::TryToChangeFont(char const* name) {
   return ChangeFont(first) < 0 ? -1 : 0;
 }
 
-void CText::SetDefaultFont() {
+void CTextObject::SetDefaultFont() {
   const auto current = text_host_hooks().current_text_font;
   if (CFont* f = current ? current() : nullptr; f && ChangeFont(f) >= 0) return;
   unsigned char name[256] = {};
@@ -250,7 +257,7 @@ void CText::SetDefaultFont() {
   if (!named || ChangeFont(named) < 0) host_stop_alert(kAlertTextRefused);
 }
 
-void CText::GetFontName(char* out) const {
+void CTextObject::GetFontName(char* out) const {
   out[0] = 0;
   if (!font || !font->Font()) return;
   TKVDynamicString name;
@@ -261,45 +268,45 @@ void CText::GetFontName(char* out) const {
   out[n] = 0;
 }
 
-bool CText::SetPointSize(float size) {
+bool CTextObject::SetPointSize(float size) {
   point_size = size;
   pixel_size = float(double(size) * PixelsPerPoint(doc));
   UpdateScaling();
   return true;
 }
 
-bool CText::SetPixelSize(float size) {
+bool CTextObject::SetPixelSize(float size) {
   pixel_size = size;
   point_size = float(double(size) / PixelsPerPoint(doc));
   UpdateScaling();
   return true;
 }
 
-void CText::SetDefaultPointSize() {
+void CTextObject::SetDefaultPointSize() {
   const auto current = text_host_hooks().current_point_size;
   point_size = current ? current() : 24.0f;
   pixel_size = float(double(point_size) * PixelsPerPoint(doc));
 }
 
-bool CText::SetRatio(float r) {
+bool CTextObject::SetRatio(float r) {
   ratio = r;
   UpdateScaling();
   return true;
 }
 
-bool CText::SetSlant(float s) {
+bool CTextObject::SetSlant(float s) {
   slant = s;
   UpdateScaling();
   return true;
 }
 
-bool CText::SetAngle(float radians) {
+bool CTextObject::SetAngle(float radians) {
   angle = radians;
   if (UseRotation()) UpdateScaling();
   return true;
 }
 
-void CText::UpdateScaling() {
+void CTextObject::UpdateScaling() {
   if (!placement) return;
   const double w = double(pixel_size) * ratio / 12.0;
   const double h = (1.0 - ratio) * double(pixel_size) / 12.0;
@@ -326,7 +333,7 @@ void CText::UpdateScaling() {
   placement->TransformUpdate();
 }
 
-bool CText::SetTracking(float t) {
+bool CTextObject::SetTracking(float t) {
   tracking = t;
   if (placement) {
     if (!placement->SetTracking(t)) host_stop_alert(kAlertTextRefused);
@@ -335,7 +342,7 @@ bool CText::SetTracking(float t) {
   return true;
 }
 
-bool CText::SetLeading(float l) {
+bool CTextObject::SetLeading(float l) {
   leading = l;
   if (placement) {
     if (!placement->SetLeading(l)) host_stop_alert(kAlertTextRefused);
@@ -344,7 +351,7 @@ bool CText::SetLeading(float l) {
   return true;
 }
 
-bool CText::SetJustification(uint8_t j) {
+bool CTextObject::SetJustification(uint8_t j) {
   if (j == justification) return false;
   justification = j;
   if (!placement) return true;
@@ -359,7 +366,7 @@ bool CText::SetJustification(uint8_t j) {
 
 // ---- opacity, blur, methods, colours ----
 
-bool CText::SetOpacity(float v) {
+bool CTextObject::SetOpacity(float v) {
   if (!Differs(opacity, v)) return false;
   opacity = v;
   if (placement) {
@@ -369,7 +376,7 @@ bool CText::SetOpacity(float v) {
   return true;
 }
 
-bool CText::SetShadowOpacity(float v) {
+bool CTextObject::SetShadowOpacity(float v) {
   if (!Differs(shadow_opacity, v)) return false;
   shadow_opacity = v;
   if (placement) {
@@ -379,49 +386,49 @@ bool CText::SetShadowOpacity(float v) {
   return true;
 }
 
-bool CText::SetBlurAmplitude(float v) {
+bool CTextObject::SetBlurAmplitude(float v) {
   if (!Differs(blur_amplitude, v)) return false;
   blur_amplitude = v;
   UpdateBlur();
   return true;
 }
 
-bool CText::SetMotionDirection(float v) {
+bool CTextObject::SetMotionDirection(float v) {
   if (!Differs(motion_direction, v)) return false;
   motion_direction = v;
   UpdateBlur();
   return true;
 }
 
-bool CText::SetShadowBlurAmplitude(float v) {
+bool CTextObject::SetShadowBlurAmplitude(float v) {
   if (!Differs(shadow_blur_amplitude, v)) return false;
   shadow_blur_amplitude = v;
   UpdateShadowBlur();
   return true;
 }
 
-bool CText::SetShadowMotionDirection(float v) {
+bool CTextObject::SetShadowMotionDirection(float v) {
   if (!Differs(shadow_motion_direction, v)) return false;
   shadow_motion_direction = v;
   UpdateShadowBlur();
   return true;
 }
 
-bool CText::SetBlurMethod(uint8_t m) {
+bool CTextObject::SetBlurMethod(uint8_t m) {
   if (m == blur_method) return false;
   blur_method = m;
   UpdateBlur();
   return true;
 }
 
-bool CText::SetShadowBlurMethod(uint8_t m) {
+bool CTextObject::SetShadowBlurMethod(uint8_t m) {
   if (m == shadow_blur_method) return false;
   shadow_blur_method = m;
   UpdateShadowBlur();
   return true;
 }
 
-void CText::UpdateBlur() {
+void CTextObject::UpdateBlur() {
   if (!placement) return;
   if (blur_method != 0) {
     placement->SetFocus(0);
@@ -433,7 +440,7 @@ void CText::UpdateBlur() {
   }
 }
 
-void CText::UpdateShadowBlur() {
+void CTextObject::UpdateShadowBlur() {
   if (!placement) return;
   if (shadow_blur_method != 0) {
     placement->SetShadowFocus(0);
@@ -445,7 +452,7 @@ void CText::UpdateShadowBlur() {
   }
 }
 
-bool CText::SetCompositeMethod(short m) {
+bool CTextObject::SetCompositeMethod(short m) {
   if (m == composite_method) return false;
   composite_method = m;
   if (placement) {
@@ -455,7 +462,7 @@ bool CText::SetCompositeMethod(short m) {
   return true;
 }
 
-bool CText::SetShadowCompositeMethod(short m) {
+bool CTextObject::SetShadowCompositeMethod(short m) {
   if (m == shadow_composite_method) return false;
   shadow_composite_method = m;
   if (placement) {
@@ -465,7 +472,7 @@ bool CText::SetShadowCompositeMethod(short m) {
   return true;
 }
 
-bool CText::SetShadowMethod(uint8_t m) {
+bool CTextObject::SetShadowMethod(uint8_t m) {
   if (m == shadow_method) return false;
   shadow_method = m;
   if (placement) {
@@ -476,19 +483,19 @@ bool CText::SetShadowMethod(uint8_t m) {
   return true;
 }
 
-bool CText::SetColorMethod(uint8_t m) {
+bool CTextObject::SetColorMethod(uint8_t m) {
   if (m == color_method) return false;
   color_method = m;
   return true;
 }
 
-bool CText::SetShadowColorMethod(uint8_t m) {
+bool CTextObject::SetShadowColorMethod(uint8_t m) {
   if (m == shadow_color_method) return false;
   shadow_color_method = m;
   return true;
 }
 
-bool CText::ResetShadowColor() {
+bool CTextObject::ResetShadowColor() {
   const bool changed = shadow_color_method != 0 || shadow_colour.v != 0;
   shadow_color_method = 0;
   shadow_colour = kPixelBlack;
@@ -496,19 +503,19 @@ bool CText::ResetShadowColor() {
   return changed;
 }
 
-void CText::ColorChange(uint32_t pixel) {
+void CTextObject::ColorChange(uint32_t pixel) {
   colour = CPixel{pixel};
   if (placement) placement->ColorChange(colour);
 }
 
-void CText::ShadowColorChange(uint32_t pixel) {
+void CTextObject::ShadowColorChange(uint32_t pixel) {
   shadow_colour = CPixel{pixel};
   if (placement) placement->SetShadowColor(shadow_colour);
 }
 
 // ---- the path ----
 
-bool CText::SetCurveMode(uint8_t m) {
+bool CTextObject::SetCurveMode(uint8_t m) {
   if (m == curve_mode) return false;
   const bool wasCurved = curve_mode != 0;
   curve_mode = m;
@@ -518,49 +525,49 @@ bool CText::SetCurveMode(uint8_t m) {
   return true;
 }
 
-bool CText::SetTextOffset(float position) {
+bool CTextObject::SetTextOffset(float position) {
   if (!curve || !curve->SetTextPos(position)) return false;
   RedrawCompletelyFloater();
   return true;
 }
 
-float CText::GetTextOffset() const { return curve ? curve->GetTextPos() : 0; }
+float CTextObject::GetTextOffset() const { return curve ? curve->GetTextPos() : 0; }
 
 // ---- position ----
 
-void CText::GetCenter(Vector2D& c) const {
+void CTextObject::GetCenter(Vector2D& c) const {
   c = Vector2D(0, 0);
   if (placement) placement->GetCenter(c);
 }
 
-void CText::GetCenter(Point& c) const {
+void CTextObject::GetCenter(Point& c) const {
   Vector2D at(0, 0);
   if (curve) curve->Transform(Vector2D(0, 0), at, Vector2D(0, 0));
   c.h = short(std::floor(at.x));
   c.v = short(std::floor(at.y));
 }
 
-void CText::SetCenter(Vector2D const& c) {
+void CTextObject::SetCenter(Vector2D const& c) {
   if (!placement) return;
   placement->MoveBezier(c);
   placement->TransformUpdate();
 }
 
-void CText::SetPosition(Point const& p) {
+void CTextObject::SetPosition(Point const& p) {
   if (!placement) return;
   placement->SetPosition(Vector2D(0, 0));
   placement->MoveBezier(Vector2D(float(p.h), float(p.v)));
   placement->TransformUpdate();
 }
 
-void CText::MovePosition(Point const& delta) {
+void CTextObject::MovePosition(Point const& delta) {
   if (delta.h == 0 && delta.v == 0) return;
   Vector2D c;
   GetCenter(c);
   SetPosition(Point{short(std::trunc(c.y + delta.v)), short(std::trunc(c.x + delta.h))});
 }
 
-void CText::ResetPosition() {
+void CTextObject::ResetPosition() {
   if (!owner || !placement) return;
   const Point middle{short((owner->bounds.top + owner->bounds.bottom) / 2),
                      short((owner->bounds.left + owner->bounds.right) / 2)};
@@ -570,7 +577,7 @@ void CText::ResetPosition() {
     MovePosition(Point{short(middle.v - at.v), short(middle.h - at.h)});
 }
 
-void CText::SetShadowPosition(Point const& p) {
+void CTextObject::SetShadowPosition(Point const& p) {
   shadow_position = p;
   if (placement) {
     placement->SetShadowOffset(Vector2D(float(p.h), float(p.v)));
@@ -578,12 +585,12 @@ void CText::SetShadowPosition(Point const& p) {
   }
 }
 
-void CText::ResetShadowPosition() {
+void CTextObject::ResetShadowPosition() {
   if (shadow_position.h != 4 || shadow_position.v != 4) SetShadowPosition(Point{4, 4});
   else if (placement) placement->SetShadowOffset(Vector2D(4, 4));
 }
 
-void CText::MoveShadowOffset(Vector2D const& d) {
+void CTextObject::MoveShadowOffset(Vector2D const& d) {
   if (!placement) return;
   placement->TranslateShadow(d);
   Vector2D o;
@@ -592,11 +599,11 @@ void CText::MoveShadowOffset(Vector2D const& d) {
   placement->TransformUpdate();
 }
 
-void CText::GetShadowOffset(Vector2D& o) const {
+void CTextObject::GetShadowOffset(Vector2D& o) const {
   o = Vector2D(float(shadow_position.h), float(shadow_position.v));
   if (placement) placement->GetShadowOffset(o);
 }
 
-void CText::SetShadowOffset(Vector2D const& o) {
+void CTextObject::SetShadowOffset(Vector2D const& o) {
   if (placement) placement->SetShadowOffset(o);
 }

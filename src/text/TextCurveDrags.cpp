@@ -60,13 +60,13 @@ bool text_curve_point_down(text_cruiser* layer, Vector2D p, int window_h, int wi
   DTCurveTransformation* curve = CurveOf(layer);
   if (!curve) return false;
   const int id = PointUnder(*curve, p, scale);
-  if (curve->SelectBezierPoint(id < 0 ? -1 : id)) layer->text->RedrawFloater();
+  if (curve->SelectBezierPoint(id < 0 ? -1 : id)) text_object(layer)->RedrawFloater();
   if (id >= 0) {
     Start(layer, id, false, window_h, window_v, keys, drag);
     return true;
   }
   DTBounds shown;
-  layer->text->GetDisplayBounds(&shown);
+  text_object(layer)->GetDisplayBounds(&shown);
   if (!keys.command_or_control || !StrictlyInside(shown, p)) return false;
   curve->SetMoveCurveTextFlag(true);
   Start(layer, 0, true, window_h, window_v, keys, drag);
@@ -96,7 +96,7 @@ bool text_curve_point_step(TextCurveDrag& drag, Vector2D p, int window_h, int wi
     OpenUndo(drag.layer, kUndoTextCurveMove);
     drag.undo_open = true;
   }
-  CText& text = *drag.layer->text;
+  CTextObject& text = *text_object(drag.layer);
   DTBounds before;
   text.GetDisplayBounds(&before);
   const bool toggle = drag.whole || (drag.toggle && !drag.moved);
@@ -110,7 +110,7 @@ bool text_curve_point_up(TextCurveDrag& drag) {
   DTCurveTransformation* curve = CurveOf(drag.layer);
   if (curve) curve->SetMoveCurveTextFlag(false);
   const bool record = curve && drag.moved;
-  if (record) drag.layer->text->UpdateFloaterBounds();
+  if (record) text_object(drag.layer)->UpdateFloaterBounds();
   drag = TextCurveDrag{};
   return record;
 }
@@ -125,7 +125,7 @@ bool text_curve_add_down(text_cruiser* layer, Vector2D p, int window_h, int wind
   const int id = curve->AddBezierPoint(PointOf(p));
   if (id < 0) return false;
   curve->SelectBezierPoint(id);
-  layer->text->RedrawCompletelyFloater();
+  text_object(layer)->RedrawCompletelyFloater();
   Start(layer, id, false, window_h, window_v, keys, drag);
   drag->undo_open = true;
   drag->moved = true;  // the added point is recorded even without a move
@@ -145,9 +145,9 @@ bool text_curve_remove_down(text_cruiser* layer, Vector2D p, float scale) {
     return false;
   }
   DTBounds before;
-  layer->text->GetDisplayBounds(&before);
+  text_object(layer)->GetDisplayBounds(&before);
   OpenUndo(layer, kUndoTextCurveEdit);
   curve->RemoveBezierPoint(id);
-  layer->text->RedrawCompletelyFloaterImmediate(before);
+  text_object(layer)->RedrawCompletelyFloaterImmediate(before);
   return true;
 }

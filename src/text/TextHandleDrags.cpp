@@ -1,3 +1,4 @@
+#include "text/TextObject.h"
 #include "text/TextHandleDrags.h"
 
 #include <cmath>
@@ -21,7 +22,7 @@ float into_turn(float a) {
 
 // Sets size and ratio; a size of zero or one that is not a number is refused (the ratio divides
 // by it).
-bool set_size(CText& text, float width_share, float size) {
+bool set_size(CTextObject& text, float width_share, float size) {
   if (!(size != 0) || !finite(size) || !finite(width_share)) return false;
   text.SetPointSize(size);
   text.SetRatio(width_share / size);
@@ -30,7 +31,7 @@ bool set_size(CText& text, float width_share, float size) {
 
 }  // namespace
 
-short text_drag_start(CText const& text, TextDrag drag, short handle, Rect const& r, Vector2D press,
+short text_drag_start(CTextObject const& text, TextDrag drag, short handle, Rect const& r, Vector2D press,
                       bool shift, TextDragStart* s) {
   float const l = r.left, t = r.top, right = r.right, b = r.bottom;
   float const mx = (l + right) / 2, my = (t + b) / 2;
@@ -62,7 +63,7 @@ short text_drag_start(CText const& text, TextDrag drag, short handle, Rect const
   return row.cursor;
 }
 
-bool text_adjust_step(CText& text, TextDragStart const& s, Vector2D m) {
+bool text_adjust_step(CTextObject& text, TextDragStart const& s, Vector2D m) {
   Vector2D const a = s.anchor;
   if (same(m, a) || same(s.press, a)) return false;
   bool const corner = (s.handle & 1) == 0;
@@ -85,7 +86,7 @@ bool text_adjust_step(CText& text, TextDragStart const& s, Vector2D m) {
   return true;
 }
 
-bool text_skew_step(CText& text, TextDragStart const& s, Vector2D m) {
+bool text_skew_step(CTextObject& text, TextDragStart const& s, Vector2D m) {
   Vector2D const a = s.anchor;
   if (same(m, a) || same(s.press, a) || (s.handle & 1) == 0) return false;
   bool const sides = s.handle == 1 || s.handle == 5;
@@ -117,7 +118,8 @@ bool text_skew_step(CText& text, TextDragStart const& s, Vector2D m) {
   return true;
 }
 
-bool text_rotate_step(CText& text, TextDragStart const& s, Vector2D m, float* previous, bool turn_curve) {
+bool text_rotate_step(CTextObject& text, TextDragStart const& s, Vector2D m, float* previous,
+                      bool turn_curve) {
   Vector2D const p = s.anchor;
   if (same(m, p)) return false;
   float const b0 = std::atan2(-(s.press.y - p.y), s.press.x - p.x);

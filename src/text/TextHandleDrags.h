@@ -6,7 +6,7 @@
 #include "picture/records/FloatGeometry.h"
 #include "raster/RasterTypes.h"
 
-class CText;
+class CTextObject;
 
 // Handles run clockwise from the bottom-left corner, as the layer handles number them.
 struct TextDragStart {
@@ -26,13 +26,14 @@ enum class TextDrag { kAdjust, kSkew, kRotate };
 
 // The values at the press for a drag of `handle` on a text whose layer rectangle is `rect`; the
 // anchor (or the pivot of a rotation) by the drag's table. The cursor of the drag is returned.
-short text_drag_start(CText const& text, TextDrag drag, short handle, Rect const& rect, Vector2D press,
+short text_drag_start(CTextObject const& text, TextDrag drag, short handle, Rect const& rect, Vector2D press,
                       bool shift, TextDragStart* start);
 
 // One pass of a drag with the pointer at `m` (picture pixels). False when the pass changes
 // nothing: the pointer on the anchor, a zero factor, or values that would give no size.
-bool text_adjust_step(CText& text, TextDragStart const& start, Vector2D m);
-bool text_skew_step(CText& text, TextDragStart const& start, Vector2D m);
+bool text_adjust_step(CTextObject& text, TextDragStart const& start, Vector2D m);
+bool text_skew_step(CTextObject& text, TextDragStart const& start, Vector2D m);
 // `previous` is the angle the last pass set (the start's angle at first); `turn_curve` turns a
 // curved text's path along (every modifier set but Shift alone).
-bool text_rotate_step(CText& text, TextDragStart const& start, Vector2D m, float* previous, bool turn_curve);
+bool text_rotate_step(CTextObject& text, TextDragStart const& start, Vector2D m, float* previous,
+                      bool turn_curve);

@@ -26,7 +26,7 @@ namespace {
 bool Invisible(float opacity) { return opacity <= 0.001f; }
 
 template <typename Draw>
-void RenderWith(CText& t, uint32_t* pixels, long width, long height, Rect* clip, Draw draw) {
+void RenderWith(CTextObject& t, uint32_t* pixels, long width, long height, Rect* clip, Draw draw) {
   if (!t.placement || Invisible(t.opacity) || !pixels || width <= 0 || height <= 0) return;
   CPicture picture;
   picture.Init(short(height), short(width), reinterpret_cast<CPixel*>(pixels));
@@ -39,7 +39,7 @@ void RenderWith(CText& t, uint32_t* pixels, long width, long height, Rect* clip,
 
 void RenderHook(text_cruiser* item, DTAffine2D const& transform, uint32_t* buffer, long rows, long columns,
                 Rect* clip) {
-  if (item && item->text) item->text->RenderAll(transform, buffer, columns, rows, clip);
+  if (item && item->text) text_object(item)->RenderAll(transform, buffer, columns, rows, clip);
 }
 
 void GenerateShapesHook(text_cruiser* item, canvas* doc, cruiser_group* into) {
@@ -60,11 +60,12 @@ bool DrawBoundsHook(text_cruiser* item, DTBounds const& bounds) {
   return draw_picture(doc, &area, nullptr);
 }
 
-bool PointInsideHook(CText* t, short h, short v) {
-  if (!t->placement) {
+bool PointInsideHook(CText* text, short h, short v) {
+  auto* t = dynamic_cast<CTextObject*>(text);
+  if (!t || !t->placement) {
     // A text that was never laid out: its layer's bounds stand for its box.
-    if (!t->owner) return false;
-    Rect const& box = t->owner->bounds;
+    if (!text->owner) return false;
+    Rect const& box = text->owner->bounds;
     return box.left <= h && h < box.right && box.top <= v && v < box.bottom;
   }
   const long point[2] = {long(h) << 16, long(v) << 16};
@@ -75,24 +76,25 @@ bool PointInsideHook(CText* t, short h, short v) {
 
 // ---- rendering ----
 
-void CText::RenderAll(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip) {
+void CTextObject::RenderAll(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip) {
   RenderWith(*this, pixels, width, height, clip,
              [&](CPicture& p, CRect const& r) { placement->RenderIntoPicture(&p, r, affine); });
 }
 
-void CText::RenderTextOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip) {
+void CTextObject::RenderTextOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height,
+                                 Rect* clip) {
   RenderWith(*this, pixels, width, height, clip,
              [&](CPicture& p, CRect const& r) { placement->RenderBodyIntoLayer(p, r, affine); });
 }
 
-void CText::RenderShadowOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height,
-                             Rect* clip) {
+void CTextObject::RenderShadowOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height,
+                                   Rect* clip) {
   RenderWith(*this, pixels, width, height, clip,
              [&](CPicture& p, CRect const& r) { placement->RenderShadowIntoLayer(p, r, affine); });
 }
 
-void CText::RenderMasksOnePixel(DTAffine2D const& affine, unsigned char* body, unsigned char* shadow,
-                                bool& shadowOutside) {
+void CTextObject::RenderMasksOnePixel(DTAffine2D const& affine, unsigned char* body, unsigned char* shadow,
+                                      bool& shadowOutside) {
   *body = 0;
   *shadow = 0;
   if (!placement || (Invisible(opacity) && Invisible(shadow_opacity))) return;
@@ -107,19 +109,19 @@ void CText::RenderMasksOnePixel(DTAffine2D const& affine, unsigned char* body, u
   *shadow = static_cast<unsigned char>(std::lround(s * double(shadow_opacity)));
 }
 
-void CText::GetTextDisplayBounds(DTBounds& b) {
+void CTextObject::GetTextDisplayBounds(DTBounds& b) {
   b.Nullify();
   if (placement) placement->GetTextDisplayBounds(b);
 }
 
-void CText::GetShadowDisplayBounds(DTBounds& b) {
+void CTextObject::GetShadowDisplayBounds(DTBounds& b) {
   b.Nullify();
   if (placement) placement->GetShadowDisplayBounds(b);
 }
 
 // ---- layer upkeep ----
 
-void CText::UpdateFloaterBounds() {
+void CTextObject::UpdateFloaterBounds() {
   if (!owner) return;
   owner->SetCacheDirty(true);
   if (auto thumb = picture_hooks().update_layer_thumb) thumb(owner);
@@ -133,13 +135,13 @@ void CText::UpdateFloaterBounds() {
   owner->origin_v = owner->bounds.top;
 }
 
-void CText::RedrawFloater() {
+void CTextObject::RedrawFloater() {
   host_inval_floating_selection(doc, owner);
   UpdateFloaterBounds();
   host_inval_floating_selection(doc, owner);
 }
 
-void CText::RedrawCompletelyFloater() {
+void CTextObject::RedrawCompletelyFloater() {
   host_inval_floating_selection(doc, owner);
   if (placement) {
     placement->TransformUpdate();
@@ -148,7 +150,7 @@ void CText::RedrawCompletelyFloater() {
   RedrawFloater();
 }
 
-void CText::RedrawCompletelyFloaterImmediate(DTBounds const& old) {
+void CTextObject::RedrawCompletelyFloaterImmediate(DTBounds const& old) {
   if (placement) {
     placement->TransformUpdate();
     placement->InvalidateCharacterBounds();
@@ -162,13 +164,13 @@ void CText::RedrawCompletelyFloaterImmediate(DTBounds const& old) {
   DrawBounds(all);
 }
 
-void CText::ToolChangeRedraw() {
+void CTextObject::ToolChangeRedraw() {
   DTBounds b;
   GetDisplayBounds(&b);
   DrawBounds(b);
 }
 
-void CText::TotalUpdate() {
+void CTextObject::TotalUpdate() {
   if (!placement) return;
   placement->TransformUpdate();
   placement->UpdateProperties();
@@ -187,7 +189,7 @@ text_cruiser* new_text(int32_t const* point, canvas* doc, CanvasTransforms* tran
   TKVStringUTF8 name;
   GetIndexString(name, kTextLayerNameList, kTextLayerNameItem);
   layer->name = name;
-  layer->text = new (std::nothrow) CText(layer, doc, transforms);
+  layer->text = new (std::nothrow) CTextObject(layer, doc, transforms);
   if (!layer->text || layer->text->HasFailed()) {
     delete layer;
     return nullptr;
@@ -203,17 +205,17 @@ text_cruiser* copytext(text_cruiser* source) {
   copy->text = nullptr;  // the copy's pointer named the source's text until now
   canvas* doc = canvas::main_buffer ? canvas::main_buffer : source->text->doc;
   CanvasTransforms* view = source->text->view_transforms;
-  copy->text = new (std::nothrow) CText(copy, doc, view);
-  char** packed = copy->text && !copy->text->HasFailed() ? source->text->PackData() : nullptr;
-  const bool ok = packed && copy->text->UnpackData(packed, false);
+  copy->text = new (std::nothrow) CTextObject(copy, doc, view);
+  char** packed = copy->text && !copy->text->HasFailed() ? text_object(source)->PackData() : nullptr;
+  const bool ok = packed && text_object(copy)->UnpackData(packed, false);
   FullDisposeHandle(packed);
   if (!ok) {
     delete copy;
     return nullptr;
   }
   Vector2D centre;
-  source->text->GetCenter(centre);
-  copy->text->SetCenter(centre);
+  text_object(source)->GetCenter(centre);
+  text_object(copy)->SetCenter(centre);
   return copy;
 }
 
@@ -233,20 +235,21 @@ void text_mask_pixels(COffsetAffine2D const& pictureToWindow, text_cruiser* t, u
   m.Init(a, b, c, d, dx, dy, sx, sy);
   DTAffine2D A;
   A.Init(&m);
-  t->text->RenderMasksOnePixel(A, body, shadow, shadowOutside);
+  text_object(t)->RenderMasksOnePixel(A, body, shadow, shadowOutside);
 }
 
 void translate_text(text_cruiser* t, int32_t const* fixedDelta) {
   if (!t || !t->text) return;
-  t->text->MovePosition(Point{short((fixedDelta[1] + 0x8000) >> 16), short((fixedDelta[0] + 0x8000) >> 16)});
-  t->text->UpdateFloaterBounds();
+  text_object(t)->MovePosition(
+      Point{short((fixedDelta[1] + 0x8000) >> 16), short((fixedDelta[0] + 0x8000) >> 16)});
+  text_object(t)->UpdateFloaterBounds();
 }
 
 TKVStringUTF8 text_layer_name(text_cruiser const* t) {
   if (!t) return TKVStringUTF8();
   if (!t->text) return t->name;
   char text[kTextBytes + 1];
-  t->text->GetText(text, sizeof text);
+  text_object(t)->GetText(text, sizeof text);
   for (char* p = text; *p; ++p)
     if (*p == 13) *p = ' ';
   unsigned char format[256];
@@ -273,9 +276,10 @@ void install_text_renderer_hooks() {
   text_renderer_hooks().render = RenderHook;
   text_renderer_hooks().generate_shapes = GenerateShapesHook;
   text_renderer_hooks().draw_bounds = DrawBoundsHook;
-  text_renderer_hooks().dispose = dispose_text_object;
   text_renderer_hooks().point_inside_text_box = PointInsideHook;
-  text_renderer_hooks().select_all = [](CText* text) { text->SelectAll(); };
+  text_renderer_hooks().select_all = [](CText* text) {
+    if (auto* object = dynamic_cast<CTextObject*>(text)) object->SelectAll();
+  };
   undo_hooks().text_record = text_record;
   undo_hooks().text_undo_hook = [](undo_stack_entry*, bool) {};
 }

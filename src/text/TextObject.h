@@ -1,5 +1,6 @@
-// The text layer functions around CText (picture/model/TextCruiser.h): making, copying and moving
-// text layers, and what the text code installs for the layer tree.
+// The text object, which lays out, edits and renders the text of a layer whose settings CText
+// (picture/model/TextCruiser.h) holds, and the text layer functions around it: making, copying and
+// moving text layers, and what the text code installs for the layer tree.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,121 @@
 
 class canvas;
 class CanvasTransforms;
+
+class CTextObject final : public CText {
+ public:
+  // The placement, the path, the default font, size and position; HasFailed() tells whether it
+  // could be had.
+  CTextObject(text_cruiser* layer, canvas* doc, CanvasTransforms* transforms);
+  // Releases the placement and the path.
+  ~CTextObject() override;
+
+  bool CreateTextPlacement(CPixel& colour, DTCurveTransformation& curve);
+
+  bool InsertCharacter(unsigned int ch, bool record);
+  bool DeleteCharacter(bool record);
+  bool InsertCarriageReturn(bool record);
+  bool DeleteSelection();
+  void SelectAll();
+  void MoveCaret(char arrow);
+  void SetCaretPos(unsigned pos);
+  void SetSelection(unsigned start, unsigned end);
+  void GetSelection(unsigned& start, unsigned& end) const;
+  bool Empty() const;
+  void BlinkCaret();
+  // A press of the text tool at a document point: false outside the text box; the drag follows
+  // with SelectionDrag and SelectionUp.
+  bool SelectionDown(Vector2D const& p, bool shift);
+  void SelectionDrag(Vector2D const& p);
+  void SelectionUp();
+  using CText::PointInsideTextBox;
+  bool PointInsideTextBox(long const* fixedPoint);
+  void GetDisplayBounds(DTBounds* b);
+  unsigned GetCharCount() const;
+  bool ChangeText(char const* s);
+  bool ChangeTextReally();
+  void GetText(char* dst, int len) const;
+
+  int ChangeFont(CFont* f);
+  int TryToChangeFont(char const* name);
+  void SetDefaultFont();
+  void GetFontName(char* out) const;
+  bool SetPointSize(float size);
+  bool SetPixelSize(float size);
+  void SetDefaultPointSize();
+  bool SetRatio(float r);
+  void ResetRatio() { SetRatio(0.5f); }
+  bool SetSlant(float s);
+  bool SetAngle(float radians);
+  bool SetTracking(float t);
+  bool SetLeading(float l);
+  bool SetJustification(uint8_t j);
+  void ResetJustification() { SetJustification(0); }
+  bool SetOpacity(float v);
+  bool SetShadowOpacity(float v);
+  bool SetBlurAmplitude(float v);
+  bool SetMotionDirection(float v);
+  bool SetShadowBlurAmplitude(float v);
+  bool SetShadowMotionDirection(float v);
+  bool SetBlurMethod(uint8_t m);
+  bool SetShadowBlurMethod(uint8_t m);
+  void UpdateBlur();
+  void UpdateShadowBlur();
+  bool SetCompositeMethod(short m);
+  bool SetShadowCompositeMethod(short m);
+  bool SetShadowMethod(uint8_t m);
+  bool SetColorMethod(uint8_t m);
+  bool SetShadowColorMethod(uint8_t m);
+  void ResetColor() { SetColorMethod(0); }
+  bool ResetShadowColor();
+  void ColorChange(uint32_t pixel);
+  void ShadowColorChange(uint32_t pixel);
+  bool SetCurveMode(uint8_t m);
+  bool SetTextOffset(float position);
+  float GetTextOffset() const;
+  void UpdateScaling();
+
+  void GetCenter(Vector2D& c) const;
+  void GetCenter(Point& c) const;
+  void SetCenter(Vector2D const& c);
+  void SetPosition(Point const& p);
+  void MovePosition(Point const& delta);
+  void ResetPosition();
+  void SetShadowPosition(Point const& p);
+  void ResetShadowPosition();
+  void MoveShadowOffset(Vector2D const& d);
+  void GetShadowOffset(Vector2D& o) const;
+  void SetShadowOffset(Vector2D const& o);
+
+  // Rendering into a buffer of width x height 32-bit pixels, clipped to `clip`.
+  void RenderAll(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
+  void RenderTextOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
+  void RenderShadowOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
+  void RenderMasksOnePixel(DTAffine2D const& affine, unsigned char* body, unsigned char* shadow,
+                           bool& shadowOutside);
+  void GetTextDisplayBounds(DTBounds& b);
+  void GetShadowDisplayBounds(DTBounds& b);
+
+  void UpdateFloaterBounds();
+  void RedrawFloater();
+  void RedrawCompletelyFloater();
+  void RedrawCompletelyFloaterImmediate(DTBounds const& old);
+  void ToolChangeRedraw();
+  void TotalUpdate();
+
+  // The record of the layer's settings and characters (big-endian, version 4); a new handle the
+  // caller disposes, or null without memory.
+  char** PackData() const;
+  // Reads a record into this object; false when it is damaged or names no usable font.
+  bool UnpackData(char** handle, bool floatsNative);
+  long GetPackedCurveSize() const;
+  void PackCurveData(char*& p) const;
+  bool UnpackCurveData(char const*& p, long available);
+};
+
+// The text object of a text layer; null for a layer whose text the text code did not make. Like the
+// layer's own pointer, it does not carry the layer's constness.
+CTextObject* text_object(text_cruiser const* layer);
 
 // String list 1 item 635 names a new text layer; list 3004 item 2 is the font used when the
 // text settings show none.
@@ -34,8 +150,6 @@ void text_mask_pixels(COffsetAffine2D const& pictureToWindow, text_cruiser* t, u
                       unsigned char* shadow, bool& shadowOutside, Point const& pt, Point const* drag);
 // One character at p (a two-byte value for a lead byte on a Japanese system); advances p.
 unsigned GetNextChar(char const*& p);
-// Releases a text object's placement and path (the layer tree's dispose hook).
-void dispose_text_object(CText* t);
 struct text_parameters;
 struct undo_record;
 // A text layer's settings into an undo record, and exchanged with it.

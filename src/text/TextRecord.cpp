@@ -127,15 +127,15 @@ bool Parse(uint8_t const* b, long size, Record& r) {
 
 }  // namespace
 
-long CText::GetPackedCurveSize() const { return curve ? curve->GetPackedSize() : 12; }
+long CTextObject::GetPackedCurveSize() const { return curve ? curve->GetPackedSize() : 12; }
 
-void CText::PackCurveData(char*& p) const {
+void CTextObject::PackCurveData(char*& p) const {
   auto* q = reinterpret_cast<uint8_t*>(p);
   if (curve) curve->PackData(q);
   p = reinterpret_cast<char*>(q);
 }
 
-bool CText::UnpackCurveData(char const*& p, long available) {
+bool CTextObject::UnpackCurveData(char const*& p, long available) {
   if (!curve) return false;
   auto const* q = reinterpret_cast<uint8_t const*>(p);
   if (!curve->UnpackData(q, available, false)) return false;
@@ -143,7 +143,7 @@ bool CText::UnpackCurveData(char const*& p, long available) {
   return true;
 }
 
-char** CText::PackData() const {
+char** CTextObject::PackData() const {
   const long T = long(std::strlen(text));
   char fontName[kFontNameBytes + 1];
   GetFontName(fontName);
@@ -198,7 +198,7 @@ char** CText::PackData() const {
   return h;
 }
 
-bool CText::UnpackData(char** handle, bool floatsNative) {
+bool CTextObject::UnpackData(char** handle, bool floatsNative) {
   if (!handle) return true;
   Record r;
   if (!*handle || !Parse(reinterpret_cast<uint8_t const*>(*handle), GetHandleSize(handle), r)) return false;

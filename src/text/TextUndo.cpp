@@ -13,10 +13,7 @@
 
 namespace {
 
-CText* TextOf(cruiser* item) {
-  auto* t = dynamic_cast<text_cruiser*>(item);
-  return t ? t->text : nullptr;
-}
+CTextObject* TextOf(cruiser* item) { return text_object(dynamic_cast<text_cruiser*>(item)); }
 
 // The number of characters in a byte string.
 unsigned CountChars(char const* s) {
@@ -25,12 +22,12 @@ unsigned CountChars(char const* s) {
   return n;
 }
 
-void InsertAt(CText& t, unsigned pos, char const* s) {
+void InsertAt(CTextObject& t, unsigned pos, char const* s) {
   t.SetSelection(pos, pos);
   for (char const* p = s; p && *p;) t.InsertCharacter(GetNextChar(p), false);
 }
 
-void DeleteAt(CText& t, unsigned pos, char const* s) {
+void DeleteAt(CTextObject& t, unsigned pos, char const* s) {
   t.SetSelection(pos, pos + CountChars(s));
   t.DeleteSelection();
 }
@@ -38,7 +35,7 @@ void DeleteAt(CText& t, unsigned pos, char const* s) {
 }  // namespace
 
 void save_text_parameters(text_cruiser* layer, text_parameters& p) {
-  CText const& t = *layer->text;
+  CTextObject const& t = *text_object(layer);
   Vector2D c;
   t.GetCenter(c);
   p.centre_x = c.x;
@@ -73,7 +70,7 @@ void save_text_parameters(text_cruiser* layer, text_parameters& p) {
 }
 
 void swap_text_parameters(text_cruiser* layer, text_parameters& p) {
-  CText& t = *layer->text;
+  CTextObject& t = *text_object(layer);
   text_parameters now;
   save_text_parameters(layer, now);
   // The small-change rule would keep values within 0.005 of the current ones: those are set
@@ -121,7 +118,7 @@ void add_undo_text_parameters(text_cruiser* layer) {
 }
 
 void save_text_curve_parameters(text_cruiser* layer, text_curve_parameters& p) {
-  CText const& t = *layer->text;
+  CTextObject const& t = *text_object(layer);
   delete[] p.packed;
   p.packed = nullptr;
   p.size = 0;
@@ -143,7 +140,7 @@ void save_text_curve_parameters(text_cruiser* layer, text_curve_parameters& p) {
 
 void swap_text_curve_parameters(text_cruiser* layer, text_curve_parameters& p) {
   if (!p.packed) return;
-  CText& t = *layer->text;
+  CTextObject& t = *text_object(layer);
   text_curve_parameters now;
   save_text_curve_parameters(layer, now);
   if (!now.packed) return;
@@ -166,7 +163,7 @@ void add_undo_text_curve_parameters(text_cruiser* layer) {
 }
 
 void text_record(undo_record* r, bool undoing) {
-  CText* t = TextOf(r->item);
+  CTextObject* t = TextOf(r->item);
   if (!t) return;
   switch (r->rec_kind) {
     case kRecTextInsert:

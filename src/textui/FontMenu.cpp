@@ -184,12 +184,12 @@ void update_text_font() {
   init_operations_undo(kUndoTextSettings);
   add_undo_text_parameters(t);
   done_with_undo();
-  const int result = t->text->ChangeFont(get_current_text_font());
+  const int result = text_object(t)->ChangeFont(get_current_text_font());
   if (result < 0) {
     host_stop_alert(kAlertTextRefused);
     return;
   }
-  if (result == 1) t->text->RedrawFloater();
+  if (result == 1) text_object(t)->RedrawFloater();
   rec_text_parameter_change(t);
 }
 

@@ -223,8 +223,8 @@ bool Play(session_channel* channel, token_header* header) {
   text_cruiser* t;
   if (!text_layer_active(doc, t)) return true;
   swap_text_curve_parameters(t, p);
-  t->text->TotalUpdate();
-  t->text->RedrawFloater();
+  text_object(t)->TotalUpdate();
+  text_object(t)->RedrawFloater();
   rec_text_curve_change(t);
   if (doc) doc->changed = true;
   host_mask_list_reset();

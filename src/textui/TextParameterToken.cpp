@@ -293,8 +293,8 @@ bool Play(session_channel* channel, token_header* header) {
   CFont* font = translate_font_name(v.font);
   v.p.font = font ? font : t->text->font;
   swap_text_parameters(t, v.p);
-  t->text->TotalUpdate();
-  t->text->RedrawFloater();
+  text_object(t)->TotalUpdate();
+  text_object(t)->RedrawFloater();
   rec_text_parameter_change(t);
   host_mask_list_reset();
   host_flo_reset(false);

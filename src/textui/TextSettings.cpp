@@ -35,7 +35,7 @@ using palettes::update_void_dispatcher;
 constexpr short kAngleList = 400;
 constexpr short kAngleItem = 106;
 
-using TextSetter = void (*)(CText& text, float value);
+using TextSetter = void (*)(CTextObject& text, float value);
 
 struct SliderRow {
   short category;
@@ -45,7 +45,7 @@ struct SliderRow {
 
 constexpr SliderRow kSliders[] = {
 #define TEXT_SLIDER(id, stuffer, set, change, respond, category, initial, body, shadow) \
-  {category, [](CText& x, float v) { x.body(v); }, [](CText& x, float v) { x.shadow(v); }},
+  {category, [](CTextObject& x, float v) { x.body(v); }, [](CTextObject& x, float v) { x.shadow(v); }},
 #include "textui/TextSliders.def"
 #undef TEXT_SLIDER
 };
@@ -61,7 +61,7 @@ void OpenSettingsUndo(text_cruiser* t) {
 
 void ApplySlider(int id, text_cruiser* t) {
   const float value = float(text_settings.slider_value[id]) * (1.0f / 65536.0f);
-  CText& x = *t->text;
+  CTextObject& x = *text_object(t);
   if (text_settings.settings_target == 1) kSliders[id].shadow(x, value);
   else kSliders[id].body(x, value);
 }
@@ -96,7 +96,7 @@ bool LayerArea(canvas* doc, text_cruiser* t, Rect& area) {
   const int64_t onePixel = scale > 0 ? (int64_t(65536) * 65536) / scale : 65536;
   const short margin = short((3 * onePixel + 0xFFFF) >> 16);
   Rect before = t->bounds;
-  t->text->UpdateFloaterBounds();
+  text_object(t)->UpdateFloaterBounds();
   Rect after = t->bounds;
   area =
       Rect{short(std::min(before.top, after.top) - margin), short(std::min(before.left, after.left) - margin),
@@ -106,7 +106,7 @@ bool LayerArea(canvas* doc, text_cruiser* t, Rect& area) {
 }
 
 // Loads the target's opacity, blur, direction, composite method and directional flag.
-void LoadTarget(CText const& x) {
+void LoadTarget(CTextObject const& x) {
   const bool shadow = text_settings.settings_target == 1;
   text_settings.slider_value[kTextSlider_opacity] = RoundFixed(shadow ? x.shadow_opacity : x.opacity);
   text_settings.slider_value[kTextSlider_blur] =
@@ -131,8 +131,8 @@ void ApplyChoice(Apply apply) {
   text_cruiser* t;
   if (!text_layer_active(doc, t)) return;
   OpenSettingsUndo(t);
-  apply(*t->text);
-  t->text->RedrawFloater();
+  apply(*text_object(t));
+  text_object(t)->RedrawFloater();
   rec_text_parameter_change(t);
 }
 
@@ -231,7 +231,7 @@ void text_angle_update_proc(bool redraw) {
 void set_text_composite_method(short method) {
   text_settings.composite_method = method;
   update_short_dispatcher(kCatComposite, method, true);
-  ApplyChoice([&](CText& x) {
+  ApplyChoice([&](CTextObject& x) {
     if (text_settings.settings_target == 1) x.SetShadowCompositeMethod(method);
     else x.SetCompositeMethod(method);
   });
@@ -240,7 +240,7 @@ void set_text_composite_method(short method) {
 void text_directional_blur_changeproc(short, bool on) {
   text_settings.directional_blur = on;
   enable_disable_objects_in_updt_cat(on, kCatBlurDirection, true);
-  ApplyChoice([&](CText& x) {
+  ApplyChoice([&](CTextObject& x) {
     if (text_settings.settings_target == 1) x.SetShadowBlurMethod(on ? 1 : 0);
     else x.SetBlurMethod(on ? 1 : 0);
   });
@@ -250,7 +250,7 @@ void text_directional_blur_changeproc(short, bool on) {
 void set_text_shadow_state(short state) {
   text_settings.shadow_state = state;
   update_short_dispatcher(kCatShadow, short(2 - state), true);
-  ApplyChoice([&](CText& x) {
+  ApplyChoice([&](CTextObject& x) {
     if (x.shadow_method == 0 && state != 0) set_text_settings_for(1);
     else if (x.shadow_method != 0 && state == 0) set_text_settings_for(0);
     x.SetShadowMethod(uint8_t(state));
@@ -261,13 +261,13 @@ void set_text_curve_style(short style) {
   text_settings.curve_style = style;
   enable_disable_objects_in_updt_cat(style != 0, kCatCurveCentering, true);
   update_short_dispatcher(kCatCurveStyle, style, true);
-  ApplyChoice([&](CText& x) { x.SetCurveMode(uint8_t(style)); });
+  ApplyChoice([&](CTextObject& x) { x.SetCurveMode(uint8_t(style)); });
 }
 
 void set_text_align(unsigned short justification) {
   text_settings.alignment = justification;
   update_short_dispatcher(kCatAlignment, short(2 - justification), true);
-  ApplyChoice([&](CText& x) { x.SetJustification(uint8_t(justification)); });
+  ApplyChoice([&](CTextObject& x) { x.SetJustification(uint8_t(justification)); });
 }
 
 void set_font_index(short index) {
@@ -281,7 +281,7 @@ void set_text_settings_for(short target) {
   update_short_dispatcher(kCatSettingsTarget, short(1 - target), true);
   canvas* doc;
   text_cruiser* t;
-  if (changed && text_layer_active(doc, t)) LoadTarget(*t->text);
+  if (changed && text_layer_active(doc, t)) LoadTarget(*text_object(t));
   else if (changed) update_void_dispatcher(kCatColourSwatch, true);  // the main colour or black
 }
 
@@ -298,7 +298,7 @@ bool ColourTarget(canvas*& doc, text_cruiser*& t, short target) {
 }
 
 void FinishColour(canvas* doc, text_cruiser* t, Rect const& before, bool dragging) {
-  t->text->UpdateFloaterBounds();
+  text_object(t)->UpdateFloaterBounds();
   Rect area{std::min(before.top, t->bounds.top), std::min(before.left, t->bounds.left),
             std::max(before.bottom, t->bounds.bottom), std::max(before.right, t->bounds.right)};
   if (dragging) {
@@ -319,7 +319,7 @@ void text_color_change(bool dragging) {
   text_settings.colour_open = true;
   const Rect before = t->bounds;
   const auto main = text_host_hooks().main_colour;
-  t->text->ColorChange(main ? main() : 0u);
+  text_object(t)->ColorChange(main ? main() : 0u);
   FinishColour(doc, t, before, dragging);
   update_void_dispatcher(kCatColourSwatch, true);
 }
@@ -330,7 +330,7 @@ void text_shadow_color_change(unsigned long pixel) {
   if (!ColourTarget(doc, t, 1)) return;
   if (!text_settings.colour_open) OpenSettingsUndo(t);
   const Rect before = t->bounds;
-  t->text->ShadowColorChange(uint32_t(pixel));
+  text_object(t)->ShadowColorChange(uint32_t(pixel));
   FinishColour(doc, t, before, false);
   update_void_dispatcher(kCatColourSwatch, true);
 }
@@ -341,7 +341,7 @@ void update_text_state(cruiser* item) {
   if (!item || !kind_of(item).text_item) return;
   auto* t = static_cast<text_cruiser*>(item);
   if (!t->text) return;
-  CText const& x = *t->text;
+  CTextObject const& x = *text_object(t);
   change_font(x.font);
   text_settings.slider_value[kTextSlider_point_size] = RoundFixed(x.point_size);
   text_settings.slider_value[kTextSlider_tracking] = RoundFixed(x.tracking);

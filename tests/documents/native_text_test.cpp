@@ -23,6 +23,7 @@
 #include "raster/MemoryHelpers.h"
 #include "selection/masks/MaskList.h"
 #include "text/TextObjectFixture.h"
+#include "text/TextObject.h"
 
 namespace {
 
@@ -58,16 +59,16 @@ class NativeText : public texttest::TextObjectTest {
     text_cruiser* t = new_text(at, doc, &doc->transforms);  // as the text tool makes it in a view
     EXPECT_TRUE(t);
     if (!t) return nullptr;
-    t->text->ChangeText(text);
+    text_object(t)->ChangeText(text);
     style(*t->text);
     update_text_layer_name(t);  // as the text tool names it
-    t->text->UpdateFloaterBounds();
+    text_object(t)->UpdateFloaterBounds();
     t->depth = into == doc ? 1 : 2;
     insqueue(into->members.prev, t);
     return t;
   }
   ScopedHook<char** (*)(text_cruiser*)> pack_{documents_hooks().pack_text,
-                                              [](text_cruiser* t) { return t->text->PackData(); }};
+                                              [](text_cruiser* t) { return text_object(t)->PackData(); }};
   ScopedHook<short (*)(std::string const&, MessageBoxType)> messages_{
       documents_hooks().message_box, [](std::string const& key, MessageBoxType) {
         g_messages.push_back(key);
@@ -79,7 +80,7 @@ class NativeText : public texttest::TextObjectTest {
 std::uint32_t Colour(short v, short h) { return std::uint32_t(v * 4099 + h * 131) & 0x00FFFFFFu; }
 
 Bytes Packed(text_cruiser* t) {
-  char** h = t->text->PackData();
+  char** h = text_object(t)->PackData();
   EXPECT_TRUE(h);
   if (!h) return {};
   Bytes bytes(reinterpret_cast<std::uint8_t*>(*h), reinterpret_cast<std::uint8_t*>(*h) + GetHandleSize(h));
@@ -199,8 +200,8 @@ TEST_F(NativeText, ATextBetweenWholePixelsKeepsTheCornerOfItsBox) {
   EXPECT_EQ(b->bounds.top, a->bounds.top);
   EXPECT_EQ(b->bounds.left, a->bounds.left);
   Vector2D was, is;
-  a->text->GetCenter(was);
-  b->text->GetCenter(is);
+  text_object(a)->GetCenter(was);
+  text_object(b)->GetCenter(is);
   EXPECT_LT(std::abs(is.x - was.x), 1.0f);
   EXPECT_LT(std::abs(is.y - was.y), 1.0f);
 }

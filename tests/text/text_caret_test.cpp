@@ -7,6 +7,7 @@
 
 #include "TextObjectFixture.h"
 #include "base/Clock.h"
+#include "text/TextObject.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ class TextCaret : public texttest::TextObjectTest {
     TextObjectTest::SetUp();
     t_ = Make(40, 60);
     ASSERT_NE(t_, nullptr);
-    x_ = t_->text;
+    x_ = text_object(t_);
     P()->InitCaretBlink();
   }
   CTextPlacement* P() { return x_->placement; }
@@ -48,7 +49,7 @@ class TextCaret : public texttest::TextObjectTest {
   platform::FakeClock clock_{1000000};
   platform::ClockOverride useClock_{clock_};
   text_cruiser* t_ = nullptr;
-  CText* x_ = nullptr;
+  CTextObject* x_ = nullptr;
 };
 
 using Sel = std::pair<unsigned, unsigned>;

@@ -4,6 +4,7 @@
 
 #include "TextObjectFixture.h"
 #include "text/TextHandleDrags.h"
+#include "text/TextObject.h"
 
 namespace texttest {
 namespace {
@@ -16,7 +17,7 @@ class TextHandleDrags : public TextObjectTest {
     TextObjectTest::SetUp();
     layer = Make(100, 80);
     ASSERT_NE(layer, nullptr);
-    text = layer->text;
+    text = text_object(layer);
     text->SetPointSize(30);
     text->SetRatio(0.5f);
     text->SetCenter(Vector2D(100, 50));
@@ -34,7 +35,7 @@ class TextHandleDrags : public TextObjectTest {
   float HeightShare() const { return text->point_size * (1 - text->ratio); }
 
   text_cruiser* layer = nullptr;
-  CText* text = nullptr;
+  CTextObject* text = nullptr;
   TextDragStart start;
 };
 

@@ -14,6 +14,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/records/OffsetAffine2D.h"
 #include "shapes/float/CurveTransformation.h"
+#include "text/TextObject.h"
 
 using platform::loadBE16;
 using platform::loadBE32;
@@ -52,7 +53,7 @@ class TextObject : public TextObjectTest {};
 TEST_F(TextObject, ANewTextHasTheInitialSettings) {
   text_cruiser* t = Make(100.6f, 80.4f);
   ASSERT_NE(t, nullptr);
-  CText const& x = *t->text;
+  CTextObject const& x = *text_object(t);
   EXPECT_EQ(t->kind, kCruiserText);
   EXPECT_EQ(t->depth, 1) << "the text-layer word";
   EXPECT_EQ(t->name.ToUTF8(), "Text");
@@ -101,7 +102,7 @@ TEST_F(TextObject, SmallChangesOfOpacityAndBlurAreIgnored) {
   };
   text_cruiser* t = Make();
   ASSERT_NE(t, nullptr);
-  CText& x = *t->text;
+  CTextObject& x = *text_object(t);
   for (Case const& c : cases) {
     (x.*c.set)(0.5f);
     EXPECT_FALSE((x.*c.set)(0.504f)) << c.what;
@@ -118,7 +119,7 @@ TEST_F(TextObject, RatioScalesTheNarrowerAxis) {
   } const cases[] = {{0.5f, 1, 1, 0.5 / 12}, {0.75f, 1, 1.0 / 3, 0.75 / 12}, {0.25f, 1.0 / 3, 1, 0.75 / 12}};
   text_cruiser* t = Make();
   ASSERT_NE(t, nullptr);
-  CText& x = *t->text;
+  CTextObject& x = *text_object(t);
   for (Case const& c : cases) {
     x.SetRatio(c.ratio);
     DTMasterAffine2D const& m = x.placement->GetMaster();
@@ -131,7 +132,7 @@ TEST_F(TextObject, RatioScalesTheNarrowerAxis) {
 TEST_F(TextObject, PointAndPixelSizesFollowEachOther) {
   text_cruiser* t = Make();
   ASSERT_NE(t, nullptr);
-  CText& x = *t->text;
+  CTextObject& x = *text_object(t);
   const double perPoint = 72.0 / 72.27 * 2.05 / 3.0;  // no document: 72 pixels per inch
   x.SetPointSize(36);
   EXPECT_NEAR(x.pixel_size, 36 * perPoint, 1e-4);
@@ -142,7 +143,7 @@ TEST_F(TextObject, PointAndPixelSizesFollowEachOther) {
 TEST_F(TextObject, TheAngleTurnsTheLayoutOnlyWithoutCharacterByCharacterPath) {
   text_cruiser* t = Make();
   ASSERT_NE(t, nullptr);
-  CText& x = *t->text;
+  CTextObject& x = *text_object(t);
   x.SetAngle(0.5f);
   EXPECT_FLOAT_EQ(float(x.placement->GetMaster().angle), 0.5f);
   x.SetCurveMode(2);
@@ -156,7 +157,7 @@ TEST_F(TextObject, TheAngleTurnsTheLayoutOnlyWithoutCharacterByCharacterPath) {
 TEST_F(TextObject, TextChangesAndWhatIsRefused) {
   text_cruiser* t = Make();
   ASSERT_NE(t, nullptr);
-  CText& x = *t->text;
+  CTextObject& x = *text_object(t);
   EXPECT_TRUE(x.ChangeText("Hello\rpage"));
   EXPECT_STREQ(x.text, "Hello\rpage");
   EXPECT_EQ(x.GetCharCount(), 10u);
@@ -176,7 +177,7 @@ TEST_F(TextObject, TextChangesAndWhatIsRefused) {
 TEST_F(TextObject, TypingStopsAtTheRecordsLimit) {
   text_cruiser* t = Make();
   ASSERT_NE(t, nullptr);
-  CText& x = *t->text;
+  CTextObject& x = *text_object(t);
   const std::string full(kTextBytes, 'i');
   ASSERT_TRUE(x.ChangeText(full.c_str()));
   x.SetCaretPos(kTextBytes);
@@ -193,7 +194,7 @@ TEST_F(TextObject, TypingStopsAtTheRecordsLimit) {
 TEST_F(TextObject, NothingIsDrawnBelowTheSmallestOpacityButTheShadowStillHasCoverage) {
   text_cruiser* t = Make(20, 40);
   ASSERT_NE(t, nullptr);
-  CText& x = *t->text;
+  CTextObject& x = *text_object(t);
   x.ChangeText("HH");
   x.SetShadowMethod(1);
   x.SetOpacity(0.001f);
@@ -223,7 +224,7 @@ TEST_F(TextObject, NothingIsDrawnBelowTheSmallestOpacityButTheShadowStillHasCove
 TEST_F(TextObject, FontChanges) {
   text_cruiser* t = Make();
   ASSERT_NE(t, nullptr);
-  CText& x = *t->text;
+  CTextObject& x = *text_object(t);
   CFont* mono = Font("DejaVu Sans Mono");
   EXPECT_EQ(x.ChangeFont(nullptr), -1);
   EXPECT_EQ(x.ChangeFont(mono), 1);
@@ -237,9 +238,9 @@ TEST_F(TextObject, FontChanges) {
 TEST_F(TextObject, ACopyHasItsOwnTextWithTheSameSettings) {
   text_cruiser* t = Make(120, 90);
   ASSERT_NE(t, nullptr);
-  t->text->ChangeText("copy me");
-  t->text->SetShadowMethod(2);
-  t->text->SetPointSize(40);
+  text_object(t)->ChangeText("copy me");
+  text_object(t)->SetShadowMethod(2);
+  text_object(t)->SetPointSize(40);
   text_cruiser* c = Adopt(copytext(t));
   ASSERT_NE(c, nullptr);
   EXPECT_NE(c->text, t->text);
@@ -248,8 +249,8 @@ TEST_F(TextObject, ACopyHasItsOwnTextWithTheSameSettings) {
   EXPECT_EQ(c->text->shadow_method, 2);
   EXPECT_EQ(c->text->point_size, 40.0f);
   Vector2D a, b;
-  t->text->GetCenter(a);
-  c->text->GetCenter(b);
+  text_object(t)->GetCenter(a);
+  text_object(c)->GetCenter(b);
   EXPECT_EQ(a.x, b.x);
   EXPECT_EQ(a.y, b.y);
 }
@@ -257,12 +258,12 @@ TEST_F(TextObject, ACopyHasItsOwnTextWithTheSameSettings) {
 TEST_F(TextObject, TranslateMovesByWholePixels) {
   text_cruiser* t = Make(50, 50);
   ASSERT_NE(t, nullptr);
-  t->text->ChangeText("m");
+  text_object(t)->ChangeText("m");
   Vector2D before, after;
-  t->text->GetCenter(before);
+  text_object(t)->GetCenter(before);
   const int32_t delta[2] = {int32_t(2.6 * 65536), int32_t(-1.4 * 65536)};
   translate_text(t, delta);
-  t->text->GetCenter(after);
+  text_object(t)->GetCenter(after);
   EXPECT_EQ(after.x - before.x, 3.0f);
   EXPECT_EQ(after.y - before.y, -1.0f);
 }
@@ -274,7 +275,7 @@ class TextRecord : public TextObjectTest {
   text_cruiser* Sample() {
     text_cruiser* t = Make(130.7f, 60.2f);
     if (!t) return nullptr;
-    CText& x = *t->text;
+    CTextObject& x = *text_object(t);
     x.ChangeText("abc");
     x.ChangeFont(Font("DejaVu Sans"));
     return t;
@@ -284,7 +285,7 @@ class TextRecord : public TextObjectTest {
 TEST_F(TextRecord, AVersionFourRecordHasItsLayout) {
   text_cruiser* t = Sample();
   ASSERT_NE(t, nullptr);
-  CText& x = *t->text;
+  CTextObject& x = *text_object(t);
   x.SetJustification(2);
   x.SetShadowMethod(1);
   x.SetBlurMethod(1);
@@ -332,7 +333,7 @@ TEST_F(TextRecord, AVersionFourRecordHasItsLayout) {
 TEST_F(TextRecord, EveryFieldRoundTrips) {
   text_cruiser* t = Sample();
   ASSERT_NE(t, nullptr);
-  CText& x = *t->text;
+  CTextObject& x = *text_object(t);
   x.ChangeFont(Font("DejaVu Serif Bold"));
   x.SetPointSize(31.5f);
   x.SetRatio(0.6f);
@@ -368,9 +369,9 @@ TEST_F(TextRecord, EveryFieldRoundTrips) {
   ASSERT_NE(h, nullptr);
   text_cruiser* u = Make(10, 10);
   ASSERT_NE(u, nullptr);
-  ASSERT_TRUE(u->text->UnpackData(h, false));
+  ASSERT_TRUE(text_object(u)->UnpackData(h, false));
   FullDisposeHandle(h);
-  CText const& y = *u->text;
+  CTextObject const& y = *text_object(u);
   EXPECT_EQ(y.font, x.font);
   EXPECT_STREQ(y.text, "two\rlines");
   EXPECT_STREQ(y.requested_text, "two\rlines");
@@ -417,8 +418,8 @@ TEST_F(TextRecord, EveryFieldRoundTrips) {
 TEST_F(TextRecord, OlderVersionsReadAsTheyWereWritten) {
   text_cruiser* t = Sample();
   ASSERT_NE(t, nullptr);
-  t->text->SetPointSize(30);
-  char** h = t->text->PackData();
+  text_object(t)->SetPointSize(30);
+  char** h = text_object(t)->PackData();
   ASSERT_NE(h, nullptr);
   const std::vector<uint8_t> v4 = Bytes(h);
   FullDisposeHandle(h);
@@ -434,7 +435,7 @@ TEST_F(TextRecord, OlderVersionsReadAsTheyWereWritten) {
     Handle in(r);
     text_cruiser* u = Make(0, 0);
     ASSERT_NE(u, nullptr);
-    ASSERT_TRUE(u->text->UnpackData(in.h, false)) << c.version;
+    ASSERT_TRUE(text_object(u)->UnpackData(in.h, false)) << c.version;
     if (c.sizeIsPixels) EXPECT_NEAR(u->text->point_size, 30 / perPoint, 1e-4) << c.version;
     else EXPECT_EQ(u->text->point_size, 30.0f) << c.version;
     EXPECT_STREQ(u->text->text, "abc") << c.version;
@@ -449,7 +450,7 @@ TEST_F(TextRecord, OlderVersionsReadAsTheyWereWritten) {
   Handle in(r);
   text_cruiser* u = Make(0, 0);
   ASSERT_NE(u, nullptr);
-  ASSERT_TRUE(u->text->UnpackData(in.h, false));
+  ASSERT_TRUE(text_object(u)->UnpackData(in.h, false));
   EXPECT_STREQ(u->text->text, "abc");
   EXPECT_EQ(u->text->shadow_method, 1);
   EXPECT_EQ(u->text->first_flag, 1);
@@ -462,14 +463,14 @@ TEST_F(TextRecord, OlderVersionsReadAsTheyWereWritten) {
 TEST_F(TextRecord, AMissingFontLoadsWithTheFirstFont) {
   text_cruiser* t = Sample();
   ASSERT_NE(t, nullptr);
-  char** h = t->text->PackData();
+  char** h = text_object(t)->PackData();
   ASSERT_NE(h, nullptr);
   std::vector<uint8_t> r = Bytes(h);
   FullDisposeHandle(h);
   std::memcpy(r.data() + 79, "Nowhere Sa!", 11);
   Handle in(r);
   text_cruiser* u = Make(0, 0);
-  ASSERT_TRUE(u->text->UnpackData(in.h, false));
+  ASSERT_TRUE(text_object(u)->UnpackData(in.h, false));
   EXPECT_EQ(u->text->font, static_cast<CFont*>(CQueue::Next(&list_->Fonts())));
   EXPECT_STREQ(u->text->text, "abc");
 }
@@ -477,7 +478,7 @@ TEST_F(TextRecord, AMissingFontLoadsWithTheFirstFont) {
 TEST_F(TextRecord, DamagedRecordsFailAndChangeNothing) {
   text_cruiser* t = Sample();
   ASSERT_NE(t, nullptr);
-  char** h = t->text->PackData();
+  char** h = text_object(t)->PackData();
   ASSERT_NE(h, nullptr);
   const std::vector<uint8_t> good = Bytes(h);
   FullDisposeHandle(h);
@@ -509,9 +510,9 @@ TEST_F(TextRecord, DamagedRecordsFailAndChangeNothing) {
   for (Case const& c : cases) {
     text_cruiser* u = Make(0, 0);
     ASSERT_NE(u, nullptr);
-    u->text->ChangeText("kept");
+    text_object(u)->ChangeText("kept");
     Handle in(c.bytes);
-    EXPECT_FALSE(u->text->UnpackData(in.h, false)) << c.what << " " << c.bytes.size();
+    EXPECT_FALSE(text_object(u)->UnpackData(in.h, false)) << c.what << " " << c.bytes.size();
     EXPECT_STREQ(u->text->text, "kept") << c.what;
     EXPECT_EQ(u->text->point_size, 24.0f) << c.what;
   }
@@ -520,7 +521,7 @@ TEST_F(TextRecord, DamagedRecordsFailAndChangeNothing) {
 TEST_F(TextRecord, ANullHandleChangesNothing) {
   text_cruiser* t = Sample();
   ASSERT_NE(t, nullptr);
-  EXPECT_TRUE(t->text->UnpackData(nullptr, false));
+  EXPECT_TRUE(text_object(t)->UnpackData(nullptr, false));
   EXPECT_STREQ(t->text->text, "abc");
 }
 
@@ -533,7 +534,7 @@ class TextUndoRecords : public texttest::TextObjectTest {};
 TEST_F(TextUndoRecords, ASettingsRecordUndoneAndRedoneGivesBothStatesExactly) {
   text_cruiser* t = Make(70, 70);
   ASSERT_NE(t, nullptr);
-  CText& x = *t->text;
+  CTextObject& x = *text_object(t);
   x.ChangeText("undo");
   text_parameters saved;
   save_text_parameters(t, saved);
@@ -567,7 +568,7 @@ TEST_F(TextUndoRecords, ASettingsRecordUndoneAndRedoneGivesBothStatesExactly) {
 TEST_F(TextUndoRecords, TypedAndDeletedCharactersComeBack) {
   text_cruiser* t = Make(70, 70);
   ASSERT_NE(t, nullptr);
-  CText& x = *t->text;
+  CTextObject& x = *text_object(t);
   x.ChangeText("Hello page");
   struct Case {
     short kind;
@@ -603,10 +604,10 @@ class TextMaskPixels : public texttest::TextObjectTest {};
 TEST_F(TextMaskPixels, OnePixelAsAViewShowsIt) {
   text_cruiser* t = Make(30, 60);
   ASSERT_NE(t, nullptr);
-  t->text->ChangeText("I");
-  t->text->SetShadowMethod(1);
+  text_object(t)->ChangeText("I");
+  text_object(t)->SetShadowMethod(1);
   DTBounds b;
-  t->text->GetTextDisplayBounds(b);
+  text_object(t)->GetTextDisplayBounds(b);
   ASSERT_FALSE(b.Null());
   // The most covered window pixel of the stem, through the identity view.
   const COffsetAffine2D identity;

@@ -8,6 +8,7 @@
 #include "textui/FontMenu.h"
 #include "textui/TextSettings.h"
 #include "undo_test_support.h"
+#include "text/TextObject.h"
 
 namespace textuitest {
 
@@ -24,7 +25,7 @@ class TextSettings : public texttest::TextObjectTest {
     picturetest::add(undo_.doc, text_);
     undo_.doc->current_layer = text_;
     text_->selected = true;
-    text_->text->ChangeText("Settings");
+    text_object(text_)->ChangeText("Settings");
   }
   void TearDown() override {
     reset_font_menu();
@@ -32,7 +33,7 @@ class TextSettings : public texttest::TextObjectTest {
     TextObjectTest::TearDown();
   }
   int Frames() { return countqueue(&undo_.doc->undo_list); }
-  CText& X() { return *text_->text; }
+  CTextObject& X() { return *text_object(text_); }
 
   struct Undo : picturetest::UndoTest {
     void TestBody() override {}

@@ -22,6 +22,7 @@
 #include "scripting/sessions/SessionChannel.h"
 #include "scripting/tokens/TokenStream.h"
 #include "textui/TextParameterToken.h"
+#include "text/TextObject.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ class TextParameterToken : public textuitest::TextSettings {
   }
   // Settings whose text form loses nothing: two decimals, no top byte in the colours.
   void TwoDecimalSettings() {
-    CText& x = X();
+    CTextObject& x = X();
     x.SetCenter(Vector2D(150.25f, 90.5f));
     x.ChangeFont(Font("DejaVu Serif"));
     x.SetJustification(1);

@@ -13,6 +13,7 @@
 #include "picture/model/UndoRedo.h"
 #include "textui/TextSettings.h"
 #include "undo_test_support.h"
+#include "text/TextObject.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(TextTool, ShiftArrowsGrowAndShrinkTheSelection) {
   text_cruiser* t = Current();
   ASSERT_NE(t, nullptr);
   Type("abcdef");
-  t->text->SetSelection(2, 2);
+  text_object(t)->SetSelection(2, 2);
   struct Step {
     char arrow;
     unsigned s, e;
@@ -122,14 +123,14 @@ TEST_F(TextTool, ShiftArrowsGrowAndShrinkTheSelection) {
   for (Step st : steps) {
     text_arrow_key_select(Doc(), st.arrow);
     unsigned s, e;
-    t->text->GetSelection(s, e);
+    text_object(t)->GetSelection(s, e);
     EXPECT_EQ(s, st.s) << int(st.arrow);
     EXPECT_EQ(e, st.e) << int(st.arrow);
   }
-  t->text->SetSelection(0, 0);
+  text_object(t)->SetSelection(0, 0);
   text_arrow_key_select(Doc(), 28);
   unsigned s, e;
-  t->text->GetSelection(s, e);
+  text_object(t)->GetSelection(s, e);
   EXPECT_EQ(s, 0u);
   EXPECT_EQ(e, 0u);
 }
@@ -140,11 +141,11 @@ TEST_F(TextTool, APressInTheCurrentTextPlacesTheCaretAndAPressElsewhereMakesAnot
   ASSERT_NE(first, nullptr);
   Type("Some words");
   DTBounds b;
-  first->text->GetDisplayBounds(&b);
+  text_object(first)->GetDisplayBounds(&b);
   Press(short((b.MinX() + b.MaxX()) / 2), short(b.MaxY() - 4));
   EXPECT_EQ(Current(), first);
   unsigned s, e;
-  first->text->GetSelection(s, e);
+  text_object(first)->GetSelection(s, e);
   EXPECT_LT(s, 10u);
   Press(300, 400);
   EXPECT_NE(Current(), first);

@@ -24,6 +24,7 @@
 #include "transform_layers/PlaceHooks.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/MessageBox.h"
+#include "text/TextObject.h"
 
 namespace app {
 namespace {
@@ -72,7 +73,9 @@ bool startDocumentReader(AppContext&, std::string& error) {
     return GetFileTypeFromExt(name, type);
   };
   // A text layer is written as its record; the reader's side comes with the text chunks' reader.
-  hooks.pack_text = [](text_cruiser* item) { return item && item->text ? item->text->PackData() : nullptr; };
+  hooks.pack_text = [](text_cruiser* item) {
+    return item && item->text ? text_object(item)->PackData() : nullptr;
+  };
   install_clipboard_hooks();
   // A recorded Place reads its file again through the readers of the formats.
   place_hooks().read_placed_file = [](unsigned char const* path) -> picture* {

@@ -37,6 +37,7 @@
 #include "shapes/ShapeRender.h"
 #include "shapes/float/FloatMemory.h"
 #include "kvcore/memory/KVMemorySaver.h"
+#include "text/TextObject.h"
 
 namespace app {
 namespace {
@@ -44,7 +45,7 @@ namespace {
 void TransFixedItem(cruiser* item, int32_t dh, int32_t dv) {
   if (!item) return;
   if (kind_of(item).shape_item) shape_trans_fixed(static_cast<shape*>(item), dh, dv);
-  if (CText* text = kind_of(item).text_item ? static_cast<text_cruiser*>(item)->text : nullptr) {
+  if (CTextObject* text = kind_of(item).text_item ? text_object(static_cast<text_cruiser*>(item)) : nullptr) {
     Vector2D c;
     text->GetCenter(c);
     text->SetCenter(Vector2D(float(c.x + dh / 65536.0), float(c.y + dv / 65536.0)));

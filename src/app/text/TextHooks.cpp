@@ -35,7 +35,9 @@ void install_text_copies() {
   };
   LayerControlHooks& controls = layer_control_hooks();
   controls.update_text_state = update_text_state;
-  controls.text_is_empty = [](text_cruiser* item) { return !item || !item->text || item->text->Empty(); };
+  controls.text_is_empty = [](text_cruiser* item) {
+    return !item || !item->text || text_object(item)->Empty();
+  };
 }
 
 void install_text_controls() {

@@ -19,7 +19,7 @@ text_cruiser* read_text_record(RIFF_IO_Block* record, canvas* doc, short& level)
   std::int32_t const at[2] = {std::int32_t(place.left) * 65536, std::int32_t(place.top) * 65536};
   // The document's view transforms, as the text tool gives a text layer it makes in a view.
   text_cruiser* t = new_text(at, doc, doc ? &doc->transforms : nullptr);
-  bool const read = t && t->text->UnpackData(packed, false);
+  bool const read = t && text_object(t)->UnpackData(packed, false);
   FullDisposeHandle(packed);
   if (!read) {
     if (t) t->Dispose();
@@ -37,7 +37,7 @@ text_cruiser* read_text_record(RIFF_IO_Block* record, canvas* doc, short& level)
     if (!props.name.ToUTF8().empty()) t->name = props.name;
   }
   riff_read::attach_note(record, t);
-  t->text->UpdateFloaterBounds();
+  text_object(t)->UpdateFloaterBounds();
   // The text is laid out where its settings put it; the record says where its box stands.
   std::int32_t const move[2] = {(std::int32_t(place.left) - t->bounds.left) * 65536,
                                 (std::int32_t(place.top) - t->bounds.top) * 65536};

@@ -27,7 +27,7 @@
 
 bool layer_handle_points(cruiser const* item, int32_t points[8][2]) {
   if (item && kind_of(item).text_item) {
-    CText* text = static_cast<text_cruiser const*>(item)->text;
+    CTextObject* text = text_object(static_cast<text_cruiser const*>(item));
     if (!text) return false;
     DTBounds b;
     text->GetDisplayBounds(&b);

@@ -17,6 +17,7 @@
 #include "text/TextHandleDrags.h"
 #include "textui/TextSettings.h"
 #include "transform_layers/FloaterHandles.h"
+#include "text/TextObject.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void shape_drag(DocEvent const& event, short operation, short cursor, shape_poin
 }
 
 void text_drag(DocEvent const& event, text_cruiser* layer, TextDrag drag, short handle) {
-  CText* text = layer ? layer->text : nullptr;
+  CTextObject* text = text_object(layer);
   if (!text || !event.area || !event.doc) return;
   int32_t press[2];
   fixed_point(*event.area, local_of(event), press);

@@ -342,9 +342,9 @@ void shadow_drag(DocEvent const& e, text_cruiser* t) {
         e.area->window_point_to_picture_fixed(&last, from);
         e.area->window_point_to_picture_fixed(&now, to);
         last = now;
-        t->text->MoveShadowOffset(
+        text_object(t)->MoveShadowOffset(
             Vector2D(float((to[0] - from[0]) / 65536.0), float((to[1] - from[1]) / 65536.0)));
-        t->text->RedrawFloater();
+        text_object(t)->RedrawFloater();
         show_now();
       });
   e.doc->changed = true;

@@ -69,7 +69,7 @@ void text_layer_down(DocEvent const& e) {
   const Vector2D p(at[0] / 65536.0f, at[1] / 65536.0f);
   if (doc->current_layer && kind_of(doc->current_layer).text_item) {
     auto* current = static_cast<text_cruiser*>(doc->current_layer);
-    if (current->text && current->text->SelectionDown(p, (e.modifiers & kDocShiftKey) != 0)) {
+    if (current->text && text_object(current)->SelectionDown(p, (e.modifiers & kDocShiftKey) != 0)) {
       gPressed = current;
       return;
     }
@@ -90,7 +90,7 @@ void text_layer_down(DocEvent const& e) {
   if (text_settings.slider_value[kTextSlider_point_size] != size) set_point_size(size);
   if (text_settings.alignment != align) set_text_align(align);
   AfterEdit(doc, t, false);
-  t->text->RedrawFloater();
+  text_object(t)->RedrawFloater();
   set_text_settings_for(0);
 }
 
@@ -104,34 +104,34 @@ void compute_text_mask_pixels(TsryEditArea& area, text_cruiser* t, unsigned char
 
 void text_loop(canvas* doc) {
   if (CToolSelector::CurrentTool() != kTextToolNumber) return;
-  if (text_cruiser* t = EditedText(doc)) t->text->BlinkCaret();
+  if (text_cruiser* t = EditedText(doc)) text_object(t)->BlinkCaret();
 }
 
 void insert_text_character(canvas* doc, char c, char lead) {
   text_cruiser* t = EditedText(doc);
   if (!t) return;
-  t->text->InsertCharacter(unsigned((unsigned char)lead) << 8 | (unsigned char)c, true);
+  text_object(t)->InsertCharacter(unsigned((unsigned char)lead) << 8 | (unsigned char)c, true);
   AfterEdit(doc, t, true);
 }
 
 void delete_text_character(canvas* doc) {
   text_cruiser* t = EditedText(doc);
   if (!t) return;
-  t->text->DeleteCharacter(true);
+  text_object(t)->DeleteCharacter(true);
   AfterEdit(doc, t, true);
 }
 
 void text_tool_return(canvas* doc) {
   text_cruiser* t = EditedText(doc);
   if (!t) return;
-  t->text->InsertCarriageReturn(true);
+  text_object(t)->InsertCarriageReturn(true);
   AfterEdit(doc, t, true);
 }
 
 void text_arrow_key(canvas* doc, char arrow) {
   text_cruiser* t = EditedText(doc);
   if (!t) return;
-  t->text->MoveCaret(arrow);
+  text_object(t)->MoveCaret(arrow);
   host_mask_list_reset();
   host_flo_reset(false);
   doc->changed = true;
@@ -142,8 +142,8 @@ void text_arrow_key_select(canvas* doc, char arrow) {
   text_cruiser* t = EditedText(doc);
   if (!t) return;
   unsigned s, e;
-  t->text->GetSelection(s, e);
-  const unsigned n = t->text->GetCharCount();
+  text_object(t)->GetSelection(s, e);
+  const unsigned n = text_object(t)->GetCharCount();
   if (s == e) {
     gSelectAnchor = s;
     if (arrow == kUp || arrow == kDown) return;
@@ -163,9 +163,9 @@ void text_arrow_key_select(canvas* doc, char arrow) {
   } else {
     return;
   }
-  t->text->SetSelection(s, e);
+  text_object(t)->SetSelection(s, e);
   DTBounds b;
-  t->text->GetDisplayBounds(&b);
+  text_object(t)->GetDisplayBounds(&b);
   t->text->DrawBounds(b);
 }
 
@@ -219,11 +219,11 @@ void CTextTool::OnMouseDown(DocEvent const& event) {
 }
 
 void CTextTool::OnMouseMove(DocEvent const& event) {
-  if (IsActive() && gPressed && gPressed->text) gPressed->text->SelectionDrag(DocPointOf(event));
+  if (IsActive() && gPressed && gPressed->text) text_object(gPressed)->SelectionDrag(DocPointOf(event));
 }
 
 void CTextTool::OnMouseUp(DocEvent const&) {
-  if (gPressed && gPressed->text) gPressed->text->SelectionUp();
+  if (gPressed && gPressed->text) text_object(gPressed)->SelectionUp();
   gPressed = nullptr;
   SetActive(false);
 }

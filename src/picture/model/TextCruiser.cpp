@@ -5,10 +5,6 @@
 
 JOT_HOOKS_RECORD(TextRendererHooks, text_renderer_hooks)
 
-CText::~CText() {
-  if (auto f = text_renderer_hooks().dispose) f(this);
-}
-
 text_cruiser::~text_cruiser() { delete text; }
 
 COffsetAffine2D const* CText::GetViewTransform() const {

@@ -1,9 +1,9 @@
 // A text layer as the layer tree stores it: a text_cruiser owning its CText, the characters and
 // every typographic and effect setting of the layer, which the compositors and the output path
-// read. Setting, laying out and rendering text belong to the text code (src/text/), which defines
-// the members that reach its placement and installs text_renderer_hooks() at start-up; the layer
-// tree reaches rendering, shapes and disposal only through those hooks, so the picture library never
-// links the text code.
+// read. Setting, laying out and rendering text belong to the text code (src/text/), whose text
+// object (CTextObject) derives from CText and installs text_renderer_hooks() at start-up; the layer
+// tree reaches rendering and shapes only through those hooks, so the picture library never links the
+// text code.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +31,8 @@ class CText {
   // A text with the initial settings and no placement: what the layer tree needs to composite an
   // item it was handed (the text code's constructor below makes a working one).
   explicit CText(text_cruiser* owner_item = nullptr) : owner(owner_item) {}
-  // Defined by the text code: the placement, the path, the default font, size and position.
-  CText(text_cruiser* layer, canvas* doc, CanvasTransforms* transforms);
-  // Lets the text code release the placement and the path, then frees the object.
-  ~CText();
+  // The text code's object releases its placement and path in its own destructor.
+  virtual ~CText() = default;
   CText(CText const&) = delete;
   CText& operator=(CText const&) = delete;
 
@@ -54,113 +52,12 @@ class CText {
   // The view's picture-to-window transform while the text is edited in a view (null otherwise).
   COffsetAffine2D const* GetViewTransform() const;
 
-  // ---- defined by the text code ----
   bool HasFailed() const { return failed; }
   void FailedToCreate() { failed = true; }
-  bool CreateTextPlacement(CPixel& colour, DTCurveTransformation& curve);
-
-  bool InsertCharacter(unsigned int ch, bool record);
-  bool DeleteCharacter(bool record);
-  bool InsertCarriageReturn(bool record);
-  bool DeleteSelection();
-  void SelectAll();
-  void MoveCaret(char arrow);
-  void SetCaretPos(unsigned pos);
-  void SetSelection(unsigned start, unsigned end);
-  void GetSelection(unsigned& start, unsigned& end) const;
-  bool Empty() const;
-  void BlinkCaret();
-  // A press of the text tool at a document point: false outside the text box; the drag follows
-  // with SelectionDrag and SelectionUp.
-  bool SelectionDown(Vector2D const& p, bool shift);
-  void SelectionDrag(Vector2D const& p);
-  void SelectionUp();
-  bool PointInsideTextBox(long const* fixedPoint);
-  void GetDisplayBounds(DTBounds* b);
-  unsigned GetCharCount() const;
-  bool ChangeText(char const* s);
-  bool ChangeTextReally();
-  void GetText(char* dst, int len) const;
-
-  int ChangeFont(CFont* f);
-  int TryToChangeFont(char const* name);
-  void SetDefaultFont();
-  void GetFontName(char* out) const;
-  bool SetPointSize(float size);
-  bool SetPixelSize(float size);
-  void SetDefaultPointSize();
-  bool SetRatio(float r);
-  void ResetRatio() { SetRatio(0.5f); }
-  bool SetSlant(float s);
-  bool SetAngle(float radians);
-  bool SetTracking(float t);
-  bool SetLeading(float l);
-  bool SetJustification(uint8_t j);
-  void ResetJustification() { SetJustification(0); }
-  bool SetOpacity(float v);
-  bool SetShadowOpacity(float v);
-  bool SetBlurAmplitude(float v);
-  bool SetMotionDirection(float v);
-  bool SetShadowBlurAmplitude(float v);
-  bool SetShadowMotionDirection(float v);
-  bool SetBlurMethod(uint8_t m);
-  bool SetShadowBlurMethod(uint8_t m);
-  void UpdateBlur();
-  void UpdateShadowBlur();
-  bool SetCompositeMethod(short m);
-  bool SetShadowCompositeMethod(short m);
-  bool SetShadowMethod(uint8_t m);
-  bool SetColorMethod(uint8_t m);
-  bool SetShadowColorMethod(uint8_t m);
-  void ResetColor() { SetColorMethod(0); }
-  bool ResetShadowColor();
-  void ColorChange(uint32_t pixel);
-  void ShadowColorChange(uint32_t pixel);
   CPixel GetFill() const { return colour; }
   CPixel GetShadowFill() const { return shadow_colour; }
-  bool SetCurveMode(uint8_t m);
   bool UseRotation() const { return curve_mode < 2; }
-  bool SetTextOffset(float position);
-  float GetTextOffset() const;
-  void UpdateScaling();
-
-  void GetCenter(Vector2D& c) const;
-  void GetCenter(Point& c) const;
-  void SetCenter(Vector2D const& c);
-  void SetPosition(Point const& p);
-  void MovePosition(Point const& delta);
-  void ResetPosition();
-  void SetShadowPosition(Point const& p);
-  void ResetShadowPosition();
-  void MoveShadowOffset(Vector2D const& d);
-  void GetShadowOffset(Vector2D& o) const;
-  void SetShadowOffset(Vector2D const& o);
   void GetShadowPosition(Point& p) const { p = shadow_position; }
-
-  // Rendering into a buffer of width x height 32-bit pixels, clipped to `clip`.
-  void RenderAll(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
-  void RenderTextOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
-  void RenderShadowOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
-  void RenderMasksOnePixel(DTAffine2D const& affine, unsigned char* body, unsigned char* shadow,
-                           bool& shadowOutside);
-  void GetTextDisplayBounds(DTBounds& b);
-  void GetShadowDisplayBounds(DTBounds& b);
-
-  void UpdateFloaterBounds();
-  void RedrawFloater();
-  void RedrawCompletelyFloater();
-  void RedrawCompletelyFloaterImmediate(DTBounds const& old);
-  void ToolChangeRedraw();
-  void TotalUpdate();
-
-  // The record of the layer's settings and characters (big-endian, version 4); a new handle the
-  // caller disposes, or null without memory.
-  char** PackData() const;
-  // Reads a record into this object; false when it is damaged or names no usable font.
-  bool UnpackData(char** handle, bool floatsNative);
-  long GetPackedCurveSize() const;
-  void PackCurveData(char*& p) const;
-  bool UnpackCurveData(char const*& p, long available);
 
   // ---- the fields, in the order of the record that describes them ----
   char requested_text[kTextBytes + 1] = {};
@@ -231,8 +128,6 @@ struct TextRendererHooks {
   void (*generate_shapes)(text_cruiser* item, canvas* doc, cruiser_group* into) = nullptr;
   // Redraws a document area of the item; false when the redraw failed.
   bool (*draw_bounds)(text_cruiser* item, DTBounds const& bounds) = nullptr;
-  // Releases what the text code made for a text object (its placement and path).
-  void (*dispose)(CText* text) = nullptr;
   // Whether a document point (pixels) lies in the text's box.
   bool (*point_inside_text_box)(CText* text, short h, short v) = nullptr;
   // Selects all the characters of the text (Select All under the text tool).

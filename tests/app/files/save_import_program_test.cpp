@@ -227,9 +227,9 @@ TEST(SaveImportProgram, ShapeAndTextLayersSavedNativeComeBackDrawnTheSame) {
   const std::int32_t at[2] = {60 * 65536, 50 * 65536};
   text_cruiser* text = new_text(at, page, &page->transforms);
   ASSERT_NE(text, nullptr);
-  text->text->ChangeText("Kept");
+  text_object(text)->ChangeText("Kept");
   update_text_layer_name(text);
-  text->text->UpdateFloaterBounds();
+  text_object(text)->UpdateFloaterBounds();
   insqueue(page->members.prev, text);
   program.Settle();
   const PagePixels drawn = Pixels(page);

@@ -207,10 +207,10 @@ TEST_F(LayerAdjusterProgram, APressOnATextsShadowMovesTheShadowAndOnItsLettersTh
   ASSERT_NE(t, nullptr);
   insqueue(doc->members.prev, t);
   set_floating_picture(doc, t);
-  t->text->ChangeText("Shadow");
-  t->text->SetShadowMethod(1);
-  t->text->SetShadowOffset(Vector2D(30, 30));
-  t->text->RedrawCompletelyFloater();
+  text_object(t)->ChangeText("Shadow");
+  text_object(t)->SetShadowMethod(1);
+  text_object(t)->SetShadowOffset(Vector2D(30, 30));
+  text_object(t)->RedrawCompletelyFloater();
   program.Settle();
   Run("Toolbox|Layer_Adjuster");
   // A picture point covered by the shadow alone, and one by the letters.
@@ -228,30 +228,30 @@ TEST_F(LayerAdjusterProgram, APressOnATextsShadowMovesTheShadowAndOnItsLettersTh
     }
   ASSERT_TRUE(shadowOnly && letters);
   Vector2D offset, centre;
-  t->text->GetShadowOffset(offset);
-  t->text->GetCenter(centre);
+  text_object(t)->GetShadowOffset(offset);
+  text_object(t)->GetCenter(centre);
 
   DragFrom(shadowOnly->h, shadowOnly->v, 10, 6);
   Vector2D moved;
-  t->text->GetShadowOffset(moved);
+  text_object(t)->GetShadowOffset(moved);
   EXPECT_NEAR(moved.x, offset.x + 10, 0.5);
   EXPECT_NEAR(moved.y, offset.y + 6, 0.5);
   Vector2D still;
-  t->text->GetCenter(still);
+  text_object(t)->GetCenter(still);
   EXPECT_NEAR(still.x, centre.x, 1e-3) << "the letters stay";
   ASSERT_NE(top_undo_frame(doc), nullptr);
   EXPECT_EQ(top_undo_frame(doc)->menu_text_id, 314);
   program.Key('z', platform::kControl);
-  t->text->GetShadowOffset(moved);
+  text_object(t)->GetShadowOffset(moved);
   EXPECT_NEAR(moved.x, offset.x, 1e-3);
   EXPECT_NEAR(moved.y, offset.y, 1e-3);
 
   short const left = t->bounds.left;
   DragFrom(letters->h, letters->v, 20, 0);
   EXPECT_EQ(t->bounds.left, left + 20) << "the layer moves";
-  t->text->GetCenter(still);
+  text_object(t)->GetCenter(still);
   EXPECT_NEAR(still.x, centre.x + 20, 0.5) << "the layer moves";
-  t->text->GetShadowOffset(moved);
+  text_object(t)->GetShadowOffset(moved);
   EXPECT_NEAR(moved.x, offset.x, 1e-3) << "with its shadow where it was beside it";
 }
 

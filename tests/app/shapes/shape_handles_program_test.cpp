@@ -157,12 +157,12 @@ TEST_F(ShapeHandlesProgram, ATextLayersHandlesChangeItsSettingsInOneUndoStep) {
   ASSERT_NE(t, nullptr);
   insqueue(doc->members.prev, t);
   set_floating_picture(doc, t);
-  t->text->ChangeText("Handles");
-  t->text->RedrawFloater();
+  text_object(t)->ChangeText("Handles");
+  text_object(t)->RedrawFloater();
   program.Settle();
   float const size = t->text->point_size, ratio = t->text->ratio;
   Vector2D centre;
-  t->text->GetCenter(centre);
+  text_object(t)->GetCenter(centre);
   HandleDrag(5, 60, 0, 0);  // the right middle outwards: wider, no taller
   EXPECT_GT(t->text->ratio, ratio);
   EXPECT_GT(t->text->point_size * t->text->ratio, size * ratio);
@@ -177,7 +177,7 @@ TEST_F(ShapeHandlesProgram, ATextLayersHandlesChangeItsSettingsInOneUndoStep) {
   EXPECT_EQ(t->text->ratio, ratio);
   EXPECT_EQ(t->text->angle, 0);
   Vector2D back;
-  t->text->GetCenter(back);
+  text_object(t)->GetCenter(back);
   EXPECT_NEAR(back.x, centre.x, 1e-3);
   EXPECT_NEAR(back.y, centre.y, 1e-3);
 }

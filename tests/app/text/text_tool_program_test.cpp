@@ -470,11 +470,11 @@ TEST_F(TextToolProgram, ACtrlDragOnTheTextsPathBendsItAsOneStepAndOneToken) {
   ASSERT_EQ(t->text->curve_mode, 1);
   DTCurveTransformation& curve = *t->text->curve;
   auto state = [&] {
-    std::string s(std::size_t(t->text->GetPackedCurveSize()), '\0');
+    std::string s(std::size_t(text_object(t)->GetPackedCurveSize()), '\0');
     char* at = s.data();
-    t->text->PackCurveData(at);
+    text_object(t)->PackCurveData(at);
     Vector2D c;
-    t->text->GetCenter(c);
+    text_object(t)->GetCenter(c);
     return s + std::to_string(c.x) + "," + std::to_string(c.y);
   };
   const std::string before = state();
