@@ -74,6 +74,22 @@ TEST_F(TextObject, ANewTextHasTheInitialSettings) {
   EXPECT_EQ(x.font, Font("DejaVu Sans")) << "the default font of string list 3004";
 }
 
+// The layer tree makes plain settings for a layer it was handed; only the text code's layers carry a
+// text object, and a copy gets one of its own.
+TEST_F(TextObject, OnlyTheTextCodesLayersCarryATextObject) {
+  text_cruiser plain;
+  EXPECT_EQ(text_object(&plain), nullptr);
+  EXPECT_EQ(text_object(nullptr), nullptr);
+  text_cruiser* made = Make();
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(text_object(made), nullptr);
+  EXPECT_EQ(static_cast<CText*>(text_object(made)), made->text);
+  text_cruiser* copy = Adopt(copytext(made));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(text_object(copy), nullptr);
+  EXPECT_NE(text_object(copy), text_object(made));
+}
+
 TEST_F(TextObject, SettingsTakeTheHostsFontSizeAndColour) {
   static CFont* serif = nullptr;
   serif = Font("DejaVu Serif");
