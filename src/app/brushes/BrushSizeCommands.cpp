@@ -1,5 +1,7 @@
 #include "app/brushes/BrushSizeCommands.h"
 
+#include "app/brushes/BrushesState.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,8 +20,6 @@
 #include "platform/backends/Backend.h"
 #include "raster/math/FixedMath.h"
 #include "scripting/Recorders.h"
-
-CBrushSizeCMDHelper g_theBrushSizeCMDHelper;
 
 namespace {
 
@@ -111,15 +111,17 @@ void ChangeGrainBy(float delta) {
 
 namespace {
 
-void CMDIncreaseMaxRadius(const CMDParams&) { g_theBrushSizeCMDHelper.ChangeBrushRadiusDelayed(SizeStep(1)); }
+void CMDIncreaseMaxRadius(const CMDParams&) {
+  brushes_state().brush_size.ChangeBrushRadiusDelayed(SizeStep(1));
+}
 void CMDDecreaseMaxRadius(const CMDParams&) {
-  g_theBrushSizeCMDHelper.ChangeBrushRadiusDelayed(-SizeStep(1));
+  brushes_state().brush_size.ChangeBrushRadiusDelayed(-SizeStep(1));
 }
 void CMDIncreaseMaxRadius10(const CMDParams&) {
-  g_theBrushSizeCMDHelper.ChangeBrushRadiusDelayed(SizeStep(10));
+  brushes_state().brush_size.ChangeBrushRadiusDelayed(SizeStep(10));
 }
 void CMDDecreaseMaxRadius10(const CMDParams&) {
-  g_theBrushSizeCMDHelper.ChangeBrushRadiusDelayed(-SizeStep(10));
+  brushes_state().brush_size.ChangeBrushRadiusDelayed(-SizeStep(10));
 }
 
 template <int percent>
