@@ -12,10 +12,11 @@
 #include <locale.h>
 
 #include "app/dialogs/Alerts.h"
-
-char decimal_point = 0;
+#include "app/dialogs/DialogsState.h"
 
 namespace {
+
+char& decimal_point = dialogs_state().decimal_point;
 
 struct UnitScale {
   short unit;

@@ -32,7 +32,6 @@ enum DialogUnit : short {
 // and kAlertBadCharacters of app/dialogs/StringTableIds.h.
 
 // The user's decimal separator, read once from the locale ('.' without one).
-extern char decimal_point;
 char GetDecimalSeparator();
 // Tests and callers that know better may set it (0: read it again).
 void SetDecimalSeparator(char separator);
