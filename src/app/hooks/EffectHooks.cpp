@@ -1,5 +1,7 @@
 #include "app/hooks/EffectHooks.h"
 
+#include "app/hooks/HooksState.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -32,7 +34,7 @@ namespace app {
 namespace {
 
 // Where the last press in an effect dialog landed (content coordinates): a slider is tracked from it.
-platform::Point lastPress;
+platform::Point& lastPress = hooks_state().last_effect_press;
 
 platform::Dialog* LoadDialog(short id) {
   platform::DialogHost* host = platform::DialogHost::current();
