@@ -16,8 +16,6 @@
 
 namespace {
 
-char& decimal_point = dialogs_state().decimal_point;
-
 struct UnitScale {
   short unit;
   double perInch;  // how many of the unit make an inch
