@@ -1,5 +1,7 @@
 #include "app/AppleEvents.h"
 
+#include "app/AppState.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -17,13 +19,10 @@
 #include "platform/windows/Screen.h"
 #include "platform/backends/Backend.h"
 
-bool can_show_welcome_screen = true;
-std::uint32_t root_port = 0;
-
 namespace {
 
-platform::EventQueue* gOwnQueue = nullptr;
-std::unique_ptr<platform::PowerNotices> gPower;
+platform::EventQueue*& gOwnQueue = app_state().own_queue;
+std::unique_ptr<platform::PowerNotices>& gPower = app_state().power;
 
 // A file reference can be made of any name but an empty one or one holding a NUL.
 bool IsFileReference(const std::string& name) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AppState.h"
+
 namespace platform {
 struct Event;
 class EventQueue;
@@ -71,13 +73,13 @@ struct AppleEventTargets {
 AppleEventTargets& apple_event_targets();
 
 // False once an open request arrived: the next show-welcome request is swallowed.
-extern bool can_show_welcome_screen;
+inline bool& can_show_welcome_screen = app_state().can_show_welcome_screen;
 
 // Sets the queue the program's own requests go to and listens to the power notices; without a
 // system bus or logind there are none and start-up goes on. `root_port` is 1 while listening.
 void InstallAppleEventHandlers(platform::EventQueue& queue);
 void RemoveAppleEventHandlers();
-extern std::uint32_t root_port;
+inline std::uint32_t& root_port = app_state().root_port;
 // The power notices the program listens to (none when it does not).
 platform::PowerNotices* power_notices();
 // Listens to these notices instead (a run whose notices come from elsewhere); null: none.

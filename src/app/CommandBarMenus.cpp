@@ -12,8 +12,6 @@
 
 namespace Framework = Vonti::Tessary::Framework;
 
-short s_startingMenuID = kFirstCommandMenuID;
-
 namespace {
 
 constexpr const char* kSeparatorKey = "MenuFile|(-";

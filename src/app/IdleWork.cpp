@@ -1,5 +1,7 @@
 #include "app/IdleWork.h"
 
+#include "app/AppState.h"
+
 #include <algorithm>
 
 #include "app/dialogs/Alerts.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-bool gTileWritesHeld = false;
+bool& gTileWritesHeld = app_state().tile_writes_held;
 
 std::uint32_t Now() { return static_cast<std::uint32_t>(platform::clock().ticks()); }
 

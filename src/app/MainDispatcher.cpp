@@ -1,4 +1,6 @@
 #include "app/MainDispatcher.h"
+
+#include "app/AppState.h"
 #include "app/AppleEvents.h"
 #include "app/dialogs/SysBeep.h"
 
@@ -46,11 +48,6 @@
 #include "platform/windows/WindowLook.h"
 #include "base/Clock.h"
 
-bool active_layer = true;
-bool marquee_animate = false;
-platform::Point cursor_point;
-bool in_moveable_modal = false;
-
 MainDispatcher* MainDispatcher::sInstance = nullptr;
 
 namespace {
@@ -64,7 +61,7 @@ constexpr short kOverDocumentSleep = 2;
 constexpr short kMarqueeSleep = 3;
 constexpr short kAnimationSleep = 1;
 
-ProximityHandler gProximityHandler = process_KVTablet_event;
+ProximityHandler& gProximityHandler = app_state().proximity_handler;
 
 std::uint32_t Now() { return static_cast<std::uint32_t>(platform::clock().ticks()); }
 
@@ -488,9 +485,7 @@ void update_thumbnails() {
   if (auto update = dispatcher_hooks().update_thumbnails) update();
 }
 
-void set_proximity_handler(ProximityHandler handler) {
-  gProximityHandler = handler ? handler : process_KVTablet_event;
-}
+void set_proximity_handler(ProximityHandler handler) { gProximityHandler = handler; }
 
 void run_tablet_proximity(const Event& event) {
   auto* platformTablet = dynamic_cast<platform::TPlatformTablet*>(tablet);
@@ -498,7 +493,7 @@ void run_tablet_proximity(const Event& event) {
   while (platformTablet->HasNewProximityEvent()) {
     TKVTabletEventData data;
     if (!platformTablet->ProximityChangeHook(event, data)) break;
-    gProximityHandler(data);
+    (gProximityHandler ? gProximityHandler : process_KVTablet_event)(data);
   }
 }
 

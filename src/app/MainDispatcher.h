@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "app/AppState.h"
 #include "app/base/AppContext.h"
 #include "app/base/ShellGlobals.h"
 #include "base/Event.h"
@@ -45,13 +46,13 @@ class MainDispatcher final : public Dispatcher {
 };
 
 // The program is in front (set on resume, cleared on suspend).
-extern bool active_layer;
+inline bool& active_layer = app_state().active_layer;
 // The selection marquee has been drawn once since the last user event.
-extern bool marquee_animate;
+inline bool& marquee_animate = app_state().marquee_animate;
 // The last global pointer position the cursor was set for.
-extern platform::Point cursor_point;
+inline platform::Point& cursor_point = app_state().cursor_point;
 // Set while a window object's method runs from inside a modal dialog.
-extern bool in_moveable_modal;
+inline bool& in_moveable_modal = app_state().in_moveable_modal;
 
 // Routes one mouse-down by the window part under it; the point of a content
 // click is made local to the window's content in place.

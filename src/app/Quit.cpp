@@ -1,4 +1,6 @@
 #include "app/Quit.h"
+
+#include "app/AppState.h"
 #include "app/core/Bundles.h"
 #include "app/core/CommandsShortcuts.h"
 
@@ -19,7 +21,7 @@
 
 namespace {
 
-bool gUnattended = false;  // the quit under way has nobody to answer its questions
+bool& gUnattended = app_state().unattended_quit;  // the quit under way has nobody to answer its questions
 
 std::vector<QuitQuestion>& Questions() {
   static std::vector<QuitQuestion> questions;

@@ -1,3 +1,6 @@
 #include "app/base/ShellGlobals.h"
 
-ShellState shell_state;
+ShellState& shell_state() {
+  static ShellState state;
+  return state;
+}

@@ -1,12 +1,14 @@
 // The process-wide state of the application shell: resource files, start-up
-// and quit flags, and the idle timing the main loop shares with the dispatcher.
-// One record, so that a test saves and restores it at once; the names the code
-// uses are bound to its members.
+// and quit flags, the idle timing the main loop shares with the dispatcher, and
+// the tablet. One record, reached through shell_state(), so that a test saves and
+// restores it at once; the names the code uses are bound to its members.
 #pragma once
 
 #include <cstdint>
 
 #include "scripting/ScriptingState.h"
+
+class TKVTablet;
 
 // The idle timing record of the main loop and the dispatcher (ticks: 1/60 s).
 struct IdleStateParams {
@@ -36,20 +38,24 @@ struct ShellState {
   bool doing_mosaic = false;
 
   IdleStateParams idleParams;
+
+  // The foundation library's tablet object (null without one), and whether it found a tablet.
+  TKVTablet* tablet = nullptr;
+  bool wacom_available = false;
 };
 
-extern ShellState shell_state;
+ShellState& shell_state();
 
-inline short& application_rsrcid = shell_state.application_rsrcid;
-inline short& main_rsrcid = shell_state.main_rsrcid;
-inline char (&application_folder)[4096] = shell_state.application_folder;
-inline bool& after_init = shell_state.after_init;
-inline bool& gDoneTessary = shell_state.gDoneTessary;
-inline bool& can_quit = shell_state.can_quit;
-inline bool& were_done = shell_state.were_done;
+inline short& application_rsrcid = shell_state().application_rsrcid;
+inline short& main_rsrcid = shell_state().main_rsrcid;
+inline char (&application_folder)[4096] = shell_state().application_folder;
+inline bool& after_init = shell_state().after_init;
+inline bool& gDoneTessary = shell_state().gDoneTessary;
+inline bool& can_quit = shell_state().can_quit;
+inline bool& were_done = shell_state().were_done;
 // A script is playing back: scripting's own state, which its controls switch.
 inline bool& full_playback = scripting_state().full_playback;
-inline bool& need_DrawMenuBar = shell_state.need_DrawMenuBar;
-inline bool& movie_playing = shell_state.movie_playing;
-inline bool& doing_mosaic = shell_state.doing_mosaic;
-inline IdleStateParams& idleParams = shell_state.idleParams;
+inline bool& need_DrawMenuBar = shell_state().need_DrawMenuBar;
+inline bool& movie_playing = shell_state().movie_playing;
+inline bool& doing_mosaic = shell_state().doing_mosaic;
+inline IdleStateParams& idleParams = shell_state().idleParams;

@@ -2,9 +2,6 @@
 
 #include "kvcore/KVTablet.h"
 
-TKVTablet* tablet = nullptr;
-bool wacom_available = false;
-
 void test_wacom() {
   close_wacom();
   tablet = TKVTablet::Create(0, 0);

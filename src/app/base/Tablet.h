@@ -3,10 +3,10 @@
 // program running with mouse input.
 #pragma once
 
-class TKVTablet;
+#include "app/base/ShellGlobals.h"
 
-extern TKVTablet* tablet;
-extern bool wacom_available;
+inline TKVTablet*& tablet = shell_state().tablet;
+inline bool& wacom_available = shell_state().wacom_available;
 
 // Creates the tablet object; without one the program goes on without a tablet.
 void test_wacom();

@@ -46,7 +46,7 @@ TessaryGlobalContext brush_engine_host_context() {
   BrushEngineState& engine = brush_engine_state;
   MaterialsState& materials = materials_state;
   BrushLibraryState& library = brush_library_state;
-  ShellState& shell = shell_state;
+  ShellState& shell = shell_state();
   BrushObjectsState& objects = brush_objects_state;
   PictureState& pictures = picture_state;
   StrokesState& strokes = strokes_state;

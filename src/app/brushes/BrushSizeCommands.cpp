@@ -1,5 +1,7 @@
 #include "app/brushes/BrushSizeCommands.h"
 
+#include "app/brushes/BrushesState.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,8 +19,6 @@
 #include "platform/backends/Backend.h"
 #include "raster/math/FixedMath.h"
 #include "scripting/Recorders.h"
-
-CBrushSizeCMDHelper g_theBrushSizeCMDHelper;
 
 namespace {
 
@@ -108,15 +108,17 @@ void ChangeGrainBy(float delta) {
   grain_respond_proc();
 }
 
-void CMDIncreaseMaxRadius(const CMDParams&) { g_theBrushSizeCMDHelper.ChangeBrushRadiusDelayed(SizeStep(1)); }
+void CMDIncreaseMaxRadius(const CMDParams&) {
+  brushes_state().brush_size.ChangeBrushRadiusDelayed(SizeStep(1));
+}
 void CMDDecreaseMaxRadius(const CMDParams&) {
-  g_theBrushSizeCMDHelper.ChangeBrushRadiusDelayed(-SizeStep(1));
+  brushes_state().brush_size.ChangeBrushRadiusDelayed(-SizeStep(1));
 }
 void CMDIncreaseMaxRadius10(const CMDParams&) {
-  g_theBrushSizeCMDHelper.ChangeBrushRadiusDelayed(SizeStep(10));
+  brushes_state().brush_size.ChangeBrushRadiusDelayed(SizeStep(10));
 }
 void CMDDecreaseMaxRadius10(const CMDParams&) {
-  g_theBrushSizeCMDHelper.ChangeBrushRadiusDelayed(-SizeStep(10));
+  brushes_state().brush_size.ChangeBrushRadiusDelayed(-SizeStep(10));
 }
 
 // From 10 % up steps by 10 %, down by 1 %: the two thresholds differ on purpose.

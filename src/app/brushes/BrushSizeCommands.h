@@ -33,7 +33,6 @@ class CBrushSizeCMDHelper {
   platform::TimerList* list_ = nullptr;  // where the pending timer is
   platform::TimerId timer_ = 0;
 };
-extern CBrushSizeCMDHelper g_theBrushSizeCMDHelper;
 
 // For a brushing tool the brush's opacity becomes `percent` (0..100); for the Layer Adjuster the
 // selected layers' opacity (0 meaning opaque); other tools ignore it.

@@ -26,8 +26,6 @@
 #include "raster/tiles/PictureDatabase.h"
 #include "selection/SelectionEffect.h"
 
-int capture_crossfade = kFirstCrossfade;
-
 namespace {
 
 constexpr int kOk = 1;
@@ -39,7 +37,7 @@ constexpr int kMostCrossfade = 100;
 constexpr int kTrackLeft = 90, kTrackRight = 270, kTrackTop = 14;
 constexpr short kAlertNoMemory = 11;
 
-int slider_value = kFirstCrossfade;
+int& slider_value = brushes_state().slider_value;
 
 // The crossfade slider: its label, the track and thumb, and the value.
 void GT_draw_item_proc(platform::Dialog& dialog, int item, cairo_t* cr) {

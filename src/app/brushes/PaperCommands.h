@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "app/brushes/BrushesState.h"
 #include "app/commands/CommandsTypes.h"
 
 constexpr short kCapturePaperDialog = 98;
 
 // The crossfade the capture dialog starts from; kept between captures.
-extern int capture_crossfade;
+inline int& capture_crossfade = brushes_state().capture_crossfade;
 
 // Dialog 98: the name (OK only with one; 32 or more characters give alert 335 and the dialog
 // stays) and the crossfade, rounded to whole pixels. False when cancelled or not shown.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/base/AppContext.h"
+#include "app/colour/ColourCommandsState.h"
 #include "colour_mixer/ColorMixHooks.h"
 #include "kvcore/KVPlatformUtilities.h"
 #include "platform/backends/Backend.h"
@@ -13,7 +14,7 @@
 namespace app {
 namespace {
 
-AppContext* gContext = nullptr;
+AppContext*& gContext = colour_commands_state().mixer_context;
 platform::Backend* backend() { return gContext ? gContext->backend.get() : nullptr; }
 
 // A screen point made local to the view's window.

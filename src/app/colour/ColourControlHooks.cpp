@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/base/AppContext.h"
+#include "app/colour/ColourCommandsState.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/SysBeep.h"
@@ -37,7 +38,7 @@
 namespace app {
 namespace {
 
-AppContext* gContext = nullptr;
+AppContext*& gContext = colour_commands_state().controls_context;
 
 platform::Backend* backend() { return gContext ? gContext->backend.get() : nullptr; }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/colour/ColourCommandsState.h"
 #include "app/dialogs/DialogServices.h"
 #include "colour/CurrentColors.h"
 #include "materials/GradientEditor.h"
@@ -29,7 +30,7 @@ constexpr std::uint32_t kSelectedFill = 0x606060;
 // The slope slider's track inside its item.
 constexpr int kTrackLeft = 48, kTrackRight = 192, kTrackTop = 12;
 
-platform::Dialog* the_dialog = nullptr;
+platform::Dialog*& the_dialog = colour_commands_state().gradient_editor;
 
 void set_rgb(cairo_t* cr, std::uint32_t rgb) {
   cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/colour/ColourCommandsState.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
 #include "colour/ColorSetView.h"
@@ -12,18 +13,19 @@
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
 
+// The dialog's live state for the change procedure, which takes no arguments.
+struct SwatchSizes {
+  long width = 0, height = 0;  // 16.16, as the sliders keep them
+  platform::Dialog* dialog = nullptr;
+};
+
 namespace {
 
 constexpr short kDialog = 23;
 constexpr int kOk = 1, kCancel = 2, kWidthSlider = 5, kWidthField = 6, kHeightSlider = 7, kHeightField = 8;
 constexpr short kAlertMemory = 11;
 
-// The dialog's live state for the change procedure, which takes no arguments.
-struct SwatchSizes {
-  long width = 0, height = 0;  // 16.16, as the sliders keep them
-  platform::Dialog* dialog = nullptr;
-};
-SwatchSizes* live = nullptr;
+SwatchSizes*& live = colour_commands_state().swatch_sizes;
 
 void show_numbers(platform::Dialog& d, long width, long height) {
   d.setItemText(kWidthField, std::to_string(width >> 16));

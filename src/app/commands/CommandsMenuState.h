@@ -1,16 +1,13 @@
 #pragma once
-// The menu state the command table reads. Plain flags until the menus own them.
+// The menu state the command table reads, bound to the commands' record (CommandsState.h).
 
-// Set while a modal dialog runs: update functions leave their items disabled.
-extern bool in_modal_menu_state;
-// Set while the tear-off-menu dialog runs: commands run without the enabled test.
-extern bool tearing_off_menu;
-// Set while the function keys are being customised: a menu choice is recorded, not run.
-extern bool customizing_keys;
-// The menu choice (menu id high, item low) made while a menu is torn off or keys customised.
-extern long tear_off_menu_result;
-// The id of the plug-in floaters menu; -1 while there is none.
-extern short MenuIDPFloaters;
+#include "app/commands/CommandsState.h"
+
+inline bool& in_modal_menu_state = commands_state().in_modal_menu_state;
+inline bool& tearing_off_menu = commands_state().tearing_off_menu;
+inline bool& customizing_keys = commands_state().customizing_keys;
+inline long& tear_off_menu_result = commands_state().tear_off_menu_result;
+inline short& MenuIDPFloaters = commands_state().floaters_menu_id;
 
 // Brings the menus up to date after a command (app/MenuChoices.cpp): the full category pass,
 // the last effects and the current window's modified mark.

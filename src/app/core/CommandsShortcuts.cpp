@@ -3,11 +3,12 @@
 #include <memory>
 
 #include "app/commands/CommandTableHooks.h"
+#include "app/core/CoreState.h"
 #include "platform/events/ShortcutKeys.h"
 
-std::map<std::string, VK_INFO> s_vkMap;
-
 namespace {
+
+std::map<std::string, VK_INFO>& s_vkMap = core_state().special_keys;
 
 CSCKManager* gInstance = nullptr;
 

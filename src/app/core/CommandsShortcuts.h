@@ -31,8 +31,6 @@ struct VK_INFO {
   std::uint8_t virtualKey = 0;
   std::uint8_t character = 0;
 };
-// The special keys by name, filled from platform::SpecialKeys() when the instance is made.
-extern std::map<std::string, VK_INFO> s_vkMap;
 // The entry of that name, or null.
 const VK_INFO* FindVKey(const std::string& name);
 

@@ -14,13 +14,6 @@ using platform::MakeResType;
 using platform::ResourceHandle;
 using platform::ResourceStore;
 
-prefs_record prefs;
-prefs_libs prefs_libraries;
-shape_prefs_record shapes_preferences;
-short max_undo_vector = 32;
-long paint_cursors[9] = {128, 213, 132, 130, 135, 129, 134, 131, 133};
-shape_default_values shape_defaults_from_prefs;
-
 namespace {
 
 const platform::ResType kMainType = MakeResType("TSRP");

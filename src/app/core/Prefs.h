@@ -6,29 +6,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/core/CoreState.h"
 #include "app/prefs/PrefsRecords.h"
 #include "base/ResourceMap.h"
 
-extern prefs_record prefs;
-extern prefs_libs prefs_libraries;
-extern shape_prefs_record shapes_preferences;
-// The number of undo levels ('UNPR' 0), 1 to 32.
-extern short max_undo_vector;
-// Cursor resource numbers, indexed by the painting cursor index of the main record.
-extern long paint_cursors[9];
-
-// What the shape code takes up from the shape record when it builds its
-// defaults for new shapes.
-struct shape_default_values {
-  std::uint32_t flags = 0;
-  std::uint32_t fill_color = 0, stroke_color = 0;
-  std::uint16_t fill_opacity = 0xFFFF, stroke_opacity = 0xFFFF;
-  std::uint8_t cap_join = 0;  // join in the high four bits, cap in the low four
-  std::int32_t miter_limit = 0, stroke_width = 0;
-  short flatness = 1;
-  bool loaded = false;  // a stored record was applied
-};
-extern shape_default_values shape_defaults_from_prefs;
+// The records in memory, bound to the core record (CoreState.h).
+inline prefs_record& prefs = core_state().prefs;
+inline prefs_libs& prefs_libraries = core_state().prefs_libraries;
+inline shape_prefs_record& shapes_preferences = core_state().shapes_preferences;
+inline short& max_undo_vector = core_state().max_undo_vector;
+inline long (&paint_cursors)[9] = core_state().paint_cursors;
+inline shape_default_values& shape_defaults_from_prefs = core_state().shape_defaults_from_prefs;
 
 // The main record with every default, the library names taken from the contents manager.
 prefs_record default_prefs();

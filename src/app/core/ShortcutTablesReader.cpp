@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/core/CommandsShortcuts.h"
+#include "app/core/CoreState.h"
 #include "app/commands/LocalizedResources.h"
 #include "app/dialogs/Alerts.h"
 #include "framework/ItemFactory.h"
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr long kBlockSize = 8192;
-std::string gProblem;
+std::string& gProblem = core_state().shortcut_problem;
 
 // The records read live until exit, whatever becomes of the manager's lists: menus keep their
 // addresses.

@@ -5,8 +5,6 @@
 
 #include "kvcore/strings/KVString.h"
 
-std::string pascal_gtr_name_array;
-
 std::string p2string(const unsigned char* text) {
   return text ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string();
 }

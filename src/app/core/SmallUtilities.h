@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/core/CoreState.h"
 #include "raster/RasterTypes.h"
 
 std::string p2string(const unsigned char* text);
@@ -21,7 +22,7 @@ bool toMacRoman(unsigned char* text, short capacity);
 }  // namespace StringEncoding
 
 // The names a name sort compares: length-prefixed names at byte offsets of one block.
-extern std::string pascal_gtr_name_array;
+inline std::string& pascal_gtr_name_array = core_state().pascal_gtr_name_array;
 // The name at *a is greater: signed bytes over the common length, then the longer one.
 bool pascal_gtr(short* a, short* b);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/dialogs/DialogsState.h"
 #include "app/dialogs/TextFormat.h"
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVString.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-AlertPresenter* g_presenter = nullptr;
-bool g_noAlerts = false;
+AlertPresenter*& g_presenter = dialogs_state().alert_presenter;
+bool& g_noAlerts = dialogs_state().no_alerts;
 
 constexpr char kLogFileName[] = "alert_log.txt";
 constexpr long kNotImplemented = ('!' << 24) | ('I' << 16) | ('M' << 8) | 'P';

@@ -6,6 +6,7 @@
 #include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/DialogServices.h"
+#include "app/dialogs/DialogsState.h"
 #include "picture/model/Canvas.h"
 #include "picture/commands/LayerAlign.h"
 #include "picture/tree/LayerVisitors.h"
@@ -22,11 +23,11 @@ constexpr int kCancel = 2;
 constexpr int kCodes = 4;
 constexpr platform::ResType kIconType = platform::MakeResType("PNGI");
 
-short last_hjust = kAlignLeading;
-short last_vjust = kAlignUnchanged;
+short& last_hjust = dialogs_state().last_hjust;
+short& last_vjust = dialogs_state().last_vjust;
 // What the open dialog shows; the preview reads it.
-short current_hjust = 0;
-short current_vjust = 0;
+short& current_hjust = dialogs_state().current_hjust;
+short& current_vjust = dialogs_state().current_vjust;
 
 // Menus stay in their modal state while the dialog is up, and come back as they were.
 class ModalMenus {

@@ -1,5 +1,6 @@
 #include "app/dialogs/Cursor.h"
 
+#include "app/dialogs/DialogsState.h"
 #include "app/dialogs/NumberHelpers.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "platform/backends/Backend.h"
@@ -7,8 +8,9 @@
 
 namespace {
 
-platform::Backend* g_backend = nullptr;
-CCursor::ResourceLoader g_loader;
+platform::Backend*& g_backend = dialogs_state().cursor_backend;
+CCursor::ResourceLoader& g_loader = dialogs_state().cursor_loader;
+int& shown_ = dialogs_state().cursor_shown;
 
 std::optional<std::vector<std::uint8_t>> LoadFromResources(platform::ResType type, int id) {
   platform::ResourceStore& store = platform::ResourceStore::Instance();
@@ -32,6 +34,8 @@ CCursor* CCursor::set_default() {
   if (!m_pInstance) m_pInstance = new CCursor();
   return m_pInstance;
 }
+
+int CCursor::current() { return shown_; }
 
 void CCursor::SetBackend(platform::Backend* backend) { g_backend = backend; }
 platform::Backend* CCursor::ShownOn() { return g_backend; }

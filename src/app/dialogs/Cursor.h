@@ -48,7 +48,7 @@ class CCursor {
   static void colorize_cursor(platform::ColourCursor* cursor, unsigned long rgb);
 
   // The id asked for last (a missing cursor shows the arrow in its place).
-  static int current() { return shown_; }
+  static int current();
 
   // Where cursors show; none until start-up sets the backend (then only the id is kept).
   static void SetBackend(platform::Backend* backend);
@@ -71,7 +71,6 @@ class CCursor {
   std::map<int, std::unique_ptr<platform::ColourCursor>> colour_;
 
   static inline CCursor* m_pInstance = nullptr;
-  static inline int shown_ = kArrow;
 };
 
 // True when red, green and blue of the entry all equal `level`.

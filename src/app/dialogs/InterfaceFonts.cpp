@@ -1,5 +1,7 @@
 #include "app/dialogs/InterfaceFonts.h"
 
+#include "app/dialogs/DialogsState.h"
+
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -31,10 +33,10 @@ constexpr std::array<ClassicFont, 7> kClassicFonts = {{
 constexpr short kNotLoaded = -1;
 constexpr short kDefaultInterfaceSize = 9;
 
-short label_font_num = kNotLoaded;
-short label_font_size = kNotLoaded;
-short mono_font_num = kNotLoaded;
-short mono_font_size = kNotLoaded;
+short& label_font_num = dialogs_state().label_font_num;
+short& label_font_size = dialogs_state().label_font_size;
+short& mono_font_num = dialogs_state().mono_font_num;
+short& mono_font_size = dialogs_state().mono_font_size;
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

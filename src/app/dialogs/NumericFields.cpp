@@ -12,8 +12,7 @@
 #include <locale.h>
 
 #include "app/dialogs/Alerts.h"
-
-char decimal_point = 0;
+#include "app/dialogs/DialogsState.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/dialogs/DialogsState.h"
 #include "app/dialogs/StringTableIds.h"
 
 // An edit-text item as these helpers see it.
@@ -32,7 +33,7 @@ enum DialogUnit : short {
 // and kAlertBadCharacters of app/dialogs/StringTableIds.h.
 
 // The user's decimal separator, read once from the locale ('.' without one).
-extern char decimal_point;
+inline char& decimal_point = dialogs_state().decimal_point;
 char GetDecimalSeparator();
 // Tests and callers that know better may set it (0: read it again).
 void SetDecimalSeparator(char separator);

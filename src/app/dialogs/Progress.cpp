@@ -1,16 +1,13 @@
 #include "app/dialogs/Progress.h"
 
 #include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogsState.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "base/Clock.h"
 
-bool wk_suppress_progress = false;
-bool g_abortOperationIsAllowed = false;
-bool g_lastOperationWasAborted = false;
-
 namespace {
 
-constexpr int kMaxSaved = 15;
+constexpr int kMaxSaved = DialogsState::kMaxSavedProgress;
 constexpr int kTrackPixels = 201;
 constexpr int kTrackInset = 5;
 constexpr std::uint64_t kCursorStepTicks = 6;
@@ -18,23 +15,13 @@ constexpr std::uint64_t kWindowDelayTicks = 90;
 constexpr std::uint16_t kLastFractionForWindow = 0xBFFF;  // three quarters
 constexpr int kBusyFrames = 8;
 
-struct ProgressState {
-  ProgressWindow* window = nullptr;
-  bool pending = false;  // the window will be made once the operation has lasted
-  std::uint16_t frac = 0;
-  int x = 0;                // where the marker was last painted
-  bool modifyHeap = false;  // a deferred session
-  std::uint64_t dialogTimestamp = 0;
-  std::uint64_t clockTime = 0;
-  int cursor = 0;
-  std::string title;
-};
+using ProgressState = DialogsState::ProgressSession;
 
-ProgressUi* g_ui = nullptr;
-ProgressState g_state;
-ProgressState g_saved[kMaxSaved + 1];  // slots 1 .. 15
-int g_depth = 0;
-bool g_aborted = false;  // the sticky user cancel
+ProgressUi*& g_ui = dialogs_state().progress.ui;
+ProgressState& g_state = dialogs_state().progress.session;
+ProgressState (&g_saved)[kMaxSaved + 1] = dialogs_state().progress.saved;
+int& g_depth = dialogs_state().progress.depth;
+bool& g_aborted = dialogs_state().progress.aborted;
 
 std::uint64_t Now() { return platform::clock().ticks(); }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/dialogs/DialogsState.h"
+
 // The progress window as this code drives it.
 class ProgressWindow {
  public:
@@ -39,12 +41,10 @@ class ProgressUi {
 };
 void SetProgressUi(ProgressUi* ui);
 
-// While set, every progress call does nothing and reports no abort (start-up).
-extern bool wk_suppress_progress;
-// Set once start-up has finished: only then may the user stop an operation.
-extern bool g_abortOperationIsAllowed;
-// The last operation was stopped by the user; cleared by wk_start.
-extern bool g_lastOperationWasAborted;
+// The progress flags, bound to the dialogs' record (DialogsState.h).
+inline bool& wk_suppress_progress = dialogs_state().progress.suppressed;
+inline bool& g_abortOperationIsAllowed = dialogs_state().progress.abort_allowed;
+inline bool& g_lastOperationWasAborted = dialogs_state().progress.last_aborted;
 
 // Whether the user asked to stop; once seen, remembered until the next start.
 bool test_abort();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/files/FileCommands.h"
+#include "app/files/FilesState.h"
 #include "app/core/FileTypes.h"
 #include "app/dialogs/Alerts.h"
 #include "app/edit/ClipboardHooks.h"
@@ -43,6 +44,8 @@ short ShowMessageBox(std::string const& key, MessageBoxType type) {
                                   type == kMessageQuestion ? kMessageOKCancel : kMessageInfo);
 }
 
+}  // namespace
+
 // The save dialog's JPEG choices, kept between runs.
 struct SaveDialogChoices {
   Vonti::Tessary::Framework::DataSource<short> quality{kJpegQualitySourceName, short(0), true};
@@ -51,10 +54,13 @@ struct SaveDialogChoices {
                                                          {kImageMapChoices[2].dataSource, false, true}};
   Vonti::Tessary::Framework::DataSource<bool> saveAlpha{kSaveAlphaChoice.dataSource, true, true};
 };
+
+namespace {
+
 // Made when the reader starts and deleted when it stops, never by a static destructor: the choices
 // convert their names and store their values as they go, which needs the text converter and the
 // preferences. A process that ends without the stop leaves them as they are.
-SaveDialogChoices* gSaveDialogChoices = nullptr;
+SaveDialogChoices*& gSaveDialogChoices = files_state().save_dialog_choices;
 
 }  // namespace
 

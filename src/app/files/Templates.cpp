@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/commands/CommandMenus.h"
+#include "app/files/FilesState.h"
 #include "docwindow/newfile/UntitledName.h"
 #include "documents/opening/ReadFile.h"
 #include "kvcore/strings/KVString.h"
@@ -16,7 +17,7 @@ namespace app {
 
 namespace {
 
-std::vector<std::string> paths;
+std::vector<std::string>& paths = files_state().template_paths;
 
 platform::Menu* TemplatesMenu() {
   const auto found = g_menuMap.find(kTemplatesMenuKey);

@@ -1,5 +1,7 @@
 #include "app/hooks/DocumentHooks.h"
 
+#include "app/hooks/HooksState.h"
+
 #include "app/core/Prefs.h"
 
 #include <filesystem>
@@ -46,7 +48,7 @@
 namespace app {
 namespace {
 
-AppContext* gContext = nullptr;
+AppContext*& gContext = hooks_state().document_context;
 
 std::wstring Wide(std::string const& utf8) {
   TKVStringUTF8 s;
@@ -55,7 +57,7 @@ std::wstring Wide(std::string const& utf8) {
 }
 
 // Files handed to the program before a book is open; they become pages once one is.
-std::vector<TKVStringUTF8> gWaitingPages;
+std::vector<TKVStringUTF8>& gWaitingPages = hooks_state().waiting_pages;
 
 void ImportPage(TKVStringUTF8 const& path) {
   Sketchbook* book = Sketchbook::getInstance();

@@ -33,8 +33,6 @@ short layout_alert(short alert, const std::string& text) {
 
 }  // namespace
 
-short gToolboxDefaultHeight = 0;
-
 platform::Menu* palette_layout_menu() { return GetMenuInfo(kArrangePalettesKey).menu; }
 
 void installPaletteLayoutHooks() {

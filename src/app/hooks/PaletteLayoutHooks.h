@@ -3,6 +3,8 @@
 // preferences, alerts, string lists, the string table, the Arrange Palettes menu and the two
 // dialogs of the named layouts.
 
+#include "app/AppState.h"
+
 namespace platform {
 class Menu;
 }
@@ -20,7 +22,7 @@ inline constexpr const char* kCustomPalettesKey = "MenuWindow|Custom_Palette";
 
 // The Toolbox palette's own height, which a restored layout gives it; below 1 none (the
 // Toolbox keeps the height the layout saved).
-extern short gToolboxDefaultHeight;
+inline short& gToolboxDefaultHeight = app_state().toolbox_default_height;
 
 void installPaletteLayoutHooks();
 

@@ -1,5 +1,7 @@
 #include "app/hooks/PluginHooks.h"
 
+#include "app/hooks/HooksState.h"
+
 #include <string>
 
 #include "app/hooks/PluginHostServices.h"
@@ -22,7 +24,7 @@ namespace {
 
 // The window part of an invalidation, as the document windows installed it before the lens
 // layers widened it.
-void (*screen_invalidation)(canvas*, Rect*, cruiser*, bool, bool) = nullptr;
+auto& screen_invalidation = hooks_state().screen_invalidation;
 
 void InvalidateScreen(canvas* doc, Rect* area, cruiser* from) {
   if (screen_invalidation) screen_invalidation(doc, area, from, true, true);

@@ -1,5 +1,7 @@
 #include "app/hooks/PluginHostServices.h"
 
+#include "app/hooks/HooksState.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +39,7 @@ namespace app {
 
 namespace {
 
-platform::Backend* the_backend = nullptr;
+platform::Backend*& the_backend = hooks_state().plugin_backend;
 
 // The question before one layer is committed (dialog 155); 1 OK, 2 Cancel, 0 without a dialog.
 short AskCommit(const std::string& question, bool (*toggle)()) {

@@ -1,5 +1,7 @@
 #include "app/hooks/StrokeHooks.h"
 
+#include "app/hooks/HooksState.h"
+
 #include "app/dialogs/Alerts.h"
 #include "app/core/Prefs.h"
 #include "app/brushes/VariantActivation.h"
@@ -29,7 +31,7 @@ namespace {
 
 constexpr long kWaterColorRandomValues = 10000;
 
-AppContext* gContext = nullptr;
+AppContext*& gContext = hooks_state().stroke_context;
 
 // Takes only the cancel key-down: other input waits for the tool's tracking loop.
 bool TakeCancelKey() {

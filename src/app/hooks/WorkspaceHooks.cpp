@@ -1,5 +1,7 @@
 #include "app/hooks/WorkspaceHooks.h"
 
+#include "app/hooks/HooksState.h"
+
 #include "palettes/colorsets/ColorSetWindow.h"
 #include "palettes/scorecards/BrushControlsPalette.h"
 #include "palettes/layouts/PaletteLayouts.h"
@@ -35,7 +37,7 @@
 namespace app {
 
 namespace {
-AppContext* gContext = nullptr;
+AppContext*& gContext = hooks_state().workspace_context;
 
 void readPreferences() {
   load_prefs();

@@ -1,5 +1,7 @@
 #include "app/windows/InterfaceInit.h"
 
+#include "app/windows/WindowsState.h"
+
 #include <array>
 
 #include "docwindow/layertools/LayerCornerInfo.h"
@@ -19,7 +21,7 @@ namespace {
 constexpr short kPaperListCategory = 385;
 constexpr short kImageListCategory = 387;
 
-void (*step_observer)(const char*) = nullptr;
+auto& step_observer = windows_state().interface_step_observer;
 
 constexpr std::array kSteps{
     InterfaceStep{"colour picker", init_color_picker},

@@ -8,6 +8,7 @@
 
 #include "app/core/CommandsShortcuts.h"
 #include "app/core/Volumes.h"
+#include "app/windows/WindowsState.h"
 #include "base/ResourceStore.h"
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVString.h"
@@ -19,7 +20,7 @@ namespace {
 using platform::ResourceHandle;
 using platform::ResourceStore;
 
-SettingsFileSource gFileSource = nullptr;
+SettingsFileSource& gFileSource = windows_state().key_set_file_source;
 
 constexpr short kFileNotFound = -43;
 constexpr short kWriteFailed = -61;  // no file to write, or a set that cannot be read back

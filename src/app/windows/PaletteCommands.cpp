@@ -15,8 +15,6 @@
 #include "platform/backends/Backend.h"
 #include "workspace/PaletteVisibility.h"
 
-short first_cust_pal_menu_id = 0;
-
 namespace {
 
 // The cards that live in palettes of their own rather than in score-card palettes. The mixer's

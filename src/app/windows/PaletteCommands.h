@@ -3,9 +3,10 @@
 #pragma once
 
 #include "app/commands/CommandsTypes.h"
+#include "app/windows/WindowsState.h"
 
 // The Window-menu item of the first custom palette; the others follow, one per existing card.
-extern short first_cust_pal_menu_id;
+inline short& first_cust_pal_menu_id = windows_state().first_custom_palette_item;
 
 // Shows a hidden palette or hides a shown one (0 property bar, 126 colours, 127 mixer, 130
 // general brush controls, 131 toolbox, 132 brush selector, 133 layers, 134 the preset brushes).

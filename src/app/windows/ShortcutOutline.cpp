@@ -6,6 +6,7 @@
 
 #include "app/core/CommandsShortcuts.h"
 #include "app/windows/KeySets.h"
+#include "app/windows/WindowsState.h"
 #include "app/core/ShortcutTexts.h"
 #include "app/core/Volumes.h"
 #include "kvcore/xml/XmlText.h"
@@ -14,8 +15,6 @@
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVString.h"
 #include "platform/PlatformLog.h"
-
-ShortcutOutline g_AppMenus, g_PalMenus, g_Toolbox, g_Other;
 
 namespace {
 
@@ -87,13 +86,13 @@ std::string DocumentsFolder() {
 ShortcutOutline& OutlineOf(ShortcutTableKind kind) {
   switch (kind) {
     case kPalMenusTable:
-      return g_PalMenus;
+      return windows_state().palette_menus;
     case kToolboxTable:
-      return g_Toolbox;
+      return windows_state().toolbox;
     case kOtherTable:
-      return g_Other;
+      return windows_state().other;
     default:
-      return g_AppMenus;
+      return windows_state().app_menus;
   }
 }
 

@@ -29,11 +29,14 @@ enum ShortcutTableKind : std::int16_t {
   kOtherTable = 4
 };
 
-extern ShortcutOutline g_AppMenus, g_PalMenus, g_Toolbox, g_Other;
-
-// The outline of a kind, and the bar it is built from.
+// The outline of a kind (kept in the windows' record, WindowsState.h), and the bar it is built from.
 ShortcutOutline& OutlineOf(ShortcutTableKind kind);
 const char* BarOf(ShortcutTableKind kind);
+
+inline ShortcutOutline& g_AppMenus = OutlineOf(kAppMenusTable);
+inline ShortcutOutline& g_PalMenus = OutlineOf(kPalMenusTable);
+inline ShortcutOutline& g_Toolbox = OutlineOf(kToolboxTable);
+inline ShortcutOutline& g_Other = OutlineOf(kOtherTable);
 
 // Builds an outline afresh from the bar's items and their flyout bars (a bar met again inside
 // itself is not walked twice).

@@ -82,7 +82,7 @@ TEST(BrushEngineHost, EachHostVariableIsAPlaceOfItsOwnInOneOwnersRecord) {
       HolderOf(brush_objects_state),
       HolderOf(picture_state),
       HolderOf(strokes_state),
-      HolderOf(shell_state),
+      HolderOf(shell_state()),
       HolderOf(prefs),
       HolderOf(BSR),
   };

@@ -1,0 +1,6 @@
+#include "app/brushes/BrushesState.h"
+
+BrushesState& brushes_state() {
+  static BrushesState state;
+  return state;
+}

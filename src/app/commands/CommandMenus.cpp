@@ -1,3 +1,0 @@
-#include "app/commands/CommandMenus.h"
-
-std::map<std::string, MENU_INFO> g_menuMap;

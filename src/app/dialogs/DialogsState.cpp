@@ -1,0 +1,6 @@
+#include "app/dialogs/DialogsState.h"
+
+DialogsState& dialogs_state() {
+  static DialogsState state;
+  return state;
+}

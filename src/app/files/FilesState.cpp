@@ -1,0 +1,6 @@
+#include "app/files/FilesState.h"
+
+FilesState& files_state() {
+  static FilesState state;
+  return state;
+}

@@ -1,0 +1,6 @@
+#include "app/hooks/HooksState.h"
+
+HooksState& hooks_state() {
+  static HooksState state;
+  return state;
+}

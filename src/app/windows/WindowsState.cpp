@@ -1,0 +1,6 @@
+#include "app/windows/WindowsState.h"
+
+WindowsState& windows_state() {
+  static WindowsState state;
+  return state;
+}
