@@ -2,7 +2,7 @@
 
 #include "app/commands/CommandBinding.h"
 #include "app/core/Prefs.h"
-#include "app/UpdateCategories.h"
+#include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/Cursor.h"
 #include "brushlibrary/settings/BrushBuildTest.h"
 #include "brushlibrary/BrushVariables.h"

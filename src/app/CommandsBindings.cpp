@@ -11,7 +11,7 @@
 #include "app/colour/ColorSetCommands.h"
 #include "app/colour/ColorSetPaletteCommands.h"
 #include "app/core/CommandsGeneric.h"
-#include "app/Quit.h"
+#include "app/commands/QuitCommand.h"
 #include "app/CommandsTable.h"
 #include "app/edit/EditCommands.h"
 #include "app/effects/EffectCommands.h"

@@ -5,7 +5,7 @@
 
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandBinding.h"
-#include "app/MenuChoices.h"
+#include "app/commands/CommandsMenuState.h"
 #include "app/core/SmallUtilities.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"

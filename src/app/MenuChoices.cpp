@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/AppleEvents.h"
+#include "app/base/AppleEventTargets.h"
 #include "app/edit/ClipboardCommands.h"
 #include "app/CommandBarMenus.h"
 #include "app/core/CommandsShortcuts.h"

@@ -4,7 +4,7 @@
 // the finalisation of the singletons after the main loop has ended.
 #pragma once
 
-#include "app/commands/CommandsTypes.h"
+#include "app/commands/QuitCommand.h"
 
 // A question asked before anything is saved or closed; false means the user
 // cancelled the quit. Subsystems with unsaved state register theirs.
@@ -30,7 +30,3 @@ bool serialize_quit();
 bool write_quit_data();
 void finalize_application(bool cleanUp);
 void finalize_statics();
-
-// "MenuFile|Quit" and "MenuFile|Exit": asks the quit gate, from the main loop's
-// side of an event, whether the program may quit.
-void CMDQuit(const CMDParams& params);

@@ -4,7 +4,6 @@
 #include "app/core/Prefs.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/windows/DisplayHooks.h"
-#include "app/UpdateCategories.h"
 #include "docwindow/Documents.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewToggles.h"
