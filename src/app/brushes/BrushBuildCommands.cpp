@@ -1,4 +1,4 @@
-#include "app/BrushBuildCommands.h"
+#include "app/brushes/BrushBuildCommands.h"
 
 #include "app/commands/CommandBinding.h"
 #include "app/core/Prefs.h"

@@ -1,5 +1,5 @@
 #include "app/hooks/ScriptHooks.h"
-#include "app/GradientCommandTokens.h"
+#include "app/colour/GradientCommandTokens.h"
 
 #include "app/brushes/BrushControlBindings.h"
 #include "app/colour/MixerPaletteCommands.h"

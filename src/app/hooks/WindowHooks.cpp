@@ -6,7 +6,7 @@
 #include "app/hooks/PaletteLayoutHooks.h"
 #include "palettes/windows/ToolTips.h"
 
-#include "app/LayerOptionsDialogs.h"
+#include "app/layers/LayerOptionsDialogs.h"
 #include "app/MenuChoices.h"
 #include "app/MenuTable.h"
 #include "app/UpdateCategories.h"

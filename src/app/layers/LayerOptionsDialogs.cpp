@@ -1,4 +1,4 @@
-#include "app/LayerOptionsDialogs.h"
+#include "app/layers/LayerOptionsDialogs.h"
 
 #include <cstring>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/ShortcutsDialog.h"
+#include "app/windows/ShortcutsDialog.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/ViewCommands.h"
+#include "app/windows/ViewCommands.h"
 
 #include "app/commands/CommandBinding.h"
 #include "app/core/Prefs.h"

@@ -8,7 +8,7 @@
 #include "app/CommandBarMenus.h"
 #include "app/CommandsTable.h"
 #include "app/MenuChoices.h"
-#include "app/ShortcutsDialog.h"
+#include "app/windows/ShortcutsDialog.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/dialogs/DialogRecorder.h"
 #include "platform/surfaces/ImageCompare.h"

@@ -12,7 +12,7 @@
 #include "app/core/CommandsShortcuts.h"
 #include "app/CommandsTable.h"
 #include "app/MenuChoices.h"
-#include "app/ShortcutsDialog.h"
+#include "app/windows/ShortcutsDialog.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogRecorder.h"
 #include "platform/surfaces/ImageCompare.h"
