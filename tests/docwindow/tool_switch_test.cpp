@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "app/CommandsBindings.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsBindings.h"
+#include "app/menus/CommandsTable.h"
 #include "docwindow/brushtool/BrushTool.h"
 #include "docwindow/tools/ToolNameIdResolver.h"
 #include "docwindow/tools/ToolSelector.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/core/DialogPopups.h"
-#include "app/MenuChoices.h"
+#include "app/menus/MenuChoices.h"
 #include "app/core/Prefs.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"

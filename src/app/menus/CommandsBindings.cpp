@@ -1,4 +1,4 @@
-#include "app/CommandsBindings.h"
+#include "app/menus/CommandsBindings.h"
 
 #include "app/dialogs/AlignDialog.h"
 #include "app/brushes/BrushBuildCommands.h"
@@ -12,7 +12,7 @@
 #include "app/colour/ColorSetPaletteCommands.h"
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/QuitCommand.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/edit/EditCommands.h"
 #include "app/effects/EffectCommands.h"
 #include "app/files/FileCommands.h"
@@ -32,7 +32,7 @@
 #include "app/shapes/ShapeCommands.h"
 #include "app/edit/TransformCommands.h"
 #include "app/brushes/VariantCommands.h"
-#include "app/UpdateFunctions.h"
+#include "app/menus/UpdateFunctions.h"
 #include "app/windows/ViewCommands.h"
 #include "app/edit/ArrowKeyCommands.h"
 #include "colour/ColourPicker.h"

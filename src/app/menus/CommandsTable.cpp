@@ -1,9 +1,9 @@
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 
 #include <cstring>
 #include <stdexcept>
 
-#include "app/CommandsBindings.h"
+#include "app/menus/CommandsBindings.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/core/CommandsShortcuts.h"
@@ -12,13 +12,13 @@
 #define COMMAND_ROW(key, number, handler, update) \
   UIITEM_DATA(key, number, #handler, #update, nullptr, nullptr),
 constinit UIITEM_DATA g_itemData[kCommandRowCount] = {
-#include "app/CommandsRows.def"
+#include "app/menus/CommandsRows.def"
 };
 #undef COMMAND_ROW
 
 #define COMMAND_ROW(key, number, handler, update) +1
 static_assert(0
-#include "app/CommandsRows.def"
+#include "app/menus/CommandsRows.def"
                   == kCommandRowCount,
               "CommandsRows.def and kCommandRowCount disagree");
 #undef COMMAND_ROW

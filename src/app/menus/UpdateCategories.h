@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/MenuTable.h"
+#include "app/menus/MenuTable.h"
 #include "app/commands/CommandsMenuState.h"
 
 inline constexpr short kNoCategoryValue = 2;

@@ -1,12 +1,12 @@
-#include "app/UpdateFunctions.h"
+#include "app/menus/UpdateFunctions.h"
 
 #include <string>
 
 #include "app/core/CommandsGeneric.h"
-#include "app/CommandsTable.h"
-#include "app/LastEffect.h"
+#include "app/menus/CommandsTable.h"
+#include "app/menus/LastEffect.h"
 #include "app/core/ToggleTitles.h"
-#include "app/UpdateRules.h"
+#include "app/menus/UpdateRules.h"
 #include "kvcore/strings/KVString.h"
 #include "platform/menus/Menu.h"
 

@@ -9,9 +9,9 @@
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/core/CommandsShortcuts.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/Quit.h"
-#include "app/UpdateRules.h"
+#include "app/menus/UpdateRules.h"
 #include "platform/menus/Menu.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
-#include "app/CommandBarMenus.h"
-#include "app/CommandsTable.h"
-#include "app/MenuChoices.h"
+#include "app/menus/CommandBarMenus.h"
+#include "app/menus/CommandsTable.h"
+#include "app/menus/MenuChoices.h"
 #include "app/windows/ShortcutsDialog.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/dialogs/DialogRecorder.h"
