@@ -13,7 +13,7 @@ extern long tear_off_menu_result;
 extern short MenuIDPFloaters;
 
 // The menu layer's own calls that the subsystems' commands and dialogs make; the menu layer
-// (app/MenuChoices.cpp, app/UpdateCategories.cpp) defines them.
+// (app/menus/MenuChoices.cpp, app/menus/UpdateCategories.cpp) defines them.
 
 // Brings the menus up to date after a command: the full category pass, the last effects and
 // the current window's modified mark.
