@@ -19,7 +19,7 @@ def crowded_shell(tree, files=31):
     for i in range(files - 3):
         tree.write(f"src/app/F{i}.h", "#pragma once\n")
     for i in range(5):
-        tree.write(f"src/app/part/P{i}.h", "#pragma once\n")
+        tree.write(f"src/app/menus/M{i}.h", "#pragma once\n")
 
 
 def include_loop(tree):
