@@ -45,6 +45,14 @@ void SaveQuitState() {
   if (!write_quit_data()) std::fprintf(stderr, "jotterine: some preferences could not be saved\n");
 }
 
+// The Quit command's gate. A command runs inside event handling, where the gate would refuse;
+// the user asked to quit, so the gate is told it may ask.
+bool QuitFromCommand() {
+  can_quit = true;
+  return quit_check();
+}
+const bool quit_gate_installed = (install_quit_gate(&QuitFromCommand), true);
+
 }  // namespace
 
 void add_quit_question(QuitQuestion ask) {
@@ -114,11 +122,4 @@ void finalize_statics() {
 void finalize_application(bool cleanUp) {
   (void)cleanUp;  // the subsystems have shut down at quit; only the singletons are left
   finalize_statics();
-}
-
-void CMDQuit(const CMDParams&) {
-  // A command runs inside event handling, where the gate would refuse; the
-  // user asked to quit, so the gate is told it may ask.
-  can_quit = true;
-  quit_check();
 }
