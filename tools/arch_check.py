@@ -2,6 +2,8 @@
 """Checks the shape of the source tree; exits 1 naming each breach.
 
   folder       no folder under src/ or tests/ holds more than 60 source files at its top level
+  shell        the shell's folder, src/app, holds at most 30 files of any kind at its top level:
+               start-up, the loop and what belongs to no subsystem; the rest has sub-libraries
   loop         no loop among the top-level folders of src/ through their #includes
   placeholder  no comment that promises code to come, outside src/base/hooks/HooksTable.def
   hooks        every HOOKS row of HooksTable.def names a record *Hooks and an accessor *_hooks
@@ -22,6 +24,8 @@ import subprocess
 import sys
 
 MAX_FILES = 60
+SHELL_FOLDER = "src/app"
+MAX_SHELL_FILES = 30
 PLACEHOLDER = re.compile(
     r"//.*(once (it|they|such [a-z]+ [a-z]+|[a-z]+) exists?|joins here|not built yet|until (it|they) exists?)",
     re.IGNORECASE)
@@ -29,7 +33,7 @@ HOOKS_TABLE = "src/base/hooks/HooksTable.def"
 CODE_SUFFIXES = {".h", ".hpp", ".c", ".cc", ".cpp", ".def", ".inc", ".ipp", ".mm"}
 CODE_ROOTS = ("src", "tests", "bench", "fuzz", "tools")
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]', re.M)
-RULES = ("folder", "loop", "placeholder", "hooks", "globals", "library")
+RULES = ("folder", "shell", "loop", "placeholder", "hooks", "globals", "library")
 
 
 class Breach:
@@ -63,6 +67,19 @@ def check_folders(root):
                 breaches.append(
                     Breach(f"folder {name}", f"{name}/ holds {count} source files (at most {MAX_FILES})", count))
     return breaches
+
+
+def check_shell(root):
+    folder = root / SHELL_FOLDER
+    if not folder.is_dir():
+        return []
+    # Every file counts, a CMakeLists.txt or a table as much as a source: each is one more thing
+    # the shell's reader has to pass over.
+    count = len([p for p in folder.iterdir() if p.is_file() and not p.name.startswith(".")])
+    if count <= MAX_SHELL_FILES:
+        return []
+    return [Breach(f"shell {SHELL_FOLDER}",
+                   f"{SHELL_FOLDER}/ holds {count} files at its top level (at most {MAX_SHELL_FILES})", count)]
 
 
 def code_files(root, tops):
@@ -330,6 +347,7 @@ def main(argv):
         rules = [r for r in rules if r not in ("globals", "library")]
     checks = {
         "folder": lambda: check_folders(root),
+        "shell": lambda: check_shell(root),
         "loop": lambda: check_loops(root),
         "placeholder": lambda: check_placeholders(root),
         "hooks": lambda: check_hooks(root),

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <string>
 
-#include "app/MenuTable.h"
-#include "app/UpdateCategories.h"
+#include "app/menus/MenuTable.h"
+#include "app/menus/UpdateCategories.h"
 #include "app/commands/CommandsNames.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"

@@ -65,11 +65,6 @@ constexpr AppleEventRow kHandlers[] = {
 
 std::span<const AppleEventRow> apple_event_handlers() { return kHandlers; }
 
-AppleEventTargets& apple_event_targets() {
-  static AppleEventTargets targets;
-  return targets;
-}
-
 OSErr dispatch_apple_event(const platform::Event& event, AppleEventReply& reply) {
   OSType eventClass = event.eventClass, eventId = event.eventId;
   if (event.type == platform::EventType::OpenDocuments) {

@@ -14,6 +14,7 @@
 
 #include "app/AppState.h"
 
+#include "app/base/AppleEventTargets.h"
 namespace platform {
 struct Event;
 class EventQueue;
@@ -57,20 +58,6 @@ std::span<const AppleEventRow> apple_event_handlers();
 // program's own: their class and id) handed to its row's handler; kAEEventNotHandled when no row
 // has it.
 OSErr dispatch_apple_event(const platform::Event& event, AppleEventReply& reply);
-
-// What the requests reach in the subsystems that provide it; each is filled by that subsystem,
-// and a request whose target is not there does no more than its own bookkeeping.
-struct AppleEventTargets {
-  // Opens (or prints) one file; false when it could not.
-  bool (*auto_open_file)(const std::string& path, bool print) = nullptr;
-  void (*do_welcome_screen)(short page, bool front) = nullptr;
-  void (*dispose_welcome_screen)() = nullptr;
-  void (*close_all_documents)(bool ask) = nullptr;
-  void (*do_queued_action)() = nullptr;
-  // Saves the whole open sketchbook (before the system sleeps).
-  void (*save_book)(bool notify) = nullptr;
-};
-AppleEventTargets& apple_event_targets();
 
 // False once an open request arrived: the next show-welcome request is swallowed.
 inline bool& can_show_welcome_screen = app_state().can_show_welcome_screen;

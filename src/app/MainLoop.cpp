@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/AppleEvents.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "app/hooks/WindowHooks.h"

@@ -3,7 +3,7 @@
 #include "app/dialogs/Cursor.h"
 #include "app/base/DispatcherHooks.h"
 #include "app/MainDispatcher.h"
-#include "app/MenuChoices.h"
+#include "app/menus/MenuChoices.h"
 #include "app/dialogs/SysBeep.h"
 #include "docwindow/DocumentWindow.h"
 #include "palettes/WindowObjects.h"

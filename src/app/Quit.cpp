@@ -49,6 +49,13 @@ void SaveQuitState() {
 
 }  // namespace
 
+// A command runs inside event handling, where quit_check would refuse; the user asked to quit,
+// so it is told it may ask.
+bool quit_from_command() {
+  can_quit = true;
+  return quit_check();
+}
+
 void add_quit_question(QuitQuestion ask) {
   if (ask && std::find(Questions().begin(), Questions().end(), ask) == Questions().end())
     Questions().push_back(ask);
@@ -116,11 +123,4 @@ void finalize_statics() {
 void finalize_application(bool cleanUp) {
   (void)cleanUp;  // the subsystems have shut down at quit; only the singletons are left
   finalize_statics();
-}
-
-void CMDQuit(const CMDParams&) {
-  // A command runs inside event handling, where the gate would refuse; the
-  // user asked to quit, so the gate is told it may ask.
-  can_quit = true;
-  quit_check();
 }

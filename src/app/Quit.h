@@ -4,7 +4,7 @@
 // the finalisation of the singletons after the main loop has ended.
 #pragma once
 
-#include "app/commands/CommandsTypes.h"
+#include "app/commands/QuitCommand.h"
 
 // A question asked before anything is saved or closed; false means the user
 // cancelled the quit. Subsystems with unsaved state register theirs.
@@ -20,6 +20,8 @@ void add_quit_step(QuitStep step);
 // True when the program will quit (gDoneTessary is set); false when the quit
 // is refused (busy) or cancelled.
 bool quit_check();
+// The Quit command's answer (the command table's quit hook): quit_check, told that the user asked.
+bool quit_from_command();
 // The same gate for a request nobody can answer (a termination signal): no
 // question is asked, and what they ask about (changed documents) is dropped,
 // never saved over the user's files; the preferences are saved as at any quit.
@@ -30,7 +32,3 @@ bool serialize_quit();
 bool write_quit_data();
 void finalize_application(bool cleanUp);
 void finalize_statics();
-
-// "MenuFile|Quit" and "MenuFile|Exit": asks the quit gate, from the main loop's
-// side of an event, whether the program may quit.
-void CMDQuit(const CMDParams& params);

@@ -11,7 +11,7 @@ import tempfile
 TOOLS = pathlib.Path(__file__).resolve().parent.parent.parent / "tools"
 
 FILES = {
-    "cmake/Layers.cmake": "# bottom up\njot_layer(0 base)\njot_layer(1 low < high)\n",
+    "cmake/Layers.cmake": "# bottom up\njot_layer(0 base)\njot_layer(1 low < high)\njot_layer(2 app)\n",
     "src/base/CMakeLists.txt": "# The base.\njot_library(base)\n",
     "src/base/Base.h": "#pragma once\nint base_value();\n",
     "src/base/Base.cpp": '#include "base/Base.h"\nint base_value() { return 1; }\n',
@@ -26,6 +26,8 @@ FILES = {
     "src/high/CMakeLists.txt": "# The high library.\njot_library(high DEPS low)\n",
     "src/high/High.cpp": '#include "low/Low.h"\nint high_value() { return low_value() + 1; }\n',
     "src/high/part/Part.h": "#pragma once\n",
+    "src/app/CMakeLists.txt": "# The shell.\njot_library(app DEPS high)\n",
+    "src/app/Shell.h": "#pragma once\n",
     "tests/low/low_test.cpp": "// A test.\n",
 }
 TARGETS = {"src/base/Base.cpp": "base", "src/low/Low.cpp": "low", "src/high/High.cpp": "high"}
@@ -72,7 +74,7 @@ class Tree:
     def check(self, *rules, build=True):
         """(exit code, output) of tools/arch_check.py over the tree."""
         args = [sys.executable, str(TOOLS / "arch_check.py"), "--root", str(self.root),
-                "--rules", ",".join(rules or ("folder", "loop", "placeholder", "hooks", "library"))]
+                "--rules", ",".join(rules or ("folder", "shell", "loop", "placeholder", "hooks", "library"))]
         if build:
             args += ["--build", str(self.build)]
         run = subprocess.run(args, capture_output=True, text=True)

@@ -12,6 +12,16 @@ def many_files(tree):
         tree.write(f"src/low/many/F{i}.h", "#pragma once\n")
 
 
+def crowded_shell(tree, files=31):
+    """Fills the shell's top level up to `files` files (the fixture has two), one of them no
+    source, and puts more in a sub-folder, which does not count."""
+    tree.write("src/app/notes.txt", "")
+    for i in range(files - 3):
+        tree.write(f"src/app/F{i}.h", "#pragma once\n")
+    for i in range(5):
+        tree.write(f"src/app/menus/M{i}.h", "#pragma once\n")
+
+
 def include_loop(tree):
     tree.write("src/base/Up.h", '#pragma once\n#include "high/part/Part.h"\n')
     tree.write("src/high/part/Part.h", '#pragma once\n#include "low/Low.h"\n')
@@ -56,6 +66,7 @@ class Rules(unittest.TestCase):
     def test_a_planted_fault_fails_its_rule_naming_the_file(self):
         cases = [
             ("folder", many_files, ["src/low/many/ holds 61 source files"]),
+            ("shell", crowded_shell, ["src/app/ holds 31 files at its top level (at most 30)"]),
             ("loop", include_loop, ["src/base src/high src/low", 'src/base/Up.h includes "high/part/Part.h"',
                                     'src/high/High.cpp includes "low/Low.h"', 'src/low/Low.h includes "base/Base.h"']),
             ("placeholder", placeholder, ["src/high/High.cpp:3"]),
@@ -74,8 +85,13 @@ class Rules(unittest.TestCase):
                 for text in said:
                     self.assertIn(text, output)
                 # The other rules do not see it.
-                others = [r for r in ("folder", "loop", "placeholder", "hooks", "library") if r != rule]
+                others = [r for r in ("folder", "shell", "loop", "placeholder", "hooks", "library") if r != rule]
                 self.assertEqual(tree.check(*others)[0], 0, plant.__name__)
+
+    def test_the_shell_may_hold_thirty_files(self):
+        crowded_shell(self.tree, files=30)
+        code, output = self.tree.check("shell")
+        self.assertEqual(code, 0, output)
 
     def test_the_rules_that_read_a_build_are_passed_over_without_one(self):
         orphan_source(self.tree)

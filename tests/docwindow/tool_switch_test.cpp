@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "docwindow/brushtool/BrushTool.h"
 #include "docwindow/tools/ToolNameIdResolver.h"
 #include "docwindow/tools/ToolSelector.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/effects/EffectCommands.h"
 #include "app/effects/EffectScripts.h"
 #include "effect_document.h"

@@ -9,7 +9,7 @@
 #include "PaletteDrawingFixture.h"
 #include "ReferenceScreens.h"
 #include "TestPaths.h"
-#include "app/FunctionDispatcher.h"
+#include "app/menus/FunctionDispatcher.h"
 #include "app/windows/PaletteHooks.h"
 #include "base/ResourceStore.h"
 #include "palettes/controls/MenuControls.h"

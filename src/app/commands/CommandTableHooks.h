@@ -20,6 +20,9 @@ struct CommandTableHooks {
   CommandHandler (*handler_named)(const std::string& name) = nullptr;
   // Binds every function of the dispatcher's operations that exists, when the list is made.
   void (*bind_dispatcher_functions)(DispatcherFunctions& functions) = nullptr;
+  // The shell's answer to the Quit command, inside event handling: true when the program will
+  // quit (it may ask to save first).
+  bool (*quit)() = nullptr;
 };
 CommandTableHooks& command_table_hooks();
 // The record once start-up has installed it; std::logic_error before.

@@ -9,6 +9,14 @@ inline bool& customizing_keys = commands_state().customizing_keys;
 inline long& tear_off_menu_result = commands_state().tear_off_menu_result;
 inline short& MenuIDPFloaters = commands_state().floaters_menu_id;
 
-// Brings the menus up to date after a command (app/MenuChoices.cpp): the full category pass,
-// the last effects and the current window's modified mark.
+// The menu layer's own calls that the subsystems' commands and dialogs make; the menu layer
+// (app/menus/MenuChoices.cpp, app/menus/UpdateCategories.cpp) defines them.
+
+// Brings the menus up to date after a command: the full category pass, the last effects and
+// the current window's modified mark.
 void menu_update();
+// Switches every menu off while a modal dialog runs (on), and back on and up to date after it.
+void modal_menu_state(bool on);
+// Enables, checks or retitles every item and palette button filed under `category` by its value
+// (0 false, 1 true, 2 no value: nothing changes).
+void update_menu_category(short category, short value);

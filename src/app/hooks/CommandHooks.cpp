@@ -2,9 +2,10 @@
 
 #include <span>
 
-#include "app/CommandsBindings.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsBindings.h"
+#include "app/menus/CommandsTable.h"
 #include "app/commands/CommandTableHooks.h"
+#include "app/Quit.h"
 
 namespace app {
 
@@ -20,6 +21,7 @@ bool installCommandTable(AppContext&, std::string&) {
   hooks.handler_of = &get_handler;
   hooks.handler_named = &bound_command_handler;
   hooks.bind_dispatcher_functions = &bind_landed_dispatcher_functions;
+  hooks.quit = &quit_from_command;
   return true;
 }
 

@@ -6,7 +6,7 @@
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/commands/LocalizedResources.h"
-#include "app/MenuChoices.h"
+#include "app/menus/MenuChoices.h"
 #include "app/core/Prefs.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"

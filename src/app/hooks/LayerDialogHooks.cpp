@@ -1,7 +1,7 @@
 #include "app/hooks/LayerDialogHooks.h"
 
 #include "app/layers/CommitLayersDialog.h"
-#include "app/LayerOptionsDialogs.h"
+#include "app/layers/LayerOptionsDialogs.h"
 #include "picture/commands/LayerListCommands.h"
 
 namespace app {

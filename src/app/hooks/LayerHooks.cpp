@@ -1,7 +1,7 @@
 #include "app/hooks/LayerHooks.h"
 
-#include "app/MenuChoices.h"
-#include "app/UpdateCategories.h"
+#include "app/menus/MenuChoices.h"
+#include "app/menus/UpdateCategories.h"
 #include "app/effects/EffectDialogs.h"
 #include "app/hooks/LayerDialogHooks.h"
 #include "app/layers/ReferenceLayerHooks.h"

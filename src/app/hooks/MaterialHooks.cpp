@@ -5,7 +5,7 @@
 
 #include "app/colour/ColorSetCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"
-#include "app/UpdateCategories.h"
+#include "app/menus/UpdateCategories.h"
 #include "app/dialogs/Alerts.h"
 #include "brushengine/clone/CloneReads.h"
 #include "framework/DataSource.h"

@@ -1,6 +1,6 @@
 #include "app/hooks/PaletteLayoutHooks.h"
 
-#include "app/CommandBarMenus.h"
+#include "app/menus/CommandBarMenus.h"
 #include "app/core/Prefs.h"
 #include "app/core/CommandsShortcuts.h"
 #include "app/windows/PaletteCommands.h"

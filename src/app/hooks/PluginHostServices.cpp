@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandBarMenus.h"
+#include "app/menus/CommandBarMenus.h"
 #include "app/core/FileDialogs.h"
 #include "app/core/FunctionDispatcherFunctions.h"
-#include "app/MenuTable.h"
+#include "app/menus/MenuTable.h"
 #include "app/core/Prefs.h"
 #include "app/core/WaitingList.h"
 #include "app/commands/CommandsNames.h"

@@ -1,5 +1,5 @@
 #include "app/hooks/ScriptHooks.h"
-#include "app/GradientCommandTokens.h"
+#include "app/colour/GradientCommandTokens.h"
 
 #include "app/brushes/BrushControlBindings.h"
 #include "app/colour/MixerPaletteCommands.h"
@@ -9,8 +9,8 @@
 #include "app/brushes/CloneTokens.h"
 #include "app/files/DocumentTokens.h"
 #include "app/files/FileTokens.h"
-#include "app/MenuChoices.h"
-#include "app/UpdateCategories.h"
+#include "app/menus/MenuChoices.h"
+#include "app/menus/UpdateCategories.h"
 #include <algorithm>
 #include <string>
 #include <utility>

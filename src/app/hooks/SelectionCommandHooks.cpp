@@ -1,6 +1,6 @@
 #include "app/hooks/SelectionCommandHooks.h"
 
-#include "app/UpdateCategories.h"
+#include "app/menus/UpdateCategories.h"
 #include "docwindow/view/DocPoints.h"
 #include "docwindow/tools/ToolHooks.h"
 #include "docwindow/tools/ToolSelector.h"

@@ -1,6 +1,6 @@
 #include "app/hooks/WorkspaceDialogHooks.h"
 
-#include "app/CommandBarMenus.h"
+#include "app/menus/CommandBarMenus.h"
 #include "app/core/CommandsShortcuts.h"
 #include "app/core/Prefs.h"
 #include "docwindow/view/TsryEditArea.h"

@@ -10,7 +10,7 @@
 #include "RecordedSizes.h"
 #include "ScopedRestore.h"
 #include "app/brushes/BrushSizeCommands.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "base/Clock.h"
 #include "brushlibrary/settings/BrushBuildTest.h"

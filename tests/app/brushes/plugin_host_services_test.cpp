@@ -6,7 +6,7 @@
 
 #include "MenuTestSupport.h"
 #include "RecordedDialogs.h"
-#include "app/MenuTable.h"
+#include "app/menus/MenuTable.h"
 #include "app/hooks/PluginHostServices.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/menus/Menu.h"

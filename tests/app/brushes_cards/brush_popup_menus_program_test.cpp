@@ -6,7 +6,7 @@
 #include <string>
 
 #include "InProcessProgram.h"
-#include "app/CommandBarMenus.h"
+#include "app/menus/CommandBarMenus.h"
 #include "palettes/controls/MenuControls.h"
 #include "platform/menus/Menu.h"
 

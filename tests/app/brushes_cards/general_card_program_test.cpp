@@ -17,7 +17,7 @@
 #include "ReferenceScreens.h"
 #include "RecordedSizes.h"
 #include "ScopedRestore.h"
-#include "app/MenuChoices.h"
+#include "app/menus/MenuChoices.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/variants/VariantSwitch.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "InProcessProgram.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "platform/windows/Frame.h"
 #include "workspace/PaletteVisibility.h"
 

@@ -14,7 +14,7 @@
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"

@@ -13,8 +13,8 @@
 
 #include "InProcessProgram.h"
 #include "ScopedRestore.h"
-#include "app/CommandsTable.h"
-#include "app/MenuChoices.h"
+#include "app/menus/CommandsTable.h"
+#include "app/menus/MenuChoices.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushVariables.h"

@@ -18,7 +18,7 @@
 #include "ScratchRoot.h"
 #include "DotPng.h"
 #include "app/brushes/CloneCommands.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushVariables.h"

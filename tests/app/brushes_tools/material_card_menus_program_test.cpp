@@ -7,7 +7,7 @@
 #include <string>
 
 #include "InProcessProgram.h"
-#include "app/CommandBarMenus.h"
+#include "app/menus/CommandBarMenus.h"
 #include "materials/PaperGrain.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/scorecards/ScoreCardLayout.h"

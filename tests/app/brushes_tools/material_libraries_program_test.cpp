@@ -11,7 +11,7 @@
 #include "ScopedRestore.h"
 #include "app/brushes/PaperCommands.h"
 #include "app/Quit.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "base/ResourceStore.h"
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"

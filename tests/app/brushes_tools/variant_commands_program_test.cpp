@@ -16,9 +16,9 @@
 
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
-#include "app/CommandBarMenus.h"
-#include "app/CommandsTable.h"
-#include "app/MenuChoices.h"
+#include "app/menus/CommandBarMenus.h"
+#include "app/menus/CommandsTable.h"
+#include "app/menus/MenuChoices.h"
 #include "app/core/Prefs.h"
 #include "app/dialogs/BrushNameDialog.h"
 #include "app/dialogs/VariantManagementDialogs.h"

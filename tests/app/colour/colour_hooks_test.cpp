@@ -12,8 +12,8 @@
 
 #include "MenuTestSupport.h"
 #include "ScopedRestore.h"
-#include "app/MenuTable.h"
-#include "app/UpdateCategories.h"
+#include "app/menus/MenuTable.h"
+#include "app/menus/UpdateCategories.h"
 #include "app/hooks/ColourPickerHooks.h"
 #include "colour/ColorSetView.h"
 #include "colour/ColourHooks.h"

@@ -9,7 +9,7 @@
 #include "ColourWheelPointing.h"
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
-#include "app/CommandBarMenus.h"
+#include "app/menus/CommandBarMenus.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "workspace/PaletteVisibility.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "colour/ColorSets.h"
 #include "colour/CurrentColors.h"
 #include "picture/model/Canvas.h"

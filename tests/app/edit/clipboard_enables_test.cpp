@@ -9,7 +9,7 @@
 
 #include "ScopedRestore.h"
 #include "app/edit/ClipboardCommands.h"
-#include "app/MenuChoices.h"
+#include "app/menus/MenuChoices.h"
 #include "app/commands/CommandsMenuState.h"
 #include "documents/Clipboard.h"
 #include "framework/DataSource.h"

@@ -7,7 +7,7 @@
 #include "ShortcutTestSupport.h"
 #include "app/hooks/WindowHooks.h"
 #include "app/commands/CommandsMenuState.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/edit/EditCommands.h"
 #include "app/MainDispatcher.h"
 #include "docwindow/input/EditKey.h"

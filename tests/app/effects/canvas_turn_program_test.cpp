@@ -7,8 +7,8 @@
 
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
-#include "app/CommandBarMenus.h"
-#include "app/MenuChoices.h"
+#include "app/menus/CommandBarMenus.h"
+#include "app/menus/MenuChoices.h"
 #include "effects/canvas/ResizeImage.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoRedo.h"

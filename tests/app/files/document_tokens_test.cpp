@@ -4,7 +4,7 @@
 
 #include "ScopedRestore.h"
 #include "app/files/DocumentTokens.h"
-#include "app/MenuChoices.h"
+#include "app/menus/MenuChoices.h"
 #include "picture/model/PictureState.h"
 #include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"

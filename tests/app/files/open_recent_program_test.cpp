@@ -8,7 +8,7 @@
 
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
-#include "app/CommandBarMenus.h"
+#include "app/menus/CommandBarMenus.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"
 #include "docwindow/view/TsryEditArea.h"

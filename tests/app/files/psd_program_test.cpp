@@ -13,7 +13,7 @@
 #include "InProcessProgram.h"
 #include "StrokePath.h"
 #include "ScopedRestore.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "colour/CurrentColors.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureComposites.h"

@@ -16,7 +16,7 @@
 
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "ScopedRestore.h"
 #include "app/Quit.h"
 #include "colour/CurrentColors.h"

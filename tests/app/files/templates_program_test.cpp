@@ -7,7 +7,7 @@
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
-#include "app/CommandBarMenus.h"
+#include "app/menus/CommandBarMenus.h"
 #include "app/files/Templates.h"
 #include "docwindow/Documents.h"
 #include "platform/menus/MenuBar.h"

@@ -16,7 +16,7 @@
 #include "UnsavedMark.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"

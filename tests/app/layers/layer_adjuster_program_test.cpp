@@ -13,7 +13,7 @@
 #include "BandedLayers.h"
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "docwindow/layertools/FloaterHandlesTool.h"
 #include "docwindow/layertools/LayerPointer.h"
 #include "docwindow/tools/TextTool.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/layers/LayerCommands.h"
 #include "ScopedRestore.h"
-#include "app/UpdateRules.h"
+#include "app/menus/UpdateRules.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/LayerSelectionHooks.h"

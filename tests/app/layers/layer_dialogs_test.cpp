@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EventBuilders.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/dialogs/AlignDialog.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/layers/CommitLayersDialog.h"

@@ -9,7 +9,7 @@
 
 #include "EventBuilders.h"
 #include "RecordedDialogs.h"
-#include "app/LayerOptionsDialogs.h"
+#include "app/layers/LayerOptionsDialogs.h"
 #include "app/MainDispatcher.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/hooks/WindowHooks.h"

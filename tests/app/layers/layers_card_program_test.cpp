@@ -6,9 +6,9 @@
 #include <string>
 
 #include "InProcessProgram.h"
-#include "app/CommandBarMenus.h"
-#include "app/CommandsTable.h"
-#include "app/MenuChoices.h"
+#include "app/menus/CommandBarMenus.h"
+#include "app/menus/CommandsTable.h"
+#include "app/menus/MenuChoices.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/layers/FloThumbList.h"
 #include "palettes/controls/QuickDrawRect.h"

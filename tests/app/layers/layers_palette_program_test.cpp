@@ -13,7 +13,7 @@
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "palettes/layers/FloThumbList.h"
 #include "palettes/layers/InfoReadout.h"

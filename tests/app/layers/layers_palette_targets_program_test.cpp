@@ -14,7 +14,7 @@
 #include "ScopedRestore.h"
 #include "ReferenceScreens.h"
 #include "StrokePath.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "kvcore/KVRandom.h"

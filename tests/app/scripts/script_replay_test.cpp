@@ -11,7 +11,7 @@
 
 #include "InProcessProgram.h"
 #include "ScopedRestore.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/scripts/ScriptCommands.h"
 #include "platform/menus/Menu.h"
 #include "base/ResourceStore.h"

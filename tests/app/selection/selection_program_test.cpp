@@ -11,7 +11,7 @@
 
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/base/DispatcherHooks.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "picture/model/Canvas.h"

@@ -13,7 +13,7 @@
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "docwindow/layertools/LayerPointer.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"

@@ -11,7 +11,7 @@
 
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "docwindow/Documents.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"

@@ -10,8 +10,8 @@
 
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/commands/CommandsMenuState.h"
-#include "app/CommandsTable.h"
-#include "app/FunctionDispatcher.h"
+#include "app/menus/CommandsTable.h"
+#include "app/menus/FunctionDispatcher.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/core/Prefs.h"
 #include "colour/ColourHooks.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/commands/CommandsNames.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsLabels.h"
 #include "app/commands/CommandsMenuState.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "app/base/ShellGlobals.h"
 #include "framework/BundleResources.h"

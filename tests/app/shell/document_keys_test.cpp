@@ -9,7 +9,7 @@
 
 #include "EventBuilders.h"
 #include "app/core/CommandsShortcuts.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/MainDispatcher.h"
 #include "base/Event.h"
 #include "docwindow/input/EditKey.h"

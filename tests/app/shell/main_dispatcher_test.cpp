@@ -17,7 +17,7 @@
 
 #include "app/base/AppContext.h"
 #include "app/base/DispatcherHooks.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/MainDispatcher.h"
 #include "app/ModalEvents.h"
 #include "app/base/Tablet.h"

@@ -10,7 +10,7 @@
 
 #include "app/AppState.h"
 #include "app/AppleEvents.h"
-#include "app/CommandBarMenus.h"
+#include "app/menus/CommandBarMenus.h"
 #include "app/MainDispatcher.h"
 #include "app/base/ShellGlobals.h"
 #include "app/base/Tablet.h"

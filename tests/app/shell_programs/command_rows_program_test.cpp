@@ -5,7 +5,7 @@
 
 #include "InProcessProgram.h"
 #include "ScopedRestore.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "picture/model/Canvas.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/MenuChoices.h"
+#include "app/menus/MenuChoices.h"
 #include "platform/backends/Backend.h"
 #include "platform/menus/Menu.h"
 #include "platform/menus/MenuBar.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "TestPaths.h"
-#include "app/MenuTable.h"
+#include "app/menus/MenuTable.h"
 #include "app/commands/CommandsLabels.h"
 #include "framework/BundleResources.h"
 #include "framework/IndexString.h"

@@ -14,7 +14,7 @@
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/TextTool.h"
 #include "docwindow/view/Guides.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/windows/PaletteCommands.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlibrary/BrushVariables.h"

@@ -9,8 +9,8 @@
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
-#include "app/CommandBarMenus.h"
-#include "app/MenuChoices.h"
+#include "app/menus/CommandBarMenus.h"
+#include "app/menus/MenuChoices.h"
 #include "platform/menus/Menu.h"
 #include "workspace/PaletteVisibility.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"

@@ -11,7 +11,7 @@
 #include "ShortcutTestSupport.h"
 #include "TempDataHome.h"
 #include "app/core/CommandsShortcuts.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "platform/UserDefaults.h"
 
 namespace {

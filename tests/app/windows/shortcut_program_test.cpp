@@ -5,7 +5,7 @@
 #include "InProcessProgram.h"
 #include "ScopedRestore.h"
 #include "app/core/CommandsShortcuts.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "docwindow/brushtool/BrushTool.h"
 #include "docwindow/Documents.h"
 #include "docwindow/tools/ToolSelector.h"

@@ -11,7 +11,7 @@
 #include "TempDataHome.h"
 #include "app/core/CommandsShortcuts.h"
 #include "app/windows/KeySets.h"
-#include "app/ShortcutsDialog.h"
+#include "app/windows/ShortcutsDialog.h"
 #include "base/ResourceStore.h"
 
 namespace {

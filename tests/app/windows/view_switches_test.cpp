@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/Prefs.h"
-#include "app/ViewCommands.h"
+#include "app/windows/ViewCommands.h"
 #include "app/windows/DisplayHooks.h"
 #include "picture/hooks/DisplayHooks.h"
 

@@ -5,8 +5,8 @@
 
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
-#include "app/CommandBarMenus.h"
-#include "app/MenuChoices.h"
+#include "app/menus/CommandBarMenus.h"
+#include "app/menus/MenuChoices.h"
 #include "palettes/scorecards/ScoreCardLayout.h"
 #include "platform/menus/Menu.h"
 

@@ -1,11 +1,11 @@
-#include "app/GradientCommandTokens.h"
+#include "app/colour/GradientCommandTokens.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "app/GradientCommands.h"
+#include "app/colour/GradientCommands.h"
 #include "materials/GradientExpress.h"
 #include "materials/GradientLibraryTokens.h"
 #include "scripting/tokens/BareToken.h"

@@ -1,4 +1,4 @@
-#include "app/FunctionDispatcher.h"
+#include "app/menus/FunctionDispatcher.h"
 
 #include <array>
 #include <cstring>
@@ -7,8 +7,8 @@
 
 #include "app/commands/CommandsMenuState.h"
 #include "app/commands/CommandsNames.h"
-#include "app/CommandsTable.h"
-#include "app/FunctionDispatcherRules.h"
+#include "app/menus/CommandsTable.h"
+#include "app/menus/FunctionDispatcherRules.h"
 #include "app/base/ResourceFiles.h"
 #include "app/base/ShellGlobals.h"
 #include "palettes/PaletteObj.h"
@@ -41,7 +41,7 @@ constexpr FamilyOperation kFamilyOperations[] = {
 #define OP_BOOL_CONTROL(n, ...) {n, Family::bool_control, {__VA_ARGS__}},
 #define OP_NO_VALUE(n, ...) {n, Family::no_value, {__VA_ARGS__}},
 #define OP_MENU_UPDATE_ONLY(n) {n, Family::menu_update_only, {}},
-#include "app/FunctionDispatcherOps.def"
+#include "app/menus/FunctionDispatcherOps.def"
 #undef OP_FIXED
 #undef OP_FIXED_MOD
 #undef OP_SHORT

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/brushes/CloneSource.h"
+#include "app/commands/CommandsMenuState.h"
 
 class canvas;
 struct CutCopyPasteState;
@@ -27,7 +28,6 @@ inline constexpr short kHelpPagesList = 601;
 
 // `menu_and_item`: the menu id in the high 16 bits, the item in the low 16.
 void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object);
-void modal_menu_state(bool on);
 // The command key an item stands for: its own, else the one of the command record it carries
 // (creator 'QLRD', tag 'GUID'); empty for none.
 std::string command_key_of(const platform::MenuItem* item);

@@ -1,10 +1,10 @@
-#include "app/LayerOptionsDialogs.h"
+#include "app/layers/LayerOptionsDialogs.h"
 
 #include <cstring>
 #include <memory>
 
 #include "app/core/CommandsGeneric.h"
-#include "app/MenuChoices.h"
+#include "app/commands/CommandsMenuState.h"
 #include "app/core/SmallUtilities.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"

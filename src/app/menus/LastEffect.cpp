@@ -1,8 +1,8 @@
-#include "app/LastEffect.h"
+#include "app/menus/LastEffect.h"
 
 #include "app/core/CommandsGeneric.h"
 #include "app/core/CommandsShortcuts.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/commands/CommandsLabels.h"
 #include "kvcore/strings/KVString.h"
 #include "platform/menus/Menu.h"

@@ -1,4 +1,4 @@
-#include "app/GradientCommands.h"
+#include "app/colour/GradientCommands.h"
 
 #include <memory>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "app/core/CommandsGeneric.h"
 #include "app/effects/ExpressInImageDialog.h"
-#include "app/GradientCommandTokens.h"
+#include "app/colour/GradientCommandTokens.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/commands/CommandsMenuState.h"
 #include "docwindow/view/TsryEditArea.h"

@@ -1,10 +1,10 @@
-#include "app/FunctionDispatcherRules.h"
+#include "app/menus/FunctionDispatcherRules.h"
 
 #include <algorithm>
 #include <string>
 
 #include "app/commands/CommandsCurrentBrush.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "palettes/PaletteObj.h"
 #include "platform/menus/Menu.h"

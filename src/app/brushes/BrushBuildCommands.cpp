@@ -1,7 +1,7 @@
-#include "app/BrushBuildCommands.h"
+#include "app/brushes/BrushBuildCommands.h"
 
 #include "app/core/Prefs.h"
-#include "app/UpdateCategories.h"
+#include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/Cursor.h"
 #include "brushlibrary/settings/BrushBuildTest.h"
 #include "brushlibrary/BrushVariables.h"

@@ -1,10 +1,10 @@
-#include "app/CommandBarMenus.h"
+#include "app/menus/CommandBarMenus.h"
 
 #include <memory>
 #include <set>
 
 #include "app/core/CommandsShortcuts.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/commands/CommandsLabels.h"
 #include "kvcore/strings/KVString.h"
 #include "platform/menus/Menu.h"

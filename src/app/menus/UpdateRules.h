@@ -96,5 +96,5 @@ CommandUpdate update_function(const Rule& rule);
 
 // Each rule's update function, by the rule's name: the command rows that name it take it.
 #define UPDATE_RULE(fn, ...) void fn(const CMDUpdateParams& params);
-#include "app/UpdateRules.def"
+#include "app/menus/UpdateRules.def"
 #undef UPDATE_RULE

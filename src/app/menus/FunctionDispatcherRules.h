@@ -5,7 +5,7 @@
 #include <span>
 
 #include "app/commands/CommandsTypes.h"
-#include "app/FunctionDispatcher.h"
+#include "app/menus/FunctionDispatcher.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 
 struct DispatchCall {

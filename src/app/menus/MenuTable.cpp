@@ -1,4 +1,4 @@
-#include "app/MenuTable.h"
+#include "app/menus/MenuTable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/core/CommandsShortcuts.h"
-#include "app/CommandsTable.h"
-#include "app/FunctionDispatcher.h"
+#include "app/menus/CommandsTable.h"
+#include "app/menus/FunctionDispatcher.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/commands/CommandsNames.h"
 #include "platform/menus/Menu.h"
@@ -73,7 +73,7 @@ struct RegistrationRow {
 };
 const RegistrationRow kRegistrations[] = {
 #define MENU_ROW(group, records, ...) {MenuGroup::group, records, {__VA_ARGS__}},
-#include "app/MenuRegistrations.def"
+#include "app/menus/MenuRegistrations.def"
 #undef MENU_ROW
 };
 

@@ -1,4 +1,4 @@
-#include "app/UpdateFunctions.h"
+#include "app/menus/UpdateFunctions.h"
 
 #include "app/core/CommandsGeneric.h"
 #include "app/core/ToggleTitles.h"

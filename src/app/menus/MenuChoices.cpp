@@ -1,15 +1,15 @@
-#include "app/MenuChoices.h"
+#include "app/menus/MenuChoices.h"
 
 #include <cstring>
 
-#include "app/AppleEvents.h"
+#include "app/base/AppleEventTargets.h"
 #include "app/edit/ClipboardCommands.h"
-#include "app/CommandBarMenus.h"
+#include "app/menus/CommandBarMenus.h"
 #include "app/core/CommandsShortcuts.h"
-#include "app/CommandsTable.h"
-#include "app/MenuTable.h"
+#include "app/menus/CommandsTable.h"
+#include "app/menus/MenuTable.h"
 #include "app/files/Templates.h"
-#include "app/UpdateCategories.h"
+#include "app/menus/UpdateCategories.h"
 #include "app/base/ShellGlobals.h"
 #include "app/commands/CommandsLabels.h"
 #include "app/commands/CommandsMenuState.h"

@@ -1,4 +1,4 @@
-#include "app/UpdateCategories.h"
+#include "app/menus/UpdateCategories.h"
 
 #include <algorithm>
 #include <array>

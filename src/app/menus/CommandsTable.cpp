@@ -1,4 +1,4 @@
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -8,15 +8,15 @@
 #include "platform/menus/Menu.h"
 
 // Every part of the program whose commands the rows name.
-#include "app/BrushBuildCommands.h"
-#include "app/GradientCommands.h"
-#include "app/LastEffect.h"
-#include "app/LayerOptionsDialogs.h"
-#include "app/Quit.h"
-#include "app/ShortcutsDialog.h"
-#include "app/UpdateFunctions.h"
-#include "app/UpdateRules.h"
-#include "app/ViewCommands.h"
+#include "app/brushes/BrushBuildCommands.h"
+#include "app/colour/GradientCommands.h"
+#include "app/menus/LastEffect.h"
+#include "app/layers/LayerOptionsDialogs.h"
+#include "app/commands/QuitCommand.h"
+#include "app/windows/ShortcutsDialog.h"
+#include "app/menus/UpdateFunctions.h"
+#include "app/menus/UpdateRules.h"
+#include "app/windows/ViewCommands.h"
 #include "app/brushes/BrushSizeCommands.h"
 #include "app/brushes/CloneColourCommand.h"
 #include "app/brushes/CloneCommands.h"
@@ -65,7 +65,7 @@ using ::CMDSelectWorkspace;
 #define COMMAND_ROW_NONE_BUILT(key, number, handler, update) \
   UIITEM_DATA(key, number, #handler, #update, nullptr, nullptr),
 constinit UIITEM_DATA g_itemData[kCommandRowCount] = {
-#include "app/CommandsRows.def"
+#include "app/menus/CommandsRows.def"
 };
 #undef COMMAND_ROW
 #undef COMMAND_ROW_NOT_BUILT
@@ -75,7 +75,7 @@ constinit UIITEM_DATA g_itemData[kCommandRowCount] = {
 #define COMMAND_ROW_NOT_BUILT(key, number, handler, update) +1
 #define COMMAND_ROW_NONE_BUILT(key, number, handler, update) +1
 static_assert(0
-#include "app/CommandsRows.def"
+#include "app/menus/CommandsRows.def"
                   == kCommandRowCount,
               "CommandsRows.def and kCommandRowCount disagree");
 #undef COMMAND_ROW

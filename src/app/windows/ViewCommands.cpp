@@ -1,9 +1,8 @@
-#include "app/ViewCommands.h"
+#include "app/windows/ViewCommands.h"
 
 #include "app/core/Prefs.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/windows/DisplayHooks.h"
-#include "app/UpdateCategories.h"
 #include "docwindow/Documents.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewToggles.h"

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "app/MenuTable.h"
+#include "app/menus/MenuTable.h"
+#include "app/commands/CommandsMenuState.h"
 
 inline constexpr short kNoCategoryValue = 2;
 
@@ -16,7 +17,6 @@ short get_update_cat_value(short category);
 struct CategoryPass;
 short get_update_cat_value(short category, CategoryPass& pass);
 
-void update_menu_category(short category, short value);
 void update_menu_item(menu_updt_table_item* record, bool value);
 void update_menu_item_text(short category, menu_updt_table_item* record);
 void complete_menu_update();

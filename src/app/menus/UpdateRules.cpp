@@ -1,13 +1,13 @@
-#include "app/UpdateRules.h"
+#include "app/menus/UpdateRules.h"
 
 #include <iterator>
 #include <string_view>
 
 #include "app/core/CommandsGeneric.h"
-#include "app/CommandsTable.h"
+#include "app/menus/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "app/core/ToggleTitles.h"
-#include "app/UpdateCategories.h"
+#include "app/menus/UpdateCategories.h"
 #include "app/commands/CommandsMenuState.h"
 #include "brushlab/BLTrackerBuddy.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"
@@ -117,7 +117,7 @@ constexpr Rule to_rule(const RuleRow& row) {
                   .disabled_text = disabled,                       \
                   .modal = modal_ __VA_OPT__(, ) __VA_ARGS__}),
 constexpr Rule kRules[] = {
-#include "app/UpdateRules.def"
+#include "app/menus/UpdateRules.def"
 };
 #undef UPDATE_RULE
 constexpr std::size_t kRuleCount = std::size(kRules);
@@ -149,7 +149,7 @@ constexpr std::size_t rule_index(std::string_view name) {
     constexpr std::size_t kAt = update_rules::rule_index(#fn); \
     update_rules::run_rule(update_rules::kRules[kAt], params); \
   }
-#include "app/UpdateRules.def"
+#include "app/menus/UpdateRules.def"
 #undef UPDATE_RULE
 
 namespace update_rules {
@@ -158,7 +158,7 @@ namespace {
 // In the order of kRules.
 constexpr CommandUpdate kFunctions[] = {
 #define UPDATE_RULE(fn, ...) &::fn,
-#include "app/UpdateRules.def"
+#include "app/menus/UpdateRules.def"
 #undef UPDATE_RULE
 };
 static_assert(std::size(kFunctions) == kRuleCount);

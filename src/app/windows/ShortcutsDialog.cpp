@@ -1,4 +1,4 @@
-#include "app/ShortcutsDialog.h"
+#include "app/windows/ShortcutsDialog.h"
 
 #include <filesystem>
 #include <memory>
@@ -7,7 +7,7 @@
 #include "app/core/CommandsShortcuts.h"
 #include "app/core/DialogPopups.h"
 #include "app/core/FileDialogs.h"
-#include "app/MenuChoices.h"
+#include "app/commands/CommandsMenuState.h"
 #include "app/commands/CommandsLabels.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"

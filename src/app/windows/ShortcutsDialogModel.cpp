@@ -2,7 +2,7 @@
 
 #include "app/core/CommandsShortcuts.h"
 #include "app/core/ShortcutTexts.h"
-#include "app/ShortcutsDialog.h"
+#include "app/windows/ShortcutsDialog.h"
 #include "app/commands/CommandsLabels.h"
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVString.h"

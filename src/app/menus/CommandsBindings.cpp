@@ -1,9 +1,10 @@
-#include "app/CommandsBindings.h"
+#include "app/menus/CommandsBindings.h"
 
 #include <string>
 
-#include "app/GradientCommands.h"
+#include "app/colour/GradientCommands.h"
 #include "app/brushes/BrushControlBindings.h"
+#include "app/commands/QuitCommand.h"
 #include "app/brushes/PaperCommands.h"
 #include "app/colour/ColorSetPaletteCommands.h"
 #include "app/colour/MixerPaletteCommands.h"
