@@ -1,8 +1,8 @@
 // What the shell keeps between calls: the dispatcher's flags, the program's own requests and the
-// power notices, the idle work's hold on tile writes, the quit under way, the command bars' next
-// menu id and the Toolbox's layout height. One record, reached through app_state(); the names the
-// code uses are bound to its members, and a test that must start afresh assigns it a default
-// record. What the hooks keep is their own record (hooks/HooksState.h).
+// power notices, the idle work's hold on tile writes, the quit under way and the Toolbox's layout
+// height. One record, reached through app_state(); the names the code uses are bound to its
+// members, and a test that must start afresh assigns it a default record. What the hooks keep is
+// their own record (hooks/HooksState.h).
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,6 @@ namespace platform {
 class EventQueue;
 class PowerNotices;
 }  // namespace platform
-
-// The first id the menus built from the command bars take.
-inline constexpr short kFirstCommandMenuID = 100;
 
 struct AppState {
   AppState();
@@ -41,8 +38,6 @@ struct AppState {
   bool tile_writes_held = false;
   // The quit under way has nobody to answer its questions (Quit.h).
   bool unattended_quit = false;
-  // The next free menu id of the menus built from the command bars (CommandBarMenus.h).
-  short next_command_menu_id = kFirstCommandMenuID;
 
   // The Toolbox palette's own height, which a restored layout gives it; below 1 none
   // (hooks/PaletteLayoutHooks.h).

@@ -26,10 +26,6 @@ long& local_hue = effect_dialogs_state().adjust_colors.hue;
 std::array<slider*, 3>& sliders = effect_dialogs_state().adjust_colors.sliders;
 bool& obey = effect_dialogs_state().adjust_colors.obey;
 
-Rect Legacy(const platform::Rect& r) {
-  return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
-}
-
 void Store() {
   hue_shift_hue = double(local_hue) / 65536.0;
   hue_shift_saturation = double(local_sat) / 65536.0;
@@ -81,7 +77,7 @@ bool hue_shift_dialog(picture* target, const Rect& rect) {
   });
   for (int item : {kHueItem, kSatItem, kValItem})
     d.setUserItemDraw(item, [](platform::Dialog&, int it, cairo_t*) { hs_useritemproc(short(it)); });
-  const Rect pane = Legacy(d.itemRect(kPane));
+  const Rect pane = legacy_rect(d.itemRect(kPane));
   Rect area = rect;
   if (host.preview_init && !host.preview_init(&d, target, &area, &pane, false, false, false)) return false;
   local_hue = long(hue_shift_hue * 65536.0 + 0.5);
@@ -117,7 +113,7 @@ bool hue_shift_dialog(picture* target, const Rect& rect) {
     return false;
   };
   for (size_t i = 0; i < 3; ++i) {
-    Rect bounds = Legacy(d.itemRect(rows[i].item));
+    Rect bounds = legacy_rect(d.itemRect(rows[i].item));
     bounds.top = short(bounds.top + 1);
     bounds.bottom = short(bounds.bottom - 1);
     bounds.left = short(bounds.left + labels);

@@ -88,10 +88,6 @@ void FromWorkingCopy(const EffectSetting& s, long w) {
   }
 }
 
-Rect Legacy(const platform::Rect& r) {
-  return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
-}
-
 // The open dialog: one at a time, as its slider procedures take no arguments.
 EffectDialogsState::EffectCommandDialog& open_dialog = effect_dialogs_state().effect_command;
 
@@ -168,7 +164,7 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
     d.setUserItemDraw(
         s.item, [](platform::Dialog& dd, int item, cairo_t*) { effect_useritemproc(&dd, short(item)); });
 
-  const Rect pane = Legacy(d.itemRect(kPane));
+  const Rect pane = legacy_rect(d.itemRect(kPane));
   if (host.preview_init && !host.preview_init(&d, target, &rect, &pane, false, false, false)) {
     TearDown(false);
     return false;
@@ -183,7 +179,7 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
   for (size_t i = 0; i < effect.sliders.size(); ++i) {
     const EffectSlider& s = effect.sliders[i];
     open_dialog.working[i] = WorkingCopy(effect.settings[size_t(s.setting)]);
-    Rect bounds = Legacy(d.itemRect(s.item));
+    Rect bounds = legacy_rect(d.itemRect(s.item));
     bounds.top = short(bounds.top + 1);
     bounds.bottom = short(bounds.bottom - 1);
     bounds.left = short(bounds.left + labels);

@@ -16,7 +16,8 @@ struct _cairo;
 
 namespace platform {
 class Dialog;
-}
+struct Rect;
+}  // namespace platform
 
 // The readouts a slider of an effect dialog can show.
 enum SliderReadout : short {
@@ -93,6 +94,15 @@ struct EffectDialogKit {
   // Forgets every pop-up of the dialog (the menus they loaded go with them).
   void (*popup_terminate)(platform::Dialog* dialog);
 };
+
+// A dialog item's rectangle as the sliders and the preview pane take it.
+::Rect legacy_rect(const platform::Rect& r);
+// The bounds of a slider on dialog item `item`: the item less a pixel above and below, with room on
+// the left for its title (string `title` of the slider labels) and on the right for a readout as
+// wide as `widest_readout`.
+::Rect effect_slider_bounds(const platform::Dialog& d, int item, short title, const char* widest_readout);
+// The title of a slider: string `title` of the slider labels (empty without strings).
+std::string effect_slider_title(short title);
 
 // The program's kit; the record lives in the effect dialogs' state.
 EffectDialogKit program_effect_dialog_kit();

@@ -31,10 +31,6 @@ slider*& sl_gamma = effect_dialogs_state().equalize.gamma;
 short& drawn_marker1 = effect_dialogs_state().equalize.drawn_marker1;
 short& drawn_marker2 = effect_dialogs_state().equalize.drawn_marker2;
 
-Rect Legacy(const platform::Rect& r) {
-  return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
-}
-
 // The histogram's bars in the item's rectangle (its bottom strip left to the markers).
 void draw_histo(cairo_t* cr, const Rect& item) {
   const double left = item.left, top = item.top, right = item.right,
@@ -133,7 +129,7 @@ bool eq_dialog(bool layer, bool* entire_io) {
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kEqualizeDialog));
   if (!dialog) return false;
   platform::Dialog& d = *dialog;
-  const Rect histo_rect = Legacy(d.itemRect(kHistogramItem));
+  const Rect histo_rect = legacy_rect(d.itemRect(kHistogramItem));
   d.setUserItemDraw(kHistogramItem, [histo_rect](platform::Dialog&, int, cairo_t* cr) {
     draw_histo(cr, histo_rect);
     draw_markers(cr, histo_rect);
@@ -141,13 +137,8 @@ bool eq_dialog(bool layer, bool* entire_io) {
   d.setUserItemDraw(kGammaItem, [](platform::Dialog&, int, cairo_t*) {
     if (sl_gamma && effect_dialog_kit().draw_slider) effect_dialog_kit().draw_slider(sl_gamma);
   });
-  Rect bounds = Legacy(d.itemRect(kGammaItem));
-  bounds.top = short(bounds.top + 1);
-  bounds.bottom = short(bounds.bottom - 1);
-  if (host.slider_title_width)
-    bounds.left = short(bounds.left + host.slider_title_width(kSliderLabels, kGammaTitle));
-  if (host.slider_readout_width) bounds.right = short(bounds.right - host.slider_readout_width("100%"));
-  const std::string title = host.string ? host.string(kSliderLabels, kGammaTitle) : std::string();
+  ::Rect bounds = effect_slider_bounds(d, kGammaItem, kGammaTitle, "100%");
+  const std::string title = effect_slider_title(kGammaTitle);
   fixed_gamma = 0x8000;  // every opening starts the gamma in the middle
   sl_gamma = host.make_slider_readout
                  ? host.make_slider_readout(&bounds, 0, 0x10000, &fixed_gamma, &d, nullptr, title.c_str(),

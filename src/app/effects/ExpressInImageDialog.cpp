@@ -69,10 +69,6 @@ void preview_changed() {
   if (effect_dialog_kit().preview_inval) effect_dialog_kit().preview_inval();
 }
 
-Rect Legacy(const platform::Rect& r) {
-  return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
-}
-
 }  // namespace
 
 bool express_in_image_settings(picture* pic, const Rect& area, bool useMask, double& bias) {
@@ -81,7 +77,7 @@ bool express_in_image_settings(picture* pic, const Rect& area, bool useMask, dou
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kExpressDialog));
   if (!dialog) return false;
   platform::Dialog& d = *dialog;
-  const Rect pane = Legacy(d.itemRect(kPane));
+  const Rect pane = legacy_rect(d.itemRect(kPane));
   Rect target = area;
   if (host.preview_init && !host.preview_init(&d, pic, &target, &pane, false, false, false)) return false;
   preview_mask = useMask;
@@ -94,13 +90,8 @@ bool express_in_image_settings(picture* pic, const Rect& area, bool useMask, dou
     if (host.modal_menu_state) host.modal_menu_state(false);
   };
 
-  Rect bounds = Legacy(d.itemRect(kBiasItem));
-  bounds.top = short(bounds.top + 1);
-  bounds.bottom = short(bounds.bottom - 1);
-  if (host.slider_title_width)
-    bounds.left = short(bounds.left + host.slider_title_width(kSliderLabels, kBiasLabel));
-  if (host.slider_readout_width) bounds.right = short(bounds.right - host.slider_readout_width("100%"));
-  const std::string title = host.string ? host.string(kSliderLabels, kBiasLabel) : std::string();
+  ::Rect bounds = effect_slider_bounds(d, kBiasItem, kBiasLabel, "100%");
+  const std::string title = effect_slider_title(kBiasLabel);
   if (host.make_slider_readout)
     bias_slider = host.make_slider_readout(&bounds, 0, kBiasMax, &slider_bias, &d, preview_changed,
                                            title.c_str(), kBiasStep, kReadoutPercent);

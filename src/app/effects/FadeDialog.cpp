@@ -21,10 +21,6 @@ constexpr int kBusyCursor = 4, kArrowCursor = -1;
 long& local_amount = effect_dialogs_state().fade.amount;
 slider*& sl_amount = effect_dialogs_state().fade.amount_slider;
 
-Rect Legacy(const platform::Rect& r) {
-  return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
-}
-
 void fa_preview() {
   EffectDialogKit& host = effect_dialog_kit();
   if (!host.preview_clip_rect) return;
@@ -57,18 +53,13 @@ bool fade_dialog(const Rect& rect, picture* pic, short* percentage) {
   d.setUserItemDraw(kAmountItem, [](platform::Dialog&, int, cairo_t*) {
     if (sl_amount && effect_dialog_kit().draw_slider) effect_dialog_kit().draw_slider(sl_amount);
   });
-  const Rect pane = Legacy(d.itemRect(kPane));
+  const Rect pane = legacy_rect(d.itemRect(kPane));
   Rect area = rect;
   if (host.preview_init && !host.preview_init(&d, pic, &area, &pane, true, false, false)) return false;
   undo_percentage = *percentage;
   local_amount = FixRatio(*percentage, 100);
-  Rect bounds = Legacy(d.itemRect(kAmountItem));
-  bounds.top = short(bounds.top + 1);
-  bounds.bottom = short(bounds.bottom - 1);
-  if (host.slider_title_width)
-    bounds.left = short(bounds.left + host.slider_title_width(kSliderLabels, kAmountTitle));
-  if (host.slider_readout_width) bounds.right = short(bounds.right - host.slider_readout_width("100%"));
-  const std::string title = host.string ? host.string(kSliderLabels, kAmountTitle) : std::string();
+  ::Rect bounds = effect_slider_bounds(d, kAmountItem, kAmountTitle, "100%");
+  const std::string title = effect_slider_title(kAmountTitle);
   sl_amount = host.make_slider_readout
                   ? host.make_slider_readout(&bounds, 0, 0x10000, &local_amount, &d, fa_change, title.c_str(),
                                              FixRatio(1, 100), kReadoutPercent)

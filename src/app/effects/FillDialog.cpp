@@ -32,10 +32,6 @@ short& local_fill_type = effect_dialogs_state().fill.source;
 slider*& fw_sl_opacity = effect_dialogs_state().fill.opacity_slider;
 platform::Dialog*& fw_dialog = effect_dialogs_state().fill.dialog;
 
-::Rect Legacy(const platform::Rect& r) {
-  return ::Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
-}
-
 // The buttons follow fill_with; a source that cannot paint falls back to the colour.
 void ShowSource(platform::Dialog& d) {
   if (!fill_source_available(fill_with)) fill_with = kFillColour;
@@ -85,7 +81,7 @@ bool run_fill_dialog() {
     d.setItemText(kFirstSource + kFillClone, host.string(kProgressTitles, kPatternCloneTitle));
   ShowSource(d);
 
-  const ::Rect pane = Legacy(d.itemRect(kPaneItem));
+  const ::Rect pane = legacy_rect(d.itemRect(kPaneItem));
   if (host.preview_init &&
       !host.preview_init(&d, pb_picture, &totrect, &pane,
                          !(effects_hooks().preserve_transparency && effects_hooks().preserve_transparency()),
@@ -101,13 +97,8 @@ bool run_fill_dialog() {
   // The slider: inset one pixel at top and bottom, narrowed by its title at the left and by the
   // readout "99.00" at the right.
   local_fill_opacity = long(fill_opacity * 65536.0 + 0.5);
-  ::Rect bounds = Legacy(d.itemRect(kSliderItem));
-  bounds.top = short(bounds.top + 1);
-  bounds.bottom = short(bounds.bottom - 1);
-  if (host.slider_title_width)
-    bounds.left = short(bounds.left + host.slider_title_width(kSliderLabels, kOpacityLabel));
-  if (host.slider_readout_width) bounds.right = short(bounds.right - host.slider_readout_width("99.00"));
-  const std::string title = host.string ? host.string(kSliderLabels, kOpacityLabel) : std::string();
+  ::Rect bounds = effect_slider_bounds(d, kSliderItem, kOpacityLabel, "99.00");
+  const std::string title = effect_slider_title(kOpacityLabel);
   fw_dialog = &d;
   fw_sl_opacity = host.make_slider ? host.make_slider(&bounds, 0, kFullOpacity, &local_fill_opacity, &d,
                                                       fw_preview_update, title.c_str(), kPercentStep)

@@ -70,10 +70,6 @@ bool PreserveTransparency() {
   return effects_hooks().preserve_transparency && effects_hooks().preserve_transparency();
 }
 
-Rect Legacy(const platform::Rect& r) {
-  return Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
-}
-
 }  // namespace
 
 bool disc_filter_settings(picture* pic, Rect* rect, short kind, float* radius, float* a, float* b,
@@ -94,7 +90,7 @@ bool disc_filter_settings(picture* pic, Rect* rect, short kind, float* radius, f
     *a = entered[1];
     *b = entered[2];
   };
-  const Rect pane = Legacy(d.itemRect(kPane));
+  const Rect pane = legacy_rect(d.itemRect(kPane));
   if (host.preview_init && !host.preview_init(&d, pic, rect, &pane, !PreserveTransparency(), false, false))
     return false;
   disc_dialog = &d;
@@ -114,13 +110,8 @@ bool disc_filter_settings(picture* pic, Rect* rect, short kind, float* radius, f
 
   for (int i = 0; i < 3; ++i) {
     const SliderRow& row = kSliders[i];
-    Rect bounds = Legacy(d.itemRect(row.item));
-    bounds.top = short(bounds.top + 1);
-    bounds.bottom = short(bounds.bottom - 1);
-    if (host.slider_title_width)
-      bounds.left = short(bounds.left + host.slider_title_width(kSliderLabels, row.label));
-    if (host.slider_readout_width) bounds.right = short(bounds.right - host.slider_readout_width("100.00"));
-    const std::string title = host.string ? host.string(kSliderLabels, row.label) : std::string();
+    ::Rect bounds = effect_slider_bounds(d, row.item, row.label, "100.00");
+    const std::string title = effect_slider_title(row.label);
     if (host.make_slider_readout)
       sliders[i] = host.make_slider_readout(&bounds, row.min, row.max, LocalOf(i), &d, lp_preview_update,
                                             title.c_str(), row.step, row.readout);

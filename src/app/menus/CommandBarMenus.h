@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
 #include "app/commands/CommandMenus.h"
+#include "app/menus/MenusState.h"
 #include "framework/controls/Menu.h"
 
 struct BarData;
 
 // The next free menu id.
-inline short& s_startingMenuID = app_state().next_command_menu_id;
+inline short& s_startingMenuID = menus_state().next_command_menu_id;
 
 // The application menu: never in the menu bar.
 inline constexpr const char* kApplicationMenuKey = "MenuFile|Tessary_Menu";

@@ -11,6 +11,7 @@
 #include "app/AppState.h"
 #include "app/AppleEvents.h"
 #include "app/menus/CommandBarMenus.h"
+#include "app/menus/MenusState.h"
 #include "app/MainDispatcher.h"
 #include "app/base/ShellGlobals.h"
 #include "app/base/Tablet.h"
@@ -87,7 +88,7 @@ TEST(StateOwners, EveryNameIsAPlaceOfItsOwnInItsLibrarysRecord) {
       BOUND(in_moveable_modal, app_state()),
       BOUND(can_show_welcome_screen, app_state()),
       BOUND(root_port, app_state()),
-      BOUND(s_startingMenuID, app_state()),
+      BOUND(s_startingMenuID, menus_state()),
       BOUND(app::gToolboxDefaultHeight, app_state()),
   };
   std::set<const void*> seen;
