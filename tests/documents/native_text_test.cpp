@@ -54,13 +54,13 @@ class NativeText : public texttest::TextObjectTest {
   }
   // A text layer of the document at (x, y) with `style` applied, at the top of `into`.
   text_cruiser* AddText(canvas* doc, cruiser_group* into, float x, float y, char const* text,
-                        std::function<void(CText&)> const& style) {
+                        std::function<void(CTextObject&)> const& style) {
     std::int32_t const at[2] = {std::int32_t(x * 65536), std::int32_t(y * 65536)};
     text_cruiser* t = new_text(at, doc, &doc->transforms);  // as the text tool makes it in a view
     EXPECT_TRUE(t);
     if (!t) return nullptr;
     text_object(t)->ChangeText(text);
-    style(*t->text);
+    style(*text_object(t));
     update_text_layer_name(t);  // as the text tool names it
     text_object(t)->UpdateFloaterBounds();
     t->depth = into == doc ? 1 : 2;
@@ -103,13 +103,13 @@ std::vector<cruiser*> Items(cruiser_group* g) {
 struct Style {
   char const* what;
   char const* text;
-  std::function<void(CText&)> apply;
+  std::function<void(CTextObject&)> apply;
 };
 
 Style const kStyles[] = {
-    {"the initial settings", "Plain", [](CText&) {}},
+    {"the initial settings", "Plain", [](CTextObject&) {}},
     {"font, size, colour, angle and slant", "Styled",
-     [](CText& t) {
+     [](CTextObject& t) {
        EXPECT_EQ(t.TryToChangeFont("DejaVu Serif"), 1);
        t.SetPointSize(36);
        t.ColorChange(0x00C02040);
@@ -118,14 +118,14 @@ Style const kStyles[] = {
        t.SetRatio(0.6f);
      }},
     {"two lines, tracking, leading and justification", "Two\rlines",
-     [](CText& t) {
+     [](CTextObject& t) {
        t.SetTracking(0.15f);
        t.SetLeading(1.4f);
        t.SetJustification(2);
        t.SetOpacity(0.6f);
      }},
     {"a blurred drop shadow and composite methods", "Shadow",
-     [](CText& t) {
+     [](CTextObject& t) {
        EXPECT_EQ(t.TryToChangeFont("DejaVu Sans Mono"), 1);
        t.SetShadowMethod(1);
        t.ShadowColorChange(0x00204060);
@@ -145,7 +145,7 @@ TEST_F(NativeText, TextLayersOfEveryStyleReadBackWithTheirSettingsAndPlaces) {
   layer* under = AddLayer(doc, 0, 0, 100, 150, 0x00336699);
   under->name = TKVStringUTF8("Under");
   under->depth = 1;
-  AddText(doc, under, 40, 50, "Inside", [](CText& t) { t.SetPointSize(12); });
+  AddText(doc, under, 40, 50, "Inside", [](CTextObject& t) { t.SetPointSize(12); });
   std::vector<text_cruiser*> written;
   float y = 40;
   for (Style const& s : kStyles) {
@@ -188,7 +188,7 @@ TEST_F(NativeText, TextLayersOfEveryStyleReadBackWithTheirSettingsAndPlaces) {
 // with its box's corner where it was and its centre less than a pixel away.
 TEST_F(NativeText, ATextBetweenWholePixelsKeepsTheCornerOfItsBox) {
   canvas* doc = Keep(MakeDocument(100, 200, Colour));
-  text_cruiser* a = AddText(doc, doc, 80, 50, "Between", [](CText& t) {
+  text_cruiser* a = AddText(doc, doc, 80, 50, "Between", [](CTextObject& t) {
     Vector2D c;
     t.GetCenter(c);
     t.SetCenter(Vector2D(c.x + 0.7f, c.y + 0.6f));
@@ -250,7 +250,7 @@ TEST_F(NativeText, ATextLayersOwnNameFlagsAndNoteReadBack) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
     canvas* doc = Keep(MakeDocument(100, 200, Colour));
-    text_cruiser* a = AddText(doc, doc, 60, 40, "Heading", [](CText&) {});
+    text_cruiser* a = AddText(doc, doc, 60, 40, "Heading", [](CTextObject&) {});
     ASSERT_TRUE(a);
     std::string const derived = a->name.ToUTF8();
     if (c.name) a->name.FromCPtr(c.name);
@@ -293,7 +293,7 @@ std::pair<std::size_t, std::size_t> TextData(Bytes const& file) {
 
 TEST_F(NativeText, TextRecordsWithoutUsableTextAreLeftOutAndTheLayersAfterThemRead) {
   canvas* doc = Keep(MakeDocument(100, 200, Colour));
-  AddText(doc, doc, 80, 50, "Words", [](CText& t) { t.TryToChangeFont("DejaVu Serif"); });
+  AddText(doc, doc, 80, 50, "Words", [](CTextObject& t) { t.TryToChangeFont("DejaVu Serif"); });
   AddLayer(doc, 0, 0, 2, 2, 0x00445566)->name = TKVStringUTF8("After");
   Bytes const file = Write(doc);
   std::size_t const data = TextData(file).first;
