@@ -106,15 +106,15 @@ TEST_F(TextObject, SettingsTakeTheHostsFontSizeAndColour) {
 TEST_F(TextObject, SmallChangesOfOpacityAndBlurAreIgnored) {
   struct Case {
     char const* what;
-    bool (CText::*set)(float);
+    bool (CTextObject::*set)(float);
     float CText::*field;
   } const cases[] = {
-      {"opacity", &CText::SetOpacity, &CText::opacity},
-      {"shadow opacity", &CText::SetShadowOpacity, &CText::shadow_opacity},
-      {"blur", &CText::SetBlurAmplitude, &CText::blur_amplitude},
-      {"direction", &CText::SetMotionDirection, &CText::motion_direction},
-      {"shadow blur", &CText::SetShadowBlurAmplitude, &CText::shadow_blur_amplitude},
-      {"shadow direction", &CText::SetShadowMotionDirection, &CText::shadow_motion_direction},
+      {"opacity", &CTextObject::SetOpacity, &CText::opacity},
+      {"shadow opacity", &CTextObject::SetShadowOpacity, &CText::shadow_opacity},
+      {"blur", &CTextObject::SetBlurAmplitude, &CText::blur_amplitude},
+      {"direction", &CTextObject::SetMotionDirection, &CText::motion_direction},
+      {"shadow blur", &CTextObject::SetShadowBlurAmplitude, &CText::shadow_blur_amplitude},
+      {"shadow direction", &CTextObject::SetShadowMotionDirection, &CText::shadow_motion_direction},
   };
   text_cruiser* t = Make();
   ASSERT_NE(t, nullptr);
