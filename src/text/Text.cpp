@@ -209,14 +209,6 @@ bool CTextObject::ChangeTextReally() {
   return true;
 }
 
-void CTextObject::GetText(char* dst, int len) const {
-  if (!dst || len <= 0) return;
-  std::size_t n = std::strlen(text);
-  if (n > std::size_t(len - 1)) n = std::size_t(len - 1);
-  std::memcpy(dst, text, n);
-  dst[n] = 0;
-}
-
 unsigned GetNextChar(char const*& p) {
   const auto lead = static_cast<unsigned char>(*p++);
   if (KVIsJapanSystem() && FastCharacterByteType(p - 1) < 0 && *p)

@@ -39,7 +39,7 @@ void RenderWith(CTextObject& t, uint32_t* pixels, long width, long height, Rect*
 
 void RenderHook(text_cruiser* item, DTAffine2D const& transform, uint32_t* buffer, long rows, long columns,
                 Rect* clip) {
-  if (item && item->text) text_object(item)->RenderAll(transform, buffer, columns, rows, clip);
+  if (CTextObject* x = text_object(item)) x->RenderAll(transform, buffer, columns, rows, clip);
 }
 
 void GenerateShapesHook(text_cruiser* item, canvas* doc, cruiser_group* into) {
@@ -198,31 +198,34 @@ text_cruiser* new_text(int32_t const* point, canvas* doc, CanvasTransforms* tran
 }
 
 text_cruiser* copytext(text_cruiser* source) {
-  if (!source || !kind_of(source).text_item || !source->text) return nullptr;
+  CTextObject* from = text_object(source);
+  if (!from || !kind_of(source).text_item) return nullptr;
   auto* copy = new (std::nothrow) text_cruiser(*source);
   if (!copy) return nullptr;
   copy->CleanLMAttr();
   copy->text = nullptr;  // the copy's pointer named the source's text until now
   canvas* doc = canvas::main_buffer ? canvas::main_buffer : source->text->doc;
   CanvasTransforms* view = source->text->view_transforms;
-  copy->text = new (std::nothrow) CTextObject(copy, doc, view);
-  char** packed = copy->text && !copy->text->HasFailed() ? text_object(source)->PackData() : nullptr;
-  const bool ok = packed && text_object(copy)->UnpackData(packed, false);
+  auto* made = new (std::nothrow) CTextObject(copy, doc, view);
+  copy->text = made;
+  char** packed = made && !made->HasFailed() ? from->PackData() : nullptr;
+  const bool ok = packed && made->UnpackData(packed, false);
   FullDisposeHandle(packed);
   if (!ok) {
     delete copy;
     return nullptr;
   }
   Vector2D centre;
-  text_object(source)->GetCenter(centre);
-  text_object(copy)->SetCenter(centre);
+  from->GetCenter(centre);
+  made->SetCenter(centre);
   return copy;
 }
 
 void text_mask_pixels(COffsetAffine2D const& pictureToWindow, text_cruiser* t, unsigned char* body,
                       unsigned char* shadow, bool& shadowOutside, Point const& pt, Point const* drag) {
   *body = *shadow = 0;
-  if (!t || !t->text) return;
+  CTextObject* x = text_object(t);
+  if (!x) return;
   int32_t a, b, c, d, dx, dy, sx, sy;
   pictureToWindow.Fetch(&a, &b, &c, &d, &dx, &dy, &sx, &sy);
   dx -= int32_t(pt.h) * 65536;  // the window pixel at the origin
@@ -235,21 +238,21 @@ void text_mask_pixels(COffsetAffine2D const& pictureToWindow, text_cruiser* t, u
   m.Init(a, b, c, d, dx, dy, sx, sy);
   DTAffine2D A;
   A.Init(&m);
-  text_object(t)->RenderMasksOnePixel(A, body, shadow, shadowOutside);
+  x->RenderMasksOnePixel(A, body, shadow, shadowOutside);
 }
 
 void translate_text(text_cruiser* t, int32_t const* fixedDelta) {
-  if (!t || !t->text) return;
-  text_object(t)->MovePosition(
-      Point{short((fixedDelta[1] + 0x8000) >> 16), short((fixedDelta[0] + 0x8000) >> 16)});
-  text_object(t)->UpdateFloaterBounds();
+  CTextObject* x = text_object(t);
+  if (!x) return;
+  x->MovePosition(Point{short((fixedDelta[1] + 0x8000) >> 16), short((fixedDelta[0] + 0x8000) >> 16)});
+  x->UpdateFloaterBounds();
 }
 
 TKVStringUTF8 text_layer_name(text_cruiser const* t) {
   if (!t) return TKVStringUTF8();
   if (!t->text) return t->name;
   char text[kTextBytes + 1];
-  text_object(t)->GetText(text, sizeof text);
+  t->text->GetText(text, sizeof text);
   for (char* p = text; *p; ++p)
     if (*p == 13) *p = ' ';
   unsigned char format[256];

@@ -42,7 +42,6 @@ class CTextObject final : public CText {
   unsigned GetCharCount() const;
   bool ChangeText(char const* s);
   bool ChangeTextReally();
-  void GetText(char* dst, int len) const;
 
   int ChangeFont(CFont* f);
   int TryToChangeFont(char const* name);

@@ -1,5 +1,7 @@
 #include "picture/model/TextCruiser.h"
 
+#include <cstring>
+
 #include "base/hooks/HooksRegistry.h"
 #include "picture/records/CanvasTransforms.h"
 
@@ -30,4 +32,12 @@ bool CText::PointInsideTextBox(short h, short v) const {
   if (!owner) return false;
   const Rect& box = owner->bounds;
   return box.left <= h && h < box.right && box.top <= v && v < box.bottom;
+}
+
+void CText::GetText(char* dst, int len) const {
+  if (!dst || len <= 0) return;
+  std::size_t n = std::strlen(text);
+  if (n > std::size_t(len - 1)) n = std::size_t(len - 1);
+  std::memcpy(dst, text, n);
+  dst[n] = 0;
 }

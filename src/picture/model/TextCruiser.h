@@ -58,6 +58,8 @@ class CText {
   CPixel GetShadowFill() const { return shadow_colour; }
   bool UseRotation() const { return curve_mode < 2; }
   void GetShadowPosition(Point& p) const { p = shadow_position; }
+  // The characters, cut to `len` bytes with their terminator.
+  void GetText(char* dst, int len) const;
 
   // ---- the fields, in the order of the record that describes them ----
   char requested_text[kTextBytes + 1] = {};
