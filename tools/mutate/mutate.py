@@ -189,6 +189,10 @@ class Tests:
         for word in command:
             if not Path(word).is_absolute():
                 continue
+            # A folder named on the command line (the architecture check is handed the build
+            # folder) is no program.
+            if not Path(word).is_file():
+                continue
             try:
                 return str(Path(word).resolve().relative_to(self.build.resolve()))
             except ValueError:
