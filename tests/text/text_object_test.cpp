@@ -284,6 +284,26 @@ TEST_F(TextObject, TranslateMovesByWholePixels) {
   EXPECT_EQ(after.y - before.y, -1.0f);
 }
 
+// Rounding to the nearest pixel: half a pixel moves the layer, anything less leaves it.
+TEST_F(TextObject, TranslateRoundsHalfAPixelUp) {
+  struct Case {
+    int32_t delta;
+    float moved;
+  } const cases[] = {{0x8000, 1.0f}, {0x7FFF, 0.0f}, {-0x8000, 0.0f}, {-0x8001, -1.0f}};
+  for (Case const& c : cases) {
+    text_cruiser* t = Make(50, 50);
+    ASSERT_NE(t, nullptr);
+    text_object(t)->ChangeText("m");
+    Vector2D before, after;
+    text_object(t)->GetCenter(before);
+    const int32_t delta[2] = {c.delta, c.delta};
+    translate_text(t, delta);
+    text_object(t)->GetCenter(after);
+    EXPECT_EQ(after.x - before.x, c.moved) << c.delta;
+    EXPECT_EQ(after.y - before.y, c.moved) << c.delta;
+  }
+}
+
 // ---- the record ----
 
 class TextRecord : public TextObjectTest {
