@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/windows/PaletteTheme.h"
@@ -75,12 +77,63 @@ push_btn_object::push_btn_object(short id_, std::int32_t flags_, palettes::palet
   set_label(name, label);
   set_name(procedure, procedure_);
   set_name(tool_tip, tool_tip_);
+  file_as_command();
+}
+
+void push_btn_object::file_as_command() {
   // The button stands for its command: it greys with the command's menu items.
   if (auto file = window_object_hooks().file_menu_command; file && procedure[0]) {
     file(this, procedure);
     filed_as_menu_command = true;
   }
 }
+
+push_btn_object::push_btn_object(const std::uint8_t*& cursor, std::size_t size, bool* ok)
+    : palette_obj(cursor, size, ok) {
+  if (ok && !*ok) return;
+  platform::ByteReader in(cursor, size >= kObjectHeaderSize ? size - kObjectHeaderSize : 0);
+  std::uint8_t bytes[8] = {};  // four bytes written 0xFF, a zero, disabled, a zero, pressed
+  short read_font = 0, read_style = 0, read_size = 0;
+  unsigned char read_tip[64] = {}, read_procedure[64] = {}, read_category[64] = {};
+  const bool whole = in.readBytes(bytes, sizeof bytes) && in.read(read_font) && in.read(read_style) &&
+                     in.read(read_size) && read_name(in, read_tip) && read_name(in, read_procedure) &&
+                     read_name(in, read_category);
+  if (ok) *ok = whole;
+  if (!whole) return;
+  disabled = bytes[5] != 0;
+  pressed = bytes[7] != 0;
+  font = read_font;
+  font_style = read_style;
+  font_size = read_size;
+  std::memcpy(tool_tip, read_tip, sizeof tool_tip);
+  std::memcpy(procedure, read_procedure, sizeof procedure);
+  std::memcpy(category, read_category, sizeof category);
+  cursor += kPushButtonRecordSize;
+  flags |= kBuilt;
+  file_as_command();
+  update_table_manager(true, category, this);
+}
+
+push_btn_object::push_btn_object(short id_, short type_, std::int32_t flags_, palettes::palette* owner,
+                                 palette_state* state_, const ::picture* pic)
+    : palette_obj(id_, type_, flags_, owner, state_, pic) {}
+
+void push_btn_object::packdeep(std::vector<std::uint8_t>& bytes, short) {
+  platform::ByteWriter out(bytes);
+  for (int i = 0; i < 4; ++i) out.write(std::uint8_t(0xFF));
+  out.write(std::uint8_t(0));
+  out.write(std::uint8_t(disabled ? 1 : 0));
+  out.write(std::uint8_t(0));
+  out.write(std::uint8_t(pressed ? 1 : 0));
+  out.write(font);
+  out.write(font_style);
+  out.write(font_size);
+  write_name(out, tool_tip);
+  write_name(out, procedure);
+  write_name(out, category);
+}
+
+void push_btn_object::AddRemoveUpdateTable(bool add) { update_table_manager(add, category, this); }
 
 bool push_btn_object::draw(char**, const Rect* area, short pass) {
   if (!drawable(*this, area, pass)) return false;

@@ -4,11 +4,15 @@
 // the button of that position. Icon buttons (types 2 and 30) share the radio button's record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "palettes/PaletteObj.h"
 
 namespace palettes {
+
+// The stored record of a push button after the 76-byte header.
+constexpr std::size_t kPushButtonRecordSize = 206;
 
 class push_btn_object : public palette_obj {
  public:
@@ -17,15 +21,29 @@ class push_btn_object : public palette_obj {
   // most 63 bytes kept).
   push_btn_object(short id, std::int32_t flags, palettes::palette* owner, palette_state* state, const Rect& r,
                   const char* label, const char* procedure, const char* tool_tip);
+  // From a stored record: stands for the command of its procedure and joins its category. A short
+  // record leaves `ok` false and the button filed nowhere.
+  push_btn_object(const std::uint8_t*& cursor, std::size_t size, bool* ok = nullptr);
+  // A button over a picture's bounds labelled with its name, without procedure.
+  push_btn_object(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
+                  const ::picture* pic);
 
   bool draw(char** offscreen, const Rect* area, short pass) override;
   bool hit(const platform::Event& event) override;
+  void packdeep(std::vector<std::uint8_t>& out, short how) override;
+  short packsizedeep() const override { return short(kPushButtonRecordSize); }
+  void AddRemoveUpdateTable(bool add) override;
   void Enable(bool enable, bool now) override;
 
   unsigned char procedure[64] = {};  // length-prefixed command name
   unsigned char tool_tip[64] = {};
+  unsigned char category[64] = {};
   bool pressed = false;
   bool disabled = false;
+  short font = -1, font_style = -1, font_size = 9;  // kept for the record
+
+ private:
+  void file_as_command();
 };
 
 // Radio buttons (type 24) and icon buttons (types 2 and 30).

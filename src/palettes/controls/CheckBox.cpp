@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "palettes/controls/OutlineText.h"
 #include "palettes/windows/PaletteClicks.h"
@@ -42,6 +43,40 @@ check_box_object::check_box_object(short id_, std::int32_t flags_, palettes::pal
   set_name(tool_tip, tool_tip_);
   update_table_manager(true, category, this);
 }
+
+check_box_object::check_box_object(const std::uint8_t*& cursor, std::size_t size, bool* ok)
+    : palette_obj(cursor, size, ok) {
+  if (ok && !*ok) return;
+  platform::ByteReader in(cursor, size >= kObjectHeaderSize ? size - kObjectHeaderSize : 0);
+  std::uint8_t bytes[4] = {};
+  short read_font = 0, read_style = 0, read_size = 0;
+  unsigned char read_tip[64] = {}, read_procedure[64] = {}, read_category[64] = {};
+  const bool whole = in.readBytes(bytes, sizeof bytes) && in.read(read_font) && in.read(read_style) &&
+                     in.read(read_size) && read_name(in, read_tip) && read_name(in, read_procedure) &&
+                     read_name(in, read_category);
+  if (ok) *ok = whole;
+  if (!whole) return;
+  check_value = bytes[0];
+  disabled = bytes[1];
+  pressed = bytes[2] != 0;
+  spare = bytes[3];
+  font = read_font;
+  font_style = read_style;
+  font_size = read_size;
+  std::memcpy(tool_tip, read_tip, sizeof tool_tip);
+  std::memcpy(procedure, read_procedure, sizeof procedure);
+  std::memcpy(category, read_category, sizeof category);
+  cursor += kCheckBoxRecordSize;
+  // The label reaches past the box's frame: it is redrawn as far as it goes.
+  const short reach = short(rect.left + interface_string_width(name) + 15);
+  if (reach > update_rect.right) update_rect.right = reach;
+  flags |= kBuilt;
+  update_table_manager(true, category, this);
+}
+
+check_box_object::check_box_object(short id_, short type_, std::int32_t flags_, palettes::palette* owner,
+                                   palette_state* state_, const ::picture* pic)
+    : palette_obj(id_, type_, flags_, owner, state_, pic) {}
 
 bool check_box_object::draw(char**, const Rect* area, short pass) {
   if (pass != 3 || (area && !rects_overlap(update_rect, *area)) || !palette || !palette->window) return false;

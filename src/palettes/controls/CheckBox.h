@@ -20,6 +20,12 @@ class check_box_object : public palette_obj {
   check_box_object(short id, std::int32_t flags, palettes::palette* owner, palette_state* state,
                    const Rect& r, const char* label, const char* category, const char* procedure,
                    const char* tool_tip);
+  // From a stored record: joins its category. A short record leaves `ok` false and the object
+  // outside every category.
+  check_box_object(const std::uint8_t*& cursor, std::size_t size, bool* ok = nullptr);
+  // An unchecked box over a picture's bounds, without texts.
+  check_box_object(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
+                   const ::picture* pic);
 
   bool draw(char** offscreen, const Rect* area, short pass) override;
   bool hit(const platform::Event& event) override;

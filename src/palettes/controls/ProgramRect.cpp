@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "palettes/ControlProcedures.h"
+#include "palettes/ObjectPictures.h"
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/RecordFields.h"
 #include "palettes/UpdateTable.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/math/RectFunctions.h"
@@ -48,6 +51,45 @@ rect_program_object::rect_program_object(short id_, std::int32_t flags_, palette
   set_name(tool_tip, tool_tip_);
   picture = make_new_pic(short(r.bottom - r.top), short(r.right - r.left));
   update_table_manager(true, category, this);
+}
+
+rect_program_object::rect_program_object(const std::uint8_t*& cursor, std::size_t size, bool* ok)
+    : palette_obj(cursor, size, ok) {
+  if (ok && !*ok) return;
+  platform::ByteReader in(cursor, size >= kObjectHeaderSize ? size - kObjectHeaderSize : 0);
+  short read_id = 0, read_proc = 0;
+  std::uint8_t bytes[4] = {};
+  unsigned char read_tip[64] = {}, read_command[64] = {}, read_category[64] = {}, read_compute[64] = {};
+  const bool whole = in.read(read_id) && in.read(read_proc) && in.readBytes(bytes, sizeof bytes) &&
+                     read_name(in, read_tip) && read_name(in, read_command) && read_name(in, read_category) &&
+                     read_name(in, read_compute);
+  if (ok) *ok = whole;
+  if (!whole) return;
+  picture_id = read_id;
+  proc_number = read_proc;
+  flag_bytes[0] = bytes[0];
+  flag_bytes[1] = bytes[1];
+  disabled = bytes[2];
+  spare = bytes[3];
+  std::memcpy(tool_tip, read_tip, sizeof tool_tip);
+  std::memcpy(command_name, read_command, sizeof command_name);
+  std::memcpy(category, read_category, sizeof category);
+  std::memcpy(compute_name, read_compute, sizeof compute_name);
+  cursor += kProgramRectRecordSize;
+  if (picture_id == -1) {
+    picture = make_new_pic(short(rect.bottom - rect.top), short(rect.right - rect.left));
+  } else if (!(picture = load_object_picture(picture_id))) {
+    host_stop_alert(kAlertOutOfMemory);
+    return;
+  }
+  update_table_manager(true, category, this);
+}
+
+rect_program_object::rect_program_object(short id_, short type_, std::int32_t flags_,
+                                         palettes::palette* owner, palette_state* state_,
+                                         const ::picture* pic)
+    : palette_obj(id_, type_, flags_, owner, state_, pic) {
+  picture = make_new_pic(short(rect.bottom - rect.top), short(rect.right - rect.left));
 }
 
 rect_program_object::~rect_program_object() {

@@ -23,6 +23,13 @@ class rect_program_object : public palette_obj {
   rect_program_object(short id, std::int32_t flags, palettes::palette* owner, palette_state* state,
                       const Rect& r, const char* category, const char* command_name, const char* compute_name,
                       const char* tool_tip);
+  // From a stored record: a blank picture of its rectangle's size, or 'T3PC' `picture_id` when the
+  // record names one (missing: stop alert 11, and the object joins no category). A short record
+  // leaves `ok` false.
+  rect_program_object(const std::uint8_t*& cursor, std::size_t size, bool* ok = nullptr);
+  // A blank picture of the picture's size, without texts.
+  rect_program_object(short id, short type, std::int32_t flags, palettes::palette* owner,
+                      palette_state* state, const ::picture* pic);
   ~rect_program_object() override;
 
   bool draw(char** offscreen, const Rect* area, short pass) override;

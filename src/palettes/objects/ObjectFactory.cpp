@@ -6,10 +6,13 @@
 #include <new>
 
 #include "palettes/WindowObjects.h"
+#include "palettes/controls/Buttons.h"
+#include "palettes/controls/CheckBox.h"
 #include "palettes/controls/Fields.h"
 #include "palettes/controls/Masked24Object.h"
 #include "palettes/controls/MenuControls.h"
 #include "palettes/controls/PaletteScrollBar.h"
+#include "palettes/controls/ProgramRect.h"
 #include "palettes/controls/QuickDrawRect.h"
 #include "palettes/controls/TextObject.h"
 #include "palettes/objects/Dividers.h"
