@@ -41,6 +41,22 @@ struct PalettesState {
   ControlProcTable control_procedures{};  // the named control procedures, by slot
   // Object pictures: the id the next picture written without one of its own takes.
   short T3PC_id = 128;
+  // The interface pictures every palette shares (pic buffers, owned; null until read): the
+  // background's two colours, the drawer bottom, the standard button's parts and their sizes.
+  std::uint32_t background_color_1 = 0, background_color_2 = 0;
+  char** drawer_bottom = nullptr;
+  bool drawer_bottom_8bit = false;
+  std::uint32_t drawer_bottom_color_1 = 0, drawer_bottom_color_2 = 0;
+  char** std_button_left = nullptr;
+  char** std_button_right = nullptr;
+  char** std_button_middle = nullptr;
+  char** std_narrow_slider = nullptr;
+  char** std_button_shadow_left = nullptr;
+  char** std_button_shadow_right = nullptr;
+  char** std_button_shadow_middle = nullptr;
+  short std_button_height = 0, std_button_width_left = 0, std_button_width_right = 0;
+  short std_narrow_slider_height = 0, std_narrow_slider_width = 0;
+  short std_button_shadow_width_left = 0, std_button_shadow_width_right = 0;
 };
 
 extern PalettesState palettes_state;

@@ -174,6 +174,8 @@ struct WindowObjectHooks {
   // that it enables and disables with the command's menu items; a null name takes it out of
   // every category it was filed under.
   void (*file_menu_command)(palettes::palette_obj* control, const unsigned char* name) = nullptr;
+  // Interface pictures: the reference number of the application's resource file (-1: none).
+  std::int16_t (*application_resource_file)() = nullptr;
 };
 WindowObjectHooks& window_object_hooks();
 

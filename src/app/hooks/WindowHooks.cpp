@@ -1,6 +1,7 @@
 #include "app/text/TextHooks.h"
 #include "app/hooks/WindowHooks.h"
 
+#include "app/base/ShellGlobals.h"
 #include "app/core/SmallUtilities.h"
 
 #include "app/hooks/PaletteLayoutHooks.h"
@@ -129,6 +130,7 @@ void installWindowObjectHooks(AppContext& context) {
   h.set_tear_off_menu_result = [](long menu_and_item) { tear_off_menu_result = menu_and_item; };
   h.note_alert = note_alert;
   h.do_menu = do_menu;
+  h.application_resource_file = [] { return std::int16_t(application_rsrcid); };
   h.file_menu_command = file_palette_control;
   h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
   installPaletteVisibility(h);

@@ -5,6 +5,7 @@
 #include "palettes/colorsets/ColorSetWindow.h"
 #include "palettes/scorecards/BrushControlsPalette.h"
 #include "palettes/layouts/PaletteLayouts.h"
+#include "palettes/objects/InterfacePictures.h"
 #include "palettes/scorecards/ScoreCardLayout.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/scorecards/StandardCards.h"
@@ -63,6 +64,11 @@ void install_workspace_host_hooks(AppContext& context) {
   };
   steps.open_brushes = [] { open_start_brushes(); };
   steps.load_palette_layout = [] {
+    // The pictures every palette draws with come first: the background, the drawer bottom, the
+    // standard button's parts.
+    palettes::restore_palette_background();
+    palettes::restore_drawer_bottom();
+    palettes::restore_button_parts();
     palettes::register_palette_layout_flippers();
     palettes::install_score_card_procedures();
     palettes::build_standard_card_states();
