@@ -17,12 +17,18 @@
 #include "base/ByteWriter.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/WindowObjects.h"
+#include "palettes/UpdateCategoryNames.h"
+#include "palettes/UpdateTable.h"
+#include "palettes/controls/Buttons.h"
+#include "palettes/controls/CheckBox.h"
+#include "palettes/controls/ProgramRect.h"
 #include "palettes/controls/TextObject.h"
 #include "palettes/objects/FlatColorRect.h"
 #include "palettes/objects/ObjectFactory.h"
 #include "palettes/objects/PackedObject.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"
+#include "picture/pixels/PicBuffers.h"
 #include "picture/picture_test_support.h"
 
 namespace {
@@ -278,6 +284,67 @@ TEST_F(ObjectFactory, RefusesToMakeCodesWithoutAClassFromAPicture) {
   }
   EXPECT_TRUE(palette_.objects.Empty());
   EXPECT_TRUE(stop_alerts.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// What particular classes make of their records beyond the common header.
+TEST_F(ObjectFactory, ClassRecordsReadAsTheirClassesSay) {
+  {
+    SCOPED_TRACE("a program rectangle naming a picture that is missing");
+    std::vector<std::uint8_t> bytes = zero_record(kProgramRectType, kProgramRectRecordSize);
+    bytes[kObjectHeaderSize] = 0x01;  // picture 500
+    bytes[kObjectHeaderSize + 1] = 0xF4;
+    bytes[kObjectHeaderSize + 136] = 14;  // category "Bristle Number"
+    std::memcpy(&bytes[kObjectHeaderSize + 137], "Bristle Number", 14);
+    Made o = unpack(bytes, &palette_);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(static_cast<rect_program_object&>(*o).picture, nullptr);
+    EXPECT_EQ(stop_alerts, std::vector<short>{kAlertOutOfMemory});
+    EXPECT_EQ(get_next_obj_in_upd_cat(nullptr, short(NameToCategory("Bristle Number"))), nullptr)
+        << "it joins no category";
+  }
+  {
+    SCOPED_TRACE("a program rectangle with a blank picture");
+    stop_alerts.clear();
+    std::vector<std::uint8_t> bytes = zero_record(kProgramRectType, kProgramRectRecordSize);
+    bytes[kObjectHeaderSize] = bytes[kObjectHeaderSize + 1] = 0xFF;
+    Made o = unpack(bytes, &palette_);
+    ASSERT_TRUE(o);
+    char** pic = static_cast<rect_program_object&>(*o).picture;
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic_rows(pic), 20);
+    EXPECT_EQ(pic_columns(pic), 100);
+    EXPECT_TRUE(stop_alerts.empty());
+  }
+  {
+    SCOPED_TRACE("a push button");
+    std::vector<std::uint8_t> bytes = zero_record(kPushButtonType, kPushButtonRecordSize);
+    bytes[kObjectHeaderSize + 5] = 1;  // disabled
+    Made o = unpack(bytes, &palette_);
+    ASSERT_TRUE(o);
+    auto& b = static_cast<push_btn_object&>(*o);
+    EXPECT_TRUE(b.disabled);
+    EXPECT_TRUE(b.flags & kBuiltControl);
+    std::vector<std::uint8_t> record;
+    b.packdeep(record, 1);
+    EXPECT_EQ(std::vector<std::uint8_t>(record.begin(), record.begin() + 8),
+              (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0}));
+  }
+  {
+    SCOPED_TRACE("a check box narrower than its label");
+    std::vector<std::uint8_t> bytes =
+        header_bytes(kCheckBoxType, kLeftStays | kTopStays, {10, 20, 30, 25}, "Grain");
+    bytes.resize(bytes.size() + kCheckBoxRecordSize, 0);
+    bytes[kObjectHeaderSize] = 1;  // checked
+    Made o = unpack(bytes, &palette_);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->GetBool());
+    EXPECT_GE(o->update_rect.right, 20 + 15) << "widened to the label";
+    EXPECT_EQ(o->rect.right, 25);
+  }
 }
 
 }  // namespace

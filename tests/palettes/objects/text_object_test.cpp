@@ -5,13 +5,17 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "kvcore/strings/KVString.h"
+#include "palettes/PaletteDrawingFixture.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/UpdateCategoryNames.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/controls/TextObject.h"
+#include "text_outline/OutlineState.h"
 
 namespace {
 
@@ -144,6 +148,91 @@ TEST_F(TextLabel, EnableRedrawsOnlyOnChangeAndIdealResizeFitsTheText) {
   t.IdealResize();
   EXPECT_GT(t.rect.right, t.rect.left);
   EXPECT_EQ(t.update_rect.right, t.rect.right);
+}
+
+}  // namespace
+
+namespace {
+
+// A label in a palette window: what it shows is cut to its frame, and only changes redraw it.
+class TextLabelInPalette : public PaletteDrawingFixture {
+ protected:
+  void SetUp() override {
+    PaletteDrawingFixture::SetUp();
+    std::string error;
+    ASSERT_TRUE(init_object_procs(TKVDynamicString("DejaVu Sans"), error)) << error;
+    if (!UI_font) GTEST_SKIP() << "DejaVu Sans is not installed";
+    p_ = add(10, 30, 200, 60);
+  }
+  void TearDown() override {
+    if (label_) palettes::TQueue::Remove(label_.get());
+    label_.reset();
+    term_object_procs();
+    FcConfigSetCurrent(nullptr);
+    PaletteDrawingFixture::TearDown();
+  }
+  text_object& place(const char* text, const char* format, short width) {
+    if (label_) palettes::TQueue::Remove(label_.get());
+    label_ = std::make_unique<text_object>(1, 0, p_, nullptr, Rect{10, 10, 30, short(10 + width)}, text,
+                                           nullptr, format);
+    p_->objects.PushBack(label_.get());
+    return *label_;
+  }
+  // Whether drawing reached the label's frame since it was painted over.
+  bool redrawn() {
+    for (int y = label_->rect.top; y < label_->rect.bottom; ++y)
+      for (int x = label_->rect.left; x < label_->rect.right; ++x)
+        if (at(p_, x, y) != kMarker) return true;
+    return false;
+  }
+  void mark() { paint_content(p_, kMarker); }
+
+  static constexpr std::uint32_t kMarker = 0xFF00FF;
+  palettes::palette* p_ = nullptr;
+  std::unique_ptr<text_object> label_;
+};
+
+TEST_F(TextLabelInPalette, AWideTextIsCutWithAnEllipsis) {
+  text_object& t = place("", nullptr, 60);
+  t.SetString(pascal("A label far too wide for its frame").data(), false);
+  const std::string s = shown(t);
+  ASSERT_GE(s.size(), 3u);
+  EXPECT_EQ(s.substr(s.size() - 3), "...");
+  EXPECT_LT(s.size(), std::strlen("A label far too wide for its frame"));
+  t.SetString(pascal("Fits").data(), false);
+  EXPECT_EQ(shown(t), "Fits");
+}
+
+TEST_F(TextLabelInPalette, OnlyChangesRedraw) {
+  struct Case {
+    const char* what;
+    void (*change)(text_object&);
+    bool redraws;
+  } cases[] = {
+      {"enabling an enabled label", [](text_object& t) { t.Enable(true, true); }, false},
+      {"disabling it", [](text_object& t) { t.Enable(false, true); }, true},
+      {"a value without a format", [](text_object& t) { t.SetShort(7, true); }, false},
+      {"a value through a format that is refused",
+       [](text_object& t) {
+         std::memcpy(t.format, "\x02%s", 3);
+         t.SetShort(7, true);
+       },
+       false},
+      {"a value through an integer format",
+       [](text_object& t) {
+         std::memcpy(t.format, "\x02%d", 3);
+         t.SetShort(7, true);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    text_object& t = place("Size", nullptr, 80);
+    mark();
+    c.change(t);
+    EXPECT_EQ(redrawn(), c.redraws);
+  }
+  EXPECT_EQ(shown(*label_), "7");
 }
 
 }  // namespace
