@@ -24,6 +24,10 @@ scroll_bar_object::scroll_bar_object(short id_, std::int32_t flags_, palettes::p
                                      const unsigned char* name_)
     : palette_obj(id_, kScrollBarType, flags_, owner, nullptr, r, name_) {}
 
+scroll_bar_object::scroll_bar_object(short id_, short type_, std::int32_t flags_, palettes::palette* owner,
+                                     palette_state* state_, const ::picture* pic)
+    : palette_obj(id_, type_, flags_, owner, state_, pic) {}
+
 scroll_bar_object::scroll_bar_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner,
                                      bool* ok)
     : palette_obj(cursor, size, ok) {

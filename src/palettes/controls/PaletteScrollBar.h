@@ -24,6 +24,9 @@ class scroll_bar_object : public palette_obj {
   // As the score-card builders make it: no procedure kind, no control yet.
   scroll_bar_object(short id, std::int32_t flags, palettes::palette* owner, const Rect* r,
                     const unsigned char* name);
+  // Over a picture's bounds, in the same way.
+  scroll_bar_object(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
+                    const ::picture* pic);
   // From a stored record: the control is made in the palette's window, hidden and empty, and
   // the object joins its category. A short record leaves `ok` false.
   scroll_bar_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner,

@@ -40,6 +40,11 @@ quickdraw_rect_object::quickdraw_rect_object(short id_, std::int32_t flags_, pal
   join();
 }
 
+quickdraw_rect_object::quickdraw_rect_object(short id_, short type_, std::int32_t flags_,
+                                             palettes::palette* owner, palette_state* state_,
+                                             const ::picture* pic)
+    : palette_obj(id_, type_, flags_, owner, state_, pic) {}
+
 quickdraw_rect_object::quickdraw_rect_object(const std::uint8_t*& cursor, std::size_t size,
                                              palettes::palette* owner, bool* ok)
     : palette_obj(cursor, size, ok) {

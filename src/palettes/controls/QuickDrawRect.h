@@ -25,6 +25,10 @@ class quickdraw_rect_object : public palette_obj {
   quickdraw_rect_object(short id, std::int32_t flags, palettes::palette* owner, palette_state* state,
                         const Rect& r, const char* category, const char* hit_name, const char* draw_name,
                         const char* tool_tip);
+  // Over a picture's bounds: no names, no category, no buddy; it draws through no procedure until
+  // it is given a drawing name.
+  quickdraw_rect_object(short id, short type, std::int32_t flags, palettes::palette* owner,
+                        palette_state* state, const ::picture* pic);
   // From a stored record; a short record leaves `ok` false and the object without buddy or category.
   quickdraw_rect_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner,
                         bool* ok = nullptr);
