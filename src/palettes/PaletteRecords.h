@@ -35,6 +35,7 @@ struct rb_group : TQueue {
   short first_id = 0;
   short group_kind = -1;
   palette_obj* selected = nullptr;
+  short count = 0;  // the buttons that joined it; ids first_id to first_id + count - 1
 };
 constexpr short kMirrorGroup = 0x2000;
 

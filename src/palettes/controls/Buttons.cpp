@@ -6,6 +6,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "palettes/ControlProcedures.h"
+#include "palettes/controls/OutlineText.h"
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/windows/PaletteTheme.h"
 #include "palettes/RecordFields.h"
@@ -168,7 +169,71 @@ radio_btn_object::radio_btn_object(short id_, std::int32_t flags_, palettes::pal
   set_name(procedure, procedure_);
   set_name(double_click, double_click_);
   set_name(tool_tip, tool_tip_);
+  if (group) join_group(group);
   update_table_manager(true, category, this);
+}
+
+void radio_btn_object::join_group(rb_group* g) {
+  group = g;
+  if (g->count < 1) g->first_id = id;
+  ++g->count;
+  number = short(id - g->first_id);
+}
+
+radio_btn_object::radio_btn_object(const std::uint8_t*& cursor, std::size_t size, TQueue* groups, bool* ok)
+    : palette_obj(cursor, size, ok) {
+  if (ok && !*ok) return;
+  platform::ByteReader in(cursor, size >= kObjectHeaderSize ? size - kObjectHeaderSize : 0);
+  std::uint8_t bytes[4] = {};  // spare, selected, disabled, pressed
+  short read_number = 0, read_aux1 = 0, read_aux2 = 0;
+  unsigned char read_tip[64] = {}, read_category[64] = {};
+  const bool whole = in.readBytes(bytes, sizeof bytes) && in.read(read_number) && in.read(read_aux1) &&
+                     in.read(read_aux2) && read_name(in, read_tip) && read_name(in, read_category);
+  if (ok) *ok = whole;
+  if (!whole) return;
+  spare = bytes[0];
+  selected = bytes[1] != 0;
+  disabled = bytes[2] != 0;
+  pressed = bytes[3] != 0;
+  number = read_number;
+  aux1 = read_aux1;
+  aux2 = read_aux2;
+  std::memcpy(tool_tip, read_tip, sizeof tool_tip);
+  std::memcpy(category, read_category, sizeof category);
+  cursor += kRadioButtonRecordSize;
+  if (!groups) return;
+  for (TQueue* q = groups->Begin(); q != groups->End(); q = q->next) {
+    auto* g = static_cast<rb_group*>(q);
+    if (id < g->first_id || id >= g->first_id + g->count) continue;
+    group = g;
+    if (id == g->first_id) g->selected = this;
+    flags |= kBuilt;
+    update_table_manager(true, category, this);
+    return;
+  }
+}
+
+radio_btn_object::radio_btn_object(short id_, short type_, std::int32_t flags_, palettes::palette* owner,
+                                   palette_state* state_, const ::picture* pic, rb_group* group_)
+    : palette_obj(id_, type_, flags_, owner, state_, pic) {
+  if (!group_) return;
+  if (group_->count < 1) group_->group_kind = short(0x8000);  // a group of radio buttons
+  join_group(group_);
+  const short reach = short(rect.left + interface_string_width(name) + 15);
+  if (reach > update_rect.right) update_rect.right = reach;
+}
+
+void radio_btn_object::packdeep(std::vector<std::uint8_t>& bytes, short) {
+  platform::ByteWriter out(bytes);
+  out.write(spare);
+  out.write(std::uint8_t(selected ? 1 : 0));
+  out.write(std::uint8_t(disabled ? 1 : 0));
+  out.write(std::uint8_t(pressed ? 1 : 0));
+  out.write(number);
+  out.write(aux1);
+  out.write(aux2);
+  write_name(out, tool_tip);
+  write_name(out, category);
 }
 
 radio_btn_object::~radio_btn_object() {

@@ -13,6 +13,8 @@ namespace palettes {
 
 // The stored record of a push button after the 76-byte header.
 constexpr std::size_t kPushButtonRecordSize = 206;
+// The stored record of a radio button.
+constexpr std::size_t kRadioButtonRecordSize = 138;
 
 class push_btn_object : public palette_obj {
  public:
@@ -55,10 +57,20 @@ class radio_btn_object : public palette_obj {
   radio_btn_object(short id, std::int32_t flags, palettes::palette* owner, palette_state* state,
                    const Rect& r, rb_group* group, const char* label, const char* category,
                    const char* procedure, const char* double_click, const char* tool_tip);
+  // From a stored record: the button joins the first group of `groups` whose ids hold its id (the
+  // group's selected one when it is the group's first) and its category; without such a group it
+  // joins neither. A short record leaves `ok` false.
+  radio_btn_object(const std::uint8_t*& cursor, std::size_t size, TQueue* groups, bool* ok = nullptr);
+  // Over a picture's bounds; with a group it becomes the group's next button (the first one makes
+  // it a group of radio buttons).
+  radio_btn_object(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
+                   const ::picture* pic, rb_group* group);
   ~radio_btn_object() override;
 
   bool draw(char** offscreen, const Rect* area, short pass) override;
   bool hit(const platform::Event& event) override;
+  void packdeep(std::vector<std::uint8_t>& out, short how) override;
+  short packsizedeep() const override { return short(kRadioButtonRecordSize); }
   void AddRemoveUpdateTable(bool add) override;
   void Enable(bool enable, bool now) override;
   bool HasShort() const override { return true; }
@@ -76,6 +88,14 @@ class radio_btn_object : public palette_obj {
   unsigned char procedure[64] = {};     // runs after a press, with the position
   unsigned char double_click[64] = {};  // the group's double-click procedure
   unsigned char tool_tip[64] = {};
+  // Kept for the record: a spare byte, the button's value in its group, two further fields.
+  std::uint8_t spare = 0;
+  short number = 0;
+  short aux1 = -1, aux2 = 9;
+
+ private:
+  // Counts the button into `g` and takes its number there.
+  void join_group(rb_group* g);
 };
 
 constexpr short kIconButtonType = 2;

@@ -348,3 +348,42 @@ TEST_F(ObjectFactory, ClassRecordsReadAsTheirClassesSay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Radio buttons made from pictures count themselves into their group; read from records they
+// find the group whose ids hold theirs.
+TEST_F(ObjectFactory, RadioButtonsJoinTheirGroups) {
+  rb_group group;
+  Made first(add_object(&palette_, nullptr, &group, kRadioButtonType, 40, picture_.get(), false, false));
+  Made second(add_object(&palette_, nullptr, &group, kRadioButtonType, 41, picture_.get(), false, false));
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
+  EXPECT_LT(group.group_kind, 0) << "a group of radio buttons";
+  EXPECT_EQ(group.first_id, 40);
+  EXPECT_EQ(group.count, 2);
+  EXPECT_EQ(static_cast<radio_btn_object&>(*second).number, 1);
+  EXPECT_EQ(static_cast<radio_btn_object&>(*second).group, &group);
+
+  palette_.rb_groups.PushBack(&group);
+  struct Case {
+    short id;
+    bool grouped, selected;
+  } cases[] = {{40, true, true}, {41, true, false}, {42, false, false}, {39, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    group.selected = nullptr;
+    std::vector<std::uint8_t> bytes = zero_record(kRadioButtonType, kRadioButtonRecordSize);
+    bytes[0] = std::uint8_t(c.id >> 8);
+    bytes[1] = std::uint8_t(c.id);
+    Made o = unpack(bytes, &palette_);
+    ASSERT_TRUE(o);
+    auto& b = static_cast<radio_btn_object&>(*o);
+    EXPECT_EQ(b.group, c.grouped ? &group : nullptr);
+    EXPECT_EQ(group.selected, c.selected ? o.get() : nullptr);
+    EXPECT_EQ(bool(b.flags & kBuiltControl), c.grouped);
+  }
+  TQueue::Remove(&group);
+}
+
+}  // namespace
