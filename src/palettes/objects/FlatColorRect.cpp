@@ -1,7 +1,7 @@
 #include "palettes/objects/FlatColorRect.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstring>
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -17,16 +17,18 @@ rect_flat_color_object::rect_flat_color_object(const std::uint8_t*& cursor, std:
     : palette_obj(cursor, size, ok) {
   if (ok && !*ok) return;
   platform::ByteReader in(cursor, size >= kObjectHeaderSize ? size - kObjectHeaderSize : 0);
-  rect_flat_color_object read(0, 0, 0, nullptr, nullptr, nullptr);
-  const bool whole = in.read(read.color) && in.read(read.hilite_color) && in.read(read.split) &&
-                     read_name(in, read.tool_tip) && read_name(in, read.label3);
+  std::uint32_t read_color = 0, read_hilite = 0;
+  short read_split = 0;
+  unsigned char read_tip[64] = {}, read_label[64] = {};
+  const bool whole = in.read(read_color) && in.read(read_hilite) && in.read(read_split) &&
+                     read_name(in, read_tip) && read_name(in, read_label);
   if (ok) *ok = whole;
   if (!whole) return;
-  color = read.color;
-  hilite_color = read.hilite_color;
-  split = read.split;
-  std::copy(std::begin(read.tool_tip), std::end(read.tool_tip), tool_tip);
-  std::copy(std::begin(read.label3), std::end(read.label3), label3);
+  color = read_color;
+  hilite_color = read_hilite;
+  split = read_split;
+  std::memcpy(tool_tip, read_tip, sizeof tool_tip);
+  std::memcpy(label3, read_label, sizeof label3);
   cursor += kFlatColorRecordSize;
 }
 
