@@ -3,7 +3,8 @@
 
 palette-background.hex, drawer-bottom.hex ('T3BP'): a byte 1 (one grey byte a pixel), a reserved
 byte, two colours 0x00RRGGBB, the rows and columns, then the pixels row after row. The background
-is a quiet grey weave; the drawer bottom a band shading down to a dark edge.
+is the theme's dialog grey, even, so that palettes drawn over it look as they did when they were
+filled with that grey; the drawer bottom is a band shading down to a dark edge.
 
 button-left.hex, button-right.hex, button-middle.hex, narrow-slider.hex ('T3BB'): the rectangle
 (top, left, bottom, right), then every pixel as 0xTTRRGGBB; the top byte is the transparency (0
@@ -46,10 +47,11 @@ def grey(level):
     return (level << 16) | (level << 8) | level
 
 
+DIALOG_GREY = 0xEC
+
+
 def background():
-    # A 4 x 4 weave of two close greys.
-    light, dark = 0xDE, 0xD8
-    return [[dark if (x + y) % 4 == 0 or (x - y) % 4 == 2 else light for x in range(4)] for y in range(4)]
+    return [[DIALOG_GREY] * 4 for _ in range(4)]
 
 
 def drawer_bottom():
@@ -123,7 +125,7 @@ def shadow_middle():
     return [[min(0x60, 0x18 * (min(y, height - 1 - y) + 1))] for y in range(height)]
 
 
-write_pattern("palette-background.hex", grey(0xDE), grey(0xD8), background())
+write_pattern("palette-background.hex", grey(DIALOG_GREY), grey(DIALOG_GREY), background())
 write_pattern("drawer-bottom.hex", grey(0xE4), grey(0x90), drawer_bottom())
 write_picture("button-left.hex", button_end(False))
 write_picture("button-right.hex", button_end(True))
