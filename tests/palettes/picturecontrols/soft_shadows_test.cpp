@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "palettes/picturecontrols/SoftShadows.h"
-#include "picture/pixels/Pic8Buffers.h"
+#include "picture/pixels/PicConversions.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
 

@@ -1,8 +1,7 @@
-#include "picture/pixels/Pic8Buffers.h"
+#include "picture/pixels/PicConversions.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "picture/model/Picture.h"
 #include "picture/pixels/PicBuffers.h"
@@ -29,6 +28,21 @@ char** make_new_pic8(short rows, short columns) {
 }
 
 std::uint8_t* pic8_pixels(char** pic) { return reinterpret_cast<std::uint8_t*>(*pic + kPicHeaderBytes); }
+
+char** buffer_to_pic(picture* p) {
+  if (!p || p->height < 1 || p->width < 1 || !p->color_db.valid()) return nullptr;
+  char** pic = make_new_pic(p->height, p->width);
+  if (!pic) return nullptr;
+  for (short y = 0; y < p->height; ++y) {
+    std::uint32_t* row = pic_pixels(pic) + std::ptrdiff_t(y) * p->width;
+    if (!p->color_db->pb_get(y, 0, p->width, row)) {
+      FullDisposeHandle(pic);
+      return nullptr;
+    }
+    for (short x = 0; x < p->width; ++x) row[x] &= 0xFFFFFFu;
+  }
+  return pic;
+}
 
 char** mask_to_pic8(picture* p) {
   if (!p || p->height < 1 || p->width < 1 || !p->mask_db.valid()) return nullptr;

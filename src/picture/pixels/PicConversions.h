@@ -1,6 +1,6 @@
-// 8-bit pic buffers: the same 8-byte bounds header as the 32-bit ones, then one byte a pixel, row
-// by row. They hold masks: 0 is clear, 255 full. A shadow mask darkens a 32-bit picture through
-// them.
+// Pictures turned into pic buffers, and 8-bit pic buffers: the same 8-byte bounds header as the
+// 32-bit ones, then one byte a pixel, row by row. They hold masks (0 clear, 255 full); a shadow
+// mask darkens a 32-bit pic buffer through them.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,9 @@ class picture;
 // Bounds (0, 0, rows, columns), every byte 0; null on a size below 1 or without memory.
 char** make_new_pic8(short rows, short columns);
 std::uint8_t* pic8_pixels(char** pic);
+// The picture's colour pixels as an opaque 32-bit pic buffer of its size; null without a
+// picture, a colour plane or memory.
+char** buffer_to_pic(picture* p);
 // The picture's mask plane as an 8-bit pic buffer of its size; null without a picture, a mask
 // plane or memory.
 char** mask_to_pic8(picture* p);
