@@ -27,7 +27,9 @@ void dispose(char**& pic) {
   pic = nullptr;
 }
 
-std::size_t record_bytes(std::size_t size) { return size >= kObjectHeaderSize ? size - kObjectHeaderSize : 0; }
+std::size_t record_bytes(std::size_t size) {
+  return size >= kObjectHeaderSize ? size - kObjectHeaderSize : 0;
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ button_2_state_object::button_2_state_object(const std::uint8_t*& cursor, std::s
   }
   cursor += kTwoStateRecordSize;
   for (int i = 0; i < kSlots; ++i)
-    if (picture_ids[std::size_t(i)] != -1) pictures[std::size_t(i)] = load_object_picture(picture_ids[std::size_t(i)]);
+    if (picture_ids[std::size_t(i)] != -1)
+      pictures[std::size_t(i)] = load_object_picture(picture_ids[std::size_t(i)]);
   update_table_manager(true, category, this);
 }
 
@@ -132,7 +135,8 @@ void button_2_state_object::SetBool(bool on, bool now) {
 
 // ---- mini button
 
-mini_btn_object::mini_btn_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner, bool* ok)
+mini_btn_object::mini_btn_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner,
+                                 bool* ok)
     : palette_obj(cursor, size, ok) {
   palette = owner;
   if (ok && !*ok) return;
@@ -149,8 +153,8 @@ mini_btn_object::mini_btn_object(const std::uint8_t*& cursor, std::size_t size, 
   if (proc_number == -1) update_table_manager(true, category, this);
 }
 
-mini_btn_object::mini_btn_object(short id_, std::int32_t flags_, palettes::palette* owner, palette_state* state_,
-                                 ::picture* pic)
+mini_btn_object::mini_btn_object(short id_, std::int32_t flags_, palettes::palette* owner,
+                                 palette_state* state_, ::picture* pic)
     : palette_obj(id_, kMiniButtonType, flags_, owner, state_, pic) {
   picture = buffer_to_pic(pic);
   if (!picture) host_stop_alert(kAlertOutOfMemory);

@@ -63,9 +63,11 @@ class mini_btn_object : public palette_obj {
  public:
   // From a stored record: its picture from 'T3PC' (reported when missing); it joins its category
   // only when `proc_number` is -1.
-  mini_btn_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner, bool* ok = nullptr);
+  mini_btn_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner,
+                  bool* ok = nullptr);
   // From a picture: a copy of its colour pixels (stop alert 11 when none can be made).
-  mini_btn_object(short id, std::int32_t flags, palettes::palette* owner, palette_state* state, ::picture* pic);
+  mini_btn_object(short id, std::int32_t flags, palettes::palette* owner, palette_state* state,
+                  ::picture* pic);
   ~mini_btn_object() override;
 
   bool draw(char** offscreen, const Rect* area, short pass) override;

@@ -47,9 +47,15 @@ void copy_pic_into_offscreen(char** offscreen, const Rect& area, char** pic, con
       const std::uint32_t s = in[std::ptrdiff_t(y - where.top) * width + (x - where.left)];
       std::uint32_t& d = out[std::ptrdiff_t(oy) * columns + ox];
       switch (how) {
-        case PicCopy::Opaque: d = (d & 0xFF000000u) | (s & 0xFFFFFFu); break;
-        case PicCopy::Ghosted: d = blend(s, d, 128); break;
-        case PicCopy::ThroughMask: d = blend(s, d, 255 - long(s >> 24)); break;
+        case PicCopy::Opaque:
+          d = (d & 0xFF000000u) | (s & 0xFFFFFFu);
+          break;
+        case PicCopy::Ghosted:
+          d = blend(s, d, 128);
+          break;
+        case PicCopy::ThroughMask:
+          d = blend(s, d, 255 - long(s >> 24));
+          break;
       }
     }
   }
@@ -83,7 +89,8 @@ bool track_press_with(palette_obj& o, platform::Point start, const std::function
   return released_inside;
 }
 
-void run_control_procedure(const unsigned char* procedure, palette_obj* control, const platform::Event& event) {
+void run_control_procedure(const unsigned char* procedure, palette_obj* control,
+                           const platform::Event& event) {
   if (!procedure || procedure[0] == 0) return;
   if (auto f = window_object_hooks().run_procedure) f(procedure, control, 0, short(event.modifiers));
 }

@@ -11,8 +11,8 @@ namespace palettes {
 
 // How a picture reaches the offscreen.
 enum class PicCopy {
-  Opaque,     // every pixel as it is
-  Ghosted,    // each pixel blended half into what lies below
+  Opaque,       // every pixel as it is
+  Ghosted,      // each pixel blended half into what lies below
   ThroughMask,  // the pixel's top byte weights what lies below (0 the pixel, 255 the offscreen)
 };
 
@@ -28,7 +28,8 @@ platform::Point screen_point(const palette_obj& o, platform::Point content);
 bool track_press_with(palette_obj& o, platform::Point start, const std::function<void(bool inside)>& set);
 
 // Runs the procedure of that name for `control` (item 0, the event's modifier keys).
-void run_control_procedure(const unsigned char* procedure, palette_obj* control, const platform::Event& event);
+void run_control_procedure(const unsigned char* procedure, palette_obj* control,
+                           const platform::Event& event);
 
 // Draws the palette over `r` at once.
 void redraw_now(palette_obj& o, const Rect& r);
