@@ -22,6 +22,17 @@ std::uint32_t blend(std::uint32_t over, std::uint32_t under, long weight /* of 2
   return out;
 }
 
+// Half the pixel over half of what lies below, rounded.
+std::uint32_t ghost(std::uint32_t over, std::uint32_t under) {
+  constexpr long kLevel = 0x8000;
+  std::uint32_t out = under & 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const long a = (over >> shift) & 0xFF, b = (under >> shift) & 0xFF;
+    out |= std::uint32_t((a * kLevel + b * (0x10000 - kLevel) + 0x8000) >> 16) << shift;
+  }
+  return out;
+}
+
 bool inside_rect(const Rect& r, platform::Point content) {
   return content.x >= r.left && content.x < r.right && content.y >= r.top && content.y < r.bottom;
 }
