@@ -62,7 +62,7 @@ void copy_pic_into_offscreen(char** offscreen, const Rect& area, char** pic, con
           d = (d & 0xFF000000u) | (s & 0xFFFFFFu);
           break;
         case PicCopy::Ghosted:
-          d = blend(s, d, 128);
+          d = ghost(s, d);
           break;
         case PicCopy::ThroughMask:
           d = blend(s, d, 255 - long(s >> 24));
