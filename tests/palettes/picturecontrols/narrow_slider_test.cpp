@@ -12,6 +12,7 @@
 #include "StoredRecords.h"
 #include "palettes/picturecontrols/NarrowSlider.h"
 #include "raster/MemoryHelpers.h"
+#include "raster/math/RectFunctions.h"
 
 namespace {
 
@@ -27,9 +28,10 @@ class HiliteSpy : public palette_obj {
     hilite_id = group;
     rect = update_rect = r;
   }
-  bool draw(char**, const Rect*, short pass) override {
+  bool draw(char**, const Rect* area, short pass) override {
     const bool lit = (flags & kHilited) != 0;
-    if (pass == 2 && (seen.empty() || seen.back() != lit)) seen.push_back(lit);
+    if (pass == 2 && area && rects_overlap(*area, update_rect) && (seen.empty() || seen.back() != lit))
+      seen.push_back(lit);
     return false;
   }
   std::vector<bool> seen;
@@ -97,8 +99,11 @@ TEST_F(NarrowSlider, DragsLandOnTheNearestStop) {
 
 TEST_F(NarrowSlider, TheLabelsOfThePositionsPassedLightUpInTurn) {
   std::map<short, HiliteSpy*> labels;
-  for (short group : {kWholeDrag, short(kBase), short(kBase + 1), short(kBase + 2), short(kBase + 3)})
-    labels[group] = place(new HiliteSpy(group, Rect{10, 40, 20, 100}));
+  // Each label on a row of its own, clear of the slider.
+  for (short group : {kWholeDrag, short(kBase), short(kBase + 1), short(kBase + 2), short(kBase + 3)}) {
+    const short top = short(10 + 20 * (group == kWholeDrag ? 5 : group - kBase));
+    labels[group] = place(new HiliteSpy(group, Rect{top, 40, short(top + 10), 100}));
+  }
   narrow_slider_object* s = slider(5, 0);
   s->hit(press(20, 20, {20, 40}));
   EXPECT_EQ(s->value, 2);
