@@ -50,9 +50,10 @@ narrow_slider_object::narrow_slider_object(const std::uint8_t*& cursor, std::siz
   update_table_manager(true, category, this);
 }
 
-narrow_slider_object::narrow_slider_object(short id_, std::int32_t flags_, palettes::palette* owner,
-                                           palette_state* state_, const ::picture* pic)
-    : palette_obj(id_, kNarrowSliderType, flags_, owner, state_, pic) {
+narrow_slider_object::narrow_slider_object(short id_, short type_, std::int32_t flags_,
+                                           palettes::palette* owner, palette_state* state_,
+                                           const ::picture* pic)
+    : palette_obj(id_, type_, flags_, owner, state_, pic) {
   Rect shadow;
   get_outside_shadow_rect(&rect, kPaletteShadowOffset, kPaletteShadowOffset, kPaletteShadowSoftness, &shadow);
   merge_rect(shadow, update_rect);

@@ -30,8 +30,8 @@ class narrow_slider_object : public palette_obj {
   narrow_slider_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner,
                        bool* ok = nullptr);
   // From a picture: no positions yet; its update rectangle takes in the thumb's drop shadow.
-  narrow_slider_object(short id, std::int32_t flags, palettes::palette* owner, palette_state* state,
-                       const ::picture* pic);
+  narrow_slider_object(short id, short type, std::int32_t flags, palettes::palette* owner,
+                       palette_state* state, const ::picture* pic);
   ~narrow_slider_object() override;
 
   bool draw(char** offscreen, const Rect* area, short pass) override;

@@ -58,9 +58,10 @@ button_2_state_object::button_2_state_object(const std::uint8_t*& cursor, std::s
   update_table_manager(true, category, this);
 }
 
-button_2_state_object::button_2_state_object(short id_, std::int32_t flags_, palettes::palette* owner,
-                                             palette_state* state_, const ::picture* pic)
-    : palette_obj(id_, kTwoStateButtonType, flags_, owner, state_, pic) {}
+button_2_state_object::button_2_state_object(short id_, short type_, std::int32_t flags_,
+                                             palettes::palette* owner, palette_state* state_,
+                                             const ::picture* pic)
+    : palette_obj(id_, type_, flags_, owner, state_, pic) {}
 
 button_2_state_object::~button_2_state_object() {
   update_table_manager(false, category, this);
@@ -153,9 +154,9 @@ mini_btn_object::mini_btn_object(const std::uint8_t*& cursor, std::size_t size, 
   if (proc_number == -1) update_table_manager(true, category, this);
 }
 
-mini_btn_object::mini_btn_object(short id_, std::int32_t flags_, palettes::palette* owner,
+mini_btn_object::mini_btn_object(short id_, short type_, std::int32_t flags_, palettes::palette* owner,
                                  palette_state* state_, ::picture* pic)
-    : palette_obj(id_, kMiniButtonType, flags_, owner, state_, pic) {
+    : palette_obj(id_, type_, flags_, owner, state_, pic) {
   picture = buffer_to_pic(pic);
   if (!picture) host_stop_alert(kAlertOutOfMemory);
 }

@@ -30,8 +30,8 @@ class button_2_state_object : public palette_obj {
   button_2_state_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner,
                         bool* ok = nullptr);
   // From a picture: no pictures, everything off, empty names.
-  button_2_state_object(short id, std::int32_t flags, palettes::palette* owner, palette_state* state,
-                        const ::picture* pic);
+  button_2_state_object(short id, short type, std::int32_t flags, palettes::palette* owner,
+                        palette_state* state, const ::picture* pic);
   ~button_2_state_object() override;
 
   bool draw(char** offscreen, const Rect* area, short pass) override;
@@ -66,7 +66,7 @@ class mini_btn_object : public palette_obj {
   mini_btn_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner,
                   bool* ok = nullptr);
   // From a picture: a copy of its colour pixels (stop alert 11 when none can be made).
-  mini_btn_object(short id, std::int32_t flags, palettes::palette* owner, palette_state* state,
+  mini_btn_object(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
                   ::picture* pic);
   ~mini_btn_object() override;
 

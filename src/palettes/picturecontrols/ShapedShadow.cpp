@@ -62,9 +62,10 @@ shaped_shadow_object::shaped_shadow_object(const std::uint8_t*& cursor, std::siz
   if (mask_id != -1) mask = load_shadow_mask(mask_id);
 }
 
-shaped_shadow_object::shaped_shadow_object(short id_, std::int32_t flags_, palettes::palette* owner,
-                                           palette_state* state_, ::picture* pic, bool blank)
-    : palette_obj(id_, kShapedShadowType, flags_, owner, state_, pic) {
+shaped_shadow_object::shaped_shadow_object(short id_, short type_, std::int32_t flags_,
+                                           palettes::palette* owner, palette_state* state_, ::picture* pic,
+                                           bool blank)
+    : palette_obj(id_, type_, flags_, owner, state_, pic) {
   mask = !pic    ? nullptr
          : blank ? make_new_pic8(short(rect.bottom - rect.top), short(rect.right - rect.left))
                  : mask_to_pic8(pic);

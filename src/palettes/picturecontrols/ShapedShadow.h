@@ -23,8 +23,8 @@ class shaped_shadow_object : public palette_obj {
                        bool* ok = nullptr);
   // From a picture: a clear mask of its size when `blank`, else its own mask (stop alert 11 when
   // none can be made).
-  shaped_shadow_object(short id, std::int32_t flags, palettes::palette* owner, palette_state* state,
-                       ::picture* pic, bool blank);
+  shaped_shadow_object(short id, short type, std::int32_t flags, palettes::palette* owner,
+                       palette_state* state, ::picture* pic, bool blank);
   ~shaped_shadow_object() override;
 
   bool draw(char** offscreen, const Rect* area, short pass) override;

@@ -45,13 +45,14 @@ TEST_F(ControlsFromPictures, EachClassTakesWhatItNeedsOfThePicture) {
     for (short x = 0; x < 8; ++x) row[std::size_t(x)] = std::uint8_t(20 * (x + y));
     ASSERT_TRUE(l->mask_db->pb_put_mask_packed(y, 0, 8, row.data()));
   }
-  mini_btn_object mini(1, 0, p, &state, l);
+  mini_btn_object mini(1, kMiniButtonType, 0, p, &state, l);
   ASSERT_NE(mini.picture, nullptr);
   EXPECT_EQ(std::tuple(pic_rows(mini.picture), pic_columns(mini.picture)), std::tuple(6, 8));
   EXPECT_EQ(pic_pixels(mini.picture)[47], 0x336699u) << "opaque colour";
   EXPECT_EQ(std::tuple(mini.picture_id, mini.proc_number), std::tuple(-1, -1));
 
-  shaped_shadow_object shaped(2, 0, p, &state, l, false), blank(3, 0, p, &state, l, true);
+  shaped_shadow_object shaped(2, kShapedShadowType, 0, p, &state, l, false),
+      blank(3, kShapedShadowType, 0, p, &state, l, true);
   ASSERT_NE(shaped.mask, nullptr);
   ASSERT_NE(blank.mask, nullptr);
   for (int y = 0; y < 6; ++y)
@@ -61,14 +62,14 @@ TEST_F(ControlsFromPictures, EachClassTakesWhatItNeedsOfThePicture) {
     }
   EXPECT_EQ(shaped.mask_id, -1);
 
-  narrow_slider_object slider(4, 0, p, &state, l);
+  narrow_slider_object slider(4, kNarrowSliderType, 0, p, &state, l);
   EXPECT_EQ(std::tuple(slider.update_rect.top, slider.update_rect.left, slider.update_rect.bottom,
                        slider.update_rect.right),
             std::tuple(0, 0, 12, 14))
       << "the rectangle and its shadow 3 down and right, 3 beyond";
   EXPECT_EQ(std::tuple(slider.proc_number, slider.count, slider.value), std::tuple(-1, 0, 0));
 
-  button_2_state_object two(5, 0, p, &state, l);
+  button_2_state_object two(5, kTwoStateButtonType, 0, p, &state, l);
   EXPECT_EQ(std::tuple(two.aux1, two.aux2, two.value), std::tuple(1, 0, 0));
   for (int i = 0; i < button_2_state_object::kSlots; ++i) {
     EXPECT_EQ(two.picture_ids[std::size_t(i)], -1);
