@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "picture/model/Picture.h"
 #include "picture/pixels/PicBuffers.h"
@@ -45,15 +46,24 @@ char** buffer_to_pic(picture* p) {
 }
 
 char** mask_to_pic8(picture* p) {
-  if (!p || p->height < 1 || p->width < 1 || !p->mask_db.valid()) return nullptr;
+  if (!p || p->height < 1 || p->width < 1) return nullptr;
+  const bool plane = p->mask_db.valid();
+  if (!plane && !p->color_db.valid()) return nullptr;
   char** pic = make_new_pic8(p->height, p->width);
   if (!pic) return nullptr;
-  for (short y = 0; y < p->height; ++y)
-    if (!p->mask_db->pb_get_mask_packed(y, 0, p->width, pic8_pixels(pic) + std::ptrdiff_t(y) * p->width,
-                                        false)) {
+  std::vector<std::uint32_t> colours(plane ? 0 : std::size_t(p->width));
+  for (short y = 0; y < p->height; ++y) {
+    std::uint8_t* row = pic8_pixels(pic) + std::ptrdiff_t(y) * p->width;
+    const bool read = plane ? p->mask_db->pb_get_mask_packed(y, 0, p->width, row, false)
+                            : p->color_db->pb_get(y, 0, p->width, colours.data());
+    if (!read) {
       FullDisposeHandle(pic);
       return nullptr;
     }
+    // Without a mask plane the shape is where the pixels are opaque.
+    if (!plane)
+      for (short x = 0; x < p->width; ++x) row[x] = std::uint8_t(255 - (colours[std::size_t(x)] >> 24));
+  }
   return pic;
 }
 

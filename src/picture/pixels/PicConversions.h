@@ -15,8 +15,8 @@ std::uint8_t* pic8_pixels(char** pic);
 // The picture's colour pixels as an opaque 32-bit pic buffer of its size; null without a
 // picture, a colour plane or memory.
 char** buffer_to_pic(picture* p);
-// The picture's mask plane as an 8-bit pic buffer of its size; null without a picture, a mask
-// plane or memory.
+// The picture's mask as an 8-bit pic buffer of its size: its mask plane, or without one the
+// opacity of its colour pixels (255 where opaque). Null without a picture, a plane or memory.
 char** mask_to_pic8(picture* p);
 // Darkens `dst` of the 32-bit picture through `src` of the 8-bit mask: a mask byte m takes each
 // channel down by m / 255 of `strength` (16.16; 65536 to black under a full mask). Nothing when a

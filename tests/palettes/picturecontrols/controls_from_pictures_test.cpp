@@ -27,7 +27,7 @@ class ControlsFromPictures : public PictureControlsFixture {
 
   void SetUp() override {
     PictureControlsFixture::SetUp();
-    l = picturetest::make_layer(0, 0, 6, 8, 0xFF336699);
+    l = picturetest::make_layer(0, 0, 6, 8, 0x00336699);
     ASSERT_NE(l, nullptr);
     l->bounds = Rect{0, 0, 6, 8};
   }
@@ -36,6 +36,18 @@ class ControlsFromPictures : public PictureControlsFixture {
     PictureControlsFixture::TearDown();
   }
 };
+
+TEST_F(ControlsFromPictures, WithoutAMaskPlaneTheShadowIsWhereThePictureIsOpaque) {
+  picturetest::set_pixel(l, kColourPlane, 1, 2, 0xFF000000);  // transparent
+  picturetest::set_pixel(l, kColourPlane, 2, 3, 0x40000000);
+  char** mask = mask_to_pic8(l);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(pic8_pixels(mask)[0], 255);
+  EXPECT_EQ(pic8_pixels(mask)[1 * 8 + 2], 0);
+  EXPECT_EQ(pic8_pixels(mask)[2 * 8 + 3], 255 - 0x40);
+  FullDisposeHandle(mask);
+  EXPECT_EQ(mask_to_pic8(nullptr), nullptr);
+}
 
 TEST_F(ControlsFromPictures, EachClassTakesWhatItNeedsOfThePicture) {
   // A diagonal mask: byte 40 × (column + row).
