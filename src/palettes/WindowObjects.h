@@ -108,8 +108,10 @@ class CSelectorWindow {
  public:
   virtual ~CSelectorWindow() = default;
   virtual void update_event(const platform::Event* event) = 0;
+  // The press in screen coordinates.
   virtual void mouse_down_event(const platform::Event& event) = 0;
   virtual bool key_down_event(const platform::Event& event) = 0;
+  // The pointer local to the selector window's content.
   virtual void update_tooltip(const platform::Event& event) = 0;
   virtual void activate_event(const platform::Event& event) = 0;
 };

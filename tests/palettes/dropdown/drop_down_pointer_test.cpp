@@ -246,3 +246,35 @@ TEST_F(OtherWindow, ACellDrawsIntoAnotherWindowAsTheListDrawsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+using dropdowntest::DropDownFixture;
+using dropdowntest::TestList;
+
+class DropDownWindow : public DropDownFixture {};
+
+TEST_F(DropDownWindow, RowsOpenBelowThenRightThenLeftOfTheControl) {
+  // The rows' window: 175 + 37 wide, 20 rows of 21 and the margins high, and its frame.
+  const short w = 212 + 2, h = 4 + 20 * 21 + 5 + 2;
+  struct Case {
+    const char* where;
+    Rect anchor;
+    short left, top;
+  } const cases[] = {
+      {"room below", {10, 50, 40, 100}, 51, 41},
+      {"at the bottom: to the right", {300, 50, 330, 100}, 101, short(480 - h)},
+      {"at the bottom right: to the left", {300, 500, 330, 560}, short(499 - w), short(480 - h)},
+  };
+  for (const Case& c : cases) {
+    TestList list(30);
+    list.RedoList(1);
+    list.ShowListWindow(c.anchor);
+    EXPECT_EQ(window->bounds().x, c.left) << c.where;
+    EXPECT_EQ(window->bounds().y, c.top) << c.where;
+    EXPECT_EQ(window->bounds().height, h) << c.where;
+    list.CloseList();
+  }
+}
+
+}  // namespace
