@@ -183,6 +183,19 @@ TEST_F(DropDownPointer, ACellsTipShowsAfterElevenTicksOfRest) {
   list.update_tooltip(at(3, 3, 301));
   list.update_tooltip(at(3, 3, 400));
   EXPECT_EQ(palettes::get_global_tool_tip(), nullptr);
+
+  // Nor with tips switched off, nor while a movable modal dialog is up.
+  struct Off {
+    const char* why;
+    bool tipsOn, modal;
+  } const offs[] = {{"tips off", false, false}, {"modal dialog", true, true}};
+  for (const Off& o : offs) {
+    palette_layout_hooks().tool_tips_on = o.tipsOn ? +[] { return true; } : +[] { return false; };
+    const ScopedRestore<bool (*)()> keepModal{window_object_hooks().in_moveable_modal};
+    if (o.modal) window_object_hooks().in_moveable_modal = [] { return true; };
+    for (std::uint64_t when : {500, 501, 600}) list.update_tooltip(at(h, v, when));
+    EXPECT_EQ(palettes::get_global_tool_tip(), nullptr) << o.why;
+  }
 }
 
 // Draws into a window of its own and reads its content.
