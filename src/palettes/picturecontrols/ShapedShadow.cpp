@@ -7,6 +7,7 @@
 #include "base/ByteWriter.h"
 #include "base/ResourceStore.h"
 #include "palettes/WindowObjects.h"
+#include "palettes/objects/PackPicture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/pixels/PicBuffers.h"
 #include "picture/pixels/PicConversions.h"
@@ -92,7 +93,7 @@ bool shaped_shadow_object::draw(char** offscreen, const Rect* area, short pass) 
 
 void shaped_shadow_object::packdeep(std::vector<std::uint8_t>& bytes, short) {
   platform::ByteWriter out(bytes);
-  out.write(mask_id);
+  out.write(pack_pic(mask, mask_id, name, kShadowMaskType));
 }
 
 }  // namespace palettes

@@ -28,6 +28,8 @@ class shaped_shadow_object : public palette_obj {
   ~shaped_shadow_object() override;
 
   bool draw(char** offscreen, const Rect* area, short pass) override;
+  // Stores the mask in the current resource file as 'T3P8' under the object's name (replacing
+  // `mask_id` there, or under a new id) and writes that id; -1 without a mask.
   void packdeep(std::vector<std::uint8_t>& out, short how) override;
   short packsizedeep() const override { return short(kShapedShadowRecordSize); }
 

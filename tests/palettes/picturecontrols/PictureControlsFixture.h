@@ -42,7 +42,7 @@ class PictureControlsFixture : public PaletteDrawingFixture {
                       control && control->HasShort() ? control->GetShort() : short(-100)});
     };
     window_object_hooks().error = [](const char* text) { errors.emplace_back(text); };
-    set_background(0xC0C0C0);
+    set_background(0xE6E6E6);
     p = add(20, 20, 200, 160);
     state.number = 1;
     state.palette = p;
