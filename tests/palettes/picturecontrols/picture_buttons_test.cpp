@@ -14,6 +14,7 @@
 #include "palettes/picturecontrols/PictureButtons.h"
 #include "palettes/picturecontrols/ShapedShadow.h"
 #include "palettes/windows/PaletteDrawing.h"
+#include "palettes/windows/ToolTips.h"
 #include "raster/MemoryHelpers.h"
 
 namespace {
@@ -118,6 +119,25 @@ TEST_F(PictureButtons, MissingPicturesAreReportedAndLeaveNone) {
   EXPECT_FALSE(shadow->draw(offscreen, &area, 1));
   FullDisposeHandle(offscreen);
   EXPECT_TRUE(two->draw(nullptr, &area, 3));
+}
+
+TEST_F(PictureButtons, TheirToolTipsAreTheirOwn) {
+  RecordBody slider;
+  slider.s16(-1).s16(0).s16(5).s16(0).s16(0).s16(0).s16(0).u8(0).u8(0);
+  slider.name("Grain").name("").name("");
+  palette_obj* objects[] = {
+      from_record<button_2_state_object>(
+          stored_record(1, kTwoStateButtonType, Rect{4, 4, 14, 14}, two_state_body(301, 302, -1, 0))),
+      from_record<mini_btn_object>(
+          stored_record(2, kMiniButtonType, Rect{4, 20, 14, 30}, mini_body(303, -1))),
+      from_record<narrow_slider_object>(stored_record(3, kNarrowSliderType, Rect{20, 4, 80, 20}, slider)),
+  };
+  const char* tips[] = {"Lock", "Zoom", "Grain"};
+  for (std::size_t i = 0; i < std::size(objects); ++i) {
+    std::string tip;
+    EXPECT_TRUE(object_tool_tip(objects[i], tip, Point{0, 0}));
+    EXPECT_EQ(tip, tips[i]);
+  }
 }
 
 TEST_F(PictureButtons, TheyJoinTheirCategory) {
