@@ -74,6 +74,17 @@ TEST(SoftShadows, ADropShadowIsFullInItsCentreAndFaintestAtItsOuterRing) {
     for (int x = 14; x < 46; ++x) ASSERT_EQ(c.at(y, x), 0u) << "centre " << x << "," << y;
   EXPECT_EQ(c.at(5, 30), kWhite) << "outside the shadow";
   EXPECT_EQ(c.at(30, 54), kWhite);
+  // Across a band the falloff steps through the table from half a step in: 8 pixels, 64 entries
+  // apart, starting at entry 32.
+  const int band[] = {2, 23, 59, 103, 151, 195, 231, 252};
+  for (int j = 0; j < 8; ++j) {
+    EXPECT_EQ(c.blue(13 - j, 30), band[j]) << "top band, " << j << " out";
+    EXPECT_EQ(c.blue(30, 46 + j), band[j]) << "right band, " << j << " out";
+  }
+  // Corners multiply both falloffs: next to the centre almost full, at the far corner nothing.
+  EXPECT_EQ(c.blue(13, 13), 5);
+  EXPECT_EQ(c.blue(13, 6), 252);
+  EXPECT_EQ(c.at(6, 6), kWhite);
   // Going out from the centre, each ring is lighter than the one inside it.
   for (int y = 13; y > 6; --y) EXPECT_LT(c.blue(y, 30), c.blue(y - 1, 30)) << y;
   for (int x = 46; x < 53; ++x) EXPECT_LT(c.blue(30, x), c.blue(30, x + 1)) << x;
