@@ -197,7 +197,8 @@ struct WindowObjectHooks {
                         std::function<void(platform::Dialog&, int, cairo_t*)> draw, bool check_now) = nullptr;
   void (*popup_draw)(platform::Dialog& dialog, int item, cairo_t* cr) = nullptr;
   void (*popup_terminate)(platform::Dialog* dialog) = nullptr;
-  bool (*get_modal_event)(platform::EventMask mask, platform::Event* event, std::uint64_t sleep_ticks) = nullptr;
+  bool (*get_modal_event)(platform::EventMask mask, platform::Event* event,
+                          std::uint64_t sleep_ticks) = nullptr;
   void (*modal_menu_state)(bool on) = nullptr;
   bool (*open_file_dialog)(const std::string& prompt, std::uint32_t type, bool exact_type,
                            SFDirectory* folder, std::string* path) = nullptr;

@@ -133,7 +133,9 @@ void CDialogHandler::DialogGenericHandler(platform::Dialog& dialog, int item, ca
   handler->HandleItem(static_cast<short>(item), cr);
 }
 
-std::string CDialogHandler::GetText(short item) const { return dialog_ ? dialog_->itemText(item) : std::string(); }
+std::string CDialogHandler::GetText(short item) const {
+  return dialog_ ? dialog_->itemText(item) : std::string();
+}
 
 void CDialogHandler::SetText(short item, const std::string& text) {
   if (dialog_) dialog_->setItemText(item, text);
@@ -191,7 +193,8 @@ bool CDialogHandler::DoModal(bool keep_menus) {
     if (event.type == EventType::Null && !backend.events().peek(platform::kEveryEvent) &&
         !backend.deliversLiveInput()) {
       if (!host.answersAutomatically())
-        throw std::runtime_error("dialog " + std::to_string(dialog_id_) + " waits for input that cannot come");
+        throw std::runtime_error("dialog " + std::to_string(dialog_id_) +
+                                 " waits for input that cannot come");
       answered = dialog.modal();
     }
     if (event.type == EventType::Quit) {
@@ -202,8 +205,8 @@ bool CDialogHandler::DoModal(bool keep_menus) {
 
     const bool pointer = event.type == EventType::Null || event.type == EventType::MouseDown ||
                          event.type == EventType::MouseUp;
-    bool for_dialog = answered != 0 ||
-                      !pointer || platform::findWindow(backend.screen(), event.where).window == &dialog.window();
+    bool for_dialog = answered != 0 || !pointer ||
+                      platform::findWindow(backend.screen(), event.where).window == &dialog.window();
     if (event.type == EventType::Null) OnNullEvent(event);
     if (event.type == EventType::Update) {
       if (edit_window_ && event.window == edit_window_->id()) for_dialog = false;
@@ -262,8 +265,8 @@ Popup::Popup(platform::Dialog* dialog, short item, short title_item, short menu_
   Install(dialog, item, title_item, menu_id, menu, value, std::move(draw), check_now);
 }
 
-void Popup::Install(platform::Dialog* dialog, short item, short title_item, short menu_id, platform::Menu* menu,
-                    short* value, PopupDraw draw, bool check_now) {
+void Popup::Install(platform::Dialog* dialog, short item, short title_item, short menu_id,
+                    platform::Menu* menu, short* value, PopupDraw draw, bool check_now) {
   count_ = 0;
   CDialogHandler* handler = dialog ? CDialogHandler::From(*dialog) : nullptr;
   const WindowObjectHooks& h = window_object_hooks();
@@ -277,7 +280,8 @@ void Popup::Install(platform::Dialog* dialog, short item, short title_item, shor
     };
   }
   if (handler) handler->StdRefCon();
-  if (h.popup_install) h.popup_install(this, dialog, item, title_item, menu_id, menu, value, std::move(draw), check_now);
+  if (h.popup_install)
+    h.popup_install(this, dialog, item, title_item, menu_id, menu, value, std::move(draw), check_now);
   if (handler) handler->CustRefCon();
   if (this->menu) count_ = this->menu->itemCount();
 }
@@ -292,7 +296,8 @@ void Popup::Append(const unsigned char* text) {
   ++count_;
   if (!menu) return;
   const short index = menu->appendItem(" ");
-  menu->setItemText(index, text ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string());
+  menu->setItemText(index,
+                    text ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string());
 }
 
 }  // namespace palettes

@@ -109,8 +109,8 @@ class Popup : public popup_record {
   Popup() = default;
   Popup(platform::Dialog* dialog, short item, short title_item, short menu_id, platform::Menu* menu,
         short* value, PopupDraw draw = {}, bool check_now = false);
-  void Install(platform::Dialog* dialog, short item, short title_item, short menu_id,
-               platform::Menu* menu, short* value, PopupDraw draw = {}, bool check_now = false);
+  void Install(platform::Dialog* dialog, short item, short title_item, short menu_id, platform::Menu* menu,
+               short* value, PopupDraw draw = {}, bool check_now = false);
   // Removes every item of the menu.
   void Empty();
   // Adds an item whose text is shown as it stands (no character of it is taken as a mark).

@@ -1,5 +1,6 @@
 // Reads a whole text file into memory at once and hands it out line by line; one file is open for
-// line reading at a time. Lines end at CR, LF or CR LF; empty lines are never handed out.
+// line reading at a time. Lines end at CR, LF or CR LF; the line ends after a line are skipped
+// together, so empty lines are never handed out, except one for line ends that start the file.
 #pragma once
 
 #include <cstddef>

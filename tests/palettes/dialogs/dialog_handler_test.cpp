@@ -29,7 +29,8 @@ using platform::EventType;
 constexpr short kDialogId = 7100, kMissingId = 7101;
 enum Item : short { kOk = 1, kCancel, kUser, kField, kSizes, kShapes, kHiddenUser };
 
-platform::DialogTemplateItem MakeItem(DialogItemType type, int x, int y, int w, int h, std::string text = {}) {
+platform::DialogTemplateItem MakeItem(DialogItemType type, int x, int y, int w, int h,
+                                      std::string text = {}) {
   platform::DialogTemplateItem i;
   i.type = type;
   i.x = x, i.y = y, i.width = w, i.height = h;
@@ -229,9 +230,9 @@ TEST_F(DialogHandlerTest, AConsumedKeyAndAPendingResult) {
   h.consumed_char = 'q';
   h.hit_result = 9;  // goes on, pending into the passes after it
   h.dialog()->setFocus(kField);
-  Key('q', U'q');                          // the subclass takes it: not typed
-  Press(ItemCentre(h, kUser));             // OnEvent's result stays pending
-  Key(platform::kKeyEscape, 27);           // and Escape still cancels at once
+  Key('q', U'q');                 // the subclass takes it: not typed
+  Press(ItemCentre(h, kUser));    // OnEvent's result stays pending
+  Key(platform::kKeyEscape, 27);  // and Escape still cancels at once
   EXPECT_FALSE(h.DoModal(true));
   EXPECT_EQ(h.GetText(kField), "abc");
   EXPECT_EQ(h.hits, std::vector<short>{kUser});
@@ -245,9 +246,7 @@ TEST_F(DialogHandlerTest, ClicksOnTheButtonsAndOnItemsOfTheSubclass) {
     bool result;
     std::vector<short> hits;
   } const cases[] = {
-      {{kOk}, 0, true, {}},
-      {{kCancel}, 0, false, {}},
-      {{kUser, kOk}, 0, true, {kUser}},
+      {{kOk}, 0, true, {}},         {{kCancel}, 0, false, {}}, {{kUser, kOk}, 0, true, {kUser}},
       {{kUser}, 1, true, {kUser}},  // the subclass answers OK for its item
       {{kUser}, 2, false, {kUser}},
   };
@@ -262,8 +261,8 @@ TEST_F(DialogHandlerTest, ClicksOnTheButtonsAndOnItemsOfTheSubclass) {
 }
 
 TEST_F(DialogHandlerTest, UpdatesOfOtherWindowsAndTheEditWindowsPointer) {
-  platform::Window& edit = backend.screen().createWindow(platform::WindowLayer::Document, "Picture",
-                                                         {420, 300, 200, 150});
+  platform::Window& edit =
+      backend.screen().createWindow(platform::WindowLayer::Document, "Picture", {420, 300, 200, 150});
   const platform::Point location{40, 40};
   Recorder h(&location, &edit);
   ASSERT_NE(h.dialog(), nullptr);
