@@ -200,6 +200,9 @@ struct WindowObjectHooks {
   bool (*get_modal_event)(platform::EventMask mask, platform::Event* event,
                           std::uint64_t sleep_ticks) = nullptr;
   void (*modal_menu_state)(bool on) = nullptr;
+  // Frames `box` (content coordinates) as a group, titled with item `item` + 1's text when asked.
+  void (*frame_titled_box)(platform::Dialog& dialog, cairo_t* cr, platform::Rect box, int item,
+                           bool titled) = nullptr;
   bool (*open_file_dialog)(const std::string& prompt, std::uint32_t type, bool exact_type,
                            SFDirectory* folder, std::string* path) = nullptr;
 };

@@ -7,12 +7,14 @@
 #include "app/dialogs/ShellDialogs.h"
 #include "palettes/WindowObjects.h"
 #include "palettes/dialogs/LineReader.h"
+#include "platform/dialogs/DialogHost.h"
 
 namespace app {
 namespace {
 
 bool ModalEvent(platform::EventMask mask, platform::Event* event, std::uint64_t sleep_ticks) {
   platform::Backend* backend = window_object_hooks().backend;
+  if (!backend && platform::DialogHost::current()) backend = &platform::DialogHost::current()->backend();
   if (!backend) {
     *event = platform::Event{};
     return false;
@@ -44,6 +46,7 @@ void installDialogHooks(WindowObjectHooks& h) {
   h.popup_terminate = dialog_popup::popup_terminate;
   h.get_modal_event = ModalEvent;
   h.modal_menu_state = modal_menu_state;
+  h.frame_titled_box = frame_the_titled_box;
   h.open_file_dialog = OpenFile;
 }
 

@@ -157,6 +157,11 @@ void CDialogHandler::Hide(short item) {
   if (dialog_) dialog_->setItemHidden(item, true);
 }
 
+void CDialogHandler::FrameTitledBox(short item, bool titled, cairo_t* cr) {
+  auto frame = window_object_hooks().frame_titled_box;
+  if (dialog_ && cr && frame) frame(*dialog_, cr, dialog_->itemRect(item), item, titled);
+}
+
 void CDialogHandler::StdRefCon() {
   if (dialog_ && dialog_->refCon() == this) dialog_->setRefCon(saved_ref_con_);
 }
@@ -186,7 +191,17 @@ bool CDialogHandler::DoModal(bool keep_menus) {
   short result = 0;
   for (;;) {
     platform::Event event;
-    if (hooks.get_modal_event) hooks.get_modal_event(platform::kEveryEvent, &event, kSleepTicks);
+    if (hooks.get_modal_event) {
+      hooks.get_modal_event(platform::kEveryEvent, &event, kSleepTicks);
+    } else {
+      // Without the shell's wait: the backend's, pointer moves taken as null events as it takes them.
+      event = backend.waitNextEvent(platform::kEveryEvent, kSleepTicks);
+      if (event.type == EventType::MouseMoved) {
+        const platform::Point where = event.where;
+        event = platform::Event{};
+        event.where = where;
+      }
+    }
     // Without live input a loop would wait for ever: the host's scripted answers stand in for
     // the user, and without them the dialog cannot go on.
     int answered = 0;

@@ -81,6 +81,10 @@ class CDialogHandler {
   void Disable(short item) { DisableDItem(item); }
   void Hide(short item);
 
+  // Frames the item's rectangle as a group, titled with the next item's text when `titled`; for
+  // HandleItem's drawing.
+  void FrameTitledBox(short item, bool titled, cairo_t* cr);
+
   // Runs the dialog: true for OK, false for Cancel. Unless `keep_menus`, the menus are in their
   // modal state while it runs.
   bool DoModal(bool keep_menus = false);

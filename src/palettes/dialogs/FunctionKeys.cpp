@@ -7,9 +7,10 @@
 
 namespace palettes {
 
-std::array<FunctionKeyEntry, kFunctionKeyCount> fkeys{};
-short new_menu_id = 0;
-short new_menu_item_id = 0;
+FunctionKeysState& function_keys_state() {
+  static FunctionKeysState state;
+  return state;
+}
 
 namespace {
 

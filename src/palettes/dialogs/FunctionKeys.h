@@ -23,8 +23,17 @@ enum FunctionKeyField : int {
 };
 
 using FunctionKeyEntry = std::array<unsigned char, kFunctionKeyEntrySize>;
-// F1 to F12.
-extern std::array<FunctionKeyEntry, kFunctionKeyCount> fkeys;
+
+struct FunctionKeysState {
+  std::array<FunctionKeyEntry, kFunctionKeyCount> fkeys{};  // F1 to F12
+  // The last menu choice recorded.
+  short new_menu_id = 0;
+  short new_menu_item_id = 0;
+};
+FunctionKeysState& function_keys_state();
+inline auto& fkeys = function_keys_state().fkeys;
+inline short& new_menu_id = function_keys_state().new_menu_id;
+inline short& new_menu_item_id = function_keys_state().new_menu_item_id;
 
 // The field of entry `key` (0 for F1) as a length-prefixed string.
 const unsigned char* fkey_field(int key, FunctionKeyField field);
@@ -35,9 +44,7 @@ void init_fkeys();
 // 256 bytes or one with a length byte above 63 leaves its entry as it was.
 void load_fkey_settings();
 
-// The last menu choice recorded.
-extern short new_menu_id;
-extern short new_menu_item_id;
+// Records a menu choice picked for assignment.
 void set_new_fkey_mitem(short menu, short item);
 
 }  // namespace palettes

@@ -12,6 +12,7 @@
 #include "base/ResourceStore.h"
 #include "palettes/dialogs/FunctionKeys.h"
 #include "palettes/layouts/PaletteLayoutHooks.h"
+#include "palettes/windows/PaletteMenus.h"
 #include "picture/hooks/ScopedHook.h"
 
 namespace {
@@ -142,9 +143,11 @@ TEST_F(FunctionKeysTest, WithoutASettingsFileNothingChanges) {
 TEST(RecordedMenuChoice, TheNextChoiceReplacesTheLast) {
   struct Choice {
     short menu, item;
-  } const choices[] = {{129, 4}, {131, 12}, {129, 1}};
+    bool from_palette;  // a palette's menu hands its choice back
+  } const choices[] = {{129, 4, false}, {131, 12, true}, {129, 1, false}, {1200, 3, true}};
   for (const Choice& c : choices) {
-    set_new_fkey_mitem(c.menu, c.item);
+    if (c.from_palette) hand_back_menu_choice((long(c.menu) << 16) | c.item);
+    else set_new_fkey_mitem(c.menu, c.item);
     EXPECT_EQ(new_menu_id, c.menu);
     EXPECT_EQ(new_menu_item_id, c.item);
   }
