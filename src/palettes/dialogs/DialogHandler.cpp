@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "palettes/WindowObjects.h"
+#include "palettes/sliders/LegacySlider.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/menus/Menu.h"
@@ -67,7 +68,11 @@ bool dialog_claims(platform::Dialog& dialog, const platform::Event& e) {
   }
 }
 
+long to_fixed(double value) { return static_cast<long>(value * 65536.0 + 0.5); }
+
 }  // namespace
+
+void CDialogSliderChangeCallBack() {}
 
 CDialogHandler::CDialogHandler(int dialog_id, platform::Window* edit_window, const platform::Point* location,
                                platform::Window* /*behind*/)
@@ -155,6 +160,16 @@ void CDialogHandler::DisableDItem(short item) {
 
 void CDialogHandler::Hide(short item) {
   if (dialog_) dialog_->setItemHidden(item, true);
+}
+
+slider* CDialogHandler::MakeSlider(short item, double min, double max, long& value, const char* label,
+                                   void (*format)(long value, unsigned char* text, bool flag), double step) {
+  if (!dialog_) return nullptr;
+  const platform::Rect r = dialog_->itemRect(item);
+  Rect bounds{static_cast<short>(r.y), static_cast<short>(r.x), static_cast<short>(r.y + r.height),
+              static_cast<short>(r.x + r.width)};
+  return make_slider(&bounds, to_fixed(min), to_fixed(max), &value, dialog_.get(),
+                     CDialogSliderChangeCallBack, label, format, to_fixed(step));
 }
 
 void CDialogHandler::FrameTitledBox(short item, bool titled, cairo_t* cr) {

@@ -27,6 +27,9 @@ namespace palettes {
 
 using PopupDraw = std::function<void(platform::Dialog&, int, cairo_t*)>;
 
+// The change procedure of the sliders that dialog handlers make: the handler reads the value itself.
+void CDialogSliderChangeCallBack();
+
 class CDialogHandler {
  public:
   // With a location the dialog is loaded with item 1 as its default and its window moved there
@@ -80,6 +83,13 @@ class CDialogHandler {
   void Enable(short item) { EnableDItem(item); }
   void Disable(short item) { DisableDItem(item); }
   void Hide(short item);
+
+  // A legacy slider over the item's rectangle writing `value`; the bounds and the step are turned
+  // into 16.16 fixed point (times 65536, plus a half, truncated). Its change procedure does
+  // nothing: the subclass tracks it, reads `value` and redraws. The caller disposes of it; null
+  // without a dialog.
+  slider* MakeSlider(short item, double min, double max, long& value, const char* label,
+                     void (*format)(long value, unsigned char* text, bool flag), double step);
 
   // Frames the item's rectangle as a group, titled with the next item's text when `titled`; for
   // HandleItem's drawing.

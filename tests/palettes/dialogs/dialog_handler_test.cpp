@@ -2,6 +2,7 @@
 // OK refused, hits going to the subclass, events of other windows, the edit window's pointer, its
 // pop-ups sharing the dialog's reference value, user items drawn unless hidden, and the scripted
 // answers of unattended runs.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/dialogs/ShellDialogs.h"
 #include "palettes/WindowObjects.h"
 #include "palettes/dialogs/DialogHandler.h"
+#include "palettes/sliders/LegacySlider.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
@@ -352,6 +354,33 @@ TEST_F(DialogHandlerTest, HiddenUserItemsAreNotDrawn) {
   h.drawn.clear();
   h.dialog()->draw();
   EXPECT_EQ(h.drawn, std::vector<short>{kUser}) << "the hidden one is left out when the dialog draws";
+}
+
+TEST_F(DialogHandlerTest, SlidersTakeTheirBoundsInFixedPoint) {
+  Recorder h(nullptr, nullptr);
+  struct Case {
+    double min, max, step;
+    long fixed_min, fixed_max, fixed_step;
+  } const cases[] = {
+      {0.0, 100.0, 1.0, 0, 6553600, 65536},
+      {0.0, 2.5, 0.1, 0, 163840, 6554},        // 6553.6 and a half, truncated
+      {-1.0, 1.0, 0.5, -65535, 65536, 32768},  // truncated towards zero, so not rounded below zero
+  };
+  for (const Case& c : cases) {
+    long value = 0;
+    slider* s = h.MakeSlider(kUser, c.min, c.max, value, nullptr, nullptr, c.step);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->min, c.fixed_min);
+    EXPECT_EQ(s->max, c.fixed_max);
+    EXPECT_EQ(s->increment, c.fixed_step);
+    EXPECT_EQ(s->value, &value);
+    EXPECT_EQ(s->change, &palettes::CDialogSliderChangeCallBack);
+    palettes::dispose_slider(s);
+  }
+  Recorder missing(nullptr, nullptr, kMissingId);
+  long value = 0;
+  EXPECT_EQ(missing.MakeSlider(kUser, 0, 1, value, "Size", nullptr, 1), nullptr);
+  FcConfigSetCurrent(nullptr);  // the font list's configuration is made again when asked for
 }
 
 TEST_F(DialogHandlerTest, AMissingTemplateLeavesNoDialog) {
