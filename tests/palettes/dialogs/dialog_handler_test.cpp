@@ -1,7 +1,7 @@
 // The modal dialog handler over the platform's dialogs: keys that close it or are kept from it,
 // OK refused, hits going to the subclass, events of other windows, the edit window's pointer, its
-// pop-ups sharing the dialog's reference value, user items drawn unless hidden, and the scripted
-// answers of unattended runs.
+// pop-ups sharing the dialog's reference value (one drawn by the program among them), user items
+// drawn unless hidden, sliders over items, and the scripted answers of unattended runs.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "palettes/WindowObjects.h"
 #include "palettes/dialogs/DialogHandler.h"
 #include "palettes/sliders/LegacySlider.h"
+#include "picture/hooks/ScopedHook.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
@@ -296,22 +297,30 @@ TEST_F(DialogHandlerTest, UpdatesOfOtherWindowsAndTheEditWindowsPointer) {
   EXPECT_EQ(h.edit_presses[0].y, 7);
 }
 
+// A handler whose pop-ups are its members, as dialogs keep them; `drawn_popup` is drawn by the
+// program on a user item.
+class WithPopups : public Recorder {
+ public:
+  WithPopups(platform::Menu& sizes, platform::Menu& shapes)
+      : Recorder(nullptr, nullptr), size_popup(dialog(), kSizes, -1, 31010, &sizes, &size) {
+    shape_popup.Install(dialog(), kShapes, -1, 31011, &shapes, &shape);
+  }
+  short size = 2, shape = 1, drawn_choice = 1;
+  palettes::Popup size_popup, shape_popup, drawn_popup;
+};
+
 TEST_F(DialogHandlerTest, TwoPopupsShareTheReferenceValueWithTheHandler) {
   platform::Menu sizes(31010, "Sizes"), shapes(31011, "Shapes");
   for (const char* t : {"Small", "Medium", "Large"}) sizes.appendItem(t);
   for (const char* t : {"Round", "Flat"}) shapes.appendItem(t);
-  short size = 2, shape = 1;
   const popup_record* first = nullptr;
   const popup_record* second = nullptr;
   {
-    Recorder h(nullptr, nullptr);
-    palettes::Popup a(h.dialog(), kSizes, -1, 31010, &sizes, &size);
-    palettes::Popup b;
-    b.Install(h.dialog(), kShapes, -1, 31011, &shapes, &shape);
-    first = &a, second = &b;
+    WithPopups h(sizes, shapes);
+    first = &h.size_popup, second = &h.shape_popup;
     EXPECT_EQ(CDialogHandler::From(*h.dialog()), &h);
-    EXPECT_EQ(a.count(), 3);
-    EXPECT_EQ(b.count(), 2);
+    EXPECT_EQ(h.size_popup.count(), 3);
+    EXPECT_EQ(h.shape_popup.count(), 2);
     EXPECT_EQ(h.dialog()->itemValue(kSizes), 2);
     h.StdRefCon();
     EXPECT_EQ(h.dialog()->refCon(), second);
@@ -319,18 +328,40 @@ TEST_F(DialogHandlerTest, TwoPopupsShareTheReferenceValueWithTheHandler) {
     h.CustRefCon();
     EXPECT_EQ(CDialogHandler::From(*h.dialog()), &h);
 
-    b.Empty();
-    EXPECT_EQ(b.count(), 0);
+    h.shape_popup.Empty();
+    EXPECT_EQ(h.shape_popup.count(), 0);
     EXPECT_EQ(shapes.itemCount(), 0);
     const unsigned char text[] = "\x06(a<b/!";
-    b.Append(text);
-    EXPECT_EQ(b.count(), 1);
-    EXPECT_EQ(shapes.item(1)->text, "(a<b/!");
+    h.shape_popup.Append(text);
+    EXPECT_EQ(h.shape_popup.count(), 1);
+    EXPECT_EQ(shapes.item(1)->text, "(a<b/!") << "shown as it stands";
     EXPECT_TRUE(log.terminated.empty());
   }
   ASSERT_EQ(log.terminated.size(), 1u);
   EXPECT_EQ(log.terminated[0], (std::vector<const popup_record*>{second, first}))
       << "both records removed, the handler out of the way";
+}
+
+// The list the default drawing of a pop-up found in the reference value.
+const void* drawn_with = nullptr;
+
+TEST_F(DialogHandlerTest, APopupDrawnByTheProgramFindsItsRecord) {
+  platform::Menu sizes(31010, "Sizes"), shapes(31011, "Shapes");
+  sizes.appendItem("Small");
+  shapes.appendItem("Round");
+  platform::Menu labels(31012, "Labels");
+  labels.appendItem("Plain");
+  ScopedHook draw{window_object_hooks().popup_draw, [](platform::Dialog& d, int item, cairo_t* cr) {
+                    drawn_with = d.refCon();
+                    dialog_popup::popup_dialog_update(d, item, cr);
+                  }};
+  WithPopups h(sizes, shapes);
+  h.drawn_popup.Install(h.dialog(), kUser, -1, 31012, &labels, &h.drawn_choice);
+  drawn_with = nullptr;
+  h.dialog()->show();
+  h.dialog()->draw();
+  EXPECT_EQ(drawn_with, static_cast<const popup_record*>(&h.drawn_popup));
+  EXPECT_EQ(CDialogHandler::From(*h.dialog()), &h) << "the handler is back after drawing";
 }
 
 TEST_F(DialogHandlerTest, HiddenUserItemsAreNotDrawn) {
