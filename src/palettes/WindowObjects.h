@@ -183,26 +183,26 @@ struct WindowObjectHooks {
   // that it enables and disables with the command's menu items; a null name takes it out of
   // every category it was filed under.
   void (*file_menu_command)(palettes::palette_obj* control, const unsigned char* name) = nullptr;
-  // Dialogs: loading a template (item 1 the default; or hidden and centred on the screen; null
-  // when it cannot be loaded), a dialog's pop-up records (the list starts empty, records are
-  // installed and drawn, all are removed), the modal loops' event wait (pointer moves come back
-  // as null events; true for anything but a null event), the menus' modal state, and the line
-  // reader's open-file dialog (false when cancelled, else the chosen file's path).
+  // Dialogs: the modal dialog handlers, their pop-up records and the line reader's prompt.
+  // Loading a template (item 1 the default; or hidden and centred), null when it cannot be loaded.
   std::unique_ptr<platform::Dialog> (*get_carbon_dialog)(platform::DialogHost& host, short id) = nullptr;
   std::unique_ptr<platform::Dialog> (*get_center_dialog_no_show)(platform::DialogHost& host,
                                                                  short id) = nullptr;
+  // A dialog's pop-up records: the list emptied, a record installed, drawn, all removed.
   void (*popup_initialize)(platform::Dialog* dialog) = nullptr;
   void (*popup_install)(popup_record* record, platform::Dialog* dialog, short item, short title_item,
                         short menu_id, platform::Menu* menu, short* value,
                         std::function<void(platform::Dialog&, int, cairo_t*)> draw, bool check_now) = nullptr;
   void (*popup_draw)(platform::Dialog& dialog, int item, cairo_t* cr) = nullptr;
   void (*popup_terminate)(platform::Dialog* dialog) = nullptr;
+  // The modal loops' wait: pointer moves come back as null events; true for any other event.
   bool (*get_modal_event)(platform::EventMask mask, platform::Event* event,
                           std::uint64_t sleep_ticks) = nullptr;
   void (*modal_menu_state)(bool on) = nullptr;
   // Frames `box` (content coordinates) as a group, titled with item `item` + 1's text when asked.
   void (*frame_titled_box)(platform::Dialog& dialog, cairo_t* cr, platform::Rect box, int item,
                            bool titled) = nullptr;
+  // The open-file dialog: false when cancelled, else the chosen file's path.
   bool (*open_file_dialog)(const std::string& prompt, std::uint32_t type, bool exact_type,
                            SFDirectory* folder, std::string* path) = nullptr;
 };
