@@ -46,8 +46,9 @@ platform::DialogTemplate Template() {
   t.title = "Handler";
   t.x = 100, t.y = 80, t.width = 300, t.height = 160;
   t.visible = false;
-  t.defaultItem = kOk;
-  t.cancelItem = kCancel;
+  // No default or cancel item of the platform's own: the keys that close the dialog are the handler's.
+  t.defaultItem = 0;
+  t.cancelItem = 0;
   platform::DialogTemplateItem hidden = MakeItem(DialogItemType::UserItem, 200, 20, 40, 20);
   hidden.hidden = true;
   t.items = {MakeItem(DialogItemType::Button, 210, 126, 76, 22, "OK"),
@@ -295,6 +296,9 @@ TEST_F(DialogHandlerTest, UpdatesOfOtherWindowsAndTheEditWindowsPointer) {
   ASSERT_EQ(h.edit_presses.size(), 1u);
   EXPECT_EQ(h.edit_presses[0].x, 5);
   EXPECT_EQ(h.edit_presses[0].y, 7);
+  ASSERT_EQ(h.edit_nulls.size(), 1u) << "the pointer resting over the edit window";
+  EXPECT_EQ(h.edit_nulls[0].x, 5);
+  EXPECT_EQ(h.edit_nulls[0].y, 7);
 }
 
 // A handler whose pop-ups are its members, as dialogs keep them; `drawn_popup` is drawn by the
