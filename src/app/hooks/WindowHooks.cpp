@@ -1,5 +1,6 @@
 #include "app/text/TextHooks.h"
 #include "app/hooks/WindowHooks.h"
+#include "app/hooks/DialogHooks.h"
 
 #include "app/base/ShellGlobals.h"
 #include "app/core/SmallUtilities.h"
@@ -132,6 +133,7 @@ void installWindowObjectHooks(AppContext& context) {
   h.do_menu = do_menu;
   h.application_resource_file = [] { return std::int16_t(application_rsrcid); };
   h.file_menu_command = file_palette_control;
+  installDialogHooks(h);
   h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
   installPaletteVisibility(h);
   installPaletteLayoutHooks();

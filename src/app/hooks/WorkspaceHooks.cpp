@@ -3,6 +3,7 @@
 #include "app/hooks/HooksState.h"
 
 #include "palettes/colorsets/ColorSetWindow.h"
+#include "palettes/dialogs/FunctionKeys.h"
 #include "palettes/scorecards/BrushControlsPalette.h"
 #include "palettes/layouts/PaletteLayouts.h"
 #include "palettes/objects/InterfacePictures.h"
@@ -75,6 +76,8 @@ void install_workspace_host_hooks(AppContext& context) {
     return palettes::load_interface_data();
   };
   steps.build_palettes = [] {
+    palettes::init_fkeys();
+    palettes::load_fkey_settings();
     palettes::build_new_brush_controls_palette();
     // Without a usable saved arrangement the first-run one read in its place shows the palettes of
     // cards where it says.
