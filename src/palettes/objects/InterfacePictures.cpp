@@ -7,6 +7,7 @@
 #include "palettes/PalettesState.h"
 #include "palettes/WindowObjects.h"
 #include "palettes/layouts/PaletteLayoutHooks.h"
+#include "palettes/picturecontrols/NarrowSlider.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/RIP.h"
@@ -154,12 +155,15 @@ void restore_button_parts() {
     s.std_narrow_slider_height = frame_height(s.std_narrow_slider);
     s.std_narrow_slider_width = frame_width(s.std_narrow_slider);
   }
+  // Narrow sliders draw this part as their thumb.
+  narrow_slider_thumb() = {s.std_narrow_slider, s.std_narrow_slider_height, s.std_narrow_slider_width};
   if (s.std_button_shadow_left) s.std_button_shadow_width_left = frame_width(s.std_button_shadow_left);
   if (s.std_button_shadow_right) s.std_button_shadow_width_right = frame_width(s.std_button_shadow_right);
 }
 
 void dispose_interface_pictures() {
   PalettesState& s = palettes_state;
+  narrow_slider_thumb() = {};
   for (char** PalettesState::*picture :
        {&PalettesState::palette_background, &PalettesState::drawer_bottom, &PalettesState::std_button_left,
         &PalettesState::std_button_right, &PalettesState::std_button_middle,

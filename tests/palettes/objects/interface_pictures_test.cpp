@@ -19,6 +19,7 @@
 #include "palettes/WindowObjects.h"
 #include "palettes/layouts/PaletteLayoutHooks.h"
 #include "palettes/objects/InterfacePictures.h"
+#include "palettes/picturecontrols/NarrowSlider.h"
 #include "palettes/windows/PaletteDrawing.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/HandleSize.h"
@@ -193,6 +194,9 @@ TEST_F(InterfacePictures, ButtonPartsInOrderUntilTheFirstMissingOne) {
   EXPECT_EQ(s.std_button_width_right, 5);
   EXPECT_EQ(s.std_narrow_slider_height, 12);
   EXPECT_EQ(s.std_narrow_slider_width, 9);
+  EXPECT_EQ(narrow_slider_thumb().picture, s.std_narrow_slider) << "narrow sliders draw the part read";
+  EXPECT_EQ(narrow_slider_thumb().height, 12);
+  EXPECT_EQ(narrow_slider_thumb().width, 9);
   EXPECT_EQ(s.std_button_shadow_width_left, 4);
   EXPECT_EQ(s.std_button_shadow_width_right, 0);
 
@@ -208,6 +212,7 @@ TEST_F(InterfacePictures, ButtonPartsInOrderUntilTheFirstMissingOne) {
   EXPECT_NE(s.std_button_left, nullptr);
   EXPECT_EQ(s.std_button_right, nullptr);
   EXPECT_EQ(s.std_narrow_slider, nullptr);
+  EXPECT_EQ(narrow_slider_thumb().picture, nullptr) << "no thumb left pointing at a part let go";
   EXPECT_EQ(s.std_button_width_right, 0);
 }
 
