@@ -176,7 +176,8 @@ void palette_obj::pack_header(std::vector<std::uint8_t>& bytes) const {
   out.write(flags);
   out.write(state_number);
   out.write(hilite_id);
-  for (const Rect* r : {&rect, &update_rect, &ro_rect, &extra_rect}) write_rect(out, *r);
+  const Rect stored_ro = StoredRORect();
+  for (const Rect* r : {&rect, &update_rect, &stored_ro, &extra_rect}) write_rect(out, *r);
   unsigned char stored[32] = {};
   std::memcpy(stored, name, std::size_t(name[0]) + 1);
   out.writeBytes(stored, sizeof stored);

@@ -112,6 +112,9 @@ class palette_obj : public TQueue {
   virtual void MoveToPalette(palettes::palette* p) { palette = p; }
   virtual bool HandlesOptionKey(const platform::Event& event);
   virtual void OnPaletteVisibilityChange(bool visible);
+  // The read-out rectangle as a stored record holds it: classes that lay it out again when they are
+  // read give back what they were read from, so that saving and reading again changes nothing.
+  virtual Rect StoredRORect() const { return ro_rect; }
 
   // Moves all four rectangles, then what the class adds.
   void translate(short dx, short dy);

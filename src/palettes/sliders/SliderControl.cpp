@@ -97,6 +97,11 @@ slider_object::slider_object(const std::uint8_t*& cursor, std::size_t size, pale
   build(owner);
 }
 
+Rect slider_object::StoredRORect() const {
+  if (!laid_out_) return ro_rect;
+  return Rect{short(ro_rect.top + 1), ro_rect.left, short(ro_rect.bottom - 1), ro_rect.right};
+}
+
 void slider_object::build(palettes::palette* owner) {
   Rect bounds = rect;
   // A control with room above its track row has its title there, where a user reads it: the track
@@ -109,6 +114,7 @@ void slider_object::build(palettes::palette* owner) {
   }
   ro_rect.top = short(ro_rect.top - 1);
   ro_rect.bottom = short(ro_rect.bottom + 1);
+  laid_out_ = true;
   update_rect.top = is_empty(title_band) ? ro_rect.top : std::min(rect.top, ro_rect.top);
   update_rect.bottom = ro_rect.bottom;
   bounds.bottom = short(bounds.bottom + 3);

@@ -36,6 +36,8 @@ class slider_object : public palette_obj {
   short packsizedeep() const override { return short(kSliderRecordSize); }
   void translatedeep(short dx, short dy) override;
   bool HasRORect() const override { return true; }
+  // Laying the slider out grew the read-out by a pixel above and below; the record keeps it ungrown.
+  Rect StoredRORect() const override;
   bool PtInside(Point pt) const override;
   void OnParentResize(short dx, short dy) override;
   bool HasFixed() const override { return true; }
@@ -77,6 +79,7 @@ class slider_object : public palette_obj {
 
  private:
   void build(palettes::palette* owner);
+  bool laid_out_ = false;  // build() ran: ro_rect is the grown one
 };
 
 // Stores the value a typed text stands for, by the control's report number; nothing when there is

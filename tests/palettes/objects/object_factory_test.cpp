@@ -100,17 +100,6 @@ Made unpack(const std::vector<std::uint8_t>& bytes, palette* owner, std::size_t*
   return Made(o);
 }
 
-// Classes that lay their update and read-out rectangles out again whenever they are read: a
-// slider grows its read-out by a pixel above and below.
-constexpr short kLaysOutRects[] = {kSliderType};
-
-std::vector<std::uint8_t> without_laid_out_rects(short type, std::vector<std::uint8_t> bytes) {
-  constexpr std::size_t kUpdateRect = 20, kExtraRect = 36;
-  if (std::find(std::begin(kLaysOutRects), std::end(kLaysOutRects), type) != std::end(kLaysOutRects))
-    std::fill(bytes.begin() + kUpdateRect, bytes.begin() + kExtraRect, 0);
-  return bytes;
-}
-
 struct DisposePicture {
   void operator()(::picture* p) const { p->Dispose(); }
 };
@@ -175,7 +164,7 @@ TEST_F(ObjectFactory, EveryClassPacksToTheBytesItIsReadFrom) {
     Made again = unpack(bytes, &palette_, &used);
     ASSERT_TRUE(again);
     EXPECT_EQ(used, bytes.size()) << "the cursor ends behind the record";
-    EXPECT_EQ(without_laid_out_rects(row.type, pack(*again)), without_laid_out_rects(row.type, bytes));
+    EXPECT_EQ(pack(*again), bytes) << "saving what was read and reading it again changes nothing";
   }
   EXPECT_TRUE(stop_alerts.empty());
 }
