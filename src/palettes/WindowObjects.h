@@ -89,6 +89,8 @@ struct frame_stack_object : windoid_obj {};
 namespace palettes {
 struct palette;
 class palette_obj;
+class rect_rb_icon_object;
+struct rb_group;
 }  // namespace palettes
 struct compiled_interface_object : windoid_obj {
   palettes::palette* palette_shown = nullptr;
@@ -174,6 +176,9 @@ struct WindowObjectHooks {
   // that it enables and disables with the command's menu items; a null name takes it out of
   // every category it was filed under.
   void (*file_menu_command)(palettes::palette_obj* control, const unsigned char* name) = nullptr;
+  // Icon buttons: the pop-up of a held button's alternatives (its mirror group), tracked until
+  // the button is released.
+  void (*popup_tool_change)(palettes::rect_rb_icon_object* button, palettes::rb_group* group) = nullptr;
 };
 WindowObjectHooks& window_object_hooks();
 
