@@ -9,6 +9,7 @@
 #include "base/Clock.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/ObjectPictures.h"
+#include "palettes/PaletteObjectIterator.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/RecordFields.h"
 #include "palettes/UpdateTable.h"
@@ -286,6 +287,50 @@ palette_obj* rect_rb_icon_object::FindObject(Point pt) {
 void rect_rb_icon_object::SetShort(short value, bool now) {
   update_rb_group(group, value, now);
   update_rb_group(mirror, short(value + 1), now);
+}
+
+void rect_rb_icon_object::GetString(unsigned char* out) const {
+  if (out) std::memcpy(out, name, std::size_t(name[0]) + 1);
+}
+
+void rect_rb_icon_object::SetString(const unsigned char* text, bool now) {
+  if (!group || !text) return;
+  rect_rb_icon_object* named = nullptr;
+  TPaletteObjectIterator it;
+  it.Init(palette, state, score_card);
+  palette_obj* o = nullptr;
+  while (!named && it.Next(o)) {
+    auto* b = o->type == kIconButtonType ? dynamic_cast<rect_rb_icon_object*>(o) : nullptr;
+    if (b && b->group == group && b->name[0] == text[0] && std::memcmp(b->name + 1, text + 1, text[0]) == 0)
+      named = b;
+  }
+  auto* shown = dynamic_cast<rect_rb_icon_object*>(group->selected);
+  if (!named) {
+    if (shown && shown->selected) {
+      shown->selected = false;
+      shown->Update(now);
+    }
+    return;
+  }
+  if (shown && group->value != named->position) {
+    update_rb_group(group, named->position, now);
+    return;
+  }
+  // Nothing shown yet, or the group's value came back after a name no button has: the button
+  // shows selected again.
+  if (named->selected && shown == named) return;
+  if (shown && shown != named && shown->selected) {
+    shown->selected = false;
+    shown->Update(now);
+  }
+  named->selected = true;
+  group->selected = named;
+  group->value = named->position;
+  if (named->mirror) {
+    named->mirror->selected = named;
+    named->mirror->value = named->id;
+  }
+  named->Update(now);
 }
 
 void rect_rb_icon_object::Enable(bool enable, bool now) {

@@ -41,6 +41,12 @@ class rect_rb_icon_object : public radio_btn_object {
   short GetShort() const override { return position; }
   void SetShort(short value, bool now) override;
   void Enable(bool enable, bool now) override;
+  // A button stands for what it is named after (the toolbox's buttons for their tools): the
+  // name is its string, and a name sent to the group's category selects the group's button of
+  // that name; a name no button has clears the selection shown.
+  bool HasString() const override { return true; }
+  void GetString(unsigned char* out) const override;
+  void SetString(const unsigned char* text, bool now) override;
 
   // Whether it stands for its slot now: not a mirror group's hidden alternative.
   bool current_in_mirror() const;
