@@ -239,7 +239,10 @@ void selector_hit(palettes::palette_obj* object, const platform::Event* event) {
   const Rect& r = object->rect;
   const Rect global{short(r.top + content.y), short(r.left + content.x), short(r.bottom + content.y),
                     short(r.right + content.x)};
-  Selector::getInstance().SelectorMouseDown(global, *event);
+  // The press as well: a drag out of the control is followed on the whole screen.
+  platform::Event press = *event;
+  press.where = {event->where.x + content.x, event->where.y + content.y};
+  Selector::getInstance().SelectorMouseDown(global, press);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "palettes/controls/Buttons.h"
 #include "palettes/controls/CheckBox.h"
-#include "palettes/controls/LabelObject.h"
+#include "palettes/controls/TextObject.h"
 #include "palettes/controls/MenuControls.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/controls/ProgramRect.h"
@@ -226,8 +226,8 @@ void make_object(const Line& line, const Line* before, short id, palette* owner,
                                   v.at("category").c_str(), v.at("procedure").c_str(), tip ? tip : "");
       break;
     case Kind::label:
-      made = new label_object(id, kLeftStays | kTopStays, owner, state, r, text_or_null(line, "text"),
-                              v.at("category").c_str());
+      made = new text_object(id, kLeftStays | kTopStays, owner, state, r, text_or_null(line, "text"),
+                             v.at("category").c_str());
       break;
     case Kind::swatch:
       made = new rect_program_object(id, kFixedObject, owner, state, r, v.at("category").c_str(),

@@ -39,6 +39,8 @@ struct PalettesState {
   // command, so that it can tell afterwards whether it still has a window to redraw.
   palette* closed_palette = nullptr;
   ControlProcTable control_procedures{};  // the named control procedures, by slot
+  // Object pictures: the id the next picture written without one of its own takes.
+  short T3PC_id = 128;
 };
 
 extern PalettesState palettes_state;

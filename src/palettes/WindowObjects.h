@@ -110,8 +110,10 @@ class CSelectorWindow {
  public:
   virtual ~CSelectorWindow() = default;
   virtual void update_event(const platform::Event* event) = 0;
+  // The press in screen coordinates.
   virtual void mouse_down_event(const platform::Event& event) = 0;
   virtual bool key_down_event(const platform::Event& event) = 0;
+  // The pointer local to the selector window's content.
   virtual void update_tooltip(const platform::Event& event) = 0;
   virtual void activate_event(const platform::Event& event) = 0;
 };
@@ -120,6 +122,8 @@ struct selector_window_obj : window_obj {
   CSelectorWindow* control = nullptr;  // set by the control that shows itself there
   std::uint32_t list = 0;              // the list shown; cleared on Init and on deactivation
 };
+
+class CDropDownListControl;
 
 // What window objects need of the program around them. Start-up installs it;
 // a hook left null is skipped.
@@ -176,6 +180,9 @@ struct WindowObjectHooks {
   // that it enables and disables with the command's menu items; a null name takes it out of
   // every category it was filed under.
   void (*file_menu_command)(palettes::palette_obj* control, const unsigned char* name) = nullptr;
+  // Drop-down lists: an item dragged out of a list and dropped at `where` (global) goes to the
+  // custom palettes' drop handling with its control and index (-1: the control's selected item).
+  void (*drop_list_item)(platform::Point where, CDropDownListControl* control, short index) = nullptr;
   // Icon buttons: the pop-up of a held button's alternatives (its mirror group), tracked until
   // the button is released.
   void (*popup_tool_change)(palettes::rect_rb_icon_object* button, palettes::rb_group* group) = nullptr;

@@ -12,7 +12,7 @@
 #include "FloatingPalettes.h"
 #include "palettes/controls/Buttons.h"
 #include "palettes/controls/CheckBox.h"
-#include "palettes/controls/LabelObject.h"
+#include "palettes/controls/TextObject.h"
 #include "palettes/controls/MenuControls.h"
 #include "palettes/PaletteStateText.h"
 #include "palettes/controls/ProgramRect.h"
@@ -77,7 +77,7 @@ TEST_F(PropertyBar, AStateIsReadWithEachKindOfControl) {
   ASSERT_NE(check, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(check->name + 1), check->name[0]), "Directional \"x\"");
   // The label shows what its category sends; the swatch keeps its procedures' names.
-  auto* label = dynamic_cast<label_object*>(get_next_obj_in_upd_cat(nullptr, 319));
+  auto* label = dynamic_cast<palettes::text_object*>(get_next_obj_in_upd_cat(nullptr, 319));
   ASSERT_NE(label, nullptr);
   unsigned char shown[256];
   label->GetString(shown);

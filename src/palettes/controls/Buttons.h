@@ -67,6 +67,10 @@ class radio_btn_object : public palette_obj {
   radio_btn_object(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
                    const Rect* r)
       : palette_obj(id, type, flags, owner, state, r, nullptr) {}
+  // A bare object with the bounds and name of a picture.
+  radio_btn_object(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
+                   const ::picture* pic)
+      : palette_obj(id, type, flags, owner, state, pic) {}
 };
 
 constexpr short kIconButtonType = 2;

@@ -83,6 +83,10 @@ void draw_pic_buffer(cairo_t* cr, const std::vector<std::uint8_t>& picture, cons
 
 CDropDownListControl::CDropDownListControl() = default;
 
+CDropDownListControl::CDropDownListControl(int rows) {
+  if (rows > 0) m_rowModeRows = rows;
+}
+
 CDropDownListControl::~CDropDownListControl() {
   if (selector_window_obj* s = selector_object(); s && s->control == this) {
     s->control = nullptr;
@@ -198,16 +202,18 @@ void CDropDownListControl::ScrollRows(int delta) {
   m_firstRow = std::clamp(m_firstRow + delta, 0, last);
 }
 
-void CDropDownListControl::SelectorMouseDown(const Rect& controlRect, const platform::Event&) {
-  // Dragging a cell out to a custom palette belongs to the list's row mode; a press opens the grid.
+void CDropDownListControl::SelectorMouseDown(const Rect& controlRect, const platform::Event& event) {
+  // Pulled out of the control, the selected item goes to a custom palette; a click opens the list.
+  if (do_dragdrop(event, &controlRect, -1)) return;
   ShowListWindow(controlRect);
 }
 
 void CDropDownListControl::LayOut() {
-  const short shown = m_mode == kRowMode ? kRowModeRows : kGridRows;
+  const short shown = short(m_shownRows > 0 ? m_shownRows : DefaultRows());
   const short w = short(Columns() * CellWidth()), h = short(shown * CellHeight());
   m_listRect = Rect{4, 4, short(4 + h), short(4 + w)};
   m_menuRect = Rect{4, short(w + 21), 15, short(w + 32)};
+  m_growRect = Rect{short(h - 6), short(w + 22), short(h + 9), short(w + 37)};
 }
 
 void CDropDownListControl::SizeWindow() {
@@ -223,6 +229,7 @@ void CDropDownListControl::SizeWindow() {
 void CDropDownListControl::ShowListWindow(const Rect& anchor) {
   selector_window_obj* s = selector_object();
   if (!s || !glSelectorWindow) return;
+  ReadSettings();
   m_open = true;
   s->control = this;
   LayOut();
@@ -267,6 +274,7 @@ long CDropDownListControl::RedoList(long mode) {
   if (mode != 0 && mode != kRowMode && mode != kGridMode) return 0;
   if (mode == m_mode || (m_open && GetCellCount() == 0)) return m_mode;
   if (mode != 0) m_mode = mode;
+  m_shownRows = 0;  // a new view starts at its own height
   if (!m_open || !glSelectorWindow) return m_mode;
   LayOut();
   SizeWindow();
@@ -296,12 +304,11 @@ int CDropDownListControl::map_point_to_cell(Point where) const {
   return index < GetCellCount() ? index : -1;
 }
 
-void CDropDownListControl::DrawCell(cairo_t* cr, int index, const Rect& cellRect) {
-  if (index >= GetCellCount()) {
+void CDropDownListControl::DrawCell(cairo_t* cr, int index, const Rect& cellRect, bool selected) {
+  if (index < 0 || index >= GetCellCount()) {
     fill_rect(cr, cellRect, 0xFFFFFF);
     return;
   }
-  const bool selected = index == m_selected;
   frame_rect(cr, cellRect, kCellFrame);
   fill_rect(cr, inset(cellRect, 1), 0xFFFFFF);
   if (selected) {
@@ -326,7 +333,7 @@ void CDropDownListControl::DrawCell(cairo_t* cr, int index, const Rect& cellRect
                   Rect{inner.top, inner.left, short(inner.top + side), short(inner.left + side)});
   if (m_mode != kRowMode) return;
   const Rect text{short(inner.top + 2), short(inner.left + side + 3), inner.bottom, inner.right};
-  palettes::draw_theme_text(cr, GetDisplayName(index).c_str(), text, kRowFont, 0, 0x000000);
+  palettes::draw_theme_text(cr, CellTitle(index).c_str(), text, kRowFont, 0, 0x000000);
 }
 
 void CDropDownListControl::DrawMenuButton(cairo_t* cr, bool pressed) {
@@ -347,7 +354,7 @@ void CDropDownListControl::DrawGrid(platform::Window& window) {
       const Rect cellRect{short(m_listRect.top + row * ch), short(m_listRect.left + column * cw),
                           short(m_listRect.top + (row + 1) * ch + 1),
                           short(m_listRect.left + (column + 1) * cw + 1)};
-      DrawCell(cr, index, cellRect);
+      DrawCell(cr, index, cellRect, index == m_selected);
     }
   // The scroll bar at the list's right: a track and a thumb over the rows in view.
   const Rect track{m_listRect.top, m_listRect.right, m_listRect.bottom,
@@ -361,6 +368,7 @@ void CDropDownListControl::DrawGrid(platform::Window& window) {
   if (GridRows() > VisibleRows())
     fill_rect(cr, Rect{top, short(track.left + 2), bottom, short(track.right - 2)}, kScrollThumb);
   DrawMenuButton(cr, false);
+  DrawGrowBox(cr);
   window.invalidate();
 }
 
@@ -383,8 +391,15 @@ void CDropDownListControl::MenuButtonHit(const platform::Event& event) {
     DrawMenuButton(cr, false);
   }
   glSelectorWindow->invalidate();
-  // An item that names no view closes the list.
-  if (chosen > 0 && RedoList(chosen - m_viewMenuBase) == 0) CloseList();
+  if (chosen <= 0) return;
+  if (RedoList(chosen - m_viewMenuBase) != 0) {
+    WriteSettings();
+    return;
+  }
+  // An item that names no view closes the list and runs as a menu command.
+  CloseList();
+  if (auto run = window_object_hooks().do_menu)
+    run((long(m_viewMenuId) << 16) | chosen, event.modifiers, nullptr);
 }
 
 void CDropDownListControl::update_event(const platform::Event*) {
@@ -400,6 +415,11 @@ void CDropDownListControl::mouse_down_event(const platform::Event& event) {
     MenuButtonHit(event);
     return;
   }
+  if (where.h >= m_growRect.left && where.h < m_growRect.right && where.v >= m_growRect.top &&
+      where.v < m_growRect.bottom) {
+    GrowBoxHit(event);
+    return;
+  }
   if (where.h >= m_listRect.right && where.h < m_listRect.right + kScrollBarWidth &&
       where.v >= m_listRect.top && where.v < m_listRect.bottom) {
     ScrollRows(where.v < (m_listRect.top + m_listRect.bottom) / 2 ? -1 : 1);
@@ -408,6 +428,8 @@ void CDropDownListControl::mouse_down_event(const platform::Event& event) {
   }
   const int index = map_point_to_cell(where);
   if (index < 0) return;
+  // Any cell may be pulled out to a custom palette; a press that stays put picks it.
+  if (do_dragdrop(event, nullptr, short(index))) return;
   m_selected = index;
   CloseList();
   OnSelectionChanged();

@@ -1,11 +1,14 @@
 // The toolkit's drop-down list: the cells of a library (icon, key, preview, display name), the
 // selected cell, the workspace's filter, the closed control (the selected icon and an arrow button)
-// and the grid of icons it opens in the shared selector window. Subclasses fill the cells
-// (ResetData) and act on a pick (OnSelectionChanged).
+// and the list it opens in the shared selector window (rows of names or a grid of icons, a view
+// menu button and a grow box, tips over the cells, cells dragged out to custom palettes). Its view
+// state is kept in the settings file ('DDSS'). Subclasses fill the cells (ResetData) and act on a
+// pick (OnSelectionChanged).
 #pragma once
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,8 +56,27 @@ class CDropDownListControl : public CSelectorWindow {
   // The view modes.
   static constexpr long kRowMode = 1;
   static constexpr long kGridMode = 2;
+  // The open list's window is never grown below this height.
+  static constexpr short kMinGrowHeight = 100;
+  // A press on a cell is a drag once it leaves this square around the press.
+  static constexpr short kCellDeadZone = 20;
+  // The outline dragged out of the list.
+  static constexpr short kDragOutlineSide = 32;
+
+  // The stored view state: the mode (1 to 3) and the list's rectangle.
+  struct ControlState {
+    std::int16_t mode = 0;
+    std::int16_t zero = 0;
+    Rect listRect{0, 0, 0, 0};
+  };
+  static_assert(sizeof(ControlState) == 12);
+  static constexpr std::uint32_t kStateType = 0x44445353;  // 'DDSS'
+  // How DrawPreview sizes an icon whose size is not the target's.
+  enum PreviewMode : short { kPreviewIconSize = 0, kPreviewDouble = 1, kPreviewFill = 2 };
 
   CDropDownListControl();
+  // `rows` other than 0 replaces the rows the row mode shows.
+  explicit CDropDownListControl(int rows);
   ~CDropDownListControl() override;
   CDropDownListControl(const CDropDownListControl&) = delete;
   CDropDownListControl& operator=(const CDropDownListControl&) = delete;
@@ -89,7 +111,8 @@ class CDropDownListControl : public CSelectorWindow {
   // there; true draws the framed look at `r` without recording it.
   virtual void OnDraw(platform::Window* window, const Rect& r, bool draw = false);
   virtual void OnDraw();
-  // The closed control was pressed; `controlRect` is in global coordinates. Opens the grid.
+  // The closed control was pressed; `controlRect` and `event.where` are in global coordinates.
+  // Drags the selected item out when the pointer leaves the control, else opens the list.
   virtual void SelectorMouseDown(const Rect& controlRect, const platform::Event& event);
   void ShowListWindow(const Rect& anchor);
   void CloseList();
@@ -100,6 +123,7 @@ class CDropDownListControl : public CSelectorWindow {
   int map_point_to_cell(Point where) const;  // -1 when the point is on no cell
   const Rect& ListRect() const { return m_listRect; }
   const Rect& MenuButtonRect() const { return m_menuRect; }
+  const Rect& GrowBoxRect() const { return m_growRect; }
   int FirstVisibleRow() const { return m_firstRow; }
   void ScrollRows(int delta);
 
@@ -107,6 +131,24 @@ class CDropDownListControl : public CSelectorWindow {
   // mode (0 rebuilds it as it is); the mode now in force, or 0 for a mode that is neither.
   long RedoList(long mode);
   long ViewMode() const { return m_mode; }
+
+  // Draws cell `cell` (h column, v row) into `window` at `r` as the list draws it.
+  void OnListDraw(bool selected, const Rect* r, Point cell, platform::Window* window);
+  // Draws the cell's preview icon centred in `r` inset by 2, made first when it has none.
+  virtual void DrawPreview(const Rect* r, Point cell, platform::Window* window, PreviewMode mode);
+
+  // A press at `event.where` (global) under way: follows it and, when it leaves `deadZone`
+  // (global; null: a square of kCellDeadZone around the press), drags an outline and hands a drop
+  // elsewhere to the custom palettes with `index` (-1: the selected item). True when it was a drag.
+  bool do_dragdrop(const platform::Event& event, const Rect* deadZone, short index);
+
+  // The stored view state. SetState takes modes 1 to 3 only, then writes the settings.
+  void GetState(ControlState& state) const;
+  void SetState(const ControlState& state);
+  void ReadSettings();
+  void WriteSettings();
+  short SettingsID() const { return m_settingsID; }
+  void SetSettingsID(short id) { m_settingsID = id; }
   // The menu the list's menu button drops (menu `id` of the program's resources; 0 none): its
   // item base + m shows view mode m.
   void SetViewMenu(short id, long base = 0) {
@@ -118,7 +160,9 @@ class CDropDownListControl : public CSelectorWindow {
   void update_event(const platform::Event* event) override;
   void mouse_down_event(const platform::Event& event) override;
   bool key_down_event(const platform::Event& event) override;
-  void update_tooltip(const platform::Event&) override {}
+  // The tip of the cell under the pointer (`event.where` local to the selector window) after it
+  // rested there kToolTipRestTicks.
+  void update_tooltip(const platform::Event& event) override;
   void activate_event(const platform::Event& event) override;
 
  protected:
@@ -126,9 +170,16 @@ class CDropDownListControl : public CSelectorWindow {
   virtual void FilterCells(Cells& cells) { (void)cells; }
   void ClearCells() { m_cells.clear(); }
   void DrawGrid(platform::Window& window);
-  void DrawCell(cairo_t* cr, int index, const Rect& cellRect);
+  void DrawCell(cairo_t* cr, int index, const Rect& cellRect, bool selected);
   void DrawMenuButton(cairo_t* cr, bool pressed);
+  void DrawGrowBox(cairo_t* cr);
   void MenuButtonHit(const platform::Event& event);
+  // Follows a press in the grow box, the list growing and shrinking by whole rows.
+  void GrowBoxHit(const platform::Event& event);
+  // The name a cell shows: its display name, else the key's display form.
+  std::string CellTitle(int index) const;
+  // Takes a stored state without writing it back; false when it is not one.
+  bool ApplyState(const ControlState& state);
   // The list's rectangle and menu button for the view mode.
   void LayOut();
   void SizeWindow();
@@ -137,6 +188,9 @@ class CDropDownListControl : public CSelectorWindow {
   short CellHeight() const { return m_mode == kRowMode ? kRowHeight : kGridCell; }
   short CellWidth() const { return m_mode == kRowMode ? kRowWidth : kGridCell; }
   int VisibleRows() const { return (m_listRect.bottom - m_listRect.top) / CellHeight(); }
+  int DefaultRows() const { return m_mode == kRowMode ? m_rowModeRows : kGridRows; }
+  // The rows the list holds: a row per cell, the grid at least its visible rows.
+  int DataRows() const { return m_mode == kRowMode ? GetCellCount() : std::max(GridRows(), int(kGridRows)); }
 
   Cells m_cells;
   int m_selected = -1;
@@ -145,6 +199,10 @@ class CDropDownListControl : public CSelectorWindow {
   long m_mode = 2;  // the icon grid
   Rect m_listRect{4, 4, short(4 + kGridRows * kGridCell), short(4 + kGridColumns * kGridCell)};
   Rect m_menuRect{4, short(kGridColumns* kGridCell + 21), 15, short(kGridColumns* kGridCell + 32)};
+  Rect m_growRect{short(kGridRows * kGridCell - 6), short(kGridColumns* kGridCell + 22),
+                  short(kGridRows* kGridCell + 9), short(kGridColumns* kGridCell + 37)};
+  int m_rowModeRows = kRowModeRows;
+  int m_shownRows = 0;  // rows the list shows; 0: the mode's own
   short m_viewMenuId = 0;
   long m_viewMenuBase = 0;
   Rect m_controlRect{0, 0, 0, 0};

@@ -162,6 +162,7 @@ popup_object::popup_object(short id_, short type_, std::int32_t flags_, palettes
                            palette_state* state_, const ::picture* pic, bool title)
     : menu_control(id_, type_, flags_, owner, state_, pic) {
   popup_install(&popup, owner ? owner->window : nullptr, 0, nullptr, 0);
+  flags |= kBuiltControl;
   proc_number = -1;
   popup.item_rect = rect;
   show_title = title ? 1 : 0;

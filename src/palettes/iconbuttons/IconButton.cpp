@@ -18,6 +18,8 @@
 #include "palettes/windows/PaletteTheme.h"
 #include "palettes/windows/PictureBlit.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/model/Picture.h"
+#include "raster/tiles/PictureDatabase.h"
 #include "picture/pixels/PicBuffers.h"
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
@@ -142,15 +144,45 @@ rect_rb_icon_object::rect_rb_icon_object(const std::uint8_t*& cursor, std::size_
 rect_rb_icon_object::rect_rb_icon_object(short id_, short type_, std::int32_t flags_,
                                          palettes::palette* owner, palette_state* state_, char** pic,
                                          bool blank, rb_group* group_)
-    : radio_btn_object(id_, type_, flags_, owner, state_, nullptr) {
+    : radio_btn_object(id_, type_, flags_, owner, state_, static_cast<const Rect*>(nullptr)) {
   state_number = state_ ? state_->number : 0;
   rect = update_rect = pic_rect(pic);
+  set_up(pic, blank, group_);
+}
+
+rect_rb_icon_object::rect_rb_icon_object(short id_, short type_, std::int32_t flags_,
+                                         palettes::palette* owner, palette_state* state_, ::picture* pic,
+                                         bool blank, rb_group* group_)
+    : radio_btn_object(id_, type_, flags_, owner, state_, pic) {
+  char** colours = picture_colours_to_pic(pic);
+  set_up(colours, blank, group_);
+  dispose(colours);
+}
+
+void rect_rb_icon_object::set_up(char** pic, bool blank, rb_group* group_) {
   picture = blank ? blank_like(pic) : copy_object_picture(pic);
   if (!group_) return;
   if (group_->first_id == -1) group_->first_id = id;
   group_->count = short(group_->count + 1);
   position = short(id - group_->first_id);
   group = group_;
+}
+
+char** picture_colours_to_pic(const ::picture* p) {
+  if (!p) return nullptr;
+  const short rows = short(p->bounds.bottom - p->bounds.top),
+              columns = short(p->bounds.right - p->bounds.left);
+  char** pic = make_new_pic(rows, columns);
+  if (!pic) return nullptr;
+  std::uint32_t* out = pic_pixels(pic);
+  IPictureDatabase* colours = p->plane(kColourPlane);
+  for (short y = 0; y < rows; ++y) {
+    std::uint32_t* row = out + std::size_t(y) * std::size_t(columns);
+    if (!colours || !colours->pb_get(p->content_top + y, p->content_left, columns, row))
+      std::fill(row, row + columns, 0xFFFFFFu);
+    for (short x = 0; x < columns; ++x) row[x] &= 0xFFFFFFu;
+  }
+  return pic;
 }
 
 rect_rb_icon_object::~rect_rb_icon_object() {

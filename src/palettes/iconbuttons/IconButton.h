@@ -30,6 +30,9 @@ class rect_rb_icon_object : public radio_btn_object {
   // alert 11, no picture); the next button of `group` when there is one.
   rect_rb_icon_object(short id, short type, std::int32_t flags, palettes::palette* owner,
                       palette_state* state, char** pic, bool blank, rb_group* group);
+  // The same from a picture: its bounds, its name and its colours (opaque).
+  rect_rb_icon_object(short id, short type, std::int32_t flags, palettes::palette* owner,
+                      palette_state* state, ::picture* pic, bool blank, rb_group* group);
   ~rect_rb_icon_object() override;
 
   bool draw(char** offscreen, const Rect* area, short pass) override;
@@ -61,7 +64,13 @@ class rect_rb_icon_object : public radio_btn_object {
 
  protected:
   bool record_whole_ = false;  // the record constructor read the whole class record
+
+ private:
+  void set_up(char** pic, bool blank, rb_group* group);
 };
+
+// A pic buffer of a picture's colours, opaque; null for none. The caller owns it.
+char** picture_colours_to_pic(const ::picture* pic);
 
 // Where and when the last click on an icon button was released (double clicks).
 struct IconButtonRelease {

@@ -5,6 +5,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "palettes/ObjectPictures.h"
+#include "palettes/objects/PackPicture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
@@ -31,6 +32,19 @@ rect_rb_icon_X_object::rect_rb_icon_X_object(short id_, short type_, std::int32_
                                              palettes::palette* owner, palette_state* state_, char** pic,
                                              bool blank, rb_group* group_)
     : rect_rb_icon_object(id_, type_, flags_, owner, state_, pic, blank, group_) {
+  set_up_second(pic, blank);
+}
+
+rect_rb_icon_X_object::rect_rb_icon_X_object(short id_, short type_, std::int32_t flags_,
+                                             palettes::palette* owner, palette_state* state_, ::picture* pic,
+                                             bool blank, rb_group* group_)
+    : rect_rb_icon_object(id_, type_, flags_, owner, state_, pic, blank, group_) {
+  char** colours = picture_colours_to_pic(pic);
+  set_up_second(colours, blank);
+  if (colours) FullDisposeHandle(colours);
+}
+
+void rect_rb_icon_X_object::set_up_second(char** pic, bool blank) {
   if (!blank) {
     second_picture = copy_object_picture(pic);  // reports stop alert 11 itself
     return;
@@ -50,6 +64,12 @@ rect_rb_icon_X_object::~rect_rb_icon_X_object() {
 
 void rect_rb_icon_X_object::packdeep(std::vector<std::uint8_t>& bytes, short how) {
   rect_rb_icon_object::packdeep(bytes, how);
+  // The second picture goes into the file being written, replacing the one of its id; one that
+  // cannot be written (reported) is stored as none rather than under an error code.
+  if (second_picture) {
+    const short stored = pack_pic(second_picture, second_picture_id, name);
+    second_picture_id = stored < 0 ? short(-1) : stored;
+  }
   platform::ByteWriter out(bytes);
   out.write(second_picture_id);
 }

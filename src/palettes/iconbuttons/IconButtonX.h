@@ -19,15 +19,21 @@ class rect_rb_icon_X_object : public rect_rb_icon_object {
   // can be made, stop alert 11.
   rect_rb_icon_X_object(short id, short type, std::int32_t flags, palettes::palette* owner,
                         palette_state* state, char** pic, bool blank, rb_group* group);
+  rect_rb_icon_X_object(short id, short type, std::int32_t flags, palettes::palette* owner,
+                        palette_state* state, ::picture* pic, bool blank, rb_group* group);
   ~rect_rb_icon_X_object() override;
 
   bool draw(char**, const Rect*, short) override { return false; }
-  // The icon button's record, then the id the second picture is stored under.
+  // The icon button's record, then the id the second picture is stored under: it is written into
+  // the current resource file (pack_pic) as a 'T3PC' named after the object.
   void packdeep(std::vector<std::uint8_t>& out, short how) override;
   short packsizedeep() const override { return short(kIconButtonXRecordSize); }
 
   char** second_picture = nullptr;  // owned
   short second_picture_id = -1;
+
+ private:
+  void set_up_second(char** pic, bool blank);
 };
 
 }  // namespace palettes

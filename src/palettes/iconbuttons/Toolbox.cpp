@@ -5,8 +5,7 @@
 #include "base/ByteReader.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/WindowObjects.h"
-#include "palettes/iconbuttons/IconButton.h"
-#include "palettes/iconbuttons/IconButtonX.h"
+#include "palettes/objects/ObjectFactory.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "platform/windows/Frame.h"
@@ -30,21 +29,6 @@ void delete_groups(TQueue& groups) {
     TQueue::Remove(g);
     delete static_cast<rb_group*>(g);
   }
-}
-
-// One stored object at `cursor`; the Toolbox holds icon buttons only.
-palette_obj* read_object(const std::uint8_t*& cursor, std::size_t size, palette* owner, TQueue* groups) {
-  if (size < 4) return nullptr;
-  const short type = short(cursor[2] << 8 | cursor[3]);
-  bool ok = false;
-  palette_obj* made = nullptr;
-  if (type == kIconButtonType) made = new rect_rb_icon_object(cursor, size, owner, groups, &ok);
-  if (type == kIconButtonXType) made = new rect_rb_icon_X_object(cursor, size, owner, groups, &ok);
-  if (made && !ok) {
-    delete made;
-    made = nullptr;
-  }
-  return made;
 }
 
 // Takes the palette apart: its objects first, while the groups they stand in still exist.
@@ -124,7 +108,7 @@ palette* build_toolbox(const std::uint8_t* data, std::size_t size, platform::Poi
   const std::uint8_t* cursor = data + in.position();
   const std::uint8_t* end = data + size;
   for (std::uint16_t i = 0; i < object_count; ++i) {
-    palette_obj* o = read_object(cursor, std::size_t(end - cursor), p, &p->rb_groups);
+    palette_obj* o = unpack_object(cursor, std::size_t(end - cursor), p, &p->rb_groups);
     if (!o) {
       take_apart(p);
       error = "toolbox object " + std::to_string(i) + " cannot be read";

@@ -6,7 +6,7 @@
 
 #include "palettes/controls/Buttons.h"
 #include "palettes/controls/CheckBox.h"
-#include "palettes/controls/LabelObject.h"
+#include "palettes/controls/TextObject.h"
 #include "palettes/controls/Masked24Object.h"
 #include "palettes/controls/MenuControls.h"
 #include "palettes/controls/PaletteScrollBar.h"
@@ -171,7 +171,7 @@ palette* build_standard_card_states() {
           state);
     if (card.radios) add_radios(*card.radios, id, p, state);
     for (const StandardLabel& l : card.labels)
-      add_fixed(new label_object(id++, kLeftStays | kTopStays, p, state, l.rect, l.text, l.category), state);
+      add_fixed(new text_object(id++, kLeftStays | kTopStays, p, state, l.rect, l.text, l.category), state);
     p->states.PushBack(state);
   }
   CPaletteMgr::SetAt(kStandardCardSource, p);

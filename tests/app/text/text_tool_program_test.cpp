@@ -19,7 +19,7 @@
 #include "docwindow/tools/TextTool.h"
 #include "docwindow/view/Guides.h"
 #include "palettes/controls/Fields.h"
-#include "palettes/controls/LabelObject.h"
+#include "palettes/controls/TextObject.h"
 #include "palettes/controls/MenuControls.h"
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/windows/PaletteWindows.h"
@@ -130,7 +130,7 @@ class TextToolProgram : public ::testing::Test {
   }
   // The text the label of the category shows.
   std::string Label(short category) {
-    auto* label = dynamic_cast<palettes::label_object*>(palettes::get_next_obj_in_upd_cat(nullptr, category));
+    auto* label = dynamic_cast<palettes::text_object*>(palettes::get_next_obj_in_upd_cat(nullptr, category));
     if (!label) return "(no label)";
     unsigned char shown[256];
     label->GetString(shown);

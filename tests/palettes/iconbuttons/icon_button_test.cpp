@@ -3,12 +3,18 @@
 // and the second-picture kind that only takes part in its group.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "PaletteDrawingFixture.h"
 #include "ScopedRestore.h"
+#include "ScratchRoot.h"
+#include "base/ResourceStore.h"
+#include "palettes/PalettesState.h"
 #include "base/ByteWriter.h"
 #include "base/Clock.h"
 #include "palettes/ControlProcedures.h"
@@ -394,25 +400,64 @@ TEST_F(IconButtons, RecordsComeBackAsTheyWereWritten) {
   }
 }
 
-TEST_F(IconButtons, ASecondPictureButtonStoresItsPictureId) {
+// Its second picture goes into the file being written, and the record carries the id it got there.
+class SecondPictureFile : public IconButtons {
+ protected:
+  std::filesystem::path folder_ = ScratchRoot() / ("jot-icon-x-" + std::to_string(::getpid()));
+  platform::ResourceStore& store_ = platform::ResourceStore::Instance();
+  platform::CurrentResourceFileScope current_;
+  ScopedRestore<short> id_{palettes_state.T3PC_id};
+  std::int16_t file_ = -1;
+
+  void SetUp() override {
+    IconButtons::SetUp();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    const std::string path = (folder_ / "Palette.rsrc").string();
+    ASSERT_EQ(store_.CreateFile(path), platform::kResOK);
+    file_ = store_.OpenFile(path, platform::kResPermReadWrite);
+    ASSERT_GE(file_, 0);
+  }
+  void TearDown() override {
+    store_.CloseFile(file_);
+    std::filesystem::remove_all(folder_);
+    IconButtons::TearDown();
+  }
+};
+
+TEST_F(SecondPictureFile, ASecondPictureButtonStoresItsPictureUnderTheIdItWrites) {
+  palettes_state.T3PC_id = 500;
   char** pic = icon(8, 0x123456);
   rect_rb_icon_X_object x(9, kIconButtonXType, 0, p, nullptr, pic, false, nullptr);
   FullDisposeHandle(pic);
   ASSERT_NE(x.second_picture, nullptr);
-  EXPECT_EQ(pic_pixels(x.second_picture)[0], 0x123456u) << "a copy of the picture given";
-  x.second_picture_id = 1234;
+  EXPECT_EQ(x.second_picture_id, -1) << "made in memory";
+  x.name[0] = 4;
+  std::memcpy(x.name + 1, "Wash", 4);
   std::vector<std::uint8_t> bytes = packed(x);
   ASSERT_EQ(bytes.size(), kObjectHeaderSize + 142);
-  EXPECT_EQ(bytes[bytes.size() - 2], 0x04);
-  EXPECT_EQ(bytes[bytes.size() - 1], 0xD2);
-  bytes[bytes.size() - 2] = bytes[bytes.size() - 1] = 0xFF;  // no second picture
+  EXPECT_EQ(bytes[bytes.size() - 2], 0x01);
+  EXPECT_EQ(bytes[bytes.size() - 1], 0xF4) << "the id the picture was written under: 500";
+  platform::ResourceHandle written = store_.GetOne(platform::MakeResType("T3PC"), 500);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->name(), "Wash");
+  EXPECT_EQ(packed(x), bytes) << "written again under the same id";
+  EXPECT_EQ(palettes_state.T3PC_id, 501);
+
   const std::uint8_t* cursor = bytes.data();
   bool ok = false;
   rect_rb_icon_X_object back(cursor, bytes.size(), p, nullptr, &ok);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(back.second_picture_id, -1);
-  EXPECT_EQ(back.second_picture, nullptr);
+  ASSERT_TRUE(ok);
   EXPECT_EQ(cursor, bytes.data() + bytes.size());
+  EXPECT_EQ(back.second_picture_id, 500);
+  ASSERT_NE(back.second_picture, nullptr);
+  EXPECT_EQ(pic_pixels(back.second_picture)[0], 0x123456u);
+
+  bytes[bytes.size() - 2] = bytes[bytes.size() - 1] = 0xFF;  // no second picture
+  cursor = bytes.data();
+  rect_rb_icon_X_object none(cursor, bytes.size(), p, nullptr, &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(none.second_picture, nullptr);
   cursor = bytes.data();
   rect_rb_icon_X_object cut(cursor, bytes.size() - 1, p, nullptr, &ok);
   EXPECT_FALSE(ok) << "the id cut short";

@@ -124,7 +124,7 @@ TEST_F(ToolboxPieces, DescriptionsThatCannotBeReadMakeNoToolbox) {
       {"no width", description(0, 1, 1, "Set Tool", kIconButtonType), 0, false},
       {"a procedure name over 63 bytes", description(62, 1, 1, long_name.c_str(), kIconButtonType), 0, false},
       {"more objects than stored", description(62, 1, 2, "Set Tool", kIconButtonType), 0, false},
-      {"an object of a kind the Toolbox does not hold", description(62, 1, 1, "Set Tool", 24), 0, false},
+      {"an object of a type that names no class", description(62, 1, 1, "Set Tool", 0), 0, false},
       {"cut in the object's record", description(62, 1, 1, "Set Tool", kIconButtonType), 150, false},
       {"cut in the group", description(62, 1, 1, "Set Tool", kIconButtonType), 9, false},
       {"nothing", {}, 0, false},
