@@ -1,7 +1,7 @@
 // The started program's Toolbox as a user sees it, compared with reviewed reference pictures: a
 // slot of three selection tools held until its pop-up opens and the second one picked from it;
-// a tool picked otherwise shows in the Toolbox. A first run's arrangement leaves it hidden;
-// Window ▸ Toolbox shows and hides it.
+// a tool picked otherwise shows in the Toolbox; a double click opens a tool's options. A first
+// run's arrangement leaves it hidden; Window ▸ Toolbox shows and hides it.
 // Run with JOT_WRITE_REFERENCES=1 to write the pictures anew (then look at them before keeping them).
 #include <gtest/gtest.h>
 
@@ -11,7 +11,10 @@
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "app/menus/CommandsTable.h"
+#include "docwindow/Documents.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "picture/model/Canvas.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/iconbuttons/IconButton.h"
@@ -136,6 +139,23 @@ TEST_F(ToolboxProgram, AClickPicksTheToolAndWindowToolboxHidesIt) {
   EXPECT_FALSE(toolbox->window->visible());
   Toggle();
   EXPECT_TRUE(toolbox->window->visible());
+}
+
+TEST_F(ToolboxProgram, ADoubleClickOpensTheToolsOptions) {
+  // The magnifier's: back to 100 %.
+  canvas* doc = canvas::main_buffer;
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  ASSERT_TRUE(doc && area);
+  zoom_window(2 * 0x10000, area, nullptr);
+  program.Settle();
+  ASSERT_EQ(doc->zoom, 2 * 0x10000);
+  palettes::rect_rb_icon_object* zoom = Button(kZoom);
+  ASSERT_NE(zoom, nullptr);
+  const platform::Point at = Middle(*zoom);
+  program.Stroke({Mouse(EventType::MouseDown, at, true), Mouse(EventType::MouseUp, at, false),
+                  Mouse(EventType::MouseDown, at, true), Mouse(EventType::MouseUp, at, false)});
+  EXPECT_EQ(CToolSelector::CurrentTool(), kZoom) << "the first click picks the tool";
+  EXPECT_EQ(doc->zoom, 0x10000) << "the second one, quick and in place, opens its options";
 }
 
 }  // namespace
