@@ -4,6 +4,7 @@
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteObjectIterator.h"
 #include "palettes/WindowObjects.h"
+#include "palettes/objects/FlatColorRect.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
 #include "raster/math/RectFunctions.h"
@@ -90,7 +91,7 @@ void temp_switch_palette_states(palette* p) {
   toggle_size(p, *p);
 }
 
-void update_hilite(palette_state* state, short group, short, bool on, bool redraw) {
+void update_hilite(palette_state* state, short group, short value, bool on, bool redraw) {
   if (group == -1 || !state) return;
   bool matched = false;
   Rect united{};
@@ -101,6 +102,9 @@ void update_hilite(palette_state* state, short group, short, bool on, bool redra
     if (o->hilite_id != group) continue;
     if (on) o->flags |= kHilited;
     else o->flags &= ~kHilited;
+    // Highlight bars show the hilite colour up to the split they are given.
+    if (o->type == kFlatColorRectType)
+      if (auto* bar = dynamic_cast<rect_flat_color_object*>(o)) bar->split = on ? value : kSplitWhole;
     if (!matched) united = o->update_rect;
     else merge_rect(o->update_rect, united);
     matched = true;

@@ -17,7 +17,8 @@ void change_palette_state(palette* p, short number, bool to_front);
 // a state without one returns the palette to its base state.
 void temp_switch_palette_states(palette* p);
 // Hilites (or not) every object of `state` (null: the palette's own list is not meant; the state
-// is required) whose hilite id is `group`; group -1 does nothing.
+// is required) whose hilite id is `group`; group -1 does nothing. Flat colour rectangles among them
+// take `value` as their split when hilited (-1: wholly) and lose it when not.
 void update_hilite(palette_state* state, short group, short value, bool on, bool redraw);
 
 // Resizes the palette's window so that its content is `width` by `height`.

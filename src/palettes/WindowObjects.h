@@ -6,7 +6,12 @@
 // pointer to its object; `find_object` reads it back.
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "platform/menus/Menu.h"
 #include "platform/windows/Window.h"
@@ -15,7 +20,11 @@
 
 namespace platform {
 class Backend;
-}
+class Dialog;
+class DialogHost;
+}  // namespace platform
+struct popup_record;
+struct SFDirectory;
 
 // One bit per kind in an object's ancestry.
 enum WindowKind : std::uint32_t {
@@ -183,6 +192,28 @@ struct WindowObjectHooks {
   // Drop-down lists: an item dragged out of a list and dropped at `where` (global) goes to the
   // custom palettes' drop handling with its control and index (-1: the control's selected item).
   void (*drop_list_item)(platform::Point where, CDropDownListControl* control, short index) = nullptr;
+  // Dialogs: the modal dialog handlers, their pop-up records and the line reader's prompt.
+  // Loading a template (item 1 the default; or hidden and centred), null when it cannot be loaded.
+  std::unique_ptr<platform::Dialog> (*get_carbon_dialog)(platform::DialogHost& host, short id) = nullptr;
+  std::unique_ptr<platform::Dialog> (*get_center_dialog_no_show)(platform::DialogHost& host,
+                                                                 short id) = nullptr;
+  // A dialog's pop-up records: the list emptied, a record installed, drawn, all removed.
+  void (*popup_initialize)(platform::Dialog* dialog) = nullptr;
+  void (*popup_install)(popup_record* record, platform::Dialog* dialog, short item, short title_item,
+                        short menu_id, platform::Menu* menu, short* value,
+                        std::function<void(platform::Dialog&, int, cairo_t*)> draw, bool check_now) = nullptr;
+  void (*popup_draw)(platform::Dialog& dialog, int item, cairo_t* cr) = nullptr;
+  void (*popup_terminate)(platform::Dialog* dialog) = nullptr;
+  // The modal loops' wait: pointer moves come back as null events; true for any other event.
+  bool (*get_modal_event)(platform::EventMask mask, platform::Event* event,
+                          std::uint64_t sleep_ticks) = nullptr;
+  void (*modal_menu_state)(bool on) = nullptr;
+  // Frames `box` (content coordinates) as a group, titled with item `item` + 1's text when asked.
+  void (*frame_titled_box)(platform::Dialog& dialog, cairo_t* cr, platform::Rect box, int item,
+                           bool titled) = nullptr;
+  // The open-file dialog: false when cancelled, else the chosen file's path.
+  bool (*open_file_dialog)(const std::string& prompt, std::uint32_t type, bool exact_type,
+                           SFDirectory* folder, std::string* path) = nullptr;
   // Icon buttons: the pop-up of a held button's alternatives (its mirror group), tracked until
   // the button is released.
   void (*popup_tool_change)(palettes::rect_rb_icon_object* button, palettes::rb_group* group) = nullptr;

@@ -1,7 +1,5 @@
 #include "app/colour/ColorSetCommands.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "app/colour/ColorSetPaletteCommands.h"
@@ -19,6 +17,7 @@
 #include "colour/ColorSets.h"
 #include "documents/files/SavedSFState.h"
 #include "framework/IndexString.h"
+#include "palettes/dialogs/LineReader.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "scripting/ScriptingState.h"
 
@@ -33,6 +32,10 @@ constexpr short kCancelAnswer = 2, kAppendAnswer = 3;
 // The label of the open-colour-set token names what changed.
 constexpr short kTokenLabels = 22, kOpenSetLabel = 122;
 constexpr std::uint32_t kTextType = 0x54455854;  // 'TEXT'
+constexpr std::uint32_t kEveryFile = 0;
+constexpr short kAlertMemory = 11;
+// The longest line of a colour set that is read whole.
+constexpr std::size_t kLineCapacity = 256;
 
 std::string prompt(short index) {
   TKVStringUTF8 text;
@@ -47,32 +50,39 @@ std::string default_file() {
   return folder.empty() ? std::string() : folder + h.default_set_name();
 }
 
-bool slurp(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream out;
-  out << in.rdbuf();
-  text = out.str();
-  return true;
-}
-
 std::string leaf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // A named file, or one the user picks; false when there is none or it cannot be read (alert 605
-// for a named file).
+// for a file that cannot be opened, 11 when memory is short). Lines come through the line reader:
+// empty ones are left out, and a line longer than the reader's buffer is cut.
 bool file_text(std::string path, std::string& text) {
-  if (path.empty()) {
-    std::uint32_t type = 0;
-    if (!POpenFileDialog(&path, type, prompt(kOpenPrompt), 0, nullptr, SavedSFState::ColorSets()))
+  const bool ask = path.empty();
+  const std::string question = ask ? prompt(kOpenPrompt) : std::string();
+  // Every file is offered: colour sets need not carry a text file's extension.
+  const short opened = palettes::text_file_start(path, ask ? question.c_str() : nullptr, kEveryFile,
+                                                 SavedSFState::ColorSets(), true);
+  if (opened == palettes::kTextFileCancelled) return false;
+  if (opened != palettes::kTextFileOk) {
+    palettes::text_file_end();
+    if (opened == palettes::kTextFileNoMemory) {
+      stop_alert(kAlertMemory);
       return false;
+    }
+    ParamText("", "", "", leaf(path).c_str());
+    stop_alert(kAlertCannotOpen);
+    return false;
   }
-  if (slurp(path, text)) return true;
-  ParamText("", "", "", leaf(path).c_str());
-  stop_alert(kAlertCannotOpen);
-  return false;
+  text.clear();
+  char line[kLineCapacity];
+  while (palettes::get_next_line(line, sizeof line) == 0) {
+    text += line;
+    text += '\n';
+  }
+  palettes::text_file_end();
+  return true;
 }
 
 bool report(const ColorSetReport& r, const std::string& path) {

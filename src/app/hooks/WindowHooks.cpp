@@ -1,5 +1,6 @@
 #include "app/text/TextHooks.h"
 #include "app/hooks/WindowHooks.h"
+#include "app/hooks/DialogHooks.h"
 
 #include "app/core/SmallUtilities.h"
 
@@ -131,6 +132,7 @@ void installWindowObjectHooks(AppContext& context) {
   h.note_alert = note_alert;
   h.do_menu = do_menu;
   h.file_menu_command = file_palette_control;
+  installDialogHooks(h);
   h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
   h.popup_tool_change = popup_tool_change;
   installPaletteVisibility(h);

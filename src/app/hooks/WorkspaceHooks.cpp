@@ -3,6 +3,7 @@
 #include "app/hooks/HooksState.h"
 
 #include "palettes/colorsets/ColorSetWindow.h"
+#include "palettes/dialogs/FunctionKeys.h"
 #include "palettes/scorecards/BrushControlsPalette.h"
 #include "palettes/layouts/PaletteLayouts.h"
 #include "palettes/scorecards/ScoreCardLayout.h"
@@ -70,6 +71,8 @@ void install_workspace_host_hooks(AppContext& context) {
     return palettes::load_interface_data();
   };
   steps.build_palettes = [] {
+    palettes::init_fkeys();
+    palettes::load_fkey_settings();
     palettes::build_new_brush_controls_palette();
     // The Toolbox, hidden: the arrangement restored next places and shows it.
     std::string toolbox_problems;

@@ -12,6 +12,7 @@
 #include "app/menus/FunctionDispatcher.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/commands/CommandsNames.h"
+#include "palettes/dialogs/FunctionKeys.h"
 #include "platform/menus/Menu.h"
 #include "platform/events/ShortcutKeys.h"
 
@@ -351,6 +352,7 @@ void execute_menu_command(menu_table_item* record, short item, short modifiers,
   if (!name) return;
   if (customizing_keys || tearing_off_menu) {
     tear_off_menu_result = static_cast<long>(record->menuID) * 65536 + item;
+    palettes::set_new_fkey_mitem(record->menuID, item);
     return;
   }
   function_dispatcher(name, object, static_cast<long>(record->menuID) * 65536 + item, modifiers);

@@ -18,6 +18,9 @@
 #include "palettes/objects/FlatColorRect.h"
 #include "palettes/objects/ObjectBuilders.h"
 #include "palettes/objects/PackedObject.h"
+#include "palettes/picturecontrols/NarrowSlider.h"
+#include "palettes/picturecontrols/PictureButtons.h"
+#include "palettes/picturecontrols/ShapedShadow.h"
 #include "palettes/sliders/SliderControl.h"
 #include "picture/hooks/PictureHooks.h"
 

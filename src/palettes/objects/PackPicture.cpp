@@ -10,8 +10,6 @@
 namespace palettes {
 namespace {
 
-constexpr platform::ResType kObjectPictureType = platform::MakeResType("T3PC");
-
 void report(const char* text) {
   if (auto error = window_object_hooks().error) error(text);
 }
@@ -34,19 +32,19 @@ short err_addresource(const std::vector<std::uint8_t>& data, platform::ResType t
   return error;
 }
 
-short pack_pic(char** picture, short id, const unsigned char* name) {
+short pack_pic(char** picture, short id, const unsigned char* name, platform::ResType type) {
   if (!picture || !*picture) return -1;
   platform::ResourceStore& store = platform::ResourceStore::Instance();
   if (id != -1) {
-    if (platform::ResourceHandle old = store.GetOne(kObjectPictureType, id)) store.Remove(old);
+    if (platform::ResourceHandle old = store.GetOne(type, id)) store.Remove(old);
   } else {
     id = palettes_state.T3PC_id++;
   }
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(*picture);
   const std::vector<std::uint8_t> data(bytes, bytes + GetHandleSize(picture));
-  if (const short error = err_addresource(data, kObjectPictureType, id, name)) return error;
+  if (const short error = err_addresource(data, type, id, name)) return error;
   // Written at once and let go: the store keeps no second copy beside the caller's buffer.
-  if (platform::ResourceHandle added = store.GetOne(kObjectPictureType, id)) {
+  if (platform::ResourceHandle added = store.GetOne(type, id)) {
     store.Write(added);
     store.Detach(added);
   }

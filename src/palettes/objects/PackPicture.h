@@ -18,6 +18,8 @@ short err_addresource(const std::vector<std::uint8_t>& data, platform::ResType t
 // `id` itself (replacing a picture of that id there), or for -1 palettes_state.T3PC_id, which then
 // moves on by one.
 // The caller keeps the buffer. -1 without a picture; the error code when it cannot be added.
-short pack_pic(char** picture, short id, const unsigned char* name);
+// 8-bit masks go as `type` 'T3P8', where their readers look for them.
+short pack_pic(char** picture, short id, const unsigned char* name,
+               platform::ResType type = platform::MakeResType("T3PC"));
 
 }  // namespace palettes

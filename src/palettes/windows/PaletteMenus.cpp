@@ -3,6 +3,7 @@
 #include "palettes/PaletteRecords.h"
 #include "palettes/PalettesState.h"
 #include "palettes/WindowObjects.h"
+#include "palettes/dialogs/FunctionKeys.h"
 #include "platform/windows/Frame.h"
 #include "platform/menus/PopupMenu.h"
 #include "platform/windows/Window.h"
@@ -35,6 +36,7 @@ void run_menu_choice(long menu_and_item, short modifiers, palette_obj* control) 
 
 void hand_back_menu_choice(long menu_and_item) {
   if (auto f = window_object_hooks().set_tear_off_menu_result) f(menu_and_item);
+  set_new_fkey_mitem(static_cast<short>(menu_and_item >> 16), static_cast<short>(menu_and_item & 0xFFFF));
 }
 
 }  // namespace palettes

@@ -8,6 +8,8 @@
 #include "palettes/layouts/PaletteLayoutHooks.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteObjectIterator.h"
+#include "palettes/picturecontrols/NarrowSlider.h"
+#include "palettes/picturecontrols/PictureButtons.h"
 #include "palettes/windows/PaletteTheme.h"
 #include "palettes/scorecards/ScoreCards.h"
 #include "palettes/sliders/SliderControl.h"
@@ -40,6 +42,9 @@ std::string class_tool_tip(const palette_obj* o) {
   if (const auto* m = dynamic_cast<const popup_object*>(o)) return pascal_to_utf8(m->tool_tip);
   if (const auto* b = dynamic_cast<const push_btn_object*>(o)) return pascal_to_utf8(b->tool_tip);
   if (const auto* r = dynamic_cast<const radio_btn_object*>(o)) return pascal_to_utf8(r->tool_tip);
+  if (const auto* t = dynamic_cast<const button_2_state_object*>(o)) return pascal_to_utf8(t->tool_tip);
+  if (const auto* b = dynamic_cast<const mini_btn_object*>(o)) return pascal_to_utf8(b->tool_tip);
+  if (const auto* n = dynamic_cast<const narrow_slider_object*>(o)) return pascal_to_utf8(n->tool_tip);
   return {};
 }
 

@@ -114,6 +114,17 @@ TEST_F(ColorSetCommands, OpenAppendAndSaveThroughTheDialogs) {
   EXPECT_EQ(color_name(0), "Brick");
 }
 
+TEST_F(ColorSetCommands, AnOverlongLineIsCutAndTheLinesAfterItStillRead) {
+  const std::string name(600, 'x');
+  std::ofstream(Mine("long.txt")) << "R:1,G:2,B:3 " << name << "\nR:4,G:5,B:6 Next\n";
+  ASSERT_TRUE(read_color_set_file(Mine("long.txt")));
+  ASSERT_EQ(color_count(), 2);
+  EXPECT_FALSE(color_name(0).empty());
+  EXPECT_LT(color_name(0).size(), 256u);
+  EXPECT_EQ(color_name(0).find_first_not_of('x'), std::string_view::npos);
+  EXPECT_EQ(color_name(1), "Next");
+}
+
 TEST_F(ColorSetCommands, ADamagedFileLeavesTheSetAsItWas) {
   std::ofstream(Mine("good.txt")) << "R:1,G:2,B:3 Kept\n";
   std::ofstream(Mine("bad.txt")) << "R:1,G:2,B:3 Fine\nR:1 broken\n";

@@ -10,6 +10,7 @@
 #include "app/menus/MenuTable.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/commands/CommandsNames.h"
+#include "palettes/dialogs/FunctionKeys.h"
 #include "platform/events/ShortcutKeys.h"
 
 namespace {
@@ -287,6 +288,27 @@ TEST_F(MenuTableTest, ChoicesOutsideTheMenuDoNothingAndCustomisingHandsTheItemBa
   EXPECT_EQ(tear_off_menu_result, 0);
   execute_menu_command(record, 1, 0, nullptr);
   EXPECT_EQ(tear_off_menu_result, 905L * 65536 + 1);
+}
+
+TEST_F(MenuTableTest, ACapturedChoiceIsRecordedForTheFunctionKeysAndTheNextReplacesIt) {
+  ScopedRestore keys(customizing_keys), tearing(tearing_off_menu);
+  ScopedRestore result(tear_off_menu_result);
+  ScopedRestore menu_id(palettes::new_menu_id), item_id(palettes::new_menu_item_id);
+  platform::Menu& m = MakeMenu(906, {"Zoom In", "Zoom Out"});
+  parse_a_menu(&m);
+  menu_table_item* record = get_menu_table_item(906);
+  struct Case {
+    bool customizing, tearing;
+    short item;
+  } const cases[] = {{true, false, 2}, {false, true, 1}};
+  for (const Case& c : cases) {
+    customizing_keys = c.customizing;
+    tearing_off_menu = c.tearing;
+    execute_menu_command(record, c.item, 0, nullptr);
+    EXPECT_EQ(palettes::new_menu_id, 906);
+    EXPECT_EQ(palettes::new_menu_item_id, c.item);
+    EXPECT_EQ(tear_off_menu_result, 906L * 65536 + c.item);
+  }
 }
 
 }  // namespace
