@@ -29,13 +29,17 @@ enum PaletteFlags : std::uint32_t {
 };
 
 // A radio-button group: the value shown, the id of the button for value 0, the kind (negative:
-// radio buttons; otherwise icon buttons; bit 13 a mirror group) and the selected button.
+// radio buttons; otherwise icon buttons; bit 13 a mirror group) and the selected button. Icon
+// groups count their buttons as they are built and name the procedures their clicks run.
 struct rb_group : TQueue {
   short value = 0;
   short first_id = 0;
+  short count = 0;  // the buttons that joined it; ids first_id to first_id + count - 1
   short group_kind = -1;
   palette_obj* selected = nullptr;
-  short count = 0;  // the buttons that joined it; ids first_id to first_id + count - 1
+  short proc_number = -1;            // other than -1: icon buttons ignore clicks
+  unsigned char procedure[64] = {};  // run when a click changes the selection
+  unsigned char dblclick[64] = {};   // the group's double-click procedure
 };
 constexpr short kMirrorGroup = 0x2000;
 

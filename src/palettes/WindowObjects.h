@@ -98,6 +98,8 @@ struct frame_stack_object : windoid_obj {};
 namespace palettes {
 struct palette;
 class palette_obj;
+class rect_rb_icon_object;
+struct rb_group;
 }  // namespace palettes
 struct compiled_interface_object : windoid_obj {
   palettes::palette* palette_shown = nullptr;
@@ -214,6 +216,9 @@ struct WindowObjectHooks {
                            SFDirectory* folder, std::string* path) = nullptr;
   // Interface pictures: the reference number of the application's resource file (-1: none).
   std::int16_t (*application_resource_file)() = nullptr;
+  // Icon buttons: the pop-up of a held button's alternatives (its mirror group), tracked until
+  // the button is released.
+  void (*popup_tool_change)(palettes::rect_rb_icon_object* button, palettes::rb_group* group) = nullptr;
 };
 WindowObjectHooks& window_object_hooks();
 

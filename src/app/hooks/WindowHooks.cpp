@@ -28,6 +28,7 @@
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/input/EditKey.h"
 #include "docwindow/input/EditPointer.h"
+#include "docwindow/tools/ToolPopup.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "palettes/layouts/PaletteModeSources.h"
@@ -135,6 +136,7 @@ void installWindowObjectHooks(AppContext& context) {
   h.file_menu_command = file_palette_control;
   installDialogHooks(h);
   h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
+  h.popup_tool_change = popup_tool_change;
   installPaletteVisibility(h);
   installPaletteLayoutHooks();
   h.dispose_tool_tip = palettes::dispose_global_tool_tip;

@@ -19,6 +19,7 @@
 #include "app/core/Prefs.h"
 #include "app/Subsystems.h"
 #include "app/windows/PropertyBarHooks.h"
+#include "app/windows/ToolboxHooks.h"
 #include "app/brushes/VariantSwitchHooks.h"
 #include "scripting/tokens/ScriptRegistry.h"
 #include "textui/TextSettings.h"
@@ -79,9 +80,14 @@ void install_workspace_host_hooks(AppContext& context) {
     palettes::init_fkeys();
     palettes::load_fkey_settings();
     palettes::build_new_brush_controls_palette();
+    // The Toolbox, hidden: the arrangement restored next places and shows it.
+    std::string toolbox_problems;
+    if (gContext && gContext->backend) build_toolbox(*gContext->backend, toolbox_problems);
+    if (!toolbox_problems.empty()) log_alert_message(toolbox_problems.c_str());
     // Without a usable saved arrangement the first-run one read in its place shows the palettes of
     // cards where it says.
     palettes::restore_palette_layout();
+    sync_toolbox_visibility();
     palettes::make_csw();  // where the saved layout puts it, shown when it was
     palettes::rebuild_palette_layout_menu();
     // Hidden until a tool with settings is picked; a state that cannot be read is told once.
@@ -176,6 +182,7 @@ bool savePaletteArrangement() {
 
 void disposePalettesOfCards() {
   dispose_property_bar();
+  dispose_toolbox();
   palettes::dispose_csw();  // its place went into the arrangement saved before
   palettes::dispose_palettes_of_cards();
 }

@@ -1,7 +1,8 @@
 // The push button (type 12), which runs the procedure of its name when pressed, and the radio
 // button (type 24), one of a group of which one shows selected: a press selects it and runs the
 // group's procedure with its position in the group; a value sent to its update category selects
-// the button of that position. Icon buttons (types 2 and 30) share the radio button's record.
+// the button of that position. Icon buttons (types 2 and 30, src/palettes/iconbuttons/) are group
+// members of the same kind, so a group selects and enables both alike.
 #pragma once
 
 #include <cstddef>
@@ -48,7 +49,7 @@ class push_btn_object : public palette_obj {
   void file_as_command();
 };
 
-// Radio buttons (type 24) and icon buttons (types 2 and 30).
+// Radio buttons (type 24), and the group membership icon buttons build on.
 class radio_btn_object : public palette_obj {
  public:
   radio_btn_object() { type = kRadioButtonType; }
@@ -96,6 +97,18 @@ class radio_btn_object : public palette_obj {
  private:
   // Counts the button into `g` and takes its number there.
   void join_group(rb_group* g);
+
+ protected:
+  // The stored header only, for classes that read their own record; joins nothing.
+  radio_btn_object(const std::uint8_t*& cursor, std::size_t size, bool* ok) : palette_obj(cursor, size, ok) {}
+  // A bare object of that kind, for classes that set themselves up.
+  radio_btn_object(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
+                   const Rect* r)
+      : palette_obj(id, type, flags, owner, state, r, nullptr) {}
+  // A bare object with the bounds and name of a picture.
+  radio_btn_object(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
+                   const ::picture* pic)
+      : palette_obj(id, type, flags, owner, state, pic) {}
 };
 
 constexpr short kIconButtonType = 2;

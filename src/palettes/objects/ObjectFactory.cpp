@@ -15,6 +15,8 @@
 #include "palettes/controls/ProgramRect.h"
 #include "palettes/controls/QuickDrawRect.h"
 #include "palettes/controls/TextObject.h"
+#include "palettes/iconbuttons/IconButton.h"
+#include "palettes/iconbuttons/IconButtonX.h"
 #include "palettes/objects/Dividers.h"
 #include "palettes/objects/FlatColorRect.h"
 #include "palettes/objects/ObjectBuilders.h"

@@ -1,0 +1,19 @@
+// The Toolbox at start-up and quit: palette 1, built from the description in the program's
+// resources ('PDSC' "Toolbox"); the palette arrangement places and shows it.
+#pragma once
+
+#include <string>
+
+#include "platform/backends/Backend.h"
+
+namespace app {
+
+// Makes the Toolbox along the screen's left edge. A description that cannot be read leaves the
+// program without one and is told in `problems`.
+void build_toolbox(platform::Backend& backend, std::string& problems);
+// After the arrangement: the Window menu's Toolbox item follows whether it shows (an arrangement
+// without it leaves it hidden).
+void sync_toolbox_visibility();
+void dispose_toolbox();
+
+}  // namespace app
