@@ -1,21 +1,24 @@
 #include "app/windows/ToolboxHooks.h"
 
+#include <algorithm>
+
 #include "base/ResourceStore.h"
 #include "palettes/iconbuttons/Toolbox.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "platform/windows/Window.h"
 #include "resources/ResourceIds.h"
+#include "workspace/PaletteVisibility.h"
 
 namespace app {
 namespace {
 
 constexpr platform::ResType kPaletteDescription = platform::MakeResType("PDSC");
-// Below the menu bar, clear of the screen's left edge.
-constexpr platform::Point kToolboxPlace{8, 60};
+// Below the menu bar, near the screen's right edge: clear of the preset brushes down the left.
+constexpr int kToolboxTop = 60, kToolboxMargin = 8;
 
 }  // namespace
 
-void build_toolbox(platform::Backend&, std::string& problems) {
+void build_toolbox(platform::Backend& backend, std::string& problems) {
   platform::ResourceStore& store = platform::ResourceStore::Instance();
   platform::ResourceHandle res = store.Get(kPaletteDescription, resources::kPdscToolbox);
   if (!res) {
@@ -24,17 +27,26 @@ void build_toolbox(platform::Backend&, std::string& problems) {
   }
   std::string error;
   const palettes::palette* p =
-      palettes::build_toolbox(res->data.data(), res->data.size(), kToolboxPlace, error);
+      palettes::build_toolbox(res->data.data(), res->data.size(), {kToolboxMargin, kToolboxTop}, error);
   store.Release(res);
   if (!p) {
     problems += "toolbox: " + error + "\n";
     return;
   }
+  if (p->window) {
+    const int width = p->window->bounds().width;
+    p->window->moveTo(
+        {std::max(kToolboxMargin, backend.screen().width() - width - kToolboxMargin), kToolboxTop});
+  }
 }
 
 void sync_toolbox_visibility() {
-  const palettes::palette* p = CPaletteMgr::GetAt(palettes::kToolboxPalette);
-  if (p && p->window) palettes::tell_visibility_service(palettes::kToolboxPalette, p->window->visible());
+  palettes::palette* p = CPaletteMgr::GetAt(palettes::kToolboxPalette);
+  if (!p || !p->window) return;
+  // The user's choice (shown on a first run) decides, as it does for the other main palettes,
+  // whose windows follow it from the moment they exist.
+  const short id = palettes::palette_visibility_id(palettes::kToolboxPalette);
+  palettes::ShowHidePaletteWindowUntold(p, workspace::PaletteVisibility::instance().isVisible(id));
 }
 
 void dispose_toolbox() { palettes::dispose_toolbox(); }

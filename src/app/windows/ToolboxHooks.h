@@ -11,8 +11,8 @@ namespace app {
 // Makes the Toolbox along the screen's left edge. A description that cannot be read leaves the
 // program without one and is told in `problems`.
 void build_toolbox(platform::Backend& backend, std::string& problems);
-// After the arrangement: the Window menu's Toolbox item follows whether it shows (an arrangement
-// without it leaves it hidden).
+// After the arrangement: the Toolbox shows or hides as the user last chose (shown on a first run),
+// like the other main palettes.
 void sync_toolbox_visibility();
 void dispose_toolbox();
 

@@ -23,6 +23,7 @@
 #include "docwindow/view/Guides.h"
 #include "docwindow/tools/ToolHooks.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "docwindow/tools/ToolSwitch.h"
 #include "picture/commands/LayerBounds.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/model/Canvas.h"
@@ -143,6 +144,7 @@ TEST_F(FreeTransformProgram, ScaleSkewRotateAndCommitAreUndoneStepByStepToTheOri
   layer* original = AddLayer();
   std::vector<uint32_t> const pixels = Pixels(original);
   platform::Surface const before = program.Screen();
+  const short tool = CToolSelector::CurrentTool();
   Look("free-transform-layer.png");
 
   TransformSteps(true);
@@ -152,6 +154,8 @@ TEST_F(FreeTransformProgram, ScaleSkewRotateAndCommitAreUndoneStepByStepToTheOri
   ASSERT_NE(back, nullptr);
   EXPECT_FALSE(IsReference(back));
   EXPECT_EQ(Pixels(static_cast<picture*>(back)), pixels);
+  // Undo leaves the tool the transform took; picked again, the Toolbox shows it as before.
+  set_tool(tool);
   program.Settle();
   platform::Surface const after = program.Screen();
   ASSERT_EQ(after.width(), before.width());

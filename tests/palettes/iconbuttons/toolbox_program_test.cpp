@@ -40,9 +40,14 @@ class ToolboxProgram : public ::testing::Test {
     toolbox = CPaletteMgr::GetAt(palettes::kToolboxPalette);
     ASSERT_NE(toolbox, nullptr);
     ASSERT_NE(toolbox->window, nullptr);
-    ASSERT_FALSE(toolbox->window->visible()) << "a first run's arrangement leaves it hidden";
+    ASSERT_TRUE(toolbox->window->visible()) << "a first run shows it";
     Toggle();
-    ASSERT_TRUE(toolbox->window->visible()) << "Window > Toolbox shows it";
+    ASSERT_FALSE(toolbox->window->visible()) << "Window > Toolbox hides it";
+    Toggle();
+    ASSERT_TRUE(toolbox->window->visible()) << "and shows it again";
+    // Away from the screen's right edge, so that a slot's pop-up opens to the right of it.
+    toolbox->window->moveTo({8, 60});
+    program.Settle();
   }
   void Toggle() {
     EXPECT_EQ(execute_command("MenuWindow|ShowHide_Toolbox", CMDParams(0, 0, true)), CommandStatus::ran);
