@@ -321,7 +321,14 @@ void SRW__mouse_down_event(window_obj* obj, const platform::Event& event) {
   bring_object_to_front(obj);
   if (CSelectorWindow* control = static_cast<selector_window_obj*>(obj)->control) {
     control->update_tooltip(event);
-    control->mouse_down_event(event);
+    // Window objects get presses local to their content; the controls shown here track the
+    // pointer over the whole screen and take the press in screen coordinates.
+    platform::Event on_screen = event;
+    if (obj->window) {
+      const platform::Rect content = platform::contentRect(*obj->window);
+      on_screen.where = {event.where.x + content.x, event.where.y + content.y};
+    }
+    control->mouse_down_event(on_screen);
   }
 }
 

@@ -292,6 +292,8 @@ void WOI__process_item(window_obj* obj, short item, const platform::Event& event
 void SRW__Init(window_obj* obj, platform::Window* window);
 void SRW__update_event(window_obj* obj, const platform::Event* event);
 void SRW__activate_event(window_obj* obj, const platform::Event& event);
+// The press local to the window's content, as the dispatcher gives it; the control gets it on the
+// screen.
 void SRW__mouse_down_event(window_obj* obj, const platform::Event& event);
 void SRW__track_cursor(window_obj* obj, const platform::Event& event);
 // Not a slot: the dispatcher offers keys to the selector window while it shows.

@@ -205,7 +205,8 @@ TEST_F(EditFieldDropDown, APressOnTheSliderLeftOpenTracksItThen) {
   const int from = c.x + f->sldr->slide_rect.left + 10, to = from + 30;
   backend.inject(mouse(platform::EventType::MouseMoved, to, c.y + v, true));
   backend.inject(mouse(platform::EventType::MouseUp, to, c.y + v, false));
-  selector.mouse_down_event(&selector, mouse(platform::EventType::MouseDown, from, c.y + v, true));
+  // The dispatcher hands the window's object the press local to its content.
+  selector.mouse_down_event(&selector, mouse(platform::EventType::MouseDown, from - c.x, v, true));
   EXPECT_EQ(gBound, value_at(to));
   EXPECT_EQ(gRuns, 1);
   EXPECT_EQ(f->field->text(), fixed_text(gBound));

@@ -53,6 +53,24 @@ TEST_F(DropDownPointer, APressOnAnyCellMayDragAndOneThatStaysPutPicks) {
   }
 }
 
+// The dispatcher hands the selector window's object a press local to the window's content; the
+// cell under that point is picked wherever the window stands on the screen.
+TEST_F(DropDownPointer, APressThroughTheSelectorWindowPicksTheCellUnderIt) {
+  TestList list(7);
+  list.SelectByIndex(3);
+  list.ShowListWindow({60, 120, 90, 170});
+  ASSERT_EQ(selector.control, &list);
+  const platform::Rect content = platform::contentRect(*window);
+  ASSERT_TRUE(content.x != 0 && content.y != 0) << "the window stands away from the screen's corner";
+  const short h = 4 + 35 + 17, v = 4 + 17;
+  platform::Event press = PressAndRelease(h, v, 0, 0);
+  press.where = {press.where.x - content.x, press.where.y - content.y};
+  SRW__mouse_down_event(&selector, press);
+  EXPECT_EQ(list.picks, 1);
+  EXPECT_EQ(list.GetSelectedIndex(), list.map_point_to_cell({v, h}));
+  EXPECT_EQ(list.GetSelectedIndex(), 1);
+}
+
 TEST_F(DropDownPointer, TheClosedControlDragsTheSelectedItemOrOpens) {
   const Rect control{100, 50, 130, 100};
   struct Case {
