@@ -1,0 +1,138 @@
+// Choosing a brush as a user does in the running program: every choice is a click at a screen
+// point, handed to the program as the system delivers it. In the brush drawer the button opens
+// it, a tab shows its category, the scroll bar's arrows scroll the rows, and a click on a row
+// makes that variant the brush tool's, marks its row and closes the drawer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "InProcessProgram.h"
+#include "ReferenceScreens.h"
+#include "brushlibrary/variants/VariantSwitch.h"
+#include "framework/ItemFactory.h"
+#include "framework/mac/MacBrushList.h"
+#include "framework/macwindows/MacDrawer.h"
+#include "framework/macwindows/MacTabs.h"
+#include "platform/controls/ScrollBar.h"
+
+namespace {
+
+using namespace inprocess;
+using namespace Vonti::Tessary::Framework;
+
+Mac::Drawer* TheDrawer() {
+  for (IFrameworkObject* container : ItemFactory::instance()->getContainers())
+    if (auto* drawer = dynamic_cast<Mac::Drawer*>(container)) return drawer;
+  return nullptr;
+}
+
+template <class T>
+T* ChildOf(Mac::Drawer* drawer) {
+  for (IFrameworkObject* child : drawer->getChildren())
+    if (auto* found = dynamic_cast<T*>(child)) return found;
+  return nullptr;
+}
+
+int CellOf(const BrushSelectorList& list, const std::string& key) {
+  for (std::size_t i = 0; i < list.cells.size(); ++i)
+    if (list.cells[i].key == key) return int(i);
+  return -1;
+}
+
+// A point of the drawer window's content on the screen.
+platform::Point OnScreen(Mac::Drawer& drawer, int x, int y) {
+  const platform::Rect content = platform::contentRect(*drawer.getWindowRef());
+  return {content.x + x, content.y + y};
+}
+
+// A part of the screen as the user sees it.
+platform::Surface Area(Program& program, const platform::Rect& r) {
+  const platform::Surface screen = program.Screen();
+  platform::Surface area(r.width, r.height);
+  {
+    platform::CairoContext cr(area);
+    cairo_set_source_surface(cr, screen.cairoSurface(), -r.x, -r.y);
+    cairo_paint(cr);
+  }
+  return area;
+}
+
+constexpr int kTolerance = 40;  // text antialiasing
+
+// The slide is timed: time passes until it has ended.
+void WaitForTheSlide(Program& program, Mac::Drawer& drawer) {
+  for (int step = 0; step < 100 && drawer.isAnimating(); ++step) program.Wait(kSampleMs);
+  program.Settle();
+}
+
+// The drawer stands at the left edge below the middle of a screen of the usual size.
+constexpr int kScreenW = 1440, kScreenH = 900;
+
+TEST(BrushDrawerClicks, TabArrowAndRowChooseTheBrushToolsVariant) {
+  Program program(kScreenW, kScreenH);
+  ASSERT_TRUE(program.started) << program.failure;
+  Mac::Drawer* drawer = TheDrawer();
+  ASSERT_NE(drawer, nullptr);
+  auto* tabs = ChildOf<Mac::Tabs>(drawer);
+  auto* list = ChildOf<Mac::BrushList>(drawer);
+  ASSERT_TRUE(tabs && list);
+  ASSERT_FALSE(drawer->isOpened());
+
+  // The button at the top of the closed strip.
+  program.Click(OnScreen(*drawer, 25, 23));
+  WaitForTheSlide(program, *drawer);
+  ASSERT_TRUE(drawer->isOpened()) << "the drawer's button opened it";
+
+  // A category that is not the current brush's, then Scrivelle, each by its tab.
+  const int scrivelle = CellOf(brush_selector, "Scrivelle");
+  const int other = CellOf(brush_selector, "Oils");
+  ASSERT_GE(scrivelle, 0);
+  ASSERT_GE(other, 0);
+  const platform::Rect strip = tabs->getControlRef()->bounds();
+  auto tab = [&](int index) {
+    return OnScreen(*drawer, strip.x + Mac::Tabs::kFirstTab + Mac::Tabs::kTabWidth * index + 18,
+                    strip.y + 20);
+  };
+  program.Click(tab(other));
+  EXPECT_EQ(tabs->getSelectedTab(), other);
+  EXPECT_EQ(brush_selector.selected, other) << "the tab showed its category";
+  EXPECT_EQ(list->getRowCount(), int(variant_selector.cells.size()));
+  program.Click(tab(scrivelle));
+  EXPECT_EQ(brush_selector.selected, scrivelle);
+  ASSERT_EQ(list->getRowCount(), int(variant_selector.cells.size()));
+  ASSERT_TRUE(drawer->isOpened()) << "a tab keeps the drawer open";
+
+  // Scrivelle's eleven rows do not fit: the bar's down arrow scrolls a row at a time.
+  ASSERT_TRUE(list->isScrollBarShown());
+  const platform::Rect listBox = list->getListControl()->bounds();
+  auto* bar = dynamic_cast<platform::ScrollBar*>(list->getListControl()->window()->controlAt(
+      {listBox.x + listBox.width - 2, listBox.y + listBox.height / 2}));
+  ASSERT_NE(bar, nullptr) << "the scroll bar lies over the list's right edge";
+  const platform::Rect down = bar->downArrowRect();
+  program.Click(OnScreen(*drawer, down.x + down.width / 2, down.y + down.height / 2));
+  EXPECT_EQ(list->getScrollTop(), 40) << "one row's height";
+  const platform::Rect up = bar->upArrowRect();
+  program.Click(OnScreen(*drawer, up.x + up.width / 2, up.y + up.height / 2));
+  EXPECT_EQ(list->getScrollTop(), 0);
+
+  // The row of Airbrush.
+  const int airbrush = CellOf(variant_selector, "Airbrush");
+  ASSERT_GE(airbrush, 0);
+  program.Click(OnScreen(*drawer, listBox.x + 60, listBox.y + 40 * airbrush + 20));
+  EXPECT_EQ(installed_variant, "Airbrush") << "the row chose its variant";
+  EXPECT_EQ(installed_category, "Scrivelle");
+  WaitForTheSlide(program, *drawer);
+  EXPECT_FALSE(drawer->isOpened()) << "choosing closes the drawer";
+
+  // Open again: the row of the brush in use is marked.
+  program.Click(OnScreen(*drawer, 25, 23));
+  WaitForTheSlide(program, *drawer);
+  ASSERT_TRUE(drawer->isOpened());
+  referencescreens::ExpectLikeReference(Area(program, drawer->getWindowRef()->bounds()),
+                                        "brush-drawer-airbrush-marked.png", kTolerance);
+}
+
+}  // namespace
