@@ -1,7 +1,9 @@
 // Choosing a brush as a user does in the running program: every choice is a click at a screen
 // point, handed to the program as the system delivers it. In the brush drawer the button opens
 // it, a tab shows its category, the scroll bar's arrows scroll the rows, and a click on a row
-// makes that variant the brush tool's, marks its row and closes the drawer.
+// makes that variant the brush tool's, marks its row and closes the drawer. The "Brushes"
+// palette's eleven preset buttons are one group: the one of the brush in use is on, alone, and a
+// click on another chooses its variant, also after a variant that is no preset was chosen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +14,11 @@
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "brushlibrary/variants/VariantSwitch.h"
+#include "app/commands/CommandsCurrentBrush.h"
 #include "framework/ItemFactory.h"
 #include "framework/mac/MacBrushList.h"
+#include "framework/mac/MacCheckBox.h"
+#include "framework/macwindows/MacPalette.h"
 #include "framework/macwindows/MacDrawer.h"
 #include "framework/macwindows/MacTabs.h"
 #include "platform/controls/ScrollBar.h"
@@ -46,6 +51,33 @@ int CellOf(const BrushSelectorList& list, const std::string& key) {
 platform::Point OnScreen(Mac::Drawer& drawer, int x, int y) {
   const platform::Rect content = platform::contentRect(*drawer.getWindowRef());
   return {content.x + x, content.y + y};
+}
+
+// The preset buttons of the "Brushes" palette, top to bottom.
+std::vector<Mac::RadioButton*> PresetButtons() {
+  for (IFrameworkObject* container : ItemFactory::instance()->getContainers()) {
+    auto* palette = dynamic_cast<Mac::Palette*>(container);
+    if (!palette || palette->getCaption() != L"Brushes") continue;
+    std::vector<Mac::RadioButton*> buttons;
+    for (IFrameworkObject* child : palette->getChildren())
+      if (auto* button = dynamic_cast<Mac::RadioButton*>(child)) buttons.push_back(button);
+    return buttons;
+  }
+  return {};
+}
+
+platform::Point Middle(Mac::RadioButton& button) {
+  const platform::Rect content = platform::contentRect(*button.getWindowRef());
+  const platform::Rect b = button.getMark()->bounds();
+  return {content.x + b.x + 8, content.y + b.y + b.height / 2};
+}
+
+// The presets that are on, by variant key.
+std::string PresetsOn(const std::vector<Mac::RadioButton*>& buttons) {
+  std::string on;
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i]->isChecked()) on += (on.empty() ? "" : " ") + std::string(kPresetBrushVariants[i]);
+  return on;
 }
 
 // A part of the screen as the user sees it.
@@ -133,6 +165,42 @@ TEST(BrushDrawerClicks, TabArrowAndRowChooseTheBrushToolsVariant) {
   ASSERT_TRUE(drawer->isOpened());
   referencescreens::ExpectLikeReference(Area(program, drawer->getWindowRef()->bounds()),
                                         "brush-drawer-airbrush-marked.png", kTolerance);
+}
+
+TEST(BrushDrawerClicks, ThePresetButtonsAreOneGroupThatChoosesTheBrush) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  const std::vector<Mac::RadioButton*> buttons = PresetButtons();
+  ASSERT_EQ(buttons.size(), std::size(kPresetBrushVariants));
+  EXPECT_EQ(PresetsOn(buttons), "Pencil") << "the first run's brush";
+
+  struct Step {
+    const char* press;
+    const char* chosen;
+  };
+  const Step steps[] = {
+      {"Airbrush", "Airbrush"}, {"Oil", "Oil"}, {"Oil", "Oil"}, {"Watercolor", "Watercolor"}, {"Pen", "Pen"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.press);
+    const auto at = std::find(std::begin(kPresetBrushVariants), std::end(kPresetBrushVariants), step.press);
+    program.Click(Middle(*buttons[std::size_t(at - std::begin(kPresetBrushVariants))]));
+    EXPECT_EQ(installed_category, "Scrivelle");
+    EXPECT_EQ(installed_variant, step.chosen);
+    EXPECT_EQ(PresetsOn(buttons), step.chosen) << "one on at a time";
+  }
+  const platform::Window& palette = *buttons.front()->getWindowRef();
+  referencescreens::ExpectLikeReference(Area(program, palette.bounds()), "preset-brushes-pen-on.png",
+                                        kTolerance);
+
+  // A variant that is no preset, from the drawer: no button is on; Pen chosen again is the brush.
+  Mac::Drawer* drawer = TheDrawer();
+  ASSERT_NE(drawer, nullptr);
+  goto_brush_by_key("Oils", "Digital Oil");
+  ASSERT_EQ(installed_variant, "Digital Oil");
+  EXPECT_EQ(PresetsOn(buttons), "");
+  program.Click(Middle(*buttons[kQuillardPen]));
+  EXPECT_EQ(installed_variant, "Pen") << "the preset chosen again after another variant";
+  EXPECT_EQ(PresetsOn(buttons), "Pen");
 }
 
 }  // namespace
