@@ -21,7 +21,9 @@
 #include "framework/macwindows/MacPalette.h"
 #include "framework/macwindows/MacDrawer.h"
 #include "framework/macwindows/MacTabs.h"
+#include "picture/model/Canvas.h"
 #include "platform/controls/ScrollBar.h"
+#include "strokes/MediaLayers.h"
 
 namespace {
 
@@ -94,6 +96,64 @@ platform::Surface Area(Program& program, const platform::Rect& r) {
 
 constexpr int kTolerance = 40;  // text antialiasing
 
+// How a stroke lies across the page: the ink (255 less the grey) of the screen pixels on a line
+// across a stroke through picture point (h, v), 30 pixels each side.
+struct Across {
+  std::vector<int> ink;
+
+  int darkest() const { return *std::max_element(ink.begin(), ink.end()); }
+  // Pixels with any paint.
+  int width() const {
+    return int(std::count_if(ink.begin(), ink.end(), [](int i) { return i > 8; }));
+  }
+  // Pixels between a tenth and nine tenths of the darkest ink: the edges' width, both together.
+  int edges() const {
+    const int d = darkest();
+    return int(std::count_if(ink.begin(), ink.end(), [d](int i) { return i > d / 10 && i < d * 9 / 10; }));
+  }
+  // Turns from lighter to darker inside the stroke by more than 30 levels: the streaks of
+  // bristles. A round dab's profile rises once and falls once.
+  int streaks() const {
+    int turns = 0, low = -1;
+    bool falling = false;
+    for (std::size_t i = 1; i < ink.size(); ++i) {
+      if (ink[i] < ink[i - 1]) {
+        falling = true;
+        low = low < 0 ? ink[i] : std::min(low, ink[i]);
+      } else if (falling && ink[i] > low + 30) {
+        ++turns;
+        falling = false;
+        low = -1;
+      }
+    }
+    return turns;
+  }
+};
+
+Across AcrossAt(Program& program, double h, double v) {
+  const platform::Surface screen = program.Screen();
+  const platform::Point middle = program.ScreenPoint(h, v);
+  Across a;
+  for (int y = middle.y - 30; y <= middle.y + 30; ++y) {
+    const std::uint32_t p = screen.pixel(middle.x, y);
+    a.ink.push_back(255 - int(((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3));
+  }
+  return a;
+}
+
+// A mouse stroke from left to right along picture row v.
+void PaintRow(Program& program, double v) {
+  std::vector<Sample> path;
+  for (int i = 0; i <= 40; ++i) path.push_back({140.0 + 4 * i, v, 1.0});
+  program.Stroke(StrokeEvents(program, path, false));
+}
+
+std::string Profile(const Across& a) {
+  std::string text;
+  for (int i : a.ink) text += std::to_string(i) + " ";
+  return text;
+}
+
 // The slide is timed: time passes until it has ended.
 void WaitForTheSlide(Program& program, Mac::Drawer& drawer) {
   for (int step = 0; step < 100 && drawer.isAnimating(); ++step) program.Wait(kSampleMs);
@@ -158,6 +218,11 @@ TEST(BrushDrawerClicks, TabArrowAndRowChooseTheBrushToolsVariant) {
   EXPECT_EQ(installed_category, "Scrivelle");
   WaitForTheSlide(program, *drawer);
   EXPECT_FALSE(drawer->isOpened()) << "choosing closes the drawer";
+  // The next stroke is the airbrush's: wide and soft.
+  PaintRow(program, 150);
+  const Across sprayed = AcrossAt(program, 220, 150);
+  EXPECT_GE(sprayed.width(), 24) << Profile(sprayed);
+  EXPECT_GE(sprayed.edges(), 16) << Profile(sprayed);
 
   // Open again: the row of the brush in use is marked.
   program.Click(OnScreen(*drawer, 25, 23));
@@ -201,6 +266,56 @@ TEST(BrushDrawerClicks, ThePresetButtonsAreOneGroupThatChoosesTheBrush) {
   program.Click(Middle(*buttons[kQuillardPen]));
   EXPECT_EQ(installed_variant, "Pen") << "the preset chosen again after another variant";
   EXPECT_EQ(PresetsOn(buttons), "Pen");
+}
+
+}  // namespace
+
+namespace {
+
+// Each of four media chosen by its preset button paints as that medium: the pen a narrow stroke
+// of full ink with hard edges, the airbrush a wide one fading softly to its edges, the oil
+// streaked by its bristles, the watercolour into a watercolour layer of its own where the paint
+// goes on spreading while the program idles.
+TEST(BrushDrawerClicks, EachPresetsStrokeLooksLikeItsMedium) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  const std::vector<Mac::RadioButton*> buttons = PresetButtons();
+  ASSERT_EQ(buttons.size(), std::size(kPresetBrushVariants));
+  auto choose = [&](eQuillardBrushes preset) {
+    program.Click(Middle(*buttons[std::size_t(preset)]));
+    ASSERT_EQ(installed_variant, kPresetBrushVariants[preset]);
+  };
+
+  choose(kQuillardPen);
+  PaintRow(program, 40);
+  const Across pen = AcrossAt(program, 220, 40);
+  EXPECT_GE(pen.darkest(), 250) << Profile(pen);
+  EXPECT_LE(pen.width(), 9) << Profile(pen);
+  EXPECT_LE(pen.edges(), 4) << "hard edges: " << Profile(pen);
+  EXPECT_EQ(pen.streaks(), 0) << Profile(pen);
+
+  choose(kQuillardAirbrush);
+  PaintRow(program, 100);
+  const Across spray = AcrossAt(program, 220, 100);
+  EXPECT_GE(spray.width(), 24) << Profile(spray);
+  EXPECT_GE(spray.edges(), 16) << "soft edges: " << Profile(spray);
+  EXPECT_EQ(spray.streaks(), 0) << Profile(spray);
+
+  choose(kQuillardOil);
+  PaintRow(program, 160);
+  const Across oil = AcrossAt(program, 220, 160);
+  EXPECT_GE(oil.width(), 10) << Profile(oil);
+  EXPECT_GE(oil.streaks(), 3) << "bristle streaks: " << Profile(oil);
+
+  ASSERT_EQ(dynamic_cast<water_color_layer*>(canvas::main_buffer->current_layer), nullptr);
+  choose(kQuillardWatercolor);
+  PaintRow(program, 220);
+  EXPECT_NE(dynamic_cast<water_color_layer*>(canvas::main_buffer->current_layer), nullptr)
+      << "the paint went into a watercolour layer";
+  const platform::Surface wet = program.Screen();
+  EXPECT_GE(AcrossAt(program, 220, 220).width(), 10);
+  program.Wait(500);
+  EXPECT_GT(platform::countDifferingPixels(wet, program.Screen(), 0), 50u) << "the wet paint spread";
 }
 
 }  // namespace
