@@ -69,10 +69,11 @@ TEST_F(TiffFiles, TheWriterLaysOutOneStripAndItsTablesAsDocumented) {
   struct Case {
     char const* what;
     bool mask;
-    std::uint32_t samples, dataAt, bitsAt, tablesAt;
+    std::uint32_t entries, samples, dataAt, bitsAt, tablesAt, resolutionAt;
   };
-  Case const cases[] = {{"colour only", false, 3, 210, 198, 204},
-                        {"with a mask channel", true, 4, 212, 198, 206}};
+  // The mask channel adds ExtraSamples (unassociated alpha), which moves what follows the entries.
+  Case const cases[] = {{"colour only", false, 14, 3, 210, 198, 204, 182},
+                        {"with a mask channel", true, 15, 4, 224, 210, 218, 194}};
   for (Case const& c : cases) {
     DocumentHolder doc(
         MakeDocument(50, 100, [](short v, short h) { return std::uint32_t(v << 16 | h << 8 | 7); }));
@@ -83,7 +84,10 @@ TEST_F(TiffFiles, TheWriterLaysOutOneStripAndItsTablesAsDocumented) {
     Bytes const b = folder_.Read("out.tif");
     std::uint32_t const rowBytes = 100 * c.samples;
     EXPECT_EQ(b.size(), c.dataAt + 50 * rowBytes) << c.what;
-    EXPECT_EQ(LE16(b, 8), 14u);
+    EXPECT_EQ(LE16(b, 8), c.entries) << c.what;
+    if (c.mask) {
+      EXPECT_EQ(EntryValue(b, 338), 2u) << "ExtraSamples: unassociated alpha";
+    }
     EXPECT_EQ(EntryValue(b, 278), 32000 / rowBytes) << c.what;
     std::uint32_t count = 0;
     EXPECT_EQ(EntryValue(b, 273, &count), c.dataAt) << c.what << ": the one strip's offset in its entry";
@@ -92,8 +96,9 @@ TEST_F(TiffFiles, TheWriterLaysOutOneStripAndItsTablesAsDocumented) {
     EXPECT_EQ(EntryValue(b, 258, &count), c.bitsAt) << c.what;
     EXPECT_EQ(count, c.samples);
     EXPECT_EQ(LE32(b, c.tablesAt), c.dataAt) << c.what << ": the table space stays";
-    EXPECT_EQ(LE32(b, 182), 3000000u);
-    EXPECT_EQ(LE32(b, 186), 10000u);
+    EXPECT_EQ(EntryValue(b, 282), c.resolutionAt) << c.what;
+    EXPECT_EQ(LE32(b, c.resolutionAt), 3000000u) << c.what;
+    EXPECT_EQ(LE32(b, c.resolutionAt + 4), 10000u) << c.what;
     // The first pixel: red, green, blue (and the mask sample).
     EXPECT_EQ(b[c.dataAt], 0);
     EXPECT_EQ(b[c.dataAt + 2], 7);
