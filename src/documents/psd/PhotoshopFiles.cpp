@@ -28,6 +28,7 @@
 #include "picture/model/TextCruiser.h"
 #include "picture/model/TextKind.h"
 #include "picture/records/CanvasRecords.h"
+#include "picture/records/RectOps.h"
 #include "picture/records/RunAccess.h"
 #include "picture/records/UserMask.h"
 #include "raster/tiles/PictureDatabase.h"
@@ -403,8 +404,9 @@ std::uint32_t pixel(psd::Plane const (&colour)[3], std::size_t at, std::uint8_t 
   return std::uint32_t(mask) << 24 | byte(0) << 16 | byte(1) << 8 | byte(2);
 }
 
-// A layer of the record in the document, on top of its layers; false when it cannot be made.
-bool add_layer(canvas* doc, psd::Layer const& rec) {
+// A layer of the record in the document, on top of the items of `into`; false when it cannot be
+// made.
+bool add_layer(canvas* doc, cruiser_group* into, psd::Layer const& rec) {
   Rect const whole{0, 0, doc->height, doc->width};
   Rect area = whole;
   if (!rec.rect.empty())
@@ -456,9 +458,53 @@ bool add_layer(canvas* doc, psd::Layer const& rec) {
       RIP_pb_put_mask_packed(lm->database, m.rect.top - full.top + r, m.rect.left - full.left, mw,
                              m.bytes.data() + std::size_t(r) * std::size_t(mw));
   }
-  insqueue(doc->members.prev, l);
+  insqueue(into->members.prev, l);
   return true;
 }
+
+// The groups of the records: a divider opens one, its folder record (after its members) names and
+// closes it. A folder without its divider is passed over; a group never closed keeps its members.
+class GroupNesting {
+ public:
+  explicit GroupNesting(canvas* doc) : open_{doc} {}
+  cruiser_group* current() const { return open_.back(); }
+  // False when no group can be made.
+  bool Take(psd::Layer const& rec) {
+    if (rec.section == psd::Section::kDivider) {
+      cruiser_group* g = make_empty_cruiser_group();
+      if (!g) return false;
+      insqueue(current()->members.prev, g);
+      open_.push_back(g);
+      made_.push_back(g);
+      return true;
+    }
+    if (open_.size() < 2) return true;
+    cruiser_group* g = open_.back();
+    open_.pop_back();
+    g->name = record_name(rec);
+    if (rec.flags & psd::kLayerFlagHidden) g->flags |= kCruiserHidden;
+    if (rec.locked) g->flags |= kCruiserLocked;
+    g->open = rec.section == psd::Section::kOpenFolder;
+    return true;
+  }
+  // Each group's bounds: the union of its members', inner groups first.
+  void SetBounds() const {
+    for (auto g = made_.rbegin(); g != made_.rend(); ++g) {
+      bool first = true;
+      for (queue* q = (*g)->members.next; q != &(*g)->members; q = q->next) {
+        Rect const& b = static_cast<cruiser*>(q)->bounds;
+        (*g)->bounds = first ? b : union_rect((*g)->bounds, b);
+        first = false;
+      }
+      (*g)->origin_h = (*g)->bounds.left;
+      (*g)->origin_v = (*g)->bounds.top;
+    }
+  }
+
+ private:
+  std::vector<cruiser_group*> open_;
+  std::vector<cruiser_group*> made_;
+};
 
 void add_guides(canvas* doc, psd::Document const& model) {
   if (model.guides.empty()) return;
@@ -549,14 +595,18 @@ canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool reve
   canvas* doc = target.Finish(false);
   if (!doc) return nullptr;
   doc->paper_color = paperColour;
+  GroupNesting groups(doc);
   for (std::size_t i = background ? 1 : 0; i < model.layers.size(); ++i) {
     psd::Layer const& rec = model.layers[i];
-    if (rec.section != psd::Section::kLayer) continue;  // groups are not rebuilt
-    if (!add_layer(doc, rec)) {
+    bool const made =
+        rec.section == psd::Section::kLayer ? add_layer(doc, groups.current(), rec) : groups.Take(rec);
+    if (!made) {
+      if (rec.section != psd::Section::kLayer) host_stop_alert(kAlertPsdLayerNotMade);
       if (!revert) doc->Dispose();
       return nullptr;
     }
   }
+  groups.SetBounds();
   if (!add_mask_channels(doc, model)) {
     if (!revert) doc->Dispose();
     if (show_messages) host_stop_alert(kAlertImageNoMemory);
