@@ -5,6 +5,7 @@
 // channel. Where tiffinfo and pngcheck are installed they read the written files without warning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -234,6 +235,15 @@ TEST_F(RoundTrips, EveryFormatKeepsWhatItCanHold) {
     EXPECT_EQ(MaskSamples(back), f.keepsChannel ? channel : std::vector<std::uint8_t>{});
     if (f.exactPixels) {
       EXPECT_EQ(Composite(back), composite);
+    } else if (f.type == kSavePhotoshop) {
+      // Its layers make the same page again, opacity in 255ths and the text drawn from its
+      // rendering.
+      std::vector<std::uint32_t> const got = Composite(back);
+      int worst = 0;
+      for (std::size_t i = 0; i < got.size(); ++i)
+        for (int shift : {0, 8, 16})
+          worst = std::max(worst, std::abs(int(got[i] >> shift & 0xFF) - int(composite[i] >> shift & 0xFF)));
+      EXPECT_LE(worst, 3);
     }
 
     std::string const path = folder_.At(f.file);
