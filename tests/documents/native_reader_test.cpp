@@ -41,6 +41,7 @@
 #include "selection/marquee/MarqueeEdges.h"
 #include "selection/masks/MaskDisplay.h"
 #include "picture/hooks/BandImagingHooks.h"
+#include "picture/model/CruiserIterator.h"
 #include "picture/model/LayerMask.h"
 #include "selection/masks/MaskList.h"
 
@@ -496,6 +497,39 @@ TEST_F(NativeReader, GuidesComeBackInTheirListsWithColourAndLock) {
   ASSERT_TRUE(back);
   EXPECT_TRUE(!back->guides ||
               (emptyqueue(&back->guides->vertical) && emptyqueue(&back->guides->horizontal)));
+}
+
+TEST_F(NativeReader, GroupsNestedDeeperThanTheTreeIsWalkedStopAtItsDepth) {
+  // 300 groups side by side, their levels then made 1, 2, 3 … as a damaged file could have them.
+  canvas* doc = Keep(MakeDocument(4, 4, Colour));
+  constexpr int kGroups = 300;
+  for (int i = 0; i < kGroups; ++i) AddItem(doc, make_empty_cruiser_group());
+  Bytes file = Write(doc);
+  std::string const text(file.begin(), file.end());
+  int patched = 0;
+  for (std::size_t at = text.find("IPAR"); at != std::string::npos; at = text.find("IPAR", at + 4)) {
+    std::size_t const level = at - 4 + 18 + layer_properties::kNestingLevel;
+    ++patched;
+    file[level] = std::uint8_t(patched >> 8);
+    file[level + 1] = std::uint8_t(patched);
+  }
+  ASSERT_EQ(patched, kGroups);
+  canvas* read = Read(file);
+  ASSERT_TRUE(read);
+  int depth = 0, groups = 0;
+  std::vector<cruiser_group*> walk{read};
+  while (!walk.empty()) {
+    cruiser_group* g = walk.back();
+    walk.pop_back();
+    int members = 0;
+    for (queue* q = g->members.next; q != &g->members; q = q->next, ++members) {
+      ++groups;
+      walk.push_back(as_group(static_cast<cruiser*>(q)));
+    }
+    if (members) ++depth;
+  }
+  EXPECT_EQ(groups, kGroups) << "every group is kept";
+  EXPECT_EQ(depth, CruiserIterator::kLevels + 1) << "the deepest level holds the rest";
 }
 
 TEST_F(NativeReader, AFileWithAGroupRecordButNoPropertiesStillOpens) {

@@ -23,6 +23,7 @@
 #include "picture/hooks/LayerCopyHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/CruiserIterator.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
@@ -79,6 +80,10 @@ struct Reader {
   PendingPlugin plugin;
   // The nesting: containers from the document's list down, and the depth of the last.
   std::vector<cruiser_group*> containers;
+  // Items nest no deeper than the layer tree is walked: deeper records join the deepest container.
+  void Enter(cruiser_group* container) {
+    if (int(containers.size()) <= CruiserIterator::kLevels) containers.push_back(container);
+  }
   std::vector<cruiser_group*> groups;  // in the order read, so each inner one after its outer one
 
   bool Cancelled() {
@@ -368,7 +373,7 @@ Stop ReadPictureLayer(Reader& r) {
   remqueue(l);
   Nest(r, l, level);
   // In extended files an image layer holds the items that follow it at a deeper level.
-  if (r.extended && kind_of(l).real_picture) r.containers.push_back(l);
+  if (r.extended && kind_of(l).real_picture) r.Enter(l);
   if (restored) {
     // Its base comes next: the layer is kept at hand to take it.
     if (r.plugin.base) r.plugin.base_owner = restored;
@@ -462,7 +467,7 @@ Stop ReadGroupRecord(Reader& r) {
   }
   riff_read::attach_note(r.record, g);
   PlaceItem(r, g, level);
-  r.containers.push_back(g);
+  r.Enter(g);
   r.groups.push_back(g);
   return riff_read::resources_intact(r.record, r.length) ? Stop::kNone : Stop::kPartialKept;
 }
