@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "ScopedRestore.h"
 #include "documents/opening/ImportTarget.h"
@@ -393,6 +394,31 @@ TEST_F(TiffFiles, AnLzwPageInStripsOpensAsItsUncompressedTwin) {
   ASSERT_TRUE(page) << "alerts: " << shown_.alerts.size();
   EXPECT_TRUE(shown_.alerts.empty());
   EXPECT_EQ(Pixels(page.doc), Pixels(twin.doc));
+}
+
+// The same page as libtiff's own coder writes it (plain and with differencing), where tiffcp is
+// installed.
+TEST_F(TiffFiles, APageCodedByTiffcpOpensAsItsUncompressedTwin) {
+  if (std::system("command -v tiffcp >/dev/null 2>&1") != 0) GTEST_SKIP() << "tiffcp is not installed";
+  constexpr short kWidth = 1200, kHeight = 900;
+  DocumentHolder page(MakeDocument(kHeight, kWidth, [](short v, short h) {
+    bool const stroke = (h + v) % 301 < 6 || (h > 400 && h < 460 && v > 100 && v < 700);
+    return stroke ? 0x283C8Cu : v > 300 && v < 340 ? 0xF00000u | std::uint32_t(h / 5) << 8 | 0xD8 : 0xF0E8D8u;
+  }));
+  NameDocument(page.doc, folder_, "twin.tif");
+  ASSERT_EQ(create_TIFF(page.doc, false, false, false), 0);
+  DocumentHolder twin(Open(folder_.Read("twin.tif")));
+  ASSERT_TRUE(twin);
+  for (char const* coding : {"lzw", "lzw:2"}) {
+    std::string const out = folder_.At("coded.tif");
+    std::string const command =
+        std::string("tiffcp -c ") + coding + " -r 208 " + folder_.At("twin.tif") + " " + out + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    DocumentHolder coded(Open(folder_.Read("coded.tif")));
+    ASSERT_TRUE(coded) << coding;
+    EXPECT_EQ(Pixels(coded.doc), Pixels(twin.doc)) << coding;
+  }
+  EXPECT_TRUE(shown_.alerts.empty());
 }
 
 // A tall, narrow image in one LZW strip (14 x 15618 from a few hundred bytes, as a fuzzer found
