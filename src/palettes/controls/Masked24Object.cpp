@@ -14,7 +14,9 @@
 #include "palettes/scorecards/ScoreCards.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/PaletteHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/pixels/PicBuffers.h"
+#include "picture/pixels/PicConversions.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
 #include "raster/MemoryHelpers.h"
@@ -125,6 +127,15 @@ masked_24_bit_object::masked_24_bit_object(short id_, short type_, std::int32_t 
                                            const Rect& r, bool redraw)
     : palette_obj(id_, type_, flags_, owner, state_, &r, nullptr) {
   picture = pic ? copy_pic(pic) : blank_pic(r);
+  redraw_whole = redraw ? 1 : 0;
+}
+
+masked_24_bit_object::masked_24_bit_object(short id_, short type_, std::int32_t flags_,
+                                           palettes::palette* owner, palette_state* state_, ::picture* pic,
+                                           bool redraw)
+    : palette_obj(id_, type_, flags_, owner, state_, pic) {
+  picture = pic ? buffer_to_pic(pic) : nullptr;
+  if (!picture) host_stop_alert(kAlertOutOfMemory);
   redraw_whole = redraw ? 1 : 0;
 }
 

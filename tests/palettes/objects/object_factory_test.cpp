@@ -21,6 +21,9 @@
 #include "palettes/UpdateTable.h"
 #include "palettes/controls/Buttons.h"
 #include "palettes/controls/CheckBox.h"
+#include "palettes/controls/Fields.h"
+#include "palettes/controls/Masked24Object.h"
+#include "palettes/controls/MenuControls.h"
 #include "palettes/controls/ProgramRect.h"
 #include "palettes/controls/TextObject.h"
 #include "palettes/objects/FlatColorRect.h"
@@ -261,6 +264,53 @@ TEST_F(ObjectFactory, MakesObjectsFromPicturesFirstInTheirList) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(o.name + 1), o.name[0]), "Swatch");
   EXPECT_EQ(static_cast<rect_flat_color_object&>(*in_state).color, 0x336699u) << "the top-left pixel";
   EXPECT_EQ(static_cast<text_object&>(*second).kept_width, 4) << "made wide";
+  EXPECT_TRUE(errors.empty());
+}
+
+// The classes a palette builder makes from a picture take what their kind needs of it.
+TEST_F(ObjectFactory, PictureMadeControlsTakeWhatTheirClassesNeed) {
+  for (bool flag_a : {false, true}) {
+    SCOPED_TRACE(flag_a);
+    Made o(add_object(&palette_, nullptr, nullptr, kMasked24Type, 1, picture_.get(), flag_a, false));
+    ASSERT_TRUE(o);
+    auto& m = static_cast<masked_24_bit_object&>(*o);
+    ASSERT_NE(m.picture, nullptr) << "the picture's pixels are its own";
+    EXPECT_EQ(pic_rows(m.picture), 20);
+    EXPECT_EQ(pic_columns(m.picture), 100);
+    EXPECT_EQ(pic_pixels(m.picture)[0] & 0xFFFFFF, 0x336699u);
+    EXPECT_EQ(m.redraw_whole, flag_a ? 1 : 0) << "flag a asks for a drawing procedure before each draw";
+    EXPECT_EQ(m.picture_id, -1);
+  }
+  {
+    SCOPED_TRACE("an edit field");
+    Made o(add_object(&palette_, nullptr, nullptr, kEditTextType, 2, picture_.get(), false, false));
+    ASSERT_TRUE(o);
+    auto& f = static_cast<edit_text_object&>(*o);
+    EXPECT_EQ(f.font, -1);
+    EXPECT_EQ(f.font_size, 9);
+    EXPECT_TRUE(f.HasString()) << "no range: a text field";
+    EXPECT_FALSE(f.HasRORect()) << "no drop-down";
+    EXPECT_NE(f.field, nullptr);
+  }
+  {
+    SCOPED_TRACE("a picture menu");
+    Made o(add_object(&palette_, nullptr, nullptr, kPictureMenuType, 3, picture_.get(), false, false));
+    ASSERT_TRUE(o);
+    auto& m = static_cast<rect_picture_menu_object&>(*o);
+    ASSERT_NE(m.picture, nullptr);
+    EXPECT_EQ(pic_columns(m.picture), 100);
+    EXPECT_EQ(m.popup.item_rect.left, 20);
+    EXPECT_EQ(m.popup.item_rect.bottom, 30);
+    EXPECT_EQ(m.popup.menu, nullptr);
+  }
+  {
+    SCOPED_TRACE("a menu bar");
+    Made o(add_object(&palette_, nullptr, nullptr, kMenuBarType, 4, picture_.get(), false, false));
+    ASSERT_TRUE(o);
+    EXPECT_EQ(static_cast<menu_bar_object&>(*o).menu_count, 0);
+    EXPECT_EQ(o->rect.right, 120);
+  }
+  EXPECT_TRUE(stop_alerts.empty());
   EXPECT_TRUE(errors.empty());
 }
 
