@@ -11,6 +11,7 @@
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/windows/PaletteDrawing.h"
 #include "palettes/RecordFields.h"
+#include "palettes/objects/PackPicture.h"
 #include "palettes/scorecards/ScoreCards.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/PaletteHost.h"
@@ -208,10 +209,10 @@ short masked_24_bit_object::GetCursor(const platform::Event& event) {
 
 void masked_24_bit_object::packdeep(std::vector<std::uint8_t>& bytes, short) {
   platform::ByteWriter out(bytes);
-  out.write(picture_id);
-  out.write(indicator_id);
+  out.write(pack_object_picture(picture, picture_id, name));
+  out.write(pack_object_picture(indicator, indicator_id, name));
   write_rect(out, overlay_rect);
-  out.write(overlay_id);
+  out.write(pack_object_picture(overlay, overlay_id, name));
   out.write(proc_number);
   out.write(redraw_whole);
   out.write(disabled);
