@@ -145,6 +145,7 @@ TEST(PackedObjectHeader, SwapsIntegersAndLeavesTheName) {
 TEST_F(ObjectFactory, EveryClassPacksToTheBytesItIsReadFrom) {
   for (const ObjectClassSize& row : object_class_sizes()) {
     SCOPED_TRACE(row.type);
+    EXPECT_TRUE(object_class_from_record(row.type));
     Made first;
     if (object_class_from_picture(row.type)) {
       first.reset(add_object(&palette_, nullptr, nullptr, row.type, 7, picture_.get(), false, false));
@@ -190,6 +191,10 @@ TEST_F(ObjectFactory, RefusesDamagedRecordsAndCodesWithoutAClass) {
   cases.push_back({"a flat colour record cut in its names", {flat.begin(), flat.end() - 70}});
   for (short code : {0, 10, 14, 15, 16, 28, 32, -1, 0x7FFF})
     cases.push_back({"a code without a class", zero_record(code, 300)});
+  // Whole, but refused by its class: a minimum (offset 4) above the maximum (offset 6).
+  std::vector<std::uint8_t> upside_down = zero_record(kEditTextType, kEditTextRecordSize);
+  upside_down[kObjectHeaderSize + 5] = 9;
+  cases.push_back({"an edit field whose range is upside down", upside_down});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     stop_alerts.clear();
@@ -317,6 +322,8 @@ TEST_F(ObjectFactory, PictureMadeControlsTakeWhatTheirClassesNeed) {
 TEST_F(ObjectFactory, RefusesToMakeCodesWithoutAClassFromAPicture) {
   for (short code : {0, 10, 14, 15, 16, 28, 32, -1}) {
     SCOPED_TRACE(code);
+    EXPECT_FALSE(object_class_from_record(code));
+    EXPECT_FALSE(object_class_from_picture(code));
     errors.clear();
     EXPECT_EQ(add_object(&palette_, nullptr, nullptr, code, 1, picture_.get(), false, false), nullptr);
     EXPECT_EQ(errors, std::vector<std::string>{"no memory for object record"});
