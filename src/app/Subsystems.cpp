@@ -70,31 +70,35 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"brush engine", startBrushEngine}},
     {Init2, {"contents manager", initContents, kStartFailContents}},
     {Init2, {"localized resources", openLocalizedResources}},
-    {Init2, {"translation table", loadTranslationTable}},
     // After the name tables: the splash shows the progress of the steps below.
     {Init2, {"splash screen", showSplashScreen}, {.shutDown = closeSplashScreen}},
+    // Seeded with the documents folder; what the workspace remembers is read once its settings are open.
+    {Init2, {"saved folders", startSavedFolders}},
+    {Init2, {"translation table", loadTranslationTable}},
     {Init2, {"utilities", initUtilities}, {.shutDown = term_utility}},
+    // The outline rasteriser and the fonts, which the palettes' text draws with.
+    {Init2, {"outline fonts", initObjectProcs, kStartFailInterface}},
     {Init2, {"compositing", initCompositing, kStartFailCompositing}},
     {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
-    {Init2,
-     {"document reader", startDocumentReader, kStartFailDocumentReader},
-     {.shutDown = stopDocumentReader}},
     {Init2, {"early events", flushEarlyEvents}},
     {Init2, {"document windows", connectDocumentWindows}, {.shutDown = closeDocumentWindows}},
     // Its scrap is a layer: it goes at quit before the picture model and the raster engine.
     {Init2, {"clipboard", startClipboard}, {.shutDown = releaseClipboard}},
     {Init2, {"stroke driver", connectStrokeDriver}},
     {Init2, {"raster callbacks", installRasterCallbacks}},
+    {Init2,
+     {"document reader", startDocumentReader, kStartFailDocumentReader},
+     {.shutDown = stopDocumentReader}},
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
     {Init2, {"layer commands", connectLayerCommands}},
     {Init2, {"selection paths", startSelectionPaths, kStartFailSelections}, {.shutDown = stopSelectionPaths}},
     {Init2, {"effects", connectEffects}},
-    {Init2, {"magic wand", startMagicWand}, {.shutDown = stopMagicWand}},
     {Init2, {"brush system", startBrushSystem, kStartFailBrushes}},
     // After the brush engine, whose brush state takes the colours; before the preferences are
     // saved at quit, which keep them.
     {Init2, {"colour picker", startColourPicker}, {.save = saveColourPrefs}},
     {Init2, {"script parser", startScriptParser}, {.shutDown = stopScriptParser}},
+    {Init2, {"magic wand", startMagicWand}, {.shutDown = stopMagicWand}},
     // Before the raster engine: at quit the display gives its scratch tiles back first.
     {Init2,
      {"document display", connectDisplay},
@@ -105,7 +109,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"workspace preferences", initWorkspacePrefs}, {.save = savePrefsRecords}},
     // With the workspace's settings open: the folders the file dialogs remember.
     {Init2,
-     {"saved folders", startSavedFolders},
+     {"saved folder locations", readSavedFolderLocations},
      {.save = saveSavedFolders, .shutDown = finalizeSavedFolders}},
     // After the preferences; before anything registers a menu.
     {Init2, {"menus", loadMenus}},
@@ -127,8 +131,9 @@ constexpr Subsystem kSubsystems[] = {
     // Before the standard cards are built: the mixer's slider binds its value as it is made.
     {Init2, {"mixer controls", registerMixerControls}},
     {Init2, {"workspace settings", initWorkspaceSettings}},
-    // The outline rasteriser and the fonts, which the palettes' text draws with.
-    {Init2, {"outline fonts", initObjectProcs, kStartFailInterface}, {.shutDown = releaseObjectProcs}},
+    // After the preferences, which name the library, and the tables a variant's build reads.
+    // The rows shut down in table order: here the fonts go at quit where they always went.
+    {Init2, {"outline fonts kept", keepObjectProcs}, {.shutDown = releaseObjectProcs}},
     // After the preferences, which name the library, and the tables a variant's build reads.
     {Init2, {"start brushes", openStartBrushes}},
     {Init2,

@@ -6,7 +6,11 @@
 #include <cstdint>
 
 // The mixing weight (0 to 65,536 at full amount) of a field weight.
-inline int32_t InkMixWeight(float w, float amount) { return int32_t(w * amount * 65536 + 0.5f); }
+// Held below 2^31: a weight past int32's range would not convert.
+inline int32_t InkMixWeight(float w, float amount) {
+  float const weight = w * amount * 65536 + 0.5f;
+  return weight >= 2147483520.0f ? 2147483520 : int32_t(weight);
+}
 
 // pixels[i] (float bits) += sign x weights[i] x amount.
 void AddHeightRun(uint32_t* pixels, const float* weights, int count, float sign, float amount);

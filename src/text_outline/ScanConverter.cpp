@@ -322,19 +322,26 @@ void CScanConverter::AccountMiddleEdge(_ssegment const& e) {
   AccountPiece(e.topX, e.topY - rowTop, e.bottomX, e.bottomY - rowTop, EdgeSign(e));
 }
 
-void CScanConverter::RenderInside(int32_t left, int32_t right) {
+void CScanConverter::RenderInside(int32_t left, int32_t right, int32_t winding) {
   const int32_t cl = left >> 15, cr = right >> 15;
   const int32_t from = std::max(cl, 0), to = std::min<int32_t>(cr, width_ - 1);
-  if (from > to) return;  // every contribution would drop
+  if (from > to || winding == 0) return;  // every contribution would drop
   // Column c receives the length of [left, right) inside [c, c + 1): as differences that is two
   // entries at each end of the span, however wide it is.
   const int32_t fl = left & 0x7FFF, fr = right & 0x7FFF;
-  AddDifference(cl, kOne - fl);
-  AddDifference(cl + 1, fl);
-  AddDifference(cr, fr - kOne);
-  AddDifference(cr + 1, -fr);
+  AddDifference(cl, winding * (kOne - fl));
+  AddDifference(cl + 1, winding * fl);
+  AddDifference(cr, winding * (fr - kOne));
+  AddDifference(cr + 1, winding * -fr);
   if (from < extentStart_) extentStart_ = int16_t(from);
   if (to >= extentEnd_) extentEnd_ = int16_t(to + 1);
+}
+
+int32_t CScanConverter::UnderRule(int32_t summed) const {
+  const int32_t v = summed < 0 ? -summed : summed;
+  if (nonZero_) return v < kOne ? v : kOne;
+  const int32_t folded = v % (2 * kOne);
+  return folded > kOne ? 2 * kOne - folded : folded;
 }
 
 void CScanConverter::SumRow() {
@@ -347,12 +354,12 @@ void CScanConverter::SumRow() {
   int32_t running = 0, from = start;
   WalkTouched(touched, touchedWords_.Pointer(0), start >> 6, end >> 6, [&](int32_t at) {
     // Doubled: from 1/32768 to 1/65536 of a pixel.
-    FillRun(row + from, row + at, running * 2);
+    FillRun(row + from, row + at, UnderRule(running) * 2);
     running += differences[at];
     differences[at] = 0;
     from = at;
   });
-  FillRun(row + from, row + end, running * 2);
+  FillRun(row + from, row + end, UnderRule(running) * 2);
 }
 
 void CScanConverter::SumRowRuns(void* context, ScanRunProcs const& procs) {
@@ -382,12 +389,12 @@ void CScanConverter::SumRowRuns(void* context, ScanRunProcs const& procs) {
   };
   int32_t running = 0, from = start;
   WalkTouched(touched, touchedWords_.Pointer(0), start >> 6, end >> 6, [&](int32_t at) {
-    run(from, at, running * 2);
+    run(from, at, UnderRule(running) * 2);
     running += differences[at];
     differences[at] = 0;
     from = at;
   });
-  run(from, end, running * 2);
+  run(from, end, UnderRule(running) * 2);
   flush(end);
 }
 
@@ -409,28 +416,19 @@ void CScanConverter::SortCrossings() {
 }
 
 void CScanConverter::FindSpans() {
+  // The spans carry the winding between crossings, turned like the area pieces so that an
+  // outline's inside counts positive either way round; the fill rule is applied to the row's
+  // sums, spans and pieces together, so a loop inside another running the same way (winding 2)
+  // is covered under non-zero and left out under even-odd, in the rows its own top and bottom
+  // cross too.
   _ssegment** c = crossings_.Pointer(0);
   const uint32_t n = crossings_.GetElemCount();
-  if (n == 2) {
-    // Two crossings make one span under either rule (non-zero ends an open winding at the last).
-    RenderInside(std::min(c[0]->currentX, c[1]->currentX), std::max(c[0]->currentX, c[1]->currentX));
-    return;
-  }
   SortCrossings();
-  if (!nonZero_) {
-    for (uint32_t i = 0; i + 1 < n; i += 2) RenderInside(c[i]->currentX, c[i + 1]->currentX);
-    return;
-  }
-  uint32_t i = 0;
-  while (i < n) {
-    const uint32_t start = i;
-    int winding = 0;
-    do {
-      winding += c[i]->direction ? -1 : 1;
-      ++i;
-    } while (i < n && winding != 0);
-    // An outline that is not closed leaves the winding open: the span ends at the last crossing.
-    RenderInside(c[start]->currentX, c[i - 1]->currentX);
+  int32_t winding = 0;
+  for (uint32_t i = 0; i + 1 < n; ++i) {
+    winding += c[i]->direction ? -1 : 1;
+    // An outline that is not closed leaves the winding open: nothing lies past the last crossing.
+    RenderInside(c[i]->currentX, c[i + 1]->currentX, winding * orientation_);
   }
 }
 

@@ -90,7 +90,11 @@ class CScanConverter : public CScanConverterBase {
   void ClearBuckets();
   void FindSpans();
   void SortCrossings();
-  void RenderInside(int32_t left, int32_t right);
+  // Adds winding times full coverage over [left, right).
+  void RenderInside(int32_t left, int32_t right, int32_t winding);
+  // A row's summed coverage (1/32768 of a pixel, the winding counted) under the fill rule: the
+  // windings beyond one count as one under non-zero, and alternate under even-odd.
+  int32_t UnderRule(int32_t summed) const;
   // The sign of an edge's area pieces: its direction, turned over when the outlines run
   // counter-clockwise on the raster, so that either orientation covers the same area.
   int EdgeSign(_ssegment const& e) const { return (e.direction ? 1 : -1) * orientation_; }

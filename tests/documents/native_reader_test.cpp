@@ -41,6 +41,7 @@
 #include "selection/marquee/MarqueeEdges.h"
 #include "selection/masks/MaskDisplay.h"
 #include "picture/hooks/BandImagingHooks.h"
+#include "picture/model/CruiserIterator.h"
 #include "picture/model/LayerMask.h"
 #include "selection/masks/MaskList.h"
 
@@ -82,6 +83,7 @@ class NativeReader : public ::testing::Test {
   static void FreeTree(canvas* doc, cruiser_group* g) {
     for (queue* q = g->members.next; q != &g->members; q = q->next) {
       auto* item = static_cast<cruiser*>(q);
+      if (kind_of(item).group) FreeTree(doc, as_group(item));
       if (auto* p = dynamic_cast<picture*>(item)) {
         dispose_mask_params(p);
         FreeTree(doc, p);
@@ -404,22 +406,148 @@ TEST_F(NativeReader, ThirtyThreeMaskSlotsGiveThirtyTwoChannelsAndReadingGoesOn) 
   EXPECT_TRUE(read->plane_valid(kDepthPlane)) << "the depth slot follows the 33rd channel";
 }
 
-TEST_F(NativeReader, GroupsAreSkippedAndDeeperItemsStayInTheLayerBefore) {
-  canvas* doc = Keep(MakeDocument(6, 6, Colour));
+TEST_F(NativeReader, GroupsComeBackWithTheirMembersNameFlagsAndMask) {
+  canvas* doc = Keep(MakeDocument(8, 8, Colour));
   layer* first = AddLayer(doc, 0, 0, 2, 2, 0x00111111);
   first->name = TKVStringUTF8("First");
-  first->depth = 1;
   cruiser_group* group = AddItem(doc, make_empty_cruiser_group());
-  group->depth = 1;
-  layer* inside = AddLayer(group, 1, 1, 2, 2, 0x00222222);
-  inside->name = TKVStringUTF8("Inside");
-  layer* last = AddLayer(doc, 2, 2, 2, 2, 0x00333333);
-  last->name = TKVStringUTF8("Last");
-  canvas* read = Read(Write(doc));
+  group->name.FromCPtr("Gruppe ä");
+  group->flags = kCruiserHidden | kCruiserLocked;
+  AddLayer(group, 1, 1, 2, 2, 0x00222222)->name = TKVStringUTF8("Inside");
+  cruiser_group* inner = AddItem(group, make_empty_cruiser_group());
+  inner->name = TKVStringUTF8("Inner");
+  AddLayer(inner, 4, 5, 3, 2, 0x00444444)->name = TKVStringUTF8("Deepest");
+  initialize_layer_mask(group, Rect{0, 0, 8, 8}, Rect{1, 1, 7, 7}, 40);
+  group->layer_mask->enabled = true;
+  std::uint8_t const sample = 210;
+  RIP_pb_put_mask_packed(group->layer_mask->database, 3, 2, 1, &sample);
+  AddLayer(doc, 2, 2, 2, 2, 0x00333333)->name = TKVStringUTF8("Last");
+  Bytes const file = Write(doc);
+
+  // Read from a file, and as the in-memory copy of a page.
+  canvas* const copies[] = {Read(file), Keep(duplicate_canvas(doc))};
+  for (canvas* read : copies) {
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Tree(read), "First Gruppe ä(Inside Inner(Deepest)) Last");
+    auto* g = static_cast<cruiser*>(read->members.next->next);
+    ASSERT_TRUE(kind_of(g).group);
+    EXPECT_EQ(g->flags & (kCruiserHidden | kCruiserLocked), kCruiserHidden | kCruiserLocked);
+    EXPECT_EQ(g->bounds.top, 1);
+    EXPECT_EQ(g->bounds.left, 1);
+    EXPECT_EQ(g->bounds.bottom, 7);
+    EXPECT_EQ(g->bounds.right, 7) << "the union of its members, the inner group's included";
+    ASSERT_TRUE(g->layer_mask) << "the mask record after the group is the group's";
+    EXPECT_EQ(g->layer_mask->fill, 40);
+    EXPECT_TRUE(g->layer_mask->enabled);
+    std::uint8_t got = 0;
+    RIP_pb_get_mask_packed(g->layer_mask->database, 3, 2, 1, &got, false);
+    EXPECT_EQ(got, 210);
+    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(g_alerts.empty());
+  }
+}
+
+TEST_F(NativeReader, GuidesComeBackInTheirListsWithColourAndLock) {
+  struct Guide {
+    bool vertical;
+    std::int32_t position;
+    std::uint32_t colour;
+    std::uint8_t locked;
+  };
+  // Written list by list, each list ascending; one guide at a fraction of a pixel.
+  Guide const guides[] = {{true, 3 * 65536, 0x00FF0000, 0},
+                          {true, 5 * 65536 + 32768, 0x000000FF, 1},
+                          {false, 2 * 65536, 0x0000FF00, 0}};
+  canvas* doc = Keep(MakeDocument(8, 8, Colour));
+  if (!doc->guides) doc->guides = new guide_record;
+  for (Guide const& g : guides) {
+    auto* one = new one_guide_rec;
+    one->position = g.position;
+    one->color = g.colour;
+    one->locked = g.locked;
+    queue& list = g.vertical ? doc->guides->vertical : doc->guides->horizontal;
+    insqueue(list.prev, one);
+  }
+  canvas* const copies[] = {Read(Write(doc)), Keep(duplicate_canvas(doc))};
+  for (canvas* read : copies) {
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->guides);
+    EXPECT_TRUE(read->guides->shown);
+    std::vector<Guide> got;
+    for (bool vertical : {true, false}) {
+      queue& list = vertical ? read->guides->vertical : read->guides->horizontal;
+      for (queue* q = list.next; q != &list; q = q->next) {
+        auto* g = static_cast<one_guide_rec*>(q);
+        got.push_back({vertical, g->position, g->color, g->locked});
+      }
+    }
+    ASSERT_EQ(got.size(), std::size(guides));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].vertical, guides[i].vertical) << i;
+      EXPECT_EQ(got[i].position, guides[i].position) << i;
+      EXPECT_EQ(got[i].colour, guides[i].colour) << i;
+      EXPECT_EQ(got[i].locked, guides[i].locked) << i;
+    }
+  }
+  // A document without guides writes no guide resource.
+  canvas* plain = Keep(MakeDocument(4, 4, Colour));
+  Bytes const file = Write(plain);
+  EXPECT_EQ(std::string(file.begin(), file.end()).find("GUID"), std::string::npos);
+  canvas* back = Read(file);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(!back->guides ||
+              (emptyqueue(&back->guides->vertical) && emptyqueue(&back->guides->horizontal)));
+}
+
+TEST_F(NativeReader, GroupsNestedDeeperThanTheTreeIsWalkedStopAtItsDepth) {
+  // 300 groups side by side, their levels then made 1, 2, 3 … as a damaged file could have them.
+  canvas* doc = Keep(MakeDocument(4, 4, Colour));
+  constexpr int kGroups = 300;
+  for (int i = 0; i < kGroups; ++i) AddItem(doc, make_empty_cruiser_group());
+  Bytes file = Write(doc);
+  std::string const text(file.begin(), file.end());
+  int patched = 0;
+  for (std::size_t at = text.find("IPAR"); at != std::string::npos; at = text.find("IPAR", at + 4)) {
+    std::size_t const level = at - 4 + 18 + layer_properties::kNestingLevel;
+    ++patched;
+    file[level] = std::uint8_t(patched >> 8);
+    file[level + 1] = std::uint8_t(patched);
+  }
+  ASSERT_EQ(patched, kGroups);
+  canvas* read = Read(file);
   ASSERT_TRUE(read);
-  EXPECT_EQ(Tree(read), "First(Inside) Last")
-      << "the group is gone; its level-2 member joins the image layer before";
-  EXPECT_TRUE(g_messages.empty()) << "a skipped group is no loss";
+  int depth = 0, groups = 0;
+  std::vector<cruiser_group*> walk{read};
+  while (!walk.empty()) {
+    cruiser_group* g = walk.back();
+    walk.pop_back();
+    int members = 0;
+    for (queue* q = g->members.next; q != &g->members; q = q->next, ++members) {
+      ++groups;
+      walk.push_back(as_group(static_cast<cruiser*>(q)));
+    }
+    if (members) ++depth;
+  }
+  EXPECT_EQ(groups, kGroups) << "every group is kept";
+  EXPECT_EQ(depth, CruiserIterator::kLevels + 1) << "the deepest level holds the rest";
+}
+
+TEST_F(NativeReader, AFileWithAGroupRecordButNoPropertiesStillOpens) {
+  // A group record whose properties are missing (as a damaged or older file may have it) still
+  // makes a group at the top level; nothing after it is lost.
+  canvas* doc = Keep(MakeDocument(6, 6, Colour));
+  cruiser_group* group = AddItem(doc, make_empty_cruiser_group());
+  AddLayer(group, 1, 1, 2, 2, 0x00222222)->name = TKVStringUTF8("Inside");
+  AddLayer(doc, 2, 2, 2, 2, 0x00333333)->name = TKVStringUTF8("Last");
+  Bytes file = Write(doc);
+  // The IPAR of the group record renamed: the reader no longer finds it.
+  std::string const bytes(file.begin(), file.end());
+  std::size_t const ipar = bytes.find("IPAR");
+  ASSERT_NE(ipar, std::string::npos);
+  file[ipar] = 'X';
+  canvas* read = Read(file);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(Tree(read), "(Inside) Last") << "the group without its properties still holds its member";
 }
 
 TEST_F(NativeReader, StrippedTopBytesStillReportTheSelection) {

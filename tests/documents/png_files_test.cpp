@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <zlib.h>
+
+#include <functional>
 
 #include "ScopedRestore.h"
 #include "documents/opening/ImportTarget.h"
 #include "documents/png/PngFiles.h"
 #include "image_format_support.h"
+#include "PeakMemory.h"
 #include "kvcore/files/KVByteStreams.h"
+#include "platform/surfaces/Png.h"
 
 namespace {
 
@@ -119,11 +124,21 @@ TEST_F(PngFiles, EveryColourTypeOpensOverWhite) {
 }
 
 TEST_F(PngFiles, ResolutionTravelsAsPixelsPerMetre) {
-  PngSpec spec{1, 1, 8, PNG_COLOR_TYPE_GRAY, {{9}}};
-  spec.ppm = 11811;
-  DocumentHolder doc(Open(MakePng(spec)));
-  ASSERT_TRUE(doc);
-  EXPECT_NEAR(doc->resolution, 299.9994, 1e-4);
+  // Whole pixels per metre come back as the whole dots per inch they were made from; a value no
+  // writer made from whole dots per inch stays as it is.
+  struct Case {
+    std::uint32_t ppm;
+    double dpi;
+  };
+  Case const cases[] = {{11811, 300}, {5905, 150},  {5906, 150}, {2835, 72},
+                        {3937, 100},  {1000, 25.4}, {39, 1}};
+  for (Case const& c : cases) {
+    PngSpec spec{1, 1, 8, PNG_COLOR_TYPE_GRAY, {{9}}};
+    spec.ppm = c.ppm;
+    DocumentHolder doc(Open(MakePng(spec)));
+    ASSERT_TRUE(doc) << c.ppm;
+    EXPECT_NEAR(doc->resolution, c.dpi, 1e-4) << c.ppm;
+  }
 
   DocumentHolder out(MakeDocument(3, 4, [](short v, short h) { return std::uint32_t(v << 16 | h); }));
   out->resolution = 300;
@@ -145,6 +160,49 @@ TEST_F(PngFiles, ResolutionTravelsAsPixelsPerMetre) {
   read_PNG_size(&stream, &height, &width);
   EXPECT_EQ(height, 3);
   EXPECT_EQ(width, 4);
+}
+
+// 57 bytes: the signature, a header and a text chunk that claims a gigabyte. Both PNG readers
+// refuse it before taking memory for the chunk.
+TEST_F(PngFiles, AShortFileWithAHugeTextChunkIsRefusedByBothReadersInLittleMemory) {
+  Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&](char const* type, Bytes const& data, std::uint32_t claimed) {
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(std::uint8_t(claimed >> shift));
+    Bytes typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    file.insert(file.end(), typed.begin(), typed.end());
+    std::uint32_t const crc = std::uint32_t(crc32(0, typed.data(), uInt(typed.size())));
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(std::uint8_t(crc >> shift));
+  };
+  chunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0}, 13);
+  chunk("tEXt", {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i', '!', '!'}, 1u << 30);
+  ASSERT_EQ(file.size(), 57u);
+
+  // The memory is measured beside that of reading a sound one-pixel file, which holds what the
+  // reader and the sanitizers take for themselves.
+  Bytes const sound = MakePng({1, 1, 8, PNG_COLOR_TYPE_RGB, {{1, 2, 3}}});
+  struct Reader {
+    char const* what;
+    std::function<bool(Bytes const&)> read;  // true when it gave a picture
+  };
+  Reader const readers[] = {
+      {"the document reader", [](Bytes const& b) { return DocumentHolder(Open(b)).doc != nullptr; }},
+      {"the icon reader",
+       [](Bytes const& b) {
+         std::string error;
+         return !platform::readPngData(b.data(), b.size(), "sample.png", error).empty();
+       }},
+  };
+  for (Reader const& r : readers) {
+    EXPECT_TRUE(r.read(sound)) << r.what;
+    EXPECT_FALSE(r.read(file)) << r.what;
+    std::int64_t const base = PeakMemoryOf([&] { r.read(sound); });
+    std::int64_t const peak = PeakMemoryOf([&] { r.read(file); });
+    ASSERT_GE(base, 0) << r.what;
+    ASSERT_GE(peak, 0) << r.what;
+    EXPECT_LT(peak, base + (std::int64_t{1} << 20)) << r.what << ": " << peak << " bytes beside " << base;
+  }
+  EXPECT_EQ(shown_.keys, std::vector<std::string>{kFileNotOpenedKey}) << "the document reader says why";
 }
 
 TEST_F(PngFiles, DamagedAndOversizedFilesGiveNoDocument) {

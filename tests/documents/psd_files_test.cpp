@@ -3,6 +3,7 @@
 // files that give a clear message and no document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <cstdint>
@@ -463,6 +464,48 @@ TEST_F(PsdFiles, AShapeIsWrittenAsTheLayersOfItsRenderings) {
   EXPECT_EQ(rec.colour[0], psd::Plane(6, 0xAB));
   EXPECT_EQ(rec.alpha, psd::Plane(6, 255));
   EXPECT_EQ(fill->layer_mask, nullptr) << "the rendering's own mask is given back";
+}
+
+TEST_F(PsdFiles, NamesOutsideAsciiAndTheLockTravelInTheirBlocks) {
+  // "Café" and a character Mac Roman lacks; the layer locked.
+  ink_->name.FromCPtr("Café 日");
+  ink_->flags |= kCruiserLocked;
+  Bytes const bytes = Written(true);
+  psdtest::File const f = psdtest::Parse(bytes);
+  ASSERT_EQ(f.records.size(), 3u);
+  psdtest::Record const& ink = f.records[2];
+  EXPECT_EQ(ink.name, std::string("Caf\x8E ?")) << "the 8-bit name in Mac Roman, the missing character as ?";
+  Bytes const& luni = ink.blockData.at("luni");
+  ASSERT_EQ(psdtest::Be32(luni, 0), 6u);
+  std::u16string units;
+  for (std::size_t k = 0; k < 6; ++k) units.push_back(char16_t(luni.at(4 + 2 * k) << 8 | luni.at(5 + 2 * k)));
+  EXPECT_EQ(units, u"Café 日");
+  EXPECT_EQ(psdtest::Be32(ink.blockData.at("lspf"), 0), 0x80000007u) << "every protection";
+  EXPECT_EQ(psdtest::Be32(f.records[1].blockData.at("lspf"), 0), 0u);
+
+  canvas* doc = Open(bytes);
+  ASSERT_NE(doc, nullptr);
+  auto* wash = static_cast<cruiser*>(doc->members.next);
+  auto* ink_back = static_cast<cruiser*>(doc->members.next->next);
+  EXPECT_EQ(ink_back->name.ToUTF8(), "Café 日") << "the Unicode name is read back";
+  EXPECT_TRUE(ink_back->flags & kCruiserLocked);
+  EXPECT_FALSE(wash->flags & kCruiserLocked);
+
+  // Without the Unicode blocks (their key changed to one no reader knows) the 8-bit name is read
+  // as Mac Roman.
+  ink_->name.FromCPtr("Café");
+  Bytes plain = Written(true);
+  std::string const key = "8BIMluni";
+  int renamed = 0;
+  for (auto at = std::search(plain.begin(), plain.end(), key.begin(), key.end()); at != plain.end();
+       at = std::search(at, plain.end(), key.begin(), key.end())) {
+    at[7] = 'X';
+    ++renamed;
+  }
+  EXPECT_EQ(renamed, 3);
+  canvas* older = Open(plain);
+  ASSERT_NE(older, nullptr);
+  EXPECT_EQ(static_cast<cruiser*>(older->members.next->next)->name.ToUTF8(), "Café");
 }
 
 TEST_F(PsdFiles, ADamagedFileLeavesTheDocumentBeingRevertedAsItWas) {

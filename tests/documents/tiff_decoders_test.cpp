@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -91,20 +92,31 @@ TEST(TiffLzw, MalformedStripsFail) {
     Bytes strip;
     long room;
   };
-  std::vector<std::pair<int, int>> past4095{{256, 9}};
-  for (int n = 0; n < 4000; ++n) {
-    int const nextFree = 257 + n;  // before literal n; the first after Clear adds nothing
-    int const width = nextFree >= 2047 ? 12 : nextFree >= 1023 ? 11 : nextFree >= 511 ? 10 : 9;
-    past4095.push_back({n % 250, n == 0 ? 9 : width});
-  }
   Case const cases[] = {
       {"a code past the next free one", PackCodes({{256, 9}, {65, 9}, {300, 9}, {257, 9}}), 5000},
       {"the strip ends before EndOfInformation", PackCodes({{256, 9}, {65, 9}, {66, 9}}), 5000},
       {"an empty strip", {}, 5000},
       {"too little room before a code", PackCodes({{256, 9}, {65, 9}, {257, 9}}), kLzwReserve},
-      {"strings past code 4095 without Clear", PackCodes(past4095), 100000},
   };
   for (Case const& c : cases) EXPECT_FALSE(Decode(c.strip, c.room).ok) << c.what;
+}
+
+TEST(TiffLzw, AFullTableTakesNoMoreStringsUntilClear) {
+  // 4,000 literals after Clear: entries 258 .. 4095 fill the table, the later literals add none.
+  std::vector<std::pair<int, int>> codes{{256, 9}};
+  Bytes want;
+  for (int n = 0; n < 4000; ++n) {
+    int const nextFree = std::min(257 + n, 4096);  // before literal n; the first adds nothing
+    int const width = nextFree >= 2047 ? 12 : nextFree >= 1023 ? 11 : nextFree >= 511 ? 10 : 9;
+    codes.push_back({n % 250, n == 0 ? 9 : width});
+    want.push_back(std::uint8_t(n % 250));
+  }
+  // The last entry is literals 3837 and 3838; Clear (twice, as some writers do) starts over.
+  codes.insert(codes.end(), {{4095, 12}, {256, 12}, {256, 9}, {65, 9}, {258, 9}, {257, 9}});
+  want.insert(want.end(), {87, 88, 65, 65, 65});
+  LzwResult const r = Decode(PackCodes(codes), 100000);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.bytes, want);
 }
 
 TEST(TiffPackBits, RowsDecodeWithinTheirStrip) {

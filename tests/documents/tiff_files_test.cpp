@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "ScopedRestore.h"
 #include "documents/opening/ImportTarget.h"
 #include "documents/tiff/TiffFiles.h"
@@ -59,6 +62,57 @@ Bytes LzwLiterals(Bytes const& data) {
   return out;
 }
 
+// A whole LZW coder as TIFF writers use it: strings of every length, the code width growing one
+// code early, Clear when the table reaches 4094 entries.
+Bytes LzwEncode(Bytes const& data) {
+  Bytes out;
+  std::uint64_t acc = 0;
+  int bits = 0;
+  int decoderFree = 258;  // the entries the decoder holds when it reads the next code
+  bool first = true;      // the first code after Clear adds no entry
+  auto put = [&](int code) {
+    int const width = decoderFree >= 2047 ? 12 : decoderFree >= 1023 ? 11 : decoderFree >= 511 ? 10 : 9;
+    acc = acc << width | std::uint64_t(code);
+    bits += width;
+    for (; bits >= 8; bits -= 8) out.push_back(std::uint8_t(acc >> (bits - 8)));
+    if (code == 256) {
+      decoderFree = 258;
+      first = true;
+    } else if (first) {
+      first = false;
+    } else {
+      ++decoderFree;
+    }
+  };
+  std::vector<std::int16_t> table(std::size_t(4096) * 256, -1);  // string code, byte -> code
+  int next = 258;
+  put(256);
+  int w = -1;
+  for (std::uint8_t c : data) {
+    if (w < 0) {
+      w = c;
+      continue;
+    }
+    std::size_t const key = std::size_t(w) << 8 | c;
+    if (table[key] >= 0) {
+      w = table[key];
+      continue;
+    }
+    put(w);
+    table[key] = std::int16_t(next++);
+    if (next == 4094) {
+      put(256);
+      std::fill(table.begin(), table.end(), std::int16_t(-1));
+      next = 258;
+    }
+    w = c;
+  }
+  if (w >= 0) put(w);
+  put(257);
+  if (bits) out.push_back(std::uint8_t(acc << (8 - bits)));
+  return out;
+}
+
 class TiffFiles : public ::testing::Test {
  protected:
   ScratchFolder folder_;
@@ -69,10 +123,11 @@ TEST_F(TiffFiles, TheWriterLaysOutOneStripAndItsTablesAsDocumented) {
   struct Case {
     char const* what;
     bool mask;
-    std::uint32_t samples, dataAt, bitsAt, tablesAt;
+    std::uint32_t entries, samples, dataAt, bitsAt, tablesAt, resolutionAt;
   };
-  Case const cases[] = {{"colour only", false, 3, 210, 198, 204},
-                        {"with a mask channel", true, 4, 212, 198, 206}};
+  // The mask channel adds ExtraSamples (unassociated alpha), which moves what follows the entries.
+  Case const cases[] = {{"colour only", false, 14, 3, 210, 198, 204, 182},
+                        {"with a mask channel", true, 15, 4, 224, 210, 218, 194}};
   for (Case const& c : cases) {
     DocumentHolder doc(
         MakeDocument(50, 100, [](short v, short h) { return std::uint32_t(v << 16 | h << 8 | 7); }));
@@ -83,7 +138,10 @@ TEST_F(TiffFiles, TheWriterLaysOutOneStripAndItsTablesAsDocumented) {
     Bytes const b = folder_.Read("out.tif");
     std::uint32_t const rowBytes = 100 * c.samples;
     EXPECT_EQ(b.size(), c.dataAt + 50 * rowBytes) << c.what;
-    EXPECT_EQ(LE16(b, 8), 14u);
+    EXPECT_EQ(LE16(b, 8), c.entries) << c.what;
+    if (c.mask) {
+      EXPECT_EQ(EntryValue(b, 338), 2u) << "ExtraSamples: unassociated alpha";
+    }
     EXPECT_EQ(EntryValue(b, 278), 32000 / rowBytes) << c.what;
     std::uint32_t count = 0;
     EXPECT_EQ(EntryValue(b, 273, &count), c.dataAt) << c.what << ": the one strip's offset in its entry";
@@ -92,8 +150,9 @@ TEST_F(TiffFiles, TheWriterLaysOutOneStripAndItsTablesAsDocumented) {
     EXPECT_EQ(EntryValue(b, 258, &count), c.bitsAt) << c.what;
     EXPECT_EQ(count, c.samples);
     EXPECT_EQ(LE32(b, c.tablesAt), c.dataAt) << c.what << ": the table space stays";
-    EXPECT_EQ(LE32(b, 182), 3000000u);
-    EXPECT_EQ(LE32(b, 186), 10000u);
+    EXPECT_EQ(EntryValue(b, 282), c.resolutionAt) << c.what;
+    EXPECT_EQ(LE32(b, c.resolutionAt), 3000000u) << c.what;
+    EXPECT_EQ(LE32(b, c.resolutionAt + 4), 10000u) << c.what;
     // The first pixel: red, green, blue (and the mask sample).
     EXPECT_EQ(b[c.dataAt], 0);
     EXPECT_EQ(b[c.dataAt + 2], 7);
@@ -222,6 +281,31 @@ TEST_F(TiffFiles, AFourthSampleIsTheMaskAndPalettesGetOne) {
   EXPECT_EQ(MaskSamples(pal.doc), (std::vector<std::uint8_t>{0, 0, 0})) << "the cleared mask byte";
 }
 
+TEST_F(TiffFiles, AlphaWithExtraSamplesAndTheOlderInvertedFormOpenAsTheSameChannel) {
+  // Opacity 255, 0 and 100: with ExtraSamples as it stands, in the older form inverted.
+  struct Case {
+    char const* what;
+    Bytes samples;
+    bool extraSamples;
+  };
+  Case const cases[] = {{"unassociated alpha", {1, 2, 3, 255, 4, 5, 6, 0, 7, 8, 9, 100}, true},
+                        {"the older form, no ExtraSamples", {1, 2, 3, 0, 4, 5, 6, 255, 7, 8, 9, 155}, false}};
+  for (Case const& c : cases) {
+    TiffBuilder t(false);
+    std::uint32_t const strip = t.Data(c.samples);
+    auto fields = ImageFields(3, 1, 8, 2, 4, strip, 12);
+    if (c.extraSamples) fields.push_back({338, 3, {2}});
+    t.Directory(fields);
+    DocumentHolder doc(Open(t.Build()));
+    ASSERT_TRUE(doc) << c.what;
+    EXPECT_EQ(Pixels(doc.doc), (std::vector<std::uint32_t>{0x010203, 0x040506, 0x070809})) << c.what;
+    ASSERT_FALSE(emptyqueue(&doc->user_masks)) << c.what;
+    EXPECT_EQ(static_cast<user_mask*>(doc->user_masks.next)->viewMasked, 0)
+        << c.what << ": amounts of selection";
+    EXPECT_EQ(MaskSamples(doc.doc), (std::vector<std::uint8_t>{255, 0, 100})) << c.what;
+  }
+}
+
 TEST_F(TiffFiles, LzwWithDifferencingReadsChunkyAndPlanarImages) {
   // 3 × 2 pixels: (10, 20, 30) rising by (1, 2, 3) along each row, the second row 100 more.
   auto value = [](int plane, int v, int h) {
@@ -263,6 +347,78 @@ TEST_F(TiffFiles, LzwWithDifferencingReadsChunkyAndPlanarImages) {
                      value(2, v, h));
   EXPECT_EQ(Pixels(one.doc), want);
   EXPECT_EQ(Pixels(two.doc), want);
+}
+
+// An ordinary page: 1200 x 900 in strips of 208 rows, coded with long strings and table resets,
+// opens and equals the same image stored uncompressed.
+TEST_F(TiffFiles, AnLzwPageInStripsOpensAsItsUncompressedTwin) {
+  constexpr std::uint32_t kWidth = 1200, kHeight = 900, kRows = 208;
+  Bytes pixels(std::size_t(kWidth) * kHeight * 3);
+  for (std::uint32_t v = 0; v < kHeight; ++v)
+    for (std::uint32_t h = 0; h < kWidth; ++h) {
+      std::uint8_t* p = &pixels[(std::size_t(v) * kWidth + h) * 3];
+      // A page as painted: cream paper, a band of gradient and a few strokes. Flat colour gives
+      // strings thousands of bytes long.
+      bool const stroke = (h + v) % 301 < 6 || (h > 400 && h < 460 && v > 100 && v < 700);
+      p[0] = stroke ? 40 : 0xF0;
+      p[1] = stroke ? 60 : v > 300 && v < 340 ? std::uint8_t(h / 5) : 0xE8;
+      p[2] = stroke ? 140 : 0xD8;
+    }
+  std::size_t const stripBytes = std::size_t(kWidth) * 3 * kRows;
+  auto file = [&](bool lzw) {
+    TiffBuilder t(false);
+    std::vector<std::uint32_t> offsets, counts;
+    for (std::size_t at = 0; at < pixels.size(); at += stripBytes) {
+      Bytes const strip(pixels.begin() + long(at),
+                        pixels.begin() + long(std::min(pixels.size(), at + stripBytes)));
+      Bytes const stored = lzw ? LzwEncode(strip) : strip;
+      offsets.push_back(t.Data(stored));
+      counts.push_back(std::uint32_t(stored.size()));
+    }
+    t.Directory({{256, 4, {kWidth}},
+                 {257, 4, {kHeight}},
+                 {258, 3, {8, 8, 8}},
+                 {259, 3, {lzw ? 5u : 1u}},
+                 {262, 3, {2}},
+                 {273, 4, offsets},
+                 {277, 3, {3}},
+                 {278, 4, {kRows}},
+                 {279, 4, counts}});
+    return t.Build();
+  };
+  Bytes const coded = file(true);
+  ASSERT_LT(coded.size(), pixels.size() / 2) << "the strips hold long strings";
+  DocumentHolder twin(Open(file(false)));
+  DocumentHolder page(Open(coded));
+  ASSERT_TRUE(twin);
+  ASSERT_TRUE(page) << "alerts: " << shown_.alerts.size();
+  EXPECT_TRUE(shown_.alerts.empty());
+  EXPECT_EQ(Pixels(page.doc), Pixels(twin.doc));
+}
+
+// The same page as libtiff's own coder writes it (plain and with differencing), where tiffcp is
+// installed.
+TEST_F(TiffFiles, APageCodedByTiffcpOpensAsItsUncompressedTwin) {
+  if (std::system("command -v tiffcp >/dev/null 2>&1") != 0) GTEST_SKIP() << "tiffcp is not installed";
+  constexpr short kWidth = 1200, kHeight = 900;
+  DocumentHolder page(MakeDocument(kHeight, kWidth, [](short v, short h) {
+    bool const stroke = (h + v) % 301 < 6 || (h > 400 && h < 460 && v > 100 && v < 700);
+    return stroke ? 0x283C8Cu : v > 300 && v < 340 ? 0xF00000u | std::uint32_t(h / 5) << 8 | 0xD8 : 0xF0E8D8u;
+  }));
+  NameDocument(page.doc, folder_, "twin.tif");
+  ASSERT_EQ(create_TIFF(page.doc, false, false, false), 0);
+  DocumentHolder twin(Open(folder_.Read("twin.tif")));
+  ASSERT_TRUE(twin);
+  for (char const* coding : {"lzw", "lzw:2"}) {
+    std::string const out = folder_.At("coded.tif");
+    std::string const command =
+        std::string("tiffcp -c ") + coding + " -r 208 " + folder_.At("twin.tif") + " " + out + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    DocumentHolder coded(Open(folder_.Read("coded.tif")));
+    ASSERT_TRUE(coded) << coding;
+    EXPECT_EQ(Pixels(coded.doc), Pixels(twin.doc)) << coding;
+  }
+  EXPECT_TRUE(shown_.alerts.empty());
 }
 
 // A tall, narrow image in one LZW strip (14 x 15618 from a few hundred bytes, as a fuzzer found

@@ -367,4 +367,40 @@ TEST_F(ResourceFileTest, ResourceStreamReadsBigEndian) {
   res->ReleaseResource();
 }
 
+// Changing a resource's bytes marks its reference changed, so a release through the file says so
+// instead of dropping the change; reading, or a write that lands nothing, leaves it releasable.
+TEST_F(ResourceFileTest, ChangingTheBytesMarksTheResourceChanged) {
+  struct Case {
+    char const* what;
+    void (*touch)(TKVResource&);
+    bool changed;
+  } const cases[] = {
+      {"read only", [](TKVResource& r) { TKVResourceStream(r).ReadLong(); }, false},
+      {"written through its stream", [](TKVResource& r) { TKVResourceStream(r).WriteShort(0x1234); }, true},
+      {"a write past the end",
+       [](TKVResource& r) {
+         TKVResourceStream s(r);
+         s.seek(0, TKViostream::end);
+         s.WriteLong(1);
+       },
+       false},
+      {"changed in place and marked",
+       [](TKVResource& r) {
+         static_cast<unsigned char*>(r.GetData())[0] = 0;
+         r.MarkChanged();
+       },
+       true},
+  };
+  for (auto const& c : cases) {
+    TKVResourceFile* file = OpenRoundTrip();
+    ASSERT_NE(file, nullptr);
+    TKVResource* res = nullptr;
+    ASSERT_EQ(file->GetOneResource(KVFourCC("DATA"), 205, res, true), kKVNoErr);
+    c.touch(*res);
+    EXPECT_EQ(file->ReleaseResource(*res, false), c.changed ? 0x800100C6u : kKVNoErr) << c.what;
+    if (c.changed) res->ReleaseResource();  // kept by its file, freed with it
+    else delete res;                        // released without destroying: the caller frees it
+  }
+}
+
 }  // namespace

@@ -119,6 +119,10 @@ TEST_F(UndoRedoTest, GroupingWithinAnOperationIsUndoneWithIt) {
     ASSERT_EQ(shape_of(d), c.grouped);
     EXPECT_EQ(top_undo_frame(d), operation) << "no frame of its own";
     EXPECT_EQ(operation->kind, kUndoOperations);
+    // The operation's frame holds the grouping itself: the group and each member's place.
+    EXPECT_EQ(operation->grouping, d->current_layer);
+    EXPECT_EQ(countqueue(&operation->membership), short(c.selected.size()));
+    EXPECT_TRUE(emptyqueue(&operation->records)) << "no move records stand in for it";
     undo(false);
     EXPECT_EQ(shape_of(d), "A B C D E");
     expect_tree_consistent(d);

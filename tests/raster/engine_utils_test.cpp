@@ -313,4 +313,37 @@ TEST(ColourMix, TransMixCases) {
   EXPECT_EQ(GetDoubleTime(), 32);
 }
 
+// The mix written out step by step in 64 bits, apart from the code under test.
+uint32_t reference_trans_mix(uint32_t colour, uint32_t dst, int64_t w) {
+  int64_t const w8 = (w - (w >> 8)) >> 8;
+  int64_t const td = dst >> 24;
+  if (td == 255) return (uint32_t(255 - w8) << 24) | (colour & 0xFFFFFF);
+  int64_t const o = 255 - td, k = o * 257;
+  int64_t v[3], t = 0;
+  for (int i = 0; i < 3; ++i) {
+    int64_t const c = (colour >> (16 - 8 * i)) & 0xFF, d = (dst >> (16 - 8 * i)) & 0xFF;
+    int64_t const base = o == 255 ? d : 255 - (((255 - d) * k + 32768) >> 16);
+    v[i] = base + (((c - base) * w + 32768) >> 16);
+  }
+  if (o != 255) t = 255 - ((((o * (255 - w8) * 257) + 32768) >> 16) + w8);
+  if (t > 0 && t < 255) {
+    t = std::min({t, v[0], v[1], v[2]});
+    int64_t const f = 8355840 / (255 - t);
+    for (auto& x : v) x = ((x - t) * f + 16384) >> 15;
+  }
+  if ((colour & 0xFFFFFF) == (dst & 0xFFFFFF)) return (uint32_t(t & 0xFF) << 24) | (dst & 0xFFFFFF);
+  auto clamp = [](int64_t x) { return uint32_t(std::clamp<int64_t>(x, 0, 255)); };
+  return (uint32_t(t & 0xFF) << 24) | (clamp(v[0]) << 16) | (clamp(v[1]) << 8) | clamp(v[2]);
+}
+
+// Liquid ink mixes with weights far past 65,535 when its colour amount is above 1: the
+// transparency sum must not wrap, up to the largest weight a stroke can hand over.
+TEST(ColourMix, TransMixWeightsFarAboveTheRangeDoNotWrap) {
+  int32_t const weights[] = {65536, 8'400'000, 8'500'000, 100'000'000, 2'147'483'520};
+  for (int32_t w : weights)
+    for (uint32_t dst : {0x01336699u, 0x80336699u, 0xFE000000u})
+      EXPECT_EQ(TransMix(0x00C08040, dst, w), reference_trans_mix(0x00C08040, dst, w))
+          << std::hex << dst << std::dec << " at weight " << w;
+}
+
 }  // namespace

@@ -32,9 +32,10 @@ uint32_t per_channel(uint32_t d, uint32_t s, const std::function<int(int, int)>&
   return out;
 }
 
-// Hard light of top over base, the products over 255 rounded to nearest.
+// Hard light of top over base: the quotients truncated, 511 in the upper branch.
 int hard_light(int base, int top) {
-  return int(std::lround(top <= 127 ? 2.0 * base * top / 255 : 255 - 2.0 * (255 - base) * (255 - top) / 255));
+  return int(top <= 127 ? std::floor(2.0 * base * top / 255)
+                        : 255 - std::floor((255.0 - base) * (511 - 2 * top) / 255));
 }
 
 int luma(uint32_t p) { return 30 * ch(p, 16) + 59 * ch(p, 8) + 11 * ch(p, 0); }
@@ -62,19 +63,19 @@ bool ref_target(short m, uint32_t d, uint32_t s, uint32_t& t) {
       return true;
     }
     case 6:
-      t = per_channel(d, s, [](int a, int b) { return int(std::lround(a * b / 255.0)); });
+      t = per_channel(d, s, [](int a, int b) { return int(std::floor(a * b / 256.0)); });
       return true;
     case 7:
       t = per_channel(d, s,
-                      [](int a, int b) { return 255 - int(std::lround((255 - a) * (255 - b) / 255.0)); });
+                      [](int a, int b) { return 255 - int(std::floor((255 - a) * (255 - b) / 255.0)); });
       return true;
     case 8:
       t = per_channel(d, s, [](int a, int b) { return hard_light(b, a); });
       return true;
     case 9:
       t = per_channel(d, s, [](int a, int b) {
-        // A quarter of the way toward white or black at most; the step rounded half up.
-        const double step = std::floor((b <= 127 ? (128 - b) * a : (b - 128) * (255 - a)) / 510.0 + 0.5);
+        // A quarter of the way toward white or black at most; the step truncated.
+        const double step = std::floor((b <= 127 ? (128 - b) * a : (b - 128) * (255 - a)) / 510.0);
         return int(b <= 127 ? a - step : a + step);
       });
       return true;
@@ -201,11 +202,11 @@ TEST(ScanComposite, ChannelMethodsMatchTheirBlendsInFloatingPoint) {
     Blend blend;
   };
   const auto hard = [](double base, double top) {
-    return top <= 127 ? 2 * base * top / 255 : 255 - 2 * (255 - base) * (255 - top) / 255;
+    return top <= 127 ? 2 * base * top / 255 : 255 - (255 - base) * (511 - 2 * top) / 255;
   };
   static decltype(hard) hard_of = hard;
   const Method methods[] = {
-      {6, [](double d, double s) { return d * s / 255; }},
+      {6, [](double d, double s) { return d * s / 256; }},
       {7, [](double d, double s) { return 255 - (255 - d) * (255 - s) / 255; }},
       {8, [](double d, double s) { return hard_of(s, d); }},
       {9, [](double d,
@@ -230,7 +231,8 @@ TEST(ScanComposite, ChannelMethodsMatchTheirBlendsInFloatingPoint) {
         }
         for (int sh = 0; sh <= 16; sh += 8) {
           const double want = ch(d, sh) + (m.blend(ch(d, sh), ch(s, sh)) - ch(d, sh)) * w;
-          ASSERT_NEAR(ch(out.v, sh), want, 1.0) << "method " << m.method << std::hex << " d " << d << " s "
+          // The formulas truncate (under 1) and the mix rounds (a half).
+          ASSERT_NEAR(ch(out.v, sh), want, 1.5) << "method " << m.method << std::hex << " d " << d << " s "
                                                 << s << std::dec << " coverage " << cov;
         }
       }
@@ -344,19 +346,40 @@ TEST(ScanComposite, WorkedChannelValues) {
     uint32_t expected_blue;
   };
   const Case cases[] = {
-      {7, 100, 200, 0x10000, 222}, {6, 255, 255, 0x10000, 255},  // white on white stays white
-      {6, 0, 255, 0x10000, 0},     {6, 128, 255, 0x10000, 128},
-      {8, 255, 0, 0x10000, 255},  // overlay keeps a white destination white
-      {8, 0, 255, 0x10000, 0},    // and a black one black
-      {8, 128, 37, 0x10000, 38},  // 128 lies just above the middle
-      {10, 37, 255, 0x10000, 255}, {10, 200, 0, 0x10000, 0},
-      {13, 10, 200, 0x10000, 190}, {13, 10, 200, 0x8000, 90},
+      {7, 100, 200, 0x10000, 222},
+      {6, 255, 255, 0x10000, 254},  // multiply is over 256
+      {6, 0, 255, 0x10000, 0},
+      {6, 128, 255, 0x10000, 127},
+      {8, 255, 0, 0x10000, 254},  // 511 in the upper branch: white under black gives 254
+      {8, 0, 255, 0x10000, 0},    // a black destination stays black
+      {8, 128, 37, 0x10000, 37},  // a middle destination passes the source through
+      {8, 128, 200, 0x10000, 200},
+      {10, 37, 128, 0x10000, 37},  // a middle source passes the destination through
+      {10, 200, 128, 0x10000, 200},
+      {10, 37, 255, 0x10000, 255},
+      {10, 200, 0, 0x10000, 0},
+      {9, 100, 255, 0x10000, 138},
+      {9, 100, 0, 0x10000, 75},  // soft light's steps truncated
+      {13, 10, 200, 0x10000, 190},
+      {13, 10, 200, 0x8000, 90},
   };
   for (const Case& c : cases) {
     CPixel out{c.d};
     composite_overlay_flat_color(c.method, c.op, &out, CPixel{c.s}, 1);
     EXPECT_EQ(out.v & 0xFF, c.expected_blue) << "method " << c.method;
   }
+}
+
+// A whole pixel at half opacity: overlay with the channel formula's own truncation gives BD in
+// red, where rounding the product over 255 would give BC.
+TEST(ScanComposite, OverlayAtHalfOpacityFollowsTheTruncatingFormula) {
+  const CPixel src{0xD5EEEEEEu};
+  const int32_t full = 0x10000;
+  CPixel run{0x068929D1u}, flat{0x068929D1u};
+  composite_scan(8, 0x8000, &run, &src, &full, 1);
+  composite_flat_color(8, 0x8000, &flat, src, &full, 1);
+  EXPECT_EQ(run.v, 0x06BD3BE5u);
+  EXPECT_EQ(flat.v, 0x06BD3BE5u);
 }
 
 TEST(ScanComposite, ReverseInvertsTheTopByteOnlyAtFullWeight) {

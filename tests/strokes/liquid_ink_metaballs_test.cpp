@@ -12,6 +12,7 @@
 #include "raster/math/FixedMath.h"
 #include "raster/RIP.h"
 #include "strokes/MediaLayers.h"
+#include "strokes/MetaballRuns.h"
 
 namespace {
 
@@ -68,6 +69,14 @@ class Metaballs : public ::testing::Test {
   uint32_t blank = 0;  // the mask plane's word where no colour was laid
   ScopedRestore<StrokesState> keep{strokes_state};
 };
+
+// A large colour amount gives a mix weight past int32's range: it is held at the largest one.
+TEST(InkMixWeight, HugeAmountsStopAtTheLargestWeight) {
+  EXPECT_EQ(InkMixWeight(1.0f, 1.0f), 65536);
+  EXPECT_EQ(InkMixWeight(0.5f, 200.0f), 6553600);
+  EXPECT_EQ(InkMixWeight(1.0f, 1.0e6f), 2147483520);
+  EXPECT_EQ(InkMixWeight(1.0f, 1.0e30f), 2147483520);
+}
 
 TEST_F(Metaballs, TypesOutsideOneToNineLayNothing) {
   for (int16_t type : {0, 10, -1}) {

@@ -121,6 +121,44 @@ TEST_F(ConverterTest, EdgesOutsideTheRowsAreRejected) {
   EXPECT_EQ(sc->EdgeCount(), 1u);
 }
 
+// A loop inside another running the same way winds 2 inside: non-zero covers it whole, the
+// even-odd rule leaves it empty; the rows it crosses are covered between the outer sides and
+// the rows above and below it are too. Squares on whole and on half pixels.
+TEST_F(ConverterTest, NestedLoopsTurningTheSameWayCoverTheInnerAreaUnderNonZero) {
+  struct Case {
+    double inset;  // the inner square's corners, inside the outer 1..7 square
+  } const cases[] = {{2}, {2.5}};
+  for (auto const& c : cases)
+    for (bool clockwise : {true, false})
+      for (bool nonZero : {true, false}) {
+        ASSERT_TRUE(sc->StartRender(nonZero, 8, 8));
+        grid = {8, 8, std::vector<int64_t>(64, 0), {}};
+        auto addLoop = [&](std::vector<PointD> p) {
+          if (!clockwise) p = Reversed(p);
+          for (size_t i = 0; i < p.size(); ++i) {
+            PointD a = p[i], b = p[(i + 1) % p.size()];
+            sc->AddEdge(float(a.x), float(a.y), float(b.x), float(b.y));
+          }
+        };
+        addLoop(Box(1, 1, 7, 7));
+        addLoop(Box(c.inset, c.inset, 8 - c.inset, 8 - c.inset));
+        ASSERT_TRUE(sc->Render(&grid, &CoverageGrid::Span));
+        for (long y = 1; y < 7; ++y)
+          for (long x = 1; x < 7; ++x) {
+            // Share of the pixel inside the inner square.
+            const double a =
+                std::max(0.0, std::min<double>(x + 1, 8 - c.inset) - std::max<double>(x, c.inset));
+            const double b =
+                std::max(0.0, std::min<double>(y + 1, 8 - c.inset) - std::max<double>(y, c.inset));
+            const double inner = a * b;
+            const double want = nonZero ? 65536 : 65536 * (1 - inner);
+            EXPECT_NEAR(double(grid.At(x, y)), want, 2)
+                << "inset " << c.inset << (clockwise ? " clockwise" : " anticlockwise")
+                << (nonZero ? " non-zero " : " even-odd ") << x << "," << y;
+          }
+      }
+}
+
 TEST_F(ConverterTest, OverlappingSquaresFillTheUnionOnlyUnderNonZero) {
   // Rows 1 and 2 meet only vertical sides; the horizontal ones lie outside or on row 0.
   std::vector<PointD> a = Box(0, 0, 3, 4), b = Box(2, -1, 5, 5);

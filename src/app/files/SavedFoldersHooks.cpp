@@ -12,10 +12,13 @@ short SettingsFile() { return ContentsManager::GetInstance().GetTessarySettings(
 }  // namespace
 
 bool startSavedFolders(AppContext&, std::string&) {
-  SavedSFState& state = SavedSFState::GetInstance();
-  state.Initialize();
+  SavedSFState::GetInstance().Initialize();
+  return true;
+}
+
+bool readSavedFolderLocations(AppContext&, std::string&) {
   platform::CurrentResourceFileScope settings(SettingsFile());
-  if (settings.ok()) state.ReadLocations();
+  if (settings.ok()) SavedSFState::GetInstance().ReadLocations();
   return true;
 }
 

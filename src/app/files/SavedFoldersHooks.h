@@ -8,7 +8,10 @@ namespace app {
 
 struct AppContext;
 
+// Seeds every remembered folder with the documents folder.
 bool startSavedFolders(AppContext& context, std::string& error);
+// Reads the remembered folders from the workspace's settings, once they are open.
+bool readSavedFolderLocations(AppContext& context, std::string& error);
 bool saveSavedFolders();
 void finalizeSavedFolders();
 

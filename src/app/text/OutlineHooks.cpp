@@ -18,6 +18,8 @@ bool initObjectProcs(AppContext&, std::string& error) {
   return init_object_procs(name, error);
 }
 
+bool keepObjectProcs(AppContext&, std::string&) { return true; }
+
 void releaseObjectProcs() {
   term_object_procs();
   // The font list asked fontconfig for every face; its configuration is given back at quit, so

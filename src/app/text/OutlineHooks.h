@@ -12,5 +12,7 @@ namespace app {
 // flattener stops start-up, a missing interface font leaves it null.
 bool initObjectProcs(AppContext& context, std::string& error);
 void releaseObjectProcs();
+// Nothing to start: the row that gives the fonts back at quit, after the palettes that draw with them.
+bool keepObjectProcs(AppContext& context, std::string& error);
 
 }  // namespace app

@@ -18,6 +18,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
+#include "platform/surfaces/PngInput.h"
 #include "raster/RIP.h"
 
 namespace {
@@ -44,17 +45,42 @@ void jump_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 constexpr png_byte kSignatureBytes = 8;
 
-// The reader's record and its information.
+// The rest of a document stream, read as libpng asks.
+class StreamInput : public platform::PngInput {
+ public:
+  StreamInput(TKViostream* stream, std::uint64_t left) : PngInput(left), stream_(stream) {}
+
+ private:
+  bool fetch(png_bytep out, std::size_t n) override {
+    stream_->read(reinterpret_cast<char*>(out), long(n));
+    return !stream_->fail() && std::size_t(stream_->gcount()) == n;
+  }
+  TKViostream* stream_;
+};
+
+// The bytes from the stream's position to its end; the position stays.
+std::uint64_t bytes_left(TKViostream* stream) {
+  long const here = stream->tell();
+  stream->seek(0, TKViostream::end);
+  long const end = stream->tell();
+  stream->clear();
+  stream->seek(here, TKViostream::beg);
+  return end > here ? std::uint64_t(end - here) : 0;
+}
+
+// The reader's record and its information, and the input it reads.
 struct PngReader {
   png_structp png = nullptr;
   png_infop info = nullptr;
+  std::unique_ptr<StreamInput> input;
   ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-// The header of a PNG after its signature; false on a libpng error.
-bool read_header(PngReader& r, TKViostream* stream) {
+// The header of a PNG after its signature; false on a libpng error. Of the ancillary chunks only
+// the resolution is read.
+bool read_header(PngReader& r) {
   if (setjmp(png_jmpbuf(r.png))) return false;
-  png_set_read_fn(r.png, stream, png_tessary_read_data);
+  platform::readPngFrom(r.png, *r.input, "pHYs");
   png_set_sig_bytes(r.png, kSignatureBytes);
   // A header promising more than a document can hold is refused before any buffer is made.
   png_set_user_limits(r.png, kMaxDocumentSide, kMaxDocumentSide);
@@ -68,11 +94,13 @@ bool has_signature(TKViostream* stream) {
   return stream->gcount() == kSignatureBytes && png_sig_cmp(sig, 0, kSignatureBytes) == 0;
 }
 
-bool make_reader(PngReader& r) {
+bool make_reader(PngReader& r, TKViostream* stream) {
   r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, jump_error, silent_warning);
   if (!r.png) return false;
   r.info = png_create_info_struct(r.png);
-  return r.info != nullptr;
+  if (!r.info) return false;
+  r.input = std::make_unique<StreamInput>(stream, bytes_left(stream));
+  return true;
 }
 
 // How the rows are read: the transformations set and the passes of an interlaced file; false on
@@ -193,8 +221,8 @@ void make_palette(PngReader& r, RowConverter& conv) {
 double resolution_of(PngReader& r) {
   png_uint_32 x = 0, y = 0;
   int unit = 0;
-  if (png_get_pHYs(r.png, r.info, &x, &y, &unit) && unit == PNG_RESOLUTION_METER) return double(x) * 0.0254;
-  return 72.0;
+  if (!png_get_pHYs(r.png, r.info, &x, &y, &unit) || unit != PNG_RESOLUTION_METER || x == 0) return 72.0;
+  return png_resolution_from_ppm(x);
 }
 
 void file_not_opened(TKVStringUTF8 const& path) {
@@ -270,6 +298,13 @@ int getColor(png_bytep row, int index, int depth, bool scale) {
   return (sample * 255 + top / 2) / top;
 }
 
+double png_resolution_from_ppm(std::uint32_t perMetre) {
+  double const dpi = double(perMetre) * 0.0254;
+  // Whole pixels per metre cannot hold most resolutions in inches: 150 dpi is stored as 5905.
+  double const meant = std::round(dpi);
+  return std::fabs(dpi - meant) <= 0.05 ? meant : dpi;
+}
+
 std::uint8_t png_over_white(unsigned c, unsigned a) {
   unsigned const x = a * c + (255 - a) * 255 + 128;
   return std::uint8_t((x + (x >> 8)) >> 8);
@@ -278,7 +313,7 @@ std::uint8_t png_over_white(unsigned c, unsigned a) {
 void read_PNG_size(TKViostream* stream, short* height, short* width) {
   if (!stream || !height || !width || !has_signature(stream)) return;
   PngReader r;
-  if (!make_reader(r) || !read_header(r, stream)) return;
+  if (!make_reader(r, stream) || !read_header(r)) return;
   *height = short(png_get_image_height(r.png, r.info));
   *width = short(png_get_image_width(r.png, r.info));
 }
@@ -286,11 +321,11 @@ void read_PNG_size(TKViostream* stream, short* height, short* width) {
 canvas* open_PNG(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bool /*flag*/) {
   if (!stream || !has_signature(stream)) return nullptr;
   PngReader r;
-  if (!make_reader(r)) {
+  if (!make_reader(r, stream)) {
     host_stop_alert(kAlertImageNoMemory);
     return nullptr;
   }
-  if (!read_header(r, stream)) {
+  if (!read_header(r)) {
     file_not_opened(path);
     return nullptr;
   }

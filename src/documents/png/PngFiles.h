@@ -31,6 +31,10 @@ void png_readwrite_row_status_fn(png_structp png, png_uint_32 row, int pass);
 // first; with `scale` stretched to 0..255.
 int getColor(png_bytep row, int index, int depth, bool scale);
 
+// Pixels per metre as dots per inch: the whole number of dots per inch the value was made from
+// when it lies within 0.05 of one, else the value itself.
+double png_resolution_from_ppm(std::uint32_t perMetre);
+
 // Over white with alpha `a`: (a × c + (255 − a) × 255) / 255, rounded.
 std::uint8_t png_over_white(unsigned c, unsigned a);
 

@@ -16,6 +16,7 @@
 #include "documents/saving/SaveFile.h"
 #include "framework/IndexString.h"
 #include "kvcore/files/KVStream.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
@@ -24,7 +25,11 @@
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
 #include "picture/model/Shape.h"
+#include "picture/model/TextCruiser.h"
+#include "picture/model/TextKind.h"
 #include "picture/records/CanvasRecords.h"
+#include "picture/records/RectOps.h"
+#include "picture/records/RunAccess.h"
 #include "picture/records/UserMask.h"
 #include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
@@ -41,7 +46,38 @@ constexpr std::uint32_t kTransparentFill = 0xFF000000;
 constexpr long kEstimateMargin = 2048;
 constexpr long kLargestFile = 0x7FFFFFFF;
 
-std::string name_bytes(TKVStringUTF8 const& name) { return name.ToUTF8().substr(0, 255); }
+// A name in the classic 8-bit encoding of layered files (Mac Roman), a character it lacks as "?",
+// at most 255 bytes.
+std::string name_bytes(TKVStringUTF8 const& name) {
+  std::u16string const& units = name.GetUTF16();
+  std::string out;
+  for (std::size_t i = 0; i < units.size() && out.size() < 255;) {
+    bool const pair = units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size();
+    std::size_t const n = pair ? 2 : 1;
+    std::string one;
+    bool const mapped =
+        KVEncodeFromUTF16(std::u16string_view(units).substr(i, n), KVTextEncoding::kMacRoman, one);
+    out += mapped && one.size() == 1 ? one : std::string("?");
+    i += n;
+  }
+  return out;
+}
+
+// The name whole for the Unicode layer-name block, at most 255 units (a pair is not split).
+std::u16string name_units_of(TKVStringUTF8 const& name) {
+  std::u16string units = name.GetUTF16();
+  if (units.size() > 255) units.resize(units[254] >= 0xD800 && units[254] < 0xDC00 ? 254 : 255);
+  return units;
+}
+
+// A record's name: its Unicode block when it has one, else its 8-bit name read as Mac Roman.
+TKVStringUTF8 record_name(psd::Layer const& rec) {
+  TKVStringUTF8 name;
+  std::u16string units = rec.unicodeName;
+  if (units.empty()) KVDecodeToUTF16(rec.name, KVTextEncoding::kMacRoman, units);
+  name.FromUTF16(units);
+  return name;
+}
 
 std::string pascal_string(unsigned char const* p) {
   return std::string(reinterpret_cast<char const*>(p + 1), p[0]);
@@ -66,7 +102,9 @@ class ModelBuilder {
     bg.id = next_id_++;
     TKVStringUTF8 name;
     GetIndexString(name, 1, kPsdBackgroundName);
-    bg.name = name.Length() ? name_bytes(name) : std::string("Background");
+    if (!name.Length()) name = TKVStringUTF8("Background");
+    bg.name = name_bytes(name);
+    bg.unicodeName = name_units_of(name);
     std::size_t const w = std::size_t(doc_->width);
     for (psd::Plane& p : bg.colour) p.resize(w * std::size_t(doc_->height));
     std::vector<std::uint32_t> row(w);
@@ -122,14 +160,57 @@ class ModelBuilder {
         rendering->layer_mask = c->layer_mask;
         psd::Layer rec = LayerRecord(rendering);
         rec.name = name_bytes(c->name);
+        rec.unicodeName = name_units_of(c->name);
+        rec.locked = (c->flags & kCruiserLocked) != 0;
         if (c->is_hidden()) rec.flags |= psd::kLayerFlagHidden;
         model_.layers.push_back(std::move(rec));
       }
       return;
     }
-    // Items with pixel planes of their own. Text items are not written.
+    if (kind.text_item) {
+      model_.layers.push_back(TextRecord(static_cast<text_cruiser*>(c)));
+      return;
+    }
+    // Items with pixel planes of their own.
     if (!kind.own_planes && !kind.plugin_item) return;
     model_.layers.push_back(LayerRecord(static_cast<layer*>(c)));
+  }
+
+  // A text layer as its rendering: drawn once over black and once over white, which give each
+  // pixel's coverage and colour.
+  psd::Layer TextRecord(text_cruiser* t) {
+    psd::Layer out;
+    Rect const b = t->bounds;
+    out.rect = {b.top, b.left, b.bottom, b.right};
+    out.name = name_bytes(t->name);
+    out.unicodeName = name_units_of(t->name);
+    out.locked = (t->flags & kCruiserLocked) != 0;
+    out.flags = std::uint8_t(kFlagsLayer | (t->is_hidden() ? psd::kLayerFlagHidden : 0));
+    out.id = next_id_++;
+    out.hasAlpha = true;
+    auto const h = std::size_t(out.rect.height()), w = std::size_t(out.rect.width());
+    for (psd::Plane& p : out.colour) p.resize(h * w);
+    out.alpha.resize(h * w);
+    std::vector<std::uint32_t> black(w), white(w);
+    for (std::size_t r = 0; r < h && w > 0; ++r) {
+      std::fill(black.begin(), black.end(), 0u);
+      std::fill(white.begin(), white.end(), 0x00FFFFFFu);
+      RunGeometry const g{false, b.top + int(r), b.left, int(w)};
+      render_text_run(t, g, black.data());
+      render_text_run(t, g, white.data());
+      for (std::size_t x = 0; x < w; ++x) {
+        std::size_t const at = r * w + x;
+        for (int k = 0; k < 3; ++k) {
+          int const shift = 16 - 8 * k;
+          int const over = int(black[x] >> shift & 0xFF), under = int(white[x] >> shift & 0xFF);
+          // Over black a pixel is a × c; over white a × c + (1 − a) × 255.
+          int const a = std::clamp(255 - (under - over), 0, 255);
+          if (k == 1) out.alpha[at] = std::uint8_t(a);
+          out.colour[k][at] = std::uint8_t(a ? std::min(255, (over * 255 + a / 2) / a) : 0);
+        }
+      }
+    }
+    return out;
   }
 
   psd::Layer GroupRecord(cruiser* c, psd::Section section, std::uint32_t id) {
@@ -137,7 +218,9 @@ class ModelBuilder {
     g.section = section;
     g.id = id;
     g.name = name_bytes(c->name);
+    g.unicodeName = name_units_of(c->name);
     g.flags = std::uint8_t(kFlagsGroup | (c->is_hidden() ? psd::kLayerFlagHidden : 0));
+    g.locked = (c->flags & kCruiserLocked) != 0;
     return g;
   }
 
@@ -145,6 +228,8 @@ class ModelBuilder {
     psd::Layer out;
     out.rect = {l->bounds.top, l->bounds.left, l->bounds.bottom, l->bounds.right};
     out.name = name_bytes(l->name);
+    out.unicodeName = name_units_of(l->name);
+    out.locked = (l->flags & kCruiserLocked) != 0;
     out.blend = psd_blend_key(l->layer_composite_method, l->digital_wet != nullptr);
     out.opacity = std::uint8_t(l->opacity / 257);
     out.flags = std::uint8_t(kFlagsLayer | (l->is_hidden() ? psd::kLayerFlagHidden : 0));
@@ -319,8 +404,9 @@ std::uint32_t pixel(psd::Plane const (&colour)[3], std::size_t at, std::uint8_t 
   return std::uint32_t(mask) << 24 | byte(0) << 16 | byte(1) << 8 | byte(2);
 }
 
-// A layer of the record in the document, on top of its layers; false when it cannot be made.
-bool add_layer(canvas* doc, psd::Layer const& rec) {
+// A layer of the record in the document, on top of the items of `into`; false when it cannot be
+// made.
+bool add_layer(canvas* doc, cruiser_group* into, psd::Layer const& rec) {
   Rect const whole{0, 0, doc->height, doc->width};
   Rect area = whole;
   if (!rec.rect.empty())
@@ -340,7 +426,8 @@ bool add_layer(canvas* doc, psd::Layer const& rec) {
   short const method = psd_composite_method(rec.blend);
   if (method >= 0) l->layer_composite_method = method;
   if (rec.flags & psd::kLayerFlagHidden) l->flags |= kCruiserHidden;
-  l->name = TKVStringUTF8(rec.name.c_str());
+  if (rec.locked) l->flags |= kCruiserLocked;
+  l->name = record_name(rec);
   std::size_t const w = std::size_t(area.right - area.left);
   std::vector<std::uint32_t> row(w);
   bool const sized = !rec.rect.empty();
@@ -371,9 +458,53 @@ bool add_layer(canvas* doc, psd::Layer const& rec) {
       RIP_pb_put_mask_packed(lm->database, m.rect.top - full.top + r, m.rect.left - full.left, mw,
                              m.bytes.data() + std::size_t(r) * std::size_t(mw));
   }
-  insqueue(doc->members.prev, l);
+  insqueue(into->members.prev, l);
   return true;
 }
+
+// The groups of the records: a divider opens one, its folder record (after its members) names and
+// closes it. A folder without its divider is passed over; a group never closed keeps its members.
+class GroupNesting {
+ public:
+  explicit GroupNesting(canvas* doc) : open_{doc} {}
+  cruiser_group* current() const { return open_.back(); }
+  // False when no group can be made.
+  bool Take(psd::Layer const& rec) {
+    if (rec.section == psd::Section::kDivider) {
+      cruiser_group* g = make_empty_cruiser_group();
+      if (!g) return false;
+      insqueue(current()->members.prev, g);
+      open_.push_back(g);
+      made_.push_back(g);
+      return true;
+    }
+    if (open_.size() < 2) return true;
+    cruiser_group* g = open_.back();
+    open_.pop_back();
+    g->name = record_name(rec);
+    if (rec.flags & psd::kLayerFlagHidden) g->flags |= kCruiserHidden;
+    if (rec.locked) g->flags |= kCruiserLocked;
+    g->open = rec.section == psd::Section::kOpenFolder;
+    return true;
+  }
+  // Each group's bounds: the union of its members', inner groups first.
+  void SetBounds() const {
+    for (auto g = made_.rbegin(); g != made_.rend(); ++g) {
+      bool first = true;
+      for (queue* q = (*g)->members.next; q != &(*g)->members; q = q->next) {
+        Rect const& b = static_cast<cruiser*>(q)->bounds;
+        (*g)->bounds = first ? b : union_rect((*g)->bounds, b);
+        first = false;
+      }
+      (*g)->origin_h = (*g)->bounds.left;
+      (*g)->origin_v = (*g)->bounds.top;
+    }
+  }
+
+ private:
+  std::vector<cruiser_group*> open_;
+  std::vector<cruiser_group*> made_;
+};
 
 void add_guides(canvas* doc, psd::Document const& model) {
   if (model.guides.empty()) return;
@@ -464,14 +595,18 @@ canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool reve
   canvas* doc = target.Finish(false);
   if (!doc) return nullptr;
   doc->paper_color = paperColour;
+  GroupNesting groups(doc);
   for (std::size_t i = background ? 1 : 0; i < model.layers.size(); ++i) {
     psd::Layer const& rec = model.layers[i];
-    if (rec.section != psd::Section::kLayer) continue;  // groups are not rebuilt
-    if (!add_layer(doc, rec)) {
+    bool const made =
+        rec.section == psd::Section::kLayer ? add_layer(doc, groups.current(), rec) : groups.Take(rec);
+    if (!made) {
+      if (rec.section != psd::Section::kLayer) host_stop_alert(kAlertPsdLayerNotMade);
       if (!revert) doc->Dispose();
       return nullptr;
     }
   }
+  groups.SetBounds();
   if (!add_mask_channels(doc, model)) {
     if (!revert) doc->Dispose();
     if (show_messages) host_stop_alert(kAlertImageNoMemory);

@@ -43,13 +43,15 @@ constexpr std::uint8_t kLayerFlagGroup = 0x10;
 
 struct Layer {
   Rect32 rect;
-  std::string name;                  // the length-prefixed name's bytes, at most 255
+  std::string name;                  // the length-prefixed name's bytes (Mac Roman), at most 255
+  std::u16string unicodeName;        // the "luni" block's name; empty: none, or taken from `name`
   std::uint32_t blend = 0x6E6F726D;  // 'norm'
   std::uint8_t opacity = 255;
   std::uint8_t flags = 0x28;
   Section section = Section::kLayer;
   std::uint32_t id = 0;  // "lyid"
   bool background = false;
+  bool locked = false;  // "lspf": every protection on
   // Red, green, blue and transparency (255 opaque) over rect; transparency empty for a background.
   // A record that carries no such channel leaves its plane empty.
   Plane colour[3];

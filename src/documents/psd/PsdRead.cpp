@@ -204,6 +204,13 @@ Record read_record(Cursor& c, std::size_t end) {
       if (type <= 3) l.section = Section(type);
     } else if (key == code("lyid") && length >= 4) {
       l.id = b.u32();
+    } else if (key == code("luni") && length >= 4) {
+      // The units as far as the block holds them.
+      std::size_t const units = std::min<std::size_t>(b.u32(), (length - 4) / 2);
+      l.unicodeName.clear();
+      for (std::size_t k = 0; k < units; ++k) l.unicodeName.push_back(char16_t(b.u16()));
+    } else if (key == code("lspf") && length >= 4) {
+      l.locked = (b.u32() & 0x80000000u) != 0;
     }
   }
   if (x.remaining() != 0) damaged("a layer record's extra data that does not add up");

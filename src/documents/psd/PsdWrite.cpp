@@ -15,6 +15,8 @@ namespace {
 constexpr std::uint32_t kBlendPass = code("pass");
 constexpr short kIdTransparency = -1;
 constexpr short kIdLayerMask = -2;
+// "lspf": transparency, composite and position locked, and the whole layer.
+constexpr std::uint32_t kProtectAll = 0x80000007;
 
 std::size_t round_up(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
@@ -99,7 +101,7 @@ Bytes extra_data(Layer const& l) {
   b.insert(b.end(), name.begin(), name.end());
   put_zeros(b, round_up(name.size() + 1, 4) - (name.size() + 1));
 
-  std::u16string const units = name_units(name);
+  std::u16string const units = l.unicodeName.empty() ? name_units(name) : l.unicodeName;
   Bytes unitBytes;
   for (char16_t const u : units) put16(unitBytes, u);
   block(b, "luni", std::uint32_t(4 + round_up(2 * units.size(), 4)), std::uint32_t(units.size()), &unitBytes);
@@ -118,7 +120,7 @@ Bytes extra_data(Layer const& l) {
     put32(pass, kBlendPass);
     block(b, "lsct", 12, std::uint32_t(l.section), &pass);
   }
-  block(b, "lspf", 4, l.background ? 5 : 0);
+  block(b, "lspf", 4, l.background ? 5 : l.locked ? kProtectAll : 0);
   // Zero values followed by zero bytes: eight and sixteen zero bytes in all.
   block(b, "lclr", 8, 0);
   block(b, "fxrp", 16, 0);

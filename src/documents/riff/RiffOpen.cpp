@@ -23,9 +23,11 @@
 #include "picture/hooks/LayerCopyHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/CruiserIterator.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
+#include "picture/records/RectOps.h"
 #include "picture/records/UserMask.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
@@ -78,6 +80,11 @@ struct Reader {
   PendingPlugin plugin;
   // The nesting: containers from the document's list down, and the depth of the last.
   std::vector<cruiser_group*> containers;
+  // Items nest no deeper than the layer tree is walked: deeper records join the deepest container.
+  void Enter(cruiser_group* container) {
+    if (int(containers.size()) <= CruiserIterator::kLevels) containers.push_back(container);
+  }
+  std::vector<cruiser_group*> groups;  // in the order read, so each inner one after its outer one
 
   bool Cancelled() {
     if (length <= 0) return false;
@@ -366,7 +373,7 @@ Stop ReadPictureLayer(Reader& r) {
   remqueue(l);
   Nest(r, l, level);
   // In extended files an image layer holds the items that follow it at a deeper level.
-  if (r.extended && kind_of(l).real_picture) r.containers.push_back(l);
+  if (r.extended && kind_of(l).real_picture) r.Enter(l);
   if (restored) {
     // Its base comes next: the layer is kept at hand to take it.
     if (r.plugin.base) r.plugin.base_owner = restored;
@@ -442,6 +449,44 @@ Stop ReadTextRecord(Reader& r) {
   return Stop::kNone;
 }
 
+// A group's record: the group is made again with its name and flag word (hidden, locked) and
+// takes the items that follow it at a deeper level; its layer mask record comes after it. Its
+// bounds follow its members once all are read.
+Stop ReadGroupRecord(Reader& r) {
+  cruiser_group* g = make_empty_cruiser_group();
+  if (!g) {
+    host_stop_alert(kAlertLayerNotMade);
+    return Stop::kFailure;
+  }
+  int level = 1;
+  riff_read::LayerProperties props;
+  if (riff_read::read_layer_properties(r.record, props)) {
+    level = std::max<int>(props.nesting_level, 1);
+    g->flags = props.flag_word;
+    if (!props.name.ToUTF8().empty()) g->name = props.name;
+  }
+  riff_read::attach_note(r.record, g);
+  PlaceItem(r, g, level);
+  r.Enter(g);
+  r.groups.push_back(g);
+  return riff_read::resources_intact(r.record, r.length) ? Stop::kNone : Stop::kPartialKept;
+}
+
+// Each group's bounds and origin: the union of its members', inner groups first.
+void SetGroupBounds(std::vector<cruiser_group*> const& groups) {
+  for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
+    cruiser_group* group = *g;
+    bool first = true;
+    for (queue* q = group->members.next; q != &group->members; q = q->next) {
+      Rect const& b = static_cast<cruiser*>(q)->bounds;
+      group->bounds = first ? b : union_rect(group->bounds, b);
+      first = false;
+    }
+    group->origin_h = group->bounds.left;
+    group->origin_v = group->bounds.top;
+  }
+}
+
 // Reads one following record; kPartial when it had to be skipped.
 Stop ReadRecord(Reader& r) {
   RIFF_Header const& h = r.record->header;
@@ -464,8 +509,7 @@ Stop ReadRecord(Reader& r) {
   if (h.flags & kRecordShape) return ReadShapeRecord(r);
   if (h.flags & kRecordText) return ReadTextRecord(r);
   if (h.flags & kRecordPlugin) return ReadPluginRecord(r);
-  // Groups are skipped as the format asks; their items are nested by their own levels.
-  return Stop::kNone;
+  return ReadGroupRecord(r);
 }
 
 // The records after the document's, following field 56. An offset that does not move forward or
@@ -538,6 +582,7 @@ canvas* open_RIFF(TKViostream* stream, TKVStringUTF8 const& name, bool revert, b
     }
     return nullptr;
   }
+  SetGroupBounds(r.groups);
   if (r.saw_top_byte) has_selection = true;
   riff_read_state.layers_not_read = r.layers_not_read;
   if (r.layers_not_read > 0) WarnPartialRead(r.layers_not_read);

@@ -9,6 +9,7 @@
 
 #include "documents/byteorder/ByteSwapRules.h"
 #include "documents/riff/NativeLayout.h"
+#include "documents/riff/RiffGuides.h"
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffStream.h"
 #include "kvcore/files/KVStream.h"
@@ -252,6 +253,10 @@ bool read_resources(canvas* doc, RIFF_IO_Block* record, bool no_paths, bool /*as
   doc->wrap_shift = wrap.offset;
   doc->wrap_extra[0] = wrap.extra[0];
   doc->wrap_extra[1] = wrap.extra[1];
+  if (!no_paths) {
+    Resource guides(record, Code("GUID"), 0);
+    unpack_guides(doc, guides ? guides.data() : nullptr, guides.size());
+  }
   return true;
 }
 

@@ -6,13 +6,9 @@
 #include <cstring>
 
 void LZW_decode_init(LzwTables& t) {
-  for (int c = 0; c < 256; ++c) {
-    t.LZW_dict_base[std::size_t(c)] = std::uint8_t(c);
-    t.LZW_decode_dictionary[std::size_t(c)] = {1, std::uint32_t(c)};
-  }
+  for (int c = 0; c < 256; ++c)
+    t.LZW_decode_dictionary[std::size_t(c)] = {0, 1, std::uint8_t(c), std::uint8_t(c)};
   std::fill(t.LZW_decode_dictionary.begin() + 256, t.LZW_decode_dictionary.end(), LzwTables::Entry{});
-  t.LZW_dict_top = 256;
-  t.LZW_dict_left = kLzwPoolBytes - 256;
 }
 
 namespace {
@@ -43,6 +39,15 @@ int width_for(int nextFree) {
   return nextFree >= 2047 ? 12 : nextFree >= 1023 ? 11 : nextFree >= 511 ? 10 : 9;
 }
 
+// Writes the string of `code` (`length` bytes) backwards from its last byte.
+void PutString(LzwTables const& t, int code, std::uint8_t* out, std::size_t length) {
+  for (std::size_t i = length; i-- > 0;) {
+    LzwTables::Entry const& e = t.LZW_decode_dictionary[std::size_t(code)];
+    out[i] = e.last;
+    code = e.prefix;
+  }
+}
+
 }  // namespace
 
 bool LZW_uncompress(LzwTables& t, std::uint8_t const* input, std::size_t inputBytes, std::uint8_t* output,
@@ -53,70 +58,55 @@ bool LZW_uncompress(LzwTables& t, std::uint8_t const* input, std::size_t inputBy
   int nextFree = kLzwFirstFree;
   int width = 9;
   // A strip that does not begin with Clear starts from an empty previous string.
-  LzwTables::Entry previous{};
+  int previous = -1;
   auto done = [&](bool ok) {
     if (written) *written = long(out - output);
     return ok;
   };
+  auto& dict = t.LZW_decode_dictionary;
   for (;;) {
     if (room <= kLzwReserve) return done(false);
-    int code = codes.read(width);
-    if (code < 0 || code > nextFree) return done(false);
+    int const code = codes.read(width);
+    if (code < 0 || code > nextFree || code >= kLzwCodes) return done(false);
     if (code == kLzwEnd) return done(true);
     if (code == kLzwClear) {
+      // Clears one after another are one Clear.
       LZW_decode_init(t);
       nextFree = kLzwFirstFree;
       width = 9;
-      code = codes.read(9);
-      if (code < 0 || code > kLzwFirstFree) return done(false);
-      if (code == kLzwEnd) return done(true);
-      if (code >= kLzwClear) return done(false);  // Clear again, or a code with no string yet
-      *out++ = std::uint8_t(code);
-      --room;
-      previous = t.LZW_decode_dictionary[std::size_t(code)];
+      previous = -1;
       continue;
     }
-    LzwTables::Entry const entry = t.LZW_decode_dictionary[std::size_t(code)];
-    std::size_t newLength;
+    LzwTables::Entry const entry = dict[std::size_t(code)];
+    std::size_t length;
+    std::uint8_t first;
     if (entry.length) {
-      if (long(entry.length) > room) return done(false);
-      std::memcpy(out, t.LZW_dict_base.data() + entry.offset, entry.length);
-      newLength = previous.length ? std::size_t(previous.length) + 1 : 0;
+      length = entry.length;
+      first = entry.first;
     } else {
       // The code being defined: the previous string followed by its own first byte.
-      if (code != nextFree || !previous.length) return done(false);
-      newLength = std::size_t(previous.length) + 1;
-      if (long(newLength) > room) return done(false);
-      std::memcpy(out, t.LZW_dict_base.data() + previous.offset, previous.length);
-      out[previous.length] = t.LZW_dict_base[previous.offset];
+      if (code != nextFree || previous < 0) return done(false);
+      length = std::size_t(dict[std::size_t(previous)].length) + 1;
+      first = dict[std::size_t(previous)].first;
     }
-    std::uint8_t const firstByte = *out;
-    long const emitted = entry.length ? entry.length : long(newLength);
-    out += emitted;
-    room -= emitted;
-    if (newLength) {
-      if (nextFree >= kLzwCodes) return done(false);  // strings past 4095 without Clear
-      if (t.LZW_dict_left < newLength) return done(false);
-      LzwTables::Entry made{std::uint16_t(newLength), 0};
-      if (previous.offset + previous.length == t.LZW_dict_top) {
-        // The previous string is the last one stored: the new one lies over it, one byte longer.
-        made.offset = previous.offset;
-        t.LZW_dict_base[t.LZW_dict_top] = firstByte;
-        ++t.LZW_dict_top;
-        --t.LZW_dict_left;
-      } else {
-        made.offset = std::uint32_t(t.LZW_dict_top);
-        std::memmove(t.LZW_dict_base.data() + t.LZW_dict_top, t.LZW_dict_base.data() + previous.offset,
-                     previous.length);
-        t.LZW_dict_base[t.LZW_dict_top + previous.length] = firstByte;
-        t.LZW_dict_top += newLength;
-        t.LZW_dict_left -= newLength;
-      }
-      t.LZW_decode_dictionary[std::size_t(nextFree)] = made;
+    if (long(length) > room) return done(false);
+    if (entry.length) {
+      PutString(t, code, out, length);
+    } else {
+      PutString(t, previous, out, length - 1);
+      out[length - 1] = first;
+    }
+    out += length;
+    room -= long(length);
+    // A full table takes no more strings until the next Clear.
+    if (previous >= 0 && nextFree < kLzwCodes) {
+      LzwTables::Entry const& before = dict[std::size_t(previous)];
+      dict[std::size_t(nextFree)] = {std::uint16_t(previous), std::uint16_t(before.length + 1), first,
+                                     before.first};
       ++nextFree;
       if (nextFree < kLzwCodes) width = width_for(nextFree);
     }
-    previous = t.LZW_decode_dictionary[std::size_t(code)];
+    previous = code;
   }
 }
 

@@ -12,29 +12,29 @@ constexpr int kLzwClear = 256;
 constexpr int kLzwEnd = 257;
 constexpr int kLzwFirstFree = 258;
 constexpr int kLzwCodes = 4096;
-constexpr std::size_t kLzwPoolBytes = 262144;
 // Output room that must remain before each code; the reader sizes the output with twice this
 // beyond the decoded strip, so a complete strip always ends before the limit.
 constexpr long kLzwReserve = 1000;
 constexpr long kLzwSlack = 2000;
 
-// The code table and string pool of the LZW decoder.
+// The code table of the LZW decoder: each string is an earlier one and one byte more, so the
+// table is its 4,096 entries and nothing else, however long the strings grow.
 struct LzwTables {
   struct Entry {
+    std::uint16_t prefix = 0;  // the code of the string this one extends
     std::uint16_t length = 0;  // 0: no string
-    std::uint32_t offset = 0;  // of its bytes in the pool
+    std::uint8_t last = 0;     // the byte it adds
+    std::uint8_t first = 0;    // its first byte
   };
   std::vector<Entry> LZW_decode_dictionary = std::vector<Entry>(kLzwCodes);
-  std::vector<std::uint8_t> LZW_dict_base = std::vector<std::uint8_t>(kLzwPoolBytes);
-  std::size_t LZW_dict_top = 256;
-  std::size_t LZW_dict_left = kLzwPoolBytes - 256;
 };
 
 void LZW_decode_init(LzwTables& t);
 // Decodes the strip `input` (`inputBytes` long) into `output`, whose `room` bytes include the
-// reserve; `written` receives the bytes decoded. True at EndOfInformation; false on a code past
-// the next free one, a string longer than the room, too little room before a code, a full pool,
-// strings past code 4095 without Clear, or a strip that ends first.
+// reserve; `written` receives the bytes decoded. Clear empties the table; once it holds 4,096
+// entries it takes no more until the next Clear. True at EndOfInformation; false on a code past
+// the next free one, a string longer than the room, too little room before a code, or a strip
+// that ends first.
 bool LZW_uncompress(LzwTables& t, std::uint8_t const* input, std::size_t inputBytes, std::uint8_t* output,
                     long room, long* written = nullptr);
 

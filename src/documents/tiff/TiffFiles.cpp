@@ -192,6 +192,9 @@ void read_directory(TiffBytes const& t, std::uint64_t at, std::uint32_t count, T
       case 320:
         colorMap = e;
         break;
+      case 338:
+        img.extraSamples = int(first_value(t, e, 0));
+        break;
       default:
         break;
     }
@@ -371,6 +374,8 @@ class TiffReader {
   int width() const { return width_; }
   int height() const { return height_; }
   bool masked() const { return color_masked; }
+  // A fourth colour sample, read into the mask byte.
+  bool alphaSample() const { return color_masked && img_.photometricinterpretation == 2; }
 
  private:
   void white_row(std::uint32_t* out) const { std::fill(out, out + width_, 0x00FFFFFFu); }
@@ -470,7 +475,10 @@ class TiffReader {
                          scanbuf[2][std::size_t(h)]);
       } else if (color_masked) {
         std::size_t const spp = std::size_t(img_.samplesperpixel);
-        for (int h = 0; h < width_; ++h, row += spp) out[h] = pixel(255u - row[3], row[0], row[1], row[2]);
+        // The mask byte is 0 where the fourth channel is full. Files with ExtraSamples hold it as
+        // opacity; earlier ones of this program wrote it inverted without the tag.
+        unsigned const flip = img_.extraSamples >= 0 ? 255u : 0u;
+        for (int h = 0; h < width_; ++h, row += spp) out[h] = pixel(flip ^ row[3], row[0], row[1], row[2]);
       } else {
         for (int h = 0; h < width_; ++h, row += 3) out[h] = pixel(f_byte, row[0], row[1], row[2]);
       }
@@ -548,6 +556,24 @@ void show_cmyk_refusal() { show_message_box(kCmykNotSupportedKey, kMessageInform
 
 }  // namespace
 
+namespace {
+
+// The channel made from the mask bytes holds their complement; a fourth sample is kept as the
+// amount of selection itself, as the writer takes it and as other channels hold it.
+void channel_as_selection_amount(canvas* doc) {
+  if (emptyqueue(&doc->user_masks)) return;
+  auto* channel = static_cast<user_mask*>(doc->user_masks.next);
+  std::vector<std::uint8_t> bytes(std::size_t(doc->width));
+  for (short v = 0; v < doc->height; ++v) {
+    RIP_pb_get_mask_packed(channel->database, v, 0, doc->width, bytes.data(), false);
+    for (std::uint8_t& b : bytes) b = std::uint8_t(255 - b);
+    RIP_pb_put_mask_packed(channel->database, v, 0, doc->width, bytes.data());
+  }
+  channel->viewMasked = 0;
+}
+
+}  // namespace
+
 canvas* open_TIFF(TKViostream* stream, TKVStringUTF8 const& name, bool revert, bool clearMask) {
   if (!stream) return nullptr;
   TiffSource const source(stream);
@@ -614,6 +640,7 @@ canvas* open_TIFF(TKViostream* stream, TKVStringUTF8 const& name, bool revert, b
   doc->resolution = float(dpi > 0 ? dpi : 72.0);
   doc->resolution_unit = img.resolutionUnit == 3 ? 2 : 1;
   if (reader.masked()) doc->selection_rect = Rect{0, 0, short(height), short(width)};
+  if (reader.alphaSample()) channel_as_selection_amount(doc);
   return doc;
 }
 
@@ -631,19 +658,23 @@ void read_TIFF_size(TKViostream* stream, short* height, short* width) {
 
 namespace {
 
-// The writer's layout: 14 entries, then the resolutions, the bits per sample and the strip tables.
+// The writer's layout: the entries, then the resolutions, the bits per sample and the strip tables.
 struct TiffLayout {
-  int samples;
-  long rowBytes, rowsPerStrip, strips, tables, counts, data;
+  int samples, entries;
+  long rowBytes, rowsPerStrip, strips, rationals, bits, tables, counts, data;
 };
 
+// 14 entries, and ExtraSamples with a fourth sample.
 TiffLayout layout_for(int width, int height, bool withMask) {
   TiffLayout l{};
   l.samples = withMask ? 4 : 3;
+  l.entries = withMask ? 15 : 14;
   l.rowBytes = long(width) * l.samples;
   l.rowsPerStrip = std::max(1L, 32000 / std::max(1L, l.rowBytes));
   l.strips = (height + l.rowsPerStrip - 1) / l.rowsPerStrip;
-  l.tables = withMask ? 206 : 204;
+  l.rationals = 10 + 12L * l.entries + 4;
+  l.bits = l.rationals + 16;
+  l.tables = l.bits + 2L * l.samples;
   l.counts = l.tables + 4 * l.strips;
   l.data = l.counts + 2 * l.strips;
   return l;
@@ -666,7 +697,7 @@ std::vector<std::uint8_t> tiff_file_head(int width, int height, double dpi, bool
   b[0] = b[1] = 'I';
   le16(b, 2, 42);
   le32(b, 4, 8);
-  le16(b, 8, 14);
+  le16(b, 8, std::uint32_t(l.entries));
   std::size_t at = 10;
   auto entry = [&](int tag, int type, std::uint32_t count, std::uint32_t value) {
     le16(b, at, std::uint32_t(tag));
@@ -683,7 +714,7 @@ std::vector<std::uint8_t> tiff_file_head(int width, int height, double dpi, bool
   entry(254, kTypeLong, 1, 0);
   entry(256, kTypeShort, 1, std::uint32_t(width));
   entry(257, kTypeShort, 1, std::uint32_t(height));
-  entry(258, kTypeShort, std::uint32_t(l.samples), 198);
+  entry(258, kTypeShort, std::uint32_t(l.samples), std::uint32_t(l.bits));
   entry(259, kTypeShort, 1, 1);
   entry(262, kTypeShort, 1, 2);
   entry(273, kTypeLong, std::uint32_t(l.strips),
@@ -697,17 +728,20 @@ std::vector<std::uint8_t> tiff_file_head(int width, int height, double dpi, bool
   } else {
     entry(279, kTypeShort, std::uint32_t(l.strips), std::uint32_t(l.counts));
   }
-  entry(282, kTypeRational, 1, 182);
-  entry(283, kTypeRational, 1, 190);
+  std::size_t const r = std::size_t(l.rationals);
+  entry(282, kTypeRational, 1, std::uint32_t(r));
+  entry(283, kTypeRational, 1, std::uint32_t(r + 8));
   entry(284, kTypeShort, 1, 1);
   entry(296, kTypeShort, 1, 2);
-  le32(b, 178, 0);
+  // The fourth sample is unassociated alpha: the mask channel as opacity.
+  if (l.samples == 4) entry(338, kTypeShort, 1, 2);
+  le32(b, r - 4, 0);
   std::uint32_t const resolution = std::uint32_t(std::lround(dpi * 10000.0));
-  le32(b, 182, resolution);
-  le32(b, 186, 10000);
-  le32(b, 190, resolution);
-  le32(b, 194, 10000);
-  for (int s = 0; s < l.samples; ++s) le16(b, 198 + 2 * std::size_t(s), 8);
+  le32(b, r, resolution);
+  le32(b, r + 4, 10000);
+  le32(b, r + 8, resolution);
+  le32(b, r + 12, 10000);
+  for (int s = 0; s < l.samples; ++s) le16(b, std::size_t(l.bits) + 2 * std::size_t(s), 8);
   for (long s = 0; s < l.strips; ++s) {
     le32(b, std::size_t(l.tables + 4 * s), std::uint32_t(l.data + s * l.rowsPerStrip * l.rowBytes));
     le16(b, std::size_t(l.counts + 2 * s), strip_size(s));
@@ -754,11 +788,9 @@ short create_TIFF(canvas* doc, bool saveMask, bool /*writeResources*/, bool /*fl
         *o++ = std::uint8_t(p >> 8);
         *o++ = std::uint8_t(p);
         if (withMask) {
-          // The reader makes a fourth sample s the channel value 255 - s: the sample written is
-          // 255 minus the channel's value (the value itself for an inverted channel), so a saved
-          // mask opens as it was.
+          // The amount of selection, as opacity (an inverted channel holds its complement).
           std::uint8_t const m = mask[std::size_t(h)];
-          *o++ = channel->viewMasked ? m : std::uint8_t(255 - m);
+          *o++ = channel->viewMasked ? std::uint8_t(255 - m) : m;
         }
       }
       file->write(reinterpret_cast<char const*>(out.data()), long(out.size()));

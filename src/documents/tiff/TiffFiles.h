@@ -1,7 +1,7 @@
 // TIFF documents: files of TIFF 6.0 baseline (bilevel, grey, palette and RGB, chunky or planar,
 // uncompressed or compressed with LZW, PackBits or ThunderScan) read into a document, their size
 // read from the first full-resolution image, and documents written as uncompressed chunky RGB,
-// with the first mask channel as a fourth sample when asked.
+// with the first mask channel as a fourth sample (unassociated alpha) when asked.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,7 @@ struct TiffImage {
   std::uint32_t rowsperstrip = 0;  // 0: all rows in one strip
   int planar = 1;
   int predictor = 1;
+  int extraSamples = -1;  // the first ExtraSamples value; -1 without the tag
   int resolutionUnit = 2;
   long xResolution = 0;  // dots per unit, 0 when none
   bool hasResolution = false;

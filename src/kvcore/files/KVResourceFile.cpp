@@ -64,6 +64,12 @@ void TKVResource::ReleaseResource() {
   if (fFile->ReleaseResource(*this, true) == kKVErrResourceNotFound) delete this;
 }
 
+void TKVResource::MarkChanged() {
+  SResRef* ref = nullptr;
+  if (!fDetached && fFile && fFile->FindResource(*this, nullptr, nullptr, ref) == kKVNoErr)
+    ref->fAttributes |= kKVResAttrChanged;
+}
+
 // --- Opening ----------------------------------------------------------------------
 
 KVResult TKVResourceFile::Open(TKVStringUTF8 const& path, TKVResourceFile*& out) {
@@ -281,3 +287,10 @@ TKVResourceStream::TKVResourceStream(TKVResource& res)
     // An empty resource must not be taken for a NUL-terminated text.
     : TKVByteSwapStream(res.GetSize() ? static_cast<char*>(res.GetData()) : nullptr, long(res.GetSize())),
       fResource(&res) {}
+
+TKViostream& TKVResourceStream::write(char const* src, long count) {
+  long const before = pcount();
+  TKVByteSwapStream::write(src, count);
+  if (pcount() != before) fResource->MarkChanged();
+  return *this;
+}

@@ -51,6 +51,9 @@ class TKVResource {
   TKVString255 const& GetName() const { return fName; }
   std::int32_t GetClients() const { return fClients; }
   void AddClient() { ++fClients; }
+  // Marks the reference that holds this resource as changed: whoever changes the bytes in
+  // memory says so, and the file then refuses to release the resource until it is written.
+  void MarkChanged();
   // One client less; the last one destroys the resource (through its file
   // while it is attached).
   void ReleaseResource();

@@ -188,11 +188,14 @@ class TKVByteSwapStream : public TKVstrstream {
   void WriteLong(std::int32_t v);
 };
 
-// Reads the data of a loaded resource; neither owns nor releases it.
+// Reads the data of a loaded resource; neither owns nor releases it. A write that lands marks
+// the resource changed, so that its file will not let it go unwritten.
 class TKVResourceStream : public TKVByteSwapStream {
  public:
   explicit TKVResourceStream(TKVResource& res);
   TKVResource* GetResource() const { return fResource; }
+  using TKVByteSwapStream::write;
+  TKViostream& write(char const* src, long count) override;
 
  private:
   TKVResource* fResource;

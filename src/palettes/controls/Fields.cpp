@@ -251,6 +251,14 @@ edit_text_object::edit_text_object(const slider_object& slider, palettes::palett
   SetFixed(BoundValue(), false);
 }
 
+edit_text_object::edit_text_object(short id_, short type_, std::int32_t flags_, palettes::palette* owner,
+                                   palette_state* state_, const ::picture* pic)
+    : palette_obj(id_, type_, flags_, owner, state_, pic) {
+  font = -1;
+  font_size = 9;
+  make_field(owner);
+}
+
 platform::FontSpec edit_text_object::text_font() const {
   platform::FontSpec spec;
   spec.size = font == -1 ? edit_text_size() : (font_size > 0 ? font_size : 10);

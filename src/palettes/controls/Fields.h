@@ -51,6 +51,10 @@ class edit_text_object : public palette_obj {
   // procedure runs with `modifiers` on commit. The field shows the variable the slider is bound to.
   edit_text_object(const slider_object& slider, palettes::palette* owner, palette_state* state,
                    short modifiers);
+  // From a picture of the palette builder: a text field over its bounds in the interface font
+  // (size 9 kept for the record), no range, no drop-down, no names.
+  edit_text_object(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
+                   const ::picture* pic);
   ~edit_text_object() override;
 
   // Pass 3: the field white, its text in black (dimmed when disabled), its frame; the drop-down

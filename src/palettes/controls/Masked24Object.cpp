@@ -11,10 +11,13 @@
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/windows/PaletteDrawing.h"
 #include "palettes/RecordFields.h"
+#include "palettes/objects/PackPicture.h"
 #include "palettes/scorecards/ScoreCards.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/PaletteHost.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/pixels/PicBuffers.h"
+#include "picture/pixels/PicConversions.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
 #include "raster/MemoryHelpers.h"
@@ -128,6 +131,15 @@ masked_24_bit_object::masked_24_bit_object(short id_, short type_, std::int32_t 
   redraw_whole = redraw ? 1 : 0;
 }
 
+masked_24_bit_object::masked_24_bit_object(short id_, short type_, std::int32_t flags_,
+                                           palettes::palette* owner, palette_state* state_, ::picture* pic,
+                                           bool redraw)
+    : palette_obj(id_, type_, flags_, owner, state_, pic) {
+  picture = pic ? buffer_to_pic(pic) : nullptr;
+  if (!picture) host_stop_alert(kAlertOutOfMemory);
+  redraw_whole = redraw ? 1 : 0;
+}
+
 masked_24_bit_object::~masked_24_bit_object() {
   update_table_manager(false, category, this);
   dispose(picture);
@@ -197,10 +209,10 @@ short masked_24_bit_object::GetCursor(const platform::Event& event) {
 
 void masked_24_bit_object::packdeep(std::vector<std::uint8_t>& bytes, short) {
   platform::ByteWriter out(bytes);
-  out.write(picture_id);
-  out.write(indicator_id);
+  out.write(pack_object_picture(picture, picture_id, name));
+  out.write(pack_object_picture(indicator, indicator_id, name));
   write_rect(out, overlay_rect);
-  out.write(overlay_id);
+  out.write(pack_object_picture(overlay, overlay_id, name));
   out.write(proc_number);
   out.write(redraw_whole);
   out.write(disabled);

@@ -30,6 +30,10 @@ class masked_24_bit_object : public palette_obj {
   // the shape, for a drawing procedure to fill); no indicator, no overlay, no names.
   masked_24_bit_object(short id, short type, std::int32_t flags, palettes::palette* owner,
                        palette_state* state, char** pic, const Rect& r, bool redraw_whole);
+  // From a picture of the palette builder: its pixels and mask are the main picture (stop alert
+  // 11 when they cannot be copied); `redraw_whole` as above.
+  masked_24_bit_object(short id, short type, std::int32_t flags, palettes::palette* owner,
+                       palette_state* state, ::picture* pic, bool redraw_whole);
   ~masked_24_bit_object() override;
 
   bool draw(char** offscreen, const Rect* area, short pass) override;

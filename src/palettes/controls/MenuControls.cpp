@@ -22,7 +22,9 @@
 #include "palettes/windows/ThemeText.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/pixels/PicBuffers.h"
+#include "picture/pixels/PicConversions.h"
 #include "platform/surfaces/CurrentPort.h"
 #include "platform/menus/LegacyMenuIds.h"
 #include "platform/menus/Menu.h"
@@ -308,6 +310,16 @@ rect_picture_menu_object::rect_picture_menu_object(short id_, std::int32_t flags
   popup.item_rect = r;
   if (procedure_name)
     std::memcpy(procedure, procedure_name, std::min<std::size_t>(procedure_name[0], 63) + 1);
+}
+
+rect_picture_menu_object::rect_picture_menu_object(short id_, short type_, std::int32_t flags_,
+                                                   palettes::palette* owner, palette_state* state_,
+                                                   ::picture* pic)
+    : menu_control(id_, type_, flags_, owner, state_, pic) {
+  picture = pic ? buffer_to_pic(pic) : nullptr;
+  if (!picture) host_stop_alert(kAlertOutOfMemory);
+  popup_install(&popup, owner ? owner->window : nullptr, 0, nullptr, 0);
+  popup.item_rect = rect;
 }
 
 rect_picture_menu_object::~rect_picture_menu_object() {

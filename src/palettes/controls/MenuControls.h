@@ -87,6 +87,10 @@ class rect_picture_menu_object : public menu_control {
   // From a pic buffer, copied, with a menu (not owned) and the procedure (length-prefixed).
   rect_picture_menu_object(short id, std::int32_t flags, palettes::palette* owner, const Rect& r,
                            char** picture, platform::Menu* menu, const unsigned char* procedure);
+  // From a picture of the palette builder: a copy of it (stop alert 11 when none can be made) over
+  // its bounds, with an empty pop-up record.
+  rect_picture_menu_object(short id, short type, std::int32_t flags, palettes::palette* owner,
+                           palette_state* state, ::picture* pic);
   ~rect_picture_menu_object() override;
 
   bool draw(char** offscreen, const Rect* area, short pass) override;
@@ -105,6 +109,10 @@ class menu_bar_object : public palette_obj {
  public:
   menu_bar_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner,
                   bool* ok = nullptr);
+  // From a picture: its bounds, every field 0 (no menus).
+  menu_bar_object(short id, short type, std::int32_t flags, palettes::palette* owner, palette_state* state,
+                  const ::picture* pic)
+      : palette_obj(id, type, flags, owner, state, pic) {}
 
   bool draw(char** offscreen, const Rect* area, short pass) override;
   bool hit(const platform::Event& event) override;

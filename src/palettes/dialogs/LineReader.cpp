@@ -11,6 +11,7 @@
 #include <new>
 
 #include "palettes/WindowObjects.h"
+#include "raster/RIP.h"
 
 namespace palettes {
 namespace {
@@ -29,6 +30,9 @@ Reader& reader() {
 }
 
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+
+// Memory left free beside a file read whole.
+constexpr unsigned long long kMemoryReserve = 256000;
 
 }  // namespace
 
@@ -63,14 +67,19 @@ short text_file_start(std::string& path, const char* prompt, std::uint32_t type,
   Reader& r = reader();
   text_file_end();
   r.fsize = filesize(path);
+  if (!RIP_memory_prep(static_cast<unsigned long long>(r.fsize) + kMemoryReserve)) return kTextFileNoMemory;
   // One byte more than the file, so that a line at its end can be ended.
   r.body.reset(new (std::nothrow) char[static_cast<std::size_t>(r.fsize) + 1]);
   if (!r.body) return kTextFileNoMemory;
   r.bcur = r.body.get();
   r.endbody = r.body.get() + r.fsize;
   int fd = -1;
-  if (fs_open(path, &fd) != 0) return kTextFileCannotOpen;
-  // Whatever a read error leaves unread stays as the buffer had it.
+  if (fs_open(path, &fd) != 0) {
+    r.endbody = r.bcur;  // nothing was read, so there are no lines to hand out
+    return kTextFileCannotOpen;
+  }
+  // Lines come only from the bytes read: a read error, or a file shorter than its size said,
+  // ends the file there rather than handing out what the buffer held.
   std::int64_t done = 0;
   while (done < r.fsize) {
     const ssize_t got = ::read(fd, r.body.get() + done, static_cast<std::size_t>(r.fsize - done));
@@ -79,6 +88,7 @@ short text_file_start(std::string& path, const char* prompt, std::uint32_t type,
     done += got;
   }
   ::close(fd);
+  r.endbody = r.body.get() + done;
   return kTextFileOk;
 }
 

@@ -64,14 +64,9 @@ rect_rb_icon_X_object::~rect_rb_icon_X_object() {
 
 void rect_rb_icon_X_object::packdeep(std::vector<std::uint8_t>& bytes, short how) {
   rect_rb_icon_object::packdeep(bytes, how);
-  // The second picture goes into the file being written, replacing the one of its id; one that
-  // cannot be written (reported) is stored as none rather than under an error code.
-  if (second_picture) {
-    const short stored = pack_pic(second_picture, second_picture_id, name);
-    second_picture_id = stored < 0 ? short(-1) : stored;
-  }
+  // The second picture goes into the file being written, replacing the one of its id.
   platform::ByteWriter out(bytes);
-  out.write(second_picture_id);
+  out.write(pack_object_picture(second_picture, second_picture_id, name));
 }
 
 }  // namespace palettes

@@ -22,9 +22,9 @@ palette_obj* unpack_object(const std::uint8_t*& cursor, std::size_t size, palett
 
 // Makes an object of `type` from a picture (its bounds, its name), with `id` and flags 0, for
 // `state` of `owner` or, without a state, for the palette itself, and links it first in that list.
-// Types 1 and 3 also take `flag_a`, 2 and 30 `flag_a` and `group`, 9, 11 and 29 `flag_b`, 24
-// `group`. Null after reporting "no memory for object record" for a type that names no class made
-// from a picture, or no memory.
+// Types 1 and 3 also take `flag_a`, 2 and 30 `flag_a` and `group`, 9 and 11 `flag_b` (a picture
+// menu, 29, has no use for it), 24 `group`. Null after reporting "no memory for object record" for a type
+// that names no class made from a picture, or no memory.
 palette_obj* add_object(palettes::palette* owner, palette_state* state, rb_group* group, short type, short id,
                         const ::picture* pic, bool flag_a, bool flag_b);
 

@@ -51,4 +51,10 @@ short pack_pic(char** picture, short id, const unsigned char* name, platform::Re
   return id;
 }
 
+short pack_object_picture(char** picture, short& id, const unsigned char* name, platform::ResType type) {
+  const short stored = pack_pic(picture, id, name, type);
+  id = stored < 0 ? short(-1) : stored;
+  return id;
+}
+
 }  // namespace palettes

@@ -22,4 +22,10 @@ short err_addresource(const std::vector<std::uint8_t>& data, platform::ResType t
 short pack_pic(char** picture, short id, const unsigned char* name,
                platform::ResType type = platform::MakeResType("T3PC"));
 
+// What an object writes in its record for a picture it keeps under `id`: the id pack_pic stored
+// the picture under, which `id` takes so that the next save replaces it; -1 without a picture, and
+// -1 rather than an error code when it cannot be written (reported).
+short pack_object_picture(char** picture, short& id, const unsigned char* name,
+                          platform::ResType type = platform::MakeResType("T3PC"));
+
 }  // namespace palettes

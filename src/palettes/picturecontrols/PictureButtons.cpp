@@ -5,6 +5,7 @@
 #include "palettes/ObjectPictures.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/RecordFields.h"
+#include "palettes/objects/PackPicture.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/picturecontrols/PictureControlSupport.h"
 #include "palettes/picturecontrols/SoftShadows.h"
@@ -108,6 +109,9 @@ bool button_2_state_object::hit(const platform::Event& event) {
 }
 
 void button_2_state_object::packdeep(std::vector<std::uint8_t>& bytes, short) {
+  // The pictures go into the file being written, under the ids the record keeps.
+  for (std::size_t slot = 0; slot < pictures.size(); ++slot)
+    pack_object_picture(pictures[slot], picture_ids[slot], name);
   platform::ByteWriter out(bytes);
   for (short id_ : picture_ids) out.write(id_);
   for (std::uint8_t b : {value, off_look, on_look, disabled, pressed, spare}) out.write(b);
@@ -193,7 +197,7 @@ bool mini_btn_object::hit(const platform::Event& event) {
 
 void mini_btn_object::packdeep(std::vector<std::uint8_t>& bytes, short) {
   platform::ByteWriter out(bytes);
-  out.write(picture_id);
+  out.write(pack_object_picture(picture, picture_id, name));
   out.write(disabled);
   out.write(pressed);
   out.write(proc_number);

@@ -93,7 +93,7 @@ bool shaped_shadow_object::draw(char** offscreen, const Rect* area, short pass) 
 
 void shaped_shadow_object::packdeep(std::vector<std::uint8_t>& bytes, short) {
   platform::ByteWriter out(bytes);
-  out.write(pack_pic(mask, mask_id, name, kShadowMaskType));
+  out.write(pack_object_picture(mask, mask_id, name, kShadowMaskType));
 }
 
 }  // namespace palettes

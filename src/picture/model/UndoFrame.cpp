@@ -230,6 +230,8 @@ void dispose_undo_redo_stack_entry(undo_stack_entry* f) {
   f->utd.dispose();
   if (undo_frame_has_allocated_saved_picture(f) && f->layer_a) dispose_cruiser(f->layer_a);
   f->layer_a = nullptr;
+  if (f->grouping && f->grouping_undone) dispose_cruiser(f->grouping);
+  f->grouping = nullptr;
   if (undo_frame_has_allocated_saved_user_mask(f)) delete f->removed_mask;
   f->removed_mask = nullptr;
   if (f->friskets_filled && !emptyqueue(&f->saved_friskets) && undo_hooks().free_frisket_queue)

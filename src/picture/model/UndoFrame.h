@@ -270,6 +270,12 @@ struct undo_stack_entry : queue {
   queue saved_friskets;
   bool friskets_filled = false;
   cruiser* layer_a = nullptr;
+  // A grouping made inside an operation, in the operation's frame: the group, the place it takes
+  // while the operation is undone, and whether it is undone (the group then out of the tree and
+  // owned here). Its members' places are the membership records.
+  cruiser* grouping = nullptr;
+  queue* grouping_place = nullptr;
+  bool grouping_undone = false;
   queue* layer_b = nullptr;  // a layer, or a list position (list head) where one stood
   Rect saved_bounds{0, 0, 0, 0};
   Rect saved_selection_rect{0, 0, 0, 0};

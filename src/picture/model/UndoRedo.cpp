@@ -264,13 +264,11 @@ void deselect_layers(canvas* doc) {
     static_cast<cruiser*>(q)->selected = false;
 }
 
-// Kind 13 undone: the group's members go back to where they stood before grouping.
-void ungroup_again(undo_stack_entry* f) {
-  canvas* doc = f->document;
-  cruiser* group = f->layer_a;
-  if (!group) return;
-  deselect_layers(doc);
-  f->layer_b = group->prev;
+// The group leaves the tree and its members go back to where they stood before grouping; answers
+// the place the group stood.
+queue* take_members_out(undo_stack_entry* f, cruiser* group) {
+  deselect_layers(f->document);
+  queue* place = group->prev;
   unlink_item(group);
   each_membership(f, false, [](undo_membership* r) {
     queue* inside = r->item->prev;
@@ -279,25 +277,43 @@ void ungroup_again(undo_stack_entry* f) {
     r->predecessor = inside;
   });
   redo_floating_picture();
-  f->kind = kUndoUngroup;
+  return place;
 }
 
-// Kind 12 undone: the members go back into the group and the group where it stood.
-void regroup(undo_stack_entry* f) {
-  canvas* doc = f->document;
-  cruiser* group = f->layer_a;
-  if (!group || !f->layer_b) return;
-  deselect_layers(doc);
+// The members go back into the group and the group after `place`.
+void put_members_back(undo_stack_entry* f, cruiser* group, queue* place) {
+  deselect_layers(f->document);
   each_membership(f, true, [](undo_membership* r) {
     queue* outside = r->item->prev;
     move_after(r->item, r->predecessor);
     r->item->selected = false;
     r->predecessor = outside;
   });
-  insqueue(f->layer_b, group);
+  insqueue(place, group);
   recompute_if_group(group);
   redo_floating_picture();
+}
+
+// Kind 13 undone: the group's members go back to where they stood before grouping.
+void ungroup_again(undo_stack_entry* f) {
+  if (!f->layer_a) return;
+  f->layer_b = take_members_out(f, f->layer_a);
+  f->kind = kUndoUngroup;
+}
+
+// Kind 12 undone: the members go back into the group and the group where it stood.
+void regroup(undo_stack_entry* f) {
+  if (!f->layer_a || !f->layer_b) return;
+  put_members_back(f, f->layer_a, f->layer_b);
   f->kind = kUndoGroup;
+}
+
+// A grouping inside an operation: undone after the operation's later steps, redone before them.
+void reverse_grouping(undo_stack_entry* f) {
+  if (!f->grouping) return;
+  if (!f->grouping_undone) f->grouping_place = take_members_out(f, f->grouping);
+  else if (f->grouping_place) put_members_back(f, f->grouping, f->grouping_place);
+  f->grouping_undone = !f->grouping_undone;
 }
 
 void make_current(undo_stack_entry* f, cruiser* l) {
@@ -898,8 +914,12 @@ void undo_redo_inner(undo_stack_entry* f) {
       break;
     }
     case kUndoOperations:
+      record_pass(f, true);
+      reverse_grouping(f);
+      break;
     case kUndoOperationsUndone:
-      record_pass(f, f->kind == kUndoOperations);
+      reverse_grouping(f);
+      record_pass(f, false);
       break;
     case kUndoMosaicLaid:
     case kUndoMosaicErased:

@@ -25,8 +25,7 @@ void ungroup_selected(cruiser* item) { ungroup_one_item(item); }
 
 struct Gathering {
   cruiser_group* group = nullptr;
-  undo_stack_entry* frame = nullptr;  // the grouping frame that takes the membership records
-  bool record_moves = false;          // within an operation: its frame takes a move record each
+  undo_stack_entry* frame = nullptr;  // the open frame, which takes the membership records
   Rect rect{0, 0, 0, 0};
   bool begun = false;
   queue* result = nullptr;
@@ -52,7 +51,6 @@ short gather_selected(cruiser_group*, cruiser* item, short, short, void* user) {
     host_stop_alert(kAlertOutOfMemory);
     return 0;
   }
-  if (g.record_moves) add_undo_move(item);
   // The walk goes top first, so putting each item at the bottom keeps their stacking order.
   remqueue(item);
   insqueue(&g.group->members, item);
@@ -62,14 +60,12 @@ short gather_selected(cruiser_group*, cruiser* item, short, short, void* user) {
 }
 }  // namespace
 
-queue* group_selected_floating_pictures(cruiser_group* group, Rect* bounds, undo_stack_entry* frame,
-                                        bool record_moves) {
+queue* group_selected_floating_pictures(cruiser_group* group, Rect* bounds, undo_stack_entry* frame) {
   canvas* doc = canvas::main_buffer;
   if (!doc || !group || !layer_list_shown()) return nullptr;
   Gathering g;
   g.group = group;
   g.frame = frame;
-  g.record_moves = record_moves;
   flo_list_traverse_init();
   flo_list_traverse(doc, gather_selected, 1, &g);
   if (g.begun && bounds) *bounds = g.rect;
@@ -92,25 +88,27 @@ bool group_items(bool within_operation) {
   GetIndexString(base, 1, kGroupBaseName);
   set_cruiser_name_to_highest_number(doc, base, group->name);
 
-  // A grouping frame of its own, unless an operation's frame is open: then that frame takes a
-  // record of each member's place and of the group's insertion, which its undo pass reverses
-  // (last first: the group leaves, then each member goes back after the item it followed).
+  // A grouping frame of its own, unless an operation's frame is open: either way the open frame
+  // takes each member's place and the group. A grouping frame (the operation may be one, as a
+  // collapse is) keeps the group as its own change; another frame keeps it beside its records, and
+  // its undo takes the group apart after the operation's later steps.
   undo_stack_entry* frame = nullptr;
   if (!within_operation)
     frame = init_other_undo(doc, kUndoGroup, kMenuTextGroup, false) ? top_undo_frame(doc) : nullptr;
+  else frame = top_undo_frame(doc);
   for_all_selected_floaters(inval_item);
 
   Rect moved;
-  queue* position = group_selected_floating_pictures(group, &moved, frame, within_operation);
+  queue* position = group_selected_floating_pictures(group, &moved, frame);
   if (!position) {
     dispose_cruiser(group);
     return false;
   }
   insqueue(position->prev, group);
-  if (within_operation) add_undo_insert(group, doc);
 
   if (frame) {
-    frame->layer_a = group;
+    if (frame->kind == kUndoGroup) frame->layer_a = group;
+    else frame->grouping = group;
     frame->saved_selection_rect = doc->selection_rect;
   }
 

@@ -19,9 +19,8 @@ void ungroup_items();
 void redo_flo_list();
 
 // Moves the shown selected items of the current document into `group` (made empty by the caller),
-// keeping their stacking order, and adds a membership record for each to the grouping frame the
-// caller opened (none: no records), or, with `record_moves`, a move record to the open frame.
-// Answers the list position below which the group is to stand: the item above the top-most
-// selected one (none without a shown document or a selected item).
-queue* group_selected_floating_pictures(cruiser_group* group, Rect* bounds, undo_stack_entry* frame = nullptr,
-                                        bool record_moves = false);
+// keeping their stacking order, and adds a membership record for each to the frame the caller
+// opened (none: no records). Answers the list position below which the group is to stand: the
+// item above the top-most selected one (none without a shown document or a selected item).
+queue* group_selected_floating_pictures(cruiser_group* group, Rect* bounds,
+                                        undo_stack_entry* frame = nullptr);

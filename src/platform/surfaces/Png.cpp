@@ -2,8 +2,10 @@
 
 #include "base/RegularFile.h"
 #include "platform/surfaces/Pixel.h"
+#include "platform/surfaces/PngInput.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -19,8 +21,6 @@ namespace {
 
 // Largest side we accept; cairo image surfaces cannot be larger.
 constexpr png_uint_32 kMaxSide = 32767;
-// The most libpng may take for one chunk it keeps (the palette and transparency need a kilobyte).
-constexpr png_alloc_size_t kMaxChunkBytes = 256 * 1024;
 
 // libpng reports errors by calling us and expecting a longjmp. Only plain data
 // lives in the functions that setjmp, so nothing needs unwinding.
@@ -70,32 +70,36 @@ struct ReadResult {
   png_uint_32 height = 0;
 };
 
-// Where libpng reads from: an open file or bytes in memory. A short read is an
-// error (libpng longjmps out of it).
-struct ByteSource {
-  std::FILE* file = nullptr;
-  const png_byte* data = nullptr;
-  std::size_t size = 0;
-  std::size_t at = 0;
+// Where libpng reads from: an open file or bytes in memory, each knowing how many bytes it has
+// left, so that no chunk is believed beyond them.
+class FileInput : public PngInput {
+ public:
+  FileInput(std::FILE* file, std::uint64_t left) : PngInput(left), file_(file) {}
+
+ private:
+  bool fetch(png_bytep out, std::size_t n) override { return std::fread(out, 1, n, file_) == n; }
+  std::FILE* file_;
 };
 
-void readFromSource(png_structp png, png_bytep out, png_size_t length) {
-  auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
-  if (source->file) {
-    if (std::fread(out, 1, length, source->file) != length) png_error(png, "unexpected end of file");
-    return;
+class MemoryInput : public PngInput {
+ public:
+  MemoryInput(const png_byte* data, std::size_t size) : PngInput(size), at_(data) {}
+
+ private:
+  bool fetch(png_bytep out, std::size_t n) override {
+    std::memcpy(out, at_, n);
+    at_ += n;
+    return true;
   }
-  if (source->size - source->at < length) png_error(png, "unexpected end of data");
-  std::memcpy(out, source->data + source->at, length);
-  source->at += length;
-}
+  const png_byte* at_;
+};
 
 // Reads the whole image as straight RGBA rows into `pixels`. Returns false with
 // state.message set. The buffers belong to the caller, so a longjmp out of libpng
 // leaves nothing behind in this frame. A header alone may promise any size: the
 // pixel count is checked against `maxPixels`, and a plain image's buffer grows
 // with the rows actually read, so a short file never costs its promised size.
-bool readRows(ByteSource& source, std::size_t maxPixels, std::vector<png_byte>& pixels,
+bool readRows(PngInput& source, std::size_t maxPixels, std::vector<png_byte>& pixels,
               std::vector<png_bytep>& rows, ReadResult& result, PngErrorState& state) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, onPngWarning);
   if (!png) {
@@ -108,12 +112,9 @@ bool readRows(ByteSource& source, std::size_t maxPixels, std::vector<png_byte>& 
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  png_set_read_fn(png, &source, readFromSource);
+  // Only the chunks the pixels need are read, none beyond the bytes the input has.
+  readPngFrom(png, source);
   png_set_user_limits(png, kMaxSide, kMaxSide);
-  // Only the chunks the pixels need are read: every ancillary chunk but tRNS is passed over
-  // unread, so a text or palette chunk that claims a gigabyte never has it allocated.
-  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-  png_set_chunk_malloc_max(png, kMaxChunkBytes);
   png_read_info(png, info);
 
   result.width = png_get_image_width(png, info);
@@ -174,7 +175,7 @@ bool hasPngSignature(const png_byte* bytes, std::size_t size) {
 }
 
 // Decodes from `source` (positioned at the signature); `name` says in messages what was read.
-Surface decode(ByteSource& source, const std::string& name, std::size_t maxPixels, std::string& error) {
+Surface decode(PngInput& source, const std::string& name, std::size_t maxPixels, std::string& error) {
   std::vector<png_byte> pixels;
   std::vector<png_bytep> rows;
   ReadResult result;
@@ -259,9 +260,13 @@ Surface readPngFile(const std::string& path, std::string& error, std::size_t max
     error = path + " is not a PNG file";
     return {};
   }
+  struct stat info {};
+  if (::fstat(::fileno(file.get()), &info) != 0) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return {};
+  }
   std::rewind(file.get());
-  ByteSource source;
-  source.file = file.get();
+  FileInput source(file.get(), std::uint64_t(info.st_size));
   return decode(source, path, maxPixels, error);
 }
 
@@ -271,9 +276,7 @@ Surface readPngBytes(const std::uint8_t* data, std::size_t size, const std::stri
     error = name + " is not a PNG image";
     return {};
   }
-  ByteSource source;
-  source.data = data;
-  source.size = size;
+  MemoryInput source(data, size);
   return decode(source, name, maxPixels, error);
 }
 

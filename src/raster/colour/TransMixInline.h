@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// dst with colour mixed in by weight w (0 to 65,535).
+// dst with colour mixed in by weight w (0 to 65,535; a larger weight pushes the mix further).
 inline uint32_t TransMixInline(uint32_t colour, uint32_t dst, int32_t w) {
   const int32_t w8 = (w - (w >> 8)) >> 8;
   const uint32_t td = dst >> 24;
@@ -23,7 +23,9 @@ inline uint32_t TransMixInline(uint32_t colour, uint32_t dst, int32_t w) {
     const int32_t k = o * 257;
     const auto base = [k](int32_t d) { return 255 - (((255 - d) * k + 32768) >> 16); };
     v0 = mix(c0, base(d0)), v1 = mix(c1, base(d1)), v2 = mix(c2, base(d2));
-    t = 255 - ((((o * (255 - w8) * 257) + 32768) >> 16) + w8);
+    // In 64 bits: a liquid-ink weight may lie far above 65,535 (colour amounts above 1), and
+    // o x (255 - w8) x 257 leaves 32 bits from a weight of about 8.4 million.
+    t = int32_t(255 - ((((int64_t(o) * (255 - w8) * 257) + 32768) >> 16) + w8));
     if (t > 0 && t < 255) {
       if (v0 < t) t = v0;
       if (v1 < t) t = v1;

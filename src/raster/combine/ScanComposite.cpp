@@ -60,6 +60,19 @@ struct PerChannel {
   }
 };
 
+// The scan methods' own channel formulas: their divisions truncate, multiply is over 256, and
+// overlay and hard light use 511 in their upper branch (so a middle grey of 128 passes the other
+// channel through unchanged). The layer combine procedures divide by 255 exactly instead.
+int scan_multiply(int d, int s) { return (d * s) >> 8; }
+int scan_screen(int d, int s) { return 255 - (255 - d) * (255 - s) / 255; }
+int scan_hard_light(int base, int top) {
+  return top <= 127 ? 2 * base * top / 255 : 255 - (255 - base) * (511 - 2 * top) / 255;
+}
+int scan_overlay(int d, int s) { return scan_hard_light(s, d); }
+int scan_soft_light(int d, int s) {
+  return s <= 127 ? d - (128 - s) * d / 510 : d + (s - 128) * (255 - d) / 510;
+}
+
 struct SourceWhole {  // T is S
   uint32_t prep(uint32_t s) const { return s; }
   bool target(uint32_t, uint32_t s, uint32_t& t) const {
@@ -186,21 +199,19 @@ bool apply_method(short method, CPixel* dst, Src src, W wt, int n) {
       apply_target(dst, src, wt, n, HsvTarget{kShiftHueFromSource, true});
       return true;
     case kScanMultiply:
-      // The channel blends are the layer procedures' own, over 255 rounded: white
-      // on white stays white, and overlay keeps a white destination white.
-      apply_target(dst, src, wt, n, PerChannel<multiply_channel>{});
+      apply_target(dst, src, wt, n, PerChannel<scan_multiply>{});
       return true;
     case kScanScreen:
-      apply_target(dst, src, wt, n, PerChannel<screen_channel>{});
+      apply_target(dst, src, wt, n, PerChannel<scan_screen>{});
       return true;
     case kScanOverlay:
-      apply_target(dst, src, wt, n, PerChannel<overlay_channel>{});
+      apply_target(dst, src, wt, n, PerChannel<scan_overlay>{});
       return true;
     case kScanSoftLight:
-      apply_target(dst, src, wt, n, PerChannel<soft_light_channel>{});
+      apply_target(dst, src, wt, n, PerChannel<scan_soft_light>{});
       return true;
     case kScanHardLight:
-      apply_target(dst, src, wt, n, PerChannel<hard_light_channel>{});
+      apply_target(dst, src, wt, n, PerChannel<scan_hard_light>{});
       return true;
     case kScanDarken:
       apply_target(dst, src, wt, n, PerChannel<darken_channel>{});

@@ -61,6 +61,65 @@ TEST(SubsystemTable, StepsComeAfterWhatTheyNeed) {
   for (const Need& need : needs) EXPECT_LT(at(need.first), at(need.then)) << need.first << " / " << need.then;
 }
 
+// The start-up steps that the program shares with the classic sequence run in its order, from the
+// brush engine to the application loaded; the program's own steps sit between them. Two steps of
+// the classic list are split: the remembered folders are seeded early but read once the
+// workspace's settings are open, and the fonts are made early but given back where they always were.
+TEST(SubsystemTable, TheSharedStepsRunInTheClassicOrder) {
+  const char* const classic[] = {
+      "brush engine",
+      "contents manager",
+      "localized resources",
+      "splash screen",
+      "saved folders",
+      "translation table",
+      "utilities",
+      "outline fonts",
+      "compositing",
+      "workspace files",
+      "early events",
+      "raster callbacks",
+      "document reader",
+      "picture model",
+      "selection paths",
+      "brush system",
+      "script parser",
+      "magic wand",
+      "raster engine",
+      "workspace preferences",
+      "menus",
+      "cubic tables",
+      "art materials",
+      "data sources",
+      "colour-mix tables",
+      "interface description",
+      "framework initializers",
+      "plug-ins",
+      "workspace interface",
+      "splash screen gone",
+      "interface",
+      "vector shapes",
+      "shape rendering",
+      "tablet",
+      "spooler",
+      "selector window",
+      "workspace presets",
+      "sketchbook",
+      "application loaded",
+  };
+  const std::vector<std::string> order = Names(startupSteps());
+  std::ptrdiff_t last = -1;
+  for (const char* name : classic) {
+    const auto it = std::find(order.begin(), order.end(), name);
+    ASSERT_NE(it, order.end()) << name;
+    EXPECT_GT(it - order.begin(), last) << name << " runs before a step that comes before it";
+    last = it - order.begin();
+  }
+  auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+  EXPECT_LT(at("workspace files"), at("saved folder locations")) << "they are read from the settings";
+  EXPECT_LT(at("outline fonts kept"), at("workspace interface")) << "the quit order of the fonts";
+}
+
 TEST(SubsystemTable, EveryFailureCodeIsAStartUpMessage) {
   std::set<short> messages;
   for (const StringTableEntry& entry : stringTableEntries())

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,22 @@ TEST_F(LineReaderTest, FilesThatCannotBeReadAndTheirSizes) {
   EXPECT_EQ(filesize(fd), 7);
   ::close(fd);
   EXPECT_NE(fs_open(missing, &fd), 0);
+}
+
+// A file that holds fewer bytes than its size says (a kernel setting reads short of the page its
+// size names) yields the lines of the bytes read and nothing of the rest of the buffer.
+TEST_F(LineReaderTest, AFileShorterThanItsSizeGivesOnlyWhatWasRead) {
+  std::string path = "/sys/kernel/mm/transparent_hugepage/enabled";
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty() || filesize(path) <= std::int64_t(bytes.size()))
+    GTEST_SKIP() << "no file here reads shorter than its size";
+  ASSERT_EQ(text_file_start(path, nullptr, nullptr), kTextFileOk);
+  std::string joined;
+  for (const std::string& line : Lines(8192)) joined += line + "\n";
+  std::string expected = bytes;
+  if (expected.back() != '\n') expected += '\n';
+  EXPECT_EQ(joined, expected);
 }
 
 struct Asked {

@@ -21,6 +21,9 @@
 #include "palettes/UpdateTable.h"
 #include "palettes/controls/Buttons.h"
 #include "palettes/controls/CheckBox.h"
+#include "palettes/controls/Fields.h"
+#include "palettes/controls/Masked24Object.h"
+#include "palettes/controls/MenuControls.h"
 #include "palettes/controls/ProgramRect.h"
 #include "palettes/controls/TextObject.h"
 #include "palettes/objects/FlatColorRect.h"
@@ -142,6 +145,7 @@ TEST(PackedObjectHeader, SwapsIntegersAndLeavesTheName) {
 TEST_F(ObjectFactory, EveryClassPacksToTheBytesItIsReadFrom) {
   for (const ObjectClassSize& row : object_class_sizes()) {
     SCOPED_TRACE(row.type);
+    EXPECT_TRUE(object_class_from_record(row.type));
     Made first;
     if (object_class_from_picture(row.type)) {
       first.reset(add_object(&palette_, nullptr, nullptr, row.type, 7, picture_.get(), false, false));
@@ -187,6 +191,10 @@ TEST_F(ObjectFactory, RefusesDamagedRecordsAndCodesWithoutAClass) {
   cases.push_back({"a flat colour record cut in its names", {flat.begin(), flat.end() - 70}});
   for (short code : {0, 10, 14, 15, 16, 28, 32, -1, 0x7FFF})
     cases.push_back({"a code without a class", zero_record(code, 300)});
+  // Whole, but refused by its class: a minimum (offset 4) above the maximum (offset 6).
+  std::vector<std::uint8_t> upside_down = zero_record(kEditTextType, kEditTextRecordSize);
+  upside_down[kObjectHeaderSize + 5] = 9;
+  cases.push_back({"an edit field whose range is upside down", upside_down});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     stop_alerts.clear();
@@ -264,9 +272,58 @@ TEST_F(ObjectFactory, MakesObjectsFromPicturesFirstInTheirList) {
   EXPECT_TRUE(errors.empty());
 }
 
+// The classes a palette builder makes from a picture take what their kind needs of it.
+TEST_F(ObjectFactory, PictureMadeControlsTakeWhatTheirClassesNeed) {
+  for (bool flag_a : {false, true}) {
+    SCOPED_TRACE(flag_a);
+    Made o(add_object(&palette_, nullptr, nullptr, kMasked24Type, 1, picture_.get(), flag_a, false));
+    ASSERT_TRUE(o);
+    auto& m = static_cast<masked_24_bit_object&>(*o);
+    ASSERT_NE(m.picture, nullptr) << "the picture's pixels are its own";
+    EXPECT_EQ(pic_rows(m.picture), 20);
+    EXPECT_EQ(pic_columns(m.picture), 100);
+    EXPECT_EQ(pic_pixels(m.picture)[0] & 0xFFFFFF, 0x336699u);
+    EXPECT_EQ(m.redraw_whole, flag_a ? 1 : 0) << "flag a asks for a drawing procedure before each draw";
+    EXPECT_EQ(m.picture_id, -1);
+  }
+  {
+    SCOPED_TRACE("an edit field");
+    Made o(add_object(&palette_, nullptr, nullptr, kEditTextType, 2, picture_.get(), false, false));
+    ASSERT_TRUE(o);
+    auto& f = static_cast<edit_text_object&>(*o);
+    EXPECT_EQ(f.font, -1);
+    EXPECT_EQ(f.font_size, 9);
+    EXPECT_TRUE(f.HasString()) << "no range: a text field";
+    EXPECT_FALSE(f.HasRORect()) << "no drop-down";
+    EXPECT_NE(f.field, nullptr);
+  }
+  {
+    SCOPED_TRACE("a picture menu");
+    Made o(add_object(&palette_, nullptr, nullptr, kPictureMenuType, 3, picture_.get(), false, false));
+    ASSERT_TRUE(o);
+    auto& m = static_cast<rect_picture_menu_object&>(*o);
+    ASSERT_NE(m.picture, nullptr);
+    EXPECT_EQ(pic_columns(m.picture), 100);
+    EXPECT_EQ(m.popup.item_rect.left, 20);
+    EXPECT_EQ(m.popup.item_rect.bottom, 30);
+    EXPECT_EQ(m.popup.menu, nullptr);
+  }
+  {
+    SCOPED_TRACE("a menu bar");
+    Made o(add_object(&palette_, nullptr, nullptr, kMenuBarType, 4, picture_.get(), false, false));
+    ASSERT_TRUE(o);
+    EXPECT_EQ(static_cast<menu_bar_object&>(*o).menu_count, 0);
+    EXPECT_EQ(o->rect.right, 120);
+  }
+  EXPECT_TRUE(stop_alerts.empty());
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(ObjectFactory, RefusesToMakeCodesWithoutAClassFromAPicture) {
   for (short code : {0, 10, 14, 15, 16, 28, 32, -1}) {
     SCOPED_TRACE(code);
+    EXPECT_FALSE(object_class_from_record(code));
+    EXPECT_FALSE(object_class_from_picture(code));
     errors.clear();
     EXPECT_EQ(add_object(&palette_, nullptr, nullptr, code, 1, picture_.get(), false, false), nullptr);
     EXPECT_EQ(errors, std::vector<std::string>{"no memory for object record"});

@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "PictureControlsFixture.h"
+#include "ScopedRestore.h"
 #include "StoredRecords.h"
+#include "palettes/ObjectPictures.h"
+#include "palettes/PalettesState.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/picturecontrols/NarrowSlider.h"
 #include "palettes/picturecontrols/PictureButtons.h"
@@ -97,6 +100,66 @@ TEST_F(PictureButtons, RecordsReadBackAsWritten) {
     EXPECT_FALSE(short_ok) << c.what;
   }
   EXPECT_TRUE(errors.empty());
+}
+
+// Saving writes the pictures a button holds into the file being written, under the ids its record
+// then carries: one made in memory gets the next free id, one read keeps its own; reading the
+// record back finds them. A picture that cannot be written is stored as none, never as the error.
+TEST_F(PictureButtons, SavingWritesThePicturesUnderTheIdsTheRecordCarries) {
+  ScopedRestore<short> next_id{palettes_state.T3PC_id};
+  palettes_state.T3PC_id = 600;
+  auto* two = from_record<button_2_state_object>(
+      stored_record(1, kTwoStateButtonType, Rect{4, 4, 14, 14}, two_state_body(301, -1, -1, 0)));
+  char** made = FullNewHandle(kPicHeaderBytes + 10 * 10 * 4);
+  const std::int16_t frame[4] = {0, 0, 10, 10};
+  std::memcpy(*made, frame, sizeof frame);
+  std::fill(pic_pixels(made), pic_pixels(made) + 100, 0x00123456u);
+  two->pictures[button_2_state_object::kOnSlot] = made;
+  auto* mini =
+      from_record<mini_btn_object>(stored_record(2, kMiniButtonType, Rect{4, 20, 14, 30}, mini_body(-1, 5)));
+  mini->picture = copy_object_picture(made);
+
+  auto ids = [](const std::vector<std::uint8_t>& record, int count) {
+    std::vector<short> out;
+    for (int i = 0; i < count; ++i) out.push_back(short(record[2 * i] << 8 | record[2 * i + 1]));
+    return out;
+  };
+  std::vector<std::uint8_t> two_record, mini_record;
+  two->packdeep(two_record, 1);
+  mini->packdeep(mini_record, 1);
+  EXPECT_EQ(ids(two_record, 6), (std::vector<short>{-1, -1, 301, 600, -1, -1}));
+  EXPECT_EQ(ids(mini_record, 1), std::vector<short>{601});
+  EXPECT_EQ(palettes_state.T3PC_id, 602);
+  two_record.clear();
+  two->packdeep(two_record, 1);
+  EXPECT_EQ(ids(two_record, 6)[3], 600) << "saved again: the same id, replaced";
+  EXPECT_EQ(palettes_state.T3PC_id, 602);
+
+  auto* back =
+      from_record<mini_btn_object>(stored_record(3, kMiniButtonType, Rect{4, 40, 14, 50}, mini_body(601, 5)));
+  ASSERT_NE(back->picture, nullptr);
+  EXPECT_EQ(pic_pixels(back->picture)[0] & 0xFFFFFF, 0x123456u);
+  auto* back_two = from_record<button_2_state_object>(
+      stored_record(4, kTwoStateButtonType, Rect{4, 60, 14, 70}, two_state_body(301, 600, -1, 0)));
+  ASSERT_NE(back_two->pictures[button_2_state_object::kOnSlot], nullptr);
+  EXPECT_TRUE(errors.empty());
+
+  // Into a file opened only for reading, the picture is reported and stored as none.
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const std::string locked = (ScratchRoot() / ("read-only-" + std::to_string(::getpid()) + ".rsrc")).string();
+  ASSERT_EQ(store.CreateFile(locked), platform::kResOK);
+  const std::int16_t read_only = store.OpenFile(locked, platform::kResPermRead);
+  ASSERT_NE(read_only, -1);
+  {
+    platform::CurrentResourceFileScope current(read_only);
+    mini_record.clear();
+    mini->packdeep(mini_record, 1);
+  }
+  store.CloseFile(read_only);
+  std::filesystem::remove(locked);
+  EXPECT_EQ(ids(mini_record, 1), std::vector<short>{-1});
+  EXPECT_EQ(mini->picture_id, -1);
+  EXPECT_FALSE(errors.empty());
 }
 
 TEST_F(PictureButtons, MissingPicturesAreReportedAndLeaveNone) {

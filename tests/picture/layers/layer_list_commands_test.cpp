@@ -74,6 +74,30 @@ TEST_F(LayerListCommandsTest, CollapsingSelectedLayersNamesTheLayerAfterTheTopMo
   expect_tree_consistent(doc);
 }
 
+// Collapsing selected layers groups them inside the collapse's own frame and collapses the group:
+// one undo brings back exactly the layers it took, in their places, and redo collapses them again.
+TEST_F(LayerListCommandsTest, UndoingACollapseOfSelectedLayersBringsThemBack) {
+  layer* x = make_layer(0, 0, 5, 5, 0);
+  x->name = TKVStringUTF8("X");
+  fill(doc, {selected("A", 0, 0x00FF0000), x, selected("B", 5, 0x0000FF00)});
+  set_floating_picture(doc, find(doc, "B"));
+  int const frames = countqueue(&doc->undo_list);
+  collapse_btn_proc();
+  ASSERT_EQ(shape_of(doc), "X B");
+  EXPECT_EQ(countqueue(&doc->undo_list), frames + 1) << "one step";
+  undo(false);
+  EXPECT_EQ(shape_of(doc), "A X B");
+  expect_tree_consistent(doc);
+  EXPECT_EQ(get_pixel(static_cast<layer*>(find(doc, "A")), kColourPlane, 0, 0), 0x00FF0000u);
+  redo();
+  EXPECT_EQ(shape_of(doc), "X B");
+  EXPECT_EQ(find(doc, "B")->kind, kCruiserImageLayer);
+  expect_tree_consistent(doc);
+  undo(false);
+  EXPECT_EQ(shape_of(doc), "A X B");
+  expect_tree_consistent(doc);
+}
+
 TEST_F(LayerListCommandsTest, OneSelectedGroupCollapsesUnderAnOperationsFrame) {
   cruiser_group* g = group("G", {make_layer(0, 0, 4, 4, 0x00123456)});
   g->selected = true;
