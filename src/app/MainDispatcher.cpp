@@ -387,17 +387,18 @@ void do_mouse_down(app::AppContext& context, Event& event) {
   switch (hit.part) {
     case WindowPart::Content:
       if (routed != platform::kEventNotHandled) break;
-      if (!object) break;
       {
         const platform::Rect content = platform::contentRect(*hit.window);
         event.where = {event.where.x - content.x, event.where.y - content.y};
       }
-      // The window's controls see a press before its object does; a right-button press is a
+      // The window's controls see a press before its object does, also in a window without one
+      // (the interface's own windows, such as the brush drawer); a right-button press is a
       // context click, which the window's object answers.
       if (platform::Control* control = hit.window->controlAt(event.where);
           event.button != 3 && control && control->onClick &&
           control->onClick(event.where, event.modifiers, control->hitPart(event.where), event.when))
         break;
+      if (!object) break;
       mouse_up_object = object;
       if (object->mouse_down_event) object->mouse_down_event(object, event);
       break;

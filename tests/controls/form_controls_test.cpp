@@ -430,6 +430,33 @@ TEST_F(FormControls, RadioButtonsShareAWideStringSource) {
   EXPECT_TRUE(water->isChecked());
 }
 
+// A numeric option stands for one index of a short source (the preset brushes): the buttons are
+// one group; an option that is no number never turns on by the source nor writes it.
+TEST_F(FormControls, RadioButtonsWithNumbersShareAShortSource) {
+  DataSource<short> preset("Preset", 3);
+  auto* oil = build<Mac::RadioButton>(
+      "radio", {{"x", "0"}, {"y", "0"}, {"command-id", "0"}, {"data-source", "Preset"}});
+  auto* pencil = build<Mac::RadioButton>(
+      "radio", {{"x", "0"}, {"y", "30"}, {"command-id", "3"}, {"data-source", "Preset"}});
+  auto* odd = build<Mac::RadioButton>(
+      "radio", {{"x", "0"}, {"y", "60"}, {"command-id", "3x"}, {"data-source", "Preset"}});
+  ASSERT_TRUE(oil && pencil && odd);
+  EXPECT_FALSE(oil->isChecked());
+  EXPECT_TRUE(pencil->isChecked());
+  EXPECT_FALSE(odd->isChecked()) << "\"3x\" is not 3";
+  press(5, 10);
+  EXPECT_EQ(preset.getValue(), 0);
+  EXPECT_TRUE(oil->isChecked());
+  EXPECT_FALSE(pencil->isChecked()) << "one on at a time";
+  preset = 3;
+  EXPECT_FALSE(oil->isChecked());
+  EXPECT_TRUE(pencil->isChecked());
+  preset = 999;  // no preset in use
+  EXPECT_FALSE(oil->isChecked() || pencil->isChecked() || odd->isChecked());
+  press(5, 70);
+  EXPECT_EQ(preset.getValue(), 999) << "the odd option writes nothing";
+}
+
 // --- labels ---
 
 TEST_F(FormControls, LabelsHonourRightAlignmentAndWrapAndFollowTheirSource) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/commands/CommandsCurrentBrush.h"
 #include "app/dialogs/Alerts.h"
 #include "app/core/Prefs.h"
 #include "app/brushes/VariantActivation.h"
@@ -73,6 +74,7 @@ void install_variant_activation() {
   h.tool_for_variant = [] {
     if (CClonerTool::AllowToolChange()) set_tool(kBrushToolId);
   };
+  h.variant_installed = DataSourceCurrentBrush::followInstalledVariant;
   h.update_transform = update_transform;
   h.set_pen_type = [] { set_pen_type(); };
   h.set_standard_store_level_procs = set_standard_store_level_procs;

@@ -34,8 +34,23 @@ void DataSourceCurrentBrush::setCurrentBrush(eQuillardBrushes brush) {
 }
 
 void DataSourceCurrentBrush::onSourceChanged(const Vonti::Tessary::Framework::IDataSource*) {
+  if (following) return;
   // Compared without sign: negative indexes fall outside too.
   const auto index = static_cast<unsigned short>(getCurrentBrush());
   if (index >= std::size(kPresetBrushVariants)) return;
   goto_brush_by_key(std::string(kPresetBrushCategory), std::string(kPresetBrushVariants[index]));
+}
+
+void DataSourceCurrentBrush::followInstalledVariant(const std::string& category, const std::string& variant) {
+  // Looked up, not made: before start-up makes the source it reads the stored index first.
+  auto* source = dynamic_cast<DataSourceCurrentBrush*>(
+      Vonti::Tessary::Framework::DataSourceRegistry::instance().find(Names::kCurrentBrush));
+  if (!source || !source->follows || source->following) return;
+  short index = kQuillardNoBrush;
+  if (category == kPresetBrushCategory)
+    for (std::size_t i = 0; i < std::size(kPresetBrushVariants); ++i)
+      if (variant == kPresetBrushVariants[i]) index = static_cast<short>(i);
+  source->following = true;
+  source->setValue(index);
+  source->following = false;
 }

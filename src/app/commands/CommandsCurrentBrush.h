@@ -6,6 +6,7 @@
 // means that no preset is chosen (a tool took the brush's place); it selects nothing, as does any
 // index outside 0 to 10.
 
+#include <string>
 #include <string_view>
 
 #include "framework/DataSource.h"
@@ -45,6 +46,17 @@ class DataSourceCurrentBrush : public Vonti::Tessary::Framework::DataSource<shor
   // Selects the preset's variant; an index outside 0 to 10 selects nothing.
   void onSourceChanged(const Vonti::Tessary::Framework::IDataSource* source) override;
 
+  // The brush took the settings of `variant` of `category` (from the drawer, a script, a
+  // preset): once start-up has selected the stored preset for the last time (`followTheBrush`),
+  // the source holds that preset's index, or 999 for a variant that is no preset, so that the
+  // controls bound to it show the brush in use and a preset chosen again after another variant
+  // selects it. Nothing is selected by this. (Followed earlier, the brushes start-up opens would
+  // overwrite the stored index.)
+  static void followInstalledVariant(const std::string& category, const std::string& variant);
+  void followTheBrush() { follows = true; }
+
  private:
   DataSourceCurrentBrush();
+  bool follows = false;
+  bool following = false;  // storing what was installed: nothing to select
 };

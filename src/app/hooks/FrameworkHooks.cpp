@@ -178,8 +178,11 @@ bool buildInterface(AppContext&, std::string&) {
 
 bool selectPresetBrushAgain(AppContext&, std::string&) {
   if (auto* source = Vonti::Tessary::Framework::DataSourceRegistry::instance().find(
-          Vonti::Tessary::Framework::DataSourceNames::kCurrentBrush))
+          Vonti::Tessary::Framework::DataSourceNames::kCurrentBrush)) {
     source->notify();
+    // From now on it shows the brush in use, whichever way it is chosen.
+    if (auto* current = dynamic_cast<DataSourceCurrentBrush*>(source)) current->followTheBrush();
+  }
   return true;
 }
 

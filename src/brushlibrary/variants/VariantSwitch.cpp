@@ -94,6 +94,7 @@ bool open_variant(BrushDefinition& into, std::string const& variant) {
 void remember_installed() {
   installed_category = category_key();
   installed_variant = variant_key();
+  if (auto told = variant_switch_hooks().variant_installed) told(installed_category, installed_variant);
 }
 
 void apply_clone_type() {

@@ -58,6 +58,8 @@ struct VariantSwitchHooks {
   void (*reset_interface)() = nullptr;
   // A variant was installed: the brush tool becomes current when the current tool allows it.
   void (*tool_for_variant)() = nullptr;
+  // The brush now holds that variant's settings (the controls that show the brush follow it).
+  void (*variant_installed)(std::string const& category, std::string const& variant) = nullptr;
   // Caution alert 529 before the current variant becomes the user's default (its text says
   // whether it replaces a shipped variant); true for the first button. Unset: never confirmed.
   bool (*confirm_default)(bool application_brush) = nullptr;

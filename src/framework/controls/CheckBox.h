@@ -1,6 +1,8 @@
 #pragma once
 // The check box mirrors a Boolean source; the radio button stands for one value (its
 // "command-id", any text) of a wide-string source and is on while the source holds that value.
+// A "command-id" that is a number may stand for one index of a short source instead (the preset
+// brushes): the buttons bound to it then make one group as well.
 
 #include <map>
 #include <string>

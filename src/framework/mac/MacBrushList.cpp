@@ -74,6 +74,13 @@ void BrushList::create() {
         scrollTop = s.value();
         invalidate();
       };
+      // The bar follows its own press: the arrows and the track repeat while held.
+      madeBar->onClick = [this](platform::Point at, std::uint16_t, platform::ControlPart, std::uint64_t) {
+        platform::Backend* backend = currentBackend();
+        platform::Window* w = scrollBar.window();
+        if (!backend || !w) return false;
+        return scrollBar->track(*backend, *w, at) != 0;
+      };
     }
   }
   Object::create();

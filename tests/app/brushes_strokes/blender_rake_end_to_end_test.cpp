@@ -99,8 +99,9 @@ class BlenderRakeEndToEnd : public ::testing::Test {
   // The rake lays several parallel tracks through the half circle, one per bristle in contact,
   // exactly as on the reviewed screen, and undo gives back the blank page.
   void ExpectTheRakesTracksAndUndo() {
-    const platform::Surface blank = program->Screen();
+    // Picked first: the preset brushes show that no preset is in use, before and after.
     Pick("Bristles", "Rake");
+    const platform::Surface blank = program->Screen();
     EXPECT_EQ(bdef.stroke_type, 2);
     SeedGenerators();
     Paint(HalfCircle(190, 200, 100, 60));
@@ -135,6 +136,8 @@ TEST_F(BlenderRakeEndToEnd, TheBlendersDragTheStripesAlongAndUndoExactly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.variant);
     Program& p = *program;
+    // The blender picked first, so that the preset brushes show no preset here as at the end.
+    Pick("Blenders", c.variant);
     const platform::Surface blank = p.Screen();
     Pick("Scrivelle", "Pen");
     for (int h = 80; h <= 280; h += 40) Paint(Line(h, 60, h, 200, 20));
@@ -142,14 +145,15 @@ TEST_F(BlenderRakeEndToEnd, TheBlendersDragTheStripesAlongAndUndoExactly) {
     ASSERT_GT(Differing(blank, stripes), 500) << "the pen lays the stripes";
 
     Pick("Blenders", c.variant);
+    const platform::Surface picked = p.Screen();  // the Pen's preset no longer on
     SeedGenerators();
     Paint(Line(50, 130, 310, 130, 52));
     const platform::Surface dragged = p.Screen();
-    EXPECT_GT(Differing(stripes, dragged), 100) << "the drag moves paint";
+    EXPECT_GT(Differing(picked, dragged), 100) << "the drag moves paint";
     referencescreens::ExpectLikeReference(dragged, c.reference, kTolerance);
 
     p.Key('z', platform::kControl);
-    EXPECT_EQ(Differing(stripes, p.Screen()), 0) << "undone exactly";
+    EXPECT_EQ(Differing(picked, p.Screen()), 0) << "undone exactly";
     // Back to the blank page for the next case.
     for (int stroke = 0; stroke < 6; ++stroke) p.Key('z', platform::kControl);
     EXPECT_TRUE(unsavedmark::UndoneExactly(blank, p.Screen(), p.PageCloseBox()));
