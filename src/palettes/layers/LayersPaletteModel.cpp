@@ -74,10 +74,15 @@ std::wstring Layers::KeyOf(const cruiser* element) {
 
 void Layers::Initialize() {
   canvas* doc = canvas::main_buffer;
-  if (!accept_initialize_ || !doc) return;
+  if (!accept_initialize_) return;
   entries_.clear();
   Fw::NativePicturePromiseList promises;
   thumbnails_.setValue(promises);
+  if (!doc) {
+    thumbnails_.notify();
+    current_ = TKVStringUTF8();
+    return;
+  }
   AddLayer(doc);
   for_all_floaters_including_group(doc, [](cruiser* element) { getInstance()->AddLayer(element); });
   thumbnails_.notify();

@@ -56,7 +56,8 @@ class Layers : public Vonti::Tessary::Framework::NativePicturePromiseKeeper,
   // Empties the model (at quit, and between tests).
   static void finalize();
 
-  // The current document's entries anew; nothing while a selection made here is under way.
+  // The current document's entries anew, none without a document; nothing while a selection made
+  // here is under way.
   void Initialize();
   void AddLayer(cruiser* element);
   void OnSetSelectedLayer(cruiser* element);

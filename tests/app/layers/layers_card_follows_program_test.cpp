@@ -1,9 +1,11 @@
 // The Layers card of the started program follows every change of the layer list and of the current
 // layer's settings before the next event, by command, undo and redo: the composite pop-up and the
 // opacity show the current layer's after each undo and redo, a dropped layer leaves the list at
-// once and comes back with its undo. The Edit menu names
+// once and comes back with its undo, and the rows of a closed document go with it. The Edit menu names
 // each layer step in words, and New Layer over Select All makes a layer of the selection's size.
 #include <gtest/gtest.h>
+
+#include <cairo.h>
 
 #include <string>
 #include <vector>
@@ -12,6 +14,9 @@
 #include "MenuBarPointing.h"
 #include "app/menus/CommandsTable.h"
 #include "app/menus/MenuChoices.h"
+#include "docwindow/DocWindowHooks.h"
+#include "docwindow/Documents.h"
+#include "documents/opening/ReadFile.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "palettes/controls/MenuControls.h"
 #include "palettes/controls/QuickDrawRect.h"
@@ -24,6 +29,7 @@
 #include "palettes/UpdateTable.h"
 #include "picture/commands/FloaterAttributes.h"
 #include "picture/commands/LayerAttributeOps.h"
+#include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"
 #include "platform/surfaces/ImageCompare.h"
@@ -60,11 +66,15 @@ class LayersCardFollows : public ::testing::Test {
     program.Settle();
   }
   int Layers() {
+    doc = canvas::main_buffer;
+    if (!doc) return 0;
     int n = 0;
     for (queue* q = doc->members.next; q != &doc->members; q = q->next) ++n;
     return n;
   }
-  layer* Current() { return dynamic_cast<layer*>(doc->current_layer); }
+  layer* Current() {
+    return canvas::main_buffer ? dynamic_cast<layer*>(canvas::main_buffer->current_layer) : nullptr;
+  }
   // What Edit > Undo and Edit > Redo would say next.
   std::string UndoName() {
     if (emptyqueue(&doc->undo_list)) return "";
@@ -173,6 +183,36 @@ TEST_F(LayersCardFollows, ADroppedLayerLeavesTheListAtOnceAndUndoBringsItBack) {
   Run("MenuEdit|Redo");
   ASSERT_EQ(Layers(), 1);
   EXPECT_TRUE(CardMatchesTheDocument()) << "after redoing the drop";
+}
+
+// A document closed takes its rows with it: the card shows the page left current, and the card
+// and the layers model nothing once the last window is gone.
+TEST_F(LayersCardFollows, AClosedDocumentTakesItsRowsWithIt) {
+  static int lastClosed = 0;
+  lastClosed = 0;
+  ScopedHook<void (*)()> keepRunning{docwindow_hooks().last_window_closed, [] { ++lastClosed; }};
+  Run("MenuLayers|New_Layer");
+  Run("MenuLayers|New_Layer");
+  canvas* page = doc;
+  const std::string path = program.home.root() + "/Picture.png";
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, 30);
+  ASSERT_EQ(cairo_surface_write_to_png(surface, path.c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(surface);
+  ASSERT_TRUE(open_file(TKVStringUTF8(path), false, false, false));
+  program.Settle();
+  ASSERT_NE(canvas::main_buffer, page);
+  EXPECT_TRUE(CardMatchesTheDocument()) << "the picture in front";
+  Run("MenuFile|Close");
+  ASSERT_EQ(canvas::main_buffer, page);
+  EXPECT_EQ(Layers(), 2);
+  EXPECT_TRUE(CardMatchesTheDocument()) << "the page again";
+  page->changed = false;  // closes without asking
+  Run("MenuFile|Close");
+  ASSERT_TRUE(open_documents().empty());
+  EXPECT_EQ(lastClosed, 1);
+  EXPECT_TRUE(CardMatchesTheDocument()) << "no document";
+  EXPECT_TRUE(palettes::Layers::getInstance()->thumbnails().getValue().empty())
+      << "the layers model keeps no row of the closed page";
 }
 
 // Each layer command's step is named in the Edit menu in words: no "~288~" of a missing text and
