@@ -48,6 +48,8 @@ UNDO_OPENERS = {
     "save_frisket_only_undo": {2: 1},
     "save_selection_undo": {3: 2},
 }
+# Rows of .def tables that name an undo step's menu text: the macro and the argument's position.
+UNDO_TABLE_ROWS = {"EFFECT": 5}
 ONE_ENTRY_ALERTS = ("stop_alert", "host_stop_alert", "caution_alert", "stop_cancel_alert", "note_alert")
 
 NUMBER_CONSTANT = re.compile(
@@ -59,10 +61,12 @@ TEXT_CONSTANT = re.compile(
     r"\b(?:constexpr|const)\s+(?:static\s+)?(?:char|wchar_t|std::wstring_view|std::string_view|"
     r"(?:const\s+)?(?:char|wchar_t)\s*(?:const\s*)?\*)\s*(?:const\s+)?(\w+)(?:\[\])?\s*=\s*L?\"([^\"]*)\"")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
-CALL = re.compile(r"\b(" + "|".join(sorted(set(UNDO_OPENERS) | set(ONE_ENTRY_ALERTS) |
-                                           {"GetIndexString", "EntryText", "label", "GetUIItemString",
-                                            "getString", "show_message_box"}, key=len, reverse=True)) +
-                  r")\s*\(")
+OTHER_CALLS = ("GetIndexString", "EntryText", "label", "GetUIItemString", "getString", "show_message_box")
+FUNCTION = re.compile(r"^[A-Za-z][^\n;{}()]*?\b(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?(?:override\s*)?\{", re.M)
+
+
+def call_pattern(names):
+    return re.compile(r"\b(" + "|".join(sorted(names, key=len, reverse=True)) + r")\s*\(")
 
 
 class Tables:
@@ -224,23 +228,94 @@ def split_key(text):
     return (section, key) if bar else (None, None)
 
 
+def calls(text, pattern):
+    """The calls of the pattern's names in text, declarations left out: (name, arguments, start)."""
+    for m in pattern.finditer(text):
+        before = text[max(0, m.start() - 12):m.start()]
+        # Declarations and definitions name the parameters, not what is asked for.
+        if re.search(r"(?:\w[\w:<>*&\s]*\s+|::)$", before) and not re.search(
+                r"(?:return|=|\(|,|\{|;|&&|\|\||!|\?|:)\s*$", before):
+            continue
+        args = arguments(text, m.end() - 1)
+        if args is not None:
+            yield m.group(1), args, m.start()
+
+
+def parameter_names(text):
+    names = []
+    for p in (arguments("(" + text + ")", 0) or []):
+        p = p.split("=")[0].strip()
+        m = re.search(r"(\w+)\s*(?:\[\])?$", p)
+        names.append((m.group(1) if m else "", "=" in text and "=" in p))
+    return names
+
+
+def enclosing_function(text, at):
+    """The name and parameters of the function defined at the top level around position at."""
+    found = None
+    for m in FUNCTION.finditer(text, 0, at):
+        found = m
+    if not found:
+        return None, []
+    body = text[found.end():at]
+    if body.count("{") + 1 <= body.count("}"):
+        return None, []
+    return found.group(1), parameter_names(found.group(2))
+
+
+def undo_forwarders(texts, constants):
+    """The undo openers and the functions that pass a parameter of theirs on as an opener's menu
+    text, each with the position of that parameter for each count of arguments."""
+    openers = {name: dict(at) for name, at in UNDO_OPENERS.items()}
+    while True:
+        added = False
+        pattern = call_pattern(openers)
+        for path, text in texts.items():
+            for name, args, start in calls(text, pattern):
+                at = openers[name].get(len(args))
+                if at is None:
+                    continue
+                expression = strip_casts(args[at])
+                if not re.fullmatch(r"[A-Za-z_]\w*", expression) or constants.number(path, expression):
+                    continue
+                function, params = enclosing_function(text, start)
+                names = [n for n, _ in params]
+                if not function or function in OTHER_CALLS or expression not in names:
+                    continue
+                index = names.index(expression)
+                required = len(params) - sum(1 for _, has_default in params if has_default)
+                for count in range(max(required, index + 1), len(params) + 1):
+                    if openers.setdefault(function, {}).get(count) != index:
+                        openers[function][count] = index
+                        added = True
+        if not added:
+            return openers
+
+
 def references(root, files, constants):
     found, unresolved = [], collections.Counter()
-    for path, raw in files.items():
-        text = strip_comments(raw)
-        for m in CALL.finditer(text):
-            name = m.group(1)
-            before = text[max(0, m.start() - 12):m.start()]
-            # Declarations and definitions name the parameters, not what is asked for.
-            if re.search(r"(?:\w[\w:<>*&\s]*\s+|::)$", before) and not re.search(
-                    r"(?:return|=|\(|,|\{|;|&&|\|\||!|\?|:)\s*$", before):
-                continue
-            args = arguments(text, m.end() - 1)
-            if args is None:
-                continue
-            line = text.count("\n", 0, m.start()) + 1
+    texts = {path: strip_comments(raw) for path, raw in files.items()}
+    openers = undo_forwarders(texts, constants)
+    pattern = call_pattern(set(openers) | set(ONE_ENTRY_ALERTS) | set(OTHER_CALLS))
+    rows = call_pattern(UNDO_TABLE_ROWS)
+    for path, text in texts.items():
+        if path.endswith(".def"):
+            for m in rows.finditer(text):
+                if text[text.rfind("\n", 0, m.start()) + 1:m.start()].strip():
+                    continue  # a row starts its line; the rest are the macro's uses
+                args = arguments(text, m.end() - 1) or []
+                at = UNDO_TABLE_ROWS[m.group(1)]
+                value = constants.number(path, args[at]) if len(args) > at else None
+                where = f"{path}:{text.count(chr(10), 0, m.start()) + 1}"
+                if value is None:
+                    unresolved[m.group(1)] += 1
+                else:
+                    found.extend(Reference("undo", "labels", "ScriptExtName", str(v), where) for v in value if v)
+    for path, text in texts.items():
+        for name, args, start in calls(text, pattern):
+            line = text.count("\n", 0, start) + 1
             where = f"{path}:{line}"
-            ref = resolve(name, args, path, text[max(0, m.start() - 40):m.start()], constants, where)
+            ref = resolve(name, args, path, text[max(0, start - 40):start], constants, where, openers)
             if ref is None:
                 continue
             if ref == "unresolved":
@@ -252,9 +327,9 @@ def references(root, files, constants):
     return found, unresolved
 
 
-def resolve(name, args, path, before, constants, where):
-    if name in UNDO_OPENERS:
-        at = UNDO_OPENERS[name].get(len(args))
+def resolve(name, args, path, before, constants, where, openers):
+    if name in openers:
+        at = openers[name].get(len(args))
         if at is None:
             return None
         values = constants.number(path, args[at])

@@ -1,5 +1,6 @@
 """tools/string_check.py over a tiny tree made under the scratch root: every kind of reference it
-knows passes while its text is there and fails, naming the file and line, once the text is gone."""
+knows (a function handing its parameter on as an undo name, and an undo name in a table row,
+among them) passes while its text is there and fails, naming the file and line, once it is gone."""
 import io
 import os
 import pathlib
@@ -32,6 +33,8 @@ LABELS = """<?xml version="1.0" encoding="UTF-8"?>
   <category key="ScriptExtName"/>
   <string key="288" value="New Layer"/>
   <string key="33" value="Delete Layer"/>
+  <string key="45" value="Flip Vertical"/>
+  <string key="67" value="Brightness/Contrast"/>
   <category key="MenuLayers"/>
   <string key="New_Layer" value="New Layer"/>
 </strings>
@@ -56,6 +59,17 @@ void f(bool crop) {
   show_message_box("Message Boxes|Remove Page", 2);
   GetIndexString(title, list, index);
 }
+
+bool save_flip(canvas* doc, short text) {
+  return save_for_undo(doc, nullptr, text);
+}
+
+void flip() { save_flip(doc, 45); }
+"""
+TABLE = """#define EFFECT(family, key, handler, operation, dialog, undo, token, proc, last) {key, undo},
+EFFECT(tonal, "MenuTonalControl|BrightnessContrast", CMDBrightnessContrast, bc(), bc_dialog, short(67), 67,
+       proc_bc, true)
+EFFECT(tonal, "MenuTonalControl|Equalize", CMDEqualize, eq(), nullptr, 0, 50, proc_eq, false)
 """
 
 
@@ -68,6 +82,7 @@ class StringCheckTest(unittest.TestCase):
         self.write("resources/locale/en/CommandBars.xml", BARS)
         self.write("src/docwindow/Title.h", HEADER)
         self.write("src/docwindow/Title.cpp", SOURCE)
+        self.write("src/app/Effects.def", TABLE)
 
     def tearDown(self):
         shutil.rmtree(self.root)
@@ -86,8 +101,9 @@ class StringCheckTest(unittest.TestCase):
     def test_every_text_there_passes_and_runtime_references_are_counted(self):
         code, out = self.run_check()
         self.assertEqual(code, 0, out)
-        self.assertIn("11 texts asked for", out)
-        self.assertIn("1 built at run time passed over; 0 missing", out)
+        self.assertIn("13 texts asked for", out)
+        # The list built at run time, and the forwarder's own call with its parameter.
+        self.assertIn("2 built at run time passed over; 0 missing", out)
 
     def test_each_kind_fails_without_its_text(self):
         cases = [  # (file, text taken out, what the check names)
@@ -109,6 +125,10 @@ class StringCheckTest(unittest.TestCase):
              "src/docwindow/Title.cpp:13: string text Sketchbook Strings|Default_Pagename_Format"),
             ("resources/locale/en/StringData.xml", '<string key="Remove Page" value="Remove this page?"/>',
              "src/docwindow/Title.cpp:14: string text Message Boxes|Remove Page"),
+            ("resources/locale/en/MenuStrings.xml", '<string key="45" value="Flip Vertical"/>',
+             "src/docwindow/Title.cpp:22: undo text ScriptExtName|45"),
+            ("resources/locale/en/MenuStrings.xml", '<string key="67" value="Brightness/Contrast"/>',
+             "src/app/Effects.def:2: undo text ScriptExtName|67"),
             ("resources/locale/en/MenuStrings.xml", '<string key="New_Layer" value="New Layer"/>',
              "ItemData.xml: MenuLayers|New_Layer: menu text MenuLayers|New_Layer"),
         ]
