@@ -74,20 +74,23 @@ std::wstring Layers::KeyOf(const cruiser* element) {
 
 void Layers::Initialize() {
   canvas* doc = canvas::main_buffer;
-  if (!accept_initialize_) return;
+  if (!accept_initialize_ || !doc) return;
   entries_.clear();
   Fw::NativePicturePromiseList promises;
   thumbnails_.setValue(promises);
-  if (!doc) {
-    thumbnails_.notify();
-    current_ = TKVStringUTF8();
-    return;
-  }
   AddLayer(doc);
   for_all_floaters_including_group(doc, [](cruiser* element) { getInstance()->AddLayer(element); });
   thumbnails_.notify();
   current_ = TKVStringUTF8(KeyOf(doc));
   for_all_selected_floaters([](cruiser* element) { getInstance()->OnSetSelectedLayer(element); });
+}
+
+void Layers::Empty() {
+  if (!accept_initialize_) return;
+  entries_.clear();
+  thumbnails_.setValue({});
+  thumbnails_.notify();
+  current_ = TKVStringUTF8();
 }
 
 void Layers::AddLayer(cruiser* element) {
@@ -186,7 +189,11 @@ void install_layers_model() {
   ::Layers::visibility_listener = [](cruiser* element, bool visible) {
     Layers::getInstance()->SetVisible(element, visible);
   };
-  layer_control_hooks().rebuild_layers_model = [] { Layers::getInstance()->Initialize(); };
+  // A closed document's rows go with it: they hold its layers.
+  layer_control_hooks().rebuild_layers_model = [] {
+    if (canvas::main_buffer) Layers::getInstance()->Initialize();
+    else Layers::getInstance()->Empty();
+  };
 }
 
 void install_layer_visibility_sources() {

@@ -1,7 +1,5 @@
 #include "picture/tree/LayerCreate.h"
 
-#include <algorithm>
-
 #include "picture/tree/LayerCreateToken.h"
 #include "picture/tree/LayerNaming.h"
 #include "picture/hooks/LayerSelectionHooks.h"
@@ -76,16 +74,11 @@ layer* create_floater(canvas* doc, int x, int y, int width, int height, bool wat
 layer* do_new_floater(bool watercolour, bool above_current, uint32_t fill) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return nullptr;
-  Rect const whole{0, 0, doc->height, doc->width};
-  Rect r = whole;
+  Rect r{0, 0, doc->height, doc->width};
   if (selection_exists(doc) || doc->floating_selection_flag) {
-    // A selection whose rectangle was never noted has its paths' bounds; either is kept to the
-    // page, and one that leaves nothing of it gives the whole page.
-    Rect s = doc->selection_rect;
-    if (s.bottom <= s.top || s.right <= s.left) s = doc->selection_bounds;
-    s = Rect{std::max(s.top, whole.top), std::max(s.left, whole.left), std::min(s.bottom, whole.bottom),
-             std::min(s.right, whole.right)};
-    if (s.bottom > s.top && s.right > s.left) r = s;
+    r = doc->selection_rect;
+    // A selection not made as a rectangle never notes one: its paths' bounds stand for it.
+    if ((r.bottom <= r.top || r.right <= r.left) && selection_exists(doc)) r = doc->selection_bounds;
   }
   layer* l = create_floater(doc, r.left, r.top, r.right - r.left, r.bottom - r.top, watercolour,
                             above_current, fill, true);
