@@ -10,7 +10,9 @@ commands and menus). What the sources ask for:
   alert    stop_alert, host_stop_alert, caution_alert, stop_cancel_alert and note_alert of one
            entry: "Str#|1_<index>"
   undo     the name an undo step shows in the Edit menu (the menu text of init_undo,
-           init_operations_undo, save_for_undo and the other openers): "ScriptExtName|<id>"
+           init_operations_undo, save_for_undo and the other openers, of a function that hands
+           a parameter of its own on to one, and the undo label of an EFFECT row):
+           "ScriptExtName|<id>"
   label    label, GetUIItemString and the labels table's getString of a "Section|Key" literal
   string   the program table's getString(section, key) of literals or named constants, and
            show_message_box of a "Section|Key" literal
