@@ -115,6 +115,8 @@ void goto_buffer(canvas* doc) {
   inval_marquee_bits();
   if (doc) doc->current_layer = nullptr;
   if (doc && doc->edit_area) doc->edit_area->Invalidate();
+  // The layer controls and the list show the document now current, or nothing.
+  host_flo_reset(true);
   if (auto update = docwindow_hooks().menu_update) update();
 }
 

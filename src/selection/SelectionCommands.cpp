@@ -221,6 +221,8 @@ bool make_rect_selection(canvas* doc, Rect const* r, short mode, bool undoable) 
   if (mode == kSelectionNew) {
     doc->rectangle_selection = 1;
     doc->effect_rect = *r;
+    // Noted here: the paths were drawn before the selection was known to be a rectangle.
+    doc->selection_rect = doc->selection_bounds;
   } else {
     doc->rectangle_selection = 0;
   }

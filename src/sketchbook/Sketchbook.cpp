@@ -446,6 +446,11 @@ void Sketchbook::removeCurrentPage(bool ask) {
   saveAll(true);
 }
 
+bool Sketchbook::isPage(TKVStringUTF8 const& key) const {
+  std::vector<TKVStringUTF8> const& keys = pages.keys();
+  return find(keys, key) != keys.end();
+}
+
 std::wstring Sketchbook::getPageName(TKVStringUTF8 const& key) const {
   std::wstring name = Table::instance().getString(kSketchbookStrings, L"Default_Pagename_Format");
   // Before any book is open, pages go by the name the first new book would get.

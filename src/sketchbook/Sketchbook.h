@@ -80,6 +80,8 @@ class Sketchbook : private SketchbookSQLiteIO {
 
   // "Sketchbook Strings|Default_Pagename_Format" with the book name and the page's place.
   std::wstring getPageName(TKVStringUTF8 const& key) const;
+  // Whether `key` is a page of the book; a document saved under a name of its own is none.
+  bool isPage(TKVStringUTF8 const& key) const;
   // A page thumbnail's name is the page's name.
   std::wstring getReadableString(TKVStringUTF8 const& key) const override { return getPageName(key); }
   std::wstring getSketchbookFileName() const { return getBookName() + bookExtension; }

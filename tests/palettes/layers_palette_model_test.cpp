@@ -9,6 +9,7 @@
 #include "palettes/layers/LayersPaletteModel.h"
 #include "palettes/layers/Thumbnails.h"
 #include "picture/commands/LayerSelect.h"
+#include "picture/hooks/LayerControlHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/LayersModel.h"
 #include "picture/model/Canvas.h"
@@ -63,6 +64,19 @@ TEST_F(LayersModel, OnePromisePerLayerAfterTheDocumentsAndTheLastSelectedIsCurre
   canvas::main_buffer = nullptr;  // without a document nothing is rebuilt
   model->Initialize();
   EXPECT_EQ(model->thumbnails().getValue().size(), 4u);
+}
+
+// Once no document is open the rows of the last one go: they hold its layers.
+TEST_F(LayersModel, EmptiedWithoutADocumentItKeepsNoRow) {
+  ScopedRestore<LayerControlHooks> hooks{layer_control_hooks()};
+  install_layers_model();
+  model->Initialize();
+  ASSERT_EQ(model->thumbnails().getValue().size(), 4u);
+  canvas::main_buffer = nullptr;
+  init_flo_list();
+  EXPECT_TRUE(model->thumbnails().getValue().empty());
+  EXPECT_TRUE(model->entries().empty());
+  EXPECT_EQ(std::wstring(model->currentLayer().getValue()), L"");
 }
 
 TEST_F(LayersModel, TheBadgeOfAHiddenLayerShowsItAndItsSourceFollows) {

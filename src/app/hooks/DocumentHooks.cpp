@@ -14,6 +14,7 @@
 #include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/Cursor.h"
 #include "app/MainDispatcher.h"
+#include "app/menus/MenuChoices.h"
 #include "app/Quit.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
@@ -226,6 +227,10 @@ void install_canvas_window_hooks() {
   CanvasHooks& h = canvas_hooks();
   h.invalidate_edit_area = InvalidateEditArea;
   h.update_window_title = [](TsryEditArea* area) { area->UpdateWindowTitle(); };
+  // Saving, exporting and painting all leave the mark saying whether changes are unsaved.
+  h.unsaved_changes = [](canvas* doc, bool unsaved) {
+    if (doc && doc->edit_area) UpdateWindowModification(doc->edit_area->GetWindow(), unsaved);
+  };
   h.inval_back = InvalBack;
   // A document whose size changed is shown again at its zoom.
   h.zoom_window = [](canvas* doc, int32_t zoom) { zoom_window(zoom, doc->edit_area, nullptr); };

@@ -75,7 +75,10 @@ void TsryEditArea::UpdateWindowTitle() {
   std::string title = pattern.ToUTF8();
   if (title.empty()) title = "{name}";
   replaceAll(title, "{percent}", percentText(doc->zoom));
-  TKVStringUTF8 name(Sketchbook::getInstance()->getPageName(doc->getFileName()));
+  // A page goes by its place in the book; a document saved under a name of its own by that name.
+  TKVStringUTF8 const file = doc->getFileName();
+  Sketchbook const* book = Sketchbook::getInstance();
+  TKVStringUTF8 name = book->isPage(file) ? TKVStringUTF8(book->getPageName(file)) : file;
   shortenFileName(name, 25);
   replaceAll(title, "{name}", name.ToUTF8());
   window->setTitle(title);

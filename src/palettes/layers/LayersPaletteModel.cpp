@@ -85,6 +85,14 @@ void Layers::Initialize() {
   for_all_selected_floaters([](cruiser* element) { getInstance()->OnSetSelectedLayer(element); });
 }
 
+void Layers::Empty() {
+  if (!accept_initialize_) return;
+  entries_.clear();
+  thumbnails_.setValue({});
+  thumbnails_.notify();
+  current_ = TKVStringUTF8();
+}
+
 void Layers::AddLayer(cruiser* element) {
   if (!element) return;
   const std::wstring key = KeyOf(element);
@@ -181,7 +189,11 @@ void install_layers_model() {
   ::Layers::visibility_listener = [](cruiser* element, bool visible) {
     Layers::getInstance()->SetVisible(element, visible);
   };
-  layer_control_hooks().rebuild_layers_model = [] { Layers::getInstance()->Initialize(); };
+  // A closed document's rows go with it: they hold its layers.
+  layer_control_hooks().rebuild_layers_model = [] {
+    if (canvas::main_buffer) Layers::getInstance()->Initialize();
+    else Layers::getInstance()->Empty();
+  };
 }
 
 void install_layer_visibility_sources() {

@@ -58,6 +58,8 @@ class Layers : public Vonti::Tessary::Framework::NativePicturePromiseKeeper,
 
   // The current document's entries anew; nothing while a selection made here is under way.
   void Initialize();
+  // No rows at all: what is left once no document is open (Initialize keeps the last document's).
+  void Empty();
   void AddLayer(cruiser* element);
   void OnSetSelectedLayer(cruiser* element);
   // The thumbnails are to be refreshed at the next tick.

@@ -196,7 +196,11 @@ void init_flo_list() {
   // The thumbnail size is never -6; a list without rows shows none.
   const long rows = thumbnail + 6 > 0 ? gnFloListHeight / (thumbnail + 6) : 0;
   canvas* doc = canvas::main_buffer;
-  if (!doc) return;
+  // Without a document the model empties: the rows of the one closed last go with it.
+  if (!doc) {
+    if (hooks.rebuild_layers_model) hooks.rebuild_layers_model();
+    return;
+  }
   const long n = number_of_floating_pictures(doc);
   const long s = doc->list_top;
   if (s + rows > n + 1 && s > 0) {

@@ -34,6 +34,8 @@ struct CanvasHooks {
   CThumbnails* (*create_thumbnail_container)() = nullptr;
   // A document became changed.
   void (*document_changed)(canvas* doc) = nullptr;
+  // A document's changed flag turned on or off: its window's unsaved mark shows it.
+  void (*unsaved_changes)(canvas* doc, bool unsaved) = nullptr;
   // The clone source went away: the current pattern becomes the clone source, when there is one.
   void (*clone_source_lost)() = nullptr;
   // Selections and masks: a picture's mask list rows and user masks; the document's selection,

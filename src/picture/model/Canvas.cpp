@@ -11,11 +11,14 @@
 #include "outside/lumivane/Emap.h"
 
 CChangesBool& CChangesBool::operator=(bool value) {
+  bool const was = value_;
   value_ = value;
   if (value) {
     m_MainLoopChange = true;
     if (auto changed = canvas_hooks().document_changed) changed(owner_);
   }
+  if (was != value)
+    if (auto mark = canvas_hooks().unsaved_changes) mark(owner_, value);
   return *this;
 }
 

@@ -815,6 +815,9 @@ void clone_source_update(canvas* doc) {
 }
 
 void final_updates() {
+  // The steps may have changed the layers and their settings: the layer controls and the list
+  // show the document as they left it.
+  host_flo_reset(true);
   update_undo_redo_state();
   if (undo_hooks().update_cut_copy_paste_state) undo_hooks().update_cut_copy_paste_state();
 }

@@ -75,7 +75,11 @@ layer* do_new_floater(bool watercolour, bool above_current, uint32_t fill) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return nullptr;
   Rect r{0, 0, doc->height, doc->width};
-  if (selection_exists(doc) || doc->floating_selection_flag) r = doc->selection_rect;
+  if (selection_exists(doc) || doc->floating_selection_flag) {
+    r = doc->selection_rect;
+    // A selection not made as a rectangle never notes one: its paths' bounds stand for it.
+    if ((r.bottom <= r.top || r.right <= r.left) && selection_exists(doc)) r = doc->selection_bounds;
+  }
   layer* l = create_floater(doc, r.left, r.top, r.right - r.left, r.bottom - r.top, watercolour,
                             above_current, fill, true);
   if (!l) host_stop_alert(kAlertNewLayerFailed);

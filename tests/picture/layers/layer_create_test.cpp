@@ -172,6 +172,22 @@ TEST_F(LayerCreateTest, NewLayerCoversTheSelectionOrTheWholeDocument) {
   EXPECT_EQ(log.alerts, std::vector<short>{590});
 }
 
+// A selection not made as a rectangle (an oval, a lasso, Select All before it noted one) has no
+// rectangle of its own: the layer covers its paths' bounds instead of failing as if memory had run
+// out.
+TEST_F(LayerCreateTest, ASelectionWithoutARectangleGivesTheLayerItsBounds) {
+  doc->selection_active = 1;
+  doc->selection_rect = {0, 0, 0, 0};
+  doc->selection_bounds = {40, 50, 90, 130};
+  layer* l = do_new_floater(false, true, kNewLayerFill);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->bounds.top, 40);
+  EXPECT_EQ(l->bounds.left, 50);
+  EXPECT_EQ(l->bounds.bottom, 90);
+  EXPECT_EQ(l->bounds.right, 130);
+  EXPECT_TRUE(log.alerts.empty());
+}
+
 class CreateLayerTokenTest : public LayerCreateTest {
  protected:
   void SetUp() override {
