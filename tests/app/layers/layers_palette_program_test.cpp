@@ -240,7 +240,7 @@ TEST_F(LayersPaletteProgram, TheCompositeMethodPopUpDroppedOpen) {
                            c.y + (popup->rect.top + popup->rect.bottom) / 2};
   // The menu drops with the current method under the pointer; the pointer goes down to
   // Multiply (method 11), shown lit there, and is released on it.
-  const platform::Rect dropped = platform::popupMenuBounds(
+  const platform::PopupLayout dropped = platform::popupMenuLayout(
       program.backend().screen(), *popup->popup.menu,
       {c.x + popup->popup.item_rect.left, c.y + popup->popup.item_rect.top}, popup->popup.value);
   const platform::Point multiply = menubar::ItemPoint(dropped, 12);

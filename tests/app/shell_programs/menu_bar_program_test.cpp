@@ -29,13 +29,12 @@ using namespace menubar;
 
 constexpr int kTolerance = 40;  // text antialiasing
 
-// The first enabled item of a dropped menu that opens a submenu and shows whole on a screen of that
-// height; 0 when none does.
-short FirstSubmenuItem(const platform::Menu& menu, int screenHeight) {
-  for (short i = 1; i <= menu.itemCount(); ++i) {
-    const int bottom = platform::kMenuBarHeight + 1 + i * platform::kPopupItemHeight;
-    if (platform::submenuIdOf(*menu.item(i)) && menu.isItemEnabled(i) && bottom <= screenHeight) return i;
-  }
+// The first enabled item of a dropped menu that opens a submenu and shows when the menu drops;
+// 0 when none does.
+short FirstSubmenuItem(platform::Backend& backend, const platform::Menu& menu) {
+  const platform::PopupLayout layout = DroppedLayout(backend, menu);
+  for (short i = layout.first; i < layout.first + layout.rows && i <= menu.itemCount(); ++i)
+    if (platform::submenuIdOf(*menu.item(i)) && menu.isItemEnabled(i)) return i;
   return 0;
 }
 
@@ -64,7 +63,7 @@ TEST(MenuBarProgram, TheBarItsMenusAndUndoChosenFromIt) {
     bool opened = false;
     for (platform::Menu* menu : platform::MenuList::instance().barMenus()) {
       tracking.follow(OnTitle(*menu));
-      const short opener = FirstSubmenuItem(*menu, backend.screen().height());
+      const short opener = FirstSubmenuItem(backend, *menu);
       if (opener == 0) continue;
       tracking.follow(OnItem(backend, *menu, opener));
       ASSERT_EQ(tracking.shownMenus().size(), 2u) << menu->title();
