@@ -258,7 +258,8 @@ bool MenuBarTracking::handle(const Event& e) {
       if (!held_) return true;  // the release of a press the menus did not see
       follow(e.where);
       held_ = false;
-      if (inBar) return true;
+      // Let go on the bar: the menu dropped stays; a disabled menu's title drops none to keep.
+      if (inBar) return levels_.empty() ? finish(0) : true;
       const int at = levelAt(e.where);
       if (at < 0) return finish(0);
       const Level& level = levels_[std::size_t(at)];

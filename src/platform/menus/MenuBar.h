@@ -55,8 +55,9 @@ Rect droppedMenuBounds(const Screen& screen, const Menu& menu, Point topLeft);
 // A press on a title drops its menu; released over an item, the item is chosen; released on the
 // bar, the menu stays open: the pointer then lights items without the button, a click on an item
 // chooses it, and a click on the same title, elsewhere on the bar or off the menus, or Escape,
-// closes it (a click on another title drops that one instead). Released off every menu, it
-// closes. The wheel scrolls a tall menu, and so does the pointer resting on its arrows.
+// closes it (a click on another title drops that one instead). Released off every menu, or on a
+// disabled menu's title, it closes. The wheel scrolls a tall menu, and so does the pointer resting on its
+// arrows.
 class MenuBarTracking {
  public:
   explicit MenuBarTracking(Backend& backend);
