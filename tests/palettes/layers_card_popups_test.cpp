@@ -7,6 +7,7 @@
 
 #include "EventBuilders.h"
 #include "PaletteDrawingFixture.h"
+#include "PopupPointing.h"
 #include "ReferenceScreens.h"
 #include "TestPaths.h"
 #include "app/menus/FunctionDispatcher.h"
@@ -89,9 +90,10 @@ class LayersCardPopups : public PaletteDrawingFixture {
   bool choose(popup_object* p, short item) {
     const platform::Rect content = platform::contentRect(*card->window);
     const Rect& box = p->popup.item_rect;
-    const platform::Rect menu = platform::popupMenuBounds(
+    // The method menu is taller than the screen: the wheel brings the item into view first.
+    const platform::PopupLayout menu = platform::popupMenuLayout(
         backend.screen(), *p->popup.menu, {content.x + box.left, content.y + box.top}, p->popup.value);
-    const platform::Point over{menu.x + 20, menu.y + 1 + (item - 1) * platform::kPopupItemHeight + 5};
+    const platform::Point over = popuppointing::ScrollToItem(backend.events(), *p->popup.menu, menu, item);
     const Point in{short(box.top + 5), short(box.left + 10)};
     platform::Event down =
         testevents::PressQueuingRelease(backend.events(), {content.x + in.h, content.y + in.v}, over);

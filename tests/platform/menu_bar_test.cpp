@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EventBuilders.h"
 #include "platform/windows/Frame.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/menus/MenuBar.h"
@@ -165,6 +166,210 @@ TEST_F(MenuBarTest, TrackingOpensAndClosesSubmenusAsThePointerMoves) {
   tracking.follow(OnTitle(kEdit));
   EXPECT_TRUE(tracking.shownMenus().empty()) << "a disabled menu's title drops nothing";
   EXPECT_EQ(platform::menuBarHilite(), kEdit);
+}
+
+// Pointer and key events as a hand makes them after the press on File that starts the tracking.
+enum class Act { Down, Up, Move, Escape, OtherKey };
+struct Step {
+  Act act;
+  std::function<Point(MenuBarTest&)> at;
+};
+
+platform::Event EventOf(const Step& step, MenuBarTest& t) {
+  platform::Event e;
+  switch (step.act) {
+    case Act::Down:
+    case Act::Up:
+    case Act::Move:
+      e.type = step.act == Act::Down ? platform::EventType::MouseDown
+               : step.act == Act::Up ? platform::EventType::MouseUp
+                                     : platform::EventType::MouseMoved;
+      e.where = step.at(t);
+      e.button = 1;
+      e.buttons = step.act == Act::Up ? 0 : platform::kLeftButton;
+      break;
+    case Act::Escape:
+    case Act::OtherKey:
+      e = testevents::Key(step.act == Act::Escape ? std::uint32_t(platform::kKeyEscape) : std::uint32_t('q'),
+                          0, step.act == Act::Escape ? U'\x1b' : U'q');
+      break;
+  }
+  return e;
+}
+
+// A click on a title leaves its menu open until an item is clicked, the title is clicked again,
+// another title is clicked (its menu drops instead), the pointer clicks off the menus, or Escape;
+// press, drag and release still chooses. The press that closes the menus takes its release along.
+TEST_F(MenuBarTest, AClickOnATitleKeepsItsMenuOpenUntilAClickOrEscapeEndsIt) {
+  const auto title = [](short id) { return [id](MenuBarTest& t) { return t.OnTitle(id); }; };
+  const auto fileItem = [](short item) {
+    return [item](MenuBarTest& t) { return OnItem(t.FileMenu(), item); };
+  };
+  const auto viewItem = [](MenuBarTest& t) {
+    return OnItem(t.Dropped(kView, {t.Title(kView).x, platform::kMenuBarHeight}), 1);
+  };
+  const auto away = [](MenuBarTest&) { return Point{470, 300}; };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool open;    // the menus still open after the steps
+    long choice;  // once closed
+    std::vector<short> shown;
+  };
+  const std::vector<Case> cases = {
+      {"released on the title", {{Act::Up, title(kFile)}}, true, 0, {kFile}},
+      {"then the pointer over an item, no button",
+       {{Act::Up, title(kFile)}, {Act::Move, fileItem(4)}},
+       true,
+       0,
+       {kFile, kRecent}},
+      {"then moved across the bar: the titles stay",
+       {{Act::Up, title(kFile)}, {Act::Move, title(kView)}},
+       true,
+       0,
+       {kFile}},
+      {"then a click on an item",
+       {{Act::Up, title(kFile)}, {Act::Down, fileItem(1)}, {Act::Up, fileItem(1)}},
+       false,
+       (long(kFile) << 16) | 1,
+       {}},
+      {"then a click on a submenu's item",
+       {{Act::Up, title(kFile)},
+        {Act::Move, fileItem(4)},
+        {Act::Down, [](MenuBarTest& t) { return OnItem(t.RecentMenu(), 2); }},
+        {Act::Up, [](MenuBarTest& t) { return OnItem(t.RecentMenu(), 2); }}},
+       false,
+       (long(kRecent) << 16) | 2,
+       {}},
+      {"then a click on a disabled item: still open",
+       {{Act::Up, title(kFile)}, {Act::Down, fileItem(3)}, {Act::Up, fileItem(3)}},
+       true,
+       0,
+       {kFile}},
+      {"then Escape", {{Act::Up, title(kFile)}, {Act::Escape, {}}}, false, 0, {}},
+      {"then another key: still open", {{Act::Up, title(kFile)}, {Act::OtherKey, {}}}, true, 0, {kFile}},
+      {"then its title clicked again", {{Act::Up, title(kFile)}, {Act::Down, title(kFile)}}, false, 0, {}},
+      {"then a click off the menus", {{Act::Up, title(kFile)}, {Act::Down, away}}, false, 0, {}},
+      {"then a disabled menu's title clicked",
+       {{Act::Up, title(kFile)}, {Act::Down, title(kEdit)}, {Act::Up, title(kEdit)}},
+       false,
+       0,
+       {}},
+      {"then another title clicked", {{Act::Up, title(kFile)}, {Act::Down, title(kView)}}, true, 0, {kView}},
+      {"then another title clicked and its item",
+       {{Act::Up, title(kFile)},
+        {Act::Down, title(kView)},
+        {Act::Up, title(kView)},
+        {Act::Down, viewItem},
+        {Act::Up, viewItem}},
+       false,
+       (long(kView) << 16) | 1,
+       {}},
+      {"pressed, dragged to an item and released there",
+       {{Act::Move, fileItem(1)}, {Act::Up, fileItem(1)}},
+       false,
+       (long(kFile) << 16) | 1,
+       {}},
+      {"pressed and released off the menus", {{Act::Move, away}, {Act::Up, away}}, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t windows = WindowCount();
+    {
+      platform::MenuBarTracking tracking(backend);
+      tracking.press(OnTitle(kFile));
+      bool open = true;
+      for (const Step& step : c.steps) open = tracking.handle(EventOf(step, *this));
+      EXPECT_EQ(open, c.open);
+      EXPECT_EQ(tracking.open(), c.open);
+      EXPECT_EQ(tracking.shownMenus(), c.shown);
+      if (!c.open) {
+        EXPECT_EQ(tracking.choice(), c.choice);
+        EXPECT_EQ(WindowCount(), windows) << "every dropped menu closed";
+        EXPECT_EQ(platform::menuBarHilite(), 0);
+      }
+    }
+    EXPECT_EQ(WindowCount(), windows);
+
+    // The same through MenuSelect, the events queued, and a release after each closing press.
+    for (const Step& step : c.steps) backend.inject(EventOf(step, *this));
+    if (!c.open && !c.steps.empty() && c.steps.back().act == Act::Down) {
+      platform::Event up = EventOf(c.steps.back(), *this);
+      up.type = platform::EventType::MouseUp;
+      up.buttons = 0;
+      backend.inject(up);
+    }
+    EXPECT_EQ(platform::MenuSelect(backend, OnTitle(kFile)), c.open ? 0 : c.choice);
+    EXPECT_EQ(backend.events().peek(platform::kEveryEvent), nullptr) << "the menus took every event";
+    EXPECT_EQ(WindowCount(), windows);
+    EXPECT_EQ(platform::menuBarHilite(), 0);
+  }
+}
+
+TEST_F(MenuBarTest, AMenuTallerThanTheScreenScrollsByItsArrowsAndTheWheel) {
+  constexpr short kTall = 9105;
+  Menu& tall = MenuList::instance().insert(kTall, "Window", MenuList::Placement::Bar);
+  constexpr short kItems = 40;
+  for (short i = 1; i <= kItems; ++i) tall.appendItem("Item " + std::to_string(i));
+  const Point top{Title(kTall).x, platform::kMenuBarHeight};
+  const platform::PopupLayout dropped = platform::droppedMenuLayout(backend.screen(), tall, top);
+  ASSERT_TRUE(dropped.scrolls);
+  // The screen's 320 pixels less the bar: 16 rows, two of them arrows.
+  EXPECT_EQ(dropped.rows, 14);
+  EXPECT_EQ(dropped.first, 1);
+  EXPECT_EQ(dropped.bounds.y, platform::kMenuBarHeight);
+  EXPECT_LE(dropped.bounds.y + dropped.bounds.height, backend.screen().height());
+  const auto row = [](const platform::PopupLayout& l, short item) {
+    return Point{l.bounds.x + 20, l.bounds.y + platform::popupRowTop(l, item) + 9};
+  };
+  const Point upArrow{dropped.bounds.x + 20, dropped.bounds.y + 5};
+  const Point downArrow{dropped.bounds.x + 20, dropped.bounds.y + dropped.bounds.height - 5};
+  EXPECT_EQ(platform::popupArrowAt(dropped, upArrow), -1);
+  EXPECT_EQ(platform::popupArrowAt(dropped, downArrow), 1);
+  EXPECT_EQ(platform::popupItemAt(dropped, tall, downArrow), 0) << "an arrow is no item";
+  EXPECT_EQ(platform::popupItemAt(dropped, tall, row(dropped, 14)), 14);
+
+  platform::MenuBarTracking tracking(backend);
+  tracking.press(OnTitle(kTall));
+  platform::Event e;
+  e.type = platform::EventType::MouseUp;
+  e.where = OnTitle(kTall);
+  ASSERT_TRUE(tracking.handle(e));
+  const auto first = [&] { return tracking.shownLayout(kTall)->first; };
+  // Resting on the lower arrow scrolls a row at a time; on the upper one back.
+  e.type = platform::EventType::MouseMoved;
+  e.where = downArrow;
+  tracking.handle(e);
+  for (int i = 0; i < 3; ++i) tracking.rest();
+  EXPECT_EQ(first(), 4);
+  e.where = upArrow;
+  tracking.handle(e);
+  tracking.rest();
+  EXPECT_EQ(first(), 3);
+  // The wheel: three rows a notch, down as the wheel turns towards the user, no further than the end.
+  e.type = platform::EventType::MouseWheel;
+  e.where = row(dropped, 5);
+  e.wheelNotches = -1;
+  tracking.handle(e);
+  EXPECT_EQ(first(), 6);
+  e.wheelNotches = -20;
+  tracking.handle(e);
+  EXPECT_EQ(first(), kItems - 14 + 1);
+  e.type = platform::EventType::MouseMoved;
+  e.where = downArrow;
+  tracking.handle(e);
+  tracking.rest();
+  EXPECT_EQ(first(), kItems - 14 + 1) << "the end stops it";
+  // The last item, clicked where it now shows.
+  const Point last = row(*tracking.shownLayout(kTall), kItems);
+  EXPECT_EQ(platform::popupItemAt(*tracking.shownLayout(kTall), tall, last), kItems);
+  e.type = platform::EventType::MouseDown;
+  e.where = last;
+  ASSERT_TRUE(tracking.handle(e));
+  e.type = platform::EventType::MouseUp;
+  EXPECT_FALSE(tracking.handle(e));
+  EXPECT_EQ(tracking.choice(), (long(kTall) << 16) | kItems);
+  MenuList::instance().remove(kTall);
 }
 
 TEST_F(MenuBarTest, TheBarIsInFrontOfEveryWindow) {

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <sys/stat.h>
 
 #include "app/commands/CommandMenus.h"
 #include "app/core/CommandsGeneric.h"
+#include "app/core/FileTypes.h"
 #include "app/files/FileTokens.h"
 #include "app/dialogs/Alerts.h"
 #include "base/ParamText.h"
+#include "documents/DocumentsHooks.h"
 #include "documents/files/FolderPaths.h"
 #include "documents/opening/OpenFiles.h"
 #include "documents/opening/ReadFile.h"
@@ -31,6 +34,7 @@
 #include "scripting/Recorders.h"
 #include "transform_layers/ReferenceLayers.h"
 #include "sketchbook/Sketchbook.h"
+#include "sketchbook/SketchbookDefaults.h"
 #include "workspace/RecentDocuments.h"
 
 namespace fw = Vonti::Tessary::Framework;
@@ -60,6 +64,33 @@ bool Exists(std::string const& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+// A book by its name's extension, exactly as the sketchbook takes it.
+bool IsBookFile(std::string const& path) {
+  std::string const name = std::filesystem::path(path).filename().string();
+  std::string const wanted = TKVStringUTF8(getScrivelleExtension()).ToUTF8();
+  return name.size() > wanted.size() && name.compare(name.size() - wanted.size(), wanted.size(), wanted) == 0;
+}
+
+// Whether a file named as a book starts as the book's database does (an empty file is a new
+// book). Anything else the sketchbook would set aside and replace with an empty book.
+bool LooksLikeBook(std::string const& path) {
+  static constexpr char kDatabaseHeader[] = "SQLite format 3";  // with its closing NUL: 16 bytes
+  std::ifstream in(path, std::ios::binary);
+  char head[sizeof kDatabaseHeader] = {};
+  if (!in.read(head, sizeof head)) return in.gcount() == 0 && in.eof();
+  return std::equal(head, head + sizeof head, kDatabaseHeader);
+}
+
+// A picture of a format the program reads: known by its first bytes, or, when the file cannot be
+// read yet, by its name's extension, so that it is listed and opening it says why it failed.
+bool IsPictureFile(std::string const& path) {
+  std::uint32_t type = 0;
+  if (auto const& typeOf = fw::file_type_naming().typeOfFile) type = typeOf(path);
+  if (type == 0) GetFileTypeFromExt(std::filesystem::path(path).filename().string(), type);
+  return std::any_of(std::begin(kTypeList), std::end(kTypeList),
+                     [type](TypeListEntry const& entry) { return entry.fileType == type; });
+}
+
 // A file written joins the recent documents (an entry already there stays where it is).
 void AddToRecent(canvas* doc) {
   add_file_to_recent_documents_list(std::wstring(doc->getFullPathPOSIX()), std::wstring(doc->getFileName()),
@@ -82,12 +113,28 @@ void CMDSave(const CMDParams&) { Sketchbook::saveBook(true); }
 bool read_sketchbook() {
   fw::FileOpenDialog dialog;
   dialog.addType(kBookType);
+  for (TypeListEntry const& entry : kTypeList) dialog.addType(entry.fileType);
   dialog.setDefaultType(kBookType);
+  dialog.setFilter([](std::string const& path) { return IsBookFile(path) || IsPictureFile(path); });
   dialog.setTitle(Text("SaveOpen Dialog|Open Book Title"));
   dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::SketchbookOpen));
   if (!dialog.run()) return false;
   fw::FileLocationMgr::remember(fw::FileLocationMgr::SketchbookOpen, dialog.folder());
-  Sketchbook::openBook(Wide(dialog.folder() + dialog.fileName()));
+  std::string const path = dialog.folder() + dialog.fileName();
+  if (IsBookFile(path)) {
+    if (LooksLikeBook(path)) {
+      Sketchbook::openBook(Wide(path));
+    } else {
+      platform::setParamText(1, dialog.fileName());
+      show_message_box("Message Boxes|Scrivelle Not Opened", kMessageInformation);
+    }
+    return true;
+  }
+  // A picture joins the open book as a new page, as one named on the command line does; its
+  // reader says why when it cannot be read.
+  TKVStringUTF8 picture;
+  picture.FromCPtr(path.c_str());
+  if (auto const import = save_command_hooks().import_page) import(picture);
   return true;
 }
 

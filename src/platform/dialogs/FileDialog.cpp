@@ -57,11 +57,11 @@ std::vector<std::string> Answer(DialogHost& host, std::uint64_t serial, const Fi
   if (lines.empty()) lines.emplace_back();
   std::vector<std::string> chosen;
   std::string shown;
+  const fs::path shownFolder(request.folder.empty() ? FileDialogHomeFolder() : request.folder);
   for (const std::string& line : lines) {
-    fs::path path =
-        line.empty()
-            ? fs::path(request.folder.empty() ? FileDialogHomeFolder() : request.folder) / request.saveName
-            : fs::path(line);
+    // A name typed alone is one of the folder shown, as in the dialog on the screen.
+    fs::path path = line.empty() ? shownFolder / request.saveName : fs::path(line);
+    if (path.is_relative()) path = shownFolder / path;
     if (request.save && request.editName)
       path = path.parent_path() / request.editName(path.filename().string());
     shown += (shown.empty() ? "" : "\n") + path.string();

@@ -1,8 +1,9 @@
 // The program's file dialog: a folder's listing filtered by the caller (folders always, files the
 // caller accepts, names starting with a dot never), a name field when saving. On a screen with
 // someone at it the dialog runs as a modal window; where dialogs are answered automatically
-// (tests, unattended runs) the dialog script answers with a path: the typed text of item 1 and a
-// hit of item 1 (Open / Save) or 2 (Cancel); no answer cancels.
+// (tests, unattended runs) the dialog script answers with a path (a bare name is one in the folder
+// shown): the typed text of item 1 and a hit of item 1 (Open / Save) or 2 (Cancel); no answer
+// cancels.
 #pragma once
 
 #include <cstdint>

@@ -90,11 +90,12 @@ void drawMenuBar(cairo_t* cr, int screenWidth, short hilited) {
 void setMenuOpening(MenuOpening o) { opening() = std::move(o); }
 void bringMenuUpToDate(Menu& menu) { bringUpToDate(menu); }
 
+PopupLayout droppedMenuLayout(const Screen& screen, const Menu& menu, Point topLeft) {
+  return popupMenuLayout(screen, menu, topLeft, 0, kPopupTextSize, kMenuBarHeight);
+}
+
 Rect droppedMenuBounds(const Screen& screen, const Menu& menu, Point topLeft) {
-  Rect bounds = popupMenuBounds(screen, menu, topLeft, 0);
-  // A menu taller than the room below keeps its top below the bar and runs off the screen's foot.
-  bounds.y = std::max(bounds.y, kMenuBarHeight);
-  return bounds;
+  return droppedMenuLayout(screen, menu, topLeft).bounds;
 }
 
 MenuBarTracking::MenuBarTracking(Backend& backend) : backend_(backend) {}
@@ -111,6 +112,12 @@ std::vector<short> MenuBarTracking::shownMenus() const {
   return ids;
 }
 
+const PopupLayout* MenuBarTracking::shownLayout(short menuId) const {
+  for (const Level& l : levels_)
+    if (l.menu->id() == menuId) return &l.layout;
+  return nullptr;
+}
+
 void MenuBarTracking::closeFrom(std::size_t level) {
   while (levels_.size() > level) {
     backend_.screen().closeWindow(levels_.back().window);
@@ -122,40 +129,49 @@ void MenuBarTracking::open(Menu& menu, Point topLeft) {
   bringUpToDate(menu);
   Level level;
   level.menu = &menu;
-  level.bounds = droppedMenuBounds(backend_.screen(), menu, topLeft);
-  Window& window = backend_.screen().createWindow(WindowLayer::Modal, "", level.bounds, true);
+  level.layout = droppedMenuLayout(backend_.screen(), menu, topLeft);
+  Window& window = backend_.screen().createWindow(WindowLayer::Modal, "", level.layout.bounds, true);
   window.setFrameBoxes(false, false);
   level.window = window.id();
-  drawPopupMenu(window, menu, 0);
   levels_.push_back(level);
+  redraw(levels_.back());
+}
+
+void MenuBarTracking::redraw(const Level& level) {
+  if (Window* w = backend_.screen().find(level.window))
+    drawPopupMenu(*w, *level.menu, level.layout, level.lit);
 }
 
 void MenuBarTracking::light(Level& level, short item) {
   if (level.lit == item) return;
   level.lit = item;
-  if (Window* w = backend_.screen().find(level.window)) drawPopupMenu(*w, *level.menu, item);
+  redraw(level);
 }
 
 int MenuBarTracking::levelAt(Point p) const {
   for (int i = int(levels_.size()) - 1; i >= 0; --i)
-    if (levels_[std::size_t(i)].bounds.contains(p)) return i;
+    if (levels_[std::size_t(i)].layout.bounds.contains(p)) return i;
   return -1;
 }
 
 void MenuBarTracking::present() { backend_.present(); }
 
 void MenuBarTracking::follow(Point p) {
+  pointer_ = p;
   Screen& screen = backend_.screen();
-  if (menuBarRect(screen).contains(p)) {
-    const short title = menuBarTitleAt(p);
-    if (title == 0 || title == openMenu()) return;
-    closeFrom(0);
-    setMenuBarHilite(title);
-    for (const MenuBarTitle& t : menuBarTitles())
-      if (t.menu->id() == title && t.menu->enabled()) open(*t.menu, {t.rect.x, kMenuBarHeight});
-    present();
-    return;
-  }
+  if (!menuBarRect(screen).contains(p)) return followMenus(p);
+  const short title = menuBarTitleAt(p);
+  if (title == 0 || title == title_) return;
+  closeFrom(0);
+  title_ = title;
+  setMenuBarHilite(title);
+  for (const MenuBarTitle& t : menuBarTitles())
+    if (t.menu->id() == title && t.menu->enabled()) open(*t.menu, {t.rect.x, kMenuBarHeight});
+  present();
+}
+
+void MenuBarTracking::followMenus(Point p) {
+  pointer_ = p;
   const int at = levelAt(p);
   if (at < 0) {
     // Off every menu: the deepest menu's item goes out; the menus it hangs from keep theirs lit.
@@ -166,15 +182,15 @@ void MenuBarTracking::follow(Point p) {
     return;
   }
   Level& level = levels_[std::size_t(at)];
-  const short item = popupItemAt(level.bounds, *level.menu, p);
+  const short item = popupItemAt(level.layout, *level.menu, p);
   if (item == level.lit) return;
   closeFrom(std::size_t(at) + 1);
   light(level, item);
   if (item) {
     const short sub = submenuIdOf(*level.menu->item(item));
     if (Menu* submenu = sub ? MenuList::instance().find(sub) : nullptr) {
-      const Rect b = level.bounds;
-      open(*submenu, {b.x + b.width - 2, b.y + (item - 1) * kPopupItemHeight});
+      const Rect b = level.layout.bounds;
+      open(*submenu, {b.x + b.width - 2, b.y + popupRowTop(level.layout, item) - 1});
     }
   }
   present();
@@ -185,7 +201,7 @@ long MenuBarTracking::release(Point p) {
   long choice = 0;
   if (const int at = levelAt(p); at >= 0) {
     const Level& level = levels_[std::size_t(at)];
-    const short item = popupItemAt(level.bounds, *level.menu, p);
+    const short item = popupItemAt(level.layout, *level.menu, p);
     if (item && !submenuIdOf(*level.menu->item(item))) choice = (long(level.menu->id()) << 16) | item;
   }
   closeFrom(0);
@@ -193,11 +209,101 @@ long MenuBarTracking::release(Point p) {
   return choice;
 }
 
+void MenuBarTracking::press(Point p) {
+  held_ = true;
+  follow(p);
+}
+
+bool MenuBarTracking::finish(long choice) {
+  choice_ = choice;
+  open_ = false;
+  closeFrom(0);
+  setMenuBarHilite(0);
+  present();
+  return false;
+}
+
+void MenuBarTracking::scroll(std::size_t at, int rows) {
+  Level& level = levels_[at];
+  if (!scrollPopup(level.layout, *level.menu, rows)) return;
+  // The rows moved under the pointer: what hung from the lit item goes.
+  closeFrom(at + 1);
+  level.lit = popupItemAt(level.layout, *level.menu, pointer_);
+  if (level.lit && submenuIdOf(*level.menu->item(level.lit))) level.lit = 0;
+  redraw(level);
+  present();
+}
+
+bool MenuBarTracking::handle(const Event& e) {
+  if (!open_) return false;
+  const bool inBar = menuBarRect(backend_.screen()).contains(e.where);
+  switch (e.type) {
+    case EventType::MouseMoved:
+      // Without the button the titles stay as they are: a click moves to another menu.
+      if (held_) follow(e.where);
+      else if (inBar) followMenus({-1, -1});
+      else followMenus(e.where);
+      return true;
+    case EventType::MouseDown: {
+      if (inBar) {
+        const short title = menuBarTitleAt(e.where);
+        if (title == 0 || title == title_) return finish(0);
+      } else if (levelAt(e.where) < 0) {
+        return finish(0);
+      }
+      press(e.where);
+      return true;
+    }
+    case EventType::MouseUp: {
+      if (!held_) return true;  // the release of a press the menus did not see
+      follow(e.where);
+      held_ = false;
+      // Let go on the bar: the menu dropped stays; a disabled menu's title drops none to keep.
+      if (inBar) return levels_.empty() ? finish(0) : true;
+      const int at = levelAt(e.where);
+      if (at < 0) return finish(0);
+      const Level& level = levels_[std::size_t(at)];
+      const short item = popupItemAt(level.layout, *level.menu, e.where);
+      if (item && !submenuIdOf(*level.menu->item(item))) return finish((long(level.menu->id()) << 16) | item);
+      return true;  // a separator, a disabled item, an item with a submenu or an arrow
+    }
+    case EventType::KeyDown:
+      return e.keyCode == kKeyEscape ? finish(0) : true;
+    case EventType::MouseWheel: {
+      int at = levelAt(e.where);
+      if (at < 0) at = int(levels_.size()) - 1;
+      if (at >= 0) scroll(std::size_t(at), -e.wheelNotches * kPopupWheelRows);
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+void MenuBarTracking::rest() {
+  if (!open_) return;
+  const int at = levelAt(pointer_);
+  if (at < 0) return;
+  if (const int arrow = popupArrowAt(levels_[std::size_t(at)].layout, pointer_))
+    scroll(std::size_t(at), arrow);
+}
+
 long MenuSelect(Backend& backend, Point start) {
   MenuBarTracking tracking(backend);
-  tracking.follow(start);
-  const Point released = trackMouse(backend, start, [&](Point p) { tracking.follow(p); });
-  return tracking.release(released);
+  tracking.press(start);
+  for (;;) {
+    const bool live = backend.deliversLiveInput();
+    const Event e = backend.waitNextEvent(kMenuTrackingEvents, live ? kPopupScrollTicks : 0);
+    if (e.type == EventType::Null) {
+      if (!live) return 0;
+      tracking.rest();
+      continue;
+    }
+    if (!tracking.handle(e)) {
+      if (e.type == EventType::MouseDown) swallowRelease(backend, e.where);
+      return tracking.choice();
+    }
+  }
 }
 
 }  // namespace platform

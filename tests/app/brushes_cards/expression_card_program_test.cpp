@@ -106,7 +106,7 @@ class ExpressionCardProgram : public ::testing::Test {
     ASSERT_NE(popup->popup.menu, nullptr)
         << "menu " << popup->popup.menu_id << " in the card's palette " << (popup->palette == panel);
     const platform::Rect c = platform::contentRect(*panel->window);
-    const platform::Rect dropped = platform::popupMenuBounds(
+    const platform::PopupLayout dropped = platform::popupMenuLayout(
         program.backend().screen(), *popup->popup.menu,
         {c.x + popup->popup.item_rect.left, c.y + popup->popup.item_rect.top}, popup->popup.value);
     const platform::Point on = At(popup->rect), to = menubar::ItemPoint(dropped, item);

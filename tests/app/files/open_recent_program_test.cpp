@@ -66,11 +66,9 @@ class OpenRecentProgram : public ::testing::Test {
     ASSERT_GT(opener, 0);
     ASSERT_GT(entry, 0) << title << " is not in the submenu";
     // A submenu opens beside its item, as the menu bar places it.
-    const platform::Rect fileBounds = DroppedBounds(backend, *file);
-    const platform::Rect recentBounds = platform::droppedMenuBounds(
-        backend.screen(), *recent,
-        {fileBounds.x + fileBounds.width - 2, fileBounds.y + (opener - 1) * platform::kPopupItemHeight});
-    QueueChoice(backend, {OnTitle(*file), ItemPoint(fileBounds, opener), ItemPoint(recentBounds, entry)});
+    const platform::PopupLayout fileLayout = DroppedLayout(backend, *file);
+    const platform::PopupLayout recentLayout = SubmenuLayout(backend, fileLayout, opener, *recent);
+    QueueChoice(backend, {OnTitle(*file), ItemPoint(fileLayout, opener), ItemPoint(recentLayout, entry)});
     program.Settle();
     EXPECT_EQ(platform::menuBarHilite(), 0) << "the menus closed";
   }

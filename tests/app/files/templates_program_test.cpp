@@ -33,12 +33,9 @@ class TemplatesProgram : public ::testing::Test {
     ASSERT_GT(opener, 0);
   }
 
-  platform::Rect SubmenuBounds() {
+  platform::PopupLayout SubmenuBounds() {
     platform::Backend& backend = *program.context.backend;
-    const platform::Rect fileBounds = DroppedBounds(backend, *file);
-    return platform::droppedMenuBounds(
-        backend.screen(), *templates,
-        {fileBounds.x + fileBounds.width - 2, fileBounds.y + (opener - 1) * platform::kPopupItemHeight});
+    return SubmenuLayout(backend, DroppedLayout(backend, *file), opener, *templates);
   }
 
   // A screen tall enough for the whole File menu.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EventBuilders.h"
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
@@ -240,7 +241,7 @@ TEST_F(LayersPaletteProgram, TheCompositeMethodPopUpDroppedOpen) {
                            c.y + (popup->rect.top + popup->rect.bottom) / 2};
   // The menu drops with the current method under the pointer; the pointer goes down to
   // Multiply (method 11), shown lit there, and is released on it.
-  const platform::Rect dropped = platform::popupMenuBounds(
+  const platform::PopupLayout dropped = platform::popupMenuLayout(
       program.backend().screen(), *popup->popup.menu,
       {c.x + popup->popup.item_rect.left, c.y + popup->popup.item_rect.top}, popup->popup.value);
   const platform::Point multiply = menubar::ItemPoint(dropped, 12);
@@ -256,6 +257,50 @@ TEST_F(LayersPaletteProgram, TheCompositeMethodPopUpDroppedOpen) {
   EXPECT_EQ(UndoSteps(), steps + 1);
   Undo();
   EXPECT_EQ(layers[0]->layer_composite_method, 0);
+}
+
+// The composite method and masking pop-ups clicked open stay open: the pointer lights an item
+// without the button and a click on it chooses it; Escape closes one with nothing changed.
+TEST_F(LayersPaletteProgram, TheLayerPopUpsClickedOpenStayOpenUntilAClickOrEscape) {
+  Build();
+  Click(NameOf(4));  // Masked
+  ASSERT_EQ(doc->current_layer, layers[0]);
+  const auto find = [&](short menu) -> palettes::menu_control* {
+    for (TQueue* q = Card()->children.Begin(); q != &Card()->children; q = q->next)
+      if (auto* o = dynamic_cast<palettes::menu_control*>(static_cast<palettes::palette_obj*>(q));
+          o && o->popup.menu && o->popup.menu->id() == menu)
+        return o;
+    return nullptr;
+  };
+  palettes::menu_control* method = find(palettes::kCompositeMethodMenu);
+  palettes::menu_control* masking = find(palettes::kLayerMaskingMenu);
+  ASSERT_TRUE(method && masking);
+  const platform::Rect c = platform::contentRect(*Palette()->window);
+  const auto centre = [&](const palettes::menu_control* p) {
+    return platform::Point{c.x + (p->rect.left + p->rect.right) / 2,
+                           c.y + (p->rect.top + p->rect.bottom) / 2};
+  };
+  const auto dropped = [&](const palettes::menu_control* p) {
+    return platform::popupMenuLayout(program.backend().screen(), *p->popup.menu,
+                                     {c.x + p->popup.item_rect.left, c.y + p->popup.item_rect.top},
+                                     p->popup.value);
+  };
+  const platform::Point on = centre(method), multiply = menubar::ItemPoint(dropped(method), 12);
+  program.Screen();
+  program.backend().captureAfter(3);
+  program.Stroke({Mouse(EventType::MouseDown, on, true), Mouse(EventType::MouseUp, on, false),
+                  Mouse(EventType::MouseMoved, multiply, false), Mouse(EventType::MouseDown, multiply, true),
+                  Mouse(EventType::MouseUp, multiply, false)});
+  Look(program.backend().captured(), "layers-palette-popup-clicked-open.png", true);
+  EXPECT_EQ(layers[0]->layer_composite_method, 11) << "Multiply clicked";
+
+  const short mode = masking->popup.value;
+  const platform::Point other = menubar::ItemPoint(dropped(masking), mode == 1 ? 2 : 1);
+  program.Stroke(
+      {Mouse(EventType::MouseDown, centre(masking), true), Mouse(EventType::MouseUp, centre(masking), false),
+       Mouse(EventType::MouseMoved, other, false), testevents::Key(platform::kKeyEscape, 0, U'\x1b'),
+       Mouse(EventType::MouseDown, other, true), Mouse(EventType::MouseUp, other, false)});
+  EXPECT_EQ(masking->popup.value, mode) << "closed by Escape before the click";
 }
 
 TEST_F(LayersPaletteProgram, SelectingALayerKeepsEveryMethodAndMakesNoUndoStep) {

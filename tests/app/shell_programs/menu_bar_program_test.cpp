@@ -5,6 +5,7 @@
 // opened from the Edit menu's preferences, showing a key that another command has.
 #include <gtest/gtest.h>
 
+#include "EventBuilders.h"
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
@@ -29,13 +30,12 @@ using namespace menubar;
 
 constexpr int kTolerance = 40;  // text antialiasing
 
-// The first enabled item of a dropped menu that opens a submenu and shows whole on a screen of that
-// height; 0 when none does.
-short FirstSubmenuItem(const platform::Menu& menu, int screenHeight) {
-  for (short i = 1; i <= menu.itemCount(); ++i) {
-    const int bottom = platform::kMenuBarHeight + 1 + i * platform::kPopupItemHeight;
-    if (platform::submenuIdOf(*menu.item(i)) && menu.isItemEnabled(i) && bottom <= screenHeight) return i;
-  }
+// The first enabled item of a dropped menu that opens a submenu and shows when the menu drops;
+// 0 when none does.
+short FirstSubmenuItem(platform::Backend& backend, const platform::Menu& menu) {
+  const platform::PopupLayout layout = DroppedLayout(backend, menu);
+  for (short i = layout.first; i < layout.first + layout.rows && i <= menu.itemCount(); ++i)
+    if (platform::submenuIdOf(*menu.item(i)) && menu.isItemEnabled(i)) return i;
   return 0;
 }
 
@@ -64,7 +64,7 @@ TEST(MenuBarProgram, TheBarItsMenusAndUndoChosenFromIt) {
     bool opened = false;
     for (platform::Menu* menu : platform::MenuList::instance().barMenus()) {
       tracking.follow(OnTitle(*menu));
-      const short opener = FirstSubmenuItem(*menu, backend.screen().height());
+      const short opener = FirstSubmenuItem(backend, *menu);
       if (opener == 0) continue;
       tracking.follow(OnItem(backend, *menu, opener));
       ASSERT_EQ(tracking.shownMenus().size(), 2u) << menu->title();
@@ -104,6 +104,98 @@ TEST(MenuBarProgram, TheBarItsMenusAndUndoChosenFromIt) {
   EXPECT_TRUE(edit->isItemEnabled(redo));
   EXPECT_EQ(edit->item(ItemOf(*edit, "MenuEdit|Paste"))->text, "Paste");
   EXPECT_EQ(edit->item(ItemOf(*edit, "MenuEdit|Paste_In_Place"))->text, "Paste In Place");
+}
+
+// A click on a title as a hand makes it, each event handed over in turn: the menu stays open and
+// the pointer lights its items without the button. Escape, a click on the title again or a click
+// away (which paints nothing) closes it; a click on an item runs it.
+TEST(MenuBarProgram, AMenuClickedOpenStaysOpenUntilAnItemItsTitleAgainOrEscape) {
+  Program program(800, 600);
+  ASSERT_TRUE(program.started) << program.failure;
+  platform::Backend& backend = *program.context.backend;
+  platform::Menu* file = GetMenuInfo("MenuBar|File").menu;
+  platform::Menu* edit = GetMenuInfo("MenuBar|Edit").menu;
+  ASSERT_TRUE(file && edit);
+  const platform::Surface blank = program.Screen();
+  const platform::Point title = OnTitle(*file), away{400, 300};
+  const platform::Point onOpen = OnItem(backend, *file, ItemOf(*file, "MenuFile|Open"));
+  const platform::Point onClose = OnItem(backend, *file, ItemOf(*file, "MenuFile|Close"));
+  using Events = std::vector<Event>;
+  const Events clickedOpen = {Program::Pointer(EventType::MouseDown, title),
+                              Program::Pointer(EventType::MouseUp, title),
+                              Program::Pointer(EventType::MouseMoved, onOpen)};
+  program.backend().captureAfter(int(clickedOpen.size()));
+  program.Stroke(clickedOpen);
+  referencescreens::ExpectLikeReference(program.backend().captured(), "menu-bar-clicked-open.png",
+                                        kTolerance);
+
+  struct Case {
+    const char* name;
+    Events closing;
+  };
+  const Case cases[] = {
+      {"Escape", {testevents::Key(platform::kKeyEscape, 0, U'\x1b')}},
+      {"its title clicked again",
+       {Program::Pointer(EventType::MouseDown, title), Program::Pointer(EventType::MouseUp, title)}},
+      {"a click away",
+       {Program::Pointer(EventType::MouseDown, away), Program::Pointer(EventType::MouseUp, away)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Events events = clickedOpen;
+    events.insert(events.end(), c.closing.begin(), c.closing.end());
+    // Over Close afterwards: had the menu stayed, the item would light.
+    events.push_back(Program::Pointer(EventType::MouseMoved, onClose));
+    program.backend().captureAfter(int(events.size()));
+    program.Stroke(events);
+    const platform::Surface& after = program.backend().captured();
+    EXPECT_TRUE(after.empty() || platform::countDifferingPixels(blank, after, 0) == 0)
+        << "closed before the move";
+    EXPECT_EQ(platform::countDifferingPixels(blank, program.Screen(), 0), 0u) << "nothing painted";
+    EXPECT_EQ(platform::menuBarHilite(), 0);
+  }
+
+  program.Stroke(StrokeEvents(program, strokepath::Path(), false));
+  const std::size_t stroke = platform::countDifferingPixels(blank, program.Screen(), 0);
+  ASSERT_GT(stroke, 200u);
+  const platform::Point undo = OnItem(backend, *edit, ItemOf(*edit, "MenuEdit|Undo"));
+  program.Stroke({Program::Pointer(EventType::MouseDown, OnTitle(*edit)),
+                  Program::Pointer(EventType::MouseUp, OnTitle(*edit)),
+                  Program::Pointer(EventType::MouseMoved, undo), Program::Pointer(EventType::MouseDown, undo),
+                  Program::Pointer(EventType::MouseUp, undo)});
+  EXPECT_LT(platform::countDifferingPixels(blank, program.Screen(), 0), stroke / 10) << "Undo clicked";
+  EXPECT_EQ(platform::menuBarHilite(), 0);
+}
+
+// The Window menu is taller than a 1440 × 900 screen: it keeps to the screen with an arrow at each
+// end, and the wheel brings its last item into view, where the pointer lights it.
+TEST(MenuBarProgram, TheWindowMenuScrollsToItsLastItem) {
+  Program program(1440, 900);
+  ASSERT_TRUE(program.started) << program.failure;
+  platform::Backend& backend = *program.context.backend;
+  platform::Menu* window = GetMenuInfo("MenuBar|Window").menu;
+  ASSERT_TRUE(window);
+  program.Screen();
+  platform::bringMenuUpToDate(*window);
+  platform::PopupLayout layout = DroppedLayout(backend, *window);
+  ASSERT_TRUE(layout.scrolls) << window->itemCount() << " items";
+  EXPECT_LE(layout.bounds.y + layout.bounds.height, 900);
+  std::vector<Event> events = {Program::Pointer(EventType::MouseDown, OnTitle(*window)),
+                               Program::Pointer(EventType::MouseUp, OnTitle(*window))};
+  while (platform::scrollPopup(layout, *window, platform::kPopupWheelRows)) {
+    Event wheel = Program::Pointer(EventType::MouseWheel, ItemPoint(layout, layout.first));
+    wheel.wheelNotches = -1;
+    events.push_back(wheel);
+  }
+  const short last = window->itemCount();
+  ASSERT_EQ(layout.first + layout.rows - 1, last);
+  short lit = last;
+  while (lit > 0 && (!window->isItemEnabled(lit) || platform::isMenuSeparator(*window->item(lit)))) --lit;
+  events.push_back(Program::Pointer(EventType::MouseMoved, ItemPoint(layout, lit)));
+  program.backend().captureAfter(int(events.size()));
+  program.Stroke(events);
+  referencescreens::ExpectLikeReference(program.backend().captured(), "window-menu-scrolled.png", kTolerance);
+  EXPECT_EQ(platform::menuBarHilite(), 0) << "closed once nothing more came";
 }
 
 // A press and a release at a screen point, queued.

@@ -34,20 +34,37 @@ inline platform::Point OnTitle(const platform::Menu& menu) {
   return {r.x + r.width / 2, r.height / 2};
 }
 
-// The middle of an item of a menu shown in `bounds`.
+// The middle of an item of a menu shown whole in `bounds`.
 inline platform::Point ItemPoint(const platform::Rect& bounds, short item) {
   return {bounds.x + 24,
           bounds.y + 1 + (item - 1) * platform::kPopupItemHeight + platform::kPopupItemHeight / 2};
 }
 
-// Where a menu dropped from the bar shows.
+// The middle of an item of a menu laid out so (scrolled when taller than the screen).
+inline platform::Point ItemPoint(const platform::PopupLayout& layout, short item) {
+  return {layout.bounds.x + 24,
+          layout.bounds.y + platform::popupRowTop(layout, item) + platform::kPopupItemHeight / 2};
+}
+
+// How a menu dropped from the bar shows, and where.
+inline platform::PopupLayout DroppedLayout(platform::Backend& backend, const platform::Menu& menu) {
+  return platform::droppedMenuLayout(backend.screen(), menu, {TitleOf(menu).x, platform::kMenuBarHeight});
+}
 inline platform::Rect DroppedBounds(platform::Backend& backend, const platform::Menu& menu) {
-  return platform::droppedMenuBounds(backend.screen(), menu, {TitleOf(menu).x, platform::kMenuBarHeight});
+  return DroppedLayout(backend, menu).bounds;
+}
+
+// How the submenu of item `opener` of a menu laid out as `parent` shows, beside its item.
+inline platform::PopupLayout SubmenuLayout(platform::Backend& backend, const platform::PopupLayout& parent,
+                                           short opener, const platform::Menu& submenu) {
+  const platform::Rect b = parent.bounds;
+  return platform::droppedMenuLayout(backend.screen(), submenu,
+                                     {b.x + b.width - 2, b.y + platform::popupRowTop(parent, opener) - 1});
 }
 
 // The screen point of an item of a menu dropped from the bar.
 inline platform::Point OnItem(platform::Backend& backend, const platform::Menu& menu, short item) {
-  return ItemPoint(DroppedBounds(backend, menu), item);
+  return ItemPoint(DroppedLayout(backend, menu), item);
 }
 
 // Queues a press at the first point, the button held through the points between, and its release
