@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "framework/ItemFactory.h"
-#include "framework/mac/MacObject.h"
 #include "framework/windows/CustomWindow.h"
 #include "palettes/iconbuttons/Toolbox.h"
 #include "palettes/PaletteMgr.h"
@@ -48,12 +47,14 @@ void place_colour_wheel_clear() {
   if (!factory) return;
   for (fw::IFrameworkObject* object : factory->getContainers()) {
     auto* wheel = dynamic_cast<fw::CustomWindow*>(object);
-    auto* mac = dynamic_cast<fw::Mac::IMacObject*>(object);
-    platform::Window* window = mac ? mac->getWindowRef() : nullptr;
-    if (!wheel || !window || wheel->getTypeName() != "TemporalPalette") continue;
+    if (!wheel || wheel->getTypeName() != "TemporalPalette") continue;
+    // What it draws in, on the screen (its window reaches as far as the largest size it may take).
     // Left of the leftmost palette it would lie under, again while it meets another one there.
     for (int moves = 0; moves < 8; ++moves) {
-      const platform::Rect at = window->bounds();
+      const fw::Rect frame = wheel->getObjectRect();
+      const fw::Rect drawn = wheel->getDrawingBounds();
+      const platform::Rect at{int(frame.x + drawn.x), int(frame.y + drawn.y), int(drawn.width),
+                              int(drawn.height)};
       int left = at.x;
       EachShownPalette(nullptr, [&](platform::Window& palette) {
         const platform::Rect r = palette.bounds();
@@ -61,7 +62,6 @@ void place_colour_wheel_clear() {
       });
       left = std::max(0, left);
       if (left == at.x) break;
-      const fw::Rect frame = wheel->getObjectRect();
       wheel->move(frame.x + (left - at.x), frame.y);
     }
   }
