@@ -128,15 +128,15 @@ class ProgramOnDisplay : public ::testing::Test {
       return still == 10;
     });
   }
-  // The palette of cards shows on a first run too, along the screen's right edge, in front of the
-  // page and of the wheel's close box; a user puts it away by its close box first. It shows when
-  // its Layers card's list does: white right of the page and below the wheel, where the desk is.
-  static constexpr int kCardPaletteWidth = 217;
+  // The palette of cards shows on a first run too, at the top right left of the Toolbox (which
+  // takes 80 pixels with the room either side), in front of the page; a user puts it away by its
+  // close box first. It shows when its Layers card's selected row does, light blue over the page.
+  static constexpr int kCardPaletteWidth = 217, kToolboxRoom = 80;
   static bool CardPaletteAt(const platform::Surface& s, int left) {
-    return !s.empty() && s.pixel(left + 172, 250) == 0xFFFFFFFFu;
+    return !s.empty() && s.pixel(left + 172, 150) == 0xFFB5D5FFu;
   }
   void PutTheCardsAway(int screenWidth, int screenHeight) {
-    const int left = screenWidth - kCardPaletteWidth;
+    const int left = screenWidth - kCardPaletteWidth - kToolboxRoom;
     const platform::Surface settled = Still(screenWidth);
     if (settled.empty() || !CardPaletteAt(settled, left)) return;
     ASSERT_EQ(screenWidth * 1000 + screenHeight, 480'360)
@@ -148,10 +148,11 @@ class ProgramOnDisplay : public ::testing::Test {
   }
   // The colour wheel shows over the page on a first run; a user puts it away by its close box, so
   // that the screens the tests compare show the page alone. A later run in the same home keeps
-  // it away. The wheel stands at 80 % of the width and 30 % of the height; its close box, on the
-  // 480 × 360 screen every display test uses, at (311, 49).
+  // it away. The wheel stands left of the palette of cards, on the 480 × 360 screen every display
+  // test uses at the screen's left edge, 30 % of the height down: its ring at (170, 108), its close
+  // box at (27, 49).
   void PutTheWheelAway(int screenWidth, int screenHeight) {
-    const int wheelX = screenWidth * 8 / 10, wheelY = screenHeight * 3 / 10;
+    const int wheelX = 170, wheelY = screenHeight * 3 / 10;
     const platform::Surface settled = Still(screenWidth);
     if (settled.empty() || settled.pixel(wheelX, wheelY) == 0xFFFFFFFFu) return;  // the page there
     ASSERT_EQ(screenWidth * 1000 + screenHeight, 480'360)
@@ -160,7 +161,7 @@ class ProgramOnDisplay : public ::testing::Test {
     // palette that is not wholly shown takes no clicks: as a user would, click again.
     platform::Surface away;
     for (int attempt = 0; attempt < 3; ++attempt) {
-      ASSERT_TRUE(Xdotool(MoveTo(311, 49) + "sleep 0.3 click 1 " + OffThePage()));
+      ASSERT_TRUE(Xdotool(MoveTo(27, 49) + "sleep 0.3 click 1 " + OffThePage()));
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs / 3);
       away = GrabUntil([&](const platform::Surface& now) {
         return now.pixel(wheelX, wheelY) == 0xFFFFFFFFu || std::chrono::steady_clock::now() > deadline;

@@ -9,14 +9,18 @@
 #include "kvcore/strings/KVString.h"
 #include "palettes/colorsets/ColorSetWindow.h"
 #include "palettes/PaletteObj.h"
+#include "palettes/iconbuttons/Toolbox.h"
+#include "palettes/scorecards/PropertyBar.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/PalettesState.h"
 #include "palettes/scorecards/ScoreCardLayout.h"
+#include "palettes/scorecards/StandardCards.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
 #include "picture/tree/LayerQueries.h"
 #include "scripting/ScriptingState.h"
+#include "platform/windows/Window.h"
 #include "workspace/PaletteVisibility.h"
 
 bool tracing_paper_usable() { return can_use_tracing_paper(canvas::main_buffer); }
@@ -33,6 +37,14 @@ void pick(std::wstring& title, bool shown, const wchar_t* when, const wchar_t* o
   title = general(shown ? when : otherwise);
 }
 bool palette_visible(short number) { return workspace::PaletteVisibility::instance().isVisible(number); }
+// Whether the palette of that number is on the screen: a choice to show it that nothing shows (the
+// property bar without a tool's settings) does not count.
+bool palette_window_shown(short index) {
+  const palettes::palette* p = CPaletteMgr::GetAt(index);
+  return p && p->window && p->window->visible();
+}
+// The Layers card of the palettes of cards, and the card category of the Layers item.
+constexpr short kLayersCard = 30, kLayersCardCategory = 150;
 
 }  // namespace
 
@@ -63,16 +75,22 @@ void reset_record_stop_script(std::wstring& title) {
   pick(title, scripting_state().full_recording, L"Stop Recording Script...", L"Record Script");
 }
 void reset_show_hide_tools(std::wstring& title) {
-  pick(title, palette_visible(131), L"Hide Toolbox", L"Show Toolbox");
+  pick(title, palette_window_shown(palettes::kToolboxPalette), L"Hide Toolbox", L"Show Toolbox");
 }
+// The brush drawer, this program's brush selector, follows the choice.
 void reset_show_hide_brushes(std::wstring& title) {
   pick(title, palette_visible(132), L"Hide Brush Selector Bar", L"Show Brush Selector Bar");
 }
 void reset_show_hide_controls(std::wstring& title) {
-  pick(title, palette_visible(0), L"Hide Property Bar", L"Show Property Bar");
+  pick(title, palette_window_shown(palettes::kPropertyBarPalette), L"Hide Property Bar",
+       L"Show Property Bar");
 }
+// The layers are a card of the palettes of cards where the program makes that card.
 void reset_show_hide_layers(std::wstring& title) {
-  pick(title, palette_visible(133), L"Hide Layers", L"Show Layers");
+  const bool shown = palettes::has_standard_card(kLayersCard)
+                         ? palettes::score_card_category_visible(kLayersCardCategory)
+                         : palette_visible(133);
+  pick(title, shown, L"Hide Layers", L"Show Layers");
 }
 void reset_show_hide_scrivelle(std::wstring& title) {
   pick(title, palette_visible(134), L"Hide Scrivelle", L"Show Scrivelle");
@@ -105,8 +123,13 @@ void reset_display_hsv_rgb(std::wstring& title) {
 }
 void reset_show_hide_score_card(short category, std::wstring& title) {
   if (category < 126 || category > 168) return;
-  // A card shows either as a palette of the visibility service or as a card of some palette.
-  const bool shown = palette_visible(category) || palettes::score_card_category_visible(category);
+  // The colours and the general controls show as palettes of their own where the program cannot
+  // make them cards, as their items toggle them; every other card shows as a card of some palette.
+  // (The visibility service's numbers 131 to 134 are the Toolbox and its neighbours, not cards.)
+  const short number = palettes::arMenuCmdMap[category - palettes::kFirstCardCategory];
+  const bool own_palette = (category == 126 || category == 130) && !palettes::has_standard_card(number);
+  const bool shown =
+      (own_palette && palette_visible(category)) || palettes::score_card_category_visible(category);
   const int key = 2 * category - (shown ? 250 : 251);
   title = Vonti::Tessary::Framework::String::Table::instance().getString(L"402", std::to_wstring(key));
 }

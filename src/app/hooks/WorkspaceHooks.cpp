@@ -19,6 +19,7 @@
 #include "app/core/Prefs.h"
 #include "app/Subsystems.h"
 #include "app/windows/PropertyBarHooks.h"
+#include "app/windows/PaletteRoom.h"
 #include "app/windows/ToolboxHooks.h"
 #include "app/brushes/VariantSwitchHooks.h"
 #include "scripting/tokens/ScriptRegistry.h"
@@ -88,6 +89,8 @@ void install_workspace_host_hooks(AppContext& context) {
     // cards where it says.
     palettes::restore_palette_layout();
     sync_toolbox_visibility();
+    if (palettes::palette_layout_state.bCallCleanupPalettes) make_room_for_toolbox();
+    place_colour_wheel_clear();
     palettes::make_csw();  // where the saved layout puts it, shown when it was
     palettes::rebuild_palette_layout_menu();
     // Hidden until a tool with settings is picked; a state that cannot be read is told once.

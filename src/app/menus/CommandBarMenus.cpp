@@ -184,16 +184,18 @@ void UpdateMenuItems(platform::Menu& menu) {
     const platform::MenuItem* item = menu.item(i);
     if (item->commandChar == 0x1B) continue;  // a submenu: its own items are brought up to date
     UIITEM_DATA* row = find_command_row(record->guid);
-    if (!row || !CanExecute(*row)) {
-      menu.disableItem(i);
-      continue;
-    }
-    menu.enableItem(i);
     CMDUpdateParams params;
     params.flag = true;
     params.menuID = menu.id();
     params.item = i;
     params.itemRecord = record;
+    if (!row || !CanExecute(*row)) {
+      // A command that cannot run now still says what it would do ("Show Property Bar"), grey.
+      if (row && row->available()) update_command(params);
+      menu.disableItem(i);
+      continue;
+    }
+    menu.enableItem(i);
     update_command(params);
   }
 }

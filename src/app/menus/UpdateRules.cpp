@@ -14,6 +14,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "framework/StringTable.h"
 #include "kvcore/strings/KVString.h"
+#include "palettes/scorecards/PropertyBar.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/model/Canvas.h"
@@ -43,6 +44,8 @@ bool document_is_movie() {
   const canvas* doc = canvas::main_buffer;
   return doc && doc->frame_stack;
 }
+// The property bar shows only the settings of a tool that has some: its item waits for one.
+bool property_bar_can_show() { return palettes::property_bar_has_state(); }
 // Strokes are not saved under names yet, so no menu lists one to delete.
 bool saved_strokes_listed() { return false; }
 int standard_colours_checked() { return (prefs.option_bits & kPrefPaletteStyleMask) == 0 ? 1 : 0; }

@@ -21,6 +21,7 @@ namespace {
 // palette is a score-card palette of its own, which its menu item shows and hides itself.
 bool IsPaletteCategory(short category) { return category == 126 || category == 130; }
 constexpr short kMixerCategory = 127;
+constexpr short kLayersPalette = 133, kLayersCard = 30;
 constexpr short kMixerPaletteMenu = 35;
 
 // The recent-brush strip.
@@ -71,6 +72,11 @@ void CMDTrackerSaveVariant(const CMDParams&) {
 }
 
 void toggle_palette(short palette) {
+  // The layers show as a card of the palettes of cards where the program makes that card.
+  if (palette == kLayersPalette && palettes::has_standard_card(kLayersCard)) {
+    palettes::ToggleScoreCard(kLayersCard);
+    return;
+  }
   workspace::PaletteVisibility& visibility = workspace::PaletteVisibility::instance();
   visibility.source(palette);  // made hidden for a palette start-up has no source for
   visibility.toggle(palette);  // showing one out of a hide-all ends it

@@ -47,6 +47,9 @@ void ColorWheel::initializeAttributes(std::map<std::string, std::string>& attrib
 
 void ColorWheel::create() {
   Object::create();
+  // A wheel whose "enabled" names no source is as the attribute says (enabled when it has none):
+  // it shows its colours at once, not only while the pointer is over it.
+  if (!enabledBinding.hasDataSource()) wheelEnabled = enabled;
   if (drawingTraits) drawingTraits->getColor(backgroundColour, IDrawingTraits::kBackground);
 }
 

@@ -27,7 +27,8 @@ class ColorWheel : public Object {
 
   explicit ColorWheel(IFrameworkObject* parent);
 
-  // Binds, then takes the palette's background colour.
+  // Binds, then takes the palette's background colour; without an enabled source the wheel is
+  // enabled as its attribute says.
   void create() override;
   // "thickness", "alpha-width", "angle-width", "crosshair-radius", "pen-width", "pen-red",
   // "pen-green", "pen-blue"; an empty or unreadable text keeps the field.

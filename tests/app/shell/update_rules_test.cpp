@@ -578,7 +578,7 @@ std::map<std::string, std::string> Pinned() {
       {"CMDTogglePalettesUpdate", "++++-"},
       {"CMDToggleBrushLabUpdate", "++++-"},
       {"CMDToggleToolsPaletteUpdate", "++++-"},
-      {"CMDToggleControlsPaletteUpdate", "++++-"},
+      {"CMDToggleControlsPaletteUpdate", "-----"},  // grey until a tool with settings is picked
       {"CMDToggleBrushesPaletteUpdate", "++++-"},
       {"CMDToggleLayersUpdate", "++++-"},
       {"CMDToggleScrivellePaletteUpdate", "++++-"},

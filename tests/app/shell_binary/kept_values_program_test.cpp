@@ -35,7 +35,7 @@ namespace {
 using platform::DialogAnswer;
 using workspace::PaletteVisibility;
 
-constexpr short kLayers = 133;
+constexpr short kPresetBrushes = 134;
 
 void RunCommand(inprocess::Program& program, const char* command) {
   CMDParams params(0, 0, true);
@@ -119,10 +119,10 @@ TEST(KeptValuesProgram, ANewRunFindsWhatTheLastOneChanged) {
         open_file(TKVStringUTF8(WritePicture(home->root() + "/Kept Square.png")), false, false, true));
     first.Settle();
     ASSERT_TRUE(RecentListHolds("Kept Square.png"));
-    // The layers palette closed, then every palette hidden, and the program quit so.
-    RunCommand(first, "MenuWindow|ShowHide_Layers");
+    // The preset brushes' palette closed, then every palette hidden, and the program quit so.
+    RunCommand(first, "MenuWindow|ShowHide_Scrivelle");
     before = Shown();
-    EXPECT_FALSE(before[kLayers]);
+    EXPECT_FALSE(before[kPresetBrushes]);
     RunCommand(first, "MenuWindow|Hide_Palettes");
     EXPECT_FALSE(PaletteVisibility::instance().anyVisible());
     first.Key('q', platform::kControl);

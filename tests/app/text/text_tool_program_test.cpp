@@ -255,7 +255,8 @@ TEST_F(TextToolProgram, TheAngleReadoutAndTheColourSwatch) {
 }
 
 // The Window menu's Show and Hide Property Bar is the user's choice: with the brush, which has no
-// settings in the bar, no choice shows an empty bar; the text tool then shows it or not as chosen.
+// settings in the bar, the item is grey and no empty bar shows; the text tool then shows it or not
+// as chosen.
 TEST_F(TextToolProgram, TheWindowMenuNeverShowsAnEmptyBar) {
   ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();
@@ -264,10 +265,11 @@ TEST_F(TextToolProgram, TheWindowMenuNeverShowsAnEmptyBar) {
     ASSERT_EQ(execute_command("MenuWindow|ShowHide_Property_Bar", CMDParams(0, 0, true)), CommandStatus::ran);
     program.Settle();
   };
-  for (int i = 0; i < 2; ++i) {
-    toggle();
-    EXPECT_FALSE(palettes::is_palette_visible(bar)) << "toggled " << i + 1 << " times with the brush";
-  }
+  EXPECT_EQ(execute_command("MenuWindow|ShowHide_Property_Bar", CMDParams(0, 0, true)),
+            CommandStatus::disabled)
+      << "with the brush";
+  program.Settle();
+  EXPECT_FALSE(palettes::is_palette_visible(bar)) << "with the brush";
   const bool chosen = workspace::PaletteVisibility::instance().isVisible(0);
   ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();

@@ -47,7 +47,7 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
       {"MenuWindow|ShowHide_Property_Bar", 0, -1},
       {"MenuWindow|ShowHide_Toolbox", 131, -1},
       {"MenuWindow|ShowHide_Brush_Selector", 132, -1},
-      {"MenuWindow|ShowHide_Layers", 133, -1},
+      {"MenuWindow|ShowHide_Layers", -1, 30},  // the layers are the Layers card
       {"MenuWindow|ShowHide_Scrivelle", 134, -1},
       {"MenuWindow|ShowHide_Colors", 126, -1},
       {"MenuWindow|ShowHide_General", -1, 24},  // the general palette is the General card

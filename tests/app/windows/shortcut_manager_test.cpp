@@ -267,18 +267,27 @@ TEST_F(ShortcutManagerTest, TheShippedFilesPlaceEveryCommandOnceAndBindItsShortc
       {0x3308, "MenuOther|Delete_SelectionNode"},
   };
   for (const auto& k : keys) EXPECT_EQ(CSCKManager::GetSCKGuid(k.code), k.command) << std::hex << k.code;
-  // Unmodified letters are left to the tools; nine of them pick one (and Shift+O the burn tool).
+  // Unmodified letters are left to the tools; thirteen of them pick one, and Shift with O, M and U
+  // the other tool of that pair.
   const std::pair<char, const char*> toolLetters[] = {
-      {'h', "Toolbox|Grabber"},      {'z', "Toolbox|Magnifier"},  {'r', "Toolbox|Rotate_Page"},
-      {'b', "Toolbox|Brush"},        {'v', "Toolbox|Brush_Line"}, {'e', "Toolbox|Eraser"},
-      {'s', "Toolbox|Rubber_Stamp"}, {'c', "Toolbox|Cloner"},     {'o', "Toolbox|Dodge"}};
+      {'h', "Toolbox|Grabber"},      {'z', "Toolbox|Magnifier"},
+      {'r', "Toolbox|Rotate_Page"},  {'b', "Toolbox|Brush"},
+      {'v', "Toolbox|Brush_Line"},   {'e', "Toolbox|Eraser"},
+      {'s', "Toolbox|Rubber_Stamp"}, {'c', "Toolbox|Cloner"},
+      {'o', "Toolbox|Dodge"},        {'m', "Toolbox|Rectangular_Selection"},
+      {'w', "Toolbox|Magic_Wand"},   {'u', "Toolbox|Rectangular_Shape"},
+      {'t', "Toolbox|Text"}};
+  const std::pair<char, const char*> shiftedToolLetters[] = {
+      {'o', "Toolbox|Burn"}, {'m', "Toolbox|Oval_Selection"}, {'u', "Toolbox|Oval_Shape"}};
   for (char c = 'a'; c <= 'z'; ++c) {
-    std::string expected;
+    std::string expected, shifted;
     for (const auto& [letter, command] : toolLetters)
       if (letter == c) expected = command;
+    for (const auto& [letter, command] : shiftedToolLetters)
+      if (letter == c) shifted = command;
     EXPECT_EQ(CSCKManager::GetSCKGuid(std::uint32_t(c)), expected) << c;
+    EXPECT_EQ(CSCKManager::GetSCKGuid(0x02000000u | std::uint32_t(c)), shifted) << "Shift+" << c;
   }
-  EXPECT_EQ(CSCKManager::GetSCKGuid(0x02000000u | std::uint32_t('o')), "Toolbox|Burn");
 }
 
 }  // namespace
