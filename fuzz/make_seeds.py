@@ -218,9 +218,19 @@ def psd_seeds():
         psd_file(2, 2, psd_record(32000, 0, 32800, 1), 1))
 
 
+def user_xml_seeds():
+    put("kvcore", "user_xml_fuzz", "prefs.xml",
+        b'<?xml version="1.0" encoding="UTF-8" ?>\r\n<preferences><datasource name="brush-size">12.5'
+        b'</datasource><!-- a note --><list><listElement>a</listElement></list></preferences>\r\n')
+    # Nested far deeper than the program's files: once a stack overflow at every start-up.
+    put("kvcore", "user_xml_fuzz", "nested-5000.xml", b"<a>" * 5000 + b"</a>" * 5000)
+    put("kvcore", "user_xml_fuzz", "quoted-brackets.xml", b"<a x='>' y=\"/>\"><b/><![CDATA[<c>]]></a>")
+
+
 def main():
     packed_friskets()
     psd_seeds()
+    user_xml_seeds()
     # PNG: truecolour with alpha, palette with transparency, 16-bit grey, interlaced.
     put("platform", "png_fuzz", "rgba-2x2.png", png(2, 2, 8, 6, [b"\xff\0\0\xff\0\xff\0\x80"] * 2))
     put("platform", "png_fuzz", "palette-3x1.png",

@@ -1,11 +1,17 @@
 #include "kvcore/xml/XmlUserFile.h"
 
+#include <utility>
+
 #include "kvcore/xml/XmlNesting.h"
 
 UserFileOutcome LoadUserXml(std::string const& path, TiXmlDocument& document, TiXmlEncoding encoding) {
   std::string bytes;
-  UserFileOutcome outcome = ReadUserFile(path, bytes);
+  UserFileOutcome const outcome = ReadUserFile(path, bytes);
   if (outcome.state != UserFileRead::kRead) return outcome;
+  return ParseUserXml(std::move(bytes), document, encoding);
+}
+
+UserFileOutcome ParseUserXml(std::string bytes, TiXmlDocument& document, TiXmlEncoding encoding) {
   if (!XmlNestsWithin(bytes))
     return {UserFileRead::kRefused,
             "its elements nest deeper than " + std::to_string(kMostXmlNesting) + " levels"};
@@ -18,7 +24,7 @@ UserFileOutcome LoadUserXml(std::string const& path, TiXmlDocument& document, Ti
   }
   bytes = {};
   document.Parse(text.c_str(), nullptr, encoding);
-  if (!document.Error()) return outcome;
+  if (!document.Error()) return {UserFileRead::kRead, {}};
   std::string problem = document.ErrorDesc();
   if (document.ErrorRow() > 0)
     problem += " (line " + std::to_string(document.ErrorRow()) + ", column " +

@@ -12,3 +12,6 @@
 // what could be read of a file that parsed only in part, nothing for a file not parsed at all.
 UserFileOutcome LoadUserXml(std::string const& path, TiXmlDocument& document,
                             TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+// The same for bytes already read: kRead or kRefused.
+UserFileOutcome ParseUserXml(std::string bytes, TiXmlDocument& document,
+                             TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
