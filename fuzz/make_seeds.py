@@ -186,8 +186,51 @@ def packed_friskets():
         words(0x515A4B54, 1, 12, 4, 24, 0x02000000, 0, 0, 0x50000, 0, 0x50000, 0x50000, 0, 0))
 
 
+def psd_file(width, height, records=b"", layer_count=0, merged=None):
+    """A version-1 RGB file of 8 bits per channel, its layer records given whole, raw merged image."""
+    header = b"8BPS" + struct.pack(">H6xHiiHH", 1, 3, height, width, 8, 3)
+    info = b""
+    if layer_count:
+        info = struct.pack(">h", layer_count) + records
+        info = struct.pack(">I", len(info)) + info
+    layers = struct.pack(">I", len(info)) + info if info else struct.pack(">I", 0)
+    pixels = merged if merged is not None else bytes(3 * width * height)
+    return header + struct.pack(">I", 0) + struct.pack(">I", 0) + layers + struct.pack(">H", 0) + pixels
+
+
+def psd_record(top, left, bottom, right, channels=()):
+    """A layer record: its rectangle, (id, length) of each channel, no mask, an empty name."""
+    out = struct.pack(">iiiiH", top, left, bottom, right, len(channels))
+    for cid, length in channels:
+        out += struct.pack(">hI", cid, length)
+    extra = struct.pack(">II", 0, 0) + b"\0\0\0\0"
+    return out + b"8BIMnorm" + bytes([255, 0, 8, 0]) + struct.pack(">I", len(extra)) + extra
+
+
+def psd_seeds():
+    put("documents", "psd_reader_fuzz", "flat-2x2.psd", psd_file(2, 2))
+    # One 1 x 1 layer of raw channels over a 2 x 2 page.
+    channel = struct.pack(">H", 0) + b"\x80"
+    records = psd_record(0, 0, 1, 1, [(0, 3), (1, 3), (2, 3)])
+    put("documents", "psd_reader_fuzz", "layer-1x1.psd", psd_file(2, 2, records + channel * 3, 1))
+    # A layer whose rectangle reaches past 16-bit sides: once ended the program.
+    put("documents", "psd_reader_fuzz", "layer-past-32767.psd",
+        psd_file(2, 2, psd_record(32000, 0, 32800, 1), 1))
+
+
+def user_xml_seeds():
+    put("kvcore", "user_xml_fuzz", "prefs.xml",
+        b'<?xml version="1.0" encoding="UTF-8" ?>\r\n<preferences><datasource name="brush-size">12.5'
+        b'</datasource><!-- a note --><list><listElement>a</listElement></list></preferences>\r\n')
+    # Nested far deeper than the program's files: once a stack overflow at every start-up.
+    put("kvcore", "user_xml_fuzz", "nested-5000.xml", b"<a>" * 5000 + b"</a>" * 5000)
+    put("kvcore", "user_xml_fuzz", "quoted-brackets.xml", b"<a x='>' y=\"/>\"><b/><![CDATA[<c>]]></a>")
+
+
 def main():
     packed_friskets()
+    psd_seeds()
+    user_xml_seeds()
     # PNG: truecolour with alpha, palette with transparency, 16-bit grey, interlaced.
     put("platform", "png_fuzz", "rgba-2x2.png", png(2, 2, 8, 6, [b"\xff\0\0\xff\0\xff\0\x80"] * 2))
     put("platform", "png_fuzz", "palette-3x1.png",

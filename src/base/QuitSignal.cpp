@@ -93,6 +93,8 @@ void QuitSignal::progress() {
   if (gEndsProcess.load() && gPending.load()) ::alarm(gAnswerSeconds.load());
 }
 
+bool QuitSignal::pending() { return gPending.load(); }
+
 bool QuitSignal::takePending() {
   if (!gPending.exchange(false)) return false;
   char buffer[64];

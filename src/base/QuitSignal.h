@@ -30,6 +30,8 @@ class QuitSignal {
   static void progress();
   // True once for each burst of signals since the last call.
   static bool takePending();
+  // Whether a request waits to be taken, leaving it waiting (for long work that a signal ends).
+  static bool pending();
   // Turns a pending signal into a Quit event at the end of `queue`, marked unattended: nobody
   // is there to answer a question. True when one was queued.
   static bool postPending(EventQueue& queue);

@@ -15,6 +15,7 @@
 
 #include "brushlab/BLTrackerBuddy.h"
 #include "brushlibrary/files/BrushVariantFile.h"
+#include "kvcore/files/KVUserFile.h"
 
 namespace {
 
@@ -119,14 +120,12 @@ void XMLCALL TrackerListEnd(void* data, XML_Char const* name) {
 bool BLTrackerBuddy::LoadList(bool notify) {
   clearAll(true);
   const std::string path = filePath();
-  std::error_code ec;
   bool whole = true;
-  if (!path.empty() && std::filesystem::exists(path, ec)) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string bytes = text.str();
-    whole = bool(in) || in.eof();
+  std::string bytes;
+  // A regular file only, of at most the cap: a FIFO or a device in its place is no list.
+  const UserFileOutcome outcome = path.empty() ? UserFileOutcome{} : ReadUserFile(path, bytes);
+  if (outcome.state == UserFileRead::kRefused) whole = false;
+  if (outcome.state == UserFileRead::kRead) {
     TrackerReadState state;
     state.list = this;
     state.parser = XML_ParserCreate("ISO-8859-1");

@@ -1,13 +1,11 @@
 #include "framework/XmlFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <cstdint>
 
 #include "base/ResourceMap.h"
 #include "base/ResourceStore.h"
 #include "kvcore/xml/XPathProcessor.h"
+#include "kvcore/xml/XmlUserFile.h"
 
 namespace Vnt {
 
@@ -66,26 +64,17 @@ std::string SaveFailure(short code) {
 
 XmlFile::XmlFile(const wchar_t* path) {
   const std::string file = w_to_utf8(path ? path : L"");
-  std::FILE* f = file.empty() ? nullptr : std::fopen(file.c_str(), "rb");
-  if (!f) {
-    if (!file.empty() && errno != ENOENT) {
-      loadState_ = LoadState::Damaged;
-      loadProblem_ = std::string("it cannot be read: ") + std::strerror(errno);
-    }
+  const UserFileOutcome outcome =
+      file.empty() ? UserFileOutcome{} : LoadUserXml(file, document, TIXML_DEFAULT_ENCODING);
+  if (outcome.state == UserFileRead::kMissing) {
     CreateDeclaration();
     return;
   }
-  const bool parsed = document.LoadFile(f);
-  std::fclose(f);
-  loadState_ = parsed ? LoadState::Parsed : LoadState::Damaged;
-  if (!parsed) {
-    loadProblem_ = document.ErrorDesc();
-    if (document.ErrorRow() > 0)
-      loadProblem_ += " (line " + std::to_string(document.ErrorRow()) + ", column " +
-                      std::to_string(document.ErrorCol()) + ")";
-    // What was read stays in the document; the error must not stop later prints.
-    document.ClearError();
-  }
+  loadState_ = outcome.state == UserFileRead::kRead ? LoadState::Parsed : LoadState::Damaged;
+  loadProblem_ = outcome.problem;
+  // What was read stays in the document; the error must not stop later prints.
+  document.ClearError();
+  if (!document.FirstChild()) CreateDeclaration();
 }
 
 bool XmlFile::Save(const wchar_t* path, std::string* reason) {

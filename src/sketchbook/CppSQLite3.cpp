@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/QuitSignal.h"
 #include "kvcore/strings/KVStringUTF8.h"
 
 namespace {
@@ -102,6 +103,13 @@ void CppSQLite3Query::checkStatement() const {
 bool CppSQLite3Query::eof() {
   checkStatement();
   return fEof;
+}
+
+void CppSQLite3Query::nextRow() {
+  checkStatement();
+  int const step = sqlite3_step(fStatement);
+  if (step == SQLITE_DONE) fEof = true;
+  else if (step != SQLITE_ROW) throw CppSQLite3Exception(step, sqlite3_errmsg(fDB));
 }
 
 int CppSQLite3Query::numFields() {
@@ -265,6 +273,12 @@ void CppSQLite3Statement::bind(int index, int value) {
   if (result != SQLITE_OK) throw CppSQLite3Exception(result, "Error binding int param");
 }
 
+void CppSQLite3Statement::bind(int index, long long value) {
+  checkStatement();
+  int const result = sqlite3_bind_int64(fStatement, index, value);
+  if (result != SQLITE_OK) throw CppSQLite3Exception(result, "Error binding int64 param");
+}
+
 void CppSQLite3Statement::bind(int index, double value) {
   checkStatement();
   int const result = sqlite3_bind_double(fStatement, index, value);
@@ -316,7 +330,25 @@ void CppSQLite3DB::open(char const* path) {
     throw error;
   }
   sqlite3_busy_timeout(fDB, fBusyTimeoutMs);
+  // A book is data: whatever SQL a file carries (triggers, views, functions in its schema) never
+  // runs, and the file cannot be turned into another through this connection.
+  sqlite3_db_config(fDB, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(fDB, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(fDB, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(fDB, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(fDB, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  // A quit signal ends long work: the statement fails, its transaction is rolled back.
+  sqlite3_progress_handler(
+      fDB, 1000, [](void*) -> int { return platform::QuitSignal::pending() ? 1 : 0; }, nullptr);
 }
+
+void CppSQLite3DB::setBusyTimeout(int ms) {
+  if (fDB) sqlite3_busy_timeout(fDB, ms);
+}
+
+long long CppSQLite3DB::lastRowId() const { return fDB ? sqlite3_last_insert_rowid(fDB) : 0; }
+
+long long CppSQLite3DB::totalChanges() const { return fDB ? sqlite3_total_changes64(fDB) : 0; }
 
 void CppSQLite3DB::close() {
   if (fDB) sqlite3_close(fDB);

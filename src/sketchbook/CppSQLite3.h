@@ -42,6 +42,8 @@ class CppSQLite3Query {
   virtual ~CppSQLite3Query();
 
   bool eof();
+  // Steps to the next row (eof() after the last); throws when the step fails.
+  void nextRow();
   int numFields();
   int fieldIndex(char const* name);
   char const* fieldValue(int column);
@@ -104,6 +106,7 @@ class CppSQLite3Statement {
   // Every bind copies: the caller's buffer may go right after the call.
   void bind(int index, char const* text);
   void bind(int index, int value);
+  void bind(int index, long long value);
   void bind(int index, double value);
   void bind(int index, unsigned char const* bytes, int length);
   // Runs the statement to its end; the number of rows changed. Afterwards it can be bound and run again.
@@ -131,9 +134,17 @@ class CppSQLite3DB {
   CppSQLite3DB& operator=(CppSQLite3DB const&) = delete;
   virtual ~CppSQLite3DB();
 
+  // Opens with SQLite's defensive settings: the schema is not trusted, triggers and views never
+  // run, and a quit signal interrupts a long statement (SQLITE_INTERRUPT).
   void open(char const* path);
   void close();
   bool isOpen() const { return fDB != nullptr; }
+  // How long statements of this connection wait for a lock another process holds.
+  void setBusyTimeout(int ms);
+  // The rows a statement of this connection changed since it was opened.
+  long long totalChanges() const;
+  // The rowid of the row the last insert made.
+  long long lastRowId() const;
 
   int execDML(char const* sql);
   CppSQLite3Query execQuery(char const* sql);

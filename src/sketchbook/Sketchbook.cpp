@@ -188,7 +188,8 @@ bool Sketchbook::CreateFromMRU() {
     } catch (CppSQLite3Exception const&) {
     }
   }
-  show_message_box("Message Boxes|Cannot find MRU Scrivelle", kMessageInformation);
+  // A book in use or refused has said so already.
+  if (!refusalShown()) show_message_box("Message Boxes|Cannot find MRU Scrivelle", kMessageInformation);
   // Choosing another book comes with the Open dialog; until then the start-up ends here.
   return false;
 }

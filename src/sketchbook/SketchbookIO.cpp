@@ -8,6 +8,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/ParamText.h"
 #include "documents/riff/DataStream.h"
 #include "documents/thumbnails/DocumentPreviews.h"
 #include "documents/DocumentsHooks.h"
@@ -16,6 +17,7 @@
 #include "framework/StringTable.h"
 #include "kvcore/files/KVByteStreams.h"
 #include "kvcore/files/KVFilePosix.h"
+#include "kvcore/files/KVUserFile.h"
 #include "picture/model/Canvas.h"
 #include "sketchbook/SketchbookText.h"
 
@@ -27,6 +29,9 @@ namespace fs = std::filesystem;
 using Framework::String::Table;
 
 constexpr char const* kReadOnlyMessage = "Message Boxes|Read-only Sketchbook";
+constexpr char const* kInUseMessage = "Message Boxes|Sketchbook In Use";
+constexpr char const* kForeignMessage = "Message Boxes|Sketchbook Not Opened";
+constexpr char const* kReplacedMessage = "Message Boxes|Damaged Sketchbook Replaced";
 constexpr short kNativeFileType = 1;  // TsryFileType of a native document
 
 // The four tables of a book, in the order the validity check asks for them.
@@ -44,6 +49,14 @@ std::wstring nameWithoutExtension(std::wstring const& path) {
 
 // A book file that is no database (or a damaged one) rather than one that cannot be read now.
 bool meansNoDatabase(int code) { return code == 26 /* SQLITE_NOTADB */ || code == 11 /* SQLITE_CORRUPT */; }
+// Another connection holds the file.
+bool meansInUse(int code) { return code == 5 /* SQLITE_BUSY */ || code == 6 /* SQLITE_LOCKED */; }
+
+bool isBookTable(std::string const& name) {
+  for (char const* table : kBookTables)
+    if (name == table) return true;
+  return false;
+}
 
 // The user's folder for temporary items: $TMPDIR when it names a folder, else /tmp.
 fs::path temporaryItemsFolder() {
@@ -104,25 +117,69 @@ void SketchbookSQLiteIO::readOnlySketchbook() {
   show_message_box(kReadOnlyMessage, kMessageInformation);
 }
 
-bool SketchbookSQLiteIO::isValidBook() {
+SketchbookSQLiteIO::BookCheck SketchbookSQLiteIO::checkBook(std::string& foreign) {
   struct CloseAfterwards {
     CppSQLite3DB& db;
     ~CloseAfterwards() { db.close(); }
   } closing{db};
   db.open(bookPath);
+  // A book another program holds is said at once, not after the long wait of a save.
+  db.setBusyTimeout(0);
   for (char const* table : kBookTables)
-    if (!db.tableExists(table)) return false;
-  return true;
+    if (!db.tableExists(table)) return BookCheck::kNoBook;
+  // Nothing but the book's tables and the indexes SQLite makes for their keys: a trigger, a view
+  // or a table of its own would be SQL the file brings with it.
+  CppSQLite3Query schema = db.execQuery("select type, name, tbl_name from sqlite_master");
+  for (; !schema.eof(); schema.nextRow()) {
+    std::string const type = schema.fieldValue(0) ? schema.fieldValue(0) : "";
+    std::string const name = schema.fieldValue(1) ? schema.fieldValue(1) : "";
+    std::string const table = schema.fieldValue(2) ? schema.fieldValue(2) : "";
+    bool const own = (type == "table" && isBookTable(name)) ||
+                     (type == "index" && name.rfind("sqlite_autoindex_", 0) == 0 && isBookTable(table));
+    if (!own) {
+      foreign = "the " + type + " \u201C" + name + "\u201D";
+      return BookCheck::kForeign;
+    }
+  }
+  return BookCheck::kBook;
 }
 
-void SketchbookSQLiteIO::setAsideInvalidFile() {
+std::string SketchbookSQLiteIO::setAsideInvalidFile() {
   std::error_code error;
   fs::path const file = pathOf(bookPath);
   fs::path aside = file;
   aside += ".invalid";
   // An earlier file set aside under that name is kept: this one goes to the Trash instead.
-  if (!fs::exists(aside, error) && ::rename(file.c_str(), aside.c_str()) == 0) return;
+  if (!fs::exists(aside, error) && ::rename(file.c_str(), aside.c_str()) == 0) return aside.string();
   KVMoveToTrash(TKVStringUTF8(bookPath));
+  return "the Trash";
+}
+
+void SketchbookSQLiteIO::setAsideOddCompanions() {
+  // SQLite opens these beside the book and would wait for ever on a FIFO or read a device without
+  // end: anything but a regular file there is no journal of this book.
+  for (char const* suffix : {"-journal", "-wal", "-shm"}) {
+    std::string const companion = utf8(bookPath) + suffix;
+    if (!IsOddUserFile(companion)) continue;
+    std::string const aside = companion + ".damaged";
+    std::error_code error;
+    fs::remove(aside, error);
+    if (::rename(companion.c_str(), aside.c_str()) != 0)
+      throw CppSQLite3Exception(14 /* SQLITE_CANTOPEN */, (companion + " is not a regular file").c_str());
+    std::fprintf(stderr, "jotterine: %s was not a regular file; kept as %s\n", companion.c_str(),
+                 aside.c_str());
+  }
+}
+
+void SketchbookSQLiteIO::readSavedOrder() {
+  savedOrder.clear();
+  savedRowids.clear();
+  CppSQLite3Query order = db.execQuery("select rowid, page_id from page_order order by rowid");
+  for (; !order.eof(); order.nextRow()) {
+    char const* id = order.fieldValue(1);
+    savedRowids.push_back(std::atoll(order.fieldValue(0)));
+    savedOrder.push_back(std::to_string(std::atoi(id ? id : "")));
+  }
 }
 
 void SketchbookSQLiteIO::createTables(SketchbookPersistentData const& defaults) {
@@ -155,22 +212,39 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
                                           SketchbookPersistentData const& defaults) {
   bookPath = path;
   bookName = nameWithoutExtension(path);
+  refusalTold = false;
+  setAsideOddCompanions();
   std::error_code error;
   bool exists = fs::exists(pathOf(path), error);
+  std::string replaced;  // where a damaged file went
   if (exists) {
-    bool valid = false;
+    BookCheck check = BookCheck::kNoBook;
+    std::string foreign;
     try {
-      valid = isValidBook();
+      check = checkBook(foreign);
     } catch (CppSQLite3Exception const& e) {
       // A file that may well be a book but cannot be read now (busy, locked, unreadable) is
       // left alone: only a file that is plainly no book is set aside.
+      if (meansInUse(e.errorCode())) {
+        platform::setParamText(1, utf8(path));
+        show_message_box(kInUseMessage, kMessageInformation);
+        refusalTold = true;
+        throw;
+      }
       if (!meansNoDatabase(e.errorCode())) {
         readOnlySketchbook();
         throw;
       }
     }
-    if (!valid) {
-      setAsideInvalidFile();
+    if (check == BookCheck::kForeign) {
+      platform::setParamText(1, utf8(path));
+      platform::setParamText(2, foreign);
+      show_message_box(kForeignMessage, kMessageInformation);
+      refusalTold = true;
+      throw CppSQLite3Exception(23 /* SQLITE_AUTH */, ("the book holds " + foreign).c_str());
+    }
+    if (check == BookCheck::kNoBook) {
+      replaced = setAsideInvalidFile();
       exists = false;
     }
   }
@@ -181,6 +255,12 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
     } catch (CppSQLite3Exception const&) {
       db.close();
       return;
+    }
+    if (!replaced.empty()) {
+      // The window shows a new, empty book under the old name: the user must know why.
+      platform::setParamText(1, utf8(path));
+      platform::setParamText(2, replaced);
+      show_message_box(kReplacedMessage, kMessageInformation);
     }
   } else {
     try {
@@ -203,14 +283,15 @@ void SketchbookSQLiteIO::loadSketchbook() {
     params.resolutionUnit = std::int16_t(book.getIntField("res_unit", 0));
     int const current = book.getIntField("cur_page", 0);
 
-    CppSQLite3Table order = db.getTable("select * from page_order");
+    // Stepped row by row: a long order is never held twice as a table of texts.
+    readSavedOrder();
     std::vector<TKVStringUTF8> keys;
+    keys.reserve(savedOrder.size());
     bool currentFound = false;
-    for (int row = 0; row < order.numRows(); ++row) {
-      order.setRow(row);
-      int const id = order.getIntField("page_id", 0);
-      keys.emplace_back(std::to_string(id));
-      if (id == current) {
+    std::string const currentKey = std::to_string(current);
+    for (std::string const& key : savedOrder) {
+      keys.emplace_back(key);
+      if (!currentFound && key == currentKey) {
         currentPage.setPage(keys.back());
         currentFound = true;
       }
@@ -239,18 +320,34 @@ bool SketchbookSQLiteIO::saveSketchbook() {
     update.bind(5, int(params.resolutionUnit));
     update.bind(6, currentPage.getKey().ToUTF8().c_str());
     bool allChanged = update.execDML() == 1;
-    if (allChanged) {
-      db.execDML("delete from page_order");
-      for (TKVStringUTF8 const& key : pages.keys()) {
-        CppSQLite3Statement insert = db.compileStatement("insert into page_order values( ? );");
-        insert.bind(1, key.ToUTF8().c_str());
-        if (insert.execDML() != 1) {
-          allChanged = false;
-          break;
-        }
+    // Of the order, only the rows from the first that differs from the file's are written.
+    std::vector<std::string> order;
+    order.reserve(pages.size());
+    for (TKVStringUTF8 const& key : pages.keys()) order.push_back(key.ToUTF8());
+    std::size_t same = 0;
+    while (same < order.size() && same < savedOrder.size() && order[same] == savedOrder[same]) ++same;
+    long long written = 0;
+    std::vector<long long> rowids(savedRowids.begin(), savedRowids.begin() + long(same));
+    if (allChanged && same < savedOrder.size()) {
+      CppSQLite3Statement remove = db.compileStatement("delete from page_order where rowid >= ?;");
+      remove.bind(1, savedRowids[same]);
+      written += remove.execDML();
+    }
+    if (allChanged && same < order.size()) {
+      CppSQLite3Statement insert = db.compileStatement("insert into page_order values( ? );");
+      for (std::size_t k = same; k < order.size() && allChanged; ++k) {
+        insert.bind(1, order[k].c_str());
+        allChanged = insert.execDML() == 1;
+        rowids.push_back(db.lastRowId());
+        ++written;
       }
     }
     db.execDML(allChanged ? "commit transaction;" : "rollback transaction;");
+    if (allChanged) {
+      savedOrder = std::move(order);
+      savedRowids = std::move(rowids);
+      orderRowsWritten = written;
+    }
     return allChanged;
   } catch (CppSQLite3Exception const&) {
     rollBack(db);
@@ -416,6 +513,7 @@ void SketchbookSQLiteIO::deletePage(TKVStringUTF8 const& key) {
   }
   try {
     db.execDML("vacuum;");
+    readSavedOrder();  // the page's order row went outside a save, and compacting renumbers rows
   } catch (CppSQLite3Exception const&) {
     readOnlySketchbook();
   }
@@ -443,6 +541,7 @@ bool SketchbookSQLiteIO::saveBookToLocation(std::wstring const& path) {
   if (!copied) fs::remove(temporary, error);
   try {
     db.open(bookPath);
+    readSavedOrder();  // compacting at the close renumbered the rows
   } catch (CppSQLite3Exception const&) {
     return false;
   }
@@ -455,6 +554,7 @@ void SketchbookSQLiteIO::copyFrom(SketchbookSQLiteIO const& other) {
   bookPath = other.bookPath;
   bookName = other.bookName;
   db.open(bookPath);
+  readSavedOrder();
   pages.setKeys(other.pages.keys());
   currentPage.setPage(other.currentPage.getKey());
 }

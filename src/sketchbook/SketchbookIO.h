@@ -142,13 +142,22 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   using ISketchbookIO::retrievePicture;
 
   // Binds the storage to the book at `path`, making the file when needed, and loads it. A file
-  // that is no database or lacks a table is set aside (".invalid" appended, else the Trash) and a
-  // new book made in its place. Throws CppSQLite3Exception when the file cannot be opened, or when
-  // a valid-looking file cannot be checked (busy, locked): that file is left as it is.
+  // that is no database or lacks a table is set aside (".invalid" appended, else the Trash), a
+  // new book made in its place and the user told where the old file went. Throws
+  // CppSQLite3Exception when the file cannot be opened, when a valid-looking file cannot be
+  // checked (busy, locked: the user is told it is in use), or when its schema holds anything
+  // but the book's own tables and their indexes (triggers, views, other tables: refused with an
+  // alert); in each case the file is left as it is. A FIFO, folder or device in the place of the
+  // book's journal is set aside first.
   void createSketchbook(std::wstring const& path, SketchbookPersistentData const& defaults);
   void loadSketchbook();
-  // The parameters, the current page and the page order, in one transaction.
+  // The parameters, the current page and the page order, in one transaction; of the order only
+  // the rows from the first that changed are written.
   bool saveSketchbook();
+  // The page-order rows the last save deleted and inserted.
+  long long lastOrderRowsWritten() const { return orderRowsWritten; }
+  // Whether the user was told why the book could not be opened (in use, refused).
+  bool refusalShown() const { return refusalTold; }
   // Stores a page with unsaved changes and its preview under `key` (the current page's when
   // empty); true when nothing needed writing or the page row was written. On failure the page
   // keeps its unsaved-changes flag.
@@ -187,14 +196,24 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   SketchPage const& currentPageKey() const { return currentPage; }
 
  private:
-  // Whether the existing file at the book path is a book; throws when that cannot be told.
-  bool isValidBook();
-  void setAsideInvalidFile();
+  enum class BookCheck { kBook, kNoBook, kForeign };
+  // What the existing file at the book path is; `foreign` names what a foreign schema holds.
+  // Throws when that cannot be told.
+  BookCheck checkBook(std::string& foreign);
+  // Where the file went (its new path, or the Trash's name).
+  std::string setAsideInvalidFile();
+  void setAsideOddCompanions();
+  void readSavedOrder();
   void createTables(SketchbookPersistentData const& defaults);
 
   std::wstring bookName;
   CppSQLite3DBUnicode db;
   bool readOnlyShown = false;
+  bool refusalTold = false;
+  // The page order as the file holds it, with each row's rowid.
+  std::vector<std::string> savedOrder;
+  std::vector<long long> savedRowids;
+  long long orderRowsWritten = 0;
 };
 
 }  // namespace Vonti::Tessary::Quillard

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "brushlibrary/BrushLibraryWorkspace.h"
+#include "kvcore/xml/XmlUserFile.h"
 #include "workspace/IndexEntry.h"
 #include "workspace/StringSubstitution.h"
 
@@ -329,11 +330,13 @@ void CWSMRootElement::loadChildren() {
   m_childrenLoaded = true;
 }
 
-bool CWSMRootElement::Load(const std::string& path) {
+UserFileOutcome CWSMRootElement::Load(const std::string& path) {
   TiXmlDocument document;
-  if (!document.LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) return false;
+  UserFileOutcome outcome = LoadUserXml(path, document, TIXML_ENCODING_UTF8);
+  if (outcome.state != UserFileRead::kRead) return outcome;
   const TiXmlElement* root = document.RootElement();
-  return root && LoadFromNode(root);
+  if (!root || !LoadFromNode(root)) return {UserFileRead::kRefused, "it holds no workspace layout"};
+  return outcome;
 }
 
 bool CWSMRootElement::Save(const std::string& path) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kvcore/files/KVUserFile.h"
 #include "kvcore/xml/XmlText.h"
 
 class TiXmlElement;
@@ -276,8 +277,9 @@ class CWSMRootElement : public CWSMCollection {
   CWSMRootElement();
   std::string getName() const override { return "Root"; }
   void loadChildren() override;
-  // Reads the file into the tree; false when it cannot be parsed or is not this tree's.
-  bool Load(const std::string& path);
+  // Reads the file into the tree: kRefused (with the problem) when it is no regular file, too
+  // large, nested too deeply, cannot be parsed or is not this tree's.
+  UserFileOutcome Load(const std::string& path);
   // Writes the tree through a temporary file that replaces the old one only when whole; false
   // (the old file kept) when any step fails.
   bool Save(const std::string& path);

@@ -10,9 +10,11 @@
 #include "materials/GradientLibrary.h"
 #include "materials/PaperChoice.h"
 #include "materials/PaperLibrary.h"
+#include "kvcore/files/KVUserFile.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "workspace/ContentKeys.h"
 #include "workspace/ContentsManager.h"
+#include "workspace/DamagedCopies.h"
 #include "workspace/IndexEntry.h"
 #include "workspace/MessageBox.h"
 #include "workspace/StringSubstitution.h"
@@ -76,11 +78,17 @@ std::string CWorkspaceManager::GetSelectedWorkspaceNameFileName() const {
 }
 
 void CWorkspaceManager::LoadSelectedWorkspaceName() {
-  std::ifstream in(GetSelectedWorkspaceNameFileName(), std::ios::binary);
-  if (!in) return;
-  std::string bytes(1023, '\0');
-  in.read(bytes.data(), std::streamsize(bytes.size()));
-  bytes.resize(std::size_t(in.gcount()));
+  // A regular file only (a FIFO in its place must not hold start-up), of one short line.
+  std::string bytes;
+  const UserFileOutcome outcome = ReadUserFile(GetSelectedWorkspaceNameFileName(), bytes, 64 * 1024);
+  if (outcome.state == UserFileRead::kMissing) return;
+  if (outcome.state == UserFileRead::kRefused) {
+    std::fprintf(stderr, "jotterine: %s cannot be read (%s); the default workspace is used\n",
+                 GetSelectedWorkspaceNameFileName().c_str(), outcome.problem.c_str());
+    m_currentWorkspace = DefaultWorkspaceName();
+    return;
+  }
+  if (bytes.size() > 1023) bytes.resize(1023);
   const std::string name = WorkspaceNameLine(bytes);
   // The name becomes a folder of the workspaces folder: one that would lead elsewhere is not
   // taken, and the default workspace stays current.
@@ -191,10 +199,30 @@ std::string CWorkspaceManager::GetCurrentWorkspaceSettingsFileName() const {
 }
 
 void CWorkspaceManager::LoadCurrentWorkspaceSettings() {
-  getRootElement()->Load(GetCurrentWorkspaceSettingsFileName());
+  const std::string path = GetCurrentWorkspaceSettingsFileName();
+  const UserFileOutcome outcome = getRootElement()->Load(path);
+  m_settingsFileKeptBack = false;
+  if (outcome.state != UserFileRead::kRefused) return;
+  // A file that cannot be read (a folder, a FIFO, too large, too deep, damaged) would stop every
+  // start-up: kept aside for the user, and the shipped layout used. Another Jotterine holding the
+  // workspace leaves it where it is, and this one then never writes over it.
+  std::error_code ec;
+  if (ContentsManager::GetInstance().FolderInUse())
+    ec = std::make_error_code(std::errc::device_or_resource_busy);
+  const std::string kept = ec ? std::string() : workspace::keepDamagedCopy(path, ec);
+  if (!ec) {
+    std::fprintf(stderr, "jotterine: %s could not be read (%s); kept as %s, the shipped layout is used\n",
+                 path.c_str(), outcome.problem.c_str(), kept.c_str());
+    return;
+  }
+  m_settingsFileKeptBack = true;
+  std::fprintf(
+      stderr, "jotterine: %s could not be read (%s); the shipped layout is used and the file left as it is\n",
+      path.c_str(), outcome.problem.c_str());
 }
 
 void CWorkspaceManager::SaveCurrentWorkspaceSettings() {
+  if (m_settingsFileKeptBack) return;
   getRootElement()->Save(GetCurrentWorkspaceSettingsFileName());
 }
 

@@ -109,6 +109,8 @@ class CWorkspaceManager {
   std::unique_ptr<CWSMRootElement> m_rootElement;
   std::string m_workspacesFolder;
   std::string m_currentWorkspace;
+  // Workspace.xml could not be read nor kept aside: it is never written over.
+  bool m_settingsFileKeptBack = false;
 };
 
 template <class Item>

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -443,6 +445,70 @@ TEST_F(PsdFiles, DamagedOrRefusedFilesSayWhatIsWrongAndMakeNoDocument) {
     EXPECT_TRUE(messages_.empty()) << n;
   }
   EXPECT_TRUE(alerts_.empty());
+}
+
+// A 2 x 2 RGB file of one layer record without channels over `rect` (top, left, bottom, right),
+// with a layer mask over `mask` when it is given: the smallest file that reaches the layer's sides.
+Bytes OneLayerFile(std::array<std::int32_t, 4> rect, std::optional<std::array<std::int32_t, 4>> mask) {
+  Bytes b = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 2, 0, 8, 0, 3};
+  auto put = [&](std::uint32_t v, int n) {
+    for (int k = n - 1; k >= 0; --k) b.push_back(std::uint8_t(v >> (8 * k)));
+  };
+  put(0, 4);  // mode data
+  put(0, 4);  // resources
+  Bytes record;
+  auto rec = [&](std::uint32_t v, int n) {
+    for (int k = n - 1; k >= 0; --k) record.push_back(std::uint8_t(v >> (8 * k)));
+  };
+  for (std::int32_t side : rect) rec(std::uint32_t(side), 4);
+  rec(0, 2);  // no channels
+  for (char c : std::string("8BIMnorm")) record.push_back(std::uint8_t(c));
+  rec(0xFF000800, 4);  // opacity, clipping, flags, filler
+  std::uint32_t const maskLength = mask ? 20 : 0;
+  rec(4 + maskLength + 4 + 4, 4);
+  rec(maskLength, 4);
+  if (mask) {
+    for (std::int32_t side : *mask) rec(std::uint32_t(side), 4);
+    rec(0xFF00, 2);  // fill, flags
+    rec(0, 2);
+  }
+  rec(0, 4);  // blending ranges
+  rec(0, 4);  // an empty name, padded
+  put(std::uint32_t(record.size() + 6), 4);
+  put(std::uint32_t(record.size() + 2), 4);
+  put(1, 2);
+  b.insert(b.end(), record.begin(), record.end());
+  put(0, 2);  // raw merged image
+  b.resize(b.size() + 12, 0x80);
+  return b;
+}
+
+TEST_F(PsdFiles, LayerRectanglesPastSixteenBitSidesAreRefusedWithTheirAlert) {
+  using Sides = std::array<std::int32_t, 4>;
+  struct Case {
+    char const* what;
+    Sides rect;
+    std::optional<Sides> mask;
+    bool opens;
+  } const cases[] = {
+      {"a layer just inside the sides", {32766, 0, 32767, 1}, std::nullopt, true},
+      {"a layer whose bottom is past 32767", {32000, 0, 32800, 1}, std::nullopt, false},
+      {"a layer whose right is past 32767", {0, 32000, 1, 32800}, std::nullopt, false},
+      {"a layer far above and left", {-40000, -40000, -39999, -39999}, std::nullopt, false},
+      {"a mask whose bottom is past 32767", {0, 0, 1, 1}, Sides{32000, 0, 32800, 1}, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.clear();
+    alerts_.clear();
+    platform::setParamText(2, "");
+    canvas* doc = Open(OneLayerFile(c.rect, c.mask));
+    EXPECT_EQ(doc != nullptr, c.opens);
+    if (c.opens) continue;
+    EXPECT_EQ(messages_, std::vector<std::string>{kPsdDamagedKey});
+    EXPECT_NE(platform::paramText(2).find("rectangle out of range"), std::string::npos)
+        << platform::paramText(2);
+  }
 }
 
 TEST_F(PsdFiles, AShapeIsWrittenAsTheLayersOfItsRenderings) {

@@ -74,6 +74,29 @@ TEST(BookProgram, AFileThatIsNoBookIsSetAsideAtStartUp) {
   ASSERT_EQ(RunAndQuit(scratch, output), 0) << output;
   EXPECT_EQ(ReadBytes(fs::path(book) += ".invalid"), "a note, not a book\n");
   EXPECT_EQ(Shell("sqlite3 '" + book.string() + "' 'select count(*) from image_data'"), "1\n");
+  // The user is told, not shown a blank page under the old name without a word.
+  const std::string log = ReadBytes(scratch.root() / "data/Jotterine/alert_log.txt");
+  EXPECT_NE(log.find("could not be read"), std::string::npos) << log;
+  EXPECT_NE(log.find(book.string() + ".invalid"), std::string::npos) << "says where it was kept: " << log;
+  EXPECT_NE(log.find("a new, empty sketchbook was made"), std::string::npos) << log;
+}
+
+TEST(BookProgram, ABookCarryingATriggerIsRefusedAtStartUpAndLeftUntouched) {
+  ScratchFolder scratch;
+  const fs::path documents = scratch.root() / "home/Documents";
+  const fs::path book = documents / "Sketchbook 1.scrivelle";
+  std::string output;
+  ASSERT_EQ(RunAndQuit(scratch, output), 0) << output;
+  // Every save updates the book's parameters: this trigger would empty the page order each time.
+  Shell("sqlite3 '" + book.string() +
+        "' 'create trigger wipe after update on book_params begin delete from page_order; end;'");
+  const std::string before = ReadBytes(book);
+  ASSERT_NE(before.find("wipe"), std::string::npos);
+  RunAndQuit(scratch, output);
+  EXPECT_EQ(ReadBytes(book), before) << "the file untouched";
+  const std::string log = ReadBytes(scratch.root() / "data/Jotterine/alert_log.txt");
+  EXPECT_NE(log.find("holds the trigger \u201Cwipe\u201D"), std::string::npos) << log << output;
+  EXPECT_EQ(Shell("sqlite3 '" + book.string() + "' 'select count(*) from page_order'"), "1\n");
 }
 
 }  // namespace

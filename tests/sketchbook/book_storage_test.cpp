@@ -6,11 +6,13 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 
 #include "SketchbookTestSupport.h"
+#include "base/ParamText.h"
 #include "documents/document_test_support.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -24,6 +26,9 @@ using Vonti::Tessary::Quillard::SketchbookPersistentData;
 using Vonti::Tessary::Quillard::SketchbookSQLiteIO;
 
 constexpr char kReadOnly[] = "Message Boxes|Read-only Sketchbook";
+constexpr char kInUse[] = "Message Boxes|Sketchbook In Use";
+constexpr char kNotOpened[] = "Message Boxes|Sketchbook Not Opened";
+constexpr char kReplaced[] = "Message Boxes|Damaged Sketchbook Replaced";
 
 SketchbookPersistentData Params(short width, short height, double resolution) {
   SketchbookPersistentData p;
@@ -249,6 +254,7 @@ TEST_F(BookStorage, AFileThatIsNoBookIsSetAsideAndANewBookMade) {
     }
     original = ReadBytes(BookPath());
     if (c.asideTaken) std::ofstream(fs::path(BookPath()) += ".invalid") << "kept";
+    messages.keys.clear();
     auto book = Open();
     EXPECT_EQ(book->pageList().size(), 0u);
     EXPECT_EQ(Scalar("select count(*) from book_params"), "1") << "a new book in its place";
@@ -258,8 +264,11 @@ TEST_F(BookStorage, AFileThatIsNoBookIsSetAsideAndANewBookMade) {
     if (c.asideTaken) {
       EXPECT_EQ(ReadBytes(fs::path(BookPath()) += ".invalid"), "kept");
     }
+    // The user is told: the book could not be read, where it went, and that a new one was made.
+    EXPECT_EQ(messages.keys, std::vector<std::string>{kReplaced});
+    EXPECT_EQ(platform::paramText(1), BookPath().string());
+    EXPECT_EQ(platform::paramText(2), c.asideTaken ? std::string("the Trash") : aside.string());
   }
-  EXPECT_TRUE(messages.keys.empty());
 }
 
 TEST_F(BookStorage, ABusyBookIsLeftAsItIsAndTheFailurePassedOn) {
@@ -273,7 +282,100 @@ TEST_F(BookStorage, ABusyBookIsLeftAsItIsAndTheFailurePassedOn) {
   other.exec("rollback;");
   EXPECT_FALSE(fs::exists(fs::path(BookPath()) += ".invalid")) << "a valid book is never set aside";
   EXPECT_EQ(ReadBytes(BookPath()), before);
-  EXPECT_EQ(messages.count(kReadOnly), 1u);
+  EXPECT_EQ(messages.keys, std::vector<std::string>{kInUse}) << "said at once, in its own words";
+  EXPECT_TRUE(book->refusalShown());
+}
+
+// Wait as long as the program does: the book in use is said without waiting for the lock.
+TEST_F(BookStorage, ABookInUseIsSaidAtOnceWhateverTheWait) {
+  { auto book = Open(); }
+  OtherConnection other(BookPath());
+  ASSERT_TRUE(other.exec("begin exclusive;"));
+  auto book = std::make_unique<SketchbookSQLiteIO>(L".scrivelle");
+  EXPECT_THROW(book->createSketchbook(BookPath().wstring(), Params(10, 10, 72)), CppSQLite3Exception);
+  other.exec("rollback;");
+  EXPECT_EQ(messages.count(kInUse), 1u);
+}
+
+TEST_F(BookStorage, ABookCarryingSqlOfItsOwnIsRefusedAndLeftUntouched) {
+  const struct {
+    const char* what;
+    const char* sql;
+    const char* named;  // what the message says the book holds
+  } cases[] = {
+      {"a trigger that empties the order on every save",
+       "create trigger wipe after update on book_params begin delete from page_order; end;",
+       "the trigger \u201Cwipe\u201D"},
+      {"a view", "create view pages as select * from page_order;", "the view \u201Cpages\u201D"},
+      {"a table of its own", "create table notes( y );", "the table \u201Cnotes\u201D"},
+      {"an index of its own", "create index by_page on page_order( page_id );",
+       "the index \u201Cby_page\u201D"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(BookPath());
+    { auto book = Open(); }
+    {
+      OtherConnection other(BookPath());
+      ASSERT_TRUE(other.exec(c.sql));
+    }
+    const std::string before = ReadBytes(BookPath());
+    messages.keys.clear();
+    auto book = std::make_unique<SketchbookSQLiteIO>(L".scrivelle");
+    EXPECT_THROW(book->createSketchbook(BookPath().wstring(), Params(10, 10, 72)), CppSQLite3Exception);
+    EXPECT_EQ(messages.keys, std::vector<std::string>{kNotOpened});
+    EXPECT_EQ(platform::paramText(2), c.named);
+    EXPECT_TRUE(book->refusalShown());
+    book.reset();
+    EXPECT_EQ(ReadBytes(BookPath()), before) << "the file untouched";
+    EXPECT_FALSE(fs::exists(fs::path(BookPath()) += ".invalid"));
+    EXPECT_FALSE(fs::exists(fs::path(BookPath()) += "-journal"));
+  }
+}
+
+TEST_F(BookStorage, OnlyThePageOrderRowsThatChangedAreWritten) {
+  constexpr int kRows = 20000;
+  { auto book = Open(); }
+  {
+    OtherConnection other(BookPath());
+    ASSERT_TRUE(
+        other.exec("insert into page_order with recursive c(x) as (select 1 union all select x + 1 from "
+                   "c where x < " +
+                   std::to_string(kRows) + ") select x from c;"));
+  }
+  auto book = Open();
+  ASSERT_EQ(book->pageList().size(), std::size_t(kRows));
+  ASSERT_TRUE(book->saveSketchbook());
+  EXPECT_EQ(book->lastOrderRowsWritten(), 0) << "an order as the file holds it is not written";
+  std::vector<TKVStringUTF8> keys = book->pageList().keys();
+  keys.push_back(TKVStringUTF8(std::to_string(kRows + 1)));
+  book->pageList().setKeys(keys);
+  ASSERT_TRUE(book->saveSketchbook());
+  EXPECT_EQ(book->lastOrderRowsWritten(), 1) << "a page added at the end";
+  keys.erase(keys.end() - 3);
+  book->pageList().setKeys(keys);
+  ASSERT_TRUE(book->saveSketchbook());
+  EXPECT_EQ(book->lastOrderRowsWritten(), 3 + 2) << "the rows from the first change: 3 deleted, 2 inserted";
+  EXPECT_EQ(Scalar("select count(*) from page_order"), std::to_string(kRows));
+  EXPECT_EQ(Scalar("select group_concat(page_id) from (select page_id from page_order order by rowid "
+                   "limit -1 offset " +
+                   std::to_string(kRows - 3) + ")"),
+            std::to_string(kRows - 2) + "," + std::to_string(kRows) + "," + std::to_string(kRows + 1));
+  book.reset();
+  auto again = Open();
+  EXPECT_EQ(again->pageList().keys(), keys) << "the order read back as saved";
+}
+
+TEST_F(BookStorage, AnOddFileInThePlaceOfTheJournalIsSetAsideBeforeTheBookIsOpened) {
+  { auto book = Open(); }
+  const fs::path journal = fs::path(BookPath()) += "-journal";
+  ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
+  auto book = Open();
+  canvas* page = Page(20, 20, 0x00FF0000);
+  EXPECT_TRUE(book->savePage(page, "1", false)) << "the save writes a journal of its own";
+  dispose_picture(page);
+  std::error_code ec;
+  EXPECT_EQ(fs::status(fs::path(journal) += ".damaged", ec).type(), fs::file_type::fifo);
 }
 
 TEST_F(BookStorage, ALockedBookReportsOnceAndKeepsTheEdits) {

@@ -2,11 +2,13 @@
 // names, NULL fields, binds that copy, and statements run again after a run.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "SketchbookTestSupport.h"
+#include "base/QuitSignal.h"
 #include "sketchbook/CppSQLite3.h"
 
 namespace {
@@ -169,6 +171,42 @@ TEST_F(DatabaseWrapper, BindsCopyAndAStatementRunsAgain) {
     EXPECT_EQ(data[2], 0);
   }
   EXPECT_EQ(db.execScalar("select count(*) from t"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A file's own SQL never runs through the wrapper: a trigger stays inert, a view is no table.
+TEST_F(DatabaseWrapper, TriggersAndViewsAFileCarriesNeverRun) {
+  {
+    booktest::OtherConnection other(scratch.root() / "wrapper.db");
+    ASSERT_TRUE(
+        other.exec("create table log( n ); create trigger count_rows after insert on t begin "
+                   "insert into log values( new.id ); end; create view names as select name from t;"));
+  }
+  db.close();
+  db.open((scratch.root() / "wrapper.db").c_str());
+  db.execDML("insert into t values( 1, 'a', null );");
+  EXPECT_EQ(db.execScalar("select count(*) from log"), 0) << "the trigger did not fire";
+  EXPECT_THROW(db.execQuery("select * from names"), CppSQLite3Exception);
+}
+
+// A quit signal interrupts a statement that would run for ever; the connection works on.
+TEST_F(DatabaseWrapper, AQuitSignalInterruptsLongWork) {
+  std::string error;
+  ASSERT_TRUE(platform::QuitSignal::install(error)) << error;
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  int code = 0;
+  try {
+    db.execQuery("with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c");
+  } catch (CppSQLite3Exception const& e) {
+    code = e.errorCode();
+  }
+  EXPECT_EQ(code, 9) << "SQLITE_INTERRUPT";
+  EXPECT_TRUE(platform::QuitSignal::takePending()) << "the request still waits for the event loop";
+  platform::QuitSignal::uninstall();
+  EXPECT_EQ(db.execScalar("select count(*) from t"), 0);
 }
 
 }  // namespace

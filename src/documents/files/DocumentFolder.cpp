@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
+
+#include "kvcore/files/KVUserFile.h"
 
 namespace {
 
@@ -17,7 +19,10 @@ std::string environment(char const* name) {
 std::string xdgDocumentsDir(std::string const& home) {
   std::string config = environment("XDG_CONFIG_HOME");
   if (config.empty()) config = home + "/.config";
-  std::ifstream in(config + "/user-dirs.dirs");
+  // A regular file only: a FIFO in its place must not hold start-up.
+  std::string bytes;
+  if (ReadUserFile(config + "/user-dirs.dirs", bytes, 1 << 20).state != UserFileRead::kRead) return "";
+  std::istringstream in(bytes);
   std::string line;
   constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
   while (std::getline(in, line)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <new>
 #include <vector>
@@ -541,25 +542,10 @@ bool add_mask_channels(canvas* doc, psd::Document const& model) {
   return true;
 }
 
-}  // namespace
-
-canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bool selected,
-                       bool show_messages) {
-  if (!stream) return nullptr;
-  std::vector<std::uint8_t> bytes;
-  psd::Document model;
-  psd::ReadOutcome outcome;
-  try {
-    if (!read_stream(stream, bytes)) outcome = {psd::ReadError::kDamaged, "the file could not be read"};
-    else outcome = psd::read_document(bytes, model);
-  } catch (std::bad_alloc const&) {
-    outcome = {psd::ReadError::kNoMemory, "not enough memory"};
-  }
-  bytes = {};
-  if (!outcome) {
-    if (show_messages) show_read_error(outcome, path);
-    return nullptr;
-  }
+// The document of a model read whole; `made` names it as soon as it exists, so that a failure
+// thrown part way can dispose of it.
+canvas* make_document(psd::Document const& model, TKVStringUTF8 const& path, bool revert, bool selected,
+                      bool show_messages, canvas*& made) {
   if (!image_size_fits(model.height, model.width)) {
     if (show_messages) host_stop_alert(kAlertPictureNotMade);
     return nullptr;
@@ -594,13 +580,14 @@ canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool reve
   }
   canvas* doc = target.Finish(false);
   if (!doc) return nullptr;
+  made = doc;
   doc->paper_color = paperColour;
   GroupNesting groups(doc);
   for (std::size_t i = background ? 1 : 0; i < model.layers.size(); ++i) {
     psd::Layer const& rec = model.layers[i];
-    bool const made =
+    bool const taken =
         rec.section == psd::Section::kLayer ? add_layer(doc, groups.current(), rec) : groups.Take(rec);
-    if (!made) {
+    if (!taken) {
       if (rec.section != psd::Section::kLayer) host_stop_alert(kAlertPsdLayerNotMade);
       if (!revert) doc->Dispose();
       return nullptr;
@@ -617,6 +604,38 @@ canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool reve
   doc->resolution_unit = model.hasResolution && model.resolutionUnit == 2 ? 2 : 1;
   doc->resolution = float(doc->resolution_unit == 2 ? r * 2.54 : r);
   return doc;
+}
+
+}  // namespace
+
+canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bool selected,
+                       bool show_messages) {
+  if (!stream) return nullptr;
+  std::vector<std::uint8_t> bytes;
+  psd::Document model;
+  psd::ReadOutcome outcome;
+  try {
+    if (!read_stream(stream, bytes)) outcome = {psd::ReadError::kDamaged, "the file could not be read"};
+    else outcome = psd::read_document(bytes, model);
+  } catch (std::bad_alloc const&) {
+    outcome = {psd::ReadError::kNoMemory, "not enough memory"};
+  }
+  bytes = {};
+  if (!outcome) {
+    if (show_messages) show_read_error(outcome, path);
+    return nullptr;
+  }
+  canvas* made = nullptr;
+  try {
+    return make_document(model, path, revert, selected, show_messages, made);
+  } catch (std::exception const& e) {
+    // Nothing of a file may end the program: a fault the reader's checks let through refuses it.
+    if (made && !revert) made->Dispose();
+    bool const memory = dynamic_cast<std::bad_alloc const*>(&e) != nullptr;
+    if (show_messages)
+      show_read_error({memory ? psd::ReadError::kNoMemory : psd::ReadError::kDamaged, e.what()}, path);
+    return nullptr;
+  }
 }
 
 void read_plopper_size(TKViostream* stream, short* height, short* width) {

@@ -1,6 +1,8 @@
 #include "documents/psd/PsdRead.h"
 
 #include <algorithm>
+#include <exception>
+#include <limits>
 #include <new>
 
 #include "documents/psd/PsdBytes.h"
@@ -144,10 +146,13 @@ Rect32 read_rect(Cursor& c) {
   return r;
 }
 
+// The program keeps a layer's sides in 16 bits: a rectangle reaching past them is refused here,
+// before any side is narrowed.
 void check_rect(Rect32 const& r, char const* what) {
   if (r.empty()) return;
+  constexpr std::int32_t kFarthest = std::numeric_limits<std::int16_t>::max();
   if (r.height() > kLongestSide || r.width() > kLongestSide || r.top < -kLongestSide ||
-      r.left < -kLongestSide || r.bottom > 2 * kLongestSide || r.right > 2 * kLongestSide)
+      r.left < -kLongestSide || r.bottom > kFarthest || r.right > kFarthest)
     damaged(std::string("a ") + what + " rectangle out of range");
 }
 
@@ -377,6 +382,10 @@ ReadOutcome read_document(std::span<std::uint8_t const> file, Document& doc) {
   } catch (std::bad_alloc const&) {
     doc = Document{};
     return {ReadError::kNoMemory, "not enough memory"};
+  } catch (std::exception const& e) {
+    // No fault of a file may end the program: whatever escaped the checks above refuses it.
+    doc = Document{};
+    return {ReadError::kDamaged, e.what()};
   }
   return {};
 }
