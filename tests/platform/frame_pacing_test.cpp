@@ -120,6 +120,21 @@ TEST_F(FramePacing, TheLastDabShowsWhenItsFrameComesWithoutMoreInput) {
   EXPECT_EQ(backend_.frames[1].areas, (std::vector<Rect>{{50, 50, 6, 6}}));
 }
 
+TEST_F(FramePacing, AStrokeWaitingForInputWakesForTheFrame) {
+  dab({20, 20, 6, 6});
+  clock_.advance(4);
+  dab({24, 20, 6, 6});
+  // The stroke's loop waits for the next sample rather than polling: no longer than the frame.
+  backend_.waitForInput(50);
+  ASSERT_EQ(backend_.frames.size(), 2u);
+  EXPECT_EQ(backend_.frames[1].atMs, 1000u + 100 + kFrameMs);
+  EXPECT_EQ(clock_.milliseconds(), 1000u + 100 + kFrameMs);
+  // Nothing to show: the whole wait.
+  backend_.waitForInput(5);
+  EXPECT_EQ(clock_.milliseconds(), 1000u + 100 + kFrameMs + 5);
+  EXPECT_EQ(backend_.frames.size(), 2u);
+}
+
 TEST_F(FramePacing, ComposedAsTheWindowsStandAtTheFrame) {
   dab({20, 20, 6, 6});
   clock_.advance(2);

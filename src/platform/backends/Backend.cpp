@@ -57,6 +57,15 @@ void Backend::pumpInput() {
   showPendingIfDue();
 }
 
+void Backend::waitForInput(std::uint64_t ms) {
+  if (!pending_.empty()) {
+    const std::uint64_t nowMs = clock().milliseconds(), dueMs = frameDueMs();
+    ms = std::min(ms, dueMs > nowMs ? dueMs - nowMs : 0);
+  }
+  if (ms > 0) waitInput(ms);
+  pumpInput();
+}
+
 void Backend::fireTrackingTimers() { timers_.fireDueWhileTrackingMs(clock().milliseconds()); }
 
 bool Backend::resizeScreen(int width, int height) {

@@ -44,6 +44,10 @@ class Backend {
   // Moves whatever input the system has ready into the queue, without waiting.
   // Parts of the screen whose frame has come show first.
   void pumpInput();
+  // For such loops when nothing new came: waits up to `ms` for input (less when a part of the
+  // screen is to show sooner), then takes it as pumpInput does. Polling without a pause would
+  // keep a processor busy for the whole of a stroke.
+  void waitForInput(std::uint64_t ms);
   // For loops that follow the pointer themselves, taking input with pumpInput rather than the
   // event wait (a brush stroke): fires the due timers marked to run meanwhile (TimerList), so that
   // the palettes' fades and pointer tracking go on; the others wait for the event wait.
@@ -103,6 +107,8 @@ class Backend {
   virtual void pumpNativeEvents() = 0;
   // Blocks for up to `ms` or until input may be ready.
   virtual void idle(std::uint64_t ms) = 0;
+  // The same for a loop that follows the pointer (waitForInput).
+  virtual void waitInput(std::uint64_t ms) { idle(ms); }
   virtual void showScreen(const Surface& composed) = 0;
   // Shows the composed screen where only `area` changed; the whole of it unless a backend can do
   // less.

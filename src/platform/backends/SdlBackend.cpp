@@ -13,6 +13,8 @@ namespace {
 
 // Longest single wait in SDL, so that a quit signal is noticed promptly.
 constexpr std::uint64_t kSignalCheckMs = 50;
+// Longest single wait while XInput pens are read.
+constexpr std::uint64_t kPenCheckMs = 2;
 // A resized window's screen is held to this size on each side, as JOTTERINE_SCREEN is.
 constexpr int kMaxScreenSide = 8192;
 // Displays at least this dense get the screen magnified by a whole factor.
@@ -239,6 +241,12 @@ void SdlBackend::pumpNativeEvents() {
 
 void SdlBackend::idle(std::uint64_t ms) {
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, kSignalCheckMs)));
+}
+
+void SdlBackend::waitInput(std::uint64_t ms) {
+  // A pen's samples come on a connection of their own, which SDL's wait does not watch: while a
+  // loop follows the pen, the wait is kept short.
+  idle(pens_ ? std::min(ms, kPenCheckMs) : ms);
 }
 
 void SdlBackend::showScreen(const Surface& composed) {

@@ -34,6 +34,7 @@ class SdlBackend final : public Backend {
  protected:
   void pumpNativeEvents() override;
   void idle(std::uint64_t ms) override;
+  void waitInput(std::uint64_t ms) override;
   void showScreen(const Surface& composed) override;
   void showScreenArea(const Surface& composed, const Rect& area) override;
   void showScreenAreas(const Surface& composed, const std::vector<Rect>& areas) override;
