@@ -4,7 +4,9 @@
 // stroke in one second, its motion events 10 ms apart. The display's own pixels are read back
 // from the server.
 // - release_to_shown_ms (the headline, also the reported time): from the button's release to
-//   the first read of the display showing paint around the stroke's last point.
+//   the first read of the display showing paint around the stroke's last point (0 when it showed
+//   before the release). last_motion_to_shown_ms: the same from the last motion event, 10 ms
+//   before the release.
 // - cpu_ms_per_event: the program's processor time (every thread but the benchmark's own) from
 //   the press until then, per motion event.
 // - server_ms_per_event: the display server's processor time over the same span, per event.
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +67,7 @@ constexpr uint32_t kWhite = 0x00FFFFFF;  // the top byte is transparency: opaque
 
 struct StrokeFigures {
   double releaseToShownMs = 0;
+  double lastMotionToShownMs = 0;
   double cpuMsPerEvent = 0;
   double serverMsPerEvent = 0;
 };
@@ -120,21 +124,31 @@ StrokeFigures drawStroke(app::AppContext& context, int x, int y, std::string& er
       std::this_thread::sleep_until(start + i * kEventGap);
       xpen.move(x + kStrokeLength * i / kMotionEvents, y);
     }
-    std::this_thread::sleep_until(start + (kMotionEvents + 1) * kEventGap);
-    xpen.release();
-    Clock::time_point const released = Clock::now();
-    // The display shows the end of the stroke once paint reaches the pixels around its last point.
-    Clock::time_point shown = released;
-    while (xpen.read(endX - kProbe / 2, y - kProbe / 2, kProbe, kProbe) == before) {
-      shown = Clock::now();
-      if (shown - released > kGiveUp) {
+    Clock::time_point const lastMotion = Clock::now();
+    Clock::time_point const releaseDue = start + (kMotionEvents + 1) * kEventGap;
+    // The display shows the end of the stroke once paint reaches the pixels around its last point:
+    // read from the last motion on, through the release.
+    std::optional<Clock::time_point> released;
+    for (;;) {
+      if (!released && Clock::now() >= releaseDue) {
+        xpen.release();
+        released = Clock::now();
+      }
+      if (xpen.read(endX - kProbe / 2, y - kProbe / 2, kProbe, kProbe) != before) break;
+      if (Clock::now() - lastMotion > kGiveUp) {
         error = "the stroke's end never showed";
         break;
       }
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    shown = Clock::now();
-    figures.releaseToShownMs = Ms(shown - released).count();
+    Clock::time_point const shown = Clock::now();
+    if (!released) {
+      std::this_thread::sleep_until(releaseDue);
+      xpen.release();
+      released = Clock::now();
+    }
+    figures.releaseToShownMs = std::max(0.0, Ms(shown - *released).count());
+    figures.lastMotionToShownMs = Ms(shown - lastMotion).count();
     double const own = processCpuMs(CLOCK_THREAD_CPUTIME_ID) - own0;
     figures.cpuMsPerEvent = (processCpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0 - own) / kMotionEvents;
     figures.serverMsPerEvent = (serverCpuMs(gDisplay) - server0) / kMotionEvents;
@@ -260,14 +274,16 @@ void BM_StrokeLagWithoutGpu(benchmark::State& state) {
       state.SkipWithError(got == sizeof figures ? figures.error : "the program ended before its figures");
       return;
     }
-    std::vector<double> lag, cpu, server;
+    std::vector<double> lag, motionLag, cpu, server;
     for (int i = 0; i < figures.strokes; ++i) {
       lag.push_back(figures.stroke[i].releaseToShownMs);
+      motionLag.push_back(figures.stroke[i].lastMotionToShownMs);
       cpu.push_back(figures.stroke[i].cpuMsPerEvent);
       server.push_back(figures.stroke[i].serverMsPerEvent);
     }
     state.SetIterationTime(median(lag) / 1e3);
     state.counters["release_to_shown_ms"] = median(lag);
+    state.counters["last_motion_to_shown_ms"] = median(motionLag);
     state.counters["cpu_ms_per_event"] = median(cpu);
     state.counters["server_ms_per_event"] = median(server);
     state.counters["software"] = figures.software ? 1 : 0;
