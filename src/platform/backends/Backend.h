@@ -96,9 +96,6 @@ class Backend {
   // after every pen sample, more often than a display shows, and each costs a whole transfer
   // to the display. 0 (the default) shows each at once.
   void setFrameInterval(std::uint64_t ms) { frameMs_ = ms; }
-  std::uint64_t frameInterval() const { return frameMs_; }
-  // Shows now the parts of the screen waiting for their frame.
-  void showPending();
   // Composes the screen and writes it as PNG.
   bool saveScreen(const std::string& path, std::string& error);
 
@@ -129,6 +126,8 @@ class Backend {
   // When the parts waiting may show, in clock milliseconds.
   std::uint64_t frameDueMs() const { return lastFrameMs_ + frameMs_; }
   void showPendingIfDue();
+  // Composes and shows the parts waiting for their frame, as one frame.
+  void showPending();
 
   Screen screen_;
   EventQueue events_;
