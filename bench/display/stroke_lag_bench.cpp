@@ -14,7 +14,8 @@
 // `per_event_opengl` is the way the program presented before: SDL's OpenGL renderer (Mesa's
 // llvmpipe here) and a present of the whole window for every refresh the stroke asks for.
 // `frames` is the program as it stands: the renderer chosen for the display (the software one
-// here), the changed rectangles shown once a frame.
+// here), the changed rectangles shown once a frame. `frames_opengl` keeps the OpenGL renderer
+// (SDL_RENDER_DRIVER=opengl) with the frames: what the frames alone save.
 // Each run starts the program in a process of its own (the start-up is once a process) and
 // draws kStrokes strokes, one below the other; the figures are their medians.
 #include <benchmark/benchmark.h>
@@ -188,7 +189,11 @@ bool startProgram(app::AppContext& context, canvas*& doc, std::string& error) {
   return true;
 }
 
-void runProgram(bool perEventOpenGl, RunFigures& out) {
+// How the program presents, as the benchmark's argument.
+enum class Presenting { kPerEventOpenGl, kFrames, kFramesOpenGl };
+constexpr char const* kPresentingNames[] = {"per_event_opengl", "frames", "frames_opengl"};
+
+void runProgram(Presenting presenting, RunFigures& out) {
   char pattern[] = "/tmp/jotterine-bench-XXXXXX";
   std::string const home = mkdtemp(pattern) ? pattern : "/tmp";
   setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
@@ -197,7 +202,7 @@ void runProgram(bool perEventOpenGl, RunFigures& out) {
   setenv("JOTTERINE_RESOURCES", JOT_BINARY_DIR "/resources", 1);
   setenv("JOTTERINE_BACKEND", "sdl", 1);
   setenv("JOTTERINE_SCREEN", (std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight)).c_str(), 1);
-  if (perEventOpenGl) setenv("SDL_RENDER_DRIVER", "opengl", 1);
+  if (presenting != Presenting::kFrames) setenv("SDL_RENDER_DRIVER", "opengl", 1);
   else unsetenv("SDL_RENDER_DRIVER");
 
   std::string error;
@@ -205,7 +210,7 @@ void runProgram(bool perEventOpenGl, RunFigures& out) {
   canvas* doc = nullptr;
   if (startProgram(*context, doc, error)) {
     auto* sdl = dynamic_cast<platform::SdlBackend*>(context->backend.get());
-    if (perEventOpenGl && sdl) sdl->setFrameInterval(0);
+    if (presenting == Presenting::kPerEventOpenGl && sdl) sdl->setFrameInterval(0);
     out.software = sdl && sdl->showsInSoftware();
     runMainLoop(*context, std::chrono::milliseconds(500), nullptr);
 
@@ -240,8 +245,8 @@ double median(std::vector<double> v) {
 }
 
 void BM_StrokeLagWithoutGpu(benchmark::State& state) {
-  bool const perEventOpenGl = state.range(0) == 0;
-  state.SetLabel(perEventOpenGl ? "per_event_opengl" : "frames");
+  auto const presenting = Presenting(state.range(0));
+  state.SetLabel(kPresentingNames[state.range(0)]);
   std::string error;
   if (gDisplay.server < 0 && !startVirtualDisplay(kScreenWidth, kScreenHeight, gDisplay, error)) {
     state.SkipWithError(error.c_str());
@@ -259,7 +264,7 @@ void BM_StrokeLagWithoutGpu(benchmark::State& state) {
     if (child == 0) {
       close(channel[0]);
       RunFigures run;
-      runProgram(perEventOpenGl, run);
+      runProgram(presenting, run);
       ssize_t const wrote = write(channel[1], &run, sizeof run);
       _exit(wrote == ssize_t(sizeof run) ? 0 : 1);
     }
@@ -291,9 +296,10 @@ void BM_StrokeLagWithoutGpu(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StrokeLagWithoutGpu)
-    ->ArgName("frames")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgName("presenting")
+    ->Arg(int(Presenting::kPerEventOpenGl))
+    ->Arg(int(Presenting::kFrames))
+    ->Arg(int(Presenting::kFramesOpenGl))
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
