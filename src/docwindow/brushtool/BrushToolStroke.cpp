@@ -42,6 +42,7 @@ constexpr short kAlignToPathCategory = 406;
 constexpr int32_t kEraserDab = 4;
 constexpr int32_t kLiquidInkCamelHairDab = 14;
 constexpr short kPaintingCursor = 155;
+constexpr std::uint64_t kStrokeInputWaitMs = 5;
 
 // The spooler's packet: the eight fields of a stroke point, position in screen 16.16.
 bool ReadPacket(BrushSavePnt& p) {
@@ -390,9 +391,10 @@ void CBrushTool::track_up(DocEvent const& event) {
     // (a palette the brush passes under fades out).
     if (backend) backend->fireTrackingTimers();
     if (track_move(event) > 0) continue;
-    // The pen's lift has not arrived yet: fetch input; a backend without live input sends no more.
+    // The pen's lift has not arrived yet: wait for input; a backend without live input sends no
+    // more. The wait is short, for the palettes' timers.
     if (!backend || !backend->deliversLiveInput()) break;
-    backend->pumpInput();
+    backend->waitForInput(kStrokeInputWaitMs);
   }
   DrawPointProcessor& processor = DrawPointProcessor::Instance();
   processor.DrawRemaining();

@@ -16,6 +16,7 @@ Event Backend::waitNextEvent(EventMask mask, std::uint64_t sleepTicks) {
   const std::uint64_t deadlineTicks = clock().ticks() + std::min(sleepTicks, kLongestSleepTicks);
   for (;;) {
     pumpNativeEvents();
+    showPendingIfDue();
     QuitSignal::postPending(events_);
     if (auto event = takeQueued(mask)) return *event;
     if (mask & maskOf(EventType::Update)) {
@@ -37,6 +38,8 @@ Event Backend::waitNextEvent(EventMask mask, std::uint64_t sleepTicks) {
     if (nowMs >= deadlineMs) return events_.nullEvent();
     std::uint64_t wakeMs = deadlineMs;
     if (auto next = timers_.nextFireMs()) wakeMs = std::min(wakeMs, std::max(nowMs, *next));
+    // What waits for its frame shows when the frame comes, not when input next does.
+    if (!pending_.empty()) wakeMs = std::min(wakeMs, std::max(nowMs, frameDueMs()));
     idle(std::max<std::uint64_t>(wakeMs - nowMs, 1));
   }
 }
@@ -49,11 +52,26 @@ std::optional<Event> Backend::takeQueued(EventMask mask) {
   return event;
 }
 
+void Backend::pumpInput() {
+  pumpNativeEvents();
+  showPendingIfDue();
+}
+
+void Backend::waitForInput(std::uint64_t ms) {
+  if (!pending_.empty()) {
+    const std::uint64_t nowMs = clock().milliseconds(), dueMs = frameDueMs();
+    ms = std::min(ms, dueMs > nowMs ? dueMs - nowMs : 0);
+  }
+  if (ms > 0) waitInput(ms);
+  pumpInput();
+}
+
 void Backend::fireTrackingTimers() { timers_.fireDueWhileTrackingMs(clock().milliseconds()); }
 
 bool Backend::resizeScreen(int width, int height) {
   if (width == screen_.width() && height == screen_.height()) return false;
   screen_.resize(width, height);
+  pending_.clear();  // the screen is drawn anew whole
   Event changed = events_.nullEvent();
   changed.type = EventType::ScreenChanged;
   events_.post(changed);
@@ -63,11 +81,26 @@ bool Backend::resizeScreen(int width, int height) {
 void Backend::present() {
   screen_.compose();
   showScreen(screen_.surface());
+  pending_.clear();
+  lastFrameMs_ = clock().milliseconds();
 }
 
 void Backend::present(const Rect& area) {
-  screen_.compose(area);
-  showScreenArea(screen_.surface(), area);
+  pending_.add(area, screen_.width(), screen_.height());
+  showPendingIfDue();
+}
+
+void Backend::showPendingIfDue() {
+  if (!pending_.empty() && (frameMs_ == 0 || clock().milliseconds() >= frameDueMs())) showPending();
+}
+
+void Backend::showPending() {
+  if (pending_.empty()) return;
+  // Composed now rather than when asked: the frame shows the windows as they are.
+  for (const Rect& area : pending_.rects()) screen_.compose(area);
+  showScreenAreas(screen_.surface(), pending_.rects());
+  pending_.clear();
+  lastFrameMs_ = clock().milliseconds();
 }
 
 bool Backend::saveScreen(const std::string& path, std::string& error) {

@@ -6,12 +6,14 @@
 #include "base/CursorData.h"
 #include "base/Event.h"
 #include "base/EventQueue.h"
+#include "platform/backends/PendingAreas.h"
 #include "platform/windows/Screen.h"
 #include "platform/events/Timers.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -40,7 +42,12 @@ class Backend {
   Event waitNextEvent(EventMask mask, std::uint64_t sleepTicks);
 
   // Moves whatever input the system has ready into the queue, without waiting.
-  void pumpInput() { pumpNativeEvents(); }
+  // Parts of the screen whose frame has come show first.
+  void pumpInput();
+  // For such loops when nothing new came: waits up to `ms` for input (less when a part of the
+  // screen is to show sooner), then takes it as pumpInput does. Polling without a pause would
+  // keep a processor busy for the whole of a stroke.
+  void waitForInput(std::uint64_t ms);
   // For loops that follow the pointer themselves, taking input with pumpInput rather than the
   // event wait (a brush stroke): fires the due timers marked to run meanwhile (TimerList), so that
   // the palettes' fades and pointer tracking go on; the others wait for the event wait.
@@ -82,8 +89,13 @@ class Backend {
   // Composes the screen and shows it.
   void present();
   // Composes and shows only what lies within `area` (screen pixels): after drawing into a part of
-  // one window, the rest of the screen is as the last present left it.
+  // one window, the rest of the screen is as the last present left it. Within a frame of the last
+  // one shown, the area waits for the next frame and shows with the others asked for meanwhile.
   void present(const Rect& area);
+  // A frame every `ms` at most for the presents of a part of the screen: a stroke asks for one
+  // after every pen sample, more often than a display shows, and each costs a whole transfer
+  // to the display. 0 (the default) shows each at once.
+  void setFrameInterval(std::uint64_t ms) { frameMs_ = ms; }
   // Composes the screen and writes it as PNG.
   bool saveScreen(const std::string& path, std::string& error);
 
@@ -92,6 +104,8 @@ class Backend {
   virtual void pumpNativeEvents() = 0;
   // Blocks for up to `ms` or until input may be ready.
   virtual void idle(std::uint64_t ms) = 0;
+  // The same for a loop that follows the pointer (waitForInput).
+  virtual void waitInput(std::uint64_t ms) { idle(ms); }
   virtual void showScreen(const Surface& composed) = 0;
   // Shows the composed screen where only `area` changed; the whole of it unless a backend can do
   // less.
@@ -99,11 +113,21 @@ class Backend {
     (void)area;
     showScreen(composed);
   }
+  // One frame: the composed screen where only `areas` changed (each within the screen, none
+  // empty); each area in turn unless a backend can show them together.
+  virtual void showScreenAreas(const Surface& composed, const std::vector<Rect>& areas) {
+    for (const Rect& area : areas) showScreenArea(composed, area);
+  }
   virtual void showCursor(const CursorPicture&) {}
 
  private:
   // The oldest queued event matching `mask`, its pointer noted.
   std::optional<Event> takeQueued(EventMask mask);
+  // When the parts waiting may show, in clock milliseconds.
+  std::uint64_t frameDueMs() const { return lastFrameMs_ + frameMs_; }
+  void showPendingIfDue();
+  // Composes and shows the parts waiting for their frame, as one frame.
+  void showPending();
 
   Screen screen_;
   EventQueue events_;
@@ -111,6 +135,9 @@ class Backend {
   int shownCursor_ = -1;
   Point pointerSeen_;
   bool pointerTaken_ = false;
+  PendingAreas pending_;
+  std::uint64_t frameMs_ = 0;
+  std::uint64_t lastFrameMs_ = 0;
 };
 
 }  // namespace platform

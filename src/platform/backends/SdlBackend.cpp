@@ -1,6 +1,7 @@
 #include "platform/backends/SdlBackend.h"
 
 #include "base/QuitSignal.h"
+#include "platform/backends/SdlRendererChoice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,15 @@ namespace {
 
 // Longest single wait in SDL, so that a quit signal is noticed promptly.
 constexpr std::uint64_t kSignalCheckMs = 50;
+// Longest single wait while XInput pens are read.
+constexpr std::uint64_t kPenCheckMs = 2;
 // A resized window's screen is held to this size on each side, as JOTTERINE_SCREEN is.
 constexpr int kMaxScreenSide = 8192;
 // Displays at least this dense get the screen magnified by a whole factor.
 constexpr float kHighDensityDpi = 144.0f;
 constexpr float kBaseDpi = 96.0f;
+// A display that does not say how often it shows a frame is taken to show 60 a second.
+constexpr int kDefaultRefreshHz = 60;
 
 // SDL's video drivers that show nothing on any screen.
 constexpr std::string_view kNonDisplayDrivers[] = {"offscreen", "dummy", "evdev"};
@@ -91,10 +96,18 @@ bool SdlBackend::createWindow(std::string& error) {
   }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  renderer_ = preferSoftwareWithoutGpu(window_, renderer_);
   if (!renderer_) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // Parts of the screen asked for within a frame wait for the display's next one.
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
+                                                                                        : kDefaultRefreshHz;
+  setFrameInterval(std::uint64_t(1000 / hz));
 
   // Where the system does not scale windows itself (the drawable is as large
   // as the window), magnify a dense display by a whole factor ourselves.
@@ -127,6 +140,9 @@ bool SdlBackend::makeTexture(int drawW, int drawH, std::string& error) {
     error = std::string("cannot make the screen texture: ") + SDL_GetError();
     return false;
   }
+  // The composed screen is opaque: copied as it is, with nothing to blend (a blend would also
+  // weigh each pixel's colour by its alpha once more).
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   return true;
 }
 
@@ -227,19 +243,59 @@ void SdlBackend::idle(std::uint64_t ms) {
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, kSignalCheckMs)));
 }
 
+void SdlBackend::waitInput(std::uint64_t ms) {
+  // A pen's samples come on a connection of their own, which SDL's wait does not watch: while a
+  // loop follows the pen, the wait is kept short.
+  idle(pens_ ? std::min(ms, kPenCheckMs) : ms);
+}
+
 void SdlBackend::showScreen(const Surface& composed) {
   SDL_UpdateTexture(texture_, nullptr, composed.row(0), composed.strideBytes());
   redraw();
 }
 
 void SdlBackend::showScreenArea(const Surface& composed, const Rect& area) {
-  const int left = std::max(area.x, 0), top = std::max(area.y, 0);
-  const int right = std::min(area.x + area.width, composed.width());
-  const int bottom = std::min(area.y + area.height, composed.height());
-  if (left >= right || top >= bottom) return;
-  const SDL_Rect changed{left, top, right - left, bottom - top};
-  SDL_UpdateTexture(texture_, &changed, composed.row(top) + left, composed.strideBytes());
-  redraw();
+  showScreenAreas(composed, {area});
+}
+
+void SdlBackend::showScreenAreas(const Surface& composed, const std::vector<Rect>& areas) {
+  std::vector<SDL_Rect> changed;
+  for (const Rect& area : areas) {
+    const int left = std::max(area.x, 0), top = std::max(area.y, 0);
+    const int right = std::min(area.x + area.width, composed.width());
+    const int bottom = std::min(area.y + area.height, composed.height());
+    if (left >= right || top >= bottom) continue;
+    changed.push_back(SDL_Rect{left, top, right - left, bottom - top});
+    SDL_UpdateTexture(texture_, &changed.back(), composed.row(top) + left, composed.strideBytes());
+  }
+  if (changed.empty()) return;
+  // An OpenGL frame starts from nothing: all of it is drawn again.
+  if (!software_) return redraw();
+  // The software renderer draws into the window's own pixels, which keep the last frame: only the
+  // changed rectangles are drawn and sent to the display.
+  std::vector<SDL_Rect> shown;
+  for (const SDL_Rect& r : changed) {
+    SDL_RenderCopy(renderer_, texture_, &r, &r);
+    shown.push_back(windowPixels(r));
+  }
+  SDL_RenderFlush(renderer_);
+  if (SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size())) != 0) redraw();
+}
+
+SDL_Rect SdlBackend::windowPixels(const SDL_Rect& r) const {
+  // The logical size's scale and letterbox; a pixel more on each side for the smoothing of a
+  // scale that is not whole.
+  SDL_Rect view{};
+  float sx = 1, sy = 1;
+  SDL_RenderGetViewport(renderer_, &view);
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const int left = std::max(0, int(std::floor((view.x + r.x) * sx)) - 1);
+  const int top = std::max(0, int(std::floor((view.y + r.y) * sy)) - 1);
+  const int right = std::min(outW, int(std::ceil((view.x + r.x + r.w) * sx)) + 1);
+  const int bottom = std::min(outH, int(std::ceil((view.y + r.y + r.h) * sy)) + 1);
+  return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
 void SdlBackend::redraw() {

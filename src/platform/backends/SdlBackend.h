@@ -28,12 +28,16 @@ class SdlBackend final : public Backend {
   // The first display's resolution as SDL reports it.
   bool queryDPI(float* x, float* y) const override;
   std::uint16_t modifierState() const override;
+  // Whether the screen shows through SDL's software renderer (no GPU at hand, or asked for).
+  bool showsInSoftware() const { return software_; }
 
  protected:
   void pumpNativeEvents() override;
   void idle(std::uint64_t ms) override;
+  void waitInput(std::uint64_t ms) override;
   void showScreen(const Surface& composed) override;
   void showScreenArea(const Surface& composed, const Rect& area) override;
+  void showScreenAreas(const Surface& composed, const std::vector<Rect>& areas) override;
   void showCursor(const CursorPicture& picture) override;
 
  private:
@@ -46,6 +50,8 @@ class SdlBackend final : public Backend {
   std::optional<Point> touchToScreen(SDL_TouchID device, float x, float y) const;
   static void windowToScreen(void* backend, double wx, double wy, float* sx, float* sy);
   void redraw();
+  // The window's pixels that show screen rectangle `r`.
+  SDL_Rect windowPixels(const SDL_Rect& r) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -55,6 +61,7 @@ class SdlBackend final : public Backend {
   SDL_Cursor* cursor_ = nullptr;      // the one shown, freed when the next one replaces it
   SDL_Point windowSize_{};            // the window's size as last fitted, in the system's units
   int magnification_ = 1;             // drawable pixels per screen pixel
+  bool software_ = false;             // SDL's software renderer, drawing into the window's pixels
 };
 
 }  // namespace platform

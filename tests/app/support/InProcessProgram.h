@@ -84,6 +84,8 @@ class TestBackend final : public platform::Backend {
     ++delivered_;
   }
   void idle(std::uint64_t ms) override { clock_.sleep(ms, -1); }
+  // A stroke's wait for its next sample ends with the next read: each read stands for that wait.
+  void waitInput(std::uint64_t) override {}
   void showScreen(const platform::Surface& composed) override {
     presentsAt_.push_back(delivered_);
     if (captureAfter_ > 0 && delivered_ >= captureAfter_ && captured_.empty()) captured_ = composed.clone();
