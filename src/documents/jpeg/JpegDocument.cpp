@@ -114,9 +114,9 @@ int CompressInto(std::ostream& stream, int width, int height, canvas* c, float q
 }  // namespace
 
 void j_alert2(int code, std::string const& key, TKVStringUTF8 const* path) {
-  std::string text = code ? std::to_string(code) : std::string();
-  if (path) text += ", " + GetFileNameFromPathName(*path).ToUTF8();
-  platform::setParamText(0, text);
+  // The message box fills ^1..^3: the file's name and the code.
+  platform::setParamText(1, path ? GetFileNameFromPathName(*path).ToUTF8() : std::string());
+  platform::setParamText(2, code ? std::to_string(code) : std::string());
   show_message_box(key, kMessageInformation);
 }
 
