@@ -169,7 +169,7 @@ TEST_F(JpegDocuments, RefusedAndDamagedFilesGiveTheirMessage) {
       {"CMYK", MakeJpeg(4, 4, 4, JCS_CMYK, 1, 72, Flat), {}, {kCmykNotSupportedKey}},
       {"not a JPEG", Bytes{'n', 'o', 't', ' ', 'j', 'p', 'g'}, {}, {kJpegDecodingErrorKey}},
       {"an empty file", Bytes{}, {}, {kJpegDecodingErrorKey}},
-      {"wider than a document", MakeJpeg(20000, 1, 1, JCS_GRAYSCALE, 1, 72, Flat), {kJpegCodeNoPicture}, {}},
+      {"wider than a document", MakeJpeg(20000, 1, 1, JCS_GRAYSCALE, 1, 72, Flat), {}, {kImageTooLargeKey}},
   };
   for (Case const& c : cases) {
     shown_.alerts.clear();

@@ -167,6 +167,9 @@ int read_start(JpegInfo* info, TKVFile* file, int maxSide, std::uint64_t maxPixe
   jpeg_CreateDecompress(d, kJpegInterfaceVersion, sizeof(jpeg_decompress_struct));
   jpeg_tfile_src(d, file);
   jpeg_read_header(d, TRUE);
+  // The size is known even of a picture refused as too large, so that its message can give it.
+  info->width = std::int32_t(d->image_width);
+  info->height = std::int32_t(d->image_height);
   if (d->image_width < 1 || d->image_height < 1 || d->image_width > JDIMENSION(maxSide) ||
       d->image_height > JDIMENSION(maxSide) || std::uint64_t(d->image_width) * d->image_height > maxPixels) {
     info->tooLarge = true;

@@ -157,8 +157,9 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
   JpegInfo* info = reader.info;
   if (info->error) {
     // A header promising more than a document can hold is refused before any row buffer.
-    if (info->tooLarge) j_alert(kJpegCodeNoPicture);
-    else j_alert2(info->error, kJpegDecodingErrorKey, &path);
+    if (info->tooLarge) {
+      if (image_size_accepted(info->height, info->width, path)) j_alert(kJpegCodeNoPicture);
+    } else j_alert2(info->error, kJpegDecodingErrorKey, &path);
     return nullptr;
   }
   J_COLOR_SPACE const space = info->decompressor->jpeg_color_space;
@@ -167,10 +168,7 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
     j_alert2(0, kCmykNotSupportedKey, nullptr);
     return nullptr;
   }
-  if (!image_size_fits(info->height, info->width)) {
-    j_alert(kJpegCodeNoPicture);
-    return nullptr;
-  }
+  if (!image_size_accepted(info->height, info->width, path)) return nullptr;
   std::vector<std::uint8_t> bytes;
   try {
     if (grey) bytes.assign(std::size_t(info->rowBytes), 0);

@@ -560,10 +560,9 @@ canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool reve
     if (show_messages) show_read_error(outcome, path);
     return nullptr;
   }
-  if (!image_size_fits(model.height, model.width)) {
-    if (show_messages) host_stop_alert(kAlertPictureNotMade);
+  if (show_messages ? !image_size_accepted(model.height, model.width, path)
+                    : !image_size_fits(model.height, model.width))
     return nullptr;
-  }
   host_set_cursor(kCursorBusy);
   std::size_t const w = std::size_t(model.width);
   // The document's own pixels: the merged image of a file without layers, the background record

@@ -598,10 +598,7 @@ canvas* open_TIFF(TKViostream* stream, TKVStringUTF8 const& name, bool revert, b
   }
   if (reader.extraSamples()) host_stop_alert(kCautionExtraSamples);
   // A header promising more than a document can hold is refused before any buffer is made.
-  if (!image_size_fits(long(found.image.imagelength), long(found.image.imagewidth))) {
-    host_stop_alert(kAlertPictureNotMade);
-    return nullptr;
-  }
+  if (!image_size_accepted(long(found.image.imagelength), long(found.image.imagewidth), name)) return nullptr;
   if ((alert = reader.prepare()) != 0) {
     host_stop_alert(alert);
     return nullptr;
