@@ -90,6 +90,7 @@ struct JpegSource {
   TKVFile* file;
   JOCTET* buffer;
   bool startOfFile;
+  bool ended;  // the file ran out: what follows is made up
 };
 
 void init_source(j_decompress_ptr cinfo) {
@@ -97,6 +98,7 @@ void init_source(j_decompress_ptr cinfo) {
   src->buffer = static_cast<JOCTET*>(
       (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, kJpegBufferBytes));
   src->startOfFile = true;
+  src->ended = false;
   src->file->Seek(0, IKVFile::kFromStart);
 }
 
@@ -113,6 +115,7 @@ boolean fill_input_buffer(j_decompress_ptr cinfo) {
       cinfo->err->msg_code = kJpegErrEmptyInput;
       (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
     }
+    src->ended = true;
     cinfo->err->msg_code = kJpegWarnPrematureEnd;
     (*cinfo->err->emit_message)(reinterpret_cast<j_common_ptr>(cinfo), -1);
     // An end-of-image marker in place of what is missing.
@@ -303,6 +306,7 @@ void jpeg_tfile_src(j_decompress_ptr cinfo, TKVFile* file) {
   src->pub.bytes_in_buffer = 0;
   src->pub.next_input_byte = nullptr;
   src->file = file;
+  src->ended = false;
   src->buffer = nullptr;
   src->startOfFile = true;
 }
@@ -338,6 +342,11 @@ int JpegReadScanline(JpegInfo* info, std::uint8_t* row) {
     return 1;
   if (info->decompressor->output_scanline >= info->decompressor->output_height) return 1;
   return read_row(info, row);
+}
+
+bool JpegReadInputEnded(JpegInfo const* info) {
+  if (!info || !info->decompressor || !info->decompressor->src) return false;
+  return reinterpret_cast<JpegSource const*>(info->decompressor->src)->ended;
 }
 
 int JpegReadFinish(JpegInfo* info) {

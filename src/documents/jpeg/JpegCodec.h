@@ -56,6 +56,9 @@ constexpr int kJpegReadMaxSide = 32767;
 // tooLarge). Null only when memory for the record runs out; every other failure sets error.
 JpegInfo* JpegReadCreateTFile(TKVFile* file, int maxSide = kJpegReadMaxSide,
                               std::uint64_t maxPixels = UINT64_MAX);
+// Whether the reader's file ran out before its end marker: rows read since are the library's
+// filling, not the file's.
+bool JpegReadInputEnded(JpegInfo const* info);
 // The header alone: width and height are the image's, no row can be read.
 JpegInfo* JpegReadHeaderTFile(TKVFile* file);
 // 1 when every row has been read or the library failed; else reads the next row and gives 0.

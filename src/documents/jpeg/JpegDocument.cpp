@@ -185,7 +185,11 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
   {
     FormatProgress const progress(1, kJpegReadingTitle);
     std::uint32_t const mask = documents_state.jpeg.zeroFrisket ? 0 : 0xFF000000u;
+    // A progressive file is read whole before its first row; a sequential one row by row, so
+    // once its bytes end the rows left keep the page's colour and cost nothing.
+    bool const endedBeforeRows = JpegReadInputEnded(info);
     for (int v = 0; v < info->height; ++v) {
+      if (!endedBeforeRows && JpegReadInputEnded(info)) break;
       progress.Fraction(double(v) / info->height);
       std::uint32_t* const out = target.RowBuffer(short(v));
       if (!out) {
@@ -217,11 +221,13 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
       target.PutRow(short(v), out);
     }
   }
+  bool const cutShort = JpegReadInputEnded(info);
   jpeg_decompress_struct const* d = info->decompressor;
   int const unit = d->density_unit;
   int const density = d->X_density;
   canvas* doc = target.Finish(false);
   if (!doc) return nullptr;
+  if (cutShort) host_stop_alert(kAlertImagePartlyRead);
   if (unit == 1) SetDPU(doc, density);
   else if (unit == 2) SetDPUfromDPCM(doc, density);
   doc->resolution_unit = 1;  // inches, whatever the file's unit

@@ -18,6 +18,7 @@ class TileRows;
 // Stop alerts of the image readers and writers.
 constexpr short kAlertImageNoMemory = 11;
 constexpr short kAlertImageDiskFull = 20;
+constexpr short kAlertImagePartlyRead = 17;  // the file ends before its picture does
 constexpr short kAlertNoImageDescription = 32;
 constexpr short kAlertNoImageDirectory = 36;
 constexpr short kAlertUnsupportedCompression = 37;
