@@ -91,6 +91,28 @@ Bytes JpegCutShort(unsigned side) {
   return b;
 }
 
+// A progressive grey JPEG of `side` × `side` that repeats its first DC scan `scans` times: every
+// scan a pass over the picture.
+Bytes JpegOfScans(unsigned side, int scans) {
+  Bytes b{0xFF, 0xD8};
+  b.insert(b.end(), {0xFF, 0xDB, 0, 67, 0});
+  b.insert(b.end(), 64, 1);
+  b.insert(b.end(), {0xFF, 0xC2, 0, 11, 8});
+  Put16(b, side, true);
+  Put16(b, side, true);
+  b.insert(b.end(), {1, 1, 0x11, 0});
+  b.insert(b.end(), {0xFF, 0xC4, 0, 20, 0x00, 1});
+  b.insert(b.end(), 15, 0);
+  b.push_back(0);
+  std::size_t const blocks = (side + 7) / 8 * ((side + 7) / 8);
+  for (int i = 0; i < scans; ++i) {
+    b.insert(b.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 0, 0});
+    b.insert(b.end(), (blocks + 7) / 8, 0);
+  }
+  b.insert(b.end(), {0xFF, 0xD9});
+  return b;
+}
+
 std::uint32_t Crc(Bytes const& b, std::size_t from) {
   std::uint32_t c = 0xFFFFFFFFu;
   for (std::size_t i = from; i < b.size(); ++i) {
@@ -186,11 +208,11 @@ TEST_F(HostileFiles, DeclaredSizesCostNoMoreThanTheBytesPresent) {
   // Sides of 9,000 stay under the document limit (81 million pixels), so each reader's own checks
   // are what keeps the cost down; 16,000 is over it.
   Case const cases[] = {
-      {"strip.tif", TiffPromising(9000)},   {"huge.tif", TiffPromising(16000)},
-      {"cut.jpg", JpegCutShort(9000)},      {"huge.jpg", JpegCutShort(16000)},
-      {"cut.png", PngCutShort(9000)},       {"huge.png", PngCutShort(16000)},
-      {"raw.psd", PsdPromising(9000, 0)},   {"packbits.psd", PsdPromising(9000, 1)},
-      {"huge.psd", PsdPromising(16000, 0)},
+      {"strip.tif", TiffPromising(9000)},      {"huge.tif", TiffPromising(16000)},
+      {"cut.jpg", JpegCutShort(9000)},         {"huge.jpg", JpegCutShort(16000)},
+      {"scans.jpg", JpegOfScans(256, 5000)},   {"cut.png", PngCutShort(9000)},
+      {"huge.png", PngCutShort(16000)},        {"raw.psd", PsdPromising(9000, 0)},
+      {"packbits.psd", PsdPromising(9000, 1)}, {"huge.psd", PsdPromising(16000, 0)},
   };
   // What any open costs besides the file: the reader's state, a few rows and tiles.
   constexpr std::int64_t kBaseline = 48ll << 20;

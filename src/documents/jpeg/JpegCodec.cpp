@@ -18,6 +18,13 @@ namespace {
 
 void silent(j_common_ptr) {}
 
+void limit_scans(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kJpegMostScans) return;
+  cinfo->err->msg_code = kJpegErrTooManyScans;
+  (*cinfo->err->error_exit)(cinfo);
+}
+
 // The destination: the library's fields, where the bytes go, and the buffer.
 struct JpegDestination {
   jpeg_destination_mgr pub;
@@ -168,6 +175,8 @@ int read_start(JpegInfo* info, TKVFile* file, int maxSide, std::uint64_t maxPixe
   jpeg_decompress_struct* d = info->decompressor;
   if (setjmp(info->errorBlock->jump)) return 1;
   jpeg_CreateDecompress(d, kJpegInterfaceVersion, sizeof(jpeg_decompress_struct));
+  info->errorBlock->progress.progress_monitor = limit_scans;
+  d->progress = &info->errorBlock->progress;
   jpeg_tfile_src(d, file);
   jpeg_read_header(d, TRUE);
   // The size is known even of a picture refused as too large, so that its message can give it.
