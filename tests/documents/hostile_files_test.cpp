@@ -71,6 +71,35 @@ Bytes TiffPromising(std::uint32_t side) {
   return b;
 }
 
+// A TIFF whose one directory repeats its strip tables `repeats` times over one shared table of
+// `strips` offsets.
+Bytes TiffOfRepeatedTags(std::uint32_t repeats, std::uint32_t strips) {
+  Bytes b{'I', 'I', 42, 0};
+  Put32(b, 8, false);
+  std::uint32_t const entries = 6 + 2 * repeats;
+  std::uint32_t const table = 8 + 2 + 12 * entries + 4;
+  Put16(b, entries, false);
+  auto entry = [&](unsigned tag, unsigned type, std::uint32_t count, std::uint32_t value) {
+    Put16(b, tag, false);
+    Put16(b, type, false);
+    Put32(b, count, false);
+    Put32(b, value, false);
+  };
+  entry(256, 4, 1, 16);
+  entry(257, 4, 1, strips);
+  entry(258, 3, 1, 8);
+  entry(259, 3, 1, 1);
+  entry(262, 3, 1, 1);
+  entry(278, 4, 1, 1);
+  for (std::uint32_t i = 0; i < repeats; ++i) {
+    entry(273, 4, strips, table);
+    entry(279, 4, strips, table);
+  }
+  Put32(b, 0, false);
+  for (std::uint32_t i = 0; i < strips; ++i) Put32(b, 16, false);  // every strip the table's own bytes
+  return b;
+}
+
 // A baseline grey JPEG of `side` × `side` whose entropy data stops after a few bytes: one code of
 // one bit for the DC difference 0 and one for the end of block, so every byte is four blocks.
 Bytes JpegCutShort(unsigned side) {
@@ -208,11 +237,17 @@ TEST_F(HostileFiles, DeclaredSizesCostNoMoreThanTheBytesPresent) {
   // Sides of 9,000 stay under the document limit (81 million pixels), so each reader's own checks
   // are what keeps the cost down; 16,000 is over it.
   Case const cases[] = {
-      {"strip.tif", TiffPromising(9000)},      {"huge.tif", TiffPromising(16000)},
-      {"cut.jpg", JpegCutShort(9000)},         {"huge.jpg", JpegCutShort(16000)},
-      {"scans.jpg", JpegOfScans(256, 5000)},   {"cut.png", PngCutShort(9000)},
-      {"huge.png", PngCutShort(16000)},        {"raw.psd", PsdPromising(9000, 0)},
-      {"packbits.psd", PsdPromising(9000, 1)}, {"huge.psd", PsdPromising(16000, 0)},
+      {"strip.tif", TiffPromising(9000)},
+      {"huge.tif", TiffPromising(16000)},
+      {"tags.tif", TiffOfRepeatedTags(20000, 65536)},
+      {"cut.jpg", JpegCutShort(9000)},
+      {"huge.jpg", JpegCutShort(16000)},
+      {"scans.jpg", JpegOfScans(256, 5000)},
+      {"cut.png", PngCutShort(9000)},
+      {"huge.png", PngCutShort(16000)},
+      {"raw.psd", PsdPromising(9000, 0)},
+      {"packbits.psd", PsdPromising(9000, 1)},
+      {"huge.psd", PsdPromising(16000, 0)},
   };
   // What any open costs besides the file: the reader's state, a few rows and tiles.
   constexpr std::int64_t kBaseline = 48ll << 20;

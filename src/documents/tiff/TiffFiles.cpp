@@ -136,9 +136,14 @@ void read_directory(TiffBytes const& t, std::uint64_t at, std::uint32_t count, T
   newSub = 0;
   sub = 1;
   colorMap.reset();
+  // A tag stands once in a directory; repeats of it (a file of thousands of strip tables over the
+  // same bytes) are passed over, so each table is read once.
+  std::vector<bool> seen(0x10000, false);
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint64_t const e_at = at + 2 + std::uint64_t(i) * 12;
     Entry const e{int(t.u16(e_at)), int(t.u16(e_at + 2)), t.u32(e_at + 4), e_at};
+    if (seen[std::size_t(e.tag)]) continue;
+    seen[std::size_t(e.tag)] = true;
     switch (e.tag) {
       case 254:
         newSub = first_value(t, e, 0);
