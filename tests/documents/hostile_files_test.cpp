@@ -191,6 +191,35 @@ Bytes PsdPromising(std::uint32_t side, unsigned compression) {
   return b;
 }
 
+// A Photoshop file of 64 × 64 whose layer section holds `count` layers of `side` × `side` without
+// any channel data.
+Bytes PsdOfEmptyLayers(int count, std::uint32_t side) {
+  Bytes b{'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3};
+  Put32(b, 64, true);
+  Put32(b, 64, true);
+  Put16(b, 8, true);
+  Put16(b, 3, true);
+  Put32(b, 0, true);
+  Put32(b, 0, true);
+  std::uint32_t const record = 16 + 2 + 4 + 4 + 4 + 4 + 12;
+  std::uint32_t const info = 2 + std::uint32_t(count) * record;
+  Put32(b, 4 + info, true);
+  Put32(b, info, true);
+  Put16(b, unsigned(count), true);
+  for (int i = 0; i < count; ++i) {
+    for (std::uint32_t v : {0u, 0u, side, side}) Put32(b, v, true);
+    Put16(b, 0, true);  // no channels
+    b.insert(b.end(), {'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm', 255, 0, 0, 0});
+    Put32(b, 12, true);
+    Put32(b, 0, true);                // no mask
+    Put32(b, 0, true);                // no blending ranges
+    b.insert(b.end(), {0, 0, 0, 0});  // an empty name, padded
+  }
+  Put16(b, 0, true);  // the merged image, raw
+  b.insert(b.end(), 64 * 64 * 3, 0x80);
+  return b;
+}
+
 std::vector<short>* g_alerts = nullptr;
 std::vector<std::string>* g_messages = nullptr;
 
@@ -233,6 +262,7 @@ TEST_F(HostileFiles, DeclaredSizesCostNoMoreThanTheBytesPresent) {
   struct Case {
     char const* name;
     Bytes bytes;
+    bool whole = false;  // a file that holds all it declares may open without a word
   };
   // Sides of 9,000 stay under the document limit (81 million pixels), so each reader's own checks
   // are what keeps the cost down; 16,000 is over it.
@@ -248,6 +278,7 @@ TEST_F(HostileFiles, DeclaredSizesCostNoMoreThanTheBytesPresent) {
       {"raw.psd", PsdPromising(9000, 0)},
       {"packbits.psd", PsdPromising(9000, 1)},
       {"huge.psd", PsdPromising(16000, 0)},
+      {"empty-layers.psd", PsdOfEmptyLayers(200, 16382), true},
   };
   // What any open costs besides the file: the reader's state, a few rows and tiles.
   constexpr std::int64_t kBaseline = 48ll << 20;
@@ -280,7 +311,9 @@ TEST_F(HostileFiles, DeclaredSizesCostNoMoreThanTheBytesPresent) {
     EXPECT_LT(peak, kBaseline + kPerByte * std::int64_t(c.bytes.size()))
         << c.name << " (" << c.bytes.size() << " bytes) took " << (peak >> 20) << " MB";
     // Refused with its message, or opened with word that part of it is missing.
-    EXPECT_TRUE(outcome.said) << c.name << (outcome.opened ? ": opened" : ": refused") << " without a word";
+    if (!c.whole) {
+      EXPECT_TRUE(outcome.said) << c.name << (outcome.opened ? ": opened" : ": refused") << " without a word";
+    }
     std::cout << c.name << ": " << opened << ", " << (peak >> 20) << " MB\n";
   }
 }

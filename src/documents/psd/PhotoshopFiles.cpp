@@ -430,7 +430,9 @@ bool add_layer(canvas* doc, cruiser_group* into, psd::Layer const& rec) {
   l->name = record_name(rec);
   std::size_t const w = std::size_t(area.right - area.left);
   std::vector<std::uint32_t> row(w);
-  bool const sized = !rec.rect.empty();
+  // A record without pixel data leaves its layer transparent: its rectangle costs no pixels.
+  bool const sized = !rec.rect.empty() && (rec.hasAlpha || !rec.colour[0].empty() || !rec.colour[1].empty() ||
+                                           !rec.colour[2].empty());
   for (short r = 0; sized && r < area.bottom - area.top; ++r) {
     for (std::size_t h = 0; h < w; ++h) {
       std::size_t const at = std::size_t(r) * w + h;
