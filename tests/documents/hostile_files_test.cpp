@@ -279,6 +279,7 @@ TEST_F(HostileFiles, DeclaredSizesCostNoMoreThanTheBytesPresent) {
       {"packbits.psd", PsdPromising(9000, 1)},
       {"huge.psd", PsdPromising(16000, 0)},
       {"empty-layers.psd", PsdOfEmptyLayers(200, 16382), true},
+      {"many.psd", PsdOfEmptyLayers(32767, 1), true},
   };
   // What any open costs besides the file: the reader's state, a few rows and tiles.
   constexpr std::int64_t kBaseline = 48ll << 20;
