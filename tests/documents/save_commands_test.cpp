@@ -29,6 +29,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "platform/dialogs/DialogHost.h"
+#include "selection/masks/MaskList.h"
 #include "platform/dialogs/FileDialog.h"
 #include "platform/backends/HeadlessBackend.h"
 
@@ -272,6 +273,7 @@ TEST_F(SaveCommands, FilesHandedToTheProgramBecomePagesOnlyWhenTheyAreImages) {
   ASSERT_NE(page, nullptr) << "a picture on the command line opens";
   EXPECT_EQ(document_save_type(page), kSavePict);
   EXPECT_EQ(page->getFileName().ToUTF8(), "drawing.pct");
+  dispose_mask_params(page);  // the picture's alpha came as a mask channel
   page->Dispose();
 }
 
