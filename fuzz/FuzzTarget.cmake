@@ -11,8 +11,11 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 set(JOT_FUZZ_USABLE ON)
 
-set(JOT_FUZZ_LIBRARY_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-set(JOT_FUZZ_TARGET_FLAGS -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+# Every sanitizer report stops the target, so that undefined behaviour is a finding like a crash
+# rather than a line in the log of a run that goes on.
+set(JOT_FUZZ_LIBRARY_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                           -fno-omit-frame-pointer)
+set(JOT_FUZZ_TARGET_FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
 # Instruments `lib` and every project library it links, once each.
 function(jot_fuzz_instrument lib)

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "kvcore/files/HomeEnvironment.h"
 #include "app/base/AppContext.h"
 #include "app/base/CommandLine.h"
 #include "app/dialogs/Cursor.h"
@@ -29,6 +30,9 @@ AppContext::~AppContext() {
 
 int runApplication(int argc, char** argv) {
   AppContext context;
+  // Before anything reads where the user's folders are.
+  for (const std::string& refused : kvcore::SettleHomeEnvironment(kvcore::PasswdHome()))
+    std::fprintf(stderr, "jotterine: %s\n", refused.c_str());
   const CommandLine line = parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   for (const std::string& option : line.unknownOptions)
     std::fprintf(stderr, "%s\n", unknownOptionMessage(option).c_str());

@@ -114,7 +114,13 @@ bool short_field(Cursor& c, const char* tag, long& out) { return c.tag(tag) && c
 // A value of the file as the 16-bit reader takes it, then held to a colour byte.
 uint32_t channel(long v) { return uint32_t(std::clamp(long(int16_t(v)), 0L, 255L)); }
 
-int32_t to_fixed(double x) { return int32_t(std::trunc(x * 65536.0 + 0.5)); }
+// A fraction as 16.16 fixed point; one the file makes too large for it (or not a number) is held
+// to the range instead of overflowing the conversion.
+int32_t to_fixed(double x) {
+  double const fixed = std::trunc(x * 65536.0 + 0.5);
+  if (!(fixed == fixed)) return 0;
+  return int32_t(std::clamp(fixed, double(INT32_MIN), double(INT32_MAX)));
+}
 
 struct HeaderKey {
   const char* name;

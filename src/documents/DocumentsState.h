@@ -21,6 +21,8 @@ struct DocumentsState {
   JpegExportSettings jpeg;
   // Whether a TIFF save carries the mask as the image's alpha; Save As records it with the save.
   bool saveAlpha = true;
+  // The most pixels one opened picture may have: the user's preference, set at start-up.
+  long long largestDocumentPixels = 100'000'000;  // kDefaultLargestMegapixels
   // Set by the file check when it replaced a file of the same type and creator.
   bool save_finder_info = false;
 };

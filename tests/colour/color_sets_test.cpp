@@ -72,6 +72,9 @@ TEST_F(ColorSets, ColourLines) {
       {"R:1,G:2,B:3 HVAC blue", 0x010203, 0x010203, 0, 0, 0, "HVAC blue"},
       // Values beyond a byte are held to it rather than spilling into the next channel.
       {"R:300,G:-5,B:256", 0xFF00FF, 0xFF00FF, 0, 0, 0, ""},
+      // Fractions too large for 16.16 fixed point are held to its range.
+      {"R:1,G:2,B:3 HV:99999999999999999999, SV:-40000, VV:32768 Far", 0x010203, 0x010203, INT32_MAX,
+       INT32_MIN, INT32_MAX, "Far"},
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(read_color_set_text(c.line)) << c.line;

@@ -3,6 +3,7 @@
 // answers for what is no folder, what is not there, and what would not fit whole.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "ScratchRoot.h"
+#include "documents/files/DocumentFolder.h"
 #include "documents/files/FolderPaths.h"
 #include "documents/files/SavedSFState.h"
 
@@ -88,6 +90,24 @@ TEST_F(FolderPathsTest, AFilePathJoinsTheFolderAndTheNameOnce) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(filepath(c.name, SFDirectory{c.folder}), c.expected);
   }
+}
+
+TEST(DocumentFolder, ARelativeHomeMakesNoFolderUnderTheCurrentOne) {
+  char const* kept = std::getenv("HOME");
+  std::string const saved = kept ? kept : "";
+  fs::path const scratch = fs::canonical(ScratchRoot()) / ("jot-relhome-" + std::to_string(::getpid()));
+  fs::create_directories(scratch);
+  fs::path const before = fs::current_path();
+  fs::current_path(scratch);
+  ::setenv("HOME", "relative/home", 1);
+  TKVStringUTF8 path;
+  EXPECT_EQ(GetDocumentFolderLocation(path), -1);
+  EXPECT_FALSE(fs::exists(scratch / "relative"));
+  if (kept) ::setenv("HOME", saved.c_str(), 1);
+  else ::unsetenv("HOME");
+  fs::current_path(before);
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <jpeglib.h>
 
+#include "base/ParamText.h"
 #include "ScopedRestore.h"
 #include "documents/DocumentsState.h"
 #include "documents/jpeg/ImageMaps.h"
@@ -168,7 +169,7 @@ TEST_F(JpegDocuments, RefusedAndDamagedFilesGiveTheirMessage) {
       {"CMYK", MakeJpeg(4, 4, 4, JCS_CMYK, 1, 72, Flat), {}, {kCmykNotSupportedKey}},
       {"not a JPEG", Bytes{'n', 'o', 't', ' ', 'j', 'p', 'g'}, {}, {kJpegDecodingErrorKey}},
       {"an empty file", Bytes{}, {}, {kJpegDecodingErrorKey}},
-      {"wider than a document", MakeJpeg(20000, 1, 1, JCS_GRAYSCALE, 1, 72, Flat), {kJpegCodeNoPicture}, {}},
+      {"wider than a document", MakeJpeg(20000, 1, 1, JCS_GRAYSCALE, 1, 72, Flat), {}, {kImageTooLargeKey}},
   };
   for (Case const& c : cases) {
     shown_.alerts.clear();
@@ -177,6 +178,9 @@ TEST_F(JpegDocuments, RefusedAndDamagedFilesGiveTheirMessage) {
     EXPECT_EQ(jpCPP1(Utf8(path), false), nullptr) << c.what;
     EXPECT_EQ(shown_.alerts, c.alerts) << c.what;
     EXPECT_EQ(shown_.keys, c.keys) << c.what;
+    if (c.keys == std::vector<std::string>{kJpegDecodingErrorKey}) {
+      EXPECT_EQ(platform::paramText(1), "bad.jpg") << c.what << ": the message names the file";
+    }
   }
   // A file cut short still gives every row, the missing ones made up by the library.
   Bytes cut(good.begin(), good.begin() + long(good.size() / 2));

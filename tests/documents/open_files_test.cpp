@@ -181,7 +181,7 @@ TEST_F(OpenFiles, FilesThatCannotBeReadSaySoAndGiveNothing) {
       {"a folder", Path("folder.rif"), true, {}, {kFileNotOpenedKey}},
       {"a text file has no reader", Path("notes.txt"), true, {kAlertNoReader}, {}},
       {"a native name on something else is damaged", Path("fake.rif"), true, {}, {kFileNotOpenedKey}},
-      {"a picture file has no reader", Path("picture.pct"), true, {kAlertNoReader}, {}},
+      {"a picture that is not one", Path("picture.pct"), true, {}, {kFileNotOpenedKey}},
   };
   for (Case const& c : cases) {
     alerts_.clear();

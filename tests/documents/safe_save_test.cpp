@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -14,12 +15,14 @@
 #include <unistd.h>
 
 #include "ScratchRoot.h"
+#include "base/ParamText.h"
 #include "base/ResourceStore.h"
 #include "document_test_support.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/DocumentsState.h"
 #include "documents/saving/SafeSave.h"
 #include "documents/saving/SaveOptions.h"
+#include "documents/saving/StaleTemporaries.h"
 #include "documents/opening/ReadFile.h"
 #include "documents/files/ShortenFileName.h"
 #include "framework/IndexString.h"
@@ -124,8 +127,15 @@ TEST_F(SafeSave, EveryTemporaryNameTakenLeavesTheNameAsItWas) {
   }
   EXPECT_EQ(set_tmp_filename(doc_), kNoTemporaryName);
   EXPECT_EQ(doc_->getFileName().ToUTF8(), "Picture.rif");
-  EXPECT_EQ(write_out_file(doc_, 0, true, false, true, true), kSaveFailed);
-  EXPECT_FALSE(fs::exists(root_ / "Picture.rif"));
+  {
+    // While another save holds the folder the names may be its own, and stay taken.
+    FolderSaveLock const other(root_.string(), [](std::string_view) { return false; });
+    EXPECT_EQ(write_out_file(doc_, 0, true, false, true, true), kSaveFailed);
+    EXPECT_FALSE(fs::exists(root_ / "Picture.rif"));
+  }
+  // Then they are left over from killed saves: the next save clears them and takes the first.
+  EXPECT_EQ(write_out_file(doc_, 0, true, false, true, true), 0);
+  EXPECT_EQ(Entries(), std::set<std::string>{"Picture.rif"});
 }
 
 TEST_F(SafeSave, TheNewFileTakesTheNameWithOrWithoutABackup) {
@@ -238,6 +248,85 @@ TEST_F(SafeSave, AFailingFinalStepKeepsTheOldFileAndTheNewData) {
   EXPECT_EQ(Read("Picture_backup_001.rif"), "old");
   EXPECT_EQ(Read("Picture_backup.rif"), "older");
   EXPECT_EQ(Read("Picture.rif"), "new");
+}
+
+int RenameFailsWithIO(char const*, char const*) {
+  errno = EIO;
+  return -1;
+}
+int RenameFailsAcrossFileSystems(char const*, char const*) {
+  errno = EXDEV;
+  return -1;
+}
+
+TEST_F(SafeSave, AFinalRenameThatFailsIsSaidAndLeavesNoTemporary) {
+  struct Case {
+    short saveType;
+    char const* name;
+    int (*rename)(char const*, char const*);
+    bool keepBackup;
+    int error;
+  };
+  Case const cases[] = {
+      {kSaveNative, "Page.rif", RenameFailsWithIO, false, EIO},
+      {kSaveNative, "Page.rif", RenameFailsAcrossFileSystems, true, EXDEV},
+      {kSavePhotoshop, "Page.psd", RenameFailsWithIO, false, EIO},
+      {kSavePhotoshop, "Page.psd", RenameFailsAcrossFileSystems, true, EXDEV},
+      {kSaveTiff, "Page.tif", RenameFailsWithIO, false, EIO},
+      {kSaveTiff, "Page.tif", RenameFailsAcrossFileSystems, true, EXDEV},
+  };
+  for (Case const& c : cases) {
+    std::string const what = std::string(c.name) + ": " + std::strerror(c.error);
+    for (auto const& name : Entries()) fs::remove(root_ / name);
+    messages_.clear();
+    alerts_.clear();
+    Write(c.name, "old");
+    doc_->setFileName(U(c.name));
+    set_document_save_type(doc_, c.saveType);
+    // The backup's link fails too, so the old file is moved aside and must come back.
+    SafeSaveIO const io{c.rename, NoLink, ::unlink};
+    SetSafeSaveIO(&io);
+    EXPECT_EQ(write_out_file(doc_, 0, true, c.keepBackup, true, true), kSaveFailed) << what;
+    SetSafeSaveIO(nullptr);
+    EXPECT_EQ(messages_, std::vector<std::string>{kNotSavedKey}) << what;
+    EXPECT_EQ(platform::paramText(1), c.name) << what;
+    EXPECT_EQ(platform::paramText(2), std::strerror(c.error)) << what;
+    EXPECT_EQ(Entries(), std::set<std::string>{c.name}) << what << ": no temporary stays";
+    EXPECT_EQ(Read(c.name), "old") << what;
+    EXPECT_EQ(doc_->getFileName().ToUTF8(), c.name) << what;
+  }
+}
+
+TEST_F(SafeSave, TheNextSaveRemovesStaleTemporariesUnlessAnotherSaveHoldsTheFolder) {
+  auto const leave = [this] {
+    Write("Other_saving_001", "killed psd save");
+    Write(".Other_saving_002.Ab3dE9", "killed native save");
+    Write("Notes_saving_01", "the user's");
+    Write("Notes_saving_abc", "the user's");
+    Write("Notes.txt", "the user's");
+    fs::create_directory(root_ / "Folder_saving_003");
+    fs::create_symlink(root_ / "Notes.txt", root_ / "Link_saving_004");
+  };
+  std::set<std::string> const kept{"Picture.rif", "Notes_saving_01",   "Notes_saving_abc",
+                                   "Notes.txt",   "Folder_saving_003", "Link_saving_004"};
+  std::set<std::string> all = kept;
+  all.insert({"Other_saving_001", ".Other_saving_002.Ab3dE9"});
+
+  leave();
+  {
+    // Another Jotterine saving here: its temporaries may be these.
+    FolderSaveLock const other(root_.string(), [](std::string_view) { return false; });
+    ASSERT_EQ(write_out_file(doc_, 0, false, false, true, false), 0);
+    EXPECT_EQ(Entries(), all);
+  }
+  ASSERT_EQ(write_out_file(doc_, 0, false, false, true, false), 0);
+  EXPECT_EQ(Entries(), kept);
+  EXPECT_TRUE(messages_.empty());
+
+  EXPECT_TRUE(IsSaveTemporaryName("Page_saving_001", "_saving_"));
+  EXPECT_FALSE(IsSaveTemporaryName("_saving_001", "_saving_")) << "no name before the prefix";
+  EXPECT_FALSE(IsSaveTemporaryName("Page_saving_0011", "_saving_"));
+  EXPECT_FALSE(IsSaveTemporaryName("Page_saving_001", ""));
 }
 
 TEST_F(SafeSave, EverySaveTypeWritesItsFormatUnderTheDocumentsName) {

@@ -18,6 +18,7 @@
 #include "documents/DocumentsState.h"
 #include "documents/saving/NewDocumentSettings.h"
 #include "documents/opening/OpenFiles.h"
+#include "documents/pict/PictFiles.h"
 #include "documents/saving/SafeSave.h"
 #include "documents/saving/SaveCommands.h"
 #include "documents/saving/SaveFileTypes.h"
@@ -28,6 +29,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "platform/dialogs/DialogHost.h"
+#include "selection/masks/MaskList.h"
 #include "platform/dialogs/FileDialog.h"
 #include "platform/backends/HeadlessBackend.h"
 
@@ -241,9 +243,38 @@ TEST_F(SaveCommands, FilesHandedToTheProgramBecomePagesOnlyWhenTheyAreImages) {
   doc_->setPathPOSIX(U(root_.string() + "/"));
   doc_->setFileName(U("photo.jpg"));
   ASSERT_EQ(write_out_file(doc_, 0, false, false, true, false), 0);
+  // A picture is known by its extension alone, as the program's file-type table names it.
+  ScopedHook<std::uint32_t (*)(std::string const&)> byExtension{
+      documents_hooks().file_type_from_extension, [](std::string const& name) -> std::uint32_t {
+        return name.size() > 4 && name.substr(name.size() - 4) == ".pct" ? kPictFileType : 0u;
+      }};
+  set_document_save_type(doc_, kSavePict);
+  doc_->setFileName(U("drawing.pct"));
+  ASSERT_EQ(write_out_file(doc_, 0, false, false, true, false), 0);
   std::ofstream(At("notes.txt")) << "text";
-  for (char const* name : {"photo.jpg", "notes.txt", "missing.png", "elsewhere"}) auto_open_file(U(At(name)));
-  EXPECT_EQ(imported, std::vector<std::string>{At("photo.jpg")});
+  std::ofstream(At("locked.png")) << "\x89PNG\r\n\x1a\n";
+  fs::permissions(At("locked.png"), fs::perms::none);
+  bool const rootReadsAll = ::geteuid() == 0;
+  struct Case {
+    char const* name;
+    bool opened;  // false: the caller says "not opened"
+  };
+  Case const cases[] = {{"photo.jpg", true},    {"drawing.pct", true}, {"notes.txt", false},
+                        {"missing.png", false}, {"elsewhere", false},  {"locked.png", rootReadsAll}};
+  for (Case const& c : cases) EXPECT_EQ(auto_open_file(U(At(c.name))), c.opened) << c.name;
+  std::vector<std::string> want{At("photo.jpg"), At("drawing.pct")};
+  if (rootReadsAll) want.push_back(At("locked.png"));
+  EXPECT_EQ(imported, want);
+  fs::permissions(At("locked.png"), fs::perms::owner_all);
+
+  // The picture opens through the path every open takes, as a page of its own save type.
+  TKVStringUTF8 const picture = U(At("drawing.pct"));
+  canvas* page = import_page(&picture);
+  ASSERT_NE(page, nullptr) << "a picture on the command line opens";
+  EXPECT_EQ(document_save_type(page), kSavePict);
+  EXPECT_EQ(page->getFileName().ToUTF8(), "drawing.pct");
+  dispose_mask_params(page);  // the picture's alpha came as a mask channel
+  page->Dispose();
 }
 
 }  // namespace

@@ -502,7 +502,7 @@ TEST_F(TiffFiles, RefusedFilesShowTheirAlertAndGiveNoDocument) {
        {kAlertUnsupportedPlanar},
        {}},
       {"planar PackBits", rgb({{284, 3, {2}}}, 8, 3, 32773), {kAlertUnsupportedCompression}, {}},
-      {"larger than a document", big.Build(), {kAlertPictureNotMade}, {}},
+      {"larger than a document", big.Build(), {}, {kImageTooLargeKey}},
   };
   for (Case const& c : cases) {
     shown_.alerts.clear();

@@ -12,6 +12,7 @@
 #include "documents/files/DocumentFolder.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/DocumentsState.h"
+#include "documents/opening/ImportTarget.h"
 #include "documents/opening/OpenFiles.h"
 #include "documents/saving/SafeSave.h"
 #include "framework/DataSource.h"
@@ -53,6 +54,10 @@ struct SaveDialogChoices {
                                                          {kImageMapChoices[1].dataSource, false, true},
                                                          {kImageMapChoices[2].dataSource, false, true}};
   Vonti::Tessary::Framework::DataSource<bool> saveAlpha{kSaveAlphaChoice.dataSource, true, true};
+  // The most pixels, in millions, of a picture that opens; the user changes it in the preferences
+  // file. Kept by the same preferences as the choices.
+  Vonti::Tessary::Framework::DataSource<short> largestMegapixels{kLargestMegapixelsPreference,
+                                                                 kDefaultLargestMegapixels, true};
 };
 
 namespace {
@@ -113,6 +118,8 @@ bool startDocumentReader(AppContext&, std::string& error) {
   if (!gSaveDialogChoices) gSaveDialogChoices = new SaveDialogChoices;
   // The setting as the last run left it, for saves that show no dialog too.
   documents_state.saveAlpha = gSaveDialogChoices->saveAlpha.getValue();
+  documents_state.largestDocumentPixels =
+      largest_document_pixels(gSaveDialogChoices->largestMegapixels.getValue());
   if (riff_init()) return true;
   error = "no memory for the raster stream's coder";
   return false;

@@ -288,8 +288,7 @@ bool openSketchbook(AppContext&, std::string& error) {
     }
     TKVStringUTF8 p;
     p.FromCPtr(path.c_str());
-    auto_open_file(p);
-    return true;
+    return auto_open_file(p);
   };
   apple_event_targets().save_book = Sketchbook::saveBook;  // before the system sleeps
   // The preferences' at-launch choice, read at start-up by their initialiser.

@@ -44,7 +44,8 @@ std::string xdgDocumentsDir(std::string const& home) {
 
 int GetDocumentFolderLocation(TKVStringUTF8& path) {
   std::string const home = environment("HOME");
-  if (home.empty()) return -1;
+  // A relative home would put the folder under whatever the current folder is.
+  if (home.empty() || home.front() != '/') return -1;
   std::string folder = xdgDocumentsDir(home);
   if (folder.empty()) folder = home + "/Documents";
   std::error_code error;

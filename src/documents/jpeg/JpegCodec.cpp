@@ -18,6 +18,13 @@ namespace {
 
 void silent(j_common_ptr) {}
 
+void limit_scans(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kJpegMostScans) return;
+  cinfo->err->msg_code = kJpegErrTooManyScans;
+  (*cinfo->err->error_exit)(cinfo);
+}
+
 // The destination: the library's fields, where the bytes go, and the buffer.
 struct JpegDestination {
   jpeg_destination_mgr pub;
@@ -90,6 +97,7 @@ struct JpegSource {
   TKVFile* file;
   JOCTET* buffer;
   bool startOfFile;
+  bool ended;  // the file ran out: what follows is made up
 };
 
 void init_source(j_decompress_ptr cinfo) {
@@ -97,6 +105,7 @@ void init_source(j_decompress_ptr cinfo) {
   src->buffer = static_cast<JOCTET*>(
       (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, kJpegBufferBytes));
   src->startOfFile = true;
+  src->ended = false;
   src->file->Seek(0, IKVFile::kFromStart);
 }
 
@@ -113,6 +122,7 @@ boolean fill_input_buffer(j_decompress_ptr cinfo) {
       cinfo->err->msg_code = kJpegErrEmptyInput;
       (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
     }
+    src->ended = true;
     cinfo->err->msg_code = kJpegWarnPrematureEnd;
     (*cinfo->err->emit_message)(reinterpret_cast<j_common_ptr>(cinfo), -1);
     // An end-of-image marker in place of what is missing.
@@ -165,8 +175,13 @@ int read_start(JpegInfo* info, TKVFile* file, int maxSide, std::uint64_t maxPixe
   jpeg_decompress_struct* d = info->decompressor;
   if (setjmp(info->errorBlock->jump)) return 1;
   jpeg_CreateDecompress(d, kJpegInterfaceVersion, sizeof(jpeg_decompress_struct));
+  info->errorBlock->progress.progress_monitor = limit_scans;
+  d->progress = &info->errorBlock->progress;
   jpeg_tfile_src(d, file);
   jpeg_read_header(d, TRUE);
+  // The size is known even of a picture refused as too large, so that its message can give it.
+  info->width = std::int32_t(d->image_width);
+  info->height = std::int32_t(d->image_height);
   if (d->image_width < 1 || d->image_height < 1 || d->image_width > JDIMENSION(maxSide) ||
       d->image_height > JDIMENSION(maxSide) || std::uint64_t(d->image_width) * d->image_height > maxPixels) {
     info->tooLarge = true;
@@ -300,6 +315,7 @@ void jpeg_tfile_src(j_decompress_ptr cinfo, TKVFile* file) {
   src->pub.bytes_in_buffer = 0;
   src->pub.next_input_byte = nullptr;
   src->file = file;
+  src->ended = false;
   src->buffer = nullptr;
   src->startOfFile = true;
 }
@@ -335,6 +351,11 @@ int JpegReadScanline(JpegInfo* info, std::uint8_t* row) {
     return 1;
   if (info->decompressor->output_scanline >= info->decompressor->output_height) return 1;
   return read_row(info, row);
+}
+
+bool JpegReadInputEnded(JpegInfo const* info) {
+  if (!info || !info->decompressor || !info->decompressor->src) return false;
+  return reinterpret_cast<JpegSource const*>(info->decompressor->src)->ended;
 }
 
 int JpegReadFinish(JpegInfo* info) {

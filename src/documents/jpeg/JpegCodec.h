@@ -21,6 +21,7 @@ class TKVFile;
 struct JpegErrorBlock {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
+  jpeg_progress_mgr progress;  // the reader's: stops a file of endless scans
 };
 
 // One reader or writer.
@@ -45,6 +46,10 @@ constexpr int kJpegInterfaceVersion = JPEG_LIB_VERSION;
 constexpr int kJpegErrOutputWrite = 36;     // "Output file write error --- out of disk space?"
 constexpr int kJpegErrEmptyInput = 41;      // "Empty input file"
 constexpr int kJpegWarnPrematureEnd = 116;  // "Premature end of JPEG file"
+// The most scans a progressive file may have: encoders write about ten, and each scan is a pass
+// over the whole picture, so a file of thousands is refused rather than read for minutes.
+constexpr int kJpegMostScans = 100;
+constexpr int kJpegErrTooManyScans = 1000;  // the program's own code, past the library's
 // The size of the data buffers.
 constexpr std::size_t kJpegBufferBytes = 65536;
 // The reader's default limit of a side (the library itself stops at 65500).
@@ -56,6 +61,9 @@ constexpr int kJpegReadMaxSide = 32767;
 // tooLarge). Null only when memory for the record runs out; every other failure sets error.
 JpegInfo* JpegReadCreateTFile(TKVFile* file, int maxSide = kJpegReadMaxSide,
                               std::uint64_t maxPixels = UINT64_MAX);
+// Whether the reader's file ran out before its end marker: rows read since are the library's
+// filling, not the file's.
+bool JpegReadInputEnded(JpegInfo const* info);
 // The header alone: width and height are the image's, no row can be read.
 JpegInfo* JpegReadHeaderTFile(TKVFile* file);
 // 1 when every row has been read or the library failed; else reads the next row and gives 0.

@@ -114,9 +114,9 @@ int CompressInto(std::ostream& stream, int width, int height, canvas* c, float q
 }  // namespace
 
 void j_alert2(int code, std::string const& key, TKVStringUTF8 const* path) {
-  std::string text = code ? std::to_string(code) : std::string();
-  if (path) text += ", " + GetFileNameFromPathName(*path).ToUTF8();
-  platform::setParamText(0, text);
+  // The message box fills ^1..^3: the file's name and the code.
+  platform::setParamText(1, path ? GetFileNameFromPathName(*path).ToUTF8() : std::string());
+  platform::setParamText(2, code ? std::to_string(code) : std::string());
   show_message_box(key, kMessageInformation);
 }
 
@@ -157,8 +157,9 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
   JpegInfo* info = reader.info;
   if (info->error) {
     // A header promising more than a document can hold is refused before any row buffer.
-    if (info->tooLarge) j_alert(kJpegCodeNoPicture);
-    else j_alert2(info->error, kJpegDecodingErrorKey, &path);
+    if (info->tooLarge) {
+      if (image_size_accepted(info->height, info->width, path)) j_alert(kJpegCodeNoPicture);
+    } else j_alert2(info->error, kJpegDecodingErrorKey, &path);
     return nullptr;
   }
   J_COLOR_SPACE const space = info->decompressor->jpeg_color_space;
@@ -167,10 +168,7 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
     j_alert2(0, kCmykNotSupportedKey, nullptr);
     return nullptr;
   }
-  if (!image_size_fits(info->height, info->width)) {
-    j_alert(kJpegCodeNoPicture);
-    return nullptr;
-  }
+  if (!image_size_accepted(info->height, info->width, path)) return nullptr;
   std::vector<std::uint8_t> bytes;
   try {
     if (grey) bytes.assign(std::size_t(info->rowBytes), 0);
@@ -187,7 +185,11 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
   {
     FormatProgress const progress(1, kJpegReadingTitle);
     std::uint32_t const mask = documents_state.jpeg.zeroFrisket ? 0 : 0xFF000000u;
+    // A progressive file is read whole before its first row; a sequential one row by row, so
+    // once its bytes end the rows left keep the page's colour and cost nothing.
+    bool const endedBeforeRows = JpegReadInputEnded(info);
     for (int v = 0; v < info->height; ++v) {
+      if (!endedBeforeRows && JpegReadInputEnded(info)) break;
       progress.Fraction(double(v) / info->height);
       std::uint32_t* const out = target.RowBuffer(short(v));
       if (!out) {
@@ -219,11 +221,13 @@ canvas* jpCPP1(TKVStringUTF8 const& path, bool revert) {
       target.PutRow(short(v), out);
     }
   }
+  bool const cutShort = JpegReadInputEnded(info);
   jpeg_decompress_struct const* d = info->decompressor;
   int const unit = d->density_unit;
   int const density = d->X_density;
   canvas* doc = target.Finish(false);
   if (!doc) return nullptr;
+  if (cutShort) host_stop_alert(kAlertImagePartlyRead);
   if (unit == 1) SetDPU(doc, density);
   else if (unit == 2) SetDPUfromDPCM(doc, density);
   doc->resolution_unit = 1;  // inches, whatever the file's unit

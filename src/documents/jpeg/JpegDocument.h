@@ -53,7 +53,8 @@ void SetDPU(canvas* c, int dpi);
 void SetDPUfromDPCM(canvas* c, int dpcm);
 unsigned GetDPI(canvas* c);
 
-// The message box of `key` with the code (none for 0) and the file's name.
+// The message box of `key` with the file's name as ^1 (empty without a path) and the code as ^2
+// (empty for 0).
 void j_alert2(int code, std::string const& key, TKVStringUTF8 const* path);
 // A numbered failure: its stop alert.
 void j_alert(int code);

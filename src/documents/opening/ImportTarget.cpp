@@ -1,8 +1,12 @@
 #include "documents/opening/ImportTarget.h"
 
 #include <new>
+#include <string>
 #include <vector>
 
+#include "base/ParamText.h"
+#include "documents/DocumentsHooks.h"
+#include "documents/DocumentsState.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -14,8 +18,34 @@
 #include "selection/masks/MaskList.h"
 
 bool image_size_fits(long height, long width) {
-  if (height < 1 || width < 1 || height > kMaxDocumentSide || width > kMaxDocumentSide) return false;
-  return RIP_memory_prep((unsigned long long)height * (unsigned long long)width * 4);
+  return check_image_size(height, width) == ImageSizeCheck::kFits;
+}
+
+ImageSizeCheck check_image_size(long height, long width) {
+  if (height < 1 || width < 1 || height > kMaxDocumentSide || width > kMaxDocumentSide)
+    return ImageSizeCheck::kTooLarge;
+  unsigned long long const pixels = (unsigned long long)height * (unsigned long long)width;
+  long long const most = documents_state.largestDocumentPixels;
+  if (most > 0 && pixels > (unsigned long long)most) return ImageSizeCheck::kTooLarge;
+  return RIP_memory_prep(pixels * 4) ? ImageSizeCheck::kFits : ImageSizeCheck::kNoRoom;
+}
+
+long long largest_document_pixels(short megapixels) {
+  return (megapixels < 1 ? kDefaultLargestMegapixels : megapixels) * 1'000'000LL;
+}
+
+bool image_size_accepted(long height, long width, TKVStringUTF8 const& path) {
+  ImageSizeCheck const check = check_image_size(height, width);
+  if (check == ImageSizeCheck::kFits) return true;
+  if (check == ImageSizeCheck::kNoRoom) {
+    host_stop_alert(kAlertImageNoMemory);
+    return false;
+  }
+  platform::setParamText(1, GetFileNameFromPathName(path).ToUTF8());
+  platform::setParamText(2, std::to_string(width) + " × " + std::to_string(height));
+  platform::setParamText(3, std::to_string(documents_state.largestDocumentPixels / 1'000'000));
+  show_message_box(kImageTooLargeKey, kMessageInformation);
+  return false;
 }
 
 ImportTarget::ImportTarget() = default;

@@ -18,6 +18,7 @@ class TileRows;
 // Stop alerts of the image readers and writers.
 constexpr short kAlertImageNoMemory = 11;
 constexpr short kAlertImageDiskFull = 20;
+constexpr short kAlertImagePartlyRead = 17;  // the file ends before its picture does
 constexpr short kAlertNoImageDescription = 32;
 constexpr short kAlertNoImageDirectory = 36;
 constexpr short kAlertUnsupportedCompression = 37;
@@ -37,6 +38,19 @@ constexpr char const* kFileNotOpenedKey = "Error Messages|File could not be open
 
 // A side of 1 to the largest document side, and room in the raster engine for the pixels.
 bool image_size_fits(long height, long width);
+// A picture's size from its header against the user's limit, the largest side and the room in
+// the raster engine, before anything of that size is made.
+enum class ImageSizeCheck { kFits, kTooLarge, kNoRoom };
+ImageSizeCheck check_image_size(long height, long width);
+// check_image_size, saying why a picture does not fit: too large (kImageTooLargeKey, with the
+// file's name, its size and the limit) or no memory (stop alert kAlertImageNoMemory).
+bool image_size_accepted(long height, long width, TKVStringUTF8 const& path);
+constexpr char const* kImageTooLargeKey = "Error Messages|Image too large";
+// The preference that sets the limit, in millions of pixels, and its default: 100 million pixels
+// of four bytes each. A value below 1 takes the default; the largest side limits it anyway.
+constexpr char const* kLargestMegapixelsPreference = "Documents-Largest-Megapixels";
+constexpr short kDefaultLargestMegapixels = 100;
+long long largest_document_pixels(short megapixels);
 
 class ImportTarget {
  public:

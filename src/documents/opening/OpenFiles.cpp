@@ -16,6 +16,7 @@
 #include "documents/jpeg/JpegEntry.h"
 #include "documents/riff/NativeLayout.h"
 #include "documents/psd/PhotoshopFiles.h"
+#include "documents/pict/PictFiles.h"
 #include "documents/png/PngFiles.h"
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffWrite.h"
@@ -128,9 +129,10 @@ bool open_and_read_buffer(TKVStringUTF8 const& path, bool revert, bool read_sett
     return false;
   }
   std::uint32_t const type = file_type_of(path, std::span(bytes.data(), std::min(bytes.size(), kSniffBytes)));
-  short const saveType = type2sot(type);
+  // Pictures have no save type of their own in the table, yet the picture reader opens them.
+  short const saveType = type == kPictFileType ? kSavePict : type2sot(type);
   if (save_type_out) *save_type_out = saveType;
-  if (saveType < 1) {
+  if (saveType < 1 && saveType != kSavePict) {
     host_stop_alert(kAlertNoReader);
     return false;
   }
@@ -159,6 +161,11 @@ bool open_and_read_buffer(TKVStringUTF8 const& path, bool revert, bool read_sett
       break;
     case kSavePhotoshop:
       doc = open_PhotoShop(&stream, path, revert, strip_top_byte, show_errors);
+      break;
+    case kSavePict:
+      // The picture reader says nothing of a file it cannot make out.
+      doc = open_PICT(&stream, path, revert, strip_top_byte);
+      if (!doc && show_errors) ReportNotOpened(path, EINVAL);
       break;
     default:
       break;

@@ -304,8 +304,8 @@ bool import_picture(TKVStringUTF8 const& path, bool revert, ImportTarget& target
   std::optional<pict::Picture> picture = pict::Picture::parse_file(*bytes);
   if (!picture) return false;
   int const height = picture->height(), width = picture->width();
-  if (!image_size_fits(height, width) ||
-      !target.Begin(short(height), short(width), path, revert, 0x00FFFFFF)) {
+  if (!image_size_accepted(height, width, path)) return false;
+  if (!target.Begin(short(height), short(width), path, revert, 0x00FFFFFF)) {
     host_stop_alert(kAlertImageNoMemory);
     return false;
   }

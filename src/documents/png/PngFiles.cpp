@@ -331,7 +331,7 @@ canvas* open_PNG(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bo
   }
   png_uint_32 const width = png_get_image_width(r.png, r.info);
   png_uint_32 const height = png_get_image_height(r.png, r.info);
-  if (!image_size_fits(long(height), long(width))) return nullptr;
+  if (!image_size_accepted(long(height), long(width), path)) return nullptr;
   int const type = png_get_color_type(r.png, r.info);
   int passes = 1;
   if (!set_transforms(r, passes)) {

@@ -431,7 +431,9 @@ bool add_layer(canvas* doc, cruiser_group* into, psd::Layer const& rec) {
   l->name = record_name(rec);
   std::size_t const w = std::size_t(area.right - area.left);
   std::vector<std::uint32_t> row(w);
-  bool const sized = !rec.rect.empty();
+  // A record without pixel data leaves its layer transparent: its rectangle costs no pixels.
+  bool const sized = !rec.rect.empty() && (rec.hasAlpha || !rec.colour[0].empty() || !rec.colour[1].empty() ||
+                                           !rec.colour[2].empty());
   for (short r = 0; sized && r < area.bottom - area.top; ++r) {
     for (std::size_t h = 0; h < w; ++h) {
       std::size_t const at = std::size_t(r) * w + h;
@@ -546,10 +548,9 @@ bool add_mask_channels(canvas* doc, psd::Document const& model) {
 // thrown part way can dispose of it.
 canvas* make_document(psd::Document const& model, TKVStringUTF8 const& path, bool revert, bool selected,
                       bool show_messages, canvas*& made) {
-  if (!image_size_fits(model.height, model.width)) {
-    if (show_messages) host_stop_alert(kAlertPictureNotMade);
+  if (show_messages ? !image_size_accepted(model.height, model.width, path)
+                    : !image_size_fits(model.height, model.width))
     return nullptr;
-  }
   host_set_cursor(kCursorBusy);
   std::size_t const w = std::size_t(model.width);
   // The document's own pixels: the merged image of a file without layers, the background record

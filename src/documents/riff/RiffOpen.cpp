@@ -543,8 +543,9 @@ Stop ReadFollowingRecords(Reader& r) {
   return Stop::kNone;
 }
 
-void WarnPartialRead(int layers) {
-  platform::setParamText(0, std::to_string(layers));
+void WarnPartialRead(int layers, TKVStringUTF8 const& name) {
+  platform::setParamText(1, std::to_string(layers));
+  platform::setParamText(2, GetFileNameFromPathName(name).ToUTF8());
   show_message_box(kPartialReadKey, kMessageInformation);
 }
 
@@ -585,7 +586,7 @@ canvas* open_RIFF(TKViostream* stream, TKVStringUTF8 const& name, bool revert, b
   SetGroupBounds(r.groups);
   if (r.saw_top_byte) has_selection = true;
   riff_read_state.layers_not_read = r.layers_not_read;
-  if (r.layers_not_read > 0) WarnPartialRead(r.layers_not_read);
+  if (r.layers_not_read > 0) WarnPartialRead(r.layers_not_read, name);
   return r.doc;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -16,8 +17,10 @@
 #include "documents/png/PngFiles.h"
 #include "documents/riff/RiffWrite.h"
 #include "documents/saving/SaveOptions.h"
+#include "documents/saving/StaleTemporaries.h"
 #include "documents/files/ShortenFileName.h"
 #include "documents/tiff/TiffFiles.h"
+#include "base/ParamText.h"
 #include "framework/IndexString.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/PictureHooks.h"
@@ -94,6 +97,15 @@ int ChooseBackup(std::string const& folder, TKVStringUTF8 const& targetName, std
     if (!Exists(backup) || g_io->unlink(backup.c_str()) == 0) return 0;
   }
   return errno ? errno : EEXIST;
+}
+
+// The final steps failed: the new data goes (the old file or its backup is still there), and the
+// user learns which file was not saved and why.
+void ReportNotSaved(std::string const& temp, TKVStringUTF8 const& name, int error) {
+  if (Exists(temp)) g_io->unlink(temp.c_str());
+  platform::setParamText(1, name.ToUTF8());
+  platform::setParamText(2, std::strerror(error ? error : EIO));
+  show_message_box(kNotSavedKey, kMessageInformation);
 }
 
 short WriteInFormat(canvas* doc, short saveType, short saveAlpha, bool interactive, bool nativeOption,
@@ -192,7 +204,14 @@ short write_out_file(canvas* doc, short saveAlpha, bool interactive, bool keepBa
   }
   host_set_cursor(kCursorBusy);
   TKVStringUTF8 const remembered = doc->getFileName();
+  std::string const folder = Utf8(doc->getPathPOSIX());
+  std::string const prefix = Utf8(Units(Entry(kTemporaryPrefixEntry)));
+  // Saves killed half-way left their temporaries here; this save's own stay safe from others.
+  FolderSaveLock const folderLock(folder.empty() ? "." : folder, [&prefix](std::string_view name) {
+    return IsSaveTemporaryName(name, prefix);
+  });
   if (set_tmp_filename(doc) != 0) return kSaveFailed;
+  std::string const temp = folder + Utf8(doc->getFileName());
   // Only the native file keeps shapes as outlines; every other format gets their drawn pixels.
   bool const rasterise = saveType != kSaveNative;
   if (rasterise) rasterize_all_shapes_temporary(doc, false);
@@ -205,5 +224,8 @@ short write_out_file(canvas* doc, short saveAlpha, bool interactive, bool keepBa
     doc->setOriginalFileName(TKVStringUTF8());
     return result;
   }
-  return backup_oldfile_rename_tmpfile(doc, remembered, keepBackup) == 0 ? 0 : kSaveFailed;
+  int const error = backup_oldfile_rename_tmpfile(doc, remembered, keepBackup);
+  if (error == 0) return 0;
+  ReportNotSaved(temp, remembered, error);
+  return kSaveFailed;
 }

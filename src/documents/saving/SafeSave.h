@@ -23,9 +23,13 @@ constexpr short kBackupSuffixEntry = 2;
 // The warnings before a save loses layers or mosaic tiles.
 constexpr char const* kLayersFlattenedKey = "Str#|1_336";
 constexpr char const* kMosaicLostKey = "Str#|1_542";
+// A save whose final steps failed: the file's name (^1) and why (^2).
+constexpr char const* kNotSavedKey = "Error Messages|Document not saved";
 
 // Writes the document in its save type (its folder, its file name) through a temporary file;
 // 0 saved, kSaveFailed, kSaveDeclined, or the writer's failure code (the old file untouched).
+// Final steps that fail are said (kNotSavedKey) and leave no temporary; stale temporaries of
+// killed saves in the folder are removed first.
 short write_out_file(canvas* doc, short saveAlpha, bool interactive, bool keepBackup, bool nativeOption,
                      bool confirm);
 // Gives the document a free temporary name (its name remembered as the original); 0, or

@@ -7,6 +7,8 @@
 #include "documents/DocumentsState.h"
 #include "documents/files/FileBrowserDialog.h"
 #include "documents/opening/OpenFiles.h"
+#include "documents/pict/PictFiles.h"
+#include "documents/saving/SaveFileTypes.h"
 #include "documents/saving/SafeSave.h"
 #include "documents/saving/SaveOptions.h"
 #include "framework/DataSource.h"
@@ -119,16 +121,15 @@ short write_file(canvas* doc, bool alwaysAsk, bool saveAlpha, bool nativeOption)
   return save_as(doc);
 }
 
-void auto_open_file(TKVStringUTF8 const& path) {
+bool auto_open_file(TKVStringUTF8 const& path) {
   struct stat st {};
-  if (::stat(path.ToUTF8().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::stat(path.ToUTF8().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::uint32_t type = 0;
-  if (!get_cfs_type(path, &type, false)) return;
-  for (TypeListEntry const& entry : kTypeList)
-    if (entry.fileType == type) {
-      if (auto const import = save_command_hooks().import_page) import(path);
-      return;
-    }
+  // A file that cannot be opened for reading is not opened, and the caller says so.
+  if (!get_cfs_type(path, &type, false)) return false;
+  if (type != kPictFileType && type2sot(type) < 1) return false;
+  if (auto const import = save_command_hooks().import_page) import(path);
+  return true;
 }
 
 canvas* import_page(TKVStringUTF8 const* path) {

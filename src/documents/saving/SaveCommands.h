@@ -18,9 +18,10 @@ bool get_save_file(bool, SaveDlgOptions& options);
 short save_as(canvas* doc);
 // Save: in place when the document has a file and always-ask is off, else Save As; 1 when saved.
 short write_file(canvas* doc, bool alwaysAsk, bool saveAlpha, bool nativeOption);
-// A file the system asks the program to open: an image file of a type the program reads becomes
-// a page of the sketchbook; anything else is passed over without a message.
-void auto_open_file(TKVStringUTF8 const& path);
+// A file the system asks the program to open: an image file of a type the program reads (a PICT
+// picture too) becomes a page of the sketchbook. False for a file that is not there, cannot be
+// read or is of no type the program reads: nothing is imported, and the caller says so.
+bool auto_open_file(TKVStringUTF8 const& path);
 
 // Reads an image file into a new document for the sketchbook to keep as a page: the file at
 // `path`, or with none the one the user picks. Files of other formats than the native one get the

@@ -136,9 +136,14 @@ void read_directory(TiffBytes const& t, std::uint64_t at, std::uint32_t count, T
   newSub = 0;
   sub = 1;
   colorMap.reset();
+  // A tag stands once in a directory; repeats of it (a file of thousands of strip tables over the
+  // same bytes) are passed over, so each table is read once.
+  std::vector<bool> seen(0x10000, false);
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint64_t const e_at = at + 2 + std::uint64_t(i) * 12;
     Entry const e{int(t.u16(e_at)), int(t.u16(e_at + 2)), t.u32(e_at + 4), e_at};
+    if (seen[std::size_t(e.tag)]) continue;
+    seen[std::size_t(e.tag)] = true;
     switch (e.tag) {
       case 254:
         newSub = first_value(t, e, 0);
@@ -598,10 +603,7 @@ canvas* open_TIFF(TKViostream* stream, TKVStringUTF8 const& name, bool revert, b
   }
   if (reader.extraSamples()) host_stop_alert(kCautionExtraSamples);
   // A header promising more than a document can hold is refused before any buffer is made.
-  if (!image_size_fits(long(found.image.imagelength), long(found.image.imagewidth))) {
-    host_stop_alert(kAlertPictureNotMade);
-    return nullptr;
-  }
+  if (!image_size_accepted(long(found.image.imagelength), long(found.image.imagewidth), name)) return nullptr;
   if ((alert = reader.prepare()) != 0) {
     host_stop_alert(alert);
     return nullptr;
