@@ -43,7 +43,10 @@ const fs::path& ScratchRoot() {
   return *root;
 }
 
+// The program beside the benchmark's build, or JOT_STARTUP_PROGRAM (another build, for a figure before
+// a change).
 fs::path ProgramPath() {
+  if (const char* other = std::getenv("JOT_STARTUP_PROGRAM"); other && *other) return other;
   return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "jotterine";
 }
 
