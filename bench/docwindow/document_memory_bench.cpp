@@ -29,6 +29,12 @@ namespace {
 constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr double kPixelBytes = double(kDocWidth) * kDocHeight * 4;
 
+// What the program holds of the allocator's memory, in bytes.
+double HeldBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return double(info.uordblks + info.hblkhd);
+}
+
 double ResidentBytes() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -62,9 +68,11 @@ void BM_DocumentMemory(benchmark::State& state) {
     return;
   }
   double before = 0, opened = 0, painted = 0, closed = 0;
+  double heldBefore = 0, heldOpened = 0, heldPainted = 0, heldClosed = 0;
   for (auto _ : state) {
     app->settle();
     before = ResidentBytes();
+    heldBefore = HeldBytes();
     canvas* doc = make_picture(short(kDocHeight), short(kDocWidth), TKVStringUTF8("Memory"), kWhite, false);
     if (!doc || !make_edit_window(doc, false)) {
       state.SkipWithError("cannot open the document");
@@ -72,18 +80,25 @@ void BM_DocumentMemory(benchmark::State& state) {
     }
     app->settle();
     opened = ResidentBytes();
+    heldOpened = HeldBytes();
     for (int i = 0; i < 6; ++i) Stroke(*doc->edit_area, 300 + 400 * i);
     for (int i = 0; i < 5; ++i) undo(false);
     app->settle();
     painted = ResidentBytes();
+    heldPainted = HeldBytes();
     doc->edit_area->GetDocWindow()->CloseFile(false);
     app->settle();
     closed = ResidentBytes();
+    heldClosed = HeldBytes();
   }
   state.counters["start_MB"] = before / 1e6;
   state.counters["open_x_px"] = (opened - before) / kPixelBytes;
   state.counters["strokes_x_px"] = (painted - before) / kPixelBytes;
   state.counters["closed_pct"] = 100 * (closed - before) / before;
+  // The same from the allocator's count of the blocks in use: resident pages aside.
+  state.counters["held_open_x_px"] = (heldOpened - heldBefore) / kPixelBytes;
+  state.counters["held_strokes_x_px"] = (heldPainted - heldBefore) / kPixelBytes;
+  state.counters["held_closed_MB"] = (heldClosed - heldBefore) / 1e6;
   // What the allocator keeps of the freed memory, beside what the program still holds.
   malloc_trim(0);
   state.counters["trimmed_pct"] = 100 * (ResidentBytes() - before) / before;
