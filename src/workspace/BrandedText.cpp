@@ -26,6 +26,9 @@ namespace {
 std::pair<std::string, int> FindFamily(const std::string& name) {
   if (name.empty()) return {};
   FcPattern* wanted = FcPatternCreate();
+  // fontconfig picks the family's faces out of its list (blanks aside); the exact name is checked
+  // below.
+  if (wanted) FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
   FcObjectSet* objects =
       FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
   FcFontSet* set = (wanted && objects) ? FcFontList(nullptr, wanted, objects) : nullptr;
