@@ -24,12 +24,14 @@ inline constexpr int kReadyGuardMs = 180'000;
 
 struct Program {
   pid_t pid = -1;
-  int out = -1;  // the program's stdout and stderr
+  int out = -1;  // the program's stdout, and its stderr unless `err` is open
+  int err = -1;  // its stderr when asked for on its own
 };
 
 // The program's own variables and the display are left out of the inherited
 // environment, and so is every variable that `extraEnv` sets.
-inline Program start(const std::vector<std::string>& extraEnv, std::vector<std::string> args = {}) {
+inline Program start(const std::vector<std::string>& extraEnv, std::vector<std::string> args = {},
+                     bool separateErrors = false) {
   auto setByCaller = [&](const std::string& entry) {
     const std::string name = entry.substr(0, entry.find('=') + 1);
     for (const std::string& extra : extraEnv)
@@ -60,10 +62,16 @@ inline Program start(const std::vector<std::string>& extraEnv, std::vector<std::
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return {};
+  int errs[2] = {-1, -1};
+  if (separateErrors && pipe2(errs, O_CLOEXEC) != 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return {};
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, separateErrors ? errs[1] : fds[1], STDERR_FILENO);
   std::string path = BinaryDir() + "/jotterine";
   std::vector<char*> argv{path.data()};
   for (std::string& a : args) argv.push_back(a.data());
@@ -72,7 +80,9 @@ inline Program start(const std::vector<std::string>& extraEnv, std::vector<std::
   if (posix_spawn(&p.pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) p.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
+  if (separateErrors) close(errs[1]);
   p.out = fds[0];
+  p.err = errs[0];
   return p;
 }
 

@@ -1,5 +1,7 @@
 #include "raster/RIP.h"
 
+#include <malloc.h>
+
 #include <cstring>
 #include <new>
 
@@ -99,6 +101,9 @@ IPictureDatabase* IRIP::CreatePictureDatabase(int w, int h, IPictureDatabase con
 
 bool RIP_init() { return RIP_instance()->init(); }
 void RIP_cleanupTiles() { ITileManager::instance()->cleanupTiles(); }
+void RIP_release_unused_tiles() {
+  if (ITileManager::instance()->release_unused_tiles() > 0) malloc_trim(0);
+}
 void RIP_SetFreeMemoryRequestCallback(bool (*cb)()) { RIP_instance()->SetFreeMemoryRequestCallback(cb); }
 void RIP_SetReportRipErrorCallback(void (*cb)(short, unsigned char*)) {
   RIP_instance()->SetReportRipErrorCallback(cb);

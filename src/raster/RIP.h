@@ -44,6 +44,8 @@ IRIP* RIP_instance();
 
 bool RIP_init();
 void RIP_cleanupTiles();
+// Gives back the memory of the tiles no database holds, and the allocator's free pages with it.
+void RIP_release_unused_tiles();
 void RIP_SetFreeMemoryRequestCallback(bool (*cb)());
 void RIP_SetReportRipErrorCallback(void (*cb)(short, unsigned char*));
 void RIP_SetAbsorbtionDensityTables(short* absorption, unsigned char* density);

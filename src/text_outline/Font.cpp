@@ -10,6 +10,7 @@
 #include "raster/math/FixedConversions.h"
 #include "raster/Mask8.h"
 #include "raster/MemoryHelpers.h"
+#include "text_outline/FontList.h"
 #include "text_outline/OutlineRender.h"
 
 namespace {
@@ -378,13 +379,16 @@ bool CFont::FaceHas(uint32_t character) {
     charsetAsked_ = true;
     if (font_ && font_->FaceFile().ByteLength() != 0) {
       const std::string file(font_->FaceFile().StrGet(), font_->FaceFile().ByteLength());
+      // fontconfig's cached list knows the listed faces: the file is read only for others.
+      if (owner_) charset_ = owner_->CachedCharset(file, int(font_->FaceIndex()));
       int count = 0;
-      if (FcPattern* p = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()),
-                                         int(font_->FaceIndex()), nullptr, &count)) {
-        FcCharSet* set = nullptr;
-        if (FcPatternGetCharSet(p, FC_CHARSET, 0, &set) == FcResultMatch) charset_ = FcCharSetCopy(set);
-        FcPatternDestroy(p);
-      }
+      if (!charset_)
+        if (FcPattern* p = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()),
+                                           int(font_->FaceIndex()), nullptr, &count)) {
+          FcCharSet* set = nullptr;
+          if (FcPatternGetCharSet(p, FC_CHARSET, 0, &set) == FcResultMatch) charset_ = FcCharSetCopy(set);
+          FcPatternDestroy(p);
+        }
     }
   }
   return charset_ && FcCharSetHasChar(static_cast<FcCharSet*>(charset_), character);

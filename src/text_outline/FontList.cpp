@@ -1,5 +1,7 @@
 #include "text_outline/FontList.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <new>
 
 namespace {
@@ -21,6 +23,31 @@ CFontList::~CFontList() {
     CQueue::Remove(font);
     delete font;
   }
+  if (charsets_) FcFontSetDestroy(static_cast<FcFontSet*>(charsets_));
+}
+
+void* CFontList::CachedCharset(std::string const& file, int index) {
+  if (!charsets_) {
+    FcPattern* any = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_CHARSET, nullptr);
+    FcFontSet* set = any && objects ? FcFontList(nullptr, any, objects) : nullptr;
+    if (objects) FcObjectSetDestroy(objects);
+    if (any) FcPatternDestroy(any);
+    if (!set) return nullptr;
+    charsets_ = set;
+    for (int i = 0; i < set->nfont; ++i) {
+      FcChar8* path = nullptr;
+      FcCharSet* chars = nullptr;
+      int at = 0;
+      if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &path) != FcResultMatch ||
+          FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch)
+        continue;
+      FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &at);
+      charsetOf_.emplace(std::make_pair(std::string(reinterpret_cast<char const*>(path)), at), chars);
+    }
+  }
+  auto found = charsetOf_.find({file, index});
+  return found == charsetOf_.end() ? nullptr : FcCharSetCopy(static_cast<FcCharSet*>(found->second));
 }
 
 CFont* CFontList::Append(TKVFont* font) {

@@ -3,6 +3,10 @@
 // converter and owns them.
 #pragma once
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "kvcore/fonts/KVFontList.h"
 #include "text_outline/Font.h"
 #include "text_outline/Queue.h"
@@ -25,10 +29,16 @@ class CFontList {
 
   CQueue& Fonts() { return fonts_; }
 
+  // The character set fontconfig has cached for a face file and index (a new reference), or
+  // null when its list has no such face. The list is asked once, so no font file is opened.
+  void* CachedCharset(std::string const& file, int index);
+
  private:
   CFont* Append(TKVFont* font);
 
   TFontList* list_;
   CScanConverterBase* converter_;
   CQueue fonts_;
+  void* charsets_ = nullptr;  // fontconfig's list of faces with their character sets
+  std::map<std::pair<std::string, int>, void*> charsetOf_;
 };

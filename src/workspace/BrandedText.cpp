@@ -20,35 +20,18 @@ namespace workspace {
 namespace {
 
 // The font file (and face index) of an installed font of family `name`, case aside: the regular
-// style when there is one. Empty when no font has that family.
-// The fonts of the usual font folders, scanned once into a configuration of our own: the system's
-// configuration files are not read (their parser keeps memory it never frees).
-FcConfig* InstalledFonts() {
-  static FcConfig* config = [] {
-    FcConfig* made = FcConfigCreate();
-    if (!made) return made;
-    std::vector<std::string> folders = {"/usr/share/fonts", "/usr/local/share/fonts"};
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-      folders.push_back(std::string(data) + "/fonts");
-    if (const char* home = std::getenv("HOME"); home && *home) {
-      folders.push_back(std::string(home) + "/.local/share/fonts");
-      folders.push_back(std::string(home) + "/.fonts");
-    }
-    for (const std::string& folder : folders)
-      FcConfigAppFontAddDir(made, reinterpret_cast<const FcChar8*>(folder.c_str()));
-    return made;
-  }();
-  return config;
-}
-
+// style when there is one. Empty when no font has that family. The font list of fontconfig's
+// current configuration is read from its caches, the content folder's fonts among them: no font
+// file is opened to find one.
 std::pair<std::string, int> FindFamily(const std::string& name) {
   if (name.empty()) return {};
-  FcConfig* config = InstalledFonts();
-  if (!config) return {};
   FcPattern* wanted = FcPatternCreate();
+  // fontconfig picks the family's faces out of its list (blanks aside); the exact name is checked
+  // below.
+  if (wanted) FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
   FcObjectSet* objects =
       FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
-  FcFontSet* set = (wanted && objects) ? FcFontList(config, wanted, objects) : nullptr;
+  FcFontSet* set = (wanted && objects) ? FcFontList(nullptr, wanted, objects) : nullptr;
   std::pair<std::string, int> best;
   int bestScore = -1;
   for (int i = 0; set && i < set->nfont; ++i) {

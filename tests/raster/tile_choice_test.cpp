@@ -177,3 +177,36 @@ TEST_F(TileChoice, FreedTilesNeverComeBackThroughStaleEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A disposed database's tiles are given back, down to the fewest the manager keeps; the tiles a
+// live database holds stay, its pixels unchanged, and the pool grows again when it is written.
+TEST_F(TileChoice, UnusedTilesAreGivenBackAndHeldOnesStay) {
+  SetTileBudget(64);
+  ITileManager* m = ITileManager::instance();
+  m->free_mem(int64_t(1) << 40);
+  IPictureDatabase* kept = NewDb(240 * 4, 240, 0);
+  std::vector<uint32_t> row(240 * 4);
+  for (size_t i = 0; i < row.size(); ++i) row[i] = Pattern(int(i), 1);
+  ASSERT_TRUE(kept->pb_put(0, 0, int(row.size()), row.data()));
+  IPictureDatabase* closed = NewDb(240 * 24, 240, 0);
+  std::vector<uint32_t> wide(240 * 24, 0x12345678);
+  ASSERT_TRUE(closed->pb_put(0, 0, int(wide.size()), wide.data()));
+  ASSERT_GE(m->GetNTiles(), 28u);
+  Forget(closed);
+  closed->dispose_database();
+  const uint32_t before = m->GetNTiles();
+  EXPECT_EQ(m->release_unused_tiles(), before - 8);
+  EXPECT_EQ(m->GetNTiles(), 8u);  // the kept database's four and four unused ones
+  std::vector<uint32_t> back(row.size());
+  ASSERT_TRUE(kept->pb_get(0, 0, int(back.size()), back.data()));
+  EXPECT_EQ(back, row);
+  EXPECT_EQ(m->release_unused_tiles(), 0u);
+  IPictureDatabase* again = NewDb(240 * 24, 240, 0);
+  ASSERT_TRUE(again->pb_put(0, 0, int(wide.size()), wide.data()));
+  EXPECT_GE(m->GetNTiles(), 28u);
+  EXPECT_EQ(again->GetPixel(0, 240 * 23), 0x12345678u);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // drawing and advancing, kerning, and the list of fonts with the interface font.
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -140,6 +142,46 @@ TEST_F(OutlineFonts, ScriptsFollowTheFaceLetters) {
   EXPECT_FALSE(sans_->WorksWithScript(1));  // but no Japanese
   EXPECT_TRUE(sans_->WorksWithScript(99));  // a script not known here
   EXPECT_EQ(sans_->GetFontScript(), 0);
+}
+
+// The names of the files opened in the font folder since the watch began.
+struct FontFolderOpens {
+  int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  FontFolderOpens() { EXPECT_GE(inotify_add_watch(fd, dejavu::kDir.c_str(), IN_OPEN), 0); }
+  ~FontFolderOpens() { close(fd); }
+  std::set<std::string> Files() {
+    std::set<std::string> names;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + n;) {
+        auto* event = reinterpret_cast<inotify_event*>(at);
+        if (event->len) names.insert(event->name);
+        at += sizeof(inotify_event) + event->len;
+      }
+    return names;
+  }
+};
+
+// Listing the fonts and asking which scripts they write read fontconfig's cached list only; a
+// face's file is opened when text is first drawn with it, and no other file with it.
+TEST_F(OutlineFonts, FaceFilesAreOpenedOnlyWhenTextIsDrawnWithThem) {
+  FontFolderOpens opens;
+  CFontList fonts(TFontList::GetFontList(), converter_.get());
+  fonts.AddAllOutlineFonts();
+  int listed = 0;
+  for (CQueue* q = fonts.Fonts().Begin(); q != fonts.Fonts().End(); q = q->next, ++listed) {
+    EXPECT_TRUE(static_cast<CFont*>(q)->WorksWithScript(0));
+    EXPECT_FALSE(static_cast<CFont*>(q)->WorksWithScript(1));  // DejaVu has no Japanese
+  }
+  EXPECT_EQ(listed, int(dejavu::kCoreFiles.size()));
+  const std::set<std::string> listing = opens.Files();
+  EXPECT_TRUE(listing.empty()) << *listing.begin() << " was opened";
+  CFont* serif = fonts.LoadFont(TKVDynamicString("DejaVu Serif Bold"));
+  ASSERT_NE(serif, nullptr);
+  short column = -1;
+  CFixedPoint2 at(0, 0);
+  EXPECT_NE(serif->GetCharacterBitmap('g', Px(12), at, column), nullptr);
+  for (const std::string& file : opens.Files()) EXPECT_EQ(file, "DejaVuSerif-Bold.ttf");
 }
 
 // Fake faces of a list of their own: names and types only.

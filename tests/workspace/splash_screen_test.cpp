@@ -1,6 +1,7 @@
 // The splash screen: its layout file (platform choice, partial items, glory-shot slots), which
 // glory shots it shows, how a shot is scaled into its slot, its text and faces, and its look over
 // the start-up screen (JOT_WRITE_REFERENCES=1 writes the reference anew).
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -31,6 +32,14 @@ namespace fs = std::filesystem;
 using RectF = CSplashScreen::Thumbnails::RectF;
 
 const fs::path kShipped = fs::path(SourceDir()) / "resources/locale/en";
+
+// The splash finds its faces in fontconfig's current configuration, which is given back at the
+// end as the program gives it back at quit: the leak checker then finds none of it.
+struct ReleaseFontConfiguration : ::testing::Environment {
+  void TearDown() override { FcConfigSetCurrent(nullptr); }
+};
+::testing::Environment* const kReleaseFonts =
+    ::testing::AddGlobalTestEnvironment(new ReleaseFontConfiguration);
 
 class SplashScreenTest : public ::testing::Test {
  protected:

@@ -1,10 +1,12 @@
 #include "picture/model/Picture.h"
 
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/model/Canvas.h"
 #include "picture/records/DigitalWet.h"
 #include "picture/records/Frisket.h"
 #include "raster/HostInfo.h"
 #include "raster/MemoryHelpers.h"
+#include "raster/RIP.h"
 
 namespace {
 // How the raster engine learns the size of a plane's owner.
@@ -101,6 +103,11 @@ cruiser_plugin::~cruiser_plugin() {
 }
 
 void dispose_picture(picture* p) {
-  if (p) p->Dispose();
+  if (!p) return;
+  auto const* doc = dynamic_cast<canvas const*>(p);
+  bool const document = doc && doc->is_document;
+  p->Dispose();
+  // A closed document's tiles are not wanted again: their memory goes back to the system.
+  if (document) RIP_release_unused_tiles();
 }
 void dispose_picture_scrap(picture* p) { dispose_picture(p); }

@@ -298,6 +298,21 @@ uint64_t ITileManager::free_mem(int64_t bytes) {
   return freed;
 }
 
+uint32_t ITileManager::release_unused_tiles() {
+  uint32_t released = 0;
+  for (ITile* t = head_; t && n_tiles > kFewestTiles;) {
+    ITile* const next = t->list_next;
+    if (t->GetFlag(kTileFree) && !t->GetFlag(kTileLocked | kTileGrabbed) && !t->control && !t->pdb) {
+      ListRemove(t);
+      FreeTile(t);
+      --n_tiles;
+      ++released;
+    }
+    t = next;
+  }
+  return released;
+}
+
 bool ITileManager::memory_prep(uint64_t bytes) {
   if (n_tiles == 0) return true;
   uint64_t have = GetFreeMem();

@@ -34,6 +34,9 @@ class ITileManager {
   bool write_dirty_buffer();  // writes the oldest dirty tile; true when one was written
 
   uint64_t free_mem(int64_t bytes);  // bytes freed; a negative request comes back unchanged
+  // Gives the memory of the tiles that no database holds back, down to the fewest tiles kept: once
+  // a document has closed, its tiles are not wanted again. The number of tiles given back.
+  uint32_t release_unused_tiles();
   bool memory_prep(uint64_t bytes);
   uint64_t SetPhysicalMemoryUsage(int percent);
   void SetupMaximumTiles();

@@ -64,6 +64,25 @@ TEST(Program, QuitsCleanlyOnTerminationSignals) {
   }
 }
 
+// A plain start says only that it runs headless on standard error: the fonts, their caches and
+// every other start-up step keep quiet, with no font cache the user has yet (a new home).
+TEST(Program, PlainStartWritesOnlyTheHeadlessNoticeOnStandardError) {
+  TempDataHome home;
+  Program p = start(headlessEnv(home), {}, true);
+  ASSERT_GT(p.pid, 0);
+  const std::string output = readUntil(p.out, "ready\n");
+  ASSERT_NE(output.find("jotterine: ready"), std::string::npos) << output;
+  kill(p.pid, SIGTERM);
+  EXPECT_EQ(waitExitWithin(p.pid, kReadyGuardMs), 0);
+  close(p.out);
+  const std::string errors = readUntil(p.err, "\x01");
+  close(p.err);
+  EXPECT_EQ(
+      errors,
+      "jotterine: running headless as JOTTERINE_BACKEND asks, with its screen in memory; Ctrl+C or SIGTERM "
+      "stops it\n");
+}
+
 // The largest screen accepted is drawn in one pass that does not keep a quit
 // request waiting: the run ends cleanly well inside the guard.
 TEST(Program, TheLargestScreenStillQuitsOnSigterm) {

@@ -1,0 +1,108 @@
+// Resident memory of one 4000 x 3000 document, opened beside the benchmark program's own document:
+// after opening it (white), after six strokes across it of which five are undone, and after closing
+// it. Figures are the growth over the resident memory before it opened, in units of its pixels
+// (4000 x 3000 x 4 bytes, 48 MB); "closed_pct" is what closing leaves of the growth, against the
+// memory before it opened (goal: within 5 %). One pass: memory is measured, not timed.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_app.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/Documents.h"
+#include "docwindow/input/DocEvent.h"
+#include "docwindow/tools/Tool.h"
+#include "docwindow/tools/ToolSelector.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "kvcore/strings/KVStringUTF8.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/UndoRedo.h"
+#include "recorded_stroke.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr double kPixelBytes = double(kDocWidth) * kDocHeight * 4;
+
+// What the program holds of the allocator's memory, in bytes.
+double HeldBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return double(info.uordblks + info.hblkhd);
+}
+
+double ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) * 1024.0;
+  return 0;
+}
+
+DocEvent EventAt(TsryEditArea& area, StrokeSample const& s) {
+  DocEvent e(area.GetWindow());
+  e.SetFromWindowPoint(
+      area.picture_point_to_window_point(DocPoint{int32_t(std::lround(s.x)), int32_t(std::lround(s.y))}),
+      true);
+  return e;
+}
+
+// One stroke across the document, a row at `top`, with the current tool.
+void Stroke(TsryEditArea& area, double top) {
+  CTool* tool = CToolSelector::GetCurrentTool();
+  std::vector<DocEvent> events;
+  for (StrokeSample const& s : serpentine_samples({100, top, 3800, 1, 0})) events.push_back(EventAt(area, s));
+  tool->OnMouseDown(events.front());
+  for (size_t i = 1; i + 1 < events.size(); ++i) tool->OnMouseMove(events[i]);
+  tool->OnMouseUp(events.back());
+}
+
+void BM_DocumentMemory(benchmark::State& state) {
+  BenchApp* app = BenchApp::instance();
+  if (!app) {
+    state.SkipWithError("the program did not start");
+    return;
+  }
+  double before = 0, opened = 0, painted = 0, closed = 0;
+  double heldBefore = 0, heldOpened = 0, heldPainted = 0, heldClosed = 0;
+  for (auto _ : state) {
+    app->settle();
+    before = ResidentBytes();
+    heldBefore = HeldBytes();
+    canvas* doc = make_picture(short(kDocHeight), short(kDocWidth), TKVStringUTF8("Memory"), kWhite, false);
+    if (!doc || !make_edit_window(doc, false)) {
+      state.SkipWithError("cannot open the document");
+      return;
+    }
+    app->settle();
+    opened = ResidentBytes();
+    heldOpened = HeldBytes();
+    for (int i = 0; i < 6; ++i) Stroke(*doc->edit_area, 300 + 400 * i);
+    for (int i = 0; i < 5; ++i) undo(false);
+    app->settle();
+    painted = ResidentBytes();
+    heldPainted = HeldBytes();
+    doc->edit_area->GetDocWindow()->CloseFile(false);
+    app->settle();
+    closed = ResidentBytes();
+    heldClosed = HeldBytes();
+  }
+  state.counters["start_MB"] = before / 1e6;
+  state.counters["open_x_px"] = (opened - before) / kPixelBytes;
+  state.counters["strokes_x_px"] = (painted - before) / kPixelBytes;
+  state.counters["closed_pct"] = 100 * (closed - before) / before;
+  // The same from the allocator's count of the blocks in use: resident pages aside.
+  state.counters["held_open_x_px"] = (heldOpened - heldBefore) / kPixelBytes;
+  state.counters["held_strokes_x_px"] = (heldPainted - heldBefore) / kPixelBytes;
+  state.counters["held_closed_MB"] = (heldClosed - heldBefore) / 1e6;
+  // What the allocator keeps of the freed memory, beside what the program still holds.
+  malloc_trim(0);
+  state.counters["trimmed_pct"] = 100 * (ResidentBytes() - before) / before;
+}
+BENCHMARK(BM_DocumentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
