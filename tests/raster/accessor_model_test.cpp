@@ -246,4 +246,49 @@ TEST_F(AccessorModel, RectangleWriterAlignedUnalignedAndClipped) {
   EXPECT_EQ(back[30 * 60], model.at(700, 0));
 }
 
+// Bands of mask rows in one call (h, n in mask values; rows from v down): whole, aligned, around
+// a tile corner, with partial tiles at both ends, and reaching past the plane's edges, where only
+// the part inside is stored or loaded and the call says false as a row run past the edge does.
+struct Band {
+  int v, h, n, rows;
+};
+Band const kMaskBands[] = {
+    {0, 0, kMaskSide, kSide},  // everything
+    {240, 960, 960, 240},      // one whole tile, aligned
+    {230, 950, 20, 20},        // around a tile corner
+    {100, 5, 2000, 400},       // partial tiles at both ends, across tile rows
+    {700, 2870, 10, 40},       // the last tile's corner, rows past the bottom
+    {-3, -4, 30, 10},          // before the first row and column
+};
+
+TEST_F(AccessorModel, MaskBandsStoreAndLoadAsRowByRowDoes) {
+  uint32_t salt = 900;
+  for (Band const& b : kMaskBands) {
+    SCOPED_TRACE(testing::Message() << "band " << b.v << "," << b.h << "," << b.n << "," << b.rows);
+    std::ptrdiff_t const stride = b.n + 7;  // the caller's rows need not be packed
+    std::vector<uint8_t> bytes(size_t(stride) * size_t(b.rows));
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(Pattern(int(i % 997), int(i / 997), salt));
+    ++salt;
+    bool inside = b.v >= 0 && b.h >= 0 && b.v + b.rows <= kSide && b.h + b.n <= kMaskSide;
+    EXPECT_EQ(d->pb_put_mask_packed_rows(b.v, b.h, b.n, b.rows, bytes.data(), stride), inside);
+    for (int i = 0; i < b.rows; ++i)
+      for (int k = 0; k < b.n; ++k) {
+        int const y = b.v + i, x = b.h + k;
+        if (y >= 0 && y < kSide && x >= 0 && x < kMaskSide) model.mask(x, y) = bytes[size_t(i * stride + k)];
+      }
+    ExpectAllReadersAgree("pb_put_mask_packed_rows");
+    if (HasFatalFailure()) return;
+    for (bool inv : {false, true}) {
+      // One call against a call a row, both into buffers of the same bytes.
+      std::vector<uint8_t> band(bytes.size(), 0x5A), rows(bytes.size(), 0x5A);
+      bool rows_ok = true;
+      for (int i = 0; i < b.rows; ++i)
+        rows_ok &= d->pb_get_mask_packed(b.v + i, b.h, b.n, rows.data() + i * stride, inv);
+      EXPECT_EQ(d->pb_get_mask_packed_rows(b.v, b.h, b.n, b.rows, band.data(), stride, inv), rows_ok);
+      EXPECT_EQ(rows_ok, inside);
+      ASSERT_EQ(band, rows) << (inv ? "inverted" : "plain");
+    }
+  }
+}
+
 }  // namespace

@@ -110,6 +110,14 @@ TEST_F(PendingRows, EveryReaderSeesTheValueInRowsNotWritten) {
          if (!d->pb_get_mask_packed(y, 4 * x, 4, b, false)) return 0xDEADu;
          return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
        }},
+      {"pb_get_mask_packed_rows", false,
+       [&](int x, int y) {
+         uint8_t b[2][4];  // the row asked for and the one below, or above on the last row
+         int const top = y + 1 < kSide ? y : y - 1;
+         if (!d->pb_get_mask_packed_rows(top, 4 * x, 4, 2, &b[0][0], 4, false)) return 0xDEADu;
+         uint8_t const* row = b[y - top];
+         return uint32_t(row[0]) | uint32_t(row[1]) << 8 | uint32_t(row[2]) << 16 | uint32_t(row[3]) << 24;
+       }},
       {"pb_get_mask", false,
        [&](int x, int y) {
          uint32_t w = 0x00FFFFFFu & At(x, y);
@@ -191,6 +199,25 @@ TEST_F(PendingRows, WritersKeepTheValueAroundWhatTheyWrite) {
          uint8_t b = 0x5A;
          d->pb_put_mask_packed(13, 4 * 9 + 1, 1, &b);
          At(9, 13) = (At(9, 13) & 0xFFFF00FFu) | 0x5A00u;
+       }},
+      {"pb_put_mask_packed over a tile's whole row and into the next",
+       [&] {
+         std::vector<uint8_t> run(4 * 300, 0x5A);
+         d->pb_put_mask_packed(15, 0, 4 * 300, run.data());
+         for (int x = 0; x < 300; ++x) At(x, 15) = 0x5A5A5A5Au;
+       }},
+      {"pb_put_mask_packed_rows: whole tile rows and part of the next tile, across a tile row",
+       [&] {
+         int const n = 4 * kTileSide + 6, rows = 4;
+         std::vector<uint8_t> band(size_t(n) * rows);
+         for (size_t i = 0; i < band.size(); ++i) band[i] = uint8_t(i * 7 + 1);
+         d->pb_put_mask_packed_rows(238, 0, n, rows, band.data(), n);
+         for (int i = 0; i < rows; ++i)
+           for (int k = 0; k < n; ++k) {
+             uint32_t& w = At(k / 4, 238 + i);
+             int const shift = 8 * (k % 4);
+             w = (w & ~(0xFFu << shift)) | uint32_t(band[size_t(i * n + k)]) << shift;
+           }
        }},
       {"invert_mask_database (rows 0-1)",
        [&] {

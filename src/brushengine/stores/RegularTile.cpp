@@ -6,6 +6,7 @@
 #include "brushengine/core/PenProcedures.h"
 #include "brushengine/core/PenSpans.h"
 #include "brushengine/core/TileWalk.h"
+#include "brushengine/vectors/ColourVectorMethods.h"
 #include "picture/model/Picture.h"
 #include "raster/BrushState.h"
 #include "raster/tiles/Tile.h"
@@ -31,6 +32,32 @@ uint32_t selection_row_buffer[kTileSide];
 
 picture* MainDrawingPicture() {
   return glbTessary.main_drawing_picture ? *glbTessary.main_drawing_picture : nullptr;
+}
+
+// The runs of one dab in one tile, kept for pen_opacity_runs; a tile has at most kTileSide rows.
+struct CollectedRuns {
+  SpanContext span;
+  int count = 0;
+  VectorBrushMessage runs[kTileSide];
+};
+
+void collect_rowproc(short row, void* context) {
+  regtile_rowproc(row, &static_cast<CollectedRuns*>(context)->span);
+}
+
+void collect_spanproc(uint8_t* coverage, short count, short first_column, short row, void* context) {
+  auto* c = static_cast<CollectedRuns*>(context);
+  const SpanContext& s = c->span;
+  const int x = s.corner.h + first_column;
+  VectorBrushMessage& m = c->runs[c->count++];
+  m = VectorBrushMessage{};
+  m.flags = uint16_t(s.selection_mode);
+  m.count = count;
+  m.dest = s.dest_row + x;
+  m.pen = coverage;
+  m.selection = s.selection_row + x;
+  m.x = int16_t(x + s.origin_h);
+  m.y = int16_t(row + s.corner.v + s.origin_v);
 }
 
 }  // namespace
@@ -80,6 +107,26 @@ void regular_tile(pen_header* pen, Point corner, tileinfo* t, picture* pict, Bru
   // The picture may end inside its edge tiles.
   Rect clip{0, 0, short(std::min(kTileSide, pict->height - t->origin_v)),
             short(std::min(kTileSide, pict->width - t->origin_h))};
+  // The span walker takes the hot spot's position and subtracts the hot-spot offsets again.
+  const Point hot{short(v + pen->row_origin), short(h + pen->col_origin)};
+  // The common plain dab: its rows go to the method together, the same runs in the same order as
+  // the general walk gives them one by one (a separate source reads rows of its own between runs).
+  if (t->plane_set == kPlaneSetColour && vectorproc == pen_opacity && !state->separate_source) {
+    static CollectedRuns collected;  // dabs are laid one at a time
+    CollectedRuns& r = collected;
+    r.count = 0;
+    r.span = SpanContext{};
+    r.span.tile = t->tile[0];
+    r.span.selection_mode = selection_mode;
+    r.span.plane_set = t->plane_set;
+    r.span.corner = corner;
+    r.span.origin_h = t->origin_h;
+    r.span.origin_v = t->origin_v;
+    r.span.state = state;
+    for_all_pen_spans(pen, hot, &clip, &r, nullptr, collect_rowproc, collect_spanproc);
+    pen_opacity_runs(r.runs, r.count, state);
+    return;
+  }
   SpanContext c;
   c.tile = t->tile[0];
   c.depth_tile = t->plane_set == kPlaneSetDepth ? t->tile[2] : nullptr;
@@ -89,7 +136,5 @@ void regular_tile(pen_header* pen, Point corner, tileinfo* t, picture* pict, Bru
   c.origin_h = t->origin_h;
   c.origin_v = t->origin_v;
   c.state = state;
-  // The span walker takes the hot spot's position and subtracts the hot-spot offsets again.
-  const Point hot{short(v + pen->row_origin), short(h + pen->col_origin)};
   for_all_pen_spans(pen, hot, &clip, &c, nullptr, regtile_rowproc, regtile_spanproc);
 }

@@ -11,6 +11,9 @@
 // Opacity: move each pixel toward a target colour by a 15-bit weight.
 void flat_overwrite(VectorBrushMessage* m, BrushStateRec* s);
 void pen_opacity(VectorBrushMessage* m, BrushStateRec* s);  // dithered by the airbrush tokens
+// pen_opacity over n runs in turn, its forms, colour and token reader made once for them all:
+// the same words and tokens as n calls, at a fraction of the cost for a small dab's short rows.
+void pen_opacity_runs(VectorBrushMessage* runs, int n, BrushStateRec* s);
 void grain_flat_opacity(VectorBrushMessage* m, BrushStateRec* s);
 void grain_pen_opacity(VectorBrushMessage* m, BrushStateRec* s);
 void grain_bandpass_opacity(VectorBrushMessage* m, BrushStateRec* s);

@@ -47,6 +47,22 @@ void pen_opacity(VectorBrushMessage* m, BrushStateRec* s) {
   else run(m, frame, k);
 }
 
+void pen_opacity_runs(VectorBrushMessage* runs, int n, BrushStateRec* s) {
+  if (n <= 0) return;
+  DitheredPen k;
+  k.f = capped_forms(*s);
+  k.colour = s->cur_color;
+  RIP::AirrandReader tokens(RIP::RRandomData::instance());
+  k.tokens = &tokens;
+  for (int i = 0; i < n; ++i) {
+    VectorBrushMessage* m = runs + i;
+    const RunFrame frame = run_frame(m, *s, true);
+    if (!frame.mode) continue;
+    if (frame.layer) pen_opacity_layer_lanes(m, frame.mode, frame.sel, k);
+    else run(m, frame, k);
+  }
+}
+
 void grain_flat_opacity(VectorBrushMessage* m, BrushStateRec* s) {
   if (!m->grain) return;
   const RunForms f = capped_forms(*s);

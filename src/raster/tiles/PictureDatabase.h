@@ -7,6 +7,7 @@
 // buffer (reading) or of the database (writing) untouched and makes the result false.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -74,6 +75,11 @@ class IPictureDatabase {
   bool pb_put_mask_column(int v, int h, int n, uint32_t const* buf, short b);
   bool pb_get_mask_packed(int v, int h, int n, uint8_t* bytes, bool inv);
   bool pb_put_mask_packed(int v, int h, int n, uint8_t const* bytes);
+  // `rows` runs of n mask bytes from row v down, row v + i at bytes + i * stride: what as many
+  // calls of the two above do, with each tile visited once for all its rows of the runs.
+  bool pb_get_mask_packed_rows(int v, int h, int n, int rows, uint8_t* bytes, std::ptrdiff_t stride,
+                               bool inv);
+  bool pb_put_mask_packed_rows(int v, int h, int n, int rows, uint8_t const* bytes, std::ptrdiff_t stride);
 
   bool pb_get_rect(Rect const* r, uint32_t* buf);
   bool pb_put_rect(Rect const* r, uint32_t const* buf);
@@ -106,6 +112,8 @@ class IPictureDatabase {
   bool extended_run(bool column, int v, int h, int n, uint32_t* buf);
   bool mask_row_run(MaskOp op, int v, int h, int n, void* buf, short b, bool inv);
   bool mask_column_run(bool write, int v, int h, int n, uint32_t* buf, short b);
+  bool mask_rows_run(bool write, int v, int h, int n, int rows, uint8_t* bytes, std::ptrdiff_t stride,
+                     bool inv);
   // The tile of a position for a run: in memory (stamp updated, dirtied when writing) or loaded.
   ITile* run_tile(int tx, int ty, bool write);
   void reserve_for_run(int fixed, int first, int last, bool column);

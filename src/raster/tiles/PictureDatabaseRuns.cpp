@@ -1,6 +1,7 @@
 // Runs of rows and columns, of mask bytes, rectangles and single values.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "raster/tiles/PictureDatabase.h"
 #include "raster/tiles/TileManager.h"
@@ -12,6 +13,10 @@ inline uint8_t ConstByte(uint32_t word, int x) { return uint8_t(word >> (8 * (x 
 // Brings n words from p into cache ahead of use, one request a cache line.
 inline void PrefetchRun(uint32_t const* p, int n) {
   for (int k = 0; k < n; k += 16) __builtin_prefetch(p + k);
+}
+
+inline void PrefetchBytes(uint8_t const* p, int n) {
+  for (int k = 0; k < n; k += 64) __builtin_prefetch(p + k);
 }
 
 // Clamps the run [h, h + n) to [0, limit); false when part of it had to be dropped.
@@ -197,7 +202,11 @@ bool IPictureDatabase::mask_row_run(MaskOp op, int v, int h, int n, void* vbuf, 
         constant = true;  // read as the value the row is still to be written with
         value = t->PendingValue();
       } else {
-        p = reinterpret_cast<uint8_t*>(t->Row(r)) + start;
+        // A run over the tile's whole row replaces it: a pending row is not filled first.
+        bool const whole = op == MaskOp::PutByte && len == kTileRowBytes;
+        p = reinterpret_cast<uint8_t*>(whole ? t->RowOverwritten(r) : t->Row(r)) + start;
+        // As row_run does: this tile's part of the next row into cache ahead of its turn.
+        if (r + 1 < kTileSide) PrefetchBytes(p + kTileRowBytes, len);
       }
     }
     // One loop per kind of run, so that each is a plain copy the compiler can widen.
@@ -225,6 +234,81 @@ bool IPictureDatabase::mask_row_run(MaskOp op, int v, int h, int n, void* vbuf, 
         break;
     }
   });
+  return ok;
+}
+
+bool IPictureDatabase::mask_rows_run(bool write, int v, int h, int n, int rows, uint8_t* bytes,
+                                     std::ptrdiff_t stride, bool inv) {
+  if (n <= 0 || rows <= 0) return true;
+  if (!valid) return false;
+  // Rows outside the store are left alone, as a run on one of them alone would be.
+  bool ok = true;
+  if (v < 0) {
+    ok = false;
+    bytes += std::ptrdiff_t(-v) * stride;
+    rows += v;
+    v = 0;
+  }
+  if (v + rows > ytiles * kTileSide) {
+    ok = false;
+    rows = ytiles * kTileSide - v;
+  }
+  if (rows <= 0) return false;
+  int skip;
+  ok &= ClampRun(h, n, skip, xtiles * kTileRowBytes);
+  if (n <= 0) return false;
+  bytes += skip;
+  uint8_t const flip = inv ? 0xFF : 0x00;
+  int const tx0 = h / kTileRowBytes, tx1 = (h + n - 1) / kTileRowBytes;
+  // Each tile of a band of rows is had once; the rows then go through in order, as the caller's
+  // bytes lie.
+  struct Part {
+    ITile* tile;  // none: the tile reads as `value`, or could not be had
+    uint32_t value;
+    bool constant;
+    int start, len, done;
+  };
+  std::vector<Part> parts(size_t(tx1 - tx0 + 1));
+  for (int ty = v / kTileSide; ty <= (v + rows - 1) / kTileSide; ++ty) {
+    int const top = ty * kTileSide;
+    int const r0 = std::max(v, top) - top, r1 = std::min(v + rows, top + kTileSide) - top;
+    if (!write && tx1 > tx0) reserve_for_run(ty, tx0, tx1, false);
+    for_each_run_tile(h, n, kTileRowBytes, [&](int tx, int start, int len, int done) {
+      Part& part = parts[size_t(tx - tx0)];
+      part = Part{nullptr, 0, false, start, len, done};
+      ITileControl* c = ControlAt(tx, ty);
+      if (!write && c->IsConstant()) {
+        part.constant = true;
+        part.value = c->constant;
+      } else if (!(part.tile = run_tile(tx, ty, write))) {
+        ok = false;
+      }
+    });
+    for (int r = r0; r < r1; ++r) {
+      uint8_t* const row = bytes + std::ptrdiff_t(top + r - v) * stride;
+      for (Part const& part : parts) {
+        uint8_t* b = row + part.done;
+        int const len = part.len;
+        ITile* t = part.tile;
+        bool const constant = part.constant || (!write && t && t->RowPending(r));
+        if (constant) {
+          uint32_t const value = part.constant ? part.value : t->PendingValue();
+          for (int k = 0; k < len; ++k) b[k] = uint8_t(ConstByte(value, part.start + k) ^ flip);
+        } else if (!t) {
+          continue;
+        } else if (write) {
+          // A run over the tile's whole row replaces it: a pending row is not filled first.
+          uint8_t* p = reinterpret_cast<uint8_t*>(len == kTileRowBytes ? t->RowOverwritten(r) : t->Row(r));
+          std::copy_n(b, len, p + part.start);
+        } else {
+          uint8_t const* p = reinterpret_cast<uint8_t const*>(t->Row(r)) + part.start;
+          if (inv)
+            for (int k = 0; k < len; ++k) b[k] = uint8_t(p[k] ^ flip);
+          else std::copy_n(p, len, b);
+        }
+      }
+    }
+  }
   return ok;
 }
 
@@ -282,6 +366,14 @@ bool IPictureDatabase::pb_get_mask_packed(int v, int h, int n, uint8_t* bytes, b
 }
 bool IPictureDatabase::pb_put_mask_packed(int v, int h, int n, uint8_t const* bytes) {
   return mask_row_run(MaskOp::PutByte, v, h, n, const_cast<uint8_t*>(bytes), 0, false);
+}
+bool IPictureDatabase::pb_get_mask_packed_rows(int v, int h, int n, int rows, uint8_t* bytes,
+                                               std::ptrdiff_t stride, bool inv) {
+  return mask_rows_run(false, v, h, n, rows, bytes, stride, inv);
+}
+bool IPictureDatabase::pb_put_mask_packed_rows(int v, int h, int n, int rows, uint8_t const* bytes,
+                                               std::ptrdiff_t stride) {
+  return mask_rows_run(true, v, h, n, rows, const_cast<uint8_t*>(bytes), stride, false);
 }
 
 // ---- rectangles and single values ----------------------------------------------------------
