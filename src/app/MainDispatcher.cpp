@@ -451,8 +451,11 @@ short track_cursor(app::AppContext& context, const Event& event) {
   }
   const bool inEditWindow = editWindow && editWindow == hit.window;
   if (editWindow && !(inEditWindow && hit.part == WindowPart::Content)) EraseGhost();
-  if (services.track_tool_tip && services.track_tool_tip(hit.window == nullptr || hit.window != last_window))
-    sleep = kAnimationSleep;
+  // A tip goes once the pointer leaves the content it was shown for: to another window, to none,
+  // or onto the frame or title bar of its own.
+  const bool leftContent =
+      hit.window == nullptr || hit.window != last_window || hit.part != WindowPart::Content;
+  if (services.track_tool_tip && services.track_tool_tip(leftContent)) sleep = kAnimationSleep;
   if (editWindow && services.animate_crop && services.animate_crop()) sleep = kAnimationSleep;
   cursor_point = event.where;
 

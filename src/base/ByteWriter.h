@@ -19,9 +19,11 @@ class ByteWriter {
 
   template <BigEndianField T>
   void write(T value) {
-    const std::size_t at = out_.size();
-    out_.resize(at + sizeof(T));
-    storeBE(out_.data() + at, value);
+    // Stored in a local first: growing the vector and storing into it lets GCC 12 see bounds
+    // that are not there and warn in Release builds.
+    std::uint8_t bytes[sizeof(T)];
+    storeBE(bytes, value);
+    for (std::uint8_t b : bytes) out_.push_back(b);
   }
   void writeBytes(const void* bytes, std::size_t n) {
     const auto* p = static_cast<const std::uint8_t*>(bytes);

@@ -49,5 +49,8 @@ struct DocWindowHooks {
   void (*document_activated)(canvas* doc) = nullptr;
   // The brush property bar shows the tool brush of a substituted tool, or the main brush again.
   void (*brush_property_bar)(bool tool_brush) = nullptr;
+  // A percentage as the interface writes it (rounded to its size, the user's decimal point,
+  // trailing zeros dropped) into `out` of 32 bytes. Missing: with four decimals.
+  void (*percent_text)(double percent, char* out) = nullptr;
 };
 DocWindowHooks& docwindow_hooks();

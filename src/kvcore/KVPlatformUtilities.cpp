@@ -1,6 +1,7 @@
 #include "kvcore/KVPlatformUtilities.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -227,6 +228,20 @@ TKVPlatformUtilities::Launcher& currentLauncher() {
   return *launcher;
 }
 
+// Whether `program` names an executable file in a folder of PATH.
+bool onPath(std::string const& program) {
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path ? path : "";
+  while (!folders.empty()) {
+    const std::size_t colon = folders.find(':');
+    const std::string_view folder = folders.substr(0, colon);
+    folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+    const std::string full = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + program;
+    if (access(full.c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 KVResult OSErrToKVErr(short err) { return mapError(kOSErrRows, err); }
@@ -250,6 +265,13 @@ KVResult TKVPlatformUtilities::OpenPageInBrowser(TKVString const& url) {
   const std::string escaped = escapedAddress(address);
   if (escaped.empty()) return kKVErrFailed;
   return currentLauncher()({"xdg-open", escaped});
+}
+
+bool TKVPlatformUtilities::CanOpenPages() {
+  using Spawn = KVResult (*)(std::vector<std::string> const&);
+  Spawn const* spawn = currentLauncher().target<Spawn>();
+  if (!spawn || *spawn != &spawnDetached) return true;  // a test's launcher stands in
+  return onPath("xdg-open");
 }
 
 TKVPlatformUtilities::Launcher TKVPlatformUtilities::SetLauncher(Launcher launcher) {

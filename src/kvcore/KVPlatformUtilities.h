@@ -26,6 +26,9 @@ class TKVPlatformUtilities {
   static KVResult OpenURLInBrowser(TKVString const& url);
   // The same for a page to read: http, https, or a local file (file:///path); no mail address.
   static KVResult OpenPageInBrowser(TKVString const& url);
+  // Whether a page can be opened at all: the opener ("xdg-open") is an executable on the path, or
+  // a launcher of a test stands in for it.
+  static bool CanOpenPages();
 
   // Starts a program from an argument vector (argv[0] is the program,
   // looked up on the path) without waiting for it; never through a shell.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -155,9 +156,10 @@ TEST_F(Dialogs, ButtonsStandAtTheBottomRightAndShrinkTheClientArea) {
   EXPECT_EQ(okAt.y + okRect.height, content.height - 12);
   const Rect client = dialog->getClientRect();
   EXPECT_EQ(client.height, content.height - 2 * 12 - dialog->getButtonGroup()->getObjectRect().height - 12);
-  // Centred on the screen above the menu bar's height.
-  EXPECT_EQ(w->bounds().x, (640 - 300) / 2);
-  EXPECT_EQ(w->bounds().y, (480 - 22 - 200) / 2);
+  // Centred over the document window in front (the fixture's), kept below the menu bar.
+  const platform::Rect over = platform::contentRect(*window);
+  EXPECT_EQ(w->bounds().x, over.x + (over.width - w->bounds().width) / 2);
+  EXPECT_EQ(w->bounds().y, std::max(22, over.y + (over.height - w->bounds().height) / 2));
   EXPECT_EQ(w->layer(), platform::WindowLayer::Modal);
   EXPECT_FALSE(w->visible());
 }

@@ -184,8 +184,9 @@ TEST_F(PointerRouting, APressWhileTheToolIsBusyOrOffThePictureAreaIsNotTheTools)
   EXPECT_EQ(steps.size(), 1u);
 }
 
-// The wheel over a document: a notch zooms by 10/9 (9/10 down); only the exact modifier words
-// do something else, and with a tool that is not a brush those do nothing here.
+// The wheel over a document: a notch zooms by 10/9 (9/10 down), and notches back return to the
+// exact scale they left; only the exact modifier words do something else, and with a tool that is
+// not a brush those do nothing here.
 TEST_F(PointerRouting, TheWheelZoomsByATenthAndOnlyTheExactWordsDoOtherThings) {
   zoom_window(0x10000, area, nullptr);
   struct Case {
@@ -199,8 +200,8 @@ TEST_F(PointerRouting, TheWheelZoomsByATenthAndOnlyTheExactWordsDoOtherThings) {
       {kDocCommandKey | kDocShiftKey | kDocOptionKey, 1, 80907},      // the brush's opacity
       {kDocCommandKey, 1, 80907},                                     // the layer's opacity: none
       {kDocShiftKey, -1, 80907},                                      // the next layer: none
-      {kDocCommandKey | kDocOptionKey | kDocCapsLockKey, -1, 72816},  // 728163 / 10
-      {kDocCommandKey | kDocShiftKey, -1, 65534},                     // 655344 / 10
+      {kDocCommandKey | kDocOptionKey | kDocCapsLockKey, -1, 72817},  // back to the notch before
+      {kDocCommandKey | kDocShiftKey, -1, 65536},                     // and to 100 % exactly
   };
   for (auto const& c : cases) {
     HandleMouseWheel(content.x + 100, content.y + 100, c.modifiers, c.delta);
@@ -209,7 +210,7 @@ TEST_F(PointerRouting, TheWheelZoomsByATenthAndOnlyTheExactWordsDoOtherThings) {
   // While the tool is busy the wheel does nothing.
   CToolSelector::GetCurrentTool()->SetActive(true);
   HandleMouseWheel(content.x + 100, content.y + 100, 0, 1);
-  EXPECT_EQ(doc->zoom, 65534);
+  EXPECT_EQ(doc->zoom, 65536);
   CToolSelector::GetCurrentTool()->SetActive(false);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "docwindow/brushtool/BrushTool.h"
 #include "docwindow/input/DocEvent.h"
@@ -66,6 +67,42 @@ TEST(ViewZoom, AWheelNotchIsTenNinthsUpToSixteenAndNineTenthsDownToAHundredth) {
   };
   for (auto const& c : cases)
     EXPECT_EQ(wheel_zoom_scale(c.scale, c.delta), c.expected) << c.scale << " " << c.delta;
+}
+
+// Runs of notches over one document: each ends where the notches, counted from the scale before
+// the run, put it; a run that comes back comes back to that scale exactly, also from a limit.
+TEST(ViewZoom, WheelNotchesThatComeBackReturnToTheExactScale) {
+  struct Case {
+    const char* name;
+    int32_t start;
+    std::vector<long> notches;
+    int32_t expected;
+  } const cases[] = {
+      {"one in, one out", 65536, {1, -1}, 65536},
+      {"one out, one in", 65536, {-1, 1}, 65536},
+      {"three in, two out, one out", 65536, {1, 1, 1, -2, -1}, 65536},
+      {"a turn of five and back", 65536, {5, -5}, 65536},
+      {"from a third", 21845, {2, -1, -1}, 21845},
+      {"in, out and out again", 65536, {1, -1, -1}, 58982},
+      {"past 16 and one back", 65536, {40, -1}, wheel_zoom_scale(65536, 26)},
+      {"past a hundredth and one back", 65536, {-60, 1}, wheel_zoom_scale(65536, -43)},
+  };
+  for (auto const& c : cases) {
+    WheelSteps view;
+    int32_t scale = c.start;
+    for (long n : c.notches) scale = wheel_zoom_from(view, scale, n);
+    EXPECT_EQ(scale, c.expected) << c.name;
+  }
+}
+
+// A zoom that is not the wheel's own (a menu step, zoom to fit) starts a new run from its scale;
+// each view counts its own notches.
+TEST(ViewZoom, AnotherZoomBetweenNotchesStartsTheirCountAfresh) {
+  WheelSteps view, other;
+  EXPECT_EQ(wheel_zoom_from(view, 65536, 1), 72817);
+  EXPECT_EQ(wheel_zoom_from(view, 2 * 65536, -1), 2 * 65536 * 9 / 10) << "zoomed to 200 % meanwhile";
+  EXPECT_EQ(wheel_zoom_from(other, 65536, 1), 72817);
+  EXPECT_EQ(wheel_zoom_from(other, 72817, -1), 65536);
 }
 
 TEST(ViewZoom, OnlyTheExactModifierWordsSteerTheWheelAwayFromZooming) {

@@ -184,7 +184,7 @@ TEST_F(StandardCards, TheLayersCardHoldsItsOpacitySlider) {
   auto* slider = dynamic_cast<slider_object*>(static_cast<palette_obj*>(layers->children.Begin()));
   ASSERT_NE(slider, nullptr);
   EXPECT_EQ(slider->palette, p);
-  EXPECT_EQ(slider->maximum, 100 << 16);
+  EXPECT_EQ(slider->maximum, 1 << 16) << "opacity runs from 0 to 1";
   EXPECT_EQ(slider->rect.top, layers->rect.bottom + 8) << "in the open card's body";
 }
 

@@ -13,6 +13,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/Cursor.h"
+#include "app/dialogs/NumberText.h"
 #include "app/MainDispatcher.h"
 #include "app/menus/MenuChoices.h"
 #include "app/Quit.h"
@@ -193,6 +194,9 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   };
   host.last_window_closed = RequestQuit;
   host.window_closed = rec_close;
+  host.percent_text = [](double percent, char* out) {
+    float_percent_to_cstring_trimmed(percent, out, false);
+  };
   add_quit_question(AskAboutChangedDocuments);
   edit_pointer_hooks().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
   install_floater_handle_hooks();

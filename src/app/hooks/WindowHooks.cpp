@@ -146,7 +146,10 @@ void installWindowObjectHooks(AppContext& context) {
 
 void releaseWindowObjectHooks(AppContext& context) {
   WindowObjectHooks& h = window_object_hooks();
-  if (h.backend == context.backend.get()) h.backend = nullptr;
+  if (h.backend != context.backend.get()) return;
+  // A tip still showing goes with the screen that holds it; none is left pointing into it.
+  palettes::dispose_global_tool_tip();
+  h.backend = nullptr;
 }
 
 bool startWindowObjects(AppContext& context, std::string&) {

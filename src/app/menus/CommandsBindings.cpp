@@ -44,6 +44,10 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   functions.bind("set_green_fixed", &set_green_fixed);
   functions.bind("set_blue_fixed", &set_blue_fixed);
   functions.bind("rgb_respond", &rgb_respond);
+  // The Layers card's opacity slider and field: the value, then every selected layer takes it.
+  functions.bind(
+      "set_floater_opacity", +[](long value) { set_floater_opacity(std::int32_t(value)); });
+  functions.bind("opacity_floating_respond_proc", &opacity_floating_respond_proc);
   // The Layers card's pop-ups.
   functions.bind("set_composite_method", &set_composite_method);
   functions.bind("respond_composite_menu", &respond_composite_menu);

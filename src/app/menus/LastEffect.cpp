@@ -24,6 +24,10 @@ void UpdateFor(const std::string& key, const CMDUpdateParams& params, bool must_
   }
   platform::Menu* menu = platform::MenuList::instance().find(params.menuID);
   if (!menu) return;
+  // The item's own name leads, so that it never reads as a second copy of the effect's item.
+  std::wstring own;
+  if (params.itemRecord && GetUIItemString(params.itemRecord->guid, own) && !own.empty() && own != label)
+    label = own + L": " + label;
   menu->setItemText(params.item, w_to_mb(label));
   update_menu_sck(menu, params.item, params.itemRecord ? params.itemRecord->guid : std::string());
 }

@@ -21,6 +21,7 @@
 #include "brushengine/clone/CloneCorners.h"
 #include "palettes/UpdateTable.h"
 #include "picture/hooks/DisplayHooks.h"
+#include "framework/FrameworkHost.h"
 #include "framework/IndexString.h"
 #include "framework/ItemFactory.h"
 #include "framework/controls/Menu.h"
@@ -31,6 +32,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"
 #include "picture/model/UndoFrame.h"
+#include "platform/PlatformLog.h"
 #include "platform/windows/Frame.h"
 #include "platform/menus/Menu.h"
 #include "platform/windows/Window.h"
@@ -154,9 +156,8 @@ void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object)
     else if (item == 4) zoom_current(false);
   } else if (id == kHelpMenuID) {
     if (const std::wstring* key = help_key_of(static_cast<std::uint16_t>(item))) {
-      if (*key == L"MenuHelp|Tech_Support") do_html_help(kHelpPagesList, 2, false);
-      else if (*key == L"MenuHelp|Guidebook") do_html_help(kHelpPagesList, 12, false);
-      else if (*key == L"MenuHelp|Keyboard_Shortcuts") do_html_help(kHelpPagesList, 13, false);
+      if (const short page = help_page_of(w_to_utf8(*key))) do_html_help(kHelpPagesList, page, false);
+      else if (*key == L"MenuHelp|Keyboard_Shortcuts") show_keyboard_shortcuts(id, item);
       else if (*key == L"MenuHelp|Welcome") show_welcome_screen(0);
     }
   } else if (id != 0 && id == app::templates_menu_id()) {
@@ -215,6 +216,9 @@ void modal_menu_state(bool on) {
     UpdateContainer("PaletteMenus", true);
     menu_update();
     ItemFactory::instance()->notify(Messages::kCloseModalDialog);
+    // The menu bar shows its menus enabled again now, not at the next click.
+    if (auto backend = Vonti::Tessary::Framework::framework_host_hooks().backend)
+      if (platform::Backend* b = backend()) b->present();
   }
 }
 
@@ -292,8 +296,28 @@ void load_help_menu() {
     if (text.empty() || text == mb_to_w(key)) continue;
     const short item = help.appendItem(w_to_utf8(text));
     help_menu_map()[mb_to_w(key)] = static_cast<std::uint16_t>(item);
+    // An item with nothing to show is grey rather than doing nothing.
+    const short page = help_page_of(key);
+    if (page && !help_page_opens(page)) help.disableItem(item);
     if (std::strcmp(key, "MenuHelp|Tech_Support") == 0) help.appendItem("-");
   }
+}
+
+short help_page_of(const std::string& key) {
+  if (key == "MenuHelp|Tech_Support") return 2;
+  if (key == "MenuHelp|Guidebook") return 12;
+  return 0;
+}
+
+bool help_page_opens(short index) {
+  std::wstring page;
+  GetIndexString(page, kHelpPagesList, index);
+  std::string path;
+  return !page.empty() && getLocalizedResource(w_to_utf8(page), path) && TKVPlatformUtilities::CanOpenPages();
+}
+
+void show_keyboard_shortcuts(short menu, short item) {
+  execute_command("MenuPreferences|Customize_Keys", CMDParams(menu, item, true));
 }
 
 void do_html_help(const std::string& page, bool is_address) {
@@ -328,5 +352,8 @@ std::string browser_address(const std::string& address) {
 
 void goto_kdw_online(const std::string& address) {
   const std::string escaped = browser_address(address);
-  TKVPlatformUtilities::OpenPageInBrowser(TKVString1023(escaped.c_str()));
+  // A page that did not open is said where the program's messages go, not passed over.
+  if (const KVResult r = TKVPlatformUtilities::OpenPageInBrowser(TKVString1023(escaped.c_str()));
+      r != kKVNoErr)
+    platform::platform_log("The page " + escaped + " could not be opened: " + KVResultMeaning(r) + ".");
 }

@@ -23,7 +23,7 @@ struct MenuItem;
 
 // The Help menu: the last menu of the bar.
 inline constexpr short kHelpMenuID = -16490;
-// The string list of the help pages: Tech_Support 2, Guidebook 12, Keyboard_Shortcuts 13.
+// The string list of the help pages: Tech_Support 2, Guidebook 12.
 inline constexpr short kHelpPagesList = 601;
 
 // `menu_and_item`: the menu id in the high 16 bits, the item in the low 16.
@@ -45,7 +45,15 @@ void redo_windows_menu();
 
 // The Help menu's items by UI key; filled by load_help_menu.
 std::map<std::wstring, std::uint16_t>& help_menu_map();
+// Builds the Help menu; a page item whose page is missing, or that no program could open, is grey.
 void load_help_menu();
+// The entry of the help pages list that a Help item opens (Tech_Support 2, Guidebook 12); 0 for an
+// item that opens no page.
+short help_page_of(const std::string& key);
+// Whether that page is there and there is a program to open it.
+bool help_page_opens(short index);
+// Help > Keyboard Shortcuts: the shortcuts dialog, as Customize Keys opens it.
+void show_keyboard_shortcuts(short menu, short item);
 void do_html_help(const std::string& page, bool is_address);
 void do_html_help(short list, short index, bool is_address);
 // Opens an address in the user's browser, spaces written "%20" and '#' "%23".

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "documents/files/ShortenFileName.h"
 #include "framework/IndexString.h"
@@ -35,10 +36,15 @@ void replaceAll(std::string& text, std::string const& what, std::string const& w
     text.replace(at, what.size(), with);
 }
 
-// The zoom as a percentage without trailing zeros: 100, 33.3333, 12.5.
+// The zoom as a percentage, as the interface writes percentages: 100, 33.33, 111.1, 1600.
 std::string percentText(int32_t zoom) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.4f", double(zoom) * 100.0 / kFixedOne);
+  const double percent = double(zoom) * 100.0 / kFixedOne;
+  if (auto write = docwindow_hooks().percent_text) {
+    write(percent, text);
+    return text;
+  }
+  std::snprintf(text, sizeof text, "%.4f", percent);
   std::string s = text;
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();

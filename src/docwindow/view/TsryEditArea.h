@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "docwindow/view/DocPoints.h"
+#include "docwindow/view/ViewZoom.h"
 #include "docwindow/view/Views.h"
 #include "picture/display/DisplayArea.h"
 
@@ -129,6 +130,8 @@ class TsryEditArea : public TsryView, public DisplayArea {
   bool ClickActivate(DocEvent const& e);
   void ContextClick(DocEvent const& e);
   void OnActivate(bool active);
+  // The run of wheel notches the view is in (ViewZoom.h).
+  WheelSteps& wheel_steps() { return wheelSteps; }
 
  protected:
   platform::Window* window;
@@ -138,6 +141,7 @@ class TsryEditArea : public TsryView, public DisplayArea {
   std::vector<int32_t> snapScales;
   platform::Backend* backend_;
   bool brush_lab_ = false;
+  WheelSteps wheelSteps;
 
  private:
   static inline TsryEditArea* sCurrent = nullptr;

@@ -201,6 +201,15 @@ int32_t wheel_zoom_scale(int32_t scale, long delta) {
   return int32_t(s);
 }
 
+int32_t wheel_zoom_from(WheelSteps& w, int32_t scale, long delta) {
+  if (w.notches == 0 || w.shown != scale) w = {scale, scale, 0};
+  // Notches past a limit are not counted: the first notch back leaves the limit.
+  for (long i = 0; i < delta && wheel_zoom_scale(w.from, w.notches) < kLargestScale; ++i) ++w.notches;
+  for (long i = 0; i < -delta && wheel_zoom_scale(w.from, w.notches) > kSmallestScale; ++i) --w.notches;
+  w.shown = wheel_zoom_scale(w.from, w.notches);
+  return w.shown;
+}
+
 WheelAction wheel_action(std::uint32_t modifiers) {
   switch (modifiers) {
     case kDocCommandKey | kDocOptionKey:
@@ -256,7 +265,7 @@ void HandleMouseWheel(int globalX, int globalY, std::uint32_t modifiers, long de
       return;
     }
     case WheelAction::kZoom:
-      zoom_window(wheel_zoom_scale(doc->zoom, delta), area, nullptr);
+      zoom_window(wheel_zoom_from(area->wheel_steps(), doc->zoom, delta), area, nullptr);
       area->Invalidate();
       return;
   }

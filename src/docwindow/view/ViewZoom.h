@@ -30,6 +30,16 @@ void zoom_respond_proc();
 
 // The scale after `delta` wheel notches: 10/9 a notch up to 16, 9/10 a notch down to 1/100.
 int32_t wheel_zoom_scale(int32_t scale, long delta);
+// Where a view's wheel notches count from: the scale before the first of a run of notches, the
+// notches since and the scale they gave.
+struct WheelSteps {
+  int32_t from = 0, shown = 0;
+  long notches = 0;
+};
+// The scale the wheel shows after `delta` more notches over a view now at `scale`: counted from
+// the scale before the run (never from the truncated scale of the last notch), so that a notch in
+// and one out give that scale back exactly; a scale the run did not give starts a new run.
+int32_t wheel_zoom_from(WheelSteps& steps, int32_t scale, long delta);
 
 // What a wheel turn does with these modifiers (the tools' bits); anything else zooms.
 enum class WheelAction : std::uint8_t { kZoom, kBrushSize, kLayerStep, kLayerOpacity, kBrushOpacity };

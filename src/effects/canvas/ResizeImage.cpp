@@ -1,4 +1,6 @@
 #include "effects/canvas/ResizeImage.h"
+
+#include "picture/hooks/CanvasHooks.h"
 #include "effects/core/EffectsState.h"
 
 #include <cmath>
@@ -65,7 +67,7 @@ bool Resample(picture_database& from, picture_database& to, int H0, int W0, int 
 // The base picture's planes replaced by resampled ones of the new size, the old ones in a record
 // of the open frame; then each mask channel the same way. False (the picture as it was, the
 // records made so far in the frame) after alert 11 or 249.
-bool ResizeBase(canvas* doc, short H1, short W1) {
+bool ResizeBase(canvas* doc, short H1, short W1, double scale) {
   undo_stack_entry* f = top_undo_frame(doc);
   auto* s = f ? new (std::nothrow) picture_data_swap : nullptr;
   if (!s) {
@@ -101,6 +103,13 @@ bool ResizeBase(canvas* doc, short H1, short W1) {
   s->bounds = doc->bounds;
   s->offset_h = doc->origin_h;
   s->offset_v = doc->origin_v;
+  // The point the view is centred on scales with the page, so the page stays where it showed.
+  s->keeps_view = true;
+  const int64_t scale16 = int64_t(std::trunc(scale * 65536 + 0.5));
+  for (int i = 0; i < 2; ++i) {
+    s->view_centre[i] = doc->picture_center[i];
+    doc->picture_center[i] = int32_t(std::trunc(double(doc->picture_center[i]) * double(scale16) / 65536.0));
+  }
   insqueue(f->data_swaps.prev, s);
   if (doc->marker_wet_db.valid()) doc->marker_wet_db.dispose();
   doc->height = H1;
@@ -174,7 +183,7 @@ bool resize_the_image(double scale) {
   }
   // The document and its layers are resized together or not at all: a part that cannot be made
   // takes the whole step back.
-  if (!ResizeBase(doc, H1, W1) ||
+  if (!ResizeBase(doc, H1, W1, scale) ||
       !replace_image_layers(doc, &doc->members, [&](layer* l) { return ResizeLayer(doc, l, scale); })) {
     undo(true);
     doc->changed = changed;
@@ -190,6 +199,8 @@ bool resize_the_image(double scale) {
            short(std::min(int(W1), int(b.right * scale + 0.5) + 2))};
   done_with_undo();
   doc->changed = true;
+  // The view is made again at its scale about the scaled centre: the page stays where it showed.
+  if (canvas_hooks().zoom_window) canvas_hooks().zoom_window(doc, doc->zoom);
   if (effects_hooks().empty_thumbnails) effects_hooks().empty_thumbnails(doc);
   doc->InvalidateEmbeddedCloneSource();
   inval_picture_rect(doc, nullptr);

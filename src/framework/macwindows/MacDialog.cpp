@@ -56,7 +56,10 @@ void Dialog::show() {
 
 void Dialog::hide() {
   Object::hide();
-  if (window) window->setVisible(false);
+  if (!window) return;
+  window->setVisible(false);
+  // What the dialog covered shows again at once, not at the next thing that happens to draw.
+  if (platform::Backend* b = backend()) b->present();
 }
 
 void Dialog::moveAndSize(long newX, long newY, long newWidth, long newHeight) {

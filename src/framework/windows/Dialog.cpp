@@ -14,6 +14,7 @@
 #include "framework/windows/Group.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "platform/PlatformLog.h"
+#include "platform/windows/DialogPlacement.h"
 #include "platform/windows/ScreenMetrics.h"
 
 namespace Vonti::Tessary::Framework {
@@ -53,6 +54,15 @@ Rect UsableScreen() {
   Rect screen = Rect::getScreenRect();
   screen.height -= platform::kMenuBarHeight;
   return screen;
+}
+
+// Where a dialog of that size opens: over the document window in front when there is a screen.
+platform::Point DefaultPlace(const Rect& size) {
+  auto backendOf = framework_host_hooks().backend;
+  if (platform::Backend* b = backendOf ? backendOf() : nullptr)
+    return platform::centredOverDocument(b->screen(), {0, 0, int(size.width), int(size.height)});
+  const Rect screen = UsableScreen();
+  return {int((screen.width - size.width) / 2), int((screen.height - size.height) / 2)};
 }
 
 }  // namespace
@@ -106,8 +116,9 @@ void Dialog::initializeAttributes(std::map<std::string, std::string>& attributes
   else ReadPadding(between, betweenPadding);
 }
 
-long Dialog::getDefaultX() const { return (UsableScreen().width - getObjectRect().width) / 2; }
-long Dialog::getDefaultY() const { return (UsableScreen().height - getObjectRect().height) / 2; }
+// Centred over the document window in front (the screen below the menu bar without one).
+long Dialog::getDefaultX() const { return DefaultPlace(getObjectRect()).x; }
+long Dialog::getDefaultY() const { return DefaultPlace(getObjectRect()).y; }
 
 void Dialog::create() {
   Group* group = nullptr;

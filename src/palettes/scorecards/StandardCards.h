@@ -11,12 +11,13 @@
 
 namespace palettes {
 
+// The current layer's opacity, 0 to 1 in 16.16, a hundredth a step.
 inline constexpr StandardSlider kLayersCardSliders[] = {
     {"Opacity",
      {8, 8, 24, 192},
      0,
-     100 << 16,
      1 << 16,
+     (1 << 16) / 100,
      "Set Floater Opacity",
      3,
      "The current layer's opacity"},

@@ -227,6 +227,10 @@ struct picture_data_swap : queue {
   short content_left = 0;
   short content_top = 0;
   uint8_t floating = 0;
+  // A document resized keeps the picture point its view was centred on (16.16 h, v), so that
+  // undo and redo show the page where the view showed it.
+  bool keeps_view = false;
+  int32_t view_centre[2] = {0, 0};
 };
 
 struct undo_stack_entry : queue {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/model/Canvas.h"
 #include "picture/hooks/DisplayChanges.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/GroupBounds.h"
@@ -589,6 +590,12 @@ void reverse_geometry(undo_stack_entry* f) {
       std::swap(p->wet_db, s->wet);
       std::swap(p->mask_db, s->second);
       if (s->wet_state) std::swap(p->digital_wet, s->wet_state);
+      if (s->keeps_view && s->is_document) {
+        auto* doc = static_cast<canvas*>(p);
+        std::swap(doc->picture_center[0], s->view_centre[0]);
+        std::swap(doc->picture_center[1], s->view_centre[1]);
+        if (canvas_hooks().zoom_window) canvas_hooks().zoom_window(doc, doc->zoom);
+      }
       if (s->keeps_content) {
         std::swap(p->content_left, s->content_left);
         std::swap(p->content_top, s->content_top);

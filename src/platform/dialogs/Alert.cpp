@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/windows/ScreenMetrics.h"
+#include "platform/windows/DialogPlacement.h"
 
 namespace platform {
 
@@ -18,11 +18,7 @@ std::optional<int> runAlert(DialogHost& host, std::int16_t id, const AlertOption
   if (options.place) {
     options.place(*alert);
   } else {
-    const Screen& screen = host.backend().screen();
-    const Rect w = alert->windowBounds();
-    // Centred in the screen below the menu bar.
-    const int below = screen.height() - kMenuBarHeight;
-    alert->moveTo({(screen.width() - w.width) / 2, kMenuBarHeight + std::max(0, (below - w.height) / 2)});
+    alert->moveTo(centredOverDocument(host.backend().screen(), alert->windowBounds()));
   }
   alert->show();
   // Any item an alert reports closes it: its buttons are its only enabled items.

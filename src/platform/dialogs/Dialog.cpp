@@ -1,5 +1,7 @@
 #include "platform/dialogs/Dialog.h"
 
+#include "platform/windows/DialogPlacement.h"
+
 #include "base/Clock.h"
 #include "platform/dialogs/DialogArt.h"
 #include "platform/windows/Frame.h"
@@ -85,6 +87,12 @@ Dialog::Dialog(DialogHost& host, const DialogTemplate& t, std::int16_t templateI
       cancelItem_(t.cancelItem) {
   const FrameStyle style = frameStyle(WindowLayer::Modal, !t.title.empty(), t.closeBox, false);
   Rect structure = structureForContent(style, {t.x, t.y, t.width, t.height});
+  if (t.x == 0 && t.y == 0) {
+    // A template that says nowhere opens over the work, not in the screen's corner.
+    const Point at = centredOverDocument(host_.backend().screen(), structure);
+    structure.x = at.x;
+    structure.y = at.y;
+  }
   // A dialog stays below the menu bar.
   structure.y = std::max(structure.y, kMenuBarHeight);
   Window& w = host_.backend().screen().createWindow(WindowLayer::Modal, t.title, structure, false);

@@ -3,6 +3,8 @@
 // the Edit menu names the step Undo takes back; the window's modified mark follows the document.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "MenuTestSupport.h"
 #include "ScopedRestore.h"
 #include "app/AppleEvents.h"
@@ -146,17 +148,35 @@ TEST_F(MenuChoicesTest, HelpItemsOpenTheirPagesAsFiles) {
   } const cases[] = {
       {L"MenuHelp|Tech_Support", "/help/support.html"},
       {L"MenuHelp|Guidebook", "/help/guidebook.html"},
-      {L"MenuHelp|Keyboard_Shortcuts", "/help/shortcuts.html"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     ASSERT_EQ(help_menu_map().count(c.key), 1u);
+    EXPECT_TRUE(help->isItemEnabled(help_menu_map()[c.key]));
     opened.clear();
     do_menu((static_cast<long>(kHelpMenuID) << 16) | help_menu_map()[c.key], 0, nullptr);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind("file:///", 0), 0u);
     EXPECT_NE(opened[0].find(c.page), std::string::npos);
   }
+  TKVPlatformUtilities::SetLauncher(previous);
+  platform::MenuList::instance().remove(kHelpMenuID);
+}
+
+// Without a program to open pages the page items are grey; the shortcuts item, which opens a
+// dialog of the program's own, stays.
+TEST_F(MenuChoicesTest, WithNoPageOpenerThePageItemsAreGrey) {
+  auto previous = TKVPlatformUtilities::SetLauncher(nullptr);  // the real one
+  const char* path = std::getenv("PATH");
+  const std::string kept = path ? path : "";
+  setenv("PATH", "/nonexistent", 1);
+  load_help_menu();
+  setenv("PATH", kept.c_str(), 1);
+  platform::Menu* help = platform::MenuList::instance().find(kHelpMenuID);
+  ASSERT_NE(help, nullptr);
+  EXPECT_FALSE(help->isItemEnabled(help_menu_map()[L"MenuHelp|Tech_Support"]));
+  EXPECT_FALSE(help->isItemEnabled(help_menu_map()[L"MenuHelp|Guidebook"]));
+  EXPECT_TRUE(help->isItemEnabled(help_menu_map()[L"MenuHelp|Keyboard_Shortcuts"]));
   TKVPlatformUtilities::SetLauncher(previous);
   platform::MenuList::instance().remove(kHelpMenuID);
 }

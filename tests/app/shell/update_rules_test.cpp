@@ -241,16 +241,17 @@ TEST_F(LastEffectTest, TheItemsRunTheRememberedEffectsThroughTheirOwnRules) {
   EXPECT_EQ(second_last_effect(), "MenuSurfaceControl|Apply_Screen");
   set_last_effect("MenuSurfaceControl|Apply_Screen");
 
-  // The item takes the effect's label, and the effect's rule decides it.
+  // The item names the effect after its own name, and the effect's rule decides it.
   CMDUpdateParams update;
   update.flag = true;
   update.menuID = kMenu;
   update.item = 1;
   update.itemRecord = CSCKManager::GetItem("MenuEffects|Last_Effect");
-  std::wstring label;
+  std::wstring label, own;
   ASSERT_TRUE(GetUIItemString("MenuSurfaceControl|Apply_Screen", label));
+  ASSERT_TRUE(GetUIItemString("MenuEffects|Last_Effect", own));
   CMDLastEffectUpdate(update);
-  EXPECT_EQ(menu_->item(1)->text, w_to_mb(label));
+  EXPECT_EQ(menu_->item(1)->text, w_to_mb(own + L": " + label));
   EXPECT_TRUE(menu_->isItemEnabled(1));
 
   Select("A");

@@ -243,6 +243,31 @@ TEST_F(FirstSession, TheWheelOverThePageZoomsIt) {
   EXPECT_NEAR(page->zoom, 65536 * 10 / 9 * 81 / 100, 4);
 }
 
+// A notch in and a notch out give back the very scale the page showed, and the title writes
+// the zoom rounded to a tenth above 100 % and to a hundredth below.
+TEST_F(FirstSession, TheWheelInAndOutComesBackToOneHundredPercent) {
+  canvas* page = canvas::main_buffer;
+  ASSERT_EQ(page->zoom, 65536);
+  Event turn;
+  turn.type = EventType::MouseWheel;
+  turn.where = program.ScreenPoint(page->width / 2, page->height / 2);
+  struct Step {
+    long notches;
+    int32_t zoom;
+    const char* title;
+  } const steps[] = {
+      {1, 72817, "@ 111.1%"}, {-1, 65536, "@ 100%"}, {-1, 58982, "@ 90%"},
+      {-1, 53083, "@ 81%"},   {2, 65536, "@ 100%"},
+  };
+  for (const Step& step : steps) {
+    turn.wheelNotches = step.notches;
+    Queue({turn});
+    EXPECT_EQ(page->zoom, step.zoom) << step.title;
+    const std::string title = program.Area()->GetWindow()->title();
+    EXPECT_NE(title.find(step.title), std::string::npos) << title;
+  }
+}
+
 // The screen took a new size (the window showing it was resized): the page's window covers it
 // again at the zoom it showed, showing less of the page on a smaller screen and more on a larger.
 TEST_F(FirstSession, AResizedScreenKeepsTheZoomAndShowsMoreOrLessOfThePage) {
