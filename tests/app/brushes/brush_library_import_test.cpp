@@ -214,7 +214,7 @@ TEST_F(BrushLibraryImport, EachResourceBecomesItsFile) {
   int cached = 0, pictures = 0;
   for (std::string const& p : tree) {
     cached += p.find("/c_") != std::string::npos;
-    pictures += p.ends_with(".jpg") && p.find("/Oils/") != std::string::npos;
+    pictures += p.ends_with(".jpg") && std::count(p.begin(), p.end(), '/') == 2;  // in a category folder
   }
   EXPECT_EQ(cached, 1);
   EXPECT_EQ(pictures, 1) << ::testing::PrintToString(tree);
