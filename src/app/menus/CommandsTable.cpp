@@ -18,6 +18,7 @@
 #include "app/menus/UpdateRules.h"
 #include "app/windows/ViewCommands.h"
 #include "app/brushes/BrushSizeCommands.h"
+#include "app/brushes/CaptureDabCommand.h"
 #include "app/brushes/CloneColourCommand.h"
 #include "app/brushes/CloneCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"
