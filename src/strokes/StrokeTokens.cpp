@@ -8,6 +8,7 @@
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushVariables.h"
 #include "materials/NozzleLoad.h"
+#include "strokes/CaptureState.h"
 #include "strokes/ImpastoToggleToken.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/PictureHooks.h"
@@ -296,9 +297,9 @@ bool proc_stroke_multipoint_9(short mode, session_channel* channel, token_header
 }
 
 std::span<const script_handler> stroke_script_handlers() {
-  static constexpr std::array<script_handler, 9> handlers = {
-      proc_stroke_start,  proc_point,   proc_stroke_end,          proc_stroke_multipoint,
-      proc_point_6,       proc_point_9, proc_stroke_multipoint_6, proc_stroke_multipoint_9,
-      proc_impasto_toggle};
+  static constexpr std::array<script_handler, 10> handlers = {
+      proc_stroke_start,   proc_point,        proc_stroke_end,          proc_stroke_multipoint,
+      proc_point_6,        proc_point_9,      proc_stroke_multipoint_6, proc_stroke_multipoint_9,
+      proc_impasto_toggle, proc_capture_brush};
   return handlers;
 }

@@ -187,6 +187,7 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.RIP_memory_prep = RIP_memory_prep;
   f.touch_tile = touch_tile;
   f.try_reuse_dab_from_current_variant = try_reuse_dab_from_current_variant;
+  // build_brush_notify_change stays empty: the Brush Creator's controller fills it.
   // True while the brush tool draws straight segments: each point is then a line from the stroke's first.
   f.get_draw_style_brush_value = [] { return short(get_draw_style_brush_value() ? 1 : 0); };
   f.InvalidateMixerWells = InvalidateMixerWells;

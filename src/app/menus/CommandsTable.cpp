@@ -19,6 +19,7 @@
 #include "app/windows/ViewCommands.h"
 #include "app/brushes/BrushLibraryImport.h"
 #include "app/brushes/BrushSizeCommands.h"
+#include "app/brushes/CaptureDabCommand.h"
 #include "app/brushes/CloneColourCommand.h"
 #include "app/brushes/CloneCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"

@@ -130,6 +130,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDSaveGrad",
                                     "CMDEditGradient",
                                     "CMDCaptureTexture",
+                                    "CMDCaptureBrush",
                                     "CMDToggleInvertPaperGrain",
                                     "CMDOpenPaperLibrary",
                                     "CMDOpenDefaultPaperLibrary",
@@ -329,7 +330,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 296u);
+  EXPECT_EQ(available, 297u);
   struct Case {
     const char* key;
     bool handler;
