@@ -103,6 +103,11 @@ float bristle_trailing(float damping) {
   return std::min(damping, 0.99f);
 }
 
+bool bristle_on_paper(float x, float y) {
+  constexpr float kLimit = 32767;                         // the largest 16.16 coordinate
+  return std::fabs(x) < kLimit && std::fabs(y) < kLimit;  // false for NaN too
+}
+
 void TSpeckleDef::Init() {
   speckles.reset();
   bristles.reset();
@@ -281,13 +286,21 @@ float CBristleBrush::SizeFraction(BrushTrackingState* state) const {
   return d.min_radius_fraction + f * (1 - d.min_radius_fraction);
 }
 
+const BrushDefinition& CBristleBrush::Settings() { return Definition(); }
+
+CPixel CBristleBrush::ForegroundColor() const { return Foreground(globals); }
+
+float CBristleBrush::RotationAngle(BrushTrackingState* state) const {
+  const BrushDefinition& d = Definition();
+  if (d.angle_animator == kAnimatorNone) return 0;
+  return 2 * float(kPi) * Fraction(d.angle_animator, 0x800, d.direction_angle, state, kControllerAngle);
+}
+
 void CBristleBrush::ComputeBristles(BrushTrackingState*, BrushTrackingState* current, bool) {
   const BrushDefinition& d = Definition();
   CStrokeData now;
   ConvertTrackingState(current, &now);
-  float theta = 0;
-  if (d.angle_animator != 1)
-    theta = 2 * float(kPi) * Fraction(d.angle_animator, 0x800, d.direction_angle, current, kControllerAngle);
+  const float theta = RotationAngle(current);
   const float m = SizeFraction(current);
   const float cs = std::cos(theta), sn = std::sin(theta);
   for (int32_t i = 0; i < speckleDef.bristleCount; ++i) {
@@ -300,10 +313,24 @@ void CBristleBrush::ComputeBristles(BrushTrackingState*, BrushTrackingState* cur
 }
 
 void CBristleBrush::PaintFirstPoint(BrushTrackingState*, BrushTrackingState* current) {
+  FirstPoint(current, MixerCharge::InDirtyMode);
+}
+
+void CBristleBrush::FirstPoint(BrushTrackingState* current, MixerCharge charge) {
   const BrushDefinition& d = Definition();
   const float size = SizeFraction(current);
+  const bool fromMixer = charge != MixerCharge::Never &&
+                         (charge == MixerCharge::Always || d.oil_dirty_mode) && glbFunc.ChargeWellFromMixer &&
+                         glbFunc.MixerWellColor && glbFunc.ChargeWellFromMixer();
   for (int32_t i = 0; i < speckleDef.bristleCount; ++i) {
     TBristlePoint& b = speckleDef.bristles[size_t(i)];
+    b.prevX = b.x, b.prevY = b.y;
+    b.hasLineState = false;
+    if (!bristle_on_paper(b.x, b.y)) {
+      // Off the paper: nothing to sample there; the bristle keeps its charge.
+      b.wellColor = b.color = b.chargeColor;
+      continue;
+    }
     BrushSavePnt copy = *current->point;
     copy.x = Fixed(b.x), copy.y = Fixed(b.y);
     if (IsLiquidInkBristleBrush()) {
@@ -315,17 +342,18 @@ void CBristleBrush::PaintFirstPoint(BrushTrackingState*, BrushTrackingState* cur
                                       copy.bearing * k,
                                       copy.wheel * k,
                                       size * d.radius * b.sizeFactor * d.advance};
-    } else {
-      // Charging from the colour mixer (host functions 69 and 70) waits for a mixer that can say
-      // so: the table's entry reports nothing yet, which counts as not charging.
-      const CPixel w = WellStrokeInitialize(&copy, b.chargeColor, d.clone_sample, false);
-      if (d.clone_sample) b.wellColor = b.chargeColor = GetRandomColor(w);
-      else b.wellColor = w;
-      b.color = b.wellColor;
-      if (doDepth && glbFunc.pb_get_tmap_dd) b.depth = glbFunc.pb_get_tmap_dd(fPicture, copy.x, copy.y);
-      b.hasLineState = false;
+      continue;
     }
-    b.prevX = b.x, b.prevY = b.y;
+    if (fromMixer) {
+      const uint32_t w = glbFunc.MixerWellColor(b.unitX, b.unitY);
+      b.chargeColor = CPixel{w & 0x00FFFFFFu};
+      b.load *= float(w >> 24) / 255;
+    }
+    const CPixel w = WellStrokeInitialize(&copy, b.chargeColor, d.clone_sample, false);
+    if (d.clone_sample) b.wellColor = b.chargeColor = GetRandomColor(w);
+    else b.wellColor = w;
+    b.color = b.wellColor;
+    if (doDepth && glbFunc.pb_get_tmap_dd) b.depth = glbFunc.pb_get_tmap_dd(fPicture, copy.x, copy.y);
   }
 }
 
@@ -348,13 +376,21 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
 
   for (int32_t i = 0; i < speckleDef.bristleCount; ++i) {
     TBristlePoint& b = speckleDef.bristles[size_t(i)];
-    if (!segmented) {
+    // A bristle off the paper at either end of the step draws nothing for it, and trails from
+    // nowhere: it comes back where it is placed.
+    const bool wasOnPaper = bristle_on_paper(b.prevX, b.prevY);
+    if (!segmented && wasOnPaper) {
       b.x += k * (b.prevX - b.x);
       b.y += k * (b.prevY - b.y);
     }
     if (jitter > 0 && random) {
       b.x += (random->URandom() - 0.5f) * jitter;
       b.y += (random->URandom() - 0.5f) * jitter;
+    }
+    if (!wasOnPaper || !bristle_on_paper(b.x, b.y)) {
+      b.hasLineState = false;
+      b.prevX = b.x, b.prevY = b.y;
+      continue;
     }
     const float o = d.opacity * b.load;
     const float w0 = o * o0, w1 = o * o1;

@@ -33,6 +33,10 @@ struct TSpeckleDef {
 // may hold any) is held to 0..0.99, so that the bristles cannot run away from the pen.
 float bristle_trailing(float damping);
 
+// Whether a bristle at (x, y) can be drawn: a position that is not finite (a spray ray that never
+// meets the paper) or beyond what a 16.16 point holds is off the paper for the step.
+bool bristle_on_paper(float x, float y);
+
 class CBristleBrush : public CBrush {
  public:
   static CBrush* Create(CBrushType type, CBrushGlobals* globals);
@@ -63,14 +67,26 @@ class CBristleBrush : public CBrush {
   TSpeckleDef& Speckles() { return speckleDef; }
 
  protected:
+  // Whether a bristle's charge comes from the colour mixer's wells when the mixer has them: a
+  // bristle brush only in dirty mode, a spray always, a knife never.
+  enum class MixerCharge { InDirtyMode, Always, Never };
+  void FirstPoint(BrushTrackingState* current, MixerCharge charge);
+
+  // The current variant's settings (a blank definition without one) and the foreground colour.
+  static const BrushDefinition& Settings();
+  CPixel ForegroundColor() const;
+
+  // The radius's size fraction at a point (`min-radius-fraction` up to 1 by the size expression).
+  float SizeFraction(BrushTrackingState* state) const;
+  // The layout's turn at a point by the angle expression, radians (0 without an expression).
+  float RotationAngle(BrushTrackingState* state) const;
+
   TSpeckleDef speckleDef;
   std::unique_ptr<CAntiAliasedLine> line;
   CRect stepRect;
   bool doColor = true;
   bool doDepth = false;
 
- private:
-  // The radius's size fraction at a point (`min-radius-fraction` up to 1 by the size expression).
-  float SizeFraction(BrushTrackingState* state) const;
+ protected:
   void FreeTables();
 };

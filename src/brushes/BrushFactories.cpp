@@ -4,16 +4,20 @@
 
 #include "brushes/BristleBrush.h"
 #include "brushes/DigitalOilTool.h"
+#include "brushes/KnifeBrush.h"
+#include "brushes/SprayBrush.h"
 
 CBrushFactory brush_factory(BrushClass c) {
   switch (c) {
     case BrushClass::Bristle:
       return CBristleBrush::Create;
+    case BrushClass::Knife:
+      return CKnifeBrush::Create;
+    case BrushClass::Spray:
+      return CSprayBrush::Create;
     case BrushClass::Spatter:
     case BrushClass::PureAirbrush:
     case BrushClass::Rendered:
-    case BrushClass::Knife:
-    case BrushClass::Spray:
     case BrushClass::DigitalOil:
       return CDigitalOilTool::Create;
     case BrushClass::BristleBlend:

@@ -76,7 +76,7 @@ TEST_F(ShippedBrushes, EveryVariantReadsWithoutAMessage) {
               e.path().stem().string());
     ++count;
   }
-  EXPECT_EQ(count, 21);
+  EXPECT_EQ(count, 23);
   EXPECT_TRUE(recorder_.shown.empty());
 }
 
@@ -86,7 +86,7 @@ TEST_F(ShippedBrushes, TheMediaCloningAndBristleCategoriesAreComplete) {
        {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy", "Marker", "Airbrush",
         "Eraser", "Blender"}},
       {"Cloners", {"Soft Cloner", "Hard Cloner"}},
-      {"Bristles", {"CamelHair", "Flat", "Rake"}},
+      {"Bristles", {"CamelHair", "Flat", "Rake", "Palette Knife", "Bristle Spray"}},
       {"Blenders", {"Drag", "Grainy Drag"}},
       {"Watercolour", {"Digital Wash"}},
       {"Oils", {"Digital Oil", "Thick Oil"}},
@@ -100,6 +100,10 @@ TEST_F(ShippedBrushes, TheMediaCloningAndBristleCategoriesAreComplete) {
 TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
   EXPECT_EQ(Read("Bristles", "CamelHair").dab_type, 5);
   EXPECT_EQ(Read("Bristles", "Flat").dab_type, 6);
+  EXPECT_EQ(Read("Bristles", "Palette Knife").dab_type, 7);
+  const BrushDefinition spray = Read("Bristles", "Bristle Spray");
+  EXPECT_EQ(spray.dab_type, 8);
+  EXPECT_FLOAT_EQ(spray.spread, 0.5f);                  // its own, not the base variant's
   EXPECT_EQ(Read("Scrivelle", "Oil").dab_type, 2);      // static bristles
   EXPECT_EQ(Read("Scrivelle", "Acrylic").dab_type, 3);  // captured
   EXPECT_EQ(Read("Scrivelle", "Eraser").dab_type, 4);
