@@ -131,6 +131,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDEditGradient",
                                     "CMDCaptureTexture",
                                     "CMDCaptureBrush",
+                                    "CMDImportBrushLibrary",
                                     "CMDToggleInvertPaperGrain",
                                     "CMDOpenPaperLibrary",
                                     "CMDOpenDefaultPaperLibrary",
@@ -330,7 +331,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 297u);
+  EXPECT_EQ(available, 298u);
   struct Case {
     const char* key;
     bool handler;
