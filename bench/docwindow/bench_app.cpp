@@ -127,9 +127,9 @@ void BenchApp::fit() {
   redraw();
 }
 
-void BenchApp::actualPixels() {
+void BenchApp::zoomTo(int percent) {
   DocPoint const centre{kDocWidth / 2, kDocHeight / 2};
-  zoom_window(0x10000, area(), &centre);
+  zoom_window(long(percent) * 0x10000 / 100, area(), &centre);
   redraw();
 }
 

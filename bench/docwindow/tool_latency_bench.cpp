@@ -1,7 +1,7 @@
-// Latency of the brush tool: a 4000 x 3000 document in its window, fitted and at 100 %, the
-// default variant at radius 8 and 64 (and at 8 without its damping). The backend's pump replays a
-// recorded pen stroke in real time, samples 10 pixels apart every 5 ms; its present notes the
-// time. Three latencies per sample, each from its delivery:
+// Latency of the brush tool: a 4000 x 3000 document in its window at 25 %, fitted, at 100 % and
+// at 400 %, the default variant at radius 8 and 64 (and at 8 without its damping). The backend's pump replays
+// a recorded pen stroke in real time, samples 10 pixels apart every 5 ms; its present notes the time. Three
+// latencies per sample, each from its delivery:
 // - under the pen (p50_ms, p99_ms, the headline): to the first present in which the screen pixel
 //   under the sample changed, what the artist sees. Samples whose pixel changed before they were
 //   delivered (the stroke came back near them, or a wide dab reached ahead) are left out and
@@ -308,11 +308,11 @@ void BM_ToolLatency(benchmark::State& state) {
     state.SkipWithError("the program did not start");
     return;
   }
-  bool const fitted = state.range(0) == 0;
+  int const zoom = int(state.range(0));  // percent; 0 fits the document to its window
   double const radius = double(state.range(1));
   bool const damped = state.range(2) != 0;
-  if (fitted) app->fit();
-  else app->actualPixels();
+  if (zoom == 0) app->fit();
+  else app->zoomTo(zoom);
   // Without damping the stroke's path goes through the samples: what is left is the curve's lag.
   float const variantDamping = bdef.damping;
   if (!damped) bdef.damping = 0;
@@ -388,12 +388,13 @@ void BM_ToolLatency(benchmark::State& state) {
   state.counters["unshown"] = double(unshown);
   state.counters["reached_unchanged"] = double(unchanged);
   state.counters["pump_late_ms"] = lateMs;
+  state.counters["zoom_pct"] = app->document()->zoom * 100.0 / 0x10000;
   if (ms.underPen.empty()) state.SkipWithError("no pixel under a sample changed on the screen");
 }
 BENCHMARK(BM_ToolLatency)
-    ->ArgNames({"100%", "radius", "damped"})
-    ->ArgsProduct({{0, 1}, {8, 64}, {1}})
-    ->ArgsProduct({{0, 1}, {8}, {0}})
+    ->ArgNames({"zoom%", "radius", "damped"})
+    ->ArgsProduct({{25, 0, 100, 400}, {8, 64}, {1}})
+    ->ArgsProduct({{25, 0, 100, 400}, {8}, {0}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
