@@ -61,7 +61,10 @@ uint32_t* KeptComposite::Room(int tx, int ty, int level, long words) {
 void KeptComposite::Made(int tx, int ty, int level) {
   auto it = tiles_.find(Key(tx, ty, level));
   if (it == tiles_.end()) return;
-  it->second.stale = Rect{0, 0, 0, 0};
+  Rect& s = it->second.stale;
+  if (level == kWhole && !Current(it->second))
+    pixels_made_ += uint64_t(s.bottom - s.top) * uint64_t(s.right - s.left);
+  s = Rect{0, 0, 0, 0};
   ++made_;
 }
 

@@ -50,6 +50,8 @@ class KeptComposite {
   long WordsKept() const { return words_; }
   // How many tiles were made since the document was opened (for tests).
   uint64_t TilesMade() const { return made_; }
+  // How many document pixels were composited into whole tiles since then (for tests).
+  uint64_t PixelsMade() const { return pixels_made_; }
 
  private:
   struct Tile {
@@ -73,6 +75,7 @@ class KeptComposite {
   uint64_t signature_ = 0;
   uint64_t clock_ = 0;
   uint64_t made_ = 0;
+  uint64_t pixels_made_ = 0;
 };
 
 // The document's kept composite, made on first use when `make`; null when there is none or memory for
