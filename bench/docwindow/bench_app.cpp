@@ -94,6 +94,12 @@ bool BenchApp::start() {
   for (platform::Window* w : backend_->screen().windowsBackToFront())
     if (w != doc_->window && w->layer() == platform::WindowLayer::Document) w->setVisible(false);
   redraw();
+  // A pen end's first coming near brings back its own variant: it comes once now, so that what a
+  // benchmark sets before its first stroke stays.
+  backend_->penInProximity(true);
+  settle();
+  backend_->penInProximity(false);
+  settle();
   return true;
 }
 
