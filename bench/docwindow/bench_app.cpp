@@ -94,6 +94,12 @@ bool BenchApp::start() {
   for (platform::Window* w : backend_->screen().windowsBackToFront())
     if (w != doc_->window && w->layer() == platform::WindowLayer::Document) w->setVisible(false);
   redraw();
+  // A pen end's first coming near brings back its own variant: it comes once now, so that what a
+  // benchmark sets before its first stroke stays.
+  backend_->penInProximity(true);
+  settle();
+  backend_->penInProximity(false);
+  settle();
   return true;
 }
 
@@ -127,9 +133,9 @@ void BenchApp::fit() {
   redraw();
 }
 
-void BenchApp::actualPixels() {
+void BenchApp::zoomTo(int percent) {
   DocPoint const centre{kDocWidth / 2, kDocHeight / 2};
-  zoom_window(0x10000, area(), &centre);
+  zoom_window(long(percent) * 0x10000 / 100, area(), &centre);
   redraw();
 }
 

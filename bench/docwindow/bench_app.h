@@ -24,9 +24,11 @@ class BenchApp {
   // Sizes the document's window so that its view (the picture area inside the scroll bars) is
   // width x height; false when the screen cannot hold it.
   bool sizeView(int width, int height);
-  // Zooms the document's view to fit its window, or to 100 % about its centre, and shows it.
+  // Zooms the document's view to fit its window, or to 100 % (or `percent`) about its centre, and
+  // shows it.
   void fit();
-  void actualPixels();
+  void actualPixels() { zoomTo(100); }
+  void zoomTo(int percent);
   // Replays `stroke` with the pen, handling events as the main loop does until all are taken.
   void runStroke(std::vector<PenSample> stroke);
   // Handles what is queued until the program idles.

@@ -1,16 +1,18 @@
-// Latency of the brush tool: a 4000 x 3000 document in its window, fitted and at 100 %, the
-// default variant at radius 8 and 64 (and at 8 without its damping). The backend's pump replays a
-// recorded pen stroke in real time, samples 10 pixels apart every 5 ms; its present notes the
-// time. Three latencies per sample, each from its delivery:
+// Latency of the brush tool: a 4000 x 3000 document in its window at 25 %, fitted (zoom_pct says
+// which zoom that is), at 100 % and at 400 %, the default variant at radius 8 and 64 (and at 8
+// without its damping). The backend's pump replays a recorded pen stroke in real time, samples 10
+// pixels apart every 5 ms; its present notes the time. Three latencies per sample, each from its
+// delivery:
 // - under the pen (p50_ms, p99_ms, the headline): to the first present in which the screen pixel
 //   under the sample changed, what the artist sees. Samples whose pixel changed before they were
 //   delivered (the stroke came back near them, or a wide dab reached ahead) are left out and
-//   counted in early; those whose pixel never changed, in unpainted. The pixel is read from the
-//   document window's own surface as the present shows it: the brush ghost that follows the pen
-//   (the ring in a window of its own, the outline inverted over the window's pixels) changes the
-//   screen under every sample at once, and is not the paint. straight_p50_ms and
-//   straight_p99_ms leave out the samples near the serpentine's turns as well, where damping
-//   rounds the stroke inside the pen's path.
+//   counted in early; those whose pixel never changed, in unpainted. Where nearly every sample is
+//   early (a dab wider on the screen than the samples' spacing: r 8 at 400 %, r 64 at 100 %), the
+//   figure is of the few left and own_p50_ms / own_p99_ms say what the artist waits for. The pixel is read
+//   from the document window's own surface as the present shows it: the brush ghost that follows the pen (the
+//   ring in a window of its own, the outline inverted over the window's pixels) changes the screen under
+//   every sample at once, and is not the paint. straight_p50_ms and straight_p99_ms leave out the samples
+//   near the serpentine's turns as well, where damping rounds the stroke inside the pen's path.
 // - reached (reached_p50_ms, reached_p99_ms): to the present that shows the first dab laid at or
 //   past the sample along the stroke, once a stroke refresh has drawn it.
 // - own (own_p50_ms, own_p99_ms): to the present that shows the first dab laid while the tool
@@ -308,11 +310,11 @@ void BM_ToolLatency(benchmark::State& state) {
     state.SkipWithError("the program did not start");
     return;
   }
-  bool const fitted = state.range(0) == 0;
+  int const zoom = int(state.range(0));  // percent; 0 fits the document to its window
   double const radius = double(state.range(1));
   bool const damped = state.range(2) != 0;
-  if (fitted) app->fit();
-  else app->actualPixels();
+  if (zoom == 0) app->fit();
+  else app->zoomTo(zoom);
   // Without damping the stroke's path goes through the samples: what is left is the curve's lag.
   float const variantDamping = bdef.damping;
   if (!damped) bdef.damping = 0;
@@ -388,12 +390,13 @@ void BM_ToolLatency(benchmark::State& state) {
   state.counters["unshown"] = double(unshown);
   state.counters["reached_unchanged"] = double(unchanged);
   state.counters["pump_late_ms"] = lateMs;
+  state.counters["zoom_pct"] = app->document()->zoom * 100.0 / 0x10000;
   if (ms.underPen.empty()) state.SkipWithError("no pixel under a sample changed on the screen");
 }
 BENCHMARK(BM_ToolLatency)
-    ->ArgNames({"100%", "radius", "damped"})
-    ->ArgsProduct({{0, 1}, {8, 64}, {1}})
-    ->ArgsProduct({{0, 1}, {8}, {0}})
+    ->ArgNames({"zoom%", "radius", "damped"})
+    ->ArgsProduct({{25, 0, 100, 400}, {8, 64}, {1}})
+    ->ArgsProduct({{25, 0, 100, 400}, {8}, {0}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

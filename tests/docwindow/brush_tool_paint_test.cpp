@@ -57,7 +57,13 @@
 #include "framework/StringTable.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "picture/display/DrawPicture.h"
+#include "picture/hooks/DisplayHooks.h"
+#include "picture/display/KeptComposite.h"
+#include "picture/display/TileRasterizer.h"
 #include "picture/hooks/ScopedHook.h"
+#include "picture/records/RectOps.h"
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
@@ -343,6 +349,94 @@ TEST_F(BrushToolPaint, WhatAMoveLaidIsOnTheScreenBeforeTheNextMove) {
   const uint32_t shown = backend.screen().surface().pixel(content.x + w.x, content.y + w.y);
   EXPECT_NE(shown & 0x00FFFFFFu, 0x00FFFFFFu);
   tool->OnMouseUp(at(160, row));
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
+// The dabs laid since the last look, as one rectangle of the document (the stroke paints the
+// document itself here).
+Rect gDabs{0, 0, 0, 0};
+bool gNoDabs = true;
+void (*gLaid)(Rect*, short, bool) = nullptr;
+void NoteDab(Rect* r, short update, bool force) {
+  if (r) gDabs = gNoDabs ? *r : union_rect(gDabs, *r);
+  gNoDabs = gNoDabs && !r;
+  if (gLaid) gLaid(r, update, force);
+}
+
+// What each move shows is redrawn from the dabs' rectangle alone, at the view's scale: the
+// document pixels composited again are those of the rectangle (a pixel wider all round), and the
+// window pixels written (the window is filled with a colour no redraw writes before each move) lie
+// within the rectangle mapped to the window.
+TEST_F(BrushToolPaint, EachMovesRedrawCoversOnlyItsDabsRectangleOnTheScreen) {
+  struct Case {
+    char const* what;
+    int32_t zoom;
+    bool averaged;
+    int row;
+  } const cases[] = {{"100 %", 0x10000, false, 50}, {"50 %, averaged", 0x8000, true, 110}};
+  CTool* tool = CToolSelector::GetCurrentTool();
+  ASSERT_NE(tool, nullptr);
+  // The refresh draws through the document's edit area, as the program's display does.
+  ScopedHook<DisplayHooks> display{display_hooks(), DisplayHooks{}};
+  display_hooks().display_area = [](TsryEditArea* a) -> DisplayArea* { return a; };
+  ScopedRestore laid{glbFunc.output_point_update};
+  gLaid = glbFunc.output_point_update;
+  glbFunc.output_point_update = NoteDab;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedHook<bool> averaging{rasterizer_settings().area_averaging, c.averaged};
+    DocPoint const centre{120, 80};
+    zoom_window(c.zoom, area, &centre);
+    draw_picture(doc, nullptr, nullptr);
+    KeptComposite const* kept = kept_composite_of(doc, false);
+    ASSERT_NE(kept, nullptr) << "the view is not shown from the kept composite";
+    platform::Window& window = *area->GetWindow();
+    platform::Rect const bounds = window.bounds();
+    constexpr uint32_t kUnwritten = 0x00ABCDEF;  // transparent: every redraw writes opaque pixels
+    auto pixel = [&](int x, int y) -> uint32_t& {
+      return window.surface().row(content.y - bounds.y + y)[content.x - bounds.x + x];
+    };
+    auto at = [&](int x, int y) {
+      DocEvent e(area->GetWindow());
+      e.SetFromWindowPoint(area->picture_point_to_window_point(DocPoint(x, y)), true);
+      return e;
+    };
+    tool->OnMouseDown(at(40, c.row));
+    int moves = 0, stray = 0, written = 0;
+    for (int x = 44; x <= 200; x += 4) {
+      for (int y = 0; y < content.height; ++y)
+        for (int wx = 0; wx < content.width; ++wx) pixel(wx, y) = kUnwritten;
+      uint64_t const made = kept->PixelsMade();
+      gNoDabs = true;
+      tool->OnMouseMove(at(x, c.row));
+      if (gNoDabs) continue;
+      ++moves;
+      Rect const d = gDabs;
+      Rect const noted{short(std::max(d.top - 1, 0)), short(std::max(d.left - 1, 0)),
+                       short(std::min<int>(d.bottom + 1, doc->height)),
+                       short(std::min<int>(d.right + 1, doc->width))};
+      EXPECT_EQ(kept->PixelsMade() - made,
+                uint64_t(noted.bottom - noted.top) * uint64_t(noted.right - noted.left))
+          << "at " << x;
+      Rect dabs = d, mapped;
+      area->picture_rect_to_window_rect(&dabs, &mapped);
+      for (int y = 0; y < content.height; ++y)
+        for (int wx = 0; wx < content.width; ++wx) {
+          if (pixel(wx, y) == kUnwritten) continue;
+          ++written;
+          bool const inside =
+              y >= mapped.top - 1 && y <= mapped.bottom && wx >= mapped.left - 1 && wx <= mapped.right;
+          if (!inside && ++stray <= 3)
+            ADD_FAILURE() << "window pixel " << wx << ", " << y << " written at " << x;
+        }
+    }
+    tool->OnMouseUp(at(200, c.row));
+    EXPECT_GT(moves, 10);
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(stray, 0);
+    window.surface().markDirty();
+    draw_picture(doc, nullptr, nullptr);
+  }
   EXPECT_TRUE(alerts.shown.empty());
 }
 

@@ -378,6 +378,61 @@ TEST_F(KeptCompositeTest, OnlyTheTilesOfANotedAreaAreMadeAfresh) {
   }
 }
 
+// A stroke's refresh: the dabs' rectangle painted into a layer and noted, then redrawn. Only that
+// rectangle (a pixel wider all round, for antialiased edges) is composited again, not the tiles
+// it meets; only the window pixels it maps to are written, and they show what compositing every
+// layer shows.
+TEST_F(KeptCompositeTest, AStrokesRefreshRedrawsOnlyTheDabsRectangleAtTheViewsScale) {
+  struct Case {
+    char const* what;
+    double zoom;
+    Rect dabs;
+  } const cases[] = {
+      {"100 %, inside a tile", 1, {250, 260, 266, 276}},
+      {"100 %, across a tile's top edge", 1, {230, 280, 246, 296}},
+      {"33 %, averaged, inside a tile", 1.0 / 3, {250, 260, 266, 276}},
+      {"33 %, averaged, across a tile's left and top edges", 1.0 / 3, {229, 231, 245, 247}},
+  };
+  ScopedHook<bool> averaging{rasterizer_settings().area_averaging, true};
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.what);
+    document();
+    doc->zoom = int32_t(std::lround(c.zoom * 65536));
+    CanvasTransforms const view = view_of(c.zoom, 0);
+    redrawn(view, false);
+    uint64_t const made = kept()->PixelsMade();
+    for (int y = c.dabs.top; y < c.dabs.bottom; ++y)
+      for (int x = c.dabs.left; x < c.dabs.right; ++x)
+        set_pixel(under, kColourPlane, y - under->origin_v, x - under->origin_h, 0x000080FF);
+    Rect noted = c.dabs;
+    inval_picture_rect(doc, &noted);
+    TestWindow refreshed = redrawn(view, false, &c.dabs);
+    long const wide = c.dabs.right - c.dabs.left + 2, high = c.dabs.bottom - c.dabs.top + 2;
+    EXPECT_EQ(kept()->PixelsMade() - made, uint64_t(wide * high));
+    // The window pixels of the rectangle: the view's centre (250, 240) at window (80.5, 60.5).
+    auto window_x = [&](int x) { return (x - 250) * c.zoom + 80.5; };
+    auto window_y = [&](int y) { return (y - 240) * c.zoom + 60.5; };
+    Rect const mapped{short(std::floor(window_y(c.dabs.top))), short(std::floor(window_x(c.dabs.left))),
+                      short(std::ceil(window_y(c.dabs.bottom))), short(std::ceil(window_x(c.dabs.right)))};
+    // What compositing every layer shows (the flattened document, averaged, when zoomed out).
+    Band want = c.zoom < 1 ? flat_composited(view) : composited(view);
+    int written = 0;
+    for (int y = 0; y < TestWindow::kHeight; ++y) {
+      for (int x = 0; x < TestWindow::kWidth; ++x) {
+        uint32_t const p = refreshed.pixels[size_t(y) * TestWindow::kWidth + size_t(x)];
+        if (p == 0xDEADBEEF) continue;
+        ++written;
+        EXPECT_TRUE(y >= mapped.top && y < mapped.bottom && x >= mapped.left && x < mapped.right)
+            << "written at " << x << ", " << y;
+        EXPECT_EQ(p, want.at(x, y) | 0xFF000000u) << x << ", " << y;
+      }
+    }
+    EXPECT_GT(written, 0);
+    delete doc;
+    doc = nullptr;
+  }
+}
+
 // Averaging the composite and compositing each plane averaged agree where every plane is even
 // across each averaging block: planes painted in 12 x 12 squares, layers standing on that grid. Off
 // the grid they differ, and the view shows the composite averaged.

@@ -556,15 +556,26 @@ bool composite_keepable(BandPass const& bp, uint64_t& signature) {
 // Composites document tile (tx, ty) into the kept composite, drawing it as a band of the tile's
 // size at the document's resolution; null without memory for it. The pixels beyond the document
 // are the colour plane's own, as the averaging of the plane reads them.
+// A tile only part of which is stale (a stroke's dabs) has that part alone composited again, into
+// a buffer of its size copied into the tile: each pixel at this resolution is the same either way.
 uint32_t const* make_kept_tile(BandPass const& outer, KeptComposite& kept, short tx, short ty) {
-  uint32_t* pixels = kept.Room(tx, ty);
-  if (!pixels) return nullptr;
+  Rect part{0, 0, kTileSide, kTileSide};
+  uint32_t* kept_pixels = kept.PartlyStale(tx, ty, KeptComposite::kWhole, &part);
+  if (!kept_pixels && !(kept_pixels = kept.Room(tx, ty))) return nullptr;
+  bool const whole = part.top == 0 && part.left == 0 && part.bottom == kTileSide && part.right == kTileSide;
+  int const width = part.right - part.left, height = part.bottom - part.top;
+  static std::vector<uint32_t> scratch;
+  if (!whole) scratch.resize(std::size_t(width) * std::size_t(height));
+  uint32_t* pixels = whole ? kept_pixels : scratch.data();
   IPictureDatabase* plane = outer.doc->plane(kColourPlane);
   ITile* own = plane ? RIP_load_tile(plane, tx, ty, false, false) : nullptr;
-  if (own) std::copy_n(own->GetData(), kTileWords, pixels);
-  else std::fill_n(pixels, kTileWords, window_background_color);
-  Rect const tile{short(ty * kTileSide), short(tx * kTileSide), short((ty + 1) * kTileSide),
-                  short((tx + 1) * kTileSide)};
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = pixels + std::size_t(y) * std::size_t(width);
+    if (own) std::copy_n(own->GetData() + std::size_t(part.top + y) * kTileSide + part.left, width, row);
+    else std::fill_n(row, width, window_background_color);
+  }
+  Rect const tile{short(ty * kTileSide + part.top), short(tx * kTileSide + part.left),
+                  short(ty * kTileSide + part.bottom), short(tx * kTileSide + part.right)};
   BandPass bp{outer.doc, outer.pic, pixels, tile,         tile_view(), nullptr,
               false,     false,     {},     outer.rowbuf, 0x10000};
   if (band_area(outer.doc, tile, bp.view, &bp.area)) {
@@ -575,8 +586,12 @@ uint32_t const* make_kept_tile(BandPass const& outer, KeptComposite& kept, short
     draw_elements(bp);
     pVisRgn = visible;
   }
+  if (!whole)
+    for (int y = 0; y < height; ++y)
+      std::copy_n(pixels + std::size_t(y) * std::size_t(width), width,
+                  kept_pixels + std::size_t(part.top + y) * kTileSide + part.left);
   kept.Made(tx, ty);
-  return pixels;
+  return kept_pixels;
 }
 
 // The kept tile (tx, ty) at `level` (KeptComposite::kWhole or a reduced_level), made first when it
@@ -584,7 +599,15 @@ uint32_t const* make_kept_tile(BandPass const& outer, KeptComposite& kept, short
 uint32_t const* kept_tile(BandPass const& bp, KeptComposite& kept, short tx, short ty, int level) {
   if (uint32_t const* t = kept.Find(tx, ty, level)) return t;
   if (level == KeptComposite::kWhole) return make_kept_tile(bp, kept, tx, ty);
+  // A reduced tile stale in part has the blocks of that part alone reduced again.
+  Rect part;
+  uint32_t* partly = kept.PartlyStale(tx, ty, level, &part);
   uint32_t const* whole = kept_tile(bp, kept, tx, ty, KeptComposite::kWhole);
+  if (partly && whole) {
+    if (!reduce_whole_tile(whole, level, partly, true, &part)) return nullptr;
+    kept.Made(tx, ty, level);
+    return partly;
+  }
   const int side = reduced_side(level);
   uint32_t* reduced = whole && side ? kept.Room(tx, ty, level, long(side) * side) : nullptr;
   // The document's colour plane is averaged with every pixel weighed alike (its top byte is the

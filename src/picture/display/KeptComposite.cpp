@@ -8,8 +8,18 @@
 
 uint32_t const* KeptComposite::Find(int tx, int ty, int level) {
   auto it = tiles_.find(Key(tx, ty, level));
-  if (it == tiles_.end() || !it->second.current) return nullptr;
+  if (it == tiles_.end() || !Current(it->second)) return nullptr;
   it->second.used = ++clock_;
+  return it->second.pixels.get();
+}
+
+uint32_t* KeptComposite::PartlyStale(int tx, int ty, int level, Rect* stale) {
+  auto it = tiles_.find(Key(tx, ty, level));
+  if (it == tiles_.end() || Current(it->second)) return nullptr;
+  Rect const& s = it->second.stale;
+  if (s.top == 0 && s.left == 0 && s.bottom == kTileSide && s.right == kTileSide) return nullptr;
+  it->second.used = ++clock_;
+  *stale = s;
   return it->second.pixels.get();
 }
 
@@ -29,7 +39,7 @@ uint32_t* KeptComposite::Room(int tx, int ty, int level, long words) {
   if (level < 0 || level > 31 || words <= 0 || words > kTileWords) return nullptr;
   auto it = tiles_.find(Key(tx, ty, level));
   if (it != tiles_.end() && it->second.words == words) {
-    it->second.current = false;
+    it->second.stale = Rect{0, 0, kTileSide, kTileSide};
     it->second.used = ++clock_;
     return it->second.pixels.get();
   }
@@ -51,7 +61,10 @@ uint32_t* KeptComposite::Room(int tx, int ty, int level, long words) {
 void KeptComposite::Made(int tx, int ty, int level) {
   auto it = tiles_.find(Key(tx, ty, level));
   if (it == tiles_.end()) return;
-  it->second.current = true;
+  Rect& s = it->second.stale;
+  if (level == kWhole && !Current(it->second))
+    pixels_made_ += uint64_t(s.bottom - s.top) * uint64_t(s.right - s.left);
+  s = Rect{0, 0, 0, 0};
   ++made_;
 }
 
@@ -74,7 +87,15 @@ void KeptComposite::MarkStale(Rect const& area) {
     if (!(levels_ >> level & 1)) continue;
     for (int ty = top / kTileSide; ty <= (bottom - 1) / kTileSide; ++ty)
       for (int tx = left / kTileSide; tx <= (right - 1) / kTileSide; ++tx)
-        if (auto it = tiles_.find(Key(tx, ty, level)); it != tiles_.end()) it->second.current = false;
+        if (auto it = tiles_.find(Key(tx, ty, level)); it != tiles_.end()) {
+          Rect const part{short(std::max(top - ty * kTileSide, 0)), short(std::max(left - tx * kTileSide, 0)),
+                          short(std::min(bottom - ty * kTileSide, kTileSide)),
+                          short(std::min(right - tx * kTileSide, kTileSide))};
+          Rect& s = it->second.stale;
+          s = Current(it->second) ? part
+                                  : Rect{std::min(s.top, part.top), std::min(s.left, part.left),
+                                         std::max(s.bottom, part.bottom), std::max(s.right, part.right)};
+        }
   }
 }
 

@@ -2,7 +2,8 @@
 // colour plane with every layer composited over it, at the document's own resolution. A redraw that
 // shows nothing but position-independent pixel layers samples these tiles instead of compositing
 // every layer again for every window pixel; a tile is made afresh when a change is noted in its area
-// (DisplayChanges.h) or when the layers it was made from change (their signature).
+// (DisplayChanges.h) or when the layers it was made from change (their signature). A change keeps the
+// part of a tile it covered stale, so that a stroke's refresh makes afresh only the dabs' area.
 //
 // A zoomed-out view with area averaging samples reduced tiles: a kept tile averaged block by block
 // for that zoom, kept beside it (a level per block size).
@@ -30,6 +31,10 @@ class KeptComposite {
   // counts as up to date once Made is called.
   uint32_t* Room(int tx, int ty, int level = kWhole, long words = kTileWords);
   void Made(int tx, int ty, int level = kWhole);
+  // The kept tile (tx, ty) of `level` when a change made part of it stale, with that part in
+  // `stale` (tile pixels, the tile's corner at 0, 0); null when it is up to date, wholly stale or
+  // not kept. The part made afresh, the tile counts as up to date once Made is called.
+  uint32_t* PartlyStale(int tx, int ty, int level, Rect* stale);
 
   // Takes in the changes noted for `doc` and the signature of what its tiles are made from: a
   // different signature drops every tile.
@@ -45,14 +50,19 @@ class KeptComposite {
   long WordsKept() const { return words_; }
   // How many tiles were made since the document was opened (for tests).
   uint64_t TilesMade() const { return made_; }
+  // How many document pixels were composited into whole tiles since then (for tests).
+  uint64_t PixelsMade() const { return pixels_made_; }
 
  private:
   struct Tile {
     std::unique_ptr<uint32_t[]> pixels;
     long words = 0;
     uint64_t used = 0;
-    bool current = false;
+    Rect stale{0, 0, kTileSide, kTileSide};  // empty: up to date
   };
+  static bool Current(Tile const& t) {
+    return t.stale.top >= t.stale.bottom || t.stale.left >= t.stale.right;
+  }
   static uint64_t Key(int tx, int ty, int level) {
     return uint64_t(uint32_t(level)) << 32 | uint64_t(uint16_t(ty)) << 16 | uint16_t(tx);
   }
@@ -65,6 +75,7 @@ class KeptComposite {
   uint64_t signature_ = 0;
   uint64_t clock_ = 0;
   uint64_t made_ = 0;
+  uint64_t pixels_made_ = 0;
 };
 
 // The document's kept composite, made on first use when `make`; null when there is none or memory for

@@ -377,12 +377,22 @@ int reduced_side(int level) {
   return level >= 2 && reducer(level) ? kTileSide / level : 0;
 }
 
-bool reduce_whole_tile(uint32_t const* src, int level, uint32_t* out, bool ignoreAlpha) {
+bool reduce_whole_tile(uint32_t const* src, int level, uint32_t* out, bool ignoreAlpha, Rect const* part) {
   if (!src || !out) return false;
+  // The blocks meeting the part: its edges out to whole blocks, within the tile.
+  const int n = level == kReducedTwoThirds ? 3 : level;
+  int top = 0, left = 0, bottom = kTileSide, right = kTileSide;
+  if (part && n > 0) {
+    top = std::max(part->top / n * n, 0);
+    left = std::max(part->left / n * n, 0);
+    bottom = std::min((part->bottom + n - 1) / n * n, kTileSide);
+    right = std::min((part->right + n - 1) / n * n, kTileSide);
+    if (top >= bottom || left >= right) return true;
+  }
   if (level == kReducedTwoThirds) {
     const int out_stride = kTileSide * 2 / 3;
-    for (int by = 0; by < kTileSide; by += 3) {
-      for (int bx = 0; bx < kTileSide; bx += 3) {
+    for (int by = top; by < bottom; by += 3) {
+      for (int bx = left; bx < right; bx += 3) {
         reduce_block_two_thirds(src + long(by) * kTileSide + bx, kTileSide,
                                 out + long(by / 3 * 2) * out_stride + bx / 3 * 2, out_stride, ignoreAlpha);
       }
@@ -391,7 +401,7 @@ bool reduce_whole_tile(uint32_t const* src, int level, uint32_t* out, bool ignor
   }
   ReduceBlocks const reduce = level >= 2 ? reducer(level) : nullptr;
   if (!reduce) return false;
-  reduce(src, kTileSide, out, kTileSide / level, 0, kTileSide, 0, kTileSide, ignoreAlpha,
+  reduce(src, kTileSide, out, kTileSide / level, top, bottom, left, right, ignoreAlpha,
          reciprocals(uint32_t(level * level) * 255));
   return true;
 }

@@ -74,8 +74,10 @@ int reduced_level(int32_t scale);
 // The side of a whole tile reduced at `level` (0 for a level that is none).
 int reduced_side(int level);
 // Reduces a whole tile (kTileSide pixels a row) at `level` into `out` (reduced_side(level) pixels a
-// row), as adjust_tb reduces the tiles it samples; false for a level that is none.
-bool reduce_whole_tile(uint32_t const* src, int level, uint32_t* out, bool ignoreAlpha);
+// row), as adjust_tb reduces the tiles it samples; false for a level that is none. With `part`
+// (tile pixels) only the blocks that meet it are reduced, the rest of `out` left as it is.
+bool reduce_whole_tile(uint32_t const* src, int level, uint32_t* out, bool ignoreAlpha,
+                       Rect const* part = nullptr);
 
 // Widens r to whole averaging blocks of the zoom `scale` when averaging is on.
 void adjust_rect_for_areaav(Rect& r, int32_t scale);
