@@ -119,6 +119,29 @@ TEST(TiffLzw, AFullTableTakesNoMoreStringsUntilClear) {
   EXPECT_EQ(r.bytes, want);
 }
 
+// The bit reader on a strip with no bytes is past its end at once: no phantom zero bits come out of
+// it. A reader started again on a new strip forgets the last strip's overrun.
+TEST(TiffBits, AnEmptyStripIsOverrunAndANewStripStartsClean) {
+  TiffStripReader s;
+  Bytes const none;
+  start_scan_unpack(s, none.data(), 0, 0);
+  EXPECT_TRUE(s.overrun);
+  EXPECT_EQ(nextbit(s), 0);
+  EXPECT_TRUE(s.overrun);
+
+  Bytes const one{0xA5};
+  start_scan_unpack(s, one.data(), one.size(), long(one.size()));
+  EXPECT_FALSE(s.overrun) << "the new strip's reader starts without the old overrun";
+  int bits = 0;
+  for (int i = 0; i < 8; ++i) bits = bits << 1 | nextbit(s);
+  EXPECT_EQ(bits, 0xA5);
+  EXPECT_FALSE(s.overrun);
+  EXPECT_EQ(nextbit(s), 0);
+  EXPECT_TRUE(s.overrun) << "the ninth bit is past the strip";
+  start_scan_unpack(s, one.data(), one.size(), long(one.size()));
+  EXPECT_FALSE(s.overrun);
+}
+
 TEST(TiffPackBits, RowsDecodeWithinTheirStrip) {
   Bytes const strip{2, 1, 2, 3, 0xFE, 9, 0x80, 0, 7};  // literal 1 2 3, run 9 9 9, no-op, literal 7
   TiffStripReader s;
