@@ -49,6 +49,8 @@ TEST_F(ColorSets, HeaderKeysAndTheirDefaults) {
        {10, 3, 20, 21, 5, 1, true, false},
        true},
       {"\r\n\r\nTEXTHEIGHT 0\r\r\nMODIFIED 0\n", {10, 10, 36, 32, 0, 2, false, false}, false},
+      // Names show from a text height of 6 up.
+      {"TEXTHEIGHT 6\nR:1,G:2,B:3\n", {10, 10, 36, 32, 6, 2, false, true}, false},
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(read_color_set_text(c.text)) << c.text;
@@ -184,6 +186,18 @@ TEST_F(ColorSets, EditsKeepEveryNameInPlace) {
   EXPECT_EQ(color_count(), 0) << "deleting the only entry leaves an empty set";
   ASSERT_TRUE(add_color_to_set("again", 0x123456, kNoAltColor, false, false, 0, 0, 0));
   EXPECT_EQ(Names(), std::vector<std::string>{"again"});
+}
+
+// Deleting a colour from the middle takes that one: the others keep their colours and names.
+TEST_F(ColorSets, DeletingFromTheMiddleTakesThatColour) {
+  ASSERT_TRUE(make_new_color_set());
+  ASSERT_TRUE(add_color_to_set("red", 0xFF0000, kNoAltColor, false, false, 0, 0, 0));
+  ASSERT_TRUE(add_color_to_set("green", 0x00FF00, kNoAltColor, false, false, 0, 0, 0));
+  ASSERT_TRUE(add_color_to_set("blue", 0x0000FF, kNoAltColor, false, false, 0, 0, 0));
+  ASSERT_TRUE(delete_color_at(1));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"red", "blue"}));
+  EXPECT_EQ(color_at(0)->color, 0xFF0000u);
+  EXPECT_EQ(color_at(1)->color, 0x0000FFu);
 }
 
 TEST_F(ColorSets, LookupFindsTheNearestAndKeepsTheEarlierOnATie) {
