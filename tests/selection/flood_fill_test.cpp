@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "base/Clock.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/picture_test_support.h"
 #include "raster/RIP.h"
@@ -147,6 +149,35 @@ TEST_F(FloodFill, ALayerSearchedByOpacityReadsAnOpaquePixelAsMidGrey) {
   disposebitset();
   fill_values.pb_picture = nullptr;
   dispose_picture(lay);
+}
+
+// A clock a second later at every look: a search of many spans runs "long".
+class SlowClock final : public platform::Clock {
+ public:
+  std::uint64_t milliseconds() const override { return now_ += 1000; }
+  void sleep(std::uint64_t, int) override {}
+
+ private:
+  mutable std::uint64_t now_ = 0;
+};
+
+int g_progress_started = 0, g_progress_done = 0;
+
+// A long search shows its wait window once, after two seconds, and closes it once at its end.
+TEST_F(FloodFill, ALongSearchShowsItsWaitWindowOnce) {
+  std::vector<std::string> rows(200, std::string(200, '.'));
+  draw(rows);
+  SlowClock slow;
+  platform::ClockOverride use{slow};
+  ScopedRestore<PictureHooks> hooks{picture_hooks()};
+  g_progress_started = g_progress_done = 0;
+  picture_hooks().progress_start = [](char const*) { ++g_progress_started; };
+  picture_hooks().progress_done = [] { ++g_progress_done; };
+  seed_fill_search(100, 100);
+  EXPECT_TRUE(is_marked(0, 0));
+  EXPECT_TRUE(is_marked(199, 199));
+  EXPECT_EQ(g_progress_started, 1);
+  EXPECT_EQ(g_progress_done, 1);
 }
 
 TEST_F(FloodFill, TheStackGrowsByBlocksAndGivesThemBack) {
