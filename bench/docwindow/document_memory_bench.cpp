@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "stroke_events.h"
 #include "bench_app.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"
@@ -41,14 +42,6 @@ double ResidentBytes() {
   while (std::getline(status, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) * 1024.0;
   return 0;
-}
-
-DocEvent EventAt(TsryEditArea& area, StrokeSample const& s) {
-  DocEvent e(area.GetWindow());
-  e.SetFromWindowPoint(
-      area.picture_point_to_window_point(DocPoint{int32_t(std::lround(s.x)), int32_t(std::lround(s.y))}),
-      true);
-  return e;
 }
 
 // One stroke across the document, a row at `top`, with the current tool.

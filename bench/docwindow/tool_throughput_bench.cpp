@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "stroke_events.h"
 #include "PlainRoundVariant.h"
 #include "app/brushes/VariantActivation.h"
 #include "bench_app.h"
@@ -47,15 +48,6 @@ bool ChoosePlainRound(double radius, int profile) {
   bdef.ncubicintermediates = gDefaultShaping->intermediates;
   update_brush_globals();
   return build_brush(nullptr, false) == kBuildDone;
-}
-
-// The pointer at a document point, as the window's edit area hands it to the tool.
-DocEvent EventAt(TsryEditArea& area, StrokeSample const& s) {
-  DocEvent e(area.GetWindow());
-  e.SetFromWindowPoint(
-      area.picture_point_to_window_point(DocPoint{int32_t(std::lround(s.x)), int32_t(std::lround(s.y))}),
-      true);
-  return e;
 }
 
 long gDabs = 0;

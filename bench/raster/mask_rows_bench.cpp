@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "TimedPass.h"
 #include "raster/RIP.h"
 #include "raster/tiles/PictureDatabase.h"
 
@@ -27,14 +28,6 @@ std::vector<uint8_t> Channel(int salt) {
   for (int y = 0; y < kRows; ++y)
     for (int x = 0; x < kWidth; ++x) c[size_t(y) * kWidth + size_t(x)] = Value(x, y, salt);
   return c;
-}
-
-template <class F>
-double Seconds(F&& pass) {
-  auto const start = std::chrono::steady_clock::now();
-  pass();
-  benchmark::ClobberMemory();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Run(benchmark::State& state, bool load) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "TimedPass.h"
 #include "BareDocument.h"
 #include "picture/model/Canvas.h"
 #include "raster/RIP.h"
@@ -132,14 +133,6 @@ void WordsLoad(Flat& f) {
     uint8_t const amount = uint8_t(((255 - (p[i] >> 24)) * m[i] + 127) / 255);
     p[i] = (p[i] & 0x00FFFFFFu) | uint32_t(255 - amount) << 24;
   }
-}
-
-template <class F>
-double Seconds(F&& pass) {
-  auto const start = std::chrono::steady_clock::now();
-  pass();
-  benchmark::ClobberMemory();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Run(benchmark::State& state, bool load) {
