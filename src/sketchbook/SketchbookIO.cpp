@@ -58,13 +58,6 @@ bool isBookTable(std::string const& name) {
   return false;
 }
 
-// The user's folder for temporary items: $TMPDIR when it names a folder, else /tmp.
-fs::path temporaryItemsFolder() {
-  std::error_code error;
-  if (char const* tmp = std::getenv("TMPDIR"); tmp && *tmp && fs::is_directory(tmp, error)) return tmp;
-  return "/tmp";
-}
-
 // Ends a transaction that a failure left open; a rollback that fails has nothing left to undo.
 void rollBack(CppSQLite3DB& db) {
   try {
@@ -74,6 +67,12 @@ void rollBack(CppSQLite3DB& db) {
 }
 
 }  // namespace
+
+fs::path temporaryItemsFolder() {
+  std::error_code error;
+  if (char const* tmp = std::getenv("TMPDIR"); tmp && *tmp && fs::is_directory(tmp, error)) return tmp;
+  return "/tmp";
+}
 
 void SketchPage::makeNamed(std::string const& name) {
   TKVStringUTF8 const keep = getValue();
@@ -115,6 +114,28 @@ void SketchbookSQLiteIO::readOnlySketchbook() {
   if (readOnlyShown) return;
   readOnlyShown = true;
   show_message_box(kReadOnlyMessage, kMessageInformation);
+}
+
+void SketchbookSQLiteIO::refuse(BookRefusal why, std::string const& detail) {
+  refusal = why;
+  refusalDetail = detail;
+  if (holdRefusals) return;
+  switch (why) {
+    case BookRefusal::kInUse:
+      platform::setParamText(1, utf8(bookPath));
+      show_message_box(kInUseMessage, kMessageInformation);
+      break;
+    case BookRefusal::kForeign:
+      platform::setParamText(1, utf8(bookPath));
+      platform::setParamText(2, detail);
+      show_message_box(kForeignMessage, kMessageInformation);
+      break;
+    case BookRefusal::kUnreadable:
+      readOnlySketchbook();
+      break;
+    case BookRefusal::kNone:
+      break;
+  }
 }
 
 SketchbookSQLiteIO::BookCheck SketchbookSQLiteIO::checkBook(std::string& foreign) {
@@ -212,7 +233,8 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
                                           SketchbookPersistentData const& defaults) {
   bookPath = path;
   bookName = nameWithoutExtension(path);
-  refusalTold = false;
+  refusal = BookRefusal::kNone;
+  refusalDetail.clear();
   setAsideOddCompanions();
   std::error_code error;
   bool exists = fs::exists(pathOf(path), error);
@@ -226,21 +248,16 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
       // A file that may well be a book but cannot be read now (busy, locked, unreadable) is
       // left alone: only a file that is plainly no book is set aside.
       if (meansInUse(e.errorCode())) {
-        platform::setParamText(1, utf8(path));
-        show_message_box(kInUseMessage, kMessageInformation);
-        refusalTold = true;
+        refuse(BookRefusal::kInUse, "");
         throw;
       }
       if (!meansNoDatabase(e.errorCode())) {
-        readOnlySketchbook();
+        refuse(BookRefusal::kUnreadable, "");
         throw;
       }
     }
     if (check == BookCheck::kForeign) {
-      platform::setParamText(1, utf8(path));
-      platform::setParamText(2, foreign);
-      show_message_box(kForeignMessage, kMessageInformation);
-      refusalTold = true;
+      refuse(BookRefusal::kForeign, foreign);
       throw CppSQLite3Exception(23 /* SQLITE_AUTH */, ("the book holds " + foreign).c_str());
     }
     if (check == BookCheck::kNoBook) {
