@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,8 +35,18 @@ constexpr char const* kForeignMessage = "Message Boxes|Sketchbook Not Opened";
 constexpr char const* kReplacedMessage = "Message Boxes|Damaged Sketchbook Replaced";
 constexpr short kNativeFileType = 1;  // TsryFileType of a native document
 
-// The four tables of a book, in the order the validity check asks for them.
-constexpr char const* kBookTables[] = {"book_params", "image_data", "meta_data", "page_order"};
+// The four tables of a book with the columns the program reads and writes, in the order the
+// validity check asks for them.
+struct BookTable {
+  char const* name;
+  char const* columns;
+};
+constexpr BookTable kBookTables[] = {
+    {"book_params", "revision, height, width, dim_unit, resolution, res_unit, cur_page"},
+    {"image_data", "page_id, riff_blob"},
+    {"meta_data", "page_id, preview_jpeg_blob, height, width, resolution"},
+    {"page_order", "page_id"},
+};
 
 std::string utf8(std::wstring const& text) { return TKVStringUTF8(text).ToUTF8(); }
 fs::path pathOf(std::wstring const& text) { return fs::path(utf8(text)); }
@@ -53,8 +64,8 @@ bool meansNoDatabase(int code) { return code == 26 /* SQLITE_NOTADB */ || code =
 bool meansInUse(int code) { return code == 5 /* SQLITE_BUSY */ || code == 6 /* SQLITE_LOCKED */; }
 
 bool isBookTable(std::string const& name) {
-  for (char const* table : kBookTables)
-    if (name == table) return true;
+  for (BookTable const& table : kBookTables)
+    if (name == table.name) return true;
   return false;
 }
 
@@ -146,8 +157,8 @@ SketchbookSQLiteIO::BookCheck SketchbookSQLiteIO::checkBook(std::string& foreign
   db.open(bookPath);
   // A book another program holds is said at once, not after the long wait of a save.
   db.setBusyTimeout(0);
-  for (char const* table : kBookTables)
-    if (!db.tableExists(table)) return BookCheck::kNoBook;
+  for (BookTable const& table : kBookTables)
+    if (!db.tableExists(table.name)) return BookCheck::kNoBook;
   // Nothing but the book's tables and the indexes SQLite makes for their keys: a trigger, a view
   // or a table of its own would be SQL the file brings with it.
   CppSQLite3Query schema = db.execQuery("select type, name, tbl_name from sqlite_master");
@@ -160,6 +171,17 @@ SketchbookSQLiteIO::BookCheck SketchbookSQLiteIO::checkBook(std::string& foreign
     if (!own) {
       foreign = "the " + type + " \u201C" + name + "\u201D";
       return BookCheck::kForeign;
+    }
+  }
+  // A table without a column the program uses is no book's either: each read or save of it
+  // would fail.
+  for (BookTable const& table : kBookTables) {
+    try {
+      db.compileStatement(
+          (std::string("select ") + table.columns + " from " + table.name + " limit 0").c_str());
+    } catch (CppSQLite3Exception const& e) {
+      if (e.errorCode() == 1 /* SQLITE_ERROR: no such column */) return BookCheck::kNoBook;
+      throw;
     }
   }
   return BookCheck::kBook;
@@ -537,10 +559,19 @@ void SketchbookSQLiteIO::deletePage(TKVStringUTF8 const& key) {
 }
 
 TKVStringUTF8 SketchbookSQLiteIO::getFreePageName() {
-  CppSQLite3Table table = db.getTable("select max(page_id) from page_order");
-  if (table.numRows() != 1) return TKVStringUTF8("0");
-  table.setRow(0);
-  return TKVStringUTF8(std::to_string(table.getIntField(0, 0) + 1));
+  try {
+    CppSQLite3Table table = db.getTable("select max(page_id) from page_order");
+    if (table.numRows() != 1) return TKVStringUTF8("0");
+    table.setRow(0);
+    return TKVStringUTF8(std::to_string(table.getIntField(0, 0) + 1));
+  } catch (CppSQLite3Exception const&) {
+    // A file that cannot be read now: the key after the highest the book holds in memory.
+    readOnlySketchbook();
+    long highest = 0;
+    for (TKVStringUTF8 const& key : pages.keys())
+      highest = std::max(highest, std::atol(key.ToUTF8().c_str()));
+    return TKVStringUTF8(std::to_string(highest + 1));
+  }
 }
 
 TKVStringUTF8 SketchbookSQLiteIO::allocatePageByIndex(unsigned long index) const {
