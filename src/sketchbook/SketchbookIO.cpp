@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "base/ParamText.h"
@@ -63,6 +64,15 @@ bool meansNoDatabase(int code) { return code == 26 /* SQLITE_NOTADB */ || code =
 // Another connection holds the file.
 bool meansInUse(int code) { return code == 5 /* SQLITE_BUSY */ || code == 6 /* SQLITE_LOCKED */; }
 
+// A page key in memory against one as the file holds it: a page key is written in ASCII digits,
+// so a wide character stands for the byte of the same value, and any other differs.
+bool sameKey(std::wstring const& key, std::string const& saved) {
+  if (key.size() != saved.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i)
+    if (key[i] != wchar_t(static_cast<unsigned char>(saved[i])) || key[i] > 0x7F) return false;
+  return true;
+}
+
 bool isBookTable(std::string const& name) {
   for (BookTable const& table : kBookTables)
     if (name == table.name) return true;
@@ -108,7 +118,21 @@ void SketchPages::setKeys(std::vector<TKVStringUTF8> const& keys) {
   Framework::NativePicturePromiseList list;
   list.reserve(keys.size());
   for (TKVStringUTF8 const& key : keys) list.emplace_back(std::wstring(key), keeper);
-  setValue(list);
+  take(std::move(list));
+}
+
+void SketchPages::setFileKeys(std::vector<std::string> const& keys) {
+  Framework::NativePicturePromiseList list;
+  list.reserve(keys.size());
+  for (std::string const& key : keys) list.emplace_back(std::wstring(TKVStringUTF8(key.c_str())), keeper);
+  take(std::move(list));
+}
+
+void SketchPages::take(Framework::NativePicturePromiseList&& list) {
+  // As setValue, without a copy of a list that may hold a million pages.
+  if (getValue() == list) return;
+  *operator->() = std::move(list);
+  notify();
 }
 
 void SketchPages::flush(TKVStringUTF8 const& key) {
@@ -324,19 +348,10 @@ void SketchbookSQLiteIO::loadSketchbook() {
 
     // Stepped row by row: a long order is never held twice as a table of texts.
     readSavedOrder();
-    std::vector<TKVStringUTF8> keys;
-    keys.reserve(savedOrder.size());
-    bool currentFound = false;
     std::string const currentKey = std::to_string(current);
-    for (std::string const& key : savedOrder) {
-      keys.emplace_back(key);
-      if (!currentFound && key == currentKey) {
-        currentPage.setPage(keys.back());
-        currentFound = true;
-      }
-    }
-    pages.setKeys(keys);
-    if (!currentFound) currentPage.setPage(getFreePageName());
+    bool const currentFound = std::find(savedOrder.begin(), savedOrder.end(), currentKey) != savedOrder.end();
+    pages.setFileKeys(savedOrder);
+    currentPage.setPage(currentFound ? TKVStringUTF8(currentKey.c_str()) : getFreePageName());
   } catch (CppSQLite3Exception const&) {
     readOnlySketchbook();
   }
@@ -359,32 +374,37 @@ bool SketchbookSQLiteIO::saveSketchbook() {
     update.bind(5, int(params.resolutionUnit));
     update.bind(6, currentPage.getKey().ToUTF8().c_str());
     bool allChanged = update.execDML() == 1;
-    // Of the order, only the rows from the first that differs from the file's are written.
-    std::vector<std::string> order;
-    order.reserve(pages.size());
-    for (TKVStringUTF8 const& key : pages.keys()) order.push_back(key.ToUTF8());
+    // Of the order, only the rows from the first that differs from the file's are written; the
+    // rows before it are compared where they stand, never copied.
+    Framework::NativePicturePromiseList const& list = pages.getValue();
     std::size_t same = 0;
-    while (same < order.size() && same < savedOrder.size() && order[same] == savedOrder[same]) ++same;
+    while (same < list.size() && same < savedOrder.size() && sameKey(list[same].getKey(), savedOrder[same]))
+      ++same;
     long long written = 0;
-    std::vector<long long> rowids(savedRowids.begin(), savedRowids.begin() + long(same));
+    std::vector<std::string> tail;
+    std::vector<long long> tailRowids;
     if (allChanged && same < savedOrder.size()) {
       CppSQLite3Statement remove = db.compileStatement("delete from page_order where rowid >= ?;");
       remove.bind(1, savedRowids[same]);
       written += remove.execDML();
     }
-    if (allChanged && same < order.size()) {
+    if (allChanged && same < list.size()) {
       CppSQLite3Statement insert = db.compileStatement("insert into page_order values( ? );");
-      for (std::size_t k = same; k < order.size() && allChanged; ++k) {
-        insert.bind(1, order[k].c_str());
+      for (std::size_t k = same; k < list.size() && allChanged; ++k) {
+        tail.push_back(TKVStringUTF8(list[k].getKey()).ToUTF8());
+        insert.bind(1, tail.back().c_str());
         allChanged = insert.execDML() == 1;
-        rowids.push_back(db.lastRowId());
+        tailRowids.push_back(db.lastRowId());
         ++written;
       }
     }
     db.execDML(allChanged ? "commit transaction;" : "rollback transaction;");
     if (allChanged) {
-      savedOrder = std::move(order);
-      savedRowids = std::move(rowids);
+      savedOrder.resize(same);
+      savedOrder.insert(savedOrder.end(), std::make_move_iterator(tail.begin()),
+                        std::make_move_iterator(tail.end()));
+      savedRowids.resize(same);
+      savedRowids.insert(savedRowids.end(), tailRowids.begin(), tailRowids.end());
       orderRowsWritten = written;
     }
     return allChanged;

@@ -56,11 +56,15 @@ class SketchPages : public Framework::DataSource<Framework::NativePicturePromise
   std::vector<TKVStringUTF8> keys() const;
   // The pages by their keys; the listeners are told when the order or the keys change.
   void setKeys(std::vector<TKVStringUTF8> const& keys);
+  // The same from the keys as the book file holds them (UTF-8).
+  void setFileKeys(std::vector<std::string> const& keys);
   // The next thumbnail asked for of the page is made afresh.
   void flush(TKVStringUTF8 const& key);
   void makeNamed(std::string const& name);
 
  private:
+  void take(Framework::NativePicturePromiseList&& list);
+
   Framework::NativePicturePromiseKeeper* keeper;
 };
 
