@@ -426,11 +426,7 @@ bool Sketchbook::openPage(TKVStringUTF8 const& key) {
   if (isNew) makePageActive(page);
   currentPage.setPage(key);
   setCurrentPage(page);
-  std::vector<TKVStringUTF8> keys = pages.keys();
-  if (find(keys, key) == keys.end()) {
-    keys.push_back(key);
-    pages.setKeys(keys);
-  }
+  if (pages.indexOf(key) == pages.size()) pages.append(key);
   if (isNew && sketchbook_hooks().update_window_title) sketchbook_hooks().update_window_title(page);
   saveAll(true);
   refreshCutCopyPaste();
@@ -524,18 +520,14 @@ void Sketchbook::removeCurrentPage(bool ask) {
   saveAll(true);
 }
 
-bool Sketchbook::isPage(TKVStringUTF8 const& key) const {
-  std::vector<TKVStringUTF8> const& keys = pages.keys();
-  return find(keys, key) != keys.end();
-}
+bool Sketchbook::isPage(TKVStringUTF8 const& key) const { return pages.indexOf(key) < pages.size(); }
 
 std::wstring Sketchbook::getPageName(TKVStringUTF8 const& key) const {
   std::wstring name = Table::instance().getString(kSketchbookStrings, L"Default_Pagename_Format");
   // Before any book is open, pages go by the name the first new book would get.
   replaceAll(name, L"{0}", getBookName().empty() ? getUntitledSketchbookName(false) : getBookName());
-  std::vector<TKVStringUTF8> const& keys = pages.keys();
-  auto const at = find(keys, key);
-  if (at != keys.end()) replaceAll(name, L"{1}", std::to_wstring(at - keys.begin() + 1));
+  if (std::size_t const at = pages.indexOf(key); at < pages.size())
+    replaceAll(name, L"{1}", std::to_wstring(at + 1));
   return name;
 }
 

@@ -114,6 +114,19 @@ std::vector<TKVStringUTF8> SketchPages::keys() const {
   return out;
 }
 
+std::size_t SketchPages::indexOf(TKVStringUTF8 const& key) const {
+  std::wstring const wide(key);
+  Framework::NativePicturePromiseList const& list = getValue();
+  std::size_t at = 0;
+  while (at < list.size() && list[at].getKey() != wide) ++at;
+  return at;
+}
+
+void SketchPages::append(TKVStringUTF8 const& key) {
+  operator->()->emplace_back(std::wstring(key), keeper);
+  notify();
+}
+
 void SketchPages::setKeys(std::vector<TKVStringUTF8> const& keys) {
   Framework::NativePicturePromiseList list;
   list.reserve(keys.size());
@@ -124,7 +137,12 @@ void SketchPages::setKeys(std::vector<TKVStringUTF8> const& keys) {
 void SketchPages::setFileKeys(std::vector<std::string> const& keys) {
   Framework::NativePicturePromiseList list;
   list.reserve(keys.size());
-  for (std::string const& key : keys) list.emplace_back(std::wstring(TKVStringUTF8(key.c_str())), keeper);
+  for (std::string const& key : keys) {
+    // The file's keys are digits: ASCII needs no converter, which a million keys would feel.
+    bool const ascii = std::all_of(key.begin(), key.end(), [](char c) { return (unsigned char)c < 0x80; });
+    list.emplace_back(ascii ? std::wstring(key.begin(), key.end()) : std::wstring(TKVStringUTF8(key.c_str())),
+                      keeper);
+  }
   take(std::move(list));
 }
 

@@ -54,6 +54,11 @@ class SketchPages : public Framework::DataSource<Framework::NativePicturePromise
   std::size_t size() const { return getValue().size(); }
   TKVStringUTF8 operator[](std::size_t index) const { return TKVStringUTF8(getValue()[index].getKey()); }
   std::vector<TKVStringUTF8> keys() const;
+  // The place of the first page of `key`, or size() when the list has none: found without making
+  // a text of every key, as a long book would.
+  std::size_t indexOf(TKVStringUTF8 const& key) const;
+  // Adds the page at the end.
+  void append(TKVStringUTF8 const& key);
   // The pages by their keys; the listeners are told when the order or the keys change.
   void setKeys(std::vector<TKVStringUTF8> const& keys);
   // The same from the keys as the book file holds them (UTF-8).
