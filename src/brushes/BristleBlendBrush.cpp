@@ -9,6 +9,7 @@
 #include "brushengine/clone/CloneMapping.h"
 #include "brushengine/core/BrushUsePredicates.h"
 #include "brushengine/core/HostRecords.h"
+#include "brushes/NearestBristle.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -321,25 +322,22 @@ void CBristleBlendBrush::PaintStep(BrushTrackingState* previous, BrushTrackingSt
 
 CPixel CBristleBlendBrush::GetBrushColor(double u, double v) const {
   if (!speckleDef.bristles || speckleDef.bristleCount <= 0) return CPixel{0};
-  const double x = 2 * u - 1, y = 2 * v - 1;
-  double best = 10;
-  int32_t nearest = 0;
-  for (int32_t i = 0; i < speckleDef.bristleCount; ++i) {
-    const TBristlePoint& b = speckleDef.bristles[size_t(i)];
-    const double dx = double(b.unitX) - x, dy = double(b.unitY) - y;
-    const double d2 = dx * dx + dy * dy;
-    if (d2 < best) best = d2, nearest = i;
-  }
-  return speckleDef.bristles[size_t(nearest)].color;
+  const int32_t i = nearest_bristle(speckleDef.bristles.get(), speckleDef.bristleCount, 2 * u - 1, 2 * v - 1);
+  return speckleDef.bristles[size_t(i)].color;
 }
 
 void CBristleBlendBrush::GiveGridToMixer() const {
-  if (!glbFunc.CopyTo2DMixerBrushWells || !speckleDef.bristles) return;
+  if (!glbFunc.CopyTo2DMixerBrushWells || !speckleDef.bristles || speckleDef.bristleCount <= 0) return;
+  // Ten thousand places among up to ten thousand bristles: searched through buckets, which find
+  // the bristle GetBrushColor finds.
+  const BristleBuckets buckets(speckleDef.bristles.get(), speckleDef.bristleCount);
   std::vector<uint32_t> grid(size_t(kBlendGridSide) * kBlendGridSide);
   for (int i = 0; i < kBlendGridSide; ++i)
-    for (int j = 0; j < kBlendGridSide; ++j)
+    for (int j = 0; j < kBlendGridSide; ++j) {
+      const double u = double(i) / kBlendGridSide, v = double(j) / kBlendGridSide;
       grid[size_t(i) * kBlendGridSide + size_t(j)] =
-          GetBrushColor(double(i) / kBlendGridSide, double(j) / kBlendGridSide).v;
+          speckleDef.bristles[size_t(buckets.Nearest(2 * u - 1, 2 * v - 1))].color.v;
+    }
   glbFunc.CopyTo2DMixerBrushWells(grid.data());
 }
 

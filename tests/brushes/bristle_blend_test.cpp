@@ -15,6 +15,7 @@
 #include "brushengine/StoreFixture.h"
 #include "brushes/BristleBlendBrush.h"
 #include "brushes/BrushInit.h"
+#include "brushes/NearestBristle.h"
 #include "colour_mixer/ColorMixCanvas.h"
 #include "picture/records/UserMask.h"
 
@@ -461,6 +462,31 @@ TEST_F(BristleBlend, TrailOffOneKeepsANearlyEmptyBristleFromRunningOut) {
     EXPECT_EQ(faster > 0, c.faster) << c.trailoff << ": " << faster;
     CRect rest;
     b->EndStroke(rest);
+  }
+}
+
+// The buckets that search the grid's places find the bristle the plain search finds, ties (the
+// regular layouts are full of them), duplicates and places beyond the unit square included.
+TEST_F(BristleBlend, TheBucketSearchFindsThePlainSearchesBristle) {
+  std::vector<std::vector<TBristlePoint>> layouts;
+  for (float radius : {0.5f, 3.0f, 10.0f, 40.0f}) {
+    host.bdef.radius = radius;
+    auto b = make();
+    const TSpeckleDef& s = b->Speckles();
+    layouts.emplace_back(s.bristles.get(), s.bristles.get() + s.bristleCount);
+  }
+  std::vector<TBristlePoint> odd(6);
+  const float at[6][2] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {-0.25f, 0.75f}, {1.5f, -2}, {NAN, 0}, {-1, 1}};
+  for (size_t i = 0; i < odd.size(); ++i) odd[i].unitX = at[i][0], odd[i].unitY = at[i][1];
+  layouts.push_back(odd);
+  for (const auto& layout : layouts) {
+    const BristleBuckets buckets(layout.data(), int32_t(layout.size()));
+    for (int i = -2; i <= 101; ++i)
+      for (int j = -2; j <= 101; ++j) {
+        const double x = i / 50.0 - 1, y = j / 50.0 - 1;
+        ASSERT_EQ(buckets.Nearest(x, y), nearest_bristle(layout.data(), int32_t(layout.size()), x, y))
+            << layout.size() << " bristles, at " << x << "," << y;
+      }
   }
 }
 
