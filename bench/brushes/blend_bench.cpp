@@ -3,7 +3,8 @@
 // along two rows 512 pixels apart, with undo. Each iteration paints the blend, undoes it, paints
 // the CamelHair and undoes it, so both start from the same painted canvas; both must change it and
 // each undo must give it back. "ns/bristle step" is the time of one bristle's step; "blend/camel"
-// is the ratio of the two from the same run.
+// is the ratio of the two from the same run. Then the nearest-bristle search of a dirty stroke's
+// end, through buckets and plainly.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "brushengine/core/BrushEngineState.h"
 #include "brushes/BristleBlendBrush.h"
 #include "brushes/BrushInit.h"
+#include "brushes/NearestBristle.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
 #include "picture/model/Canvas.h"
@@ -181,6 +183,49 @@ void BM_BlendAgainstCamelHair(benchmark::State& state) {
   state.counters["blend/camel"] = blend / camel;
 }
 BENCHMARK(BM_BlendAgainstCamelHair)
+    ->ArgNames({"radius"})
+    ->Arg(16)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// What a dirty stroke's end costs at the pen's lift: the nearest bristle of each of the grid's
+// 10000 places, through the buckets and by the plain search of every bristle, at radius 16 and 64
+// (feature size 1). Both must find the same bristles.
+void BM_DirtyGridAtStrokeEnd(benchmark::State& state) {
+  CBristleBrush* b = Choose(24, double(state.range(0)));
+  if (!b || !b->Speckles().bristles) {
+    state.SkipWithError("no bristle brush (is the resource file built?)");
+    return;
+  }
+  const TBristlePoint* bristles = b->Speckles().bristles.get();
+  const int32_t count = b->Speckles().bristleCount;
+  std::vector<int32_t> fast(kBlendGridSide * kBlendGridSide), plain(fast.size());
+  auto place = [](int k) { return 2.0 * (k / kBlendGridSide) / kBlendGridSide - 1; };
+  auto place2 = [](int k) { return 2.0 * (k % kBlendGridSide) / kBlendGridSide - 1; };
+  double buckets = 0, search = 0;
+  for (auto _ : state) {
+    buckets += Seconds([&] {
+      const BristleBuckets grid(bristles, count);
+      for (int k = 0; k < int(fast.size()); ++k) fast[size_t(k)] = grid.Nearest(place(k), place2(k));
+    });
+    search += Seconds([&] {
+      for (int k = 0; k < int(plain.size()); ++k)
+        plain[size_t(k)] = nearest_bristle(bristles, count, place(k), place2(k));
+    });
+    if (fast != plain) {
+      state.SkipWithError("the buckets found other bristles than the plain search");
+      return;
+    }
+  }
+  const double n = double(state.iterations());
+  state.counters["bristles"] = count;
+  state.counters["buckets ms"] = buckets * 1e3 / n;
+  state.counters["plain ms"] = search * 1e3 / n;
+  state.counters["plain/buckets"] = search / buckets;
+}
+BENCHMARK(BM_DirtyGridAtStrokeEnd)
     ->ArgNames({"radius"})
     ->Arg(16)
     ->Arg(64)
