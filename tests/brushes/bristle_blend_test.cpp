@@ -311,6 +311,8 @@ TEST_F(BristleBlend, TheBrushColourAtAPlaceIsTheNearestBristlesFirstAmongEquals)
       {1, 1, 0x222222},        // the far corner (1, 1)
   };
   for (const auto& c : cases) EXPECT_EQ(b->GetBrushColor(c.u, c.v).v, c.colour) << c.u << "," << c.v;
+  s.bristleCount = 1;
+  EXPECT_EQ(b->GetBrushColor(1, 0).v, 0x111111u) << "one bristle: its colour everywhere";
   s.bristles.reset();
   s.bristleCount = 0;
   EXPECT_EQ(b->GetBrushColor(0.5, 0.5).v, 0u) << "no bristles, no colour";
@@ -326,9 +328,16 @@ TEST_F(BristleBlend, TheCanvasSampleGivesPaintWithItsCoverage) {
     return uint32_t(h + v) << 24;
   };
   host.functions.load_pixel = [](picture*, short h, short v) { return uint32_t(h) << 16 | uint32_t(v); };
+  // What lies below a layer, and the layer's pixel over it: red from below, the rest from above.
+  host.functions.load_pixel_composited_below_floater = [](canvas*, cruiser*, short h, short v) {
+    return uint32_t(h * 10 + v) << 16;
+  };
+  host.functions.pixel_combine = [](picture*, uint32_t* under, uint32_t* over) {
+    *under = (*under & 0x00FF0000u) | (*over & 0x0000FFFFu);
+  };
   host.Install();
   user_mask mask;
-  enum Source { Plain, Mask, Clone, CloneNone };
+  enum Source { Plain, Mask, Clone, CloneNone, Underlying };
   const struct {
     const char* name;
     bool onLayer;
@@ -346,10 +355,13 @@ TEST_F(BristleBlend, TheCanvasSampleGivesPaintWithItsCoverage) {
       {"the clone source's pixel, all paint", false, Clone, 9, 7, 0xFF090007u},
       {"clone sample without a source: the canvas", false, CloneNone, 9, 7, 0xFF123456u},
       {"clone sample off the picture", false, Clone, 9, -2, 0},
+      {"picking up underlying: the layer over what is below", true, Underlying, 6, 5, 0xFF413456u},
+      {"picking up underlying on the canvas: the canvas", false, Underlying, 9, 7, 0xFF123456u},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     host.clone_source = c.source == Clone ? static_cast<picture*>(empty) : nullptr;
+    host.bsr.pick_up_underlying = c.source == Underlying;
     b->SetUpStroke(c.onLayer ? static_cast<picture*>(empty) : doc.get(), doc.get(),
                    c.source == Mask ? &mask : nullptr);
     BrushSavePnt p{c.h * 65536 + 0x8000, c.v * 65536 + 0x4000};
@@ -358,13 +370,19 @@ TEST_F(BristleBlend, TheCanvasSampleGivesPaintWithItsCoverage) {
     b->EndStroke(rest);
   }
   host.clone_source = nullptr;
+  host.bsr.pick_up_underlying = 0;
+  BrushSavePnt p{9 << 16, 7 << 16};
+  EXPECT_EQ(make()->SampleCanvasPaint(&p, false).v, 0u) << "no stroke yet, no picture: no paint";
 }
 
+// The bristles slide down the noise field by (clumpiness + 0.25) radius lengths of its slope: none
+// at clumpiness 0, and the same field moves each bristle 5/3 as far at clumpiness 1 as at 0.5.
 TEST_F(BristleBlend, ClumpinessZeroLeavesTheBristlesWhereTheyArePlaced) {
   const struct {
     float clumpiness;
     bool moved;
   } cases[] = {{0, false}, {0.5f, true}, {1, true}};
+  std::vector<std::vector<std::array<double, 2>>> shifts;
   for (const auto& c : cases) {
     host.bdef.oil_clumpiness = c.clumpiness;
     host.bdef.damping = 0, host.bdef.jitter = 0;
@@ -372,14 +390,26 @@ TEST_F(BristleBlend, ClumpinessZeroLeavesTheBristlesWhereTheyArePlaced) {
     paint(*b, {{100, 100}, {103, 100}}, nullptr, false);
     // With no damping or jitter a bristle sits at the pen plus its offset, unless it clumped.
     int moved = 0;
+    double furthest = 0;
+    shifts.emplace_back();
     for (int32_t i = 0; i < b->Speckles().bristleCount; ++i) {
       const TBristlePoint& p = b->Speckles().bristles[i];
-      if (std::fabs(p.x - (103 - p.offsetX)) > 1e-4f || std::fabs(p.y - (100 + p.offsetY)) > 1e-4f) ++moved;
+      const double dx = p.x - (103 - p.offsetX), dy = p.y - (100 + p.offsetY);
+      shifts.back().push_back({dx, dy});
+      if (std::fabs(dx) > 1e-4 || std::fabs(dy) > 1e-4) ++moved;
+      furthest = std::max(furthest, std::hypot(dx, dy));
     }
     EXPECT_EQ(moved > 0, c.moved) << c.clumpiness << ": " << moved;
+    // Radius 6: a slope of a tenth moves a bristle most of a pixel.
+    if (c.moved) {
+      EXPECT_GT(furthest, 0.1) << c.clumpiness;
+    }
     CRect rest;
     b->EndStroke(rest);
   }
+  for (size_t i = 0; i < shifts[1].size(); ++i)
+    for (int axis = 0; axis < 2; ++axis)
+      EXPECT_NEAR(shifts[2][i][size_t(axis)], shifts[1][i][size_t(axis)] * 1.25 / 0.75, 1e-3) << i;
 }
 
 // A bristle holding less than its load fraction: on the canvas every sample is full paint, so it
@@ -407,6 +437,9 @@ TEST_F(BristleBlend, OnTheCanvasALowBristlePicksUpOnAnEmptyLayerItOnlyDeposits) 
       rose += end[i] > start[i];
       fell += end[i] < start[i];
       EXPECT_LE(end[i], b->Speckles().bristles[i].load + 1e-6) << "never above what the canvas offers";
+      if (c.rises && b->Speckles().bristles[i].load > 0) {
+        EXPECT_GT(end[i], start[i]) << "every one takes up " << i;
+      }
     }
     EXPECT_EQ(rose > 0, c.rises) << rose;
     EXPECT_EQ(fell > 0, c.falls) << fell;
@@ -441,14 +474,23 @@ TEST_F(BristleBlend, WithNoBlendTheColourLaidIsTheChargeColour) {
 // A nearly empty bristle (holding under a quarter of its load) runs out at the trail-off rate: at
 // trail-off 1 it loses at most 10 x 0.0005 a step over an empty layer.
 TEST_F(BristleBlend, TrailOffOneKeepsANearlyEmptyBristleFromRunningOut) {
-  host.bdef.oil_load = 0.05f;  // capacity 0.15 of the load: under a quarter
   host.bdef.oil_bristling = 0;
+  host.bdef.oil_viscosity = 0;
   layer* empty = empty_layer();
   const struct {
+    const char* name;
+    float load;  // the bristles hold 3 x this of their load
     float trailoff;
     bool faster;  // some bristle loses more than trail-off 1 allows
-  } cases[] = {{1, false}, {0, true}};
+  } cases[] = {
+      {"nearly empty, trail-off 1", 0.05f, 1, false},
+      {"nearly empty, trail-off 0", 0.05f, 0, true},
+      // Holding 0.6 of their load they drain at the viscosity rate, here none, whatever the trail-off.
+      {"well filled, no viscosity", 0.2f, 0, false},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.bdef.oil_load = c.load;
     host.bdef.oil_trailoff = c.trailoff;
     auto b = make();
     const auto points = row(100, 120, 100, 2);
@@ -459,7 +501,7 @@ TEST_F(BristleBlend, TrailOffOneKeepsANearlyEmptyBristleFromRunningOut) {
     const double bound = double(points.size() - 1) * 10 * 0.0005;
     int faster = 0;
     for (size_t i = 0; i < end.size(); ++i) faster += start[i] - end[i] > bound + 1e-6;
-    EXPECT_EQ(faster > 0, c.faster) << c.trailoff << ": " << faster;
+    EXPECT_EQ(faster > 0, c.faster) << faster;
     CRect rest;
     b->EndStroke(rest);
   }
