@@ -313,6 +313,13 @@ TEST_F(BristleBlend, TheBrushColourAtAPlaceIsTheNearestBristlesFirstAmongEquals)
   for (const auto& c : cases) EXPECT_EQ(b->GetBrushColor(c.u, c.v).v, c.colour) << c.u << "," << c.v;
   s.bristleCount = 1;
   EXPECT_EQ(b->GetBrushColor(1, 0).v, 0x111111u) << "one bristle: its colour everywhere";
+  // The search starts from a squared distance of 10: one no nearer than that loses to the first.
+  s.bristleCount = 2;
+  s.bristles[0].unitX = s.bristles[0].unitY = 5;
+  s.bristles[1].unitX = -3.2f, s.bristles[1].unitY = 0;  // 10.24 from the centre
+  EXPECT_EQ(b->GetBrushColor(0.5, 0.5).v, 0x111111u);
+  s.bristles[1].unitX = -3.1f;  // 9.61
+  EXPECT_EQ(b->GetBrushColor(0.5, 0.5).v, 0x222222u);
   s.bristles.reset();
   s.bristleCount = 0;
   EXPECT_EQ(b->GetBrushColor(0.5, 0.5).v, 0u) << "no bristles, no colour";
