@@ -39,6 +39,14 @@ class FindingPrograms(unittest.TestCase):
         subprocess.run(["cmake", "-S", str(root), "-B", str(build), "-G", "Ninja"], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+        # Own tests only: the programs are found from the declared tests and the build graph,
+        # and nothing is built to find them (a full build of every program may not fit the disk).
+        own_only = Tests(build, 1, build_all=False)
+        self.assertEqual(set(own_only.by_program), {"test_twice", "test_other"})
+        self.assertEqual(own_only.linking((root / "twice.cpp").resolve()), ["test_twice"])
+        self.assertFalse((build / "test_twice").exists())
+        self.assertFalse((build / "test_other").exists())
+
         tests = Tests(build, 1)
         self.assertEqual(set(tests.by_program), {"test_twice", "test_other"})
         self.assertEqual(tests.linking((root / "twice.cpp").resolve()), ["test_twice"])

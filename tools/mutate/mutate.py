@@ -166,16 +166,24 @@ class Backup:
 
 
 class Tests:
-    def __init__(self, build, jobs):
+    def __init__(self, build, jobs, build_all=True):
         self.build = build
         self.jobs = jobs
+        self.build_all = build_all
         tests = self.listed()
-        # ctest names no command for a program not built yet: build them all, then list again.
+        # ctest names no command for a program not built yet: build them all, then list again;
+        # or, to keep the disk for the programs a run needs, read the commands from the test files.
         if any(not t.get("command") for t in tests):
-            code, out, _ = run(["ninja", "-C", str(build), "-j", str(jobs)])
-            if code != 0:
-                sys.exit("the build fails without any planted fault:\n" + out[-4000:])
-            tests = self.listed()
+            if build_all:
+                code, out, _ = run(["ninja", "-C", str(build), "-j", str(jobs)])
+                if code != 0:
+                    sys.exit("the build fails without any planted fault:\n" + out[-4000:])
+                tests = self.listed()
+            else:
+                declared = self.declared_commands()
+                for t in tests:
+                    if not t.get("command"):
+                        t["command"] = declared.get(t["name"], [])
         # ninja target of the program -> its test names; one program may stand behind several
         # tests, each running some of its cases. A test may start its program through a wrapper
         # (the display tests): the program is the first word of the command in the build folder.
@@ -190,14 +198,26 @@ class Tests:
             if not Path(word).is_absolute():
                 continue
             # A folder named on the command line (the architecture check is handed the build
-            # folder) is no program.
-            if not Path(word).is_file():
+            # folder) is no program; a program not built yet is one.
+            if Path(word).is_dir() or (self.build_all and not Path(word).is_file()):
                 continue
             try:
                 return str(Path(word).resolve().relative_to(self.build.resolve()))
             except ValueError:
                 continue
         return None
+
+    def declared_commands(self):
+        """Test name -> command as the CTest files declare it, built or not."""
+        commands = {}
+        # add_test([=[name]=] "program" ...) or, for a plain name, add_test(name "program" ...)
+        pattern = re.compile(r'^add_test\((?:\[=\[(.+?)\]=\]|([^\s"\[]+))\s+(.*)\)\s*$')
+        for f in self.build.rglob("CTestTestfile.cmake"):
+            for line in f.read_text().splitlines():
+                m = pattern.match(line)
+                if m:
+                    commands[m.group(1) or m.group(2)] = re.findall(r'"((?:[^"\\]|\\.)*)"', m.group(3))
+        return commands
 
     def listed(self):
         code, out, _ = run(["ctest", "--test-dir", str(self.build), "--show-only=json-v1"])
@@ -208,9 +228,12 @@ class Tests:
     def linking(self, path):
         """The test programs whose build takes `path` in: as a source of one of their objects, or
         as a header one of those objects includes."""
-        built, out = self.build_programs(sorted(self.by_program))  # the dependency record is whole
-        if not built:
-            sys.exit("the test programs do not build:\n" + out[-4000:])
+        # A source's programs are in the build graph as it stands; a header's are known only from
+        # the dependency record, which is whole once every program is built.
+        if self.build_all or Path(path).suffix not in (".c", ".cc", ".cpp"):
+            built, out = self.build_programs(sorted(self.by_program))
+            if not built:
+                sys.exit("the test programs do not build:\n" + out[-4000:])
         path = os.path.normpath(str(path))
         objects = {path}  # the file itself, when it is a source
         code, out, _ = run(["ninja", "-C", str(self.build), "-t", "deps"])
@@ -310,7 +333,7 @@ def mutate_file(path, root, tests, backup, args):
     print("  test programs: %s, then %s" % (
         ", ".join(Path(p).name for p in own),
         ", ".join(Path(p).name for p in stages[1]) if len(stages) > 1 else "none else"), flush=True)
-    ok, out = tests.build_programs(programs)
+    ok, out = tests.build_programs([p for stage in stages for p in stage])
     if not ok:
         sys.exit("the build fails without any planted fault:\n" + out[-4000:])
     limits = []
@@ -351,7 +374,7 @@ def mutate_file(path, root, tests, backup, args):
             print("  %d/%d %s: %s" % (n, len(mutants), what, verdict), flush=True)
     finally:
         backup.put_back(path, text)
-        tests.build_programs(programs)  # the build matches the sources again
+        tests.build_programs([p for stage in stages for p in stage])  # the build matches the sources again
     return result
 
 
@@ -391,7 +414,7 @@ def main():
     parser.add_argument("--lines", help="plant only in these lines, e.g. 10-40,52")
     parser.add_argument("--limit", type=int, default=0, help="plant at most this many faults per file, spread out")
     parser.add_argument("--own-tests", action="store_true",
-                        help="run only the file's own subsystem's test program (faster; survivors may be caught elsewhere)")
+                        help="build and run only the file's own subsystem's test program (faster, and only that program on the disk; survivors may be caught elsewhere)")
     parser.add_argument("--timeout", type=float, default=0, help="seconds a test run may take (default: from the first run)")
     args = parser.parse_args()
     if args.lines:
@@ -423,7 +446,7 @@ def main():
     install_stop_handlers()
     backup = Backup(build, root)
     backup.restore_leftovers()
-    tests = Tests(build, args.jobs)
+    tests = Tests(build, args.jobs, build_all=not args.own_tests)
     results = []
     try:
         for path in files:
