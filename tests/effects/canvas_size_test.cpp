@@ -201,15 +201,8 @@ TEST_F(CanvasSizeTest, TheDocumentsLayersPathsAndChannelsMoveWithItsContent) {
 }
 
 TEST_F(CanvasSizeTest, RowsAndColumnsCutAwayAndAddedBackComeBackEmpty) {
-  Paint(0xFF);
   user_mask* channel = new_user_mask(doc, doc, nullptr);
   ASSERT_NE(channel, nullptr);
-  std::vector<uint32_t> full(kWidth, 0x7Fu << 24);
-  for (short y = 0; y < kHeight; ++y) put_mask_span(channel, y, 0, kWidth, full.data(), 3);
-  canvas_size(true, 0, 0, -1, -1);
-  canvas_size(true, 0, 0, 1, 1);
-  ASSERT_EQ(doc->height, kHeight);
-  ASSERT_EQ(doc->width, kWidth);
   auto channelAt = [&](int x, int y) {
     uint32_t out = 0;
     get_mask_span(channel, short(y), short(x), 1, &out, 3);
@@ -217,18 +210,29 @@ TEST_F(CanvasSizeTest, RowsAndColumnsCutAwayAndAddedBackComeBackEmpty) {
   };
   struct Case {
     const char* what;
-    int x, y;
-    bool kept;
+    short bottom, right;  // cut, then added back
   } const cases[] = {
-      {"the last row", 5, kHeight - 1, false},
-      {"the last column", kWidth - 1, 5, false},
-      {"the corner", kWidth - 1, kHeight - 1, false},
-      {"a kept pixel", kWidth - 2, kHeight - 2, true},
+      {"one row and one column", 1, 1},
+      {"all columns but one", 0, kWidth - 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(At(c.x, c.y), c.kept ? 0xFF000000u | uint32_t(c.y * kWidth + c.x) : 0xFF000000u | kPaper);
-    EXPECT_EQ(channelAt(c.x, c.y), c.kept ? 0x7Fu : 0u);
+    Paint(0xFF);
+    std::vector<uint32_t> full(kWidth, 0x7Fu << 24);
+    for (short y = 0; y < kHeight; ++y) put_mask_span(channel, y, 0, kWidth, full.data(), 3);
+    canvas_size(true, 0, 0, short(-c.bottom), short(-c.right));
+    canvas_size(true, 0, 0, c.bottom, c.right);
+    ASSERT_EQ(doc->height, kHeight);
+    ASSERT_EQ(doc->width, kWidth);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const bool kept = y < kHeight - c.bottom && x < kWidth - c.right;
+        ASSERT_EQ(At(x, y), kept ? 0xFF000000u | uint32_t(y * kWidth + x) : 0xFF000000u | kPaper)
+            << x << "," << y;
+        ASSERT_EQ(channelAt(x, y), kept ? 0x7Fu : 0u) << x << "," << y;
+      }
+    undo(false);
+    undo(false);
   }
   doc->selected_mask = nullptr;
 }
@@ -247,7 +251,12 @@ TEST_F(CanvasSizeTest, ACropRedrawsTheSelectionWhereItWasBeforeCutting) {
   } const cases[] = {
       {"crop", -2, -3, -1, 0, {{10, 20, 30, 40}, {}}},
       {"one side cut, one added", 0, -3, 2, 0, {{10, 20, 30, 40}, {}}},
-      {"grow", 2, 3, 1, 0, {{}}},
+      // Growing cuts nothing, whichever side stays as it was.
+      {"grow", 2, 3, 1, 4, {{}}},
+      {"grow, the top kept", 0, 3, 1, 4, {{}}},
+      {"grow, the left kept", 2, 0, 1, 4, {{}}},
+      {"grow, the bottom kept", 2, 3, 0, 4, {{}}},
+      {"grow, the right kept", 2, 3, 1, 0, {{}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
