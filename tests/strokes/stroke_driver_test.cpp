@@ -418,12 +418,25 @@ TEST(StrokeBuffer, TheMaxRectIsTheKeptStrokesNotAnEarlierOnes) {
   start_stroke();
   for (BrushSavePnt const& p : {At(10, 20), At(30, 60)}) save_stroke(&p);
   center_stroke();
-  // A new stroke, small and far from the last one's centred box.
-  start_stroke();
-  for (BrushSavePnt const& p : {At(100, 100), At(102, 103)}) save_stroke(&p);
-  Rect r;
-  stroke_max_rect(&r);
-  EXPECT_EQ((std::vector<short>{r.top, r.left, r.bottom, r.right}), (std::vector<short>{99, 99, 104, 103}));
+  // New strokes beside and inside the last one's centred box (-10, -20) - (10, 20).
+  struct Case {
+    char const* what;
+    BrushSavePnt from, to;
+    Rect rect;
+  } const cases[] = {
+      {"far away", At(100, 100), At(102, 103), {99, 99, 104, 103}},
+      {"inside", At(1, 2), At(3, 5), {1, 0, 6, 4}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_stroke();
+    save_stroke(&c.from);
+    save_stroke(&c.to);
+    Rect r;
+    stroke_max_rect(&r);
+    EXPECT_EQ((std::vector<short>{r.top, r.left, r.bottom, r.right}),
+              (std::vector<short>{c.rect.top, c.rect.left, c.rect.bottom, c.rect.right}));
+  }
   start_stroke();
 }
 
