@@ -14,6 +14,7 @@
 #include "effects/core/RowBuffer.h"
 #include "headless_dialogs.h"
 #include "effects/canvas/CanvasSize.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/UndoHooks.h"
 #include "picture/records/Frisket.h"
@@ -197,6 +198,87 @@ TEST_F(CanvasSizeTest, TheDocumentsLayersPathsAndChannelsMoveWithItsContent) {
   EXPECT_EQ(channelAt(0, kHeight - 1), 0u);
   undo(false);
   doc->selected_mask = nullptr;
+}
+
+TEST_F(CanvasSizeTest, RowsAndColumnsCutAwayAndAddedBackComeBackEmpty) {
+  user_mask* channel = new_user_mask(doc, doc, nullptr);
+  ASSERT_NE(channel, nullptr);
+  auto channelAt = [&](int x, int y) {
+    uint32_t out = 0;
+    get_mask_span(channel, short(y), short(x), 1, &out, 3);
+    return out >> 24;
+  };
+  struct Case {
+    const char* what;
+    short bottom, right;  // cut, then added back
+  } const cases[] = {
+      {"one row and one column", 1, 1},
+      {"all columns but one", 0, kWidth - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Paint(0xFF);
+    std::vector<uint32_t> full(kWidth, 0x7Fu << 24);
+    for (short y = 0; y < kHeight; ++y) put_mask_span(channel, y, 0, kWidth, full.data(), 3);
+    canvas_size(true, 0, 0, short(-c.bottom), short(-c.right));
+    canvas_size(true, 0, 0, c.bottom, c.right);
+    ASSERT_EQ(doc->height, kHeight);
+    ASSERT_EQ(doc->width, kWidth);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const bool kept = y < kHeight - c.bottom && x < kWidth - c.right;
+        ASSERT_EQ(At(x, y), kept ? 0xFF000000u | uint32_t(y * kWidth + x) : 0xFF000000u | kPaper)
+            << x << "," << y;
+        ASSERT_EQ(channelAt(x, y), kept ? 0x7Fu : 0u) << x << "," << y;
+      }
+    undo(false);
+    undo(false);
+  }
+  doc->selected_mask = nullptr;
+}
+
+TEST_F(CanvasSizeTest, ACropRedrawsTheSelectionWhereItWasBeforeCutting) {
+  static std::vector<std::vector<short>>* drawn = nullptr;
+  std::vector<std::vector<short>> log_of_draws;
+  drawn = &log_of_draws;
+  ScopedHook<void (*)(canvas*, Rect*, cruiser*, bool, bool)> inval{
+      canvas_hooks().inval_back,
+      [](canvas*, Rect* r, cruiser*, bool, bool) { drawn->push_back(r ? Sides(*r) : std::vector<short>{}); }};
+  struct Case {
+    const char* what;
+    short top, left, bottom, right;
+    std::vector<std::vector<short>> draws;  // empty: the whole picture
+  } const cases[] = {
+      {"crop", -2, -3, -1, 0, {{10, 20, 30, 40}, {}}},
+      {"one side cut, one added", 0, -3, 2, 0, {{10, 20, 30, 40}, {}}},
+      // Growing cuts nothing, whichever side stays as it was.
+      {"grow", 2, 3, 1, 4, {{}}},
+      {"grow, the top kept", 0, 3, 1, 4, {{}}},
+      {"grow, the left kept", 2, 0, 1, 4, {{}}},
+      {"grow, the bottom kept", 2, 3, 0, 4, {{}}},
+      {"grow, the right kept", 2, 3, 1, 0, {{}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc->selection_bounds = Rect{10, 20, 30, 40};
+    log_of_draws.clear();
+    canvas_size(true, c.top, c.left, c.bottom, c.right);
+    EXPECT_EQ(log_of_draws, c.draws);
+    undo(false);
+  }
+  drawn = nullptr;
+}
+
+TEST_F(CanvasSizeTest, WithoutAnOpenUndoStepNothingIsResized) {
+  Paint();
+  const std::vector<uint32_t> before = All();
+  layer* l = AddLayer(Rect{5, 7, 10, 12});
+  EXPECT_FALSE(do_canvas_size_on_background(doc, 2, 2, 2, 2));
+  EXPECT_FALSE(do_canvas_size_on_floater(l, 2, 2, 2, 2));
+  EXPECT_EQ(doc->height, kHeight);
+  EXPECT_EQ(All(), before);
+  EXPECT_EQ(Sides(l->bounds), (std::vector<short>{5, 7, 10, 12}));
+  EXPECT_EQ(LayerAt(l, 4, 4), 0x80000000u | uint32_t(4 << 8 | 4));
 }
 
 TEST_F(CanvasSizeTest, TheSelectedLayerIsResizedAloneAndUndoPutsItBack) {

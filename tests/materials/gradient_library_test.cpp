@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "MaterialScratch.h"
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
+#include "materials/MaterialSelectorHooks.h"
+#include "picture/hooks/PaletteHooks.h"
 #include "TestPaths.h"
 
 namespace {
@@ -154,6 +157,93 @@ TEST_F(GradientLibrary, ExpressInImageMapsLuminanceThroughTheRamp) {
   grad_express_row_plain(row, 2);
   EXPECT_EQ(row[0], 0x800000FFu);
   EXPECT_EQ(row[1], 0x12FF0000u);
+}
+
+TEST_F(GradientLibrary, ChoosingAGradientRedrawsItsPalettesAtOnce) {
+  WriteLibrary(scratch.path("Mine"), {{"Good", gradient_record_bytes(Ramp({0x000000, 0xFFFFFF}))}});
+  ASSERT_TRUE(open_ramp_file(scratch.path("Mine")));
+  static std::vector<short>* redrawn = nullptr;
+  std::vector<short> seen;
+  redrawn = &seen;
+  ScopedRestore<PaletteHooks> keepHooks{palette_hooks()};
+  palette_hooks().update_void_dispatcher = [](short category, bool now) {
+    if (now) redrawn->push_back(category);
+  };
+  ASSERT_TRUE(set_ramp("Good"));
+  // The gradient's name and preview, the linear gradient's controls, the fill's source and its
+  // preview.
+  for (short category : {205, 207, 140, 181, 138})
+    EXPECT_NE(std::find(seen.begin(), seen.end(), category), seen.end()) << category;
+  redrawn = nullptr;
+}
+
+TEST_F(GradientLibrary, GoingToAGradientByNameGoesThroughTheSelectorWhenItCanApply) {
+  WriteLibrary(scratch.path("Mine"), {{"Good", gradient_record_bytes(Ramp({0x000000, 0xFFFFFF}))},
+                                      {"Other", gradient_record_bytes(Ramp({0xFF0000, 0x0000FF}))}});
+  ASSERT_TRUE(open_ramp_file(scratch.path("Mine")));
+  static std::vector<std::string>* calls = nullptr;
+  std::vector<std::string> seen;
+  calls = &seen;
+  ScopedRestore<MaterialSelectorHooks> keepHooks{material_selector_hooks()};
+  struct Case {
+    const char* what;
+    bool selects, applies;
+    std::vector<std::string> calls;
+    const char* chosen;  // by the library itself; the selector's apply is only recorded here
+  } const cases[] = {
+      {"a selector", true, true, {"select Other", "apply"}, "Good"},
+      {"a selector that cannot apply", true, false, {}, "Other"},
+      {"no selector", false, false, {}, "Other"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(set_ramp("Good"));
+    seen.clear();
+    MaterialSelectorHooks& hooks = material_selector_hooks();
+    hooks.select_by_key = nullptr;
+    hooks.on_selection_changed = nullptr;
+    if (c.selects)
+      hooks.select_by_key = [](MaterialKind, const std::string& key) {
+        calls->push_back("select " + key);
+        return true;
+      };
+    if (c.applies) hooks.on_selection_changed = [](MaterialKind) { calls->push_back("apply"); };
+    goto_ramp_by_name("Other");
+    EXPECT_EQ(seen, c.calls);
+    EXPECT_EQ(gradient_state.global_ramp_name, c.chosen);
+  }
+  calls = nullptr;
+}
+
+TEST_F(GradientLibrary, ExpressInImageWeighsRedGreenAndBlueAsLuminance) {
+  set_current_gradient(gradient_record_bytes(Ramp({0x000000, 0xFFFFFF})), "Grey");
+  struct Case {
+    uint32_t pixel;
+    int grey;  // 30, 59 and 11 hundredths of white
+  } const cases[] = {{0xFF0000, 76}, {0x00FF00, 150}, {0x0000FF, 28}, {0x808080, 128}};
+  for (const Case& c : cases) {
+    uint32_t plain = c.pixel, biased = c.pixel;
+    grad_express_row_plain(&plain, 1);
+    grad_express_row(&biased, 1, 0.0);
+    for (uint32_t got : {plain, biased}) {
+      EXPECT_NEAR(int(got & 0xFF), c.grey, 1) << std::hex << c.pixel;
+      EXPECT_EQ(got & 0xFF, (got >> 16) & 0xFF) << std::hex << c.pixel;
+    }
+  }
+}
+
+TEST_F(GradientLibrary, ExpressInImageGivesWhiteTheRampsVeryLastColour) {
+  // Black until the last sixteenth of a step before the end, then white.
+  GradientRecord r = Ramp({0x000000, 0x000000, 0xFFFFFF});
+  r.points[1].position = 65536 - 16;
+  set_current_gradient(gradient_record_bytes(r), "Step");
+  uint32_t plain[2] = {0xFFFFFF, 0xFEFEFE}, biased[2] = {0xFFFFFF, 0xFEFEFE};
+  grad_express_row_plain(plain, 2);
+  grad_express_row(biased, 2, 0.0);
+  for (const uint32_t* row : {plain, biased}) {
+    EXPECT_EQ(row[0], 0xFFFFFFu) << "white";
+    EXPECT_EQ(row[1], 0x000000u) << "nearly white";
+  }
 }
 
 TEST_F(GradientLibrary, AssureGradationInBothModes) {

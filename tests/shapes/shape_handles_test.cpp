@@ -199,6 +199,34 @@ TEST(ShapeHandleSteps, ARotationAboutTheCentreComesBackAfterAFullTurn) {
   EXPECT_EQ((pt{corner[0], corner[1]}), (pt{px(21), px(11)}));
 }
 
+TEST(ShapeHandleSteps, ANewDragStartsFromTheShapesWhateverTheStateLastHeld) {
+  int32_t const box[4] = {px(10), px(20), px(30), px(60)};
+  int32_t before[8][2];
+  shape_box_handle_points(box, nullptr, nullptr, before);
+  struct Case {
+    char const* what;
+    shape_point_proc proc;
+    void (*setup)(int32_t const* b, ShapeTransformState* s);
+  } const cases[] = {
+      {"scale", adjust_proc, [](int32_t const* b, ShapeTransformState* s) { shape_scale_setup(6, b, s); }},
+      {"rotate", rot_proc, shape_rotate_setup},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The state one drag left behind: a slant and a stretch.
+    ShapeTransformState s;
+    ASSERT_TRUE(shape_skew_step(&s, 5, box, px(3), px(4)));
+    s.float_x_factor = px(3), s.float_y_factor = px(0.5);
+    s.float_x_apply = s.float_y_apply = true;
+    c.setup(box, &s);
+    int32_t after[8][2];
+    shape_box_handle_points(box, c.proc, &s, after);
+    for (int n = 0; n < 8; ++n) {
+      EXPECT_EQ((pt{after[n][0], after[n][1]}), (pt{before[n][0], before[n][1]})) << "handle " << n;
+    }
+  }
+}
+
 class ShapeHandleDrags : public picturetest::UndoTest {
  protected:
   void SetUp() override {
@@ -259,6 +287,61 @@ TEST_F(ShapeHandleDrags, ADragRewritesShapesAndGroupsAndUndoesInOneStep) {
   EXPECT_EQ(points_of(member), member_before);
   EXPECT_EQ(group->bounds.right, 30);
   EXPECT_EQ(lone->bounds.right, 10);
+}
+
+TEST_F(ShapeHandleDrags, TheDragsBoxHoldsEverySelectedShapeWhicheverComesFirst) {
+  // A third shape, met after the others, reaching past them on some sides.
+  struct Case {
+    char const* what;
+    int32_t l, t, r, b;
+    std::vector<int32_t> box;
+  } const cases[] = {
+      {"above and left", -px(5), -px(8), px(2), px(1), {-px(5), -px(8), px(30), px(30)}},
+      {"below and right", px(40), px(35), px(50), px(60), {0, 0, px(50), px(60)}},
+      {"only higher", px(12), -px(3), px(14), px(2), {0, -px(3), px(30), px(30)}},
+      {"inside", px(2), px(2), px(4), px(4), {0, 0, px(30), px(30)}},
+  };
+  shape* last = nullptr;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (last) last->selected = false;
+    last = Add(doc, rectangle(c.l, c.t, c.r, c.b));
+    ShapeRefList list;
+    ASSERT_TRUE(begin_shape_handles(doc, kOperationScaleShapes, &list));
+    EXPECT_EQ(list.ref_list.size(), 3u);
+    EXPECT_EQ((std::vector<int32_t>(list.ref_bounds, list.ref_bounds + 4)), c.box);
+    end_shape_handles(doc, list);
+  }
+}
+
+TEST_F(ShapeHandleDrags, EachStepReportsTheAreaTheShapesLeftAndReached) {
+  // Scaled about the top-left corner of the box (0, 0) - (30, 30).
+  struct Case {
+    char const* what;
+    int32_t to;
+    Rect area;
+  } const cases[] = {
+      {"grown twice", px(60), Rect{0, 0, 60, 60}},
+      {"shrunk to half", px(15), Rect{0, 0, 30, 30}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    lone->selected = group->selected = true;  // undo leaves the current layer selected alone
+    ShapeRefList list;
+    ASSERT_TRUE(begin_shape_handles(doc, kOperationScaleShapes, &list));
+    ShapeTransformState s;
+    shape_scale_setup(6, list.ref_bounds, &s);
+    int32_t const press[2] = {px(30), px(30)}, p[2] = {c.to, c.to};
+    ASSERT_TRUE(shape_scale_step(&s, list.ref_bounds, press, p, false));
+    Rect changed{-1, -1, -1, -1};
+    apply_shape_handles(list, adjust_proc, s, &changed);
+    EXPECT_EQ(changed.top, c.area.top);
+    EXPECT_EQ(changed.left, c.area.left);
+    EXPECT_EQ(changed.bottom, c.area.bottom);
+    EXPECT_EQ(changed.right, c.area.right);
+    end_shape_handles(doc, list);
+    undo(false);
+  }
 }
 
 TEST_F(ShapeHandleDrags, AShapeThatCannotBeCopiedIsLeftOutAndTheOthersMove) {

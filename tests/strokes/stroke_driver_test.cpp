@@ -2,6 +2,7 @@
 // expression data, centring, the end-of-stroke alerts, and a cancelled stroke through the engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "TestHost.h"  // the brush engine tests' host fixture
@@ -359,6 +360,83 @@ TEST(StrokeBuffer, CentringAndTheMaxRect) {
   start_stroke();
   for (int i = 0; i < kStrokeBufferPoints + 5; ++i) save_stroke(&pts[0]);
   EXPECT_EQ(nstroke, kStrokeBufferPoints);
+  start_stroke();
+}
+
+// Read before any case runs: the count the program starts with.
+short const kKeptAtStartUp = nstroke;
+
+TEST(StrokeBuffer, NoStrokeIsKeptAtStartUp) {
+  // The menus offer the kept stroke only once one has been recorded.
+  EXPECT_EQ(kKeptAtStartUp, 0);
+}
+
+// The box of the kept points, 16.16: min x, min y, max x, max y.
+std::vector<int32_t> BoxOfPoints() {
+  std::vector<int32_t> b = {stroke_array[0].x, stroke_array[0].y, stroke_array[0].x, stroke_array[0].y};
+  for (short i = 1; i < nstroke; ++i) {
+    b[0] = std::min(b[0], stroke_array[i].x);
+    b[1] = std::min(b[1], stroke_array[i].y);
+    b[2] = std::max(b[2], stroke_array[i].x);
+    b[3] = std::max(b[3], stroke_array[i].y);
+  }
+  return b;
+}
+
+TEST(StrokeBuffer, EachMoveTakesTheBoundsAndTheMaxRectWithThePoints) {
+  ASSERT_TRUE(init_stroke());
+  start_stroke();
+  for (BrushSavePnt const& p : {At(10, 20), At(30, 60), At(20.25, 40)}) save_stroke(&p);
+  struct Step {
+    char const* what;
+    void (*move)();
+    double first_x, first_y;  // where the first point is then
+    Rect rect;                // the max rect: the box in whole pixels, one wider each side
+  } const steps[] = {
+      {"centred", center_stroke, -10, -20, {-21, -11, 21, 11}},
+      {"first point at the origin", [] { uncenter_stroke(true); }, 0, 0, {-1, -1, 41, 21}},
+      {"centred again", [] { uncenter_stroke(false); }, -10, -20, {-21, -11, 21, 11}},
+      {"back where it was drawn", [] { unoffset_stroke(true); }, 10, 20, {19, 9, 61, 31}},
+      {"centred from there", [] { unoffset_stroke(false); }, -10, -20, {-21, -11, 21, 11}},
+  };
+  for (Step const& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.move();
+    EXPECT_EQ(stroke_array[0].x, int32_t(s.first_x * kOne));
+    EXPECT_EQ(stroke_array[0].y, int32_t(s.first_y * kOne));
+    EXPECT_EQ(std::vector<int32_t>(stroke_bounds, stroke_bounds + 4), BoxOfPoints());
+    Rect r;
+    stroke_max_rect(&r);
+    EXPECT_EQ((std::vector<short>{r.top, r.left, r.bottom, r.right}),
+              (std::vector<short>{s.rect.top, s.rect.left, s.rect.bottom, s.rect.right}));
+  }
+  start_stroke();
+}
+
+TEST(StrokeBuffer, TheMaxRectIsTheKeptStrokesNotAnEarlierOnes) {
+  ASSERT_TRUE(init_stroke());
+  start_stroke();
+  for (BrushSavePnt const& p : {At(10, 20), At(30, 60)}) save_stroke(&p);
+  center_stroke();
+  // New strokes beside and inside the last one's centred box (-10, -20) - (10, 20).
+  struct Case {
+    char const* what;
+    BrushSavePnt from, to;
+    Rect rect;
+  } const cases[] = {
+      {"far away", At(100, 100), At(102, 103), {99, 99, 104, 103}},
+      {"inside", At(1, 2), At(3, 5), {1, 0, 6, 4}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_stroke();
+    save_stroke(&c.from);
+    save_stroke(&c.to);
+    Rect r;
+    stroke_max_rect(&r);
+    EXPECT_EQ((std::vector<short>{r.top, r.left, r.bottom, r.right}),
+              (std::vector<short>{c.rect.top, c.rect.left, c.rect.bottom, c.rect.right}));
+  }
   start_stroke();
 }
 
