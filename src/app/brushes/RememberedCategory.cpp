@@ -59,10 +59,12 @@ bool save_MRUB() {
   return write_MRUB(settings_file(), std::string(reinterpret_cast<char const*>(key + 1), key[0]));
 }
 
-void load_MRUB() {
+void load_MRUB() { apply_MRUB(read_MRUB(settings_file())); }
+
+void apply_MRUB(std::optional<std::string> const& remembered) {
   if (!CBrushSelector::exists()) return;
   CBrushSelector& categories = CBrushSelector::getInstance();
-  if (std::optional<std::string> remembered = read_MRUB(settings_file())) {
+  if (remembered) {
     // An empty key selects nothing.
     if (!remembered->empty()) categories.SelectByKey(*remembered);
     return;

@@ -19,5 +19,8 @@ bool write_MRUB(std::int16_t file, std::string const& key);
 // selector (a first run selects list 1004's category and variant and makes them current).
 bool save_MRUB();
 void load_MRUB();
+// What load_MRUB does with what it read: a remembered key is selected in the main brush selector
+// (an empty one selects nothing); nothing remembered is a first run.
+void apply_MRUB(std::optional<std::string> const& remembered);
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/dialogs/Alerts.h"
 #include "app/core/Prefs.h"
+#include "app/brushes/BrushSelectorBarHooks.h"
 #include "app/brushes/VariantActivation.h"
 #include "brushengine/ColourJitter.h"
 #include "brushengine/core/BrushStateSetters.h"
@@ -101,7 +102,10 @@ void install_variant_activation() {
   h.tool_for_variant = [] {
     if (CClonerTool::AllowToolChange()) set_tool(kBrushToolId);
   };
-  h.variant_installed = DataSourceCurrentBrush::followInstalledVariant;
+  h.variant_installed = [](std::string const& category, std::string const& variant) {
+    DataSourceCurrentBrush::followInstalledVariant(category, variant);
+    redraw_brush_selector_bar();
+  };
   h.update_transform = update_transform;
   h.set_pen_type = [] { set_pen_type(); };
   h.set_standard_store_level_procs = set_standard_store_level_procs;

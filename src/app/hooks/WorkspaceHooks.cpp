@@ -20,6 +20,7 @@
 #include "app/Subsystems.h"
 #include "app/windows/PropertyBarHooks.h"
 #include "app/windows/PaletteRoom.h"
+#include "app/brushes/BrushSelectorBarHooks.h"
 #include "app/windows/ToolboxHooks.h"
 #include "app/brushes/VariantSwitchHooks.h"
 #include "scripting/tokens/ScriptRegistry.h"
@@ -89,6 +90,10 @@ void install_workspace_host_hooks(AppContext& context) {
     // cards where it says.
     palettes::restore_palette_layout();
     sync_toolbox_visibility();
+    // Hidden until the drawer opens: the arrangement restored does not show it on its own.
+    std::string bar_problems;
+    if (gContext && gContext->backend) build_brush_selector_bar(*gContext->backend, bar_problems);
+    if (!bar_problems.empty()) log_alert_message(bar_problems.c_str());
     if (palettes::palette_layout_state.bCallCleanupPalettes) make_room_for_toolbox();
     place_colour_wheel_clear();
     palettes::make_csw();  // where the saved layout puts it, shown when it was
@@ -184,6 +189,7 @@ bool savePaletteArrangement() {
 }
 
 void disposePalettesOfCards() {
+  dispose_brush_selector_bar();
   dispose_property_bar();
   dispose_toolbox();
   palettes::dispose_csw();  // its place went into the arrangement saved before
