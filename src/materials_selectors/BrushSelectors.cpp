@@ -302,8 +302,9 @@ void CVariantSelector::ResetData(const std::string& library, const std::string& 
   m_category = category;
   ClearCells();
   std::string remembered;
-  if (m_main && m_library == current_library() && category == current_category()) {
-    // The switch has read the current category's variants already.
+  SelectorCell const* listed = brush_selector.selected_cell();
+  if (m_main && m_library == current_library() && listed && listed->key == category) {
+    // The switch has read this category's variants already.
     copy_rows<CVariantCellInfo>(variant_selector.cells, m_cells);
     remembered = GetKey(variant_selector.selected);
   } else {

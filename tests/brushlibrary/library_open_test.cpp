@@ -57,9 +57,9 @@ TEST_F(LibraryOpen, EachFailureShowsItsAlertAndKeepsTheLibraryInUse) {
     std::vector<std::string> variants;  // variant files made
     Alert alert;
   } const cases[] = {
-      {"no user brushes folder",
-       {"app/Brushes/Oils/Wet"},
-       {"app/Brushes/Oils/Wet/Dab.xml"},
+      {"no shipped brushes folder",
+       {"user/Brushes/Oils/Wet"},
+       {"user/Brushes/Oils/Wet/Dab.xml"},
        {117, "Brushes", ""}},
       {"the library in neither domain", {"app/Brushes", "user/Brushes"}, {}, {198, "Oils", ""}},
       {"no category anywhere", {"app/Brushes/Oils", "user/Brushes"}, {}, {143, "", ""}},
@@ -110,7 +110,7 @@ TEST_F(LibraryOpen, EveryFailureHasOneAlertRow) {
 TEST_F(LibraryOpen, AShippedLibraryGetsTheUsersFoldersAndAUsersOwnMakesNothingShipped) {
   ScratchBrushLibrary::Variant(app_ + "Oils/Wet/Dab.xml", 3.0f);
   Folder(app_ + "Oils/Xtra");  // after the first, which holds a variant
-  Folder(user_);
+  // No user's brushes folder yet (a first run): it is made with the library's.
   ASSERT_TRUE(open_brush_library("Oils", false, true)) << (gAlerts.empty() ? 0 : gAlerts[0].number);
   EXPECT_TRUE(gAlerts.empty());
   EXPECT_EQ(Current(), "Oils");

@@ -37,8 +37,9 @@ DrawerFollower& follower() {
 }  // namespace
 
 bool brush_selector_bar_wanted() {
+  // Without a drawer the bar follows the brush selector's visibility alone.
   const fw::DataSource<bool>* state = drawer_state();
-  return state && state->getValue();
+  return !state || state->getValue();
 }
 
 void build_brush_selector_bar(platform::Backend&, std::string& problems) {

@@ -15,7 +15,7 @@ constexpr int kBrushSelectorBarLeft = 56, kBrushSelectorBarTop = 470;
 void build_brush_selector_bar(platform::Backend& backend, std::string& problems);
 // Shows or hides the bar as the brush selector's visibility and the drawer's state say.
 void sync_brush_selector_bar();
-// Whether the bar may show now (the drawer is open).
+// Whether the bar may show now: the drawer is open (or there is no drawer).
 bool brush_selector_bar_wanted();
 // The current brush changed: the bar draws its selectors and label again.
 void redraw_brush_selector_bar();

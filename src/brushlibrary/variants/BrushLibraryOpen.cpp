@@ -54,9 +54,12 @@ void show_library_open_alert(LibraryOpenFailure failure, std::string const& text
 
 LibraryOpenFailure check_library_folders(std::string const& directory, std::string& text) {
   std::string app_brushes, user_brushes;
-  if (!compute_brushes_path(app_brushes, kApplicationDomain) ||
-      !compute_brushes_path(user_brushes, kUserDomain) || !is_folder(app_brushes) ||
-      !is_folder(user_brushes)) {
+  std::error_code made;
+  // The user's side is made as it is needed (a first run has none yet); the shipped one must be.
+  if (compute_brushes_path(user_brushes, kUserDomain) && !is_folder(user_brushes))
+    fs::create_directories(user_brushes, made);
+  if (!compute_brushes_path(app_brushes, kApplicationDomain) || user_brushes.empty() ||
+      !is_folder(app_brushes) || !is_folder(user_brushes)) {
     auto folder_name = brush_disk_hooks().brushes_folder_name;
     text = folder_name ? folder_name() : std::string();
     return LibraryOpenFailure::no_brushes_folder;
