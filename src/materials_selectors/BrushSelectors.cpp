@@ -404,6 +404,26 @@ std::unique_ptr<NativePicture> GetBrushPreview(const std::string& library, const
   return nullptr;
 }
 
+void follow_current_brush() {
+  const std::string category = current_category(), variant = current_variant();
+  if (CBrushSelector::exists()) {
+    CBrushSelector& categories = CBrushSelector::getInstance();
+    if (categories.Library() != current_library()) {
+      categories.ResetData();
+      categories.ApplyFilter();
+    }
+    categories.SelectByKey(category);
+  }
+  if (CVariantSelector::exists()) {
+    CVariantSelector& variants = CVariantSelector::getInstance();
+    if (variants.Library() != current_library() || variants.Category() != category) {
+      variants.ResetData();
+      variants.ApplyFilter();
+    }
+    variants.SelectByKey(variant);
+  }
+}
+
 void refresh_brush_selectors() {
   const std::string category = current_category(), variant = current_variant();
   CBrushSelector& categories = CBrushSelector::getInstance();

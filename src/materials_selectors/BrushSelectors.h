@@ -172,6 +172,9 @@ std::unique_ptr<Vonti::Tessary::Framework::NativePicture> GetBrushPreview(const 
 // Rebuild the main instances and select the current category and variant again (the library
 // may have changed: the current category stays when the library has it, else the first comes).
 void refresh_brush_selectors();
+// A variant was installed: the main instances show its category and variant (a list of another
+// library or category is built again).
+void follow_current_brush();
 void refresh_variant_selector();
 
 // The brush selector bar's palette procedures.

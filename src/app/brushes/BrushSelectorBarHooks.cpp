@@ -6,6 +6,7 @@
 #include "brushlibrary/settings/BrushDrawerSources.h"
 #include "framework/DataSource.h"
 #include "palettes/PaletteMgr.h"
+#include "palettes/WindowObjects.h"
 #include "palettes/scorecards/BrushSelectorBar.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "platform/windows/Window.h"
@@ -68,6 +69,14 @@ void sync_brush_selector_bar() {
   const short id = palettes::palette_visibility_id(palettes::kBrushSelectorBarPalette);
   const bool shown = workspace::PaletteVisibility::instance().isVisible(id) && brush_selector_bar_wanted();
   palettes::ShowHidePaletteWindowUntold(p, shown);
+}
+
+bool press_on_brush_selector_bar(platform::Point where) {
+  palettes::palette* p = CPaletteMgr::GetAt(palettes::kBrushSelectorBarPalette);
+  const bool on_bar = p && p->window && p->window->visible() && p->window->bounds().contains(where);
+  const bool on_list =
+      glSelectorWindow && glSelectorWindow->visible() && glSelectorWindow->bounds().contains(where);
+  return on_bar || on_list;
 }
 
 void redraw_brush_selector_bar() {

@@ -17,6 +17,8 @@ void build_brush_selector_bar(platform::Backend& backend, std::string& problems)
 void sync_brush_selector_bar();
 // Whether the bar may show now: the drawer is open (or there is no drawer).
 bool brush_selector_bar_wanted();
+// A press on the bar or on the list one of its selectors dropped (it leaves the drawer open).
+bool press_on_brush_selector_bar(platform::Point where);
 // The current brush changed: the bar draws its selectors and label again.
 void redraw_brush_selector_bar();
 void dispose_brush_selector_bar();

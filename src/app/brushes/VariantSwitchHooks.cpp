@@ -104,6 +104,7 @@ void install_variant_activation() {
   };
   h.variant_installed = [](std::string const& category, std::string const& variant) {
     DataSourceCurrentBrush::followInstalledVariant(category, variant);
+    follow_current_brush();
     redraw_brush_selector_bar();
   };
   h.update_transform = update_transform;
