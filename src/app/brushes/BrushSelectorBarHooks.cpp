@@ -5,7 +5,10 @@
 #include "base/ResourceStore.h"
 #include "brushlibrary/settings/BrushDrawerSources.h"
 #include "framework/DataSource.h"
+#include "docwindow/brushtool/BrushTool.h"
+#include "materials_selectors/BrushSelectors.h"
 #include "palettes/PaletteMgr.h"
+#include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
 #include "palettes/scorecards/BrushSelectorBar.h"
 #include "palettes/windows/PaletteWindows.h"
@@ -19,6 +22,8 @@ namespace fw = Vonti::Tessary::Framework;
 
 constexpr platform::ResType kBarText = platform::MakeResType("PBAR");
 constexpr short kBarId = 2;
+// The brush's stroke style: 1 freehand, 0 straight segments.
+constexpr short kStrokeStyleCategory = 42;
 
 fw::DataSource<bool>* drawer_state() {
   return dynamic_cast<fw::DataSource<bool>*>(fw::DataSourceRegistry::instance().find(kDrawerStateSource));
@@ -77,6 +82,14 @@ bool press_on_brush_selector_bar(platform::Point where) {
   const bool on_list =
       glSelectorWindow && glSelectorWindow->visible() && glSelectorWindow->bounds().contains(where);
   return on_bar || on_list;
+}
+
+void init_brushes() {
+  // Made now, before any switch: making the brush selector applies the remembered category.
+  CBrushSelector::getInstance();
+  CVariantSelector::getInstance();
+  follow_current_brush();
+  palettes::update_short_dispatcher(kStrokeStyleCategory, get_draw_style_brush_value() ? 0 : 1, false);
 }
 
 void redraw_brush_selector_bar() {

@@ -19,6 +19,9 @@ void sync_brush_selector_bar();
 bool brush_selector_bar_wanted();
 // A press on the bar or on the list one of its selectors dropped (it leaves the drawer open).
 bool press_on_brush_selector_bar(platform::Point where);
+// The interface's brush step: the main selectors made and showing the current brush, and the
+// stroke style's controls told.
+void init_brushes();
 // The current brush changed: the bar draws its selectors and label again.
 void redraw_brush_selector_bar();
 void dispose_brush_selector_bar();
