@@ -158,6 +158,11 @@ void CBrushSelector::Reset() {
 void CBrushSelector::InstallMRUB() {
   if (s_loadMRUB) s_loadMRUB();
   if (!s_brushSelector || s_brushSelector->GetSelectedIndex() < 0) return;
+  // The row selected becomes the brush in use, not only its name: a category or variant named
+  // current without being installed would take the next save elsewhere than the brush came from.
+  const std::string selected = s_brushSelector->GetSelectedKey();
+  if (selected != installed_category) goto_brush_by_key(selected);
+  else if (current_variant() != installed_variant) goto_brush_by_key(selected, current_variant());
   unsigned char key[256], name[256];
   if (!to_name(s_brushSelector->GetSelectedKey(), key) ||
       !to_name(s_brushSelector->GetSelectedDisplayName(), name))

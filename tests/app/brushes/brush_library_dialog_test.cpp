@@ -278,4 +278,21 @@ TEST_F(BrushLibraryDialog, TheRememberedCategoryIsSelectedAndAFirstRunTakesListT
   }
 }
 
+// After a library switch the selectors are reset and the remembered category applied: it becomes
+// the brush in use, not a name over another category's brush.
+TEST_F(BrushLibraryDialog, TheRememberedCategoryAppliedAtAResetBecomesTheBrushInUse) {
+  variant_switch_hooks().open_variant_file = variant_switch_disk::open_variant;
+  Variant(gApp + "/Brushes/Main/Oils/Dab.xml");
+  Variant(gApp + "/Brushes/Main/Pens/Ink.xml");
+  ASSERT_TRUE(address_variant("Main", "Oils", "Dab", false));
+  ASSERT_EQ(installed_category, "Oils");
+  ScopedRestore<void (*)()> load{CBrushSelector::s_loadMRUB};
+  CBrushSelector::s_loadMRUB = [] { app::apply_MRUB(std::string("Pens")); };
+  CBrushSelector::Reset();
+  EXPECT_EQ(installed_category, "Pens");
+  EXPECT_EQ(installed_variant, "Ink");
+  const unsigned char* cat = CurrentBrushSelection::getCategoryKey();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(cat + 1), cat[0]), "Pens");
+}
+
 }  // namespace
