@@ -83,6 +83,7 @@ void install_variant_switch_hooks() {
     SelectorDataCache::finalize();
     refresh_brush_selectors();
   };
+  h.forget_lists = [] { SelectorDataCache::finalize(); };
   CBrushSelector::s_loadMRUB = load_MRUB;
   // A variant or brush library that a script names and that is missing: the lost-item dialog.
   variant_token_hooks().handle_lost_lib_item = [](short kind, std::string const& text) {

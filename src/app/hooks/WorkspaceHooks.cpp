@@ -22,6 +22,7 @@
 #include "app/windows/PaletteRoom.h"
 #include "app/brushes/BrushSelectorBarHooks.h"
 #include "app/windows/ToolboxHooks.h"
+#include "materials_selectors/BrushSelectors.h"
 #include "app/brushes/VariantSwitchHooks.h"
 #include "scripting/tokens/ScriptRegistry.h"
 #include "textui/TextSettings.h"
@@ -66,7 +67,13 @@ void install_workspace_host_hooks(AppContext& context) {
     terminate_scripts();
     kill_all_sessions();
   };
-  steps.open_brushes = [] { open_start_brushes(); };
+  steps.open_brushes = [] {
+    // Another workspace's brushes: nothing listed for the last one stands.
+    SelectorDataCache::finalize();
+    open_start_brushes();
+    if (CBrushSelector::exists()) CBrushSelector::Reset();
+    if (CVariantSelector::exists()) CVariantSelector::Reset();
+  };
   steps.load_palette_layout = [] {
     // The pictures every palette draws with come first: the background, the drawer bottom, the
     // standard button's parts.

@@ -149,7 +149,9 @@ bool select_library(std::string const& library, bool alerts) {
   if (directory == library_name() && !brush_selector.cells.empty()) return true;
   // A failed open changes nothing: the current library stays as it was.
   if (open_brush_library(directory, false, alerts)) {
-    if (auto refresh = variant_switch_hooks().refresh_selectors) refresh();
+    // The selectors' lists are built again when the next variant is installed; the switch that
+    // follows (a script's, a command's) chooses the category, so nothing is switched here.
+    if (auto forget = variant_switch_hooks().forget_lists) forget();
     return true;
   }
   alert(alerts, kAlertLibraryNotSwitched, directory, {});

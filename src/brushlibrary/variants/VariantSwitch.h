@@ -53,6 +53,8 @@ struct VariantSwitchHooks {
   void (*library_opened)(std::string const& directory) = nullptr;
   // The selectors are built again for the current library, category and variant.
   void (*refresh_selectors)() = nullptr;
+  // The lists the selectors keep of libraries and categories are forgotten.
+  void (*forget_lists)() = nullptr;
   // The categories of `library`, the user's before the application's, each group in folder
   // order; false when it cannot be read.
   bool (*list_categories)(std::string const& library, std::vector<SelectorCell>& out) = nullptr;
