@@ -135,7 +135,9 @@ constexpr Subsystem kSubsystems[] = {
     // The rows shut down in table order: here the fonts go at quit where they always went.
     {Init2, {"outline fonts kept", keepObjectProcs}, {.shutDown = releaseObjectProcs}},
     // After the preferences, which name the library, and the tables a variant's build reads.
-    {Init2, {"start brushes", openStartBrushes}},
+    {Init2,
+     {"start brushes", openStartBrushes},
+     {.save = saveRememberedCategory, .shutDown = finalizeBrushSelectors}},
     {Init2,
      {"workspace interface", initWorkspaceInterface},
      {.save = savePaletteArrangement, .shutDown = disposePalettesOfCards}},

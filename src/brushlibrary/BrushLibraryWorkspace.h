@@ -16,7 +16,8 @@
 struct CVariantWorkspacePath {
   static constexpr const char* kSeparator = "{89400D24-F441-435a-8AE4-54BD2613A5BB}";
   static std::string Make(const std::string& library, const std::string& category);
-  // False when `path` holds no separator.
+  // False when `path` holds no separator: then `library` is empty (the current library) and
+  // `category` the whole text.
   static bool Split(const std::string& path, std::string& library, std::string& category);
 };
 

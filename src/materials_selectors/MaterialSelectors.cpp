@@ -11,6 +11,7 @@
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
+#include "materials_selectors/BrushSelectors.h"
 #include "materials_selectors/GradientPalette.h"
 #include "materials_selectors/LibraryCommands.h"
 #include "materials_selectors/PaperPalette.h"
@@ -273,6 +274,7 @@ void install_material_selectors() {
   palettes::register_control_procedure<ProcSlot::compute_linear_grad>(compute_linear_grad);
   install_paper_palette_procedures();
   install_gradient_palette_procedures();
+  install_brush_selector_procedures();
 }
 
 void finalize_material_selectors() {

@@ -13,6 +13,7 @@
 #include "palettes/controls/MenuControls.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/controls/ProgramRect.h"
+#include "palettes/controls/QuickDrawRect.h"
 #include "palettes/sliders/SliderControl.h"
 #include "palettes/scorecards/StandardCards.h"
 #include "palettes/UpdateCategoryNames.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr std::int32_t kFixedObject = kClickable | kLeftStays | kTopStays;
 
-enum class Kind { state, slider, popup, check, label, swatch, radio };
+enum class Kind { state, slider, popup, check, label, swatch, radio, area };
 
 struct Line {
   int number = 0;
@@ -47,6 +48,7 @@ const Keys kKeys[] = {
     {Kind::label, "label", {"rect", "category"}, {"text"}},
     {Kind::swatch, "swatch", {"rect", "category", "compute", "command"}, {"tip"}},
     {Kind::radio, "radio", {"rect", "label", "procedure"}, {"category", "tip"}},
+    {Kind::area, "area", {"rect", "name"}, {"tip"}},
 };
 
 // A quoted text at s[i] (i past the closing quote afterwards); \" and \\ escape.
@@ -174,6 +176,7 @@ std::string check(const Line& line) {
     case Kind::label:
     case Kind::swatch:
     case Kind::radio:
+    case Kind::area:
       break;
   }
   return {};
@@ -238,6 +241,11 @@ void make_object(const Line& line, const Line* before, short id, palette* owner,
       made = new radio_btn_object(id, kFixedObject, owner, state, r, radio_group(line, before, id, state),
                                   v.at("label").c_str(), category ? category : "", v.at("procedure").c_str(),
                                   "", tip ? tip : "");
+      break;
+    }
+    case Kind::area: {
+      const char* name = v.at("name").c_str();
+      made = new quickdraw_rect_object(id, kFixedObject, owner, state, r, name, name, name, tip ? tip : "");
       break;
     }
     case Kind::state:

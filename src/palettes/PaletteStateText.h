@@ -11,6 +11,8 @@
 //          (a picture drawn by the compute procedure of that name, redrawn when its category is
 //          refreshed; clicks go to the command's procedure)
 //   radio  rect=... label="..." procedure="..." category="..." tip="..."   (category optional)
+//   area   rect=... name="..." tip="..."   (drawn and clicked by the procedures of that name, and
+//          redrawn when the update category of that name is refreshed)
 // Radio buttons on consecutive lines with one procedure make one group, positions 0, 1, ... in
 // their order; none shows selected until a value is sent. A press runs the procedure with the
 // button's position.

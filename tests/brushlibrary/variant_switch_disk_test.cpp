@@ -76,7 +76,8 @@ class VariantSwitchDisk : public ::testing::Test {
 TEST_F(VariantSwitchDisk, CategoriesAndVariantsOfBothFoldersOnceEach) {
   std::vector<SelectorCell> categories;
   ASSERT_TRUE(variant_switch_hooks().list_categories("Lib", categories));
-  EXPECT_EQ(keys_of(categories), (std::vector<std::string>{"Cloners", "Mine Only", "Pens"}));
+  // The user's categories first, then the shipped ones the user's folder lacks.
+  EXPECT_EQ(keys_of(categories), (std::vector<std::string>{"Mine Only", "Pens", "Cloners"}));
 
   std::vector<SelectorCell> variants;
   std::string remembered = "stale";
@@ -160,7 +161,7 @@ TEST_F(VariantSwitchDisk, LinksThatLoopAndPipesArePassedOver) {
   std::string remembered;
   ASSERT_TRUE(variant_switch_hooks().list_variants("Lib", "Pens", variants, remembered));
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(keys_of(categories), (std::vector<std::string>{"Cloners", "Mine Only", "Pens"}));
+  EXPECT_EQ(keys_of(categories), (std::vector<std::string>{"Mine Only", "Pens", "Cloners"}));
   EXPECT_EQ(keys_of(variants), (std::vector<std::string>{"Ink", "Mine", "Pencil"}));
   EXPECT_NE(said.find(lib + "Loop cannot be read"), std::string::npos) << said;
 

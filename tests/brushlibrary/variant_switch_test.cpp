@@ -185,7 +185,9 @@ TEST_F(VariantSwitch, ALibraryWithoutCategoriesIsRefusedAndKeepsTheCurrentOne) {
   EXPECT_EQ(std::string(reinterpret_cast<char const*>(brush_library_name + 1), brush_library_name[0]),
             "Main");
   EXPECT_EQ(brush_selector.cells.size(), 3u);
-  EXPECT_TRUE(record_.alerts.empty());
+  // The open says why (no categories), then the switch that it did not happen; a lookup by key
+  // without alerts says nothing.
+  EXPECT_EQ(record_.alerts, (std::vector<short>{143, kAlertLibraryNotSwitched}));
 }
 
 TEST_F(VariantSwitch, AddressingAVariantByKey) {

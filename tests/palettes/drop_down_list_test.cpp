@@ -10,6 +10,7 @@
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/variants/VariantSwitch.h"
+#include "materials_selectors/BrushSelectors.h"
 #include "palettes/controls/DropDownListControl.h"
 
 namespace {
@@ -41,6 +42,9 @@ class DropDownList : public ::testing::Test {
     ASSERT_TRUE(open_brush_library("Lib"));
   }
   void TearDown() override {
+    CBrushSelector::finalize();
+    CVariantSelector::finalize();
+    SelectorDataCache::finalize();
     variant_switch_hooks() = saved_host_;
     bdef = saved_bdef_;
     brush_selector = {};
@@ -69,14 +73,13 @@ TEST_F(DropDownList, LooksUpRowsByKeyIndexAndName) {
 }
 
 TEST_F(DropDownList, PicksInTheSelectorsSwitchTheCurrentVariant) {
-  CBrushSelector categories;
-  categories.ResetData();
+  CBrushSelector& categories = CBrushSelector::getInstance();
   categories.SelectByKey("Airbrushes");
   categories.OnSelectionChanged();
   EXPECT_EQ(installed_category, "Airbrushes");
   EXPECT_EQ(installed_variant, "Airbrushes 1");
 
-  CVariantSelector variants;
+  CVariantSelector& variants = CVariantSelector::getInstance();
   variants.ResetData();
   variants.SelectByIndex(1);
   variants.OnSelectionChanged();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/brushes/BrushSelectorBarHooks.h"
 #include "brushlab/BLTrackerBuddy.h"
 #include "brushlibrary/settings/BrushDrawerSources.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"
@@ -161,6 +162,7 @@ void installBrushListHooks() {
               tool->EraseGhost(TsryEditArea::GetCurrent(), false);
           },
       .hide_selector_window_outside = hide_selector_window_outside,
+      .keeps_drawer_open = press_on_brush_selector_bar,
   };
   open_brush_drawer_sources();
 }

@@ -1,11 +1,15 @@
 #include "app/brushes/VariantSwitchHooks.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "app/brushes/RememberedCategory.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/dialogs/Alerts.h"
 #include "app/core/Prefs.h"
+#include "app/brushes/BrushSelectorBarHooks.h"
 #include "app/brushes/VariantActivation.h"
 #include "brushengine/ColourJitter.h"
 #include "brushengine/core/BrushStateSetters.h"
@@ -15,16 +19,19 @@
 #include "brushlibrary/variants/BrushCache.h"
 #include "brushlibrary/settings/BrushControlsRefresh.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/variants/BrushLibraryOpen.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "brushlibrary/variants/VariantTokens.h"
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "materials/LibraryBrowser.h"
+#include "materials_selectors/BrushSelectors.h"
 #include "picture/model/PictureState.h"
 #include "resources/ResourceIds.h"
 #include "strokes/CloneType.h"
 #include "strokes/StrokeHooks.h"
+#include "workspace/ContentsManager.h"
 
 namespace app {
 namespace {
@@ -37,6 +44,12 @@ static_assert(kAlertPluginBrushMissing == resources::kAlrtPlugInBrushMissing,
 // The first run's category and variant.
 constexpr short kFirstBrushList = 1004;
 constexpr short kBrushToolId = 1;
+
+std::string preferred_library() {
+  return std::string(
+      reinterpret_cast<char const*>(prefs.brush_library_name),
+      strnlen(reinterpret_cast<char const*>(prefs.brush_library_name), sizeof prefs.brush_library_name));
+}
 
 void SwitchAlert(short alert, std::string const& p1, std::string const& p2, std::string const& p3) {
   ParamText("", p1.c_str(), p2.c_str(), p3.c_str());
@@ -56,6 +69,22 @@ void install_variant_switch_hooks() {
   h.open_variant_file = variant_switch_disk::open_variant;
   h.save_current_variant = variant_switch_disk::save_current_variant;
   h.stop_alert = SwitchAlert;
+  h.check_library = [](std::string const& directory, std::string& text) {
+    return int(check_library_folders(directory, text));
+  };
+  h.preferred_library = preferred_library;
+  // The preferences keep the library's name beside the switch's.
+  h.library_opened = [](std::string const& directory) {
+    std::memset(prefs.brush_library_name, 0, sizeof prefs.brush_library_name);
+    std::memcpy(prefs.brush_library_name, directory.data(),
+                std::min(directory.size(), sizeof prefs.brush_library_name - 1));
+  };
+  h.refresh_selectors = [] {
+    SelectorDataCache::finalize();
+    refresh_brush_selectors();
+  };
+  h.forget_lists = [] { SelectorDataCache::finalize(); };
+  CBrushSelector::s_loadMRUB = load_MRUB;
   // A variant or brush library that a script names and that is missing: the lost-item dialog.
   variant_token_hooks().handle_lost_lib_item = [](short kind, std::string const& text) {
     return handle_lost_lib_item(kind, text, 0);
@@ -74,7 +103,11 @@ void install_variant_activation() {
   h.tool_for_variant = [] {
     if (CClonerTool::AllowToolChange()) set_tool(kBrushToolId);
   };
-  h.variant_installed = DataSourceCurrentBrush::followInstalledVariant;
+  h.variant_installed = [](std::string const& category, std::string const& variant) {
+    DataSourceCurrentBrush::followInstalledVariant(category, variant);
+    follow_current_brush();
+    redraw_brush_selector_bar();
+  };
   h.update_transform = update_transform;
   h.set_pen_type = [] { set_pen_type(); };
   h.set_standard_store_level_procs = set_standard_store_level_procs;
@@ -90,16 +123,30 @@ void install_variant_activation() {
 }
 
 bool open_start_brushes() {
-  // Not built: the category remembered in 'MRUB'; the first run's brush stands in.
-  std::string const library(
-      reinterpret_cast<char const*>(prefs.brush_library_name),
-      strnlen(reinterpret_cast<char const*>(prefs.brush_library_name), sizeof prefs.brush_library_name));
+  const std::string library = preferred_library();
+  // The category current when the program last quit, with its remembered variant.
+  if (std::optional<std::string> remembered =
+          read_MRUB(ContentsManager::GetInstance().GetTessarySettings().GetFRefNum());
+      remembered && !remembered->empty() && select_library(library, true) &&
+      select_category(*remembered, false) && !installed_variant.empty())
+    return true;
   return open_default_brushes(library, EntryText(kFirstBrushList, 1), EntryText(kFirstBrushList, 2));
 }
 
 bool openStartBrushes(AppContext&, std::string&) {
   open_start_brushes();
   return true;
+}
+
+bool saveRememberedCategory() {
+  save_MRUB();
+  return true;
+}
+
+void finalizeBrushSelectors() {
+  CBrushSelector::finalize();
+  CVariantSelector::finalize();
+  SelectorDataCache::finalize();
 }
 
 }  // namespace app

@@ -13,10 +13,14 @@ namespace app {
 // and the control reset (install_variant_activation).
 void install_variant_switch_hooks();
 void install_variant_activation();
-// False when the library or its first-run variant cannot be opened; the program still starts.
+// The category remembered at the last quit with its current variant; on a first run (or when
+// that category is gone) list 1004's. False when neither opens; the program still starts.
 bool open_start_brushes();
 // The start-up step: the preferences have been read, so their library can open. A missing
 // library is shown by its alerts; painting still works with the built-in brush.
 bool openStartBrushes(AppContext& context, std::string& error);
+// At quit: the current category is remembered for the next start ('MRUB'); the selectors go.
+bool saveRememberedCategory();
+void finalizeBrushSelectors();
 
 }  // namespace app

@@ -20,7 +20,9 @@
 #include "app/Subsystems.h"
 #include "app/windows/PropertyBarHooks.h"
 #include "app/windows/PaletteRoom.h"
+#include "app/brushes/BrushSelectorBarHooks.h"
 #include "app/windows/ToolboxHooks.h"
+#include "materials_selectors/BrushSelectors.h"
 #include "app/brushes/VariantSwitchHooks.h"
 #include "scripting/tokens/ScriptRegistry.h"
 #include "textui/TextSettings.h"
@@ -65,7 +67,13 @@ void install_workspace_host_hooks(AppContext& context) {
     terminate_scripts();
     kill_all_sessions();
   };
-  steps.open_brushes = [] { open_start_brushes(); };
+  steps.open_brushes = [] {
+    // Another workspace's brushes: nothing listed for the last one stands.
+    SelectorDataCache::finalize();
+    open_start_brushes();
+    if (CBrushSelector::exists()) CBrushSelector::Reset();
+    if (CVariantSelector::exists()) CVariantSelector::Reset();
+  };
   steps.load_palette_layout = [] {
     // The pictures every palette draws with come first: the background, the drawer bottom, the
     // standard button's parts.
@@ -89,6 +97,10 @@ void install_workspace_host_hooks(AppContext& context) {
     // cards where it says.
     palettes::restore_palette_layout();
     sync_toolbox_visibility();
+    // Hidden until the drawer opens: the arrangement restored does not show it on its own.
+    std::string bar_problems;
+    if (gContext && gContext->backend) build_brush_selector_bar(*gContext->backend, bar_problems);
+    if (!bar_problems.empty()) log_alert_message(bar_problems.c_str());
     if (palettes::palette_layout_state.bCallCleanupPalettes) make_room_for_toolbox();
     place_colour_wheel_clear();
     palettes::make_csw();  // where the saved layout puts it, shown when it was
@@ -184,6 +196,7 @@ bool savePaletteArrangement() {
 }
 
 void disposePalettesOfCards() {
+  dispose_brush_selector_bar();
   dispose_property_bar();
   dispose_toolbox();
   palettes::dispose_csw();  // its place went into the arrangement saved before

@@ -37,6 +37,7 @@ constexpr PaletteMenuRow kPaletteMenus[] = {
     {226, "MenuPalettes|Selection_Portfolio"},
     {227, "MenuPalettes|Image_Portfolio"},
     {228, "MenuPalettes|Tracker"},
+    {2, "MenuPalettes|Brush_Palette"},
 };
 
 // The wrappers live as long as their menus; the menu list owns what they wrap once listed.

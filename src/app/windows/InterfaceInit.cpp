@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "app/brushes/BrushSelectorBarHooks.h"
 #include "docwindow/layertools/LayerCornerInfo.h"
 #include "colour/ColourPicker.h"
 #include "materials/Gradient.h"
@@ -27,6 +28,7 @@ constexpr std::array kSteps{
     InterfaceStep{"colour picker", init_color_picker},
     InterfaceStep{"paper textures", init_paper_textures},
     InterfaceStep{"gradients", init_grads},
+    InterfaceStep{"brushes", init_brushes},
     InterfaceStep{"layers list", init_item_list},
     InterfaceStep{"selection readout", [] { update_rt_corner_info(false); }},
     InterfaceStep{"layer readout", [] { update_layer_corner_info(false); }},

@@ -4,8 +4,10 @@
 #include <cstddef>
 
 #include "app/base/DispatcherHooks.h"
+#include "app/brushes/BrushSelectorBarHooks.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/windows/PaletteWindows.h"
+#include "palettes/scorecards/BrushSelectorBar.h"
 #include "palettes/scorecards/PropertyBar.h"
 #include "workspace/PaletteVisibility.h"
 
@@ -29,6 +31,8 @@ class PaletteWindowFollower : public Vonti::Tessary::Framework::IDataListener {
     const bool visible = static_cast<const PaletteVisibility::Source*>(source)->getValue();
     // The property bar shows only with a tool that has settings; the choice waits for one.
     if (visible && index_ == palettes::kPropertyBarPalette && !palettes::property_bar_has_state()) return;
+    // The brush selector bar shows only while the brush drawer is open.
+    if (visible && index_ == palettes::kBrushSelectorBarPalette && !brush_selector_bar_wanted()) return;
     palettes::ShowHidePaletteWindow(CPaletteMgr::GetAt(index_), visible, true, false);
   }
 

@@ -10,6 +10,7 @@
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/variants/BrushLibraryOpen.h"
 #include "brushlibrary/variants/VariantTokens.h"
 #include "base/hooks/HooksRegistry.h"
 #include "scripting/tokens/TokenStream.h"
@@ -128,23 +129,33 @@ void reset_variant_selector() {
 
 }  // namespace
 
-bool select_library(std::string const& library, bool alerts) {
-  if (library == library_name() && !brush_selector.cells.empty()) return true;
+bool load_library_categories(std::string const& library) {
   std::vector<SelectorCell> categories;
   auto list = variant_switch_hooks().list_categories;
   unsigned char key[256];
   if (!set_text(key, sizeof brush_library_name, library) || !is_valid_brush_key(key) || !list ||
-      !list(library, categories) || categories.empty()) {
-    // Not built: the library dialog's alerts; `alerts` joins them there.
-    (void)alerts;
+      !list(library, categories) || categories.empty())
     return false;
-  }
   set_text(brush_library_name, sizeof brush_library_name, library);
   brush_selector = {};
   brush_selector.cells = std::move(categories);
   variant_selector = {};
   variant_index = 0;
   return true;
+}
+
+bool select_library(std::string const& library, bool alerts) {
+  std::string const directory = library_directory_name(library);
+  if (directory == library_name() && !brush_selector.cells.empty()) return true;
+  // A failed open changes nothing: the current library stays as it was.
+  if (open_brush_library(directory, false, alerts)) {
+    // The selectors' lists are built again when the next variant is installed; the switch that
+    // follows (a script's, a command's) chooses the category, so nothing is switched here.
+    if (auto forget = variant_switch_hooks().forget_lists) forget();
+    return true;
+  }
+  alert(alerts, kAlertLibraryNotSwitched, directory, {});
+  return false;
 }
 
 bool open_brush_library(std::string const& library) {

@@ -13,11 +13,17 @@ struct BrushDefinition;
 constexpr short kAlertUnknownCategory = 199;
 constexpr short kAlertUnknownVariant = 344;
 constexpr short kAlertPluginBrushMissing = 566;
+// A category icon that is not 30 x 30 pixels: ^1 the category, which is left out.
+constexpr short kAlertCategoryIconSize = 630;
+// Switching to another library failed (after the open's own alert): ^1 the library.
+constexpr short kAlertLibraryNotSwitched = 198;
 
 // One row of a selector: the file-system key and the name the user sees.
 struct SelectorCell {
   std::string key;
   std::string name;
+  // The category's icon as a pic buffer (bounds, then 32-bit pixels); empty when it has none.
+  std::vector<std::uint8_t> icon = {};
 };
 
 // A selector without drawing: its rows and the selected one (-1 for none).
@@ -38,7 +44,19 @@ void set_selection_variant(int index);
 // library lists nothing, no variant opens and no plug-in brush is loaded; start-up puts the
 // disk's (variant_switch_disk) in.
 struct VariantSwitchHooks {
-  // The categories of `library`; false when it cannot be read.
+  // The folder checks of opening a library (by its directory name): 0 when it may be opened, else
+  // a LibraryOpenFailure with its alert's parameter in `text`. Unset: every library passes.
+  int (*check_library)(std::string const& directory, std::string& text) = nullptr;
+  // The library the preferences name (scripts play back in it).
+  std::string (*preferred_library)() = nullptr;
+  // A library was made current: the preferences keep its name.
+  void (*library_opened)(std::string const& directory) = nullptr;
+  // The selectors are built again for the current library, category and variant.
+  void (*refresh_selectors)() = nullptr;
+  // The lists the selectors keep of libraries and categories are forgotten.
+  void (*forget_lists)() = nullptr;
+  // The categories of `library`, the user's before the application's, each group in folder
+  // order; false when it cannot be read.
   bool (*list_categories)(std::string const& library, std::vector<SelectorCell>& out) = nullptr;
   // The variants of a category and the key of its remembered current variant ("" for none).
   bool (*list_variants)(std::string const& library, std::string const& category,
@@ -104,8 +122,14 @@ extern bool forceKeepCurrentVariant;
 extern BrushSelectorList brush_selector;
 extern BrushSelectorList variant_selector;
 
-// Libraries.
+// Libraries. `select_library` opens `library` (file or directory name) unless it is current,
+// and with `alerts` says so when it cannot (the library stays as it was).
 bool select_library(std::string const& library, bool alerts);
+// Lists the categories of `library` into the brush selector and makes it the current library;
+// false, nothing changed, when it has none.
+bool load_library_categories(std::string const& library);
+// "Oils.lib" → "Oils Brushes"; a directory name is its own.
+std::string library_directory_name(std::string const& name);
 bool open_brush_library(std::string const& library);
 // Start-up: opens `library` with `category` and `variant` current (first run, nothing remembered).
 bool open_default_brushes(std::string const& library, std::string const& category,

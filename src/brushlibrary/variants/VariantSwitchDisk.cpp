@@ -3,12 +3,16 @@
 // category data file. Making the current variant the user's default writes there too.
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushLibraryWorkspace.h"
+#include "brushlibrary/variants/BrushStyleCapture.h"
+#include "brushlibrary/variants/PenPictures.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 
 namespace {
@@ -41,6 +45,37 @@ void add_entries(std::vector<LibraryEntry> const& entries, std::vector<SelectorC
   }
 }
 
+// The category's icon (the user's, else the shipped one) into `cell`; false when the icon is
+// there but not 30 x 30 (stop alert 630). No icon, or one that cannot be read, keeps the cell.
+bool read_category_icon(unsigned char const* library, SelectorCell& cell) {
+  unsigned char key[256];
+  if (!to_key(cell.key, key)) return true;
+  for (ContentDomain domain : {kUserDomain, kApplicationDomain}) {
+    std::string path;
+    std::error_code ec;
+    if (!compute_library_category_icon_path(library, key, path, domain) || !fs::is_regular_file(path, ec))
+      continue;
+    short rows = 0, columns = 0;
+    std::uint32_t* pixels = nullptr;
+    if (open_JPEG_icon_to_memory(rows, columns, pixels, path, false) != 0 || !pixels) {
+      std::free(pixels);
+      return true;
+    }
+    const bool fits = rows == kCategoryIconSide && columns == kCategoryIconSide;
+    if (fits) {
+      const std::int16_t bounds[4] = {0, 0, rows, columns};
+      cell.icon.resize(sizeof bounds + std::size_t(rows) * std::size_t(columns) * 4);
+      std::memcpy(cell.icon.data(), bounds, sizeof bounds);
+      std::memcpy(cell.icon.data() + sizeof bounds, pixels, cell.icon.size() - sizeof bounds);
+    }
+    std::free(pixels);
+    if (!fits && variant_switch_hooks().stop_alert)
+      variant_switch_hooks().stop_alert(kAlertCategoryIconSize, cell.key, {}, {});
+    return fits;
+  }
+  return true;
+}
+
 void sort_cells(std::vector<SelectorCell>& cells) {
   std::sort(cells.begin(), cells.end(),
             [](SelectorCell const& a, SelectorCell const& b) { return a.key < b.key; });
@@ -55,7 +90,8 @@ bool list_categories(std::string const& library, std::vector<SelectorCell>& out)
   if (library.size() > 255) return false;
   name[0] = static_cast<unsigned char>(library.size());
   std::copy(library.begin(), library.end(), name + 1);
-  for (ContentDomain domain : {kApplicationDomain, kUserDomain}) {
+  // The user's categories first, then the application's that the user's folder lacks.
+  for (ContentDomain domain : {kUserDomain, kApplicationDomain}) {
     std::string path;
     if (!compute_library_path(name, path, domain)) return false;
     const std::vector<LibraryEntry> entries = list_library_folder(path);
@@ -65,7 +101,8 @@ bool list_categories(std::string const& library, std::vector<SelectorCell>& out)
         entries, out, [](LibraryEntry const& e) { return e.kind == LibraryEntry::Kind::folder; },
         [](std::string const& file) { return file; });
   }
-  sort_cells(out);
+  // A category whose icon is there but of the wrong size is left out, with its alert.
+  std::erase_if(out, [&](SelectorCell& cell) { return !read_category_icon(name, cell); });
   return true;
 }
 
@@ -134,7 +171,11 @@ std::string CVariantWorkspacePath::Make(const std::string& library, const std::s
 
 bool CVariantWorkspacePath::Split(const std::string& path, std::string& library, std::string& category) {
   const std::size_t at = path.find(kSeparator);
-  if (at == std::string::npos) return false;
+  if (at == std::string::npos) {
+    library.clear();
+    category = path;
+    return false;
+  }
   library = path.substr(0, at);
   category = path.substr(at + std::char_traits<char>::length(kSeparator));
   return true;

@@ -94,6 +94,9 @@ struct BrushListHooks {
   // A press at `where` (screen pixels): the hidden selector window (the list a selector drops
   // down) goes when it shows and the press lies outside it.
   void (*hide_selector_window_outside)(platform::Point where) = nullptr;
+  // A press at `where` (screen pixels) that leaves the open drawer open: one on the brush
+  // selector bar that rides above it, or on the list the bar dropped.
+  bool (*keeps_drawer_open)(platform::Point where) = nullptr;
 };
 
 BrushListHooks& brush_list_hooks();

@@ -270,7 +270,11 @@ int Drawer::applicationEventHandler(platform::UiEvent& event) {
 }
 
 void Drawer::watchPress(const platform::UiEvent& event) {
+  // Taken before the list a selector dropped may go.
+  const auto keeps = brush_list_hooks().keeps_drawer_open;
+  const bool kept = keeps && keeps(event.source.where);
   if (auto hide = brush_list_hooks().hide_selector_window_outside) hide(event.source.where);
+  if (kept) return;
   platform::Window* w = liveWindow(window, windowId);
   if (isOpen && w && !w->bounds().contains(event.source.where)) deactivate();
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "brushlibrary/variants/VariantSwitch.h"
 #include "palettes/windows/PaletteTheme.h"
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
@@ -271,7 +270,8 @@ void CDropDownListControl::ShowListWindow(const Rect& anchor) {
 }
 
 long CDropDownListControl::RedoList(long mode) {
-  if (mode != 0 && mode != kRowMode && mode != kGridMode) return 0;
+  if (mode != 0 && mode != kRowMode && mode != kGridMode && !(mode == kPreviewMode && HasPreviewMode()))
+    return 0;
   if (mode == m_mode || (m_open && GetCellCount() == 0)) return m_mode;
   if (mode != 0) m_mode = mode;
   m_shownRows = 0;  // a new view starts at its own height
@@ -312,7 +312,7 @@ void CDropDownListControl::DrawCell(cairo_t* cr, int index, const Rect& cellRect
   frame_rect(cr, cellRect, kCellFrame);
   fill_rect(cr, inset(cellRect, 1), 0xFFFFFF);
   if (selected) {
-    if (m_mode == kRowMode) {
+    if (m_mode != kGridMode) {
       // A row shows its selection as a band of the highlight, lighter at the top.
       const Rect band = inset(cellRect, 1);
       cairo_pattern_t* shade = cairo_pattern_create_linear(0, band.top, 0, band.bottom);
@@ -331,9 +331,10 @@ void CDropDownListControl::DrawCell(cairo_t* cr, int index, const Rect& cellRect
   const short side = short(CellHeight() - 5);
   draw_pic_buffer(cr, cell->icon,
                   Rect{inner.top, inner.left, short(inner.top + side), short(inner.left + side)});
-  if (m_mode != kRowMode) return;
+  if (m_mode == kGridMode) return;
   const Rect text{short(inner.top + 2), short(inner.left + side + 3), inner.bottom, inner.right};
   palettes::draw_theme_text(cr, CellTitle(index).c_str(), text, kRowFont, 0, 0x000000);
+  if (m_mode == kPreviewMode) DrawRowPreview(cr, index, cellRect);
 }
 
 void CDropDownListControl::DrawMenuButton(cairo_t* cr, bool pressed) {
@@ -446,36 +447,4 @@ bool CDropDownListControl::key_down_event(const platform::Event& event) {
 
 void CDropDownListControl::activate_event(const platform::Event& event) {
   if (!event.active) CloseList();
-}
-
-// ---- the brush selectors --------------------------------------------------------------------
-
-namespace {
-
-void copy_rows(BrushSelectorList const& list, CDropDownListControl::Cells& cells) {
-  cells.clear();
-  for (SelectorCell const& cell : list.cells)
-    cells.push_back(std::make_unique<CDropDownListControl::CellInfo>(cell.key, cell.name));
-}
-
-}  // namespace
-
-void CBrushSelector::ResetData() {
-  copy_rows(brush_selector, m_cells);
-  SelectByIndex(brush_selector.selected);
-}
-
-void CBrushSelector::OnSelectionChanged() {
-  if (m_selected < 0) return;
-  brush_selector.selected = m_selected;
-  goto_brush_by_key(GetSelectedKey());
-}
-
-void CVariantSelector::ResetData() {
-  copy_rows(variant_selector, m_cells);
-  SelectByIndex(variant_selector.selected);
-}
-
-void CVariantSelector::OnSelectionChanged() {
-  if (m_selected >= 0) set_brush_variant(m_selected);
 }

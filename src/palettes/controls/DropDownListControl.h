@@ -53,9 +53,13 @@ class CDropDownListControl : public CSelectorWindow {
   static constexpr short kRowHeight = 21;
   static constexpr short kRowWidth = 175;
   static constexpr short kRowModeRows = 20;
+  // The preview mode's (lists that offer it): one column of taller rows with room for a stroke.
+  static constexpr short kPreviewRowHeight = 29;
+  static constexpr short kPreviewRows = 5;
   // The view modes.
   static constexpr long kRowMode = 1;
   static constexpr long kGridMode = 2;
+  static constexpr long kPreviewMode = 3;
   // The open list's window is never grown below this height.
   static constexpr short kMinGrowHeight = 100;
   // A press on a cell is a drag once it leaves this square around the press.
@@ -127,8 +131,9 @@ class CDropDownListControl : public CSelectorWindow {
   int FirstVisibleRow() const { return m_firstRow; }
   void ScrollRows(int delta);
 
-  // The view: 1 rows with names, 2 the grid of icons. Switching rebuilds an open list in the new
-  // mode (0 rebuilds it as it is); the mode now in force, or 0 for a mode that is neither.
+  // The view: 1 rows with names, 2 the grid of icons, 3 (lists that offer it) rows with previews.
+  // Switching rebuilds an open list in the new mode (0 rebuilds it as it is); the mode now in
+  // force, or 0 for a mode the list does not have.
   long RedoList(long mode);
   long ViewMode() const { return m_mode; }
 
@@ -166,6 +171,14 @@ class CDropDownListControl : public CSelectorWindow {
   void activate_event(const platform::Event& event) override;
 
  protected:
+  // Whether the list has the preview mode; the base has not.
+  virtual bool HasPreviewMode() const { return false; }
+  // Draws into a row of the preview mode, after the row itself; nothing in the base.
+  virtual void DrawRowPreview(cairo_t* cr, int index, const Rect& cellRect) {
+    (void)cr;
+    (void)index;
+    (void)cellRect;
+  }
   // The filter the workspace applies; nothing in the base.
   virtual void FilterCells(Cells& cells) { (void)cells; }
   void ClearCells() { m_cells.clear(); }
@@ -184,13 +197,17 @@ class CDropDownListControl : public CSelectorWindow {
   void LayOut();
   void SizeWindow();
   int GridRows() const;  // the rows the cells fill
-  int Columns() const { return m_mode == kRowMode ? 1 : kGridColumns; }
-  short CellHeight() const { return m_mode == kRowMode ? kRowHeight : kGridCell; }
-  short CellWidth() const { return m_mode == kRowMode ? kRowWidth : kGridCell; }
+  int Columns() const { return m_mode == kGridMode ? kGridColumns : 1; }
+  short CellHeight() const {
+    return m_mode == kRowMode ? kRowHeight : m_mode == kPreviewMode ? kPreviewRowHeight : kGridCell;
+  }
+  short CellWidth() const { return m_mode == kGridMode ? kGridCell : kRowWidth; }
   int VisibleRows() const { return (m_listRect.bottom - m_listRect.top) / CellHeight(); }
-  int DefaultRows() const { return m_mode == kRowMode ? m_rowModeRows : kGridRows; }
+  int DefaultRows() const {
+    return m_mode == kRowMode ? m_rowModeRows : m_mode == kPreviewMode ? kPreviewRows : kGridRows;
+  }
   // The rows the list holds: a row per cell, the grid at least its visible rows.
-  int DataRows() const { return m_mode == kRowMode ? GetCellCount() : std::max(GridRows(), int(kGridRows)); }
+  int DataRows() const { return m_mode != kGridMode ? GetCellCount() : std::max(GridRows(), int(kGridRows)); }
 
   Cells m_cells;
   int m_selected = -1;
@@ -214,17 +231,3 @@ class CDropDownListControl : public CSelectorWindow {
 
 // Draws a pic buffer (see CellInfo) scaled into `dest` of a cairo context.
 void draw_pic_buffer(cairo_t* cr, const std::vector<std::uint8_t>& picture, const Rect& dest);
-
-// The brush selector (categories) and the variant selector (variants of the current category):
-// views of the brush library's lists, whose picks switch the current variant.
-class CBrushSelector : public CDropDownListControl {
- public:
-  void OnSelectionChanged() override;
-  void ResetData() override;
-};
-
-class CVariantSelector : public CDropDownListControl {
- public:
-  void OnSelectionChanged() override;
-  void ResetData() override;
-};

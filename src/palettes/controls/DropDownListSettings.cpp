@@ -45,7 +45,7 @@ void CDropDownListControl::GetState(ControlState& state) const {
 }
 
 bool CDropDownListControl::ApplyState(const ControlState& state) {
-  if (state.mode < 1 || state.mode > 3) return false;
+  if (state.mode < 1 || state.mode > 3 || (state.mode == kPreviewMode && !HasPreviewMode())) return false;
   m_mode = state.mode;
   // The list keeps the stored height in whole rows; a height of no row is the mode's own.
   const int rows = (state.listRect.bottom - state.listRect.top) / CellHeight();

@@ -104,6 +104,8 @@ TEST_F(VariantManagementDialogs, CopyGoesToTheCheckedCategoryWhenConfirmed) {
   for (auto const& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(scratchbrushes::user_folder());
+    // Listed afresh: the user's folders, which come first, went with the copies.
+    brush_selector = {};
     open_at("Pens", "Ink");
     host.recorder().clear();
     platform::DialogAnswer answer = platform::DialogAnswer::hit(kCopyVariantCategoryItem, kCopyVariantDialog);

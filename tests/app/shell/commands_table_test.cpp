@@ -314,6 +314,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   updates.insert({"CMDToggleMixerBrushLoadingUpdate", "CMDSubtractiveColorMixingUpdate"});
   // Copying, deleting and saving a variant; the tracker's save is the save-variant command.
   handlers.insert({"CMDCopyVariant", "CMDDeleteVariant", "CMDSaveVariant", "CMDTrackerSaveVariant"});
+  // The brush library dialog of the brush selector bar's menu, and the brush drawer's toggle.
+  handlers.insert({"CMDOpenBrushLibrary", "CMDToggleBrushDrawer"});
   // Turning and resizing the canvas.
   handlers.insert(
       {"CMDRotateCanvas180", "CMDRotateCanvas90CW", "CMDRotateCanvas90CCW", "CMDRotateCanvas", "CMDResize"});
@@ -331,7 +333,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 298u);
+  EXPECT_EQ(available, 300u);
   struct Case {
     const char* key;
     bool handler;

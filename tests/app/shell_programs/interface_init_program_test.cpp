@@ -23,8 +23,8 @@ struct Observed {
 };
 
 const std::vector<std::string> kOrder = {
-    "colour picker", "paper textures", "gradients",  "layers list", "selection readout",
-    "layer readout", "masks",          "paper list", "image list",
+    "colour picker",     "paper textures", "gradients", "brushes",    "layers list",
+    "selection readout", "layer readout",  "masks",     "paper list", "image list",
 };
 
 TEST(InterfaceInitProgram, StartUpSetsTheInterfaceOnceInOrder) {

@@ -220,7 +220,9 @@ TEST_F(ShortcutManagerTest, TheShippedFilesPlaceEveryCommandOnceAndBindItsShortc
   EXPECT_EQ(CSCKManager::FindBar("MenuFile")->items.back(), "MenuFile|Quit");
   for (const char* bar : {"PaletteMenus", "BrushCreatorMenuBar", "Toolbox", "MenuOtherMenuBar"})
     EXPECT_NE(CSCKManager::FindBar(bar), nullptr) << bar;
-  EXPECT_EQ(CSCKManager::FindBar("PaletteMenus")->items.size(), 15u);
+  // The palettes' menus, the brush selector bar's last.
+  EXPECT_EQ(CSCKManager::FindBar("PaletteMenus")->items.size(), 16u);
+  EXPECT_EQ(CSCKManager::FindBar("PaletteMenus")->items.back(), "MenuPalettes|Brush_Palette");
 
   EXPECT_EQ(CSCKManager::CurrentTableName(), "MainShortcutKeyTable");
   const struct {
