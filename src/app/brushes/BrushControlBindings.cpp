@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/brushes/AlignToPathToggle.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "brushlibrary/settings/AllDirections.h"
 #include "brushlibrary/settings/BrushDabTypeSettings.h"
@@ -123,6 +124,7 @@ void bind_brush_control_functions(DispatcherFunctions& functions) {
   functions.bind("set_all_directions", &set_all_directions);
   functions.bind("all_directions_respond_proc", &all_directions_respond_proc);
   functions.bind("UpdateBrushPropBar", &UpdateBrushPropBar);
+  functions.bind("toggle_align_to_path", &toggle_align_to_path);
   const auto popups = brush_expression_popups();
   for (std::size_t i = 0; i < popups.size(); ++i)
     functions.bind(popups[i].change_name, brush_expression_procedures(i).change);

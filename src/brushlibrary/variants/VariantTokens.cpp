@@ -317,6 +317,8 @@ bool proc_variant_body(short mode, session_channel* channel, token_header* heade
   }
 }
 
+void rec_restore_current_variant() { rec_token(kTokenRestoreCurrentVariant); }
+
 bool proc_restore_current_variant(short mode, session_channel* channel, token_header*, char** text, bool) {
   switch (mode) {
     case kHandlerRegister:
