@@ -6,6 +6,7 @@
 #include "app/brushes/AlignToPathToggle.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "brushlibrary/settings/AllDirections.h"
+#include "brushlibrary/settings/BrushBuildTest.h"
 #include "brushlibrary/settings/BrushDabTypeSettings.h"
 #include "brushlibrary/settings/BrushExpressionSettings.h"
 #include "brushlibrary/settings/BrushImpastoSettings.h"
@@ -150,6 +151,7 @@ std::span<const script_handler> brush_control_script_handlers() {
           brush_expression_script_handlers(), brush_method_script_handlers(), variant_token_script_handlers(),
           brush_water_script_handlers(), brush_impasto_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
+    all.push_back(proc_build);
     return all;
   }();
   return handlers;
