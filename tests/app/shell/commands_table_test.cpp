@@ -314,6 +314,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   updates.insert({"CMDToggleMixerBrushLoadingUpdate", "CMDSubtractiveColorMixingUpdate"});
   // Copying, deleting and saving a variant; the tracker's save is the save-variant command.
   handlers.insert({"CMDCopyVariant", "CMDDeleteVariant", "CMDSaveVariant", "CMDTrackerSaveVariant"});
+  // Capturing a brush category, restoring variants as saved, and aligning the brush to a path.
+  handlers.insert(
+      {"CMDSaveBrush", "CMDRestoreDefaultVariant", "CMDRestoreAllDefaultVariants", "CMDToggleAlignToPath"});
   // Turning and resizing the canvas.
   handlers.insert(
       {"CMDRotateCanvas180", "CMDRotateCanvas90CW", "CMDRotateCanvas90CCW", "CMDRotateCanvas", "CMDResize"});
@@ -331,7 +334,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 298u);
+  EXPECT_EQ(available, 302u);
   struct Case {
     const char* key;
     bool handler;
