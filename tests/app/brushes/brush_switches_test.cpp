@@ -169,16 +169,17 @@ TEST_F(AlignToPath, ItNeedsAShapeAndFreehandDrawing) {
     if (c.shape && !find_layer(doc_, kCruiserShape, nullptr)) AddShape();
     external_set_draw_style_brush(c.straight);
     Controls controls({406});
+    EXPECT_FALSE(brush_aligns_to_path()) << "off, nothing aligns";
     toggle_align_to_path();
     ASSERT_TRUE(get_toggle_to_path());
     controls.clear();
-    EXPECT_EQ(can_align_to_path(), c.allowed);
     EXPECT_EQ(brush_aligns_to_path(), c.allowed) << "the brush tool's question";
     EXPECT_EQ(get_toggle_to_path(), c.allowed) << "refused, the switch goes off";
     if (!c.allowed) {
       ASSERT_FALSE(controls.told(406).empty());
       EXPECT_EQ(controls.told(406).back(), (Told{"SetBool", false, false}));
     }
+    EXPECT_EQ(can_align_to_path(), c.allowed);
     while (get_toggle_to_path()) toggle_align_to_path();
   }
 }
