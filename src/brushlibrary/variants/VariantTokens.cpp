@@ -1,5 +1,7 @@
 #include "brushlibrary/variants/VariantTokens.h"
 
+#include "brushlibrary/variants/CurrentBrushSources.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -334,6 +336,7 @@ bool proc_restore_current_variant(short mode, session_channel* channel, token_he
       return true;
     case kHandlerPlayBack:
       restore_current_variant();
+      update_brush_datasources();
       return true;
     default:
       return true;
