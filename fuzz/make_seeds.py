@@ -227,8 +227,79 @@ def user_xml_seeds():
     put("kvcore", "user_xml_fuzz", "quoted-brackets.xml", b"<a x='>' y=\"/>\"><b/><![CDATA[<c>]]></a>")
 
 
+# The program's own schema of a book, as a new book gets it.
+BOOK_SCHEMA = [
+    "create table book_params( revision decimal PRIMARY KEY, height decimal, width decimal, dim_unit decimal,"
+    " resolution float, res_unit decimal, cur_page decimal )",
+    "create table page_order( page_id decimal )",
+    "create table image_data( page_id decimal PRIMARY KEY, riff_blob blob )",
+    "create table meta_data( page_id decimal PRIMARY KEY, preview_jpeg_blob blob, height decimal, width decimal,"
+    " resolution float )",
+]
+
+
+def book(statements=(), pages=(1,), current=1, page=None, preview=None, schema=BOOK_SCHEMA):
+    """A sketchbook file: the four tables, `pages` in that order each holding `page` (a native document)
+    and `preview` (a JPEG), then `statements` run on it."""
+    import sqlite3
+    import tempfile
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "book.scrivelle")
+        db = sqlite3.connect(path)
+        # Small pages keep the seeds small: the fuzzer mutates every byte of them.
+        db.execute("pragma page_size = 512")
+        db.execute("pragma auto_vacuum = full")
+        for sql in schema:
+            db.execute(sql)
+        db.execute("insert into book_params values( 0, 6, 8, 0, 72.0, 0, ? )", (current,))
+        for key in pages:
+            db.execute("insert into page_order values( ? )", (key,))
+        for key in sorted(set(pages)):
+            if page is not None:
+                db.execute("insert into image_data values( ?, ? )", (key, page))
+            if preview is not None:
+                db.execute("insert into meta_data values( ?, ?, 6, 8, 72.0 )", (key, preview))
+        for sql in statements:
+            db.execute(sql)
+        db.commit()
+        db.execute("vacuum")
+        db.close()
+        return open(path, "rb").read()
+
+
+def sketchbook_seeds():
+    pixels = b"".join(struct.pack(">I", 0x00102030 + i) for i in range(6))
+    page = riff_record(2, 3, 0x0003, [(0, 7, pixels)])
+    jpeg = os.path.join(ROOT, "fuzz", "documents", "corpus", "jpeg_reader_fuzz", "rgb-8x6.jpg")
+    preview = open(jpeg, "rb").read()
+    valid = book(pages=(1, 2), page=page, preview=preview)
+    put("sketchbook", "sketchbook_file_fuzz", "two-pages.scrivelle", valid)
+    put("sketchbook", "sketchbook_file_fuzz", "empty.scrivelle", book(pages=()))
+    # SQL a book carries never runs: each is refused, the file left as it is.
+    for name, sql in [("trigger", "create trigger wipe after update on book_params begin delete from page_order; end"),
+                      ("view", "create view pages as select * from page_order"),
+                      ("own-table", "create table notes( y )"),
+                      ("own-index", "create index by_page on page_order( page_id )")]:
+        put("sketchbook", "sketchbook_file_fuzz", name + ".scrivelle", book([sql], page=page, preview=preview))
+    # Set aside and made anew: no database, a missing table, a file cut short.
+    put("sketchbook", "sketchbook_file_fuzz", "not-a-book.scrivelle", b"a note, not a book\n")
+    put("sketchbook", "sketchbook_file_fuzz", "no-meta-data.scrivelle", book(schema=BOOK_SCHEMA[:3], page=page))
+    put("sketchbook", "sketchbook_file_fuzz", "cut-short.scrivelle", valid[:len(valid) // 2])
+    # Pages that cannot be read, a current page outside the order, and a long order.
+    put("sketchbook", "sketchbook_file_fuzz", "damaged-page.scrivelle", book(page=b"\xde\xad" * 40, preview=b"\xff\xd8"))
+    put("sketchbook", "sketchbook_file_fuzz", "current-elsewhere.scrivelle", book(pages=(3, 1), current=9, page=page))
+    put("sketchbook", "sketchbook_file_fuzz", "order-1000.scrivelle", book(pages=range(1, 1001)))
+    # Columns other than the book's: the order without page ids, texts where numbers belong.
+    put("sketchbook", "sketchbook_file_fuzz", "order-without-ids.scrivelle",
+        book(pages=(), schema=[BOOK_SCHEMA[0], "create table page_order( x )"] + BOOK_SCHEMA[2:]))
+    put("sketchbook", "sketchbook_file_fuzz", "texts.scrivelle",
+        book(["insert into page_order values( 'x' )", "update book_params set height = 'tall', cur_page = 'x'"],
+             page=page))
+
+
 def main():
     packed_friskets()
+    sketchbook_seeds()
     psd_seeds()
     user_xml_seeds()
     # PNG: truecolour with alpha, palette with transparency, 16-bit grey, interlaced.

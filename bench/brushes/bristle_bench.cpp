@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/brushes/BrushEngineHooks.h"
 #include "app/brushes/BrushEngineHost.h"
 #include "app/base/ShellGlobals.h"
 #include "brushengine/core/BrushEngineState.h"
@@ -24,6 +25,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
 #include "base/ResourceStore.h"
+#include "documents/byteorder/ResourceByteOrder.h"
 #include "raster/BrushState.h"
 #include "raster/colour/ColourMix.h"
 #include "raster/RIP.h"
@@ -45,10 +47,12 @@ struct Document {
     init_undo_vector(2);
     document = make_picture(kSide, kSide, TKVStringUTF8(), 0x00FFFFFF, false);
     canvas::main_buffer = document;
+    InstallFlippers();  // the speckle pattern is read in host order, as start-up has it
     platform::CurrentResourceFileScope keep;
     application_rsrcid = platform::ResourceStore::Instance().OpenFile(
         std::string(JOT_BINARY_DIR) + "/resources/Jotterine.rsrc", platform::kResPermRead);
     InitBrushEngine();
+    app::install_anti_aliased_line_hooks();  // the lines' mixes, as start-up installs them
     CBrushInit();
   }
   canvas* document = nullptr;

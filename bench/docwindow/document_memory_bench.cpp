@@ -1,8 +1,8 @@
 // Resident memory of one 4000 x 3000 document, opened beside the benchmark program's own document:
-// after opening it (white), after six strokes across it of which five are undone, and after closing
-// it. Figures are the growth over the resident memory before it opened, in units of its pixels
-// (4000 x 3000 x 4 bytes, 48 MB); "closed_pct" is what closing leaves of the growth, against the
-// memory before it opened (goal: within 5 %). One pass: memory is measured, not timed.
+// after opening it (white paper, or a picture: every pixel its own), after six strokes across it of
+// which five are undone, and after closing it. Figures are the growth over the resident memory before it
+// opened, in units of its pixels (4000 x 3000 x 4 bytes, 48 MB); "closed_pct" is what closing leaves of the
+// growth, against the memory before it opened (goal: within 5 %). One pass: memory is measured, not timed.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -54,7 +54,14 @@ void Stroke(TsryEditArea& area, double top) {
   tool->OnMouseUp(events.back());
 }
 
+// A picture's pixels, no two neighbours alike.
+uint32_t PicturePixel(int x, int y) {
+  return uint32_t((x * 7 + y * 3) & 0xFF) << 16 | uint32_t((x ^ y) & 0xFF) << 8 | uint32_t((x * y) & 0xFF);
+}
+
 void BM_DocumentMemory(benchmark::State& state) {
+  bool const picture = state.range(0) != 0;
+  state.SetLabel(picture ? "a picture" : "white paper");
   BenchApp* app = BenchApp::instance();
   if (!app) {
     state.SkipWithError("the program did not start");
@@ -67,6 +74,13 @@ void BM_DocumentMemory(benchmark::State& state) {
     before = ResidentBytes();
     heldBefore = HeldBytes();
     canvas* doc = make_picture(short(kDocHeight), short(kDocWidth), TKVStringUTF8("Memory"), kWhite, false);
+    if (doc && picture) {
+      std::vector<uint32_t> row(kDocWidth);
+      for (int y = 0; y < kDocHeight; ++y) {
+        for (int x = 0; x < kDocWidth; ++x) row[size_t(x)] = PicturePixel(x, y);
+        doc->color_db->pb_put(y, 0, kDocWidth, row.data());
+      }
+    }
     if (!doc || !make_edit_window(doc, false)) {
       state.SkipWithError("cannot open the document");
       return;
@@ -96,6 +110,11 @@ void BM_DocumentMemory(benchmark::State& state) {
   malloc_trim(0);
   state.counters["trimmed_pct"] = 100 * (ResidentBytes() - before) / before;
 }
-BENCHMARK(BM_DocumentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentMemory)
+    ->ArgName("picture")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -288,6 +288,16 @@ float CBristleBrush::SizeFraction(BrushTrackingState* state) const {
 
 const BrushDefinition& CBristleBrush::Settings() { return Definition(); }
 
+float CBristleBrush::JitterFraction(BrushTrackingState* state) const {
+  const BrushDefinition& d = Definition();
+  return Fraction(d.jitter_animator, 0x80, d.direction_jitter, state, kControllerJitter);
+}
+
+float CBristleBrush::OpacityFraction(BrushTrackingState* state) const {
+  const BrushDefinition& d = Definition();
+  return Fraction(d.opacity_animator, 0x100, d.direction_opacity, state, kControllerOpacity);
+}
+
 CPixel CBristleBrush::ForegroundColor() const { return Foreground(globals); }
 
 float CBristleBrush::RotationAngle(BrushTrackingState* state) const {
@@ -365,13 +375,8 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
   const bool segmented = glbFunc.get_draw_style_brush_value && glbFunc.get_draw_style_brush_value() != 0;
   const float k = bristle_trailing(d.damping);
   const float size = SizeFraction(current) * d.radius;
-  const float jitter =
-      d.jitter > 0
-          ? size * Fraction(d.jitter_animator, 0x80, d.direction_jitter, current, kControllerJitter) *
-                d.jitter
-          : 0;
-  const float o0 = Fraction(d.opacity_animator, 0x100, d.direction_opacity, previous, kControllerOpacity);
-  const float o1 = Fraction(d.opacity_animator, 0x100, d.direction_opacity, current, kControllerOpacity);
+  const float jitter = d.jitter > 0 ? size * JitterFraction(current) * d.jitter : 0;
+  const float o0 = OpacityFraction(previous), o1 = OpacityFraction(current);
   picture* clone = glbTessary.clone_source ? *glbTessary.clone_source : nullptr;
 
   for (int32_t i = 0; i < speckleDef.bristleCount; ++i) {
@@ -412,29 +417,9 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
         picked = SampleUnder(fPicture, fCanvas, Fixed(b.x), Fixed(b.y));
 
       CPixel depth{kMidDepth};
-      if (doDepth) {
-        SetDepthAmount(current);
-        line->SetColor(&depth);
-        DepthPass pass;
-        line->PictureLineTo(b.prevX, b.prevY, w0, c0, b.x, b.y, w1, c0, rect, true);
-      }
+      if (doDepth) depth = PickUpDepth(b, w0, w1, c0, current, rect);
 
-      CPixel source = b.chargeColor;
-      if (d.clone_sample && clone) {
-        int32_t at[2] = {Fixed(b.x), Fixed(b.y)};
-        if (fPicture != fCanvas && glbFunc.GetOrgX && glbFunc.GetOrgY) {
-          at[0] += int32_t(glbFunc.GetOrgX(nullptr)) << 16;
-          at[1] += int32_t(glbFunc.GetOrgY(nullptr)) << 16;
-        }
-        int32_t mapped[2];
-        map_clone_fixed(at, mapped);
-        const bool layered = clone->is_document;
-        uint32_t value = 0;
-        if (layered && glbFunc.pb_get_tmap_composited)
-          value = glbFunc.pb_get_tmap_composited(static_cast<canvas*>(clone), mapped[0], mapped[1]);
-        else if (glbFunc.pb_get_tmap) value = glbFunc.pb_get_tmap(clone, mapped[0], mapped[1]);
-        source = GetRandomColor(CPixel{value});
-      }
+      const CPixel source = d.clone_sample && clone ? CloneColourAt(clone, b.x, b.y) : b.chargeColor;
       const CPixel colour = WellPreprocess(source, b.wellColor, d.resat, current);
       b.color = colour;
 
@@ -447,11 +432,7 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
       } else if (doColor) {
         line->PictureLineTo(b.prevX, b.prevY, w0, c0, b.x, b.y, w1, colour, rect, pickUpOnly);
       }
-      if (doDepth) {
-        SetDepthAmount(current);
-        DepthPass pass;
-        line->PictureLineTo(b.prevX, b.prevY, w0, CPixel{b.depth}, b.x, b.y, w1, depth, rect, pickUpOnly);
-      }
+      if (doDepth) DrawDepth(b, w0, w1, depth, current, rect, pickUpOnly);
       if (doColor || doDepth) {
         b.lastSegment = {b.prevX, b.prevY, b.x, b.y};
         b.hasLineState = true;
@@ -462,6 +443,38 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
     if (!rect.Null()) changed.Add(rect);
     b.prevX = b.x, b.prevY = b.y;
   }
+}
+
+CPixel CBristleBrush::PickUpDepth(const TBristlePoint& b, float w0, float w1, CPixel c0,
+                                  BrushTrackingState* current, CRect& rect) {
+  CPixel depth{kMidDepth};
+  SetDepthAmount(current);
+  line->SetColor(&depth);
+  DepthPass pass;
+  line->PictureLineTo(b.prevX, b.prevY, w0, c0, b.x, b.y, w1, c0, rect, true);
+  return depth;
+}
+
+void CBristleBrush::DrawDepth(const TBristlePoint& b, float w0, float w1, CPixel depth,
+                              BrushTrackingState* current, CRect& rect, bool pickUpOnly) {
+  SetDepthAmount(current);
+  DepthPass pass;
+  line->PictureLineTo(b.prevX, b.prevY, w0, CPixel{b.depth}, b.x, b.y, w1, depth, rect, pickUpOnly);
+}
+
+CPixel CBristleBrush::CloneColourAt(picture* clone, float x, float y) const {
+  int32_t at[2] = {Fixed(x), Fixed(y)};
+  if (fPicture != fCanvas && glbFunc.GetOrgX && glbFunc.GetOrgY) {
+    at[0] += int32_t(glbFunc.GetOrgX(nullptr)) << 16;
+    at[1] += int32_t(glbFunc.GetOrgY(nullptr)) << 16;
+  }
+  int32_t mapped[2];
+  map_clone_fixed(at, mapped);
+  uint32_t value = 0;
+  if (clone->is_document && glbFunc.pb_get_tmap_composited)
+    value = glbFunc.pb_get_tmap_composited(static_cast<canvas*>(clone), mapped[0], mapped[1]);
+  else if (glbFunc.pb_get_tmap) value = glbFunc.pb_get_tmap(clone, mapped[0], mapped[1]);
+  return GetRandomColor(CPixel{value});
 }
 
 void CBristleBrush::EndStroke(CRect& changed) {

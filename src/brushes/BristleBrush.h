@@ -80,6 +80,18 @@ class CBristleBrush : public CBrush {
   float SizeFraction(BrushTrackingState* state) const;
   // The layout's turn at a point by the angle expression, radians (0 without an expression).
   float RotationAngle(BrushTrackingState* state) const;
+  // The jitter and opacity expressions at a point, 0 ... 1.
+  float JitterFraction(BrushTrackingState* state) const;
+  float OpacityFraction(BrushTrackingState* state) const;
+
+  // A bristle's depth pass over its path: the mean depth under it (mid depth where it covers
+  // nothing), then the line of depth from its last depth to that.
+  CPixel PickUpDepth(const TBristlePoint& b, float w0, float w1, CPixel c0, BrushTrackingState* current,
+                     CRect& rect);
+  void DrawDepth(const TBristlePoint& b, float w0, float w1, CPixel depth, BrushTrackingState* current,
+                 CRect& rect, bool pickUpOnly);
+  // The clone source's colour under (x, y), through the clone mapping, jittered as a charge.
+  CPixel CloneColourAt(picture* clone, float x, float y) const;
 
   TSpeckleDef speckleDef;
   std::unique_ptr<CAntiAliasedLine> line;

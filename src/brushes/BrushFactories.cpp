@@ -2,6 +2,7 @@
 // slots stay empty.
 #include "brushes/BrushInit.h"
 
+#include "brushes/BristleBlendBrush.h"
 #include "brushes/BristleBrush.h"
 #include "brushes/DigitalOilTool.h"
 #include "brushes/KnifeBrush.h"
@@ -21,7 +22,7 @@ CBrushFactory brush_factory(BrushClass c) {
     case BrushClass::DigitalOil:
       return CDigitalOilTool::Create;
     case BrushClass::BristleBlend:
-      return nullptr;
+      return CBristleBlendBrush::Create;
   }
   return nullptr;
 }

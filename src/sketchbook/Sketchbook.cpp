@@ -1,10 +1,14 @@
 #include "sketchbook/Sketchbook.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <iterator>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
+#include "base/ParamText.h"
 #include "base/hooks/HooksRegistry.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/saving/NewDocumentSettings.h"
@@ -175,23 +179,96 @@ bool Sketchbook::openSomePage() {
   return openPage(getFreePageName());
 }
 
+namespace {
+
+// What start-up says when the book used last is left as it is and it goes on with a stand-in:
+// ^1 the book used last, ^2 what a refused schema holds, ^3 the stand-in book.
+struct StartUpRefusal {
+  BookRefusal why;
+  char const* message;
+};
+constexpr StartUpRefusal kStartUpRefusals[] = {
+    {BookRefusal::kInUse, "Message Boxes|Last Sketchbook In Use"},
+    {BookRefusal::kForeign, "Message Boxes|Last Sketchbook Refused"},
+    {BookRefusal::kUnreadable, "Message Boxes|Last Sketchbook Not Opened"},
+    {BookRefusal::kNone, "Message Boxes|Last Sketchbook Not Opened"},
+};
+constexpr char kNoDocumentsFolderMessage[] = "Message Boxes|Sketchbook Without Documents Folder";
+
+char const* startUpMessage(BookRefusal why) {
+  for (StartUpRefusal const& entry : kStartUpRefusals)
+    if (entry.why == why) return entry.message;
+  return kStartUpRefusals[std::size(kStartUpRefusals) - 1].message;
+}
+
+std::string utf8(std::wstring const& text) { return TKVStringUTF8(text).ToUTF8(); }
+
+bool takenPath(std::wstring const& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(utf8(path), error));
+}
+
+}  // namespace
+
+bool Sketchbook::openBookAt(std::wstring const& path) {
+  try {
+    createSketchbook(path, getDefaultParams());
+  } catch (CppSQLite3Exception const&) {
+    return false;
+  }
+  return isBookOpen();
+}
+
+std::wstring Sketchbook::openStandInBook(std::wstring const& refused) {
+  // The first untitled name in the Documents folder that no file takes: nothing the user has is
+  // written over, least of all the book left alone.
+  if (std::wstring const& folder = getDocumentsFolder(); !folder.empty()) {
+    for (int tries = 0; tries < 100; ++tries) {
+      std::wstring const path = folder + getUntitledSketchbookName(true) + bookExtension;
+      if (path == refused || takenPath(path)) continue;
+      if (openBookAt(path)) return path;
+      break;
+    }
+  }
+  // Else a new folder of the program's own among the temporary items.
+  std::string pattern = (temporaryItemsFolder() / "Jotterine-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return {};
+  std::wstring const path =
+      std::wstring(TKVStringUTF8(pattern)) + L"/" + getUntitledSketchbookName(false) + bookExtension;
+  if (openBookAt(path)) return path;
+  std::error_code error;
+  std::filesystem::remove_all(pattern, error);
+  return {};
+}
+
 bool Sketchbook::CreateFromMRU() {
   std::wstring path = mru ? mru->getValue() : std::wstring();
   if (path.empty()) {
     std::wstring const& folder = getDocumentsFolder();
     if (!folder.empty()) path = folder + getUntitledSketchbookName(true) + bookExtension;
   }
+  BookRefusal why = BookRefusal::kNone;
+  std::string detail;
   if (!path.empty()) {
-    try {
-      createSketchbook(path, getDefaultParams());
-      return true;
-    } catch (CppSQLite3Exception const&) {
-    }
+    // Start-up says a refusal in words of its own, with the book it goes on with.
+    setHoldRefusals(true);
+    bool const opened = openBookAt(path);
+    setHoldRefusals(false);
+    if (opened) return true;
+    why = lastRefusal();
+    detail = lastRefusalDetail();
   }
-  // A book in use or refused has said so already.
-  if (!refusalShown()) show_message_box("Message Boxes|Cannot find MRU Scrivelle", kMessageInformation);
-  // Choosing another book comes with the Open dialog; until then the start-up ends here.
-  return false;
+  // The book is left as it is; the user paints on in a new, empty book and may open another.
+  std::wstring const standIn = openStandInBook(path);
+  if (standIn.empty()) {
+    show_message_box("Message Boxes|Cannot find MRU Scrivelle", kMessageInformation);
+    return false;
+  }
+  platform::setParamText(1, utf8(path));
+  platform::setParamText(2, detail);
+  platform::setParamText(3, utf8(standIn));
+  show_message_box(path.empty() ? kNoDocumentsFolderMessage : startUpMessage(why), kMessageInformation);
+  return true;
 }
 
 // --- books
@@ -349,11 +426,7 @@ bool Sketchbook::openPage(TKVStringUTF8 const& key) {
   if (isNew) makePageActive(page);
   currentPage.setPage(key);
   setCurrentPage(page);
-  std::vector<TKVStringUTF8> keys = pages.keys();
-  if (find(keys, key) == keys.end()) {
-    keys.push_back(key);
-    pages.setKeys(keys);
-  }
+  if (pages.indexOf(key) == pages.size()) pages.append(key);
   if (isNew && sketchbook_hooks().update_window_title) sketchbook_hooks().update_window_title(page);
   saveAll(true);
   refreshCutCopyPaste();
@@ -447,18 +520,14 @@ void Sketchbook::removeCurrentPage(bool ask) {
   saveAll(true);
 }
 
-bool Sketchbook::isPage(TKVStringUTF8 const& key) const {
-  std::vector<TKVStringUTF8> const& keys = pages.keys();
-  return find(keys, key) != keys.end();
-}
+bool Sketchbook::isPage(TKVStringUTF8 const& key) const { return pages.indexOf(key) < pages.size(); }
 
 std::wstring Sketchbook::getPageName(TKVStringUTF8 const& key) const {
   std::wstring name = Table::instance().getString(kSketchbookStrings, L"Default_Pagename_Format");
   // Before any book is open, pages go by the name the first new book would get.
   replaceAll(name, L"{0}", getBookName().empty() ? getUntitledSketchbookName(false) : getBookName());
-  std::vector<TKVStringUTF8> const& keys = pages.keys();
-  auto const at = find(keys, key);
-  if (at != keys.end()) replaceAll(name, L"{1}", std::to_wstring(at - keys.begin() + 1));
+  if (std::size_t const at = pages.indexOf(key); at < pages.size())
+    replaceAll(name, L"{1}", std::to_wstring(at + 1));
   return name;
 }
 

@@ -76,6 +76,9 @@ class Sketchbook : private SketchbookSQLiteIO {
   void makePageActive(canvas* page);
   void setCurrentPage(canvas* page);
   void copyFrom(Sketchbook const& other);
+  // Start-up's book: the one used last, else a new untitled one in the Documents folder. A book
+  // that cannot be opened (in use, refused, unreadable) is left as it is and a stand-in book
+  // made (openStandInBook), with one alert saying both; false only when none can be made.
   bool CreateFromMRU();
 
   // "Sketchbook Strings|Default_Pagename_Format" with the book name and the page's place.
@@ -127,6 +130,11 @@ class Sketchbook : private SketchbookSQLiteIO {
   };
 
   void refreshCutCopyPaste() const;
+  // Binds the storage to the book at `path`; false, with no book open, when it cannot be.
+  bool openBookAt(std::wstring const& path);
+  // A new, empty book that is not `refused`: the first free untitled name in the Documents
+  // folder, else in a new folder among the temporary items. Its path, or empty.
+  std::wstring openStandInBook(std::wstring const& refused);
 
   canvas* currentPageCanvas = nullptr;
   SketchbookListBinding listBinding{this};

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "base/ParamText.h"
@@ -34,8 +36,18 @@ constexpr char const* kForeignMessage = "Message Boxes|Sketchbook Not Opened";
 constexpr char const* kReplacedMessage = "Message Boxes|Damaged Sketchbook Replaced";
 constexpr short kNativeFileType = 1;  // TsryFileType of a native document
 
-// The four tables of a book, in the order the validity check asks for them.
-constexpr char const* kBookTables[] = {"book_params", "image_data", "meta_data", "page_order"};
+// The four tables of a book with the columns the program reads and writes, in the order the
+// validity check asks for them.
+struct BookTable {
+  char const* name;
+  char const* columns;
+};
+constexpr BookTable kBookTables[] = {
+    {"book_params", "revision, height, width, dim_unit, resolution, res_unit, cur_page"},
+    {"image_data", "page_id, riff_blob"},
+    {"meta_data", "page_id, preview_jpeg_blob, height, width, resolution"},
+    {"page_order", "page_id"},
+};
 
 std::string utf8(std::wstring const& text) { return TKVStringUTF8(text).ToUTF8(); }
 fs::path pathOf(std::wstring const& text) { return fs::path(utf8(text)); }
@@ -52,17 +64,19 @@ bool meansNoDatabase(int code) { return code == 26 /* SQLITE_NOTADB */ || code =
 // Another connection holds the file.
 bool meansInUse(int code) { return code == 5 /* SQLITE_BUSY */ || code == 6 /* SQLITE_LOCKED */; }
 
-bool isBookTable(std::string const& name) {
-  for (char const* table : kBookTables)
-    if (name == table) return true;
-  return false;
+// A page key in memory against one as the file holds it: a page key is written in ASCII digits,
+// so a wide character stands for the byte of the same value, and any other differs.
+bool sameKey(std::wstring const& key, std::string const& saved) {
+  if (key.size() != saved.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i)
+    if (key[i] != wchar_t(static_cast<unsigned char>(saved[i])) || key[i] > 0x7F) return false;
+  return true;
 }
 
-// The user's folder for temporary items: $TMPDIR when it names a folder, else /tmp.
-fs::path temporaryItemsFolder() {
-  std::error_code error;
-  if (char const* tmp = std::getenv("TMPDIR"); tmp && *tmp && fs::is_directory(tmp, error)) return tmp;
-  return "/tmp";
+bool isBookTable(std::string const& name) {
+  for (BookTable const& table : kBookTables)
+    if (name == table.name) return true;
+  return false;
 }
 
 // Ends a transaction that a failure left open; a rollback that fails has nothing left to undo.
@@ -74,6 +88,12 @@ void rollBack(CppSQLite3DB& db) {
 }
 
 }  // namespace
+
+fs::path temporaryItemsFolder() {
+  std::error_code error;
+  if (char const* tmp = std::getenv("TMPDIR"); tmp && *tmp && fs::is_directory(tmp, error)) return tmp;
+  return "/tmp";
+}
 
 void SketchPage::makeNamed(std::string const& name) {
   TKVStringUTF8 const keep = getValue();
@@ -94,11 +114,43 @@ std::vector<TKVStringUTF8> SketchPages::keys() const {
   return out;
 }
 
+std::size_t SketchPages::indexOf(TKVStringUTF8 const& key) const {
+  std::wstring const wide(key);
+  Framework::NativePicturePromiseList const& list = getValue();
+  std::size_t at = 0;
+  while (at < list.size() && list[at].getKey() != wide) ++at;
+  return at;
+}
+
+void SketchPages::append(TKVStringUTF8 const& key) {
+  operator->()->emplace_back(std::wstring(key), keeper);
+  notify();
+}
+
 void SketchPages::setKeys(std::vector<TKVStringUTF8> const& keys) {
   Framework::NativePicturePromiseList list;
   list.reserve(keys.size());
   for (TKVStringUTF8 const& key : keys) list.emplace_back(std::wstring(key), keeper);
-  setValue(list);
+  take(std::move(list));
+}
+
+void SketchPages::setFileKeys(std::vector<std::string> const& keys) {
+  Framework::NativePicturePromiseList list;
+  list.reserve(keys.size());
+  for (std::string const& key : keys) {
+    // The file's keys are digits: ASCII needs no converter, which a million keys would feel.
+    bool const ascii = std::all_of(key.begin(), key.end(), [](char c) { return (unsigned char)c < 0x80; });
+    list.emplace_back(ascii ? std::wstring(key.begin(), key.end()) : std::wstring(TKVStringUTF8(key.c_str())),
+                      keeper);
+  }
+  take(std::move(list));
+}
+
+void SketchPages::take(Framework::NativePicturePromiseList&& list) {
+  // As setValue, without a copy of a list that may hold a million pages.
+  if (getValue() == list) return;
+  *operator->() = std::move(list);
+  notify();
 }
 
 void SketchPages::flush(TKVStringUTF8 const& key) {
@@ -117,6 +169,28 @@ void SketchbookSQLiteIO::readOnlySketchbook() {
   show_message_box(kReadOnlyMessage, kMessageInformation);
 }
 
+void SketchbookSQLiteIO::refuse(BookRefusal why, std::string const& detail) {
+  refusal = why;
+  refusalDetail = detail;
+  if (holdRefusals) return;
+  switch (why) {
+    case BookRefusal::kInUse:
+      platform::setParamText(1, utf8(bookPath));
+      show_message_box(kInUseMessage, kMessageInformation);
+      break;
+    case BookRefusal::kForeign:
+      platform::setParamText(1, utf8(bookPath));
+      platform::setParamText(2, detail);
+      show_message_box(kForeignMessage, kMessageInformation);
+      break;
+    case BookRefusal::kUnreadable:
+      readOnlySketchbook();
+      break;
+    case BookRefusal::kNone:
+      break;
+  }
+}
+
 SketchbookSQLiteIO::BookCheck SketchbookSQLiteIO::checkBook(std::string& foreign) {
   struct CloseAfterwards {
     CppSQLite3DB& db;
@@ -125,8 +199,8 @@ SketchbookSQLiteIO::BookCheck SketchbookSQLiteIO::checkBook(std::string& foreign
   db.open(bookPath);
   // A book another program holds is said at once, not after the long wait of a save.
   db.setBusyTimeout(0);
-  for (char const* table : kBookTables)
-    if (!db.tableExists(table)) return BookCheck::kNoBook;
+  for (BookTable const& table : kBookTables)
+    if (!db.tableExists(table.name)) return BookCheck::kNoBook;
   // Nothing but the book's tables and the indexes SQLite makes for their keys: a trigger, a view
   // or a table of its own would be SQL the file brings with it.
   CppSQLite3Query schema = db.execQuery("select type, name, tbl_name from sqlite_master");
@@ -139,6 +213,17 @@ SketchbookSQLiteIO::BookCheck SketchbookSQLiteIO::checkBook(std::string& foreign
     if (!own) {
       foreign = "the " + type + " \u201C" + name + "\u201D";
       return BookCheck::kForeign;
+    }
+  }
+  // A table without a column the program uses is no book's either: each read or save of it
+  // would fail.
+  for (BookTable const& table : kBookTables) {
+    try {
+      db.compileStatement(
+          (std::string("select ") + table.columns + " from " + table.name + " limit 0").c_str());
+    } catch (CppSQLite3Exception const& e) {
+      if (e.errorCode() == 1 /* SQLITE_ERROR: no such column */) return BookCheck::kNoBook;
+      throw;
     }
   }
   return BookCheck::kBook;
@@ -212,7 +297,8 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
                                           SketchbookPersistentData const& defaults) {
   bookPath = path;
   bookName = nameWithoutExtension(path);
-  refusalTold = false;
+  refusal = BookRefusal::kNone;
+  refusalDetail.clear();
   setAsideOddCompanions();
   std::error_code error;
   bool exists = fs::exists(pathOf(path), error);
@@ -226,21 +312,16 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
       // A file that may well be a book but cannot be read now (busy, locked, unreadable) is
       // left alone: only a file that is plainly no book is set aside.
       if (meansInUse(e.errorCode())) {
-        platform::setParamText(1, utf8(path));
-        show_message_box(kInUseMessage, kMessageInformation);
-        refusalTold = true;
+        refuse(BookRefusal::kInUse, "");
         throw;
       }
       if (!meansNoDatabase(e.errorCode())) {
-        readOnlySketchbook();
+        refuse(BookRefusal::kUnreadable, "");
         throw;
       }
     }
     if (check == BookCheck::kForeign) {
-      platform::setParamText(1, utf8(path));
-      platform::setParamText(2, foreign);
-      show_message_box(kForeignMessage, kMessageInformation);
-      refusalTold = true;
+      refuse(BookRefusal::kForeign, foreign);
       throw CppSQLite3Exception(23 /* SQLITE_AUTH */, ("the book holds " + foreign).c_str());
     }
     if (check == BookCheck::kNoBook) {
@@ -285,19 +366,10 @@ void SketchbookSQLiteIO::loadSketchbook() {
 
     // Stepped row by row: a long order is never held twice as a table of texts.
     readSavedOrder();
-    std::vector<TKVStringUTF8> keys;
-    keys.reserve(savedOrder.size());
-    bool currentFound = false;
     std::string const currentKey = std::to_string(current);
-    for (std::string const& key : savedOrder) {
-      keys.emplace_back(key);
-      if (!currentFound && key == currentKey) {
-        currentPage.setPage(keys.back());
-        currentFound = true;
-      }
-    }
-    pages.setKeys(keys);
-    if (!currentFound) currentPage.setPage(getFreePageName());
+    bool const currentFound = std::find(savedOrder.begin(), savedOrder.end(), currentKey) != savedOrder.end();
+    pages.setFileKeys(savedOrder);
+    currentPage.setPage(currentFound ? TKVStringUTF8(currentKey.c_str()) : getFreePageName());
   } catch (CppSQLite3Exception const&) {
     readOnlySketchbook();
   }
@@ -320,32 +392,37 @@ bool SketchbookSQLiteIO::saveSketchbook() {
     update.bind(5, int(params.resolutionUnit));
     update.bind(6, currentPage.getKey().ToUTF8().c_str());
     bool allChanged = update.execDML() == 1;
-    // Of the order, only the rows from the first that differs from the file's are written.
-    std::vector<std::string> order;
-    order.reserve(pages.size());
-    for (TKVStringUTF8 const& key : pages.keys()) order.push_back(key.ToUTF8());
+    // Of the order, only the rows from the first that differs from the file's are written; the
+    // rows before it are compared where they stand, never copied.
+    Framework::NativePicturePromiseList const& list = pages.getValue();
     std::size_t same = 0;
-    while (same < order.size() && same < savedOrder.size() && order[same] == savedOrder[same]) ++same;
+    while (same < list.size() && same < savedOrder.size() && sameKey(list[same].getKey(), savedOrder[same]))
+      ++same;
     long long written = 0;
-    std::vector<long long> rowids(savedRowids.begin(), savedRowids.begin() + long(same));
+    std::vector<std::string> tail;
+    std::vector<long long> tailRowids;
     if (allChanged && same < savedOrder.size()) {
       CppSQLite3Statement remove = db.compileStatement("delete from page_order where rowid >= ?;");
       remove.bind(1, savedRowids[same]);
       written += remove.execDML();
     }
-    if (allChanged && same < order.size()) {
+    if (allChanged && same < list.size()) {
       CppSQLite3Statement insert = db.compileStatement("insert into page_order values( ? );");
-      for (std::size_t k = same; k < order.size() && allChanged; ++k) {
-        insert.bind(1, order[k].c_str());
+      for (std::size_t k = same; k < list.size() && allChanged; ++k) {
+        tail.push_back(TKVStringUTF8(list[k].getKey()).ToUTF8());
+        insert.bind(1, tail.back().c_str());
         allChanged = insert.execDML() == 1;
-        rowids.push_back(db.lastRowId());
+        tailRowids.push_back(db.lastRowId());
         ++written;
       }
     }
     db.execDML(allChanged ? "commit transaction;" : "rollback transaction;");
     if (allChanged) {
-      savedOrder = std::move(order);
-      savedRowids = std::move(rowids);
+      savedOrder.resize(same);
+      savedOrder.insert(savedOrder.end(), std::make_move_iterator(tail.begin()),
+                        std::make_move_iterator(tail.end()));
+      savedRowids.resize(same);
+      savedRowids.insert(savedRowids.end(), tailRowids.begin(), tailRowids.end());
       orderRowsWritten = written;
     }
     return allChanged;
@@ -520,10 +597,19 @@ void SketchbookSQLiteIO::deletePage(TKVStringUTF8 const& key) {
 }
 
 TKVStringUTF8 SketchbookSQLiteIO::getFreePageName() {
-  CppSQLite3Table table = db.getTable("select max(page_id) from page_order");
-  if (table.numRows() != 1) return TKVStringUTF8("0");
-  table.setRow(0);
-  return TKVStringUTF8(std::to_string(table.getIntField(0, 0) + 1));
+  try {
+    CppSQLite3Table table = db.getTable("select max(page_id) from page_order");
+    if (table.numRows() != 1) return TKVStringUTF8("0");
+    table.setRow(0);
+    return TKVStringUTF8(std::to_string(table.getIntField(0, 0) + 1));
+  } catch (CppSQLite3Exception const&) {
+    // A file that cannot be read now: the key after the highest the book holds in memory.
+    readOnlySketchbook();
+    long highest = 0;
+    for (TKVStringUTF8 const& key : pages.keys())
+      highest = std::max(highest, std::atol(key.ToUTF8().c_str()));
+    return TKVStringUTF8(std::to_string(highest + 1));
+  }
 }
 
 TKVStringUTF8 SketchbookSQLiteIO::allocatePageByIndex(unsigned long index) const {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,13 @@ class canvas;
 namespace Vonti::Tessary::Quillard {
 
 using PreviewBytes = std::vector<std::uint8_t>;
+
+// The user's folder for temporary items: $TMPDIR when it names a folder, else /tmp.
+std::filesystem::path temporaryItemsFolder();
+
+// Why a book file was left as it is rather than opened: another program holds it, its schema
+// carries SQL of its own, or it cannot be read or made at all.
+enum class BookRefusal { kNone, kInUse, kForeign, kUnreadable };
 
 // The key of the current page: empty and unnamed at first.
 class SketchPage : public Framework::DataSource<TKVStringUTF8> {
@@ -46,13 +54,22 @@ class SketchPages : public Framework::DataSource<Framework::NativePicturePromise
   std::size_t size() const { return getValue().size(); }
   TKVStringUTF8 operator[](std::size_t index) const { return TKVStringUTF8(getValue()[index].getKey()); }
   std::vector<TKVStringUTF8> keys() const;
+  // The place of the first page of `key`, or size() when the list has none: found without making
+  // a text of every key, as a long book would.
+  std::size_t indexOf(TKVStringUTF8 const& key) const;
+  // Adds the page at the end.
+  void append(TKVStringUTF8 const& key);
   // The pages by their keys; the listeners are told when the order or the keys change.
   void setKeys(std::vector<TKVStringUTF8> const& keys);
+  // The same from the keys as the book file holds them (UTF-8).
+  void setFileKeys(std::vector<std::string> const& keys);
   // The next thumbnail asked for of the page is made afresh.
   void flush(TKVStringUTF8 const& key);
   void makeNamed(std::string const& name);
 
  private:
+  void take(Framework::NativePicturePromiseList&& list);
+
   Framework::NativePicturePromiseKeeper* keeper;
 };
 
@@ -147,8 +164,8 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   // CppSQLite3Exception when the file cannot be opened, when a valid-looking file cannot be
   // checked (busy, locked: the user is told it is in use), or when its schema holds anything
   // but the book's own tables and their indexes (triggers, views, other tables: refused with an
-  // alert); in each case the file is left as it is. A FIFO, folder or device in the place of the
-  // book's journal is set aside first.
+  // alert); in each case the file is left as it is and lastRefusal() says why. A FIFO, folder or
+  // device in the place of the book's journal is set aside first.
   void createSketchbook(std::wstring const& path, SketchbookPersistentData const& defaults);
   void loadSketchbook();
   // The parameters, the current page and the page order, in one transaction; of the order only
@@ -156,8 +173,13 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   bool saveSketchbook();
   // The page-order rows the last save deleted and inserted.
   long long lastOrderRowsWritten() const { return orderRowsWritten; }
+  // Why the last createSketchbook left the file alone, and what a refused schema holds.
+  BookRefusal lastRefusal() const { return refusal; }
+  std::string const& lastRefusalDetail() const { return refusalDetail; }
   // Whether the user was told why the book could not be opened (in use, refused).
-  bool refusalShown() const { return refusalTold; }
+  bool refusalShown() const { return refusal == BookRefusal::kInUse || refusal == BookRefusal::kForeign; }
+  // With `hold`, a refusal is only recorded: the caller says it in words of its own.
+  void setHoldRefusals(bool hold) { holdRefusals = hold; }
   // Stores a page with unsaved changes and its preview under `key` (the current page's when
   // empty); true when nothing needed writing or the page row was written. On failure the page
   // keeps its unsaved-changes flag.
@@ -203,13 +225,17 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   // Where the file went (its new path, or the Trash's name).
   std::string setAsideInvalidFile();
   void setAsideOddCompanions();
+  // Records why the file is left alone and, unless held, tells the user.
+  void refuse(BookRefusal why, std::string const& detail);
   void readSavedOrder();
   void createTables(SketchbookPersistentData const& defaults);
 
   std::wstring bookName;
   CppSQLite3DBUnicode db;
   bool readOnlyShown = false;
-  bool refusalTold = false;
+  BookRefusal refusal = BookRefusal::kNone;
+  std::string refusalDetail;
+  bool holdRefusals = false;
   // The page order as the file holds it, with each row's rowid.
   std::vector<std::string> savedOrder;
   std::vector<long long> savedRowids;

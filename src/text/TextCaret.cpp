@@ -77,13 +77,8 @@ bool CTextPlacement::DeleteLastCharacter(bool record) {
 }
 
 void CTextPlacement::RecordDeletion(uint32_t from, uint32_t to) {
-  char buffer[1024];
-  char* p = buffer;
-  for (uint32_t i = from; i < to && i < Count() && p < buffer + sizeof buffer - 3; ++i)
-    AppendChar(p, unsigned(characters_[i]->GetCode()));
-  *p = 0;
   init_operations_undo(kUndoTextTyping);
-  add_undo_text_delete(text_ ? text_->owner : nullptr, short(from), short(to), buffer);
+  add_undo_text_delete(text_ ? text_->owner : nullptr, short(from), short(to), Bytes(from, to).c_str());
   done_with_undo();
 }
 

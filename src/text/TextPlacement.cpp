@@ -235,14 +235,9 @@ CCharacter* CTextPlacement::NewCharacter() {
 void CTextPlacement::RecordInsertion() {
   cruiser* layer = text_ ? text_->owner : nullptr;
   init_operations_undo(kUndoTextTyping);
-  if (selStart_ != selEnd_) {
-    char buffer[1024];
-    char* p = buffer;
-    for (uint32_t i = selStart_; i < selEnd_ && p < buffer + sizeof buffer - 3; ++i)
-      AppendChar(p, unsigned(characters_[i]->GetCode()));
-    *p = 0;
-    add_undo_text_delete(layer, short(selStart_), short(selEnd_), buffer);
-  }
+  // The whole selection: undoing the typing puts back exactly what it replaced.
+  if (selStart_ != selEnd_)
+    add_undo_text_delete(layer, short(selStart_), short(selEnd_), Bytes(selStart_, selEnd_).c_str());
 }
 
 int CTextPlacement::AddAnotherCharacter(long code, DTBounds& dirty, bool record) {
@@ -347,6 +342,17 @@ void CTextPlacement::AppendChar(char*& p, unsigned code) {
   } else {
     *p++ = char(code & 0xFF);
   }
+}
+
+std::string CTextPlacement::Bytes(uint32_t from, uint32_t to) const {
+  std::string out;
+  for (uint32_t i = from; i < to && i < Count(); ++i) {
+    char bytes[2];
+    char* q = bytes;
+    AppendChar(q, unsigned(characters_[i]->GetCode()));
+    out.append(bytes, q);
+  }
+  return out;
 }
 
 void CTextPlacement::GetText(char* out, std::size_t size) const {

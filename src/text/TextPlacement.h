@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <new>
+#include <string>
 
 #include "kvcore/arrays/KVPtrArray.h"
 #include "text/ObjectPlacement.h"
@@ -119,6 +120,8 @@ class CTextPlacement : public CObjectPlacement {
   bool AddCarriageReturn(bool record);
   // The text as bytes into out (room for size bytes, the terminating zero included).
   void GetText(char* out, std::size_t size) const;
+  // Characters from .. to - 1 as bytes, whole however many there are.
+  std::string Bytes(uint32_t from, uint32_t to) const;
   static void AppendChar(char*& p, unsigned code);
 
   // The caret and selection, as far as layout and editing need them.

@@ -121,8 +121,8 @@ Bytes JpegCutShort(unsigned side) {
 }
 
 // A progressive grey JPEG of `side` × `side` that repeats its first DC scan `scans` times: every
-// scan a pass over the picture.
-Bytes JpegOfScans(unsigned side, int scans) {
+// scan a pass over the picture. With `cutAfter`, the file ends that many bytes into its first scan.
+Bytes JpegOfScans(unsigned side, int scans, std::size_t cutAfter = 0) {
   Bytes b{0xFF, 0xD8};
   b.insert(b.end(), {0xFF, 0xDB, 0, 67, 0});
   b.insert(b.end(), 64, 1);
@@ -136,6 +136,10 @@ Bytes JpegOfScans(unsigned side, int scans) {
   std::size_t const blocks = (side + 7) / 8 * ((side + 7) / 8);
   for (int i = 0; i < scans; ++i) {
     b.insert(b.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 0, 0});
+    if (cutAfter) {
+      b.insert(b.end(), cutAfter, 0);
+      return b;
+    }
     b.insert(b.end(), (blocks + 7) / 8, 0);
   }
   b.insert(b.end(), {0xFF, 0xD9});
@@ -273,6 +277,8 @@ TEST_F(HostileFiles, DeclaredSizesCostNoMoreThanTheBytesPresent) {
       {"cut.jpg", JpegCutShort(9000)},
       {"huge.jpg", JpegCutShort(16000)},
       {"scans.jpg", JpegOfScans(256, 5000)},
+      // Its coefficients would be made whole before the first scan is read.
+      {"cut-progressive.jpg", JpegOfScans(9000, 1, 64)},
       {"cut.png", PngCutShort(9000)},
       {"huge.png", PngCutShort(16000)},
       {"raw.psd", PsdPromising(9000, 0)},

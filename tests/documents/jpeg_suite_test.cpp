@@ -36,6 +36,7 @@ struct Kind {
   int restart_rows;  // restart markers every so many MCU rows; 0 for none
   bool optimize;     // Huffman tables made for the image
   int quality;
+  bool flat = false;  // one colour: the fewest bytes a block, a bit or two
 };
 
 struct JumpError {
@@ -78,7 +79,8 @@ Bytes Encode(const Kind& kind) {
     const int r = int(info.next_scanline);
     for (int c = 0; c < kind.width; ++c)
       for (int k = 0; k < kind.components; ++k)
-        row[std::size_t(c * kind.components + k)] = JSAMPLE((r * 5 + c * 3 + k * 60) & 0xFF);
+        row[std::size_t(c * kind.components + k)] =
+            JSAMPLE(kind.flat ? 90 + k : (r * 5 + c * 3 + k * 60) & 0xFF);
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
@@ -150,6 +152,8 @@ const Kind kSound[] = {
     {"one pixel", 1, 1, 3, 1, 1, false, 0, false, 100},
     {"one row", 97, 1, 1, 1, 1, false, 0, false, 100},
     {"one column", 1, 50, 3, 2, 2, true, 0, false, 100},
+    // Its coefficients take 500 times its 94 KB, and it is whole.
+    {"a large flat progressive picture", 4000, 4000, 3, 2, 2, true, 0, true, 50, true},
 };
 
 constexpr std::size_t kLimit = std::size_t{4096} * 4096;

@@ -12,6 +12,7 @@
 #include "ScopedFlippers.h"
 #include "ScratchRoot.h"
 #include "base/ResourceStore.h"
+#include "palettes/PalettesState.h"
 #include "palettes/scorecards/BrushControlsPalette.h"
 #include "platform/menus/Menu.h"
 
@@ -478,5 +479,91 @@ TEST_F(PaletteLayouts, TheToolboxTakesItsOwnHeightWhenItHasOne) {
     EXPECT_EQ(platform::contentRect(*toolbox->window).height, c.toolbox_height);
     EXPECT_EQ(toolbox->height, c.toolbox_height);
     EXPECT_EQ(platform::contentRect(*other->window).height, 200) << "not the Toolbox";
+    for (palette* p : {toolbox, other}) {
+      EXPECT_EQ(p->width, 60) << "the saved width";
+      EXPECT_EQ(platform::contentRect(*p->window).width, 60);
+    }
   }
+}
+
+// The quit step writes the arrangement, the palettes' hidden state with it, to 'PLOC' 2 of the
+// settings file, and the next run's start-up brings both back.
+TEST_F(PaletteLayouts, TheArrangementWrittenAtQuitBringsBackWhetherThePalettesWereHidden) {
+  palette* p = add(20, 40, 60, 200, 2);
+  ASSERT_NE(p, nullptr);
+  for (bool was_hidden : {true, false}) {
+    palettes_state.palettes_hidden = was_hidden;
+    ASSERT_TRUE(save_palette_arrangement());
+    ASSERT_TRUE(has_resource(kPLOC, kInterfaceDataId));
+    palettes_state.palettes_hidden = !was_hidden;
+    ASSERT_TRUE(load_interface_data());
+    ASSERT_TRUE(palette_layout_state.interface_data);
+    EXPECT_TRUE(palette_layout_state.relocate_palettes);
+    restore_palette_layout();
+    EXPECT_EQ(palettes_state.palettes_hidden, was_hidden);
+  }
+}
+
+// Without an arrangement of the user's, start-up takes the program's own (its 'PLOC' 2, in the
+// files opened before the settings file) and has the palettes cleaned up; the standard item of the
+// layout menu puts the palettes there again.
+TEST_F(PaletteLayouts, WithoutASavedArrangementTheProgramsOwnIsTheStandardOne) {
+  palette* p = add(300, 200, 60, 100, 2);
+  ASSERT_NE(p, nullptr);
+  p->window->setVisible(true);
+  PaletteLayout standard;
+  PaletteLayoutEntry e;
+  e.number = 2;
+  e.visible = e.open = true;
+  e.rect = {80, 40, 180, 100};  // top 80, left 40
+  standard.entries = {e};
+  // The program's resources open first, the settings file after them.
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  store.CloseFile(file);
+  const std::string program = (folder / "Program.rsrc").string();
+  ASSERT_EQ(store.CreateFile(program), platform::kResOK);
+  const std::int16_t own = store.OpenFile(program, platform::kResPermReadWrite);
+  ASSERT_GE(own, 0);
+  auto res = store.Add(encode_layout(standard), kPLOC, kInterfaceDataId, "");
+  ASSERT_TRUE(res);
+  store.Write(res);
+  store.Release(res);
+  store.UpdateFile(own);
+  file = store.OpenFile((folder / "Settings.rsrc").string(), platform::kResPermReadWrite);
+  ASSERT_GE(file, 0);
+
+  ASSERT_TRUE(load_interface_data());
+  EXPECT_TRUE(palette_layout_state.bCallCleanupPalettes);
+  EXPECT_FALSE(palette_layout_state.relocate_palettes);
+  ASSERT_TRUE(palette_layout_state.interface_data);
+  PaletteLayoutEntry read;
+  ASSERT_TRUE(get_interface_palette_data(2, &read));
+  EXPECT_EQ(read.rect.left, 40);
+
+  ASSERT_TRUE(choose_palette_layout(0));
+  EXPECT_EQ(platform::contentRect(*p->window).x, 40);
+  EXPECT_EQ(platform::contentRect(*p->window).y, 80);
+  EXPECT_EQ(get_palette_layout(), 0);
+  store.CloseFile(own);
+}
+
+// A named layout's companion ('PLYT' of its number + 1000) goes with it, whether the layout is
+// replaced by one of the same name or removed.
+TEST_F(PaletteLayouts, ANamedLayoutsCompanionGoesWithIt) {
+  ASSERT_NE(add(20, 40, 60, 200, 2), nullptr);
+  const std::vector<std::uint8_t> bytes = encode_layout(sample_layout());
+  ASSERT_TRUE(save_palette_layout("Painting"));
+  put_resource(kPLYT, kFirstLayoutCompanion, bytes);
+  ASSERT_TRUE(save_palette_layout("Painting"));
+  EXPECT_TRUE(has_resource(kPLYT, kFirstNamedLayout)) << "saved again in the same place";
+  EXPECT_FALSE(has_resource(kPLYT, kFirstLayoutCompanion));
+
+  ASSERT_TRUE(save_palette_layout("Evening"));
+  ASSERT_TRUE(has_resource(kPLYT, kFirstNamedLayout + 1));
+  put_resource(kPLYT, kFirstLayoutCompanion + 1, bytes);
+  remove_palette_layout("Evening");
+  EXPECT_FALSE(has_resource(kPLYT, kFirstNamedLayout + 1));
+  EXPECT_FALSE(has_resource(kPLYT, kFirstLayoutCompanion + 1));
+  EXPECT_TRUE(has_resource(kPLYT, kFirstNamedLayout)) << "the other layout stays";
+  EXPECT_EQ(palette_layout_names(), std::vector<std::string>{"Painting"});
 }

@@ -13,6 +13,7 @@
 #include "picture/display/DisplayArea.h"
 #include "picture/display/DrawPicture.h"
 #include "picture/display/KeptComposite.h"
+#include "picture/display/RasterizeAveraging.h"
 #include "picture/display/TileRasterizer.h"
 #include "picture/hooks/DisplayChanges.h"
 #include "picture/hooks/PictureHooks.h"
@@ -533,6 +534,103 @@ TEST_F(KeptCompositeTest, AViewWrittenStraightIntoTheWindowShowsWhatBandsShow) {
   for (uint32_t& p : flat.pixels) p |= 0xFF000000u;
   Band h = halved.AsBand();
   EXPECT_TRUE(same_band(h, flat));
+}
+
+// A view at `zoom` that shows the document's corner at the window's.
+CanvasTransforms view_from_corner(double zoom) {
+  int32_t const corner[2] = {0, 0};
+  int32_t const unit[4] = {0x10000, 0, 0, 0x10000};
+  CanvasTransforms view;
+  view.Init(corner, corner, int32_t(std::lround(zoom * 65536)), unit);
+  return view;
+}
+
+// Blank paper: the tiles a layer does not reach hold one value and read one buffer of it, and show
+// what tiles of their own would show, before and after a dab reaches one and when the dab is painted
+// over with the paper again.
+TEST_F(KeptCompositeTest, TilesOfOneValueShowWhatTilesOfTheirOwnShow) {
+  constexpr uint32_t kPaper = 0x00D0E0F0;
+  struct Case {
+    char const* what;
+    double zoom;
+    int levels;  // the levels kept: whole tiles, and reduced ones when zoomed out
+  } const cases[] = {
+      {"100 %", 1, 1},
+      {"50 % averaged", 0.5, 2},
+      {"25 % averaged", 0.25, 2},
+  };
+  ScopedHook<bool> averaging{rasterizer_settings().area_averaging, true};
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc = make_document(480, 700, kPaper);
+    layer* l = add(doc, make_layer(20, 20, 100, 100, 0));
+    paint_plane(l, glaze);
+    doc->zoom = int32_t(std::lround(c.zoom * 65536));
+    CanvasTransforms const view = view_from_corner(c.zoom);
+    Rect const all{0, 0, short(std::ceil(480 * c.zoom)), short(std::ceil(700 * c.zoom))};
+    auto want = [&] { return c.zoom < 1 ? flat_composited(view, all) : composited(view, all); };
+    Band first = shown(view, all), expected = want();
+    EXPECT_TRUE(same_band(first, expected));
+    // Six tiles, five of them blank: the five read one buffer.
+    EXPECT_EQ(kept()->UniformTilesKept(), 5 * c.levels);
+    // The painted tile's own pixels at each level, and one buffer of the paper.
+    long const side = c.levels == 1 ? 0 : reduced_side(reduced_level(doc->zoom));
+    EXPECT_EQ(kept()->WordsKept(), 2L * kTileWords + side * side);
+    // A dab on blank tile (2, 1), then the paper again.
+    for (uint32_t const colour : {0x000080FFu, kPaper}) {
+      SCOPED_TRACE(colour == kPaper ? "painted over" : "a dab");
+      for (int y = 300; y < 310; ++y)
+        for (int x = 600; x < 610; ++x) set_pixel(doc, kColourPlane, y, x, colour);
+      Rect dab{300, 600, 310, 610};
+      inval_picture_rect(doc, &dab);
+      Band got = shown(view, all), now = want();
+      EXPECT_TRUE(same_band(got, now));
+      EXPECT_EQ(kept()->UniformTilesKept(), (colour == kPaper ? 5 : 4) * c.levels);
+    }
+    delete doc;
+    doc = nullptr;
+  }
+}
+
+// A zoomed-out view keeps the reduced tiles and only kMostSources whole ones; a stroke's refresh on a
+// tile whose whole tile went makes it again first, and back at 100 % the whole tiles are made again
+// with the pixels they had.
+TEST_F(KeptCompositeTest, WholeTilesGoOnceReducedAndComeBackTheSame) {
+  ScopedHook<bool> averaging{rasterizer_settings().area_averaging, true};
+  constexpr short kHigh = 6 * kTileSide, kWide = 8 * kTileSide;  // 48 tiles
+  doc = make_document(kHigh, kWide, 0);
+  paint_plane(doc, paper);
+  over = add(doc, make_layer(100, 130, 1200, 1700, 0));
+  paint_plane(over, glaze);
+  over->layer_composite_method = kMultiply;
+  Rect const whole{0, 0, kHigh, kWide};
+  doc->zoom = 0x10000;
+  Band before = shown(view_from_corner(1), whole);
+  EXPECT_EQ(kept()->WholeTilesKept(), 48);
+
+  doc->zoom = 0x4000;
+  CanvasTransforms const quarter = view_from_corner(0.25);
+  Rect const reduced{0, 0, kHigh / 4, kWide / 4};
+  Band zoomed = shown(quarter, reduced), flat = flat_composited(quarter, reduced);
+  EXPECT_TRUE(same_band(zoomed, flat));
+  EXPECT_EQ(kept()->WholeTilesKept(), KeptComposite::kMostSources);
+  EXPECT_EQ(kept()->TilesKept(), 48 + KeptComposite::kMostSources);
+  // A dab on tile (0, 0), the first made and the first to go.
+  for (int y = 50; y < 60; ++y)
+    for (int x = 50; x < 60; ++x) set_pixel(doc, kColourPlane, y, x, 0x000080FF);
+  Rect dab{50, 50, 60, 60};
+  inval_picture_rect(doc, &dab);
+  Band refreshed = shown(quarter, reduced), flat_now = flat_composited(quarter, reduced);
+  EXPECT_TRUE(same_band(refreshed, flat_now));
+  for (int y = 50; y < 60; ++y)
+    for (int x = 50; x < 60; ++x) set_pixel(doc, kColourPlane, y, x, paper(x, y));
+  inval_picture_rect(doc, &dab);
+  shown(quarter, reduced);
+
+  doc->zoom = 0x10000;
+  Band after = shown(view_from_corner(1), whole);
+  EXPECT_TRUE(same_band(after, before));
+  EXPECT_EQ(kept()->WholeTilesKept(), 48);
 }
 
 // A click stops a redraw between the kept tiles it makes, as it stops the band drawing between the

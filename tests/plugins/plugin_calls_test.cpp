@@ -1,7 +1,9 @@
 // Installing built-in plug-ins and calling them: one module per plug-in however many things it
 // registers, lock counts that load and unload around each call, the globals word kept between
-// loads, locks that outlive a call, and a failed load that gives its lock back. Then the suite
-// lookup by exact name and highest version.
+// loads, locks that outlive a call, and a failed load that gives its lock back. The work around a
+// file-format call: a failure told in one alert naming the plug-in, a progress bar left open
+// closed once. Names as UTF-8 at each length's bounds. Then the suite lookup by exact name and
+// highest version.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "ScopedRestore.h"
+#include "framework/IndexString.h"
 #include "plugin_fixture.h"
 #include "plugins/FloaterSuite.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/PluginResults.h"
 #include "plugins/Suites.h"
 
@@ -151,6 +156,123 @@ TEST_F(PluginCalls, TheHostFillsTheThreeWordsWhateverTheCallerPutThere) {
   EXPECT_EQ(message.plugin, p->plugin);
   EXPECT_EQ(message.basic, &plugin_calls().gBasicSuite);
   EXPECT_EQ(fixture().seen[1].globals + 1, p->module->globals) << "the word as kept, then moved on at unload";
+}
+
+// A plug-in's name reaches menus and alerts as UTF-8: each code point at the bounds of one, two,
+// three and four bytes, and the name ends at its first zero.
+TEST(PluginNames, EncodeAsUtf8AtEachLengthsBounds) {
+  struct Case {
+    std::u32string name;
+    std::string utf8;
+  } const cases[] = {
+      {U"A\u007F", "A\x7F"},
+      {U"\u0080", "\xC2\x80"},
+      {U"\u00E9\u07FF", "\xC3\xA9\xDF\xBF"},
+      {U"\u0800", "\xE0\xA0\x80"},
+      {U"\uFFFD", "\xEF\xBF\xBD"},
+      {U"\U00010000", "\xF0\x90\x80\x80"},
+      {U"\U0001D11E", "\xF0\x9D\x84\x9E"},
+      {U"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+      {std::u32string(U"ab\0cd", 5), "ab"},
+  };
+  for (Case const& c : cases) {
+    AI_plugin_instance p;
+    std::copy(c.name.begin(), c.name.end(), p.name);
+    EXPECT_EQ(instance_name_utf8(p), c.utf8) << c.utf8;
+  }
+}
+
+// Acquire and export instances (kinds 2 to 4) get the host's work around each call; the failure
+// alert's text is entry 110 of the plug-in messages with the plug-in's name in it.
+class FileFormatCalls : public ::testing::Test {
+ protected:
+  struct Alert {
+    short index;
+    int32_t result;
+    std::string detail;
+  };
+  static inline std::vector<Alert> alerts;
+  static inline int closed = 0;
+
+  static unsigned char const* Strings(short list, short index) {
+    static unsigned char const failed[] = "\x14%s could not finish";
+    return list == 400 && index == 110 ? failed : nullptr;
+  }
+
+  void SetUp() override {
+    ResetHost();
+    SetIndexStringSource(Strings);
+    alerts.clear();
+    closed = 0;
+    plugin_shell_hooks().plugin_alert = [](short index, int32_t result, const char* detail) {
+      alerts.push_back({index, result, detail});
+    };
+    plugin_shell_hooks().close_progress = [] { ++closed; };
+    module.entry = FixtureEntry;
+    instance.module = &module;
+    std::u32string const name = U"Caf\u00E9 Export";
+    std::copy(name.begin(), name.end(), instance.name);
+  }
+  void TearDown() override {
+    SetIndexStringSource(nullptr);
+    gProgressActive = false;
+    ResetHost();
+  }
+
+  ScopedRestore<PluginShellHooks> hooks{plugin_shell_hooks()};
+  AI_code_module module;
+  AI_plugin_instance instance;
+};
+
+TEST_F(FileFormatCalls, AFailureIsToldOnceNamingThePluginAndACancelOrAnotherKindIsNot) {
+  struct Case {
+    uint16_t kind;
+    int32_t result;
+    std::string display_name;
+    std::string detail;  // empty: no alert
+  } const cases[] = {
+      {kPluginExportMenu, kPluginOK, "", ""},
+      {kPluginExportMenu, kPluginCancelled, "", ""},
+      {kPluginExportMenu, kPluginCannot, "", "Caf\xC3\xA9 Export could not finish"},
+      {kPluginAcquire, kPluginNoMemory, "Scanner", "Scanner could not finish"},
+      {kPluginExport, kPluginCannot, "", ""},       // an export instance of a layer, not a menu's
+      {kPluginFloaterKind, kPluginCannot, "", ""},  // a layer kind's call tells its own failures
+  };
+  for (Case const& c : cases) {
+    alerts.clear();
+    instance.kind = c.kind;
+    module.display_name = c.display_name;
+    fixture().answers[kSelGoFileFormat] = c.result;
+    EXPECT_EQ(call_AIplugin(&instance, kSelGoFileFormat, nullptr), c.result);
+    if (c.detail.empty()) {
+      EXPECT_TRUE(alerts.empty()) << c.kind << " " << c.result;
+      continue;
+    }
+    ASSERT_EQ(alerts.size(), 1u) << c.detail;
+    EXPECT_EQ(alerts[0].index, 8);
+    EXPECT_EQ(alerts[0].result, c.result);
+    EXPECT_EQ(alerts[0].detail, c.detail);
+  }
+}
+
+// A plug-in that holds a lock stays loaded between calls, so nothing runs after its call that could
+// tidy up for it: the bar it left open is closed at the call's end, once, and none is left marked.
+TEST_F(FileFormatCalls, AProgressBarLeftOpenIsClosedOnceAtTheCallsEnd) {
+  instance.kind = kPluginExportMenu;
+  ASSERT_EQ(call_AIplugin(&instance, kSelLock, nullptr), 0);
+  fixture().actions[kSelGoFileFormat] = [](void*) {
+    gProgressActive = true;  // what the progress suite notes when a plug-in shows its bar
+    return kPluginOK;
+  };
+  EXPECT_EQ(call_AIplugin(&instance, kSelGoFileFormat, nullptr), 0);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(gProgressActive);
+  EXPECT_EQ(call_AIplugin(&instance, kSelUnlock, nullptr), 0);
+  EXPECT_EQ(closed, 1) << "the unlock has no bar to close";
+
+  fixture().actions.erase(kSelGoFileFormat);
+  EXPECT_EQ(call_AIplugin(&instance, kSelGoFileFormat, nullptr), 0);
+  EXPECT_EQ(closed, 1) << "a call that opened no bar closes none";
 }
 
 // Suites: exact names, highest versions, 0 and negative versions served.

@@ -1,6 +1,6 @@
 // The span search: regions drawn as text (one letter a colour), limits that cut the region, pixels
 // joined only by their sides, the match rules' differences, a seed that does not match, and the
-// stack that shrinks back to one block.
+// stack that shrinks back to one block. Then the search through the installed seed fill.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/picture_test_support.h"
 #include "raster/RIP.h"
+#include "selection/SelectionEffectHooks.h"
 #include "selection/fills/FloodFill.h"
 
 namespace {
@@ -194,6 +195,64 @@ TEST_F(FloodFill, TheStackGrowsByBlocksAndGivesThemBack) {
   EXPECT_EQ(marked, 1201 * 49 + 2401);
   EXPECT_FALSE(fill_values.fill_incomplete);
   EXPECT_EQ(stack_block_count(), 1) << "only the first block is left";
+}
+
+// A seed fill of the test's own, standing for the installed one: runs found row by row, every
+// pixel asked through `is_interior`, which admits a pixel once (it marks what it admits).
+int RowFill(int x, int y, int (*is_interior)(int, int), void (*span)(int, int, int)) {
+  std::vector<std::pair<int, int>> todo{{x, y}};
+  while (!todo.empty()) {
+    auto const [h, v] = todo.back();
+    todo.pop_back();
+    if (!is_interior(h, v)) continue;
+    int left = h, right = h;
+    while (is_interior(left - 1, v)) --left;
+    while (is_interior(right + 1, v)) ++right;
+    if (span) span(left, right, v);
+    for (int k = left; k <= right; ++k) {
+      todo.push_back({k, v - 1});
+      todo.push_back({k, v + 1});
+    }
+  }
+  return 0;
+}
+
+// The search through the installed fill marks the seed's region and bounds it exactly, however the
+// region reaches out from the seed; without a fill installed there is no search.
+TEST_F(FloodFill, ASearchThroughTheInstalledFillMarksTheRegionAndBoundsIt) {
+  ScopedRestore<SelectionEffectHooks> hooks{selection_effect_hooks()};
+  struct Case {
+    std::vector<std::string> rows;
+    int seed_h, seed_v;
+    std::vector<std::string> marks;
+    Rect bounds;  // top, left, bottom, right
+  } const cases[] = {
+      {{"....", ".rr.", ".rr.", "...."},
+       1,
+       1,
+       {"....", ".xx.", ".xx.", "...."},
+       {1, 1, 3, 3}},  // from top left
+      {{"....", ".rr.", ".rr.", "...."},
+       2,
+       2,
+       {"....", ".xx.", ".xx.", "...."},
+       {1, 1, 3, 3}},                                                            // bottom right
+      {{"r..r", "rr.r", ".rrr"}, 3, 0, {"x..x", "xx.x", ".xxx"}, {0, 0, 3, 4}},  // round a corner
+  };
+  for (Case const& c : cases) {
+    disposebitset();
+    delete doc;
+    draw(c.rows);
+    selection_effect_hooks().flood_fill = nullptr;
+    EXPECT_FALSE(flood_search(c.seed_h, c.seed_v));
+    selection_effect_hooks().flood_fill = RowFill;
+    ASSERT_TRUE(flood_search(c.seed_h, c.seed_v));
+    EXPECT_EQ(marks(), c.marks) << c.rows[0];
+    Rect const& t = fill_values.totrect;
+    EXPECT_EQ((std::vector<int>{t.top, t.left, t.bottom, t.right}),
+              (std::vector<int>{c.bounds.top, c.bounds.left, c.bounds.bottom, c.bounds.right}))
+        << c.rows[0];
+  }
 }
 
 }  // namespace

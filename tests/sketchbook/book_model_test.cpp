@@ -3,10 +3,13 @@
 // cannot be read, and what quitting leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "SketchbookTestSupport.h"
+#include "base/ParamText.h"
 #include "documents/document_test_support.h"
 #include "framework/DataSource.h"
 #include "picture/hooks/PictureHooks.h"
@@ -203,13 +206,11 @@ TEST_F(BookModel, StartUpOpensTheLastBookOrMakesOne) {
   const struct {
     const char* what;
     std::wstring mru;
-    bool opens;
     fs::path made;
   } cases[] = {
-      {"first run: a new book in Documents", L"", true, documents / "Sketchbook 1.scrivelle"},
-      {"a deleted last book is made again", (scratch.root() / "Gone.scrivelle").wstring(), true,
+      {"first run: a new book in Documents", L"", documents / "Sketchbook 1.scrivelle"},
+      {"a deleted last book is made again", (scratch.root() / "Gone.scrivelle").wstring(),
        scratch.root() / "Gone.scrivelle"},
-      {"a last book whose folder is gone", (scratch.root() / "gone/Gone.scrivelle").wstring(), false, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -219,9 +220,8 @@ TEST_F(BookModel, StartUpOpensTheLastBookOrMakesOne) {
     DataSource<std::wstring> mru(c.mru);
     Sketchbook book(true);
     book.setMRUSource(&mru);
-    EXPECT_EQ(book.CreateFromMRU(), c.opens);
-    EXPECT_EQ(shown.count("Message Boxes|Cannot find MRU Scrivelle"), c.opens ? 0u : 1u);
-    if (!c.opens) continue;
+    EXPECT_TRUE(book.CreateFromMRU());
+    EXPECT_EQ(shown.keys, std::vector<std::string>{});
     EXPECT_TRUE(fs::exists(c.made));
     ASSERT_TRUE(book.openSomePage());
     EXPECT_EQ(Windows::closed, 0);
@@ -229,6 +229,105 @@ TEST_F(BookModel, StartUpOpensTheLastBookOrMakesOne) {
     EXPECT_EQ(book.getCurrentPage(), nullptr);
     EXPECT_EQ(Windows::closed, 1) << "the page's window closes";
     EXPECT_EQ(mru.getValue(), c.made.wstring()) << "the book is remembered";
+  }
+}
+
+// The book used last is left byte for byte as it is; start-up goes on in a new, empty book that
+// takes no file's place, says both in one alert, and remembers the new book at quit.
+TEST_F(BookModel, ALastBookThatCannotBeOpenedLeavesStartUpInANewBook) {
+  const fs::path documents = scratch.root() / "home/Documents";
+  const fs::path last = documents / "Sketchbook 1.scrivelle";
+  const fs::path second = documents / "Sketchbook 2.scrivelle";
+  // A stand-in that cannot go to Documents goes among the temporary items: the scratch folder here.
+  struct TemporaryItemsHere {
+    std::optional<std::string> old;
+    explicit TemporaryItemsHere(const fs::path& folder) {
+      if (const char* v = std::getenv("TMPDIR")) old = v;
+      setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryItemsHere() { old ? (void)setenv("TMPDIR", old->c_str(), 1) : (void)unsetenv("TMPDIR"); }
+  } temporaryItems(scratch.root());
+  enum class Make { kNothing, kTrigger, kHeld, kFolder, kDocumentsAFile };
+  const struct {
+    const char* what;
+    Make make;
+    fs::path mru;
+    const char* message;
+    fs::path made;  // empty: a book in a new folder under $TMPDIR
+    const char* says;
+  } cases[] = {
+      {"its folder is gone", Make::kNothing, scratch.root() / "gone/Gone.scrivelle",
+       "Message Boxes|Last Sketchbook Not Opened", documents / "Sketchbook 1.scrivelle", ""},
+      {"it carries a trigger", Make::kTrigger, last, "Message Boxes|Last Sketchbook Refused", second,
+       "the trigger \u201Cwipe\u201D"},
+      {"another program holds it", Make::kHeld, last, "Message Boxes|Last Sketchbook In Use", second, ""},
+      {"a folder stands in its place", Make::kFolder, last, "Message Boxes|Last Sketchbook Not Opened",
+       second, ""},
+      {"nor can the Documents folder be used",
+       Make::kDocumentsAFile,
+       scratch.root() / "gone/Gone.scrivelle",
+       "Message Boxes|Last Sketchbook Not Opened",
+       {},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetSketchbookDefaults();
+    fs::remove_all(documents);
+    if (c.make != Make::kDocumentsAFile) fs::create_directories(documents);
+    std::unique_ptr<OtherConnection> holder;
+    switch (c.make) {
+      case Make::kNothing:
+        break;
+      case Make::kTrigger: {
+        Sketchbook made(last.wstring());
+      }
+        OtherConnection(last).exec(
+            "create trigger wipe after update on book_params begin delete from page_order; end;");
+        break;
+      case Make::kHeld: {
+        Sketchbook made(last.wstring());
+      } break;  // held once its bytes are read
+      case Make::kFolder:
+        fs::create_directories(last / "inside");
+        break;
+      case Make::kDocumentsAFile:
+        fs::create_directories(documents.parent_path());
+        std::ofstream(documents) << "not a folder";
+        break;
+    }
+    const std::string before = fs::is_regular_file(c.mru) ? ReadBytes(c.mru) : "";
+    if (c.make == Make::kHeld) {
+      holder = std::make_unique<OtherConnection>(last);
+      ASSERT_TRUE(holder->exec("begin exclusive;"));
+    }
+    resetSketchbookDefaults();
+    MessageLog shown;
+    DataSource<std::wstring> mru(c.mru.wstring());
+    {
+      Sketchbook book(true);
+      book.setMRUSource(&mru);
+      ASSERT_TRUE(book.CreateFromMRU()) << "start-up goes on";
+      EXPECT_EQ(shown.keys, std::vector<std::string>{c.message}) << "one alert";
+      EXPECT_EQ(platform::paramText(1), c.mru.string());
+      EXPECT_EQ(platform::paramText(2), c.says);
+      const fs::path standIn = TKVStringUTF8(book.getBookPath()).ToUTF8();
+      EXPECT_EQ(platform::paramText(3), standIn.string()) << "the alert names the new book";
+      if (c.made.empty()) EXPECT_EQ(standIn.parent_path().parent_path(), scratch.root()) << standIn;
+      else EXPECT_EQ(standIn, c.made);
+      ASSERT_TRUE(book.openSomePage()) << "a page to paint on";
+      EXPECT_EQ(book.pageList().keys(), Keys{"1"});
+      book.finalize();
+      EXPECT_EQ(mru.getValue(), standIn.wstring()) << "the next start opens the new book";
+    }
+    if (holder) holder->exec("rollback;");
+    holder.reset();
+    if (fs::is_regular_file(c.mru)) {
+      EXPECT_EQ(ReadBytes(c.mru), before) << "byte for byte as it was";
+    }
+    if (c.make == Make::kFolder) {
+      EXPECT_TRUE(fs::is_directory(last / "inside"));
+    }
   }
 }
 

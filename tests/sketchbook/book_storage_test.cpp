@@ -230,15 +230,27 @@ TEST_F(BookStorage, ACurrentPageThatIsNotInTheOrderBecomesTheNextFreeKey) {
 }
 
 TEST_F(BookStorage, AFileThatIsNoBookIsSetAsideAndANewBookMade) {
+  // The book's four tables, with `order` for the page order's columns.
+  auto fourTables = [](const std::string& params, const std::string& order) {
+    return "create table book_params( " + params + " ); create table page_order( " + order +
+           " ); create table image_data( page_id decimal PRIMARY KEY, riff_blob blob ); create table "
+           "meta_data( page_id decimal PRIMARY KEY, preview_jpeg_blob blob, height decimal, width decimal, "
+           "resolution float );";
+  };
+  const std::string params = "revision decimal PRIMARY KEY, height, width, dim_unit, resolution, res_unit";
   const struct {
     const char* what;
     std::string bytes;
     bool asideTaken;  // an earlier file already holds the ".invalid" name: the Trash takes it
+    std::string sql;  // made as a database by these statements instead of the bytes
   } cases[] = {
-      {"an empty file", "", false},
-      {"a text file", "not a database at all, only words\n", false},
-      {"another program's database", "", false},
-      {"a text file when .invalid is taken", "more words\n", true},
+      {"an empty file", "", false, ""},
+      {"a text file", "not a database at all, only words\n", false, ""},
+      {"another program's database", "", false, "create table book_params( x ); create table notes( y );"},
+      {"a text file when .invalid is taken", "more words\n", true, ""},
+      // Once a new page's key was asked of this one and the exception ended the program.
+      {"the page order without page ids", "", false, fourTables(params + ", cur_page", "x")},
+      {"the parameters without the current page", "", false, fourTables(params, "page_id decimal")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -246,9 +258,9 @@ TEST_F(BookStorage, AFileThatIsNoBookIsSetAsideAndANewBookMade) {
     fs::remove(fs::path(BookPath()) += ".invalid");
     fs::remove_all(scratch.root() / "data/Trash");
     std::string original = c.bytes;
-    if (std::string(c.what) == "another program's database") {
+    if (!c.sql.empty()) {
       OtherConnection other(BookPath());
-      other.exec("create table book_params( x ); create table notes( y );");
+      ASSERT_TRUE(other.exec(c.sql));
     } else {
       std::ofstream(BookPath(), std::ios::binary) << c.bytes;
     }
@@ -397,6 +409,8 @@ TEST_F(BookStorage, ALockedBookReportsOnceAndKeepsTheEdits) {
     EXPECT_TRUE(page->changed) << "the edits stay unsaved, to be saved again";
     EXPECT_FALSE(book->saveSketchbook());
   }
+  // A new page's key comes from the pages in memory, where it once ended the program.
+  EXPECT_EQ(book->getFreePageName(), TKVStringUTF8("2"));
   EXPECT_EQ(messages.count(kReadOnly), 1u) << "one message however many operations fail";
   other.exec("rollback;");
 

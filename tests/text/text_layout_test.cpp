@@ -13,9 +13,13 @@
 #include "kvcore/memory/KVMemory.h"
 #include "kvcore/memory/KVMemorySaver.h"
 #include "kvcore/dejavu_fixture.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/TextCruiser.h"
+#include "picture/model/UndoFrame.h"
+#include "picture_test_support.h"
+#include "raster/RIP.h"
 #include "text/GlyphOutline.h"
 #include "text/TextPlacement.h"
 #include "text_outline/FontList.h"
@@ -343,6 +347,35 @@ TEST_F(TextLayout, GetTextStopsAtTheBuffer) {
   }
 }
 
+// A code above 255 is two bytes on a Japanese system, high byte first, and one (its low byte)
+// elsewhere; a two-byte character that does not fit whole is left out.
+TEST_F(TextLayout, TheTextAsBytesFollowsTheSystemScript) {
+  struct Case {
+    bool japanese;
+    std::vector<long> codes;
+    size_t size;
+    std::string bytes;
+  } const cases[] = {
+      {false, {'A', 0x82A0}, 64, "A\xA0"},
+      {true, {'A', 0x82A0, 0x8341}, 64, "A\x82\xA0\x83\x41"},
+      {true, {'A', 0x82A0}, 3, "A"},
+  };
+  for (Case const& c : cases) {
+    const bool was = KVSetJapanSystem(c.japanese);
+    placement_->Dispose();
+    placement_->InitBasePoint(Vector2D(0, 0));
+    for (long code : c.codes) {
+      DTBounds dirty;
+      ASSERT_EQ(placement_->AddAnotherCharacter(code, dirty, false), 1);
+    }
+    std::vector<char> buffer(c.size, '#');
+    placement_->GetText(buffer.data(), c.size);
+    EXPECT_EQ(std::string(buffer.data()), c.bytes) << c.japanese << " " << c.size;
+    EXPECT_EQ(placement_->Bytes(0, placement_->Count()), c.size == 64 ? c.bytes : "A\x82\xA0");
+    KVSetJapanSystem(was);
+  }
+}
+
 TEST_F(TextLayout, AGlyphThatCannotBeBuiltIsReportedOncePerFont) {
   placement_->SetHJust(0);
   Type("ab");
@@ -355,6 +388,7 @@ TEST_F(TextLayout, AGlyphThatCannotBeBuiltIsReportedOncePerFont) {
   KVStopFailingAllocations();
   EXPECT_EQ(alerts, std::vector<short>{kAlertGlyphWhileLayingOut});
   EXPECT_EQ(At(0)->GetWidth(), 0) << "no advance without a glyph";
+  EXPECT_EQ(At(0)->SideBearing()[0], 0) << "nor side bearing";
   ASSERT_TRUE(placement_->UpdateProperties());
   EXPECT_EQ(alerts.size(), 1u) << "once";
   ASSERT_TRUE(placement_->SetFont(sans_));
@@ -472,6 +506,98 @@ TEST_F(TextLayout, ContoursBecomeVectorShapes) {
   auto* first = static_cast<shape*>(static_cast<cruiser*>(shadows.members.next));
   EXPECT_EQ(first->fill_color, 0x00445566u);
   EXPECT_EQ(At(0)->Shapes()[0]->fillColor.v, 0x00112233u);
+}
+
+// What typing leaves in the document's undo frame, for the undo of the text to read back: typing
+// over a selection stores the selected text as a deletion of the range, then the typed character
+// as an insertion at its start, in one frame; a line break likewise. Typing that is not recorded
+// (a script's replay, a whole text replaced) opens no frame.
+class TypingRecords : public TextLayout {
+ protected:
+  static void SetUpTestSuite() {
+    TextLayout::SetUpTestSuite();
+    ASSERT_TRUE(RIP_init());
+  }
+  void SetUp() override {
+    TextLayout::SetUp();
+    ASSERT_TRUE(init_undo_vector(kUndoPoolCapacity));
+    doc = picturetest::make_document(64, 64, 0);
+    placement_->SetHJust(0);
+  }
+  void TearDown() override {
+    delete doc;
+    canvas::main_buffer = nullptr;
+    release_undo_vector();
+    TextLayout::TearDown();
+  }
+  int Frames() const { return countqueue(&doc->undo_list); }
+  // The top frame's text records: "-" a deletion, "+" an insertion; position and text.
+  std::vector<std::string> Records() const {
+    std::vector<std::string> out;
+    undo_stack_entry* f = top_undo_frame(doc);
+    if (!f) return out;
+    for (queue* q = f->records.next; q != &f->records; q = q->next) {
+      auto* r = static_cast<undo_record*>(q);
+      out.push_back(std::string(r->rec_kind == kRecTextDelete ? "-" : "+") + std::to_string(r->pos) + " " +
+                    (r->chars ? r->chars : "(none)"));
+    }
+    return out;
+  }
+  canvas* doc = nullptr;
+};
+
+TEST_F(TypingRecords, TypingOverASelectionRecordsWhatItReplacesAndWhatItTypes) {
+  struct Case {
+    uint32_t from, to;
+    long code;
+    bool record;
+    std::vector<std::string> records;  // empty: no frame opened
+    std::string text;
+  } const cases[] = {
+      {1, 4, 'a', true, {"-1 ell", "+1 a"}, "Hao"},
+      {1, 4, '\r', true, {"-1 ell", "+1 \r"}, "H\ro"},
+      {5, 5, '!', true, {"+5 !"}, "Hello!"},
+      {5, 5, '\r', true, {"+5 \r"}, "Hello\r"},
+      {0, 2, '\r', true, {"-0 He", "+0 \r"}, "\rllo"},
+      {1, 4, 'a', false, {}, "Hao"},
+      {1, 4, '\r', false, {}, "H\ro"},
+      {5, 5, '\r', false, {}, "Hello\r"},
+  };
+  for (Case const& c : cases) {
+    placement_->Dispose();
+    placement_->InitBasePoint(Vector2D(0, 0));
+    Type("Hello");
+    placement_->SetSelection(c.from, c.to);
+    const int frames = Frames();
+    DTBounds dirty;
+    ASSERT_EQ(placement_->AddAnotherCharacter(c.code, dirty, c.record), 1);
+    EXPECT_EQ(Text(), c.text);
+    EXPECT_EQ(Frames(), frames + (c.record ? 1 : 0)) << c.text;
+    if (c.record) {
+      EXPECT_EQ(Records(), c.records) << c.text;
+    }
+  }
+}
+
+// However long the selection, its undo record holds all of it: typing over it or deleting it and
+// then undoing gives back the whole text.
+TEST_F(TypingRecords, ALongSelectionIsRecordedWhole) {
+  std::string long_text;
+  for (int i = 0; i < 1100; ++i) long_text += char('a' + i % 26);
+  Type(long_text.c_str());
+  ASSERT_EQ(placement_->Count(), 1100u);
+  placement_->SetSelection(0, 1100);
+  DTBounds dirty;
+  ASSERT_EQ(placement_->AddAnotherCharacter('!', dirty, true), 1);
+  EXPECT_EQ(Records(), (std::vector<std::string>{"-0 " + long_text, "+0 !"}));
+
+  placement_->Dispose();
+  placement_->InitBasePoint(Vector2D(0, 0));
+  Type(long_text.c_str());
+  placement_->SetSelection(0, 1100);
+  ASSERT_TRUE(placement_->DeleteLastCharacter(true));
+  EXPECT_EQ(placement_->Count(), 0u);
+  EXPECT_EQ(Records(), (std::vector<std::string>{"-0 " + long_text}));
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ struct TBristlePoint {
   float volumeFactor = 1;
   float sizeFactor = 1;
   float contact = 1;  // written by the deformable model
+  // The blending bristle's paint: how much it holds (its effective load is this up to 1), and its
+  // own leaning between the stroke's mix and pure chance, 0.1 ... 1, drawn anew each stroke.
+  float paintAmount = 0;
+  float randomness = 0;
 };
 
 // Per bristle, for liquid-ink brushes: where its path was last handed on (picture pixels), the

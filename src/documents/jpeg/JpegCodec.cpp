@@ -2,6 +2,7 @@
 // that holds nothing with a destructor, so the library's jump skips no clean-up.
 #include "documents/jpeg/JpegCodec.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -164,10 +165,25 @@ bool make_error_block(JpegInfo* info) {
   return true;
 }
 
+constexpr std::uint64_t kJpegRowBuffersBytes = 4 * 1024 * 1024;
+
 // The library's own use of memory for one image: every coefficient of a progressive file (two
 // bytes a sample, four components) and the row buffers; past it the library fails instead.
-long memory_for(JDIMENSION width, JDIMENSION height) {
-  return long(std::uint64_t(width) * height * 8 + 4 * 1024 * 1024);
+std::uint64_t memory_for(JDIMENSION width, JDIMENSION height) {
+  return std::uint64_t(width) * height * 8 + kJpegRowBuffersBytes;
+}
+
+// A progressive file's coefficients are all kept until its last scan, however few bytes it has:
+// the library makes them before it reads a scan, and a later scan may refine any block. With
+// Huffman codes every block of a first scan takes at least one bit, so a file holds no more than
+// eight blocks (of 64 two-byte coefficients) a byte; a file too short for its picture is cut
+// short or damaged, and it is refused before the library makes coefficients its bytes cannot
+// fill. Arithmetic codes can take less than a bit a block and are held only to the picture's size.
+std::uint64_t memory_for_bytes(jpeg_decompress_struct const* d, TKVFile* file) {
+  std::uint64_t const picture = memory_for(d->image_width, d->image_height);
+  unsigned long bytes = 0;
+  if (!d->progressive_mode || d->arith_code || file->GetSize(bytes) != kKVNoErr) return picture;
+  return std::min(picture, std::uint64_t(bytes) * 8 * 64 * sizeof(JCOEF) + kJpegRowBuffersBytes);
 }
 
 // Returns 1 on a library failure. Holds nothing with a destructor.
@@ -193,7 +209,7 @@ int read_start(JpegInfo* info, TKVFile* file, int maxSide, std::uint64_t maxPixe
     info->components = d->num_components;
     return 0;
   }
-  d->mem->max_memory_to_use = memory_for(d->image_width, d->image_height);
+  d->mem->max_memory_to_use = long(memory_for_bytes(d, file));
   // Colour rows come out as the program's 4-byte pixels, blue first; the library sets the fourth
   // byte to 0xFF, so that an opaque pixel needs no pass of its own.
   if (d->out_color_space == JCS_RGB) d->out_color_space = JCS_EXT_BGRA;

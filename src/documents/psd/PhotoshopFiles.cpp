@@ -254,8 +254,8 @@ class ModelBuilder {
       mask.flags = std::uint8_t((lm->flag ? 0 : 1) | (lm->enabled ? 0 : 2));
       auto const mw = std::size_t(mask.rect.width()), mh = std::size_t(mask.rect.height());
       mask.bytes.resize(mw * mh);
-      for (std::size_t r = 0; r < mh && mw > 0; ++r)
-        RIP_pb_get_mask_packed(lm->database, int(r), 0, int(mw), mask.bytes.data() + r * mw, false);
+      RIP_pb_get_mask_packed_rows(lm->database, 0, 0, int(mw), int(mh), mask.bytes.data(), std::ptrdiff_t(mw),
+                                  false);
       out.mask = std::move(mask);
     }
     return out;
@@ -291,8 +291,8 @@ psd::Document psd_document_of(canvas* doc, bool saveMasks) {
       e.opacity = std::uint16_t(std::lround(double(m->opacity) * 100.0 / 65536.0));
       e.kind = m->viewMasked ? 1 : 0;
       e.bytes.resize(area);
-      for (short v = 0; v < doc->height; ++v)
-        RIP_pb_get_mask_packed(m->database, v, 0, doc->width, e.bytes.data() + std::size_t(v) * w, false);
+      RIP_pb_get_mask_packed_rows(m->database, 0, 0, doc->width, doc->height, e.bytes.data(),
+                                  std::ptrdiff_t(w), false);
       model.extras.push_back(std::move(e));
     }
 
@@ -457,9 +457,10 @@ bool add_layer(canvas* doc, cruiser_group* into, psd::Layer const& rec) {
     lm->enabled = (m.flags & 2) ? 0 : 1;
     Rect const full = lm->GetFullRect();
     auto const mw = int(m.rect.width());
-    for (int r = 0; r < int(m.rect.height()) && mw > 0; ++r)
-      RIP_pb_put_mask_packed(lm->database, m.rect.top - full.top + r, m.rect.left - full.left, mw,
-                             m.bytes.data() + std::size_t(r) * std::size_t(mw));
+    // Bytes short of the rectangle (none are read for an empty one) leave the mask at its fill.
+    if (m.bytes.size() >= std::size_t(std::max(mw, 0)) * std::size_t(std::max<int>(int(m.rect.height()), 0)))
+      RIP_pb_put_mask_packed_rows(lm->database, m.rect.top - full.top, m.rect.left - full.left, mw,
+                                  int(m.rect.height()), m.bytes.data(), mw);
   }
   insqueue(into->members.prev, l);
   return true;
@@ -538,8 +539,9 @@ bool add_mask_channels(canvas* doc, psd::Document const& model) {
       m->color = 0xFF000000u | std::uint32_t(e.colour[0] / 257) << 16 |
                  std::uint32_t(e.colour[1] / 257) << 8 | std::uint32_t(e.colour[2] / 257);
     }
-    for (short v = 0; v < doc->height; ++v)
-      RIP_pb_put_mask_packed(m->database, v, 0, doc->width, e.bytes.data() + std::size_t(v) * w);
+    if (e.bytes.size() >= w * std::size_t(doc->height))
+      RIP_pb_put_mask_packed_rows(m->database, 0, 0, doc->width, doc->height, e.bytes.data(),
+                                  std::ptrdiff_t(w));
   }
   return true;
 }

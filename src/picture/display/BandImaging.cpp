@@ -590,8 +590,7 @@ uint32_t const* make_kept_tile(BandPass const& outer, KeptComposite& kept, short
     for (int y = 0; y < height; ++y)
       std::copy_n(pixels + std::size_t(y) * std::size_t(width), width,
                   kept_pixels + std::size_t(part.top + y) * kTileSide + part.left);
-  kept.Made(tx, ty);
-  return kept_pixels;
+  return kept.Made(tx, ty);
 }
 
 // The kept tile (tx, ty) at `level` (KeptComposite::kWhole or a reduced_level), made first when it
@@ -605,16 +604,18 @@ uint32_t const* kept_tile(BandPass const& bp, KeptComposite& kept, short tx, sho
   uint32_t const* whole = kept_tile(bp, kept, tx, ty, KeptComposite::kWhole);
   if (partly && whole) {
     if (!reduce_whole_tile(whole, level, partly, true, &part)) return nullptr;
-    kept.Made(tx, ty, level);
-    return partly;
+    uint32_t const* made = kept.Made(tx, ty, level);
+    kept.Reduced(tx, ty, true);
+    return made;
   }
   const int side = reduced_side(level);
   uint32_t* reduced = whole && side ? kept.Room(tx, ty, level, long(side) * side) : nullptr;
   // The document's colour plane is averaged with every pixel weighed alike (its top byte is the
   // selection's), and so is the composite over it.
   if (!reduced || !reduce_whole_tile(whole, level, reduced, true)) return nullptr;
-  kept.Made(tx, ty, level);
-  return reduced;
+  uint32_t const* made = kept.Made(tx, ty, level);
+  kept.Reduced(tx, ty, false);
+  return made;
 }
 
 // Draws the band from the document's kept composite, making the tiles it needs that are not up to
@@ -628,6 +629,7 @@ bool draw_kept_composite(BandPass& bp) {
   if (!kept) return false;
   kept->Update(bp.doc, signature);
   const int level = rasterizer_settings().area_averaging ? reduced_level(bp.scale) : KeptComposite::kWhole;
+  kept->Showing(level);
   const int side = level ? reduced_side(level) : kTileSide;
   if (side == 0) return false;
   // A band needing more than can be kept is drawn as it stands.
@@ -811,6 +813,7 @@ StraightRedraw draw_kept_view(canvas* doc, CanvasTransforms const& view, Rect co
   KeptComposite* kept = kept_composite_of(doc);
   if (!kept) return StraightRedraw::kNotDrawn;
   kept->Update(doc, signature);
+  kept->Showing(KeptComposite::kWhole);
   const int across = (doc->width + kTileSide - 1) / kTileSide,
             down = (doc->height + kTileSide - 1) / kTileSide;
   std::vector<uint32_t const*> tiles(std::size_t(std::max(across, 0)) * std::size_t(std::max(down, 0)),

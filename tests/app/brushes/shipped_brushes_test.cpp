@@ -76,7 +76,7 @@ TEST_F(ShippedBrushes, EveryVariantReadsWithoutAMessage) {
               e.path().stem().string());
     ++count;
   }
-  EXPECT_EQ(count, 23);
+  EXPECT_EQ(count, 25);
   EXPECT_TRUE(recorder_.shown.empty());
 }
 
@@ -89,7 +89,7 @@ TEST_F(ShippedBrushes, TheMediaCloningAndBristleCategoriesAreComplete) {
       {"Bristles", {"CamelHair", "Flat", "Rake", "Palette Knife", "Bristle Spray"}},
       {"Blenders", {"Drag", "Grainy Drag"}},
       {"Watercolour", {"Digital Wash"}},
-      {"Oils", {"Digital Oil", "Thick Oil"}},
+      {"Oils", {"Digital Oil", "Thick Oil", "Blending Bristle", "Dirty Blending Bristle"}},
   };
   for (auto const& [category, variants] : categories)
     for (const char* variant : variants)
@@ -103,7 +103,16 @@ TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
   EXPECT_EQ(Read("Bristles", "Palette Knife").dab_type, 7);
   const BrushDefinition spray = Read("Bristles", "Bristle Spray");
   EXPECT_EQ(spray.dab_type, 8);
-  EXPECT_FLOAT_EQ(spray.spread, 0.5f);                  // its own, not the base variant's
+  EXPECT_FLOAT_EQ(spray.spread, 0.5f);  // its own, not the base variant's
+  // The blending bristle is written with no word for its dab type, which reads back as 24: the
+  // flat form (25) would come back round, so only the round one ships, clean and dirty.
+  const BrushDefinition blend = Read("Oils", "Blending Bristle"),
+                        dirty = Read("Oils", "Dirty Blending Bristle");
+  EXPECT_EQ(blend.dab_type, 24);
+  EXPECT_EQ(dirty.dab_type, 24);
+  EXPECT_EQ(blend.oil_dirty_mode, 0);
+  EXPECT_NE(dirty.oil_dirty_mode, 0);
+  EXPECT_FLOAT_EQ(dirty.oil_blend, blend.oil_blend);    // twins but for the mode
   EXPECT_EQ(Read("Scrivelle", "Oil").dab_type, 2);      // static bristles
   EXPECT_EQ(Read("Scrivelle", "Acrylic").dab_type, 3);  // captured
   EXPECT_EQ(Read("Scrivelle", "Eraser").dab_type, 4);

@@ -2,7 +2,9 @@
 // opacity and grain (a pencil and a flat bristle brush, against reference images of the card), a
 // drag of its Opacity slider as a user makes it lowers the variant's opacity, is recorded and the
 // next stroke is lighter, and a pick in its Method or Submethod pop-up changes the pen type, is
-// recorded and the next stroke lays another amount of paint than one painted before.
+// recorded and the next stroke lays another amount of paint than one painted before; a pick in its
+// Dab Type pop-up makes the variant a knife, a spray or a blending bristle, each painting with its
+// own brush object.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +20,9 @@
 #include "RecordedSizes.h"
 #include "ScopedRestore.h"
 #include "app/menus/MenuChoices.h"
+#include "brushes/BristleBlendBrush.h"
+#include "brushes/KnifeBrush.h"
+#include "brushes/SprayBrush.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/variants/VariantManagement.h"
@@ -214,6 +219,40 @@ TEST_F(GeneralCardProgram, AChangeOnTheCardChangesTheVariantAndTheNextStroke) {
       // Two strokes alike differ by about 1% (the paper's grain under them).
       EXPECT_GT(std::fabs(double(after - before)), 0.1 * double(before)) << "the next stroke differs";
     }
+  }
+}
+
+// A pick in the Dab Type pop-up makes any variant a palette knife, a bristle spray or a blending
+// bristle (round or flat): the pick is recorded, the kind's own brush object paints the next
+// stroke.
+TEST_F(GeneralCardProgram, TheDabTypePopUpMakesAnyVariantAKnifeASprayOrABlendingBristle) {
+  constexpr short kDabTypeCategory = 155;
+  constexpr std::uint16_t kDabTypeParameter = 57;
+  enum Kind { kKnife, kSpray, kBlend };
+  const struct {
+    short item;  // item n + 1 is dab type n
+    Kind kind;
+    double v;
+  } cases[] = {{8, kKnife, 40}, {9, kSpray, 100}, {25, kBlend, 160}, {26, kBlend, 220}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Choose("Scrivelle", "Pencil");
+    auto recording = open_memory_writer(true);
+    Pick(kDabTypeCategory, c.item);
+    EXPECT_EQ(bdef.dab_type, c.item - 1);
+    EXPECT_EQ(PopupOf(kDabTypeCategory)->popup.value, c.item) << "the pop-up shows the pick";
+    const std::vector<std::int16_t> recorded = RecordedShortParameters(*recording, kDabTypeParameter);
+    ASSERT_FALSE(recorded.empty()) << "the pick is recorded";
+    EXPECT_EQ(recorded.back(), c.item - 1);
+    const CBrushGlobals* g = brush_globals();
+    CBrush* object = g ? g->currentBrush : nullptr;
+    ASSERT_NE(object, nullptr) << "the kind has its brush object";
+    EXPECT_EQ(dynamic_cast<CKnifeBrush*>(object) != nullptr, c.kind == kKnife);
+    EXPECT_EQ(dynamic_cast<CSprayBrush*>(object) != nullptr, c.kind == kSpray);
+    EXPECT_EQ(dynamic_cast<CBristleBlendBrush*>(object) != nullptr, c.kind == kBlend);
+    EXPECT_EQ(object->IsFlat(), c.item == 26) << "the second blend is the flat one";
+    Paint(c.v);
+    EXPECT_GT(Ink(c.v), 0) << "it paints";
   }
 }
 
