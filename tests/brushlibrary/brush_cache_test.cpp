@@ -141,6 +141,18 @@ TEST_F(BrushCacheTest, WritesTheVariantAndNamesItCurrent) {
   EXPECT_FALSE(fs::exists(pen_picture(kUserDomain)));
 }
 
+// A shipped category the user has written nothing to yet has no folder of the user's: the first
+// cache makes it rather than losing the changes.
+TEST_F(BrushCacheTest, TheFirstCacheOfAShippedCategoryMakesItsUserFolder) {
+  fs::remove_all(g_root / "user");
+  bdef.radius = 7;
+  ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+  std::ifstream in(cached_file(), std::ios::binary);
+  BrushDefinition read;
+  ASSERT_TRUE(open_from_XML(read, in, "Nib"));
+  EXPECT_NEAR(read.radius, 7, 0.001);
+}
+
 TEST_F(BrushCacheTest, CapturedDabKeepsItsPenPictureInTheUserFolder) {
   bdef.dab_type = 3;
   ASSERT_TRUE(save_brush_cache(kCategory, kVariant));

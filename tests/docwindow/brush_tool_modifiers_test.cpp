@@ -1,6 +1,7 @@
 // What a brush-tool press does with each set of modifier keys.
 #include <gtest/gtest.h>
 
+#include "brushlibrary/BrushDefinition.h"
 #include "docwindow/brushtool/BrushToolModifiers.h"
 
 namespace {
@@ -41,6 +42,33 @@ TEST(BrushToolModifiers, EachSetOfKeysHasItsAction) {
     EXPECT_EQ(classify_brush_click(c.modifiers, c.cloning, c.tool, c.preview), c.expected)
         << std::hex << c.modifiers << " cloning " << c.cloning << " tool " << std::dec << c.tool
         << " preview " << c.preview;
+}
+
+// Option and Shift align a painting brush to a path; a spray takes them for its mirror and a
+// cloning brush for its destination.
+TEST(BrushToolModifiers, OptionShiftAlignsAllButSpraysAndCloners) {
+  struct Case {
+    const char* brush;
+    std::int32_t dab_type;
+    bool clone_colour;
+    std::uint32_t modifiers;
+    bool aligns;
+  } const cases[] = {
+      {"camel hair", 5, false, kOpt | kShift, true},
+      {"camel hair, Option alone", 5, false, kOpt, false},
+      {"camel hair, Shift alone", 5, false, kShift, false},
+      {"camel hair, with Command too", 5, false, kCmd | kOpt | kShift, false},
+      {"bristle spray", 8, false, kOpt | kShift, false},
+      {"liquid-ink spray", 17, false, kOpt | kShift, false},
+      {"watercolour spray", 22, false, kOpt | kShift, false},
+      {"camel hair in clone colour", 5, true, kOpt | kShift, false},
+  };
+  for (Case const& c : cases) {
+    BrushDefinition brush;
+    brush.dab_type = c.dab_type;
+    brush.clone_sample = c.clone_colour;
+    EXPECT_EQ(option_shift_aligns(c.modifiers, brush), c.aligns) << c.brush;
+  }
 }
 
 // The table stays a table: each set of keys has one row.

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "app/brushes/AlignToPathToggle.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "brushlibrary/settings/AllDirections.h"
+#include "brushlibrary/settings/BrushBuildTest.h"
 #include "brushlibrary/settings/BrushDabTypeSettings.h"
 #include "brushlibrary/settings/BrushExpressionSettings.h"
 #include "brushlibrary/settings/BrushImpastoSettings.h"
@@ -123,6 +125,7 @@ void bind_brush_control_functions(DispatcherFunctions& functions) {
   functions.bind("set_all_directions", &set_all_directions);
   functions.bind("all_directions_respond_proc", &all_directions_respond_proc);
   functions.bind("UpdateBrushPropBar", &UpdateBrushPropBar);
+  functions.bind("toggle_align_to_path", &toggle_align_to_path);
   const auto popups = brush_expression_popups();
   for (std::size_t i = 0; i < popups.size(); ++i)
     functions.bind(popups[i].change_name, brush_expression_procedures(i).change);
@@ -148,6 +151,7 @@ std::span<const script_handler> brush_control_script_handlers() {
           brush_expression_script_handlers(), brush_method_script_handlers(), variant_token_script_handlers(),
           brush_water_script_handlers(), brush_impasto_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
+    all.push_back(proc_build);
     return all;
   }();
   return handlers;

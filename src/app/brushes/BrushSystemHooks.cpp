@@ -4,16 +4,21 @@
 #include "app/dialogs/BrushNameDialog.h"
 #include "app/dialogs/VariantManagementDialogs.h"
 #include "app/dialogs/TextFormat.h"
+#include "app/brushes/AlignToPathToggle.h"
 #include "app/brushes/BrushControlBindings.h"
 #include "app/brushes/VariantActivation.h"
+#include "app/brushes/VariantCommands.h"
 #include "app/brushes/BrushDiskHooks.h"
 #include "app/brushes/VariantSwitchHooks.h"
 #include "brushengine/BrushEngineInit.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushState.h"
+#include "brushlibrary/variants/CurrentBrushSources.h"
 #include "brushlibrary/variants/BrushStyleCapture.h"
+#include "brushlibrary/variants/VariantManagement.h"
 #include "brushlibrary/settings/SubstitutionListeners.h"
 #include "docwindow/brushtool/BrushSubstitution.h"
+#include "picture/hooks/AlignToPath.h"
 #include "raster/RIP.h"
 #include "resources/ResourceIds.h"
 #include "strokes/StrokeBuffer.h"
@@ -50,6 +55,7 @@ void install_brush_library_hooks() {
   install_brush_disk_hooks();
   brush_style_hooks().replace_icon_question = ask_replace_category_icon;
   install_variant_management_hooks();
+  variant_management_hooks().confirm_restore_all = ask_restore_all_variants;
 }
 
 bool startBrushSystem(AppContext&, std::string& error) {
@@ -59,6 +65,8 @@ bool startBrushSystem(AppContext&, std::string& error) {
   subst_max_radius_log_source();
   subst_opacity_source();
   install_variant_switch_hooks();
+  align_to_path_hooks().align_to_path_test = align_to_path_allowed;
+  open_current_brush_sources();
   bind_brush_slider_procedures();
   // The first brush opens once the preferences name its library ("start brushes").
   if (brush_init()) return true;

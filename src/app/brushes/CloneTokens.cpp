@@ -1,5 +1,7 @@
 #include "app/brushes/CloneTokens.h"
 
+#include "app/brushes/CloneColourCommand.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -134,6 +136,7 @@ bool proc_quick_clone(short mode, session_channel* channel, token_header* header
 }
 
 std::span<const script_handler> clone_script_handlers() {
-  static constexpr std::array<script_handler, 3> handlers = {proc_clone, proc_clone_open, proc_quick_clone};
+  static constexpr std::array<script_handler, 4> handlers = {proc_clone, proc_clone_open, proc_quick_clone,
+                                                             proc_use_clone_color};
   return handlers;
 }

@@ -1,6 +1,7 @@
 #include "app/hooks/BrushToolHooks.h"
 
 #include "app/dialogs/Alerts.h"
+#include "app/brushes/AlignToPathToggle.h"
 #include "app/brushes/VariantActivation.h"
 #include "brushlibrary/BrushVariables.h"
 #include "app/core/FunctionDispatcherFunctions.h"
@@ -21,6 +22,7 @@ void installBrushToolHooks() {
   host.stop_alert = [](short id) { return stop_alert(id); };
   host.caution_alrt = [](short id) { return caution_alrt(id); };
   host.build_current_variant = build_current_variant;
+  host.toggle_to_path = brush_aligns_to_path;
   // A variant changed since its dab set was built is built now; a build that failed or was
   // cancelled (its alert already shown) leaves it unbuilt, and the press paints nothing.
   host.build_problem = [] {

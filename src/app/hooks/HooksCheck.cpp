@@ -43,6 +43,7 @@
 #include "picture/commands/LayerAlign.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/AlignToPath.h"
+#include "brushlibrary/variants/CurrentBrushSources.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/DisplayHooks.h"

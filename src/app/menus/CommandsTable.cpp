@@ -17,6 +17,7 @@
 #include "app/menus/UpdateFunctions.h"
 #include "app/menus/UpdateRules.h"
 #include "app/windows/ViewCommands.h"
+#include "app/brushes/AlignToPathToggle.h"
 #include "app/brushes/BrushLibraryDialog.h"
 #include "app/brushes/BrushLibraryImport.h"
 #include "app/brushes/BrushSizeCommands.h"

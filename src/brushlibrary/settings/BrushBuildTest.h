@@ -2,6 +2,8 @@
 // settings call.
 #pragma once
 
+#include "scripting/tokens/ScriptHandler.h"
+
 // Building may be held off (while the brush-size shortcut repeats); every build test then
 // answers 1 at once.
 bool get_build_brush_enabled();
@@ -20,3 +22,7 @@ constexpr short kBrushPreviewCategory = 23;
 constexpr short kBuildButtonCategory = 19;
 // The "build" parameter.
 constexpr short kParameterBuild = 33;
+
+// "build" (parameter 33): played back, the dab is built as the user's build built it, and the
+// token recorded again.
+bool proc_build(short mode, session_channel* channel, token_header* header, char** text, bool alternate);

@@ -2,14 +2,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/variants/BrushStyleCapture.h"
+#include "brushlibrary/variants/CurrentBrushSources.h"
 #include "brushlibrary/variants/PenPictures.h"
 #include "brushlibrary/variants/VariantSwitch.h"
+#include "brushlibrary/variants/VariantTokens.h"
 
 namespace fs = std::filesystem;
 
@@ -183,6 +187,7 @@ bool delete_current_variant(bool ask) {
   if (get_variant_count() > 0) {
     variant_index = -1;  // so that the deleted variant is not written back to the brush cache
     if (install_current_variant(1)) variant_selector.selected = 0;
+    update_brush_datasources();
   }
   update_variant_selector();
   return removed;
@@ -237,5 +242,65 @@ bool save_current_variant_as(std::string const& name) {
     return false;
   }
   goto_brush_by_key(category, name);
+  return true;
+}
+
+namespace {
+
+// Drops the cached copies of every category of the current library in the user's folder.
+bool restore_all_categories() {
+  auto confirm = variant_management_hooks().confirm_restore_all;
+  if (!confirm || !confirm()) return false;
+  std::string library;
+  if (!compute_library_path(brush_library_name, library, kUserDomain)) return false;
+  for (LibraryEntry const& entry : list_library_folder(library))
+    if (entry.kind == LibraryEntry::Kind::folder)
+      restore_category((fs::path(library) / entry.name).string(), false);
+  return true;
+}
+
+// Drops the current variant's cached copy.
+bool restore_one_variant() {
+  list_current_category();
+  if (get_variant_count() == 0) return false;
+  if (variant_index == 0) variant_index = 1;
+  set_selection_variant(variant_index);
+  std::string cached;
+  if (compute_library_cached_variant_path(brush_library_name, CurrentBrushSelection::getCategoryKey(),
+                                          CurrentBrushSelection::getVariantKey(), cached))
+    remove_file(cached);
+  return true;
+}
+
+}  // namespace
+
+bool remove_user_variant(short flags) {
+  if (!((flags & kRestoreAllVariants) ? restore_all_categories() : restore_one_variant())) return false;
+  restore_current_variant();
+  update_brush_datasources();
+  rec_restore_current_variant();
+  return true;
+}
+
+bool save_brush_category(std::string const& name) {
+  unsigned char key[256];
+  if (!to_key(name, key) || !is_savable_variant_key(key) || !save_brush_style(key)) return false;
+  // Kept to put back should the variant not be saved: the brush stays where it was.
+  unsigned char category[256], category_name[256], variant[256], variant_name[256];
+  std::copy_n(CurrentBrushSelection::getCategoryKey(), 256, category);
+  std::copy_n(CurrentBrushSelection::getCategoryDisplayName(), 256, category_name);
+  std::copy_n(CurrentBrushSelection::getVariantKey(), 256, variant);
+  std::copy_n(CurrentBrushSelection::getVariantDisplayName(), 256, variant_name);
+  CurrentBrushSelection::setCategory(key);
+  CurrentBrushSelection::setVariant(key);
+  if (!save_variant(brush_library_name, key, false, true, true)) {
+    CurrentBrushSelection::setCategory(category, category_name);
+    CurrentBrushSelection::setVariant(variant, variant_name);
+    return false;
+  }
+  reset_workspace_brushes();
+  update_brush_selector();
+  goto_brush_by_key(name);
+  update_variant_selector();
   return true;
 }

@@ -16,6 +16,8 @@ struct VariantManagementHooks {
                          bool shipped_comes_back) = nullptr;
   // The workspace's brush lists follow the library.
   void (*reset_workspace_brushes)() = nullptr;
+  // Before every variant of the library loses its changes: true to go on.
+  bool (*confirm_restore_all)() = nullptr;
 };
 VariantManagementHooks& variant_management_hooks();
 
@@ -50,3 +52,16 @@ bool save_variant(unsigned char const* library, unsigned char const* variant, bo
 // as its cache last kept it. False, nothing written, when no variant is open, `name` cannot be a
 // key, the question is answered no or the file cannot be written.
 bool save_current_variant_as(std::string const& name);
+
+// Restore Default Variant (`flags` without kRestoreAllVariants) drops the current variant's cached
+// copy; Restore All Variants drops the cached copies of every category of the library, once the
+// question is answered yes. Saved variants stay. Then the current variant is read again as saved
+// and the restore recorded (token 319). False when nothing was done.
+constexpr short kRestoreAllVariants = 0x800;
+bool remove_user_variant(short flags);
+
+// A new category named `name` of the current library in the user's folder, its icon cut from the
+// selection, holding the current settings as its one variant of the same name (without a localized
+// name); it then becomes current. False, with the brush unchanged, when the category or the
+// variant cannot be made or a saved variant of that name is to stay.
+bool save_brush_category(std::string const& name);

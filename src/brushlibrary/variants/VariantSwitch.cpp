@@ -3,6 +3,8 @@
 
 #include "brushlibrary/variants/VariantSwitch.h"
 
+#include "brushlibrary/variants/CurrentBrushSources.h"
+
 #include <algorithm>
 
 #include "brushlibrary/BrushDefinition.h"
@@ -256,7 +258,8 @@ void set_brush_stuff() {
 void set_brush_variant(int index) {
   if (forceKeepCurrentVariant) return;
   if (install_current_variant(index + 1)) variant_selector.selected = index;
-  // Not built: stop_update, the variant label, update categories 364 and 363, the data sources.
+  update_brush_datasources();
+  // Not built: stop_update, the variant label, update categories 364 and 363.
 }
 
 bool install_current_variant(int index) {

@@ -1,5 +1,7 @@
 #include "brushlibrary/variants/VariantTokens.h"
 
+#include "brushlibrary/variants/CurrentBrushSources.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -317,6 +319,8 @@ bool proc_variant_body(short mode, session_channel* channel, token_header* heade
   }
 }
 
+void rec_restore_current_variant() { rec_token(kTokenRestoreCurrentVariant); }
+
 bool proc_restore_current_variant(short mode, session_channel* channel, token_header*, char** text, bool) {
   switch (mode) {
     case kHandlerRegister:
@@ -332,6 +336,7 @@ bool proc_restore_current_variant(short mode, session_channel* channel, token_he
       return true;
     case kHandlerPlayBack:
       restore_current_variant();
+      update_brush_datasources();
       return true;
     default:
       return true;

@@ -29,6 +29,9 @@ void rec_variant_change_direct(session_channel* channel, std::string const& libr
 void rec_current_variant_complete();
 void rec_current_variant_complete_direct(session_channel* channel);
 
+// The bare token 319, to every recording channel: playing it reloads the current variant as saved.
+void rec_restore_current_variant();
+
 // Whether the variant's base file exists in the user's or the application's contents.
 bool test_variant_exists(std::string const& library, std::string const& category, std::string const& variant);
 // Writes the variant from its old record form into the user's contents unless it exists already.

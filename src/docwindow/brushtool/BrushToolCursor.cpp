@@ -65,7 +65,7 @@ void CBrushTool::OnTrackCursor(DocEvent const& event) {
     const bool toggle = brush_tool_hooks().toggle_to_path && brush_tool_hooks().toggle_to_path();
     if (!toggle)
       if (auto f = tool_tracking_hooks().update_bool_dispatcher)
-        f(kAlignToPathCategory, (event.modifiers & kBrushModifierMask) == (kDocOptionKey | kDocShiftKey));
+        f(kAlignToPathCategory, option_shift_aligns(event.modifiers, brush_in_use()));
   }
   // Clone markers hide and show with the clone states here once the markers are drawn.
   TsryEditArea* area = event.area;

@@ -7,6 +7,8 @@
 #include "docwindow/brushtool/BrushTool.h"
 #include "docwindow/input/DocEvent.h"
 
+struct BrushDefinition;
+
 struct BrushModifierRow {
   std::uint32_t modifiers;   // exactly these of Command, Shift, Option and Control
   BrushClickAction action;   // with an ordinary brush
@@ -42,3 +44,8 @@ constexpr BrushClickAction classify_brush_click(std::uint32_t modifiers, bool cl
   }
   return BrushClickAction::kPaint;
 }
+
+// Whether Option and Shift, pressed with `brush`, align the stroke to the nearest shape's path.
+// A cloning brush takes them for its destination, and a spray for the mirror of its lean (the
+// stroke engine reads the Option key the stroke starts with), so neither aligns.
+bool option_shift_aligns(std::uint32_t modifiers, BrushDefinition const& brush);

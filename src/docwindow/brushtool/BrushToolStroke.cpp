@@ -134,13 +134,17 @@ BrushStrokeState& brush_stroke_state() {
   return state;
 }
 
+bool option_shift_aligns(uint32_t modifiers, BrushDefinition const& brush) {
+  return (modifiers & kBrushModifierMask) == (kDocOptionKey | kDocShiftKey) && !is_cloning_brush(brush) &&
+         !brush.is_bristle_spray_brush();
+}
+
 BrushDefinition& brush_in_use() { return BrushSubstitution::instance().getCurrentBrush(); }
 
 bool CBrushTool::SnappingFor(DocEvent const& event, uint32_t modifiers, bool atStart) {
   if (event.area && event.area->IsBrushLab()) return false;
   const bool toggle = brush_tool_hooks().toggle_to_path && brush_tool_hooks().toggle_to_path();
-  const bool optionShift =
-      (modifiers & kBrushModifierMask) == (kDocOptionKey | kDocShiftKey) && !is_cloning_brush(brush_in_use());
+  const bool optionShift = option_shift_aligns(modifiers, brush_in_use());
   const bool snap = toggle || optionShift;
   if (!toggle && (atStart || optionShift)) ShowAlignToPath(snap);
   return snap;

@@ -1,6 +1,5 @@
-// Whether the current selection can be aligned to a path. The brush library will answer once it
-// has path-aligned variants (its slot is listed as not built in base/hooks/HooksTable.def); until
-// then nothing can be aligned.
+// Whether a brush stroke can be aligned to a path now: the brush controls' align-to-path switch
+// answers (installed at start-up); without it nothing can be aligned.
 #pragma once
 
 // The brush library's hooks.

@@ -25,6 +25,7 @@
 #include "brushes/SprayBrush.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/variants/VariantManagement.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "palettes/scorecards/BrushPanelCards.h"
@@ -180,6 +181,9 @@ TEST_F(GeneralCardProgram, AChangeOnTheCardChangesTheVariantAndTheNextStroke) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Choose("Scrivelle", "Pencil");
+    // The last case's change stays with the variant (its cache): each starts from it as saved.
+    remove_user_variant(0);
+    program.Settle();
     Paint(c.v);
     const long before = Ink(c.v);
     ASSERT_GT(before, 0);

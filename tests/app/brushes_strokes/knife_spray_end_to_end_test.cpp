@@ -2,10 +2,10 @@
 // process, picked by category and variant as the brush selectors pick them: each paints with its
 // own brush object (not the digital-oil tool the slots once fell through to), the knife smears
 // the stripes the pen lays, the spray lays its footprint upright and, with the pen tilted,
-// leaning. The screens are compared with reviewed references, and undo gives back the screen
-// before the stroke exactly.
-// Run with JOT_WRITE_REFERENCES=1 to write the references anew (then look at them before keeping
-// them).
+// leaning, and started with Alt and Shift held, leaning the other way (Alt and Shift align other
+// brushes to a path; the spray takes them for its mirror). The screens are compared with reviewed references,
+// and undo gives back the screen before the stroke exactly. Run with JOT_WRITE_REFERENCES=1 to write the
+// references anew (then look at them before keeping them).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -76,11 +76,13 @@ class KnifeSprayEndToEnd : public ::testing::Test {
     program->backend().events().postProximity(near);
     program->Settle();
   }
-  // A pen stroke at full pressure, tilted by tiltX (-64 .. 63) throughout.
-  void PenStroke(const std::vector<Sample>& path, int16_t tiltX) {
+  // A pen stroke at full pressure, tilted by tiltX (-64 .. 63) throughout, the modifier keys held.
+  void PenStroke(const std::vector<Sample>& path, int16_t tiltX, std::uint16_t modifiers = 0) {
     std::vector<Event> events = StrokeEvents(*program, path, true);
-    for (Event& e : events)
+    for (Event& e : events) {
       if (e.tablet) e.tablet->tiltX = tiltX;
+      e.modifiers = modifiers;
+    }
     program->Stroke(events);
   }
   void Paint(const std::vector<Sample>& path) { program->Stroke(StrokeEvents(*program, path, false)); }
@@ -128,13 +130,16 @@ TEST_F(KnifeSprayEndToEnd, TheSpraysFootprintLeansWithThePenAndUndoesExactly) {
   const struct {
     const char* name;
     int16_t tiltX;
+    std::uint16_t modifiers;
     const char* reference;
-  } cases[] = {{"upright", 0, "bristle-spray-upright.png"}, {"tilted", 40, "bristle-spray-tilted.png"}};
+  } cases[] = {{"upright", 0, 0, "bristle-spray-upright.png"},
+               {"tilted", 40, 0, "bristle-spray-tilted.png"},
+               {"mirrored", 40, platform::kAlt | platform::kShift, "bristle-spray-mirrored.png"}};
   std::vector<platform::Surface> sprayed;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SeedGenerators();
-    PenStroke(Line(80, 130, 280, 130, 40), c.tiltX);
+    PenStroke(Line(80, 130, 280, 130, 40), c.tiltX, c.modifiers);
     EXPECT_NE(dynamic_cast<CSprayBrush*>(CurrentObject()), nullptr) << "the spray's own object";
     sprayed.push_back(p.Screen());
     EXPECT_GT(Differing(blank, sprayed.back()), 500) << "the spray paints";
@@ -143,6 +148,7 @@ TEST_F(KnifeSprayEndToEnd, TheSpraysFootprintLeansWithThePenAndUndoesExactly) {
     EXPECT_TRUE(unsavedmark::UndoneExactly(blank, p.Screen(), p.PageCloseBox()));
   }
   EXPECT_GT(Differing(sprayed[0], sprayed[1]), 100) << "the tilt changes the footprint";
+  EXPECT_GT(Differing(sprayed[1], sprayed[2]), 100) << "the mirror turns the lean";
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // under a new name is written to the user's folder, current and listed in the brush drawer;
 // copied to another category it is listed there; deleted, its user files go and the category's
 // first variant is current. While the drawer shows another category, copy and delete still act on
-// the variant in use.
+// the variant in use. Capture Brush Category makes a category and variant of one name from a
+// selected rectangle (and refuses without one); Restore Default Variant and Restore All Variants
+// give back the variants as saved, the second after its question.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,8 @@
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/variants/VariantSwitch.h"
+#include "picture/model/Canvas.h"
+#include "resources/ResourceIds.h"
 #include "framework/controls/BrushListHooks.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/menus/Menu.h"
@@ -272,6 +276,76 @@ TEST_F(VariantCommandsProgram, TheRecentBrushesSaveTheSelectedItem) {
   ASSERT_TRUE(open_base_variant_file(Raw(key), saved));
   EXPECT_NEAR(double(saved.radius), radius, 0.01) << "the item's brush";
   EXPECT_EQ(installed_variant, "Airbrush") << "the brush in use is current again";
+}
+
+TEST_F(VariantCommandsProgram, CaptureBrushCategoryTakesASelectedRectangle) {
+  canvas* doc = canvas::main_buffer;
+  ASSERT_NE(doc, nullptr);
+  const std::size_t categories = brush_selector.cells.size();
+  const std::string captured = "Captured Test";
+
+  // Without a selection: the stop alert, nothing made.
+  host.recorder().clear();
+  host.script().push(platform::DialogAnswer::hit(1, resources::kAlrtNothingToCapture));
+  Choose("MenuFile|Capture_Brush_Category");
+  EXPECT_TRUE(host.script().empty()) << "the alert was shown";
+  EXPECT_EQ(brush_selector.cells.size(), categories);
+  EXPECT_EQ(installed_variant, first);
+
+  // A selected rectangle: asked for a name, the category and its one variant of that name made.
+  doc->selection_active = 1;
+  doc->rectangle_selection = 1;
+  doc->effect_rect = Rect{20, 30, 60, 90};
+  host.script().push(platform::DialogAnswer::hit(1, kBrushNameDialog).type(3, captured));
+  Choose("MenuFile|Capture_Brush_Category");
+  EXPECT_TRUE(host.script().empty());
+  EXPECT_EQ(brush_selector.cells.size(), categories + 1);
+  EXPECT_GE(Row(captured), 0) << "listed";
+  EXPECT_EQ(installed_category, captured);
+  EXPECT_EQ(installed_variant, captured);
+  const std::string key = Key(captured);
+  std::string icon;
+  ASSERT_TRUE(compute_library_category_icon_path(brush_library_name, Raw(key), icon, kUserDomain));
+  EXPECT_TRUE(fs::is_regular_file(icon)) << "its icon from the selection";
+  BrushDefinition saved;
+  ASSERT_TRUE(open_base_variant_file(Raw(key), saved));
+  EXPECT_EQ(saved.substitution_table, -1) << "no localized name";
+  doc->selection_active = doc->rectangle_selection = 0;
+}
+
+TEST_F(VariantCommandsProgram, RestoringGivesBackTheVariantsAsSaved) {
+  const double radius = double(bdef.radius);
+  for (int press = 0; press < 3; ++press) program.Key(']', 0);
+  Wait(500);
+  ASSERT_GT(double(bdef.radius), radius + 0.5);
+  ASSERT_TRUE(Enabled("MenuFile|Restore_Default_Variant"));
+  Choose("MenuFile|Restore_Default_Variant");
+  EXPECT_NEAR(double(bdef.radius), radius, 0.01);
+  EXPECT_EQ(installed_variant, first);
+
+  // Restore All: left on another variant, the widened one keeps its changes in its cache until
+  // the question is answered yes.
+  for (int press = 0; press < 3; ++press) program.Key(']', 0);
+  Wait(500);
+  const auto other = std::find_if(variant_selector.cells.begin(), variant_selector.cells.end(),
+                                  [&](const SelectorCell& c) { return c.key != first; });
+  ASSERT_NE(other, variant_selector.cells.end());
+  const std::string key = other->key;  // switching refills the list
+  goto_brush_by_key(category, key);
+  program.Settle();
+  ASSERT_NE(installed_variant, first);
+  ASSERT_TRUE(fs::is_regular_file(UserFile(File::kCached, category, first)));
+  for (int answer : {2, 1}) {
+    SCOPED_TRACE(answer);
+    host.recorder().clear();
+    host.script().push(platform::DialogAnswer::hit(answer, resources::kAlrtRestoreAllVariants));
+    Choose("MenuFile|Restore_All_Variants");
+    EXPECT_TRUE(host.script().empty()) << "asked";
+    EXPECT_EQ(fs::exists(UserFile(File::kCached, category, first)), answer != 1);
+  }
+  goto_brush_by_key(category, first);
+  program.Settle();
+  EXPECT_NEAR(double(bdef.radius), radius, 0.01);
 }
 
 }  // namespace

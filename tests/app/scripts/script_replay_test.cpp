@@ -16,6 +16,9 @@
 #include "platform/menus/Menu.h"
 #include "base/ResourceStore.h"
 #include "brushengine/stores/PenTypes.h"
+#include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/files/BrushVariantFile.h"
+#include "brushlibrary/settings/BrushSizeSettings.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/Documents.h"
@@ -204,6 +207,52 @@ TEST_F(ScriptReplay, AScriptPlaysBackToTheSamePixelsInEveryStorage) {
   }
   scripting_state().session_rsrc_file = -1;
   store.CloseFile(resourceFile);
+}
+
+// Switching variants and restoring one while recording: played from another variant, the script
+// switches as the user did, and the restore (token 319) takes the widened brush back to its saved
+// size before the last stroke, so the replay paints the same pixels.
+TEST_F(ScriptReplay, VariantSwitchesAndARestorePlayBackToTheSamePixels) {
+  scripting_state().session_storage_type = kStorageMemory;
+  goto_brush_by_key("Scrivelle", "Marker");
+  canvas* painted = NewDocument(kHeight, kWidth);
+  ASSERT_NE(painted, nullptr);
+  const std::vector<std::uint32_t> blank = Pixels(painted);
+  session_channel* channel = start_recording_session(true);
+  ASSERT_NE(channel, nullptr);
+  set_tool(1);
+  const std::vector<std::vector<BrushSavePnt>> strokes = Strokes();
+  auto stroke = [](std::vector<BrushSavePnt> points) {
+    set_pen_type();
+    draw_first_point(&points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) draw_next_point(&points[i]);
+    draw_end();
+  };
+  goto_brush_by_key("Scrivelle", "Chalk");
+  ASSERT_EQ(installed_variant, "Chalk");
+  const float saved = bdef.radius;
+  stroke(strokes[0]);
+  set_max_radius_log(pdw_max_radius_log + 0x10000, false);  // about e times wider
+  size_respond_proc();
+  ASSERT_GT(bdef.radius, saved * 2);
+  ASSERT_EQ(execute_command("MenuFile|Restore_Default_Variant", CMDParams(0, 0, true)), CommandStatus::ran);
+  EXPECT_FLOAT_EQ(bdef.radius, saved);
+  stroke(strokes[1]);
+  goto_brush_by_key("Scrivelle", "Pencil");
+  stroke(strokes[0]);
+  const auto bytes = memory_stream_bytes(*channel);
+  const std::vector<std::uint8_t> script(bytes.begin(), bytes.end());
+  token_end(channel);
+  delete channel;
+  const std::vector<std::uint32_t> expected = Pixels(painted);
+  ASSERT_NE(expected, blank);
+
+  goto_brush_by_key("Scrivelle", "Marker");
+  canvas* replayed = NewDocument(kHeight, kWidth);
+  ASSERT_NE(replayed, nullptr);
+  EXPECT_TRUE(PlayFromMemory(script));
+  EXPECT_EQ(installed_variant, "Pencil");
+  EXPECT_TRUE(Pixels(replayed) == expected) << "the replay paints what was painted";
 }
 
 TEST_F(ScriptReplay, ACloningStrokeWithoutASourceIsSkippedOrStopsTheScript) {

@@ -316,6 +316,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDCopyVariant", "CMDDeleteVariant", "CMDSaveVariant", "CMDTrackerSaveVariant"});
   // The brush library dialog of the brush selector bar's menu, and the brush drawer's toggle.
   handlers.insert({"CMDOpenBrushLibrary", "CMDToggleBrushDrawer"});
+  // Capturing a brush category, restoring variants as saved, and aligning the brush to a path.
+  handlers.insert(
+      {"CMDSaveBrush", "CMDRestoreDefaultVariant", "CMDRestoreAllDefaultVariants", "CMDToggleAlignToPath"});
   // Turning and resizing the canvas.
   handlers.insert(
       {"CMDRotateCanvas180", "CMDRotateCanvas90CW", "CMDRotateCanvas90CCW", "CMDRotateCanvas", "CMDResize"});
@@ -333,7 +336,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 300u);
+  EXPECT_EQ(available, 304u);
   struct Case {
     const char* key;
     bool handler;
