@@ -36,8 +36,12 @@ bool brush_cache_wanted(short variant_index) {
 
 bool save_brush_cache(unsigned char const* category, unsigned char const* variant) {
   std::string path;
+  if (!compute_cached_variant_path(category, variant, path)) return false;
+  // The user's library holds no folder for a category until something of it is saved there.
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   // The old cached file stays until the new one has been written whole.
-  if (!compute_cached_variant_path(category, variant, path) || !save_variant_file(bdef, path)) return false;
+  if (!save_variant_file(bdef, path)) return false;
   if (bdef.dab_type == kCapturedDab && penpic_body &&
       compute_pen_picture_path(category, variant, path, kUserDomain)) {
     save_JPEG_pen_picture_from_memory(penpic_nrows, penpic_ncols, penpic_body, path);
