@@ -8,9 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +84,39 @@ TEST(Program, PlainStartWritesOnlyTheHeadlessNoticeOnStandardError) {
       errors,
       "jotterine: running headless as JOTTERINE_BACKEND asks, with its screen in memory; Ctrl+C or SIGTERM "
       "stops it\n");
+}
+
+// JOT_STARTUP_TIMES=1 times every start-up step: one "<step> <ms> ms" line each on standard error,
+// in start-up order, from the first step to the last.
+TEST(Program, StartUpTimesNameEveryStepInOrder) {
+  TempDataHome home;
+  std::vector<std::string> env = headlessEnv(home);
+  env.push_back("JOT_STARTUP_TIMES=1");
+  Program p = start(env, {}, true);
+  ASSERT_GT(p.pid, 0);
+  const std::string output = readUntil(p.out, "ready\n");
+  ASSERT_NE(output.find("jotterine: ready"), std::string::npos) << output;
+  kill(p.pid, SIGTERM);
+  EXPECT_EQ(waitExitWithin(p.pid, kReadyGuardMs), 0);
+  close(p.out);
+  const std::string errors = readUntil(p.err, "\x01");
+  close(p.err);
+  std::vector<std::string> steps;
+  std::istringstream lines(errors);
+  const std::regex timed(R"((.+) [0-9]+\.[0-9]{2} ms)");
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("jotterine: running headless", 0) == 0) continue;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(line, match, timed)) << line;
+    steps.push_back(match[1]);
+  }
+  ASSERT_GT(steps.size(), 40u) << errors;
+  EXPECT_EQ(steps.front(), "byte order");
+  EXPECT_EQ(steps.back(), "application loaded");
+  const auto at = [&](const char* name) {
+    return std::find(steps.begin(), steps.end(), name) - steps.begin();
+  };
+  EXPECT_LT(at("workspace files"), at("sketchbook"));
 }
 
 // The largest screen accepted is drawn in one pass that does not keep a quit
