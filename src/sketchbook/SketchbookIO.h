@@ -228,6 +228,9 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   // Records why the file is left alone and, unless held, tells the user.
   void refuse(BookRefusal why, std::string const& detail);
   void readSavedOrder();
+  // Stores the page's preview, inside the caller's transaction or on its own; throws on a
+  // database error.
+  bool storePreview(canvas* page, TKVStringUTF8 const& key);
   void createTables(SketchbookPersistentData const& defaults);
 
   std::wstring bookName;
@@ -240,6 +243,11 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   std::vector<std::string> savedOrder;
   std::vector<long long> savedRowids;
   long long orderRowsWritten = 0;
+  // The book's settings and current page as the file holds them, once read or written: a save
+  // that would change nothing writes nothing (every transaction is flushed to disk).
+  bool savedParamsKnown = false;
+  SketchbookPersistentData savedParams;
+  std::string savedCurrent;
 };
 
 }  // namespace Vonti::Tessary::Quillard
