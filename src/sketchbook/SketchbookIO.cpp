@@ -452,14 +452,16 @@ bool SketchbookSQLiteIO::saveSketchbook() {
   }
 }
 
+void SketchbookSQLiteIO::namePage(canvas* page, TKVStringUTF8 const& key) {
+  page->setFileName(key);
+  if (page->file_type) page->file_type->SetFileType(kNativeFileType);
+  page->changed = true;
+}
+
 bool SketchbookSQLiteIO::savePage(canvas* page, TKVStringUTF8 const& givenKey, bool notify) {
   if (!page) return true;
   TKVStringUTF8 const key = givenKey.Length() ? givenKey : currentPage.getKey();
-  if (givenKey.Length()) {
-    page->setFileName(givenKey);
-    if (page->file_type) page->file_type->SetFileType(kNativeFileType);
-    page->changed = true;
-  }
+  if (givenKey.Length()) namePage(page, givenKey);
   if (!page->changed) return true;
 
   TKVMemoryStream stream;

@@ -184,6 +184,8 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   // empty); true when nothing needed writing or the page row was written. On failure the page
   // keeps its unsaved-changes flag.
   bool savePage(canvas* page, TKVStringUTF8 const& key, bool notify);
+  // Makes `page` the book's page `key`, with changes to save.
+  void namePage(canvas* page, TKVStringUTF8 const& key);
   bool writePreview(canvas* page, TKVStringUTF8 const& key, bool notify);
   void updateCurrentThumbnail(TKVStringUTF8 const& key, bool notify);
   void updateThumbnails();

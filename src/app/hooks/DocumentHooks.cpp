@@ -1,5 +1,7 @@
 #include "app/hooks/DocumentHooks.h"
 
+#include "app/DeferredWork.h"
+
 #include "app/hooks/HooksState.h"
 
 #include "app/core/Prefs.h"
@@ -274,6 +276,11 @@ void InstallOpenFileHooks() {
 
 }  // namespace
 
+namespace {
+constexpr std::size_t kNewPageWaitsUpTo = 2048 * 2048;  // pixels
+void SaveWaitingPage() { Sketchbook::saveWaitingPage(); }
+}  // namespace
+
 bool openSketchbook(AppContext&, std::string& error) {
   InstallOpenFileHooks();
   SaveCommandHooks& saving = save_command_hooks();
@@ -295,8 +302,14 @@ bool openSketchbook(AppContext&, std::string& error) {
     return auto_open_file(p);
   };
   apple_event_targets().save_book = Sketchbook::saveBook;  // before the system sleeps
-  // The preferences' at-launch choice, read at start-up by their initialiser.
-  if (Sketchbook::initInstance(PreferencesData::mgAtLaunch)) {
+  // The preferences' at-launch choice, read at start-up by their initialiser. A new page is blank:
+  // it is written to the book after ready, unless it is so large that its save would keep a quit
+  // straight after ready waiting.
+  Sketchbook::holdNewPageSaves(kNewPageWaitsUpTo);
+  const bool opened = Sketchbook::initInstance(PreferencesData::mgAtLaunch);
+  Sketchbook::holdNewPageSaves(0);
+  if (opened && Sketchbook::pageWaiting()) deferUntilIdle("sketchbook's new page", SaveWaitingPage);
+  if (opened) {
     std::vector<TKVStringUTF8> waiting;
     waiting.swap(gWaitingPages);
     for (TKVStringUTF8 const& path : waiting) ImportPage(path);
@@ -307,6 +320,7 @@ bool openSketchbook(AppContext&, std::string& error) {
 }
 
 bool saveSketchbookAtQuit() {
+  runDeferredTask(SaveWaitingPage);
   Sketchbook::saveBook(false);
   Sketchbook::getInstance()->finalize();
   return true;
