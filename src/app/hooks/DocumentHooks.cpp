@@ -1,9 +1,8 @@
 #include "app/hooks/DocumentHooks.h"
 
-#include "app/DeferredWork.h"
-
 #include "app/hooks/HooksState.h"
 
+#include "app/DeferredWork.h"
 #include "app/core/Prefs.h"
 
 #include <filesystem>
@@ -312,6 +311,8 @@ bool openSketchbook(AppContext&, std::string& error) {
   if (opened) {
     std::vector<TKVStringUTF8> waiting;
     waiting.swap(gWaitingPages);
+    // Pages imported now go after the new page, which must be in the book first.
+    if (!waiting.empty()) runDeferredTask(SaveWaitingPage);
     for (TKVStringUTF8 const& path : waiting) ImportPage(path);
     return true;
   }
