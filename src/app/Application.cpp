@@ -4,6 +4,7 @@
 #include "app/base/AppContext.h"
 #include "app/base/CommandLine.h"
 #include "app/dialogs/Cursor.h"
+#include "app/DeferredWork.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/MainLoop.h"
 #include "app/dialogs/Progress.h"
@@ -63,6 +64,8 @@ int runApplication(int argc, char** argv) {
       std::printf("jotterine: ready\n");
       std::fflush(stdout);
     }
+    // The first idle pass comes at once when start-up left work for after ready.
+    if (deferredWorkWaiting()) idleParams.sleep_ticks = 0;
     main_loop(context, true);
   }
   finalize_application(false);

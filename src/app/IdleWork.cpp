@@ -6,6 +6,7 @@
 
 #include "app/dialogs/Alerts.h"
 #include "app/base/DispatcherHooks.h"
+#include "app/DeferredWork.h"
 #include "app/MainDispatcher.h"
 #include "app/core/Prefs.h"
 #include "app/Subsystems.h"
@@ -85,12 +86,18 @@ void TextToolCaretStep(IdlePassState& pass) {
   if (auto caret = dispatcher_hooks().text_tool_caret) caret();
 }
 
+// What start-up left for after ready, one task a pass; while more waits the loop does not sleep.
+void DeferredWorkStep(IdlePassState& pass) {
+  if (app::runOneDeferredTask() && app::deferredWorkWaiting()) pass.sleep = 0;
+}
+
 struct IdleStep {
   const char* what;
   void (*run)(IdlePassState&);
 };
 
 constexpr IdleStep kIdleSteps[] = {
+    {"start-up work left for after ready", DeferredWorkStep},
     {"cursor, marquee, tool tips and crop frame", TrackCursorStep},
     {"tile file write error", TileFileErrorStep},
     {"engine messages", EngineMessagesStep},

@@ -1,5 +1,7 @@
 #include "app/MainDispatcher.h"
 
+#include "app/DeferredWork.h"
+
 #include "app/AppState.h"
 #include "app/AppleEvents.h"
 #include "app/dialogs/SysBeep.h"
@@ -67,6 +69,20 @@ std::uint32_t Now() { return static_cast<std::uint32_t>(platform::clock().ticks(
 
 // Everything but null events and pointer motion is the user's doing.
 bool IsUserEvent(const Event& e) { return e.type != EventType::Null && e.type != EventType::MouseMoved; }
+
+// A key, a click, a command or a request, as against waiting, drawing, pointer moves and activation.
+bool ActsOnTheProgram(const Event& e) {
+  switch (e.type) {
+    case EventType::Null:
+    case EventType::MouseMoved:
+    case EventType::Update:
+    case EventType::Activate:
+    case EventType::ScreenChanged:
+      return false;
+    default:
+      return true;
+  }
+}
 
 // The events after which the current tool's ghost goes: not null, update or the program's activation.
 bool ErasesGhost(const Event& e) {
@@ -256,6 +272,8 @@ MainDispatcher& MainDispatcher::instance() {
 }
 
 int MainDispatcher::Dispatch(app::AppContext& context, Event event, IdleStateParams* idle, bool) {
+  // What start-up left for after ready is done before anything acts on the program.
+  if (ActsOnTheProgram(event)) app::runAllDeferredTasks();
   can_quit = false;
   const bool user = IsUserEvent(event);
   if (idle) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/base/ShellGlobals.h"
+#include "app/DeferredWork.h"
 #include "app/Subsystems.h"
 #include "app/hooks/FrameworkHooks.h"
 #include "brushlibrary/variants/BrushCache.h"
@@ -68,6 +69,7 @@ void add_quit_step(QuitStep step) {
 }
 
 bool serialize_quit() {
+  app::runAllDeferredTasks();
   if (!AskQuitQuestions()) return false;
   SaveQuitState();
   return true;
@@ -77,6 +79,8 @@ bool quit_check() {
   if (!can_quit) return false;  // an event handler is running
   if (!were_done) {
     if (movie_playing || doing_mosaic) return false;
+    // Start-up work still waiting is done first: the questions and the saves see the program whole.
+    app::runAllDeferredTasks();
     // Every question the user may cancel at comes before anything is closed,
     // so a cancel leaves the program as it was.
     if (!gUnattended && !AskQuitQuestions()) return false;
@@ -121,6 +125,7 @@ void finalize_statics() {
 }
 
 void finalize_application(bool cleanUp) {
-  (void)cleanUp;  // the subsystems have shut down at quit; only the singletons are left
+  (void)cleanUp;                // the subsystems have shut down at quit; only the singletons are left
+  app::discardDeferredTasks();  // a start-up that failed may have left some
   finalize_statics();
 }

@@ -1,6 +1,9 @@
 #include "app/Startup.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/StringTableIds.h"
@@ -13,10 +16,37 @@
 
 namespace app {
 
+bool startupTimesWanted() {
+  const char* wanted = std::getenv("JOT_STARTUP_TIMES");
+  return wanted && std::strcmp(wanted, "1") == 0;
+}
+
+namespace {
+
+// With JOT_STARTUP_TIMES=1 each step says on standard error how long it took.
+class StepTimer {
+ public:
+  explicit StepTimer(const char* name) : name_(startupTimesWanted() ? name : nullptr) {}
+  ~StepTimer() {
+    if (!name_) return;
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin_;
+    std::fprintf(stderr, "%s %.2f ms\n", name_, took.count());
+  }
+  StepTimer(const StepTimer&) = delete;
+  StepTimer& operator=(const StepTimer&) = delete;
+
+ private:
+  const char* name_;
+  std::chrono::steady_clock::time_point begin_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
 const StartupStep* runStartupSteps(std::span<const StartupStep> steps, AppContext& context,
                                    std::string& error) {
   for (const StartupStep& step : steps) {
     try {
+      const StepTimer timer(step.name);
       if (!step.run(context, error)) return &step;
     } catch (const ContentsError& problem) {
       // A content folder the step needed cannot be had: said in an alert, and start-up stops.

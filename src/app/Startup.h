@@ -25,6 +25,10 @@ struct StartupStep {
 std::span<const StartupStep> firstSteps();
 std::span<const StartupStep> startupSteps();
 
+// JOT_STARTUP_TIMES=1: every start-up step, and the idle work deferred past
+// ready, prints "<step> <ms> ms" on standard error. Off by default.
+bool startupTimesWanted();
+
 // Runs `steps` in order. Returns the step that failed (with `error` set), or
 // nullptr when all succeeded.
 const StartupStep* runStartupSteps(std::span<const StartupStep> steps, AppContext& context,

@@ -33,6 +33,11 @@ struct ResourceStore::File {
   bool changed = false;  // something must be written
   std::uint16_t mapAttributes = 0;
   std::vector<Slot> slots;
+  // The bytes the file held when it was last read or written, and its size and time then: a
+  // write that would put back the same bytes is left out (a start-up stores many settings
+  // unchanged, and each write is flushed to disk).
+  std::vector<std::uint8_t> onDisk;
+  struct stat stamp {};
 };
 
 namespace {
@@ -75,6 +80,13 @@ short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
   }
   ::close(fd);
   return kResOK;
+}
+
+// True when `path` is still the file `stamp` describes: same size, same change time.
+bool SameStamp(const std::string& path, const struct stat& stamp) {
+  struct stat now {};
+  return ::stat(path.c_str(), &now) == 0 && now.st_ino == stamp.st_ino && now.st_size == stamp.st_size &&
+         now.st_mtim.tv_sec == stamp.st_mtim.tv_sec && now.st_mtim.tv_nsec == stamp.st_mtim.tv_nsec;
 }
 
 const AtomicWriteIO kSystemWriteIO{::write, ::fsync, ::close, ::rename};
@@ -247,6 +259,7 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
   file->path = canonical;
   file->writable = canWrite && permission != kResPermRead;
   file->mapAttributes = image.mapAttributes;
+  if (::stat(canonical.c_str(), &file->stamp) == 0) file->onDisk = std::move(bytes);
   for (ResourceEntry& entry : image.entries) {
     Slot slot;
     slot.type = entry.type;
@@ -325,8 +338,13 @@ short ResourceStore::WriteFile(File& file) {
   }
   std::vector<std::uint8_t> bytes;
   short e = SerializeResourceFile(image, bytes);
-  if (e == kResOK) e = WriteFileAtomically(file.path, bytes);
   if (e != kResOK) return e;
+  if (bytes != file.onDisk || !SameStamp(file.path, file.stamp)) {
+    e = WriteFileAtomically(file.path, bytes);
+    if (e != kResOK) return e;
+    file.onDisk.clear();
+    if (::stat(file.path.c_str(), &file.stamp) == 0) file.onDisk = std::move(bytes);
+  }
   for (std::size_t i = 0; i < file.slots.size(); ++i) {
     Slot& slot = file.slots[i];
     slot.disk = std::move(image.entries[i].data);

@@ -1,9 +1,11 @@
 #include "framework/XmlFile.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "base/ResourceMap.h"
 #include "base/ResourceStore.h"
+#include "framework/XmlPlainPath.h"
 #include "kvcore/xml/XPathProcessor.h"
 #include "kvcore/xml/XmlUserFile.h"
 
@@ -89,7 +91,9 @@ bool XmlFile::Save(const wchar_t* path, std::string* reason) {
 }
 
 unsigned XmlFile::CountNodes(const std::wstring& path) {
-  TinyXPath::xpath_processor processor(document.RootElement(), w_to_utf8(path).c_str());
+  const std::string utf8 = w_to_utf8(path);
+  if (const std::optional<unsigned> count = CountPlainPath(document.RootElement(), utf8)) return *count;
+  TinyXPath::xpath_processor processor(document.RootElement(), utf8.c_str());
   return processor.u_compute_xpath_node_set();
 }
 
@@ -99,7 +103,10 @@ std::wstring XmlFile::TextAtCurrentPath() {
   if (!Exists(currentPath.c_str())) throw VntPref::Detail::BadConversion();
   const std::wstring expression =
       IsAttr(currentPath) ? currentPath : Detail::ConcatPaths(currentPath, L"text()");
-  TinyXPath::xpath_processor processor(document.RootElement(), w_to_utf8(expression).c_str());
+  const std::string utf8 = w_to_utf8(expression);
+  if (const std::optional<std::string> text = TextOfPlainPath(document.RootElement(), utf8))
+    return utf8_to_w(*text);
+  TinyXPath::xpath_processor processor(document.RootElement(), utf8.c_str());
   return utf8_to_w(processor.S_compute_xpath());
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "base/ParamText.h"
 #include "base/hooks/HooksRegistry.h"
@@ -126,10 +127,12 @@ Sketchbook* Sketchbook::getInstance() {
 }
 
 void Sketchbook::forgetPage(canvas* doc) {
+  if (doc && doc == gWaiting) gWaiting = nullptr;
   if (gInstance && doc && gInstance->currentPageCanvas == doc) gInstance->currentPageCanvas = nullptr;
 }
 
 void Sketchbook::destroyInstance() {
+  saveWaitingPage();  // the window opened on it cleared its changes flag: the close would not
   delete gInstance;
   gInstance = nullptr;
   resetSketchbookDefaults();
@@ -338,7 +341,16 @@ void Sketchbook::saveBook(bool notify) { getInstance()->saveAll(notify); }
 void Sketchbook::saveAll(bool notify) {
   if (!isBookOpen()) return;
   saveSketchbook();
+  if (holdPixels && currentPageCanvas && currentPageCanvas == gWaiting) return;
   savePage(currentPageCanvas, TKVStringUTF8(), notify);
+}
+
+bool Sketchbook::saveWaitingPage() {
+  canvas* page = std::exchange(gWaiting, nullptr);
+  if (!page || !gInstance || page != gInstance->currentPageCanvas || !gInstance->isBookOpen()) return false;
+  // Under its key, whatever became of its changes flag since: the window opened on it clears it.
+  TKVStringUTF8 const key = gInstance->currentPage.getKey();
+  return gInstance->savePage(page, key, true) && !page->changed;
 }
 
 void Sketchbook::copyFrom(Sketchbook const& other) {
@@ -398,7 +410,12 @@ canvas* Sketchbook::createPage(TKVStringUTF8 const& key, bool& isNew) {
   page->width_unit = page->height_unit = std::uint16_t(book.dimensionUnit);
   page->resolution_unit = std::uint16_t(book.resolutionUnit);
   page->paper_color = settings.new_picture_paper_color;
-  savePage(page, key, true);
+  if (this == gInstance && std::size_t(page->width) * std::size_t(page->height) <= holdPixels) {
+    namePage(page, key);
+    gWaiting = page;
+  } else {
+    savePage(page, key, true);
+  }
   isNew = true;
   return page;
 }

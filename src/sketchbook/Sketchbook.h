@@ -6,6 +6,7 @@
 // or make a book file and hand it over to the instance (copyFrom).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,15 @@ class Sketchbook : private SketchbookSQLiteIO {
   static void saveBook(bool notify);
   // A path that names an existing file with the book file extension.
   static bool validateBookPath(std::wstring const& path);
+
+  // While start-up holds them, a page made new (blank) of up to `pixels` is named and marked
+  // changed but not yet written: the book gets it from saveWaitingPage, or from the first save
+  // after the hold. A larger one is written at once: its save would keep a quit waiting. 0 ends
+  // the hold.
+  static void holdNewPageSaves(std::size_t pixels) { holdPixels = pixels; }
+  static bool pageWaiting() { return gWaiting != nullptr; }
+  // Writes the page that waits, when it is still the current page; true when one was written.
+  static bool saveWaitingPage();
 
   // The book's parameters, current page key and page order, then the current page.
   void saveAll(bool notify);
@@ -137,6 +147,8 @@ class Sketchbook : private SketchbookSQLiteIO {
   std::wstring openStandInBook(std::wstring const& refused);
 
   canvas* currentPageCanvas = nullptr;
+  static inline std::size_t holdPixels = 0;
+  static inline canvas* gWaiting = nullptr;  // the instance's new page not yet written
   SketchbookListBinding listBinding{this};
   Framework::DataSource<std::wstring>* mru = nullptr;
   // What the instance owns from start-up on.

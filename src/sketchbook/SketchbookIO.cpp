@@ -1,5 +1,6 @@
 #include "sketchbook/SketchbookIO.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 #include <algorithm>
@@ -164,6 +165,8 @@ SketchbookSQLiteIO::SketchbookSQLiteIO(std::wstring extension) : ISketchbookIO(s
 SketchbookSQLiteIO::~SketchbookSQLiteIO() { finalizeIO(); }
 
 void SketchbookSQLiteIO::readOnlySketchbook() {
+  // After a failure what the file holds is not known for sure: the next save writes it all.
+  savedParamsKnown = false;
   if (readOnlyShown) return;
   readOnlyShown = true;
   show_message_box(kReadOnlyMessage, kMessageInformation);
@@ -363,6 +366,9 @@ void SketchbookSQLiteIO::loadSketchbook() {
     params.resolution = book.getFloatField("resolution", 0.0);
     params.resolutionUnit = std::int16_t(book.getIntField("res_unit", 0));
     int const current = book.getIntField("cur_page", 0);
+    savedParams = params;
+    savedCurrent = std::to_string(current);
+    savedParamsKnown = true;
 
     // Stepped row by row: a long order is never held twice as a table of texts.
     readSavedOrder();
@@ -376,6 +382,17 @@ void SketchbookSQLiteIO::loadSketchbook() {
 }
 
 bool SketchbookSQLiteIO::saveSketchbook() {
+  std::string const current = currentPage.getKey().ToUTF8();
+  if (savedParamsKnown && params == savedParams && current == savedCurrent) {
+    Framework::NativePicturePromiseList const& list = pages.getValue();
+    bool const sameOrder =
+        std::equal(list.begin(), list.end(), savedOrder.begin(), savedOrder.end(),
+                   [](auto const& page, std::string const& saved) { return sameKey(page.getKey(), saved); });
+    if (sameOrder) {
+      orderRowsWritten = 0;
+      return true;
+    }
+  }
   try {
     db.execDML("begin transaction;");
   } catch (CppSQLite3Exception const&) {
@@ -390,7 +407,7 @@ bool SketchbookSQLiteIO::saveSketchbook() {
     update.bind(3, int(params.dimensionUnit));
     update.bind(4, params.resolution);
     update.bind(5, int(params.resolutionUnit));
-    update.bind(6, currentPage.getKey().ToUTF8().c_str());
+    update.bind(6, current.c_str());
     bool allChanged = update.execDML() == 1;
     // Of the order, only the rows from the first that differs from the file's are written; the
     // rows before it are compared where they stand, never copied.
@@ -418,6 +435,9 @@ bool SketchbookSQLiteIO::saveSketchbook() {
     }
     db.execDML(allChanged ? "commit transaction;" : "rollback transaction;");
     if (allChanged) {
+      savedParams = params;
+      savedCurrent = current;
+      savedParamsKnown = true;
       savedOrder.resize(same);
       savedOrder.insert(savedOrder.end(), std::make_move_iterator(tail.begin()),
                         std::make_move_iterator(tail.end()));
@@ -432,14 +452,16 @@ bool SketchbookSQLiteIO::saveSketchbook() {
   }
 }
 
+void SketchbookSQLiteIO::namePage(canvas* page, TKVStringUTF8 const& key) {
+  page->setFileName(key);
+  if (page->file_type) page->file_type->SetFileType(kNativeFileType);
+  page->changed = true;
+}
+
 bool SketchbookSQLiteIO::savePage(canvas* page, TKVStringUTF8 const& givenKey, bool notify) {
   if (!page) return true;
   TKVStringUTF8 const key = givenKey.Length() ? givenKey : currentPage.getKey();
-  if (givenKey.Length()) {
-    page->setFileName(givenKey);
-    if (page->file_type) page->file_type->SetFileType(kNativeFileType);
-    page->changed = true;
-  }
+  if (givenKey.Length()) namePage(page, givenKey);
   if (!page->changed) return true;
 
   TKVMemoryStream stream;
@@ -449,6 +471,13 @@ bool SketchbookSQLiteIO::savePage(canvas* page, TKVStringUTF8 const& givenKey, b
   }
   std::vector<std::uint8_t> const& bytes = stream.bytes();
   std::string const id = key.ToUTF8();
+  // The page and its preview go in one transaction: one flush to disk instead of two.
+  try {
+    db.execDML("begin transaction;");
+  } catch (CppSQLite3Exception const&) {
+    readOnlySketchbook();
+    return false;
+  }
   try {
     CppSQLite3Statement select = db.compileStatement("select * from image_data where page_id=?");
     select.bind(1, id.c_str());
@@ -459,42 +488,47 @@ bool SketchbookSQLiteIO::savePage(canvas* page, TKVStringUTF8 const& givenKey, b
     store.bind(hasRow ? 2 : 1, id.c_str());
     store.bind(hasRow ? 1 : 2, bytes.data(), int(bytes.size()));
     store.execDML();
+    storePreview(page, key);
+    db.execDML("commit transaction;");
   } catch (CppSQLite3Exception const&) {
+    rollBack(db);
     readOnlySketchbook();
     return false;
   }
   // Only a page that is in the book has no unsaved changes.
   page->changed = false;
-  writePreview(page, key, notify);
+  updateCurrentThumbnail(key, notify);
   return true;
 }
 
 bool SketchbookSQLiteIO::writePreview(canvas* page, TKVStringUTF8 const& key, bool notify) {
   bool written = false;
-  mystringbuf jpeg;
-  if (page && createJPEGPreview(page, jpeg)) {
-    std::string const id = key.ToUTF8();
-    try {
-      CppSQLite3Statement select = db.compileStatement("select * from meta_data where page_id=?");
-      select.bind(1, id.c_str());
-      bool const hasRow = !select.execQuery().eof();
-      CppSQLite3Statement store = db.compileStatement(
-          hasRow
-              ? "update meta_data set preview_jpeg_blob=?, height=?, width=?, resolution=? where page_id=?;"
-              : "insert into meta_data values ( ?,?,?,?,? );");
-      int const first = hasRow ? 1 : 2;
-      store.bind(hasRow ? 5 : 1, id.c_str());
-      store.bind(first, reinterpret_cast<unsigned char const*>(jpeg.buffer()), int(jpeg.size()));
-      store.bind(first + 1, int(page->height));
-      store.bind(first + 2, int(page->width));
-      store.bind(first + 3, double(page->resolution));
-      written = store.execDML() == 1;
-    } catch (CppSQLite3Exception const&) {
-      readOnlySketchbook();
-    }
+  try {
+    written = storePreview(page, key);
+  } catch (CppSQLite3Exception const&) {
+    readOnlySketchbook();
   }
   updateCurrentThumbnail(key, notify);
   return written;
+}
+
+bool SketchbookSQLiteIO::storePreview(canvas* page, TKVStringUTF8 const& key) {
+  mystringbuf jpeg;
+  if (!page || !createJPEGPreview(page, jpeg)) return false;
+  std::string const id = key.ToUTF8();
+  CppSQLite3Statement select = db.compileStatement("select * from meta_data where page_id=?");
+  select.bind(1, id.c_str());
+  bool const hasRow = !select.execQuery().eof();
+  CppSQLite3Statement store = db.compileStatement(
+      hasRow ? "update meta_data set preview_jpeg_blob=?, height=?, width=?, resolution=? where page_id=?;"
+             : "insert into meta_data values ( ?,?,?,?,? );");
+  int const first = hasRow ? 1 : 2;
+  store.bind(hasRow ? 5 : 1, id.c_str());
+  store.bind(first, reinterpret_cast<unsigned char const*>(jpeg.buffer()), int(jpeg.size()));
+  store.bind(first + 1, int(page->height));
+  store.bind(first + 2, int(page->width));
+  store.bind(first + 3, double(page->resolution));
+  return store.execDML() == 1;
 }
 
 void SketchbookSQLiteIO::updateCurrentThumbnail(TKVStringUTF8 const& key, bool notify) {
@@ -641,6 +675,9 @@ void SketchbookSQLiteIO::copyFrom(SketchbookSQLiteIO const& other) {
   bookName = other.bookName;
   db.open(bookPath);
   readSavedOrder();
+  savedParamsKnown = other.savedParamsKnown;
+  savedParams = other.savedParams;
+  savedCurrent = other.savedCurrent;
   pages.setKeys(other.pages.keys());
   currentPage.setPage(other.currentPage.getKey());
 }

@@ -184,6 +184,8 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   // empty); true when nothing needed writing or the page row was written. On failure the page
   // keeps its unsaved-changes flag.
   bool savePage(canvas* page, TKVStringUTF8 const& key, bool notify);
+  // Makes `page` the book's page `key`, with changes to save.
+  void namePage(canvas* page, TKVStringUTF8 const& key);
   bool writePreview(canvas* page, TKVStringUTF8 const& key, bool notify);
   void updateCurrentThumbnail(TKVStringUTF8 const& key, bool notify);
   void updateThumbnails();
@@ -228,6 +230,9 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   // Records why the file is left alone and, unless held, tells the user.
   void refuse(BookRefusal why, std::string const& detail);
   void readSavedOrder();
+  // Stores the page's preview, inside the caller's transaction or on its own; throws on a
+  // database error.
+  bool storePreview(canvas* page, TKVStringUTF8 const& key);
   void createTables(SketchbookPersistentData const& defaults);
 
   std::wstring bookName;
@@ -240,6 +245,11 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   std::vector<std::string> savedOrder;
   std::vector<long long> savedRowids;
   long long orderRowsWritten = 0;
+  // The book's settings and current page as the file holds them, once read or written: a save
+  // that would change nothing writes nothing (every transaction is flushed to disk).
+  bool savedParamsKnown = false;
+  SketchbookPersistentData savedParams;
+  std::string savedCurrent;
 };
 
 }  // namespace Vonti::Tessary::Quillard

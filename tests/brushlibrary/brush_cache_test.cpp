@@ -153,6 +153,29 @@ TEST_F(BrushCacheTest, TheFirstCacheOfAShippedCategoryMakesItsUserFolder) {
   EXPECT_NEAR(read.radius, 7, 0.001);
 }
 
+int g_keysStored = 0;
+
+// The same brush chosen again stores its cache unchanged: no digest and no file is written then,
+// but a changed brush is.
+TEST_F(BrushCacheTest, SavingTheSameBrushAgainWritesNothing) {
+  g_keysStored = 0;
+  brush_disk_hooks().save_tracker_key = [](std::string const&, std::string const&) {
+    return ++g_keysStored > 0;
+  };
+  ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+  const auto written = fs::last_write_time(cached_file());
+  ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+  EXPECT_EQ(g_keysStored, 1);
+  EXPECT_EQ(fs::last_write_time(cached_file()), written);
+  bdef.radius = 12;
+  ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+  EXPECT_EQ(g_keysStored, 2);
+  std::ifstream in(cached_file(), std::ios::binary);
+  BrushDefinition read;
+  ASSERT_TRUE(open_from_XML(read, in, "Nib"));
+  EXPECT_NEAR(read.radius, 12, 0.001);
+}
+
 TEST_F(BrushCacheTest, CapturedDabKeepsItsPenPictureInTheUserFolder) {
   bdef.dab_type = 3;
   ASSERT_TRUE(save_brush_cache(kCategory, kVariant));

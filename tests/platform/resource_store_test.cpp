@@ -323,6 +323,48 @@ TEST_F(ResourceFiles, AddChangeRemoveAndWrite) {
   EXPECT_EQ(again.Get(MakeResType("DATA"), 8)->attributes() & kResAttrChanged, 0);
 }
 
+// Counts the renames that finish atomic writes.
+int g_renames = 0;
+int CountingRename(const char* from, const char* to) {
+  ++g_renames;
+  return ::rename(from, to);
+}
+
+// A write that would put back the bytes the file already holds is left out (each write is flushed
+// to disk); a real change, or a file changed behind the store's back, is still written.
+TEST_F(ResourceFiles, WritingBackTheSameBytesLeavesTheFileAlone) {
+  const AtomicWriteIO counting{GetAtomicWriteIO().write, GetAtomicWriteIO().fsync, GetAtomicWriteIO().close,
+                               CountingRename};
+  SetAtomicWriteIO(&counting);
+  g_renames = 0;
+  const std::string path = NewFile("a.rsrc", SampleFile());
+  ResourceStore store;
+  const std::int16_t file = store.OpenFile(path);
+  ASSERT_GT(file, 0);
+  auto messages = store.Get(MakeResType("STR#"), 128);
+  ASSERT_EQ(store.MarkChanged(messages), kResOK);  // marked, but the same bytes
+  EXPECT_EQ(store.UpdateFile(file), kResOK);
+  EXPECT_EQ(g_renames, 0);
+
+  messages->data = {0, 1, 3, 'b', 'y', 'e'};
+  ASSERT_EQ(store.MarkChanged(messages), kResOK);
+  EXPECT_EQ(store.UpdateFile(file), kResOK);
+  EXPECT_EQ(g_renames, 1);
+  ASSERT_EQ(store.MarkChanged(messages), kResOK);
+  EXPECT_EQ(store.UpdateFile(file), kResOK);
+  EXPECT_EQ(g_renames, 1) << "the bytes just written are known";
+
+  // Someone else writes the file: the store's bytes go back.
+  WriteBytes(path, Bytes{1, 2, 3});
+  ASSERT_EQ(store.MarkChanged(messages), kResOK);
+  EXPECT_EQ(store.UpdateFile(file), kResOK);
+  EXPECT_EQ(g_renames, 2);
+  SetAtomicWriteIO(nullptr);
+  ResourceStore again;
+  ASSERT_GT(again.OpenFile(path), 0);
+  EXPECT_EQ(again.Get(MakeResType("STR#"), 128)->data, (Bytes{0, 1, 3, 'b', 'y', 'e'}));
+}
+
 TEST_F(ResourceFiles, CloseWritesChangesAndReleaseGivesAFreshObject) {
   const std::string path = NewFile("a.rsrc", SampleFile());
   {

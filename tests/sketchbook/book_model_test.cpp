@@ -99,6 +99,48 @@ TEST_F(BookModel, ANewPageTakesTheBooksSizeAndIsStoredAtOnce) {
   EXPECT_EQ(other.scalar("select cur_page from book_params"), "1");
 }
 
+// At start-up the instance's new page is blank, and written after ready: saves during the hold
+// leave it out, and it is in the book, with its preview, once its turn comes or the book closes.
+// A page larger than the hold allows is written at once.
+TEST_F(BookModel, ANewPageMadeAtStartUpIsWrittenWhenItsTurnComes) {
+  const struct {
+    const char* what;
+    std::size_t hold;
+    bool closeFirst;
+    bool waits;
+  } cases[] = {
+      {"its turn comes", 300 * 240, false, true},
+      {"the book closes first", 300 * 240, true, true},
+      {"larger than the hold", 300 * 240 - 1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(BookPath());
+    DataSource<std::wstring> mru(BookPath().wstring());
+    Sketchbook* book = Sketchbook::getInstance();
+    book->setMRUSource(&mru);
+    Sketchbook::holdNewPageSaves(c.hold);
+    ASSERT_TRUE(book->CreateFromMRU());
+    ASSERT_TRUE(book->openSomePage());
+    book->saveAll(true);
+    Sketchbook::holdNewPageSaves(0);
+    EXPECT_EQ(Sketchbook::pageWaiting(), c.waits);
+    {
+      OtherConnection other(BookPath());
+      EXPECT_EQ(other.scalar("select count(*) from image_data"), c.waits ? "0" : "1");
+      EXPECT_EQ(other.scalar("select group_concat(page_id) from page_order"), "1");
+    }
+    book->getCurrentPage()->changed = false;  // as the window opened on it leaves it
+    if (c.closeFirst) Sketchbook::destroyInstance();
+    else EXPECT_EQ(Sketchbook::saveWaitingPage(), c.waits);
+    EXPECT_FALSE(Sketchbook::pageWaiting());
+    OtherConnection other(BookPath());
+    EXPECT_EQ(other.scalar("select count(*) from image_data where page_id=1"), "1");
+    EXPECT_EQ(other.scalar("select count(*) from meta_data where page_id=1"), "1") << "with its preview";
+    if (!c.closeFirst) Sketchbook::destroyInstance();
+  }
+}
+
 TEST_F(BookModel, InsertingAndDuplicatingPutTheNewPageAfterTheCurrentOne) {
   auto book = BookOf(2);
   book->duplicatePage(book->getCurrentPage());

@@ -390,6 +390,58 @@ TEST_F(BookStorage, AnOddFileInThePlaceOfTheJournalIsSetAsideBeforeTheBookIsOpen
   EXPECT_EQ(fs::status(fs::path(journal) += ".damaged", ec).type(), fs::file_type::fifo);
 }
 
+// SQLite counts every committed write in the file's header (bytes 24 to 27).
+std::uint32_t ChangeCounter(const fs::path& book) {
+  std::ifstream in(book, std::ios::binary);
+  unsigned char header[28] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  return std::uint32_t(header[24]) << 24 | std::uint32_t(header[25]) << 16 | std::uint32_t(header[26]) << 8 |
+         header[27];
+}
+
+// A save that changes nothing writes nothing (each write is flushed to disk); a changed setting,
+// current page or order is written and read back.
+TEST_F(BookStorage, ASaveThatChangesNothingWritesNothing) {
+  struct Case {
+    const char* what;
+    void (*change)(SketchbookSQLiteIO& book);
+    bool written;
+  } cases[] = {
+      {"nothing", [](SketchbookSQLiteIO&) {}, false},
+      {"the size", [](SketchbookSQLiteIO& book) { book.getParams().width = 640; }, true},
+      {"the current page",
+       [](SketchbookSQLiteIO& book) { book.currentPageKey().setPage(TKVStringUTF8("2")); }, true},
+      {"the order",
+       [](SketchbookSQLiteIO& book) {
+         book.pageList().setKeys({"2", "1"});
+       },
+       true},
+  };
+  {
+    auto book = Open();
+    book->pageList().setKeys({"1", "2"});
+    book->currentPageKey().setPage(TKVStringUTF8("1"));
+    ASSERT_TRUE(book->saveSketchbook());
+  }
+  for (const Case& c : cases) {
+    auto book = Open();
+    c.change(*book);
+    const SketchbookPersistentData params = book->getParams();
+    const std::vector<TKVStringUTF8> order = book->pageList().keys();
+    const TKVStringUTF8 current = book->currentPageKey().getKey();
+    const std::uint32_t before = ChangeCounter(BookPath());
+    ASSERT_TRUE(book->saveSketchbook()) << c.what;
+    EXPECT_EQ(ChangeCounter(BookPath()) != before, c.written) << c.what;
+    ASSERT_TRUE(book->saveSketchbook()) << c.what;
+    EXPECT_EQ(ChangeCounter(BookPath()), before + (c.written ? 1 : 0)) << c.what << ": saved twice";
+    book.reset();
+    auto again = Open();
+    EXPECT_EQ(again->getParams(), params) << c.what;
+    EXPECT_EQ(again->pageList().keys(), order) << c.what;
+    EXPECT_EQ(again->currentPageKey().getKey(), current) << c.what;
+  }
+}
+
 TEST_F(BookStorage, ALockedBookReportsOnceAndKeepsTheEdits) {
   ShortBusyTimeout wait;
   auto book = Open();

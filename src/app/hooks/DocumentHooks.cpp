@@ -2,6 +2,7 @@
 
 #include "app/hooks/HooksState.h"
 
+#include "app/DeferredWork.h"
 #include "app/core/Prefs.h"
 
 #include <filesystem>
@@ -274,6 +275,11 @@ void InstallOpenFileHooks() {
 
 }  // namespace
 
+namespace {
+constexpr std::size_t kNewPageWaitsUpTo = 2048 * 2048;  // pixels
+void SaveWaitingPage() { Sketchbook::saveWaitingPage(); }
+}  // namespace
+
 bool openSketchbook(AppContext&, std::string& error) {
   InstallOpenFileHooks();
   SaveCommandHooks& saving = save_command_hooks();
@@ -295,10 +301,18 @@ bool openSketchbook(AppContext&, std::string& error) {
     return auto_open_file(p);
   };
   apple_event_targets().save_book = Sketchbook::saveBook;  // before the system sleeps
-  // The preferences' at-launch choice, read at start-up by their initialiser.
-  if (Sketchbook::initInstance(PreferencesData::mgAtLaunch)) {
+  // The preferences' at-launch choice, read at start-up by their initialiser. A new page is blank:
+  // it is written to the book after ready, unless it is so large that its save would keep a quit
+  // straight after ready waiting.
+  Sketchbook::holdNewPageSaves(kNewPageWaitsUpTo);
+  const bool opened = Sketchbook::initInstance(PreferencesData::mgAtLaunch);
+  Sketchbook::holdNewPageSaves(0);
+  if (opened && Sketchbook::pageWaiting()) deferUntilIdle("sketchbook's new page", SaveWaitingPage);
+  if (opened) {
     std::vector<TKVStringUTF8> waiting;
     waiting.swap(gWaitingPages);
+    // Pages imported now go after the new page, which must be in the book first.
+    if (!waiting.empty()) runDeferredTask(SaveWaitingPage);
     for (TKVStringUTF8 const& path : waiting) ImportPage(path);
     return true;
   }
@@ -307,6 +321,7 @@ bool openSketchbook(AppContext&, std::string& error) {
 }
 
 bool saveSketchbookAtQuit() {
+  runDeferredTask(SaveWaitingPage);
   Sketchbook::saveBook(false);
   Sketchbook::getInstance()->finalize();
   return true;

@@ -7,7 +7,6 @@
 #include <iterator>
 
 #include "app/core/CommandsShortcuts.h"
-#include "app/core/Volumes.h"
 #include "app/windows/WindowsState.h"
 #include "base/ResourceStore.h"
 #include "framework/IndexString.h"
@@ -73,8 +72,7 @@ short StoreResource(platform::ResType type, std::int16_t id, const std::optional
          "); it keeps what it held.");
     return error;
   }
-  flush_volume(store.FilePath(file));
-  return 0;
+  return 0;  // the write flushed the file and its folder already
 }
 
 // The bindings of a stored table; nothing when it is missing, or damaged (then the user is told).
@@ -254,8 +252,7 @@ short DeleteKeySet(std::int16_t setId) {
     Tell(Describe(kKeySetType, setId) + " could not be deleted (error " + std::to_string(error) + ").");
     return error;
   }
-  flush_volume(store.FilePath(file));
-  return 0;
+  return 0;  // the write flushed the file and its folder already
 }
 
 // --- The manager's key-set calls ---------------------------------------------------------------
@@ -316,8 +313,7 @@ short CSCKManager::SaveSet(const char* path) {
     Tell("\"" + std::string(path) + "\" could not be written (error " + std::to_string(error) + ").");
     return error;
   }
-  flush_volume(path);
-  return 0;
+  return 0;  // the write flushed the file and its folder already
 }
 
 std::int16_t CSCKManager::OpenSet(const char* path, const unsigned char* name) {

@@ -8,7 +8,6 @@
 #include "app/windows/KeySets.h"
 #include "app/windows/WindowsState.h"
 #include "app/core/ShortcutTexts.h"
-#include "app/core/Volumes.h"
 #include "kvcore/xml/XmlText.h"
 #include "app/commands/CommandsLabels.h"
 #include "base/ResourceStore.h"
@@ -175,6 +174,5 @@ short HTMLSummary() {
                            std::to_string(error) + ").");
     return error;
   }
-  flush_volume(path);
-  return 0;
+  return 0;  // the write flushed the file and its folder already
 }

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include <ext/stdio_filebuf.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "brushlibrary/files/BrushVariantFile.h"
 #include "brushlibrary/files/CategoryData.h"
@@ -91,8 +95,27 @@ bool variant_path(unsigned char const* library, unsigned char const* category, u
   return true;
 }
 
-// Writes `bytes` through a temporary file beside `path`, renamed over the old file.
+// True when the plain file at `path` holds exactly `bytes`.
+bool holds_bytes(std::string const& path, std::string const& bytes) {
+  const int fd = platform::OpenRegularFile(path);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool same = ::fstat(fd, &info) == 0 && std::uint64_t(info.st_size) == bytes.size();
+  std::string held(same ? bytes.size() : 0, '\0');
+  for (std::size_t done = 0; same && done < held.size();) {
+    const ssize_t n = ::read(fd, held.data() + done, held.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) same = false;
+    else done += std::size_t(n);
+  }
+  ::close(fd);
+  return same && held == bytes;
+}
+
+// Writes `bytes` through a temporary file beside `path`, renamed over the old file; a file that
+// holds them already is left alone (each write is flushed to disk).
 bool replace_file(std::string const& path, std::string const& bytes) {
+  if (holds_bytes(path, bytes)) return true;
   return platform::WriteFileAtomically(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end())) == 0;
 }
 
@@ -261,6 +284,9 @@ bool save_variant_file(BrushDefinition& definition, std::string const& path) {
   save_to_XML(definition, text, false);
   if (!text) return false;
   const std::string bytes = text.str();
+  // A brush chosen again saves its cached copy unchanged: when the file already holds these bytes
+  // and passes its digest check, there is nothing to write (each write is flushed to disk).
+  if (holds_bytes(path, bytes) && (!host.check_tracker_key || host.check_tracker_key(path))) return true;
   // The digest first: a file whose digest was never stored would be deleted at its next check.
   if (host.save_tracker_key && !host.save_tracker_key(path, bytes)) return false;
   return replace_file(path, bytes);

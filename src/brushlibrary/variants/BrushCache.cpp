@@ -36,11 +36,11 @@ bool brush_cache_wanted(short variant_index) {
 
 bool save_brush_cache(unsigned char const* category, unsigned char const* variant) {
   std::string path;
-  // The old cached file stays until the new one has been written whole.
   if (!compute_cached_variant_path(category, variant, path)) return false;
-  // A shipped category has no folder in the user's contents until something is written there.
-  std::error_code made;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), made);
+  // The user's library holds no folder for a category until something of it is saved there.
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  // The old cached file stays until the new one has been written whole.
   if (!save_variant_file(bdef, path)) return false;
   if (bdef.dab_type == kCapturedDab && penpic_body &&
       compute_pen_picture_path(category, variant, path, kUserDomain)) {

@@ -8,9 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +84,55 @@ TEST(Program, PlainStartWritesOnlyTheHeadlessNoticeOnStandardError) {
       errors,
       "jotterine: running headless as JOTTERINE_BACKEND asks, with its screen in memory; Ctrl+C or SIGTERM "
       "stops it\n");
+}
+
+// The "<step> <ms> ms" lines JOT_STARTUP_TIMES=1 makes a run print on standard error, and those
+// of the work left for after ready; the run is stopped right after ready.
+struct StartUpTimes {
+  std::vector<std::string> steps, afterReady;
+};
+
+StartUpTimes TimedRun(const TempDataHome& home) {
+  std::vector<std::string> env = headlessEnv(home);
+  env.push_back("JOT_STARTUP_TIMES=1");
+  Program p = start(env, {}, true);
+  EXPECT_GT(p.pid, 0);
+  const std::string output = readUntil(p.out, "ready\n");
+  EXPECT_NE(output.find("jotterine: ready"), std::string::npos) << output;
+  kill(p.pid, SIGTERM);
+  EXPECT_EQ(waitExitWithin(p.pid, kReadyGuardMs), 0);
+  close(p.out);
+  const std::string errors = readUntil(p.err, "\x01");
+  close(p.err);
+  StartUpTimes times;
+  std::istringstream lines(errors);
+  const std::regex timed(R"((.+?)( \(after ready\))? [0-9]+\.[0-9]{2} ms)");
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("jotterine: running headless", 0) == 0) continue;
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(line, match, timed)) << line;
+    (match[2].matched ? times.afterReady : times.steps).push_back(match[1]);
+  }
+  return times;
+}
+
+// JOT_STARTUP_TIMES=1 times every start-up step, in start-up order. A first run leaves the blank
+// page of its new sketchbook for after ready, and a quit straight after ready still writes it: the
+// next run finds it in the book and makes none.
+TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
+  TempDataHome home;
+  const StartUpTimes first = TimedRun(home);
+  ASSERT_GT(first.steps.size(), 40u);
+  EXPECT_EQ(first.steps.front(), "byte order");
+  EXPECT_EQ(first.steps.back(), "application loaded");
+  const auto at = [&](const char* name) {
+    return std::find(first.steps.begin(), first.steps.end(), name) - first.steps.begin();
+  };
+  EXPECT_LT(at("workspace files"), at("sketchbook"));
+  EXPECT_EQ(first.afterReady, std::vector<std::string>{"sketchbook's new page"});
+  const StartUpTimes second = TimedRun(home);
+  EXPECT_EQ(second.steps, first.steps);
+  EXPECT_TRUE(second.afterReady.empty()) << "the page was written: " << second.afterReady.front();
 }
 
 // The largest screen accepted is drawn in one pass that does not keep a quit
