@@ -435,8 +435,11 @@ TEST(Program, HostileEntriesInTheUsersBrushLibraryNeverStopStartUp) {
     EXPECT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << c.what << "\n" << output;
     EXPECT_NE(output.find("jotterine: ready"), std::string::npos) << c.what << "\n" << output;
     if (*c.named && !rootIgnoresPermissions) {
-      const std::string said = library + (std::string(c.named) == "/" ? "/" : c.named) + " cannot be read";
-      EXPECT_NE(output.find(said), std::string::npos) << c.what << "\n" << output;
+      // The library folder itself may be named with or without its closing slash.
+      const std::string named = std::string(c.named) == "/" ? "" : c.named;
+      const bool said = output.find(library + named + " cannot be read") != std::string::npos ||
+                        output.find(library + named + "/ cannot be read") != std::string::npos;
+      EXPECT_TRUE(said) << c.what << "\n" << output;
     }
     std::error_code ec;
     std::filesystem::permissions(home.root() + "/locked", std::filesystem::perms::owner_all, ec);
