@@ -123,11 +123,10 @@ CBrushSelector& CBrushSelector::getInstance() {
   if (!made) {
     made = std::make_unique<CBrushSelector>();
     made->m_main = true;
-    s_brushSelector = made.get();
     try {
       made->ResetData();
       made->ApplyFilter();
-      if (s_loadMRUB) s_loadMRUB();
+      if (variant_switch_hooks().load_remembered_category) variant_switch_hooks().load_remembered_category();
     } catch (...) {
       made->m_valid = false;
     }
@@ -155,25 +154,25 @@ void CBrushSelector::Reset() {
   SelectorDataCache::finalize();
 }
 
+bool CBrushSelector::exists() { return main_brush_selector() != nullptr; }
+
 void CBrushSelector::InstallMRUB() {
-  if (s_loadMRUB) s_loadMRUB();
-  if (!s_brushSelector || s_brushSelector->GetSelectedIndex() < 0) return;
+  if (variant_switch_hooks().load_remembered_category) variant_switch_hooks().load_remembered_category();
+  CBrushSelector* const main = main_brush_selector().get();
+  if (!main || main->GetSelectedIndex() < 0) return;
   // The row selected becomes the brush in use, not only its name: a category or variant named
   // current without being installed would take the next save elsewhere than the brush came from.
-  const std::string selected = s_brushSelector->GetSelectedKey();
+  const std::string selected = main->GetSelectedKey();
   if (selected != installed_category) goto_brush_by_key(selected);
   else if (current_variant() != installed_variant) goto_brush_by_key(selected, current_variant());
   unsigned char key[256], name[256];
-  if (!to_name(s_brushSelector->GetSelectedKey(), key) ||
-      !to_name(s_brushSelector->GetSelectedDisplayName(), name))
-    return;
+  if (!to_name(main->GetSelectedKey(), key) || !to_name(main->GetSelectedDisplayName(), name)) return;
   CurrentBrushSelection::setCategory(key, name);
   CVariantLabel::getInstance().SetBrushDisplayName(name);
 }
 
 void CBrushSelector::finalize() {
   main_brush_selector().reset();
-  s_brushSelector = nullptr;
   workspaceInstances().clear();
 }
 
@@ -239,21 +238,32 @@ std::unique_ptr<CVariantSelector>& main_variant_selector() {
   static std::unique_ptr<CVariantSelector> made;
   return made;
 }
+
+// The selectors that follow VariantSetChanged.
+std::vector<CVariantSelector*>& registered_variant_selectors() {
+  static std::vector<CVariantSelector*> registered;
+  return registered;
+}
 }  // namespace
 
 CVariantSelector::CVariantSelector(bool registered) : CDropDownListControl(kListRows) {
   m_settingsID = kSettingsId;
-  if (registered) s_all.push_back(this);
+  if (registered) registered_variant_selectors().push_back(this);
 }
 
-CVariantSelector::~CVariantSelector() { std::erase(s_all, this); }
+CVariantSelector::~CVariantSelector() { std::erase(registered_variant_selectors(), this); }
+
+bool CVariantSelector::exists() { return main_variant_selector() != nullptr; }
+
+const std::vector<CVariantSelector*>& CVariantSelector::allVariantSelectors() {
+  return registered_variant_selectors();
+}
 
 CVariantSelector& CVariantSelector::getInstance() {
   std::unique_ptr<CVariantSelector>& made = main_variant_selector();
   if (!made) {
     made = std::make_unique<CVariantSelector>();
     made->m_main = true;
-    s_variantSelector = made.get();
     made->ResetData();
     made->ApplyFilter();
   }
@@ -281,13 +291,12 @@ void CVariantSelector::Reset() {
 
 void CVariantSelector::finalize() {
   main_variant_selector().reset();
-  s_variantSelector = nullptr;
   workspaceInstances().clear();
 }
 
 void CVariantSelector::VariantSetChanged(const std::string& category) {
   SelectorDataCache::getInstance().forget(CVariantWorkspacePath::Make(current_library(), category));
-  for (CVariantSelector* selector : std::vector<CVariantSelector*>(s_all)) {
+  for (CVariantSelector* selector : std::vector<CVariantSelector*>(registered_variant_selectors())) {
     if (selector->m_category != category) continue;
     const std::string kept = selector->GetSelectedKey();
     selector->ResetData(current_library(), category);

@@ -70,15 +70,14 @@ class CBrushSelector : public CDropDownListControl {
   // The main instance, made on first use with the current library's categories and the
   // remembered category applied; `valid()` is false when making it failed.
   static CBrushSelector& getInstance();
-  static bool exists() { return s_brushSelector != nullptr; }
+  static bool exists();
   // A selector of `library`'s categories, made once a library and kept until Reset.
   static CBrushSelector& getWorkspaceInstance(const std::string& library);
   // Builds the main instance again, applies the remembered category, forgets the workspace
   // instances and the cache.
   static void Reset();
-  // Selects the remembered category in the main instance (the program sets it; unset: nothing).
-  static inline void (*s_loadMRUB)() = nullptr;
-  // The remembered category selected, then made the current category and named in the label.
+  // The remembered category (variant_switch_hooks().load_remembered_category) selected, then made
+  // the current category and named in the label.
   static void InstallMRUB();
   static void finalize();
 
@@ -97,7 +96,6 @@ class CBrushSelector : public CDropDownListControl {
   void FilterCells(Cells& cells) override;
 
  private:
-  static inline CBrushSelector* s_brushSelector = nullptr;
   static std::map<std::string, std::unique_ptr<CBrushSelector>>& workspaceInstances();
   bool m_valid = true;
   bool m_main = false;
@@ -125,7 +123,7 @@ class CVariantSelector : public CDropDownListControl {
   ~CVariantSelector() override;
 
   static CVariantSelector& getInstance();
-  static bool exists() { return s_variantSelector != nullptr; }
+  static bool exists();
   // A selector of the category the workspace path names (without a separator: of the current
   // library), made once a path and kept until Reset; it follows no VariantSetChanged.
   static CVariantSelector& getWorkspaceInstance(const std::string& path);
@@ -134,7 +132,7 @@ class CVariantSelector : public CDropDownListControl {
   // The variants of `category` changed on disk: every registered selector showing it builds again
   // and keeps its selected key.
   static void VariantSetChanged(const std::string& category);
-  static const std::vector<CVariantSelector*>& allVariantSelectors() { return s_all; }
+  static const std::vector<CVariantSelector*>& allVariantSelectors();
 
   // The current category's variants.
   void ResetData() override;
@@ -155,8 +153,6 @@ class CVariantSelector : public CDropDownListControl {
   void DrawRowPreview(cairo_t* cr, int index, const Rect& cellRect) override;
 
  private:
-  static inline CVariantSelector* s_variantSelector = nullptr;
-  static inline std::vector<CVariantSelector*> s_all;
   static std::map<std::string, std::unique_ptr<CVariantSelector>>& workspaceInstances();
   bool m_main = false;
   std::string m_library;

@@ -84,7 +84,7 @@ void install_variant_switch_hooks() {
     refresh_brush_selectors();
   };
   h.forget_lists = [] { SelectorDataCache::finalize(); };
-  CBrushSelector::s_loadMRUB = load_MRUB;
+  h.load_remembered_category = load_MRUB;
   // A variant or brush library that a script names and that is missing: the lost-item dialog.
   variant_token_hooks().handle_lost_lib_item = [](short kind, std::string const& text) {
     return handle_lost_lib_item(kind, text, 0);

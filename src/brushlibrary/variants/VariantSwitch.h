@@ -55,6 +55,9 @@ struct VariantSwitchHooks {
   void (*refresh_selectors)() = nullptr;
   // The lists the selectors keep of libraries and categories are forgotten.
   void (*forget_lists)() = nullptr;
+  // The main category selector was made or reset: the category remembered from the last run is
+  // selected in it.
+  void (*load_remembered_category)() = nullptr;
   // The categories of `library`, the user's before the application's, each group in folder
   // order; false when it cannot be read.
   bool (*list_categories)(std::string const& library, std::vector<SelectorCell>& out) = nullptr;

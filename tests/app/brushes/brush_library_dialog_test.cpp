@@ -286,8 +286,8 @@ TEST_F(BrushLibraryDialog, TheRememberedCategoryAppliedAtAResetBecomesTheBrushIn
   Variant(gApp + "/Brushes/Main/Pens/Ink.xml");
   ASSERT_TRUE(address_variant("Main", "Oils", "Dab", false));
   ASSERT_EQ(installed_category, "Oils");
-  ScopedRestore<void (*)()> load{CBrushSelector::s_loadMRUB};
-  CBrushSelector::s_loadMRUB = [] { app::apply_MRUB(std::string("Pens")); };
+  ScopedRestore<void (*)()> load{variant_switch_hooks().load_remembered_category};
+  variant_switch_hooks().load_remembered_category = [] { app::apply_MRUB(std::string("Pens")); };
   CBrushSelector::Reset();
   EXPECT_EQ(installed_category, "Pens");
   EXPECT_EQ(installed_variant, "Ink");
