@@ -119,7 +119,20 @@ namespace {
 // Made on first use; closed by the shut-down step (never by the exit handlers, when the text
 // converters the file names need may already be gone).
 Sketchbook* gInstance = nullptr;
+
+// While start-up holds new pages: the largest held, and the instance's new page not yet written.
+struct NewPageHold {
+  std::size_t pixels = 0;
+  canvas* waiting = nullptr;
+};
+NewPageHold& new_page_hold() {
+  static NewPageHold hold;
+  return hold;
+}
 }  // namespace
+
+void Sketchbook::holdNewPageSaves(std::size_t pixels) { new_page_hold().pixels = pixels; }
+bool Sketchbook::pageWaiting() { return new_page_hold().waiting != nullptr; }
 
 Sketchbook* Sketchbook::getInstance() {
   if (!gInstance) gInstance = new Sketchbook(true);
@@ -127,7 +140,7 @@ Sketchbook* Sketchbook::getInstance() {
 }
 
 void Sketchbook::forgetPage(canvas* doc) {
-  if (doc && doc == gWaiting) gWaiting = nullptr;
+  if (doc && doc == new_page_hold().waiting) new_page_hold().waiting = nullptr;
   if (gInstance && doc && gInstance->currentPageCanvas == doc) gInstance->currentPageCanvas = nullptr;
 }
 
@@ -341,12 +354,12 @@ void Sketchbook::saveBook(bool notify) { getInstance()->saveAll(notify); }
 void Sketchbook::saveAll(bool notify) {
   if (!isBookOpen()) return;
   saveSketchbook();
-  if (holdPixels && currentPageCanvas && currentPageCanvas == gWaiting) return;
+  if (new_page_hold().pixels && currentPageCanvas && currentPageCanvas == new_page_hold().waiting) return;
   savePage(currentPageCanvas, TKVStringUTF8(), notify);
 }
 
 bool Sketchbook::saveWaitingPage() {
-  canvas* page = std::exchange(gWaiting, nullptr);
+  canvas* page = std::exchange(new_page_hold().waiting, nullptr);
   if (!page || !gInstance || page != gInstance->currentPageCanvas || !gInstance->isBookOpen()) return false;
   // Under its key, whatever became of its changes flag since: the window opened on it clears it.
   TKVStringUTF8 const key = gInstance->currentPage.getKey();
@@ -410,9 +423,9 @@ canvas* Sketchbook::createPage(TKVStringUTF8 const& key, bool& isNew) {
   page->width_unit = page->height_unit = std::uint16_t(book.dimensionUnit);
   page->resolution_unit = std::uint16_t(book.resolutionUnit);
   page->paper_color = settings.new_picture_paper_color;
-  if (this == gInstance && std::size_t(page->width) * std::size_t(page->height) <= holdPixels) {
+  if (this == gInstance && std::size_t(page->width) * std::size_t(page->height) <= new_page_hold().pixels) {
     namePage(page, key);
-    gWaiting = page;
+    new_page_hold().waiting = page;
   } else {
     savePage(page, key, true);
   }

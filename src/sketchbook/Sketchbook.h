@@ -56,8 +56,8 @@ class Sketchbook : private SketchbookSQLiteIO {
   // changed but not yet written: the book gets it from saveWaitingPage, or from the first save
   // after the hold. A larger one is written at once: its save would keep a quit waiting. 0 ends
   // the hold.
-  static void holdNewPageSaves(std::size_t pixels) { holdPixels = pixels; }
-  static bool pageWaiting() { return gWaiting != nullptr; }
+  static void holdNewPageSaves(std::size_t pixels);
+  static bool pageWaiting();
   // Writes the page that waits, when it is still the current page; true when one was written.
   static bool saveWaitingPage();
 
@@ -147,8 +147,6 @@ class Sketchbook : private SketchbookSQLiteIO {
   std::wstring openStandInBook(std::wstring const& refused);
 
   canvas* currentPageCanvas = nullptr;
-  static inline std::size_t holdPixels = 0;
-  static inline canvas* gWaiting = nullptr;  // the instance's new page not yet written
   SketchbookListBinding listBinding{this};
   Framework::DataSource<std::wstring>* mru = nullptr;
   // What the instance owns from start-up on.
