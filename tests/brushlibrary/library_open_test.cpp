@@ -158,4 +158,48 @@ TEST_F(LibraryOpen, TheRememberedCategoryIsALengthByteAndItsKey) {
   EXPECT_EQ(decode_MRUB(encode_MRUB(longest)), std::string(255, 'k'));
 }
 
+// The preferred library is opened only when it is not the one in use; with no preference the one in
+// use stays as it is.
+TEST_F(LibraryOpen, TheStartUpLibraryIsOpenedOnlyWhenItIsNotTheOneInUse) {
+  ScratchBrushLibrary::Variant(app_ + "Oils/Wet/Dab.xml", 3.0f);
+  ScratchBrushLibrary::Variant(app_ + "Pens/Ink/Nib.xml", 1.0f);
+  Folder(user_);
+  ASSERT_TRUE(open_brush_library("Oils", false, true));
+  auto& preferred = variant_switch_hooks().preferred_library;
+  const auto kept = preferred;
+  struct Case {
+    const char* what;
+    std::string (*preferred)();
+    const char* current;  // afterwards
+    bool opened;
+  } const cases[] = {
+      {"no preference", nullptr, "Oils", false},
+      {"the one in use", [] { return std::string("Oils"); }, "Oils", false},
+      {"another", [] { return std::string("Pens"); }, "Pens", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(open_brush_library("Oils", false, true));
+    opened_.clear();
+    preferred = c.preferred;
+    EXPECT_TRUE(assure_tessary6_brush_file());
+    EXPECT_EQ(Current(), c.current);
+    EXPECT_EQ(!opened_.empty(), c.opened);
+  }
+  preferred = kept;
+}
+
+// An alert is shown only for a failure of the table, and only through an installed alert.
+TEST_F(LibraryOpen, AnAlertNeedsItsRowAndAnAlertToShowIt) {
+  show_library_open_alert(LibraryOpenFailure::none, "x");
+  EXPECT_TRUE(gAlerts.empty());
+  show_library_open_alert(LibraryOpenFailure::library_missing, "Gone");
+  EXPECT_EQ(gAlerts, (std::vector<Alert>{{198, "Gone", ""}}));
+  const auto kept = variant_switch_hooks().stop_alert;
+  variant_switch_hooks().stop_alert = nullptr;
+  show_library_open_alert(LibraryOpenFailure::library_missing, "Gone");  // nothing to show it: no crash
+  variant_switch_hooks().stop_alert = kept;
+  EXPECT_EQ(gAlerts.size(), 1u);
+}
+
 }  // namespace
