@@ -32,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size) std::memcpy(*h, data, size);
   const int32_t at[2] = {0, 0};
   text_cruiser* t = new_text(at, nullptr, nullptr);
-  if (t && t->text->UnpackData(h, false)) {
-    char** again = t->text->PackData();
+  if (t && text_object(t)->UnpackData(h, false)) {
+    char** again = text_object(t)->PackData();
     text_cruiser* u = new_text(at, nullptr, nullptr);
-    if (again && u && !u->text->UnpackData(again, false)) __builtin_trap();
+    if (again && u && !text_object(u)->UnpackData(again, false)) __builtin_trap();
     FullDisposeHandle(again);
     delete u;
   }

@@ -12,13 +12,14 @@
 #include "picture/model/UndoSave.h"
 #include "picture/records/OffsetAffine2D.h"
 #include "raster/Mask8.h"
+#include "raster/math/FixedConversions.h"
 #include "text_outline/Font.h"
 
 bool gDisplayMessage = true;
 
 namespace {
 constexpr uint32_t kBlinkTicks = 34;
-int32_t RoundHalfUp(double v) { return int32_t(v + 0.5); }
+int32_t RoundHalfUp(double v) { return HeldRoundHalfUp(v); }
 }  // namespace
 
 // ---- characters ----
