@@ -40,6 +40,9 @@ float GetFloat(uint8_t const* p) {
 int16_t GetShort(uint8_t const* p) { return int16_t(loadBE16(p)); }
 
 constexpr float kMostSetting = 32767.0f;
+// The top of the Blur control, in pixels: a blur costs the square of its reach, and one of
+// thousands of pixels takes minutes to draw.
+constexpr float kMostBlur = 20.0f;
 
 // False for a value that is not a finite number; holds any other to +-kMostSetting.
 bool HeldSetting(float& v) {
@@ -93,6 +96,8 @@ bool Parse(uint8_t const* b, long size, Record& r) {
   for (float* v : {&r.size, &r.ratio, &r.angle, &r.slant, &r.tracking, &r.leading, &r.opacity, &r.blur,
                    &r.direction, &r.shadowOpacity, &r.shadowBlur, &r.shadowDirection})
     if (!HeldSetting(*v)) return false;
+  r.blur = std::clamp(r.blur, -kMostBlur, kMostBlur);
+  r.shadowBlur = std::clamp(r.shadowBlur, -kMostBlur, kMostBlur);
   const uint8_t methods = b[65];
   r.colourMethod = methods & 7;
   r.shadowColourMethod = (methods >> 3) & 7;

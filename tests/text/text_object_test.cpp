@@ -595,6 +595,8 @@ TEST_F(TextRecord, SettingsPastAnyControlAreHeldAndTheLayoutMovesForward) {
       {"size", 8, false, 1e20f, &CTextObject::point_size, 32767},
       {"slant", 8 + 3 * 4, false, -1e9f, &CTextObject::slant, -32767},
       {"shadow offset", 8, true, 9.7e11f, nullptr, 32767},
+      {"blur, to the Blur control's top", 8 + 7 * 4, false, 32767, &CTextObject::blur_amplitude, 20},
+      {"shadow blur", 52, false, -3e38f, &CTextObject::shadow_blur_amplitude, -20},
   };
   for (Case const& c : cases) {
     std::vector<uint8_t> r = good;
