@@ -2,7 +2,10 @@
 // end, and what was read packs and reads again.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+
+#include <fontconfig/fontconfig.h>
 
 #include "kvcore/fonts/KVFontList.h"
 #include "raster/MemoryHelpers.h"
@@ -14,6 +17,8 @@
 namespace {
 
 bool Setup() {
+  // Fontconfig keeps its configuration until told to let it go; at exit that is not a leak.
+  std::atexit(FcFini);
   the_scan_converter = CScanConverter::Create();
   the_font_list = new CFontList(TFontList::GetFontList(), the_scan_converter);
   the_font_list->AddAllOutlineFonts();
