@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fontconfig/fontconfig.h>
+#include <sanitizer/lsan_interface.h>
 
 #include "kvcore/fonts/KVFontList.h"
 #include "raster/MemoryHelpers.h"
@@ -17,7 +18,9 @@
 namespace {
 
 bool Setup() {
-  // Fontconfig keeps its configuration until told to let it go; at exit that is not a leak.
+  // Fontconfig loses a block of its configuration as it starts; the font list keeps the rest for
+  // good. Neither is a leak of an input.
+  __lsan::ScopedDisabler once;
   std::atexit(FcFini);
   the_scan_converter = CScanConverter::Create();
   the_font_list = new CFontList(TFontList::GetFontList(), the_scan_converter);
@@ -27,10 +30,18 @@ bool Setup() {
   return true;
 }
 
+bool ready = false;
+
 }  // namespace
 
+// Before the first input, so that what the font list and fontconfig keep for good is not counted
+// against it as a leak.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ready = Setup();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = Setup();
   if (!ready || size > (1u << 16)) return 0;
   char** h = FullNewHandle(long(size));
   if (!h) return 0;
