@@ -150,7 +150,7 @@ bool CTextPlacement::UpdateProperties() {
 bool CTextPlacement::Rejustify(DTBounds& changed) {
   changed.Nullify();
   const uint32_t n = Count();
-  if (n == 0) return true;
+  if (n == 0 || holdJustification_) return true;
   uint32_t i = 0;
   while (i < n) {
     uint32_t j = i;
