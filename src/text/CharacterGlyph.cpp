@@ -8,6 +8,7 @@
 #include "kvcore/memory/KVMemory.h"
 #include "kvcore/memory/KVMemorySaver.h"
 #include "picture/hooks/PictureHooks.h"
+#include "raster/math/FixedConversions.h"
 #include "shapes/float/FloatMemory.h"
 #include "text/GlyphOutline.h"
 #include "text/TextPlacement.h"
@@ -36,7 +37,7 @@ void font_vec_transform(int32_t* x, int32_t* y) {
   *y = int32_t(std::trunc(fmatrix_b * px + fmatrix_d * py));
 }
 
-int32_t RoundHalfUp(double v) { return int32_t(v + 0.5); }
+int32_t RoundHalfUp(double v) { return HeldRoundHalfUp(v); }
 
 bool start_shape(TATMContext& ctx) {
   delete ctx.current;

@@ -8,6 +8,7 @@
 #include "picture/model/TextCruiser.h"
 #include "picture/records/OffsetAffine2D.h"
 #include "raster/Mask8.h"
+#include "raster/math/FixedConversions.h"
 #include "raster/Picture.h"
 #include "raster/RasterTypes.h"
 #include "raster/combine/ScanComposite.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-int32_t RoundHalfUp(double v) { return int32_t(v + 0.5); }
+int32_t RoundHalfUp(double v) { return HeldRoundHalfUp(v); }
 int32_t OpacityFixed(float opacity) { return RoundHalfUp(double(opacity) * 65536.0); }
 
 bool WholeUnits(Vector2D const& d) { return d.x == std::floor(d.x) && d.y == std::floor(d.y); }

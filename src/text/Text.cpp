@@ -196,11 +196,16 @@ bool CTextObject::ChangeTextReally() {
   placement->GetDisplayBounds(&before);
   placement->SetSelection(0, placement->Count());
   if (!placement->Empty()) placement->DeleteSelection();
+  // Justified once for the whole text: each character justifying its line again made a long
+  // text on a path cost the square of its length (half a minute for 1023 characters).
+  placement->HoldJustification(true);
   for (char const* p = requested_text; *p;) {
     const unsigned code = GetNextChar(p);
     DTBounds dirty;
     placement->AddAnotherCharacter(long(code), dirty, false);
   }
+  placement->HoldJustification(false);
+  placement->UpdateProperties();
   std::strcpy(text, requested_text);
   DTBounds after;
   placement->GetDisplayBounds(&after);

@@ -12,13 +12,14 @@
 #include "picture/model/UndoSave.h"
 #include "picture/records/OffsetAffine2D.h"
 #include "raster/Mask8.h"
+#include "raster/math/FixedConversions.h"
 #include "text_outline/Font.h"
 
 bool gDisplayMessage = true;
 
 namespace {
 constexpr uint32_t kBlinkTicks = 34;
-int32_t RoundHalfUp(double v) { return int32_t(v + 0.5); }
+int32_t RoundHalfUp(double v) { return HeldRoundHalfUp(v); }
 }  // namespace
 
 // ---- characters ----
@@ -149,7 +150,7 @@ bool CTextPlacement::UpdateProperties() {
 bool CTextPlacement::Rejustify(DTBounds& changed) {
   changed.Nullify();
   const uint32_t n = Count();
-  if (n == 0) return true;
+  if (n == 0 || holdJustification_) return true;
   uint32_t i = 0;
   while (i < n) {
     uint32_t j = i;

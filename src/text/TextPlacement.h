@@ -115,6 +115,9 @@ class CTextPlacement : public CObjectPlacement {
 
   bool UpdateProperties();
   bool Rejustify(DTBounds& changed);
+  // While held, characters added are not justified one by one: a whole text is laid out once
+  // by UpdateProperties when it is let go, instead of once per character.
+  void HoldJustification(bool hold) { holdJustification_ = hold; }
   // 1, or -1 when the character cannot be added.
   int AddAnotherCharacter(long code, DTBounds& dirty, bool record);
   bool AddCarriageReturn(bool record);
@@ -201,6 +204,7 @@ class CTextPlacement : public CObjectPlacement {
 
   TKVPtrArray<CCharacter> characters_;
   bool caretVisible_ = false;
+  bool holdJustification_ = false;
   char hJust_ = 0;
   char vJust_ = 2;
   float tracking_ = 0;

@@ -1,6 +1,7 @@
 // The text layer's record: every setting, the characters, the font name, the two colours and the
 // path, big-endian, written in version 4. The reader knows versions 1 to 4 and checks every
 // length against the bytes it was given before it changes anything.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -37,6 +38,18 @@ float GetFloat(uint8_t const* p) {
   return v;
 }
 int16_t GetShort(uint8_t const* p) { return int16_t(loadBE16(p)); }
+
+constexpr float kMostSetting = 32767.0f;
+// The top of the Blur control, in pixels: a blur costs the square of its reach, and one of
+// thousands of pixels takes minutes to draw.
+constexpr float kMostBlur = 20.0f;
+
+// False for a value that is not a finite number; holds any other to +-kMostSetting.
+bool HeldSetting(float& v) {
+  if (!std::isfinite(v)) return false;
+  v = std::clamp(v, -kMostSetting, kMostSetting);
+  return true;
+}
 
 // Versions 5 to 10 read as 4; any number outside 2 to 10 as 1.
 int ReadVersion(int16_t raw) {
@@ -78,6 +91,13 @@ bool Parse(uint8_t const* b, long size, Record& r) {
   r.shadowBlur = GetFloat(b + 52);
   r.shadowDirection = GetFloat(b + 56);
   r.shadowPosition = Point{GetShort(b + 60), GetShort(b + 62)};
+  // A setting that is not a finite number is damage, not a value any control could have set; one
+  // beyond what a 16.16 control holds is held to it, so that no position made from it overflows.
+  for (float* v : {&r.size, &r.ratio, &r.angle, &r.slant, &r.tracking, &r.leading, &r.opacity, &r.blur,
+                   &r.direction, &r.shadowOpacity, &r.shadowBlur, &r.shadowDirection})
+    if (!HeldSetting(*v)) return false;
+  r.blur = std::clamp(r.blur, -kMostBlur, kMostBlur);
+  r.shadowBlur = std::clamp(r.shadowBlur, -kMostBlur, kMostBlur);
   const uint8_t methods = b[65];
   r.colourMethod = methods & 7;
   r.shadowColourMethod = (methods >> 3) & 7;
@@ -121,6 +141,7 @@ bool Parse(uint8_t const* b, long size, Record& r) {
     r.composite = GetShort(p);
     r.shadowComposite = GetShort(p + 2);
     r.shadowOffset = Vector2D(GetFloat(p + 4), GetFloat(p + 8));
+    if (!HeldSetting(r.shadowOffset.x) || !HeldSetting(r.shadowOffset.y)) return false;
   }
   return true;
 }

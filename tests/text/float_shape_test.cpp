@@ -218,4 +218,26 @@ TEST(CurveTransformation, MapsAlongTheDefaultArch) {
   EXPECT_TRUE(curve.SetTextPos(0.25f));
 }
 
+// A bezier whose points are not numbers, or so far apart that their products overflow, is never
+// flat: its flattening stops at a fixed number of points, and the beziers after it keep their own.
+TEST(CurveTransformation, FlatteningEndsWhateverThePoints) {
+  const float nan = std::nanf(""), far = 1e30f;
+  struct Case {
+    char const* what;
+    Vector2D wing;
+  } const cases[] = {{"not a number", Vector2D(nan, 0)},
+                     {"infinite", Vector2D(INFINITY, 5)},
+                     {"far beyond any picture", Vector2D(far, -far)}};
+  for (Case const& c : cases) {
+    DTCurve curve;
+    curve.beziers.AddElem(DTBezier{c.wing, Vector2D(130, -70), Vector2D(200, 0), 0, 1});
+    curve.beziers.AddElem(DTBezier{Vector2D(250, 0), Vector2D(300, 0), Vector2D(350, 0), 0, 1});
+    DTCurveSegment segment(curve, 0.5f);
+    const uint32_t n = segment.samples.GetElemCount();
+    EXPECT_LE(n, (1u << 18) + 64) << c.what;
+    EXPECT_EQ(curve.beziers.Pointer(1)->endIndex, int32_t(n) - 1) << c.what;
+    EXPECT_TRUE(*segment.samples.Pointer(n - 1) == Vector2D(350, 0)) << c.what;
+  }
+}
+
 }  // namespace

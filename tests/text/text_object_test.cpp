@@ -32,6 +32,12 @@ float FloatAt(std::vector<uint8_t> const& r, std::size_t at) {
   return v;
 }
 
+void PutFloatAt(std::vector<uint8_t>& r, std::size_t at, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  storeBE32(r.data() + at, bits);
+}
+
 std::vector<uint8_t> Bytes(char** h) {
   auto const* p = reinterpret_cast<uint8_t const*>(*h);
   return std::vector<uint8_t>(p, p + GetHandleSize(h));
@@ -540,6 +546,16 @@ TEST_F(TextRecord, DamagedRecordsFailAndChangeNothing) {
     storeBE16(r.data() + colours + 5, 300);
     storeBE16(r.data() + colours + 7, 300);
   });
+  // Numbers no control sets: the path's flattening or the layout would never end, or overflow.
+  const float nan = std::nanf(""), inf = INFINITY;
+  with("a setting not a number", [&](auto& r) { PutFloatAt(r, 8 + 4 * 4, nan); });
+  with("an infinite size", [&](auto& r) { PutFloatAt(r, 8, -inf); });
+  with("a shadow offset not a number", [&](auto& r) { PutFloatAt(r, r.size() - 4, nan); });
+  with("a path point not a number", [&](auto& r) { PutFloatAt(r, curve + 12, nan); });
+  with("an infinite path point", [&](auto& r) { PutFloatAt(r, curve + 12 + 20, inf); });
+  with("a path point 10^8 units away", [&](auto& r) { PutFloatAt(r, curve + 12 + 8, 1e8f); });
+  with("a path angle not a number", [&](auto& r) { PutFloatAt(r, curve + 4, nan); });
+  with("an infinite position on the path", [&](auto& r) { PutFloatAt(r, curve + 8, inf); });
   for (std::size_t n = 1; n < good.size(); n += (n < 120 ? 1 : 7))
     cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + long(n))});
 
@@ -551,6 +567,60 @@ TEST_F(TextRecord, DamagedRecordsFailAndChangeNothing) {
     EXPECT_FALSE(text_object(u)->UnpackData(in.h, false)) << c.what << " " << c.bytes.size();
     EXPECT_STREQ(u->text->text, "kept") << c.what;
     EXPECT_EQ(u->text->point_size, 24.0f) << c.what;
+  }
+}
+
+// Finite settings beyond any control's range are held to it, and the text still lays out, each
+// character after the one before, however far a long text reaches.
+TEST_F(TextRecord, SettingsPastAnyControlAreHeldAndTheLayoutMovesForward) {
+  text_cruiser* t = Sample();
+  ASSERT_NE(t, nullptr);
+  text_object(t)->ChangeText(std::string(1023, 'W').c_str());
+  char** h = text_object(t)->PackData();
+  ASSERT_NE(h, nullptr);
+  const std::vector<uint8_t> good = Bytes(h);
+  FullDisposeHandle(h);
+
+  struct Case {
+    char const* what;
+    std::size_t at;  // from the end when `fromEnd`
+    bool fromEnd;
+    float written;
+    float CTextObject::*field;  // null for the shadow offset's x
+    float held;
+  } const cases[] = {
+      {"tracking", 8 + 4 * 4, false, 1e30f, &CTextObject::tracking, 32767},
+      {"backwards tracking", 8 + 4 * 4, false, -1e30f, &CTextObject::tracking, -32767},
+      {"leading", 8 + 5 * 4, false, 3e38f, &CTextObject::leading, 32767},
+      {"size", 8, false, 1e20f, &CTextObject::point_size, 32767},
+      {"slant", 8 + 3 * 4, false, -1e9f, &CTextObject::slant, -32767},
+      {"shadow offset", 8, true, 9.7e11f, nullptr, 32767},
+      {"blur, to the Blur control's top", 8 + 7 * 4, false, 32767, &CTextObject::blur_amplitude, 20},
+      {"shadow blur", 52, false, -3e38f, &CTextObject::shadow_blur_amplitude, -20},
+  };
+  for (Case const& c : cases) {
+    std::vector<uint8_t> r = good;
+    PutFloatAt(r, c.fromEnd ? r.size() - c.at : c.at, c.written);
+    text_cruiser* u = Make(0, 0);
+    ASSERT_NE(u, nullptr);
+    Handle in(r);
+    ASSERT_TRUE(text_object(u)->UnpackData(in.h, false)) << c.what;
+    CTextObject const& y = *text_object(u);
+    if (c.field) {
+      EXPECT_EQ(y.*c.field, c.held) << c.what;
+    } else {
+      Vector2D offset;
+      y.GetShadowOffset(offset);
+      EXPECT_EQ(offset.x, c.held) << c.what;
+    }
+    ASSERT_NE(y.placement, nullptr);
+    ASSERT_EQ(y.placement->Count(), 1023u) << c.what;
+    const float direction = c.written < 0 && c.field == &CTextObject::tracking ? -1.0f : 1.0f;
+    for (uint32_t i = 1; i < y.placement->Count(); ++i) {
+      const float step = direction * (y.placement->Character(i)->GetCharPoint().x -
+                                      y.placement->Character(i - 1)->GetCharPoint().x);
+      ASSERT_TRUE(std::isfinite(step) && step > 0) << c.what << " character " << i;
+    }
   }
 }
 

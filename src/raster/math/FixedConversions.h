@@ -25,6 +25,15 @@ inline int32_t RoundToFixed(double v) {
   return int32_t(f);
 }
 
+// v + 0.5 truncated toward zero, held to the int32 range (NaN gives 0): a 16.16 value made from
+// a position or a size in units that a long text or a large setting can carry past it.
+inline int32_t HeldRoundHalfUp(double v) {
+  const double f = std::trunc(v + 0.5);
+  if (!(f < 2147483647.0)) return f != f ? 0 : 2147483647;
+  if (f <= -2147483648.0) return -2147483647 - 1;
+  return int32_t(f);
+}
+
 // The product of two 16.16 values through double, truncated toward zero.
 inline int32_t ZFixMul(int32_t a, int32_t b) {
   return int32_t(int64_t(std::trunc(double(a) * double(b) / 65536.0)));

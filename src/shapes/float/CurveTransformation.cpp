@@ -12,7 +12,11 @@ using platform::storeBE16;
 using platform::storeBE32;
 
 namespace {
-constexpr int kMaxSplitDepth = 24;  // a path with non-finite points is never flat
+constexpr int kMaxSplitDepth = 24;
+// The flattened path's points, whatever its beziers: one whose points are so far apart that their
+// products overflow is never flat, and would otherwise split to the full depth, 2^24 pieces per
+// bezier. A path within any picture needs a few thousand.
+constexpr uint32_t kMostSamples = 1u << 18;
 
 float Length(Vector2D const& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 }  // namespace
@@ -57,7 +61,7 @@ void DTCurveSegment::AddBezier(Vector2D const& from, DTBezier const& b, float& l
   const bool flat = L * flatness > d1 && L * flatness > d2;
   const bool tiny = flatness > L && flatness * flatness > (b.wing1 - from).GetSqrNorm() &&
                     flatness * flatness > (b.anchor - b.wing2).GetSqrNorm();
-  if (flat || tiny || depth >= kMaxSplitDepth) {
+  if (flat || tiny || depth >= kMaxSplitDepth || samples.GetElemCount() >= kMostSamples) {
     AddSegment(b.anchor, length, L);
     return;
   }
@@ -432,6 +436,7 @@ void DTCurveTransformation::Transform(Vector2D const& p, Vector2D& out, Vector2D
 namespace {
 constexpr long kPackedHeader = 12;
 constexpr long kPackedSegment = 28;
+constexpr float kFarthestPoint = 1e7f;
 
 void PutFloat(uint8_t*& p, float v) {
   uint32_t bits;
@@ -478,13 +483,18 @@ bool DTCurveTransformation::UnpackData(uint8_t const*& p, long available, bool f
   p += 4;
   const float angle = GetFloat(p, floatsNative);
   const float position = GetFloat(p, floatsNative);
+  if (!std::isfinite(angle) || !std::isfinite(position)) return false;
   const Vector2D origin = shown.start;
   TKVArray<DTBezier> beziers;
   for (int32_t k = 0; k < n; ++k) {
     Vector2D v[3];
     for (Vector2D& one : v) {
-      one.x = GetFloat(p, floatsNative) + origin.x;
-      one.y = GetFloat(p, floatsNative) + origin.y;
+      const float x = GetFloat(p, floatsNative), y = GetFloat(p, floatsNative);
+      // No point of a path in a picture lies out there; a turn or a product of such points is
+      // not finite.
+      if (!(std::fabs(x) <= kFarthestPoint) || !(std::fabs(y) <= kFarthestPoint)) return false;
+      one.x = x + origin.x;
+      one.y = y + origin.y;
     }
     DTBezier b{v[0], v[1], v[2], 0, uint8_t(loadBE32(p))};
     p += 4;

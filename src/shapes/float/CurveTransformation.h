@@ -88,8 +88,9 @@ class DTCurveTransformation : public DTEditHandle {
   long GetPackedSize() const;
   void PackData(uint8_t*& p) const;
   // Reads a packed path of at most `available` bytes, keeping the path's origin where it is; false,
-  // with the path unchanged, when the count does not fit in the bytes. With floatsNative the
-  // floats are in this machine's order.
+  // with the path unchanged, when the count does not fit in the bytes or a number is not finite or
+  // a point lies more than 10^7 units from the path's start. With floatsNative the floats are in
+  // this machine's order.
   bool UnpackData(uint8_t const*& p, long available, bool floatsNative);
   // The rotation angle of the path (radians) and turning it.
   float GetCurveAngle() const { return curveAngle; }
