@@ -28,6 +28,7 @@
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/variants/VariantSwitch.h"
+#include "brushlibrary/variants/VariantManagement.h"
 #include "picture/model/Canvas.h"
 #include "resources/ResourceIds.h"
 #include "framework/controls/BrushListHooks.h"
@@ -281,6 +282,8 @@ TEST_F(VariantCommandsProgram, TheRecentBrushesSaveTheSelectedItem) {
 TEST_F(VariantCommandsProgram, CaptureBrushCategoryTakesASelectedRectangle) {
   canvas* doc = canvas::main_buffer;
   ASSERT_NE(doc, nullptr);
+  // Listed afresh: the drawer's list outlives a program of an earlier test, whose home is gone.
+  update_brush_selector();
   const std::size_t categories = brush_selector.cells.size();
   const std::string captured = "Captured Test";
 
@@ -299,7 +302,9 @@ TEST_F(VariantCommandsProgram, CaptureBrushCategoryTakesASelectedRectangle) {
   host.script().push(platform::DialogAnswer::hit(1, kBrushNameDialog).type(3, captured));
   Choose("MenuFile|Capture_Brush_Category");
   EXPECT_TRUE(host.script().empty());
-  EXPECT_EQ(brush_selector.cells.size(), categories + 1);
+  std::string listed;
+  for (const SelectorCell& cell : brush_selector.cells) listed += cell.key + "; ";
+  EXPECT_EQ(brush_selector.cells.size(), categories + 1) << listed;
   EXPECT_GE(Row(captured), 0) << "listed";
   EXPECT_EQ(installed_category, captured);
   EXPECT_EQ(installed_variant, captured);
