@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "base/Clock.h"
 #include "brushengine/DabTestSupport.h"
@@ -202,6 +203,60 @@ TEST_F(RingGhost, TheWindowFollowsThePointerAndLetsClicksThrough) {
   EXPECT_EQ(overlay->bounds().y, cy + 10 - 46);
   // Only moved, not drawn again.
   EXPECT_EQ(ring->drawings(), 1);
+}
+
+// At 400 % the ring's window is mostly clear (it has room for the longest orientation bar): a
+// move composes the screen anew only where the ring was and where it now is, and those pixels are
+// what composing the whole screen gives.
+TEST_F(RingGhost, AMoveShowsAnewOnlyTheRingsOldAndNewPlaces) {
+  doc->zoom = 4 * kFixed;
+  CMacEnhancedBrushGhost* ring = Ring();
+  ASSERT_TRUE(ring->draw(WinPoint(200, 150), false));
+  platform::OverlayWindow* overlay = ring->overlay();
+  ASSERT_NE(overlay, nullptr);
+  const platform::Rect painted = ring->paintedArea();
+  // d = 85: the ring, centred on a pixel edge, touches 86 x 86 pixels of a window of
+  // 2 x 6 + 2 x int(2.2 x 42.5).
+  EXPECT_EQ(overlay->bounds().width, 198);
+  EXPECT_EQ(painted.width, 86);
+  EXPECT_EQ(painted.height, 86);
+  auto onScreen = [&] {
+    const platform::Rect b = overlay->bounds();
+    return platform::Rect{b.x + painted.x, b.y + painted.y, painted.width, painted.height};
+  };
+  const platform::Rect was = onScreen();
+  platform::Screen& screen = backend.screen();
+  auto snapshot = [&] {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < screen.height(); ++y)
+      for (int x = 0; x < screen.width(); ++x) pixels.push_back(screen.surface().pixel(x, y));
+    return pixels;
+  };
+  screen.compose();
+  const std::vector<std::uint32_t> before = snapshot();
+  // The document's pixels change without being shown: a part composed anew shows the change.
+  area->GetWindow()->surface().fill(0xFF123456u);
+  ring->draw(WinPoint(230, 160), false);
+  const platform::Rect now = onScreen();
+  EXPECT_EQ(ring->drawings(), 1) << "moved, not drawn again";
+  const std::vector<std::uint32_t> shown = snapshot();
+  screen.compose();
+  const std::vector<std::uint32_t> whole = snapshot();
+  int outside = 0, wrong = 0, changed = 0;
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x) {
+      const std::size_t i = std::size_t(y) * screen.width() + x;
+      if (was.contains({x, y}) || now.contains({x, y})) {
+        wrong += shown[i] != whole[i];
+        changed += shown[i] != before[i];
+      } else {
+        outside += shown[i] != before[i];
+      }
+    }
+  EXPECT_GT(changed, 0) << "the ring's places were composed anew";
+  EXPECT_EQ(outside, 0) << "composed outside the ring's old and new places";
+  EXPECT_EQ(wrong, 0) << "the ring's places differ from the whole screen composed";
+  doc->zoom = kFixed;
 }
 
 TEST_F(RingGhost, TheRingIsDrawnOnAClearWindowWithTheBarAlongTheBearing) {

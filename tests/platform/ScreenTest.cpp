@@ -130,6 +130,14 @@ TEST(ScreenComposition, APartInsideAnOpaqueWindowShowsWhatTheWholeScreenShows) {
          Window& tag = addWindow(screen, WindowLayer::Floating, "tag", {6, 4, 20, 16}, 0x60006000);
          setWindowLook(tag, {true, 1.0});
        }},
+      {"a frameless translucent window in front and one clear pixel in the document",
+       {8, 6, 12, 10},
+       [](Screen& screen, Window& doc) {
+         Window& tag = addWindow(screen, WindowLayer::Floating, "tag", {6, 4, 20, 16}, 0x60006000);
+         setWindowLook(tag, {true, 1.0});
+         doc.surface().row(12)[9] = 0x40201000;
+         doc.surface().markDirty();
+       }},
       {"an opaque window in front covering it",
        {8, 6, 12, 10},
        [](Screen& screen, Window&) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/Geometry.h"
 #include "docwindow/brushghost/BrushGhost.h"
 
 namespace platform {
@@ -103,9 +104,16 @@ class CMacEnhancedBrushGhost : public CEnhancedBrushGhost {
   platform::OverlayWindow* overlay() const { return window_.get(); }
   // How many times the window was drawn.
   long drawings() const { return drawings_; }
+  // The part of the window the last drawing painted (window pixels): a move shows anew only this
+  // part at the old place and at the new, not the clear rest of the window.
+  platform::Rect paintedArea() const { return painted_; }
 
  private:
+  // The painted part of the window at its place on the screen.
+  platform::Rect paintedOnScreen() const;
+
   std::unique_ptr<platform::OverlayWindow> window_;
+  platform::Rect painted_{};
   std::uint64_t lastDrawTick_ = 0;
   bool drewOnce_ = false;
   long drawings_ = 0;

@@ -53,6 +53,25 @@ void addEllipse(cairo_t* cr, double x, double y, double w, double h) {
   cairo_restore(cr);
 }
 
+// The smallest rectangle holding every pixel of `s` that is not clear (empty when none is).
+platform::Rect paintedBounds(platform::Surface const& s) {
+  int left = s.width(), top = s.height(), right = 0, bottom = 0;
+  for (int y = 0; y < s.height(); ++y) {
+    std::uint32_t const* row = s.row(y);
+    int x0 = 0;
+    while (x0 < s.width() && row[x0] == 0) ++x0;
+    if (x0 == s.width()) continue;
+    int x1 = s.width();
+    while (row[x1 - 1] == 0) --x1;
+    left = std::min(left, x0);
+    right = std::max(right, x1);
+    top = std::min(top, y);
+    bottom = y + 1;
+  }
+  if (left >= right) return platform::Rect{};
+  return platform::Rect{left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
 CMacEnhancedBrushGhost::CMacEnhancedBrushGhost(TsryEditArea* a) : CEnhancedBrushGhost(a) {}
@@ -75,6 +94,7 @@ bool CMacEnhancedBrushGhost::createWindow() {
     window_.reset();
     return false;
   }
+  painted_ = platform::Rect{};
   window_->show(true);
   updateRadius();
   lastDrawTick_ = 0;
@@ -85,9 +105,15 @@ bool CMacEnhancedBrushGhost::createWindow() {
 
 void CMacEnhancedBrushGhost::dispose() {
   if (!window_) return;
-  const platform::Rect was = window_->bounds();
+  const platform::Rect was = paintedOnScreen();
   window_.reset();
   if (platform::Backend* b = backend()) b->present(was);
+}
+
+platform::Rect CMacEnhancedBrushGhost::paintedOnScreen() const {
+  if (!window_) return platform::Rect{};
+  const platform::Rect b = window_->bounds();
+  return platform::Rect{b.x + painted_.x, b.y + painted_.y, painted_.width, painted_.height};
 }
 
 void CMacEnhancedBrushGhost::move(WinPoint p) {
@@ -104,20 +130,21 @@ void CMacEnhancedBrushGhost::move(WinPoint p) {
   const platform::Point origin = platform::contentOrigin(doc);
   x += doc.bounds().x + origin.x;
   y += doc.bounds().y + origin.y;
-  const platform::Rect was = window_->bounds();
+  // The rest of the window is clear: only the ring's old and new places change on the screen.
+  const platform::Rect was = paintedOnScreen();
   const bool wasShown = window_->shown();
   window_->moveTo(platform::Point{int(x - windowWidth * 0.5), int(y - windowHeight * 0.5)});
   window_->show(true);
   if (platform::Backend* b = backend()) {
     if (wasShown) b->present(was);
-    b->present(window_->bounds());
+    b->present(paintedOnScreen());
   }
 }
 
 void CMacEnhancedBrushGhost::hideWindow() {
   if (!window_ || !window_->shown()) return;
   window_->show(false);
-  if (platform::Backend* b = backend()) b->present(window_->bounds());
+  if (platform::Backend* b = backend()) b->present(paintedOnScreen());
 }
 
 void CMacEnhancedBrushGhost::redrawWindow() {
@@ -194,6 +221,12 @@ bool CMacEnhancedBrushGhost::drawWindow() {
   lastDrawTick_ = now;
   drewOnce_ = true;
   ++drawings_;
-  if (platform::Backend* b = backend()) b->present(window_->bounds());
+  // What the last drawing painted goes as well as what this one paints.
+  const platform::Rect was = paintedOnScreen();
+  painted_ = paintedBounds(surface);
+  if (platform::Backend* b = backend()) {
+    if (window_->shown()) b->present(was);
+    b->present(paintedOnScreen());
+  }
   return true;
 }

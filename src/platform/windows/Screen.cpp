@@ -153,8 +153,9 @@ std::size_t Screen::copyOpaqueCover(const std::vector<Window*>& windows, int lef
     const bool covers = x >= 0 && y >= 0 && right - b.x <= std::min(b.width, s.width()) &&
                         bottom - b.y <= std::min(b.height, s.height());
     if (!covers) continue;
-    // Only the front-most such window is tried: one behind it would show through its clear pixels.
-    if (windowLook(w).alpha < 1.0) return 0;
+    // A see-through window over the area is composed over one behind it that is opaque there
+    // (the brush ring's clear window over the document's).
+    if (windowLook(w).alpha < 1.0) continue;
     std::uint32_t opaque = 0xFF000000u;
     for (int row = 0; row < bottom - top; ++row) {
       const std::uint32_t* from = s.row(y + row) + x;
@@ -163,9 +164,9 @@ std::size_t Screen::copyOpaqueCover(const std::vector<Window*>& windows, int lef
         to[k] = from[k];
         opaque &= from[k];
       }
-      if (opaque < 0xFF000000u) return 0;
+      if (opaque < 0xFF000000u) break;
     }
-    return i + 1;
+    if (opaque >= 0xFF000000u) return i + 1;
   }
   return 0;
 }
