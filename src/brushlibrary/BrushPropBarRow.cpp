@@ -61,12 +61,13 @@ bool takes_method(std::uint16_t methods, short category) {
 constexpr short kUpdateMap[kPropBarControlCount] = {79, 14,  152, 49, 49, 75, 75, 80, 47, 48, 85, 83,
                                                     89, 354, 355, 66, 67, 68, 69, 70, 71, 72, 74};
 
+// The tools with a brush row; the bar numbers each tool's state as the tool.
 struct ToolState {
-  short tool, state;
+  short tool;
   bool substitutes;
 };
 constexpr ToolState kToolStates[] = {
-    {1, 4, false}, {19, 23, true}, {20, 24, true}, {24, 21, false}, {25, 20, true}, {26, 22, true},
+    {1, false}, {19, true}, {20, true}, {24, false}, {25, true}, {26, true},
 };
 
 const ToolState* tool_state(short tool) {
@@ -102,7 +103,7 @@ short brush_prop_bar_category(short number) {
 
 short brush_prop_bar_state(short tool) {
   const ToolState* t = tool_state(tool);
-  return t ? t->state : 0;
+  return t ? t->tool : 0;
 }
 
 bool brush_prop_bar_substitutes(short tool) {

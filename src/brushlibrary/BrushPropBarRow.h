@@ -22,7 +22,7 @@ BrushPropBarRow brush_prop_bar_row(short dab_type, short method_category, short 
 std::vector<short> brush_prop_bar_numbers(const BrushPropBarRow& row, bool uses_grain);
 // The update category whose slider (else check box) control number n copies; -1 outside 1 ... 23.
 short brush_prop_bar_category(short number);
-// The property-bar state of a tool with brush controls; 0 for other tools.
+// The property-bar state of a tool with brush controls (numbered as the tool); 0 for other tools.
 short brush_prop_bar_state(short tool);
 // Whether a tool paints with a substituted brush, so that its copied controls edit that brush.
 bool brush_prop_bar_substitutes(short tool);

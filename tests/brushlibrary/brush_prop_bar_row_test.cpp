@@ -76,8 +76,8 @@ TEST(BrushPropBarRow, ControlsCopyTheirCategoryAndToolsTheirState) {
     short tool, state;
     bool substitutes;
   };
-  const ToolCase tools[] = {{1, 4, false},  {19, 23, true}, {20, 24, true}, {24, 21, false},
-                            {25, 20, true}, {26, 22, true}, {2, 0, false},  {0, 0, false}};
+  const ToolCase tools[] = {{1, 1, false},  {19, 19, true}, {20, 20, true}, {24, 24, false},
+                            {25, 25, true}, {26, 26, true}, {2, 0, false},  {13, 0, false}};
   for (const ToolCase& t : tools) {
     EXPECT_EQ(brush_prop_bar_state(t.tool), t.state) << "tool " << t.tool;
     EXPECT_EQ(brush_prop_bar_substitutes(t.tool), t.substitutes) << "tool " << t.tool;
