@@ -54,10 +54,12 @@ void AddTempBrushObject(palette_obj* object, palette* p, palette_state* state, p
   object->IdealResize();
   object->id = object_count(state);
   const short height = short(object->rect.bottom - object->rect.top);
-  const short top = short((p->height - height) / 2);
+  const short bar_height = state->height > 0 ? state->height : p->height;
+  const short top = short((bar_height - height) / 2);
   object->translate(short(x - object->rect.left), short(top - object->rect.top));
   x = short(x + object->rect.right - object->rect.left);
   TQueue::Insert(after ? static_cast<TQueue*>(after) : state->objects.prev, object);
+  object->ShowHide(p->current_state == state);
 }
 
 void AddTempBrushControl(short category, palette* p, palette_state* state, palette_obj* after, short& x) {
