@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/brushes/AlignToPathToggle.h"
+#include "app/brushes/BrushPropBar.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "brushlibrary/settings/AllDirections.h"
 #include "brushlibrary/settings/BrushBuildTest.h"
@@ -66,11 +67,6 @@ constexpr NamedReport kReports[] = {
     {1, angle_report_proc}, {2, exp_report_proc},         {8, resat_taper_report_proc},
     {9, exp_report_proc_2}, {10, radius_log_report_proc},
 };
-
-// The property bar's brush row follows the brush after a dab type, stroke type, source or method
-// pick; the bar has no brush row yet, so there is nothing to rebuild. Bound so that those picks
-// reach their setters: an operation with an unbound procedure runs none of its functions.
-void UpdateBrushPropBar() {}
 
 }  // namespace
 

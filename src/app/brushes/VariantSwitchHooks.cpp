@@ -9,6 +9,7 @@
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/dialogs/Alerts.h"
 #include "app/core/Prefs.h"
+#include "app/brushes/BrushPropBar.h"
 #include "app/brushes/BrushSelectorBarHooks.h"
 #include "app/brushes/VariantActivation.h"
 #include "brushengine/ColourJitter.h"
@@ -23,6 +24,7 @@
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "brushlibrary/variants/VariantTokens.h"
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
+#include "docwindow/tools/ToolHooks.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "materials/LibraryBrowser.h"
@@ -100,6 +102,8 @@ void install_variant_activation() {
   h.update_brush_cache = update_brush_cache;
   h.plugin_brush_is_loaded = plugin_brush_is_loaded;
   h.reset_interface = reset_interface;
+  h.update_brush_prop_bar = UpdateBrushPropBar;
+  tool_hooks().update_brush_prop_bar = UpdateBrushPropBar;
   h.tool_for_variant = [] {
     if (CClonerTool::AllowToolChange()) set_tool(kBrushToolId);
   };

@@ -247,10 +247,11 @@ void set_brush_stuff() {
   restore_current_variant();
   if (!variant_selector.cells.empty()) {
     if (variant_switch_hooks().tool_for_variant) variant_switch_hooks().tool_for_variant();
-    // Not built: the property bar and changed_mask.
+    // Not built: changed_mask.
     if (variant_switch_hooks().reset_interface) variant_switch_hooks().reset_interface();
     set_selection_variant(variant_index);
     rec_current_variant_complete();
+    if (variant_switch_hooks().update_brush_prop_bar) variant_switch_hooks().update_brush_prop_bar();
   }
   apply_clone_type();
 }
@@ -282,7 +283,7 @@ bool install_current_variant(int index) {
   type_to_method(bdef.pen_type);
   apply_clone_type();
   if (variant_switch_hooks().tool_for_variant) variant_switch_hooks().tool_for_variant();
-  // Not built: the property bar.
+  if (variant_switch_hooks().update_brush_prop_bar) variant_switch_hooks().update_brush_prop_bar();
   set_selection_variant(variant_index);
   // Not built: changed_mask.
   rec_current_variant_complete();

@@ -79,6 +79,8 @@ struct VariantSwitchHooks {
   void (*reset_interface)() = nullptr;
   // A variant was installed: the brush tool becomes current when the current tool allows it.
   void (*tool_for_variant)() = nullptr;
+  // Rebuilds the property bar's brush row for the brush now current.
+  void (*update_brush_prop_bar)() = nullptr;
   // The brush now holds that variant's settings (the controls that show the brush follow it).
   void (*variant_installed)(std::string const& category, std::string const& variant) = nullptr;
   // Caution alert 529 before the current variant becomes the user's default (its text says

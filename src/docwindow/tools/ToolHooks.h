@@ -33,6 +33,8 @@ struct ToolHooks {
   bool (*ptr_down)(DocEvent const& event, bool option, bool a, bool b) = nullptr;
   // Shows or hides the selection's hot spots in an edit area.
   void (*set_frisket_hotspot_display)(TsryEditArea* area, bool show) = nullptr;
+  // Builds the property bar's brush row for the tool now current.
+  void (*update_brush_prop_bar)() = nullptr;
 };
 
 // The one record of the process.

@@ -142,6 +142,7 @@ void new_mode(short id) {
   dropper_tool_active() = id == kDropperTool;
   show_in_toolbox(CToolSelector::CurrentTool());
   // The property bar shows the settings of the tool (its state of the tool's number), or hides.
+  if (auto row = tool_hooks().update_brush_prop_bar) row();
   palettes::show_property_bar_state(CToolSelector::CurrentTool());
   display_brush_caution_icon();
   host_menu_update();

@@ -3,8 +3,9 @@
 // soft eraser and its release the hard one back; dodge and burn strokes lightening and darkening a
 // grey band; a resized eraser kept over a quit and a restart; the pen's eraser end erasing; the
 // cloner showing the cloner category and giving the one before back; the property bar's hard and
-// soft buttons of the eraser and the rubber stamp. The screens are compared with
-// reviewed references; run with JOT_WRITE_REFERENCES=1 to write them anew (then look at them).
+// soft buttons of the eraser and the rubber stamp and the brush row after them. The screens are
+// compared with reviewed references; run with JOT_WRITE_REFERENCES=1 to write them anew (then look
+// at them).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,10 +16,12 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/menus/CommandsTable.h"
+#include "app/brushes/BrushPropBar.h"
 #include "app/core/Prefs.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/settings/BrushSizeSettings.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/brushghost/BrushGhost.h"
@@ -27,6 +30,7 @@
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "palettes/PaletteMgr.h"
+#include "palettes/controls/TextObject.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "palettes/scorecards/PropertyBar.h"
 #include "picture/model/Canvas.h"
@@ -329,6 +333,41 @@ TEST_F(SubstitutedToolsProgram, ThePropertyBarsHardAndSoftButtonsPickTheToolBrus
     Click(button(kSoft));
     EXPECT_EQ(group->value, kSoft);
     EXPECT_EQ(Tool()->ToolBrushIdInUse(), c.soft);
+  }
+}
+
+// The brush row after the eraser's and the rubber stamp's buttons: it starts 6 pixels past the
+// state's own objects with the size label, runs left to right, and building it again (a method
+// pick does) leaves one row, not two; the controls are bound while the tool's brush is edited.
+TEST_F(SubstitutedToolsProgram, TheSubstitutedToolsStatesCarryOneBrushRow) {
+  palette* bar = CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+  ASSERT_NE(bar, nullptr);
+  const std::pair<char, short> tools[] = {{'e', kEraserTool}, {'s', kRubberStampTool}};
+  for (auto [key, tool] : tools) {
+    SCOPED_TRACE(tool);
+    program->Key(key, 0);
+    ASSERT_EQ(CToolSelector::CurrentTool(), tool);
+    ASSERT_NE(bar->current_state, nullptr);
+    auto row = [&] {
+      std::vector<palettes::palette_obj*> objects;
+      for (TQueue* q = bar->current_state->objects.Begin(); q != &bar->current_state->objects; q = q->next)
+        if (auto* o = static_cast<palettes::palette_obj*>(q); o->flags & kTempBrushObjectFlag)
+          objects.push_back(o);
+      return objects;
+    };
+    const auto first = row();
+    ASSERT_FALSE(first.empty()) << "picking the tool builds the row";
+    EXPECT_EQ(first.front()->rect.left, 128 + 6) << "6 pixels past the Soft button";
+    auto* label = dynamic_cast<palettes::text_object*>(first.front());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(label->name + 1), label->name[0]), "Size");
+    for (std::size_t i = 1; i < first.size(); ++i)
+      EXPECT_GT(first[i]->rect.left, first[i - 1]->rect.left) << "object " << i;
+    EXPECT_FALSE(subst_controls_on) << "cleared once the row is built";
+
+    UpdateBrushPropBar();
+    EXPECT_EQ(row().size(), first.size()) << "built again, one row";
+    EXPECT_EQ(row().front()->rect.left, 128 + 6);
   }
 }
 
