@@ -24,7 +24,6 @@
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "brushlibrary/variants/VariantTokens.h"
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
-#include "docwindow/tools/ToolHooks.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "materials/LibraryBrowser.h"
@@ -103,7 +102,6 @@ void install_variant_activation() {
   h.plugin_brush_is_loaded = plugin_brush_is_loaded;
   h.reset_interface = reset_interface;
   h.update_brush_prop_bar = UpdateBrushPropBar;
-  tool_hooks().update_brush_prop_bar = UpdateBrushPropBar;
   h.tool_for_variant = [] {
     if (CClonerTool::AllowToolChange()) set_tool(kBrushToolId);
   };

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 
+#include "app/brushes/BrushPropBar.h"
 #include "app/colour/ColourControlHooks.h"
+#include "docwindow/tools/ToolHooks.h"
 #include "docwindow/layertools/FloaterHandlesTool.h"
 #include "app/AppleEvents.h"
 
@@ -202,6 +204,8 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   edit_pointer_hooks().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
   install_floater_handle_hooks();
   installDropperHooks();
+  // A tool switch rebuilds the property bar's brush row before the bar shows the tool's state.
+  tool_hooks().update_brush_prop_bar = UpdateBrushPropBar;
   view_abort_hooks().peek_input = PeekInput;
   view_abort_hooks().drop_space_key = DropSpaceKey;
   // While the text tool edits the current text layer a space is typed, not the hand tool's key.
