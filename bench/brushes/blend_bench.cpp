@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TimedPass.h"
+#include "BristleSteps.h"
 #include "app/brushes/BrushEngineHooks.h"
 #include "app/brushes/BrushEngineHost.h"
 #include "app/base/ShellGlobals.h"
@@ -78,22 +79,6 @@ Document& doc() {
   return d;
 }
 
-std::vector<BrushSavePnt> Steps(double radius) {
-  std::vector<BrushSavePnt> points;
-  const double step = radius / 4, left = 128, right = kWidth - 128;
-  for (int row = 0; row < 2; ++row) {
-    const double y = 256 + row * 512;
-    for (double t = 0; t <= right - left; t += step) {
-      BrushSavePnt p;
-      p.x = int32_t((row % 2 == 0 ? left + t : right - t) * 65536);
-      p.y = int32_t(y * 65536);
-      p.pressure = 0x10000;
-      points.push_back(p);
-    }
-  }
-  return points;
-}
-
 CBristleBrush* Choose(int32_t dab_type, double radius) {
   Document& d = doc();
   bdef = BrushDefinition{};
@@ -143,7 +128,7 @@ void Stroke(CBristleBrush& b, const std::vector<BrushSavePnt>& steps) {
 
 void BM_BlendAgainstCamelHair(benchmark::State& state) {
   const double radius = double(state.range(0));
-  const std::vector<BrushSavePnt> steps = Steps(radius);
+  const std::vector<BrushSavePnt> steps = BristleSteps(radius, kWidth);
   const uint64_t painted = doc().Checksum();
   double blend = 0, camel = 0;
   int bristles = 0;

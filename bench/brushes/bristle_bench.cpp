@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BristleSteps.h"
 #include "app/brushes/BrushEngineHooks.h"
 #include "app/brushes/BrushEngineHost.h"
 #include "app/base/ShellGlobals.h"
@@ -61,23 +62,6 @@ struct Document {
 Document& doc() {
   static Document d;
   return d;
-}
-
-// One step every quarter radius along rows 512 pixels apart, two rows long.
-std::vector<BrushSavePnt> Steps(double radius) {
-  std::vector<BrushSavePnt> points;
-  const double step = radius / 4, left = 128, right = kSide - 128;
-  for (int row = 0; row < 2; ++row) {
-    const double y = 256 + row * 512;
-    for (double t = 0; t <= right - left; t += step) {
-      BrushSavePnt p;
-      p.x = int32_t((row % 2 == 0 ? left + t : right - t) * 65536);
-      p.y = int32_t(y * 65536);
-      p.pressure = 0x10000;
-      points.push_back(p);
-    }
-  }
-  return points;
 }
 
 CBristleBrush* Choose(double radius, float resat, float bleed) {
@@ -145,7 +129,7 @@ void BM_BristleStroke(benchmark::State& state) {
     state.SkipWithError("no bristle brush (is the resource file built?)");
     return;
   }
-  const std::vector<BrushSavePnt> steps = Steps(radius);
+  const std::vector<BrushSavePnt> steps = BristleSteps(radius, kSide);
   std::vector<Segment>& segments = recorded()[state.range(0) * 2 + state.range(1)];
   if (segments.empty()) Stroke(*b, steps, &segments);
   const int bristles = b->Speckles().bristleCount;
