@@ -336,6 +336,7 @@ TEST_F(BookStorage, ABookCarryingSqlOfItsOwnIsRefusedAndLeftUntouched) {
     auto book = std::make_unique<SketchbookSQLiteIO>(L".scrivelle");
     EXPECT_THROW(book->createSketchbook(BookPath().wstring(), Params(10, 10, 72)), CppSQLite3Exception);
     EXPECT_EQ(messages.keys, std::vector<std::string>{kNotOpened});
+    EXPECT_EQ(platform::paramText(1), BookPath().string()) << "the message names the book";
     EXPECT_EQ(platform::paramText(2), c.named);
     EXPECT_TRUE(book->refusalShown());
     book.reset();
