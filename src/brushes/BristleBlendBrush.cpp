@@ -244,15 +244,7 @@ void CBristleBlendBrush::PaintStep(BrushTrackingState* previous, BrushTrackingSt
 
   for (int32_t i = 0; i < speckleDef.bristleCount; ++i) {
     TBristlePoint& b = speckleDef.bristles[size_t(i)];
-    const bool wasOnPaper = bristle_on_paper(b.prevX, b.prevY);
-    if (!segmented && wasOnPaper) {
-      b.x += k * (b.prevX - b.x);
-      b.y += k * (b.prevY - b.y);
-    }
-    if (jitter > 0 && random) {
-      b.x += (random->URandom() - 0.5f) * jitter;
-      b.y += (random->URandom() - 0.5f) * jitter;
-    }
+    const bool wasOnPaper = move_bristle(b, segmented, k, jitter, random);
     if (clumping && bristle_on_paper(b.x, b.y)) {
       // The bristles slide down the noise field into clumps.
       const double ox = (double(now.x) - b.x) / radius, oy = (double(now.y) - b.y) / radius;

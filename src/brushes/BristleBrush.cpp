@@ -108,6 +108,19 @@ bool bristle_on_paper(float x, float y) {
   return std::fabs(x) < kLimit && std::fabs(y) < kLimit;  // false for NaN too
 }
 
+bool move_bristle(TBristlePoint& b, bool segmented, float trailing, float jitter, CRandom* random) {
+  const bool wasOnPaper = bristle_on_paper(b.prevX, b.prevY);
+  if (!segmented && wasOnPaper) {
+    b.x += trailing * (b.prevX - b.x);
+    b.y += trailing * (b.prevY - b.y);
+  }
+  if (jitter > 0 && random) {
+    b.x += (random->URandom() - 0.5f) * jitter;
+    b.y += (random->URandom() - 0.5f) * jitter;
+  }
+  return wasOnPaper;
+}
+
 void TSpeckleDef::Init() {
   speckles.reset();
   bristles.reset();
@@ -383,15 +396,7 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
     TBristlePoint& b = speckleDef.bristles[size_t(i)];
     // A bristle off the paper at either end of the step draws nothing for it, and trails from
     // nowhere: it comes back where it is placed.
-    const bool wasOnPaper = bristle_on_paper(b.prevX, b.prevY);
-    if (!segmented && wasOnPaper) {
-      b.x += k * (b.prevX - b.x);
-      b.y += k * (b.prevY - b.y);
-    }
-    if (jitter > 0 && random) {
-      b.x += (random->URandom() - 0.5f) * jitter;
-      b.y += (random->URandom() - 0.5f) * jitter;
-    }
+    const bool wasOnPaper = move_bristle(b, segmented, k, jitter, random);
     if (!wasOnPaper || !bristle_on_paper(b.x, b.y)) {
       b.hasLineState = false;
       b.prevX = b.x, b.prevY = b.y;

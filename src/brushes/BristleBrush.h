@@ -37,6 +37,11 @@ float bristle_trailing(float damping);
 // meets the paper) or beyond what a 16.16 point holds is off the paper for the step.
 bool bristle_on_paper(float x, float y);
 
+// One step of a bristle's own motion: it trails back toward where it was by `trailing` (not in a
+// stroke drawn in segments, nor from off the paper), then moves by up to half `jitter` either way.
+// Whether it was on the paper before the step.
+bool move_bristle(TBristlePoint& b, bool segmented, float trailing, float jitter, CRandom* random);
+
 class CBristleBrush : public CBrush {
  public:
   static CBrush* Create(CBrushType type, CBrushGlobals* globals);
