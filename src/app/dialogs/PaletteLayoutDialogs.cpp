@@ -81,17 +81,8 @@ bool choose_palette_layout_to_remove(platform::DialogHost& host, const std::vect
   });
   for (std::uint32_t row = 1; row <= names.size(); ++row) list.addRow(row, 0, false);
   const platform::Rect bounds = dialog->itemRect(kLayoutList);
-  dialog->setUserItemDraw(kLayoutList, [&](platform::Dialog&, int, cairo_t* cr) {
-    // A frame one pixel outside the list, then the list.
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, bounds.x - 0.5, bounds.y - 0.5, bounds.width + 1, bounds.height + 1);
-    cairo_stroke(cr);
-    list.draw(cr, bounds);
-  });
-  // The last press on a row: a second on the same row soon after is a double click.
-  std::uint32_t last_row = 0;
-  std::uint64_t last_when = 0;
+  dialog->setUserItemDraw(kLayoutList,
+                          [&](platform::Dialog&, int, cairo_t* cr) { list.drawFramed(cr, bounds); });
   const platform::ModalFilter standard = StandardModalFilter();
   const platform::ModalFilter filter = [&](platform::Dialog& d, platform::Event& event, int& hit) {
     if (event.type == platform::EventType::MouseDown) {
@@ -101,13 +92,7 @@ bool choose_palette_layout_to_remove(platform::DialogHost& host, const std::vect
         const platform::ListView::Hit click = list.click(bounds, at);
         d.setItemEnabled(kOk, list.selected() != 0);
         d.drawItem(kLayoutList);
-        // A double click on a row is OK.
-        const bool on_row = click.part == platform::ListView::Part::Row;
-        const bool twice =
-            on_row && click.row == last_row && event.when - last_when <= platform::kDoubleClickTicks;
-        last_row = on_row && !twice ? click.row : 0;
-        last_when = event.when;
-        hit = twice ? kOk : 0;
+        hit = list.doubleClicked(click, event.when) ? kOk : 0;
         return true;
       }
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/windows/ScreenMetrics.h"
+#include "platform/windows/WindowViews.h"
 #include "platform/surfaces/Text.h"
 
 namespace platform {
@@ -225,6 +226,22 @@ ListView::Hit ListView::click(Rect b, Point p) {
       break;
   }
   return hit;
+}
+
+void ListView::drawFramed(cairo_t* cr, Rect b) const {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, b.x - 0.5, b.y - 0.5, b.width + 1, b.height + 1);
+  cairo_stroke(cr);
+  draw(cr, b);
+}
+
+bool ListView::doubleClicked(const Hit& click, std::uint64_t when) {
+  const bool onRow = click.part == Part::Row;
+  const bool twice = onRow && click.row == lastPressedRow_ && when - lastPressWhen_ <= kDoubleClickTicks;
+  lastPressedRow_ = onRow && !twice ? click.row : 0;
+  lastPressWhen_ = when;
+  return twice;
 }
 
 }  // namespace platform

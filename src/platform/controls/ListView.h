@@ -52,6 +52,8 @@ class ListView {
   void setScroll(int firstRow, Rect bounds);
 
   void draw(cairo_t* cr, Rect bounds) const;
+  // The list with a black frame one pixel outside `bounds`, as a dialog's list item shows it.
+  void drawFramed(cairo_t* cr, Rect bounds) const;
 
   enum class Part { None, Header, Disclosure, Row, PageUp, PageDown };
   struct Hit {
@@ -62,6 +64,9 @@ class ListView {
   // A click at `p`: a disclosure triangle opens or closes its container, a row is selected, the
   // scroll bar's track pages up or down.
   Hit click(Rect bounds, Point p);
+  // Whether `click`, at `when` (ticks), is the second press on the same row within the double-click
+  // time of the last; a double click starts the count anew.
+  bool doubleClicked(const Hit& click, std::uint64_t when);
 
  private:
   struct Row {
@@ -72,6 +77,8 @@ class ListView {
     bool dimmed = false;
     int level = 0;
   };
+  std::uint32_t lastPressedRow_ = 0;
+  std::uint64_t lastPressWhen_ = 0;
   const Row* find(std::uint32_t id) const;
   Row* find(std::uint32_t id);
   bool shown(const Row& row) const;
