@@ -8,9 +8,11 @@
 
 #include "platform/controls/ListView.h"
 #include "platform/surfaces/Surface.h"
+#include "platform/windows/WindowViews.h"
 
 namespace {
 
+using platform::kDoubleClickTicks;
 using platform::ListView;
 using platform::Point;
 using platform::Rect;
@@ -137,6 +139,48 @@ TEST(ListView, TheSelectedRowIsDrawnLit) {
   EXPECT_NE(surface.pixel(edit.x, edit.y), 0xFFFFFFFFu) << "Edit, selected";
   list.select(42);
   EXPECT_EQ(list.selected(), 5u) << "a row the list has not is not selected";
+}
+
+// A second press on the same row within the double-click time is a double click; a press on
+// another row or elsewhere, a late one, or the press after a double click starts again.
+TEST(ListView, ASecondPressOnTheSameRowSoonAfterIsADoubleClick) {
+  using Hit = ListView::Hit;
+  const Hit row2{ListView::Part::Row, 2}, row3{ListView::Part::Row, 3}, header{ListView::Part::Header, 0};
+  struct Press {
+    Hit hit;
+    std::uint64_t when;
+    bool twice;
+  };
+  const struct {
+    const char* name;
+    std::vector<Press> presses;
+  } cases[] = {
+      {"twice soon", {{row2, 100, false}, {row2, 100 + kDoubleClickTicks, true}}},
+      {"twice too late", {{row2, 100, false}, {row2, 101 + kDoubleClickTicks, false}}},
+      {"another row", {{row2, 100, false}, {row3, 105, false}, {row3, 110, true}}},
+      {"not on a row", {{header, 100, false}, {header, 105, false}}},
+      {"three presses", {{row2, 100, false}, {row2, 105, true}, {row2, 110, false}, {row2, 115, true}}},
+  };
+  for (const auto& c : cases) {
+    ListView list = Outline();
+    for (const Press& p : c.presses)
+      EXPECT_EQ(list.doubleClicked(p.hit, p.when), p.twice) << c.name << " at " << p.when;
+  }
+}
+
+// A dialog's list: a black frame one pixel outside it, the rows inside.
+TEST(ListView, AFramedListHasItsFrameOutsideItsBounds) {
+  ListView list = Outline();
+  platform::Surface surface(360, 120);
+  surface.fill(0xFFFFFFFF);
+  {
+    platform::CairoContext cr(surface);
+    list.drawFramed(cr, kBounds);
+  }
+  EXPECT_EQ(surface.pixel(kBounds.x - 1, kBounds.y + 5), 0xFF000000u) << "the frame's left side";
+  EXPECT_EQ(surface.pixel(kBounds.x + 5, kBounds.y + kBounds.height), 0xFF000000u) << "its bottom";
+  const Point file = OnRow(0, 300);
+  EXPECT_EQ(surface.pixel(file.x, file.y), 0xFFFFFFFFu) << "a row inside";
 }
 
 }  // namespace
