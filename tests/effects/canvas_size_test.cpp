@@ -339,6 +339,23 @@ TEST_F(CanvasSizeTest, AGroupResizesEachOfItsLayers) {
   EXPECT_EQ(Sides(b->bounds), (std::vector<short>{20, 20, 30, 25}));
 }
 
+TEST_F(CanvasSizeTest, TheViewKeepsItsZoomAndTheSameContentUnderItsCentre) {
+  static std::vector<int32_t> zooms;
+  zooms.clear();
+  ScopedHook<void (*)(canvas*, int32_t)> zoom{canvas_hooks().zoom_window,
+                                              [](canvas*, int32_t z) { zooms.push_back(z); }};
+  doc->zoom = 0x8000;
+  doc->picture_center[0] = 30 << 16;
+  doc->picture_center[1] = 20 << 16;
+  canvas_size(true, 5, 20, 0, 0);
+  EXPECT_EQ(doc->picture_center[0], 50 << 16);
+  EXPECT_EQ(doc->picture_center[1], 25 << 16);
+  undo(false);
+  EXPECT_EQ(doc->picture_center[0], 30 << 16);
+  EXPECT_EQ(doc->picture_center[1], 20 << 16);
+  EXPECT_EQ(zooms, (std::vector<int32_t>{0x8000, 0x8000}));
+}
+
 class TrimTest : public CanvasSizeTest {
  protected:
   // A layer whose pixels are all fully transparent but those listed (x, y of its bounds).
