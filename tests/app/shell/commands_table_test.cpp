@@ -347,7 +347,7 @@ TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
       {"MenuPreferences|General", true, true},
       {"MenuOther|Delete_Layer", true, true},
       {"MenuColorSetPal|Show_Grid", true, true},
-      {"Toolbox|Crop", false, true},
+      {"Toolbox|Crop", true, true},
       {"Toolbox|Lasso", false, true},
       {"MenuOther|Swap_colors", false, true},
       {"MenuOther|Add_Color_to_Color_Set", false, true},
@@ -493,8 +493,8 @@ TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
     EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
   }
   // A tool that is not part of the program: its command is not bound.
-  EXPECT_EQ(execute_command("Toolbox|Crop", params), CommandStatus::not_available);
-  EXPECT_FALSE(is_command_enabled("Toolbox|Crop"));
+  EXPECT_EQ(execute_command("Toolbox|Lasso", params), CommandStatus::not_available);
+  EXPECT_FALSE(is_command_enabled("Toolbox|Lasso"));
   EXPECT_EQ(gRuns, 0);
 }
 
