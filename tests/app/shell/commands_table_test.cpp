@@ -211,7 +211,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // others wait for their tools.
   for (const char* tool : {"Brush", "BrushLine", "FloatingSelection", "MagicWand", "RectShape", "OvalShape",
                            "Text", "Dropper", "PageRotate", "Hand", "Magnifier", "Eraser", "RubberStamp",
-                           "Cloner", "Dodge", "Burn", "RectSelection", "OvalSelection"})
+                           "Cloner", "Dodge", "Burn", "RectSelection", "OvalSelection", "Crop"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",
@@ -336,7 +336,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 304u);
+  EXPECT_EQ(available, 305u);
   struct Case {
     const char* key;
     bool handler;
