@@ -6,6 +6,7 @@
 #include "brushes/BristleBrush.h"
 #include "brushes/DigitalOilTool.h"
 #include "brushes/KnifeBrush.h"
+#include "brushes/RenderedBrush.h"
 #include "brushes/SprayBrush.h"
 
 CBrushFactory brush_factory(BrushClass c) {
@@ -18,9 +19,10 @@ CBrushFactory brush_factory(BrushClass c) {
       return CSprayBrush::Create;
     case BrushClass::Spatter:
     case BrushClass::PureAirbrush:
-    case BrushClass::Rendered:
     case BrushClass::DigitalOil:
       return CDigitalOilTool::Create;
+    case BrushClass::Rendered:
+      return CRenderedBrush::Create;
     case BrushClass::BristleBlend:
       return CBristleBlendBrush::Create;
   }

@@ -65,6 +65,11 @@ struct WarpPen {
   TBilinearTriangle* triangle;
 };
 
+// Quads sharing an edge meet on a line whose points came out of different subdivisions and so
+// differ in the last bits; a pixel corner on that line would be left out by both sides. A span's
+// ends are put on a 1/4096 grid before the fill rule decides.
+short SnappedCeiling(float v) { return trueceiling(float(std::nearbyint(double(v) * 4096) / 4096)); }
+
 bool StrokeUndo() { return glbTessary.main_drawing_undo && *glbTessary.main_drawing_undo; }
 
 bool MaskTarget() {
@@ -90,6 +95,17 @@ struct Edge {
 };
 
 }  // namespace
+
+float CVector2D::Magnitude() const { return std::sqrt(x * x + y * y); }
+
+float CVector2D::Unitize() {
+  const float sq = x * x + y * y;
+  if (!(sq > 0)) return sq;
+  const float length = std::sqrt(sq);
+  x /= length;
+  y /= length;
+  return length;
+}
 
 CBilinearWarpRenderer::CBilinearWarpRenderer() = default;
 
@@ -277,8 +293,8 @@ void CBilinearWarpRenderer::RasterizeTriangle(TBilinearTriangle* triangle, short
 }
 
 void CBilinearWarpRenderer::StripeBilinear(TBilinearTriangle*, TBilinearStripeState* s) {
-  const int first = std::max<int>(trueceiling(s->xLeft), clipRect.left);
-  const int end = std::min<int>(trueceiling(s->xRight), clipRect.right);
+  const int first = std::max<int>(SnappedCeiling(s->xLeft), clipRect.left);
+  const int end = std::min<int>(SnappedCeiling(s->xRight), clipRect.right);
   if (end <= first) return;
   const float span = s->xRight - s->xLeft == 0 ? 1 : s->xRight - s->xLeft;
   const float du = (s->uRight - s->uLeft) / span, dv = (s->vRight - s->vLeft) / span;

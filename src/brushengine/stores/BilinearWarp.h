@@ -17,9 +17,33 @@ class CMask8;
 struct contextinfo;
 struct tileinfo;
 
+// A 2-D direction or offset in pixels. The default constructor leaves it unset.
 struct CVector2D {
   float x, y;
+
+  CVector2D() = default;
+  constexpr CVector2D(float px, float py) : x(px), y(py) {}
+
+  float Dot(const CVector2D& v) const { return x * v.x + y * v.y; }
+  float Cross(const CVector2D& v) const { return x * v.y - v.x * y; }
+  CVector2D Right90() const { return {-y, x}; }
+  CVector2D Left90() const { return {y, -x}; }
+  CVector2D operator+(const CVector2D& v) const { return {x + v.x, y + v.y}; }
+  CVector2D operator*(float s) const { return {x * s, y * s}; }
+  CVector2D operator/(float s) const { return {x / s, y / s}; }
+  float Magnitude() const;
+  // Makes the vector a unit one and returns its former length; the zero vector stays as it is
+  // and gives 0.
+  float Unitize();
 };
+
+inline CVector2D operator-(const CPoint2D& a, const CPoint2D& b) { return {a.x - b.x, a.y - b.y}; }
+inline CPoint2D operator+(const CPoint2D& p, const CVector2D& v) { return {p.x + v.x, p.y + v.y}; }
+inline CPoint2D& operator+=(CPoint2D& p, const CVector2D& v) {
+  p.x += v.x;
+  p.y += v.y;
+  return p;
+}
 inline CPoint2D& operator-=(CPoint2D& p, const CVector2D& v) {
   p.x -= v.x;
   p.y -= v.y;
