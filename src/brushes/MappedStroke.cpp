@@ -144,6 +144,7 @@ void CMappedStroke::RenderLine(const CPoint2D& p0, const CPoint2D& p1, float w0,
   // The rasteriser has just written the quadrilateral's levels into the state.
   std::copy(state.mip, state.mip + 4, next.mip);
   state = next;
+  PrepareShading();
 }
 
 void CMappedStroke::RenderLineEnd(CRect& changed) {
@@ -160,6 +161,7 @@ void CMappedStroke::DrawHeldSquare(CRect& changed) {
 }
 
 void CMappedStroke::DrawHeld(const SideEnd& left, const SideEnd& right, CRect& changed) {
+  PrepareShading();
   CRect r;
   r.Nullify();
   DrawSide(true, left, r);

@@ -100,7 +100,16 @@ class CMappedStroke {
   // The size of the clone source the pattern sources read; false without one.
   static bool CloneSize(float& width, float& height);
 
+  // What the pixel procedures read for the held segment, worked out once before it is drawn.
+  struct TShading {
+    int profile = 0;
+    int source = 0;  // the source painted: a pattern without a clone source paints plain colour
+    bool oneColour = true;
+  };
+  void PrepareShading();
+
   std::unique_ptr<CBilinearWarpRenderer> rasteriser;
+  TShading shading;
   TMappedStrokeState state;
   bool paintColour = true;
   bool paintDepth = false;

@@ -6,6 +6,7 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushengine/core/PenProcedures.h"
 #include "brushengine/dabs/DabSampling.h"
+#include "brushengine/stores/AntiAliasedLine.h"
 #include "brushes/BrushMix.h"
 #include "brushes/MappedStroke.h"
 #include "brushlibrary/BrushDefinition.h"
@@ -52,20 +53,36 @@ long Weighted(long a, picture* p, short x, short y) {
 
 }  // namespace
 
-int CMappedStroke::Shade(float u, float v, long& amount, CPixel& colour, CPixel& pattern) const {
-  const TMappedStrokeState& h = state;
+void CMappedStroke::PrepareShading() {
   const BrushDefinition& d = Definition();
-  u = std::clamp(u, 0.0f, 1.0f);
-  v = std::clamp(v, 0.0f, 1.0f);
-  const float m = h.w0 + (h.w1 - h.w0) * u;
-  const float p = Profile(d.profile, 1 - std::fabs(2 * v - 1), m);
-  amount = DoubleToFixed(double(h.o0 + (h.o1 - h.o0) * u) * double(p));
-  const float g = h.u0 + (h.u1 - h.u0) * u;
-  int source = d.brush_source;
   float width = 0, height = 0;
+  TShading& k = shading;
+  k.profile = d.profile;
+  k.source = d.brush_source;
   // Without a clone source a pattern has nothing to read: it paints as plain colour.
-  if (source >= kPattern && source <= kPatternOpacity && !CloneSize(width, height)) source = kColour;
-  switch (source) {
+  if (k.source >= kPattern && k.source <= kPatternOpacity && !CloneSize(width, height)) k.source = kColour;
+  if (k.source < kColour || k.source > kPatternOpacity) k.source = kColour;
+  k.oneColour = state.c0.v == state.c1.v;
+}
+
+// Inlined into the pixel procedures: it runs once per pixel.
+[[gnu::always_inline]] inline int CMappedStroke::Shade(float u, float v, long& amount, CPixel& colour,
+                                                       CPixel& pattern) const {
+  const TMappedStrokeState& h = state;
+  const TShading& k = shading;
+  u = u < 0 ? 0 : u > 1 ? 1 : u;
+  v = v < 0 ? 0 : v > 1 ? 1 : v;
+  const float m = h.w0 + (h.w1 - h.w0) * u;
+  const float p = Profile(k.profile, 1 - std::fabs(2 * v - 1), m);
+  // 16.16, rounded; a negative opacity lays nothing.
+  const float f = (h.o0 + (h.o1 - h.o0) * u) * p * 65536.0f;
+  amount = f > 0 ? long(f + 0.5f) : 0;
+  if (k.source == kColour) {
+    colour = k.oneColour ? h.c0 : mix(h.c0, h.c1, int32_t(u * 65536.0f + 0.5f));
+    return kColour;
+  }
+  const float g = h.u0 + (h.u1 - h.u0) * u;
+  switch (k.source) {
     case kGradient:
       colour = GradientLookup(v);
       break;
@@ -81,15 +98,12 @@ int CMappedStroke::Shade(float u, float v, long& amount, CPixel& colour, CPixel&
       amount = amount * (255 - t) >> 8;
       break;
     }
-    case kPatternOpacity:
+    default:  // pattern opacity
       pattern = PatternLookup(v, g, h.mip[2] + (h.mip[3] - h.mip[2]) * u);
       colour = mix(h.c0, h.c1, DoubleToFixed(u));
       break;
-    default:
-      colour = mix(h.c0, h.c1, DoubleToFixed(u));
-      break;
   }
-  return source;
+  return k.source;
 }
 
 void CMappedStroke::WritePixel(void* context, uint32_t* pixel, float u, float v, short x, short y,
@@ -102,8 +116,11 @@ void CMappedStroke::WritePixel(void* context, uint32_t* pixel, float u, float v,
   const int source = self->Shade(u, v, a, colour, pattern);
   const short dx = short(x + offsetH), dy = short(y + offsetV);
   if (source != kPatternOpacity) {
+    if (a == 0) return;  // a zero amount mixes nothing in
     a = Weighted(a, p, dx, dy);
-    *pixel = NewBrushMix(colour, CPixel{*pixel}, a).v;
+    if (!s->depth_drawing && !s->layer_alpha_write)
+      *pixel = plain_brush_mix(colour, CPixel{*pixel}, a, s->mix_mode).v;
+    else *pixel = NewBrushMix(colour, CPixel{*pixel}, a).v;
     return;
   }
   uint8_t coverage = uint8_t(std::clamp<long>((a * long(255 - (pattern.v & 0xFF))) >> 16, 0, 255));

@@ -291,7 +291,6 @@ TEST_F(MappedStroke, OnlyAPatternOpacityStrokeStartsItsTextureAtRandom) {
 }
 
 TEST_F(MappedStroke, TheTrapezoidIsOpaqueInsideAOnePixelFringe) {
-  line({100, 100}, {200, 100}, 10);  // half-width 10.5 with the trapezoid's half pixel
   struct Case {
     int profile;
     float v;
@@ -303,6 +302,8 @@ TEST_F(MappedStroke, TheTrapezoidIsOpaqueInsideAOnePixelFringe) {
   };
   for (const Case& c : cases) {
     host.bdef.profile = c.profile;
+    stroke.reset(CMappedStroke::Create(doc.get(), doc.get(), nullptr, CPixel{kBlack}));
+    line({100, 100}, {200, 100}, 10);  // half-width 10.5 with the trapezoid's half pixel
     uint32_t pixel = kWhite;
     CMappedStroke::WritePixel(stroke.get(), &pixel, 0.5f, c.v, 150, 100, 0, 0, nullptr);
     pixel &= 0x00FFFFFF;

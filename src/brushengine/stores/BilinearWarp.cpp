@@ -68,7 +68,13 @@ struct WarpPen {
 // Quads sharing an edge meet on a line whose points came out of different subdivisions and so
 // differ in the last bits; a pixel corner on that line would be left out by both sides. A span's
 // ends are put on a 1/4096 grid before the fill rule decides.
-short SnappedCeiling(float v) { return trueceiling(float(std::nearbyint(double(v) * 4096) / 4096)); }
+inline int SnappedCeiling(float v) {
+  if (!(v > -1e5f)) v = -1e5f;  // far outside any tile; NaN too
+  if (!(v < 1e5f)) v = 1e5f;
+  const float c = v * 4096;
+  const int k = int(c >= 0 ? c + 0.5f : c - 0.5f);
+  return (k + 4095) >> 12;
+}
 
 bool StrokeUndo() { return glbTessary.main_drawing_undo && *glbTessary.main_drawing_undo; }
 
@@ -274,6 +280,10 @@ void CBilinearWarpRenderer::RasterizeTriangle(TBilinearTriangle* triangle, short
   const Edge whole(top, s_top, bot, s_bot), upper(top, s_top, mid, s_mid), lower(mid, s_mid, bot, s_bot);
 
   TBilinearStripeState stripe{};
+  // The plane through the three source points, as steps along x.
+  const float dy1 = mid.y - top.y, dy2 = bot.y - top.y;
+  stripe.du = ((s_bot.x - s_top.x) * dy1 - (s_mid.x - s_top.x) * dy2) / cross;
+  stripe.dv = ((s_bot.y - s_top.y) * dy1 - (s_mid.y - s_top.y) * dy2) / cross;
   stripe.xOffset = x_offset;
   stripe.yOffset = y_offset;
   stripe.document = document;
@@ -296,23 +306,29 @@ void CBilinearWarpRenderer::StripeBilinear(TBilinearTriangle*, TBilinearStripeSt
   const int first = std::max<int>(SnappedCeiling(s->xLeft), clipRect.left);
   const int end = std::min<int>(SnappedCeiling(s->xRight), clipRect.right);
   if (end <= first) return;
-  const float span = s->xRight - s->xLeft == 0 ? 1 : s->xRight - s->xLeft;
-  const float du = (s->uRight - s->uLeft) / span, dv = (s->vRight - s->vLeft) / span;
+  const float du = s->du, dv = s->dv;
   float u = s->uLeft + du * (float(first) - s->xLeft), v = s->vLeft + dv * (float(first) - s->xLeft);
   const short y = short(s->y + tileOrigin.y), xo = short(s->xOffset - tileOrigin.x),
               yo = short(s->yOffset - tileOrigin.y);
-  for (int x = first; x < end; ++x, u += du, v += dv) {
-    const short px = short(x + tileOrigin.x);
-    if (tilePicture) {
-      uint32_t* pixel = &tilePicture->RowPointer(s->y)[x].v;
-      if (maskByteOnly) {
-        if (writePixel8)
-          writePixel8(procData, reinterpret_cast<uint8_t*>(pixel) + 3, u, v, px, y, xo, yo, s->document);
-      } else if (writePixel) {
-        writePixel(procData, pixel, u, v, px, y, xo, yo, s->document);
-      }
-    } else if (tileMask && writePixel8) {
-      writePixel8(procData, tileMask->RowPointer(s->y) + x, u, v, px, y, xo, yo, s->document);
-    }
+  picture* document = s->document;
+  void* data = procData;
+  // The target and the procedure stay the same along the span: choose once, then only step.
+  if (tilePicture && !maskByteOnly) {
+    if (!writePixel) return;
+    CPixel* row = tilePicture->RowPointer(s->y);
+    for (int x = first; x < end; ++x, u += du, v += dv)
+      writePixel(data, &row[x].v, u, v, short(x + tileOrigin.x), y, xo, yo, document);
+    return;
+  }
+  if (!writePixel8) return;
+  if (tilePicture) {
+    CPixel* row = tilePicture->RowPointer(s->y);
+    for (int x = first; x < end; ++x, u += du, v += dv)
+      writePixel8(data, reinterpret_cast<uint8_t*>(&row[x].v) + 3, u, v, short(x + tileOrigin.x), y, xo, yo,
+                  document);
+  } else if (tileMask) {
+    uint8_t* row = tileMask->RowPointer(s->y);
+    for (int x = first; x < end; ++x, u += du, v += dv)
+      writePixel8(data, row + x, u, v, short(x + tileOrigin.x), y, xo, yo, document);
   }
 }

@@ -76,6 +76,8 @@ struct TBilinearStripeState {
   int16_t y;
   float xLeft, xRight;
   float uLeft, uRight, vLeft, vRight;
+  // The source's steps per pixel along the row, the same on every row of an affine triangle.
+  float du, dv;
   int16_t xOffset, yOffset;
   picture* document;
 };
