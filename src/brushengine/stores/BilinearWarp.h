@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "raster/math/Geometry.h"
 
@@ -105,6 +106,8 @@ class CBilinearWarpRenderer {
                       const CPoint2D& s1, const CPoint2D& s2, CRect& changed);
 
   void OutputWarp(TBilinearWarp* warp, CRect& changed);
+  // Draws the pieces a Render call gathered, each tile they touch walked once for all of them.
+  void RasterizeLeaves(CRect& changed);
   void PictureRasterizeTriangle(TBilinearTriangle* triangle, CRect& changed);
   static void RasterizeTriangleTileProc(contextinfo* context, tileinfo* tile);
   void RasterizeTriangle(TBilinearTriangle* triangle, short x_offset, short y_offset, picture* document);
@@ -123,4 +126,12 @@ class CBilinearWarpRenderer {
   WarpPixelProc writePixel = nullptr;
   WarpPixelProc8 writePixel8 = nullptr;
   void* procData = nullptr;
+  // While a quad is divided on a picture without wrap-around its triangles are gathered here,
+  // with their pixel rectangles, and drawn together.
+  struct TLeaf {
+    TBilinearTriangle triangle;
+    CRect rect;
+  };
+  std::vector<TLeaf> leaves;
+  bool gathering = false;
 };
