@@ -313,6 +313,25 @@ TEST_F(MappedStroke, TheTrapezoidIsOpaqueInsideAOnePixelFringe) {
   }
 }
 
+TEST_F(MappedStroke, AMaskByteTakesTheColoursLowByteByTheSameProfile) {
+  std::unique_ptr<CMappedStroke> white(CMappedStroke::Create(doc.get(), doc.get(), nullptr, CPixel{kWhite}));
+  CRect r;
+  white->RenderLine({100, 100}, {200, 100}, 10, 10, 1, 1, CPixel{kWhite}, CPixel{kWhite}, r);
+  struct Case {
+    float v;
+    uint8_t want;
+  } const cases[] = {{0.5f, 255}, {0.1f, 255}, {0, 0}};
+  for (const Case& c : cases) {
+    uint8_t value = 0;
+    CMappedStroke::WritePixel8(white.get(), &value, 0.5f, c.v, 150, 100, 0, 0, nullptr);
+    EXPECT_EQ(value, c.want) << c.v;
+  }
+  uint8_t fringe = 0;
+  CMappedStroke::WritePixel8(white.get(), &fringe, 0.5f, 0.02f, 150, 100, 0, 0, nullptr);
+  EXPECT_GT(fringe, 0);
+  EXPECT_LT(fringe, 255);
+}
+
 TEST_F(MappedStroke, SavedStateFeedsTheSameSegmentTwice) {
   line({100, 100}, {150, 120}, 6);
   line({150, 120}, {200, 100}, 6);

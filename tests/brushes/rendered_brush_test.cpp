@@ -56,6 +56,16 @@ TEST(RenderedBrush, AStrokeIsOneRibbonMatchingItsGoldenAndUndoRestoresEveryPixel
   EXPECT_TRUE(Snapshot(host.doc) == before);
 }
 
+TEST(RenderedBrush, AStrokeOnALayerMatchesItsGolden) {
+  RenderedHost host;
+  host.PaintOnLayer();
+  host.Select(kRendered);
+  const std::vector<uint32_t> before = Snapshot(host.sheet);
+  host.Stroke(20, 260, 100, 50);
+  EXPECT_NE(Snapshot(host.sheet), before);
+  ExpectGolden(host.sheet, TestDataDir() + "/rendered-layer.png");
+}
+
 TEST(RenderedBrush, AStrokeOfOnePointDrawsNothing) {
   RenderedHost host;
   host.Select(kRendered);
