@@ -105,6 +105,37 @@ TEST(RenderedBrush, FullResaturationWithoutBleedPaintsTheChargeColour) {
   }
 }
 
+TEST(RenderedBrush, ColourAndDepthAreEachPaintedWhenAsked) {
+  struct Case {
+    uint16_t z_drawing_mask;
+    bool colour, depth;
+  } const cases[] = {{1, true, false}, {2, false, true}, {3, true, true}};
+  for (const Case& c : cases) {
+    RenderedHost host;
+    ASSERT_TRUE(make_picture_plane(host.doc, kDepthPlane, 0x8000, kTileDataColour));
+    host.bdef.z_drawing_mask = c.z_drawing_mask;
+    host.bdef.depth = 1;
+    host.bdef.depth_animator = kAnimatorNone;
+    host.Select(kRendered);
+    const std::vector<uint32_t> colourBefore = Snapshot(host.doc);
+    std::vector<BrushSavePnt> points = RenderedHost::Line(60, 400, 150, 20, 1, 1);
+    PlayStroke(points);
+    const std::vector<uint32_t> colourAfter = Snapshot(host.doc);
+    int colourChanged = 0, deeper = 0;
+    for (int x = 80; x < 380; ++x) {
+      uint32_t depth = 0;
+      host.doc->depth_db->pb_get(150, short(x), 1, &depth);
+      deeper += (depth & 0xFFFF) > 0x8000;
+      colourChanged +=
+          colourAfter[size_t(150) * kCols + size_t(x)] != colourBefore[size_t(150) * kCols + size_t(x)];
+    }
+    EXPECT_EQ(colourChanged == 300, c.colour) << c.z_drawing_mask << ": " << colourChanged;
+    EXPECT_EQ(colourChanged == 0, !c.colour) << c.z_drawing_mask;
+    EXPECT_EQ(deeper == 300, c.depth) << c.z_drawing_mask << ": " << deeper;
+    EXPECT_EQ(deeper == 0, !c.depth) << c.z_drawing_mask;
+  }
+}
+
 TEST(RenderedBrush, AStrokeThatStartsLightStartsThin) {
   RenderedHost host;
   host.Select(kRendered);
