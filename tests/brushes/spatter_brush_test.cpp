@@ -190,5 +190,51 @@ TEST_F(SpatterBrush, SprayOnThePictureChangesOnlyWhereItLandsAndUndoes) {
   }
 }
 
+TEST_F(SpatterBrush, OnAWatercolourLayerParticlesAddDyeAndWaterAndPixelsPaintColour) {
+  host.bdef.wetness = 1;
+  static short absorption[256];
+  for (short& a : absorption) a = 600;
+  host.bsr.absorption_table = absorption;
+  host.Install();
+  const struct {
+    const char* name;
+    CBrushType slot;
+    bool colour, dye_and_water;
+  } cases[] = {
+      {"soft particles", 2, false, true},
+      {"colour particles", 18, false, true},
+      {"pixels", 3, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    layer* l = make_layer(20, 30, 400, 400, kCruiserWatercolour);
+    doc->current_layer = l;
+    const PictureLayerType planes[] = {kColourPlane, kMaskPlane, kWetPlane};
+    for (PictureLayerType t : {kMaskPlane, kWetPlane}) {
+      ASSERT_TRUE(make_picture_plane(l, t, 0, kTileDataColour));
+      fill_pattern(l->plane(t), int(t), l->height, l->width);
+    }
+    ASSERT_TRUE(init_floating_undo(doc.get(), l, false, 1, nullptr));
+    drawing_undo = 1;
+    std::vector<std::vector<uint32_t>> before;
+    for (PictureLayerType t : planes) before.push_back(snapshot(l->plane(t), l->height, l->width));
+    host.main_drawing_picture = l;
+    host.Install();
+    Step(c.slot, l, 200, 210, 200);
+    const bool changed[] = {snapshot(l->plane(kColourPlane), l->height, l->width) != before[0],
+                            snapshot(l->plane(kMaskPlane), l->height, l->width) != before[1],
+                            snapshot(l->plane(kWetPlane), l->height, l->width) != before[2]};
+    EXPECT_EQ(changed[0], c.colour);
+    EXPECT_EQ(changed[1], c.dye_and_water);
+    EXPECT_EQ(changed[2], c.dye_and_water);
+    undo(false);
+    for (size_t i = 0; i < std::size(planes); ++i)
+      EXPECT_EQ(snapshot(l->plane(planes[i]), l->height, l->width), before[i]) << "plane " << planes[i];
+    doc->current_layer = nullptr;
+    host.main_drawing_picture = doc.get();
+    host.Install();
+  }
+}
+
 }  // namespace
 }  // namespace storetest
