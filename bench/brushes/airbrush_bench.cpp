@@ -15,6 +15,7 @@
 #include "app/brushes/BrushEngineHost.h"
 #include "app/base/ShellGlobals.h"
 #include "brushengine/StrokeOutputHooks.h"
+#include "brushengine/core/BrushEngineState.h"
 #include "brushes/PureAirbrush.h"
 #include "brushes/SpatterBrush.h"
 #include "brushlibrary/BrushVariables.h"
