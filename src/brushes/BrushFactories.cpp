@@ -6,6 +6,8 @@
 #include "brushes/BristleBrush.h"
 #include "brushes/DigitalOilTool.h"
 #include "brushes/KnifeBrush.h"
+#include "brushes/PureAirbrush.h"
+#include "brushes/SpatterBrush.h"
 #include "brushes/SprayBrush.h"
 
 CBrushFactory brush_factory(BrushClass c) {
@@ -17,7 +19,9 @@ CBrushFactory brush_factory(BrushClass c) {
     case BrushClass::Spray:
       return CSprayBrush::Create;
     case BrushClass::Spatter:
+      return CSpatterBrush::Create;
     case BrushClass::PureAirbrush:
+      return CPureAirbrush::Create;
     case BrushClass::Rendered:
     case BrushClass::DigitalOil:
       return CDigitalOilTool::Create;
