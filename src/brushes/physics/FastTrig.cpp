@@ -21,12 +21,29 @@ void CFastTrigLUT::InitTRIGLUT() {
   }
 }
 
-int CFastTrigLUT::Index(double a) const {
+int CFastTrigLUT::Position(double a, double* rest) const {
+  if (rest) *rest = 0;
   if (!std::isfinite(a)) return 0;
   if (std::fabs(a) > kStepwiseTurns * kPeriod) a = std::fmod(a, kPeriod);
   while (a >= kPeriod) a -= kPeriod;
   while (a < 0) a += kPeriod;
-  const int i = int(a * scale_);
-  // a just below the period can round up to the entry count.
-  return i < kEntries ? i : kEntries - 1;
+  int i = int(a * scale_);
+  // a just below the period (or a tiny negative a raised by one period) can reach the entry count.
+  if (i >= kEntries) i = kEntries - 1;
+  if (rest) *rest = a - i * kPeriod / kEntries;
+  return i;
+}
+
+double CFastTrigLUT::cosFine(double a) const {
+  double r = 0;
+  const int i = Position(a, &r);
+  const double r2 = r * r;
+  return cos_[i] * (1 - r2 / 2) - sin_[i] * (r - r * r2 / 6);
+}
+
+double CFastTrigLUT::sinFine(double a) const {
+  double r = 0;
+  const int i = Position(a, &r);
+  const double r2 = r * r;
+  return sin_[i] * (1 - r2 / 2) + cos_[i] * (r - r * r2 / 6);
 }

@@ -24,9 +24,19 @@ class CFastTrigLUT {
   double sinLUT(double a) const { return sin_[Index(a)]; }
   // The entry an angle reads: reduced into [0, period) one period at a time, or by fmod when far
   // out; a non-finite angle reads entry 0.
-  int Index(double a) const;
+  int Index(double a) const { return Position(a, nullptr); }
+
+  // The entry an angle reads, turned on by the rest of the angle past the entry (a short series):
+  // as fast, and smooth. The joints and springs read these: a truncated read is flat between
+  // entries 9.6e-5 apart, so the optimiser's forward differences of 1e-8 would see no slope, and
+  // a spine would never bend.
+  double cosFine(double a) const;
+  double sinFine(double a) const;
 
  private:
+  // The entry index of a, and the angle past that entry when rest is given.
+  int Position(double a, double* rest) const;
+
   double scale_ = 0.0;
   double cos_[kEntries] = {};
   double sin_[kEntries] = {};

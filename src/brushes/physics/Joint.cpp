@@ -32,9 +32,9 @@ void CJoint::MultTransfo(Transfo A, const Transfo B) {
 }
 
 void CJoint::GetTransfo(Transfo T, double d, double ax, double ay, double az) {
-  const double cx = glbFastTrig.cosLUT(ax), sx = glbFastTrig.sinLUT(ax);
-  const double cy = glbFastTrig.cosLUT(ay), sy = glbFastTrig.sinLUT(ay);
-  const double cz = glbFastTrig.cosLUT(az), sz = glbFastTrig.sinLUT(az);
+  const double cx = glbFastTrig.cosFine(ax), sx = glbFastTrig.sinFine(ax);
+  const double cy = glbFastTrig.cosFine(ay), sy = glbFastTrig.sinFine(ay);
+  const double cz = glbFastTrig.cosFine(az), sz = glbFastTrig.sinFine(az);
   const Transfo tz = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, d, 1}};
   const Transfo rx = {{1, 0, 0, 0}, {0, cx, sx, 0}, {0, -sx, cx, 0}, {0, 0, 0, 1}};
   const Transfo ry = {{cy, 0, -sy, 0}, {0, 1, 0, 0}, {sy, 0, cy, 0}, {0, 0, 0, 1}};

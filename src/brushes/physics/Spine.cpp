@@ -91,12 +91,7 @@ void CSpine::LoadWork() {
 
 void CSpine::TakeWork(double delta) {
   const int n = jointCount_;
-  // Large changes are damped: from 0.9 delta on only a tenth is taken.
-  auto take = [delta](double v, double& a) {
-    v = std::fmod(v, 2 * kPi);
-    const double change = v - a;
-    a += std::max(0.1, 1 - std::fabs(change) / delta) * change;
-  };
+  auto take = [delta](double v, double& a) { a += DampedChange(std::fmod(v, 2 * kPi) - a, delta); };
   if (IsKnife()) {
     for (int i = 0; i < n; ++i) take(work_[i], i == 0 ? joints_[0].angle[2] : joints_[i].angle[1]);
     return;
@@ -104,6 +99,10 @@ void CSpine::TakeWork(double delta) {
   for (int i = 0; i < n; ++i) take(work_[i], joints_[i].angle[0]);
   if (n > 0) take(work_[n], joints_[0].angle[2]);
   for (int i = 1; i < n; ++i) take(work_[n + i], joints_[i].angle[1]);
+}
+
+double CSpine::DampedChange(double change, double delta) {
+  return std::max(0.1, 1 - std::fabs(change) / delta) * change;
 }
 
 void CSpine::Optimize() {
@@ -140,7 +139,7 @@ double CSpine::Bend(const double* x, int i) const {
   // Joint 0 turns about z, the others about y.
   const int axis = i == 0 ? 2 : 1;
   const double second = x ? (i == 0 ? x[n] : x[n + i]) : j.angle[axis];
-  return std::acos(glbFastTrig.cosLUT(ax - j.rest[0]) * glbFastTrig.cosLUT(second - j.rest[axis]));
+  return std::acos(glbFastTrig.cosFine(ax - j.rest[0]) * glbFastTrig.cosFine(second - j.rest[axis]));
 }
 
 void CSpine::SpineConstraints(const double* x, double* c) {

@@ -22,7 +22,12 @@ class CSpine : public CSqp, public CJoint {
   // pose first when asked (and the counter allows).
   void Update(const double* p, const Transfo M, bool optimize);
   void UpdateJoints();
+  // One optimisation when the counter allows: the optimiser's angles (reduced to one turn) are
+  // taken in part, large changes damped.
   void Optimize();
+  // The part of an angle change taken with step delta: all of a small one, less as it grows,
+  // and a tenth from 0.9 delta on.
+  static double DampedChange(double change, double delta);
 
   // Joint i's height above the paper, negated, in c[i]; the joints' current positions for x.
   void SpineConstraints(const double* x, double* c);
