@@ -35,15 +35,11 @@ void CJoint::GetTransfo(Transfo T, double d, double ax, double ay, double az) {
   const double cx = glbFastTrig.cosFine(ax), sx = glbFastTrig.sinFine(ax);
   const double cy = glbFastTrig.cosFine(ay), sy = glbFastTrig.sinFine(ay);
   const double cz = glbFastTrig.cosFine(az), sz = glbFastTrig.sinFine(az);
-  const Transfo tz = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, d, 1}};
-  const Transfo rx = {{1, 0, 0, 0}, {0, cx, sx, 0}, {0, -sx, cx, 0}, {0, 0, 0, 1}};
-  const Transfo ry = {{cy, 0, -sy, 0}, {0, 1, 0, 0}, {sy, 0, cy, 0}, {0, 0, 0, 1}};
-  const Transfo rz = {{cz, sz, 0, 0}, {-sz, cz, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-  SetIdentity(T);
-  MultTransfo(T, tz);
-  MultTransfo(T, rx);
-  MultTransfo(T, ry);
-  MultTransfo(T, rz);
+  // Tz(d) Rx Ry Rz multiplied out: the rotation rows, and d times the third as the translation.
+  T[0][0] = cy * cz, T[0][1] = cy * sz, T[0][2] = -sy, T[0][3] = 0;
+  T[1][0] = sx * sy * cz - cx * sz, T[1][1] = sx * sy * sz + cx * cz, T[1][2] = sx * cy, T[1][3] = 0;
+  T[2][0] = cx * sy * cz + sx * sz, T[2][1] = cx * sy * sz - sx * cz, T[2][2] = cx * cy, T[2][3] = 0;
+  T[3][0] = d * T[2][0], T[3][1] = d * T[2][1], T[3][2] = d * T[2][2], T[3][3] = 1;
 }
 
 double CJoint::Norm(int n, const double* v) {
