@@ -24,7 +24,7 @@ const Transfo kIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1
 
 struct Head {
   Head() {
-    glbFastTrig.InitTRIGLUT();
+    glbFastTrig();
     InitDeformableMediaWeights();
     bdef.radius = float(kRadius);
     bdef.boost = 0.5f;

@@ -72,7 +72,7 @@ void set_brush_objects_seed(long seed) {
 
 bool CBrushInit() {
   // The bristle simulation's shared tables: its trigonometry and the deformable media's weights.
-  glbFastTrig.InitTRIGLUT();
+  glbFastTrig();
   if (!InitDeformableMediaWeights()) return false;
   if (CBrushGlobals* g = brush_globals()) g->currentBrush = nullptr;
   for (auto& o : owned_objects) o.reset();

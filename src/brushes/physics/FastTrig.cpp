@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-constinit CFastTrigLUT glbFastTrig{CFastTrigLUT::Deferred{}};
-
 namespace {
 // Beyond this many periods the stepwise reduction gives way to fmod, whose result differs from
 // it only in the last bits; angles of a few turns keep their stepwise entries.
@@ -11,6 +9,11 @@ constexpr double kStepwiseTurns = 8.0;
 }  // namespace
 
 CFastTrigLUT::CFastTrigLUT() { InitTRIGLUT(); }
+
+const CFastTrigLUT& glbFastTrig() {
+  static const CFastTrigLUT tables;
+  return tables;
+}
 
 void CFastTrigLUT::InitTRIGLUT() {
   scale_ = kScale;

@@ -1,5 +1,6 @@
 // Table sine and cosine for the bristle transforms, springs and friction, which evaluate them
-// many times per optimiser iteration: 65535 entries over one period, read by truncation.
+// many times per optimiser iteration: 65535 entries over one period, read by truncation or with a
+// short series past the entry.
 #pragma once
 
 #include <cstdint>
@@ -7,18 +8,14 @@
 class CFastTrigLUT {
  public:
   static constexpr int kEntries = 65535;
-  // The period the tables span; a little below 2 pi, so 2 pi itself reads the last entry.
+  // The period the tables span; a little above 2 pi, so 2 pi itself is not reduced and reads the
+  // last entry.
   static constexpr double kPeriod = 6.28318530717959;
   static constexpr double kScale = kEntries / kPeriod;
 
-  // Filled at once.
+  // Filled at once, by InitTRIGLUT.
   CFastTrigLUT();
-  // Empty (every entry 0) until InitTRIGLUT: the shared tables are filled at start-up.
-  struct Deferred {};
-  constexpr explicit CFastTrigLUT(Deferred) {}
-
   void InitTRIGLUT();
-  bool IsFilled() const { return scale_ != 0.0; }
 
   double cosLUT(double a) const { return cos_[Index(a)]; }
   double sinLUT(double a) const { return sin_[Index(a)]; }
@@ -42,5 +39,6 @@ class CFastTrigLUT {
   double sin_[kEntries] = {};
 };
 
-// The shared tables; filled by the brush objects' start-up.
-extern constinit CFastTrigLUT glbFastTrig;
+// The shared tables, built at their first use; the brush objects' start-up makes that the
+// program's start.
+const CFastTrigLUT& glbFastTrig();

@@ -97,7 +97,7 @@ bool CInterpolatedSpineTips::Initialize(int count, const TBristlePoint* points, 
   for (int k = 0; k < count; ++k) {
     const CInterpolatedSpine& b = bristles_[k];
     double w[CWeightsGrid::kSpines];
-    glbDeformableMedia.GetWeights(b.x / R, b.y / R, w);
+    glbDeformableMedia().GetWeights(b.x / R, b.y / R, w);
     std::memcpy(weights_.get() + k * spineCount, w, sizeof w);
     if (b.jointCount > 0) std::memcpy(target_, b.joints[0].position, sizeof target_);
   }

@@ -32,9 +32,10 @@ void CJoint::MultTransfo(Transfo A, const Transfo B) {
 }
 
 void CJoint::GetTransfo(Transfo T, double d, double ax, double ay, double az) {
-  const double cx = glbFastTrig.cosFine(ax), sx = glbFastTrig.sinFine(ax);
-  const double cy = glbFastTrig.cosFine(ay), sy = glbFastTrig.sinFine(ay);
-  const double cz = glbFastTrig.cosFine(az), sz = glbFastTrig.sinFine(az);
+  const CFastTrigLUT& trig = glbFastTrig();
+  const double cx = trig.cosFine(ax), sx = trig.sinFine(ax);
+  const double cy = trig.cosFine(ay), sy = trig.sinFine(ay);
+  const double cz = trig.cosFine(az), sz = trig.sinFine(az);
   // Tz(d) Rx Ry Rz multiplied out: the rotation rows, and d times the third as the translation.
   T[0][0] = cy * cz, T[0][1] = cy * sz, T[0][2] = -sy, T[0][3] = 0;
   T[1][0] = sx * sy * cz - cx * sz, T[1][1] = sx * sy * sz + cx * cz, T[1][2] = sx * cy, T[1][3] = 0;

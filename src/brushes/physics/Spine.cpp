@@ -139,7 +139,8 @@ double CSpine::Bend(const double* x, int i) const {
   // Joint 0 turns about z, the others about y.
   const int axis = i == 0 ? 2 : 1;
   const double second = x ? (i == 0 ? x[n] : x[n + i]) : j.angle[axis];
-  return std::acos(glbFastTrig.cosFine(ax - j.rest[0]) * glbFastTrig.cosFine(second - j.rest[axis]));
+  const CFastTrigLUT& trig = glbFastTrig();
+  return std::acos(trig.cosFine(ax - j.rest[0]) * trig.cosFine(second - j.rest[axis]));
 }
 
 void CSpine::SpineConstraints(const double* x, double* c) {

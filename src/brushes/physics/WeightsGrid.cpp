@@ -5,16 +5,8 @@
 
 #include "brushes/physics/Matrix.h"
 
-double CWeightsGrid::m_dWeights[kCells * kCells * kSpines] = {};
-CWeightsGrid glbDeformableMedia;
-
 namespace {
 constexpr double kReferencePoints[CWeightsGrid::kSpines][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}, {0, 0}};
-
-double& Cell(int i, int j, int s) {
-  return CWeightsGrid::m_dWeights[i * CWeightsGrid::kCells * CWeightsGrid::kSpines +
-                                  j * CWeightsGrid::kSpines + s];
-}
 
 // The cell's weights exactly: the least-squares problem with its three linear constraints is the
 // KKT system [2D A^T; A 0] [w; nu] = [0; 1, qx, qy], D the squared distances.
@@ -45,6 +37,12 @@ CWeightsGrid::CWeightsGrid() {
     spinePoints[s][2] = 0;
     spinePoints[s][3] = 1;
   }
+  filled_ = FastInitialize();
+}
+
+CWeightsGrid& glbDeformableMedia() {
+  static CWeightsGrid grid;
+  return grid;
 }
 
 bool CWeightsGrid::FastInitialize() {
@@ -55,7 +53,7 @@ bool CWeightsGrid::FastInitialize() {
         std::fill(std::begin(m_dWeights), std::end(m_dWeights), 0.0);
         return false;
       }
-      for (int s = 0; s < kSpines; ++s) Cell(i, j, s) = w[s];
+      std::copy(w, w + kSpines, m_dWeights + i * kCells * kSpines + j * kSpines);
     }
   return true;
 }
@@ -69,8 +67,8 @@ void CWeightsGrid::GetWeights(double x, double y, double* out) const {
   const int i1 = std::min(i + 1, top), j1 = std::min(j + 1, top);
   const double fx = gx - i, fy = gy - j;
   for (int s = 0; s < spineCount_; ++s)
-    out[s] = (1 - fx) * (1 - fy) * Cell(i, j, s) + (1 - fx) * fy * Cell(i, j1, s) +
-             fx * fy * Cell(i1, j1, s) + fx * (1 - fy) * Cell(i1, j, s);
+    out[s] = (1 - fx) * (1 - fy) * Weight(i, j, s) + (1 - fx) * fy * Weight(i, j1, s) +
+             fx * fy * Weight(i1, j1, s) + fx * (1 - fy) * Weight(i1, j, s);
 }
 
 void CWeightsGrid::ObjectiveFunction(double& f, double* c, const double* w) {
@@ -98,4 +96,4 @@ void BlendObjective(int count, const double* const* points, const double* target
   for (int k = 0; k < 3; ++k) c[1] += (blend[k] - target[k]) * (blend[k] - target[k]);
 }
 
-bool InitDeformableMediaWeights() { return glbDeformableMedia.FastInitialize(); }
+bool InitDeformableMediaWeights() { return glbDeformableMedia().IsFilled(); }

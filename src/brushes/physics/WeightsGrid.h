@@ -11,9 +11,7 @@ class CWeightsGrid : public CSqp {
   static constexpr int kSpines = 5;
   static constexpr int kHalfResolution = 10;
   static constexpr int kCells = 2 * kHalfResolution;
-  // Cell (i, j) is the point (i / 10 - 1, j / 10 - 1); its weights stand at i x 100 + j x 5 + spine.
-  static double m_dWeights[kCells * kCells * kSpines];
-
+  // Fills the table.
   CWeightsGrid();
 
   // The five weights for (x, y); outside [-1, 1) the border cells extrapolate.
@@ -22,21 +20,28 @@ class CWeightsGrid : public CSqp {
   void ObjectiveFunction(double& f, double* c, const double* w) override;
   // Fills the table; false when a cell's system cannot be solved (the table is then all 0).
   bool FastInitialize();
+  bool IsFilled() const { return filled_; }
 
   double target[4] = {0, 0, 0, 1};
   double spinePoints[kSpines][4];
+  // Cell (i, j) is the point (i / 10 - 1, j / 10 - 1); its weights stand at i x 100 + j x 5 + spine.
+  double m_dWeights[kCells * kCells * kSpines] = {};
 
  private:
   int spineCount_ = kSpines;
   int halfResolution_ = kHalfResolution;
+  bool filled_ = false;
+
+  double Weight(int i, int j, int s) const { return m_dWeights[i * kCells * kSpines + j * kSpines + s]; }
 };
 
-// The one grid, whose table the brush objects' start-up fills.
-extern CWeightsGrid glbDeformableMedia;
+// The one grid, built at its first use.
+CWeightsGrid& glbDeformableMedia();
 
 // The weights objective over count points (x, y, z each) and a target.
 void BlendObjective(int count, const double* const* points, const double* target, double& f, double* c,
                     const double* w);
 
-// Called once by the brush objects' start-up.
+// Builds the grid now: called once by the brush objects' start-up. False when its table could not
+// be computed.
 bool InitDeformableMediaWeights();

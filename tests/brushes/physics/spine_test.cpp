@@ -4,7 +4,8 @@
 #include <numbers>
 #include <vector>
 
-#include "PhysicsTables.h"
+#include "brushes/physics/FastTrig.h"
+#include "brushes/physics/WeightsGrid.h"
 #include "ScopedRestore.h"
 #include "brushes/physics/Spine.h"
 #include "brushes/physics/SpineLength.h"
@@ -19,7 +20,6 @@ const Transfo kIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1
 
 struct SpineFixture : ::testing::Test {
   SpineFixture() {
-    FillPhysicsTables();
     bdef.radius = 10;
     bdef.boost = 0;
   }
@@ -40,32 +40,32 @@ TEST_F(SpineFixture, TableEntriesOfTheWorkedAngles) {
       {"-infinity", -INFINITY, 0},
       {"NaN", NAN, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(glbFastTrig.Index(c.angle), c.entry) << c.name;
-  EXPECT_EQ(glbFastTrig.cosLUT(0), 1.0);
-  EXPECT_EQ(glbFastTrig.cosLUT(2 * kPi), std::cos(65534 * kPeriod / 65535));
-  EXPECT_EQ(glbFastTrig.sinLUT(-kPi / 2), std::sin(49151 * kPeriod / 65535));
-  EXPECT_EQ(glbFastTrig.cosLUT(NAN), 1.0);
+  for (const Case& c : cases) EXPECT_EQ(glbFastTrig().Index(c.angle), c.entry) << c.name;
+  EXPECT_EQ(glbFastTrig().cosLUT(0), 1.0);
+  EXPECT_EQ(glbFastTrig().cosLUT(2 * kPi), std::cos(65534 * kPeriod / 65535));
+  EXPECT_EQ(glbFastTrig().sinLUT(-kPi / 2), std::sin(49151 * kPeriod / 65535));
+  EXPECT_EQ(glbFastTrig().cosLUT(NAN), 1.0);
 
   // A wild trial angle is reduced at once into the table (one period a step took hours).
   for (double wild : {1e12, -1e12, 1e300, -3.5e15}) {
-    const int i = glbFastTrig.Index(wild);
+    const int i = glbFastTrig().Index(wild);
     ASSERT_GE(i, 0) << wild;
     ASSERT_LT(i, CFastTrigLUT::kEntries) << wild;
   }
   double reduced = std::fmod(1e12, kPeriod);
-  EXPECT_EQ(glbFastTrig.Index(1e12), int(reduced * CFastTrigLUT::kScale));
+  EXPECT_EQ(glbFastTrig().Index(1e12), int(reduced * CFastTrigLUT::kScale));
   // A few turns out still steps one period at a time.
   const double turns = 3 * kPeriod + 0.1;
   reduced = ((turns - kPeriod) - kPeriod) - kPeriod;
-  EXPECT_EQ(glbFastTrig.Index(turns), int(reduced * CFastTrigLUT::kScale));
+  EXPECT_EQ(glbFastTrig().Index(turns), int(reduced * CFastTrigLUT::kScale));
 }
 
 TEST_F(SpineFixture, FineReadsFollowTheLibraryBetweenEntries) {
   for (double a = -7; a < 14; a += 0.0123457) {
-    ASSERT_NEAR(glbFastTrig.cosFine(a), std::cos(a), 1e-12) << a;
-    ASSERT_NEAR(glbFastTrig.sinFine(a), std::sin(a), 1e-12) << a;
+    ASSERT_NEAR(glbFastTrig().cosFine(a), std::cos(a), 1e-12) << a;
+    ASSERT_NEAR(glbFastTrig().sinFine(a), std::sin(a), 1e-12) << a;
   }
-  EXPECT_NEAR(glbFastTrig.cosFine(2 * kPi), 1.0, 1e-12);
+  EXPECT_NEAR(glbFastTrig().cosFine(2 * kPi), 1.0, 1e-12);
 }
 
 // T = Tz(d) Rx Ry Rz with row vectors, computed here from the library functions.

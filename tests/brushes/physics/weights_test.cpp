@@ -4,7 +4,8 @@
 #include <numbers>
 #include <vector>
 
-#include "PhysicsTables.h"
+#include "brushes/physics/FastTrig.h"
+#include "brushes/physics/WeightsGrid.h"
 #include "ScopedRestore.h"
 #include "brushengine/stores/BristlePoints.h"
 #include "brushes/physics/InterpolatedSpine.h"
@@ -18,13 +19,13 @@ constexpr long kRound = 5, kFlat = 6, kKnife = 7;
 const Transfo kIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
 std::vector<double> CellWeights(int i, int j) {
-  const double* w = CWeightsGrid::m_dWeights + i * 100 + j * 5;
+  const double* w = glbDeformableMedia().m_dWeights + i * 100 + j * 5;
   return std::vector<double>(w, w + 5);
 }
 
 std::vector<double> Lookup(double x, double y) {
   std::vector<double> w(5);
-  glbDeformableMedia.GetWeights(x, y, w.data());
+  glbDeformableMedia().GetWeights(x, y, w.data());
   return w;
 }
 
@@ -34,9 +35,7 @@ void ExpectNear(const std::vector<double>& got, const std::vector<double>& want,
   for (size_t s = 0; s < got.size(); ++s) EXPECT_NEAR(got[s], want[s], tolerance) << what << " spine " << s;
 }
 
-struct WeightsFixture : ::testing::Test {
-  WeightsFixture() { FillPhysicsTables(); }
-};
+struct WeightsFixture : ::testing::Test {};
 
 TEST_F(WeightsFixture, TellingCells) {
   struct Case {
@@ -59,10 +58,10 @@ TEST_F(WeightsFixture, TellingCells) {
   // Every cell sums to 1 and places the blend of the reference points at its own point.
   for (int i = 0; i < 20; ++i)
     for (int j = 0; j < 20; ++j) {
-      glbDeformableMedia.target[0] = i / 10.0 - 1;
-      glbDeformableMedia.target[1] = j / 10.0 - 1;
+      glbDeformableMedia().target[0] = i / 10.0 - 1;
+      glbDeformableMedia().target[1] = j / 10.0 - 1;
       double f = 0, c[2] = {};
-      glbDeformableMedia.ObjectiveFunction(f, c, CellWeights(i, j).data());
+      glbDeformableMedia().ObjectiveFunction(f, c, CellWeights(i, j).data());
       ASSERT_NEAR(c[0], 0, 1e-12) << i << "," << j;
       ASSERT_NEAR(c[1], 0, 1e-20) << i << "," << j;
     }
