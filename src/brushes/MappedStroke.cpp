@@ -61,8 +61,9 @@ void CMappedStroke::RenderLine(const CPoint2D& p0, const CPoint2D& p1, float w0,
   if (!(len > 0) || !std::isfinite(len)) return;
   const BrushDefinition& def = Definition();
   if (def.profile == kProfileTrapezoid) w0 += 0.5f, w1 += 0.5f;
-  w0 = std::max(w0, 0.5f);
-  w1 = std::max(w1, 0.5f);
+  // At least half a pixel; a width that is not a number too.
+  w0 = w0 > 0.5f ? w0 : 0.5f;
+  w1 = w1 > 0.5f ? w1 : 0.5f;
   float cloneW = 0, cloneH = 0;
   const bool pattern = def.brush_source >= kSourcePattern && def.brush_source <= kSourcePatternOpacity &&
                        CloneSize(cloneW, cloneH);

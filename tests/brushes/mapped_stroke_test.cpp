@@ -143,7 +143,8 @@ TEST_F(MappedStroke, HalfWidthsBelowAHalfAreDrawnAsAHalf) {
   struct Case {
     int profile;
     float w, want;
-  } const cases[] = {{3, 0.1f, 0.5f}, {3, 0, 0.5f}, {3, 2, 2}, {6, 0.1f, 0.6f}, {6, -3, 0.5f}};
+  } const cases[] = {{3, 0.1f, 0.5f}, {3, 0, 0.5f},  {3, 2, 2},
+                     {6, 0.1f, 0.6f}, {6, -3, 0.5f}, {3, std::nanf(""), 0.5f}};
   for (const Case& c : cases) {
     host.bdef.profile = c.profile;
     stroke.reset(CMappedStroke::Create(doc.get(), doc.get(), nullptr, CPixel{kBlack}));
