@@ -96,7 +96,8 @@ void CMappedStroke::RenderLine(const CPoint2D& p0, const CPoint2D& p1, float w0,
     CVector2D m = d + dh;
     m.Unitize();
     const float c = d.Cross(dh);
-    const float theta = std::fabs(std::acos(std::min(1.0f, d.Dot(dh))));
+    // Unit vectors can still give a product a little past -1.
+    const float theta = std::fabs(std::acos(std::clamp(d.Dot(dh), -1.0f, 1.0f)));
     next.leftPending = next.rightPending = 0;
     next.theta = theta;
     if (theta != 0 && c != 0) {

@@ -243,6 +243,23 @@ TEST_F(MappedStroke, AnExactReversalEndsTheRibbonSquareAndStartsAnew) {
   EXPECT_EQ(at(125, 100), kBlack);
 }
 
+TEST_F(MappedStroke, ANearReversalTurnsByAtMostHalfATurn) {
+  // Going back a hair off the held direction: the product of the two unit directions can come
+  // out a little below -1 in floats, and the turn must stay a number.
+  int turns = 0;
+  for (int i = 1; i <= 60; ++i) {  // at least one of these lands below -1
+    stroke.reset(CMappedStroke::Create(doc.get(), doc.get(), nullptr, CPixel{kBlack}));
+    const CPoint2D a{100, 100}, b{100 + 0.37f * i, 100 + 2.97f * i};
+    line(a, b, 4);
+    const CRect r = line(b, {b.x - 0.37f * i * 0.5f - 0.001f * float(i % 7), b.y - 2.97f * i * 0.5f}, 4);
+    const float theta = stroke->State().theta;
+    ASSERT_TRUE(theta >= 0 && theta <= 3.1415927f) << i << ": " << theta;
+    turns += theta > 3;
+    EXPECT_FALSE(r.Null()) << i;
+  }
+  EXPECT_GT(turns, 0);
+}
+
 TEST_F(MappedStroke, ARoundHalfJoinIsCutByTheTolerance) {
   struct Case {
     float angle, radius;
