@@ -105,8 +105,11 @@ class CMappedStroke {
     int profile = 0;
     int source = 0;  // the source painted: a pattern without a clone source paints plain colour
     bool oneColour = true;
+    // The colours' channels at the start and their steps to the end (red, green, blue).
+    int32_t start[3] = {0, 0, 0}, step[3] = {0, 0, 0};
   };
   void PrepareShading();
+  CPixel ColourAt(float u) const;
 
   std::unique_ptr<CBilinearWarpRenderer> rasteriser;
   TShading shading;

@@ -63,6 +63,24 @@ void CMappedStroke::PrepareShading() {
   if (k.source >= kPattern && k.source <= kPatternOpacity && !CloneSize(width, height)) k.source = kColour;
   if (k.source < kColour || k.source > kPatternOpacity) k.source = kColour;
   k.oneColour = state.c0.v == state.c1.v;
+  for (int i = 0; i < 3; ++i) {
+    const int shift = 16 - 8 * i;
+    k.start[i] = int32_t((state.c0.v >> shift) & 0xFF);
+    k.step[i] = int32_t((state.c1.v >> shift) & 0xFF) - k.start[i];
+  }
+}
+
+// The colours mixed at u as mix() mixes them (a 16.16 weight, halved, rounded), from the
+// channels worked out once a segment.
+CPixel CMappedStroke::ColourAt(float u) const {
+  const TShading& k = shading;
+  const int32_t w = int32_t(u * 65536.0f + 0.5f);
+  if (k.oneColour || w <= 0) return state.c0;
+  if (w > 65535) return state.c1;
+  const int32_t h = w >> 1;
+  uint32_t out = state.c0.v & 0xFF000000u;
+  for (int i = 0; i < 3; ++i) out |= uint32_t(k.start[i] + ((k.step[i] * h + 16384) >> 15)) << (16 - 8 * i);
+  return CPixel{out};
 }
 
 // Inlined into the pixel procedures: it runs once per pixel.
@@ -78,7 +96,7 @@ void CMappedStroke::PrepareShading() {
   const float f = (h.o0 + (h.o1 - h.o0) * u) * p * 65536.0f;
   amount = f > 0 ? long(f + 0.5f) : 0;
   if (k.source == kColour) {
-    colour = k.oneColour ? h.c0 : mix(h.c0, h.c1, int32_t(u * 65536.0f + 0.5f));
+    colour = ColourAt(u);
     return kColour;
   }
   const float g = h.u0 + (h.u1 - h.u0) * u;
