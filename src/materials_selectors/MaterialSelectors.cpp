@@ -14,6 +14,7 @@
 #include "materials_selectors/BrushSelectors.h"
 #include "materials_selectors/GradientPalette.h"
 #include "materials_selectors/LibraryCommands.h"
+#include "materials_selectors/LookSelector.h"
 #include "materials_selectors/PaperPalette.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
@@ -275,9 +276,11 @@ void install_material_selectors() {
   install_paper_palette_procedures();
   install_gradient_palette_procedures();
   install_brush_selector_procedures();
+  install_look_selector_procedures();
 }
 
 void finalize_material_selectors() {
   CPaperSelector::finalize();
   CGradSelector::finalize();
+  CLookSelector::finalize();
 }
