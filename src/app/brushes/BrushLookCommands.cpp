@@ -74,7 +74,7 @@ bool look_selection_ready() {
   const bool area =
       doc && doc->effect_rect.bottom > doc->effect_rect.top && doc->effect_rect.right > doc->effect_rect.left;
   if (area && !whole) return true;
-  stop_alert(kAlertLookNeedsSelection);
+  stop_alrt(resources::kAlrtLookNeedsASelection);
   return false;
 }
 
@@ -132,7 +132,7 @@ void edit_look() {
   const EditLookWorkFile work;
   if (work.path().empty() || !export_look_to_file(work.path())) return;
   if (!open_in_text_editor(work.path())) return;
-  if (stop_cancel_alert(kAlertEditLookWait) != kReadBackAnswer) return;
+  if (stop_alrt(resources::kAlrtEditLook) != kReadBackAnswer) return;
   std::string name = cur_brush_look_name();
   if (import(name, work.path(), true)) write_brush_looks_file();
 }

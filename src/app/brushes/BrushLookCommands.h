@@ -6,8 +6,6 @@
 
 #include "app/commands/CommandsTypes.h"
 
-inline constexpr short kAlertLookNeedsSelection = 622;
-inline constexpr short kAlertEditLookWait = 501;
 inline constexpr short kImportLookPrompt = 240;  // string list 1
 inline constexpr short kExportLookPrompt = 500;  // string list 1
 // The looks file the user chose, in the library paths of the preferences.
