@@ -1,6 +1,7 @@
 // The look selector over looks files written for the case: one look per 'PIKT' preview, or per
 // 'PICT' in a file without any; no previews, no looks; a 'PIKT' that promises more than it holds
-// gives way to its 'PICT'; and a looks file that cannot be opened leaves the one in use.
+// gives way to its 'PICT'; a looks file that cannot be opened leaves the one in use; and a look
+// without its preview or its session plays nothing.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -46,7 +47,9 @@ void WriteLooksFile(const std::string& path, const std::vector<FixtureLook>& loo
   std::uint32_t colour = 0x203040;
   for (const FixtureLook& look : looks) {
     const std::vector<std::uint32_t> pixels = Pixels(colour += 0x101010);
-    if (look.pict) store.Add(pict_from_pixels(pixels.data(), kLookPreviewHeight, kLookPreviewWidth), kLookPictType, id, look.name);
+    if (look.pict)
+      store.Add(pict_from_pixels(pixels.data(), kLookPreviewHeight, kLookPreviewWidth), kLookPictType, id,
+                look.name);
     if (look.pikt) {
       std::vector<std::uint8_t> stored =
           pikt_to_stored(make_pic_bytes(kLookPreviewHeight, kLookPreviewWidth, pixels.data()));
@@ -156,6 +159,18 @@ TEST_F(LookSelectorTest, ACellsCommandNamesTheLooksFileAndTheLook) {
   ASSERT_NE(look, nullptr);
   EXPECT_EQ(look->File(), path);
   EXPECT_EQ(look->Look(), "Oil");
+}
+
+TEST_F(LookSelectorTest, ALookWithoutItsPreviewOrItsSessionPlaysNothing) {
+  const std::string path = scratch.path("Looks");
+  WriteLooksFile(path, {{"Chalk", true, true, false}, {"Oil"}});
+  ASSERT_TRUE(open_brush_looks_file(path));
+  EXPECT_FALSE(set_brush_looks(400)) << "no preview of that id";
+  EXPECT_EQ(cur_brush_look_name(), "");
+  EXPECT_FALSE(set_brush_looks(128)) << "a preview whose name has no session";
+  EXPECT_EQ(cur_brush_look_name(), "Chalk");
+  EXPECT_FALSE(bl_playback());
+  EXPECT_EQ(scripting_state().session_storage_type, ScriptingState{}.session_storage_type);
 }
 
 }  // namespace

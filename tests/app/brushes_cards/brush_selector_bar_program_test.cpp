@@ -31,6 +31,11 @@
 #include "platform/dialogs/DialogHost.h"
 #include "workspace/ContentsManager.h"
 #include "brushlibrary/variants/VariantSwitch.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/Documents.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "picture/model/Canvas.h"
+#include "resources/ResourceIds.h"
 #include "framework/ItemFactory.h"
 #include "framework/macwindows/MacDrawer.h"
 #include "materials_selectors/BrushSelectors.h"
@@ -404,6 +409,78 @@ TEST(BrushLooksInTheBar, EditLookWorksInAPrivateFolderAndReadsTheEditedTextBack)
   setenv("PATH", keptPath.c_str(), 1);
   // An editor that is not there.
   EXPECT_FALSE(open_in_text_editor(fixture, "jotterine-no-such-editor"));
+}
+
+int gRecorded = 0;
+
+// New Look with a stand-in for the scripts' recording: it writes a session that switches to
+// Pencil under the name "Fresh Look".
+TEST(BrushLooksInTheBar, NewLookNeedsASelectedAreaAndListsTheLookWithAPreviewOfIt) {
+  Program program(kScreenW, kScreenH);
+  ASSERT_TRUE(program.started) << program.failure;
+  ScratchFolder scratch;
+  const std::string fixture = scratch.path("Fixture Looks");
+  looksfixture::Write(fixture, kFixtureLooks);
+  ASSERT_TRUE(open_brush_looks_file(fixture));
+  update_looks_selector();
+  ScopedRestore<BrushLookScriptHooks> keep{brush_look_script_hooks()};
+  gRecorded = 0;
+  brush_look_script_hooks().record_brush_look = [](std::string& name, short& id) {
+    session_channel* channel = token_start(kStorageChunks, kPurposeBrushLook);
+    if (!channel) return false;
+    rec_variant_change_direct(channel, "Brushes", "Scrivelle", "Pencil");
+    token_end(channel);
+    const bool named =
+        set_session_resource_name(channel, reinterpret_cast<const unsigned char*>("\x0A"
+                                                                                  "Fresh Look"));
+    delete channel;
+    name = "Fresh Look";
+    id = 0;
+    ++gRecorded;
+    return named;
+  };
+  platform::DialogHost& host = *program.context.dialogs;
+
+  // No document, then a document without a selection: the alert, nothing recorded.
+  for (const bool withDocument : {false, true}) {
+    if (withDocument) {
+      canvas* doc = make_picture(120, 160, "looks", 0x00336699, false);
+      ASSERT_NE(doc, nullptr);
+      ASSERT_TRUE(make_edit_window(doc));
+    }
+    host.script().push(platform::DialogAnswer::hit(1, resources::kAlrtLookNeedsASelection));
+    EXPECT_EQ(execute_command("MenuBrushPalette|New_Look", CMDParams(0, 0, true)), CommandStatus::ran);
+    EXPECT_TRUE(host.script().empty()) << "the alert was shown, with a document: " << withDocument;
+    EXPECT_EQ(gRecorded, 0);
+  }
+  host.script().clear();
+
+  canvas* doc = canvas::main_buffer;
+  ASSERT_NE(doc, nullptr);
+  doc->selection_active = 1;
+  doc->rectangle_selection = 1;
+  doc->effect_rect = ::Rect{10, 20, 74, 85};
+  EXPECT_EQ(execute_command("MenuBrushPalette|New_Look", CMDParams(0, 0, true)), CommandStatus::ran);
+  EXPECT_EQ(gRecorded, 1);
+  EXPECT_EQ(LookKeys(), (std::vector<std::string>{"Soft Chalk", "Sharp Pencil", "Wet Oil", "Fresh Look"}));
+  EXPECT_EQ(cur_brush_look_name(), "Soft Chalk") << "the look selected before is applied again";
+  EXPECT_EQ(installed_variant, "Chalk");
+  // The preview pair of one id, of the selected area's colour.
+  platform::CurrentResourceFileScope scope(GetBrushLooksRsrcid());
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const platform::ResourceHandle pikt = store.GetOneNamed(kLookPiktType, "Fresh Look");
+  const platform::ResourceHandle pict = store.GetOneNamed(kLookPictType, "Fresh Look");
+  ASSERT_TRUE(pikt && pict);
+  EXPECT_EQ(pikt->id(), pict->id());
+  const std::optional<PicBytes> pic = pikt_from_stored(pikt->data);
+  ASSERT_TRUE(pic);
+  const auto* pixels = reinterpret_cast<const std::uint32_t*>(pic->data() + 8);
+  EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0x00336699u);
+  EXPECT_EQ(pixels[64 * 65 - 1] & 0x00FFFFFFu, 0x00336699u);
+  EXPECT_TRUE(look_preview_from_pict(pict->data)) << "the picture reads back";
+  store.Release(pikt);
+  store.Release(pict);
+  while (!open_documents().empty()) open_documents().front()->edit_area->GetDocWindow()->CloseFile(false);
 }
 
 }  // namespace
