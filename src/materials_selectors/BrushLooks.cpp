@@ -57,14 +57,11 @@ bool is_default_content(short file) {
   return content && file != -1 && content->GetFRefNum() == file;
 }
 
-// Files the program holds open for itself are never closed when another looks file replaces them.
-bool is_global_rsrcid(short file) {
-  if (file == -1 || is_default_content(file)) return true;
-  try {
-    return ContentsManager::GetInstance().GetTessaryGradients().GetFRefNum() == file;
-  } catch (...) {
-    return false;
-  }
+// Only a file the user chose is this code's to close: the default one belongs to the contents
+// manager, which closes it itself (a switch of workspace), after which its number may be reused.
+void close_chosen_file(short replacedBy) {
+  const short old = looks_file();
+  if (old != -1 && old != replacedBy && !looks_state().file_name.empty()) store().CloseFile(old);
 }
 
 void reload_looks() {
@@ -116,8 +113,7 @@ bool open_brush_looks_file(const std::string& path) {
     material_stop_alert(kAlertLooksFileUnopened, fs::path(path).filename().string());
     return false;
   }
-  const short old = looks_file();
-  if (old != file && !is_global_rsrcid(old)) store().CloseFile(old);
+  close_chosen_file(file);
   looks_file() = file;
   if (is_default_content(file)) {
     looks_state().file_name.clear();
@@ -136,11 +132,14 @@ bool open_default_brush_looks_file() {
   ContentsManager::GetDefaultFileName(name, kContentLooks);
   if (content->GetFRefNum() == -1) {
     CurrentResourceFileScope keep;
-    if (content->Open(name, 3, kLooksFileType, false) != kContentNoErr || content->GetFRefNum() == -1)
-      return false;
+    try {
+      if (content->Open(name, 3, kLooksFileType, false) != kContentNoErr || content->GetFRefNum() == -1)
+        return false;
+    } catch (...) {
+      return false;  // no contents yet (a program without its contents folder)
+    }
   }
-  const short old = looks_file();
-  if (old != content->GetFRefNum() && !is_global_rsrcid(old)) store().CloseFile(old);
+  close_chosen_file(content->GetFRefNum());
   looks_file() = content->GetFRefNum();
   looks_state().file_name.clear();
   looks_state().file_folder.clear();

@@ -175,6 +175,18 @@ void reload_look_selectors(bool reloadWorkspace) {
   read_filtered(CLookSelector::getInstance());
 }
 
+void reset_look_selectors(bool alsoWorkspaceList) {
+  // A switch of workspace closes the default looks file with the other contents: the new
+  // workspace's copy takes its place.
+  if (GetBrushLooksFileName().empty()) open_default_brush_looks_file();
+  if (CLookSelector::exists()) {
+    CLookSelector& display = CLookSelector::getInstance();
+    if (alsoWorkspaceList) display.CloseList();
+    read_filtered(display);
+  }
+  if (alsoWorkspaceList) CLookSelector::getWorkspaceInstance().ResetData();
+}
+
 namespace {
 
 bool on_a_window(palettes::palette_obj* object) {

@@ -75,5 +75,9 @@ void update_looks_selector();
 // the looks is read again first.
 void reload_look_selectors(bool reloadWorkspace);
 
+// The selectors read the looks again after the selectors' reset (a switch of workspace: the
+// default looks file is the new workspace's).
+void reset_look_selectors(bool alsoWorkspaceList);
+
 // The brush selector bar's look object: drawn, and pressed.
 void install_look_selector_procedures();

@@ -214,6 +214,7 @@ void ResetSelectors(bool alsoWorkspaceLists) {
   if (alsoWorkspaceLists && glSelectorWindow) glSelectorWindow->setVisible(false);
   reset_selector<CPaperSelector>(alsoWorkspaceLists);
   reset_selector<CGradSelector>(alsoWorkspaceLists);
+  reset_look_selectors(alsoWorkspaceLists);
 }
 
 // ---- hooks and procedures -------------------------------------------------------------------
