@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/settings/BrushSizeSettings.h"
+#include "brushlibrary/settings/SubstitutionListeners.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/brushghost/BrushGhost.h"
@@ -451,6 +453,11 @@ TEST_F(SubstitutedToolsProgram, TheBarWidensToTheRowOfEachVariant) {
     program->Key(c.key, 0);
     ASSERT_NE(bar->current_state, nullptr);
     EXPECT_EQ(RowLabels(*bar->current_state), c.labels);
+    // The size and opacity fields are bound to the substitute's sources: they hold the tool's
+    // brush, not the variant that was current before the switch back to the main brush.
+    BrushDefinition const& toolBrush = BrushSubstitution::instance().getCurrentBrush();
+    EXPECT_NEAR(std::exp(subst_max_radius_log_source().getValue() / 65536.0), toolBrush.radius, 0.05);
+    EXPECT_NEAR(subst_opacity_source().getValue() / 65536.0, toolBrush.opacity, 0.01);
     palettes::palette_obj const* last =
         static_cast<palettes::palette_obj const*>(bar->current_state->objects.prev);
     EXPECT_GE(bar->current_state->width, std::max(last->rect.right, last->update_rect.right))
