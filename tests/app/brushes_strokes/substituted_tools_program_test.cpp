@@ -34,6 +34,7 @@
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "palettes/PaletteMgr.h"
+#include "palettes/controls/Fields.h"
 #include "palettes/controls/TextObject.h"
 #include "palettes/objects/Dividers.h"
 #include "palettes/windows/PaletteWindows.h"
@@ -467,6 +468,37 @@ TEST_F(SubstitutedToolsProgram, TheBarWidensToTheRowOfEachVariant) {
     referencescreens::ExpectLikeReference(BarPicture(program->Screen(), *bar->window), c.reference,
                                           kTolerance);
   }
+}
+
+// The text of the row's field labelled `label` ("" when the row has no such field).
+std::string FieldAfter(palettes::palette_state const& state, std::string const& label) {
+  bool next = false;
+  for (TQueue const* q = state.objects.Begin(); q != &state.objects; q = q->next) {
+    auto const* o = static_cast<palettes::palette_obj const*>(q);
+    if (!(o->flags & kTempBrushObjectFlag)) continue;
+    if (auto const* text = dynamic_cast<palettes::text_object const*>(o)) {
+      next = std::string(reinterpret_cast<const char*>(text->name + 1), text->name[0]) == label;
+    } else if (auto const* field = dynamic_cast<edit_text_object const*>(o); field && next) {
+      unsigned char shown[256] = {};
+      field->GetString(shown);
+      return std::string(reinterpret_cast<const char*>(shown + 1), shown[0]);
+    }
+  }
+  return {};
+}
+
+// The eraser's Hard button brings in the hard brush: the row is built again for it, so that its
+// opacity field shows and edits the hard brush's full opacity, not the soft one's.
+TEST_F(SubstitutedToolsProgram, AModeSwitchBuildsTheRowForTheToolsNewBrush) {
+  palette* bar = CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+  ASSERT_NE(bar, nullptr);
+  program->Key('e', 0);
+  ASSERT_NE(bar->current_state, nullptr);
+  EXPECT_EQ(FieldAfter(*bar->current_state, "Opacity"), "30%") << "the soft eraser";
+  const platform::Rect c = platform::contentRect(*bar->window);
+  Click({c.x + 34, c.y + 14});  // Hard
+  ASSERT_EQ(Tool()->ToolBrushIdInUse(), kEraserHardBrush);
+  EXPECT_EQ(FieldAfter(*bar->current_state, "Opacity"), "100%") << "the hard eraser";
 }
 
 }  // namespace
