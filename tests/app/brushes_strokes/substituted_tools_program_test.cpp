@@ -410,8 +410,7 @@ std::vector<std::string> RowLabels(palettes::palette_state const& state) {
 
 // The row fits the variant (its dab type and method) while the tool's own brush decides the grain
 // pair: neither the stamp's nor the eraser's brush uses grain, so no grain control and no gap for
-// it. The shipped airbrush paints with a round dab, so it gets the round dab's row. The bar widens
-// to hold the whole row; the screen is wide enough for the longest.
+// it. The bar widens to hold the whole row; the screen is wide enough for the longest.
 TEST_F(SubstitutedToolsProgram, TheBarWidensToTheRowOfEachVariant) {
   program.reset();
   program = std::make_unique<Program>(900, kScreenHeight, home);
@@ -438,7 +437,7 @@ TEST_F(SubstitutedToolsProgram, TheBarWidensToTheRowOfEachVariant) {
       {"Scrivelle",
        "Airbrush",
        's',
-       {"Size", "Opacity", "|", "Resat", "Bleed", "Jitter"},
+       {"Size", "Opacity", "|", "Spread", "Flow", "Feature"},
        "property-bar-stamp-airbrush.png"},
       {"Scrivelle",
        "Pencil",
