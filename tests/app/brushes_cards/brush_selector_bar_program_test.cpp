@@ -1,10 +1,11 @@
 // The brush selector bar in the running program, used as a user does with clicks at screen
-// points: it comes with the open drawer; its category list drops in rows and as a grid of icons
-// and a pick there switches the category; its variant list drops with the strokes of the
-// variants and a pick switches the brush; its triangle's menu offers Load Brush Library… and the
-// look commands; the category chosen last is current again at the next start. Its look list shows
-// the looks of the file in use (the shipped default at first, another chosen, the default made
-// anew) and a pick applies one; Edit Look hands its text to the editor in a private work file.
+// points: it comes with the open drawer; its category list drops in rows and, chosen from its view
+// menu, as a grid of icons, and a pick there switches the category; its variant list drops and,
+// chosen from its view menu, shows the strokes of the variants, and a pick switches the brush; its
+// triangle's menu offers Load Brush Library… and the look commands; the category chosen last is
+// current again at the next start. Its look list shows the looks of the file in use (the shipped
+// default at first, another chosen, the default made anew) and a pick applies one; Edit Look hands
+// its text to the editor in a private work file.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -45,6 +46,7 @@
 #include "palettes/WindowObjects.h"
 #include "platform/menus/Menu.h"
 #include "platform/menus/MenuBar.h"
+#include "platform/menus/PopupMenu.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
 
@@ -112,6 +114,22 @@ platform::Point CellPoint(const CDropDownListControl& list, int index, int colum
   return {content.x + r.left + column * w + w / 2, content.y + r.top + row * h + h / 2};
 }
 
+// Chooses item `item` of the dropped list's view menu: a press on its menu button, the release
+// over the item.
+void PickView(Program& program, const CDropDownListControl& list, short menuId, short item) {
+  const platform::Rect content = platform::contentRect(*glSelectorWindow);
+  const ::Rect& button = list.MenuButtonRect();
+  platform::Menu* menu = platform::MenuList::instance().load(menuId, platform::MenuList::Placement::Off);
+  ASSERT_NE(menu, nullptr) << "view menu " << menuId;
+  const platform::Rect dropped = platform::popupMenuBounds(
+      program.context.backend->screen(), *menu, {content.x + button.left, content.y + button.bottom}, 0);
+  program.context.backend->events().post(
+      Program::Pointer(EventType::MouseDown, {content.x + button.left + 3, content.y + button.top + 3}));
+  program.context.backend->events().post(Program::Pointer(
+      EventType::MouseUp, {dropped.x + 20, dropped.y + 1 + (item - 1) * platform::kPopupItemHeight + 5}));
+  program.Settle();
+}
+
 int IndexOf(const CDropDownListControl& list, const std::string& key) {
   for (int i = 0; i < list.GetCellCount(); ++i)
     if (list.GetKey(i) == key) return i;
@@ -144,8 +162,9 @@ TEST(BrushSelectorBar, ItsListsDropInEachViewAndAPickSwitchesTheBrush) {
     ASSERT_TRUE(categories.IsOpen()) << "a click on the category control drops its list";
     referencescreens::ExpectLikeReference(BarAndList(program, *bar), "brush-selector-bar-categories.png",
                                           kTolerance);
-    categories.RedoList(CDropDownListControl::kGridMode);
-    program.Settle();
+    PickView(program, categories, CBrushSelector::kViewMenu, 2);
+    EXPECT_EQ(categories.ViewMode(), CDropDownListControl::kGridMode) << "Icons";
+    ASSERT_TRUE(categories.IsOpen()) << "a view choice keeps the list dropped";
     referencescreens::ExpectLikeReference(BarAndList(program, *bar), "brush-selector-bar-category-icons.png",
                                           kTolerance);
     const int oils = IndexOf(categories, "Oils");
@@ -158,10 +177,18 @@ TEST(BrushSelectorBar, ItsListsDropInEachViewAndAPickSwitchesTheBrush) {
     // The variants of the category with their strokes.
     ASSERT_TRUE(bar->window->visible()) << "a category pick keeps the drawer and the bar";
     EXPECT_EQ(variants.Category(), "Oils");
-    variants.RedoList(CDropDownListControl::kPreviewMode);
+    variants.RedoList(CDropDownListControl::kRowMode);
     QuickClick(program, OnBar(*bar, 74, 20));
     ASSERT_TRUE(variants.IsOpen()) << "a click on the variant control drops its list";
     EXPECT_EQ(variants.Category(), "Oils");
+    PickView(program, variants, CVariantSelector::kViewMenu, 3);
+    EXPECT_EQ(variants.ViewMode(), CDropDownListControl::kPreviewMode) << "Strokes";
+    ASSERT_TRUE(variants.IsOpen());
+    // Dropped again, the list keeps the view chosen and is placed for its new size.
+    variants.CloseList();
+    QuickClick(program, OnBar(*bar, 74, 20));
+    ASSERT_TRUE(variants.IsOpen());
+    EXPECT_EQ(variants.ViewMode(), CDropDownListControl::kPreviewMode) << "the view chosen is kept";
     referencescreens::ExpectLikeReference(BarAndList(program, *bar), "brush-selector-bar-variant-strokes.png",
                                           kTolerance);
     ASSERT_GE(variants.GetCellCount(), 2);
