@@ -48,6 +48,11 @@ struct ScriptSessionHooks {
   bool (*frame_page_up)(bool fill) = nullptr;
   void (*new_frame_select_all)() = nullptr;
   void (*start_undo_for_painting)(short kind) = nullptr;
+  // The progress window of a script text import or export, titled by entry `title` of string
+  // list 1, with the busy cursor; a fraction of 0 .. 65535 (true: the user stopped it); closing it.
+  void (*progress_start)(short title) = nullptr;
+  bool (*progress_fraction)(std::uint16_t fraction, bool allow_abort) = nullptr;
+  void (*progress_done)() = nullptr;
   // Draws a row of the script list editor again after its selection changed.
   void (*draw_script_element)(const script_list_element* element, short index) = nullptr;
 };
