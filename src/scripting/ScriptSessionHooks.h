@@ -23,6 +23,9 @@ struct ScriptSessionHooks {
   void (*record_state_entries)(session_channel* channel) = nullptr;
   // The script-name dialog: true with a length-prefixed name of up to 31 characters.
   bool (*ask_script_name)(unsigned char* name) = nullptr;
+  // The look-name dialog: `result` 1 with the name typed (length-prefixed, under 32 characters)
+  // in `name`, which holds the proposal, or 2 when cancelled; false when it cannot be shown.
+  bool (*ask_look_name)(unsigned char* name, short& result) = nullptr;
   // Shows an alert that offers a choice, `text` (length-prefixed) as its ^0; the item the user
   // chose (1: the first button).
   short (*alert_choice)(short id, const unsigned char* text) = nullptr;

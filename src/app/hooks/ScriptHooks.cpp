@@ -300,6 +300,7 @@ bool startScriptParser(AppContext&, std::string& error) {
   host.test_abort = test_abort;
   host.record_state_entries = RecordStateEntries;
   host.ask_script_name = [](unsigned char* name) { return ask_script_name(name); };
+  host.ask_look_name = [](unsigned char* name, short& result) { return ask_look_name(name, result); };
   host.alert_choice = AlertChoice;
   host.update_bool_dispatcher = UpdateBool;
   host.update_text_dispatcher = UpdateText;

@@ -329,14 +329,14 @@ std::int32_t get_session_offset(session_channel* channel) {
   return id * 65536 + offset;
 }
 
-std::int32_t get_session_size(short script) {
+std::int32_t get_session_size(short script, short mode) {
   const short storage = scripting_state().session_storage_type;
   if (storage == kStorageScriptFile) {
     scr_file* file = GetSessionScriptFile();
     return file ? static_cast<std::int32_t>(get_script_size(file, script)) : 0;
   }
   if (storage != kStorageChunks) return 0;
-  const ChunkTypes types = types_for_script(true);
+  const ChunkTypes types = types_for_script(mode == 1 || mode == 3);
   CurrentResourceFileScope scope(types.file);
   if (!scope.ok()) return 0;
   std::int64_t size = 0;

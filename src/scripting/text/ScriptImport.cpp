@@ -136,7 +136,7 @@ void session_to_text_file(short index, short mode, std::FILE* file, bool final_n
   unsigned char name[256] = {};
   session_channel* reader = session_init(storage, index, mode, name);
   if (!reader) return;
-  session_channel_to_text(reader, get_session_size(index), file, final_newline);
+  session_channel_to_text(reader, get_session_size(index, mode), file, final_newline);
   session_term(reader);
   delete reader;
 }
