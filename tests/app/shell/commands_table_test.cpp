@@ -33,13 +33,13 @@ TEST(CommandRows, CountsOfTheShippedTable) {
     (row.number == 7777 ? unnumbered : numbered)++;
     if (std::string(row.updateName) == "CMDGenericUpdate") ++generic;
   }
-  EXPECT_EQ(std::size(g_itemData), 575u);
-  EXPECT_EQ(keys.size(), 575u);  // no two rows share a key
-  EXPECT_EQ(g_UIItemMap.size(), 575u);
+  EXPECT_EQ(std::size(g_itemData), 576u);
+  EXPECT_EQ(keys.size(), 576u);  // no two rows share a key
+  EXPECT_EQ(g_UIItemMap.size(), 576u);
   EXPECT_EQ(groups.size(), 49u);
   EXPECT_EQ(numbered, 407);
-  EXPECT_EQ(unnumbered, 168);
-  EXPECT_EQ(generic, 193);
+  EXPECT_EQ(unnumbered, 169);
+  EXPECT_EQ(generic, 194);
 }
 
 TEST(CommandRows, SharedNumbersResolveToTheEarlierRow) {
@@ -124,6 +124,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDDryCanvas",
                                     "CMDDiffuseDigitalWaterColor",
                                     "CMDRecordScript",
+                                    "CMDPlaybackScript",
+                                    "CMDScriptOptions",
+                                    "CMDExecuteRecording",
                                     "CMDOpenScriptLibrary",
                                     "CMDCaptureGrad",
                                     "CMDExpressInImage",
@@ -336,7 +339,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 304u);
+  EXPECT_EQ(available, 307u);
   struct Case {
     const char* key;
     bool handler;
