@@ -102,6 +102,11 @@ void delete_brush_look(short id) {
   store.UpdateFile(file);
 }
 
+void brush_look_to_text_file(short id, std::FILE* file) {
+  LooksSessionScope scope;
+  session_to_text_file(id, kPurposeBrushLook, file, false);
+}
+
 bool get_new_look_name(unsigned char* name, short& result, bool quiet) {
   if (quiet) {
     result = 1;

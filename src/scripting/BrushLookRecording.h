@@ -3,6 +3,8 @@
 // looks file while they record, and put it back on every path.
 #pragma once
 
+#include <cstdio>
+
 constexpr short kDialogLookName = 94;
 constexpr short kAlertLookNameTaken = 95;  // item 1 replaces the look of that name
 
@@ -17,6 +19,8 @@ bool record_brush_look(unsigned char* name, short* id);
 // a quiet import replaces a look of the same name. False, with no look left behind, when the
 // text cannot be read or the user cancels.
 bool import_brush_look(unsigned char* name, const char* path, bool quiet);
+// Writes look `id` of the looks file as script text to `file` (opened by the caller).
+void brush_look_to_text_file(short id, std::FILE* file);
 // Removes look `id` (its first chunk and those that continue it).
 void delete_brush_look(short id);
 // The id of the look named `name` in the looks file, or -1.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/sessions/Sessions.h"
+#include "scripting/text/ScriptPrinters.h"
 #include "scripting/text/ScriptReaders.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptRegistry.h"
@@ -34,6 +37,11 @@ bool proc_size(short mode, session_channel* channel, token_header*, char** text,
     return true;
   }
   if (mode == kHandlerParseText) return input_long_parameter(channel, *text, kParameterSize, kSliderWhole);
+  if (mode == kHandlerPrintText) {
+    std::int32_t value = 0;
+    if (session_get_bytes(channel, &value, 4, kValueLongs3) != kReadOk) return false;
+    output_slider_change("size", value, kSliderWhole);
+  }
   return true;
 }
 
@@ -210,6 +218,20 @@ TEST_F(BrushLookRecording, ImportsReadTheTextAndReplaceQuietly) {
   ASSERT_TRUE(import_brush_look(name, text_file("size 30\n").c_str(), true));
   EXPECT_EQ(looks(), std::vector<std::string>{"Grainy"});
   EXPECT_NE(brush_look_named(name), first);
+  expect_scripts_file_back();
+}
+
+TEST_F(BrushLookRecording, ALookPrintsAsTheTextItWasReadFrom) {
+  unsigned char name[256] = {};
+  set_name(name, "Grainy");
+  ASSERT_TRUE(import_brush_look(name, text_file("size 12\n").c_str(), true));
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  brush_look_to_text_file(brush_look_named(name), out);
+  std::fclose(out);
+  EXPECT_EQ(std::string(text, size), "size 12\n");
+  std::free(text);
   expect_scripts_file_back();
 }
 
