@@ -33,13 +33,13 @@ TEST(CommandRows, CountsOfTheShippedTable) {
     (row.number == 7777 ? unnumbered : numbered)++;
     if (std::string(row.updateName) == "CMDGenericUpdate") ++generic;
   }
-  EXPECT_EQ(std::size(g_itemData), 581u);
-  EXPECT_EQ(keys.size(), 581u);  // no two rows share a key
-  EXPECT_EQ(g_UIItemMap.size(), 581u);
+  EXPECT_EQ(std::size(g_itemData), 582u);
+  EXPECT_EQ(keys.size(), 582u);  // no two rows share a key
+  EXPECT_EQ(g_UIItemMap.size(), 582u);
   EXPECT_EQ(groups.size(), 49u);
   EXPECT_EQ(numbered, 407);
-  EXPECT_EQ(unnumbered, 174);
-  EXPECT_EQ(generic, 193);
+  EXPECT_EQ(unnumbered, 175);
+  EXPECT_EQ(generic, 194);
 }
 
 TEST(CommandRows, SharedNumbersResolveToTheEarlierRow) {
@@ -124,6 +124,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDDryCanvas",
                                     "CMDDiffuseDigitalWaterColor",
                                     "CMDRecordScript",
+                                    "CMDPlaybackScript",
+                                    "CMDScriptOptions",
+                                    "CMDExecuteRecording",
                                     "CMDOpenScriptLibrary",
                                     "CMDCaptureGrad",
                                     "CMDExpressInImage",
@@ -339,7 +342,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 316u);
+  EXPECT_EQ(available, 319u);
   struct Case {
     const char* key;
     bool handler;
