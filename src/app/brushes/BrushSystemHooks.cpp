@@ -1,5 +1,6 @@
 #include "app/brushes/BrushSystemHooks.h"
 
+#include "app/looks/BrushLookScripts.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/BrushNameDialog.h"
 #include "app/dialogs/VariantManagementDialogs.h"
@@ -68,6 +69,7 @@ bool startBrushSystem(AppContext&, std::string& error) {
   install_variant_switch_hooks();
   align_to_path_hooks().align_to_path_test = align_to_path_allowed;
   brush_source_hooks().selected_preview_copy = selected_variant_preview_copy;
+  install_brush_look_scripts();
   open_current_brush_sources();
   bind_brush_slider_procedures();
   // The first brush opens once the preferences name its library ("start brushes").

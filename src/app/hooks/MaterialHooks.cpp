@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/colour/ColorSetCommands.h"
-#include "app/brushes/BrushLookCommands.h"
+#include "app/looks/BrushLookCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"
 #include "app/menus/UpdateCategories.h"
 #include "app/dialogs/Alerts.h"

@@ -1,6 +1,7 @@
 #include "app/scripts/ScriptCommands.h"
 
 #include "app/scripts/SessionLibraryDialog.h"
+#include "docwindow/input/EditWindowTokens.h"
 #include "platform/dialogs/DialogHost.h"
 
 #include "app/core/CommandsGeneric.h"
@@ -25,6 +26,8 @@ void CMDScriptOptions(const CMDParams&) {
 }
 
 void CMDExecuteRecording(const CMDParams&) { app::execute_recording(); }
+
+void CMDScriptInsertDelay(const CMDParams&) { rec_delay(5); }
 
 void ScriptPlayButton(palettes::palette_obj*, bool on) { session_play_changeproc(on); }
 void ScriptPauseButton(palettes::palette_obj*, bool on) { session_pause_changeproc(on); }

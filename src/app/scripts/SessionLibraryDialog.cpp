@@ -87,7 +87,7 @@ bool name_for_import(platform::DialogHost& host, const std::string& file, std::s
     name.assign(reinterpret_cast<char*>(pascal + 1), pascal[0]);
     if (session_id_named(name) < 0) return true;
     ParamText(name.c_str(), nullptr, nullptr, nullptr);
-    if (caution_alert(83) == 1) return true;
+    if (caution_alrt(83) == 1) return true;
     proposal = name;
   }
   (void)host;

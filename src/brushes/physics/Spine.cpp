@@ -45,8 +45,10 @@ void CSpine::Initialize(double radius, double x, double y, int n, double length,
   friction_ = (friction + 0.25) * 0.05;
   CSqp::Initialize(2 * jointCount_, 0, jointCount_, kSpineIterations, kSpineTolerance);
 
-  // Wide brushes optimise less often; boost shortens the period towards a fifth of the radius.
-  const float r = bdef.radius, b = bdef.boost;
+  // Wide brushes optimise less often; boost shortens the period towards a fifth of the radius. A
+  // damaged variant's radius or boost (not a number, boost outside 0..1) must still give a period.
+  const float r = std::isfinite(bdef.radius) ? bdef.radius : 0.0f;
+  const float b = std::isfinite(bdef.boost) ? std::clamp(bdef.boost, 0.0f, 1.0f) : 0.0f;
   const float high = r < 25 ? 25.0f : r;
   const float low = std::max(5.0f, r / 5);
   period_ = int(high + (low - high) * b);

@@ -24,7 +24,7 @@
 #include "ScopedRestore.h"
 #include "ReferenceScreens.h"
 #include "app/Subsystems.h"
-#include "app/brushes/BrushLookCommands.h"
+#include "app/looks/BrushLookCommands.h"
 #include "app/core/Prefs.h"
 #include "app/menus/CommandsTable.h"
 #include "materials_selectors/BrushLooks.h"

@@ -127,6 +127,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDPlaybackScript",
                                     "CMDScriptOptions",
                                     "CMDExecuteRecording",
+                                    "CMDScriptInsertDelay",
                                     "CMDOpenScriptLibrary",
                                     "CMDCaptureGrad",
                                     "CMDExpressInImage",
@@ -342,7 +343,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 319u);
+  EXPECT_EQ(available, 320u);
   struct Case {
     const char* key;
     bool handler;

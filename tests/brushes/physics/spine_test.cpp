@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -176,7 +177,9 @@ TEST_F(SpineFixture, OptimisationPeriodAndCounter) {
     float radius, boost;
     int period;
   };
-  const Case cases[] = {{10, 0, 25}, {100, 1, 20}, {30, 0.5f, 18}, {10, 1, 5}};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {{10, 0, 25},   {100, 1, 20},    {30, 0.5f, 18}, {10, 1, 5},
+                        {10, nan, 25}, {nan, 0.5f, 15}, {10, 3, 5},     {10, -2, 25}};  // damaged variants
   for (const Case& c : cases) {
     bdef.radius = c.radius;
     bdef.boost = c.boost;

@@ -1,4 +1,4 @@
-#include "app/brushes/BrushLookCommands.h"
+#include "app/looks/BrushLookCommands.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
