@@ -1,6 +1,7 @@
 #include "brushes/BitmapBrush.h"
 
 #include "brushengine/core/BrushUsePredicates.h"
+#include "brushengine/core/HostRecords.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushVariables.h"
 
@@ -9,7 +10,7 @@ bool CBitmapBrush::Deformable() const { return use_deformable_brush() && HasDefo
 void CBitmapBrush::SetUp() {
   DoSetUp();
   if (!use_deformable_brush()) return;
-  const BrushDefinition& d = bdef;
+  const BrushDefinition& d = glbTessary.bdef ? *glbTessary.bdef : bdef;
   InitializeDeformableMedia(d.dab_type, d.oil_profile, d.dm_fanness, d.dm_roundness, d.dm_profile,
                             d.dm_length, d.dm_rigidity, d.dm_friction, d.dm_height_min);
 }

@@ -18,6 +18,9 @@ constexpr int kBristleSpines = 5, kBitmapSpines = 1;
 // The handle's height with the pen lifted, in bristle lengths: the bristles hang free.
 constexpr double kLiftedHeight = 1.1;
 
+// The current variant, as the brush objects read it.
+const BrushDefinition& Definition() { return glbTessary.bdef ? *glbTessary.bdef : bdef; }
+
 // A media coordinate as a 16.16 picture coordinate (rounded half up as the point expects); a
 // value the point cannot hold leaves it as it was.
 bool ToFixed(double v, int32_t& out) {
@@ -112,7 +115,7 @@ void CDeformableBitmapBrush::InitializeDeformableMedia(long mediaKind, long prof
     return;
   tips_.reset();
   media = std::make_unique<CDeformableMedia>();
-  media->Initialize(nullptr, nullptr, 0, nullptr, bdef.radius, mapped.fanness, mapped.roundness,
+  media->Initialize(nullptr, nullptr, 0, nullptr, Definition().radius, mapped.fanness, mapped.roundness,
                     mapped.profileAmount, mapped.length, mapped.rigidity, mapped.friction, spineCount,
                     jointCount, mediaKind, profile);
   tips_ = std::make_unique<double[]>(size_t(4 * spineCount));
@@ -154,7 +157,7 @@ void CDeformableBristleBrush::InitializeDeformableMedia(TSpeckleDef& speckles, l
   profiles_.reset();
   bristleCount_ = count;
   media = std::make_unique<CDeformableMedia>();
-  media->Initialize(nullptr, nullptr, count, speckles.bristles.get(), bdef.radius, mapped.fanness,
+  media->Initialize(nullptr, nullptr, count, speckles.bristles.get(), Definition().radius, mapped.fanness,
                     mapped.roundness, mapped.profileAmount, mapped.length, mapped.rigidity, mapped.friction,
                     spineCount, jointCount, mediaKind, profile);
   tips_ = std::make_unique<double[]>(size_t(4 * count));
@@ -168,7 +171,8 @@ void CDeformableBristleBrush::DeformableMediaFirstPoint(TSpeckleDef& speckles, B
   savedState->point = savedPoint.get();
   media->Reset();
   dx_ = dy_ = 0;
-  rampLength = int(std::floor(double(rampAtFullBoost - rampAtZeroBoost) * bdef.boost + rampAtZeroBoost));
+  rampLength =
+      int(std::floor(double(rampAtFullBoost - rampAtZeroBoost) * Definition().boost + rampAtZeroBoost));
   ts->point->pressure = 0;
   UpdateDeformableMedia(speckles, ts, true);
   pointCounter = 0;
@@ -207,7 +211,7 @@ void CDeformableBristleBrush::UpdateDeformableMedia(TSpeckleDef& speckles, Brush
   const double P = pen ? ts->point->pressure / kFixedOne * ramp : 0;
   double tipSpread = 1;
   if (pen) {
-    const BrushDefinition& d = bdef;
+    const BrushDefinition& d = Definition();
     const double f = get_animation_fraction(BrushAnimators(d.radius_animator), (d.behavior_flags & 0x8) != 0,
                                             d.direction_size, kAngleAlignment, ts, kControllerSize) /
                      kFixedOne;

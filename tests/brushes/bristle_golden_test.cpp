@@ -13,6 +13,8 @@
 #include "brushengine/StrokeOutput.h"
 #include "brushes/BristleBrush.h"
 #include "brushes/BrushInit.h"
+#include "brushlibrary/BrushDefinition.h"
+#include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
@@ -27,6 +29,7 @@
 #include "raster/RIP.h"
 #include "app/brushes/BrushEngineHooks.h"
 #include "TestPaths.h"
+#include "ScopedRestore.h"
 
 namespace {
 
@@ -153,6 +156,34 @@ TEST(BristleGolden, StrokesOnALayerMatchTheirGoldens) {
     ExpectGolden(host.sheet, TestDataDir() + "/" + c.golden);
     // Which frame keeps a layer's tiles is the stroke driver's choice; its tests undo layer strokes.
   }
+}
+
+// The deformable CamelHair: bristles that bend under the pressure, lag behind the turns and splay.
+TEST(BristleGolden, ADeformableCamelHairStrokeMatchesItsGolden) {
+  BristleGoldenHost host;
+  ScopedRestore<BrushDefinition> keep{bdef};
+  host.bdef.behavior_flags |= kDeformableBrush;
+  host.bdef.boost = 0.5f;
+  host.bdef.oil_profile = 1;
+  host.bdef.dm_fanness = 0.5f;
+  host.bdef.dm_roundness = 0.6f;
+  host.bdef.dm_profile = 0.5f;
+  host.bdef.dm_length = 1.5f;
+  host.bdef.dm_rigidity = 0.3f;
+  host.bdef.dm_friction = 0.6f;
+  host.bdef.dm_height_min = 0.2f;
+  // The simulation reads the program's variant.
+  bdef = host.bdef;
+  host.Select(5);
+  CBristleBrush* brush = static_cast<CBristleBrush*>(brush_globals()->currentBrush);
+  ASSERT_TRUE(brush->HasDeformableMedia());
+  const std::vector<uint32_t> before = Snapshot(host.doc);
+  host.Stroke(40, 420, 150, 60);
+  const std::vector<uint32_t> after = Snapshot(host.doc);
+  EXPECT_NE(after, before);
+  ExpectGolden(host.doc, TestDataDir() + "/bristle-deformable-camelhair-doc.png");
+  undo(false);
+  EXPECT_TRUE(Snapshot(host.doc) == before);
 }
 
 }  // namespace
