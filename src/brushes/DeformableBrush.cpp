@@ -171,8 +171,10 @@ void CDeformableBristleBrush::DeformableMediaFirstPoint(TSpeckleDef& speckles, B
   savedState->point = savedPoint.get();
   media->Reset();
   dx_ = dy_ = 0;
-  rampLength =
-      int(std::floor(double(rampAtFullBoost - rampAtZeroBoost) * Definition().boost + rampAtZeroBoost));
+  // A variant file may hold any boost: the ramp keeps between its two lengths.
+  const float b = Definition().boost;
+  const double boost = !(b >= 0) ? 0 : b > 1 ? 1 : b;
+  rampLength = int(std::floor(double(rampAtFullBoost - rampAtZeroBoost) * boost + rampAtZeroBoost));
   ts->point->pressure = 0;
   UpdateDeformableMedia(speckles, ts, true);
   pointCounter = 0;

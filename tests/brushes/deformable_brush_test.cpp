@@ -218,7 +218,15 @@ TEST_F(DeformableFixture, PressureRampsInOverTheFirstPoints) {
     double factor;
   };
   const Case cases[] = {
-      {0, 50, 10, 0.04}, {0, 50, 50, 1}, {0, 50, 60, 1}, {1, 10, 5, 0.25}, {0.5, 30, 0, 0},
+      {0, 50, 10, 0.04},
+      {0, 50, 50, 1},
+      {0, 50, 60, 1},
+      {1, 10, 5, 0.25},
+      {0.5, 30, 0, 0},
+      // A boost beyond its range, or not a number, ramps as the nearest end.
+      {3, 10, 5, 0.25},
+      {-1, 50, 10, 0.04},
+      {NAN, 50, 10, 0.04},
   };
   for (const Case& c : cases) {
     bdef.boost = c.boost;
