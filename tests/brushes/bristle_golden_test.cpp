@@ -158,10 +158,8 @@ TEST(BristleGolden, StrokesOnALayerMatchTheirGoldens) {
   }
 }
 
-// The deformable CamelHair: bristles that bend under the pressure, lag behind the turns and splay.
-TEST(BristleGolden, ADeformableCamelHairStrokeMatchesItsGolden) {
-  BristleGoldenHost host;
-  ScopedRestore<BrushDefinition> keep{bdef};
+// The deformable model on for the host's variant and the program's (the simulation reads that).
+void UseDeformable(BristleGoldenHost& host) {
   host.bdef.behavior_flags |= kDeformableBrush;
   host.bdef.boost = 0.5f;
   host.bdef.oil_profile = 1;
@@ -172,16 +170,41 @@ TEST(BristleGolden, ADeformableCamelHairStrokeMatchesItsGolden) {
   host.bdef.dm_rigidity = 0.3f;
   host.bdef.dm_friction = 0.6f;
   host.bdef.dm_height_min = 0.2f;
-  // The simulation reads the program's variant.
   bdef = host.bdef;
   host.Select(5);
-  CBristleBrush* brush = static_cast<CBristleBrush*>(brush_globals()->currentBrush);
-  ASSERT_TRUE(brush->HasDeformableMedia());
+  ASSERT_TRUE(static_cast<CBristleBrush*>(brush_globals()->currentBrush)->HasDeformableMedia());
+}
+
+// The deformable CamelHair: bristles that bend under the pressure, lag behind the turns and splay.
+TEST(BristleGolden, ADeformableCamelHairStrokeMatchesItsGolden) {
+  BristleGoldenHost host;
+  ScopedRestore<BrushDefinition> keep{bdef};
+  UseDeformable(host);
   const std::vector<uint32_t> before = Snapshot(host.doc);
   host.Stroke(40, 420, 150, 60);
   const std::vector<uint32_t> after = Snapshot(host.doc);
   EXPECT_NE(after, before);
   ExpectGolden(host.doc, TestDataDir() + "/bristle-deformable-camelhair-doc.png");
+  undo(false);
+  EXPECT_TRUE(Snapshot(host.doc) == before);
+}
+
+// A click without movement still lays the brush's footprint, and undo takes it back.
+TEST(BristleGolden, ADeformableClickWithoutMovementPaints) {
+  BristleGoldenHost host;
+  ScopedRestore<BrushDefinition> keep{bdef};
+  UseDeformable(host);
+  const std::vector<uint32_t> before = Snapshot(host.doc);
+  BrushSavePnt p;
+  p.x = 200 * int32_t(kOne);
+  p.y = 150 * int32_t(kOne);
+  p.pressure = int32_t(kOne);
+  std::vector<BrushSavePnt> click{p};
+  PlayStroke(click);
+  const std::vector<uint32_t> after = Snapshot(host.doc);
+  size_t painted = 0;
+  for (size_t i = 0; i < after.size(); ++i) painted += after[i] != before[i];
+  EXPECT_GT(painted, 50u);
   undo(false);
   EXPECT_TRUE(Snapshot(host.doc) == before);
 }
