@@ -7,6 +7,7 @@
 #include "brushes/DigitalOilTool.h"
 #include "brushes/KnifeBrush.h"
 #include "brushes/PureAirbrush.h"
+#include "brushes/RenderedBrush.h"
 #include "brushes/SpatterBrush.h"
 #include "brushes/SprayBrush.h"
 
@@ -22,9 +23,10 @@ CBrushFactory brush_factory(BrushClass c) {
       return CSpatterBrush::Create;
     case BrushClass::PureAirbrush:
       return CPureAirbrush::Create;
-    case BrushClass::Rendered:
     case BrushClass::DigitalOil:
       return CDigitalOilTool::Create;
+    case BrushClass::Rendered:
+      return CRenderedBrush::Create;
     case BrushClass::BristleBlend:
       return CBristleBlendBrush::Create;
   }
