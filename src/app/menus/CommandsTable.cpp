@@ -27,6 +27,8 @@
 #include "app/brushes/MaterialLibraryCommands.h"
 #include "app/brushes/PaperCommands.h"
 #include "app/brushes/PluginCommands.h"
+#include "app/brushes/StrokePlaybackCommands.h"
+#include "app/brushes/StrokeSelectionCommand.h"
 #include "app/brushes/VariantCommands.h"
 #include "app/brushes/WetMediaCommands.h"
 #include "app/colour/ColorSetCommands.h"
