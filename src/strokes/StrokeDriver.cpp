@@ -191,7 +191,8 @@ void draw_first_point(BrushSavePnt* doc_pt, bool, picture*, short) {
     if (use_pixel_well()) pixel_well_init(whole);
     if (use_pixel_well_depth()) pixel_well_depth_init(whole);
   }
-  if (auto marker = Host().clone_marker_start; marker && (PrefsByte1() & 0x01)) marker(pt.x, pt.y);
+  if (auto marker = Host().clone_marker_start; marker && (PrefsByte1() & kPrefCloneMarker))
+    marker(pt.x, pt.y);
   if (recording_stroke) {
     start_stroke();
     save_stroke(&pt);
@@ -207,11 +208,11 @@ void draw_next_point(BrushSavePnt* doc_pt) {
   BrushSavePnt pt = *doc_pt;
   ToTarget(pt);
   if (stroke_token_open) rec_point(&pt);
+  if (auto marker = Host().clone_marker_move; marker && (PrefsByte1() & kPrefCloneMarker)) marker(pt.x, pt.y);
   if (recording_stroke) {
     save_stroke(&pt);
     if (recording_for_multi) {
       ShowGuide(*doc_pt, false);
-      if (auto marker = Host().clone_marker_move) marker(pt.x, pt.y);
       return;
     }
   }

@@ -282,8 +282,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDToggleColorWheel", "CMDToggleColorMixer", "CMDToggleColorInfo", "CMDToggleGeneral",
                    "CMDTogglePapers", "CMDToggleGradients"});
   handlers.insert({"CMDToggleSize", "CMDToggleSpacing", "CMDToggleAngle", "CMDToggleBristle", "CMDToggleWell",
-                   "CMDToggleMouse", "CMDToggleImpasto", "CMDToggleAirbrush", "CMDToggleWater",
-                   "CMDToggleLiquidInk", "CMDToggleDigitalWater", "CMDToggleDigitalOil",
+                   "CMDToggleMouse", "CMDToggleCloning", "CMDToggleImpasto", "CMDToggleAirbrush",
+                   "CMDToggleWater", "CMDToggleLiquidInk", "CMDToggleDigitalWater", "CMDToggleDigitalOil",
                    "CMDToggleColorVariability", "CMDToggleColorExpression"});
   for (const char* window :
        {"CMDToggleControlsPalette", "CMDToggleToolsPalette", "CMDToggleBrushesPalette", "CMDToggleLayers",
@@ -338,7 +338,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 308u);
+  EXPECT_EQ(available, 309u);
   struct Case {
     const char* key;
     bool handler;
