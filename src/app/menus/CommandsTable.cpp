@@ -27,6 +27,7 @@
 #include "app/brushes/MaterialLibraryCommands.h"
 #include "app/brushes/PaperCommands.h"
 #include "app/brushes/PluginCommands.h"
+#include "app/brushes/SavedStrokes.h"
 #include "app/brushes/StrokePlaybackCommands.h"
 #include "app/brushes/StrokeSelectionCommand.h"
 #include "app/brushes/VariantCommands.h"

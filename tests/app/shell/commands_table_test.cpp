@@ -323,7 +323,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert(
       {"CMDRotateCanvas180", "CMDRotateCanvas90CW", "CMDRotateCanvas90CCW", "CMDRotateCanvas", "CMDResize"});
   // The kept stroke's commands and stroking the selection.
-  handlers.insert({"CMDRecordStroke", "CMDTogglePlaybackStroke", "CMDAutoPlayback", "CMDStrokeSelection"});
+  handlers.insert({"CMDRecordStroke", "CMDTogglePlaybackStroke", "CMDAutoPlayback", "CMDStrokeSelection",
+                   "CMDToggleUseStrokeData"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -338,7 +339,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 309u);
+  EXPECT_EQ(available, 310u);
   struct Case {
     const char* key;
     bool handler;
