@@ -50,14 +50,19 @@ bool ModeHandler(short token, script_handler self, const char* line, void (*play
 
 }  // namespace
 
+void rec_stroke_record() { rec_token(kTokenStrokeRecord); }
+void rec_stroke_playback() { rec_token(kTokenStrokePlaybackOn); }
+void rec_stroke_stop_playback() { rec_token(kTokenStrokeStopPlayback); }
+
 void record_a_stroke() {
   SetRecord();
-  rec_token(kTokenStrokeRecord);
+  rec_stroke_record();
 }
 
 void toggle_playback_stroke() {
   SetPlayback(!stroke_playback);
-  rec_token(stroke_playback ? kTokenStrokePlaybackOn : kTokenStrokeStopPlayback);
+  if (stroke_playback) rec_stroke_playback();
+  else rec_stroke_stop_playback();
 }
 
 bool proc_stroke_record(short mode, session_channel* channel, token_header* header, char** text, bool) {

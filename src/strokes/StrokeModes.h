@@ -11,6 +11,10 @@ constexpr short kTokenStrokeRecord = 68;
 constexpr short kTokenStrokePlaybackOn = 69;
 constexpr short kTokenStrokeStopPlayback = 70;
 
+void rec_stroke_record();
+void rec_stroke_playback();
+void rec_stroke_stop_playback();
+
 // The next stroke is kept (playback stops); recorded.
 void record_a_stroke();
 // Playback mode on or off, recorded by its new state.
