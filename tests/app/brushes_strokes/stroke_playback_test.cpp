@@ -136,6 +136,26 @@ class StrokePlayback : public ::testing::Test {
   Program program;
 };
 
+// The brush palette menu offers its stroke items once they can run: playing needs a kept stroke;
+// saving one waits for its name dialog.
+TEST_F(StrokePlayback, TheBrushPaletteMenuOffersTheStrokeItemsThatCanRun) {
+  start_stroke();  // no stroke kept yet
+  struct Case {
+    const char* key;
+    bool before, after;
+  } const cases[] = {
+      {"MenuBrushPalette|Record_Stroke", true, true},  {"MenuBrushPalette|Playback_Stroke", false, true},
+      {"MenuBrushPalette|Auto_Playback", false, true}, {"MenuBrushPalette|Use_Stroke_Data", true, true},
+      {"MenuBrushPalette|Save_Stroke", false, false},  {"MenuSelect|Stroke_Selection", false, false},
+  };
+  for (Case const& c : cases) EXPECT_EQ(is_command_enabled(c.key), c.before) << c.key;
+  KeepAStroke();
+  for (Case const& c : cases) EXPECT_EQ(is_command_enabled(c.key), c.after) << c.key << " with a kept stroke";
+  const Rect area{100, 120, 220, 300};
+  ASSERT_TRUE(make_new_rect_selection(canvas::main_buffer, &area, false));
+  EXPECT_TRUE(is_command_enabled("MenuSelect|Stroke_Selection")) << "with a selection";
+}
+
 TEST_F(StrokePlayback, ClicksReplayTheKeptStrokeCentredOrFromItsStartEachOneUndoStep) {
   KeepAStroke();
   Run("MenuBrushPalette|Playback_Stroke");
