@@ -10,6 +10,7 @@
 #include "brushengine/stores/PenTypes.h"
 #include "docwindow/brushtool/StrokeWindowHooks.h"
 #include "brushengine/clone/CloneMapping.h"
+#include "brushlibrary/BrushVariables.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/CloneMarker.h"
 #include "selection/masks/LayerMasks.h"
@@ -26,14 +27,17 @@
 #include "strokes/MediaLayers.h"
 #include "strokes/MediaMask.h"
 #include "strokes/StrokeBuffer.h"
+#include "strokes/StrokeDriver.h"
 #include "strokes/StrokeHooks.h"
 #include "strokes/WaterColorRandom.h"
 
 namespace app {
 namespace {
 
-// A stroke point (16.16, the drawing target's coordinates) mapped into the clone source.
+// A stroke point (16.16, the drawing target's coordinates) mapped into the clone source, while a
+// brush that clones paints.
 void ShowCloneMarkerFor(int32_t x, int32_t y) {
+  if (!is_cloning_brush(bdef)) return;
   Point at{short((y >> 16) + GetOrgY(nullptr)), short((x >> 16) + GetOrgX(nullptr))};
   Point source{0, 0};
   map_clone_point(&at, &source);
