@@ -186,6 +186,19 @@ void rec_script_version_number_direct(session_channel* channel, short version) {
   if (channel) put_token(channel, kTokenScriptVersion, &version, sizeof version, kValueShorts);
 }
 
+namespace {
+
+// Starts the random streams from recorded seeds. The airbrush table's place is part of that
+// state: the dithered dabs draw from it, so it is drawn again from the global seed here, where a
+// recording starts and where its replay does, and both lay the same grains.
+void restart_random_streams(std::int32_t global, std::int32_t engine, bool with_engine) {
+  RIP::RRandomData::instance()->Reset(global);
+  rnd_seed() = global;
+  if (with_engine) eng_rnd_seed() = engine;
+}
+
+}  // namespace
+
 void rec_start_rnd() {
   const std::int32_t seeds[2] = {rnd_seed(), eng_rnd_seed()};
   put_token(nullptr, kTokenStartRandom, seeds, sizeof seeds, kValueLongs3);
@@ -220,6 +233,7 @@ session_channel* start_recording_session(bool with_state) {
   if (with_state) {
     start_rnd();
     rec_start_rnd_direct(channel);
+    restart_random_streams(rnd_seed(), eng_rnd_seed(), true);
     record_state_stuff_direct(channel);
   }
   return channel;
@@ -410,8 +424,7 @@ bool proc_start_rnd(short mode, session_channel* channel, token_header* header, 
         script_output(line);
         return true;
       }
-      rnd_seed() = seeds[0];
-      if (both) eng_rnd_seed() = seeds[1];
+      restart_random_streams(seeds[0], seeds[1], both);
       rec_start_rnd();
       return true;
     }

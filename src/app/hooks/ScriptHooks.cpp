@@ -70,6 +70,9 @@
 #include "scripting/sessions/Sessions.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "strokes/CloneControlPoints.h"
+#include "strokes/CloneFlags.h"
+#include "app/brushes/StrokePlaybackCommands.h"
+#include "strokes/StrokeModes.h"
 #include "strokes/StrokeTokens.h"
 #include "strokes/WaterColorTokens.h"
 #include "docwindow/tools/ToolSelector.h"
@@ -241,7 +244,8 @@ std::span<const script_handler> program_script_handlers() {
     for (auto list : {session_script_handlers(), stroke_script_handlers(), tool_script_handlers(),
                       layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers(),
                       colour_script_handlers(), document_script_handlers(), file_script_handlers(),
-                      clipboard_script_handlers(), clone_point_script_handlers()})
+                      clipboard_script_handlers(), clone_point_script_handlers(),
+                      stroke_mode_script_handlers(), clone_flag_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
     for (script_handler h : {proc_undo,
                              proc_redo,
@@ -268,6 +272,7 @@ std::span<const script_handler> program_script_handlers() {
                              proc_incremental_frisket_selection})
       all.push_back(h);
     for (script_handler h : {proc_commit_to_floater, proc_revert_to_original}) all.push_back(h);
+    all.push_back(proc_stroke_auto_playback);
     all.push_back(proc_plugin);
     all.push_back(proc_new_file);
     all.push_back(proc_new_file_tessary3);

@@ -488,3 +488,38 @@ TEST(RecordScriptCommand, ItsItemSaysWhetherItStartsOrStopsARecording) {
 }
 
 }  // namespace
+
+// Brushes whose dabs draw random grains (the airbrush table) or vary with pressure replay a
+// one-stroke recording pixel for pixel, however far the random streams ran before it began.
+TEST_F(ScriptReplay, AOneStrokeRecordingReplaysExactlyWithEveryBrush) {
+  scripting_state().session_storage_type = kStorageMemory;
+  for (const char* variant : {"Pencil", "Chalk", "Eraser", "Airbrush", "Pen", "Oil"}) {
+    SCOPED_TRACE(variant);
+    goto_brush_by_key("Scrivelle", variant);
+    canvas* painted = NewDocument(kHeight, kWidth);
+    ASSERT_NE(painted, nullptr);
+    const std::vector<std::uint32_t> blank = Pixels(painted);
+    session_channel* channel = start_recording_session(true);
+    ASSERT_NE(channel, nullptr);
+    set_pen_type();
+    std::vector<BrushSavePnt> points = Strokes()[0];
+    draw_first_point(&points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) draw_next_point(&points[i]);
+    draw_end();
+    rec_end_time(channel);
+    const auto bytes = memory_stream_bytes(*channel);
+    const std::vector<std::uint8_t> script(bytes.begin(), bytes.end());
+    token_end(channel);
+    delete channel;
+    const std::vector<std::uint32_t> expected = Pixels(painted);
+    ASSERT_NE(expected, blank) << "the stroke paints";
+
+    canvas* replayed = NewDocument(kHeight, kWidth);
+    ASSERT_NE(replayed, nullptr);
+    EXPECT_TRUE(PlayFromMemory(script));
+    const std::vector<std::uint32_t> got = Pixels(replayed);
+    long differ = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) differ += got[i] != expected[i];
+    EXPECT_EQ(differ, 0) << "pixels that differ";
+  }
+}

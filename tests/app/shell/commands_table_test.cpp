@@ -286,8 +286,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDToggleColorWheel", "CMDToggleColorMixer", "CMDToggleColorInfo", "CMDToggleGeneral",
                    "CMDTogglePapers", "CMDToggleGradients"});
   handlers.insert({"CMDToggleSize", "CMDToggleSpacing", "CMDToggleAngle", "CMDToggleBristle", "CMDToggleWell",
-                   "CMDToggleMouse", "CMDToggleImpasto", "CMDToggleAirbrush", "CMDToggleWater",
-                   "CMDToggleLiquidInk", "CMDToggleDigitalWater", "CMDToggleDigitalOil",
+                   "CMDToggleMouse", "CMDToggleCloning", "CMDToggleImpasto", "CMDToggleAirbrush",
+                   "CMDToggleWater", "CMDToggleLiquidInk", "CMDToggleDigitalWater", "CMDToggleDigitalOil",
                    "CMDToggleColorVariability", "CMDToggleColorExpression"});
   for (const char* window :
        {"CMDToggleControlsPalette", "CMDToggleToolsPalette", "CMDToggleBrushesPalette", "CMDToggleLayers",
@@ -329,6 +329,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Turning and resizing the canvas.
   handlers.insert(
       {"CMDRotateCanvas180", "CMDRotateCanvas90CW", "CMDRotateCanvas90CCW", "CMDRotateCanvas", "CMDResize"});
+  // The kept stroke's commands and stroking the selection.
+  handlers.insert({"CMDRecordStroke", "CMDTogglePlaybackStroke", "CMDAutoPlayback", "CMDStrokeSelection",
+                   "CMDToggleUseStrokeData"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -343,7 +346,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 320u);
+  EXPECT_EQ(available, 326u);
   struct Case {
     const char* key;
     bool handler;
