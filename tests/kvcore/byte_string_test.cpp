@@ -609,6 +609,27 @@ TEST(ByteStringConvert, WideConversions) {
   EXPECT_EQ(w_to_mb(std::wstring(L"ab\0cd", 5)), "ab");
 }
 
+// Plain ASCII takes a shorter way than other texts: it must give what the converter gives, in
+// each encoding, control characters and all, and Shift-JIS keeps its own 0x5C and 0x7E.
+TEST(ByteStringConvert, AsciiTextsAsTheConverterGivesThem) {
+  std::string every;
+  for (int c = 1; c < 0x80; ++c) every.push_back(static_cast<char>(c));
+  std::wstring wide;
+  for (int c = 1; c < 0x80; ++c) wide.push_back(static_cast<wchar_t>(c));
+  EXPECT_EQ(utf8_to_w(every), wide);
+  EXPECT_EQ(mb_to_w(every), wide);
+  EXPECT_EQ(w_to_utf8(wide), every);
+  EXPECT_EQ(w_to_mb(wide), every);
+  EXPECT_EQ(utf8_to_w(""), L"");
+  EXPECT_EQ(w_to_utf8(L""), "");
+  EXPECT_EQ(utf8_to_w(std::string("ab\0\xC3\xA9", 5)), L"ab");
+  EXPECT_EQ(w_to_utf8(std::wstring(L"ab\0\u00e9", 4)), "ab");
+
+  JapaneseScript japanese;
+  EXPECT_EQ(mb_to_w("a\\~"), L"a\u00a5\u203e");
+  EXPECT_EQ(w_to_mb(L"a\u00a5"), "a\\");
+}
+
 // --- Double-byte characters ------------------------------------------------------------------
 
 // "あいa": two double-byte characters and one single byte.
