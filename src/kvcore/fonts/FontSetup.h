@@ -8,8 +8,9 @@
 
 namespace kvcore {
 
-// Starts reading the configuration and then adding the fonts of `ownFonts` (a folder, sub-folders
-// included; none when empty) to it as the program's own; nothing while a setup is under way.
+// Starts reading the configuration, then adds the fonts of `ownFonts` (a folder, sub-folders
+// included; none when empty) to it as the program's own. While a setup is under way the folder is
+// handed to it.
 void StartFontSetup(const std::string& ownFonts);
 // Returns once the configuration started above is read; at once when none was started.
 void WaitForFontSetup();
