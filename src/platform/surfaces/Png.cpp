@@ -203,8 +203,10 @@ Surface decode(PngInput& source, const std::string& name, std::size_t maxPixels,
   for (png_uint_32 y = 0; y < result.height; ++y) {
     const png_byte* in = rows[y];
     std::uint32_t* out = surface.row(static_cast<int>(y));
+    // Opaque pixels, most of a picture, need no multiplying.
     for (png_uint_32 x = 0; x < result.width; ++x, in += 4)
-      out[x] = premultiply(packArgb(in[3], in[0], in[1], in[2]));
+      out[x] = in[3] == 255 ? packArgb(255, in[0], in[1], in[2])
+                            : premultiply(packArgb(in[3], in[0], in[1], in[2]));
   }
   surface.markDirty();
   return surface;
