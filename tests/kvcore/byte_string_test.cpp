@@ -462,10 +462,19 @@ TEST(ByteStringCompare, Ordering) {
     int expected;
   };
   Case const cases[] = {
-      {"apple", "Banana", -1},                           // letters before case
-      {"Banana", "apple", 1},  {"cote", "cot\x8E", -1},  // unaccented before accented
-      {"cot\x8E", "cotf", -1},                           // ...but the letter decides first
-      {"Abc", "abc", -1},      {"abc", "abc", 0},       {"", "a", -1}, {"ab", "a", 1},
+      {"apple", "Banana", -1},  // letters before case
+      {"Banana", "apple", 1},
+      {"cote", "cot\x8E", -1},  // unaccented before accented
+      {"cot\x8E", "cotf", -1},  // ...but the letter decides first
+      {"Abc", "abc", -1},
+      {"abc", "abc", 0},
+      {"", "a", -1},
+      {"ab", "a", 1},
+      // Letters are folded before they are compared with what lies between the cases.
+      {"aZb", "a_b", 1},
+      {"A", "[", 1},
+      {"ABd", "abc", 1},
+      {"abC", "abc", -1},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
