@@ -71,7 +71,7 @@
 #include "selection/floaters/FloaterSelection.h"
 #include "strokes/CloneControlPoints.h"
 #include "strokes/CloneFlags.h"
-#include "app/brushes/StrokePlaybackCommands.h"
+#include "app/strokes/StrokePlaybackCommands.h"
 #include "strokes/StrokeModes.h"
 #include "strokes/StrokeTokens.h"
 #include "strokes/WaterColorTokens.h"

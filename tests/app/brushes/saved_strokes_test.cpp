@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/brushes/SavedStrokes.h"
+#include "app/strokes/SavedStrokes.h"
 #include "app/menus/CommandsTable.h"
 #include "strokes/StrokeBuffer.h"
 

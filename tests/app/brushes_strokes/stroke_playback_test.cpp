@@ -29,7 +29,7 @@
 #include "scripting/tokens/TokenStream.h"
 #include "selection/SelectionCommands.h"
 #include "picture/records/Frisket.h"
-#include "app/brushes/StrokeSelectionCommand.h"
+#include "app/strokes/StrokeSelectionCommand.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeDriver.h"
 #include "strokes/StrokePoints.h"

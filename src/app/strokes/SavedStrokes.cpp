@@ -1,4 +1,4 @@
-#include "app/brushes/SavedStrokes.h"
+#include "app/strokes/SavedStrokes.h"
 
 #include "picture/hooks/PictureHooks.h"
 #include "strokes/StrokeBuffer.h"

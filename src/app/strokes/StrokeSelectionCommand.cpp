@@ -1,4 +1,4 @@
-#include "app/brushes/StrokeSelectionCommand.h"
+#include "app/strokes/StrokeSelectionCommand.h"
 
 #include "brushengine/PaintWell.h"
 #include "brushengine/StrokeOutput.h"

@@ -1,4 +1,4 @@
-#include "app/brushes/StrokePlaybackCommands.h"
+#include "app/strokes/StrokePlaybackCommands.h"
 
 #include <array>
 #include <cstdio>
