@@ -146,11 +146,20 @@ void sleep_callback(std::uint32_t messageType) {
 }
 
 void InstallAppleEventHandlers(platform::EventQueue& queue) {
+  InstallAppleEventQueue(queue);
+  ConnectPowerNotices();
+}
+
+void InstallAppleEventQueue(platform::EventQueue& queue) {
   gOwnQueue = &queue;
   RegisterHelpBook();
+}
+
+void ConnectPowerNotices() {
+  if (!gOwnQueue || gPower) return;
   gPower = std::make_unique<platform::PowerNotices>();
   std::string reason;
-  if (gPower->connect(queue, reason)) {
+  if (gPower->connect(*gOwnQueue, reason)) {
     root_port = 1;
   } else {
     gPower.reset();

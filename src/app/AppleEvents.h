@@ -65,6 +65,11 @@ inline bool& can_show_welcome_screen = app_state().can_show_welcome_screen;
 // Sets the queue the program's own requests go to and listens to the power notices; without a
 // system bus or logind there are none and start-up goes on. `root_port` is 1 while listening.
 void InstallAppleEventHandlers(platform::EventQueue& queue);
+// The two halves of the above: start-up sets the queue at once and listens once it is ready
+// (loading the bus library and asking logind take milliseconds a first window need not wait for).
+void InstallAppleEventQueue(platform::EventQueue& queue);
+// Listens to the power notices on the queue set; nothing without one or when listening already.
+void ConnectPowerNotices();
 void RemoveAppleEventHandlers();
 inline std::uint32_t& root_port = app_state().root_port;
 // The power notices the program listens to (none when it does not).

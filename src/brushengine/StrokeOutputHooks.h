@@ -5,7 +5,10 @@
 
 #include "raster/RasterTypes.h"
 
+#include <cstdint>
+
 struct BrushSavePnt;
+class picture;
 
 struct StrokeOutputHooks {
   // The deformable bitmap brush starts at a stroke's first point, follows each next point and ends
@@ -17,6 +20,10 @@ struct StrokeOutputHooks {
   void (*grow_wet_rect)(Rect const& dab) = nullptr;
   // A liquid-ink bristle's path from (x0, y0) to (x1, y1), its weight going from w0 to w1.
   void (*liquid_ink_bristle)(float x0, float y0, float x1, float y1, float w0, float w1) = nullptr;
+  // One round blob of ink of the given radius into a liquid-ink layer; false when it laid nothing,
+  // else `changed` is the rectangle it changed.
+  bool (*liquid_ink_particle)(picture* layer, float x, float y, float radius, uint32_t colour, float amount,
+                              Rect& changed) = nullptr;
 };
 
 // The one record of the process.

@@ -211,8 +211,8 @@ void CBristleBlendBrush::PaintSegment(BrushTrackingState* previous, BrushTrackin
     BrushTrackingState state{&point};
     InterpolateBrushTrackingState(previous, current, &state, double(k) / double(n));
     ComputeBristles(&before, &state, false);
-    // With the deformable model on, its media follow each sub-step here; the model is not in the
-    // program yet (use_deformable_brush() is false), so there is nothing to update.
+    // The deformable media follow each sub-step and place the bristles.
+    if (Deformable()) UpdateDeformableMedia(speckleDef, &state, false);
     CRect rect;
     rect.Nullify();
     // Each sub-step is shorter than the threshold by construction: painted without cutting again.
@@ -334,11 +334,14 @@ void CBristleBlendBrush::GiveGridToMixer() const {
 }
 
 void CBristleBlendBrush::EndStroke(CRect& changed) {
-  // With the deformable model on, its media end the stroke first; not in the program yet.
+  if (Deformable()) {
+    DeformableMediaEndStroke(speckleDef, changed);
+    CBrush::Update(changed, false);
+    UpdateDeformableMedia(speckleDef, nullptr, false);
+  }
   if (values.dirty) GiveGridToMixer();
   values.dirty = false;  // a stroke that never starts hands the mixer nothing
   SetUp();
   changed.Nullify();
   line.reset();
-  if (use_deformable_brush()) SetGhostConvexHull();
 }

@@ -145,7 +145,10 @@ CBristleBrush::CBristleBrush(CBrushType type, CBrushGlobals* globals) : CBrush(t
   stepRect.Nullify();
 }
 
-CBristleBrush::~CBristleBrush() { speckleDef.Init(); }
+CBristleBrush::~CBristleBrush() {
+  speckleDef.Init();
+  TerminateDeformableMedia();
+}
 
 bool CBristleBrush::Init() {
   speckleDef.Init();
@@ -169,9 +172,13 @@ void CBristleBrush::FreeTables() {
 
 void CBristleBrush::SetUp() {
   DoSetUp();
-  // With the deformable model on, its media start here (not in the program yet: the model counts
-  // as off).
+  if (!use_deformable_brush()) return;
+  const BrushDefinition& d = Definition();
+  InitializeDeformableMedia(speckleDef, d.dab_type, d.oil_profile, d.dm_fanness, d.dm_roundness, d.dm_profile,
+                            d.dm_length, d.dm_rigidity, d.dm_friction, d.dm_height_min);
 }
+
+bool CBristleBrush::Deformable() const { return use_deformable_brush() && HasDeformableMedia(); }
 
 void CBristleBrush::DoSetUp() {
   if (!speckleDef.speckles || !globals || !globals->random) return;
@@ -283,14 +290,16 @@ void CBristleBrush::PaintVector(BrushTrackingState* previous, BrushTrackingState
   if (!speckleDef.bristles || !speckleDef.states || !current || !current->point) return;
   stepRect.Nullify();
   ComputeBristles(previous, current, mirror);
-  if (first) PaintFirstPoint(previous, current);
-  else PaintNextPoint(previous, current, pickUpOnly, stepRect);
+  if (Deformable()) {
+    // The media place the bristles and choose when to paint.
+    if (first) DeformableMediaFirstPoint(speckleDef, current);
+    else DeformableMediaNextPoint(speckleDef, previous, current, pickUpOnly, stepRect);
+  } else if (first) {
+    PaintFirstPoint(previous, current);
+  } else {
+    PaintNextPoint(previous, current, pickUpOnly, stepRect);
+  }
   CBrush::Update(stepRect, false);
-  if (use_deformable_brush()) SetGhostConvexHull();
-}
-
-void CBristleBrush::SetGhostConvexHull() {
-  if (glbFunc.SetDeformableBristleGhost) glbFunc.SetDeformableBristleGhost(0, 0, 0, 0, nullptr, 0, 0);
 }
 
 float CBristleBrush::SizeFraction(BrushTrackingState* state) const {
@@ -403,7 +412,9 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
       continue;
     }
     const float o = d.opacity * b.load;
-    const float w0 = o * o0, w1 = o * o1;
+    // A deformable bristle lays paint by how hard it touches the paper.
+    const float touch = use_deformable_brush() ? b.contact : 1.0f;
+    const float w0 = o * o0 * touch, w1 = o * o1 * touch;
     CRect rect;
     rect.Nullify();
 
@@ -483,11 +494,15 @@ CPixel CBristleBrush::CloneColourAt(picture* clone, float x, float y) const {
 }
 
 void CBristleBrush::EndStroke(CRect& changed) {
+  if (Deformable()) {
+    DeformableMediaEndStroke(speckleDef, changed);
+    CBrush::Update(changed, false);
+    // The brush lifted off the paper: its bristles hang free under the pen.
+    UpdateDeformableMedia(speckleDef, nullptr, false);
+  }
   SetUp();
   changed.Nullify();
   line.reset();
-  // The brush lifted off the paper: its footprint hangs centred under the pen.
-  if (use_deformable_brush()) SetGhostConvexHull();
 }
 
 CPixel CBristleBrush::GetColor() {

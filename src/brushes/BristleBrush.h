@@ -9,6 +9,7 @@
 #include "brushengine/stores/AntiAliasedLine.h"
 #include "brushengine/stores/BristlePoints.h"
 #include "brushes/Brush.h"
+#include "brushes/DeformableBrush.h"
 
 struct BrushDefinition;
 
@@ -42,7 +43,7 @@ bool bristle_on_paper(float x, float y);
 // Whether it was on the paper before the step.
 bool move_bristle(TBristlePoint& b, bool segmented, float trailing, float jitter, CRandom* random);
 
-class CBristleBrush : public CBrush {
+class CBristleBrush : public CBrush, public CDeformableBristleBrush {
  public:
   static CBrush* Create(CBrushType type, CBrushGlobals* globals);
   CBristleBrush(CBrushType type, CBrushGlobals* globals);
@@ -64,9 +65,9 @@ class CBristleBrush : public CBrush {
   void PaintNextPoint(BrushTrackingState* previous, BrushTrackingState* current, bool pickUpOnly,
                       CRect& changed) override;
 
-  // A deformable brush's footprint centred under the pen again: the host's brush ghost is told an
-  // offset of zero. Run after each step of a deformable brush and at its stroke's end.
-  void SetGhostConvexHull();
+  // Whether this step runs through the deformable media: the variant's model is on and the media
+  // were built at set-up.
+  bool Deformable() const;
 
   const TSpeckleDef& Speckles() const { return speckleDef; }
   TSpeckleDef& Speckles() { return speckleDef; }

@@ -5,6 +5,10 @@
 #include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushVariables.h"
 #include "picture/hooks/PaletteHooks.h"
+#include "scripting/Recorders.h"
+#include "strokes/CloneFlags.h"
+#include "strokes/StrokeDriver.h"
+#include "strokes/StrokeHooks.h"
 
 uint8_t clone_type = 0;
 bool reset_clone_points_on_brush_build = true;
@@ -12,6 +16,8 @@ bool reset_clone_points_on_brush_build = true;
 namespace {
 
 constexpr short kClonePointsCategory = 281;  // the clone point display
+constexpr short kCloneTypeCategory = 102;
+constexpr std::uint16_t kCloneTypeParameter = 78;
 
 short PairsOf(uint8_t type) {
   const CloneTypeRow* row = clone_type_row(type);
@@ -21,7 +27,6 @@ short PairsOf(uint8_t type) {
 }  // namespace
 
 void set_clone_type(uint8_t type, bool quiet_if_unchanged, bool force) {
-  (void)quiet_if_unchanged;  // the parameter-change token follows once the clone palette records it
   const bool changed = bdef.clone_type != type;
   if (force || changed) {
     const short pairs = PairsOf(type);
@@ -44,4 +49,11 @@ void set_clone_type(uint8_t type, bool quiet_if_unchanged, bool force) {
     refigure_clone_mapping();
   }
   palette_update_void(kClonePointsCategory, false);
+  if (changed || !quiet_if_unchanged) rec_short_parameter_change(kCloneTypeParameter, type);
+  palette_update_short(kCloneTypeCategory, type, false);
+  show_clone_flags();
+  // Tracing paper shows a source that lies under the document as it is: a mapping that turns or
+  // bends it has no such place.
+  if (type > 1)
+    if (auto off = stroke_hooks().clear_tracing_paper) off();
 }

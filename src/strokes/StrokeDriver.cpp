@@ -25,6 +25,7 @@
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeHooks.h"
 #include "strokes/StrokePoints.h"
+#include "strokes/StrokeReplay.h"
 #include "strokes/StrokeUpdates.h"
 #include "strokes/UserCancel.h"
 
@@ -58,20 +59,6 @@ uint8_t PrefsByte1() { return Host().prefs_byte1 ? Host().prefs_byte1() : 0; }
 void ToTarget(BrushSavePnt& pt) {
   pt.x -= int32_t(GetOrgX(nullptr)) * 65536;
   pt.y -= int32_t(GetOrgY(nullptr)) * 65536;
-}
-
-// A Multi stroke of a cloning brush paints every copy in the clone colour under its start.
-void PickUpMultiCloneColour(BrushSavePnt const& pt) {
-  Point at{short(pt.y >> 16), short(pt.x >> 16)};
-  at.h = short(at.h + GetOrgX(nullptr));
-  at.v = short(at.v + GetOrgY(nullptr));
-  Point src{0, 0};
-  map_clone_point(&at, &src);
-  auto* source_doc = dynamic_cast<canvas*>(clone_source);
-  jitter_color = source_doc ? load_averaged_pixel_composited(source_doc, src.h, src.v, cur_radius)
-                            : load_averaged_pixel(clone_source, src.h, src.v, cur_radius);
-  jitter_fore_rgb_color = jitter_color;
-  // The colour-variability procedure asks for no HSV form, so none is kept.
 }
 
 // A cloning brush without a clone source: the stroke does nothing, its further points and its
@@ -138,6 +125,19 @@ void WarnOfHiddenStroke() {
 
 }  // namespace
 
+void pick_up_multi_clone_colour(BrushSavePnt const& pt) {
+  Point at{short(pt.y >> 16), short(pt.x >> 16)};
+  at.h = short(at.h + GetOrgX(nullptr));
+  at.v = short(at.v + GetOrgY(nullptr));
+  Point src{0, 0};
+  map_clone_point(&at, &src);
+  auto* source_doc = dynamic_cast<canvas*>(clone_source);
+  jitter_color = source_doc ? load_averaged_pixel_composited(source_doc, src.h, src.v, cur_radius)
+                            : load_averaged_pixel(clone_source, src.h, src.v, cur_radius);
+  jitter_fore_rgb_color = jitter_color;
+  // The colour-variability procedure asks for no HSV form, so none is kept.
+}
+
 bool is_cloning_brush(BrushDefinition const& brush) {
   return brush.clone_sample ||
          (glbFunc.get_methods_category && glbFunc.get_methods_category() == kCloningCategory);
@@ -177,7 +177,7 @@ void draw_first_point(BrushSavePnt* doc_pt, bool, picture*, short) {
   if (bdef.stroke_type == kStrokeTypeMulti) {
     if (bdef.clone_sample) {
       if (!clone_source) return AbandonStroke();
-      PickUpMultiCloneColour(pt);
+      pick_up_multi_clone_colour(pt);
     }
     ShowGuide(*doc_pt, true);
     recording_stroke = recording_for_multi = true;
@@ -191,7 +191,8 @@ void draw_first_point(BrushSavePnt* doc_pt, bool, picture*, short) {
     if (use_pixel_well()) pixel_well_init(whole);
     if (use_pixel_well_depth()) pixel_well_depth_init(whole);
   }
-  if (auto marker = Host().clone_marker_start; marker && (PrefsByte1() & 0x01)) marker(pt.x, pt.y);
+  if (auto marker = Host().clone_marker_start; marker && (PrefsByte1() & kPrefCloneMarker))
+    marker(pt.x, pt.y);
   if (recording_stroke) {
     start_stroke();
     save_stroke(&pt);
@@ -207,11 +208,11 @@ void draw_next_point(BrushSavePnt* doc_pt) {
   BrushSavePnt pt = *doc_pt;
   ToTarget(pt);
   if (stroke_token_open) rec_point(&pt);
+  if (auto marker = Host().clone_marker_move; marker && (PrefsByte1() & kPrefCloneMarker)) marker(pt.x, pt.y);
   if (recording_stroke) {
     save_stroke(&pt);
     if (recording_for_multi) {
       ShowGuide(*doc_pt, false);
-      if (auto marker = Host().clone_marker_move) marker(pt.x, pt.y);
       return;
     }
   }
@@ -227,7 +228,7 @@ void draw_end() {
   recording_for_multi = recording_stroke = false;
   if (auto marker = Host().clone_marker_end) marker();
   if (was_multi) {
-    if (auto replay = Host().replay_multi) replay();
+    replay_multi(0, 0, true);
     if (guide_marked && !FullSpeedPlayback() && Host().inval_window_rect) {
       Rect r = jitter_stroke_rect;
       ++r.bottom;

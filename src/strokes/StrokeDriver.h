@@ -43,6 +43,10 @@ class CloneSourceSaver {
 // Whether the brush clones: its clone-sample flag, or a cloning method category.
 bool is_cloning_brush(BrushDefinition const& brush);
 
+// A Multi stroke of a cloning brush paints every copy in the clone colour under its start (a
+// point in target coordinates): into jitter_color and jitter_fore_rgb_color.
+void pick_up_multi_clone_colour(BrushSavePnt const& pt);
+
 // The entries of a stroke; points in document coordinates, 16.16. The last three arguments of
 // the first point are accepted and not used.
 void draw_first_point(BrushSavePnt* pt, bool = false, picture* = nullptr, short = 0);

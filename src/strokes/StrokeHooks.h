@@ -45,6 +45,10 @@ struct StrokeHooks {
   // A clone point was placed by hand or by a script: tracing paper goes and the menus that list
   // the clone source follow.
   void (*clone_source_placed)() = nullptr;
+  // Redraws every open document (a played clone point move shows its new mapping).
+  void (*invalidate_all_documents)() = nullptr;
+  // Tracing paper goes (its menu check, the documents redrawn); nothing when it is off.
+  void (*clear_tracing_paper)() = nullptr;
   // The picture a plug-in layer draws into: its base.
   picture* (*plugin_layer_base)(cruiser* item) = nullptr;
   // An impasto stroke on the document gives it its lighting and depth planes.
@@ -54,8 +58,6 @@ struct StrokeHooks {
   void (*clone_marker_start)(int32_t x, int32_t y) = nullptr;
   void (*clone_marker_move)(int32_t x, int32_t y) = nullptr;
   void (*clone_marker_end)() = nullptr;
-  // Paints a Multi stroke's guide path by replaying it.
-  void (*replay_multi)() = nullptr;
   // Commits the document's current shape, text or plug-in layer to an image layer before a
   // played stroke; false when it stays as it was.
   bool (*commit_current_layer)(canvas* doc) = nullptr;

@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "kvcore/fonts/FontSetup.h"
+
 namespace {
 
 CFont* AsFont(CQueue* q) { return static_cast<CFont*>(q); }
@@ -28,6 +30,7 @@ CFontList::~CFontList() {
 
 void* CFontList::CachedCharset(std::string const& file, int index) {
   if (!charsets_) {
+    kvcore::WaitForFontSetup();
     FcPattern* any = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_CHARSET, nullptr);
     FcFontSet* set = any && objects ? FcFontList(nullptr, any, objects) : nullptr;

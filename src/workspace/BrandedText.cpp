@@ -12,6 +12,7 @@
 
 #include <map>
 
+#include "kvcore/fonts/FontSetup.h"
 #include "platform/surfaces/Font.h"
 #include "platform/surfaces/Text.h"
 
@@ -25,6 +26,7 @@ namespace {
 // file is opened to find one.
 std::pair<std::string, int> FindFamily(const std::string& name) {
   if (name.empty()) return {};
+  kvcore::WaitForFontSetup();
   FcPattern* wanted = FcPatternCreate();
   // fontconfig picks the family's faces out of its list (blanks aside); the exact name is checked
   // below.

@@ -10,6 +10,7 @@
 
 #include "base/Event.h"
 #include "base/ResourceStore.h"
+#include "kvcore/fonts/FontSetup.h"
 #include "framework/BundleResources.h"
 #include "kvcore/files/KVFile.h"
 #include "kvcore/strings/KVStringUTF8.h"
@@ -186,12 +187,16 @@ int ContentsManager::LoadEmbeddedFontsInFolder(const std::string& parent, const 
   const std::string folder = parent + "/" + name;
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return kContentFileNotFound;
-  // The application's own font set: these fonts are this program's only, sub-folders included.
-  fontsActive_ = FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str())) == FcTrue;
+  // The application's own font set: these fonts are this program's only, sub-folders included. They
+  // join fontconfig's configuration as it is read, beside the steps that follow; the first text
+  // drawn waits for it.
+  kvcore::StartFontSetup(folder);
+  fontsActive_ = true;
   return kContentNoErr;
 }
 
 void ContentsManager::DeactivateEmbeddedFonts() {
+  kvcore::WaitForFontSetup();
   FcConfigAppFontClear(nullptr);
   fontsActive_ = false;
 }
@@ -218,11 +223,13 @@ int ContentsManager::Initialize(std::int16_t mainResourceFile, ResetWorkspaceTyp
 
   mainResourceFile_ = mainResourceFile;
   settings_.Initialize(domains_[kDomainInstall], mainResourceFile, &workspaceFolder_);
-  for (TessaryContents* shipped : std::initializer_list<TessaryContents*>{
-           &paperTextures_, &gradients_, &colors_, &brushesFolder_, &workspaceXml_, &userPrefs_, &keys_})
+  for (TessaryContents* shipped :
+       std::initializer_list<TessaryContents*>{&paperTextures_, &gradients_, &looks_, &colors_,
+                                               &brushesFolder_, &workspaceXml_, &userPrefs_, &keys_})
     shipped->Initialize(resources, mainResourceFile, &workspaceFolder_);
   if (!resources.empty() && !fontsActive_)
     LoadEmbeddedFontsInFolder(resources, IndexEntryOr(4000, 4, "Fonts"));
+  if (!fontsActive_) kvcore::StartFontSetup({});  // without fonts of its own, the system's
   initialized_ = true;
 
   // Start-up goes on whatever is wrong with the settings: they are read where they can be (else

@@ -340,12 +340,16 @@ TEST_F(BrushToolTest, AnEraserOnALiquidInkLayerPaintsWithTheInkDabAndIsAnEraserA
   EXPECT_EQ(builds, 2);  // switched and switched back, each rebuilt
   EXPECT_FALSE(Tool().EraserDabSwitched());
 
-  // A start refused after the switch (here: the click would replay the kept stroke, which this
-  // tool does not do yet) leaves the eraser as it was too.
+  // A press that starts no stroke after the switch (here: a playback click, which replays the
+  // kept stroke instead, and a cloner without a source replays nothing) leaves the eraser as it
+  // was too.
   builds = 0;
   calls.clear();
   stroke_playback = true;
+  bdef.clone_sample = true;
+  clone_source = nullptr;
   Drag({{100, 80}, {110, 80}});
+  bdef.clone_sample = false;
   stroke_playback = false;
   EXPECT_EQ(Kinds(), "");
   EXPECT_EQ(bdef.dab_type, 4);

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "document_fixture.h"
+#include "brushengine/core/BrushEngineState.h"
+#include "brushlibrary/BrushVariables.h"
+#include "picture/hooks/DisplayHooks.h"
 #include "docwindow/view/ViewToggles.h"
 #include "picture/model/Picture.h"
 #include "palettes/WindowObjects.h"
@@ -32,6 +35,8 @@ class ViewToggles : public OpenDocument {
 
 TEST_F(ViewToggles, TracingPaperNeedsAnotherDocumentAsItsSource) {
   canvas other;
+  other.width = doc->width;
+  other.height = doc->height;
   struct Case {
     picture* source;
     bool force;
@@ -53,6 +58,8 @@ TEST_F(ViewToggles, TracingPaperNeedsAnotherDocumentAsItsSource) {
 
 TEST_F(ViewToggles, NotOverACloneSourceLayer) {
   canvas other;
+  other.width = doc->width;
+  other.height = doc->height;
   clone_source = &other;
   EXPECT_TRUE(can_use_tracing_paper(doc));
   layer* l = make_picture_scrap(10, 10, 0);
@@ -64,6 +71,45 @@ TEST_F(ViewToggles, NotOverACloneSourceLayer) {
   toggle_tracing_paper(false);
   EXPECT_FALSE(tracing_paper_shown());
   EXPECT_FALSE(can_use_tracing_paper(nullptr));
+}
+
+// Tracing paper shows a source that lies under the document as it is: the same size, no offset, no
+// mapping of several pairs, not the pattern; an embedded source always does.
+TEST_F(ViewToggles, TracingPaperNeedsASourceThatLiesUnderTheDocument) {
+  ScopedRestore<BrushDefinition> brush{bdef};
+  ScopedRestore<BrushEngineState> engine{brush_engine_state};
+  ScopedRestore<DisplayHooks> display{display_hooks()};
+  canvas same, smaller, embedded;
+  same.width = smaller.width = doc->width;
+  same.height = doc->height;
+  smaller.height = short(doc->height - 1);
+  static picture* pattern = nullptr;
+  display_hooks().current_pattern = [] { return pattern; };
+  struct Case {
+    const char* what;
+    picture* source;
+    std::uint8_t type;
+    short delta;
+    bool is_pattern, embedded, allowed;
+  } const cases[] = {
+      {"offset clone", &same, 1, 0, false, false, true},
+      {"no offset", &same, 0, 0, false, false, true},
+      {"two pairs", &same, 2, 0, false, false, false},
+      {"an offset moved", &same, 1, 3, false, false, false},
+      {"another size", &smaller, 1, 0, false, false, false},
+      {"the pattern", &same, 1, 0, true, false, false},
+      {"embedded, whatever else", nullptr, 8, 5, false, true, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    clone_source = c.source;
+    bdef.clone_type = c.type;
+    master_clone_delta_h = c.delta;
+    pattern = c.is_pattern ? c.source : nullptr;
+    doc->embedded_clone_source = c.embedded ? &embedded : nullptr;
+    EXPECT_EQ(can_use_tracing_paper(doc), c.allowed);
+  }
+  doc->embedded_clone_source = nullptr;
 }
 
 // The menu items of the impasto category hear each toggle's new state.

@@ -462,10 +462,19 @@ TEST(ByteStringCompare, Ordering) {
     int expected;
   };
   Case const cases[] = {
-      {"apple", "Banana", -1},                           // letters before case
-      {"Banana", "apple", 1},  {"cote", "cot\x8E", -1},  // unaccented before accented
-      {"cot\x8E", "cotf", -1},                           // ...but the letter decides first
-      {"Abc", "abc", -1},      {"abc", "abc", 0},       {"", "a", -1}, {"ab", "a", 1},
+      {"apple", "Banana", -1},  // letters before case
+      {"Banana", "apple", 1},
+      {"cote", "cot\x8E", -1},  // unaccented before accented
+      {"cot\x8E", "cotf", -1},  // ...but the letter decides first
+      {"Abc", "abc", -1},
+      {"abc", "abc", 0},
+      {"", "a", -1},
+      {"ab", "a", 1},
+      // Letters are folded before they are compared with what lies between the cases.
+      {"aZb", "a_b", 1},
+      {"A", "[", 1},
+      {"ABd", "abc", 1},
+      {"abC", "abc", -1},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -607,6 +616,27 @@ TEST(ByteStringConvert, WideConversions) {
   // A text ends at its terminator.
   EXPECT_EQ(mb_to_w(std::string("ab\0cd", 5)), L"ab");
   EXPECT_EQ(w_to_mb(std::wstring(L"ab\0cd", 5)), "ab");
+}
+
+// Plain ASCII takes a shorter way than other texts: it must give what the converter gives, in
+// each encoding, control characters and all, and Shift-JIS keeps its own 0x5C and 0x7E.
+TEST(ByteStringConvert, AsciiTextsAsTheConverterGivesThem) {
+  std::string every;
+  for (int c = 1; c < 0x80; ++c) every.push_back(static_cast<char>(c));
+  std::wstring wide;
+  for (int c = 1; c < 0x80; ++c) wide.push_back(static_cast<wchar_t>(c));
+  EXPECT_EQ(utf8_to_w(every), wide);
+  EXPECT_EQ(mb_to_w(every), wide);
+  EXPECT_EQ(w_to_utf8(wide), every);
+  EXPECT_EQ(w_to_mb(wide), every);
+  EXPECT_EQ(utf8_to_w(""), L"");
+  EXPECT_EQ(w_to_utf8(L""), "");
+  EXPECT_EQ(utf8_to_w(std::string("ab\0\xC3\xA9", 5)), L"ab");
+  EXPECT_EQ(w_to_utf8(std::wstring(L"ab\0\u00e9", 4)), "ab");
+
+  JapaneseScript japanese;
+  EXPECT_EQ(mb_to_w("a\\~"), L"a\u00a5\u203e");
+  EXPECT_EQ(w_to_mb(L"a\u00a5"), "a\\");
 }
 
 // --- Double-byte characters ------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,34 @@ TEST(FontListInsertion, KeepsFamiliesInOrderAndFacesInArrivalOrder) {
   EXPECT_EQ(Names(*list), (std::vector<std::string>{"A", "A?", "B", "C", "C Bold"}));
   EXPECT_EQ(list->CountAll(), 5);
   EXPECT_EQ(list->CountTrueType(), 4);
+}
+
+// Many families arriving out of order (as a system with many fonts lists them): the list ends in
+// family order, a family's faces in arrival order, and a second TrueType face of the same names
+// is not added wherever in the list its family stands.
+TEST(FontListInsertion, ManyFamiliesOutOfOrderEndSortedWithoutDuplicates) {
+  auto list = NewList();
+  constexpr int kFamilies = 37;
+  std::vector<std::unique_ptr<Face>> faces;
+  std::vector<std::string> expected;
+  const auto family = [](int i) { return "Family " + std::string(i < 10 ? "0" : "") + std::to_string(i); };
+  for (int k = 0; k < kFamilies; ++k) {
+    const int i = (k * 16) % kFamilies;  // every family once, scrambled
+    const std::string name = family(i);
+    for (const char* style : {"Regular", "Bold"}) {
+      faces.push_back(
+          std::make_unique<Face>((name + " " + style).c_str(), name.c_str(), style, kKVFontTypeTrueType, 0));
+      EXPECT_TRUE(list->InsertFontOrdered(faces.back()->p)) << name << " " << style;
+    }
+  }
+  for (int i = 0; i < kFamilies; ++i)
+    for (const char* style : {"Regular", "Bold"}) expected.push_back(family(i) + " " + style);
+  EXPECT_EQ(Names(*list), expected);
+  for (int i : {0, 18, kFamilies - 1}) {
+    Face again(("Again " + family(i)).c_str(), family(i).c_str(), "Bold", kKVFontTypeTrueType, 0);
+    EXPECT_FALSE(list->InsertFontOrdered(again.p)) << family(i);
+  }
+  EXPECT_EQ(list->CountAll(), 2 * kFamilies);
 }
 
 TEST(FontListInsertion, APostScriptDuplicateReplacesATrueTypeFace) {

@@ -28,6 +28,7 @@
 namespace {
 
 constexpr short kRubberStamp = 25;
+constexpr std::uint16_t kParameterToken = 6;
 
 class ClonePoints : public ::testing::Test {
  protected:
@@ -190,7 +191,8 @@ TEST_F(ClonePoints, DestinationPointsAreCountedDown) {
 
 // The clicks add their point between the switch to the tool's brush and the switch back (the
 // type change of an offset cloner's first point lands on the tool's brush), tell that a point was
-// placed and record it. The rubber stamp keeps the clone source; other tools take the document.
+// placed and record it (after the type change to an offset, parameter token 6). The rubber stamp
+// keeps the clone source; other tools take the document.
 TEST_F(ClonePoints, ClicksPlaceTheirPointWithTheToolsBrushInForce) {
   struct Case {
     short tool;
@@ -198,8 +200,11 @@ TEST_F(ClonePoints, ClicksPlaceTheirPointWithTheToolsBrushInForce) {
     std::vector<std::string> calls;
     std::vector<std::uint16_t> tokens;
   } const cases[] = {
-      {1, true, {"substitute (type 0)", "placed", "main"}, {76, kTokenCloneSrcAdd}},
-      {kRubberStamp, true, {"substitute (type 0)", "placed", "main"}, {76, kTokenCloneSrcAdd}},
+      {1, true, {"substitute (type 0)", "placed", "main"}, {kParameterToken, 76, kTokenCloneSrcAdd}},
+      {kRubberStamp,
+       true,
+       {"substitute (type 0)", "placed", "main"},
+       {kParameterToken, 76, kTokenCloneSrcAdd}},
       {1, false, {"substitute (type 1)", "placed", "main"}, {kTokenCloneDestAdd}},
   };
   canvas other;

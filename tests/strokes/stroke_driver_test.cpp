@@ -25,9 +25,12 @@
 #include "raster/RIP.h"
 #include "strokes/BrushCautionIcon.h"
 #include "strokes/DrawingTarget.h"
+#include "brushengine/core/BrushEngineState.h"
+#include "picture/model/PictureState.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeDriver.h"
 #include "strokes/StrokeHooks.h"
+#include "strokes/StrokeReplay.h"
 #include "strokes/StrokeUpdates.h"
 #include "strokes/UserCancel.h"
 
@@ -55,7 +58,11 @@ uint8_t prefs1;
 
 // The engine with a recording store: a 3 x 3 dab of radius 2.
 int dabs;
-void CountingStore(void*, Point, void*, void*, BrushStateRec*) { ++dabs; }
+std::vector<Point> dab_places;
+void CountingStore(void*, Point at, void*, void*, BrushStateRec*) {
+  ++dabs;
+  dab_places.push_back(at);
+}
 
 struct Engine : TestHost {
   Engine() {
@@ -77,6 +84,7 @@ struct Engine : TestHost {
     pdef_backwards[0] = pdef_backwards[3] = kOne;
     pdef_backwards[1] = pdef_backwards[2] = 0;
     dabs = 0;
+    dab_places.clear();
   }
   ~Engine() {
     for (int i = 0; i < 4; ++i) pdef_backwards[i] = saved_backwards[i];
@@ -604,6 +612,110 @@ TEST(StrokeStart, ACloningBrushWithoutASourceDoesNothing) {
     EXPECT_EQ(top_undo_frame(d.doc), nullptr) << type;
     stroke_record = false;
     recording_stroke = recording_for_multi = false;
+  }
+}
+
+// Keeps `points` as the driver keeps a recorded stroke, centred on their bounds.
+void Keep(std::vector<BrushSavePnt> const& points) {
+  ASSERT_TRUE(init_stroke());
+  start_stroke();
+  for (BrushSavePnt const& p : points) save_stroke(&p);
+  if (!points.empty()) center_stroke();
+}
+
+// A replay plays the kept points from the first to the last, moved by its position; with nothing
+// kept it plays one all-zero point (never a point before the array), with one point that point as
+// both ends; a cloner without a source plays nothing.
+TEST(StrokeReplay, ItPlaysTheKeptPointsAtItsPosition) {
+  struct Case {
+    const char* what;
+    std::vector<BrushSavePnt> kept;
+    bool cloner;
+    bool played;
+    int least_dabs, most_dabs;
+    Point first;  // where the first dab lands (v, h)
+  } const cases[] = {
+      {"nothing kept", {}, false, true, 1, 1, {50, 100}},
+      {"one point", {At(10, 10)}, false, true, 1, 1, {50, 100}},
+      {"a line", {At(10, 10), At(30, 10), At(50, 10)}, false, true, 5, 100, {50, 80}},
+      {"a cloner without a source", {At(10, 10), At(50, 10)}, true, false, 0, 0, {0, 0}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    Driver d;
+    d.engine.main_drawing_picture = d.doc;
+    Keep(c.kept);
+    ::bdef.clone_sample = c.cloner;
+    clone_source = nullptr;
+    ASSERT_TRUE(set_drawing_buffer());
+    stroke_playback = true;
+    draw_in_output_point = true;
+    EXPECT_EQ(replay_stroke(100 * kOne, 50 * kOne, 0, 0, 0, true, 1, 0), c.played);
+    stroke_playback = false;
+    EXPECT_GE(dabs, c.least_dabs);
+    EXPECT_LE(dabs, c.most_dabs);
+    if (dabs > 0) {
+      EXPECT_EQ(dab_places.front().h, c.first.h);
+      EXPECT_EQ(dab_places.front().v, c.first.v);
+    }
+    EXPECT_EQ(replaying_stroke, 0);
+    done_with_undo();
+  }
+}
+
+// A click plays the kept stroke with its bounding box centred on the point, or, uncentred, its
+// first point there; the kept stroke stays centred afterwards.
+TEST(StrokeReplay, ACentredClickPutsTheBoxThereAnUncentredOneTheFirstPoint) {
+  for (bool centred : {true, false}) {
+    SCOPED_TRACE(centred);
+    Driver d;
+    d.engine.main_drawing_picture = d.doc;
+    Keep({At(10, 10), At(50, 30)});
+    const int32_t kept = stroke_array[0].x;
+    stroke_playback = true;
+    const int32_t at[2] = {150 * kOne, 100 * kOne};
+    EXPECT_TRUE(play_stroke(at, centred, true, 1, 0));
+    stroke_playback = false;
+    ASSERT_FALSE(dab_places.empty());
+    // Centred, the first point lies 20 left and 10 above the box's centre.
+    EXPECT_EQ(dab_places.front().h, centred ? 130 : 150);
+    EXPECT_EQ(dab_places.front().v, centred ? 90 : 100);
+    EXPECT_EQ(stroke_array[0].x, kept);
+    done_with_undo();
+  }
+}
+
+// A replay that falls behind its time limit before a tenth of the stroke gives up.
+TEST(StrokeReplay, FarBehindItsTimeLimitItGivesUp) {
+  Driver d;
+  d.engine.main_drawing_picture = d.doc;
+  std::vector<BrushSavePnt> line;
+  for (int i = 0; i < 40; ++i) line.push_back(At(10 + i, 10));
+  Keep(line);
+  ASSERT_TRUE(set_drawing_buffer());
+  stroke_ticks = [] { return now += 100; };
+  EXPECT_FALSE(replay_stroke(0, 0, 0, 0, 0, true, 1, 2));
+  EXPECT_EQ(replaying_stroke, 0);
+  stroke_ticks = [] { return now; };
+  EXPECT_TRUE(replay_stroke(0, 0, 0, 0, 0, true, 1, 2)) << "on time it plays to the end";
+  done_with_undo();
+}
+
+// A Multi stroke lays one copy of its guide for each of the brush's njitter, none for 0.
+TEST(StrokeReplay, AMultiStrokeLaysOneCopyForEachJitter) {
+  for (int16_t copies : {int16_t(0), int16_t(3)}) {
+    SCOPED_TRACE(copies);
+    Driver d;
+    d.engine.main_drawing_picture = d.doc;
+    Keep({At(10, 10)});
+    ::bdef.stroke_type = kStrokeTypeMulti;
+    ::bdef.njitter = copies;
+    ::bdef.jitter = 2;
+    ASSERT_TRUE(set_drawing_buffer());
+    replay_multi(0, 0, false);
+    EXPECT_EQ(dabs, copies);
+    EXPECT_TRUE(draw_in_output_point);
+    done_with_undo();
   }
 }
 

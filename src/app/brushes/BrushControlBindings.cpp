@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "strokes/CloneFlags.h"
+#include "strokes/CloneType.h"
 #include "app/brushes/AlignToPathToggle.h"
 #include "app/brushes/BrushPropBar.h"
 #include "app/core/FunctionDispatcherFunctions.h"
@@ -122,6 +124,12 @@ void bind_brush_control_functions(DispatcherFunctions& functions) {
   functions.bind("all_directions_respond_proc", &all_directions_respond_proc);
   functions.bind("UpdateBrushPropBar", &UpdateBrushPropBar);
   functions.bind("toggle_align_to_path", &toggle_align_to_path);
+  // The Cloning card's pop-up and check boxes.
+  functions.bind(
+      "set_clone_type", +[](short type) { set_clone_type(std::uint8_t(type), false, true); });
+  functions.bind("toggle_obey_source_selection", &toggle_obey_source_selection);
+  functions.bind("toggle_copy_source_selection", &toggle_copy_source_selection);
+  functions.bind("toggle_4_pt_tiling", &toggle_4_pt_tiling);
   const auto popups = brush_expression_popups();
   for (std::size_t i = 0; i < popups.size(); ++i)
     functions.bind(popups[i].change_name, brush_expression_procedures(i).change);

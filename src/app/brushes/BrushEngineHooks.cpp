@@ -2,12 +2,14 @@
 
 #include "app/brushes/BrushEngineHost.h"
 #include "brushengine/ColourJitter.h"
+#include "brushengine/StrokeOutputHooks.h"
 #include "brushengine/stores/AntiAliasedLine.h"
 #include "brushes/Brush.h"
 #include "brushes/BrushInit.h"
 #include "brushes/BrushMix.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "raster/colour/ColourMix.h"
+#include "strokes/MediaLayers.h"
 
 namespace app {
 
@@ -23,6 +25,13 @@ void install_brush_objects() {
   h.get_seed = brush_objects_seed;
   h.set_seed = set_brush_objects_seed;
   install_anti_aliased_line_hooks();
+  stroke_output_hooks().liquid_ink_particle = [](picture* l, float x, float y, float radius, uint32_t colour,
+                                                 float amount, Rect& changed) {
+    auto* ink = dynamic_cast<liquid_ink_layer*>(l);
+    if (!ink) return false;
+    ink->RenderLiquidInk(x, y, radius, colour, amount, changed);
+    return changed.left < changed.right && changed.top < changed.bottom;
+  };
   gradient_lookup_hook = [](int32_t t) { return GradientLookup(float(t) / 65536.0f).v; };
 }
 

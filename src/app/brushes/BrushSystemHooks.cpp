@@ -1,5 +1,6 @@
 #include "app/brushes/BrushSystemHooks.h"
 
+#include "app/looks/BrushLookScripts.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/BrushNameDialog.h"
 #include "app/dialogs/VariantManagementDialogs.h"
@@ -18,6 +19,7 @@
 #include "brushlibrary/variants/VariantManagement.h"
 #include "brushlibrary/settings/SubstitutionListeners.h"
 #include "docwindow/brushtool/BrushSubstitution.h"
+#include "materials_selectors/BrushSelectors.h"
 #include "picture/hooks/AlignToPath.h"
 #include "raster/RIP.h"
 #include "resources/ResourceIds.h"
@@ -66,6 +68,8 @@ bool startBrushSystem(AppContext&, std::string& error) {
   subst_opacity_source();
   install_variant_switch_hooks();
   align_to_path_hooks().align_to_path_test = align_to_path_allowed;
+  brush_source_hooks().selected_preview_copy = selected_variant_preview_copy;
+  install_brush_look_scripts();
   open_current_brush_sources();
   bind_brush_slider_procedures();
   // The first brush opens once the preferences name its library ("start brushes").

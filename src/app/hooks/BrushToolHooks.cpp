@@ -1,5 +1,7 @@
 #include "app/hooks/BrushToolHooks.h"
 
+#include "docwindow/view/ViewToggles.h"
+#include "picture/hooks/PictureHooks.h"
 #include "app/dialogs/Alerts.h"
 #include "app/brushes/AlignToPathToggle.h"
 #include "app/brushes/VariantActivation.h"
@@ -43,6 +45,12 @@ void installSubstitutedToolHooks() {
   strokes.switch_to_substitution = [] { BrushSubstitution::instance().switchToSubstitution(); };
   strokes.switch_to_main_brush = [] { BrushSubstitution::instance().switchToMain(); };
   strokes.clone_source_placed = clone_source_placed;
+  strokes.invalidate_all_documents = inval_all_buffers;
+  strokes.clear_tracing_paper = [] {
+    if (!tracing_paper_shown()) return;
+    clear_tracing_paper();
+    host_menu_update();
+  };
   add_quit_step(CClonerTool::SwitchOut);
   add_quit_step(save_current_tool_brush);
   DispatcherFunctions& functions = DispatcherFunctions::instance();

@@ -29,6 +29,8 @@
 #include "materials/NozzleTokens.h"
 #include "materials/PaperTokens.h"
 #include "app/dialogs/Progress.h"
+#include "framework/IndexString.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "app/dialogs/ScriptNameDialog.h"
 #include "app/commands/CommandsMenuState.h"
 #include "colour/ColourTokens.h"
@@ -68,6 +70,9 @@
 #include "scripting/sessions/Sessions.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "strokes/CloneControlPoints.h"
+#include "strokes/CloneFlags.h"
+#include "app/strokes/StrokePlaybackCommands.h"
+#include "strokes/StrokeModes.h"
 #include "strokes/StrokeTokens.h"
 #include "strokes/WaterColorTokens.h"
 #include "docwindow/tools/ToolSelector.h"
@@ -239,7 +244,8 @@ std::span<const script_handler> program_script_handlers() {
     for (auto list : {session_script_handlers(), stroke_script_handlers(), tool_script_handlers(),
                       layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers(),
                       colour_script_handlers(), document_script_handlers(), file_script_handlers(),
-                      clipboard_script_handlers(), clone_point_script_handlers()})
+                      clipboard_script_handlers(), clone_point_script_handlers(),
+                      stroke_mode_script_handlers(), clone_flag_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
     for (script_handler h : {proc_undo,
                              proc_redo,
@@ -266,6 +272,7 @@ std::span<const script_handler> program_script_handlers() {
                              proc_incremental_frisket_selection})
       all.push_back(h);
     for (script_handler h : {proc_commit_to_floater, proc_revert_to_original}) all.push_back(h);
+    all.push_back(proc_stroke_auto_playback);
     all.push_back(proc_plugin);
     all.push_back(proc_new_file);
     all.push_back(proc_new_file_tessary3);
@@ -298,6 +305,7 @@ bool startScriptParser(AppContext&, std::string& error) {
   host.test_abort = test_abort;
   host.record_state_entries = RecordStateEntries;
   host.ask_script_name = [](unsigned char* name) { return ask_script_name(name); };
+  host.ask_look_name = [](unsigned char* name, short& result) { return ask_look_name(name, result); };
   host.alert_choice = AlertChoice;
   host.update_bool_dispatcher = UpdateBool;
   host.update_text_dispatcher = UpdateText;
@@ -308,6 +316,15 @@ bool startScriptParser(AppContext&, std::string& error) {
   host.document_changed = [] { return canvas::main_buffer && bool(canvas::main_buffer->changed); };
   host.start_undo_for_painting = start_undo_for_painting;
   host.new_frame_select_all = new_frame_select_all;
+  host.progress_start = [](short title) {
+    TKVStringUTF8 text;
+    GetIndexString(text, 1, title);
+    wk_start(text.ToUTF8());
+  };
+  host.progress_fraction = [](std::uint16_t fraction, bool allow_abort) {
+    return wk_fraction(fraction, allow_abort);
+  };
+  host.progress_done = [] { wk_done(); };
   return true;
 }
 

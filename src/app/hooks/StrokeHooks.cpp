@@ -9,7 +9,11 @@
 #include "app/hooks/BrushToolHooks.h"
 #include "brushengine/stores/PenTypes.h"
 #include "docwindow/brushtool/StrokeWindowHooks.h"
+#include "brushengine/clone/CloneMapping.h"
+#include "brushlibrary/BrushVariables.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "docwindow/view/CloneMarker.h"
+#include "selection/masks/LayerMasks.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "platform/backends/Backend.h"
 #include "picture/hooks/CanvasHooks.h"
@@ -23,11 +27,22 @@
 #include "strokes/MediaLayers.h"
 #include "strokes/MediaMask.h"
 #include "strokes/StrokeBuffer.h"
+#include "strokes/StrokeDriver.h"
 #include "strokes/StrokeHooks.h"
 #include "strokes/WaterColorRandom.h"
 
 namespace app {
 namespace {
+
+// A stroke point (16.16, the drawing target's coordinates) mapped into the clone source, while a
+// brush that clones paints.
+void ShowCloneMarkerFor(int32_t x, int32_t y) {
+  if (!is_cloning_brush(bdef)) return;
+  Point at{short((y >> 16) + GetOrgY(nullptr)), short((x >> 16) + GetOrgX(nullptr))};
+  Point source{0, 0};
+  map_clone_point(&at, &source);
+  update_clone_marker(source.h, source.v);
+}
 
 constexpr long kWaterColorRandomValues = 10000;
 
@@ -77,6 +92,13 @@ bool connectStrokeDriver(AppContext& context, std::string& error) {
   h.erase_brush_ghost = [] {
     if (CTool* tool = CToolSelector::GetCurrentTool()) tool->EraseGhost(TsryEditArea::GetCurrent(), false);
   };
+  // The clone marker follows the point of the source a stroke point takes its colour from.
+  h.clone_marker_start = [](int32_t x, int32_t y) {
+    init_clone_marker();
+    ShowCloneMarkerFor(x, y);
+  };
+  h.clone_marker_move = ShowCloneMarkerFor;
+  h.clone_marker_end = remove_clone_marker;
   installBrushToolHooks();
   // The watercolour diffusion's random ring, from the engine's seed, before anything paints.
   RandomBuffer::Init(kWaterColorRandomValues);

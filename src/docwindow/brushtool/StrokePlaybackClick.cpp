@@ -5,6 +5,8 @@
 #include "brushengine/stores/PenTypes.h"
 #include "docwindow/brushtool/BrushToolModifiers.h"
 #include "docwindow/input/DocEvent.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/UndoSave.h"
 #include "scripting/Playback.h"
 #include "scripting/text/ScriptReaders.h"
 #include "scripting/tokens/ScriptRegistry.h"
@@ -12,14 +14,18 @@
 #include "scripting/tokens/ScriptTokenTable.h"
 #include "scripting/ScriptingHooks.h"
 #include "scripting/tokens/TokenStream.h"
+#include "strokes/StrokeReplay.h"
 
 namespace {
 
 constexpr std::uint32_t kPayloadSize = 4 + 4 + 2;
 
-// Plays the kept stroke at `point`; the kept strokes come with the stroke files, and until then
-// there is nothing to play.
-void play_kept_stroke(std::int32_t const (&)[2], bool) {}
+// Plays the kept stroke at `point` as one undo step.
+void play_kept_stroke(std::int32_t const (&point)[2], bool centered) {
+  play_stroke(point, centered, true, 1, 0);
+  done_with_undo();
+  host_menu_update();
+}
 
 }  // namespace
 

@@ -1,9 +1,12 @@
 #include "docwindow/view/ViewToggles.h"
 
+#include "brushengine/core/BrushEngineState.h"
+#include "brushlibrary/BrushVariables.h"
 #include "docwindow/Documents.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
+#include "picture/hooks/DisplayHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"
@@ -34,9 +37,16 @@ void clear_tracing_paper() {
 
 bool can_use_tracing_paper(canvas const* doc) {
   if (!doc) return false;
-  picture const* source = doc->embedded_clone_source ? doc->embedded_clone_source : clone_source;
+  if (doc->embedded_clone_source) return true;
+  // A mapping that turns, scales or bends the source has no place under the document.
+  if (bdef.clone_type > 1) return false;
+  picture const* source = clone_source;
   if (!source || source == doc) return false;
-  return !(doc->current_layer && (doc->current_layer->flags & kCruiserCloneSource));
+  if (master_clone_delta_h != 0 || master_clone_delta_v != 0) return false;
+  if (doc->current_layer && (doc->current_layer->flags & kCruiserCloneSource)) return false;
+  if (source->width != doc->width || source->height != doc->height) return false;
+  const DisplayHooks& display = display_hooks();
+  return !(display.current_pattern && display.current_pattern() == source);
 }
 
 bool tracing_paper_shown() { return clone_tracing; }

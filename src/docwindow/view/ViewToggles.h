@@ -4,7 +4,9 @@
 
 class canvas;
 
-// Tracing paper needs a clone source that is another document, and no clone-source layer current.
+// Tracing paper shows over a document with an embedded source; else it needs a clone source that
+// is another document of the same size (not the pattern), no clone offset, a clone type of at
+// most one pair of points, and no clone-source layer current. False without a document.
 bool can_use_tracing_paper(canvas const* doc);
 // Tracing paper is shown.
 bool tracing_paper_shown();

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "kvcore/fonts/FontSetup.h"
 #include "kvcore/fonts/KVFontBackend.h"
 #include "kvcore/fonts/KVFontList.h"
 #include "kvcore/strings/KVTextEncoding.h"
@@ -66,6 +67,7 @@ bool PatternBool(FcPattern* pattern, char const* object) {
 
 std::vector<FaceRecord> ScalableFaces() {
   std::vector<FaceRecord> faces;
+  kvcore::WaitForFontSetup();
   FcPattern* wanted = FcPatternCreate();
   if (!wanted) return faces;
   FcPatternAddBool(wanted, FC_SCALABLE, FcTrue);

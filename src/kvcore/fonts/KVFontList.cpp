@@ -75,15 +75,21 @@ bool TFontList::EvaluateFonts(TKVFont const* candidate, TKVFont const* existing)
 
 bool TFontList::InsertFontOrdered(TKVFont* f) {
   if (!f) return false;
-  const long count = CountFonts();
-  long place = count;
-  for (long i = 0; i < count; ++i) {
+  // The list is in display-name order (every font comes in here): the place, before the first
+  // font whose name sorts after this one's, is found by halving, as each comparison of names costs
+  // a conversion and a collation. A font of the same names can only be among those of the same
+  // display name, which lie just before that place; the first of them is the one compared.
+  long place = CountFonts();
+  for (long low = 0; low < place;) {
+    const long middle = low + (place - low) / 2;
+    if (f->DisplayName() < At(middle)->DisplayName()) place = middle;
+    else low = middle + 1;
+  }
+  long first = place;
+  while (first > 0 && At(first - 1)->DisplayName() == f->DisplayName()) --first;
+  for (long i = first; i < place; ++i) {
     TKVFont* g = At(i);
-    if (f->DisplayName() < g->DisplayName()) {
-      place = i;
-      break;
-    }
-    const bool sameNames = f->DisplayName() == g->DisplayName() && f->StyleName() == g->StyleName();
+    const bool sameNames = f->StyleName() == g->StyleName();
     if (sameNames && (f->FontType() == kKVFontTypeTrueType || f->FontType() == kKVFontTypePostScript)) {
       if (!EvaluateFonts(f, g)) return false;
       CountIn(g->FontType(), -1);

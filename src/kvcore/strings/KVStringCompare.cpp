@@ -1,6 +1,7 @@
 // Ordering and upper-casing of byte strings by the sorting rules of the system script.
 #include "kvcore/strings/KVString.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utf8proc.h>
 
@@ -49,11 +50,33 @@ std::string Mapped(std::string const& utf8, int options) {
   return KVMapUTF8(utf8, options, out) ? out : utf8;
 }
 
+// An ASCII letter in lower case, whatever the locale, as the Unicode case folding has it.
+int FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+// Bytes 1 to 0x7F only: the same in Mac Roman and UTF-8.
+bool PlainAscii(std::string const& bytes) {
+  for (char c : bytes)
+    if (c == 0 || static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 int KVCompareStrings(TKVString const& a, TKVString const& b) {
   std::string const bytesA = a;
   std::string const bytesB = b;
+  // Plain ASCII (most names) maps to itself at every level but the first, where letters fold to
+  // lower case: compared here without the conversions, to the same order.
+  if (!KVIsJapanSystem() && PlainAscii(bytesA) && PlainAscii(bytesB)) {
+    const std::size_t common = std::min(bytesA.size(), bytesB.size());
+    for (std::size_t i = 0; i < common; ++i) {
+      const int lowerA = FoldAscii(bytesA[i]);
+      const int lowerB = FoldAscii(bytesB[i]);
+      if (lowerA != lowerB) return lowerA < lowerB ? -1 : 1;
+    }
+    if (bytesA.size() != bytesB.size()) return bytesA.size() < bytesB.size() ? -1 : 1;
+    return CompareBytes(bytesA, bytesB);
+  }
   std::string utf8A, utf8B;
   if (KVIsJapanSystem() || !KVConvertText(bytesA, KVTextEncoding::kMacRoman, KVTextEncoding::kUTF8, utf8A) ||
       !KVConvertText(bytesB, KVTextEncoding::kMacRoman, KVTextEncoding::kUTF8, utf8B))

@@ -1,6 +1,7 @@
 // Conversions between wide strings (UTF-32), the byte encodings and UTF-16.
 #include "kvcore/strings/KVString.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "kvcore/strings/KVUnicodeText.h"
@@ -17,17 +18,44 @@ std::wstring WideFromBytes(std::string const& bytes) {
   return ws;
 }
 
+// Encodings whose bytes below 0x80 are ASCII, one character each (Shift-JIS is not one: its 0x5C
+// is the yen sign).
+bool AsciiCompatible(KVTextEncoding encoding) {
+  return encoding == KVTextEncoding::kUTF8 || encoding == KVTextEncoding::kMacRoman;
+}
+
 }  // namespace
 
 static_assert(sizeof(wchar_t) == 4, "wide strings hold UTF-32");
 
+// Most texts (keys, names, the interface's strings) are plain ASCII: those are widened and
+// narrowed here, the others through the converter.
 std::wstring multibyte_to_wide(std::string const& s, KVTextEncoding encoding) {
+  if (AsciiCompatible(encoding)) {
+    std::string_view const text(s.c_str());  // up to the first NUL, as the converter reads it
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return std::wstring(text.begin(), text.end());
+  }
   std::string utf32;
   if (!KVConvertText(std::string_view(s.c_str()), encoding, KVTextEncoding::kUTF32, utf32)) return {};
   return WideFromBytes(utf32);
 }
 
 std::string wide_to_multibyte(std::wstring const& ws, KVTextEncoding encoding) {
+  if (AsciiCompatible(encoding)) {
+    bool ascii = true;
+    for (wchar_t c : ws) ascii = ascii && static_cast<std::uint32_t>(c) < 0x80;
+    if (ascii) {
+      std::string out;
+      out.reserve(ws.size());
+      for (wchar_t c : ws) {
+        if (c == L'\0') break;  // the result ends at the first NUL
+        out.push_back(static_cast<char>(c));
+      }
+      return out;
+    }
+  }
   std::string out;
   if (!KVConvertText(BytesOf(ws), KVTextEncoding::kUTF32, encoding, out)) return {};
   // The result is a NUL-terminated text: it ends at the first NUL.

@@ -46,7 +46,8 @@ constexpr short brush_card_body(short rows, short top = 8) { return short(brush_
 inline constexpr short kColorVariabilityCard = 10, kSpacingCard = 13, kBristleCard = 14, kAngleCard = 25;
 inline constexpr short kGeneralCard = 24;
 inline constexpr short kSizeCard = 12, kWellCard = 19, kWaterCard = 21, kAirbrushCard = 23, kImpastoCard = 26,
-                       kLiquidInkCard = 27, kMouseCard = 17, kDigitalWaterCard = 38, kDigitalOilCard = 39;
+                       kLiquidInkCard = 27, kMouseCard = 17, kDigitalWaterCard = 38, kDigitalOilCard = 39,
+                       kCloningCard = 22;
 
 // The size's slider edits the natural logarithm of the largest radius: from one pixel (0) to a
 // thousand (ln 1000).

@@ -195,6 +195,33 @@ inline constexpr StandardSlider kMixerSliders[] = {
      "Mixer Brush Size"},
 };
 
+// Cloning: the clone type, and the three flags of the cloners below it.
+inline constexpr short kCloneTypeMenu = 526;
+inline constexpr StandardPopup kCloningCardPopups[] = {
+    {"Clone Type",
+     "Set Clone Type",
+     kCloneTypeMenu,
+     {8, 8, 28, 192},
+     "How the control points map the clone source"},
+};
+inline constexpr StandardCheck kCloningCardChecks[] = {
+    {"Obey Source Selection",
+     "Obey Source Selection",
+     "Toggle Obey Source Selection",
+     {34, 8, 52, 192},
+     "Clone only what the source's selection holds"},
+    {"Copy Source Selection",
+     "Copy Source Selection",
+     "Toggle Copy Source Selection",
+     {56, 8, 74, 192},
+     "Carry the source's selection over where you clone"},
+    {"4-Point Tiling",
+     "4-Point Tiling",
+     "Toggle 4-Point Tiling",
+     {78, 8, 96, 192},
+     "Repeat the source beyond its four points"},
+};
+
 inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
@@ -279,6 +306,7 @@ inline constexpr StandardCard kStandardCards[] = {
      kImpastoCardChecks,
      kImpastoCardPopups},
     {kAirbrushCard, "Airbrush", brush_card_body(4), kAirbrushCardSliders},
+    {kCloningCard, "Cloning", 102, {}, {}, {}, {}, kCloningCardChecks, kCloningCardPopups},
     {kLiquidInkCard, "Liquid Ink", brush_card_body(8), kLiquidInkCardSliders},
     {kDigitalWaterCard, "Digital Water", brush_card_body(2), kDigitalWaterCardSliders},
     {kDigitalOilCard,

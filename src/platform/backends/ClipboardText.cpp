@@ -1,6 +1,6 @@
 #include "platform/backends/ClipboardText.h"
 
-#include <SDL.h>
+#include "platform/backends/SdlLibrary.h"
 
 namespace platform {
 
@@ -11,7 +11,8 @@ std::string& HeldText() {
   return text;
 }
 
-bool DesktopClipboard() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+// A run without SDL (headless) keeps its text here; SDL is not loaded to ask.
+bool DesktopClipboard() { return sdlInProcess() && sdl().WasInit(SDL_INIT_VIDEO) != 0; }
 
 }  // namespace
 
@@ -20,14 +21,14 @@ bool SetClipboardText(const std::string& text) {
     HeldText() = text;
     return true;
   }
-  return SDL_SetClipboardText(text.c_str()) == 0;
+  return sdl().SetClipboardText(text.c_str()) == 0;
 }
 
 std::string ClipboardText() {
   if (!DesktopClipboard()) return HeldText();
-  char* text = SDL_GetClipboardText();
+  char* text = sdl().GetClipboardText();
   std::string out = text ? text : "";
-  SDL_free(text);
+  sdl().free(text);
   return out;
 }
 

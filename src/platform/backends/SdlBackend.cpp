@@ -1,6 +1,7 @@
 #include "platform/backends/SdlBackend.h"
 
 #include "base/QuitSignal.h"
+#include "platform/backends/SdlLibrary.h"
 #include "platform/backends/SdlRendererChoice.h"
 
 #include <algorithm>
@@ -45,26 +46,27 @@ SdlBackend::SdlBackend(int screenWidth, int screenHeight)
 
 std::unique_ptr<SdlBackend> SdlBackend::open(int screenWidth, int screenHeight, std::string& error,
                                              const std::string& driver) {
+  if (!loadSdl(error)) return nullptr;
   // Our own handlers turn SIGINT and SIGTERM into quit events.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Only the driver of the display named is tried: another (Wayland's, without a session)
   // would add complaints of its own to the one line that says what is wrong.
-  if (driver.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  else SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  if (driver.empty()) sdl().ResetHint(SDL_HINT_VIDEODRIVER);
+  else sdl().SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+  if (sdl().Init(SDL_INIT_VIDEO) != 0) {
     // X11's driver fails on a display it cannot reach: the display is named.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const std::string used = driver.empty() && asked ? asked : driver;
     const char* display = std::getenv("DISPLAY");
     error = used == "x11" && display ? "cannot reach the display \"" + std::string(display) + "\""
                                      : std::string("cannot start SDL video");
-    error += std::string(": ") + SDL_GetError();
+    error += std::string(": ") + sdl().GetError();
     return nullptr;
   }
   // Without a reachable display SDL quietly runs on a driver that shows nothing.
-  if (std::string problem = videoDriverProblem(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"));
+  if (std::string problem = videoDriverProblem(sdl().GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"));
       !problem.empty()) {
-    SDL_Quit();
+    sdl().Quit();
     error = std::move(problem);
     return nullptr;
   }
@@ -78,7 +80,7 @@ bool SdlBackend::createWindow(std::string& error) {
   const int w = screen().width();
   const int h = screen().height();
   SDL_Rect usable{0, 0, w, h};
-  SDL_GetDisplayUsableBounds(0, &usable);
+  sdl().GetDisplayUsableBounds(0, &usable);
 
   // Fit the window on the display, keeping the screen's proportions.
   auto fitted = [&](double scale) {
@@ -88,125 +90,125 @@ bool SdlBackend::createWindow(std::string& error) {
   SDL_Point size = fitted(1.0);
   // Hidden until the renderer is made: a renderer may replace the system window it needs, and a
   // window shown before that would come and go again.
-  window_ = SDL_CreateWindow("Jotterine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                             SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  window_ = sdl().CreateWindow("Jotterine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                               SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("cannot open a window: ") + sdl().GetError();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  renderer_ = sdl().CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = sdl().CreateRenderer(window_, -1, 0);
   renderer_ = preferSoftwareWithoutGpu(window_, renderer_);
   if (!renderer_) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    error = std::string("cannot draw in the window: ") + sdl().GetError();
     return false;
   }
   SDL_RendererInfo info{};
-  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  software_ = sdl().GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // Parts of the screen asked for within a frame wait for the display's next one.
   SDL_DisplayMode mode{};
-  const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
-                                                                                        : kDefaultRefreshHz;
+  const int hz = sdl().GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
+                                                                                          : kDefaultRefreshHz;
   setFrameInterval(std::uint64_t(1000 / hz));
 
   // Where the system does not scale windows itself (the drawable is as large
   // as the window), magnify a dense display by a whole factor ourselves.
   int drawW = 0, drawH = 0;
-  SDL_GetRendererOutputSize(renderer_, &drawW, &drawH);
+  sdl().GetRendererOutputSize(renderer_, &drawW, &drawH);
   float dpi = 0;
-  if (drawW == size.x && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi >= kHighDensityDpi) {
+  if (drawW == size.x && sdl().GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi >= kHighDensityDpi) {
     size = fitted(std::round(dpi / kBaseDpi));
-    SDL_SetWindowSize(window_, size.x, size.y);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    SDL_GetRendererOutputSize(renderer_, &drawW, &drawH);
+    sdl().SetWindowSize(window_, size.x, size.y);
+    sdl().SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    sdl().GetRendererOutputSize(renderer_, &drawW, &drawH);
   }
   // A window resized later keeps the screen's whole magnification (more than 1 on a dense
   // display); a screen shrunk to fit the display is shown pixel for pixel from then on.
   magnification_ = drawW % w == 0 && drawH % h == 0 ? std::max(1, drawW / w) : 1;
   windowSize_ = size;
   if (!makeTexture(drawW, drawH, error)) return false;
-  SDL_ShowWindow(window_);
+  sdl().ShowWindow(window_);
   return true;
 }
 
 bool SdlBackend::makeTexture(int drawW, int drawH, std::string& error) {
   const int w = screen().width(), h = screen().height();
   const bool wholeFactor = drawW % w == 0 && drawH % h == 0;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, wholeFactor ? "nearest" : "linear");
-  SDL_RenderSetLogicalSize(renderer_, w, h);  // also maps mouse positions to screen pixels
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, wholeFactor ? "nearest" : "linear");
+  sdl().RenderSetLogicalSize(renderer_, w, h);  // also maps mouse positions to screen pixels
+  if (texture_) sdl().DestroyTexture(texture_);
+  texture_ = sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!texture_) {
-    error = std::string("cannot make the screen texture: ") + SDL_GetError();
+    error = std::string("cannot make the screen texture: ") + sdl().GetError();
     return false;
   }
   // The composed screen is opaque: copied as it is, with nothing to blend (a blend would also
   // weigh each pixel's colour by its alpha once more).
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  sdl().SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   return true;
 }
 
 void SdlBackend::fitScreenToWindow() {
   SDL_Point size{};
-  SDL_GetWindowSize(window_, &size.x, &size.y);
+  sdl().GetWindowSize(window_, &size.x, &size.y);
   if (size.x == windowSize_.x && size.y == windowSize_.y) return;  // SDL telling the size we made
   windowSize_ = size;
   // The screen takes the window's size, so that what it shows keeps its scale: a larger window
   // shows more, a smaller one less.
   int drawW = 0, drawH = 0;
-  SDL_GetRendererOutputSize(renderer_, &drawW, &drawH);
+  sdl().GetRendererOutputSize(renderer_, &drawW, &drawH);
   const int w = std::clamp(drawW / magnification_, 1, kMaxScreenSide);
   const int h = std::clamp(drawH / magnification_, 1, kMaxScreenSide);
   if (!resizeScreen(w, h)) return;
   std::string error;
-  if (!makeTexture(drawW, drawH, error)) SDL_Log("%s", error.c_str());
+  if (!makeTexture(drawW, drawH, error)) sdl().Log("%s", error.c_str());
 }
 
 SdlBackend::~SdlBackend() {
   pens_.reset();  // its selections name the window
-  if (cursor_) SDL_FreeCursor(cursor_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_Quit();
+  if (cursor_) sdl().FreeCursor(cursor_);
+  if (texture_) sdl().DestroyTexture(texture_);
+  if (renderer_) sdl().DestroyRenderer(renderer_);
+  if (window_) sdl().DestroyWindow(window_);
+  sdl().Quit();
 }
 
 void SdlBackend::showCursor(const CursorPicture& picture) {
   SDL_Cursor* cursor = nullptr;
   switch (SystemCursorFor(picture.id)) {
     case SystemCursor::Arrow:
-      cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+      cursor = sdl().CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
       break;
     case SystemCursor::Wait:
-      cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+      cursor = sdl().CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
       break;
     case SystemCursor::Crosshair:
-      cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+      cursor = sdl().CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
       break;
     case SystemCursor::None:
       break;
   }
   if (!cursor) {
     // SDL copies the pixels, so the surface may point at the picture.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.argb.data()),
-                                                              16, 16, 32, 16 * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = sdl().CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(picture.argb.data()), 16, 16, 32, 16 * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface) {
-      cursor = SDL_CreateColorCursor(surface, picture.hotX, picture.hotY);
-      SDL_FreeSurface(surface);
+      cursor = sdl().CreateColorCursor(surface, picture.hotX, picture.hotY);
+      sdl().FreeSurface(surface);
     }
   }
   if (!cursor) return;  // the old cursor stays
-  SDL_SetCursor(cursor);
-  if (cursor_) SDL_FreeCursor(cursor_);
+  sdl().SetCursor(cursor);
+  if (cursor_) sdl().FreeCursor(cursor_);
   cursor_ = cursor;
 }
 
 std::optional<Point> SdlBackend::touchToScreen(SDL_TouchID device, float x, float y) const {
-  if (SDL_GetTouchDeviceType(device) != SDL_TOUCH_DEVICE_DIRECT) return std::nullopt;
+  if (sdl().GetTouchDeviceType(device) != SDL_TOUCH_DEVICE_DIRECT) return std::nullopt;
   int winW = 0, winH = 0;
-  SDL_GetWindowSize(window_, &winW, &winH);
+  sdl().GetWindowSize(window_, &winW, &winH);
   float lx = 0, ly = 0;
-  SDL_RenderWindowToLogical(renderer_, int(x * winW), int(y * winH), &lx, &ly);
+  sdl().RenderWindowToLogical(renderer_, int(x * winW), int(y * winH), &lx, &ly);
   return Point{int(std::floor(lx)), int(std::floor(ly))};
 }
 
@@ -215,8 +217,8 @@ void SdlBackend::windowToScreen(void* backend, double wx, double wy, float* sx, 
   SDL_Renderer* renderer = static_cast<SdlBackend*>(backend)->renderer_;
   constexpr int kSpan = 1000;
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  SDL_RenderWindowToLogical(renderer, 0, 0, &x0, &y0);
-  SDL_RenderWindowToLogical(renderer, kSpan, kSpan, &x1, &y1);
+  sdl().RenderWindowToLogical(renderer, 0, 0, &x0, &y0);
+  sdl().RenderWindowToLogical(renderer, kSpan, kSpan, &x1, &y1);
   *sx = static_cast<float>(x0 + wx * (x1 - x0) / kSpan);
   *sy = static_cast<float>(y0 + wy * (y1 - y0) / kSpan);
 }
@@ -225,14 +227,14 @@ void SdlBackend::pumpNativeEvents() {
   if (pens_) pens_->pump(events());
   SDL_Event event;
   bool needRedraw = false, resized = false;
-  while (SDL_PollEvent(&event)) {
+  while (sdl().PollEvent(&event)) {
     // A pen in proximity is read through XInput; SDL's mouse copy of it would double it.
     if (pens_ && pens_->echoesPen(event)) continue;
     const SdlEventTranslator::Effect effect = translator_.translate(event);
     if (effect == SdlEventTranslator::Effect::Redraw) needRedraw = true;
     if (effect == SdlEventTranslator::Effect::Resize) resized = true;
     // SDL hands over the path of a dropped file (or text) for us to free.
-    if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
+    if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) sdl().free(event.drop.file);
   }
   translator_.finishBatch();
   if (resized) fitScreenToWindow();  // the program draws it anew on the event that queues
@@ -240,7 +242,7 @@ void SdlBackend::pumpNativeEvents() {
 }
 
 void SdlBackend::idle(std::uint64_t ms) {
-  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, kSignalCheckMs)));
+  sdl().WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, kSignalCheckMs)));
 }
 
 void SdlBackend::waitInput(std::uint64_t ms) {
@@ -250,7 +252,7 @@ void SdlBackend::waitInput(std::uint64_t ms) {
 }
 
 void SdlBackend::showScreen(const Surface& composed) {
-  SDL_UpdateTexture(texture_, nullptr, composed.row(0), composed.strideBytes());
+  sdl().UpdateTexture(texture_, nullptr, composed.row(0), composed.strideBytes());
   redraw();
 }
 
@@ -266,7 +268,7 @@ void SdlBackend::showScreenAreas(const Surface& composed, const std::vector<Rect
     const int bottom = std::min(area.y + area.height, composed.height());
     if (left >= right || top >= bottom) continue;
     changed.push_back(SDL_Rect{left, top, right - left, bottom - top});
-    SDL_UpdateTexture(texture_, &changed.back(), composed.row(top) + left, composed.strideBytes());
+    sdl().UpdateTexture(texture_, &changed.back(), composed.row(top) + left, composed.strideBytes());
   }
   if (changed.empty()) return;
   // An OpenGL frame starts from nothing: all of it is drawn again.
@@ -275,11 +277,11 @@ void SdlBackend::showScreenAreas(const Surface& composed, const std::vector<Rect
   // changed rectangles are drawn and sent to the display.
   std::vector<SDL_Rect> shown;
   for (const SDL_Rect& r : changed) {
-    SDL_RenderCopy(renderer_, texture_, &r, &r);
+    sdl().RenderCopy(renderer_, texture_, &r, &r);
     shown.push_back(windowPixels(r));
   }
-  SDL_RenderFlush(renderer_);
-  if (SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size())) != 0) redraw();
+  sdl().RenderFlush(renderer_);
+  if (sdl().UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size())) != 0) redraw();
 }
 
 SDL_Rect SdlBackend::windowPixels(const SDL_Rect& r) const {
@@ -287,10 +289,10 @@ SDL_Rect SdlBackend::windowPixels(const SDL_Rect& r) const {
   // scale that is not whole.
   SDL_Rect view{};
   float sx = 1, sy = 1;
-  SDL_RenderGetViewport(renderer_, &view);
-  SDL_RenderGetScale(renderer_, &sx, &sy);
+  sdl().RenderGetViewport(renderer_, &view);
+  sdl().RenderGetScale(renderer_, &sx, &sy);
   int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  sdl().GetRendererOutputSize(renderer_, &outW, &outH);
   const int left = std::max(0, int(std::floor((view.x + r.x) * sx)) - 1);
   const int top = std::max(0, int(std::floor((view.y + r.y) * sy)) - 1);
   const int right = std::min(outW, int(std::ceil((view.x + r.x + r.w) * sx)) + 1);
@@ -299,20 +301,20 @@ SDL_Rect SdlBackend::windowPixels(const SDL_Rect& r) const {
 }
 
 void SdlBackend::redraw() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  sdl().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl().RenderClear(renderer_);
+  sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+  sdl().RenderPresent(renderer_);
 }
 
 std::uint16_t SdlBackend::modifierState() const {
-  return modifiersFromSdl(static_cast<Uint16>(SDL_GetModState()));
+  return modifiersFromSdl(static_cast<Uint16>(sdl().GetModState()));
 }
 
 bool SdlBackend::queryDPI(float* x, float* y) const {
   if (!x || !y) return false;
   float diagonal = 0, horizontal = 0, vertical = 0;
-  if (SDL_GetDisplayDPI(0, &diagonal, &horizontal, &vertical) != 0 || horizontal <= 0 || vertical <= 0)
+  if (sdl().GetDisplayDPI(0, &diagonal, &horizontal, &vertical) != 0 || horizontal <= 0 || vertical <= 0)
     return false;
   *x = horizontal;
   *y = vertical;

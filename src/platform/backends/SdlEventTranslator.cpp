@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/backends/SdlLibrary.h"
 #include "platform/events/ShortcutKeys.h"
 
 namespace platform {
@@ -145,7 +146,7 @@ void SdlEventTranslator::postText(const char* utf8) {
     Event e;
     e.type = EventType::KeyDown;
     e.character = cp;
-    e.modifiers = modifiersFromSdl(static_cast<Uint16>(SDL_GetModState()));
+    e.modifiers = modifiersFromSdl(static_cast<Uint16>(sdl().GetModState()));
     e.where = queue_.lastPointer();
     queue_.post(e);
   }
@@ -160,7 +161,7 @@ void SdlEventTranslator::postPointer(EventType type, Point where, int button, Pe
   e.button = button;
   e.buttons = buttonsHeld_;
   e.pen = pen;
-  e.modifiers = modifiersFromSdl(static_cast<Uint16>(SDL_GetModState()));
+  e.modifiers = modifiersFromSdl(static_cast<Uint16>(sdl().GetModState()));
   queue_.post(e);
 }
 
@@ -176,7 +177,7 @@ void SdlEventTranslator::postWheel(const SDL_MouseWheelEvent& wheel) {
   e.where = {wheel.mouseX, wheel.mouseY};  // the SDL window shows the whole screen
   e.buttons = buttonsHeld_;
   e.wheelNotches = notches;
-  e.modifiers = modifiersFromSdl(static_cast<Uint16>(SDL_GetModState()));
+  e.modifiers = modifiersFromSdl(static_cast<Uint16>(sdl().GetModState()));
   queue_.post(e);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/backends/SdlRendererChoice.h"
 
+#include "platform/backends/SdlLibrary.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -25,10 +27,10 @@ bool glRendersInSoftware(const std::string& glRenderer) {
 
 std::string glRendererOf(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
-  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+  if (!renderer || sdl().GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
   if (std::string_view(info.name).substr(0, 6) != "opengl") return {};
   // The renderer's context is current on this thread once it is made.
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  auto getString = reinterpret_cast<GetString>(sdl().GL_GetProcAddress("glGetString"));
   const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
   return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
@@ -36,13 +38,13 @@ std::string glRendererOf(SDL_Renderer* renderer) {
 SDL_Renderer* preferSoftwareWithoutGpu(SDL_Window* window, SDL_Renderer* renderer) {
   const char* asked = std::getenv("SDL_RENDER_DRIVER");
   if (!renderer || (asked && *asked) || !glRendersInSoftware(glRendererOf(renderer))) return renderer;
-  SDL_DestroyRenderer(renderer);
+  sdl().DestroyRenderer(renderer);
   // The window's pixels go to the display as they are: SDL would otherwise put them through an
   // OpenGL texture again.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return software;
-  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-  return SDL_CreateRenderer(window, -1, 0);
+  sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Renderer* software = sdl().CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return software;
+  sdl().ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  return sdl().CreateRenderer(window, -1, 0);
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <map>
 #include <utility>
 
+#include "kvcore/fonts/FontSetup.h"
+
 namespace platform {
 namespace {
 
@@ -50,6 +52,7 @@ cairo_font_face_t* faceFromFile(const std::string& path) {
 }
 
 cairo_font_face_t* faceFromFontconfig(FontWeight weight, std::string& family) {
+  kvcore::WaitForFontSetup();
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return nullptr;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans"));

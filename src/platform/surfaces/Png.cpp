@@ -7,6 +7,7 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -21,6 +22,7 @@ namespace {
 
 // Largest side we accept; cairo image surfaces cannot be larger.
 constexpr png_uint_32 kMaxSide = 32767;
+constexpr std::size_t kReservedBytes = std::size_t(64) << 20;
 
 // libpng reports errors by calling us and expecting a longjmp. Only plain data
 // lives in the functions that setjmp, so nothing needs unwinding.
@@ -145,7 +147,10 @@ bool readRows(PngInput& source, std::size_t maxPixels, std::vector<png_byte>& pi
   // Memory running out is an error like any other: nothing is thrown past libpng.
   try {
     if (passes == 1) {
-      // One row at a time, each read into memory taken for it alone.
+      // One row at a time, each read into memory taken for it alone. Room for the promised rows is
+      // set aside up to a bound (untouched room costs no memory), so that the buffer is not copied
+      // over and over as it grows; a larger promise grows beyond it only as rows arrive.
+      pixels.reserve(std::min<std::size_t>(std::size_t(rowBytes) * result.height, kReservedBytes));
       for (png_uint_32 y = 0; y < result.height; ++y) {
         pixels.resize(pixels.size() + rowBytes);
         png_read_row(png, pixels.data() + pixels.size() - rowBytes, nullptr);
@@ -198,8 +203,10 @@ Surface decode(PngInput& source, const std::string& name, std::size_t maxPixels,
   for (png_uint_32 y = 0; y < result.height; ++y) {
     const png_byte* in = rows[y];
     std::uint32_t* out = surface.row(static_cast<int>(y));
+    // Opaque pixels, most of a picture, need no multiplying.
     for (png_uint_32 x = 0; x < result.width; ++x, in += 4)
-      out[x] = premultiply(packArgb(in[3], in[0], in[1], in[2]));
+      out[x] = in[3] == 255 ? packArgb(255, in[0], in[1], in[2])
+                            : premultiply(packArgb(in[3], in[0], in[1], in[2]));
   }
   surface.markDirty();
   return surface;

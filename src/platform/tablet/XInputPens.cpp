@@ -2,6 +2,7 @@
 
 #include "platform/tablet/PenValuators.h"
 #include "platform/backends/SdlEventTranslator.h"
+#include "platform/backends/SdlLibrary.h"
 
 #include <SDL_syswm.h>
 
@@ -151,7 +152,7 @@ struct XInputPens::State {
     point.buttons = pen.buttons;
     e.where = {static_cast<int>(std::floor(sx)), static_cast<int>(std::floor(sy))};
     e.buttons = pen.buttons;
-    e.modifiers = modifiersFromSdl(static_cast<Uint16>(SDL_GetModState()));
+    e.modifiers = modifiersFromSdl(static_cast<Uint16>(sdl().GetModState()));
     e.pen.source = PointerSource::Pen;
     e.pen.pressure = point.pressure / 4095.0f;
     e.pen.tiltX = point.tiltX / 64.0f;
@@ -167,7 +168,7 @@ XInputPens::~XInputPens() = default;
 std::unique_ptr<XInputPens> XInputPens::open(SDL_Window* window, WindowToScreen map, void* context) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  if (!window || !sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
 
   auto state = std::make_unique<State>();
   state->map = map;

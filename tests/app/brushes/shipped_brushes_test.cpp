@@ -76,7 +76,7 @@ TEST_F(ShippedBrushes, EveryVariantReadsWithoutAMessage) {
               e.path().stem().string());
     ++count;
   }
-  EXPECT_EQ(count, 25);
+  EXPECT_EQ(count, 30);
   EXPECT_TRUE(recorder_.shown.empty());
 }
 
@@ -88,7 +88,8 @@ TEST_F(ShippedBrushes, TheMediaCloningAndBristleCategoriesAreComplete) {
       {"Cloners", {"Soft Cloner", "Hard Cloner"}},
       {"Bristles", {"CamelHair", "Flat", "Rake", "Palette Knife", "Bristle Spray"}},
       {"Blenders", {"Drag", "Grainy Drag"}},
-      {"Watercolour", {"Digital Wash"}},
+      {"Watercolour", {"Digital Wash", "Wash Spatter"}},
+      {"Airbrushes", {"Cone Airbrush", "Fine Spray", "Pixel Spatter", "Line Spray"}},
       {"Oils", {"Digital Oil", "Thick Oil", "Blending Bristle", "Dirty Blending Bristle"}},
   };
   for (auto const& [category, variants] : categories)
@@ -117,9 +118,14 @@ TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
   EXPECT_EQ(Read("Scrivelle", "Acrylic").dab_type, 3);  // captured
   EXPECT_EQ(Read("Scrivelle", "Eraser").dab_type, 4);
   const BrushDefinition air = Read("Scrivelle", "Airbrush");
-  EXPECT_EQ(air.dab_type, 0);  // a soft round dab until the spray dab is built
+  EXPECT_EQ(air.dab_type, 9);  // the spatter's soft particles
   EXPECT_EQ(air.opacity_animator, kAnimatorPressure);
   EXPECT_TRUE(air.continuous_time_deposition);
+  // The sprays, each on its brush object: the cone on 12, the spatters on 9, 10, 11 and 23.
+  const std::pair<const char*, int16_t> sprays[] = {
+      {"Cone Airbrush", 12}, {"Fine Spray", 9}, {"Pixel Spatter", 10}, {"Line Spray", 11}};
+  for (auto const& [variant, type] : sprays) EXPECT_EQ(Read("Airbrushes", variant).dab_type, type) << variant;
+  EXPECT_EQ(Read("Watercolour", "Wash Spatter").dab_type, 23);
   EXPECT_LT(Read("Scrivelle", "Calligraphy").thinness, 0.5f);
   EXPECT_TRUE(Read("Scrivelle", "Pencil").behavior_flags & 0x1);  // grain
   EXPECT_NE(Read("Cloners", "Soft Cloner").clone_type, 0);        // painted from an offset
@@ -172,7 +178,7 @@ TEST_F(ShippedBrushes, EveryCategoryHasA30By30Icon) {
     std::free(pixels);
     ++count;
   }
-  EXPECT_EQ(count, 6);
+  EXPECT_EQ(count, 7);
 }
 
 // The captured dab has its pen picture beside its variant file, else it cannot be built.

@@ -33,13 +33,13 @@ TEST(CommandRows, CountsOfTheShippedTable) {
     (row.number == 7777 ? unnumbered : numbered)++;
     if (std::string(row.updateName) == "CMDGenericUpdate") ++generic;
   }
-  EXPECT_EQ(std::size(g_itemData), 575u);
-  EXPECT_EQ(keys.size(), 575u);  // no two rows share a key
-  EXPECT_EQ(g_UIItemMap.size(), 575u);
+  EXPECT_EQ(std::size(g_itemData), 582u);
+  EXPECT_EQ(keys.size(), 582u);  // no two rows share a key
+  EXPECT_EQ(g_UIItemMap.size(), 582u);
   EXPECT_EQ(groups.size(), 49u);
   EXPECT_EQ(numbered, 407);
-  EXPECT_EQ(unnumbered, 168);
-  EXPECT_EQ(generic, 193);
+  EXPECT_EQ(unnumbered, 175);
+  EXPECT_EQ(generic, 194);
 }
 
 TEST(CommandRows, SharedNumbersResolveToTheEarlierRow) {
@@ -124,6 +124,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDDryCanvas",
                                     "CMDDiffuseDigitalWaterColor",
                                     "CMDRecordScript",
+                                    "CMDPlaybackScript",
+                                    "CMDScriptOptions",
+                                    "CMDExecuteRecording",
+                                    "CMDScriptInsertDelay",
                                     "CMDOpenScriptLibrary",
                                     "CMDCaptureGrad",
                                     "CMDExpressInImage",
@@ -282,8 +286,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDToggleColorWheel", "CMDToggleColorMixer", "CMDToggleColorInfo", "CMDToggleGeneral",
                    "CMDTogglePapers", "CMDToggleGradients"});
   handlers.insert({"CMDToggleSize", "CMDToggleSpacing", "CMDToggleAngle", "CMDToggleBristle", "CMDToggleWell",
-                   "CMDToggleMouse", "CMDToggleImpasto", "CMDToggleAirbrush", "CMDToggleWater",
-                   "CMDToggleLiquidInk", "CMDToggleDigitalWater", "CMDToggleDigitalOil",
+                   "CMDToggleMouse", "CMDToggleCloning", "CMDToggleImpasto", "CMDToggleAirbrush",
+                   "CMDToggleWater", "CMDToggleLiquidInk", "CMDToggleDigitalWater", "CMDToggleDigitalOil",
                    "CMDToggleColorVariability", "CMDToggleColorExpression"});
   for (const char* window :
        {"CMDToggleControlsPalette", "CMDToggleToolsPalette", "CMDToggleBrushesPalette", "CMDToggleLayers",
@@ -319,9 +323,15 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Capturing a brush category, restoring variants as saved, and aligning the brush to a path.
   handlers.insert(
       {"CMDSaveBrush", "CMDRestoreDefaultVariant", "CMDRestoreAllDefaultVariants", "CMDToggleAlignToPath"});
+  // The brush looks and their two library commands.
+  handlers.insert({"CMDNewLook", "CMDImportLook", "CMDExportLook", "CMDEditLook", "CMDOpenBrushLooksLibrary",
+                   "CMDOpenDefaultBrushLooksLibrary"});
   // Turning and resizing the canvas.
   handlers.insert(
       {"CMDRotateCanvas180", "CMDRotateCanvas90CW", "CMDRotateCanvas90CCW", "CMDRotateCanvas", "CMDResize"});
+  // The kept stroke's commands and stroking the selection.
+  handlers.insert({"CMDRecordStroke", "CMDTogglePlaybackStroke", "CMDAutoPlayback", "CMDStrokeSelection",
+                   "CMDToggleUseStrokeData"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -336,7 +346,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 305u);
+  EXPECT_EQ(available, 327u);
   struct Case {
     const char* key;
     bool handler;

@@ -95,10 +95,10 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
 // palette of category 126, the standard cards); the others are grey and run nothing.
 TEST(PaletteCommands, OnlyCardsTheProgramHasAreBound) {
   // The colour, papers and gradients cards, and the brush panels: General, Size, Spacing, Angle, Bristle,
-  // Well, Mouse, Impasto, Airbrush, Water, Liquid Ink, Digital Water, Digital Oil, Color
+  // Well, Mouse, Cloning, Impasto, Airbrush, Water, Liquid Ink, Digital Water, Digital Oil, Color
   // Variability, Expression.
-  const std::set<short> made = {126, 127, 129, 130, 154, 155, 131, 132, 133, 134,
-                                135, 138, 140, 142, 143, 144, 145, 146, 147, 148};
+  const std::set<short> made = {126, 127, 129, 130, 154, 155, 131, 132, 133, 134, 135,
+                                138, 139, 140, 142, 143, 144, 145, 146, 147, 148};
   struct Row {
     const char* handler;
     short category;

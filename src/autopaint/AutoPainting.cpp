@@ -1,0 +1,6 @@
+#include "autopaint/AutoPainting.h"
+
+AutoPainting& AutoPainting::instance() {
+  static AutoPainting one;
+  return one;
+}
