@@ -190,7 +190,7 @@ void SdlEventTranslator::handleDrop(const SDL_DropEvent& drop) {
     open.type = EventType::OpenDocuments;
     open.dropped = true;
     int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
+    sdl().GetMouseState(&x, &y);
     open.where = {x, y};
     return open;
   };
