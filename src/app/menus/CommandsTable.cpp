@@ -29,6 +29,7 @@
 #include "app/brushes/PluginCommands.h"
 #include "app/brushes/VariantCommands.h"
 #include "app/brushes/WetMediaCommands.h"
+#include "app/brushes/ImpastoLightingDialog.h"
 #include "app/colour/ColorSetCommands.h"
 #include "app/colour/ColorSetPaletteCommands.h"
 #include "app/colour/GradientEditorDialog.h"
