@@ -154,6 +154,21 @@ void draw_swatch(Lighting& l, platform::Dialog& d, cairo_t* cr) {
   cairo_restore(cr);
 }
 
+// A slider: the user item less a pixel at top and bottom, after the widest of the titles (so that
+// the sliders line up) and before a readout as wide as "200%".
+::Rect slider_bounds(platform::Dialog& d, int item) {
+  const platform::Rect r = d.itemRect(item);
+  ::Rect b{short(r.y + 1), short(r.x), short(r.y + r.height - 1), short(r.x + r.width)};
+  palettes::slider_space = 0;
+  for (const SliderRow& row : kSliderRows) palettes::slider_space_ind(kLabels, row.label, 3, 9);
+  b.left = short(b.left + palettes::slider_space);
+  static const unsigned char kReadout[] =
+      "\x04"
+      "200%";
+  b.right = short(b.right - palettes::slider_space_string(kReadout, 4, 9));
+  return b;
+}
+
 bool inside(const ::Rect& r, Point p) {
   return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
 }
@@ -256,8 +271,7 @@ short impasto_dialog(platform::DialogHost& host, canvas* doc) {
   e->exposure = float(l.value[kExposure]) / kOne;
   for (int s = 0; s < kSliders; ++s) {
     const SliderRow& row = kSliderRows[s];
-    const platform::Rect r = d->itemRect(row.item);
-    ::Rect b{short(r.y + 1), short(r.x), short(r.y + r.height - 1), short(r.x + r.width)};
+    ::Rect b = slider_bounds(*d, row.item);
     const std::string title = EntryText(kLabels, row.label);
     l.value[size_t(s)] = std::clamp(l.value[size_t(s)], 0L, row.max);
     l.sliders[size_t(s)] = palettes::make_slider(&b, 0, row.max, &l.value[size_t(s)], d.get(), slider_moved,

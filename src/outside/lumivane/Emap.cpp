@@ -196,7 +196,10 @@ void CEmap::BuildLightingMap() {
   const int n = std::max<int>(map_size, 3);
   std::vector<emap_entry> built(size_t(n) * size_t(n));
   const int centre = (n - 1) / 2;
-  const float colour_share = std::clamp(float(picture) / 4096.0f, 0.0f, 1.0f);
+  // Terms relative to a normal that faces every light fully: the brightest a surface can be lit.
+  float strongest = ambient_;
+  for (const CLight& l : lights_) strongest += std::max(0.0f, l.diffuse);
+  const float colour_share = std::clamp(float(picture) / 4096.0f, 0.0f, 1.0f) / std::max(strongest, 0.01f);
   auto term = [](float v) { return uint16_t(std::clamp(std::lround(v * 4096.0f), 0L, 65535L)); };
   for (int row = 0; row < n; ++row) {
     for (int col = 0; col < n; ++col) {
