@@ -76,7 +76,7 @@ TEST_F(ShippedBrushes, EveryVariantReadsWithoutAMessage) {
               e.path().stem().string());
     ++count;
   }
-  EXPECT_EQ(count, 27);
+  EXPECT_EQ(count, 26);
   EXPECT_TRUE(recorder_.shown.empty());
 }
 
@@ -89,7 +89,7 @@ TEST_F(ShippedBrushes, TheMediaCloningAndBristleCategoriesAreComplete) {
       {"Bristles", {"CamelHair", "Flat", "Rake", "Palette Knife", "Bristle Spray"}},
       {"Blenders", {"Drag", "Grainy Drag"}},
       {"Watercolour", {"Digital Wash"}},
-      {"Liquid Ink", {"Ink Camel", "Ink Spatter"}},
+      {"Liquid Ink", {"Ink Camel"}},
       {"Oils", {"Digital Oil", "Thick Oil", "Blending Bristle", "Dirty Blending Bristle"}},
   };
   for (auto const& [category, variants] : categories)
@@ -136,11 +136,10 @@ TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
   const BrushDefinition wash = Read("Watercolour", "Digital Wash");
   EXPECT_EQ(wash.pen_type, 35);  // GrainDigitalWetSubtractive
   EXPECT_EQ(wash.post_diffuse, 4);
-  // Liquid ink: round hairs and a spatter, both into the liquid-ink layer.
-  for (const char* ink : {"Ink Camel", "Ink Spatter"})
-    EXPECT_TRUE(Read("Liquid Ink", ink).is_liquid_ink_brush()) << ink;
-  EXPECT_EQ(Read("Liquid Ink", "Ink Camel").dab_type, 14);
-  EXPECT_EQ(Read("Liquid Ink", "Ink Spatter").dab_type, 18);
+  // Liquid ink: round hairs into the liquid-ink layer.
+  const BrushDefinition ink = Read("Liquid Ink", "Ink Camel");
+  EXPECT_TRUE(ink.is_liquid_ink_brush());
+  EXPECT_EQ(ink.dab_type, 14);
   // Digital oil, flat and with impasto.
   const BrushDefinition oil = Read("Oils", "Digital Oil");
   EXPECT_EQ(oil.dab_type, 26);

@@ -16,6 +16,7 @@
 #include "AlertRecorder.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "TempDataHome.h"
+#include "app/hooks/StrokeHooks.h"
 #include "app/dialogs/Alerts.h"
 #include "app/core/Prefs.h"
 #include "app/brushes/BrushSystemHooks.h"
@@ -104,6 +105,7 @@ struct StripedHost {
     EXPECT_TRUE(RunStartUpStep("colour-mix tables"));
     app::install_brush_library_hooks();  // the variant file's messages go to the alert
     app::install_brush_objects();
+    app::install_strokes_hooks();  // the liquid-ink layer lays the ink bristles' paths
     // The engine's start: the speckle points of the static bristle dab, then the brush objects.
     EXPECT_TRUE(brush_init());
     // Start-up opens the library and its first-run brush, as the brush system step does.
@@ -237,6 +239,13 @@ TEST(ShippedStrokes, EveryShippedVariantBuildsAndPaintsTheStripes) {
       main_drawing_picture = shown = l;
       host.doc->current_layer = l;
     }
+    // Liquid ink paints into a liquid-ink layer of its own and shows there.
+    if (bdef.is_liquid_ink_brush()) {
+      liquid_ink_layer* l = do_new_liquid_ink_layer(true, false);
+      ASSERT_NE(l, nullptr);
+      main_drawing_picture = shown = l;
+      host.doc->current_layer = l;
+    }
     const std::vector<uint32_t> before = Snapshot(shown);
     host.Stroke();
     if (brush_wet::DigitalWet* wet = brush_wet::digital_wet_of(host.doc)) wet->DryAll(host.doc, 0);
@@ -247,7 +256,7 @@ TEST(ShippedStrokes, EveryShippedVariantBuildsAndPaintsTheStripes) {
         << "undo frame " << int(main_drawing_undo) << ", store " << (active_storeproc() != nullptr)
         << ", pen type " << bdef.pen_type << ", dab type " << bdef.dab_type;
   }
-  EXPECT_EQ(count, 25);
+  EXPECT_EQ(count, 26);
 }
 
 // Start-up installs the activation before it opens the first-run brush, so the opened Pencil is

@@ -1,7 +1,7 @@
-// The shipped Ink Camel in the program started in process: on an image layer its stroke makes a
-// liquid-ink layer, listed above that layer and current; ink laid along the stroke shows flat at
-// amount 0 and as a lit relief at amount 2 under three lights, each screen like its reviewed
-// reference.
+// The shipped Ink Camel painted end to end in the program started in process: on an image layer
+// its stroke makes a liquid-ink layer, listed above that layer and current, and lays its ink there;
+// the ink shows flat at amount 0 and as a lit relief at amount 2 under three lights, each screen
+// like its reviewed reference.
 // Run with JOT_WRITE_REFERENCES=1 to write the references anew (then look at them before keeping
 // them).
 #include <gtest/gtest.h>
@@ -72,18 +72,8 @@ TEST_F(LiquidInkEndToEnd, AStrokeOnAnImageLayerMakesAnInkLayerLitUnderThreeLight
   ASSERT_NE(ink, nullptr) << "the ink brush made its layer";
   EXPECT_EQ(number_of_floating_pictures(doc), 2) << "listed beside the image layer";
   EXPECT_EQ(static_cast<cruiser*>(ink->prev), static_cast<cruiser*>(image)) << "on top of it";
-  // The bristles do not lay their ink yet: the layer's own metaballs lay it along the stroke's
-  // path, as a bristle would (layer coordinates: the layer starts 50 pixels before the page).
-  const std::vector<strokepath::Sample> path = strokepath::Path();
-  for (size_t i = 0; i + 1 < path.size(); ++i)
-    for (int step = 0; step < 4; ++step) {
-      const double t = step / 4.0;
-      const double h = path[i].h + t * (path[i + 1].h - path[i].h),
-                   v = path[i].v + t * (path[i + 1].v - path[i].v);
-      Rect changed;
-      ink->RenderLiquidInk(float(h - ink->origin_h), float(v - ink->origin_v),
-                           float(3 + 6 * path[i].pressure), 0x00284878, 1.0f, changed);
-    }
+  EXPECT_GT(platform::countDifferingPixels(before, program.Screen(), kTolerance), 1000u)
+      << "the ink shows as the stroke lays it";
   ink->m2d_draw_R(nullptr);
   ASSERT_NE(doc->impasto, nullptr) << "drawing the ink gave the document its lighting";
   ThreeLights(*doc->impasto);
