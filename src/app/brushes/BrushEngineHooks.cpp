@@ -2,12 +2,14 @@
 
 #include "app/brushes/BrushEngineHost.h"
 #include "brushengine/ColourJitter.h"
+#include "brushengine/StrokeOutputHooks.h"
 #include "brushengine/stores/AntiAliasedLine.h"
 #include "brushes/Brush.h"
 #include "brushes/BrushInit.h"
 #include "brushes/BrushMix.h"
 #include "brushlibrary/BrushObjectHooks.h"
 #include "raster/colour/ColourMix.h"
+#include "strokes/MediaLayers.h"
 
 namespace app {
 
@@ -23,6 +25,14 @@ void install_brush_objects() {
   h.get_seed = brush_objects_seed;
   h.set_seed = set_brush_objects_seed;
   install_anti_aliased_line_hooks();
+  // A liquid-ink bristle's path is laid by the liquid-ink layer it paints into.
+  stroke_output_hooks().liquid_ink_bristle =
+      [](picture* layer, TVectorizationState* state, BrushTrackingState* bts, TBristlePoint* bristle,
+         float w0, float w1, float feature, unsigned long colour, Rect& changed) {
+        changed = kEmptyInkRect;
+        if (auto* ink = dynamic_cast<liquid_ink_layer*>(layer))
+          ink->RenderLiquidInkVector(state, bts, bristle, w0, w1, feature, colour, changed);
+      };
   gradient_lookup_hook = [](int32_t t) { return GradientLookup(float(t) / 65536.0f).v; };
 }
 

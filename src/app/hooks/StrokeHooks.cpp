@@ -1,7 +1,5 @@
 #include "app/hooks/StrokeHooks.h"
 
-#include "brushengine/StrokeOutputHooks.h"
-
 #include "app/hooks/HooksState.h"
 
 #include "app/dialogs/Alerts.h"
@@ -97,14 +95,6 @@ void install_strokes_hooks() {
   layer_ops_hooks().set_pen_type = [] { set_pen_type(); };
   // The caution icon follows the current layer's composite method.
   layer_ops_hooks().display_brush_caution_icon = display_brush_caution_icon;
-  // A liquid-ink bristle's path is laid by the liquid-ink layer it paints into.
-  stroke_output_hooks().liquid_ink_bristle =
-      [](picture* layer, TVectorizationState* state, BrushTrackingState* bts, TBristlePoint* bristle,
-         float w0, float w1, float feature, unsigned long colour, Rect& changed) {
-        changed = kEmptyInkRect;
-        if (auto* ink = dynamic_cast<liquid_ink_layer*>(layer))
-          ink->RenderLiquidInkVector(state, bts, bristle, w0, w1, feature, colour, changed);
-      };
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // drag moves it, the dialog as then drawn matches its reference; OK keeps the lights and records
 // the lighting, Cancel puts back the lights and the impasto's visibility as they were.
 // Run with JOT_WRITE_REFERENCES=1 to write the reference anew (then look at it before keeping it).
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,6 +62,7 @@ class ImpastoLightingDialog : public ::testing::Test {
     canvas::main_buffer = nullptr;
     delete doc;
     release_undo_vector();
+    FcConfigSetCurrent(nullptr);  // the sliders' titles made a font configuration
   }
   // The screen point of (dx, dy) from the preview's top left, in the dialog that will open.
   platform::Point PreviewPoint(int dx, int dy) {

@@ -16,7 +16,6 @@
 #include "AlertRecorder.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "TempDataHome.h"
-#include "app/hooks/StrokeHooks.h"
 #include "app/dialogs/Alerts.h"
 #include "app/core/Prefs.h"
 #include "app/brushes/BrushSystemHooks.h"
@@ -105,7 +104,6 @@ struct StripedHost {
     EXPECT_TRUE(RunStartUpStep("colour-mix tables"));
     app::install_brush_library_hooks();  // the variant file's messages go to the alert
     app::install_brush_objects();
-    app::install_strokes_hooks();  // the liquid-ink layer lays the ink bristles' paths
     // The engine's start: the speckle points of the static bristle dab, then the brush objects.
     EXPECT_TRUE(brush_init());
     // Start-up opens the library and its first-run brush, as the brush system step does.
