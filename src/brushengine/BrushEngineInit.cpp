@@ -46,13 +46,13 @@ IRIP* brush_engine_rip() { return kept_rip; }
 bool BrushEngine_brush_init(IRIP& rip) {
   kept_rip = &rip;
   if (pBSR) ResetBrushState(*pBSR);
-  // The bristle array, the speckle table and the brush objects; each can fail the start-up.
+  // The bristle array, the speckle table and the brush objects (with the tables of their bristle
+  // simulation); each can fail the start-up.
   if (!init_bristles()) return false;
   if (!install_speckle_fpu()) return false;
   install_image_hose_span();
   if (auto init = brush_object_hooks().init; init && !init()) return false;
   if (glbTessary.bdef) WriteMinimalVariant(*glbTessary.bdef);
   set_pen_type();
-  // Then the deformable media are weighted, likewise.
   return true;
 }

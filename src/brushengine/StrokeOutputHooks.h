@@ -5,6 +5,8 @@
 
 #include "raster/RasterTypes.h"
 
+#include <cstdint>
+
 struct BrushSavePnt;
 struct BrushTrackingState;
 struct TBristlePoint;
@@ -25,6 +27,10 @@ struct StrokeOutputHooks {
   void (*liquid_ink_bristle)(picture* layer, TVectorizationState* state, BrushTrackingState* bts,
                              TBristlePoint* bristle, float w0, float w1, float feature, unsigned long colour,
                              Rect& changed) = nullptr;
+  // One round blob of ink of the given radius into a liquid-ink layer; false when it laid nothing,
+  // else `changed` is the rectangle it changed.
+  bool (*liquid_ink_particle)(picture* layer, float x, float y, float radius, uint32_t colour, float amount,
+                              Rect& changed) = nullptr;
 };
 
 // The one record of the process.

@@ -6,6 +6,9 @@
 #include "brushes/BristleBrush.h"
 #include "brushes/DigitalOilTool.h"
 #include "brushes/KnifeBrush.h"
+#include "brushes/PureAirbrush.h"
+#include "brushes/RenderedBrush.h"
+#include "brushes/SpatterBrush.h"
 #include "brushes/SprayBrush.h"
 
 CBrushFactory brush_factory(BrushClass c) {
@@ -17,10 +20,13 @@ CBrushFactory brush_factory(BrushClass c) {
     case BrushClass::Spray:
       return CSprayBrush::Create;
     case BrushClass::Spatter:
+      return CSpatterBrush::Create;
     case BrushClass::PureAirbrush:
-    case BrushClass::Rendered:
+      return CPureAirbrush::Create;
     case BrushClass::DigitalOil:
       return CDigitalOilTool::Create;
+    case BrushClass::Rendered:
+      return CRenderedBrush::Create;
     case BrushClass::BristleBlend:
       return CBristleBlendBrush::Create;
   }

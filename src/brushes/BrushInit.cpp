@@ -6,6 +6,8 @@
 #include "brushengine/core/HostRecords.h"
 #include "brushes/BristleBrush.h"
 #include "brushes/BrushMix.h"
+#include "brushes/physics/FastTrig.h"
+#include "brushes/physics/WeightsGrid.h"
 
 namespace {
 
@@ -69,6 +71,9 @@ void set_brush_objects_seed(long seed) {
 }
 
 bool CBrushInit() {
+  // The bristle simulation's shared tables: its trigonometry and the deformable media's weights.
+  glbFastTrig();
+  if (!InitDeformableMediaWeights()) return false;
   if (CBrushGlobals* g = brush_globals()) g->currentBrush = nullptr;
   for (auto& o : owned_objects) o.reset();
   owned_globals = std::make_unique<CBrushGlobals>();

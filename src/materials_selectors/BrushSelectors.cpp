@@ -9,8 +9,10 @@
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/settings/BrushDrawerSources.h"
 #include "brushlibrary/variants/VariantSwitch.h"
+#include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "palettes/controls/VariantLabel.h"
+#include "picture/hooks/PictureHooks.h"
 #include "workspace/WSMElement.h"
 #include "workspace/WorkspaceManager.h"
 
@@ -39,6 +41,25 @@ void copy_rows(std::vector<SelectorCell> const& rows, CDropDownListControl::Cell
     auto cell = std::make_unique<Cell>(row.key, row.name == row.key ? std::string() : row.name, row.icon);
     cells.push_back(std::move(cell));
   }
+}
+
+// Variants read from disk: a long list shows the progress window (it appears only when the reading
+// lasts), titled with string 26 of list 800, and advances it a row at a time.
+constexpr short kProgressTitleList = 800, kReadingVariantsTitle = 26;
+
+void copy_variant_rows(std::vector<SelectorCell> const& rows, CDropDownListControl::Cells& cells) {
+  cells.clear();
+  if (rows.empty()) return;
+  TKVStringUTF8 title;
+  GetIndexString(title, kProgressTitleList, kReadingVariantsTitle);
+  host_progress_start(title.ToUTF8().c_str());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SelectorCell const& row = rows[i];
+    cells.push_back(std::make_unique<CVariantSelector::CVariantCellInfo>(
+        row.key, row.name == row.key ? std::string() : row.name, row.icon));
+    host_progress_report(float(i + 1) / float(rows.size()));
+  }
+  host_progress_done();
 }
 
 CDropDownListControl::Cells clones(CDropDownListControl::Cells const& cells) {
@@ -116,7 +137,10 @@ std::unique_ptr<CBrushSelector>& main_brush_selector() {
 }
 }  // namespace
 
-CBrushSelector::CBrushSelector() : CDropDownListControl(kListRows) { m_settingsID = kSettingsId; }
+CBrushSelector::CBrushSelector() : CDropDownListControl(kListRows) {
+  m_settingsID = kSettingsId;
+  SetViewMenu(kViewMenu);
+}
 
 CBrushSelector& CBrushSelector::getInstance() {
   std::unique_ptr<CBrushSelector>& made = main_brush_selector();
@@ -248,6 +272,7 @@ std::vector<CVariantSelector*>& registered_variant_selectors() {
 
 CVariantSelector::CVariantSelector(bool registered) : CDropDownListControl(kListRows) {
   m_settingsID = kSettingsId;
+  SetViewMenu(kViewMenu);
   if (registered) registered_variant_selectors().push_back(this);
 }
 
@@ -326,7 +351,7 @@ void CVariantSelector::ResetData(const std::string& library, const std::string& 
     if (!SelectorDataCache::getInstance().checkCache(key, m_cells)) {
       std::vector<SelectorCell> rows;
       if (auto list = variant_switch_hooks().list_variants) list(m_library, category, rows, remembered);
-      copy_rows<CVariantCellInfo>(rows, m_cells);
+      copy_variant_rows(rows, m_cells);
       if (!m_cells.empty()) SelectorDataCache::getInstance().addToCache(key, m_cells);
     } else if (m_library == current_library()) {
       remembered = remembered_variant(category);
@@ -369,18 +394,28 @@ void CVariantSelector::FilterCells(Cells& cells) {
 
 void CVariantSelector::CreatePreviewIcon(CellInfo& cell, short, short) { cell.previewIcon = cell.icon; }
 
-void CVariantSelector::DrawRowPreview(cairo_t* cr, int index, const Rect& cellRect) {
+NativePicture* CVariantSelector::Preview(int index) {
   auto* cell = dynamic_cast<CVariantCellInfo*>(GetCell(index));
-  if (!cell) return;
+  if (!cell) return nullptr;
   if (!cell->previewRead) {
     cell->preview = GetBrushPreview(m_library, m_category, cell->key);
     cell->previewRead = true;
   }
-  if (!cell->preview || !cell->preview->Valid()) return;
+  return cell->preview && cell->preview->Valid() ? cell->preview.get() : nullptr;
+}
+
+std::unique_ptr<NativePicture> CVariantSelector::GetPreviewPictureCopy(int index) {
+  NativePicture* preview = Preview(index);
+  return preview ? std::make_unique<NativePicture>(preview) : nullptr;
+}
+
+void CVariantSelector::DrawRowPreview(cairo_t* cr, int index, const Rect& cellRect) {
+  NativePicture* preview = Preview(index);
+  if (!preview) return;
   // The stroke over the row right of its icon: as high as the row less 5, 180 less the row wide.
   const short height = short(CellHeight() - 5), width = short(180 - CellHeight());
   const double left = cellRect.left + CellHeight() - 2, top = cellRect.top + 3;
-  const int w = cell->preview->getWidth(), h = cell->preview->getHeight();
+  const int w = preview->getWidth(), h = preview->getHeight();
   if (w <= 0 || h <= 0) return;
   cairo_save(cr);
   cairo_rectangle(cr, left, top, width, height);
@@ -390,7 +425,7 @@ void CVariantSelector::DrawRowPreview(cairo_t* cr, int index, const Rect& cellRe
   const double scale = std::min(double(width) / w, double(height) / h);
   cairo_translate(cr, left + (width - w * scale) / 2, top + (height - h * scale) / 2);
   cairo_scale(cr, scale, scale);
-  cairo_set_source_surface(cr, cell->preview->GetPicture(), 0, 0);
+  cairo_set_source_surface(cr, preview->GetPicture(), 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
 }
@@ -416,6 +451,14 @@ std::unique_ptr<NativePicture> GetBrushPreview(const std::string& library, const
   if (auto picture = load(kUserDomain)) return picture;
   if (GetBrushDomain(lib, cat, var, false) == kApplicationDomain) return load(kApplicationDomain);
   return nullptr;
+}
+
+NativePicture* selected_variant_preview_copy() {
+  if (CVariantSelector::exists())
+    return CVariantSelector::getInstance().GetSelectedPreviewPictureCopy().release();
+  const std::string variant = current_variant();
+  return variant.empty() ? nullptr
+                         : GetBrushPreview(current_library(), current_category(), variant).release();
 }
 
 void follow_current_brush() {

@@ -65,6 +65,8 @@ class CBrushSelector : public CDropDownListControl {
  public:
   static constexpr int kListRows = 26;
   static constexpr short kSettingsId = 2;
+  // The open list's view menu (its item m shows view m).
+  static constexpr short kViewMenu = 2187;
 
   CBrushSelector();
   // The main instance, made on first use with the current library's categories and the
@@ -106,6 +108,8 @@ class CVariantSelector : public CDropDownListControl {
  public:
   static constexpr int kListRows = 26;
   static constexpr short kSettingsId = 3;
+  // The open list's view menu: names, icons and strokes.
+  static constexpr short kViewMenu = 2188;
 
   // A variant row: the icon and stroke preview its preview-mode row shows.
   class CVariantCellInfo : public CBrushCellInfo {
@@ -144,6 +148,8 @@ class CVariantSelector : public CDropDownListControl {
   std::string GetWorkspaceClassName() const override;
   std::string GetWorkspaceItemKey() const override;
   void CreatePreviewIcon(CellInfo& cell, short height, short width) override;
+  // The variant's stroke preview, read on first use.
+  std::unique_ptr<Vonti::Tessary::Framework::NativePicture> GetPreviewPictureCopy(int index) override;
   const std::string& Category() const { return m_category; }
   const std::string& Library() const { return m_library; }
 
@@ -154,6 +160,8 @@ class CVariantSelector : public CDropDownListControl {
 
  private:
   static std::map<std::string, std::unique_ptr<CVariantSelector>>& workspaceInstances();
+  // The cell's stroke preview, read from disk the first time; null when it has none.
+  Vonti::Tessary::Framework::NativePicture* Preview(int index);
   bool m_main = false;
   std::string m_library;
   std::string m_category;
@@ -164,6 +172,10 @@ class CVariantSelector : public CDropDownListControl {
 std::unique_ptr<Vonti::Tessary::Framework::NativePicture> GetBrushPreview(const std::string& library,
                                                                           const std::string& category,
                                                                           const std::string& variant);
+
+// A copy of the main variant selector's preview of its selected row, the caller's; before that
+// selector is made, the current variant's own preview, which its row will show. Null for none.
+Vonti::Tessary::Framework::NativePicture* selected_variant_preview_copy();
 
 // Rebuild the main instances and select the current category and variant again (the library
 // may have changed: the current category stays when the library has it, else the first comes).

@@ -14,6 +14,7 @@
 #include "materials_selectors/BrushSelectors.h"
 #include "materials_selectors/GradientPalette.h"
 #include "materials_selectors/LibraryCommands.h"
+#include "materials_selectors/LookSelector.h"
 #include "materials_selectors/PaperPalette.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
@@ -213,6 +214,7 @@ void ResetSelectors(bool alsoWorkspaceLists) {
   if (alsoWorkspaceLists && glSelectorWindow) glSelectorWindow->setVisible(false);
   reset_selector<CPaperSelector>(alsoWorkspaceLists);
   reset_selector<CGradSelector>(alsoWorkspaceLists);
+  reset_look_selectors(alsoWorkspaceLists);
 }
 
 // ---- hooks and procedures -------------------------------------------------------------------
@@ -275,9 +277,11 @@ void install_material_selectors() {
   install_paper_palette_procedures();
   install_gradient_palette_procedures();
   install_brush_selector_procedures();
+  install_look_selector_procedures();
 }
 
 void finalize_material_selectors() {
   CPaperSelector::finalize();
   CGradSelector::finalize();
+  CLookSelector::finalize();
 }

@@ -11,6 +11,7 @@
 #include "scripting/Recorders.h"
 #include "scripting/sessions/ScriptDataFile.h"
 #include "scripting/sessions/ScriptFileSession.h"
+#include "scripting/text/ScriptDates.h"
 #include "scripting/text/ScriptReaders.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptTokenTable.h"
@@ -33,46 +34,6 @@ void put_token(session_channel* channel, std::uint16_t token, const void* payloa
   if (size) token_put_to(channel, payload, size, kind);
 }
 
-struct DateTime {
-  std::int16_t fields[7];  // year, month, day, hour, minute, second, day of week (1 Sunday)
-};
-
-DateTime now_date_time() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return {{static_cast<std::int16_t>(t.tm_year + 1900), static_cast<std::int16_t>(t.tm_mon + 1),
-           static_cast<std::int16_t>(t.tm_mday), static_cast<std::int16_t>(t.tm_hour),
-           static_cast<std::int16_t>(t.tm_min), static_cast<std::int16_t>(t.tm_sec),
-           static_cast<std::int16_t>(t.tm_wday + 1)}};
-}
-
-// "date 2026-12-15 time 09:30": the date and the time without seconds. A part that cannot be
-// read is taken from the current date and time.
-bool read_date_time(char** text, DateTime& out) {
-  if (!kw_next(text, "date")) return false;
-  out = now_date_time();
-  int year = 0, month = 0, day = 0, used = 0;
-  if (std::sscanf(*text, "%d-%d-%d%n", &year, &month, &day, &used) == 3 && month >= 1 && month <= 12 &&
-      day >= 1 && day <= 31) {
-    out.fields[0] = static_cast<std::int16_t>(year);
-    out.fields[1] = static_cast<std::int16_t>(month);
-    out.fields[2] = static_cast<std::int16_t>(day);
-    *text += used;
-  }
-  if (kw_optional(text, "time")) {
-    int hour = 0, minute = 0;
-    if (std::sscanf(*text, "%d:%d%n", &hour, &minute, &used) == 2 && hour >= 0 && hour < 24 && minute >= 0 &&
-        minute < 60) {
-      out.fields[3] = static_cast<std::int16_t>(hour);
-      out.fields[4] = static_cast<std::int16_t>(minute);
-      out.fields[5] = 0;
-      *text += used;
-    }
-  }
-  return skip_through_eol(text);
-}
-
 bool time_handler(std::uint16_t token, const char* keyword, short mode, session_channel* channel,
                   token_header* header, char** text, script_handler self) {
   switch (mode) {
@@ -80,21 +41,23 @@ bool time_handler(std::uint16_t token, const char* keyword, short mode, session_
       register_token_row(static_cast<short>(token), self);
       return true;
     case kHandlerParseText: {
-      DateTime dt{};
-      if (!read_date_time(text, dt)) return false;
-      put_token(channel, token, dt.fields, sizeof dt.fields, kValueShorts);
+      DateTimeRec dt;
+      if (!string2DTR(text, &dt)) return false;
+      put_token(channel, token, &dt, sizeof dt, kValueShorts);
       return true;
     }
     case kHandlerPrintText:
     case kHandlerPlayBack: {
-      DateTime dt{};
-      if (header->length != kTokenHeaderSize + sizeof dt.fields)
+      DateTimeRec dt;
+      if (header->length != kTokenHeaderSize + sizeof dt)
         return skip_token(channel, header) == kReadOk && mode == kHandlerPlayBack;
-      if (session_get_bytes(channel, dt.fields, sizeof dt.fields, kValueShorts) != kReadOk) return false;
+      if (session_get_bytes(channel, &dt, sizeof dt, kValueShorts) != kReadOk) return false;
       if (mode == kHandlerPrintText) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%s date %04d-%02d-%02d time %02d:%02d\n", keyword, dt.fields[0],
-                      dt.fields[1], dt.fields[2], dt.fields[3], dt.fields[4]);
+        unsigned char date[256];
+        DTR2string(&dt, date);
+        char line[300];
+        std::snprintf(line, sizeof line, "%s %.*s\n", keyword, int{date[0]},
+                      reinterpret_cast<char*>(date + 1));
         script_output(line);
       }
       return true;
@@ -201,13 +164,13 @@ bool name_recording(session_channel* channel, unsigned char* name) {
 }  // namespace
 
 void rec_start_time(session_channel* channel) {
-  const DateTime dt = now_date_time();
-  if (channel) put_token(channel, kTokenStartTime, dt.fields, sizeof dt.fields, kValueShorts);
+  const DateTimeRec dt = current_date_time();
+  if (channel) put_token(channel, kTokenStartTime, &dt, sizeof dt, kValueShorts);
 }
 
 void rec_end_time(session_channel* channel) {
-  const DateTime dt = now_date_time();
-  if (channel) put_token(channel, kTokenEndTime, dt.fields, sizeof dt.fields, kValueShorts);
+  const DateTimeRec dt = current_date_time();
+  if (channel) put_token(channel, kTokenEndTime, &dt, sizeof dt, kValueShorts);
 }
 
 void rec_artist_name(session_channel* channel) {

@@ -10,6 +10,7 @@
 #include "kvcore/strings/KVStringUTF8.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
+#include "scripting/SessionLibrary.h"
 #include "scripting/sessions/ScriptDataFile.h"
 #include "scripting/ScriptErrors.h"
 #include "scripting/sessions/ScriptFileSession.h"
@@ -55,16 +56,6 @@ std::string user_script_file_path() {
 
 }  // namespace
 
-bool open_session_file(const std::string& path) {
-  scr_file* file = open_script_file(path, kScriptFileReadWrite);
-  if (!file) return false;
-  scr_file* previous = GetSessionScriptFile();
-  SetSessionScriptFile(file);
-  if (previous && previous != file && previous->use_count == 0) close_script_file(previous);
-  scripting_state().session_storage_type = kStorageScriptFile;
-  return true;
-}
-
 bool assure_session_script_file() {
   if (scripting_state().session_storage_type == kStorageScriptFile && GetSessionScriptFile()) return true;
   if (scripting_state().session_storage_type == kStorageChunks && scripting_state().session_rsrc_file >= 0)
@@ -73,7 +64,7 @@ bool assure_session_script_file() {
   if (path.empty()) return false;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 && !create_script_file(path)) return false;
-  return open_session_file(path);
+  return open_session_file(path, true);
 }
 
 void toggle_full_recording() {
@@ -246,7 +237,7 @@ bool open_script_library(const std::string& chosen) {
     show_scripting_error(kScriptErrorNotAScriptFile);
     return false;
   }
-  return open_session_file(chosen);
+  return open_session_file(chosen, true);
 }
 
 void save_missing_script_thumbnail(session_channel* channel) {

@@ -39,7 +39,6 @@ bool open_script_library(const std::string& chosen);
 
 // The current storage is a script data file: the user's own, made on the first recording.
 // False when it cannot be opened or made.
-bool open_session_file(const std::string& path);
 bool assure_session_script_file();
 // After a playback of a script of the script data file: a script without a thumbnail, or with a
 // blank one, gets one of the current document.

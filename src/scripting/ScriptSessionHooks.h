@@ -23,6 +23,9 @@ struct ScriptSessionHooks {
   void (*record_state_entries)(session_channel* channel) = nullptr;
   // The script-name dialog: true with a length-prefixed name of up to 31 characters.
   bool (*ask_script_name)(unsigned char* name) = nullptr;
+  // The look-name dialog: `result` 1 with the name typed (length-prefixed, under 32 characters)
+  // in `name`, which holds the proposal, or 2 when cancelled; false when it cannot be shown.
+  bool (*ask_look_name)(unsigned char* name, short& result) = nullptr;
   // Shows an alert that offers a choice, `text` (length-prefixed) as its ^0; the item the user
   // chose (1: the first button).
   short (*alert_choice)(short id, const unsigned char* text) = nullptr;
@@ -48,6 +51,11 @@ struct ScriptSessionHooks {
   bool (*frame_page_up)(bool fill) = nullptr;
   void (*new_frame_select_all)() = nullptr;
   void (*start_undo_for_painting)(short kind) = nullptr;
+  // The progress window of a script text import or export, titled by entry `title` of string
+  // list 1, with the busy cursor; a fraction of 0 .. 65535 (true: the user stopped it); closing it.
+  void (*progress_start)(short title) = nullptr;
+  bool (*progress_fraction)(std::uint16_t fraction, bool allow_abort) = nullptr;
+  void (*progress_done)() = nullptr;
   // Draws a row of the script list editor again after its selection changed.
   void (*draw_script_element)(const script_list_element* element, short index) = nullptr;
 };

@@ -90,10 +90,13 @@ TEST_F(StrokeFixture, InitStoresGlobalsAndAnEmptyTableThroughTheHostWords) {
   EXPECT_EQ(host.globals->color.v, 0u);
   ASSERT_TRUE(host.globals->random);
   // Without the speckle pattern the bristle classes leave their slots empty; classes not in the
-  // program too. The digital oil tool and the palette knives need no pattern and fill theirs.
+  // program too. The digital oil tool, the palette knives, the spatter brushes, the cone airbrush
+  // and the rendered brush need no pattern and fill theirs.
   for (int slot = 0; slot < kBrushSlotCount; ++slot) {
     CBrush* b = host.table->slot[slot];
-    if (slot == 21 || kBrushSlots[slot].brush_class == BrushClass::Knife) {
+    const BrushClass k = kBrushSlots[slot].brush_class;
+    if (slot == 21 || k == BrushClass::Knife || k == BrushClass::Spatter || k == BrushClass::PureAirbrush ||
+        k == BrushClass::Rendered) {
       ASSERT_NE(b, nullptr);
       EXPECT_EQ(b->Type(), slot);
     } else {

@@ -67,6 +67,20 @@ class OwnPrograms(unittest.TestCase):
             with self.subTest(source=source):
                 self.assertEqual(own_programs(Path(source), programs), expected)
 
+    def test_named_programs_replace_the_guess_and_must_link_the_file(self):
+        programs = ["tests/controls/test_controls", "tests/palettes/test_palettes", "tests/platform/test_platform"]
+        source = Path("src/platform/controls/Button.cpp")
+        self.assertEqual(own_programs(source, programs), ["tests/controls/test_controls"])  # the clash
+        cases = [
+            (("test_platform",), ["tests/platform/test_platform"]),
+            (("test_platform", "test_palettes"), ["tests/palettes/test_palettes", "tests/platform/test_platform"]),
+            (("test_unknown",), None),
+            (("test_platform", "test_unknown"), None),
+        ]
+        for named, expected in cases:
+            with self.subTest(named=named):
+                self.assertEqual(own_programs(source, programs, named), expected)
+
 
 if __name__ == "__main__":
     unittest.main()

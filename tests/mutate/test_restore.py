@@ -43,7 +43,7 @@ CHILD = textwrap.dedent(
                 time.sleep(60)
             return True, False, ""
 
-    args = argparse.Namespace(since=None, lines=None, kinds=mutate.KINDS, limit=0, own_tests=False, timeout=5)
+    args = argparse.Namespace(since=None, lines=None, kinds=mutate.KINDS, limit=0, own_tests=False, program=[], timeout=5)
     mutate.install_stop_handlers()
     try:
         mutate.mutate_file(source, root, StandInTests(), mutate.Backup(build, root), args)

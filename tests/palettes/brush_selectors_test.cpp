@@ -2,7 +2,9 @@
 // shipped ones, a category icon of the wrong size left out with its alert, variants in byte-wise
 // key order without cached copies or the category data, the list cache and what it evicts,
 // workspace paths without a separator, the set-brush commands, the variant selector's preview
-// view (and the brush selector's lack of one) and a workspace instance kept out of the refresh.
+// view (and the brush selector's lack of one), a workspace instance kept out of the refresh, the
+// progress shown while a category's variants are read from disk and the selected row's stroke
+// preview copied out.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,6 +26,10 @@
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "materials_selectors/BrushSelectors.h"
 #include "palettes/WindowObjects.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/ScopedHook.h"
+#include "platform/surfaces/Png.h"
+#include "platform/surfaces/Surface.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/windows/Frame.h"
 
@@ -276,6 +282,82 @@ TEST_F(BrushSelectors, AWorkspaceVariantSelectorIsNotRefreshedWhenItsCategoryCha
   EXPECT_EQ(std::count(CVariantSelector::allVariantSelectors().begin(),
                        CVariantSelector::allVariantSelectors().end(), &workspace),
             0);
+}
+
+// The progress hooks as a recording: what the reading of a list told the progress window.
+struct ProgressLog {
+  int starts = 0, dones = 0;
+  std::vector<float> fractions;
+};
+ProgressLog gProgress;
+
+TEST_F(BrushSelectors, ReadingACategorysVariantsFromDiskShowsTheProgressOnce) {
+  ScopedHook start(picture_hooks().progress_start, [](char const*) { ++gProgress.starts; });
+  ScopedHook report(picture_hooks().progress_report, [](float f) { gProgress.fractions.push_back(f); });
+  ScopedHook done(picture_hooks().progress_done, [] { ++gProgress.dones; });
+  struct Case {
+    const char* category;
+    int starts;
+    std::vector<float> fractions;
+  } const cases[] = {
+      // Three variants read from the folders: a share a row, up to the whole.
+      {"Mine", 1, {1.0f / 3, 2.0f / 3, 1.0f}},
+      // The same category again comes from the list cache: nothing is read.
+      {"Mine", 0, {}},
+      // An empty category shows no progress.
+      {"Nowhere", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category);
+    gProgress = {};
+    CVariantSelector selector(false);
+    selector.ResetData("Lib", c.category);
+    EXPECT_EQ(gProgress.starts, c.starts);
+    EXPECT_EQ(gProgress.dones, c.starts) << "every progress shown is closed";
+    ASSERT_EQ(gProgress.fractions.size(), c.fractions.size());
+    for (std::size_t i = 0; i < c.fractions.size(); ++i)
+      EXPECT_FLOAT_EQ(gProgress.fractions[i], c.fractions[i]);
+  }
+}
+
+// The stroke preview of the selected row, copied out for the current brush's picture source: the
+// user's nib picture of the variant; a variant without one or a list without a selection gives none.
+TEST_F(BrushSelectors, TheSelectedRowsPreviewIsCopiedOut) {
+  unsigned char lib[] = "\003Lib", cat[] = "\004Mine", var[] = "\004beta";
+  std::string nib;
+  ASSERT_TRUE(compute_library_variant_nib_path(lib, cat, var, nib, kUserDomain));
+  fs::create_directories(fs::path(nib).parent_path());
+  platform::Surface stroke(40, 12);
+  stroke.fill(0xFF204060);
+  std::string error;
+  ASSERT_TRUE(platform::writePng(stroke, nib, error)) << error;
+
+  std::unique_ptr<Vonti::Tessary::Framework::NativePicture> copy;
+  {
+    CVariantSelector variants(false);
+    variants.ResetData("Lib", "Mine");
+    ASSERT_TRUE(variants.SelectByKey("Alpha"));
+    EXPECT_EQ(variants.GetSelectedPreviewPictureCopy(), nullptr) << "Alpha has no preview";
+    ASSERT_TRUE(variants.SelectByKey("beta"));
+    copy = variants.GetSelectedPreviewPictureCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, variants.GetSelectedPreviewPictureCopy()) << "a new copy each time";
+  }
+  ASSERT_TRUE(copy->Valid()) << "the copy outlives its list";
+  EXPECT_EQ(copy->getWidth(), 40);
+  EXPECT_EQ(copy->getHeight(), 12);
+
+  CVariantSelector empty(false);
+  empty.ResetData("Lib", "Nowhere");
+  EXPECT_EQ(empty.GetSelectedPreviewPictureCopy(), nullptr);
+
+  // Before the main selector is made, the current variant's own preview.
+  ASSERT_FALSE(CVariantSelector::exists());
+  CurrentBrushSelection::setCategory(cat);
+  CurrentBrushSelection::setVariant(var);
+  std::unique_ptr<Vonti::Tessary::Framework::NativePicture> current(selected_variant_preview_copy());
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->getWidth(), 40);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptControls.h"
+#include "scripting/SessionLibrary.h"
 #include "scripting/sessions/ScriptDataFile.h"
 #include "scripting/ScriptErrors.h"
 #include "scripting/sessions/ScriptFileSession.h"
@@ -81,7 +82,7 @@ class Playback : public ::testing::Test {
     ASSERT_TRUE(initialize_scripts(handlers));
     const std::string path = folder.file("Scripts.jsd");
     ASSERT_TRUE(create_script_file(path));
-    ASSERT_TRUE(open_session_file(path));
+    ASSERT_TRUE(open_session_file(path, true));
   }
   void TearDown() override {
     playback_stop(true);

@@ -15,6 +15,7 @@
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptControls.h"
+#include "scripting/SessionLibrary.h"
 #include "scripting/sessions/ScriptDataFile.h"
 #include "scripting/sessions/ScriptFileSession.h"
 #include "scripting/tokens/ScriptRegistry.h"
@@ -150,7 +151,7 @@ TEST_F(Recording, BeginsWithVersionArtistAndTimeThenTheReferenceAndSnapshot) {
 TEST_F(Recording, ANameClashAsksToReplaceAndKeepsOneScript) {
   const std::string path = folder.file("Scripts.jsd");
   ASSERT_TRUE(create_script_file(path));
-  ASSERT_TRUE(open_session_file(path));
+  ASSERT_TRUE(open_session_file(path, true));
   scr_file* file = GetSessionScriptFile();
 
   FakeHost::names = {"walk"};
@@ -178,7 +179,7 @@ TEST_F(Recording, ANameClashAsksToReplaceAndKeepsOneScript) {
 TEST_F(Recording, CancellingTheNameThrowsTheRecordingAway) {
   const std::string path = folder.file("Scripts.jsd");
   ASSERT_TRUE(create_script_file(path));
-  ASSERT_TRUE(open_session_file(path));
+  ASSERT_TRUE(open_session_file(path, true));
   session_channel* channel = start_recording_session(true);
   ASSERT_NE(channel, nullptr);
   end_recording_session(channel);  // no name given

@@ -80,6 +80,14 @@ double ink_drops(double x, double y) {
   return std::clamp((field - 0.3) * 8, 0.0, 1.0);
 }
 
+// A spray of droplets, dense in the middle and thinning out to a soft edge.
+double spray(double x, double y) {
+  const double r = std::hypot(x - 15, y - 15);
+  if (r > 12) return 0;
+  const double speckle = 0.5 + 0.5 * std::sin(x * 2.9 + std::sin(y * 1.7) * 3) * std::sin(y * 3.1);
+  return std::clamp(1.4 * (1 - r / 12) * (0.65 + 0.35 * speckle), 0.0, 1.0);
+}
+
 struct CategoryIcon {
   const char* category;
   Coverage coverage;
@@ -90,7 +98,7 @@ constexpr CategoryIcon kIcons[] = {
     {"Scrivelle", pencil_stroke, 0x303848}, {"Cloners", offset_discs, 0x20508C},
     {"Bristles", hairs, 0x7A4A1E},          {"Watercolour", wash, 0x1E5A6A},
     {"Liquid Ink", ink_drops, 0x141830},    {"Oils", ridges, 0x8A3A14},
-    {"Blenders", dragged, 0x4A5A2E},
+    {"Blenders", dragged, 0x4A5A2E},        {"Airbrushes", spray, 0x1E3A5E},
 };
 
 uint32_t mix(uint32_t paint, double coverage) {

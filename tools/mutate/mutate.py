@@ -289,10 +289,15 @@ def falls_off_the_end(build_output, name):
     return any("Wreturn-type" in line and name in line for line in build_output.splitlines())
 
 
-def own_programs(rel, programs):
+def own_programs(rel, programs, named=()):
     """The test programs of the file's own subsystem among those that link it. Tests mirror src/,
     but a sub-library's tests may sit under its own name (src/framework/controls -> tests/controls):
-    the nearest folder that holds a linking program wins; else the first program."""
+    the nearest folder that holds a linking program wins; else the first program. The guess can be
+    wrong (a folder name two subsystems share, tests kept in another subsystem's program), so the
+    caller may name the programs instead; None when a named one does not link the file."""
+    if named:
+        own = [p for p in programs if Path(p).name in named]
+        return own if {Path(p).name for p in own} == set(named) else None
     folders = list(rel.parts[1:-1]) if len(rel.parts) > 2 and rel.parts[0] == "src" else []
     candidates = ["/".join(folders[:n]) for n in range(len(folders), 0, -1)]
     candidates[1:1] = folders[-1:] if len(folders) > 1 else []
@@ -327,7 +332,9 @@ def mutate_file(path, root, tests, backup, args):
         return result
     # The file's own subsystem's program first: most faults fail there, and the others need not
     # even be linked for them.
-    own = own_programs(rel, programs)
+    own = own_programs(rel, programs, args.program)
+    if own is None:
+        sys.exit("no test program named %s links %s" % (", ".join(args.program), rel))
     others = [p for p in programs if p not in own]
     stages = [own] + ([others] if others and not args.own_tests else [])
     print("  test programs: %s, then %s" % (
@@ -415,6 +422,8 @@ def main():
     parser.add_argument("--limit", type=int, default=0, help="plant at most this many faults per file, spread out")
     parser.add_argument("--own-tests", action="store_true",
                         help="build and run only the file's own subsystem's test program (faster, and only that program on the disk; survivors may be caught elsewhere)")
+    parser.add_argument("--program", action="append", default=[],
+                        help="the test program to run first instead of the guessed own one (repeatable), e.g. test_palettes")
     parser.add_argument("--timeout", type=float, default=0, help="seconds a test run may take (default: from the first run)")
     args = parser.parse_args()
     if args.lines:

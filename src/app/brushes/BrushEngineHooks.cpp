@@ -33,6 +33,13 @@ void install_brush_objects() {
         if (auto* ink = dynamic_cast<liquid_ink_layer*>(layer))
           ink->RenderLiquidInkVector(state, bts, bristle, w0, w1, feature, colour, changed);
       };
+  stroke_output_hooks().liquid_ink_particle = [](picture* l, float x, float y, float radius, uint32_t colour,
+                                                 float amount, Rect& changed) {
+    auto* ink = dynamic_cast<liquid_ink_layer*>(l);
+    if (!ink) return false;
+    ink->RenderLiquidInk(x, y, radius, colour, amount, changed);
+    return changed.left < changed.right && changed.top < changed.bottom;
+  };
   gradient_lookup_hook = [](int32_t t) { return GradientLookup(float(t) / 65536.0f).v; };
 }
 

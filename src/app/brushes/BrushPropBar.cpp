@@ -1,5 +1,6 @@
 #include "app/brushes/BrushPropBar.h"
 
+#include <algorithm>
 #include <string>
 
 #include "brushlibrary/BrushMethods.h"
@@ -25,6 +26,8 @@ using palettes::palette_obj;
 namespace {
 
 constexpr short kPairGap = 6, kLabelGap = 2;
+// Room right of the last object, as the states' own resources leave it.
+constexpr short kRightMargin = 4;
 
 palette_state* find_state(palette* p, short number) {
   for (TQueue* q = p->states.Begin(); q != &p->states; q = q->next)
@@ -57,7 +60,9 @@ void AddTempBrushObject(palette_obj* object, palette* p, palette_state* state, p
   const short bar_height = state->height > 0 ? state->height : p->height;
   const short top = short((bar_height - height) / 2);
   object->translate(short(x - object->rect.left), short(top - object->rect.top));
-  x = short(x + object->rect.right - object->rect.left);
+  // A field's arrow strip lies right of its rect, within its update rect: the next object starts
+  // past both.
+  x = short(x + std::max(object->rect.right, object->update_rect.right) - object->rect.left);
   TQueue::Insert(after ? static_cast<TQueue*>(after) : state->objects.prev, object);
   object->ShowHide(p->current_state == state);
 }
@@ -122,6 +127,7 @@ void UpdateBrushPropBar() {
   short x = short(last->rect.right + kPairGap);
 
   const BrushPropBarRow row = brush_prop_bar_row(short(bdef.dab_type), methods_category, bdef.brush_source);
+  // A substituted tool's copied controls edit its own brush, whose grain decides the grain pair.
   const bool grain = BrushSubstitution::instance().getCurrentBrush().uses_grain();
   if (brush_prop_bar_substitutes(tool)) subst_controls_on = true;
   for (short n : brush_prop_bar_numbers(row, grain)) {
@@ -139,5 +145,10 @@ void UpdateBrushPropBar() {
     x = short(x + kPairGap);
   }
   subst_controls_on = false;
+  // The state widens (or narrows) to hold its row; the shown state resizes the bar at once.
+  state->width = short(x - kPairGap + kRightMargin);
+  if (p->current_state == state)
+    palettes::size_palette_content(
+        p, state->width, state->alt_height >= 1 && state->switched ? state->alt_height : state->height);
   if (p->window) p->window->invalidate();
 }

@@ -18,6 +18,7 @@
 #include "brushlibrary/variants/VariantManagement.h"
 #include "brushlibrary/settings/SubstitutionListeners.h"
 #include "docwindow/brushtool/BrushSubstitution.h"
+#include "materials_selectors/BrushSelectors.h"
 #include "picture/hooks/AlignToPath.h"
 #include "raster/RIP.h"
 #include "resources/ResourceIds.h"
@@ -66,6 +67,7 @@ bool startBrushSystem(AppContext&, std::string& error) {
   subst_opacity_source();
   install_variant_switch_hooks();
   align_to_path_hooks().align_to_path_test = align_to_path_allowed;
+  brush_source_hooks().selected_preview_copy = selected_variant_preview_copy;
   open_current_brush_sources();
   bind_brush_slider_procedures();
   // The first brush opens once the preferences name its library ("start brushes").

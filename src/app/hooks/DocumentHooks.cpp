@@ -206,6 +206,11 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   installDropperHooks();
   // A tool switch rebuilds the property bar's brush row before the bar shows the tool's state.
   tool_hooks().update_brush_prop_bar = UpdateBrushPropBar;
+  // A substituted tool's own brush came in (its mode, Option held, a reset): its row follows that
+  // brush. The main brush coming back is always followed by a tool switch or the next brush.
+  host.brush_property_bar = [](bool tool_brush) {
+    if (tool_brush) UpdateBrushPropBar();
+  };
   view_abort_hooks().peek_input = PeekInput;
   view_abort_hooks().drop_space_key = DropSpaceKey;
   // While the text tool edits the current text layer a space is typed, not the hand tool's key.

@@ -44,6 +44,7 @@
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/AlignToPath.h"
 #include "brushlibrary/variants/CurrentBrushSources.h"
+#include "materials_selectors/BrushLooks.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/DisplayHooks.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/colour/ColorSetCommands.h"
+#include "app/brushes/BrushLookCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"
 #include "app/menus/UpdateCategories.h"
 #include "app/dialogs/Alerts.h"
@@ -94,6 +95,7 @@ bool startArtMaterials(AppContext&, std::string&) {
   // The workspace's papers and gradients: the user's libraries and their first items.
   const bool ok = CWorkspaceManager::InitWorkspaceMaterials();
   open_kept_gradient_library();
+  open_kept_brush_looks_file();
   const bool colours = open_startup_color_set();
   return ok && colours;
 }

@@ -29,6 +29,8 @@
 #include "materials/NozzleTokens.h"
 #include "materials/PaperTokens.h"
 #include "app/dialogs/Progress.h"
+#include "framework/IndexString.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "app/dialogs/ScriptNameDialog.h"
 #include "app/commands/CommandsMenuState.h"
 #include "colour/ColourTokens.h"
@@ -298,6 +300,7 @@ bool startScriptParser(AppContext&, std::string& error) {
   host.test_abort = test_abort;
   host.record_state_entries = RecordStateEntries;
   host.ask_script_name = [](unsigned char* name) { return ask_script_name(name); };
+  host.ask_look_name = [](unsigned char* name, short& result) { return ask_look_name(name, result); };
   host.alert_choice = AlertChoice;
   host.update_bool_dispatcher = UpdateBool;
   host.update_text_dispatcher = UpdateText;
@@ -308,6 +311,15 @@ bool startScriptParser(AppContext&, std::string& error) {
   host.document_changed = [] { return canvas::main_buffer && bool(canvas::main_buffer->changed); };
   host.start_undo_for_painting = start_undo_for_painting;
   host.new_frame_select_all = new_frame_select_all;
+  host.progress_start = [](short title) {
+    TKVStringUTF8 text;
+    GetIndexString(text, 1, title);
+    wk_start(text.ToUTF8());
+  };
+  host.progress_fraction = [](std::uint16_t fraction, bool allow_abort) {
+    return wk_fraction(fraction, allow_abort);
+  };
+  host.progress_done = [] { wk_done(); };
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "app/brushes/AlignToPathToggle.h"
 #include "app/brushes/BrushLibraryDialog.h"
 #include "app/brushes/BrushLibraryImport.h"
+#include "app/brushes/BrushLookCommands.h"
 #include "app/brushes/BrushSizeCommands.h"
 #include "app/brushes/CaptureDabCommand.h"
 #include "app/brushes/CloneColourCommand.h"

@@ -39,6 +39,7 @@
 #include "scripting/tokens/ChangedMask.h"
 #include "scripting/Recorders.h"
 #include "workspace/PrefsDialogData.h"
+#include "app/scripts/SessionLibraryDialog.h"
 
 namespace {
 
@@ -152,7 +153,8 @@ void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object)
     if (item == 1) show_welcome_screen(1);
     else if (item == 3) activate_prefs_dialog(1);
   } else if (id == kZoomMenuID) {
-    if (item == 2 || item == 3) zoom_current(true);
+    if (item == 1) app::execute_recording();
+    else if (item == 2 || item == 3) zoom_current(true);
     else if (item == 4) zoom_current(false);
   } else if (id == kHelpMenuID) {
     if (const std::wstring* key = help_key_of(static_cast<std::uint16_t>(item))) {

@@ -25,6 +25,7 @@
 #include "palettes/UpdateTable.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/hooks/PictureHooks.h"
+#include "materials_selectors/BrushLooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
 #include "picture/model/UndoFrame.h"
@@ -311,6 +312,9 @@ short cat_179(CategoryPass& p) {
   return V(n > 1 || (n == 1 && p.layer_kind() == LayerClass::group));
 }
 
+// A brush look has been applied.
+short cat_180(CategoryPass&) { return V(!cur_brush_look_name().empty()); }
+
 // Every category with a value of its own; the others carry none (2) and are pushed by the code
 // that changes their state.
 struct CategoryRow {
@@ -342,7 +346,7 @@ constexpr CategoryRow kCategoryRows[] = {
     {119, cat_119},    {120, cat_120},     {121, always_0},   {122, always_0},   {123, always_0},
     {124, always_0},   {125, always_0},    {169, cat_169},    {170, cat_170},    {171, cat_171},
     {172, cat_172},    {173, cat_173},     {174, cat_174},    {175, cat_175},    {176, cat_176},
-    {177, cat_177},    {179, cat_179},     {180, always_0},
+    {177, cat_177},    {179, cat_179},     {180, cat_180},
 };
 
 // The table by number, 0 to 180, derived from the rows.

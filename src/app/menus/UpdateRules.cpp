@@ -14,6 +14,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "framework/StringTable.h"
 #include "kvcore/strings/KVString.h"
+#include "materials_selectors/BrushLooks.h"
 #include "palettes/scorecards/PropertyBar.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "picture/commands/LayerDisplaySettings.h"
@@ -46,6 +47,10 @@ bool document_is_movie() {
 }
 // The property bar shows only the settings of a tool that has some: its item waits for one.
 bool property_bar_can_show() { return palettes::property_bar_has_state(); }
+bool look_recording_built() { return brush_look_script_hooks().record_brush_look != nullptr; }
+bool look_import_built() { return brush_look_script_hooks().import_brush_look != nullptr; }
+bool look_text_built() { return brush_look_script_hooks().session_to_text_file != nullptr; }
+bool look_editing_built() { return look_text_built() && look_import_built(); }
 // Strokes are not saved under names yet, so no menu lists one to delete.
 bool saved_strokes_listed() { return false; }
 int standard_colours_checked() { return (prefs.option_bits & kPrefPaletteStyleMask) == 0 ? 1 : 0; }

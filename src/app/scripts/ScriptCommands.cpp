@@ -1,5 +1,8 @@
 #include "app/scripts/ScriptCommands.h"
 
+#include "app/scripts/SessionLibraryDialog.h"
+#include "platform/dialogs/DialogHost.h"
+
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsLabels.h"
 #include "app/commands/CommandsMenuState.h"
@@ -12,6 +15,16 @@
 void CMDRecordScript(const CMDParams&) { toggle_full_recording(); }
 
 void CMDOpenScriptLibrary(const CMDParams&) { sessions_library_btn_proc(); }
+
+void CMDPlaybackScript(const CMDParams&) {
+  if (platform::DialogHost* host = platform::DialogHost::current()) app::do_playback_script(*host);
+}
+
+void CMDScriptOptions(const CMDParams&) {
+  if (platform::DialogHost* host = platform::DialogHost::current()) app::session_options(*host);
+}
+
+void CMDExecuteRecording(const CMDParams&) { app::execute_recording(); }
 
 void ScriptPlayButton(palettes::palette_obj*, bool on) { session_play_changeproc(on); }
 void ScriptPauseButton(palettes::palette_obj*, bool on) { session_pause_changeproc(on); }

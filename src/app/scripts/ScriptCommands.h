@@ -13,6 +13,13 @@ void CMDRecordScript(const CMDParams& params);
 // "MenuUnknown|OpenScriptLibrary": lets the user choose a script library and makes it current.
 void CMDOpenScriptLibrary(const CMDParams& params);
 
+// "MenuScriptsPal|Playback_Script": plays the script chosen in the library.
+void CMDPlaybackScript(const CMDParams& params);
+// "MenuScriptsPal|Script_Options": the recording and playback options.
+void CMDScriptOptions(const CMDParams& params);
+// "MenuOther|Script_Shortcut": plays the script named after the next key pressed.
+void CMDExecuteRecording(const CMDParams& params);
+
 // The Play, Pause, Step and Stop buttons: the button, then its new state. The Stop button goes
 // back to off once it has acted.
 void ScriptPlayButton(palettes::palette_obj* button, bool on);

@@ -65,6 +65,17 @@ struct WarpPen {
   TBilinearTriangle* triangle;
 };
 
+// Quads sharing an edge meet on a line whose points came out of different subdivisions and so
+// differ in the last bits; a pixel corner on that line would be left out by both sides. A span's
+// ends are put on a 1/4096 grid before the fill rule decides.
+inline int SnappedCeiling(float v) {
+  if (!(v > -1e5f)) v = -1e5f;  // far outside any tile; NaN too
+  if (!(v < 1e5f)) v = 1e5f;
+  const float c = v * 4096;
+  const int k = int(c >= 0 ? c + 0.5f : c - 0.5f);
+  return (k + 4095) >> 12;
+}
+
 bool StrokeUndo() { return glbTessary.main_drawing_undo && *glbTessary.main_drawing_undo; }
 
 bool MaskTarget() {
@@ -90,6 +101,17 @@ struct Edge {
 };
 
 }  // namespace
+
+float CVector2D::Magnitude() const { return std::sqrt(x * x + y * y); }
+
+float CVector2D::Unitize() {
+  const float sq = x * x + y * y;
+  if (!(sq > 0)) return sq;
+  const float length = std::sqrt(sq);
+  x /= length;
+  y /= length;
+  return length;
+}
 
 CBilinearWarpRenderer::CBilinearWarpRenderer() = default;
 
@@ -123,7 +145,63 @@ void CBilinearWarpRenderer::SetLowLevelContext(CMask8* target) {
 void CBilinearWarpRenderer::Render(CPoint2D* destination, CPoint2D* source, CRect& changed) {
   TBilinearWarp warp{PatchOf(destination), PatchOf(source)};
   level = 0;
+  short alias = 0;
+  float ax = 0, ay = 0;
+  // Wrap-around copies move each triangle on its own; without them a quad's triangles share
+  // their tiles, which are walked once.
+  if (!picture_ || next_wrap_around_alias_float(alias, ax, ay, canvas_)) {
+    OutputWarp(&warp, changed);
+    return;
+  }
+  leaves.clear();
+  gathering = true;
   OutputWarp(&warp, changed);
+  gathering = false;
+  RasterizeLeaves(changed);
+}
+
+void CBilinearWarpRenderer::RasterizeLeaves(CRect& changed) {
+  changed.Nullify();
+  for (TLeaf& leaf : leaves) {
+    const CPoint2D* d = leaf.triangle.d;
+    const float xs[3] = {d[0].x, d[1].x, d[2].x}, ys[3] = {d[0].y, d[1].y, d[2].y};
+    leaf.rect = CRect(truefloor(*std::min_element(ys, ys + 3)), truefloor(*std::min_element(xs, xs + 3)),
+                      trueceiling(*std::max_element(ys, ys + 3)), trueceiling(*std::max_element(xs, xs + 3)));
+    const CRect& r = leaf.rect;
+    if (r.bottom >= 1 && r.right >= 1 && r.top < picture_->height && r.left < picture_->width) {
+      if (changed.Null()) changed = r;
+      else changed.Add(r);
+    } else {
+      leaf.rect.Nullify();
+    }
+  }
+  if (changed.Null()) return;
+  const int16_t plane_set = override_depth ? kPlaneSetDepth : MaskTarget() ? kPlaneSetMask : kPlaneSetColour;
+  const int top = std::max(0, int(changed.top)), left = std::max(0, int(changed.left));
+  // Cell by cell, so that a tile no piece touches is neither loaded nor saved.
+  for (int y0 = top / kTileSide * kTileSide; y0 < changed.bottom; y0 += kTileSide)
+    for (int x0 = left / kTileSide * kTileSide; x0 < changed.right; x0 += kTileSide) {
+      CRect cell(std::max<int>(y0, changed.top), std::max<int>(x0, changed.left),
+                 std::min<int>(y0 + kTileSide, changed.bottom), std::min<int>(x0 + kTileSide, changed.right));
+      bool touched = false;
+      for (const TLeaf& leaf : leaves)
+        if (!leaf.rect.Null() && leaf.rect.left < cell.right && leaf.rect.right > cell.left &&
+            leaf.rect.top < cell.bottom && leaf.rect.bottom > cell.top) {
+          touched = true;
+          break;
+        }
+      if (!touched) continue;
+      Rect walk{short(cell.top), short(cell.left), short(cell.bottom), short(cell.right)};
+      BrushStateRec scratch{};
+      WarpPen pen{this, nullptr};
+      contextinfo c;
+      c.picture = picture_;
+      c.plane_set = plane_set;
+      c.rect = &walk;
+      c.brush_state = &scratch;
+      c.pen = &pen;
+      for_all_tiles_touching_rect(&c, RasterizeTriangleTileProc);
+    }
 }
 
 void CBilinearWarpRenderer::OutputWarp(TBilinearWarp* warp, CRect& changed) {
@@ -142,6 +220,12 @@ void CBilinearWarpRenderer::OutputWarp(TBilinearWarp* warp, CRect& changed) {
     TBilinearTriangle first, second;
     Triangles(warp->destination, first.d, second.d);
     Triangles(warp->source, first.s, second.s);
+    if (gathering) {
+      leaves.push_back({first, CRect()});
+      leaves.push_back({second, CRect()});
+      --level;
+      return;
+    }
     CRect r;
     PictureRasterizeTriangle(&first, changed);
     PictureRasterizeTriangle(&second, r);
@@ -227,9 +311,12 @@ void CBilinearWarpRenderer::RasterizeTriangleTileProc(contextinfo* c, tileinfo* 
       return;
   }
   self.tileOrigin = CPoint(t->origin_h, t->origin_v);
-  TBilinearTriangle local = *pen->triangle;
+  // Only what lies in the walked rectangle: a tile wider than the walk's cells is visited once a
+  // cell.
+  const Rect& w = *c->rect;
+  self.clipRect.Intersect(
+      CRect(w.top - t->origin_v, w.left - t->origin_h, w.bottom - t->origin_v, w.right - t->origin_h));
   const CVector2D origin{float(t->origin_h), float(t->origin_v)};
-  for (CPoint2D& d : local.d) d -= origin;
   short x_offset = 0, y_offset = 0;
   picture* document = nullptr;
   if (static_cast<picture*>(self.canvas_) != p || override_depth || mask_plane) {
@@ -237,7 +324,20 @@ void CBilinearWarpRenderer::RasterizeTriangleTileProc(contextinfo* c, tileinfo* 
     y_offset = short(p->origin_v + t->origin_v);
     document = self.canvas_;
   }
-  self.RasterizeTriangle(&local, x_offset, y_offset, document);
+  auto draw = [&](const TBilinearTriangle& triangle) {
+    TBilinearTriangle local = triangle;
+    for (CPoint2D& d : local.d) d -= origin;
+    self.RasterizeTriangle(&local, x_offset, y_offset, document);
+  };
+  if (pen->triangle) {
+    draw(*pen->triangle);
+  } else if (!self.clipRect.Null()) {
+    const CRect in(w.top, w.left, w.bottom, w.right);
+    for (const TLeaf& leaf : self.leaves)
+      if (!leaf.rect.Null() && leaf.rect.left < in.right && leaf.rect.right > in.left &&
+          leaf.rect.top < in.bottom && leaf.rect.bottom > in.top)
+        draw(leaf.triangle);
+  }
   // The views die with this frame: leave no target behind.
   self.tilePicture = nullptr;
   self.tileMask = nullptr;
@@ -258,6 +358,10 @@ void CBilinearWarpRenderer::RasterizeTriangle(TBilinearTriangle* triangle, short
   const Edge whole(top, s_top, bot, s_bot), upper(top, s_top, mid, s_mid), lower(mid, s_mid, bot, s_bot);
 
   TBilinearStripeState stripe{};
+  // The plane through the three source points, as steps along x.
+  const float dy1 = mid.y - top.y, dy2 = bot.y - top.y;
+  stripe.du = ((s_bot.x - s_top.x) * dy1 - (s_mid.x - s_top.x) * dy2) / cross;
+  stripe.dv = ((s_bot.y - s_top.y) * dy1 - (s_mid.y - s_top.y) * dy2) / cross;
   stripe.xOffset = x_offset;
   stripe.yOffset = y_offset;
   stripe.document = document;
@@ -277,26 +381,32 @@ void CBilinearWarpRenderer::RasterizeTriangle(TBilinearTriangle* triangle, short
 }
 
 void CBilinearWarpRenderer::StripeBilinear(TBilinearTriangle*, TBilinearStripeState* s) {
-  const int first = std::max<int>(trueceiling(s->xLeft), clipRect.left);
-  const int end = std::min<int>(trueceiling(s->xRight), clipRect.right);
+  const int first = std::max<int>(SnappedCeiling(s->xLeft), clipRect.left);
+  const int end = std::min<int>(SnappedCeiling(s->xRight), clipRect.right);
   if (end <= first) return;
-  const float span = s->xRight - s->xLeft == 0 ? 1 : s->xRight - s->xLeft;
-  const float du = (s->uRight - s->uLeft) / span, dv = (s->vRight - s->vLeft) / span;
+  const float du = s->du, dv = s->dv;
   float u = s->uLeft + du * (float(first) - s->xLeft), v = s->vLeft + dv * (float(first) - s->xLeft);
   const short y = short(s->y + tileOrigin.y), xo = short(s->xOffset - tileOrigin.x),
               yo = short(s->yOffset - tileOrigin.y);
-  for (int x = first; x < end; ++x, u += du, v += dv) {
-    const short px = short(x + tileOrigin.x);
-    if (tilePicture) {
-      uint32_t* pixel = &tilePicture->RowPointer(s->y)[x].v;
-      if (maskByteOnly) {
-        if (writePixel8)
-          writePixel8(procData, reinterpret_cast<uint8_t*>(pixel) + 3, u, v, px, y, xo, yo, s->document);
-      } else if (writePixel) {
-        writePixel(procData, pixel, u, v, px, y, xo, yo, s->document);
-      }
-    } else if (tileMask && writePixel8) {
-      writePixel8(procData, tileMask->RowPointer(s->y) + x, u, v, px, y, xo, yo, s->document);
-    }
+  picture* document = s->document;
+  void* data = procData;
+  // The target and the procedure stay the same along the span: choose once, then only step.
+  if (tilePicture && !maskByteOnly) {
+    if (!writePixel) return;
+    CPixel* row = tilePicture->RowPointer(s->y);
+    for (int x = first; x < end; ++x, u += du, v += dv)
+      writePixel(data, &row[x].v, u, v, short(x + tileOrigin.x), y, xo, yo, document);
+    return;
+  }
+  if (!writePixel8) return;
+  if (tilePicture) {
+    CPixel* row = tilePicture->RowPointer(s->y);
+    for (int x = first; x < end; ++x, u += du, v += dv)
+      writePixel8(data, reinterpret_cast<uint8_t*>(&row[x].v) + 3, u, v, short(x + tileOrigin.x), y, xo, yo,
+                  document);
+  } else if (tileMask) {
+    uint8_t* row = tileMask->RowPointer(s->y);
+    for (int x = first; x < end; ++x, u += du, v += dv)
+      writePixel8(data, row + x, u, v, short(x + tileOrigin.x), y, xo, yo, document);
   }
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "raster/math/Geometry.h"
 
@@ -17,9 +18,33 @@ class CMask8;
 struct contextinfo;
 struct tileinfo;
 
+// A 2-D direction or offset in pixels. The default constructor leaves it unset.
 struct CVector2D {
   float x, y;
+
+  CVector2D() = default;
+  constexpr CVector2D(float px, float py) : x(px), y(py) {}
+
+  float Dot(const CVector2D& v) const { return x * v.x + y * v.y; }
+  float Cross(const CVector2D& v) const { return x * v.y - v.x * y; }
+  CVector2D Right90() const { return {-y, x}; }
+  CVector2D Left90() const { return {y, -x}; }
+  CVector2D operator+(const CVector2D& v) const { return {x + v.x, y + v.y}; }
+  CVector2D operator*(float s) const { return {x * s, y * s}; }
+  CVector2D operator/(float s) const { return {x / s, y / s}; }
+  float Magnitude() const;
+  // Makes the vector a unit one and returns its former length; the zero vector stays as it is
+  // and gives 0.
+  float Unitize();
 };
+
+inline CVector2D operator-(const CPoint2D& a, const CPoint2D& b) { return {a.x - b.x, a.y - b.y}; }
+inline CPoint2D operator+(const CPoint2D& p, const CVector2D& v) { return {p.x + v.x, p.y + v.y}; }
+inline CPoint2D& operator+=(CPoint2D& p, const CVector2D& v) {
+  p.x += v.x;
+  p.y += v.y;
+  return p;
+}
 inline CPoint2D& operator-=(CPoint2D& p, const CVector2D& v) {
   p.x -= v.x;
   p.y -= v.y;
@@ -52,6 +77,8 @@ struct TBilinearStripeState {
   int16_t y;
   float xLeft, xRight;
   float uLeft, uRight, vLeft, vRight;
+  // The source's steps per pixel along the row, the same on every row of an affine triangle.
+  float du, dv;
   int16_t xOffset, yOffset;
   picture* document;
 };
@@ -79,6 +106,8 @@ class CBilinearWarpRenderer {
                       const CPoint2D& s1, const CPoint2D& s2, CRect& changed);
 
   void OutputWarp(TBilinearWarp* warp, CRect& changed);
+  // Draws the pieces a Render call gathered, each tile they touch walked once for all of them.
+  void RasterizeLeaves(CRect& changed);
   void PictureRasterizeTriangle(TBilinearTriangle* triangle, CRect& changed);
   static void RasterizeTriangleTileProc(contextinfo* context, tileinfo* tile);
   void RasterizeTriangle(TBilinearTriangle* triangle, short x_offset, short y_offset, picture* document);
@@ -97,4 +126,12 @@ class CBilinearWarpRenderer {
   WarpPixelProc writePixel = nullptr;
   WarpPixelProc8 writePixel8 = nullptr;
   void* procData = nullptr;
+  // While a quad is divided on a picture without wrap-around its triangles are gathered here,
+  // with their pixel rectangles, and drawn together.
+  struct TLeaf {
+    TBilinearTriangle triangle;
+    CRect rect;
+  };
+  std::vector<TLeaf> leaves;
+  bool gathering = false;
 };

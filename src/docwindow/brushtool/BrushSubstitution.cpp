@@ -80,11 +80,13 @@ void BrushSubstitution::switchToMain() {
   // the tool's brush.
   *substitute_ = bdef;
   bdef = *mainCopy_;
+  // Off before the build: the build brings the substitute's size and opacity sources up to date
+  // from the substitution, which must then be the tool's brush, not the main brush now in bdef.
+  substituted_ = false;
   const bool restored = SwitchPenToMain();
   if (restored) built_bdef = bdef;
   BuildCurrentVariant();
   if (restored) allocate_brush_buffers();
-  substituted_ = false;
 }
 
 void BrushSubstitution::setSubstitution(BrushDefinition* def) {

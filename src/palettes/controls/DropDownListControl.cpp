@@ -143,6 +143,16 @@ void CDropDownListControl::ApplyFilter() {
 
 void CDropDownListControl::CreatePreviewIcon(CellInfo& cell, short, short) { cell.previewIcon = cell.icon; }
 
+std::unique_ptr<Vonti::Tessary::Framework::NativePicture> CDropDownListControl::GetPreviewPictureCopy(int) {
+  return nullptr;
+}
+
+std::unique_ptr<Vonti::Tessary::Framework::NativePicture>
+CDropDownListControl::GetSelectedPreviewPictureCopy() {
+  if (m_selected < 0 || m_selected >= GetCellCount()) return nullptr;
+  return GetPreviewPictureCopy(m_selected);
+}
+
 std::unique_ptr<Vonti::Tessary::Commands::CCommand> CDropDownListControl::GetCommand(short) {
   return nullptr;
 }

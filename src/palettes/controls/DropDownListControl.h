@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/NativePicture.h"
 #include "palettes/PaletteCommand.h"
 #include "palettes/WindowObjects.h"
 #include "raster/RasterTypes.h"
@@ -106,6 +107,11 @@ class CDropDownListControl : public CSelectorWindow {
   virtual void ApplyFilter();
   // The preview of `cell` at a size: the base copies the icon.
   virtual void CreatePreviewIcon(CellInfo& cell, short height, short width);
+  // A copy of the preview picture of cell `index`, the caller's; null when the cell shows none.
+  // The base's cells have no preview picture.
+  virtual std::unique_ptr<Vonti::Tessary::Framework::NativePicture> GetPreviewPictureCopy(int index);
+  // The same for the selected cell (null when none is selected).
+  std::unique_ptr<Vonti::Tessary::Framework::NativePicture> GetSelectedPreviewPictureCopy();
   // The custom-palette command that stands for cell `index`; null outside the cells.
   virtual std::unique_ptr<Vonti::Tessary::Commands::CCommand> GetCommand(short index);
   virtual std::string GetWorkspaceClassName() const { return {}; }

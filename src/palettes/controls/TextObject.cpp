@@ -160,8 +160,9 @@ void text_object::packdeep(std::vector<std::uint8_t>& bytes, short) {
 }
 
 void text_object::IdealResize() {
+  // The measure is rounded to the nearest pixel: one more keeps the drawn text from being cut.
   const short w = text_width(name);
-  if (w > 0) rect.right = short(rect.left + w);
+  if (w > 0) rect.right = short(rect.left + w + 1);
   rect.bottom = short(rect.top + kLabelHeight);
   update_rect = rect;
 }

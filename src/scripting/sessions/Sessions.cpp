@@ -1,6 +1,7 @@
 #include "scripting/sessions/Sessions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -326,6 +327,27 @@ std::int32_t get_session_offset(session_channel* channel) {
     offset = 0;
   }
   return id * 65536 + offset;
+}
+
+std::int32_t get_session_size(short script, short mode) {
+  const short storage = scripting_state().session_storage_type;
+  if (storage == kStorageScriptFile) {
+    scr_file* file = GetSessionScriptFile();
+    return file ? static_cast<std::int32_t>(get_script_size(file, script)) : 0;
+  }
+  if (storage != kStorageChunks) return 0;
+  const ChunkTypes types = types_for_script(mode == 1 || mode == 3);
+  CurrentResourceFileScope scope(types.file);
+  if (!scope.ok()) return 0;
+  std::int64_t size = 0;
+  FourCharCode type = types.first;
+  for (std::int32_t id = script; id <= INT16_MAX; ++id, type = types.continuation) {
+    auto res = store().GetOne(type, static_cast<std::int16_t>(id));
+    if (!res) break;
+    size += static_cast<std::int64_t>(res->data.size());
+    store().Release(res);
+  }
+  return static_cast<std::int32_t>(std::min<std::int64_t>(size, INT32_MAX));
 }
 
 void session_term(session_channel* channel) {

@@ -42,6 +42,10 @@ void token_end(session_channel* channel);
 session_channel* session_init(short storage, short index, short mode, unsigned char* name);
 bool session_address(session_channel* channel, std::int32_t position);
 std::int32_t get_session_offset(session_channel* channel);
+// The bytes of session `script` in the current storage: its chunks in the resource file (storage
+// 0; a script for modes 1 and 3, a brush look otherwise), its size in the script data file
+// (storage 1); 0 otherwise or when there is none.
+std::int32_t get_session_size(short script, short mode = 1);
 // Lets go of the channel's buffer (not the record).
 void session_term(session_channel* channel);
 // Terminates and frees every channel on the list; a recording in progress ends with them.

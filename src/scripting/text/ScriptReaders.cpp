@@ -1,5 +1,6 @@
 #include "scripting/text/ScriptReaders.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -81,13 +82,29 @@ bool kw_number(char** cursor, const char* keyword, T* value, T min, T max, Reade
 
 }  // namespace
 
-CharClass char_class(char c) {
-  const auto code = static_cast<unsigned char>(c);
+namespace {
+
+constexpr CharClass classify(unsigned code) {
   if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || code == '_') return CharClass::kLetter;
   if (code >= '0' && code <= '9') return CharClass::kDigit;
   if (code >= 1 && code <= 32 && code != static_cast<unsigned char>(kScriptLineEnd)) return CharClass::kBlank;
   return CharClass::kOther;
 }
+
+// Built at compile time: the table cannot be missing, so no reader needs to ask for it first.
+constexpr std::array<CharClass, 256> kTokenset = [] {
+  std::array<CharClass, 256> table{};
+  for (unsigned code = 0; code < table.size(); ++code) table[code] = classify(code);
+  return table;
+}();
+
+}  // namespace
+
+bool init_parsing() { return true; }
+
+const std::array<CharClass, 256>& tokenset() { return kTokenset; }
+
+CharClass char_class(char c) { return kTokenset[static_cast<unsigned char>(c)]; }
 
 bool skip_through_eol(char** cursor) {
   while (!at_line_end(**cursor)) ++*cursor;

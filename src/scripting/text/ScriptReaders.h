@@ -5,6 +5,7 @@
 // where it was.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +14,10 @@
 // What kind of character a code is, for every reader (codes 128 to 255 are of class other).
 enum class CharClass : std::uint8_t { kOther, kBlank, kLetter, kDigit };
 CharClass char_class(char c);
+// The class of every character code. The table is made with the program, so preparing it for a
+// text import cannot fail; kept as the step the importer takes first.
+bool init_parsing();
+const std::array<CharClass, 256>& tokenset();
 
 // Identifiers hold at most this many characters; longer ones are consumed and cut.
 constexpr std::size_t kIdentifierLength = 62;

@@ -11,6 +11,7 @@ constexpr char kScriptLineEnd = 13;
 
 // Parse error codes of the text readers; the importer shows entry `code` of its message list.
 constexpr short kParseErrorNoKeyword = 1;           // a line does not begin with a keyword
+constexpr short kParseErrorUnknownKeyword = 2;      // the keyword is not registered
 constexpr short kParseErrorValueMissing = 6;        // the line ends where a value is expected
 constexpr short kParseErrorNotANumber = 7;          // the text is not a number
 constexpr short kParseErrorStringMissing = 8;       // the line ends where a quoted string is expected
@@ -35,6 +36,10 @@ struct ScriptParseError {
 };
 
 ScriptParseError& script_parse_error();
+// The error state under the names the readers' callers know it by.
+inline short& err_code = script_parse_error().code;
+inline bool& err_abort = script_parse_error().abort;
+inline long& lnumber = script_parse_error().line;
 // Sets the code and asks the importer to stop.
 void set_script_parse_error(short code);
 // Clears the error state for a new import.

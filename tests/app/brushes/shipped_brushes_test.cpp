@@ -76,7 +76,7 @@ TEST_F(ShippedBrushes, EveryVariantReadsWithoutAMessage) {
               e.path().stem().string());
     ++count;
   }
-  EXPECT_EQ(count, 26);
+  EXPECT_EQ(count, 32);
   EXPECT_TRUE(recorder_.shown.empty());
 }
 
@@ -88,8 +88,9 @@ TEST_F(ShippedBrushes, TheMediaCloningAndBristleCategoriesAreComplete) {
       {"Cloners", {"Soft Cloner", "Hard Cloner"}},
       {"Bristles", {"CamelHair", "Flat", "Rake", "Palette Knife", "Bristle Spray"}},
       {"Blenders", {"Drag", "Grainy Drag"}},
-      {"Watercolour", {"Digital Wash"}},
-      {"Liquid Ink", {"Ink Camel"}},
+      {"Watercolour", {"Digital Wash", "Wash Spatter"}},
+      {"Liquid Ink", {"Ink Camel", "Ink Spatter"}},
+      {"Airbrushes", {"Cone Airbrush", "Fine Spray", "Pixel Spatter", "Line Spray"}},
       {"Oils", {"Digital Oil", "Thick Oil", "Blending Bristle", "Dirty Blending Bristle"}},
   };
   for (auto const& [category, variants] : categories)
@@ -118,9 +119,14 @@ TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
   EXPECT_EQ(Read("Scrivelle", "Acrylic").dab_type, 3);  // captured
   EXPECT_EQ(Read("Scrivelle", "Eraser").dab_type, 4);
   const BrushDefinition air = Read("Scrivelle", "Airbrush");
-  EXPECT_EQ(air.dab_type, 0);  // a soft round dab until the spray dab is built
+  EXPECT_EQ(air.dab_type, 9);  // the spatter's soft particles
   EXPECT_EQ(air.opacity_animator, kAnimatorPressure);
   EXPECT_TRUE(air.continuous_time_deposition);
+  // The sprays, each on its brush object: the cone on 12, the spatters on 9, 10, 11 and 23.
+  const std::pair<const char*, int16_t> sprays[] = {
+      {"Cone Airbrush", 12}, {"Fine Spray", 9}, {"Pixel Spatter", 10}, {"Line Spray", 11}};
+  for (auto const& [variant, type] : sprays) EXPECT_EQ(Read("Airbrushes", variant).dab_type, type) << variant;
+  EXPECT_EQ(Read("Watercolour", "Wash Spatter").dab_type, 23);
   EXPECT_LT(Read("Scrivelle", "Calligraphy").thinness, 0.5f);
   EXPECT_TRUE(Read("Scrivelle", "Pencil").behavior_flags & 0x1);  // grain
   EXPECT_NE(Read("Cloners", "Soft Cloner").clone_type, 0);        // painted from an offset
@@ -136,10 +142,11 @@ TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
   const BrushDefinition wash = Read("Watercolour", "Digital Wash");
   EXPECT_EQ(wash.pen_type, 35);  // GrainDigitalWetSubtractive
   EXPECT_EQ(wash.post_diffuse, 4);
-  // Liquid ink: round hairs into the liquid-ink layer.
-  const BrushDefinition ink = Read("Liquid Ink", "Ink Camel");
-  EXPECT_TRUE(ink.is_liquid_ink_brush());
-  EXPECT_EQ(ink.dab_type, 14);
+  // Liquid ink: round hairs and a spatter, both into the liquid-ink layer.
+  for (const char* ink : {"Ink Camel", "Ink Spatter"})
+    EXPECT_TRUE(Read("Liquid Ink", ink).is_liquid_ink_brush()) << ink;
+  EXPECT_EQ(Read("Liquid Ink", "Ink Camel").dab_type, 14);
+  EXPECT_EQ(Read("Liquid Ink", "Ink Spatter").dab_type, 18);
   // Digital oil, flat and with impasto.
   const BrushDefinition oil = Read("Oils", "Digital Oil");
   EXPECT_EQ(oil.dab_type, 26);
@@ -177,7 +184,7 @@ TEST_F(ShippedBrushes, EveryCategoryHasA30By30Icon) {
     std::free(pixels);
     ++count;
   }
-  EXPECT_EQ(count, 7);
+  EXPECT_EQ(count, 8);
 }
 
 // The captured dab has its pen picture beside its variant file, else it cannot be built.

@@ -254,7 +254,7 @@ TEST(ShippedStrokes, EveryShippedVariantBuildsAndPaintsTheStripes) {
         << "undo frame " << int(main_drawing_undo) << ", store " << (active_storeproc() != nullptr)
         << ", pen type " << bdef.pen_type << ", dab type " << bdef.dab_type;
   }
-  EXPECT_EQ(count, 26);
+  EXPECT_EQ(count, 32);
 }
 
 // Start-up installs the activation before it opens the first-run brush, so the opened Pencil is

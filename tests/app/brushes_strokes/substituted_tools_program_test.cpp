@@ -3,11 +3,14 @@
 // soft eraser and its release the hard one back; dodge and burn strokes lightening and darkening a
 // grey band; a resized eraser kept over a quit and a restart; the pen's eraser end erasing; the
 // cloner showing the cloner category and giving the one before back; the property bar's hard and
-// soft buttons of the eraser and the rubber stamp and the brush row after them. The screens are
+// soft buttons of the eraser and the rubber stamp and the brush row after them, which widens the
+// bar to hold it and follows the variant and the tool's own brush. The screens are
 // compared with reviewed references; run with JOT_WRITE_REFERENCES=1 to write them anew (then look
 // at them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/settings/BrushSizeSettings.h"
+#include "brushlibrary/settings/SubstitutionListeners.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/brushghost/BrushGhost.h"
@@ -30,7 +34,9 @@
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "palettes/PaletteMgr.h"
+#include "palettes/controls/Fields.h"
 #include "palettes/controls/TextObject.h"
+#include "palettes/objects/Dividers.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "palettes/scorecards/PropertyBar.h"
 #include "picture/model/Canvas.h"
@@ -157,7 +163,8 @@ TEST_F(SubstitutedToolsProgram, EErasesOnALayer) {
 // With the hard eraser picked, Alt alone over the document swaps in the soft brush; Alt with
 // another key does not; letting go gives the hard one back.
 TEST_F(SubstitutedToolsProgram, AltHeldGivesTheSoftEraser) {
-  Band(0x00202020, 200);
+  // Above the property bar, which the eraser's brush row widens across the document.
+  Band(0x00202020, 140);
   program->Key('e', 0);
   CEraserTool::SetMode(true);
   ASSERT_EQ(Tool()->ToolBrushIdInUse(), kEraserHardBrush);
@@ -172,15 +179,15 @@ TEST_F(SubstitutedToolsProgram, AltHeldGivesTheSoftEraser) {
       {platform::kAlt, kEraserSoftBrush},
   };
   for (HoverCase const& c : cases) {
-    Hover(200, 200, c.modifiers);
+    Hover(200, 140, c.modifiers);
     EXPECT_EQ(Tool()->ToolBrushIdInUse(), c.id) << c.modifiers;
   }
   // A stroke with Alt held erases with the soft brush; Alt does not also pick a colour.
-  Paint(Row(200, 120, 280), platform::kAlt);
+  Paint(Row(140, 120, 280), platform::kAlt);
   EXPECT_EQ(fore_rgb_color & 0x00FFFFFF, 0x00202020u) << "no colour picked";
   EXPECT_EQ(Tool()->ToolBrushIdInUse(), kEraserSoftBrush);
   const platform::Surface screen = program->Screen();
-  EXPECT_GT(Level(*program, screen, 200, 200), Level(*program, screen, 80, 200) + 0x20);
+  EXPECT_GT(Level(*program, screen, 200, 140), Level(*program, screen, 80, 140) + 0x20);
 }
 
 // Dodge lightens and burn darkens a grey band; the variant is untouched by either.
@@ -308,7 +315,7 @@ TEST_F(SubstitutedToolsProgram, ThePropertyBarsHardAndSoftButtonsPickTheToolBrus
     auto* group = static_cast<rb_group*>(bar->current_state->rb_groups.Begin());
     EXPECT_EQ(group->value, kSoft) << "soft, as the tool starts";
     EXPECT_EQ(Tool()->ToolBrushIdInUse(), c.soft);
-    Hover(200, 200, 0);
+    Hover(200, 140, 0);
     CBrushGhost* ghost = program->Area()->brushGhostIfAny();
     ASSERT_NE(ghost, nullptr);
     ASSERT_TRUE(ghost->isGhostVisible());
@@ -318,16 +325,16 @@ TEST_F(SubstitutedToolsProgram, ThePropertyBarsHardAndSoftButtonsPickTheToolBrus
     EXPECT_EQ(Tool()->ToolBrushIdInUse(), c.hard);
     EXPECT_FALSE(ghost->isGhostVisible()) << "off the document while the bar is used";
     EXPECT_FALSE(ghost->isValid()) << "the soft brush's ghost is not shown for the hard one";
-    Hover(200, 200, 0);
+    Hover(200, 140, 0);
     EXPECT_TRUE(ghost->isGhostVisible());
     EXPECT_TRUE(ghost->isValid());
     EXPECT_FALSE(BrushSubstitution::instance().isSubstituted()) << "the main brush current between strokes";
 
     if (c.tool == kEraserTool) {
-      Hover(200, 200, platform::kAlt);
+      Hover(200, 140, platform::kAlt);
       EXPECT_EQ(Tool()->ToolBrushIdInUse(), c.soft);
       EXPECT_EQ(group->value, kSoft) << "the bar shows the swapped brush while Alt is held";
-      Hover(202, 200, 0);
+      Hover(202, 140, 0);
       EXPECT_EQ(group->value, kHard);
     }
     Click(button(kSoft));
@@ -369,6 +376,128 @@ TEST_F(SubstitutedToolsProgram, TheSubstitutedToolsStatesCarryOneBrushRow) {
     EXPECT_EQ(row().size(), first.size()) << "built again, one row";
     EXPECT_EQ(row().front()->rect.left, 128 + 6);
   }
+}
+
+// The bar as it shows, cut out of the screen.
+platform::Surface BarPicture(platform::Surface const& screen, platform::Window const& window) {
+  const platform::Rect b = window.bounds();
+  platform::Surface cut(b.width, b.height);
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) cut.setPixel(x, y, screen.pixel(b.x + x, b.y + y));
+  cut.markDirty();
+  return cut;
+}
+
+// The labels of the bar's brush row, in order; "|" for a divider, "[]" for an unlabelled control.
+std::vector<std::string> RowLabels(palettes::palette_state const& state) {
+  std::vector<std::string> labels;
+  bool labelled = false;
+  for (TQueue const* q = state.objects.Begin(); q != &state.objects; q = q->next) {
+    auto const* o = static_cast<palettes::palette_obj const*>(q);
+    if (!(o->flags & kTempBrushObjectFlag)) continue;
+    if (auto const* label = dynamic_cast<palettes::text_object const*>(o)) {
+      labels.emplace_back(reinterpret_cast<const char*>(label->name + 1), label->name[0]);
+      labelled = true;
+    } else if (dynamic_cast<vertical_divider_object const*>(o)) {
+      labels.emplace_back("|");
+    } else {
+      if (!labelled) labels.emplace_back("[]");
+      labelled = false;
+    }
+  }
+  return labels;
+}
+
+// The row fits the variant (its dab type and method) while the tool's own brush decides the grain
+// pair: neither the stamp's nor the eraser's brush uses grain, so no grain control and no gap for
+// it. The bar widens to hold the whole row; the screen is wide enough for the longest.
+TEST_F(SubstitutedToolsProgram, TheBarWidensToTheRowOfEachVariant) {
+  program.reset();
+  program = std::make_unique<Program>(900, kScreenHeight, home);
+  ASSERT_TRUE(program->started) << program->failure;
+  palette* bar = CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+  ASSERT_NE(bar, nullptr);
+  struct RowCase {
+    const char *category, *variant;
+    char key;
+    std::vector<std::string> labels;
+    const char* reference;
+  };
+  const RowCase cases[] = {
+      {"Bristles",
+       "CamelHair",
+       's',
+       {"Size", "Opacity", "|", "Resat", "Bleed", "Feature"},
+       "property-bar-stamp-camelhair.png"},
+      {"Oils",
+       "Digital Oil",
+       's',
+       {"Size", "Opacity", "|", "[]", "|", "Viscosity", "Blend", "Wetness"},
+       "property-bar-stamp-digital-oil.png"},
+      {"Scrivelle",
+       "Airbrush",
+       's',
+       {"Size", "Opacity", "|", "Spread", "Flow", "Feature"},
+       "property-bar-stamp-airbrush.png"},
+      {"Scrivelle",
+       "Pencil",
+       'e',
+       {"Size", "Opacity", "|", "Resat", "Bleed", "Jitter"},
+       "property-bar-eraser-pencil.png"},
+  };
+  for (RowCase const& c : cases) {
+    SCOPED_TRACE(c.variant);
+    CToolSelector::Instance().SetNewTool(kBrushTool);
+    goto_brush_by_key(c.category, c.variant);
+    ASSERT_EQ(installed_variant, c.variant);
+    program->Key(c.key, 0);
+    ASSERT_NE(bar->current_state, nullptr);
+    EXPECT_EQ(RowLabels(*bar->current_state), c.labels);
+    // The size and opacity fields are bound to the substitute's sources: they hold the tool's
+    // brush, not the variant that was current before the switch back to the main brush.
+    BrushDefinition const& toolBrush = BrushSubstitution::instance().getCurrentBrush();
+    EXPECT_NEAR(std::exp(subst_max_radius_log_source().getValue() / 65536.0), toolBrush.radius, 0.05);
+    EXPECT_NEAR(subst_opacity_source().getValue() / 65536.0, toolBrush.opacity, 0.01);
+    palettes::palette_obj const* last =
+        static_cast<palettes::palette_obj const*>(bar->current_state->objects.prev);
+    EXPECT_GE(bar->current_state->width, std::max(last->rect.right, last->update_rect.right))
+        << "the state holds its row";
+    EXPECT_GE(platform::contentRect(*bar->window).width, bar->current_state->width) << "the bar shows it";
+    program->Settle();
+    referencescreens::ExpectLikeReference(BarPicture(program->Screen(), *bar->window), c.reference,
+                                          kTolerance);
+  }
+}
+
+// The text of the row's field labelled `label` ("" when the row has no such field).
+std::string FieldAfter(palettes::palette_state const& state, std::string const& label) {
+  bool next = false;
+  for (TQueue const* q = state.objects.Begin(); q != &state.objects; q = q->next) {
+    auto const* o = static_cast<palettes::palette_obj const*>(q);
+    if (!(o->flags & kTempBrushObjectFlag)) continue;
+    if (auto const* text = dynamic_cast<palettes::text_object const*>(o)) {
+      next = std::string(reinterpret_cast<const char*>(text->name + 1), text->name[0]) == label;
+    } else if (auto const* field = dynamic_cast<edit_text_object const*>(o); field && next) {
+      unsigned char shown[256] = {};
+      field->GetString(shown);
+      return std::string(reinterpret_cast<const char*>(shown + 1), shown[0]);
+    }
+  }
+  return {};
+}
+
+// The eraser's Hard button brings in the hard brush: the row is built again for it, so that its
+// opacity field shows and edits the hard brush's full opacity, not the soft one's.
+TEST_F(SubstitutedToolsProgram, AModeSwitchBuildsTheRowForTheToolsNewBrush) {
+  palette* bar = CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+  ASSERT_NE(bar, nullptr);
+  program->Key('e', 0);
+  ASSERT_NE(bar->current_state, nullptr);
+  EXPECT_EQ(FieldAfter(*bar->current_state, "Opacity"), "30%") << "the soft eraser";
+  const platform::Rect c = platform::contentRect(*bar->window);
+  Click({c.x + 34, c.y + 14});  // Hard
+  ASSERT_EQ(Tool()->ToolBrushIdInUse(), kEraserHardBrush);
+  EXPECT_EQ(FieldAfter(*bar->current_state, "Opacity"), "100%") << "the hard eraser";
 }
 
 }  // namespace

@@ -202,6 +202,21 @@ TEST_F(VariantCommandsProgram, SavedCopiedAndDeletedFromTheFileMenu) {
 }
 
 TEST_F(VariantCommandsProgram, AfterLookingAtAnotherCategoryTheCommandsActOnTheVariantInUse) {
+  // A category of a single variant, captured from a selected rectangle (every shipped category
+  // holds more than one).
+  canvas* doc = canvas::main_buffer;
+  ASSERT_NE(doc, nullptr);
+  update_brush_selector();
+  const std::string single = "Single Capture";
+  doc->selection_active = 1;
+  doc->rectangle_selection = 1;
+  doc->effect_rect = Rect{20, 30, 60, 90};
+  host.script().push(platform::DialogAnswer::hit(1, kBrushNameDialog).type(3, single));
+  Choose("MenuFile|Capture_Brush_Category");
+  ASSERT_TRUE(host.script().empty());
+  doc->selection_active = 0;
+  ASSERT_GE(Row(single), 0);
+
   ASSERT_EQ(execute_command("Brushes|Airbrush", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();
   ASSERT_EQ(installed_variant, "Airbrush");
@@ -224,10 +239,9 @@ TEST_F(VariantCommandsProgram, AfterLookingAtAnotherCategoryTheCommandsActOnTheV
   EXPECT_TRUE(host.script().empty());
   EXPECT_TRUE(fs::is_regular_file(UserFile(File::kBase, "Oils", "Airbrush")));
 
-  // The drawer shows Watercolour, which holds a single variant; Delete Variant asks about Airbrush
-  // (not refusing to delete a category's only variant) and deletes its saved copy.
-  ASSERT_GE(Row("Watercolour"), 0);
-  fw::brush_list_hooks().select_category(Row("Watercolour"));
+  // The drawer shows the category of a single variant; Delete Variant asks about Airbrush (not
+  // refusing to delete a category's only variant) and deletes its saved copy.
+  fw::brush_list_hooks().select_category(Row(single));
   program.Settle();
   ASSERT_EQ(DrawerVariants().size(), 1u);
   host.recorder().clear();

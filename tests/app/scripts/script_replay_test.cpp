@@ -2,7 +2,8 @@
 // and tool changes are recorded into a new script (in memory, in the scripts resource file and in
 // the user's script data file), played into a new document of the same size, which must come out
 // pixel for pixel as the one painted, and played into a document twice the size with the
-// reference rectangles mapping the points, which must land at twice their distance.
+// reference rectangles mapping the points, which must land at twice their distance. A look applied
+// while recording plays back as the painting state it left.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "LooksFixture.h"
 #include "ScopedRestore.h"
 #include "app/menus/CommandsTable.h"
 #include "app/scripts/ScriptCommands.h"
+#include "materials_selectors/BrushLooks.h"
+#include "materials_selectors/LookSelector.h"
 #include "platform/menus/Menu.h"
 #include "base/ResourceStore.h"
 #include "brushengine/stores/PenTypes.h"
@@ -252,6 +256,75 @@ TEST_F(ScriptReplay, VariantSwitchesAndARestorePlayBackToTheSamePixels) {
   ASSERT_NE(replayed, nullptr);
   EXPECT_TRUE(PlayFromMemory(script));
   EXPECT_EQ(installed_variant, "Pencil");
+  EXPECT_TRUE(Pixels(replayed) == expected) << "the replay paints what was painted";
+}
+
+// A look that switches to a widened Pencil, applied between two strokes of a recording that
+// switched to Chalk: played from another variant with Pencil as saved, the script paints the
+// same pixels, the look's size included.
+TEST_F(ScriptReplay, VariantSwitchesAndAnAppliedLookPlayBackToTheSamePixels) {
+  const std::string looks = program.home.root() + "/Looks.rsrc";
+  looksfixture::Write(looks, {{"Plain Chalk", "Scrivelle", "Chalk", 0x00808080}});
+  ASSERT_TRUE(open_brush_looks_file(looks));
+  // The look's session: Pencil and every setting in which the widened Pencil differs from its file.
+  goto_brush_by_key("Scrivelle", "Pencil");
+  const float saved = bdef.radius;
+  set_max_radius_log(pdw_max_radius_log + 0x10000, false);
+  size_respond_proc();
+  ASSERT_GT(bdef.radius, saved * 2);
+  {
+    session_channel* look = token_start(kStorageChunks, kPurposeBrushLook);
+    ASSERT_NE(look, nullptr);
+    rec_current_variant_complete_direct(look);
+    token_end(look);
+    const unsigned char name[] = "\x0BWide Pencil";
+    EXPECT_TRUE(set_session_resource_name(look, name));
+    delete look;
+    platform::CurrentResourceFileScope scope(GetBrushLooksRsrcid());
+    const std::vector<std::uint32_t> pixels = looksfixture::Band(0x00303030);
+    platform::ResourceStore::Instance().Add(
+        pikt_to_stored(make_pic_bytes(kLookPreviewHeight, kLookPreviewWidth, pixels.data())), kLookPiktType,
+        300, "Wide Pencil");
+  }
+  ASSERT_EQ(execute_command("MenuFile|Restore_Default_Variant", CMDParams(0, 0, true)), CommandStatus::ran);
+  ASSERT_FLOAT_EQ(bdef.radius, saved);
+  update_looks_selector();
+
+  scripting_state().session_storage_type = kStorageMemory;
+  goto_brush_by_key("Scrivelle", "Marker");
+  canvas* painted = NewDocument(kHeight, kWidth);
+  ASSERT_NE(painted, nullptr);
+  session_channel* channel = start_recording_session(true);
+  ASSERT_NE(channel, nullptr);
+  set_tool(1);
+  auto stroke = [](std::vector<BrushSavePnt> points) {
+    set_pen_type();
+    draw_first_point(&points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) draw_next_point(&points[i]);
+    draw_end();
+  };
+  const std::vector<std::vector<BrushSavePnt>> strokes = Strokes();
+  goto_brush_by_key("Scrivelle", "Chalk");
+  stroke(strokes[0]);
+  goto_brush_look_by_key("Wide Pencil");
+  EXPECT_EQ(cur_brush_look_name(), "Wide Pencil");
+  ASSERT_EQ(installed_variant, "Pencil") << "the look played";
+  EXPECT_GT(bdef.radius, saved * 2) << "with its size";
+  stroke(strokes[1]);
+  stroke(strokes[0]);
+  const auto bytes = memory_stream_bytes(*channel);
+  const std::vector<std::uint8_t> script(bytes.begin(), bytes.end());
+  token_end(channel);
+  delete channel;
+  const std::vector<std::uint32_t> expected = Pixels(painted);
+
+  ASSERT_EQ(execute_command("MenuFile|Restore_Default_Variant", CMDParams(0, 0, true)), CommandStatus::ran);
+  goto_brush_by_key("Scrivelle", "Marker");
+  canvas* replayed = NewDocument(kHeight, kWidth);
+  ASSERT_NE(replayed, nullptr);
+  EXPECT_TRUE(PlayFromMemory(script));
+  EXPECT_EQ(installed_variant, "Pencil");
+  EXPECT_GT(bdef.radius, saved * 2);
   EXPECT_TRUE(Pixels(replayed) == expected) << "the replay paints what was painted";
 }
 

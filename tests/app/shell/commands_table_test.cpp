@@ -33,13 +33,13 @@ TEST(CommandRows, CountsOfTheShippedTable) {
     (row.number == 7777 ? unnumbered : numbered)++;
     if (std::string(row.updateName) == "CMDGenericUpdate") ++generic;
   }
-  EXPECT_EQ(std::size(g_itemData), 575u);
-  EXPECT_EQ(keys.size(), 575u);  // no two rows share a key
-  EXPECT_EQ(g_UIItemMap.size(), 575u);
+  EXPECT_EQ(std::size(g_itemData), 582u);
+  EXPECT_EQ(keys.size(), 582u);  // no two rows share a key
+  EXPECT_EQ(g_UIItemMap.size(), 582u);
   EXPECT_EQ(groups.size(), 49u);
   EXPECT_EQ(numbered, 407);
-  EXPECT_EQ(unnumbered, 168);
-  EXPECT_EQ(generic, 193);
+  EXPECT_EQ(unnumbered, 175);
+  EXPECT_EQ(generic, 194);
 }
 
 TEST(CommandRows, SharedNumbersResolveToTheEarlierRow) {
@@ -127,6 +127,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDClearImpasto",
                                     "CMDImpastoLighting",
                                     "CMDRecordScript",
+                                    "CMDPlaybackScript",
+                                    "CMDScriptOptions",
+                                    "CMDExecuteRecording",
                                     "CMDOpenScriptLibrary",
                                     "CMDCaptureGrad",
                                     "CMDExpressInImage",
@@ -322,6 +325,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Capturing a brush category, restoring variants as saved, and aligning the brush to a path.
   handlers.insert(
       {"CMDSaveBrush", "CMDRestoreDefaultVariant", "CMDRestoreAllDefaultVariants", "CMDToggleAlignToPath"});
+  // The brush looks and their two library commands.
+  handlers.insert({"CMDNewLook", "CMDImportLook", "CMDExportLook", "CMDEditLook", "CMDOpenBrushLooksLibrary",
+                   "CMDOpenDefaultBrushLooksLibrary"});
   // Turning and resizing the canvas.
   handlers.insert(
       {"CMDRotateCanvas180", "CMDRotateCanvas90CW", "CMDRotateCanvas90CCW", "CMDRotateCanvas", "CMDResize"});
@@ -339,7 +345,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 308u);
+  EXPECT_EQ(available, 323u);
   struct Case {
     const char* key;
     bool handler;

@@ -463,6 +463,10 @@ std::map<std::string, std::string> Pinned() {
       {"CMDBuildBrushUpdate", "-----"},
       {"CMDToggleAutoBuildBrushUpdate", "++++-"},
       {"CMDNoLookUpdate", "-----"},
+      // The look commands wait for the scripts' side of looks, not filled here.
+      {"CMDEditLookUpdate", "-----"},
+      {"CMDNewLookUpdate", "-----"},
+      {"CMDImportLookUpdate", "-----"},
       {"CMDSelectionUpdate", "-----"},
       {"CMDSelectionOperationUpdate", "-----"},
       {"CMDReselectUpdate", "-----"},
