@@ -8,6 +8,9 @@
 #include <cstdint>
 
 struct BrushSavePnt;
+struct BrushTrackingState;
+struct TBristlePoint;
+struct TVectorizationState;
 class picture;
 
 struct StrokeOutputHooks {
@@ -18,8 +21,12 @@ struct StrokeOutputHooks {
   void (*deformable_end)() = nullptr;
   // A watercolour layer's wet rectangle grows by a dab's rectangle.
   void (*grow_wet_rect)(Rect const& dab) = nullptr;
-  // A liquid-ink bristle's path from (x0, y0) to (x1, y1), its weight going from w0 to w1.
-  void (*liquid_ink_bristle)(float x0, float y0, float x1, float y1, float w0, float w1) = nullptr;
+  // A liquid-ink bristle's path laid into `layer`, a liquid-ink layer, from where its
+  // vectorization state stopped to the tracking state's point, with the bristle's weights, the
+  // feature size and its colour; `changed` takes the rectangle laid (empty when none).
+  void (*liquid_ink_bristle)(picture* layer, TVectorizationState* state, BrushTrackingState* bts,
+                             TBristlePoint* bristle, float w0, float w1, float feature, unsigned long colour,
+                             Rect& changed) = nullptr;
   // One round blob of ink of the given radius into a liquid-ink layer; false when it laid nothing,
   // else `changed` is the rectangle it changed.
   bool (*liquid_ink_particle)(picture* layer, float x, float y, float radius, uint32_t colour, float amount,

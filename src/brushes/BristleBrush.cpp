@@ -420,7 +420,25 @@ void CBristleBrush::PaintNextPoint(BrushTrackingState* previous, BrushTrackingSt
 
     if (IsLiquidInkBristleBrush()) {
       // The liquid-ink layer renders the bristle's path; without it the bristle lays nothing.
-      if (auto ink = stroke_output_hooks().liquid_ink_bristle) ink(b.prevX, b.prevY, b.x, b.y, w0, w1);
+      if (auto ink = stroke_output_hooks().liquid_ink_bristle; ink && liquidInkLayer) {
+        BrushSavePnt copy = *current->point;
+        copy.x = Fixed(b.x), copy.y = Fixed(b.y);
+        BrushTrackingState at = *current;
+        at.point = &copy;
+        const float g =
+            d.feature_size_animator == kAnimatorNone
+                ? 1.0f
+                : float(get_animation_fraction(
+                      BrushAnimators(d.feature_size_animator), (d.behavior_flags & kFeatureSizeInvert) != 0,
+                      d.direction_feature, kAngleAlignment, current, kControllerFeatureSize)) /
+                      65536;
+        const float feature = (d.feature_size != 0 ? d.feature_size : 0.1f) * g;
+        Rect laid;
+        ink(liquidInkLayer, &speckleDef.states[size_t(i)], &at, &b, w0, w1, feature, b.chargeColor.Get(),
+            laid);
+        if (laid.right > laid.left && laid.bottom > laid.top)
+          rect = CRect(laid.top, laid.left, laid.bottom, laid.right);
+      }
     } else {
       const CPixel c0 = b.color;
       // A colour-only bristle picks up and draws in one walk; the colour it lays does not depend

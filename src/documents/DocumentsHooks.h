@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class CEmap;
 class canvas;
 class text_cruiser;
 
@@ -26,6 +27,9 @@ struct DocumentsHooks {
   // Clear on a current shape layer without a selection of its pixels: what the current tool
   // makes of it (a point, the paths, or the layer itself deleted). The tool records its own step.
   void (*clear_shape_layer)(canvas* doc) = nullptr;
+  // A new impasto lighting of the program's own kind for a document being read; none when it
+  // cannot be had (the document then opens without its lighting).
+  CEmap* (*make_lighting)() = nullptr;
 };
 DocumentsHooks& documents_hooks();
 

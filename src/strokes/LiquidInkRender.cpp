@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <vector>
+#include <algorithm>
+#include <utility>
 
 #include "picture/model/Canvas.h"
 #include "picture/records/RectOps.h"
@@ -16,6 +17,9 @@
 namespace {
 
 // Where between p and q the height crosses t, as the share of the way from p.
+// 1.0 in 4.12 fixed point.
+constexpr float kNormalOne = 4096.0f;
+
 float GetHeightDeltaFrac(float p, float q, float t) { return (p - t) / (p - q); }
 // The transparency of a pixel covered by the share f.
 uint32_t GetMaskGivenFrac(float f) { return uint32_t(uint16_t(myround((1.0f - f) * 255.0f))) & 0xFF; }
@@ -62,15 +66,15 @@ float covered(int kase, float a, float b, float c, float d, float t) {
 // the square root of its distance so that the edge stays sharp; at the layer's right edge the
 // missing column repeats the last one.
 void read_heights(picture_database const& plane, short y, short left, short right, short width, float t,
-                  std::vector<float>& out) {
+                  float* out) {
   short const n = short(right - left + 1);
   short const read = right == width ? short(n - 1) : n;
   static_assert(sizeof(float) == sizeof(uint32_t));
-  plane->pb_get(y, left, read, reinterpret_cast<uint32_t*>(out.data()));
-  if (read < n) out[size_t(n - 1)] = out[size_t(n - 2)];
+  plane->pb_get(y, left, read, reinterpret_cast<uint32_t*>(out));
+  if (read < n) out[n - 1] = out[n - 2];
   for (short i = 0; i < n; ++i) {
-    float const h = out[size_t(i)];
-    out[size_t(i)] = h > t ? t + std::sqrt(h - t) : t - std::sqrt(t - h);
+    float const h = out[i];
+    out[i] = h > t ? t + std::sqrt(h - t) : t - std::sqrt(t - h);
   }
 }
 
@@ -81,44 +85,46 @@ uint32_t liquid_ink_layer::texture_point(float a, float b, float c, uint32_t col
   if (!doc || !doc->impasto) return colour;
   float const gx = (b - a) * amount, gy = (c - a) * amount;
   float const r = 1.0f / std::sqrt(gx * gx + gy * gy + 1.0f);
-  // The lighting's normals are in its own unit; x points right, y toward the top.
-  float const s = CEmap::kNormalUnit * r;
+  // The surface normal in 4.12 fixed point; x points right, y toward the top, z (4096 r) implied.
+  float const s = kNormalOne * r;
   int16_t const normal[2] = {int16_t(int32_t(-gx * s)), int16_t(int32_t(gy * s))};
   uint16_t const rgb[3] = {uint16_t(((colour >> 16) & 0xFF) << 4), uint16_t(((colour >> 8) & 0xFF) << 4),
                            uint16_t((colour & 0xFF) << 4)};
-  return doc->impasto->xrender_shade(normal, nullptr, rgb) & 0xFFFFFFu;
+  return doc->impasto->xrender_shade(normal, &shading, rgb, kNormalOne) & 0xFFFFFFu;
 }
 
 void liquid_ink_layer::m2d_draw_R(const Rect* r) {
   if (!color_db.valid() || !depth_db.valid() || !mask_db.valid()) return;
+  if (!assure_private_buffers()) return;
   Rect const whole{0, 0, height, width};
   Rect a = r ? *r
              : Rect{short(bounds.top - origin_v), short(bounds.left - origin_h),
                     short(bounds.bottom - origin_v), short(bounds.right - origin_h)};
   if (!sect_rect(a, whole, &a)) return;
-  if (canvas* doc = canvas::main_buffer; doc && !doc->impasto) doc->impasto = new (std::nothrow) emap_impasto;
-
-  // The rolling rows only grow, as wide as the widest layer drawn.
-  static std::vector<float> above, below;
-  static std::vector<uint32_t> row;
-  size_t const columns = size_t(a.right - a.left) + 1;
-  if (above.size() < columns) {
-    above.resize(columns);
-    below.resize(columns);
-    row.resize(columns);
+  if (canvas* doc = canvas::main_buffer; doc && !doc->impasto) {
+    if (auto* lighting = new (std::nothrow) emap_impasto) {
+      lighting->init_lightvec();
+      lighting->compute_map();
+      doc->impasto = lighting;
+    }
   }
-  float const t = threshold;
+
+  // The two rolling rows of heights and the row of pixels, shared by all liquid-ink layers.
+  auto* above = reinterpret_cast<float*>(gRowVal1);
+  auto* below = reinterpret_cast<float*>(gRowVal2);
+  uint32_t* row = gScanBuf;
   short const n = short(a.right - a.left);
+  float const t = threshold;
   read_heights(depth_db, a.top, a.left, a.right, width, t, above);
   for (short y = a.top; y < a.bottom; ++y) {
     if (y + 1 < height) read_heights(depth_db, short(y + 1), a.left, a.right, width, t, below);
-    else std::copy(above.begin(), above.begin() + std::ptrdiff_t(columns), below.begin());
-    mask_db->pb_get(y, a.left, n, row.data());
+    else std::copy(above, above + n + 1, below);
+    mask_db->pb_get(y, a.left, n, row);
     for (short x = 0; x < n; ++x) {
-      float const ha = above[size_t(x)], hb = above[size_t(x) + 1];
-      float const hc = below[size_t(x)], hd = below[size_t(x) + 1];
+      float const ha = above[x], hb = above[x + 1];
+      float const hc = below[x], hd = below[x + 1];
       int const kase = (ha > t) | (hb > t) << 1 | (hc > t) << 2 | (hd > t) << 3;
-      uint32_t& pixel = row[size_t(x)];
+      uint32_t& pixel = row[x];
       if (kase == 0) {
         pixel |= 0xFF000000u;
         continue;
@@ -127,7 +133,7 @@ void liquid_ink_layer::m2d_draw_R(const Rect* r) {
       uint32_t const colour = amount > 0 ? texture_point(ha, hb, hc, pixel & 0xFFFFFFu) : pixel & 0xFFFFFFu;
       pixel = opacity | colour;
     }
-    color_db->pb_put(y, a.left, n, row.data());
-    above.swap(below);
+    color_db->pb_put(y, a.left, n, row);
+    std::swap(above, below);
   }
 }

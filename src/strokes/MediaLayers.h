@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "brushengine/core/BrushTracking.h"
+#include "outside/lumivane/Emap.h"
 #include "strokes/LiquidInk.h"
 #include "picture/model/Picture.h"
 #include "raster/tiles/PictureDatabase.h"
@@ -22,6 +23,10 @@ struct StrokesState {
   long gSoftenBufSize = 0;
   // Tests: the watercolour layer's scratch and diffusion rows are refused, as when memory runs out.
   bool refuse_wet_buffers = false;
+  // The elements of each of the three liquid-ink rows: the widest liquid-ink layer seen plus one.
+  long gRowSize = 0;
+  // Tests: the liquid-ink rows are refused, as when memory runs out.
+  bool refuse_ink_buffers = false;
   // Tests: the diffusion takes its one-pixel-at-a-time course, which the faster one must match.
   bool plain_wet_passes = false;
   // The stroke points waiting to reach the scripts being recorded as one token.
@@ -138,11 +143,33 @@ void water_color_step();
 
 class liquid_ink_layer : public layer {
  public:
-  liquid_ink_layer() { kind = kCruiserLiquidInk; }
+  liquid_ink_layer() {
+    kind = kCruiserLiquidInk;
+    // The lighting's key light as the ink's relief takes it: the direction (0.3, 0.7, 0), and the
+    // same in 4.12 fixed point.
+    shading.direction[0] = 0.3f;
+    shading.direction[1] = 0.7f;
+    shading.light[0] = 1229;
+    shading.light[1] = 2867;
+  }
   static liquid_ink_layer* Create(short height, short width, uint32_t fill);
+  // A new layer for painting on `doc`, as the watercolour layer's (its planes first: none
+  // inserted or recorded when one or the shared rows cannot be had), recorded in an undo frame
+  // of operation 308.
+  static liquid_ink_layer* Create(canvas* doc, bool insert_above_current);
+
+  // Turns the layer into an ordinary image layer of its visible image, in its place and recorded
+  // in the current undo frame; false (stop alert 11, nothing changed) when the copy cannot be made.
+  bool Commit();
+  // The shared rows hold the layer's width plus one, and the soften buffer exists; false (stop
+  // alert 11, all four let go) when they cannot be had.
+  bool assure_private_buffers();
 
   float threshold = 0;
   float amount = 0;
+  // What the layer hands the lighting with each pixel it lights.
+  photvecent shading{};
+  uint32_t spare_word = 0;
 
   // Draws the visible image over r (layer coordinates; the layer's bounds when none) from the ink
   // planes: an antialiased edge where the ink height crosses `threshold`, the ink colour inside,
@@ -158,6 +185,8 @@ class liquid_ink_layer : public layer {
   static inline uint32_t*& gScanBuf = strokes_state.gScanBuf;
   static inline uint32_t*& gSoftenBuf = strokes_state.gSoftenBuf;
   static inline long& gSoftenBufSize = strokes_state.gSoftenBufSize;
+  static inline long& gRowSize = strokes_state.gRowSize;
+  static constexpr long kSoftenBufElements = 30000;
 
   // One metaball (with its wrap-around copies) of the current variant at (x, y); `changed`
   // receives the rectangle changed, or kEmptyInkRect when the type lays nothing.
@@ -204,3 +233,14 @@ class liquid_ink_layer : public layer {
                                            short count, ScanLineIter& it, uint32_t* soft,
                                            uint32_t* selection);
 };
+
+// The current canvas's new liquid-ink layer made current (see Create); none when it cannot be
+// made or there is no canvas. `automatic`: made for a brush, not asked for. Records token 308.
+liquid_ink_layer* do_new_liquid_ink_layer(bool automatic, bool insert_above_current);
+// Draws every liquid-ink layer of the group (and of the groups in it) again, in list order; the
+// lighting they share changed.
+void RecomputeLiquidInkGroup(cruiser_group* group);
+void recompute_all_liquid_ink_layers();
+// The stroke driver's call at the end of a batch of paint over `area` (layer coordinates): the
+// liquid-ink target's visible image there. Nothing unless `target` is a liquid-ink layer.
+void liquid_ink_batch_end(picture* target, const Rect& area);

@@ -1,4 +1,5 @@
 #include "strokes/StrokeTokens.h"
+#include "strokes/ImpastoTokens.h"
 
 #include <array>
 #include <vector>
@@ -109,12 +110,9 @@ bool stroke_start_checks(playback_state* state) {
   if (!bdef.is_eraser()) {
     if (bdef.is_liquid_ink_brush()) {
       if (is_mask_kind(mask)) return refuse(kAlertLiquidInkMask);
-      // A liquid-ink brush needs its layer: a new one is made here once the command that makes
-      // one exists; until then the stroke is not painted.
-      if (current_kind(doc).medium != LayerMedium::kLiquidInk) {
-        begin(state, true);
-        return true;
-      }
+      // A liquid-ink brush paints into its own layer: a new one when none is current.
+      if (current_kind(doc).medium != LayerMedium::kLiquidInk && !do_new_liquid_ink_layer(true, false))
+        return false;
     } else if (current_kind(doc).medium == LayerMedium::kLiquidInk) {
       return refuse(kAlertNotOnLiquidInk);
     }
@@ -297,9 +295,9 @@ bool proc_stroke_multipoint_9(short mode, session_channel* channel, token_header
 }
 
 std::span<const script_handler> stroke_script_handlers() {
-  static constexpr std::array<script_handler, 10> handlers = {
-      proc_stroke_start,   proc_point,        proc_stroke_end,          proc_stroke_multipoint,
-      proc_point_6,        proc_point_9,      proc_stroke_multipoint_6, proc_stroke_multipoint_9,
-      proc_impasto_toggle, proc_capture_brush};
+  static constexpr std::array<script_handler, 12> handlers = {
+      proc_stroke_start,   proc_point,         proc_stroke_end,          proc_stroke_multipoint,
+      proc_point_6,        proc_point_9,       proc_stroke_multipoint_6, proc_stroke_multipoint_9,
+      proc_impasto_toggle, proc_capture_brush, proc_impasto_lighting,    proc_impasto_clear};
   return handlers;
 }

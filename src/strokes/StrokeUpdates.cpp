@@ -67,8 +67,9 @@ void GrowLayerBounds(layer* l) {
 void Refresh() {
   Rect r = draw_extents;
   if (main_drawing_picture && main_drawing_picture != main_drawing_buffer) {
-    // A watercolour layer diffuses and renders over the batch; liquid-ink layers will too.
+    // A watercolour layer diffuses and renders over the batch; a liquid-ink layer renders.
     water_color_batch_end(main_drawing_picture, r);
+    liquid_ink_batch_end(main_drawing_picture, r);
     if (auto* l = dynamic_cast<layer*>(main_drawing_picture)) GrowLayerBounds(l);
     r = Offset(r, main_drawing_picture->origin_v, main_drawing_picture->origin_h);
   }

@@ -1,5 +1,5 @@
-// The watercolour layer becoming an ordinary image layer, and its wet or dry icon in the layers
-// list.
+// The watercolour and liquid-ink layers becoming ordinary image layers, and the watercolour
+// layer's wet or dry icon in the layers list.
 #include <utility>
 
 #include "picture/hooks/LayerControlHooks.h"
@@ -11,6 +11,10 @@
 #include "picture/tree/LayerQueries.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeUpdates.h"
+
+namespace {
+constexpr short kLiquidInkOutOfMemory = 11;
+}  // namespace
 
 bool water_color_layer::Commit() {
   canvas* doc = canvas::main_buffer;
@@ -28,6 +32,35 @@ bool water_color_layer::Commit() {
   kind = own_kind;
   if (!copy) return false;
 
+  const bool was_current = doc && doc->current_layer == this;
+  selected = false;
+  insqueue(prev, copy);
+  add_undo_insert(copy, doc);
+  add_undo_delete(this, doc);
+  host_floater_inval(copy);
+  if (was_current) set_floating_picture(doc, copy);
+  host_mask_list_reset();
+  host_flo_reset(true);
+  host_menu_update();
+  return true;
+}
+
+bool liquid_ink_layer::Commit() {
+  canvas* doc = canvas::main_buffer;
+  // Copied as an ordinary layer, the copy takes only the visible image.
+  const unsigned short own_kind = kind;
+  kind = kCruiserImageLayer;
+  picture_database ink_colour, ink_height;
+  std::swap(ink_colour, mask_db);
+  std::swap(ink_height, depth_db);
+  cruiser* copy = duplicate_cruiser(this, nullptr);
+  std::swap(ink_colour, mask_db);
+  std::swap(ink_height, depth_db);
+  kind = own_kind;
+  if (!copy) {
+    host_stop_alert(kLiquidInkOutOfMemory);
+    return false;
+  }
   const bool was_current = doc && doc->current_layer == this;
   selected = false;
   insqueue(prev, copy);

@@ -45,6 +45,8 @@ constexpr BareToken kTokens[] = {
      diffuse_current_water_color_layer},
     {"dry", kTokenDryDigitalWet, kNeedsDocument, "dry\n", play_dry_digital_wet},
     {"diffuse", kTokenDiffuseDigitalWet, kNeedsDocument, "diffuse\n", play_diffuse_digital_wet},
+    {"create_new_liquid_ink_layer", kTokenNewLiquidInkLayer, kNeedsDocument, "create_new_liquid_ink_layer\n",
+     [] { do_new_liquid_ink_layer(false, false); }},
 };
 
 template <int i>
@@ -71,7 +73,7 @@ void diffuse_current_water_color_layer() {
 }
 
 std::span<script_handler const> water_color_script_handlers() {
-  static constexpr std::array<script_handler, 7> handlers = {proc<0>, proc<1>, proc<2>, proc<3>,
-                                                             proc<4>, proc<5>, proc<6>};
+  static constexpr std::array<script_handler, 8> handlers = {proc<0>, proc<1>, proc<2>, proc<3>,
+                                                             proc<4>, proc<5>, proc<6>, proc<7>};
   return handlers;
 }

@@ -1,5 +1,5 @@
-// The script steps of the watercolour layer and of digital watercolour: each a bare token,
-// recorded by the operation that it replays.
+// The script steps of the watercolour layer, of digital watercolour and of a new liquid-ink
+// layer: each a bare token, recorded by the operation that it replays.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "scripting/tokens/ScriptHandler.h"
 
 constexpr std::uint16_t kTokenNewWaterColorLayer = 307;
+constexpr std::uint16_t kTokenNewLiquidInkLayer = 308;
 constexpr std::uint16_t kTokenDryWaterColorLayer = 321;
 constexpr std::uint16_t kTokenWetEntireWaterColorLayer = 322;
 constexpr std::uint16_t kTokenLoadBackgroundIntoWaterColorLayer = 323;
@@ -22,5 +23,5 @@ void rec_dry();
 // One diffusion pass of the current canvas's current watercolour layer, redrawn and invalidated.
 void diffuse_current_water_color_layer();
 
-// The handlers of all seven, for the script registry.
+// The handlers of all eight, for the script registry.
 std::span<script_handler const> water_color_script_handlers();

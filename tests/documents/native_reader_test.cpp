@@ -5,6 +5,7 @@
 // end in an alert or a partial read without a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -44,6 +45,7 @@
 #include "picture/model/CruiserIterator.h"
 #include "picture/model/LayerMask.h"
 #include "selection/masks/MaskList.h"
+#include "strokes/EmapImpasto.h"
 
 namespace {
 
@@ -734,6 +736,50 @@ std::string PathsOf(queue* q) {
          ":" + std::to_string(f->npoints) + "(" + PathsOf(&f->holes) + ") ";
   }
   return s;
+}
+
+// A document's impasto lighting: kept as its 702-byte chunk with all 20 light records, and read
+// back with its lights; a chunk with more lights than there can be is passed over and the
+// document opens without it.
+TEST_F(NativeReader, TheImpastoLightingComesBackAndADamagedOneIsLeftOut) {
+  ScopedHook<CEmap* (*)()> lighting{documents_hooks().make_lighting,
+                                    []() -> CEmap* { return new emap_impasto; }};
+  canvas* doc = Keep(MakeDocument(6, 6, Colour));
+  auto* e = new emap_impasto;
+  e->nlights = 3;
+  e->lights[1] = illuminant{0, 6, 1.5f, 0.6f, 0.0f, 0.8f, 1.0f, 0.5f, 0.25f};
+  e->lights[2] = illuminant{0, 1, 0.5f, 0.0f, -1.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+  e->exposure = 1.75f;
+  e->amount = 120, e->shine = 2000, e->refl = 100;
+  doc->impasto = e;
+  std::uint8_t packed[kPackedEmapSize];
+  e->pack_emap_impasto(packed);
+  Bytes const file = Write(doc);
+  auto const at = std::search(file.begin(), file.end(), std::begin(packed), std::end(packed));
+  ASSERT_NE(at, file.end()) << "the chunk is written as packed";
+
+  canvas* read = Read(file);
+  ASSERT_TRUE(read);
+  ASSERT_NE(read->impasto, nullptr);
+  EXPECT_NE(dynamic_cast<emap_impasto*>(read->impasto), nullptr);
+  EXPECT_EQ(read->impasto->nlights, 3);
+  EXPECT_EQ(std::memcmp(read->impasto->lights, e->lights, sizeof e->lights), 0);
+  EXPECT_EQ(read->impasto->exposure, 1.75f);
+  EXPECT_EQ(read->impasto->amount, 120);
+  EXPECT_EQ(read->impasto->shine, 2000);
+  EXPECT_EQ(read->impasto->refl, 100);
+  EXPECT_EQ(read->impasto->map.size(), size_t(read->impasto->map_size) * size_t(read->impasto->map_size));
+
+  Bytes const damaged = Patched(file, std::size_t(at - file.begin()) + 4, 21, 2);
+  canvas* opened = Read(damaged);
+  ASSERT_TRUE(opened) << "the document still opens";
+  EXPECT_EQ(opened->impasto, nullptr);
+  EXPECT_EQ(Plane(opened, kColourPlane, Whole(opened)), Plane(doc, kColourPlane, Whole(doc)));
+
+  // Without a lighting no chunk is written.
+  canvas* plain = Keep(MakeDocument(4, 4, Colour));
+  Bytes const none = Write(plain);
+  EXPECT_EQ(std::string(none.begin(), none.end()).find("EIMP"), std::string::npos);
 }
 
 }  // namespace

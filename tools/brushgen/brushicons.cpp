@@ -73,6 +73,13 @@ double ridges(double x, double y) {
   return 0.7 + 0.3 * std::cos(across * 2.8);
 }
 
+// Two drops of thick ink run together, their edge sharp where the ink is deep enough.
+double ink_drops(double x, double y) {
+  const double a = (x - 11) * (x - 11) + (y - 12) * (y - 12), b = (x - 20) * (x - 20) + (y - 19) * (y - 19);
+  const double field = 16 / (a + 1) + 12 / (b + 1);
+  return std::clamp((field - 0.3) * 8, 0.0, 1.0);
+}
+
 // A spray of droplets, dense in the middle and thinning out to a soft edge.
 double spray(double x, double y) {
   const double r = std::hypot(x - 15, y - 15);
@@ -88,13 +95,10 @@ struct CategoryIcon {
 };
 
 constexpr CategoryIcon kIcons[] = {
-    {"Scrivelle", pencil_stroke, 0x303848},
-    {"Cloners", offset_discs, 0x20508C},
-    {"Bristles", hairs, 0x7A4A1E},
-    {"Watercolour", wash, 0x1E5A6A},
-    {"Oils", ridges, 0x8A3A14},
-    {"Blenders", dragged, 0x4A5A2E},
-    {"Airbrushes", spray, 0x1E3A5E},
+    {"Scrivelle", pencil_stroke, 0x303848}, {"Cloners", offset_discs, 0x20508C},
+    {"Bristles", hairs, 0x7A4A1E},          {"Watercolour", wash, 0x1E5A6A},
+    {"Liquid Ink", ink_drops, 0x141830},    {"Oils", ridges, 0x8A3A14},
+    {"Blenders", dragged, 0x4A5A2E},        {"Airbrushes", spray, 0x1E3A5E},
 };
 
 uint32_t mix(uint32_t paint, double coverage) {

@@ -25,6 +25,14 @@ void install_brush_objects() {
   h.get_seed = brush_objects_seed;
   h.set_seed = set_brush_objects_seed;
   install_anti_aliased_line_hooks();
+  // A liquid-ink bristle's path is laid by the liquid-ink layer it paints into.
+  stroke_output_hooks().liquid_ink_bristle =
+      [](picture* layer, TVectorizationState* state, BrushTrackingState* bts, TBristlePoint* bristle,
+         float w0, float w1, float feature, unsigned long colour, Rect& changed) {
+        changed = kEmptyInkRect;
+        if (auto* ink = dynamic_cast<liquid_ink_layer*>(layer))
+          ink->RenderLiquidInkVector(state, bts, bristle, w0, w1, feature, colour, changed);
+      };
   stroke_output_hooks().liquid_ink_particle = [](picture* l, float x, float y, float radius, uint32_t colour,
                                                  float amount, Rect& changed) {
     auto* ink = dynamic_cast<liquid_ink_layer*>(l);

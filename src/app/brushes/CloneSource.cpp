@@ -16,6 +16,7 @@
 #include "platform/menus/Menu.h"
 #include "scripting/tokens/ChangedMask.h"
 #include "scripting/Recorders.h"
+#include "strokes/EmapImpasto.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ void rec_set_clone_source(const unsigned char* file_name) {
 void make_clone_source(canvas* doc) {
   clone_source = doc;
   changed_mask() |= kCloneSourceChanged;
+  // The impasto's reflection shows the clone source.
+  impasto_new_clone();
 }
 
 void update_clone_source_menus() {

@@ -5,6 +5,7 @@
 #include "brushengine/wet/DigitalWet.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoSave.h"
+#include "strokes/EmapImpasto.h"
 #include "strokes/MediaLayers.h"
 
 namespace {
@@ -20,6 +21,8 @@ canvas* document() { return canvas::main_buffer; }
 }  // namespace
 
 void CMDWetPaint(const CMDParams&) { do_new_water_color_layer(false, true); }
+void CMDNewLiquidInkLayer(const CMDParams&) { do_new_liquid_ink_layer(false, true); }
+void CMDClearImpasto(const CMDParams&) { clear_impasto(); }
 void CMDDryWaterColorLayer(const CMDParams&) { water_color_layer::dry_water_color_layer(); }
 void CMDWetEntireWaterColorLayer(const CMDParams&) { water_color_layer::wet_entire_water_color_layer(); }
 void CMDLiftCanvasToWaterColorLayer(const CMDParams&) {

@@ -8,6 +8,10 @@
 // "MenuLayers|New_Watercolor_Layer": a new watercolour layer above the current layer.
 void CMDWetPaint(const CMDParams& params);
 void CMDDryWaterColorLayer(const CMDParams& params);
+// "MenuLayers|New_Liquid_Ink_Layer": a new liquid-ink layer above the current layer.
+void CMDNewLiquidInkLayer(const CMDParams& params);
+// "MenuCanvas|Clear_Impasto": flattens the depth of the current image layer or the document.
+void CMDClearImpasto(const CMDParams& params);
 void CMDWetEntireWaterColorLayer(const CMDParams& params);
 void CMDLiftCanvasToWaterColorLayer(const CMDParams& params);
 // "MenuLayers|Dry_Digital_Watercolor": merges the wet paint of the current image layer (or the

@@ -1,6 +1,7 @@
 #include "app/files/DocumentFormatHooks.h"
 
 #include <cctype>
+#include <new>
 #include <string>
 
 #include "app/files/FileCommands.h"
@@ -27,6 +28,7 @@
 #include "workspace/ContentsManager.h"
 #include "workspace/MessageBox.h"
 #include "text/TextObject.h"
+#include "strokes/EmapImpasto.h"
 
 namespace app {
 namespace {
@@ -87,6 +89,7 @@ bool startDocumentReader(AppContext&, std::string& error) {
   hooks.pack_text = [](text_cruiser* item) {
     return item && item->text ? text_object(item)->PackData() : nullptr;
   };
+  hooks.make_lighting = []() -> CEmap* { return new (std::nothrow) emap_impasto; };
   install_clipboard_hooks();
   // A recorded Place reads its file again through the readers of the formats.
   place_hooks().read_placed_file = [](unsigned char const* path) -> picture* {

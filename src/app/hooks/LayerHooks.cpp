@@ -61,6 +61,11 @@ bool CommitWaterColour(cruiser* item) {
   return l && l->Commit();
 }
 
+bool CommitLiquidInk(cruiser* item) {
+  auto* l = dynamic_cast<liquid_ink_layer*>(item);
+  return l && l->Commit();
+}
+
 }  // namespace
 
 void installLayerHooks() {
@@ -89,6 +94,7 @@ void installLayerHooks() {
   controls.find_next_floater = find_next_floater;
   controls.do_pixel_delete = do_pixel_delete;
   layer_convert_hooks().commit_watercolour = CommitWaterColour;
+  layer_convert_hooks().commit_liquid_ink = CommitLiquidInk;
   install_reference_layer_command_hooks();
   install_plugin_layer_command_hooks();
 }

@@ -319,6 +319,7 @@ bool do_liquid_ink_layer_options(platform::DialogHost& host, cruiser* item) {
   apply(item, r, 0);
   ink->threshold = threshold;
   ink->amount = amount;
+  ink->m2d_draw_R(nullptr);
   rec_liquid_ink_options(nullptr, threshold, amount);
   if (canvas* doc = canvas::main_buffer) doc->Invalidate();
   return true;

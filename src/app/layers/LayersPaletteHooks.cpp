@@ -33,12 +33,13 @@ void install_layers_palette_hooks() {
     palettes::draw_floating_selection(palettes::flo_list_object(), item, get_floating_picture_index(item), 0);
   };
   layer_ops_hooks().flo_accomodate = [] { palettes::accomodate_floating_selection(); };
-  // A played-back ink setting; the ink is drawn again when its drawing lands.
+  // A played-back ink setting: the whole layer is drawn again.
   layer_ops_hooks().set_liquid_ink_options = [](cruiser* item, float threshold, float amount) {
     auto* ink = dynamic_cast<liquid_ink_layer*>(item);
     if (!ink) return false;
     ink->threshold = threshold;
     ink->amount = amount;
+    ink->m2d_draw_R(nullptr);
     if (canvas::main_buffer) canvas::main_buffer->Invalidate();
     return true;
   };

@@ -33,6 +33,7 @@
 #include "app/strokes/StrokeSelectionCommand.h"
 #include "app/brushes/VariantCommands.h"
 #include "app/brushes/WetMediaCommands.h"
+#include "app/brushes/ImpastoLightingDialog.h"
 #include "app/colour/ColorSetCommands.h"
 #include "app/colour/ColorSetPaletteCommands.h"
 #include "app/colour/GradientEditorDialog.h"

@@ -12,7 +12,9 @@
 #include "documents/riff/RiffGuides.h"
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffStream.h"
+#include "documents/DocumentsHooks.h"
 #include "kvcore/files/KVStream.h"
+#include "outside/lumivane/Emap.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
 #include "picture/records/UserMask.h"
@@ -216,6 +218,22 @@ float float_swap(float value) {
   return value;
 }
 
+void riff_read::attach_lighting(RIFF_IO_Block* record, canvas* doc) {
+  auto make = documents_hooks().make_lighting;
+  Resource chunk(record, Code("EIMP"), 0);
+  if (!chunk || !make) return;
+  CEmap* lighting = make();
+  // A damaged chunk (its size, more lights than there can be) leaves the document without it.
+  if (!lighting || !lighting->unpack_emap_impasto(chunk.data(), chunk.size())) {
+    delete lighting;
+    return;
+  }
+  lighting->init_lightvec();
+  lighting->compute_map();
+  delete doc->impasto;
+  doc->impasto = lighting;
+}
+
 void riff_read::attach_friskets(RIFF_IO_Block* record, picture* p) {
   if (!record || !p) return;
   // Data that does not begin with the tag is no packed-path block; a damaged one is refused whole.
@@ -257,6 +275,7 @@ bool read_resources(canvas* doc, RIFF_IO_Block* record, bool no_paths, bool /*as
     Resource guides(record, Code("GUID"), 0);
     unpack_guides(doc, guides ? guides.data() : nullptr, guides.size());
   }
+  riff_read::attach_lighting(record, doc);
   return true;
 }
 

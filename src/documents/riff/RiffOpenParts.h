@@ -11,6 +11,7 @@
 
 struct RIFF_IO_Block;
 struct user_mask;
+class canvas;
 class cruiser;
 class layer;
 
@@ -64,6 +65,8 @@ void apply_layer_properties(LayerProperties const& props, layer* l);
 void attach_note(RIFF_IO_Block* record, cruiser* item);
 // QZKT of a layer record as the layer's live selection paths.
 void attach_friskets(RIFF_IO_Block* record, picture* p);
+// The document's impasto lighting from its chunk; a damaged chunk is passed over.
+void attach_lighting(RIFF_IO_Block* record, canvas* doc);
 
 // The liquid-ink settings of the record in host order (54 bytes; an older 53-byte record is
 // converted first). False without a LIPR of either size.

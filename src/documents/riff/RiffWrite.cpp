@@ -21,6 +21,7 @@
 #include "documents/riff/PluginLayerState.h"
 #include "documents/riff/RiffGuides.h"
 #include "documents/riff/RiffShapes.h"
+#include "outside/lumivane/Emap.h"
 #include "documents/riff/RiffStream.h"
 #include "documents/riff/DataStream.h"
 #include "documents/thumbnails/DocumentPreviews.h"
@@ -603,6 +604,11 @@ bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, b
   if (char** profile = save_embedded_profile(doc)) {
     ro_AddResource(b, profile, fourCharCode("PRFL"), 0, nullptr);
     FullDisposeHandle(profile);
+  }
+  if (doc->impasto) {
+    std::uint8_t lighting[kPackedEmapSize];
+    doc->impasto->pack_emap_impasto(lighting);
+    ro_AddResource(b, lighting, long(sizeof lighting), fourCharCode("EIMP"), 0, nullptr);
   }
   return true;
 }

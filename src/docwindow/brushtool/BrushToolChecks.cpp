@@ -82,8 +82,11 @@ bool CBrushTool::PaintChecks(DocEvent const& event) {
   if (!brush.is_eraser()) {
     if (brush.is_liquid_ink_brush()) {
       if (IsMaskKind(mask)) return StopMessage(kAlertLiquidInkMask);
-      // A new liquid-ink layer is made here once liquid-ink layers can be made.
-      if (CurrentKind(doc).medium != LayerMedium::kLiquidInk) return false;
+      // A liquid-ink brush paints into its own layer: a new one when none is current.
+      if (CurrentKind(doc).medium != LayerMedium::kLiquidInk) {
+        if (!do_new_liquid_ink_layer(true, false)) return false;
+        set_drawing_buffer();
+      }
     } else if (CurrentKind(doc).medium == LayerMedium::kLiquidInk && mask != 4) {
       if (!inPreview) return StopMessage(kAlertNotOnLiquidInk);
       activate_proper_layer(doc);

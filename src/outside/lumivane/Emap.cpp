@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -45,18 +46,44 @@ Received receive(const std::vector<CLight>& lights, Vec3 nrm) {
 }  // namespace
 
 CEmap::CEmap() {
-  const CLight upper_left{-0.5f, -0.5f, 0.70710678f, 1.0f, 1.0f, 1.0f, 1.0f, 0.35f, 24.0f};
-  lights_.push_back(upper_left);
-  Build();
+  nlights = 1;
+  lights[0] = illuminant{0, 4, 1.0f, -0.5f, 0.5f, 0.70710678f, 1.0f, 1.0f, 1.0f};
+  init_lightvec();
+  compute_map();
 }
 
-CEmap::CEmap(const CLight* lights, int count, float ambient) {
+void CEmap::init_lightvec() {
+  lights_.clear();
+  const int n = std::clamp<int>(nlights, 0, kMaxLights);
+  const float shine_share = std::clamp(float(shine) / 4096.0f, 0.0f, 1.0f);
+  for (int i = 0; i < n; ++i) {
+    const illuminant& l = lights[i];
+    const float strength = l.brightness * exposure;
+    // The shading's y points down the picture; a light's y points up.
+    const float sharpness = float(2 << std::clamp<int>(l.conc, 0, 7));
+    lights_.push_back(
+        CLight{l.x, -l.y, l.z, l.red, l.green, l.blue, strength, strength * shine_share, sharpness});
+  }
+}
+
+bool CEmap::compute_map() {
+  try {
+    Build();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool CEmap::get_clone_color(long, long, short*) { return false; }
+
+CEmap::CEmap(const CLight* given, int count, float ambient) {
   ambient_ = std::max(ambient, 0.01f);
-  SetLights(lights, count);
+  SetLights(given, count);
 }
 
-void CEmap::SetLights(const CLight* lights, int count) {
-  lights_.assign(lights, lights + std::max(count, 0));
+void CEmap::SetLights(const CLight* given, int count) {
+  lights_.assign(given, given + std::max(count, 0));
   Build();
 }
 
@@ -74,6 +101,7 @@ uint32_t CEmap::PackNormal(float nx, float ny) {
 }
 
 void CEmap::Build() {
+  BuildLightingMap();
   if (!lights_.empty()) {
     const CLight& key = lights_.front();
     Vec3 dir = normalised({key.x, key.y, key.z});
@@ -127,12 +155,13 @@ void CEmap::compute_normals(const uint32_t* depth, const uint32_t* depth_before,
   }
 }
 
-uint32_t CEmap::xrender_shade(const int16_t normal[2], const photvecent* /*rt*/,
-                              const uint16_t colour[3]) const {
+uint32_t CEmap::xrender_shade(const int16_t normal[2], const photvecent* /*rt*/, const uint16_t colour[3],
+                              float unit) const {
   // To the packed normal's unit (1/32767), y turned to point down as there.
-  auto to_packed = [](int v, int sign) {
-    v = std::clamp(v, -2047, 2047) * sign;
-    return int16_t(std::clamp(int(std::lround(float(v) * 32767.0f / kNormalUnit)), -32767, 32767));
+  const int limit = int(unit) + 15;
+  auto to_packed = [unit, limit](int v, int sign) {
+    v = std::clamp(v, -limit, limit) * sign;
+    return int16_t(std::clamp(int(std::lround(float(v) * 32767.0f / unit)), -32767, 32767));
   };
   const int16_t nx = to_packed(normal[0], 1), ny = to_packed(normal[1], -1);
   const Entry& e = map_[size_t(Cell(ny)) * kSide + Cell(nx)];
@@ -161,4 +190,60 @@ void CEmap::render_shaded(const uint32_t* colour, const uint32_t* normal, uint32
     }
     result[i] = out;
   }
+}
+
+void CEmap::BuildLightingMap() {
+  const int n = std::max<int>(map_size, 3);
+  std::vector<emap_entry> built(size_t(n) * size_t(n));
+  const int centre = (n - 1) / 2;
+  // Terms relative to a normal that faces every light fully: the brightest a surface can be lit.
+  float strongest = ambient_;
+  for (const CLight& l : lights_) strongest += std::max(0.0f, l.diffuse);
+  const float colour_share = std::clamp(float(picture) / 4096.0f, 0.0f, 1.0f) / std::max(strongest, 0.01f);
+  auto term = [](float v) { return uint16_t(std::clamp(std::lround(v * 4096.0f), 0L, 65535L)); };
+  for (int row = 0; row < n; ++row) {
+    for (int col = 0; col < n; ++col) {
+      float nx = float(col - centre) / float(centre), ny = float(row - centre) / float(centre);
+      float planar = nx * nx + ny * ny;
+      if (planar > 1.0f) {
+        const float s = 1.0f / std::sqrt(planar);
+        nx *= s, ny *= s, planar = 1.0f;
+      }
+      const Received got = receive(lights_, {nx, -ny, std::sqrt(std::max(0.0f, 1.0f - planar))});
+      float white = 0.0f;
+      for (int c = 0; c < 3; ++c) white = std::max(white, got.highlight[c]);
+      built[size_t(row) * size_t(n) + size_t(col)] = emap_entry{
+          term(white), term((ambient_ + got.diffuse[0]) * colour_share),
+          term((ambient_ + got.diffuse[1]) * colour_share), term((ambient_ + got.diffuse[2]) * colour_share)};
+    }
+  }
+  map.swap(built);
+  map_size = int16_t(n);
+  map_centre = int16_t(centre);
+}
+
+void CEmap::get_emap(const emap_entry* m, int16_t size, int16_t centre, const int16_t point[2],
+                     emap_entry* out) {
+  if (!m || size < 2 || !out) {
+    if (out) *out = emap_entry{0, 0, 0, 0};
+    return;
+  }
+  // Cell and 12-bit fraction of one coordinate; the far end falls into the last cell.
+  auto cell = [size, centre](int v, int& index, int& frac) {
+    v = std::clamp(v, -4096, 4096);
+    int scaled = v * centre - (v == 4096 ? 1 : 0);
+    index = std::clamp(centre + (scaled >> 12), 0, size - 2);
+    frac = scaled & 4095;
+  };
+  int col, fx, row, fy;
+  cell(point[0], col, fx);
+  cell(point[1], row, fy);
+  const emap_entry* p = m + size_t(row) * size_t(size) + size_t(col);
+  const emap_entry* q = p + size;
+  auto lerp = [](int a, int b, int f) { return a + (((b - a) * f) >> 12); };
+  auto one = [&](uint16_t emap_entry::*term) {
+    const int left = lerp(p->*term, q->*term, fy), right = lerp(p[1].*term, q[1].*term, fy);
+    return uint16_t(std::clamp(lerp(left, right, fx), 0, 65535));
+  };
+  *out = emap_entry{one(&emap_entry::w), one(&emap_entry::r), one(&emap_entry::g), one(&emap_entry::b)};
 }

@@ -21,7 +21,15 @@
 //
 // The strength of the relief is the depth scale: the depth factor (slope per
 // unit of depth difference at full amount) times the amount, a percentage.
+//
+// The lights a document keeps are its illuminants (up to kMaxLights, nlights in
+// use) with the exposure and the surface shine; init_lightvec turns them into the
+// light vector the shading reads (brightness times exposure is a light's diffuse
+// strength, that times shine its highlight, conc its sharpness), and compute_map
+// rebuilds the maps from it: the shading map, and the map of emap_entry terms on
+// a 4096 scale that get_emap reads (for a normal seen on a sphere of lights).
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,11 +53,57 @@ struct CLight {
   float shininess;         // highlight exponent
 };
 
+// One entry of the lighting map: a white (highlight) term and the red, green and blue terms of
+// the light a normal receives, 4096 = 1.0.
+struct emap_entry {
+  uint16_t w, r, g, b;
+};
+
+// One light of a document: direction (x right, y toward the top, z toward the viewer; a unit
+// vector), brightness (-1..2), concentration (0..7 from the dialog) and colour (0..1).
+struct illuminant {
+  int16_t flags;
+  int16_t conc;
+  float brightness;
+  float x, y, z;
+  float red, green, blue;
+};
+static_assert(sizeof(illuminant) == 32);
+
+constexpr int kMaxLights = 20;
+// The lighting as a document keeps it: 702 bytes, big-endian (pack_emap_impasto).
+constexpr std::size_t kPackedEmapSize = 702;
+
 class CEmap {
  public:
   // One white light from the upper left, 45 degrees above the canvas.
   CEmap();
   CEmap(const CLight* lights, int count, float ambient = kDefaultAmbient);
+  CEmap(const CEmap&) = default;
+  CEmap& operator=(const CEmap&) = default;
+  virtual ~CEmap() = default;
+
+  // The light vector from the illuminants, exposure and shine (the lights themselves stay).
+  void init_lightvec();
+  // Both maps from the light vector; false (maps as they were) when memory runs out.
+  virtual bool compute_map();
+  // The reflection's colour at (x, y), fractions of the clone source in 1/8192; false without one.
+  virtual bool get_clone_color(long x, long y, short* rgb_out);
+
+  // The four terms of `map` (map_size x map_size entries, centre map_centre) at the normal
+  // point (x, y), each -4096..4096 (y toward the top), interpolated between the four nearest
+  // entries in 12-bit fixed point.
+  static void get_emap(const emap_entry* map, int16_t map_size, int16_t map_centre, const int16_t point[2],
+                       emap_entry* out);
+  void get_emap(const int16_t point[2], emap_entry* out) const {
+    get_emap(map.data(), map_size, map_centre, point, out);
+  }
+
+  // The document chunk of the lighting: kPackedEmapSize bytes, big-endian. Unpacking takes a
+  // chunk of exactly that size with at most kMaxLights lights in use and finite values only;
+  // otherwise it returns false and leaves the object as it was. The maps are not recomputed.
+  void pack_emap_impasto(uint8_t* out) const;
+  bool unpack_emap_impasto(const uint8_t* bytes, std::size_t size);
 
   void SetLights(const CLight* lights, int count);
   int LightCount() const { return int(lights_.size()); }
@@ -81,7 +135,9 @@ class CEmap {
   // render_shaded, so a pixel shaded here matches one shaded from the same
   // normal there. The map already holds the lights; `rt` is the caller's light
   // record and may be null. The result's top byte is 0.
-  uint32_t xrender_shade(const int16_t normal[2], const photvecent* rt, const uint16_t colour[3]) const;
+  // `unit` is the normal's length for a surface turned fully sideways: 4096 for a 4.12 normal.
+  uint32_t xrender_shade(const int16_t normal[2], const photvecent* rt, const uint16_t colour[3],
+                         float unit = kNormalUnit) const;
 
   // Packs and unpacks a normal word.
   static uint32_t PackNormal(float nx, float ny);
@@ -93,7 +149,18 @@ class CEmap {
   static constexpr float kNormalUnit = 2032.0f;  // xrender_shade's unit normal component
 
   // Settings of a document's impasto as its dialog edits them.
+  int16_t map_size = 65;
+  std::vector<emap_entry> map;  // map_size x map_size, row 0 the normals facing down
+  int16_t map_centre = 32;
+  int32_t base_a = 0, base_b = 0, base_c = 0, base_d = 0;  // carried through the document only
+  int16_t nlights = 0;
+  int16_t max_lights = kMaxLights;
+  illuminant lights[kMaxLights] = {};
+  float exposure = 1.0f;                    // 0..2
   int16_t amount = 100;                     // percent of the relief shown
+  int16_t picture = 4096;                   // share of the picture colour, 4096 = 1.0
+  int16_t shine = 1434;                     // surface shine, 4096 = 1.0
+  int16_t refl = 0;                         // reflection of the clone source, 4096 = 1.0
   float depth_factor = kDefaultDepthScale;  // slope per unit of depth at 100 %
   // The first light's direction in units of 1/4096 (set with the lights).
   int16_t light_components[3] = {0, 0, 0};
@@ -107,6 +174,7 @@ class CEmap {
 
   static int Cell(int16_t component) { return 128 + ((int32_t(component) + 128) >> 8); }
   void Build();
+  void BuildLightingMap();
 
   std::vector<CLight> lights_;
   float ambient_ = kDefaultAmbient;

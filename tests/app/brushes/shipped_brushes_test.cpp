@@ -76,7 +76,7 @@ TEST_F(ShippedBrushes, EveryVariantReadsWithoutAMessage) {
               e.path().stem().string());
     ++count;
   }
-  EXPECT_EQ(count, 30);
+  EXPECT_EQ(count, 32);
   EXPECT_TRUE(recorder_.shown.empty());
 }
 
@@ -89,6 +89,7 @@ TEST_F(ShippedBrushes, TheMediaCloningAndBristleCategoriesAreComplete) {
       {"Bristles", {"CamelHair", "Flat", "Rake", "Palette Knife", "Bristle Spray"}},
       {"Blenders", {"Drag", "Grainy Drag"}},
       {"Watercolour", {"Digital Wash", "Wash Spatter"}},
+      {"Liquid Ink", {"Ink Camel", "Ink Spatter"}},
       {"Airbrushes", {"Cone Airbrush", "Fine Spray", "Pixel Spatter", "Line Spray"}},
       {"Oils", {"Digital Oil", "Thick Oil", "Blending Bristle", "Dirty Blending Bristle"}},
   };
@@ -141,6 +142,11 @@ TEST_F(ShippedBrushes, TheVariantsCarryTheirKindsOfDab) {
   const BrushDefinition wash = Read("Watercolour", "Digital Wash");
   EXPECT_EQ(wash.pen_type, 35);  // GrainDigitalWetSubtractive
   EXPECT_EQ(wash.post_diffuse, 4);
+  // Liquid ink: round hairs and a spatter, both into the liquid-ink layer.
+  for (const char* ink : {"Ink Camel", "Ink Spatter"})
+    EXPECT_TRUE(Read("Liquid Ink", ink).is_liquid_ink_brush()) << ink;
+  EXPECT_EQ(Read("Liquid Ink", "Ink Camel").dab_type, 14);
+  EXPECT_EQ(Read("Liquid Ink", "Ink Spatter").dab_type, 18);
   // Digital oil, flat and with impasto.
   const BrushDefinition oil = Read("Oils", "Digital Oil");
   EXPECT_EQ(oil.dab_type, 26);
@@ -178,7 +184,7 @@ TEST_F(ShippedBrushes, EveryCategoryHasA30By30Icon) {
     std::free(pixels);
     ++count;
   }
-  EXPECT_EQ(count, 7);
+  EXPECT_EQ(count, 8);
 }
 
 // The captured dab has its pen picture beside its variant file, else it cannot be built.

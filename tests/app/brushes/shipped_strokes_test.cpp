@@ -237,6 +237,13 @@ TEST(ShippedStrokes, EveryShippedVariantBuildsAndPaintsTheStripes) {
       main_drawing_picture = shown = l;
       host.doc->current_layer = l;
     }
+    // Liquid ink paints into a liquid-ink layer of its own and shows there.
+    if (bdef.is_liquid_ink_brush()) {
+      liquid_ink_layer* l = do_new_liquid_ink_layer(true, false);
+      ASSERT_NE(l, nullptr);
+      main_drawing_picture = shown = l;
+      host.doc->current_layer = l;
+    }
     const std::vector<uint32_t> before = Snapshot(shown);
     host.Stroke();
     if (brush_wet::DigitalWet* wet = brush_wet::digital_wet_of(host.doc)) wet->DryAll(host.doc, 0);
@@ -247,7 +254,7 @@ TEST(ShippedStrokes, EveryShippedVariantBuildsAndPaintsTheStripes) {
         << "undo frame " << int(main_drawing_undo) << ", store " << (active_storeproc() != nullptr)
         << ", pen type " << bdef.pen_type << ", dab type " << bdef.dab_type;
   }
-  EXPECT_EQ(count, 30);
+  EXPECT_EQ(count, 32);
 }
 
 // Start-up installs the activation before it opens the first-run brush, so the opened Pencil is

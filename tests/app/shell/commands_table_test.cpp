@@ -123,6 +123,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDLiftCanvasToWaterColorLayer",
                                     "CMDDryCanvas",
                                     "CMDDiffuseDigitalWaterColor",
+                                    "CMDNewLiquidInkLayer",
+                                    "CMDClearImpasto",
+                                    "CMDImpastoLighting",
                                     "CMDRecordScript",
                                     "CMDPlaybackScript",
                                     "CMDScriptOptions",
@@ -346,7 +349,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 327u);
+  EXPECT_EQ(available, 331u);
   struct Case {
     const char* key;
     bool handler;
