@@ -84,6 +84,15 @@ OSErr aevt_open(const platform::Event& event, AppleEventReply&) {
   for (const std::string& name : event.documents) {
     // The rest of the list waits for the user to ask again, as after any error.
     if (!IsFileReference(name)) return kAECoercionFailed;
+    // A file let go over a document window can go into it; anything else opens as usual.
+    if (auto drop = apple_event_targets().drop_file; drop && event.dropped) {
+      AppleEventTargets::Dropped const done = drop(name, event.where.x, event.where.y);
+      if (done == AppleEventTargets::Dropped::taken) continue;
+      if (done == AppleEventTargets::Dropped::not_opened) {
+        ReportNotOpened(name);
+        continue;
+      }
+    }
     auto open = apple_event_targets().auto_open_file;
     if (!open || !open(name, false)) ReportNotOpened(name);
   }

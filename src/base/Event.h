@@ -124,6 +124,7 @@ struct Event {
   bool active = false;                // activate events
   bool unattended = false;            // quit events: nobody is there to answer (a termination signal)
   std::vector<std::string> documents;  // open-documents events: the paths to open
+  bool dropped = false;                // open-documents events: dragged onto the screen, let go at `where`
   std::uint32_t eventClass = 0;        // the program's own requests: four-character class and id
   std::uint32_t eventId = 0;
   std::optional<std::vector<std::uint8_t>> parameter;  // their direct parameter, when they have one

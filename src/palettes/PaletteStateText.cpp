@@ -45,7 +45,7 @@ const Keys kKeys[] = {
      {"category", "tip", "readout"}},
     {Kind::popup, "popup", {"rect", "menu", "procedure", "category"}, {"tip"}},
     {Kind::check, "check", {"rect", "label", "procedure", "category"}, {"tip"}},
-    {Kind::label, "label", {"rect", "category"}, {"text"}},
+    {Kind::label, "label", {"rect", "category"}, {"text", "format"}},
     {Kind::swatch, "swatch", {"rect", "category", "compute", "command"}, {"tip"}},
     {Kind::radio, "radio", {"rect", "label", "procedure"}, {"category", "tip"}},
     {Kind::area, "area", {"rect", "name"}, {"tip"}},
@@ -152,7 +152,7 @@ std::string check(const Line& line) {
   if (has("category") && NameToCategory(v.at("category").c_str()) < 0)
     return "no update category \"" + v.at("category") + "\"";
   for (const char* k :
-       {"name", "title", "label", "procedure", "tip", "category", "text", "compute", "command"})
+       {"name", "title", "label", "procedure", "tip", "category", "text", "compute", "command", "format"})
     if (has(k) && v.at(k).size() > 63) return std::string(k) + " is longer than 63 bytes";
   switch (line.kind) {
     case Kind::state:
@@ -230,7 +230,7 @@ void make_object(const Line& line, const Line* before, short id, palette* owner,
       break;
     case Kind::label:
       made = new text_object(id, kLeftStays | kTopStays, owner, state, r, text_or_null(line, "text"),
-                             v.at("category").c_str());
+                             v.at("category").c_str(), text_or_null(line, "format"));
       break;
     case Kind::swatch:
       made = new rect_program_object(id, kFixedObject, owner, state, r, v.at("category").c_str(),

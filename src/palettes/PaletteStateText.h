@@ -6,7 +6,8 @@
 //          readout=...  (the value's field within rect; without it the field takes the whole slider)
 //   popup  rect=... menu=1033 procedure="..." category="..." tip="..."
 //   check  rect=... label="..." procedure="..." category="..." tip="..."
-//   label  rect=... category="..." text="..."           (a line of text its category sets)
+//   label  rect=... category="..." text="..." format="..."   (a line of text its category sets;
+//          with a format, such as "W %d", the numbers it is sent are shown through it)
 //   swatch rect=... category="..." compute="..." command="..." tip="..."
 //          (a picture drawn by the compute procedure of that name, redrawn when its category is
 //          refreshed; clicks go to the command's procedure)

@@ -14,6 +14,7 @@
 #include "effects/core/RowBuffer.h"
 #include "headless_dialogs.h"
 #include "effects/canvas/CanvasSize.h"
+#include "effects/canvas/Trim.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/UndoHooks.h"
@@ -336,6 +337,98 @@ TEST_F(CanvasSizeTest, AGroupResizesEachOfItsLayers) {
   undo(false);
   EXPECT_EQ(Sides(a->bounds), (std::vector<short>{5, 7, 10, 12}));
   EXPECT_EQ(Sides(b->bounds), (std::vector<short>{20, 20, 30, 25}));
+}
+
+TEST_F(CanvasSizeTest, TheViewKeepsItsZoomAndTheSameContentUnderItsCentre) {
+  static std::vector<int32_t> zooms;
+  zooms.clear();
+  ScopedHook<void (*)(canvas*, int32_t)> zoom{canvas_hooks().zoom_window,
+                                              [](canvas*, int32_t z) { zooms.push_back(z); }};
+  doc->zoom = 0x8000;
+  doc->picture_center[0] = 30 << 16;
+  doc->picture_center[1] = 20 << 16;
+  canvas_size(true, 5, 20, 0, 0);
+  EXPECT_EQ(doc->picture_center[0], 50 << 16);
+  EXPECT_EQ(doc->picture_center[1], 25 << 16);
+  undo(false);
+  EXPECT_EQ(doc->picture_center[0], 30 << 16);
+  EXPECT_EQ(doc->picture_center[1], 20 << 16);
+  EXPECT_EQ(zooms, (std::vector<int32_t>{0x8000, 0x8000}));
+}
+
+class TrimTest : public CanvasSizeTest {
+ protected:
+  // A layer whose pixels are all fully transparent but those listed (x, y of its bounds).
+  layer* SparseLayer(Rect r, std::vector<std::pair<int, int>> const& opaque) {
+    layer* l = AddLayer(r);
+    l->floating = 0;  // converted: no longer carries the margin of a new layer
+    for (short y = 0; y < r.bottom - r.top; ++y)
+      for (short x = 0; x < r.right - r.left; ++x) SetAt(l, x, y, 0xFF000000u);
+    for (auto [x, y] : opaque) SetAt(l, x, y, uint32_t(y << 8 | x));
+    return l;
+  }
+  static void SetAt(layer* l, int x, int y, uint32_t v) {
+    l->color_db->pb_put(short(y + l->bounds.top - l->origin_v), short(x + l->bounds.left - l->origin_h), 1,
+                        &v);
+  }
+  // Trims as the Layers palette does: inside one undo step.
+  void Trim(cruiser* item) {
+    ASSERT_TRUE(init_other_undo(doc, kUndoCanvasSize, 134, false));
+    trim_proc(item);
+    done_with_undo();
+  }
+};
+
+TEST_F(TrimTest, ALayerIsCutToItsOpaquePixelsInPlaceAndUndoneInOneStep) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> opaque;
+    Rect bounds;  // after the trim
+  } const cases[] = {
+      {"fully transparent", {}, {5, 7, 15, 13}},
+      {"one pixel", {{3, 2}}, {7, 10, 8, 11}},
+      {"two corners", {{1, 1}, {4, 8}}, {6, 8, 14, 12}},
+      {"already tight", {{0, 0}, {5, 9}}, {5, 7, 15, 13}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    layer* l = SparseLayer(Rect{5, 7, 15, 13}, c.opaque);  // 6 x 10
+    Trim(l);
+    ASSERT_EQ(Sides(l->bounds), Sides(c.bounds));
+    for (auto [x, y] : c.opaque)
+      EXPECT_EQ(LayerAt(l, x + 7 - c.bounds.left, y + 5 - c.bounds.top), uint32_t(y << 8 | x))
+          << x << "," << y;
+    undo(false);
+    EXPECT_EQ(Sides(l->bounds), (std::vector<short>{5, 7, 15, 13}));
+    for (auto [x, y] : c.opaque) EXPECT_EQ(LayerAt(l, x, y), uint32_t(y << 8 | x));
+    EXPECT_EQ(LayerAt(l, 2, 3) >> 24, 0xFFu) << "empty pixels come back empty";
+  }
+}
+
+TEST_F(TrimTest, AGroupTrimsEachMemberAndTakesTheirRectangle) {
+  layer* a = SparseLayer(Rect{0, 0, 10, 10}, {{2, 3}});
+  layer* b = SparseLayer(Rect{20, 20, 30, 30}, {{5, 5}, {6, 7}});
+  cruiser_group* group = make_empty_cruiser_group();
+  ASSERT_NE(group, nullptr);
+  for (layer* l : {a, b}) {
+    remqueue(l);
+    insqueue(group->members.prev, l);
+  }
+  insqueue(doc->members.prev, group);
+  Trim(group);
+  EXPECT_EQ(Sides(a->bounds), (std::vector<short>{3, 2, 4, 3}));
+  EXPECT_EQ(Sides(b->bounds), (std::vector<short>{25, 25, 28, 27}));
+  EXPECT_EQ(Sides(group->bounds), (std::vector<short>{3, 2, 28, 27}));
+  undo(false);
+  EXPECT_EQ(Sides(a->bounds), (std::vector<short>{0, 0, 10, 10}));
+  EXPECT_EQ(Sides(b->bounds), (std::vector<short>{20, 20, 30, 30}));
+}
+
+TEST_F(TrimTest, ALayerStillCarryingItsFloatingMarginIsNotTrimmed) {
+  layer* l = SparseLayer(Rect{5, 7, 15, 13}, {{3, 2}});
+  l->floating = 1;
+  Trim(l);
+  EXPECT_EQ(Sides(l->bounds), (std::vector<short>{5, 7, 15, 13}));
 }
 
 TEST_F(CanvasSizeTest, WithoutAStoreForTheRowsNothingChanges) {

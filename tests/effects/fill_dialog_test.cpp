@@ -9,6 +9,7 @@
 #include <string>
 
 #include "IccTestProfiles.h"
+#include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "TempDataHome.h"
 #include "TestPaths.h"
@@ -248,6 +249,45 @@ TEST_F(FillDialogTest, ThePaneStaysOverTheAreaWhenDragged) {
   EXPECT_EQ(preview_displayed()[size_t(19 * 80 + 29)], kBlue);
   EXPECT_EQ(preview_displayed()[size_t(19 * 80 + 30)], 0x00FFFFFFu) << "white to the right";
   EXPECT_EQ(preview_displayed()[size_t(20 * 80)], 0x00FFFFFFu) << "and below";
+  preview_term();
+}
+
+// Dragging the pane shows the document's own pixels under the part it moves to, stopping at the
+// area's edge; when the drag ends the effect shows again there.
+TEST_F(FillDialogTest, ADraggedPaneShowsThePictureUntilReleasedAndStopsAtTheEdge) {
+  pb_picture = doc;
+  totrect = Rect{0, 0, kHeight, kWidth};
+  const Rect pane{10, 10, 30, 40};  // 20 high, 30 wide
+  ASSERT_TRUE(preview_init(nullptr, doc, &totrect, &pane, false, false, false));
+  auto look = [](std::string const& name) {
+    const std::vector<uint32_t>& shown = preview_displayed();
+    platform::Surface got(30, 20);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 30; ++x) got.row(y)[x] = 0xFF000000u | shown[size_t(y * 30 + x)];
+    got.markDirty();
+    referencescreens::ExpectLikeReference(got, name, 0);
+  };
+  fw_useritemproc(nullptr, 8);
+  EXPECT_EQ(preview_displayed()[0], kBlue);
+  look("fill-pane-drag-before.png");
+
+  preview_begin_drag();
+  preview_scroll(4, 2);  // the part shown moves left and up
+  EXPECT_EQ(preview_visible().left, kWidth / 2 - 15 - 4);
+  EXPECT_EQ(preview_displayed()[0], At(preview_visible().left, preview_visible().top) & 0xFFFFFF)
+      << "the picture as it is, not the fill";
+  fw_useritemproc(nullptr, 8);
+  EXPECT_NE(preview_displayed()[0], kBlue) << "no effect while dragging";
+  preview_scroll(1000, 1000);  // far past the top-left corner
+  EXPECT_EQ(preview_visible().left, 0);
+  EXPECT_EQ(preview_visible().top, 0);
+  EXPECT_EQ(preview_displayed()[0], At(0, 0) & 0xFFFFFF);
+  look("fill-pane-drag-during.png");
+
+  preview_end_drag();
+  fw_useritemproc(nullptr, 8);
+  EXPECT_EQ(preview_displayed()[0], kBlue) << "the effect renders again where the drag left it";
+  look("fill-pane-drag-after.png");
   preview_term();
 }
 

@@ -1,4 +1,4 @@
-// The slider procedures by name and number: the table of 142 command names against the command
+// The slider procedures by name and number: the table of 144 command names against the command
 // table, the slots their owners fill, and the report texts of the palettes' own procedures.
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ class SliderProcedures : public ::testing::Test {
 TEST_F(SliderProcedures, EveryNameIsASliderCommandOnce) {
   std::size_t count = 0;
   const SliderProcedureRow* rows = slider_procedure_rows(&count);
-  EXPECT_EQ(count, 142u);
+  EXPECT_EQ(count, 144u);
   std::set<std::string> names;
   for (std::size_t i = 0; i < count; ++i) {
     const int number = NameToCommand(rows[i].name);

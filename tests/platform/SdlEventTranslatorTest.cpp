@@ -224,6 +224,7 @@ TEST_F(SdlEventTranslatorTest, DroppedFilesAskToOpenDocumentsOncePerDrop) {
   EXPECT_EQ(out[0].documents, (std::vector<std::string>{"/home/ann/one.jot", "/home/ann/two words.png"}));
   EXPECT_EQ(out[1].type, EventType::OpenDocuments);
   EXPECT_EQ(out[1].documents, std::vector<std::string>{"/tmp/alone.jot"});
+  EXPECT_TRUE(out[0].dropped && out[1].dropped) << "let go at the pointer, not named to open";
 }
 
 TEST_F(SdlEventTranslatorTest, WheelTurnsBecomeWholeNotchesAtThePointer) {

@@ -215,6 +215,17 @@ def locked_layer(c):  # a padlock: the layer under the pointer takes no paint
     c.dot(8, 11)
 
 
+def crop_inside(c):  # the two crop corners round a mark: a click here crops
+    c.line(3, 0, 3, 12)
+    c.line(3, 12, 15, 12)
+    c.line(0, 3, 12, 3)
+    c.line(12, 3, 12, 15)
+    c.line(6, 7, 9, 7)
+    c.line(7, 6, 7, 9)
+    c.line(8, 6, 8, 9)
+    c.line(6, 8, 9, 8)
+
+
 CURSORS = {
     "resize-back.png": resize_back,
     "resize-forward.png": resize_forward,
@@ -237,6 +248,7 @@ CURSORS = {
     "wand.png": wand,
     "wand-add.png": lambda c: wand(c, c.plus),
     "wand-subtract.png": lambda c: wand(c, c.minus),
+    "crop-inside.png": crop_inside,
 }
 
 if __name__ == "__main__":

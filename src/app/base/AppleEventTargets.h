@@ -15,5 +15,8 @@ struct AppleEventTargets {
   void (*do_queued_action)() = nullptr;
   // Saves the whole open sketchbook (before the system sleeps).
   void (*save_book)(bool notify) = nullptr;
+  // A file dropped at a screen point: what became of it.
+  enum class Dropped { open, taken, not_opened };
+  Dropped (*drop_file)(const std::string& path, int x, int y) = nullptr;
 };
 AppleEventTargets& apple_event_targets();

@@ -16,6 +16,7 @@ void set_brush_draw_style(bool segmented);
   TOOL_COMMAND(CMDSetRectSelectionTool)     \
   TOOL_COMMAND(CMDSetOvalSelectionTool)     \
   TOOL_COMMAND(CMDSetMagicWandTool)         \
+  TOOL_COMMAND(CMDSetCropTool)              \
   TOOL_COMMAND(CMDSetRectShapeTool)         \
   TOOL_COMMAND(CMDSetOvalShapeTool)         \
   TOOL_COMMAND(CMDSetTextTool)              \

@@ -33,20 +33,6 @@ platform::Dialog* LoadDialog(short id) {
   return platform::Dialog::load(*host, id, error, platform::Dialog::Showing::Hidden).release();
 }
 
-// A press in the preview pane drags the part it shows until the button goes up; the pane is then
-// drawn again with the effect.
-void DragPreview(platform::Dialog& d, platform::Point start) {
-  CCursor::set_cursor(preview_cursor(LastPress(), false));
-  platform::Point last = start;
-  platform::trackMouse(d.host().backend(), start, [&](platform::Point at) {
-    preview_scroll(short(at.x - last.x), short(at.y - last.y));
-    last = at;
-    CCursor::set_cursor(preview_cursor(LastPress(), false));
-  });
-  CCursor::set_cursor(CCursor::kArrow);
-  preview_inval();
-}
-
 int ModalDialog(platform::Dialog* dialog) {
   if (!dialog) return 0;
   const platform::ModalFilter keys = StandardModalFilter();
@@ -55,7 +41,7 @@ int ModalDialog(platform::Dialog* dialog) {
       const platform::Rect content = d.contentBounds();
       effect_dialogs_state().last_press = platform::Point{e.where.x - content.x, e.where.y - content.y};
       if (preview_hit(LastPress())) {
-        DragPreview(d, e.where);
+        preview_drag(e.where);
         hit = 0;
         return true;
       }

@@ -12,6 +12,8 @@
 #include "picture/model/Picture.h"
 #include "picture/records/CanvasRecords.h"
 #include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/windows/Frame.h"
 #include "selection/masks/MaskStore.h"
 
 namespace {
@@ -108,8 +110,13 @@ void preview_clip_rect(picture** pic, Rect* visible, bool whole) {
   *pic = whole ? pane.whole_pic : pane.pic;
 }
 
-uint32_t* preview_write_start() {
-  if (!pane.pic || pane.work.empty()) return nullptr;
+namespace {
+
+// While the visible part is dragged the pane shows the picture as it is: effects get no rows.
+bool dragging = false;
+
+// The visible source pixels into the work image (white beyond them).
+void LoadSource() {
   pane.jj = Width(pane.rect);
   std::fill(pane.work.begin(), pane.work.end(), kWhite);
   const Rect v = Visible();
@@ -120,6 +127,15 @@ uint32_t* preview_write_start() {
     if (mask) get_mask_span(mask, short(v.top + y), v.left, w, row, 0);
     else if (pane.pic->color_db.valid()) pane.pic->color_db->pb_get(short(v.top + y), v.left, w, row);
   }
+}
+
+void Compose(short count);
+
+}  // namespace
+
+uint32_t* preview_write_start() {
+  if (!pane.pic || pane.work.empty() || dragging) return nullptr;
+  LoadSource();
   return pane.work.data();
 }
 
@@ -135,6 +151,13 @@ short preview_write_next_scan(uint32_t* row, short count) {
 
 void preview_write_end(uint32_t* rows, short count) {
   if (!pane.pic || pane.work.empty() || rows != pane.work.data()) return;
+  Compose(count);
+}
+
+namespace {
+
+// The work image's first `count` rows over what lies under them, into the displayed image.
+void Compose(short count) {
   const short ph = Height(pane.rect);
   for (short y = std::max<short>(count, 0); y < ph; ++y)
     std::fill_n(pane.work.begin() + ptrdiff_t(y) * pane.jj, pane.jj, kWhite);
@@ -165,6 +188,8 @@ void preview_write_end(uint32_t* rows, short count) {
     }
   }
 }
+
+}  // namespace
 
 void draw_preview(_cairo* cr) {
   const Rect& r = pane.rect;
@@ -211,8 +236,39 @@ void preview_scroll(short dh, short dv) {
   if (!pane.pic) return;
   pane.xoff = short(pane.xoff - dh);
   pane.yoff = short(pane.yoff - dv);
-  Visible();
+  const Rect v = Visible();
+  if (dragging && !pane.work.empty()) {
+    LoadSource();
+    Compose(Height(v));
+  }
   preview_inval();
+}
+
+void preview_begin_drag() { dragging = pane.pic != nullptr; }
+
+void preview_end_drag() {
+  dragging = false;
+  preview_inval();
+}
+
+void preview_drag(platform::Point start) {
+  if (!pane.pic || !pane.dialog) return;
+  CCursor::set_cursor(kHandCursor);
+  preview_begin_drag();
+  platform::Point last = start;
+  platform::trackMouse(pane.dialog->host().backend(), start, [&](platform::Point at) {
+    preview_scroll(short(at.x - last.x), short(at.y - last.y));
+    last = at;
+  });
+  CCursor::set_cursor(CCursor::kArrow);
+  preview_end_drag();
+}
+
+void preview_mouse_down(const platform::Event& event) {
+  if (!pane.pic || !pane.dialog) return;
+  const platform::Rect content = pane.dialog->contentBounds();
+  if (!preview_hit(Point{short(event.where.y - content.y), short(event.where.x - content.x)})) return;
+  preview_drag(event.where);
 }
 
 bool preview_hit(Point where) {

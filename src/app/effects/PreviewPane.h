@@ -15,6 +15,7 @@ struct _cairo;
 namespace platform {
 class Dialog;
 struct Event;
+struct Point;
 }  // namespace platform
 
 // Set by an effect that lets the user pick a colour from the pane (preview_init clears it).
@@ -40,8 +41,17 @@ void draw_preview(_cairo* cr);
 bool preview_get_pixel(Point where, uint32_t* pixel);
 // The pane is drawn again.
 void preview_inval();
-// Shifts the visible part by a drag of (dh, dv) pixels (the part moves against the pointer).
+// Shifts the visible part by a drag of (dh, dv) pixels (the part moves against the pointer), no
+// further than the area's edges; while dragged the pane shows the picture's own pixels there.
 void preview_scroll(short dh, short dv);
+// A drag of the visible part: from its start the effect renders nothing and the pane shows the
+// picture as it is; at its end the pane is drawn again, with the effect.
+void preview_begin_drag();
+void preview_end_drag();
+// The whole drag from a press at `start` (screen coordinates) to the release.
+void preview_drag(platform::Point start);
+// A press on the pane's dialog (screen coordinates): inside the pane it drags the visible part.
+void preview_mouse_down(const platform::Event& event);
 // The cursor over a point of the dialog: the arrow outside the pane (or without a previewed
 // picture), inside it the hand, or the dropper while Command is held when the pane gives colours.
 int preview_cursor(Point where, bool command);

@@ -1,3 +1,4 @@
+#include "app/files/FileDrops.h"
 #include "app/hooks/DocumentHooks.h"
 
 #include "app/hooks/HooksState.h"
@@ -310,6 +311,7 @@ bool openSketchbook(AppContext&, std::string& error) {
     return auto_open_file(p);
   };
   apple_event_targets().save_book = Sketchbook::saveBook;  // before the system sleeps
+  install_file_drops();  // an image let go over a document window becomes a layer of it
   // The preferences' at-launch choice, read at start-up by their initialiser. A new page is blank:
   // it is written to the book after ready, unless it is so large that its save would keep a quit
   // straight after ready waiting.
@@ -339,6 +341,7 @@ bool saveSketchbookAtQuit() {
 void closeSketchbook() {
   apple_event_targets().save_book = nullptr;
   apple_event_targets().auto_open_file = nullptr;
+  apple_event_targets().drop_file = nullptr;
   Sketchbook::destroyInstance();
 }
 

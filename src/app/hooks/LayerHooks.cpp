@@ -12,6 +12,7 @@
 #include "docwindow/input/EditWindowTokens.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "effects/canvas/CanvasSize.h"
+#include "effects/canvas/Trim.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
@@ -82,6 +83,7 @@ void installLayerHooks() {
   commands.canvas_size = [](bool given, short top, short left, short bottom, short right) {
     canvas_size(given, top, left, bottom, right, get_canvas_size_parameters);
   };
+  commands.trim_proc = trim_proc;
   commands.update_menu_category = [](short category, bool value) {
     update_menu_category(category, value ? 1 : 0);
   };

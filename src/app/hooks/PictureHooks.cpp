@@ -4,6 +4,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewToggles.h"
 #include "app/edit/ClipboardCommands.h"
+#include "app/effects/PreviewPane.h"
 #include "documents/Clipboard.h"
 #include "docwindow/layertools/LayerCornerInfo.h"
 #include "app/menus/MenuChoices.h"
@@ -123,6 +124,8 @@ void installPictureHooks() {
   register_cut_copy_paste_sources();
   // No other program's picture comes in here: a resume only brings the enable states up to date.
   dispatcher_hooks().update_private_scrap = update_cut_copy_paste_state;
+  // A press in a dialog's preview pane drags the part it shows.
+  dispatcher_hooks().preview_mouse_down = preview_mouse_down;
   undo_hooks().canvas_size_picture_translate = undo_canvas_size_translate;
   install_reference_layer_model_hooks();
   install_plugin_layer_model_hooks();

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "app/core/FunctionDispatcherFunctions.h"
+#include "app/selection/CropHooks.h"
+#include "docwindow/tools/CropRect.h"
 #include "app/base/DispatcherHooks.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "effects/masks/Feather.h"
@@ -68,13 +70,15 @@ void install_marquee_hooks() {
   canvas_hooks().cleanup_edges = cleanup_edges;
   // A document rebuilt by revert keeps no active selection.
   canvas_hooks().selection_none = do_selection_none;
-  // Crop and ghost keep nothing on a document yet: the wand's map and the saved selection go.
+  // The wand's map, the saved selection and the crop rectangle go with their document.
   canvas_hooks().dispose_document_states = [](canvas* doc) {
     destroy_wand_info(doc);
     destroy_selection_backup(doc);
+    destroy_crop_info(doc);
   };
   undo_hooks().inval_marquee_bits = [](canvas*) { inval_marquee_bits(); };
   dispatcher_hooks().put_marquee = PutCurrentMarquee;
+  install_crop_hooks();
 }
 
 void install_floater_selection_hooks() {

@@ -1,6 +1,7 @@
 #include "docwindow/tools/ToolSelector.h"
 
 #include "docwindow/brushtool/BrushTool.h"
+#include "docwindow/tools/CropTool.h"
 #include "docwindow/tools/DropperTool.h"
 #include "docwindow/layertools/FloaterAdjusterTool.h"
 #include "docwindow/selectiontools/MagicWandTool.h"
@@ -43,6 +44,7 @@ BUILT_TOOL(CRubberStampTool)
 BUILT_TOOL(CEraserTool)
 BUILT_TOOL(CSelRectTool)
 BUILT_TOOL(CSelOvalTool)
+BUILT_TOOL(CCropTool)
 #undef BUILT_TOOL
 
 struct ToolRow {

@@ -6,6 +6,7 @@
 
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/RowBuffer.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/PaletteUpdates.h"
 #include "picture/hooks/PictureHooks.h"
@@ -202,6 +203,10 @@ void MoveContents(picture* pic, short dx, short dy, bool background, bool keepLa
   }
   if (doc) {
     doc->selection_bounds = Clipped(doc->selection_bounds, doc);
+    // The same content stays under the window's centre, shown at the zoom it had.
+    doc->picture_center[0] += int32_t(dx) * 65536;
+    doc->picture_center[1] += int32_t(dy) * 65536;
+    if (canvas_hooks().zoom_window) canvas_hooks().zoom_window(doc, doc->zoom);
     host_update_void(kUpdateDocumentGeometry);
     inval_picture_rect(doc, nullptr);
   } else {

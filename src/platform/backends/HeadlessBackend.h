@@ -4,6 +4,8 @@
 #include "platform/backends/Backend.h"
 
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -16,6 +18,15 @@ class HeadlessBackend final : public Backend {
   bool deliversLiveInput() const override { return false; }
 
   void inject(const Event& event) { events().post(event); }
+  // Files dragged from elsewhere and let go at a screen point, as a desktop's drop comes.
+  void injectDrop(std::vector<std::string> files, Point where) {
+    Event drop;
+    drop.type = EventType::OpenDocuments;
+    drop.dropped = true;
+    drop.where = where;
+    drop.documents = std::move(files);
+    inject(drop);
+  }
   // A pen entering or leaving the tablet's range.
   void injectProximity(const TabletProximity& proximity) { events().postProximity(proximity); }
   int presentCount() const { return presentCount_; }

@@ -183,19 +183,27 @@ void SdlEventTranslator::postWheel(const SDL_MouseWheelEvent& wheel) {
 
 // A drop of several files comes as begin, one event per file, complete; a
 // file dropped without a begin stands alone.
+// The pointer is where the files were let go (the SDL window shows the whole screen).
 void SdlEventTranslator::handleDrop(const SDL_DropEvent& drop) {
+  auto dropped = [this] {
+    Event open = queue_.nullEvent();
+    open.type = EventType::OpenDocuments;
+    open.dropped = true;
+    int x = 0, y = 0;
+    sdl().GetMouseState(&x, &y);
+    open.where = {x, y};
+    return open;
+  };
   switch (drop.type) {
     case SDL_DROPBEGIN:
-      pendingDrop_ = queue_.nullEvent();
-      pendingDrop_->type = EventType::OpenDocuments;
+      pendingDrop_ = dropped();
       break;
     case SDL_DROPFILE:
       if (!drop.file) break;
       if (pendingDrop_) {
         pendingDrop_->documents.emplace_back(drop.file);
       } else {
-        Event open = queue_.nullEvent();
-        open.type = EventType::OpenDocuments;
+        Event open = dropped();
         open.documents.emplace_back(drop.file);
         queue_.post(open);
       }

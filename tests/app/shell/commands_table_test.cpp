@@ -218,7 +218,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // others wait for their tools.
   for (const char* tool : {"Brush", "BrushLine", "FloatingSelection", "MagicWand", "RectShape", "OvalShape",
                            "Text", "Dropper", "PageRotate", "Hand", "Magnifier", "Eraser", "RubberStamp",
-                           "Cloner", "Dodge", "Burn", "RectSelection", "OvalSelection"})
+                           "Cloner", "Dodge", "Burn", "RectSelection", "OvalSelection", "Crop"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",
@@ -349,7 +349,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 330u);
+  EXPECT_EQ(available, 331u);
   struct Case {
     const char* key;
     bool handler;
@@ -360,7 +360,7 @@ TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
       {"MenuPreferences|General", true, true},
       {"MenuOther|Delete_Layer", true, true},
       {"MenuColorSetPal|Show_Grid", true, true},
-      {"Toolbox|Crop", false, true},
+      {"Toolbox|Crop", true, true},
       {"Toolbox|Lasso", false, true},
       {"MenuOther|Swap_colors", false, true},
       {"MenuOther|Add_Color_to_Color_Set", false, true},
@@ -506,8 +506,8 @@ TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
     EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
   }
   // A tool that is not part of the program: its command is not bound.
-  EXPECT_EQ(execute_command("Toolbox|Crop", params), CommandStatus::not_available);
-  EXPECT_FALSE(is_command_enabled("Toolbox|Crop"));
+  EXPECT_EQ(execute_command("Toolbox|Lasso", params), CommandStatus::not_available);
+  EXPECT_FALSE(is_command_enabled("Toolbox|Lasso"));
   EXPECT_EQ(gRuns, 0);
 }
 

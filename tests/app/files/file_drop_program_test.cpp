@@ -1,0 +1,118 @@
+// Files dragged from the desktop and let go over the started program: over the page each image
+// becomes a layer centred where it was let go, on top and selected, one undo step each, and the
+// layer adjuster becomes the tool; a file no reader takes is reported and adds nothing; a drop on
+// a palette is ignored.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "AlertRecorder.h"
+#include "InProcessProgram.h"
+#include "ScratchRoot.h"
+#include "app/dialogs/Alerts.h"
+#include "docwindow/tools/ToolSelector.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoRedo.h"
+#include "platform/surfaces/Png.h"
+#include "platform/surfaces/Surface.h"
+#include "platform/windows/Frame.h"
+
+namespace {
+
+using namespace inprocess;
+
+class FileDropProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program.started) << program.failure;
+    doc = canvas::main_buffer;
+    ASSERT_NE(doc, nullptr);
+    std::filesystem::create_directories(folder);
+    WritePng("wide.png", 30, 20, 0xFFFF0000u);
+    WritePng("small.png", 10, 6, 0xFF0000FFu);
+    std::ofstream(folder + "/note.png") << "not a picture";
+    CToolSelector::Instance().SetNewTool(1);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  void WritePng(std::string const& name, int w, int h, uint32_t colour) {
+    platform::Surface s(w, h);
+    s.fill(colour);
+    std::string error;
+    ASSERT_TRUE(platform::writePng(s, folder + "/" + name, error)) << error;
+  }
+  void Drop(std::vector<std::string> const& names, platform::Point at) {
+    platform::Event drop;
+    drop.type = platform::EventType::OpenDocuments;
+    drop.dropped = true;
+    drop.where = at;
+    for (std::string const& n : names) drop.documents.push_back(folder + "/" + n);
+    program.Deliver(drop);
+  }
+  int Layers() const { return countqueue(&doc->members); }
+  static std::vector<short> Sides(Rect r) { return {r.top, r.left, r.bottom, r.right}; }
+
+  std::string folder =
+      (std::filesystem::canonical(ScratchRoot()) / ("jot-drop-" + std::to_string(::getpid()))).string();
+  Program program;
+  canvas* doc = nullptr;
+};
+
+TEST_F(FileDropProgram, TwoPicturesLetGoOverThePageBecomeCentredLayersEachUndoneInOneStep) {
+  int const before = Layers();
+  Drop({"wide.png", "small.png"}, program.ScreenPoint(150, 80));
+  EXPECT_EQ(canvas::main_buffer, doc) << "no window of their own";
+  ASSERT_EQ(Layers(), before + 2);
+  auto* first = static_cast<cruiser*>(doc->members.prev->prev);
+  auto* second = static_cast<cruiser*>(doc->members.prev);
+  EXPECT_EQ(Sides(first->bounds), (std::vector<short>{70, 135, 90, 165}));
+  EXPECT_EQ(Sides(second->bounds), (std::vector<short>{77, 145, 83, 155}));
+  EXPECT_EQ(doc->current_layer, second) << "the last on top and selected";
+  EXPECT_TRUE(second->selected);
+  EXPECT_FALSE(first->selected);
+  EXPECT_EQ(CToolSelector::CurrentTool(), 2) << "the layer adjuster";
+  auto* pixels = static_cast<layer*>(second);
+  EXPECT_EQ(pixels->color_db->GetPixel(short(pixels->bounds.top - pixels->origin_v),
+                                       short(pixels->bounds.left - pixels->origin_h)),
+            0x000000FFu)
+      << "the picture's pixels, opaque";
+  undo(false);
+  EXPECT_EQ(Layers(), before + 1);
+  undo(false);
+  EXPECT_EQ(Layers(), before);
+}
+
+TEST_F(FileDropProgram, AFileNoReaderTakesIsReportedAndAddsNothing) {
+  AlertRecorder alerts;
+  AlertPresenter* const shownBefore = GetAlertPresenter();
+  SetAlertPresenter(&alerts);
+  int const before = Layers();
+  Drop({"note.png"}, program.ScreenPoint(150, 80));
+  SetAlertPresenter(shownBefore);
+  EXPECT_EQ(Layers(), before);
+  EXPECT_EQ(canvas::main_buffer, doc);
+  EXPECT_EQ(alerts.shown.size(), 1u) << "note.png: not opened";
+}
+
+TEST_F(FileDropProgram, APaletteTakesNothingDroppedOnIt) {
+  AlertRecorder alerts;
+  AlertPresenter* const shownBefore = GetAlertPresenter();
+  SetAlertPresenter(&alerts);
+  int const before = Layers();
+  Drop({"wide.png"}, platform::Point{40, 150});  // the brushes palette, left of the page
+  SetAlertPresenter(shownBefore);
+  EXPECT_EQ(Layers(), before);
+  EXPECT_EQ(canvas::main_buffer, doc) << "nothing opened either";
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
+}  // namespace
