@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/ResourceStore.h"
+#include "kvcore/KVRandom.h"
 #include "raster/RandomStreams.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
@@ -188,11 +189,14 @@ void rec_script_version_number_direct(session_channel* channel, short version) {
 
 namespace {
 
-// Starts the random streams from recorded seeds. The airbrush table's place is part of that
-// state: the dithered dabs draw from it, so it is drawn again from the global seed here, where a
+// Starts the random streams from recorded seeds. The places of the seeded generators are part of
+// that state (the airbrush table the dithered dabs draw from, the brush objects' generator the
+// spatter and bristles draw from), so every live one restarts from the global seed here, where a
 // recording starts and where its replay does, and both lay the same grains.
 void restart_random_streams(std::int32_t global, std::int32_t engine, bool with_engine) {
-  RIP::RRandomData::instance()->Reset(global);
+  RIP::RRandomData::instance();  // made before the reset, so that it is among them
+  for (IRandomInitializer* generator : RandomResetController::instance()->Initializers())
+    generator->Reset(global);
   rnd_seed() = global;
   if (with_engine) eng_rnd_seed() = engine;
 }

@@ -65,7 +65,10 @@ struct Lighting {
   }
   illuminant* current() { return e->nlights > 0 ? &e->lights[e->current_light] : nullptr; }
 };
-Lighting* open = nullptr;
+Lighting*& open_dialog() {
+  static Lighting* open = nullptr;
+  return open;
+}
 
 void redraw_preview(Lighting& l) {
   l.e->init_lightvec();
@@ -87,8 +90,8 @@ void show_current(Lighting& l) {
 }
 
 void slider_moved() {
-  if (!open) return;
-  Lighting& l = *open;
+  if (!open_dialog()) return;
+  Lighting& l = *open_dialog();
   emap_impasto& e = *l.e;
   e.amount = int16_t(std::lround(double(l.value[kAmount]) * 100 / kOne));
   e.shine = int16_t(l.value[kShine] >> 4);
@@ -291,7 +294,7 @@ short impasto_dialog(platform::DialogHost& host, canvas* doc) {
   e->init_lightvec();
   e->compute_map();
   e->preview_dirty = true;
-  open = &l;
+  open_dialog() = &l;
   d->show();
 
   Point press{0, 0};
@@ -329,7 +332,7 @@ short impasto_dialog(platform::DialogHost& host, canvas* doc) {
     }
   }
   modal_menu_state(false);
-  open = nullptr;
+  open_dialog() = nullptr;
   if (result == 1) {
     e->amount = int16_t(std::lround(double(l.value[kAmount]) * 100 / kOne));
     e->shine = int16_t(l.value[kShine] >> 4);

@@ -40,7 +40,11 @@ void MoveQueue(queue* from, queue* to) {
 
 bool clone_source_missing() { return bdef.clone_sample && !clone_source; }
 
-bool stroking_stopped = false;  // a path could not be stroked for want of a clone source
+// Set when a path could not be stroked for want of a clone source: the other paths are left.
+bool& stroking_stopped() {
+  static bool stopped = false;
+  return stopped;
+}
 
 }  // namespace
 
@@ -77,10 +81,10 @@ bool stroke_selection(frisket* f) {
 }
 
 void stroke_sel_queue(queue* q) {
-  for (queue* e = q->next; e != q && !stroking_stopped; e = e->next) {
+  for (queue* e = q->next; e != q && !stroking_stopped(); e = e->next) {
     auto* f = static_cast<frisket*>(e);
     if (!f->group && (f->flags & kFrisketRendered) && !stroke_selection(f)) {
-      stroking_stopped = true;
+      stroking_stopped() = true;
       return;
     }
     stroke_sel_queue(&f->holes);
@@ -103,7 +107,7 @@ void stroke_all_selections() {
       start_undo_for_painting(kUndoStrokeSelections);
       const float damping = bdef.damping;
       bdef.damping = 0;
-      stroking_stopped = false;
+      stroking_stopped() = false;
       stroke_sel_queue(&doc->friskets);
       bdef.damping = damping;
       finish_batch_draw();

@@ -14,15 +14,20 @@
 #include "platform/windows/Frame.h"
 #include "platform/windows/OverlayWindow.h"
 
-bool clone_marker_onscreen = false;
-Point last_clone_marker_ps{0, 0};
-Point last_clone_marker{0, 0};
+CloneMarkerState& clone_marker_state() {
+  static CloneMarkerState state;
+  return state;
+}
 
 namespace {
 
 constexpr int kSide = 2 * kCloneMarkerArm + 1;
 
-std::unique_ptr<platform::OverlayWindow> marker;
+// The marker's own overlay window, made on first show.
+std::unique_ptr<platform::OverlayWindow>& marker_window() {
+  static std::unique_ptr<platform::OverlayWindow> window;
+  return window;
+}
 
 platform::Backend* backend() { return window_object_hooks().backend; }
 
@@ -42,11 +47,11 @@ Rect VisibleRect(TsryEditArea const& area) {
 
 bool Empty(Rect const& r) { return r.bottom <= r.top || r.right <= r.left; }
 
-platform::Rect OnScreen() { return marker ? marker->bounds() : platform::Rect{}; }
+platform::Rect OnScreen() { return marker_window() ? marker_window()->bounds() : platform::Rect{}; }
 
 void Hide() {
-  if (!marker || !marker->shown()) return;
-  marker->show(false);
+  if (!marker_window() || !marker_window()->shown()) return;
+  marker_window()->show(false);
   if (platform::Backend* b = backend()) b->present(OnScreen());
 }
 
@@ -55,9 +60,9 @@ void Hide() {
 void Draw(TsryEditArea const& area, Point at, Rect const& visible) {
   platform::Backend* b = backend();
   if (!b) return;
-  if (!marker) {
+  if (!marker_window()) {
     try {
-      marker = std::make_unique<platform::OverlayWindow>(b->screen(), kSide, kSide);
+      marker_window() = std::make_unique<platform::OverlayWindow>(b->screen(), kSide, kSide);
     } catch (std::exception const&) {
       return;
     }
@@ -66,7 +71,7 @@ void Draw(TsryEditArea const& area, Point at, Rect const& visible) {
   const platform::Rect content = platform::contentRect(window);
   const int left = at.h - kCloneMarkerArm, top = at.v - kCloneMarkerArm;
   {
-    platform::CairoContext context(marker->surface());
+    platform::CairoContext context(marker_window()->surface());
     cairo_t* cr = context;
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
@@ -91,10 +96,10 @@ void Draw(TsryEditArea const& area, Point at, Rect const& visible) {
     }
   }
   const platform::Rect was = OnScreen();
-  const bool wasShown = marker->shown();
-  marker->moveTo(platform::Point{content.x + left, content.y + top});
-  marker->show(true);
-  marker->drawn();
+  const bool wasShown = marker_window()->shown();
+  marker_window()->moveTo(platform::Point{content.x + left, content.y + top});
+  marker_window()->show(true);
+  marker_window()->drawn();
   if (wasShown) b->present(was);
   b->present(OnScreen());
 }
@@ -130,5 +135,5 @@ void redraw_clone_marker() {
 void remove_clone_marker() {
   clone_marker_onscreen = false;
   Hide();
-  marker.reset();
+  marker_window().reset();
 }

@@ -5,9 +5,15 @@
 
 #include "raster/RasterTypes.h"
 
-extern bool clone_marker_onscreen;
-extern Point last_clone_marker_ps;  // (v, h) in the source picture
-extern Point last_clone_marker;     // (v, h) in the source window
+struct CloneMarkerState {
+  bool onscreen = false;
+  Point picture{0, 0};  // (v, h) in the source picture
+  Point window{0, 0};   // (v, h) in the source window
+};
+CloneMarkerState& clone_marker_state();
+inline bool& clone_marker_onscreen = clone_marker_state().onscreen;
+inline Point& last_clone_marker_ps = clone_marker_state().picture;
+inline Point& last_clone_marker = clone_marker_state().window;
 
 // The stroke's first point: the marker is not shown yet.
 void init_clone_marker();

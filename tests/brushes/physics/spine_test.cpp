@@ -178,8 +178,9 @@ TEST_F(SpineFixture, OptimisationPeriodAndCounter) {
     int period;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const Case cases[] = {{10, 0, 25},   {100, 1, 20},    {30, 0.5f, 18}, {10, 1, 5},
-                        {10, nan, 25}, {nan, 0.5f, 15}, {10, 3, 5},     {10, -2, 25}};  // damaged variants
+  // Damaged variants first: the counter below goes on from the last case's period of 5.
+  const Case cases[] = {{10, nan, 25}, {nan, 0.5f, 15}, {10, 3, 5},     {10, -2, 25},
+                        {10, 0, 25},   {100, 1, 20},    {30, 0.5f, 18}, {10, 1, 5}};
   for (const Case& c : cases) {
     bdef.radius = c.radius;
     bdef.boost = c.boost;
