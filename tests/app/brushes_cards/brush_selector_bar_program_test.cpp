@@ -345,7 +345,7 @@ TEST(BrushLooksInTheBar, TheLookListShowsAFixturesLooksAndAPickAppliesOne) {
   EXPECT_EQ(installed_category, "Oils");
   EXPECT_FALSE(bl_playback());
 
-  // The bar's menu holds the look commands; the ones that need the scripts' side wait for it.
+  // The bar's menu holds the look commands, all offered once a look has been applied.
   platform::Menu* menu = BarMenu();
   ASSERT_NE(menu, nullptr);
   platform::bringMenuUpToDate(*menu);
@@ -353,7 +353,7 @@ TEST(BrushLooksInTheBar, TheLookListShowsAFixturesLooksAndAPickAppliesOne) {
        {"New Brush Look...", "Import Brush Look...", "Export Brush Look...", "Edit Brush Look"}) {
     const platform::MenuItem* found = ItemNamed(*menu, item);
     ASSERT_NE(found, nullptr) << item;
-    EXPECT_FALSE(found->enabled) << item;
+    EXPECT_TRUE(found->enabled) << item;
   }
   for (const char* item : {"Open Brush Looks Library...", "Restore Default Brush Looks"}) {
     const platform::MenuItem* found = ItemNamed(*menu, item);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/looks/BrushLookScripts.h"
+#include "materials_selectors/BrushLooks.h"
 #include "MenuTestSupport.h"
 #include "ScopedRestore.h"
 #include "ShortcutTestSupport.h"
@@ -412,6 +414,9 @@ TEST_F(UpdateRulesTest, TheTrackerLockItemSaysUnlockForALockedBrush) {
 std::map<std::string, std::string> Pinned();
 
 TEST_F(UpdateRulesTest, EveryRuleInFiveStates) {
+  // The look commands as the running program has them, whichever test started it first.
+  ScopedRestore<BrushLookScriptHooks> looks{brush_look_script_hooks()};
+  app::install_brush_look_scripts();
   std::map<std::string, std::string> got;
   const auto ask_all = [&] {
     for (const update_rules::Rule& r : update_rules::rules()) got[r.name] += Ask(r);
@@ -463,10 +468,11 @@ std::map<std::string, std::string> Pinned() {
       {"CMDBuildBrushUpdate", "-----"},
       {"CMDToggleAutoBuildBrushUpdate", "++++-"},
       {"CMDNoLookUpdate", "-----"},
-      // The look commands wait for the scripts' side of looks, not filled here.
+      // Editing waits for an applied look; recording and importing one are offered out of the
+      // modal state.
       {"CMDEditLookUpdate", "-----"},
-      {"CMDNewLookUpdate", "-----"},
-      {"CMDImportLookUpdate", "-----"},
+      {"CMDNewLookUpdate", "++++-"},
+      {"CMDImportLookUpdate", "++++-"},
       {"CMDSelectionUpdate", "-----"},
       {"CMDSelectionOperationUpdate", "-----"},
       {"CMDReselectUpdate", "-----"},

@@ -86,6 +86,8 @@ class StrokePlayback : public ::testing::Test {
   void TearDown() override {
     stroke_playback = false;
     stroke_record = false;
+    // A selection left on the page would limit the next test's strokes.
+    if (canvas::main_buffer) execute_command("MenuSelect|None", CMDParams(0, 0, true));
   }
   void Run(const char* key) {
     ASSERT_EQ(execute_command(key, CMDParams(0, 0, true)), CommandStatus::ran) << key;
