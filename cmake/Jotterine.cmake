@@ -117,6 +117,7 @@ function(jot_tests subsystem)
     add_test(NAME ${target} COMMAND ${target} ${order_args})
     set_tests_properties(${target} PROPERTIES
       LABELS "${labels}"
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     return()
   endif()
@@ -127,7 +128,8 @@ function(jot_tests subsystem)
     add_test(NAME ${name} COMMAND ${target} ${order_args})
     set_tests_properties(${name} PROPERTIES
       LABELS "${labels}"
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+      ENVIRONMENT
+        "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
 endfunction()

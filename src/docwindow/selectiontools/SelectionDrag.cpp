@@ -50,7 +50,11 @@ struct Band {
   int tick_org = 0;
 };
 Band band;
-bool dragging = false;  // making_selection
+// Whether a selection drag runs now (making_selection).
+bool& dragging() {
+  static bool running = false;
+  return running;
+}
 
 void set_cursor(int id) {
   if (auto f = docwindow_hooks().set_cursor) f(id);
@@ -105,7 +109,7 @@ void follow_drag(DocEvent const& event, bool armed, void (*draw_band)(TsryEditAr
   Point const anchor = picture_point(area, doc, Point{short(event.localPoint.y), short(event.localPoint.x)});
   bool constrain = false;
   auto follow = [&](platform::Point screen) {
-    dragging = true;
+    dragging() = true;
     bool const shift = doc_modifiers(backend.modifierState()) & kDocShiftKey;
     if (!shift) {
       constrain = false;
@@ -143,7 +147,7 @@ void follow_drag(DocEvent const& event, bool armed, void (*draw_band)(TsryEditAr
   platform::Point const start{event.globalPoint.x, event.globalPoint.y};
   follow(start);
   platform::trackMouse(backend, start, follow);
-  dragging = false;
+  dragging() = false;
   draw_band(area, nullptr, true);
   area.picture_rect_to_window_rect(&doc->effect_rect, &doc->effect_screen_rect);
 }
@@ -195,7 +199,7 @@ bool legal_selection(TsryEditArea const& area, Rect const* window_rect) {
 
 bool xor_marquee_shown() { return band.shown; }
 
-bool making_selection() { return dragging; }
+bool making_selection() { return dragging(); }
 
 void xor_marquee(TsryEditArea& area, Rect const* rect, bool erase_only) {
   if (band.shown) {

@@ -19,7 +19,10 @@ struct Blink {
   bool second = false;
   std::uint64_t last = 0;
 };
-Blink blink;
+Blink& blink_state() {
+  static Blink blink;
+  return blink;
+}
 
 bool command_combination(std::uint32_t modifiers) {
   std::uint32_t const m = modifiers & kModifierSet;
@@ -67,14 +70,14 @@ void CCropTool::OnTrackCursor(DocEvent const& event) {
   short const handle = point_near_rect(*event.area, p, info->rect, 4);
   if (handle == 9) {
     std::uint64_t const now = platform::clock().ticks();
-    if (blink.last == 0 || now - blink.last > kBlinkTicks) {
-      blink.second = blink.last != 0 && !blink.second;
-      blink.last = now == 0 ? 1 : now;
+    if (blink_state().last == 0 || now - blink_state().last > kBlinkTicks) {
+      blink_state().second = blink_state().last != 0 && !blink_state().second;
+      blink_state().last = now == 0 ? 1 : now;
     }
   } else {
-    blink = Blink{};
+    blink_state() = Blink{};
   }
-  show_tool_cursor(crop_handle_cursor(handle, blink.second));
+  show_tool_cursor(crop_handle_cursor(handle, blink_state().second));
 }
 
 bool CCropTool::ChangePaletteState() {
