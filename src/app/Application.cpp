@@ -1,7 +1,6 @@
 #include "app/Application.h"
 
 #include "kvcore/files/HomeEnvironment.h"
-#include "kvcore/fonts/FontSetup.h"
 #include "app/base/AppContext.h"
 #include "app/base/CommandLine.h"
 #include "app/dialogs/Cursor.h"
@@ -35,9 +34,6 @@ int runApplication(int argc, char** argv) {
   // Before anything reads where the user's folders are.
   for (const std::string& refused : kvcore::SettleHomeEnvironment(kvcore::PasswdHome()))
     std::fprintf(stderr, "jotterine: %s\n", refused.c_str());
-  // Once the home folders are settled (fontconfig reads the user's configuration under them): the
-  // fonts are read beside the first steps; the contents manager adds the program's own.
-  kvcore::StartFontSetup({});
   const CommandLine line = parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   for (const std::string& option : line.unknownOptions)
     std::fprintf(stderr, "%s\n", unknownOptionMessage(option).c_str());

@@ -18,35 +18,6 @@
 
 namespace airbrush {
 
-const BrushDefinition& Definition() {
-  static const BrushDefinition none{};
-  return glbTessary.bdef ? *glbTessary.bdef : none;
-}
-
-float Fraction(int8_t animator, uint32_t invertBit, float direction, BrushTrackingState* state,
-               BrushController controller) {
-  const BrushDefinition& d = Definition();
-  return float(get_animation_fraction(BrushAnimators(animator), (d.behavior_flags & invertBit) != 0,
-                                      direction, kAngleAlignment, state, controller)) /
-         65536.0f;
-}
-
-CPixel Foreground(const CBrushGlobals* g) {
-  if (glbTessary.fore_rgb_color) return CPixel{*glbTessary.fore_rgb_color};
-  return g ? g->color : kPixelBlack;
-}
-
-void SetDepthAmount(BrushTrackingState* state) {
-  const BrushDefinition& d = Definition();
-  if (!pBSR) return;
-  const int32_t f =
-      get_animation_fraction(BrushAnimators(d.depth_animator), (d.behavior_flags & 0x10000) != 0,
-                             d.direction_depth, kAngleAlignment, state, kControllerDepth);
-  const long amount = long(int64_t(f) * long(d.depth * 65536 + 0.5) / 65536);
-  pBSR->depth = int32_t(amount);
-  pBSR->depth8 = uint16_t(amount >> 8);
-}
-
 CVector3D PenAxis(float tilt, float bearing, bool mirror) {
   CVector3D d(-std::sin(tilt) * std::cos(bearing), std::sin(tilt) * std::sin(bearing), -std::cos(tilt));
   if (mirror) d.x = -d.x, d.y = -d.y;

@@ -1,4 +1,4 @@
-// What the cone airbrush and the spatter brush share: the variant's fractions, the pen's axis and
+// What the cone airbrush and the spatter brush share: the variant's settings, the pen's axis and
 // the cone's cross axes, the colour a point takes, and the tile a tile walk hands them, made ready
 // to paint with its undo saved.
 #pragma once
@@ -7,6 +7,7 @@
 
 #include "brushengine/Animation.h"
 #include "brushes/Brush.h"
+#include "brushes/BrushSettingsAccess.h"
 #include "brushes/Vector3D.h"
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
@@ -17,13 +18,10 @@ struct tileinfo;
 
 namespace airbrush {
 
-const BrushDefinition& Definition();
-// The animator's fraction (0..1) of the setting at the tracking state.
-float Fraction(int8_t animator, uint32_t invertBit, float direction, BrushTrackingState* state,
-               BrushController controller);
-CPixel Foreground(const CBrushGlobals* g);
-// The stroke's depth amount from the depth expression at the state.
-void SetDepthAmount(BrushTrackingState* state);
+using brushsettings::Definition;
+using brushsettings::Foreground;
+using brushsettings::Fraction;
+using brushsettings::SetDepthAmount;
 
 // The paint's direction out of a pen of tilt t and bearing b (radians): straight down at tilt 0,
 // mirrored in x and y when asked.

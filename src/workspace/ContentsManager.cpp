@@ -188,8 +188,7 @@ int ContentsManager::LoadEmbeddedFontsInFolder(const std::string& parent, const 
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return kContentFileNotFound;
   // The application's own font set: these fonts are this program's only, sub-folders included. They
-  // join fontconfig's configuration as it is read, beside the steps that follow; the first text
-  // drawn waits for it.
+  // join fontconfig's configuration, which is read here.
   kvcore::StartFontSetup(folder);
   fontsActive_ = true;
   return kContentNoErr;

@@ -1,6 +1,5 @@
-// The font thread: a folder handed over while it still reads the configuration, or after it has
-// finished, is in the configuration once WaitForFontSetup returns; waiting with no setup started
-// returns at once.
+// The font setup: the program's own folders handed over, at the first setup or a later one, are in
+// the configuration once WaitForFontSetup returns; waiting with no setup started returns at once.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -71,12 +70,12 @@ class FontSetupTest : public ::testing::Test {
 TEST_F(FontSetupTest, FoldersHandedOverWhileReadingOrAfterAreAdded) {
   kvcore::WaitForFontSetup();  // nothing started: returns at once
   kvcore::StartFontSetup({});
-  kvcore::StartFontSetup(dir("early"));  // most likely while the thread still works
+  kvcore::StartFontSetup(dir("early"));
   kvcore::WaitForFontSetup();
   EXPECT_TRUE(Listed(face("early")));
   EXPECT_FALSE(Listed(face("late")));
 
-  kvcore::StartFontSetup(dir("late"));  // after it finished: a new thread
+  kvcore::StartFontSetup(dir("late"));  // a later setup adds its folder too
   kvcore::WaitForFontSetup();
   EXPECT_TRUE(Listed(face("early")));
   EXPECT_TRUE(Listed(face("late")));

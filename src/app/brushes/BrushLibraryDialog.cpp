@@ -26,18 +26,6 @@ constexpr int kList = 3;
 constexpr int kImport = 4;
 constexpr std::size_t kNameLimit = 63;
 
-// Menus stay in their modal state while the dialog is up, and come back as they were.
-class ModalMenus {
- public:
-  ModalMenus() : was_(in_modal_menu_state) { in_modal_menu_state = true; }
-  ~ModalMenus() { in_modal_menu_state = was_; }
-  ModalMenus(const ModalMenus&) = delete;
-  ModalMenus& operator=(const ModalMenus&) = delete;
-
- private:
-  bool was_;
-};
-
 std::string current_library() {
   return std::string(reinterpret_cast<char const*>(brush_library_name + 1), brush_library_name[0]);
 }

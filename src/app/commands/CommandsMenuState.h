@@ -9,6 +9,18 @@ inline bool& customizing_keys = commands_state().customizing_keys;
 inline long& tear_off_menu_result = commands_state().tear_off_menu_result;
 inline short& MenuIDPFloaters = commands_state().floaters_menu_id;
 
+// Menus stay in their modal state while a dialog is up, and come back as they were.
+class ModalMenus {
+ public:
+  ModalMenus() : was_(in_modal_menu_state) { in_modal_menu_state = true; }
+  ~ModalMenus() { in_modal_menu_state = was_; }
+  ModalMenus(const ModalMenus&) = delete;
+  ModalMenus& operator=(const ModalMenus&) = delete;
+
+ private:
+  bool was_;
+};
+
 // The menu layer's own calls that the subsystems' commands and dialogs make; the menu layer
 // (app/menus/MenuChoices.cpp, app/menus/UpdateCategories.cpp) defines them.
 

@@ -29,18 +29,6 @@ short& last_vjust = dialogs_state().last_vjust;
 short& current_hjust = dialogs_state().current_hjust;
 short& current_vjust = dialogs_state().current_vjust;
 
-// Menus stay in their modal state while the dialog is up, and come back as they were.
-class ModalMenus {
- public:
-  ModalMenus() : was_(in_modal_menu_state) { in_modal_menu_state = true; }
-  ~ModalMenus() { in_modal_menu_state = was_; }
-  ModalMenus(ModalMenus const&) = delete;
-  ModalMenus& operator=(ModalMenus const&) = delete;
-
- private:
-  bool was_;
-};
-
 }  // namespace
 
 short align_last_hjust() { return last_hjust; }

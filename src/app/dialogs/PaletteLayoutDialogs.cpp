@@ -21,18 +21,6 @@ constexpr int kPrompt = 4;
 constexpr int kLayoutList = 4;
 constexpr short kLabelsList = 400;
 
-// Menus stay in their modal state while the dialog is up, and come back as they were.
-class ModalMenus {
- public:
-  ModalMenus() : was_(in_modal_menu_state) { in_modal_menu_state = true; }
-  ~ModalMenus() { in_modal_menu_state = was_; }
-  ModalMenus(const ModalMenus&) = delete;
-  ModalMenus& operator=(const ModalMenus&) = delete;
-
- private:
-  bool was_;
-};
-
 std::size_t length_of(const std::string& text) { return TKVStringUTF8(text.c_str()).Length(); }
 
 }  // namespace

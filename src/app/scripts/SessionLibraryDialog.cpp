@@ -45,18 +45,6 @@ enum LibraryItem {
 
 constexpr std::uint32_t kTextType = 0x54455854;  // 'TEXT'
 
-// Menus stay in their modal state while a dialog of the library is up.
-class ModalMenus {
- public:
-  ModalMenus() : was_(in_modal_menu_state) { in_modal_menu_state = true; }
-  ~ModalMenus() { in_modal_menu_state = was_; }
-  ModalMenus(const ModalMenus&) = delete;
-  ModalMenus& operator=(const ModalMenus&) = delete;
-
- private:
-  bool was_;
-};
-
 std::string display_of(const std::string& stored, CReverseLookup& lookup) {
   std::string display;
   CStringSubstitution::getInstance().getDisplayString(stored, display, lookup);

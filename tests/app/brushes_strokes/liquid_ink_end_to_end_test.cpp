@@ -18,6 +18,9 @@
 #include "picture/tree/LayerCreate.h"
 #include "picture/tree/LayerQueries.h"
 #include "platform/surfaces/ImageCompare.h"
+#include "brushes/Brush.h"
+#include "kvcore/KVRandom.h"
+#include "raster/RandomStreams.h"
 #include "strokes/EmapImpasto.h"
 #include "strokes/MediaLayers.h"
 
@@ -26,6 +29,7 @@ namespace {
 using namespace inprocess;
 
 constexpr int kTolerance = 8;
+constexpr int32_t kSeed = 20261219;
 
 // Three lights: warm from the upper left, cool from the right, dim from below.
 void ThreeLights(CEmap& e) {
@@ -67,6 +71,12 @@ TEST_F(LiquidInkEndToEnd, AStrokeOnAnImageLayerMakesAnInkLayerLitUnderThreeLight
   ASSERT_EQ(doc->current_layer, image);
   const platform::Surface before = program.Screen();
 
+  // The bristles' jitter draws from the seeded generators: from one seed, however far earlier
+  // tests in this process ran them.
+  rnd_seed() = kSeed;
+  eng_rnd_seed() = kSeed;
+  for (IRandomInitializer* g : RandomResetController::instance()->Initializers()) g->Reset(kSeed);
+  if (CBrushGlobals* g = brush_globals(); g && g->random) g->random->SetSeed(kSeed);
   program.Stroke(StrokeEvents(program, strokepath::Path(), false));
   auto* ink = dynamic_cast<liquid_ink_layer*>(doc->current_layer);
   ASSERT_NE(ink, nullptr) << "the ink brush made its layer";
