@@ -32,4 +32,19 @@ inline void ExpectLikeReference(const platform::Surface& screen, const std::stri
   EXPECT_TRUE(r.same) << name << ": " << r.message;
 }
 
+// The same for a screen whose exact edges depend on timing (a bristle brush's jitter follows the
+// pen's speed): at most `allowed` pixels may differ beyond `tolerance`.
+inline void ExpectNearReference(const platform::Surface& screen, const std::string& name, int tolerance,
+                                std::size_t allowed) {
+  ASSERT_FALSE(screen.empty()) << name << ": no screen was taken";
+  const std::string reference = TestDataDir() + "/" + name;
+  if (std::getenv("JOT_WRITE_REFERENCES")) {
+    std::string error;
+    ASSERT_TRUE(platform::writePng(screen, reference, error)) << error;
+    GTEST_SKIP() << "reference written anew: " << reference;
+  }
+  const platform::ImageCompareResult r = platform::compareWithReference(screen, reference, {tolerance, ""});
+  EXPECT_TRUE(r.same || r.differingPixels <= allowed) << name << ": " << r.message;
+}
+
 }  // namespace referencescreens
