@@ -53,17 +53,6 @@ bool grow(std::vector<uint32_t>& v, long n) {
   return true;
 }
 
-// Where a layer made above the current one goes: after the current layer, or after the image
-// layer that holds it.
-void insert_above(canvas* doc, layer* l) {
-  cruiser* current = doc->current_layer;
-  cruiser_group* holder = find_tightest_enclosing_group(doc, current);
-  queue* after = current;
-  if (holder && holder != doc && kind_of(current).real_picture && kind_of(holder).real_picture)
-    after = holder;
-  insqueue(after, l);
-}
-
 }  // namespace
 
 bool liquid_ink_layer::assure_private_buffers() {
@@ -122,16 +111,7 @@ liquid_ink_layer* liquid_ink_layer::Create(canvas* doc, bool insert_above_curren
   l->spare_word = 0;
   name_this_layer(l);
 
-  init_operations_undo(short(kTokenNewLiquidInkLayer));
-  if (!insert_above_current) {
-    insqueue(doc->members.prev, l);
-  } else if (doc->current_layer) {
-    insert_above(doc, l);
-    selection_deselect_floater(doc, false);
-  } else {
-    insqueue(&doc->members, l);
-  }
-  add_undo_insert(l, doc);
+  insert_new_media_layer(doc, l, kTokenNewLiquidInkLayer, insert_above_current);
   return l;
 }
 
@@ -140,12 +120,7 @@ liquid_ink_layer* do_new_liquid_ink_layer(bool automatic, bool insert_above_curr
   if (!doc) return nullptr;
   liquid_ink_layer* l = liquid_ink_layer::Create(doc, insert_above_current);
   if (!l) return nullptr;
-  host_flo_reset(false);
-  selection_select_floater(doc, l, false, !automatic, true);
-  host_floater_inval(l);
-  doc->changed = true;
-  host_menu_update();
-  rec_water_color_token(kTokenNewLiquidInkLayer);
+  show_new_media_layer(doc, l, automatic, kTokenNewLiquidInkLayer);
   return l;
 }
 

@@ -244,3 +244,11 @@ void recompute_all_liquid_ink_layers();
 // The stroke driver's call at the end of a batch of paint over `area` (layer coordinates): the
 // liquid-ink target's visible image there. Nothing unless `target` is a liquid-ink layer.
 void liquid_ink_batch_end(picture* target, const Rect& area);
+
+// Where a new watercolour or liquid-ink layer goes and how it is shown: into the document as one
+// undo step (at the top, or above the current layer, or above the image layer that holds it), then
+// selected, drawn and recorded.
+// Inserts `l` as the undo step named by `token`.
+void insert_new_media_layer(canvas* doc, layer* l, std::uint16_t token, bool insert_above_current);
+// Selects the new layer (recorded unless `automatic`), redraws it and records `token`.
+void show_new_media_layer(canvas* doc, layer* l, bool automatic, std::uint16_t token);

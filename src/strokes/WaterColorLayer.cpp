@@ -38,17 +38,6 @@ void read_extended(picture_database& plane, short row, short column, short count
   plane->pb_get_extended(row, column, count, buffer);
 }
 
-// Where a layer made above the current one goes: after the current layer, or after the image
-// layer that holds it.
-void insert_above(canvas* doc, layer* l) {
-  cruiser* current = doc->current_layer;
-  cruiser_group* holder = find_tightest_enclosing_group(doc, current);
-  queue* after = current;
-  if (holder && holder != doc && kind_of(current).real_picture && kind_of(holder).real_picture)
-    after = holder;
-  insqueue(after, l);
-}
-
 }  // namespace
 
 water_color_layer* water_color_layer::Create(short height, short width, uint32_t fill) {
@@ -96,16 +85,7 @@ water_color_layer* water_color_layer::Create(canvas* doc, bool insert_above_curr
   l->paint_ticks = stroke_ticks();
   name_this_layer(l);
 
-  init_operations_undo(short(kTokenNewWaterColorLayer));
-  if (!insert_above_current) {
-    insqueue(doc->members.prev, l);
-  } else if (doc->current_layer) {
-    insert_above(doc, l);
-    selection_deselect_floater(doc, false);
-  } else {
-    insqueue(&doc->members, l);
-  }
-  add_undo_insert(l, doc);
+  insert_new_media_layer(doc, l, kTokenNewWaterColorLayer, insert_above_current);
   return l;
 }
 
@@ -114,12 +94,7 @@ water_color_layer* do_new_water_color_layer(bool automatic, bool insert_above_cu
   if (!doc) return nullptr;
   water_color_layer* l = water_color_layer::Create(doc, insert_above_current);
   if (!l) return nullptr;
-  host_flo_reset(false);
-  selection_select_floater(doc, l, false, !automatic, true);
-  host_floater_inval(l);
-  doc->changed = true;
-  host_menu_update();
-  rec_water_color_token(kTokenNewWaterColorLayer);
+  show_new_media_layer(doc, l, automatic, kTokenNewWaterColorLayer);
   return l;
 }
 
@@ -187,4 +162,40 @@ bool water_color_layer::init_layers() {
   std::fill(paper_dye_scan, paper_dye_scan + width, 0u);
   std::fill(sus_dye_scan, sus_dye_scan + width, 0xFFFFFFFFu);
   return true;
+}
+
+namespace {
+
+// After the current layer, or after the image layer that holds it.
+void insert_above(canvas* doc, layer* l) {
+  cruiser* current = doc->current_layer;
+  cruiser_group* holder = find_tightest_enclosing_group(doc, current);
+  queue* after = current;
+  if (holder && holder != doc && kind_of(current).real_picture && kind_of(holder).real_picture)
+    after = holder;
+  insqueue(after, l);
+}
+
+}  // namespace
+
+void insert_new_media_layer(canvas* doc, layer* l, std::uint16_t token, bool insert_above_current) {
+  init_operations_undo(short(token));
+  if (!insert_above_current) {
+    insqueue(doc->members.prev, l);
+  } else if (doc->current_layer) {
+    insert_above(doc, l);
+    selection_deselect_floater(doc, false);
+  } else {
+    insqueue(&doc->members, l);
+  }
+  add_undo_insert(l, doc);
+}
+
+void show_new_media_layer(canvas* doc, layer* l, bool automatic, std::uint16_t token) {
+  host_flo_reset(false);
+  selection_select_floater(doc, l, false, !automatic, true);
+  host_floater_inval(l);
+  doc->changed = true;
+  host_menu_update();
+  rec_water_color_token(token);
 }

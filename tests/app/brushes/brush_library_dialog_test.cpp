@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "OldLibraryFiles.h"
+#include "ListRowPress.h"
 #include "RecordedDialogs.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
@@ -93,20 +94,7 @@ class BrushLibraryDialog : public ::testing::Test {
     e.keyCode = key;
     backend.events().post(e);
   }
-  void QueueRowPress(platform::Dialog& d, int row) {
-    const platform::Rect c = d.contentBounds(), r = d.itemRect(3);
-    platform::Event down;
-    down.type = platform::EventType::MouseDown;
-    down.where = {c.x + r.x + 30, c.y + r.y + platform::ListView::kHeaderHeight +
-                                      (row - 1) * platform::ListView::kRowHeight + 9};
-    down.button = 1;
-    down.buttons = platform::kLeftButton;
-    platform::Event up = down;
-    up.type = platform::EventType::MouseUp;
-    up.buttons = 0;
-    backend.events().post(down);
-    backend.events().post(up);
-  }
+  void QueueRowPress(platform::Dialog& d, int row) { QueueListRowPress(backend, d, 3, row); }
 
   RecordedDialogs dialogs{800, 600, RecordedDialogs::Texts::WithBundle};
   platform::HeadlessBackend& backend = dialogs.backend;

@@ -15,6 +15,7 @@
 
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
+#include "SeededGenerators.h"
 #include "StrokePath.h"
 #include "UnsavedMark.h"
 #include "brushes/Brush.h"
@@ -36,14 +37,6 @@ constexpr int16_t kTiltedX = 48;
 
 int Differing(const platform::Surface& a, const platform::Surface& b) {
   return int(platform::countDifferingPixels(a, b, 0));
-}
-
-// Every generator a spray draws from, the brush objects' own included, from one seed.
-void SeedGenerators() {
-  rnd_seed() = kSeed;
-  eng_rnd_seed() = kSeed;
-  for (IRandomInitializer* g : RandomResetController::instance()->Initializers()) g->Reset(kSeed);
-  if (CBrushGlobals* g = brush_globals(); g && g->random) g->random->SetSeed(kSeed);
 }
 
 std::vector<Sample> Line(double h0, double v0, double h1, double v1, int samples) {
@@ -117,7 +110,7 @@ TEST_F(AirbrushEndToEnd, EachShippedAirbrushSpraysUprightAndLeaningAndUndoesExac
     std::vector<platform::Surface> sprayed;
     for (int16_t tilt : {int16_t(0), kTiltedX}) {
       SCOPED_TRACE(tilt);
-      SeedGenerators();
+      SeedEveryGenerator(kSeed);
       PenStroke(Line(80, 130, 280, 130, 40), tilt);
       CBrush* object = CurrentObject();
       EXPECT_EQ(dynamic_cast<CPureAirbrush*>(object) != nullptr, c.cone) << "the cone's own object";

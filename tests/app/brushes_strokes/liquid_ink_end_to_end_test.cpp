@@ -11,6 +11,7 @@
 
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
+#include "SeededGenerators.h"
 #include "StrokePath.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlibrary/variants/VariantSwitch.h"
@@ -74,10 +75,7 @@ TEST_F(LiquidInkEndToEnd, AStrokeOnAnImageLayerMakesAnInkLayerLitUnderThreeLight
 
   // The bristles' jitter draws from the seeded generators: from one seed, however far earlier
   // tests in this process ran them.
-  rnd_seed() = kSeed;
-  eng_rnd_seed() = kSeed;
-  for (IRandomInitializer* g : RandomResetController::instance()->Initializers()) g->Reset(kSeed);
-  if (CBrushGlobals* g = brush_globals(); g && g->random) g->random->SetSeed(kSeed);
+  SeedEveryGenerator(kSeed);
   program.Stroke(StrokeEvents(program, strokepath::Path(), false));
   auto* ink = dynamic_cast<liquid_ink_layer*>(doc->current_layer);
   ASSERT_NE(ink, nullptr) << "the ink brush made its layer";

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "ListRowPress.h"
 #include "RecordedDialogs.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
@@ -52,20 +53,7 @@ class SessionLibraryDialog : public ::testing::Test {
     while (!script_files().empty()) close_script_file(script_files().back());
     fs::remove_all(root_);
   }
-  void QueueRowPress(platform::Dialog& d, int row) {
-    const platform::Rect c = d.contentBounds(), r = d.itemRect(6);
-    platform::Event down;
-    down.type = platform::EventType::MouseDown;
-    down.where = {c.x + r.x + 30, c.y + r.y + platform::ListView::kHeaderHeight +
-                                      (row - 1) * platform::ListView::kRowHeight + 9};
-    down.button = 1;
-    down.buttons = platform::kLeftButton;
-    platform::Event up = down;
-    up.type = platform::EventType::MouseUp;
-    up.buttons = 0;
-    backend.events().post(down);
-    backend.events().post(up);
-  }
+  void QueueRowPress(platform::Dialog& d, int row) { QueueListRowPress(backend, d, 6, row); }
 
   RecordedDialogs dialogs{800, 600, RecordedDialogs::Texts::WithBundle};
   platform::HeadlessBackend& backend = dialogs.backend;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ListRowPress.h"
 #include "RecordedDialogs.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
@@ -28,20 +29,7 @@ class PaletteLayoutDialogs : public ::testing::Test {
   void QueueRowClick(platform::Dialog& d, int row, int clicks) {
     for (int n = 0; n < clicks; ++n) QueueRowPress(d, row);
   }
-  void QueueRowPress(platform::Dialog& d, int row) {
-    const platform::Rect c = d.contentBounds(), r = d.itemRect(4);
-    platform::Event down;
-    down.type = platform::EventType::MouseDown;
-    down.where = {c.x + r.x + 30, c.y + r.y + platform::ListView::kHeaderHeight +
-                                      (row - 1) * platform::ListView::kRowHeight + 9};
-    down.button = 1;
-    down.buttons = platform::kLeftButton;
-    platform::Event up = down;
-    up.type = platform::EventType::MouseUp;
-    up.buttons = 0;
-    backend.events().post(down);
-    backend.events().post(up);
-  }
+  void QueueRowPress(platform::Dialog& d, int row) { QueueListRowPress(backend, d, 4, row); }
 
   RecordedDialogs dialogs{800, 600, RecordedDialogs::Texts::WithBundle};
   platform::HeadlessBackend& backend = dialogs.backend;
