@@ -69,14 +69,6 @@ std::string cut_preset_name(const std::string& name, std::size_t chars) {
 
 bool save_resource(platform::ResType type, const std::string& name, std::int16_t file, std::size_t size,
                    const PresetPacker& packer, PresetIdFunction idFunction, short alertId) {
-  ResourceStore& store = ResourceStore::Instance();
-  platform::CurrentResourceFileScope scope(file, store);
-  if (!scope.ok()) return false;
-  ResourceHandle old = store.GetOneNamed(type, name);
-  if (old && alertId != 0 && caution_alert(alertId, name) == 2) {
-    store.Release(old);
-    return false;
-  }
   std::vector<std::uint8_t> body;
   try {
     body.assign(size, 0);
@@ -84,23 +76,37 @@ bool save_resource(platform::ResType type, const std::string& name, std::int16_t
     return false;
   }
   if (packer) packer(body);
-  // The new preset is written beside the old one first, so that a failure keeps the old one. An
+  return store_named_resource(type, name, file, std::move(body), idFunction, alertId, name);
+}
+
+bool store_named_resource(platform::ResType type, const std::string& key, std::int16_t file,
+                          std::vector<std::uint8_t> body, PresetIdFunction idFunction, short alertId,
+                          const std::string& shown) {
+  ResourceStore& store = ResourceStore::Instance();
+  platform::CurrentResourceFileScope scope(file, store);
+  if (!scope.ok()) return false;
+  ResourceHandle old = store.GetOneNamed(type, key);
+  if (old && alertId != 0 && caution_alert(alertId, shown) == 2) {
+    store.Release(old);
+    return false;
+  }
+  // The new resource is written beside the old one first, so that a failure keeps the old one. An
   // id the old one holds goes to the new one only once the old one is gone.
   std::int16_t id = idFunction ? idFunction() : store.UniqueOneID(type);
   const bool takesOldId = old && old->id() == id;
   if (takesOldId) id = store.UniqueOneID(type);
   if (id < 0) return false;
-  ResourceHandle added = store.Add(std::move(body), type, id, name);
+  ResourceHandle added = store.Add(std::move(body), type, id, key);
   if (!added) return false;
   if (store.Write(added) != platform::kResOK) {
     store.Remove(added);
     return false;
   }
   if (old) {
-    // The new preset is safe now; should this write fail, the file still holds both and its next
+    // The new one is safe now; should this write fail, the file still holds both and its next
     // write drops the old one.
     const std::int16_t oldId = old->id();
-    if (store.Remove(old) == platform::kResOK && takesOldId) store.SetInfo(added, oldId, name);
+    if (store.Remove(old) == platform::kResOK && takesOldId) store.SetInfo(added, oldId, key);
     store.Write(added);
   }
   store.Detach(added);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/ResourceMap.h"
 #include "base/ReverseLookup.h"
@@ -40,6 +41,11 @@ enum CPresetPopupStyle : std::uint8_t {
 // is removed, so a failure (false) leaves the file as it was. The current resource file is kept.
 bool save_resource(platform::ResType type, const std::string& name, std::int16_t file, std::size_t size,
                    const PresetPacker& packer, PresetIdFunction idFunction, short alertId);
+// The storing step of save_resource for a body already made: stored under `key`, the question
+// `alertId` shown with `shown` as its text. Also the saved strokes' store.
+bool store_named_resource(platform::ResType type, const std::string& key, std::int16_t file,
+                          std::vector<std::uint8_t> body, PresetIdFunction idFunction, short alertId,
+                          const std::string& shown);
 // Deletes the preset `name` of `file`; true when there was one.
 bool remove_resource(platform::ResType type, const std::string& name, std::int16_t file);
 // Hands the body of preset `name` to `unpacker`; with `useLookup` a display name is first turned
