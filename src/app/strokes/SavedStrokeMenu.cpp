@@ -13,17 +13,15 @@
 #include "raster/RIP.h"
 #include "strokes/StrokeBuffer.h"
 
-SavedStrokesState saved_strokes_state;
-
 namespace {
+
+SavedStrokesState& S() { return saved_strokes_state(); }
 
 using platform::ResourceHandle;
 using platform::ResourceStore;
 
 constexpr short kMessagesList = 1, kStrokeNameEntry = 6;
 constexpr short kQuestionsList = 33, kDeleteQuestionEntry = 6;
-
-SavedStrokesState& state = saved_strokes_state;
 
 std::int16_t presets_file() {
   auto f = preset_hooks().presets_file;
@@ -42,8 +40,8 @@ short ask(short alert, const std::string& text) {
 
 std::string display_of(const std::string& key) {
   std::string display = key;
-  if (auto f = preset_hooks().display_string) f(key, display, state.strokeKeyLookup);
-  else state.strokeKeyLookup.add(key, key);
+  if (auto f = preset_hooks().display_string) f(key, display, S().strokeKeyLookup);
+  else S().strokeKeyLookup.add(key, key);
   return display;
 }
 
@@ -67,18 +65,23 @@ std::string delete_question(const std::string& name) {
 
 }  // namespace
 
+SavedStrokesState& saved_strokes_state() {
+  static SavedStrokesState state;
+  return state;
+}
+
 void init_stroke_menu() {
   redo_stroke_menu();
-  state.stroke_name = entry_text(kMessagesList, kStrokeNameEntry);
+  S().stroke_name = entry_text(kMessagesList, kStrokeNameEntry);
 }
 
 void redo_stroke_menu() {
-  state.stroke_resource_menu = strokes_menu();
-  platform::Menu* menu = state.stroke_resource_menu;
+  S().stroke_resource_menu = strokes_menu();
+  platform::Menu* menu = S().stroke_resource_menu;
   if (!menu) return;
   while (menu->itemCount() > 0) menu->removeItem(menu->itemCount());
-  state.last_checked_stroke_item = 0;
-  state.strokeKeyLookup.clear();
+  S().last_checked_stroke_item = 0;
+  S().strokeKeyLookup.clear();
   ResourceStore& store = ResourceStore::Instance();
   platform::CurrentResourceFileScope scope(presets_file(), store);
   if (!scope.ok()) return;
@@ -99,19 +102,19 @@ short stroke_menu_id() {
 }
 
 void open_stroke_resource(short item, bool check) {
-  platform::Menu* menu = state.stroke_resource_menu;
+  platform::Menu* menu = S().stroke_resource_menu;
   const std::string text = item_text(menu, item);
   if (text.empty() || !set_stroke(text) || !check) return;
   host_menu_update();
-  if (state.last_checked_stroke_item != 0) menu->checkItem(state.last_checked_stroke_item, false);
+  if (S().last_checked_stroke_item != 0) menu->checkItem(S().last_checked_stroke_item, false);
   menu->checkItem(item, true);
-  state.last_checked_stroke_item = item;
+  S().last_checked_stroke_item = item;
 }
 
 bool set_stroke(const std::string& display) {
   if (!stroke_array) return false;
   std::string key;
-  state.strokeKeyLookup.getKey(display, key);
+  S().strokeKeyLookup.getKey(display, key);
   ResourceStore& store = ResourceStore::Instance();
   ResourceHandle res;
   {
@@ -132,13 +135,13 @@ void save_stroke_resource() {
   if (n < 1 || !stroke_array) return;
   if (!RIP_memory_prep(2 + 32ull * std::size_t(n))) return;
   const std::vector<std::uint8_t> data = pack_stroke_array(n, stroke_array);
-  std::string name = state.stroke_name;
+  std::string name = S().stroke_name;
   if (!save_handle_to_resource(data, presets_file(), kStrokeResType, name, kStrokeNameDialog,
                                kStrokeReplaceAlert))
     return;
-  state.stroke_name = name;
+  S().stroke_name = name;
   redo_stroke_menu();
-  state.last_checked_stroke_item = recheck_resource_menu(state.stroke_resource_menu, kStrokeResType, name);
+  S().last_checked_stroke_item = recheck_resource_menu(S().stroke_resource_menu, kStrokeResType, name);
 }
 
 bool save_handle_to_resource(std::span<const std::uint8_t> data, std::int16_t file, platform::ResType type,
@@ -147,7 +150,7 @@ bool save_handle_to_resource(std::span<const std::uint8_t> data, std::int16_t fi
   if (!get_resource_name(dialog, chosen)) return false;
   name = chosen;
   std::string key;
-  state.strokeKeyLookup.getKey(name, key);
+  S().strokeKeyLookup.getKey(name, key);
   return store_named_resource(type, key, file, std::vector<std::uint8_t>(data.begin(), data.end()), nullptr,
                               alert, name);
 }
@@ -170,19 +173,18 @@ void delete_stroke_resource(platform::Menu* menu, short item) {
   const std::string text = item_text(menu, item);
   if (text.empty() || ask(kStrokeDeleteAlert, delete_question(text)) == 2) return;
   std::string key;
-  state.strokeKeyLookup.getKey(text, key);
+  S().strokeKeyLookup.getKey(text, key);
   if (!remove_resource(kStrokeResType, key, presets_file())) return;
   redo_stroke_menu();
 }
 
 bool saved_strokes_listed() {
-  return state.stroke_resource_menu && state.last_checked_stroke_item > 0 &&
-         state.last_checked_stroke_item <= state.stroke_resource_menu->itemCount();
+  return S().stroke_resource_menu && S().last_checked_stroke_item > 0 &&
+         S().last_checked_stroke_item <= S().stroke_resource_menu->itemCount();
 }
 
 void CMDSaveStroke(const CMDParams&) { save_stroke_resource(); }
 
 void CMDDeleteStroke(const CMDParams&) {
-  if (saved_strokes_listed())
-    delete_stroke_resource(state.stroke_resource_menu, state.last_checked_stroke_item);
+  if (saved_strokes_listed()) delete_stroke_resource(S().stroke_resource_menu, S().last_checked_stroke_item);
 }

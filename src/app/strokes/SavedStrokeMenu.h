@@ -27,7 +27,7 @@ struct SavedStrokesState {
   std::string stroke_name;             // proposed for the next stroke saved
   CReverseLookup strokeKeyLookup;      // the menu's names back to the stored names
 };
-extern SavedStrokesState saved_strokes_state;
+SavedStrokesState& saved_strokes_state();
 
 // At start-up, once the menus are built: the menu, and string 6 of list 1 as the proposed name.
 void init_stroke_menu();

@@ -89,7 +89,7 @@ class SavedStrokeMenu : public ::testing::Test {
     store().CloseFile(g_file);
     fs::remove(path_);
     std::copy(saved_kept_.begin(), saved_kept_.end(), stroke_array);
-    saved_strokes_state = SavedStrokesState{};
+    saved_strokes_state() = SavedStrokesState{};
   }
 
   static ResourceStore& store() { return ResourceStore::Instance(); }
@@ -99,7 +99,7 @@ class SavedStrokeMenu : public ::testing::Test {
     store().CloseFile(g_file);
     g_file = store().OpenFile(path_, platform::kResPermReadWrite);
     ASSERT_NE(g_file, -1);
-    saved_strokes_state = SavedStrokesState{};
+    saved_strokes_state() = SavedStrokesState{};
     init_stroke_menu();
   }
   std::vector<std::string> items() const {
@@ -144,7 +144,7 @@ TEST_F(SavedStrokeMenu, ASavedStrokeSurvivesARestartAndComesBackChecked) {
   Save("Zigzag");
   EXPECT_EQ(items(), (std::vector<std::string>{"Loop", "Zigzag"}));
   EXPECT_EQ(checked(), std::vector<short>{2}) << "the new one carries the only check mark";
-  EXPECT_EQ(saved_strokes_state.stroke_name, "Zigzag") << "proposed next time";
+  EXPECT_EQ(saved_strokes_state().stroke_name, "Zigzag") << "proposed next time";
 
   Restart();
   EXPECT_EQ(items(), (std::vector<std::string>{"Loop", "Zigzag"}));
