@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/surfaces/Png.h"
 #include "ProgramOnDisplay.h"
 #include "UnsavedMark.h"
 #include "TestPaths.h"
@@ -97,7 +96,6 @@ class SketchbookOnDisplay : public ProgramOnDisplay {
     const platform::Surface reopened = GrabUntil([&](const platform::Surface& now) {
       return unsavedmark::DifferingBeside(now, painted, PageCloseBox()) == 0;
     });
-    { std::string e; platform::writePng(reopened, "/tmp/sbd_reopened" + std::to_string(getpid()) + ".png", e); platform::writePng(painted, "/tmp/sbd_painted" + std::to_string(getpid()) + ".png", e); platform::writePng(before, "/tmp/sbd_before" + std::to_string(getpid()) + ".png", e);}
     EXPECT_EQ(unsavedmark::DifferingBeside(reopened, painted, PageCloseBox()), 0u)
         << "the page opens as it was left";
     EXPECT_FALSE(unsavedmark::ShowsMark(reopened, PageCloseBox())) << "the reopened page is unchanged";
