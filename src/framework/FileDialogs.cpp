@@ -9,7 +9,9 @@
 #include "framework/DataSource.h"
 #include "framework/FrameworkObject.h"
 #include "framework/StringTable.h"
+#include "framework/mac/MacControls.h"
 #include "framework/mac/TextMetrics.h"
+#include "platform/windows/Window.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "platform/dialogs/FileDialog.h"
 
@@ -295,12 +297,15 @@ bool FileSaveDialog::run() {
   return finish(path, type);
 }
 
-bool ChooseFolderDialog::run() {
+bool ChooseFolderDialog::run() { return run(nullptr); }
+
+bool ChooseFolderDialog::run(const IFrameworkObject* parent) {
   platform::FileDialogRequest request;
   request.title = title_;
   request.folder = startFolder();
   request.save = true;
   request.show = [](std::string const&, bool folder) { return folder; };
+  if (platform::Window* window = Mac::parentWindow(parent)) request.over = window->bounds();
   std::string const path = platform::RunFileDialog(request);
   if (path.empty()) return false;
   std::error_code ec;
@@ -310,10 +315,10 @@ bool ChooseFolderDialog::run() {
   return true;
 }
 
-bool ChooseFolderDialog::doModal(const IFrameworkObject*) {
+bool ChooseFolderDialog::doModal(const IFrameworkObject* parent) {
   // The platform's dialog answers before it returns, so a sheet's delivery happens here.
-  if (!locationDataSource_) return run();
-  if (run()) locationDataSource_->setValue(location_);
+  if (!locationDataSource_) return run(parent);
+  if (run(parent)) locationDataSource_->setValue(location_);
   return true;
 }
 

@@ -187,6 +187,8 @@ class ChooseFolderDialog : public FileDialogBase {
  public:
   // True when the user chose a folder (folder() holds it); false on Cancel.
   bool run();
+  // The same over the window of `parent`'s own parent, when it has one.
+  bool run(const IFrameworkObject* parent);
   // Over the window of `parent`'s own parent. Given a location data source, the chosen folder is
   // delivered into it on Choose (its listeners told) and the answer is true also on Cancel, as
   // for a sheet whose answer comes later; without one, as run().

@@ -13,6 +13,7 @@
 #include "framework/DataSource.h"
 #include "framework/FileDialogs.h"
 #include "framework/StringTable.h"
+#include "framework/mac/TextMetrics.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/dialogs/DialogRecorder.h"
@@ -266,6 +267,10 @@ TEST_F(SaveDialog, TheQualityPopUpShowsItsSourceIsActiveWithJpegOnlyAndWritesOnS
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->items.size(), 5u);
     EXPECT_EQ(popup->value, 3) << "the source's 2 is the third entry";
+    // The widest entry at 130 % is wider than the pop-up's 150 points: it is widened to it.
+    const long widest = Mac::TextMetrics::measureString(L"A quality of the very lowest kind").width;
+    ASSERT_GT(widest * 130 / 100, 150);
+    EXPECT_EQ(popup->width, widest * 130 / 100);
     EXPECT_FALSE(popup->enabled) << "greyed with TIFF";
     EXPECT_EQ(host_.recorder().last()->editText(platform::kFileDialogPath), "Study.tif");
     EXPECT_EQ(quality.getValue(), 2) << "Cancel changes nothing";

@@ -16,6 +16,7 @@
 #include "platform/dialogs/FileDialogLive.h"
 #include "platform/controls/ListView.h"
 #include "platform/menus/PopupMenu.h"
+#include "platform/windows/ScreenMetrics.h"
 
 namespace platform::testing {
 namespace {
@@ -126,6 +127,25 @@ TEST_F(LiveFileDialog, SavingOffersTheNameAndTakesANewFile) {
   type(U"new.png");
   key(kKeyReturn, U'\r');
   EXPECT_EQ(RunLiveFileDialog(host_, r), (folder_ / "sub" / "new.png").string());
+}
+
+// Over its window a dialog 300 high stands centred across it, just below its top, and stays on
+// the screen of 640 × 480.
+TEST(LiveFileDialogPlace, OverAWindowItStandsCentredBelowItsTop) {
+  struct Case {
+    Rect over;
+    Point origin;
+  } const cases[] = {
+      {{100, 100, 500, 300}, {120, 124}},
+      {{400, 60, 500, 300}, {180, 84}},  // kept on the screen at its right
+      {{-300, 0, 200, 200}, {0, kMenuBarHeight + 24}},
+      {{0, 300, 640, 170}, {90, 180}},  // its foot not below the screen's
+  };
+  for (const Case& c : cases) {
+    const Point o = LiveFileDialogOrigin(c.over, 300, 640, 480);
+    EXPECT_EQ(o.x, c.origin.x) << c.over.x << "," << c.over.y;
+    EXPECT_EQ(o.y, c.origin.y) << c.over.x << "," << c.over.y;
+  }
 }
 
 TEST_F(LiveFileDialog, CancelAnswersNothing) {

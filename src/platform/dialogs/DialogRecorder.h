@@ -33,6 +33,7 @@ struct DialogRecord {
     std::vector<std::string> items;
     int value = 0;
     bool enabled = true;
+    int width = 0;  // file dialogs' custom controls: as placed
   };
   std::vector<Control> controls;
   int itemHit = 0;           // the last item hit; 0 when none was

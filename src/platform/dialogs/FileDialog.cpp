@@ -24,7 +24,7 @@ void RecordControls(DialogRecord& record, const std::vector<std::string>& format
   int item = kFileDialogFirstControl;
   for (const FileDialogControl& c : controls)
     record.controls.push_back(
-        {item++, c.title, c.popup ? c.items : std::vector<std::string>{}, c.value, c.active});
+        {item++, c.title, c.popup ? c.items : std::vector<std::string>{}, c.value, c.active, c.width});
 }
 
 // The script's choices in the format pop-up and the custom controls: a format changes the name's

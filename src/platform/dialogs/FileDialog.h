@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Geometry.h"
+
 namespace platform {
 
 // The template ids the dialog recorder files them under.
@@ -73,6 +75,9 @@ struct FileDialogRequest {
   // A save dialog's format pop-up (none when empty) and the entry shown first (from 0).
   std::vector<std::string> formats;
   int format = 0;
+  // The window the dialog belongs to (screen coordinates): it stands centred over it, as a
+  // sheet would; empty: centred on the screen.
+  Rect over{};
   // Another format chosen: the name field's new text made from its present one; it may also
   // change which custom controls are active.
   std::function<std::string(int format, const std::string& name, std::vector<FileDialogControl>& controls)>

@@ -106,10 +106,20 @@ Point LiveFileDialogOrigin(int screenWidth, int screenHeight) {
           std::max(kMenuBarHeight + 24, (screenHeight - kHeight) / 3)};
 }
 
+Point LiveFileDialogOrigin(const Rect& over, int height, int screenWidth, int screenHeight) {
+  const int x = over.x + (over.width - kWidth) / 2;
+  const int y = over.y + 24;
+  return {std::clamp(x, 0, std::max(0, screenWidth - kWidth)),
+          std::clamp(y, kMenuBarHeight + 24, std::max(kMenuBarHeight + 24, screenHeight - height))};
+}
+
 std::string RunLiveFileDialog(DialogHost& host, const FileDialogRequest& request) {
   Dialog dialog(host, Template(request), request.save ? kSaveFileDialogId : kOpenFileDialogId);
   const Screen& screen = host.backend().screen();
-  dialog.moveContentTo(LiveFileDialogOrigin(screen.width(), screen.height()));
+  dialog.moveContentTo(
+      request.over.width > 0 && request.over.height > 0
+          ? LiveFileDialogOrigin(request.over, LiveFileDialogHeight(request), screen.width(), screen.height())
+          : LiveFileDialogOrigin(screen.width(), screen.height()));
   LiveState state;
   ListView list({{"Name", kWidth - 48}}, [&state](std::uint32_t row, int) {
     if (row == 0 || row > state.entries.size()) return std::string();

@@ -28,6 +28,8 @@ inline constexpr int kLiveFileFirstControl = 11;
 
 // Where the window's content starts: centred across the screen, a third of the way down.
 Point LiveFileDialogOrigin(int screenWidth, int screenHeight);
+// Over a window (not empty): centred across it, 24 points below its top, kept on the screen.
+Point LiveFileDialogOrigin(const Rect& over, int height, int screenWidth, int screenHeight);
 // The window's content height for a request: taller by the format row and the custom area.
 int LiveFileDialogHeight(const FileDialogRequest& request);
 
