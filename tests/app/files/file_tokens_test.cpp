@@ -256,6 +256,24 @@ TEST_F(FileTokensTest, SaveAsEpsLinesParseClampedAndPrintBack) {
     EXPECT_TRUE(Parsed(bad).empty()) << bad;
 }
 
+// In the script list: the path with its padded size, then the four words, each where it lies.
+TEST_F(FileTokensTest, ASaveAsEpsStepListsItsPathAndFourValues) {
+  ScriptListRows listed;
+  auto const& rows = ScriptListRows::rows();
+  ASSERT_TRUE(ScriptListRows::describe(
+      proc_save_as_eps, Parsed("save_as_eps \"/a.eps\" type 5 flags 2 flags2 65 spot_type -3")));
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].kind, kSlPascalString);
+  EXPECT_EQ(rows[0].offset, 8);
+  EXPECT_EQ(rows[0].size, 8);
+  for (std::size_t i = 1; i < 5; ++i) {
+    EXPECT_EQ(rows[i].kind, kSlShort) << i;
+    EXPECT_EQ(rows[i].offset, std::int32_t(16 + 2 * (i - 1))) << i;
+  }
+  EXPECT_FALSE(ScriptListRows::describe(proc_save_as_eps, Bytes{0, 171, 0, 0, 0, 0, 0, 12, 9, '/', 'a', 'b'}))
+      << "a path longer than the step";
+}
+
 TEST_F(FileTokensTest, PlayingSaveAsEpsWritesTheDocumentThereWithTheRecordedOptions) {
   ScopedRestore<bool> hex{eps_hex_data}, pageSetup{eps_use_page_setup}, angles{eps_no_angles};
   ScopedRestore<std::int16_t> spot{eps_spot_type};
