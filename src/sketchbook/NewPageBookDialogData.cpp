@@ -115,9 +115,7 @@ void NewPageBookDialogData::onClick(Framework::Object const* sender) {
   Framework::ChooseFolderDialog dialog;
   dialog.addType(kSketchbookFileType);
   dialog.setDefaultType(kSketchbookFileType);
-  dialog.setTitle(TKVStringUTF8(Framework::String::Table::instance().getString(
-                                    std::string("SaveOpen Dialog|Select SketchBook Title")))
-                      .ToUTF8());
+  dialog.setTitleFromXml("SaveOpen Dialog|Select SketchBook Title");
   dialog.setInitialFolder(TKVStringUTF8(saveLocation.getValue()).ToUTF8());
   // The folder chosen goes straight into the dialog's location field; Cancel leaves it.
   dialog.setLocationDataSource(&saveLocation);

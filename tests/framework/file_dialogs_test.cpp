@@ -227,6 +227,14 @@ TEST_F(SaveDialog, TheFormatsComeFromTheStringTableAndTheLastDefaultIsChosen) {
   }
 }
 
+TEST_F(SaveDialog, ATitleFromTheStringTableShowsAMissingKeyBetweenTildes) {
+  FileSaveDialog dialog;
+  dialog.setTitleFromXml("Quality|Worst");
+  EXPECT_EQ(dialog.title(), "A quality of the very lowest kind");
+  dialog.setTitleFromXml("Quality|Nowhere");
+  EXPECT_EQ(dialog.title(), "~Nowhere~");
+}
+
 TEST_F(SaveDialog, ChangingTheFormatChangesTheExtensionOnlyWhereItEndsTheName) {
   FileSaveDialog dialog;
   dialog.addType(kJpeg);
