@@ -8,7 +8,10 @@
 
 namespace Vonti::Tessary::Framework {
 
-ClickPaperButton g_ClickPaperButton;
+ClickPaperButton& click_paper_button() {
+  static ClickPaperButton responder;
+  return responder;
+}
 
 void ClickPaperButton::onClick(const Object* sender) {
   const auto* button = dynamic_cast<const Button*>(sender);

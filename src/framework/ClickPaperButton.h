@@ -14,6 +14,7 @@ class ClickPaperButton : public EventResponder {
 };
 
 // Registered under "paper-texture-click" before the program's own code runs.
-extern ClickPaperButton g_ClickPaperButton;
+ClickPaperButton& click_paper_button();
+inline ClickPaperButton& g_ClickPaperButton = click_paper_button();
 
 }  // namespace Vonti::Tessary::Framework

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "framework/FrameworkObject.h"
 #include "framework/StringTable.h"
 #include "kvcore/strings/KVStringUTF8.h"

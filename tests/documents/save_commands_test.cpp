@@ -25,7 +25,7 @@
 #include "documents/saving/SaveOptions.h"
 #include "documents/tiff/TiffFiles.h"
 #include "framework/DataSource.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "platform/dialogs/DialogHost.h"

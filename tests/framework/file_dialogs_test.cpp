@@ -11,7 +11,7 @@
 
 #include "ScratchRoot.h"
 #include "framework/DataSource.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "framework/StringTable.h"
 #include "framework/mac/TextMetrics.h"
 #include "platform/backends/HeadlessBackend.h"

@@ -18,7 +18,7 @@
 
 #include "framework/DataSource.h"
 #include "framework/DataSourceSerializer.h"
-#include "framework/FileLocations.h"
+#include "framework/files/FileLocations.h"
 #include "framework/FrameworkHost.h"
 #include "framework/GeneralInitializer.h"
 #include "ScopedRestore.h"

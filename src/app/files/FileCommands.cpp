@@ -28,7 +28,7 @@
 #include "docwindow/Documents.h"
 #include "docwindow/newfile/NewFile.h"
 #include "docwindow/view/TsryEditArea.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"

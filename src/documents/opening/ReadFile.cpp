@@ -13,7 +13,7 @@
 #include "documents/riff/RiffOpen.h"
 #include "documents/saving/SaveOptions.h"
 #include "documents/files/SavedSFState.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"

@@ -15,7 +15,7 @@
 #include "documents/saving/SafeSave.h"
 #include "documents/saving/SaveOptions.h"
 #include "framework/DataSource.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
 

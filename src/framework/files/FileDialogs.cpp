@@ -1,4 +1,4 @@
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 
 #include <array>
 #include <cctype>

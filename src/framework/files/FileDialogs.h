@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/FileLocations.h"
+#include "framework/files/FileLocations.h"
 #include "kvcore/strings/KVStringUTF8.h"
 
 namespace Vonti::Tessary::Framework {

@@ -1,4 +1,4 @@
-#include "framework/FileLocations.h"
+#include "framework/files/FileLocations.h"
 
 #include <array>
 #include <cstdlib>

@@ -14,7 +14,7 @@
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "app/menus/CommandsTable.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/dialogs/DialogRecorder.h"
 #include "platform/dialogs/FileDialog.h"

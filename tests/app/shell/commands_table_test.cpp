@@ -335,6 +335,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // The kept stroke's commands, its saving and deleting under names, and stroking the selection.
   handlers.insert({"CMDRecordStroke", "CMDTogglePlaybackStroke", "CMDAutoPlayback", "CMDStrokeSelection",
                    "CMDToggleUseStrokeData", "CMDSaveStroke", "CMDDeleteStroke"});
+  // The Brush Creator's document.
+  handlers.insert("CMDBrushLab");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -349,7 +351,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 333u);
+  EXPECT_EQ(available, 334u);
   struct Case {
     const char* key;
     bool handler;
