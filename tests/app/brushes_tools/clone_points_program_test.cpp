@@ -111,7 +111,7 @@ TEST_F(ClonePointsProgram, TheClonerCopiesTheSourceFromTheOffsetTheClicksSet) {
     double strokeV, strokeFrom, strokeTo;
   } const cases[] = {
       {"the stroke's start", false, 0, 0, 80, 230, 250},
-      {"an Alt+Shift click", true, 230, 200, 200, 236, 246},
+      {"an Alt+Shift click", true, 230, 150, 150, 236, 246},  // above the property bar
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
