@@ -21,6 +21,8 @@
 #include "docwindow/brushtool/PenEnds.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
+#include "palettes/PaletteMgr.h"
+#include "palettes/scorecards/PropertyBar.h"
 #include "picture/model/Canvas.h"
 #include "platform/windows/Frame.h"
 
@@ -150,6 +152,26 @@ TEST_F(ViewProgram, ThreeBrushLineClicksAndEnterCloseATriangle) {
   Click(320, 150);
   program.Deliver(testevents::Key(platform::kKeyReturn, 0, U'\r'));
   Look("view-line-triangle.png");
+}
+
+// The brush tool's Straight and Freehand buttons on the property bar choose the draw style: two
+// clicks after Straight lay a line between them; Freehand goes back to strokes.
+TEST_F(ViewProgram, TheBarsDrawStyleButtonsChooseStraightLinesOrFreehand) {
+  palettes::palette* bar = CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->current_state, nullptr);
+  ASSERT_EQ(bar->current_state->number, 1) << "the brush tool's settings";
+  const platform::Rect c = platform::contentRect(*bar->window);
+  Drag({c.x + 34, c.y + 14}, {}, 0);  // Straight
+  ASSERT_TRUE(brush_stroke_state().straightLine);
+  Click(80, 120);
+  Click(320, 120);
+  program.Deliver(testevents::Key(platform::kKeyReturn, 0, U'\r'));
+  const platform::Surface screen = program.Screen();
+  const platform::Point middle = program.ScreenPoint(200, 120);
+  EXPECT_LT(screen.pixel(middle.x, middle.y) & 0xFF, 0x80u) << "the line between the clicks";
+  Drag({c.x + 98, c.y + 14}, {}, 0);  // Freehand
+  EXPECT_FALSE(brush_stroke_state().straightLine);
 }
 
 // Shift holds each segment to the nearest eighth of a turn: level, then up the diagonal; Enter
