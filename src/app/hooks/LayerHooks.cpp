@@ -16,6 +16,7 @@
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
+#include "picture/hooks/PictureHooks.h"
 #include "app/text/TextHooks.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/tree/LayerConvert.h"
@@ -30,12 +31,12 @@ namespace {
 constexpr uint32_t kTransparent = 0xFF000000u;
 
 // A new wet-media layer over `r`, its content at its store's origin.
-layer* MakeMediaLayer(unsigned short kind, canvas*, Rect const& r) {
+layer* MakeMediaLayer(unsigned short kind, canvas* doc, Rect const& r) {
+  LayerMedium const medium = layer_kind(kind).medium;
+  if (medium == LayerMedium::kLiquidInk) return liquid_ink_layer::Create(doc, &r);
   short const height = short(r.bottom - r.top), width = short(r.right - r.left);
   layer* made = nullptr;
-  LayerMedium const medium = layer_kind(kind).medium;
   if (medium == LayerMedium::kWatercolour) made = water_color_layer::Create(height, width, kTransparent);
-  else if (medium == LayerMedium::kLiquidInk) made = liquid_ink_layer::Create(height, width, kTransparent);
   if (!made) return nullptr;
   made->bounds = r;
   made->origin_h = r.left;
@@ -72,6 +73,7 @@ void installLayerHooks() {
   LayerCopyHooks& copy = layer_copy_hooks();
   copy.make_media_layer = MakeMediaLayer;
   copy.copy_media_settings = CopyMediaSettings;
+  picture_hooks().redraw_media_layer = redraw_media_layer;
   install_shape_copies();
   install_text_copies();
   install_shape_conversions();
