@@ -1,7 +1,7 @@
 // Files dragged from the desktop and let go over the started program: over the page each image
 // becomes a layer centred where it was let go, on top and selected, one undo step each, and the
-// layer adjuster becomes the tool; a file no reader takes is reported and adds nothing; a drop on
-// a palette is ignored.
+// layer adjuster becomes the tool; a native document opens as a page of its own; a file no reader
+// takes is reported and adds nothing; a drop on a palette is ignored.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,11 +15,14 @@
 #include "InProcessProgram.h"
 #include "ScratchRoot.h"
 #include "app/dialogs/Alerts.h"
+#include "app/menus/CommandsTable.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
 #include "platform/surfaces/Png.h"
 #include "platform/surfaces/Surface.h"
 #include "platform/windows/Frame.h"
@@ -89,6 +92,31 @@ TEST_F(FileDropProgram, TwoPicturesLetGoOverThePageBecomeCentredLayersEachUndone
   EXPECT_EQ(Layers(), before + 1);
   undo(false);
   EXPECT_EQ(Layers(), before);
+}
+
+TEST_F(FileDropProgram, ANativeDocumentLetGoOverThePageOpensAsAPage) {
+  // The page saved as a native document with one layer, then given a second.
+  CMDParams params(0, 0, true);
+  ASSERT_EQ(execute_command("MenuLayers|New_Layer", params), CommandStatus::ran);
+  program.Settle();
+  std::string const native = folder + "/Study.rif";
+  program.context.dialogs->script().push(
+      platform::DialogAnswer::hit(platform::kFileDialogChoose).type(platform::kFileDialogPath, native));
+  ASSERT_EQ(execute_command("MenuFile|Save_As", params), CommandStatus::ran);
+  program.Settle();
+  ASSERT_TRUE(std::filesystem::exists(native));
+  ASSERT_EQ(execute_command("MenuLayers|New_Layer", params), CommandStatus::ran);
+  program.Settle();
+  ASSERT_EQ(Layers(), 2);
+
+  // The page it was let go over makes way for it (it is closed: `doc` is gone).
+  Drop({"Study.rif"}, program.ScreenPoint(150, 80));
+  canvas* opened = canvas::main_buffer;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(countqueue(&opened->members), 1)
+      << "the saved page with its one layer, not a layer laid on the page";
+  EXPECT_EQ(CToolSelector::CurrentTool(), 1) << "the tool stays";
+  doc = nullptr;
 }
 
 TEST_F(FileDropProgram, AFileNoReaderTakesIsReportedAndAddsNothing) {
