@@ -5,6 +5,7 @@
 
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/DocumentWindow.h"
+#include "docwindow/view/DragHighlight.h"
 #include "docwindow/view/MacEditArea.h"
 #include "docwindow/tools/CropRect.h"
 #include "docwindow/tools/ToolSelector.h"
@@ -162,6 +163,7 @@ void update_canvas(TsryEditArea& area) {
   } else {
     draw_picture(doc, nullptr, nullptr);
   }
+  draw_drag_highlight(area);
   if (area.IsCurrent()) area.screen_bounding_rect(&doc->selection_bounds, &doc->screen_bounds);
 }
 

@@ -53,6 +53,17 @@ bool grow(std::vector<uint32_t>& v, long n) {
   return true;
 }
 
+// The first liquid-ink layer of the group in list order, those in its groups too; none.
+liquid_ink_layer* first_ink_layer(cruiser_group* group) {
+  for (queue* q = group->members.next; q != &group->members; q = q->next) {
+    auto* item = static_cast<cruiser*>(q);
+    if (auto* ink = dynamic_cast<liquid_ink_layer*>(item)) return ink;
+    if (kind_of(item).group)
+      if (liquid_ink_layer* inner = first_ink_layer(static_cast<cruiser_group*>(item))) return inner;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool liquid_ink_layer::assure_private_buffers() {
@@ -114,8 +125,7 @@ liquid_ink_layer* liquid_ink_layer::Create(canvas* doc, bool insert_above_curren
   if (!doc) return nullptr;
   // The scratch pad keeps one ink layer to paint on.
   if (doc->is_scratch_pad)
-    if (cruiser* found = find_layer(doc, kCruiserLiquidInk, nullptr))
-      return static_cast<liquid_ink_layer*>(found);
+    if (liquid_ink_layer* found = first_ink_layer(doc)) return found;
   const int h = doc->height + 2 * kMargin, w = doc->width + 2 * kMargin;
   liquid_ink_layer* l = nullptr;
   if (h <= 32767 - kTileSide && w <= 32767 - kTileSide) l = Create(short(h), short(w), kTransparent);

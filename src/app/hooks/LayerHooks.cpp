@@ -16,7 +16,6 @@
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
-#include "picture/hooks/PictureHooks.h"
 #include "app/text/TextHooks.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/tree/LayerConvert.h"
@@ -73,7 +72,6 @@ void installLayerHooks() {
   LayerCopyHooks& copy = layer_copy_hooks();
   copy.make_media_layer = MakeMediaLayer;
   copy.copy_media_settings = CopyMediaSettings;
-  picture_hooks().redraw_media_layer = redraw_media_layer;
   install_shape_copies();
   install_text_copies();
   install_shape_conversions();
