@@ -1,4 +1,5 @@
 #include "scripting/ScriptControls.h"
+#include "scripting/listeditor/ScriptListEditor.h"
 
 #include <sys/stat.h>
 
@@ -133,6 +134,7 @@ void session_pause_changeproc(bool on) {
       s.play_paused = true;
       s.single_stepping = false;
       show(kCategoryPlayButton, false);
+      scr_playback_paused();
     } else {
       show(kCategoryPauseButton, false);
     }
@@ -204,6 +206,7 @@ void session_exit_playback_single_step() {
   show(kCategoryStepButton, false);
   show(kCategoryPauseButton, true);
   menus_modal(false);
+  scr_playback_paused();
 }
 
 void set_script(const unsigned char* name) {

@@ -11,6 +11,7 @@
 
 #include "RecordingHost.h"
 #include "ScopedRestore.h"
+#include "scripting/listeditor/ScriptListEditor.h"
 #include "ScratchFolder.h"
 #include "base/Clock.h"
 #include "base/ResourceStore.h"
@@ -121,6 +122,9 @@ class Playback : public ::testing::Test {
   ScopedRestore<ScriptSessionHooks> host{script_session_hooks()};
   ScopedRestore<ScriptingState> state{scripting_state()};
   ScopedRestore<PlaybackGlobals> globals{playback_globals()};
+  // A pause shows the playing script in the list editor.
+  ScopedRestore<ScriptListModel> list{script_list_model()};
+  ScopedRestore<ScriptListEditor> editor{script_list_editor()};
   ScratchFolder folder;
 };
 
