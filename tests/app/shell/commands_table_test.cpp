@@ -335,6 +335,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // The kept stroke's commands and stroking the selection.
   handlers.insert({"CMDRecordStroke", "CMDTogglePlaybackStroke", "CMDAutoPlayback", "CMDStrokeSelection",
                    "CMDToggleUseStrokeData"});
+  // The Scripts card and the script list editor's commands.
+  handlers.insert({"CMDToggleScripts", "CMDNewScript", "CMDOpenScript", "CMDCloseScript",
+                   "CMDCutScriptListItem", "CMDCopyScriptListItem", "CMDPasteScriptListItem",
+                   "CMDClearScriptListItem", "CMDSelectAllScriptListItems", "CMDDeselectScriptListItem"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -349,7 +353,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 340u);
+  EXPECT_EQ(available, 341u);
   struct Case {
     const char* key;
     bool handler;
