@@ -228,6 +228,20 @@ bool sessions_library_btn_proc() {
   return open_script_library(path);
 }
 
+namespace {
+
+// Whether the file opens as a resource file (read only, closed again at once).
+bool is_resource_file(const std::string& path) {
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  platform::CurrentResourceFileScope keep(-1);
+  const std::int16_t file = store.OpenFile(path, platform::kResPermRead);
+  if (file < 0) return false;
+  if (file != scripting_state().session_rsrc_file) store.CloseFile(file);  // not the one in use
+  return true;
+}
+
+}  // namespace
+
 bool open_script_library(const std::string& chosen) {
   if (chosen.empty()) return false;
   struct stat info {};
@@ -237,6 +251,8 @@ bool open_script_library(const std::string& chosen) {
   if (info.st_size == 0) {
     if (!create_script_file(chosen)) return false;
   } else if (!is_script_data_file(chosen)) {
+    // An older scripts file keeps its scripts as resources.
+    if (is_resource_file(chosen)) return open_session_file(chosen, false);
     show_scripting_error(kScriptErrorNotAScriptFile);
     return false;
   }
