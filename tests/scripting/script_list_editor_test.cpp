@@ -74,6 +74,12 @@ Bytes join(std::initializer_list<Bytes> parts) {
   return all;
 }
 
+// What a playback played: a bare token as "bare", a check box as its value.
+std::vector<std::string>& played() {
+  static std::vector<std::string> log;
+  return log;
+}
+
 bool skip_to_end(short mode, session_channel* channel, token_header* header) {
   return mode != kHandlerEditorElement || skip_token(channel, header) == kReadOk;
 }
@@ -91,11 +97,18 @@ bool proc_point(short mode, session_channel* channel, token_header* header, char
 }
 bool proc_bare(short mode, session_channel*, token_header*, char**, bool) {
   if (mode == kHandlerRegister) register_token(kBare, proc_bare, 0);
+  if (mode == kHandlerPlayBack) played().push_back("bare");
   return true;
 }
 bool proc_check(short mode, session_channel* channel, token_header*, char**, bool) {
   if (mode == kHandlerRegister) {
     register_token(kCheck, proc_check, 0);
+    return true;
+  }
+  if (mode == kHandlerPlayBack) {
+    std::int16_t on = 0;
+    if (session_get_bytes(channel, &on, 2, kValueShorts) != kReadOk) return false;
+    played().push_back(on ? "on" : "off");
     return true;
   }
   if (mode != kHandlerEditorElement) return true;
@@ -144,6 +157,7 @@ class ScriptListEditorTest : public ::testing::Test {
     ASSERT_TRUE(create_script_file(path));
     SetSessionScriptFile(open_script_file(path, kScriptFileReadWrite));
     ASSERT_NE(GetSessionScriptFile(), nullptr);
+    scripting_state().session_storage_type = kStorageScriptFile;
     script_list_editor() = ScriptListEditor{};
     script_session_hooks().edit_script_value = [](const script_list_element*, ScriptRowValue* value) {
       ++dialogs_shown();
@@ -347,6 +361,40 @@ TEST_F(ScriptListEditorTest, APausedPlaybackSelectsTheNextTokenAndScrollsToIt) {
   playback_globals().global_pbs = nullptr;
   session_term(channel);
   delete channel;
+}
+
+TEST_F(ScriptListEditorTest, AnEditedScriptPlaysWhatTheListShows) {
+  show(join({check(kTokenOpenMark, true), bare()}));
+  dialog_answer() = ScriptRowValue{};  // off
+  double_click(1);
+  click(2);  // the bare token moves in front of the check box
+  cut_script_btn_proc();
+  click(0);
+  paste_script_btn_proc();
+  played().clear();
+  EXPECT_TRUE(playback_session(script_, 1));
+  EXPECT_EQ(played(), (std::vector<std::string>{"bare", "off"}));
+}
+
+TEST_F(ScriptListEditorTest, ADamagedScriptIsClosedAndLeftAsItWas) {
+  struct Case {
+    const char* what;
+    Bytes script;
+  } const cases[] = {
+      {"a token number beyond the table", join({bare(), header(340, 0, 8), bare()})},
+      {"an odd length", join({bare(), header(kBare, 0, 9), bare()})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingHost::errors().clear();
+    show(c.script);
+    EXPECT_EQ(script_list_model().current_script, kNoCurrentScript) << "nothing is shown";
+    EXPECT_FALSE(RecordingHost::errors().empty()) << "the damage is reported";
+    select_all_script_proc();
+    clear_script_btn_proc();
+    click(0);
+    EXPECT_EQ(stored(), c.script) << "and nothing changes it";
+  }
 }
 
 TEST_F(ScriptListEditorTest, TheNumberDialogsTakeOnlyNumbersInRange) {
