@@ -14,6 +14,7 @@
 #include "ScratchFolder.h"
 #include "framework/IndexString.h"
 #include "scripting/Playback.h"
+#include "scripting/SessionLibrary.h"
 #include "scripting/ScriptSessionHooks.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/listeditor/ScriptListEditor.h"
@@ -394,6 +395,39 @@ TEST_F(ScriptListEditorTest, ADamagedScriptIsClosedAndLeftAsItWas) {
     clear_script_btn_proc();
     click(0);
     EXPECT_EQ(stored(), c.script) << "and nothing changes it";
+  }
+}
+
+TEST_F(ScriptListEditorTest, NewMakesAnEmptyScriptOfTheNameGivenAndShowsIt) {
+  struct Case {
+    const char* what;
+    bool named;
+  } const cases[] = {{"named", true}, {"cancelled", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool (*const named)(unsigned char*) = [](unsigned char* name) {
+      std::memcpy(name,
+                  "\x05"
+                  "Empty",
+                  6);
+      return true;
+    };
+    bool (*const cancelled)(unsigned char*) = [](unsigned char*) { return false; };
+    script_session_hooks().ask_script_name = c.named ? named : cancelled;
+    close_script_btn_proc();
+    const std::size_t before = session_list().size();
+    new_script_btn_proc();
+    EXPECT_EQ(session_list().size(), before + (c.named ? 1 : 0));
+    if (c.named) {
+      const short made = session_id_named("Empty");
+      EXPECT_GE(made, 0);
+      EXPECT_EQ(script_list_model().current_script, made) << "the new script is shown";
+      EXPECT_EQ(number_of_script_elements(), 0);
+    } else {
+      EXPECT_EQ(script_list_model().current_script, kNoCurrentScript);
+    }
+    paste_script_btn_proc();
+    EXPECT_EQ(number_of_script_elements(), 0) << "nothing copied, nothing pasted";
   }
 }
 

@@ -426,16 +426,6 @@ bool scr_list_click(short top, short left, short bottom, short right, short h, s
   return true;
 }
 
-bool scr_scroll_by(std::int32_t delta) {
-  ScriptListEditor& editor = script_list_editor();
-  const std::int32_t rows = std::max<short>(count_rows(), 0);
-  const std::int32_t wanted = std::clamp<std::int32_t>(editor.scr_start_index + delta, 0, rows);
-  if (wanted == editor.scr_start_index) return false;
-  editor.scr_start_index = wanted;
-  redraw_list();
-  return true;
-}
-
 bool accomodate_script_element(short index) {
   ScriptListEditor& editor = script_list_editor();
   if (index >= editor.scr_start_index && index < editor.scr_start_index + scr_n_displayed) return false;

@@ -60,8 +60,6 @@ bool write_script_row_value(const script_list_element& row, short index, const S
 bool scr_list_click(short top, short left, short bottom, short right, short h, short v, bool shift,
                     bool control_only, std::uint32_t when);
 
-// Scrolling: the first row shown moves by `delta` within 0 .. the rows; true when it moved.
-bool scr_scroll_by(std::int32_t delta);
 // Scrolls so that row `index` shows; true when it scrolled.
 bool accomodate_script_element(short index);
 
