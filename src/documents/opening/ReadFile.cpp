@@ -82,9 +82,10 @@ std::vector<std::string> AskForFiles(GetFilePrivateData const& data, bool image_
   if (prompt) title = *prompt;
   else GetIndexString(title, kOpenPromptList, kOpenPromptEntry);
   dialog.setTitle(title.ToUTF8());
-  dialog.setInitialFolder(get_stdfile_location());
+  dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::kFileOpen));
   dialog.allowMultiple();
   if (!dialog.run()) return {};
+  fw::FileLocationMgr::remember(fw::FileLocationMgr::kFileOpen, dialog.folder());
   return dialog.chosenPaths();
 }
 

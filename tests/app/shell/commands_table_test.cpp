@@ -332,9 +332,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Turning and resizing the canvas.
   handlers.insert(
       {"CMDRotateCanvas180", "CMDRotateCanvas90CW", "CMDRotateCanvas90CCW", "CMDRotateCanvas", "CMDResize"});
-  // The kept stroke's commands and stroking the selection.
+  // The kept stroke's commands, its saving and deleting under names, and stroking the selection.
   handlers.insert({"CMDRecordStroke", "CMDTogglePlaybackStroke", "CMDAutoPlayback", "CMDStrokeSelection",
-                   "CMDToggleUseStrokeData"});
+                   "CMDToggleUseStrokeData", "CMDSaveStroke", "CMDDeleteStroke"});
   // The Scripts card and the script list editor's commands.
   handlers.insert({"CMDToggleScripts", "CMDNewScript", "CMDOpenScript", "CMDCloseScript",
                    "CMDCutScriptListItem", "CMDCopyScriptListItem", "CMDPasteScriptListItem",
@@ -353,7 +353,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 341u);
+  EXPECT_EQ(available, 343u);
   struct Case {
     const char* key;
     bool handler;
