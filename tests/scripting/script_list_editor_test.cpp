@@ -431,6 +431,31 @@ TEST_F(ScriptListEditorTest, NewMakesAnEmptyScriptOfTheNameGivenAndShowsIt) {
   }
 }
 
+TEST_F(ScriptListEditorTest, ARowOutOfViewIsScrolledToTheMiddle) {
+  Bytes tokens;
+  for (int i = 0; i < 20; ++i) tokens = join({tokens, bare()});
+  show(tokens);
+  struct Case {
+    std::int32_t start;
+    short row;
+    bool scrolled;
+    std::int32_t after;
+  } const cases[] = {
+      {0, 7, false, 0},  {0, 8, true, 4},   {0, 2, false, 0},  {10, 3, true, 0},
+      {0, 19, true, 12}, {0, 17, true, 12}, {0, 15, true, 11}, {12, 12, false, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    script_list_editor().scr_start_index = c.start;
+    EXPECT_EQ(accomodate_script_element(c.row), c.scrolled);
+    EXPECT_EQ(script_list_editor().scr_start_index, c.after);
+  }
+  script_list_editor().scr_start_index = 18;
+  init_scr_list();
+  EXPECT_EQ(script_list_editor().scr_start_index, 12)
+      << "no empty rows shown below a script that fills the list";
+}
+
 TEST_F(ScriptListEditorTest, TheNumberDialogsTakeOnlyNumbersInRange) {
   script_list_element shortRow;
   shortRow.kind = kSlShort;
