@@ -125,12 +125,16 @@ void draw_empty_row(cairo_t* cr, const Rect& list, std::int32_t index, std::int3
 struct Drawing {
   cairo_t* cr = nullptr;
   Rect list{};
-} g_drawing;
+};
+Drawing& drawing_in_progress() {
+  static Drawing state;
+  return state;
+}
 
 short draw_script_list_element(script_list_element* element, short index) {
   const std::int32_t start = script_list_editor().scr_start_index;
   if (index >= start && index < start + scr_n_displayed)
-    draw_row(g_drawing.cr, g_drawing.list, *element, index);
+    draw_row(drawing_in_progress().cr, drawing_in_progress().list, *element, index);
   if (index >= start + scr_n_displayed) script_list_model().sl_abort = true;
   return 0;
 }
@@ -144,11 +148,16 @@ void draw_element_hook(const script_list_element* row, short index) {
 struct ScrollTrack {
   platform::ControlPart part = 0;
   short delta = 0;
-} g_track;
+};
+ScrollTrack& scroll_in_progress() {
+  static ScrollTrack state;
+  return state;
+}
 
 void scrScroll(platform::ScrollBar& control, platform::ControlPart part) {
-  if (part != g_track.part) return;
-  const int wanted = std::clamp<int>(control.value() + g_track.delta, 0, std::max(control.maximum(), 0));
+  if (part != scroll_in_progress().part) return;
+  const int wanted =
+      std::clamp<int>(control.value() + scroll_in_progress().delta, 0, std::max(control.maximum(), 0));
   if (wanted == script_list_editor().scr_start_index) return;
   script_list_editor().scr_start_index = wanted;
   control.setValue(wanted);
@@ -164,7 +173,7 @@ void draw_scr_list(palette_obj* object, Rect*) {
   palettes::PalettePort cr(*window);
   palettes::fill_rect(cr, list, kWhite);
   if (script_list_model().current_script == kNoCurrentScript) return;
-  g_drawing = Drawing{cr, list};
+  drawing_in_progress() = Drawing{cr, list};
   short count = number_of_script_elements();
   if (count > 0)
     for_all_script_list_elements(short(script_list_model().current_script), draw_script_list_element, 1,
@@ -173,7 +182,7 @@ void draw_scr_list(palette_obj* object, Rect*) {
   const std::int32_t start = script_list_editor().scr_start_index;
   for (std::int32_t index = std::max<std::int32_t>(count, start); index < start + scr_n_displayed; ++index)
     draw_empty_row(cr, list, index, count);
-  g_drawing = Drawing{};
+  drawing_in_progress() = Drawing{};
 }
 
 void scr_list_hit(palette_obj* object, const platform::Event* event) {
@@ -202,7 +211,7 @@ void scr_scroll_hit(palette_obj* object, const platform::Event* event) {
   const platform::ControlPart part = control.hitPart(at);
   short delta = 0;
   if (!palettes::scroll_part_delta(part, short(scr_n_displayed - 1), &delta)) return;
-  g_track = ScrollTrack{part, delta};
+  scroll_in_progress() = ScrollTrack{part, delta};
   const bool thumb = part == platform::ScrollBar::kThumb;
   if (!thumb) control.action = scrScroll;
   if (platform::Backend* b = window_object_hooks().backend) control.track(*b, *bar->palette->window, at);
@@ -212,7 +221,7 @@ void scr_scroll_hit(palette_obj* object, const platform::Event* event) {
     script_list_editor().scr_start_index = control.value();
     redraw_list();
   }
-  g_track = ScrollTrack{};
+  scroll_in_progress() = ScrollTrack{};
 }
 
 void draw_script_element(short index, short count) {

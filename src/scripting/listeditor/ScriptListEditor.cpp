@@ -283,13 +283,17 @@ struct PausedWalk {
   std::int32_t position = 0;
   short previous = -1;
   short found = -1;
-} g_paused;
+};
+PausedWalk& paused_walk() {
+  static PausedWalk state;
+  return state;
+}
 
 short paused_proc(script_list_element* element, short index) {
-  if (index == g_paused.previous) deselect_script_element(element, index);
-  if (g_paused.found < 0 && element->offset >= g_paused.position) {
+  if (index == paused_walk().previous) deselect_script_element(element, index);
+  if (paused_walk().found < 0 && element->offset >= paused_walk().position) {
     select_script_element(element, index);
-    g_paused.found = index;
+    paused_walk().found = index;
     script_list_model().sl_abort = true;
   }
   return 0;
@@ -643,8 +647,8 @@ void scr_playback_paused() {
     deselect_all();
     redo_scr_list();
   }
-  g_paused = PausedWalk{get_session_offset(playing->channel), editor.scr_playback_last_index, -1};
+  paused_walk() = PausedWalk{get_session_offset(playing->channel), editor.scr_playback_last_index, -1};
   for_all_script_list_elements(static_cast<short>(model.current_script), paused_proc, 1, true);
-  if (g_paused.found >= 0 && accomodate_script_element(g_paused.found)) scr_reset(true);
-  editor.scr_playback_last_index = g_paused.found;
+  if (paused_walk().found >= 0 && accomodate_script_element(paused_walk().found)) scr_reset(true);
+  editor.scr_playback_last_index = paused_walk().found;
 }
