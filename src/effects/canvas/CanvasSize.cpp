@@ -240,6 +240,9 @@ bool do_canvas_size_on_background(canvas* doc, short top, short left, short bott
   bool const masks = ResizeMaskChannels(doc, m, c, row.data());
   doc->bounds = Rect{0, 0, height, width};
   canvas_size_picture_translate(doc, left, top, true, false);
+  // The composition guides keep their place and size on the picture.
+  doc->PadGoldenGrid(top, left, bottom, right);
+  doc->PadLayoutGrid(top, left, bottom, right);
   doc->changed = true;
   host_menu_update();
   return masks;

@@ -150,6 +150,7 @@ bool do_rotate_document(double degrees, bool ask) {
   // Whole quarter turns place layers exactly.
   if (std::fabs(t.cos) < 1e-12) t.cos = 0;
   if (std::fabs(t.sin) < 1e-12) t.sin = 0;
+  short const oldWidth = doc->width, oldHeight = doc->height;
   t.oldCentreX = doc->width / 2.0;
   t.oldCentreY = doc->height / 2.0;
   // The document, its channels and its layers turn together or not at all: a part that cannot be
@@ -166,6 +167,8 @@ bool do_rotate_document(double degrees, bool ask) {
     return false;
   }
   done_with_undo();
+  doc->RotateGoldenGrid(t.radians, oldWidth, oldHeight);
+  doc->RotateLayoutGrid(t.radians, oldWidth, oldHeight);
   if (effects_hooks().empty_thumbnails) effects_hooks().empty_thumbnails(doc);
   doc->InvalidateEmbeddedCloneSource();
   inval_picture_rect(doc, nullptr);
