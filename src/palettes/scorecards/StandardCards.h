@@ -6,6 +6,7 @@
 #include <span>
 
 #include "palettes/scorecards/BrushPanelCards.h"
+#include "palettes/scorecards/CompositionCards.h"
 #include "palettes/scorecards/ExpressionCard.h"
 #include "palettes/scorecards/StandardCardParts.h"
 
@@ -317,6 +318,19 @@ inline constexpr StandardCard kStandardCards[] = {
      {},
      {},
      kDigitalOilCardChecks},
+    {kDivineProportionCard,
+     "Divine Proportion",
+     166,
+     kDivineProportionSliders,
+     {},
+     {},
+     {},
+     kDivineProportionChecks,
+     {},
+     {},
+     {},
+     &kDivineProportionOrientationGroup},
+    {kLayoutGridCard, "Layout Grid", 230, kLayoutGridSliders, {}, {}, {}, kLayoutGridChecks},
     {kMixerCard,
      "Mixer",
      254,
