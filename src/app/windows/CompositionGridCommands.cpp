@@ -4,7 +4,6 @@
 #include "docwindow/grids/CompositionGuards.h"
 #include "docwindow/grids/GoldenGridPalette.h"
 #include "docwindow/grids/LayoutGridPalette.h"
-#include "docwindow/tools/ToolSelector.h"
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
 
@@ -15,11 +14,6 @@ std::wstring General(const wchar_t* key) {
 }
 
 bool Shown(bool on) { return canvas::main_buffer && on; }
-
-// Reset Golden and Reset Proportional Grid: the current tool resets what it edits.
-void ResetCurrentTool() {
-  if (CTool* tool = CToolSelector::GetCurrentTool()) tool->ResetTool();
-}
 
 }  // namespace
 
@@ -62,5 +56,4 @@ void bind_composition_grid_functions(DispatcherFunctions& f) {
   f.bind("set_enable_layout_horz_color", &set_enable_layout_horz_color);
   f.bind("set_enable_layout_div_sync", &set_enable_layout_div_sync);
   f.bind("set_enable_layout_size_sync", &set_enable_layout_size_sync);
-  f.bind("reset_composition_tool", &ResetCurrentTool);
 }
