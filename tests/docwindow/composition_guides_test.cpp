@@ -1,0 +1,180 @@
+// The composition guides as a user edits them: the cards' slider values and the settings they
+// store (the worked examples), the guards that mark the document changed, the locks of the layout
+// grid, the divine-proportion and proportional-grid tools' drags and resets, and the guides
+// drawn over the document in its window.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "docwindow/grids/CompositionGuards.h"
+#include "docwindow/grids/GoldenGridPalette.h"
+#include "docwindow/grids/GridSliderValues.h"
+#include "docwindow/grids/LayoutGridPalette.h"
+#include "docwindow/input/DocEvent.h"
+#include "docwindow/tools/CompositionTools.h"
+#include "docwindow/tools/ToolSelector.h"
+#include "docwindow/document_fixture.h"
+#include "picture/display/DisplayArea.h"
+#include "picture/display/DrawPicture.h"
+#include "platform/windows/Frame.h"
+
+namespace {
+
+using namespace grid_sliders;
+
+TEST(CompositionSliders, TheCardsShowAndStoreTheWorkedValues) {
+  EXPECT_EQ(size_to_slider(61.8), 40501);
+  EXPECT_EQ(slider_to_size(40501), 61.79962158203125);
+  EXPECT_EQ(angle_to_slider(std::numbers::pi / 2), 102944);
+  EXPECT_EQ(slider_to_opacity(49479), 75);
+  EXPECT_EQ(slider_to_opacity(49480), 76);
+  EXPECT_EQ(opacity_to_slider(75), 49152);
+  EXPECT_EQ(rounded_size_to_slider(33.3), 21823);
+  EXPECT_EQ(slider_to_size(21823), 33.29925537109375);
+  EXPECT_EQ(slider_to_size(32768), 50.0);
+  EXPECT_EQ(count_to_slider(5), 5 << 16);
+  EXPECT_EQ(slider_to_count((5 << 16) + 32767), 5);
+  EXPECT_EQ(slider_to_count((5 << 16) + 32768), 6);
+  // A setting no slider reaches (a damaged file) shows at an end, not as undefined arithmetic.
+  EXPECT_EQ(size_to_slider(1e300), 2147483647);
+  EXPECT_EQ(angle_to_slider(std::nan("")), 0);
+}
+
+class CompositionGuides : public OpenDocument {
+ protected:
+  void SetUp() override {
+    OpenDocument::SetUp();
+    doc->changed = false;
+  }
+  DocEvent At(int x, int y) {
+    DocEvent e;
+    e.doc = doc;
+    e.area = area;
+    e.docPoint = DocPoint(x, y);
+    return e;
+  }
+};
+
+TEST_F(CompositionGuides, TheActiveGuidesAreTheCurrentDocumentsAndOnlyAChangeMarksIt) {
+  EXPECT_EQ(&get_active_golden_grid(), &doc->golden_grid);
+  EXPECT_EQ(&get_active_layout_grid(), &doc->layout_grid);
+  set_golden_grid_size(size_to_slider(100.0));  // the value it has
+  set_golden_grid_orientation(2);
+  set_enable_layout_vert_color(true);
+  EXPECT_FALSE(doc->changed) << "setting what is there changes nothing";
+  set_golden_grid_size(40501);
+  EXPECT_EQ(doc->golden_grid.size, 61.79962158203125);
+  EXPECT_TRUE(doc->changed);
+  doc->changed = false;
+  set_golden_grid_angle(102944 * 5);  // two and a half turns
+  EXPECT_NEAR(doc->golden_grid.angle, std::numbers::pi / 2, 1e-9);
+  set_golden_grid_opacity(49480);
+  EXPECT_EQ(doc->golden_grid.opacity, 76);
+  set_golden_grid_levels(3 << 16);
+  EXPECT_EQ(doc->golden_grid.levels, 3);
+  set_enable_golden_spiral_color(false);
+  EXPECT_EQ(doc->golden_grid.spiralShown, 0);
+  EXPECT_TRUE(doc->changed);
+  doc->changed = false;
+  toggle_enable_golden_grid();
+  EXPECT_EQ(doc->golden_grid.enabled, 1);
+  EXPECT_TRUE(doc->changed) << "switching the guide marks the document too";
+}
+
+TEST_F(CompositionGuides, TheLocksCopyTheVerticalValueOntoTheHorizontal) {
+  LayoutGridParam& l = doc->layout_grid;
+  set_layout_grid_vertdiv(5 << 16);
+  EXPECT_EQ(l.verticalDivisions, 5);
+  EXPECT_EQ(l.horizontalDivisions, 3) << "unlocked, only the one changes";
+  set_enable_layout_div_sync(true);
+  EXPECT_EQ(l.horizontalDivisions, 5);
+  set_layout_grid_horzdiv(7 << 16);
+  EXPECT_EQ(l.verticalDivisions, 7);
+  EXPECT_EQ(l.horizontalDivisions, 7);
+
+  set_layout_grid_vert_size(size_to_slider(80.0));
+  set_layout_grid_horz_size(size_to_slider(60.0));
+  EXPECT_NEAR(l.verticalSize, 80.0, 0.002);
+  EXPECT_NEAR(l.horizontalSize, 60.0, 0.002);
+  set_enable_layout_size_sync(true);
+  EXPECT_EQ(l.horizontalSize, l.verticalSize);
+  set_enable_layout_size_sync(false);
+  EXPECT_EQ(l.horizontalSize, l.verticalSize) << "turning a lock off changes nothing else";
+
+  // A preset can bring a lock with differing counts: the card shows the vertical one on both.
+  l.divisionsSynced = 1;
+  l.verticalDivisions = 3;
+  l.horizontalDivisions = 4;
+  update_layout_grid_controls(false);
+  EXPECT_EQ(layout_grid_sliders().vert, 3 << 16);
+  EXPECT_EQ(layout_grid_sliders().horz, 3 << 16);
+  EXPECT_EQ(l.horizontalDivisions, 4);
+}
+
+TEST_F(CompositionGuides, TheToolsDragAGuideThatIsOnAndResetItUnchanged) {
+  struct Case {
+    short tool;
+    double* x;
+    double* y;
+    uint8_t* enabled;
+  } const cases[] = {
+      {21, &doc->golden_grid.offsetX, &doc->golden_grid.offsetY, &doc->golden_grid.enabled},
+      {22, &doc->layout_grid.offsetX, &doc->layout_grid.offsetY, &doc->layout_grid.enabled},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.tool);
+    std::unique_ptr<CTool> tool = CToolSelector::CreateTool(c.tool);
+    ASSERT_NE(tool, nullptr);
+    // Off: a press starts no drag.
+    tool->OnMouseDown(At(100, 100));
+    tool->OnMouseMove(At(160, 140));
+    tool->OnMouseUp(At(160, 140));
+    EXPECT_EQ(*c.x, 0.0);
+    EXPECT_FALSE(doc->changed);
+    *c.enabled = 1;
+    // 60 pixels right of 600 and 40 down of 400 move the centre by a tenth each way.
+    tool->OnMouseDown(At(100, 100));
+    tool->OnMouseMove(At(130, 120));
+    tool->OnMouseMove(At(160, 140));
+    tool->OnMouseUp(At(160, 140));
+    tool->OnMouseMove(At(300, 300));
+    EXPECT_NEAR(*c.x, 0.1, 1e-12);
+    EXPECT_NEAR(*c.y, 0.1, 1e-12);
+    EXPECT_TRUE(doc->changed);
+    doc->changed = false;
+    tool->ResetTool();
+    EXPECT_EQ(*c.x, 0.0);
+    EXPECT_EQ(*c.enabled, 0);
+    EXPECT_FALSE(doc->changed) << "a reset does not mark the document";
+  }
+  EXPECT_TRUE(doc->golden_grid == GoldenGridParam{});
+  EXPECT_TRUE(doc->layout_grid == LayoutGridParam{});
+}
+
+TEST_F(CompositionGuides, AGuideThatIsOnIsDrawnOverTheDocument) {
+  // A one-column layout grid in pure red at full opacity: its border lies on the picture's left
+  // column, which the redraw shows red while the middle stays the paper's white.
+  doc->layout_grid.enabled = 1;
+  doc->layout_grid.verticalDivisions = 1;
+  doc->layout_grid.horizontalColorShown = 0;
+  doc->layout_grid.verticalColor = 0x00FF0000;
+  Rect const all{0, 0, doc->height, doc->width};
+  DisplayArea const& display = *area;
+  draw_picture(display, &all, nullptr);
+  Point const inside{200, 0}, beside{200, 300};
+  Point a, b;
+  doc->_picture_point_to_window_point(const_cast<Point*>(&inside), &a);
+  doc->_picture_point_to_window_point(const_cast<Point*>(&beside), &b);
+  platform::Window& window = *area->GetWindow();
+  platform::Point const origin = platform::contentOrigin(window);
+  auto const pixel = [&](Point p) {
+    return window.surface().pixel(origin.x + p.h, origin.y + p.v) & 0x00FFFFFFu;
+  };
+  EXPECT_EQ(pixel(a), 0x00FF0000u);
+  EXPECT_EQ(pixel(b), 0x00FFFFFFu);
+  doc->layout_grid.enabled = 0;
+  draw_picture(display, &all, nullptr);
+  EXPECT_EQ(pixel(a), 0x00FFFFFFu) << "switched off, the column is the paper again";
+}
+
+}  // namespace
