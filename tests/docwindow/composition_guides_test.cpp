@@ -13,6 +13,7 @@
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/tools/CompositionTools.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "ReferenceScreens.h"
 #include "docwindow/document_fixture.h"
 #include "picture/display/DisplayArea.h"
 #include "picture/display/DrawPicture.h"
@@ -175,6 +176,34 @@ TEST_F(CompositionGuides, AGuideThatIsOnIsDrawnOverTheDocument) {
   doc->layout_grid.enabled = 0;
   draw_picture(display, &all, nullptr);
   EXPECT_EQ(pixel(a), 0x00FFFFFFu) << "switched off, the column is the paper again";
+}
+
+// The window as a user sees it with each guide on (reviewed references: the golden rectangle with
+// its squares, spiral and axis in their default colours; a turned 4 × 3 layout grid at half its
+// opacity).
+// The document's part of its window (the title names a temporary file).
+platform::Surface Content(TsryEditArea const& area) {
+  platform::Window& window = *area.GetWindow();
+  platform::Point const origin = platform::contentOrigin(window);
+  Rect const r = area.GetContentRect();
+  platform::Surface out(r.right - r.left, r.bottom - r.top);
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x)
+      out.row(y)[x] = window.surface().pixel(origin.x + r.left + x, origin.y + r.top + y);
+  return out;
+}
+
+TEST_F(CompositionGuides, TheGuidesAsShown) {
+  doc->golden_grid.enabled = 1;
+  DisplayArea const& display = *area;
+  draw_picture(display, nullptr, nullptr);
+  referencescreens::ExpectLikeReference(Content(*area), "golden_grid.png", 2);
+  doc->golden_grid.enabled = 0;
+  LayoutGridParam& l = doc->layout_grid;
+  l.enabled = 1, l.verticalDivisions = 4, l.horizontalSize = 80, l.verticalSize = 70, l.angle = 0.2,
+  l.opacity = 50;
+  draw_picture(display, nullptr, nullptr);
+  referencescreens::ExpectLikeReference(Content(*area), "layout_grid.png", 2);
 }
 
 }  // namespace
