@@ -141,9 +141,19 @@ class ProgramOnDisplay : public ::testing::Test {
     if (settled.empty() || !CardPaletteAt(settled, left)) return;
     ASSERT_EQ(screenWidth * 1000 + screenHeight, 480'360)
         << "the close box of the palette of cards is known on 480 × 360 only";
-    ASSERT_TRUE(Xdotool(MoveTo(left + 7, 32) + "sleep 0.3 click 1 " + OffThePage()));
-    const platform::Surface away =
-        GrabUntil([&](const platform::Surface& now) { return !CardPaletteAt(now, left); });
+    // A grab may catch the screen while a part of it is presented, so the palette counts as gone
+    // when half a second of grabs shows it gone; a click it did not take is given again.
+    platform::Surface away;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ASSERT_TRUE(Xdotool(MoveTo(left + 7, 32) + "sleep 0.3 click 1 " + OffThePage()));
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs / 3);
+      int gone = 0;
+      away = GrabUntil([&](const platform::Surface& now) {
+        gone = CardPaletteAt(now, left) ? 0 : gone + 1;
+        return gone == 5 || std::chrono::steady_clock::now() > deadline;
+      });
+      if (gone == 5) break;
+    }
     ASSERT_FALSE(CardPaletteAt(away, left)) << "the palette of cards went away";
   }
   // The colour wheel shows over the page on a first run; a user puts it away by its close box, so
