@@ -13,7 +13,17 @@
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/tools/CompositionTools.h"
 #include "docwindow/tools/ToolSelector.h"
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "ReferenceScreens.h"
+#include "ScopedRestore.h"
+#include "ScratchRoot.h"
+#include "base/ResourceStore.h"
+#include "docwindow/grids/CompositionPresets.h"
+#include "effects/NamedPresets.h"
+#include "effects/PresetHooks.h"
 #include "docwindow/document_fixture.h"
 #include "picture/display/DisplayArea.h"
 #include "picture/display/DrawPicture.h"
@@ -181,6 +191,67 @@ TEST_F(CompositionGuides, AGuideThatIsOnIsDrawnOverTheDocument) {
 // The window as a user sees it with each guide on (reviewed references: the golden rectangle with
 // its squares, spiral and axis in their default colours; a turned 4 × 3 layout grid at half its
 // opacity).
+// Presets in a scratch presets file, named without the name dialog.
+class CompositionPresets : public CompositionGuides {
+ protected:
+  void SetUp() override {
+    CompositionGuides::SetUp();
+    path_ = ScratchRoot() / ("composition-presets-" + std::to_string(::getpid()) + ".rsrc");
+    std::filesystem::remove(path_);
+    ASSERT_EQ(store().CreateFile(path_), platform::kResOK);
+    g_presets = store().OpenFile(path_, platform::kResPermReadWrite);
+    ASSERT_NE(g_presets, -1);
+    preset_hooks().presets_file = [] { return g_presets; };
+    preset_hooks().display_string = [](const std::string& key, std::string& display, CReverseLookup& lookup) {
+      display = key;
+      lookup.add(display, key);
+    };
+  }
+  void TearDown() override {
+    store().CloseFile(g_presets);
+    std::filesystem::remove(path_);
+    CompositionGuides::TearDown();
+  }
+  static platform::ResourceStore& store() { return platform::ResourceStore::Instance(); }
+  static inline std::int16_t g_presets = -1;
+  ScopedRestore<PresetHooks> hooks_{preset_hooks()};
+  std::filesystem::path path_;
+};
+
+TEST_F(CompositionPresets, AChosenPresetBringsEverySettingButTheSwitch) {
+  GoldenGridParam& g = doc->golden_grid;
+  g.orientation = 6, g.size = 61.8, g.offsetX = -0.25, g.levels = 4, g.spiralColor = 0x00123456;
+  ASSERT_TRUE(save_resource(platform::fourCharCode("GGPS"), "Wide", g_presets, kGoldenGridBodySize,
+                            golden_grid_preset_packer, get_GGPS_resid, 0));
+  GoldenGridParam const saved = g;
+  g = GoldenGridParam{};
+  g.enabled = 1;
+  doc->changed = false;
+  golden_grid_preset_select(0, "Wide");
+  GoldenGridParam expected = saved;
+  expected.enabled = 1;
+  EXPECT_TRUE(g == expected);
+  EXPECT_TRUE(doc->changed);
+  // A preset that is no longer there changes nothing.
+  doc->changed = false;
+  golden_grid_preset_select(1, "Gone");
+  EXPECT_TRUE(g == expected);
+  EXPECT_FALSE(doc->changed);
+
+  // A layout preset brings its locks; a damaged angle comes back within one turn.
+  LayoutGridParam& l = doc->layout_grid;
+  l.divisionsSynced = 1, l.verticalDivisions = 3, l.horizontalDivisions = 4, l.angle = 1e308;
+  ASSERT_TRUE(save_resource(platform::fourCharCode("LGPS"), "Odd", g_presets, kLayoutGridBodySize,
+                            layout_grid_preset_packer, get_LGPS_resid, 0));
+  l = LayoutGridParam{};
+  layout_grid_preset_select(0, "Odd");
+  EXPECT_EQ(l.divisionsSynced, 1);
+  EXPECT_EQ(l.horizontalDivisions, 4);
+  EXPECT_GE(l.angle, 0.0);
+  EXPECT_LE(l.angle, 2 * std::numbers::pi);
+  EXPECT_EQ(l.enabled, 0);
+}
+
 // The document's part of its window (the title names a temporary file).
 platform::Surface Content(TsryEditArea const& area) {
   platform::Window& window = *area.GetWindow();

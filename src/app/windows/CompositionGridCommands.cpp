@@ -2,6 +2,7 @@
 
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "docwindow/grids/CompositionGuards.h"
+#include "docwindow/grids/CompositionPresets.h"
 #include "docwindow/grids/GoldenGridPalette.h"
 #include "docwindow/grids/LayoutGridPalette.h"
 #include "framework/StringTable.h"
@@ -56,4 +57,10 @@ void bind_composition_grid_functions(DispatcherFunctions& f) {
   f.bind("set_enable_layout_horz_color", &set_enable_layout_horz_color);
   f.bind("set_enable_layout_div_sync", &set_enable_layout_div_sync);
   f.bind("set_enable_layout_size_sync", &set_enable_layout_size_sync);
+  f.bind("golden_grid_preset_add", &golden_grid_preset_add);
+  f.bind("golden_grid_preset_del", &golden_grid_preset_del);
+  f.bind("golden_grid_preset_select", &golden_grid_preset_select);
+  f.bind("layout_grid_preset_add", &layout_grid_preset_add);
+  f.bind("layout_grid_preset_del", &layout_grid_preset_del);
+  f.bind("layout_grid_preset_select", &layout_grid_preset_select);
 }
