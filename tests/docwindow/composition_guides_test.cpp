@@ -23,6 +23,9 @@
 #include "base/ResourceStore.h"
 #include "docwindow/grids/CompositionPresets.h"
 #include "effects/NamedPresets.h"
+#include "effects/canvas/CanvasSize.h"
+#include "effects/canvas/RotateCanvas.h"
+#include "picture/model/UndoRedo.h"
 #include "effects/PresetHooks.h"
 #include "docwindow/document_fixture.h"
 #include "picture/display/DisplayArea.h"
@@ -191,6 +194,31 @@ TEST_F(CompositionGuides, AGuideThatIsOnIsDrawnOverTheDocument) {
 // The window as a user sees it with each guide on (reviewed references: the golden rectangle with
 // its squares, spiral and axis in their default colours; a turned 4 × 3 layout grid at half its
 // opacity).
+TEST_F(CompositionGuides, CanvasSizeAndRotationMoveTheGuidesAndUndoPutsThemBack) {
+  doc->golden_grid.enabled = 1;
+  doc->layout_grid.enabled = 1;
+  doc->layout_grid.offsetX = 0.25;
+  canvas_size(true, 0, 100, 0, 100, nullptr);
+  ASSERT_EQ(doc->width, 800);
+  EXPECT_DOUBLE_EQ(doc->golden_grid.size, 75.0) << "the 600 pixels it covered, of 800";
+  EXPECT_DOUBLE_EQ(doc->layout_grid.offsetX, (600 * 0.75 + 100) / 800.0 - 0.5);
+  undo(false);
+  ASSERT_EQ(doc->width, 600);
+  EXPECT_DOUBLE_EQ(doc->golden_grid.size, 100.0);
+  EXPECT_DOUBLE_EQ(doc->layout_grid.offsetX, 0.25);
+  redo();
+  EXPECT_DOUBLE_EQ(doc->golden_grid.size, 75.0);
+  undo(false);
+
+  ASSERT_TRUE(do_rotate_document(90.0, false));
+  ASSERT_EQ(doc->width, 400);
+  EXPECT_NEAR(doc->golden_grid.angle, std::numbers::pi / 2, 1e-9);
+  EXPECT_NEAR(doc->layout_grid.offsetY, -0.25, 1e-9) << "the right of the picture turned to its top";
+  undo(false);
+  EXPECT_EQ(doc->golden_grid.angle, 0.0);
+  EXPECT_DOUBLE_EQ(doc->layout_grid.offsetX, 0.25);
+}
+
 // Presets in a scratch presets file, named without the name dialog.
 class CompositionPresets : public CompositionGuides {
  protected:

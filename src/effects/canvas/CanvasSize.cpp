@@ -86,6 +86,13 @@ bool ResizeStores(picture* p, Margins const& m, Content const& c, uint32_t const
   Overlap const o = OverlapOf(m, c);
   s->is_document = document;
   s->pict = p;
+  if (document) {
+    // The guides as they were: an undo puts them back with the size.
+    auto const* doc = static_cast<canvas const*>(p);
+    s->keeps_guides = true;
+    s->golden = doc->golden_grid;
+    s->layout = doc->layout_grid;
+  }
   s->dh = m.left;
   s->dv = m.top;
   host_set_cursor(4);

@@ -71,6 +71,9 @@ bool TurnBasePicture(canvas* doc, Turn const& t) {
               H1 = short(made->bounds.bottom - made->bounds.top);
   s->is_document = true;
   s->pict = doc;
+  s->keeps_guides = true;
+  s->golden = doc->golden_grid;
+  s->layout = doc->layout_grid;
   s->dh = short((W1 - W0) / 2);
   s->dv = short((H1 - H0) / 2);
   s->height = H0;
