@@ -29,9 +29,10 @@ std::map<platform::ResType, CReverseLookup>& reverse_string_table_map() {
   return map;
 }
 
-std::int16_t presets_file() {
+// The presets file; made first only for something to be stored in it.
+std::int16_t presets_file(bool create = false) {
   auto f = preset_hooks().presets_file;
-  return f ? f() : -1;
+  return f ? f(create) : -1;
 }
 
 std::string entry_text(short list, short index) {
@@ -159,11 +160,13 @@ bool get_resource_name(short dialogId, unsigned char* name) {
 
 bool add_preset(short category, platform::ResType type, std::size_t size, const PresetPacker& packer,
                 PresetIdFunction idFunction, std::string* savedName) {
+  const std::int16_t file = presets_file(true);
+  if (file == -1) return false;
   std::string name = entry_text(kMessagesList, kUntitledEntry);
   if (!get_resource_name(kPresetNameDialog, name)) return false;
   std::string key = name;
   get_preset_lookup_table(type).convertToKey(key);
-  if (!save_resource(type, key, presets_file(), size, packer, idFunction, kPresetReplaceAlert)) return false;
+  if (!save_resource(type, key, file, size, packer, idFunction, kPresetReplaceAlert)) return false;
   build_preset_popup_menu(category, type, name);
   if (savedName) *savedName = name;
   return true;

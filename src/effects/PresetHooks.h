@@ -10,8 +10,9 @@
 class CReverseLookup;
 
 struct PresetHooks {
-  // The presets resource file of the user's contents; -1 while none is open.
-  std::int16_t (*presets_file)() = nullptr;
+  // The presets resource file of the user's contents, made first when `create` and it is missing;
+  // -1 when there is none to be had.
+  std::int16_t (*presets_file)(bool create) = nullptr;
   // Entry `index` of string list `list`.
   std::string (*entry_text)(short list, short index) = nullptr;
   // The display name of a stored key, noting display name -> key in `lookup`.

@@ -59,7 +59,7 @@ class NamedPresets : public ::testing::Test {
     popup_.menu = &menu_;
     g_factory = nullptr;
     PresetHooks& hooks = preset_hooks();
-    hooks.presets_file = [] { return g_file; };
+    hooks.presets_file = [](bool) { return g_file; };
     hooks.entry_text = [](short list, short index) {
       return std::to_string(list) + "/" + std::to_string(index);
     };

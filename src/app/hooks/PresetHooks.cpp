@@ -1,5 +1,7 @@
 #include "app/hooks/PresetHooks.h"
 
+#include <filesystem>
+
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/ResourceNameDialog.h"
 #include "effects/PresetHooks.h"
@@ -13,15 +15,16 @@ namespace {
 
 constexpr platform::ResType kPresetsFileType = platform::MakeResType("QZPR");
 
-// The user's presets file, opened (made when missing) in the workspace's folder on first use. A
-// folder another Jotterine writes is left alone.
-std::int16_t PresetsFile() {
+// The user's presets file in the workspace's folder, opened on first use; made when missing only to
+// store something. A folder another Jotterine writes is left alone.
+std::int16_t PresetsFile(bool create) {
   ContentsManager& contents = ContentsManager::GetInstance();
   ResourceFile& presets = contents.GetTessaryPresets();
   if (presets.GetFRefNum() != -1 || !contents.IsInitialized() || contents.FolderInUse())
     return presets.GetFRefNum();
   std::string name;
   if (!ContentsManager::GetDefaultFileName(name, kContentPresets)) return -1;
+  if (!create && !std::filesystem::exists(contents.GetUserContentsFolder() + "/" + name)) return -1;
   platform::CurrentResourceFileScope keep;
   try {
     presets.Open(name, 3, kPresetsFileType, false);

@@ -23,9 +23,10 @@ using platform::ResourceStore;
 constexpr short kMessagesList = 1, kStrokeNameEntry = 6;
 constexpr short kQuestionsList = 33, kDeleteQuestionEntry = 6;
 
-std::int16_t presets_file() {
+// The presets file; made first only for something to be stored in it.
+std::int16_t presets_file(bool create = false) {
   auto f = preset_hooks().presets_file;
-  return f ? f() : -1;
+  return f ? f(create) : -1;
 }
 
 std::string entry_text(short list, short index) {
@@ -134,10 +135,12 @@ void save_stroke_resource() {
   const short n = nstroke;
   if (n < 1 || !stroke_array) return;
   if (!RIP_memory_prep(2 + 32ull * std::size_t(n))) return;
+  // Without a presets file to keep it in, no name is asked for.
+  const std::int16_t file = presets_file(true);
+  if (file == -1) return;
   const std::vector<std::uint8_t> data = pack_stroke_array(n, stroke_array);
   std::string name = S().stroke_name;
-  if (!save_handle_to_resource(data, presets_file(), kStrokeResType, name, kStrokeNameDialog,
-                               kStrokeReplaceAlert))
+  if (!save_handle_to_resource(data, file, kStrokeResType, name, kStrokeNameDialog, kStrokeReplaceAlert))
     return;
   S().stroke_name = name;
   redo_stroke_menu();

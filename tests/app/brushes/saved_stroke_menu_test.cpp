@@ -62,7 +62,7 @@ class SavedStrokeMenu : public ::testing::Test {
     g_asked.clear();
     g_answer = 1;
     PresetHooks& hooks = preset_hooks();
-    hooks.presets_file = [] { return g_file; };
+    hooks.presets_file = [](bool) { return g_file; };
     hooks.entry_text = [](short list, short index) {
       return list == 33 && index == 6 ? std::string("Delete “%s”?") : std::string("Untitled");
     };

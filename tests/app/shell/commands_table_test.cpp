@@ -342,6 +342,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // The kept stroke's commands, its saving and deleting under names, and stroking the selection.
   handlers.insert({"CMDRecordStroke", "CMDTogglePlaybackStroke", "CMDAutoPlayback", "CMDStrokeSelection",
                    "CMDToggleUseStrokeData", "CMDSaveStroke", "CMDDeleteStroke"});
+  // The Brush Creator's window, the Scripts card and the script list editor's commands.
+  handlers.insert({"CMDBrushLab", "CMDToggleScripts", "CMDNewScript", "CMDOpenScript", "CMDCloseScript",
+                   "CMDCutScriptListItem", "CMDCopyScriptListItem", "CMDPasteScriptListItem",
+                   "CMDClearScriptListItem", "CMDSelectAllScriptListItems", "CMDDeselectScriptListItem"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -356,7 +360,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 339u);
+  EXPECT_EQ(available, 350u);
   struct Case {
     const char* key;
     bool handler;

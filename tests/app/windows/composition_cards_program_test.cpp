@@ -24,7 +24,7 @@ class CompositionCardsProgram : public ::testing::Test {
  protected:
   void Open(short number) {
     ASSERT_TRUE(program.started) << program.failure;
-    panel = palettes::create_empty_score_card_palette({200, 20, 217, 140});
+    panel = palettes::create_empty_score_card_palette({200, 60, 217, 140});
     ASSERT_NE(panel, nullptr);
     short y = 0;
     palettes::add_score_card(panel, palettes::kStandardCardSource, number, -1, "", palettes::kNoMenu, true,
