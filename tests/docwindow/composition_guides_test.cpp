@@ -229,7 +229,7 @@ class CompositionPresets : public CompositionGuides {
     ASSERT_EQ(store().CreateFile(path_), platform::kResOK);
     g_presets = store().OpenFile(path_, platform::kResPermReadWrite);
     ASSERT_NE(g_presets, -1);
-    preset_hooks().presets_file = [] { return g_presets; };
+    preset_hooks().presets_file = [](bool) { return g_presets; };
     preset_hooks().display_string = [](const std::string& key, std::string& display, CReverseLookup& lookup) {
       display = key;
       lookup.add(display, key);

@@ -18,7 +18,7 @@ constexpr platform::ResType kGolden = platform::fourCharCode("GGPS"),
 
 std::int16_t PresetsFile() {
   auto file = preset_hooks().presets_file;
-  return file ? file() : std::int16_t(-1);
+  return file ? file(false) : std::int16_t(-1);
 }
 
 void InvalidateWhenShown(bool shown) {
