@@ -15,6 +15,7 @@
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
 #include "palettes/WindowObjects.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/display/DrawPicture.h"
 #include "picture/hooks/LayerSelectionHooks.h"
@@ -121,6 +122,9 @@ void goto_buffer(canvas* doc) {
   if (doc && doc->edit_area) doc->edit_area->Invalidate();
   // The layer controls and the list show the document now current, or nothing.
   host_flo_reset(true);
+  // The composition guides' cards show the guides of the document now current.
+  if (auto update = canvas_hooks().update_golden_grid_controls) update(true);
+  if (auto update = canvas_hooks().update_layout_grid_controls) update(true);
   if (auto update = docwindow_hooks().menu_update) update();
   document_activated(doc);
 }

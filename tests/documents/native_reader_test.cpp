@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "documents/DocumentsHooks.h"
 #include "documents/riff/NativeLayout.h"
 #include "documents/riff/RiffOpen.h"
+#include "documents/riff/RiffGrids.h"
 #include "documents/riff/RiffOpenParts.h"
 #include "documents/riff/RiffWrite.h"
 #include "framework/IndexString.h"
@@ -780,6 +783,94 @@ TEST_F(NativeReader, TheImpastoLightingComesBackAndADamagedOneIsLeftOut) {
   canvas* plain = Keep(MakeDocument(4, 4, Colour));
   Bytes const none = Write(plain);
   EXPECT_EQ(std::string(none.begin(), none.end()).find("EIMP"), std::string::npos);
+}
+
+// The offset of a resource's data: its 18-byte header follows the tag's 4 bytes at `tag`.
+std::size_t ChunkData(Bytes const& file, char const* tag) {
+  std::string const text(file.begin(), file.end());
+  std::size_t const at = text.find(tag);
+  return at == std::string::npos ? at : at + 14;
+}
+
+std::uint64_t Bits(double d) {
+  std::uint64_t b;
+  std::memcpy(&b, &d, 8);
+  return b;
+}
+
+TEST_F(NativeReader, TheCompositionGuidesComeBackAndADamagedChunkOpensSafely) {
+  canvas* doc = Keep(MakeDocument(6, 8, Colour));
+  GoldenGridParam& g = doc->golden_grid;
+  g.enabled = 1, g.orientation = 5, g.size = 61.8, g.angle = 1.5, g.axisShown = 0, g.offsetX = -0.125;
+  g.levels = 7, g.opacity = 40;
+  LayoutGridParam& l = doc->layout_grid;
+  l.enabled = 1, l.verticalDivisions = 4, l.horizontalDivisions = 0x0102, l.sizesSynced = 1;
+  l.verticalSize = 33.25, l.offsetY = 0.5, l.angle = 2.0, l.horizontalColor = 0x00A1B2C3, l.opacity = 0x0304;
+  Bytes const file = Write(doc);
+  std::size_t const at = ChunkData(file, "LGIO");
+  ASSERT_NE(at, std::string::npos);
+  // Big-endian words around little-endian size-sync and doubles.
+  auto const byte = [&](std::size_t i) { return int(file[at + i]); };
+  EXPECT_EQ(byte(3), 1) << "enabled";
+  EXPECT_EQ(byte(6) * 256 + byte(7), 0x0102) << "horizontal divisions";
+  EXPECT_EQ(byte(12), 1) << "size sync, little-endian";
+  EXPECT_EQ(byte(15), 0);
+  std::uint64_t size_bits = 0;
+  for (int i = 7; i >= 0; --i) size_bits = size_bits << 8 | file[at + 16 + std::size_t(i)];
+  EXPECT_EQ(size_bits, Bits(33.25)) << "vertical size, little-endian";
+  EXPECT_EQ(byte(68) << 24 | byte(69) << 16 | byte(70) << 8 | byte(71), 0x00A1B2C3);
+  EXPECT_EQ(byte(72) * 256 + byte(73), 0x0304);
+  std::size_t const golden = ChunkData(file, "GGIO");
+  ASSERT_NE(golden, std::string::npos);
+  std::uint64_t golden_size = 0;
+  for (int i = 0; i < 8; ++i) golden_size = golden_size << 8 | file[golden + 8 + std::size_t(i)];
+  EXPECT_EQ(golden_size, Bits(61.8)) << "the golden size, big-endian";
+
+  for (canvas* read : {Read(file), Keep(duplicate_canvas(doc))}) {
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->golden_grid == g);
+    EXPECT_TRUE(read->layout_grid == l);
+  }
+
+  // A layout angle of infinity or 1e308 (the word at 48, little-endian) opens, within one turn.
+  for (double damaged : {std::numeric_limits<double>::infinity(), 1e308}) {
+    Bytes bad = file;
+    std::uint64_t const bits = Bits(damaged);
+    for (std::size_t i = 0; i < 8; ++i) bad[at + 48 + i] = std::uint8_t(bits >> (8 * i));
+    canvas* read = Read(bad);
+    ASSERT_TRUE(read);
+    EXPECT_GE(read->layout_grid.angle, 0.0);
+    EXPECT_LE(read->layout_grid.angle, 2 * std::numbers::pi);
+  }
+
+  // Guides that are off write no chunk, and read back as the defaults.
+  canvas* plain = Keep(MakeDocument(4, 4, Colour));
+  plain->golden_grid.size = 50;
+  Bytes const none = Write(plain);
+  std::string const text(none.begin(), none.end());
+  EXPECT_EQ(text.find("GGIO"), std::string::npos);
+  EXPECT_EQ(text.find("LGIO"), std::string::npos);
+  canvas* back = Read(none);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->golden_grid == GoldenGridParam{});
+  EXPECT_TRUE(back->layout_grid == LayoutGridParam{});
+}
+
+TEST(NativeGridChunks, APayloadOfAnotherSizeIsIgnored) {
+  canvas doc;
+  doc.golden_grid.enabled = 1;
+  std::vector<std::uint8_t> golden = pack_golden_grid_chunk(&doc);
+  ASSERT_EQ(golden.size(), 68u);
+  golden.resize(70);
+  canvas other;
+  EXPECT_FALSE(unpack_golden_grid_chunk(&other, golden.data(), golden.size()));
+  EXPECT_TRUE(other.golden_grid == GoldenGridParam{});
+  golden.resize(68);
+  EXPECT_TRUE(unpack_golden_grid_chunk(&other, golden.data(), golden.size()));
+  EXPECT_EQ(other.golden_grid.enabled, 1);
+  std::vector<std::uint8_t> layout(73, 0xFF);
+  EXPECT_FALSE(unpack_layout_grid_chunk(&other, layout.data(), layout.size()));
+  EXPECT_TRUE(other.layout_grid == LayoutGridParam{});
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ void set_brush_draw_style(bool segmented);
   TOOL_COMMAND(CMDSetDropperTool)           \
   TOOL_COMMAND(CMDSetMagnifierTool)         \
   TOOL_COMMAND(CMDSetHandTool)              \
-  TOOL_COMMAND(CMDSetPageRotateTool)
+  TOOL_COMMAND(CMDSetPageRotateTool)        \
+  TOOL_COMMAND(CMDSetGoldenTool)            \
+  TOOL_COMMAND(CMDSetProportionalGridTool)
 #define TOOL_COMMAND(handler) void handler(const CMDParams& params);
 JOT_TOOL_COMMANDS(TOOL_COMMAND)
 #undef TOOL_COMMAND

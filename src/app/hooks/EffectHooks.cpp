@@ -8,6 +8,7 @@
 #include "effects/core/EffectsHooks.h"
 #include "materials/PaperGrain.h"
 #include "palettes/UpdateTable.h"
+#include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "plugins/PluginLayers.h"
 
@@ -40,6 +41,8 @@ void installEffectsHooks() {
   host.clone_get = clone_get;
   host.clone_get_lum = clone_get_lum;
   host.clone_source_is_pattern = CloneSourceIsPattern;
+  host.flip_golden_grid = [](canvas* doc, bool horizontal) { doc->FlipGoldenGrid(horizontal); };
+  host.flip_layout_grid = [](canvas* doc, bool horizontal) { doc->FlipLayoutGrid(horizontal); };
   host.pf_resize = [](cruiser* item, short top, short left, short bottom, short right) {
     if (is_plugin_layer(item)) pf_resize(static_cast<cruiser_plugin*>(item), top, left, bottom, right);
   };

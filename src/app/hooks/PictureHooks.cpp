@@ -1,5 +1,6 @@
 #include "app/hooks/PictureHooks.h"
 
+#include "docwindow/grids/CompositionGridHooks.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewToggles.h"
@@ -104,6 +105,7 @@ void installPictureHooks() {
     translate_frisket_queue(friskets, delta[0], delta[1]);
   };
   canvas_hooks().units_preference = UnitsPreference;
+  install_composition_grid_hooks();
   install_canvas_window_hooks();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;
   // The undo records its steps as script tokens: the registries' alerts and memory come from here.

@@ -32,6 +32,9 @@
 #include "app/dialogs/Alerts.h"
 #include "app/base/ResourceFiles.h"
 #include "app/base/ShellGlobals.h"
+#include "docwindow/grids/CompositionPresets.h"
+#include "docwindow/grids/GoldenGridPalette.h"
+#include "docwindow/grids/LayoutGridPalette.h"
 #include "docwindow/brushtool/SnapToShape.h"
 #include "materials/Gradient.h"
 #include "materials_selectors/MaterialSelectors.h"
@@ -193,7 +196,15 @@ bool initWorkspaceSettings(AppContext&, std::string&) {
 
 bool initWorkspaceInterface(AppContext&, std::string&) { return CWorkspaceManager::InitWorkspaceUI(); }
 
-bool initWorkspacePresets(AppContext&, std::string&) { return CWorkspaceManager::InitWorkspacePresets(); }
+bool initWorkspacePresets(AppContext&, std::string&) {
+  if (!CWorkspaceManager::InitWorkspacePresets()) return false;
+  // The composition guides' cards: their preset pop-ups and the current document's guides.
+  init_golden_grid_palette();
+  update_golden_grid_controls(true);
+  init_layout_grid_palette();
+  update_layout_grid_controls(true);
+  return true;
+}
 
 bool savePaletteArrangement() {
   if (settingsKnownUnwritable()) return true;

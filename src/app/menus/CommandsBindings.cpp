@@ -10,6 +10,7 @@
 #include "app/colour/MixerPaletteCommands.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/scripts/ScriptCommands.h"
+#include "app/windows/CompositionGridCommands.h"
 #include "colour/ColourPicker.h"
 #include "docwindow/selectiontools/SelectionModes.h"
 #include "docwindow/tools/ToolNameIdResolver.h"
@@ -39,6 +40,7 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   bind_gradient_palette_functions(functions);
   bind_color_set_palette_functions(functions);
   bind_mixer_functions(functions);
+  bind_composition_grid_functions(functions);
   // The colour card's three sliders: the value, then the edited colour made of all three.
   functions.bind("set_red_fixed", &set_red_fixed);
   functions.bind("set_green_fixed", &set_green_fixed);

@@ -13,6 +13,7 @@
 #include "app/menus/LastEffect.h"
 #include "app/layers/LayerOptionsDialogs.h"
 #include "app/commands/QuitCommand.h"
+#include "app/windows/CompositionGridCommands.h"
 #include "app/windows/ShortcutsDialog.h"
 #include "app/menus/UpdateFunctions.h"
 #include "app/menus/UpdateRules.h"

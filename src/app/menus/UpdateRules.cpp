@@ -9,6 +9,7 @@
 #include "app/core/ToggleTitles.h"
 #include "app/menus/UpdateCategories.h"
 #include "app/strokes/SavedStrokeMenu.h"
+#include "app/windows/CompositionGridCommands.h"
 #include "app/commands/CommandsMenuState.h"
 #include "brushlab/BLTrackerBuddy.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"
@@ -80,9 +81,6 @@ void palettes_title(std::wstring& title) {
   title = general(palettes::any_palette_visible() ? L"Hide Palettes" : L"Show Palettes");
 }
 void brush_creator_title(std::wstring& title) { title = general(L"Show Brush Creator"); }
-// Edit areas show neither guide yet.
-void golden_section_title(std::wstring& title) { title = general(L"Show Divine Proportion"); }
-void layout_grid_title(std::wstring& title) { title = general(L"Show Layout Grid"); }
 
 enum : unsigned char { kFollowsModal = 0, kIgnoresModal = 1 };
 constexpr Enabling kRule = Enabling::rule;

@@ -9,6 +9,7 @@
 
 #include "documents/byteorder/ByteSwapRules.h"
 #include "documents/riff/NativeLayout.h"
+#include "documents/riff/RiffGrids.h"
 #include "documents/riff/RiffGuides.h"
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffStream.h"
@@ -275,6 +276,7 @@ bool read_resources(canvas* doc, RIFF_IO_Block* record, bool no_paths, bool /*as
     Resource guides(record, Code("GUID"), 0);
     unpack_guides(doc, guides ? guides.data() : nullptr, guides.size());
   }
+  read_grid_chunks(doc, record);
   riff_read::attach_lighting(record, doc);
   return true;
 }

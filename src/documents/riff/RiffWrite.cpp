@@ -19,6 +19,7 @@
 #include "documents/thumbnails/FreedesktopThumbnail.h"
 #include "documents/riff/NativeLayout.h"
 #include "documents/riff/PluginLayerState.h"
+#include "documents/riff/RiffGrids.h"
 #include "documents/riff/RiffGuides.h"
 #include "documents/riff/RiffShapes.h"
 #include "outside/lumivane/Emap.h"
@@ -601,6 +602,7 @@ bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, b
   ro_AddResource(b, record, long(sizeof record), fourCharCode("WRAP"), 0, nullptr);
   if (std::vector<std::uint8_t> guides = pack_guides(doc); !guides.empty())
     ro_AddResource(b, guides.data(), long(guides.size()), fourCharCode("GUID"), 0, nullptr);
+  add_grid_chunks(doc, b);
   if (char** profile = save_embedded_profile(doc)) {
     ro_AddResource(b, profile, fourCharCode("PRFL"), 0, nullptr);
     FullDisposeHandle(profile);

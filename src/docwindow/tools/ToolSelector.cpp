@@ -1,6 +1,7 @@
 #include "docwindow/tools/ToolSelector.h"
 
 #include "docwindow/brushtool/BrushTool.h"
+#include "docwindow/tools/CompositionTools.h"
 #include "docwindow/tools/CropTool.h"
 #include "docwindow/tools/DropperTool.h"
 #include "docwindow/layertools/FloaterAdjusterTool.h"
@@ -45,6 +46,8 @@ BUILT_TOOL(CEraserTool)
 BUILT_TOOL(CSelRectTool)
 BUILT_TOOL(CSelOvalTool)
 BUILT_TOOL(CCropTool)
+BUILT_TOOL(CGoldenTool)
+BUILT_TOOL(CProportionalGridTool)
 #undef BUILT_TOOL
 
 struct ToolRow {

@@ -86,6 +86,13 @@ bool ResizeStores(picture* p, Margins const& m, Content const& c, uint32_t const
   Overlap const o = OverlapOf(m, c);
   s->is_document = document;
   s->pict = p;
+  if (document) {
+    // The guides as they were: an undo puts them back with the size.
+    auto const* doc = static_cast<canvas const*>(p);
+    s->keeps_guides = true;
+    s->golden = doc->golden_grid;
+    s->layout = doc->layout_grid;
+  }
   s->dh = m.left;
   s->dv = m.top;
   host_set_cursor(4);
@@ -240,6 +247,9 @@ bool do_canvas_size_on_background(canvas* doc, short top, short left, short bott
   bool const masks = ResizeMaskChannels(doc, m, c, row.data());
   doc->bounds = Rect{0, 0, height, width};
   canvas_size_picture_translate(doc, left, top, true, false);
+  // The composition guides keep their place and size on the picture.
+  doc->PadGoldenGrid(top, left, bottom, right);
+  doc->PadLayoutGrid(top, left, bottom, right);
   doc->changed = true;
   host_menu_update();
   return masks;

@@ -71,6 +71,9 @@ bool TurnBasePicture(canvas* doc, Turn const& t) {
               H1 = short(made->bounds.bottom - made->bounds.top);
   s->is_document = true;
   s->pict = doc;
+  s->keeps_guides = true;
+  s->golden = doc->golden_grid;
+  s->layout = doc->layout_grid;
   s->dh = short((W1 - W0) / 2);
   s->dv = short((H1 - H0) / 2);
   s->height = H0;
@@ -150,6 +153,7 @@ bool do_rotate_document(double degrees, bool ask) {
   // Whole quarter turns place layers exactly.
   if (std::fabs(t.cos) < 1e-12) t.cos = 0;
   if (std::fabs(t.sin) < 1e-12) t.sin = 0;
+  short const oldWidth = doc->width, oldHeight = doc->height;
   t.oldCentreX = doc->width / 2.0;
   t.oldCentreY = doc->height / 2.0;
   // The document, its channels and its layers turn together or not at all: a part that cannot be
@@ -166,6 +170,8 @@ bool do_rotate_document(double degrees, bool ask) {
     return false;
   }
   done_with_undo();
+  doc->RotateGoldenGrid(t.radians, oldWidth, oldHeight);
+  doc->RotateLayoutGrid(t.radians, oldWidth, oldHeight);
   if (effects_hooks().empty_thumbnails) effects_hooks().empty_thumbnails(doc);
   doc->InvalidateEmbeddedCloneSource();
   inval_picture_rect(doc, nullptr);

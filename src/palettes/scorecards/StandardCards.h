@@ -6,6 +6,7 @@
 #include <span>
 
 #include "palettes/scorecards/BrushPanelCards.h"
+#include "palettes/scorecards/CompositionCards.h"
 #include "palettes/scorecards/ExpressionCard.h"
 #include "palettes/scorecards/StandardCardParts.h"
 
@@ -324,6 +325,19 @@ inline constexpr StandardCard kStandardCards[] = {
      {},
      {},
      kDigitalOilCardChecks},
+    {kDivineProportionCard,
+     "Divine Proportion",
+     214,
+     kDivineProportionSliders,
+     {},
+     {},
+     {},
+     kDivineProportionChecks,
+     {},
+     {},
+     {},
+     &kDivineProportionOrientationGroup},
+    {kLayoutGridCard, "Layout Grid", 308, kLayoutGridSliders, {}, {}, {}, kLayoutGridChecks},
     {kMixerCard,
      "Mixer",
      254,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "picture/display/BandImaging.h"
+#include "picture/display/CompositionOverlay.h"
 #include "picture/model/Canvas.h"
 #include "picture/display/DisplayArea.h"
 #include "picture/display/DisplayBands.h"
@@ -128,6 +129,8 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
   pVisRgn = &visible;
   Rect const clip = area.GetImageRect();
   bool aborted = false;
+  // The composition guides go over each band as it reaches the window.
+  CompositionOverlay const guides(*doc, view);
   // Bands of a view that the kept composite shows as it stands are sampled straight into the window.
   bool const straight = !impasto && !tracing && !preview && area.HasWindow();
   bool written = false;
@@ -141,6 +144,7 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
       StraightRedraw const done = draw_kept_view(doc, view, band, pixels, undrawn);
       if (done == StraightRedraw::kDrawn) {
         written = true;
+        if (!guides.empty()) guides.Draw(pixels.first, pixels.stride, pixels.writable);
         continue;
       }
       if (done == StraightRedraw::kStopped) {
@@ -163,6 +167,7 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
       continue;
     }
     if (preview) host.output_preview(buffer, width, Rect{0, 0, short(rows), short(width)});
+    if (!guides.empty()) guides.Draw(buffer, width, band);
     if (area.HasWindow()) area.CopyBand(buffer, band, clip);
   }
   if (written) area.MarkWritten();

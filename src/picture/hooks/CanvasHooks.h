@@ -26,6 +26,10 @@ struct CanvasHooks {
   void (*zoom_window)(canvas* doc, int32_t zoom) = nullptr;
   // Snaps a 16.16 picture point (h, v) to the document grid when snapping is on.
   void (*snap_point_to_grid)(int32_t* point) = nullptr;
+  // The composition guides' palettes brought in line with the current document after a guide moved
+  // with its picture (rotated, flipped, padded); `clear_preset` sets their preset choice to none.
+  void (*update_golden_grid_controls)(bool clear_preset) = nullptr;
+  void (*update_layout_grid_controls)(bool clear_preset) = nullptr;
   // Marks a document rectangle for redisplay, skipping `skip`.
   void (*inval_back)(canvas* doc, Rect* r, cruiser* skip, bool all, bool now) = nullptr;
   // The units preference for a new document's width and height; 0 (pixels) without it.

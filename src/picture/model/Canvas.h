@@ -9,6 +9,7 @@
 #include "kvcore/strings/KVStringUTF8.h"
 #include "picture/records/CanvasRecords.h"
 #include "picture/records/CanvasTransforms.h"
+#include "picture/records/CompositionGrids.h"
 #include "picture/model/Picture.h"
 
 class CEmap;
@@ -102,6 +103,24 @@ class canvas : public picture {
   // `copy` when given, and back into `window_point`.
   void SnapToGrid(Point* window_point, int32_t* picture_fixed, int32_t* copy);
 
+  // The composition guides (CanvasGrids.cpp). Save fills a payload in host order and answers
+  // whether the guide is on; Restore takes one back. The geometric updates follow a size change by
+  // the given amounts on each side (positive amounts added pixels), a rotation by `angle` from a
+  // document of `width` x `height`, or a flip; each does nothing while its guide is off, and all
+  // but the resizes refresh the guide's palette.
+  bool SaveGoldenGridSettings(RIFF_Golden_Grid* out) const;
+  void RestoreGoldenGridSettings(RIFF_Golden_Grid const* in);
+  bool SaveLayoutGridSettings(RIFF_Layout_Grid* out) const;
+  void RestoreLayoutGridSettings(RIFF_Layout_Grid const* in);
+  void ResizeGoldenGrid(short top, short left, short bottom, short right);
+  void ResizeLayoutGrid(short top, short left, short bottom, short right);
+  void PadGoldenGrid(short top, short left, short bottom, short right);
+  void PadLayoutGrid(short top, short left, short bottom, short right);
+  void RotateGoldenGrid(double angle, short width, short height);
+  void RotateLayoutGrid(double angle, short width, short height);
+  void FlipGoldenGrid(bool horizontal);
+  void FlipLayoutGrid(bool horizontal);
+
   // Band imaging (BandImaging.cpp): paints the window rectangle `band` of `pic` (normally this
   // document) through `view` into `buffer` (rows of the band's width). `aborted`: an earlier band
   // of the same redraw already stopped. With `undrawn`, pending user input stops the drawing and
@@ -169,6 +188,8 @@ class canvas : public picture {
   queue mosaic_attributes;
   ruler_record* rulers = nullptr;
   guide_record* guides = nullptr;
+  GoldenGridParam golden_grid;
+  LayoutGridParam layout_grid;
   uint16_t next_shape_number = 0;
   uint16_t list_top = 0;
   uint16_t mask_list_top = 0;

@@ -3,6 +3,7 @@
 // keeps an undo stack and a redo stack of them (newest first).
 #pragma once
 
+#include "picture/records/CompositionGrids.h"
 #include "picture/records/ReferenceTransform.h"
 #include <cstdint>
 
@@ -231,6 +232,10 @@ struct picture_data_swap : queue {
   // undo and redo show the page where the view showed it.
   bool keeps_view = false;
   int32_t view_centre[2] = {0, 0};
+  // A document resized or turned keeps its composition guides as they were, which follow its size.
+  bool keeps_guides = false;
+  GoldenGridParam golden;
+  LayoutGridParam layout;
 };
 
 struct undo_stack_entry : queue {

@@ -590,6 +590,11 @@ void reverse_geometry(undo_stack_entry* f) {
       std::swap(p->wet_db, s->wet);
       std::swap(p->mask_db, s->second);
       if (s->wet_state) std::swap(p->digital_wet, s->wet_state);
+      if (s->keeps_guides && s->is_document) {
+        auto* doc = static_cast<canvas*>(p);
+        std::swap(doc->golden_grid, s->golden);
+        std::swap(doc->layout_grid, s->layout);
+      }
       if (s->keeps_view && s->is_document) {
         auto* doc = static_cast<canvas*>(p);
         std::swap(doc->picture_center[0], s->view_centre[0]);

@@ -216,9 +216,13 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   }
   // The commands of the tools the program has, the brush's straight-line style among them; the
   // others wait for their tools.
-  for (const char* tool : {"Brush", "BrushLine", "FloatingSelection", "MagicWand", "RectShape", "OvalShape",
-                           "Text", "Dropper", "PageRotate", "Hand", "Magnifier", "Eraser", "RubberStamp",
-                           "Cloner", "Dodge", "Burn", "RectSelection", "OvalSelection", "Crop"})
+  for (const char* tool : {"Brush",       "BrushLine",     "FloatingSelection",
+                           "MagicWand",   "RectShape",     "OvalShape",
+                           "Text",        "Dropper",       "PageRotate",
+                           "Hand",        "Magnifier",     "Eraser",
+                           "RubberStamp", "Cloner",        "Dodge",
+                           "Burn",        "RectSelection", "OvalSelection",
+                           "Crop",        "Golden",        "ProportionalGrid"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",
@@ -291,7 +295,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDToggleSize", "CMDToggleSpacing", "CMDToggleAngle", "CMDToggleBristle", "CMDToggleWell",
                    "CMDToggleMouse", "CMDToggleCloning", "CMDToggleImpasto", "CMDToggleAirbrush",
                    "CMDToggleWater", "CMDToggleLiquidInk", "CMDToggleDigitalWater", "CMDToggleDigitalOil",
-                   "CMDToggleColorVariability", "CMDToggleColorExpression"});
+                   "CMDToggleColorVariability", "CMDToggleColorExpression", "CMDToggleGoldenSectionCard",
+                   "CMDToggleLayoutGridCard"});
+  // Canvas ▸ Composition Layouts: the two guides shown and hidden.
+  handlers.insert({"CMDToggleGoldenSection", "CMDToggleLayoutGrid"});
   for (const char* window :
        {"CMDToggleControlsPalette", "CMDToggleToolsPalette", "CMDToggleBrushesPalette", "CMDToggleLayers",
         "CMDToggleScrivelle", "CMDTogglePalettes", "CMDToggleCustomPalette", "CMDTrackerClearAll",
@@ -353,7 +360,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 344u);
+  EXPECT_EQ(available, 350u);
   struct Case {
     const char* key;
     bool handler;

@@ -60,7 +60,8 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
       {"MenuWindow|ShowHide_Rake", -1, 0},
       {"MenuWindow|ShowHide_Tracker", -1, 0},
       {"MenuWindow|ShowHide_DeformableBristle", -1, 0},
-      {"MenuWindow|SHLayout_Grid", -1, 0},
+      {"MenuWindow|SHDivProp", -1, 44},
+      {"MenuWindow|SHLayout_Grid", -1, 45},
       {"MenuWindow|ShowHide_Source_Image", -1, 0},
       {"MenuWindow|ShowHide_Quick_Guide", -1, 0},
   };
@@ -96,9 +97,9 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
 TEST(PaletteCommands, OnlyCardsTheProgramHasAreBound) {
   // The colour, papers and gradients cards, and the brush panels: General, Size, Spacing, Angle, Bristle,
   // Well, Mouse, Cloning, Impasto, Airbrush, Water, Liquid Ink, Digital Water, Digital Oil, Color
-  // Variability, Expression; and the Scripts card.
-  const std::set<short> made = {126, 127, 129, 130, 154, 155, 131, 132, 133, 134, 135,
-                                138, 139, 140, 142, 143, 144, 145, 146, 147, 148, 161};
+  // Variability, Expression; the Scripts card; the Divine Proportion and Layout Grid cards.
+  const std::set<short> made = {126, 127, 129, 130, 154, 155, 131, 132, 133, 134, 135, 138,
+                                139, 140, 142, 143, 144, 145, 146, 147, 148, 161, 166, 167};
   struct Row {
     const char* handler;
     short category;
