@@ -1,5 +1,7 @@
 #include "app/hooks/PictureHooks.h"
 
+#include "brushengine/clone/CloneCorners.h"
+
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewToggles.h"
@@ -101,6 +103,7 @@ void installPictureHooks() {
     translate_frisket_queue(friskets, delta[0], delta[1]);
   };
   canvas_hooks().units_preference = UnitsPreference;
+  canvas_hooks().clone_points_to_corners = set_clone_src_cp_to_corners;
   install_canvas_window_hooks();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;
   // The undo records its steps as script tokens: the registries' alerts and memory come from here.
