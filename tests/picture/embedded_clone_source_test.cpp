@@ -106,7 +106,18 @@ TEST(EmbeddedCloneSource, TheSourceIsTheLayerOnPaperAndGoesWithIt) {
     for (auto [v, h] : {std::pair{20, 1}, std::pair{119, 69}})
       EXPECT_EQ(at(v, h), c.inked ? 0xFF000000u | kInk : kPaper) << v << "," << h;
 
+    // Switched off it is no clone source; on again it is, the same one while it is valid.
+    doc->SwitchCloneSource(false);
+    EXPECT_EQ(clone_source, nullptr);
+    doc->SwitchCloneSource(true);
+    EXPECT_EQ(clone_source, source);
+    EXPECT_EQ(doc->GetEmbeddedCloneSource(), source);
+
     l->flags &= ~kCruiserCloneSource;
+    doc->InvalidateEmbeddedCloneSource();
+    doc->SwitchCloneSource(true);
+    EXPECT_EQ(doc->GetEmbeddedCloneSource(), nullptr) << "made again: the layer is gone";
+    EXPECT_EQ(clone_source, nullptr);
     doc->UpdateEmbeddedCloneSource();
     EXPECT_EQ(doc->GetEmbeddedCloneSource(), nullptr);
     EXPECT_EQ(clone_source, nullptr);
