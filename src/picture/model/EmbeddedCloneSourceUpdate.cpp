@@ -44,7 +44,8 @@ void canvas::UpdateEmbeddedCloneSource() {
     DeleteEmbeddedCloneSource();
     return;
   }
-  const CloneLayerCopy copy = clone_layer_copy(height, width, l->origin_v, l->origin_h, Rows(*l), Columns(*l));
+  const CloneLayerCopy copy =
+      clone_layer_copy(height, width, l->origin_v, l->origin_h, Rows(*l), Columns(*l));
   std::vector<uint32_t> row(std::size_t(width > 0 ? width : 1), paper_color);
   if (embedded_clone_source &&
       (embedded_clone_source->height != height || embedded_clone_source->width != width))
