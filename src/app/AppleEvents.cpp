@@ -15,6 +15,7 @@
 #include "docwindow/Documents.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/WindowObjects.h"
+#include "platform/backends/DragReports.h"
 #include "platform/backends/PowerNotices.h"
 #include "platform/windows/Screen.h"
 #include "platform/backends/Backend.h"
@@ -52,6 +53,13 @@ OSErr BooleanParameter(const platform::Event& event, std::optional<bool>& value)
   return kAENoErr;
 }
 
+// A drag of files over the screen: the windows show where a drop would go.
+OSErr aevt_dragReport(const platform::Event& event, AppleEventReply&) {
+  if (auto report = apple_event_targets().drag_report)
+    report(event.eventId, event.documents, event.where.x, event.where.y);
+  return kAENoErr;
+}
+
 constexpr AppleEventRow kHandlers[] = {
     {kCoreEventClass, EventCode("odoc"), aevt_open},
     {kCoreEventClass, EventCode("quit"), aevt_quit},
@@ -59,6 +67,9 @@ constexpr AppleEventRow kHandlers[] = {
     {kProgramEventClass, EventCode("hwel"), aevt_hideWelcome},
     {kProgramEventClass, EventCode("cdoc"), aevt_closeAllDocuments},
     {kProgramEventClass, EventCode("qact"), aevt_queuedAction},
+    {platform::kDragReportClass, platform::kDragEntered, aevt_dragReport},
+    {platform::kDragReportClass, platform::kDragMoved, aevt_dragReport},
+    {platform::kDragReportClass, platform::kDragLeft, aevt_dragReport},
 };
 
 }  // namespace

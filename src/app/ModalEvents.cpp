@@ -2,12 +2,14 @@
 
 #include "app/dialogs/Cursor.h"
 #include "app/base/DispatcherHooks.h"
+#include "app/base/ShellGlobals.h"
 #include "app/MainDispatcher.h"
 #include "app/menus/MenuChoices.h"
 #include "app/dialogs/SysBeep.h"
 #include "docwindow/DocumentWindow.h"
 #include "palettes/WindowObjects.h"
 #include "platform/dialogs/Dialog.h"
+#include "platform/events/ViewDispatch.h"
 #include "platform/windows/Frame.h"
 #include "platform/menus/MenuBar.h"
 
@@ -44,12 +46,25 @@ void TrackCursorBehind(app::AppContext& context, const Event& event, platform::W
   }
   window_obj* object = find_object(hit.window);
   if (!object) return ArrowCursor();
-  if (member(object, kEditWindowKind | kFrameStackWindowKind))
+  if (member(object, kEditWindowKind | kFrameStackWindowKind) && !documents_take_clicks)
     return CCursor::set_cursor(kCursorBehindDialog);
   if (object->track_cursor) {
     const Event local = LocalTo(*hit.window, event);
     InMoveableModal([&] { object->track_cursor(object, local); });
   }
+}
+
+// A press in a document window as the main loop gives it: its views, then its controls (the
+// page, which follows the tool's whole drag), then its object.
+void PressInDocument(platform::Backend& backend, platform::Window& window, window_obj* object, Event& event) {
+  if (platform::routeMouseDown(backend.screen(), event) != platform::kEventNotHandled) return;
+  event = LocalTo(window, event);
+  if (platform::Control* control = window.controlAt(event.where);
+      control && control->onClick &&
+      control->onClick(event.where, event.modifiers, control->hitPart(event.where), event.when))
+    return;
+  mouse_up_object = object;
+  if (object->mouse_down_event) InMoveableModal([&] { object->mouse_down_event(object, event); });
 }
 
 void MouseDownBehind(app::AppContext& context, Event& event, platform::Window* dialogWindow) {
@@ -68,7 +83,11 @@ void MouseDownBehind(app::AppContext& context, Event& event, platform::Window* d
   }
   switch (hit.part) {
     case WindowPart::Content:
-      if (member(object, kEditWindowKind)) return;  // the document waits behind the dialog
+      // The document waits behind the dialog, unless the dialog lets the tool work there.
+      if (member(object, kEditWindowKind)) {
+        if (documents_take_clicks) PressInDocument(backend, *hit.window, object, event);
+        return;
+      }
       if (member(object, kFrameStackWindowKind)) return SysBeep(1);
       if (object) {
         event = LocalTo(*hit.window, event);

@@ -5,7 +5,9 @@
 
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/DocumentWindow.h"
+#include "docwindow/view/DragHighlight.h"
 #include "docwindow/view/MacEditArea.h"
+#include "docwindow/tools/CropRect.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewZoom.h"
@@ -15,6 +17,7 @@
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/display/DrawPicture.h"
+#include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/display/BandImagingRegion.h"
 #include "platform/backends/Backend.h"
@@ -22,6 +25,7 @@
 #include "platform/windows/Window.h"
 #include "platform/windows/ScreenMetrics.h"
 #include "workspace/PreferencesData.h"
+#include "selection/SelectionCommands.h"
 #include "selection/marquee/MarqueeDrawing.h"
 
 namespace {
@@ -118,6 +122,16 @@ void goto_buffer(canvas* doc) {
   // The layer controls and the list show the document now current, or nothing.
   host_flo_reset(true);
   if (auto update = docwindow_hooks().menu_update) update();
+  document_activated(doc);
+}
+
+void document_activated(canvas* doc) {
+  if (CToolSelector::CurrentTool() != kCropTool) return;
+  if (doc) {
+    do_selection_none(doc);
+    selection_deselect_floater(doc, false);
+  }
+  update_crop_info();
 }
 
 void make_buffer_active(canvas* doc) {
@@ -149,6 +163,7 @@ void update_canvas(TsryEditArea& area) {
   } else {
     draw_picture(doc, nullptr, nullptr);
   }
+  draw_drag_highlight(area);
   if (area.IsCurrent()) area.screen_bounding_rect(&doc->selection_bounds, &doc->screen_bounds);
 }
 

@@ -25,6 +25,10 @@ void fit_document_windows_to_screen();
 // Makes a document (or none) current, telling both edit areas.
 void make_buffer_active(canvas* doc);
 void goto_buffer(canvas* doc);
+// The current document changed to `doc` (or none): the tool that keeps a state of each document
+// follows it; with the crop tool the selection is dropped, no layer stays selected and the
+// property bar's numbers show the new document's rectangle.
+void document_activated(canvas* doc);
 // Redraws a document in its window.
 void update_canvas(TsryEditArea& area);
 

@@ -263,6 +263,10 @@ void delete_last_recording(session_channel* channel) {
   store.UpdateFile(chunks->file());
 }
 
+bool name_new_recording(session_channel* channel, unsigned char* name) {
+  return channel && name_recording(channel, name);
+}
+
 void end_recording_session(session_channel* channel) {
   if (!channel) return;
   rec_end_time(channel);

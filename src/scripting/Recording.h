@@ -32,6 +32,9 @@ session_channel* start_recording_session(bool with_state);
 void end_recording_session(session_channel* channel);
 // Removes what a finished writer stored.
 void delete_last_recording(session_channel* channel);
+// Asks the name of a finished recording until it is free or the user agrees to replace the script
+// of that name (which is deleted); false on cancel.
+bool name_new_recording(session_channel* channel, unsigned char* name);
 // The painting-state snapshot, to every recording channel or to one.
 void record_state_stuff();
 void record_state_stuff_direct(session_channel* channel);

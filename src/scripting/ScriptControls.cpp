@@ -1,4 +1,5 @@
 #include "scripting/ScriptControls.h"
+#include "scripting/listeditor/ScriptListEditor.h"
 
 #include <sys/stat.h>
 
@@ -133,6 +134,7 @@ void session_pause_changeproc(bool on) {
       s.play_paused = true;
       s.single_stepping = false;
       show(kCategoryPlayButton, false);
+      scr_playback_paused();
     } else {
       show(kCategoryPauseButton, false);
     }
@@ -204,6 +206,7 @@ void session_exit_playback_single_step() {
   show(kCategoryStepButton, false);
   show(kCategoryPauseButton, true);
   menus_modal(false);
+  scr_playback_paused();
 }
 
 void set_script(const unsigned char* name) {
@@ -225,6 +228,20 @@ bool sessions_library_btn_proc() {
   return open_script_library(path);
 }
 
+namespace {
+
+// Whether the file opens as a resource file (read only, closed again at once).
+bool is_resource_file(const std::string& path) {
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  platform::CurrentResourceFileScope keep(-1);
+  const std::int16_t file = store.OpenFile(path, platform::kResPermRead);
+  if (file < 0) return false;
+  if (file != scripting_state().session_rsrc_file) store.CloseFile(file);  // not the one in use
+  return true;
+}
+
+}  // namespace
+
 bool open_script_library(const std::string& chosen) {
   if (chosen.empty()) return false;
   struct stat info {};
@@ -234,6 +251,8 @@ bool open_script_library(const std::string& chosen) {
   if (info.st_size == 0) {
     if (!create_script_file(chosen)) return false;
   } else if (!is_script_data_file(chosen)) {
+    // An older scripts file keeps its scripts as resources.
+    if (is_resource_file(chosen)) return open_session_file(chosen, false);
     show_scripting_error(kScriptErrorNotAScriptFile);
     return false;
   }

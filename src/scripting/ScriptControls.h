@@ -33,7 +33,8 @@ void set_script(const unsigned char* name);
 // The library button and the Open Script Library command: stops a playback, lets the user
 // choose a script library and opens it; true when a chosen library was opened.
 bool sessions_library_btn_proc();
-// Opens `chosen` as the current script storage: a script data file, or an empty file made one.
+// Opens `chosen` as the current script storage: a script data file, an empty file made one, or an
+// older scripts file of resources.
 // False, leaving the file alone, when it cannot serve.
 bool open_script_library(const std::string& chosen);
 

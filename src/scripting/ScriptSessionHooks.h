@@ -9,6 +9,7 @@
 struct session_channel;
 struct playback_state;
 struct script_list_element;
+struct ScriptRowValue;
 
 struct ScriptSessionHooks {
   // Whether a document is open.
@@ -58,6 +59,12 @@ struct ScriptSessionHooks {
   void (*progress_done)() = nullptr;
   // Draws a row of the script list editor again after its selection changed.
   void (*draw_script_element)(const script_list_element* element, short index) = nullptr;
+  // Draws the script list editor and its scroll bar again.
+  void (*redraw_script_list)() = nullptr;
+  // The value dialog of a row's kind over `value`; true when the user confirmed.
+  bool (*edit_script_value)(const script_list_element* row, ScriptRowValue* value) = nullptr;
+  // Brings the menus up to date after the editor's selection changed.
+  void (*menu_update)() = nullptr;
 };
 
 ScriptSessionHooks& script_session_hooks();

@@ -53,6 +53,17 @@ bool grow(std::vector<uint32_t>& v, long n) {
   return true;
 }
 
+// The first liquid-ink layer of the group in list order, those in its groups too; none.
+liquid_ink_layer* first_ink_layer(cruiser_group* group) {
+  for (queue* q = group->members.next; q != &group->members; q = q->next) {
+    auto* item = static_cast<cruiser*>(q);
+    if (auto* ink = dynamic_cast<liquid_ink_layer*>(item)) return ink;
+    if (kind_of(item).group)
+      if (liquid_ink_layer* inner = first_ink_layer(static_cast<cruiser_group*>(item))) return inner;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool liquid_ink_layer::assure_private_buffers() {
@@ -83,8 +94,38 @@ bool liquid_ink_layer::assure_private_buffers() {
   return true;
 }
 
+liquid_ink_layer* liquid_ink_layer::Create(canvas* doc, Rect const* r) {
+  if (!doc && !r) return nullptr;
+  const Rect over = r ? *r : Rect{0, 0, doc->height, doc->width};
+  const int h = over.bottom - over.top, w = over.right - over.left;
+  liquid_ink_layer* l = nullptr;
+  if (h > 0 && w > 0 && h <= 32767 - kTileSide && w <= 32767 - kTileSide)
+    l = Create(short(h), short(w), kTransparent);
+  if (!l) {
+    host_stop_alert(kOutOfMemory);
+    return nullptr;
+  }
+  l->height = short(l->color_db->GetYTiles() * kTileSide);
+  l->width = short(l->color_db->GetXTiles() * kTileSide);
+  if (!l->assure_private_buffers()) {
+    dispose_picture_scrap(l);
+    return nullptr;
+  }
+  l->bounds = over;
+  l->origin_h = over.left;
+  l->origin_v = over.top;
+  l->opacity = 65535;
+  l->threshold = 0;
+  l->amount = 0;
+  l->spare_word = 0;
+  return l;
+}
+
 liquid_ink_layer* liquid_ink_layer::Create(canvas* doc, bool insert_above_current) {
   if (!doc) return nullptr;
+  // The scratch pad keeps one ink layer to paint on.
+  if (doc->is_scratch_pad)
+    if (liquid_ink_layer* found = first_ink_layer(doc)) return found;
   const int h = doc->height + 2 * kMargin, w = doc->width + 2 * kMargin;
   liquid_ink_layer* l = nullptr;
   if (h <= 32767 - kTileSide && w <= 32767 - kTileSide) l = Create(short(h), short(w), kTransparent);
@@ -137,4 +178,8 @@ void recompute_all_liquid_ink_layers() { RecomputeLiquidInkGroup(canvas::main_bu
 
 void liquid_ink_batch_end(picture* target, const Rect& area) {
   if (auto* ink = dynamic_cast<liquid_ink_layer*>(target)) ink->m2d_draw_R(&area);
+}
+
+void redraw_media_layer(picture* p, const Rect* r) {
+  if (auto* ink = dynamic_cast<liquid_ink_layer*>(p)) ink->m2d_draw_R(r);
 }

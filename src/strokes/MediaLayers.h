@@ -153,9 +153,14 @@ class liquid_ink_layer : public layer {
     shading.light[1] = 2867;
   }
   static liquid_ink_layer* Create(short height, short width, uint32_t fill);
+  // A layer over `r` of `doc` (the canvas's bounds when none), for reading, duplicating and
+  // copying: its origin at r's top left, its size in whole tiles, not inserted; none (stop alert
+  // 11) when its planes or the shared rows cannot be had, and none without either.
+  static liquid_ink_layer* Create(canvas* doc, Rect const* r);
   // A new layer for painting on `doc`, as the watercolour layer's (its planes first: none
   // inserted or recorded when one or the shared rows cannot be had), recorded in an undo frame
-  // of operation 308.
+  // of operation 308. On the scratch pad its liquid-ink layer, when it has one, is given instead
+  // (no undo frame).
   static liquid_ink_layer* Create(canvas* doc, bool insert_above_current);
 
   // Turns the layer into an ordinary image layer of its visible image, in its place and recorded
@@ -244,6 +249,10 @@ void recompute_all_liquid_ink_layers();
 // The stroke driver's call at the end of a batch of paint over `area` (layer coordinates): the
 // liquid-ink target's visible image there. Nothing unless `target` is a liquid-ink layer.
 void liquid_ink_batch_end(picture* target, const Rect& area);
+// After its planes changed other than by painting (undo and redo, a rectangle filled, its stores
+// grown or cut): a liquid-ink layer's visible image over r (its own coordinates; all of it when
+// none). Nothing for any other picture.
+void redraw_media_layer(picture* p, const Rect* r);
 
 // Where a new watercolour or liquid-ink layer goes and how it is shown: into the document as one
 // undo step (at the top, or above the current layer, or above the image layer that holds it), then

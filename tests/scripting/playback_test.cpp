@@ -11,6 +11,7 @@
 
 #include "RecordingHost.h"
 #include "ScopedRestore.h"
+#include "scripting/listeditor/ScriptListEditor.h"
 #include "ScratchFolder.h"
 #include "base/Clock.h"
 #include "base/ResourceStore.h"
@@ -121,6 +122,9 @@ class Playback : public ::testing::Test {
   ScopedRestore<ScriptSessionHooks> host{script_session_hooks()};
   ScopedRestore<ScriptingState> state{scripting_state()};
   ScopedRestore<PlaybackGlobals> globals{playback_globals()};
+  // A pause shows the playing script in the list editor.
+  ScopedRestore<ScriptListModel> list{script_list_model()};
+  ScopedRestore<ScriptListEditor> editor{script_list_editor()};
   ScratchFolder folder;
 };
 
@@ -356,7 +360,9 @@ TEST_F(Controls, OnlyAnEmptyFileBecomesANewLibraryAndOthersAreLeftAsTheyWere) {
       {"a short file with content", "Short.jsd", std::string(500, 'x'), false, {kScriptErrorNotAScriptFile}},
       {"a script library", "Library.jsd", "", true, {}},
       {"a missing file", "Missing.jsd", "", false, {}},
+      {"an older scripts file of resources", "Scripts.rsrc", "", true, {}},
   };
+  ASSERT_EQ(platform::ResourceStore::Instance().CreateFile(folder.file("Scripts.rsrc")), 0);
   for (const Case& c : cases) {
     const std::string path = folder.file(c.name);
     if (c.name == "Empty.jsd" || !c.content.empty()) std::ofstream(path, std::ios::binary) << c.content;
@@ -364,7 +370,11 @@ TEST_F(Controls, OnlyAnEmptyFileBecomesANewLibraryAndOthersAreLeftAsTheyWere) {
     recordingHost.scriptingErrors().clear();
     EXPECT_EQ(open_script_library(path), c.opens) << c.what;
     EXPECT_EQ(recordingHost.scriptingErrors(), c.errors) << c.what;
-    if (c.opens) {
+    if (c.opens && c.name == "Scripts.rsrc") {
+      EXPECT_EQ(scripting_state().session_storage_type, kStorageChunks) << c.what;
+      EXPECT_GE(scripting_state().session_rsrc_file, 0) << c.what;
+      EXPECT_EQ(GetSessionScriptFile(), nullptr) << c.what;
+    } else if (c.opens) {
       EXPECT_NE(GetSessionScriptFile(), before) << c.what;
       EXPECT_TRUE(is_script_data_file(path)) << c.what;
       EXPECT_EQ(scripting_state().session_storage_type, kStorageScriptFile) << c.what;
@@ -377,6 +387,7 @@ TEST_F(Controls, OnlyAnEmptyFileBecomesANewLibraryAndOthersAreLeftAsTheyWere) {
           << c.what << ": left as it was";
     }
   }
+  platform::ResourceStore::Instance().CloseFile(scripting_state().session_rsrc_file);
 }
 
 TEST_F(Controls, TheLibraryButtonStopsThePlaybackBeforeItAsks) {

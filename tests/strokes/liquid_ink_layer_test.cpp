@@ -1,6 +1,8 @@
 // A liquid-ink layer made for painting (its size, margin, shading record and undo frame), one
-// that cannot have its rows left out of the document, the shared rows that only grow, every ink
-// layer of a document drawn again (those in groups too), and the commit to an image layer.
+// that cannot have its rows left out of the document, the one the scratch pad keeps, a layer made
+// over a rectangle for reading and copying, the shared rows that only grow, every ink layer of a
+// document drawn again (those in groups too), the visible image following its ink through undo
+// and redo, a filled rectangle and grown stores, and the commit to an image layer.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +10,8 @@
 
 #include "ScopedRestore.h"
 #include "TestHost.h"
+#include "brushengine/core/TileWalk.h"
+#include "brushengine/stores/Stores.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
@@ -16,6 +20,8 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
+#include "picture/commands/LayerBounds.h"
+#include "picture/pixels/FillPictureRect.h"
 #include "raster/RIP.h"
 #include "strokes/MediaLayers.h"
 
@@ -149,6 +155,126 @@ TEST_F(LiquidInkLayer, CommittingLeavesAnImageLayerOfTheVisibleImage) {
   EXPECT_EQ(copy->color_db->GetPixel(1 + copy->content_top, 1 + copy->content_left) & 0xFFFFFF, 0x204060u);
   EXPECT_FALSE(copy->depth_db.valid()) << "the ink height stays behind";
   EXPECT_FALSE(copy->mask_db.valid()) << "and so does the ink colour";
+}
+
+TEST_F(LiquidInkLayer, TheScratchPadPaintsOnTheInkLayerItHas) {
+  doc->is_scratch_pad = true;
+  liquid_ink_layer* first = liquid_ink_layer::Create(doc, false);
+  ASSERT_NE(first, nullptr);
+  undo_stack_entry* frame = top_undo_frame(doc);
+  EXPECT_EQ(liquid_ink_layer::Create(doc, true), first) << "the one it has";
+  EXPECT_EQ(top_undo_frame(doc), frame) << "no undo step for it";
+  EXPECT_EQ(first->next, &doc->members) << "no second layer";
+  EXPECT_EQ(first->prev, &doc->members);
+  doc->is_scratch_pad = false;
+  liquid_ink_layer* second = liquid_ink_layer::Create(doc, false);
+  EXPECT_NE(second, first) << "a document gets a new one each time";
+}
+
+TEST_F(LiquidInkLayer, ALayerOverARectangleForReadingAndCopying) {
+  const Rect r{-20, 30, 100, 290};
+  struct Case {
+    const char* what;
+    bool with_doc;
+    const Rect* over;
+    Rect bounds;
+    short height, width;
+  } const kCases[] = {
+      {"a rectangle", true, &r, r, 240, 480},
+      {"a rectangle without a document", false, &r, r, 240, 480},
+      {"the canvas's bounds", true, nullptr, Rect{0, 0, 300, 500}, 480, 720},
+  };
+  for (auto const& c : kCases) {
+    liquid_ink_layer* l = liquid_ink_layer::Create(c.with_doc ? doc : nullptr, c.over);
+    ASSERT_NE(l, nullptr) << c.what;
+    EXPECT_TRUE(kind_of(l).medium == LayerMedium::kLiquidInk) << c.what;
+    EXPECT_EQ(l->bounds.top, c.bounds.top) << c.what;
+    EXPECT_EQ(l->bounds.left, c.bounds.left) << c.what;
+    EXPECT_EQ(l->bounds.bottom, c.bounds.bottom) << c.what;
+    EXPECT_EQ(l->bounds.right, c.bounds.right) << c.what;
+    EXPECT_EQ(l->origin_v, c.bounds.top) << c.what << ": its store starts at the rectangle";
+    EXPECT_EQ(l->origin_h, c.bounds.left) << c.what;
+    EXPECT_EQ(l->height, c.height) << c.what << ": whole tiles";
+    EXPECT_EQ(l->width, c.width) << c.what;
+    EXPECT_EQ(l->depth_db->GetPixel(5, 5), kNoInkDepth) << c.what;
+    EXPECT_GE(liquid_ink_layer::gRowSize, long(l->width) + 1) << c.what << ": its rows are had";
+    EXPECT_FALSE(doc->has_members()) << c.what << ": not inserted";
+    EXPECT_EQ(top_undo_frame(doc), nullptr) << c.what << ": nor recorded";
+    dispose_picture_scrap(l);
+  }
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(liquid_ink_layer::Create(nullptr, nullptr), nullptr) << "neither a rectangle nor a document";
+  strokes_state.refuse_ink_buffers = true;
+  liquid_ink_layer::gRowSize = 0;
+  EXPECT_EQ(liquid_ink_layer::Create(doc, &r), nullptr) << "without its rows";
+  EXPECT_EQ(seen, std::vector<short>{11});
+}
+
+// The visible image follows the ink planes when they change other than by painting.
+class InkUpkeep : public LiquidInkLayer {
+ protected:
+  void SetUp() override {
+    LiquidInkLayer::SetUp();
+    ink = liquid_ink_layer::Create(doc, false);
+    ASSERT_NE(ink, nullptr);
+    done_with_undo();
+  }
+  // Ink laid over the layer's top-left 4 x 4 pixels in an undo step of its own, as a stroke lays
+  // it: the ink planes' tiles saved, the visible image drawn from them afterwards.
+  void paint_corner() {
+    ASSERT_TRUE(init_floating_undo(doc, ink, false, 1, nullptr));
+    uint8_t saving = 1;
+    host.context.main_drawing_undo = &saving;
+    host.main_drawing_buffer = doc;
+    host.functions.touch_tile = touch_tile;
+    host.Install();
+    tileinfo first;
+    first.width = first.height = kTileSide;
+    for (picture_database* plane : {&ink->depth_db, &ink->mask_db})
+      ASSERT_TRUE(save_plane_tile_for_undo(ink, *plane, &first));
+    ink_corner(ink);
+    const Rect corner{0, 0, 4, 4};
+    ink->m2d_draw_R(&corner);
+    done_with_undo();
+    host.context.main_drawing_undo = nullptr;
+    host.Install();
+  }
+  uint32_t shown() const { return ink->color_db->GetPixel(1, 1); }
+
+  liquid_ink_layer* ink = nullptr;
+  ScopedHook<void (*)(picture*, Rect const*)> redraws{picture_hooks().redraw_media_layer, redraw_media_layer};
+};
+
+TEST_F(InkUpkeep, UndoAndRedoShowTheInkTheyTakeBackAndBringAgain) {
+  paint_corner();
+  ASSERT_EQ(shown(), 0x00204060u);
+  undo(false);
+  EXPECT_EQ(ink->depth_db->GetPixel(1, 1), kNoInkDepth) << "the ink taken back";
+  EXPECT_EQ(shown() >> 24, 0xFFu) << "and no longer shown";
+  redo();
+  EXPECT_EQ(shown(), 0x00204060u) << "redone: shown again";
+}
+
+TEST_F(InkUpkeep, AFilledRectangleAndGrownStoresDrawTheImageAgain) {
+  paint_corner();
+  ASSERT_EQ(shown(), 0x00204060u);
+  const Rect filled{0, 0, 2, 2};
+  ASSERT_TRUE(fill_picture_rect(ink, &filled, 0x00FF0000, false, false));
+  EXPECT_EQ(ink->color_db->GetPixel(0, 0) >> 24, 0xFFu) << "the filled ink is gone from the image";
+  EXPECT_EQ(ink->color_db->GetPixel(2, 2), 0x00204060u) << "the ink beside it stays";
+
+  // The layer moved past the document's right edge: its stores grow by a tile column there, and
+  // the ink's edge at the old last column is drawn against the new empty one.
+  ink_corner(ink);
+  ink->m2d_draw_R(nullptr);
+  ink->threshold = 5;  // the ink now lies below the edge: an image drawn again shows none
+  ink->floating = 1;   // its stores follow where it lies
+  ink->origin_h = short(doc->width - ink->width + 20);
+  ink->bounds = Rect{ink->origin_v, ink->origin_h, short(ink->origin_v + 4), short(ink->origin_h + 4)};
+  const short before = ink->width;
+  normalize_orphan_layer_border(ink, doc->height, doc->width);
+  ASSERT_GT(ink->width, before) << "the stores grew";
+  EXPECT_EQ(shown() >> 24, 0xFFu) << "the image was drawn again";
 }
 
 }  // namespace

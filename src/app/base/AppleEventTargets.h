@@ -2,7 +2,9 @@
 // menu shows the welcome screen through them from below the shell.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // What the requests reach in the subsystems that provide it; each is filled by that subsystem,
 // and a request whose target is not there does no more than its own bookkeeping.
@@ -18,5 +20,8 @@ struct AppleEventTargets {
   // A file dropped at a screen point: what became of it.
   enum class Dropped { open, taken, not_opened };
   Dropped (*drop_file)(const std::string& path, int x, int y) = nullptr;
+  // Files dragged over the screen and not let go yet: the phase (platform/backends/DragReports.h)
+  // and the pointer's screen point.
+  void (*drag_report)(std::uint32_t phase, const std::vector<std::string>& files, int x, int y) = nullptr;
 };
 AppleEventTargets& apple_event_targets();

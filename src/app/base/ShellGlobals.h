@@ -36,6 +36,9 @@ struct ShellState {
   bool need_DrawMenuBar = false;
   bool movie_playing = false;
   bool doing_mosaic = false;
+  // A dialog lets the current tool work in a document window behind it (the surface lighting):
+  // the modal events pass a press there to the document.
+  bool documents_take_clicks = false;
 
   IdleStateParams idleParams;
 
@@ -58,4 +61,5 @@ inline bool& full_playback = scripting_state().full_playback;
 inline bool& need_DrawMenuBar = shell_state().need_DrawMenuBar;
 inline bool& movie_playing = shell_state().movie_playing;
 inline bool& doing_mosaic = shell_state().doing_mosaic;
+inline bool& documents_take_clicks = shell_state().documents_take_clicks;
 inline IdleStateParams& idleParams = shell_state().idleParams;

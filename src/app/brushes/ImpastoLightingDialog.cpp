@@ -9,10 +9,11 @@
 
 #include <cairo.h>
 
+#include "app/base/ShellGlobals.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
-#include "colour/CurrentColors.h"
+#include "colour/ColourHooks.h"
 #include "docwindow/view/ViewToggles.h"
 #include "palettes/sliders/LegacySlider.h"
 #include "palettes/sliders/SliderProcedures.h"
@@ -219,6 +220,16 @@ void remove_current(Lighting& l) {
   redraw_preview(l);
 }
 
+// The swatch: the colour chooser opens on the light's colour, and the colour chosen lights it.
+void choose_light_colour(Lighting& l, illuminant& light) {
+  uint32_t chosen = 0;
+  auto choose = colour_hooks().choose_local_color;
+  if (!choose || !choose(light_marker_colour(light) & 0xFFFFFF, &chosen)) return;
+  light.red = float(chosen >> 16 & 0xFF) / 255, light.green = float(chosen >> 8 & 0xFF) / 255;
+  light.blue = float(chosen & 0xFF) / 255;
+  redraw_preview(l);
+}
+
 // Keys the dialog takes before its items: Delete and Backspace remove the current light, Ctrl+Z
 // and Ctrl+Y undo and redo in the document.
 platform::ModalFilter lighting_filter(Lighting& l, Point& press) {
@@ -300,6 +311,9 @@ short impasto_dialog(platform::DialogHost& host, canvas* doc) {
   Point press{0, 0};
   const platform::ModalFilter filter = lighting_filter(l, press);
   modal_menu_state(true);
+  // The current tool paints in the document behind the dialog meanwhile.
+  const bool took_clicks = documents_take_clicks;
+  documents_take_clicks = true;
   short result = 0;
   for (;;) {
     const int hit = d->modal(filter);
@@ -311,12 +325,7 @@ short impasto_dialog(platform::DialogHost& host, canvas* doc) {
     if (hit == kPreviewItem) {
       press_preview(l, host, press);
     } else if (hit == kSwatchItem) {
-      // The light takes the colour picker's current colour.
-      if (illuminant* c = l.current()) {
-        c->red = float(fore_rgb_color >> 16 & 0xFF) / 255, c->green = float(fore_rgb_color >> 8 & 0xFF) / 255;
-        c->blue = float(fore_rgb_color & 0xFF) / 255;
-        redraw_preview(l);
-      }
+      if (illuminant* c = l.current()) choose_light_colour(l, *c);
     } else if (hit == kMarkersItem) {
       e->show_markers = !e->show_markers;
       d->setItemValue(kMarkersItem, e->show_markers ? 1 : 0);
@@ -331,6 +340,7 @@ short impasto_dialog(platform::DialogHost& host, canvas* doc) {
           palettes::track_slider(l.sliders[size_t(s)], &press);
     }
   }
+  documents_take_clicks = took_clicks;
   modal_menu_state(false);
   open_dialog() = nullptr;
   if (result == 1) {

@@ -342,6 +342,7 @@ void closeSketchbook() {
   apple_event_targets().save_book = nullptr;
   apple_event_targets().auto_open_file = nullptr;
   apple_event_targets().drop_file = nullptr;
+  apple_event_targets().drag_report = nullptr;
   Sketchbook::destroyInstance();
 }
 

@@ -30,12 +30,12 @@ namespace {
 constexpr uint32_t kTransparent = 0xFF000000u;
 
 // A new wet-media layer over `r`, its content at its store's origin.
-layer* MakeMediaLayer(unsigned short kind, canvas*, Rect const& r) {
+layer* MakeMediaLayer(unsigned short kind, canvas* doc, Rect const& r) {
+  LayerMedium const medium = layer_kind(kind).medium;
+  if (medium == LayerMedium::kLiquidInk) return liquid_ink_layer::Create(doc, &r);
   short const height = short(r.bottom - r.top), width = short(r.right - r.left);
   layer* made = nullptr;
-  LayerMedium const medium = layer_kind(kind).medium;
   if (medium == LayerMedium::kWatercolour) made = water_color_layer::Create(height, width, kTransparent);
-  else if (medium == LayerMedium::kLiquidInk) made = liquid_ink_layer::Create(height, width, kTransparent);
   if (!made) return nullptr;
   made->bounds = r;
   made->origin_h = r.left;

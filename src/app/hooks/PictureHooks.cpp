@@ -48,6 +48,7 @@
 #include "scripting/Playback.h"
 #include "scripting/ScriptingHooks.h"
 #include "shapes/SelectionPath.h"
+#include "strokes/MediaLayers.h"
 
 namespace app {
 
@@ -98,6 +99,8 @@ void installPictureHooks() {
   // The Info palette's layer rectangle, and the palette controls a tool or layer step enables.
   picture.update_layer_corner_info = update_layer_corner_info;
   picture.enable_disable_objects_in_updt_cat = palettes::enable_disable_objects_in_updt_cat;
+  // A liquid-ink layer's image follows its ink through undo, fills and grown stores.
+  picture.redraw_media_layer = redraw_media_layer;
   // Moved and duplicated layers carry their selection paths along.
   picture.translate_frisket_queue = [](queue* friskets, int32_t const* delta) {
     translate_frisket_queue(friskets, delta[0], delta[1]);

@@ -10,6 +10,7 @@
 #include "app/files/DocumentTokens.h"
 #include "app/files/FileTokens.h"
 #include "app/menus/MenuChoices.h"
+#include "app/scripts/ScriptListView.h"
 #include "app/menus/UpdateCategories.h"
 #include <algorithm>
 #include <string>
@@ -325,6 +326,8 @@ bool startScriptParser(AppContext&, std::string& error) {
     return wk_fraction(fraction, allow_abort);
   };
   host.progress_done = [] { wk_done(); };
+  install_script_list_hooks(host);
+  register_script_list_procedures();
   return true;
 }
 

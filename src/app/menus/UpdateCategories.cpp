@@ -35,6 +35,7 @@
 #include "picture/tree/LayerVisitors.h"
 #include "platform/menus/Menu.h"
 #include "scripting/ScriptingState.h"
+#include "scripting/listeditor/ScriptListEditor.h"
 #include "shapes/ShapeSelection.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/SelectionQueries.h"
@@ -220,6 +221,10 @@ short cat_47(CategoryPass& p) {
 }
 short cat_48(CategoryPass&) { return V(convert_shapes_to_selections_legal()); }
 short cat_54(CategoryPass&) { return V(selection_marquee_shown()); }
+// The script list editor: a script shown, a row of it selected, tokens in its clipboard.
+short cat_55(CategoryPass&) { return V(script_list_model().current_script != kNoCurrentScript); }
+short cat_56(CategoryPass&) { return V(script_list_editor().script_is_selected); }
+short cat_57(CategoryPass&) { return V(script_list_editor().script_list_scrap_length > 0); }
 short cat_58(CategoryPass&) { return V(scripting_state().full_recording); }
 short palette_shown(short index) {
   palettes::palette* pal = palettes::CPaletteMgr::GetAt(index);
@@ -332,7 +337,7 @@ constexpr CategoryRow kCategoryRows[] = {
     {37, cat_37},      {38, cat_38},       {39, cat_39},      {40, cat_40},      {41, cat_41},
     {43, cat_43},      {44, cat_44},       {45, cat_45},      {46, cat_46},      {47, cat_47},
     {48, cat_48},      {49, always_0},     {50, needs_doc_2}, {51, needs_doc_2}, {52, needs_doc_2},
-    {53, needs_doc_2}, {54, cat_54},       {55, always_0},    {56, always_0},    {57, always_0},
+    {53, needs_doc_2}, {54, cat_54},       {55, cat_55},      {56, cat_56},      {57, cat_57},
     {58, cat_58},      {59, cat_59},       {60, cat_60},      {61, cat_61},      {64, always_0},
     {65, always_0},    {66, always_0},     {67, cat_67},      {68, always_0},    {69, cat_69},
     {70, cat_70},      {71, cat_71},       {72, always_0},    {73, always_0},    {74, cat_74},

@@ -12,6 +12,11 @@
 #include "platform/menus/Menu.h"
 #include "scripting/ScriptControls.h"
 #include "scripting/ScriptingState.h"
+#include "scripting/listeditor/ScriptListEditor.h"
+
+namespace {
+constexpr short kOpenScriptButton = 468;  // entry of string list 1
+}  // namespace
 
 void CMDRecordScript(const CMDParams&) { toggle_full_recording(); }
 
@@ -26,6 +31,23 @@ void CMDScriptOptions(const CMDParams&) {
 }
 
 void CMDExecuteRecording(const CMDParams&) { app::execute_recording(); }
+
+void CMDNewScript(const CMDParams&) {
+  if (assure_session_script_file()) new_script_btn_proc();
+}
+
+void CMDOpenScript(const CMDParams&) {
+  if (platform::DialogHost* host = platform::DialogHost::current())
+    open_script(app::slib_dialog(*host, kOpenScriptButton, app::kOpenScriptTitle));
+}
+
+void CMDCloseScript(const CMDParams&) { close_script_btn_proc(); }
+void CMDCutScriptListItem(const CMDParams&) { cut_script_btn_proc(); }
+void CMDCopyScriptListItem(const CMDParams&) { copy_script_btn_proc(); }
+void CMDPasteScriptListItem(const CMDParams&) { paste_script_btn_proc(); }
+void CMDClearScriptListItem(const CMDParams&) { clear_script_btn_proc(); }
+void CMDSelectAllScriptListItems(const CMDParams&) { select_all_script_proc(); }
+void CMDDeselectScriptListItem(const CMDParams&) { deselect_script_proc(); }
 
 void CMDScriptInsertDelay(const CMDParams&) { rec_delay(5); }
 

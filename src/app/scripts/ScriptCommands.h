@@ -20,6 +20,19 @@ void CMDScriptOptions(const CMDParams& params);
 // "MenuOther|Script_Shortcut": plays the script named after the next key pressed.
 void CMDExecuteRecording(const CMDParams& params);
 
+// The script list editor on the Scripts card: a new empty script, a script chosen in the library
+// shown as the list, closed; its selected tokens cut, copied, pasted in front of the one selected
+// row, cleared; every row selected or none.
+void CMDNewScript(const CMDParams& params);
+void CMDOpenScript(const CMDParams& params);
+void CMDCloseScript(const CMDParams& params);
+void CMDCutScriptListItem(const CMDParams& params);
+void CMDCopyScriptListItem(const CMDParams& params);
+void CMDPasteScriptListItem(const CMDParams& params);
+void CMDClearScriptListItem(const CMDParams& params);
+void CMDSelectAllScriptListItems(const CMDParams& params);
+void CMDDeselectScriptListItem(const CMDParams& params);
+
 // "MenuOther|Insert_Script_Delay": a pause of five seconds in the script being recorded.
 void CMDScriptInsertDelay(const CMDParams& params);
 

@@ -23,6 +23,7 @@ bool IsPaletteCategory(short category) { return category == 126 || category == 1
 constexpr short kMixerCategory = 127;
 constexpr short kLayersPalette = 133, kLayersCard = 30;
 constexpr short kMixerPaletteMenu = 35;
+constexpr short kScriptsCategory = 161, kScriptsPaletteMenu = 31;
 
 // The recent-brush strip.
 BLTrackerBuddy* Tracker() { return *get_tracker_buddy("main"); }
@@ -82,23 +83,25 @@ void toggle_palette(short palette) {
   visibility.toggle(palette);  // showing one out of a hide-all ends it
 }
 
-void toggle_mixer_palette() {
+namespace {
+
+// A card that no palette holds yet (a first run, or a layout saved while it was hidden) gets a
+// palette of its own, to the left of the palettes along the screen's right edge.
+void toggle_card_in_own_palette(short number, short menu) {
   using namespace palettes;
-  score_card_object* card = find_score_card(kMixerCard);
+  score_card_object* card = find_score_card(number);
   if (card && card->palette) {
-    ToggleScoreCard(kMixerCard);
+    ToggleScoreCard(number);
     return;
   }
-  // Not in any palette yet (a first run, or a layout saved while it was hidden): a palette of
-  // its own, to the left of the palettes along the screen's right edge.
-  short number = CPaletteMgr::kFixedPalettes;
-  while (CPaletteMgr::GetAt(number)) ++number;
-  score_card_element_descriptor mixer;
-  mixer.card_number = kMixerCard;
-  mixer.menu_id = kMixerPaletteMenu;
-  mixer.open = true;
-  palette* p = build_new_score_card_palette(number, {&mixer, 1});
-  card = find_score_card(kMixerCard);
+  short index = CPaletteMgr::kFixedPalettes;
+  while (CPaletteMgr::GetAt(index)) ++index;
+  score_card_element_descriptor descriptor;
+  descriptor.card_number = number;
+  descriptor.menu_id = menu;
+  descriptor.open = true;
+  palette* p = build_new_score_card_palette(index, {&descriptor, 1});
+  card = find_score_card(number);
   if (!p || !card || card->palette != p) return;
   platform::Backend* backend = window_object_hooks().backend;
   const int screen_width = backend ? backend->screen().width() : 1024;
@@ -111,10 +114,18 @@ void toggle_mixer_palette() {
   ShowHideScoreCard(card, true, true);
 }
 
+}  // namespace
+
+void toggle_mixer_palette() { toggle_card_in_own_palette(palettes::kMixerCard, kMixerPaletteMenu); }
+
 void toggle_card_category(short category) {
   if (category < palettes::kFirstCardCategory || category > palettes::kLastCardCategory) return;
   if (category == kMixerCategory) {
     toggle_mixer_palette();
+    return;
+  }
+  if (category == kScriptsCategory) {
+    toggle_card_in_own_palette(palettes::kScriptsCard, kScriptsPaletteMenu);
     return;
   }
   const short number = palettes::arMenuCmdMap[category - palettes::kFirstCardCategory];

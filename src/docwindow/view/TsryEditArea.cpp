@@ -1,4 +1,5 @@
 #include "docwindow/view/TsryEditArea.h"
+#include "docwindow/view/DragHighlight.h"
 
 #include <algorithm>
 
@@ -51,6 +52,7 @@ TsryEditArea::TsryEditArea(TKVRect const& bounds, canvas& c, platform::Window* w
 
 TsryEditArea::~TsryEditArea() {
   brushGhost.reset();
+  forget_drag_highlight(this);
   auto it = sMap().find(window);
   if (it != sMap().end() && it->second == this) sMap().erase(it);
   if (sCurrent == this) sCurrent = nullptr;

@@ -26,11 +26,12 @@ void set_text(unsigned char* field, std::size_t size, const char* text) {
   std::memcpy(field + 1, text, n);
 }
 
-// The list's rectangle (its buddy made from the category) and its scroll bar.
+// The list's rectangle (its buddy made from the category, else the procedures of its name draw it
+// and take its clicks) and its scroll bar.
 void add_list(const StandardList& l, short& id, palette* owner, palette_state* state) {
   auto* rect =
       new quickdraw_rect_object(id++, kClickable | kLeftStays | kTopStays | kRightFollows | kBottomFollows,
-                                owner, state, l.list, l.category, "", l.category, l.tool_tip);
+                                owner, state, l.list, l.category, l.category, l.category, l.tool_tip);
   rect->state_number = state->number;
   state->objects.PushBack(rect);
   auto* bar = new scroll_bar_object(id++, kClickable | kRightFollows | kTopStays | kBottomFollows, owner,

@@ -222,8 +222,15 @@ inline constexpr StandardCheck kCloningCardChecks[] = {
      "Repeat the source beyond its four points"},
 };
 
+// Scripts: the list editor's rows of the script shown, eight at a time, and their scroll bar.
+inline constexpr short kScriptsCard = 32;
+inline constexpr StandardList kScriptsCardLists[] = {
+    {"Script List", {8, 4, 170, 181}, {8, 181, 170, 196}, "The steps of the script shown"},
+};
+
 inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
+    {kScriptsCard, "Scripts", 178, {}, kScriptsCardLists},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
     {4,
      "Gradients",

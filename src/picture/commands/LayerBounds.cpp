@@ -238,6 +238,8 @@ void normalize_orphan_layer_border(layer* l, int document_height, int document_w
   }
   l->bounds = offset_rect(clip_to_store(offset_rect(l->bounds, -l->origin_h, -l->origin_v), l), l->origin_h,
                           l->origin_v);
+  // The ink at the old edges meets the new tiles: a liquid-ink layer's image is drawn again.
+  if (kind_of(l).medium == LayerMedium::kLiquidInk) host_redraw_media_layer(l, nullptr);
 }
 
 void normalize_layer_border(layer* l) {

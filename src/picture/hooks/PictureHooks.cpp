@@ -40,6 +40,9 @@ void host_inval_floating_selection(canvas* doc, cruiser* item) {
 void host_mask_list_reset() {
   if (auto f = picture_hooks().mask_list_reset) f();
 }
+void host_redraw_media_layer(picture* p, Rect const* r) {
+  if (auto f = picture_hooks().redraw_media_layer; f && p) f(p, r);
+}
 void host_progress_start(char const* title) {
   if (auto f = picture_hooks().progress_start) f(title);
 }

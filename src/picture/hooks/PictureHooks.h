@@ -50,6 +50,9 @@ struct PictureHooks {
   // Moves a picture's selection friskets by a 16.16 vector (x first), and its annotation records.
   void (*translate_frisket_queue)(queue* friskets, int32_t const* delta) = nullptr;
   void (*translate_annotations)(picture* p, short dx, short dy) = nullptr;
+  // A layer whose visible image is drawn from its other planes (liquid ink) draws it again over r
+  // (its own coordinates; all of it when none) after they changed other than by painting.
+  void (*redraw_media_layer)(picture* p, Rect const* r) = nullptr;
 };
 
 // The one table of the process.
@@ -68,6 +71,7 @@ void host_floater_inval(cruiser* item);
 // lens layers from the item up through the canvas's inval_back, then the window.
 void host_inval_floating_selection(canvas* doc, cruiser* item);
 void host_mask_list_reset();
+void host_redraw_media_layer(picture* p, Rect const* r);
 // Without a progress hook nothing shows and nothing asks to stop.
 void host_progress_start(char const* title);
 bool host_progress_fraction(float fraction);

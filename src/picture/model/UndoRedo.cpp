@@ -792,6 +792,12 @@ void redraw_after(undo_stack_entry* f) {
   canvas* doc = f->document;
   picture* target = f->target;
   if (!doc) return;
+  // A liquid-ink layer's visible image is drawn from the ink planes the step took back.
+  if (target && target != doc && kind_of(target).medium == LayerMedium::kLiquidInk) {
+    Rect r = undo_redraw;
+    offset_rect(r, -target->origin_h, -target->origin_v);
+    host_redraw_media_layer(target, &r);
+  }
   // A step may swap whole stores or layers in and out: the kept display starts afresh.
   note_display_change(doc, nullptr);
   auto& host = undo_hooks();

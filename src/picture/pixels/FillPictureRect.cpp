@@ -80,5 +80,7 @@ bool fill_picture_rect(picture* p, Rect const* r, uint32_t color, bool whole_pix
     if (progress) stopped = host_progress_fraction(float(v + 1 - r->top) / float(height));
   }
   if (progress) host_progress_done();
+  // A liquid-ink layer's visible image follows its emptied ink there.
+  if (kind_of(p).medium == LayerMedium::kLiquidInk) host_redraw_media_layer(p, r);
   return !stopped;
 }

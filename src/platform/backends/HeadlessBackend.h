@@ -2,6 +2,7 @@
 // A backend with no display: the screen lives in memory, events are injected.
 
 #include "platform/backends/Backend.h"
+#include "platform/backends/DragReports.h"
 
 #include <cstddef>
 #include <string>
@@ -26,6 +27,11 @@ class HeadlessBackend final : public Backend {
     drop.where = where;
     drop.documents = std::move(files);
     inject(drop);
+  }
+  // Files dragged from elsewhere over the screen, not let go yet: kDragEntered, kDragMoved or
+  // kDragLeft (DragReports.h).
+  void injectDrag(std::uint32_t phase, std::vector<std::string> files, Point where) {
+    inject(dragReport(phase, std::move(files), where));
   }
   // A pen entering or leaving the tablet's range.
   void injectProximity(const TabletProximity& proximity) { events().postProximity(proximity); }

@@ -14,13 +14,16 @@
 #include "ScratchRoot.h"
 #include "TestPaths.h"
 #include "app/brushes/ImpastoLightingDialog.h"
+#include "app/colour/ChooseColorDialog.h"
 #include "app/dialogs/DialogServices.h"
 #include "base/ResourceStore.h"
+#include "colour/ColourHooks.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
+#include "picture/hooks/ScopedHook.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
@@ -34,7 +37,10 @@
 namespace {
 
 const std::string kProgramResources = BinaryDir() + "/resources/Jotterine.rsrc";
-constexpr int kPreviewItem = 7;
+constexpr int kPreviewItem = 7, kSwatchItem = 12;
+// The colour chooser and its items.
+constexpr int16_t kChooser = 140;
+constexpr int kChooserOk = 1, kChooserCancel = 2, kRed = 6, kGreen = 8, kBlue = 10;
 
 class ImpastoLightingDialog : public ::testing::Test {
  protected:
@@ -98,6 +104,10 @@ class ImpastoLightingDialog : public ::testing::Test {
   platform::DialogHost host{backend, store};
   canvas* doc = nullptr;
   emap_impasto* lighting = nullptr;
+  // The swatch opens the program's colour chooser, as start-up installs it.
+  ScopedHook<bool (*)(uint32_t, uint32_t*)> chooser{
+      colour_hooks().choose_local_color,
+      [](uint32_t rgb, uint32_t* out) { return choose_local_color(rgb, out); }};
 };
 
 TEST_F(ImpastoLightingDialog, AnAddedLightDraggedAsDrawn) {
@@ -164,6 +174,48 @@ TEST_F(ImpastoLightingDialog, OkKeepsTheLightsAndCancelPutsThemBack) {
       const size_t next = impasto_lighting_length(lighting->nlights);
       EXPECT_EQ(bytes[next] << 8 | bytes[next + 1], 298);
     }
+  }
+}
+
+TEST_F(ImpastoLightingDialog, TheSwatchChoosesTheCurrentLightsColour) {
+  // The chooser opens on the light's colour; OK with 255, 128, 0 typed lights it so, Cancel
+  // leaves it.
+  struct Case {
+    const char* what;
+    bool typed, chosen;
+    float red, green, blue;
+  } const kCases[] = {
+      {"shown and kept", false, true, 1, 128 / 255.f, 64 / 255.f},
+      {"typed and chosen", true, true, 1, 128 / 255.f, 0},
+      {"typed and cancelled", true, false, 1, 0.5f, 0.25f},
+  };
+  for (auto const& c : kCases) {
+    illuminant& light = lighting->lights[0];
+    light.red = 1, light.green = 0.5f, light.blue = 0.25f;
+    platform::DialogAnswer chooser;
+    chooser.templateId = kChooser;
+    if (c.typed)
+      chooser.type(kRed, "255")
+          .type(kGreen, "128")
+          .type(kBlue, "0")
+          .thenHit(kRed)
+          .thenHit(kGreen)
+          .thenHit(kBlue);
+    std::string shown;
+    chooser.thenLook([&](platform::Dialog& d) {
+      shown = d.itemText(kRed) + " " + d.itemText(kGreen) + " " + d.itemText(kBlue);
+    });
+    chooser.thenHit(c.chosen ? kChooserOk : kChooserCancel);
+    host.script().push(platform::DialogAnswer::hit(kSwatchItem, 299).thenHit(1));
+    host.script().push(chooser);
+    EXPECT_EQ(impasto_dialog(host, doc), 1) << c.what;
+    EXPECT_TRUE(host.script().empty()) << c.what;
+    if (!c.typed) {
+      EXPECT_EQ(shown, "255 128 64") << "the chooser opens on the light's colour";
+    }
+    EXPECT_FLOAT_EQ(light.red, c.red) << c.what;
+    EXPECT_FLOAT_EQ(light.green, c.green) << c.what;
+    EXPECT_FLOAT_EQ(light.blue, c.blue) << c.what;
   }
 }
 

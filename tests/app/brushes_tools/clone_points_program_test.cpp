@@ -24,10 +24,14 @@
 #include "docwindow/brushtool/BrushSubstitution.h"
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "palettes/controls/Buttons.h"
+#include "palettes/PaletteMgr.h"
+#include "palettes/scorecards/PropertyBar.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/PictureState.h"
 #include "platform/surfaces/ImageCompare.h"
+#include "platform/windows/Frame.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptingState.h"
@@ -116,7 +120,7 @@ TEST_F(ClonePointsProgram, TheClonerCopiesTheSourceFromTheOffsetTheClicksSet) {
     double strokeV, strokeFrom, strokeTo;
   } const cases[] = {
       {"the stroke's start", false, 0, 0, 80, 230, 250},
-      {"an Alt+Shift click", true, 230, 200, 200, 236, 246},
+      {"an Alt+Shift click", true, 230, 150, 150, 236, 246},  // above the property bar
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,6 +167,30 @@ TEST_F(ClonePointsProgram, TheClonerCopiesTheSourceFromTheOffsetTheClicksSet) {
     EXPECT_EQ(clone_awaiting, 1);
     program.Key('b', 0);
   }
+}
+
+// The cloner's property bar shows the Cloner button in force; its Stamp button picks the rubber
+// stamp, whose own settings then show.
+TEST_F(ClonePointsProgram, TheClonersBarPicksTheRubberStamp) {
+  program.Key('c', 0);
+  ASSERT_EQ(CToolSelector::CurrentTool(), kClonerTool);
+  palettes::palette* bar = CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->current_state, nullptr);
+  ASSERT_EQ(bar->current_state->number, kClonerTool);
+  std::vector<palettes::radio_btn_object*> buttons;
+  for (TQueue* q = bar->current_state->objects.Begin(); q != &bar->current_state->objects; q = q->next)
+    if (auto* b = dynamic_cast<palettes::radio_btn_object*>(static_cast<palettes::palette_obj*>(q)))
+      buttons.push_back(b);
+  ASSERT_EQ(buttons.size(), 2u) << "Stamp and Cloner";
+  EXPECT_FALSE(buttons[0]->selected);
+  EXPECT_TRUE(buttons[1]->selected) << "the Cloner button is in force";
+  const platform::Rect c = platform::contentRect(*bar->window);
+  const Rect& stamp = buttons[0]->rect;
+  program.Click({c.x + (stamp.left + stamp.right) / 2, c.y + (stamp.top + stamp.bottom) / 2});
+  EXPECT_EQ(CToolSelector::CurrentTool(), kRubberStampTool);
+  ASSERT_NE(bar->current_state, nullptr);
+  EXPECT_EQ(bar->current_state->number, kRubberStampTool);
 }
 
 // The rubber stamp places its point with its own brush in force: the point's clone type goes to
@@ -271,17 +299,17 @@ TEST_F(ClonePointsProgram, AltShowsTheSourcePointAndAPressNearItDragsIt) {
     const platform::Point at = program.ScreenPoint(h, v);
     return program.Screen().pixel(at.x, at.y) & 0x00FFFFFF;
   };
-  Hover(200, 200, 0);
+  Hover(200, 140, 0);
   const platform::Surface plain = program.Screen();
   std::vector<std::uint32_t> before(std::size_t(doc->width));
   doc->plane(kColourPlane)->pb_get(80, 0, doc->width, before.data());
 
-  Hover(200, 200, platform::kAlt);
+  Hover(200, 140, platform::kAlt);
   EXPECT_EQ(Green(clone_org_h[0], clone_org_v[0]), 0x0000FF00u) << "the source marker shows";
   std::vector<std::uint32_t> after(before.size());
   doc->plane(kColourPlane)->pb_get(80, 0, doc->width, after.data());
   EXPECT_EQ(after, before) << "the marker is no paint";
-  Hover(200, 200, 0);
+  Hover(200, 140, 0);
   EXPECT_EQ(platform::countDifferingPixels(plain, program.Screen(), 0), 0u) << "gone without Alt";
 
   const short fromH = clone_org_h[0], fromV = clone_org_v[0];
@@ -323,7 +351,7 @@ TEST_F(ClonePointsProgram, AltShowsTheSourcePointAndAPressNearItDragsIt) {
   }
   EXPECT_EQ(moves, 1) << "the move is one recorded step";
   EXPECT_EQ(added, 0);
-  Hover(200, 200, 0);
+  Hover(200, 140, 0);
   program.Key('b', 0);
 }
 

@@ -1,7 +1,10 @@
 // Files dragged from the desktop and let go over the started program: over the page each image
 // becomes a layer centred where it was let go, on top and selected, one undo step each, and the
-// layer adjuster becomes the tool; a file no reader takes is reported and adds nothing; a drop on
-// a palette is ignored.
+// layer adjuster becomes the tool; a native document opens as a page of its own; a file no reader
+// takes is reported and adds nothing; a drop on a palette is ignored. While files are dragged over
+// the page it shows a frame (like its reviewed reference), gone when the drag moves off the page,
+// leaves or is let go; a drag of something that is not a file shows none.
+// Run with JOT_WRITE_REFERENCES=1 to write the reference anew (then look at it before keeping it).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,13 +16,20 @@
 
 #include "AlertRecorder.h"
 #include "InProcessProgram.h"
+#include "ReferenceScreens.h"
 #include "ScratchRoot.h"
 #include "app/dialogs/Alerts.h"
+#include "app/menus/CommandsTable.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "docwindow/view/DragHighlight.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/backends/DragReports.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"
 #include "platform/surfaces/Surface.h"
 #include "platform/windows/Frame.h"
@@ -89,6 +99,68 @@ TEST_F(FileDropProgram, TwoPicturesLetGoOverThePageBecomeCentredLayersEachUndone
   EXPECT_EQ(Layers(), before + 1);
   undo(false);
   EXPECT_EQ(Layers(), before);
+}
+
+TEST_F(FileDropProgram, ANativeDocumentLetGoOverThePageOpensAsAPage) {
+  // The page saved as a native document with one layer, then given a second.
+  CMDParams params(0, 0, true);
+  ASSERT_EQ(execute_command("MenuLayers|New_Layer", params), CommandStatus::ran);
+  program.Settle();
+  std::string const native = folder + "/Study.rif";
+  program.context.dialogs->script().push(
+      platform::DialogAnswer::hit(platform::kFileDialogChoose).type(platform::kFileDialogPath, native));
+  ASSERT_EQ(execute_command("MenuFile|Save_As", params), CommandStatus::ran);
+  program.Settle();
+  ASSERT_TRUE(std::filesystem::exists(native));
+  ASSERT_EQ(execute_command("MenuLayers|New_Layer", params), CommandStatus::ran);
+  program.Settle();
+  ASSERT_EQ(Layers(), 2);
+
+  // The page it was let go over makes way for it (it is closed: `doc` is gone).
+  Drop({"Study.rif"}, program.ScreenPoint(150, 80));
+  canvas* opened = canvas::main_buffer;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(countqueue(&opened->members), 1)
+      << "the saved page with its one layer, not a layer laid on the page";
+  EXPECT_EQ(CToolSelector::CurrentTool(), 1) << "the tool stays";
+  doc = nullptr;
+}
+
+TEST_F(FileDropProgram, ThePageShowsAFrameWhileFilesAreDraggedOverIt) {
+  auto report = [&](std::uint32_t phase, std::vector<std::string> const& names, platform::Point at) {
+    std::vector<std::string> files;
+    for (std::string const& n : names) files.push_back(folder + "/" + n);
+    program.Deliver(platform::dragReport(phase, files, at));
+  };
+  platform::Point const page = program.ScreenPoint(150, 80);
+  platform::Point const palette{40, 150};  // the brushes palette, left of the page
+  platform::Surface const before = program.Screen();
+
+  report(platform::kDragEntered, {"wide.png", "small.png"}, palette);
+  report(platform::kDragMoved, {"wide.png", "small.png"}, palette);
+  EXPECT_EQ(drag_highlighted_area(), nullptr) << "over a palette: no frame";
+  report(platform::kDragMoved, {"wide.png", "small.png"}, page);
+  EXPECT_EQ(drag_highlighted_area(), program.Area());
+  referencescreens::ExpectLikeReference(program.Screen(), "file-drag-over-page.png", 2);
+  report(platform::kDragMoved, {"wide.png", "small.png"}, palette);
+  EXPECT_EQ(drag_highlighted_area(), nullptr) << "off the page again";
+  EXPECT_EQ(platform::countDifferingPixels(before, program.Screen(), 0), 0u) << "the frame drawn away";
+  report(platform::kDragMoved, {"wide.png", "small.png"}, page);
+  report(platform::kDragLeft, {"wide.png", "small.png"}, page);
+  EXPECT_EQ(drag_highlighted_area(), nullptr) << "the drag went away";
+
+  // A drop ends the drag and its frame.
+  report(platform::kDragEntered, {"small.png"}, page);
+  report(platform::kDragMoved, {"small.png"}, page);
+  ASSERT_EQ(drag_highlighted_area(), program.Area());
+  Drop({"small.png"}, page);
+  EXPECT_EQ(drag_highlighted_area(), nullptr);
+
+  // Something that is not a file is never framed.
+  report(platform::kDragEntered, {"small.png", "no such file"}, page);
+  report(platform::kDragMoved, {"small.png", "no such file"}, page);
+  EXPECT_EQ(drag_highlighted_area(), nullptr);
+  report(platform::kDragLeft, {}, page);
 }
 
 TEST_F(FileDropProgram, AFileNoReaderTakesIsReportedAndAddsNothing) {

@@ -16,6 +16,8 @@
 #include "ScopedRestore.h"
 #include "app/menus/CommandsTable.h"
 #include "docwindow/layertools/LayerPointer.h"
+#include "docwindow/Documents.h"
+#include "docwindow/newfile/NewFile.h"
 #include "docwindow/tools/CropRect.h"
 #include "docwindow/tools/CropTool.h"
 #include "docwindow/tools/ToolSelector.h"
@@ -230,6 +232,28 @@ TEST_F(CropToolProgram, ADragMakesTheRectangleItsHandlesAdjustItAndTheAntsMarch)
   program.Wait(1000, 250);
   EXPECT_FALSE(Info()->drawn);
   EXPECT_EQ(Sides(Info()->rect), Sides(square));
+}
+
+TEST_F(CropToolProgram, TheNumbersFollowTheDocumentThatBecomesCurrent) {
+  canvas* first = canvas::main_buffer;
+  Drag(80, 20, 100, 80);
+  auto numbers = [] {
+    std::vector<std::string> shown;
+    for (short c : {kCropWidthControl, kCropHeightControl, kCropLeftControl, kCropTopControl,
+                    kCropRightControl, kCropBottomControl})
+      shown.push_back(Shown(c));
+    return shown;
+  };
+  std::vector<std::string> const dragged{"W 101", "H 81", "L 80", "T 20", "R 181", "B 101"};
+  ASSERT_EQ(numbers(), dragged);
+  ASSERT_TRUE(new_file(120, 90, 72, 0, 0, 0, 0x00FFFFFF, 0, nullptr));
+  program.Settle();
+  ASSERT_NE(canvas::main_buffer, first);
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"W 0", "H 0", "L 0", "T 0", "R 0", "B 0"}))
+      << "the new document has no rectangle yet";
+  make_buffer_active(first);
+  program.Settle();
+  EXPECT_EQ(numbers(), dragged) << "the first document's rectangle again";
 }
 
 TEST_F(CropToolProgram, AClickInsideCropsToTheRectangleRecordsItAndUndoesInOneStep) {

@@ -75,7 +75,7 @@ TEST_F(AppleEventsTest, EachRequestHasOneRow) {
     seen.emplace_back(row.eventClass, row.eventId);
     EXPECT_NE(row.handler, nullptr);
   }
-  EXPECT_EQ(seen.size(), 6u);
+  EXPECT_EQ(seen.size(), 9u);
   Event unknown = Own("zzzz");
   EXPECT_EQ(Dispatch(unknown), kAEEventNotHandled);
   Event key;
