@@ -1,5 +1,6 @@
 #include "app/hooks/PictureHooks.h"
 
+#include "brushengine/clone/CloneCorners.h"
 #include "docwindow/grids/CompositionGridHooks.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
@@ -106,6 +107,7 @@ void installPictureHooks() {
   };
   canvas_hooks().units_preference = UnitsPreference;
   install_composition_grid_hooks();
+  canvas_hooks().clone_points_to_corners = set_clone_src_cp_to_corners;
   install_canvas_window_hooks();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;
   // The undo records its steps as script tokens: the registries' alerts and memory come from here.
