@@ -149,6 +149,7 @@ void update_canvas(TsryEditArea& area) {
   } else {
     draw_picture(doc, nullptr, nullptr);
   }
+  if (auto marks = docwindow_hooks().draw_view_marks) marks(&area);
   if (area.IsCurrent()) area.screen_bounding_rect(&doc->selection_bounds, &doc->screen_bounds);
 }
 

@@ -1,3 +1,4 @@
+#include "app/hooks/GridHooks.h"
 #include "app/hooks/PictureHooks.h"
 
 #include "docwindow/tools/ToolSelector.h"
@@ -102,6 +103,7 @@ void installPictureHooks() {
   };
   canvas_hooks().units_preference = UnitsPreference;
   install_canvas_window_hooks();
+  install_grid_snapping();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;
   // The undo records its steps as script tokens: the registries' alerts and memory come from here.
   scripting_hooks().stop_alert = ScriptingStopAlert;

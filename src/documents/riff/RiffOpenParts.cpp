@@ -10,6 +10,7 @@
 #include "documents/byteorder/ByteSwapRules.h"
 #include "documents/riff/NativeLayout.h"
 #include "documents/riff/RiffGuides.h"
+#include "documents/riff/RiffRulers.h"
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffStream.h"
 #include "documents/DocumentsHooks.h"
@@ -275,6 +276,8 @@ bool read_resources(canvas* doc, RIFF_IO_Block* record, bool no_paths, bool /*as
     Resource guides(record, Code("GUID"), 0);
     unpack_guides(doc, guides ? guides.data() : nullptr, guides.size());
   }
+  if (Resource rulers(record, Code("RULR"), 0); rulers)
+    unpack_ruler_guide_prefs(*doc, rulers.data(), rulers.size());
   riff_read::attach_lighting(record, doc);
   return true;
 }

@@ -129,7 +129,8 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
   Rect const clip = area.GetImageRect();
   bool aborted = false;
   // Bands of a view that the kept composite shows as it stands are sampled straight into the window.
-  bool const straight = !impasto && !tracing && !preview && area.HasWindow();
+  bool const overlays = host.overlays_shown && host.draw_overlays && host.overlays_shown(area);
+  bool const straight = !impasto && !tracing && !preview && !overlays && area.HasWindow();
   bool written = false;
   for (int32_t top = window.top; top < window.bottom; top += plan.rows) {
     Rect const band{short(top), window.left, short(std::min<int32_t>(top + plan.rows, window.bottom)),
@@ -162,6 +163,7 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
       if (undrawn && sect_rect(band, clip, &left)) undrawn->Add(left);
       continue;
     }
+    if (overlays) host.draw_overlays(area, buffer, band);
     if (preview) host.output_preview(buffer, width, Rect{0, 0, short(rows), short(width)});
     if (area.HasWindow()) area.CopyBand(buffer, band, clip);
   }

@@ -27,6 +27,10 @@ struct DisplayHooks {
   // The output preview of `rect` (at the origin) of rows of `width` host-ordered pixels, in place;
   // a non-zero status when it converted nothing.
   int32_t (*output_preview)(uint32_t* pixels, int width, Rect const& rect) = nullptr;
+  // What lies over the picture (the grid, the guides): whether a redraw of the area has any, and
+  // drawing it into a band (`band` its window rectangle) before the band reaches the window.
+  bool (*overlays_shown)(DisplayArea const& area) = nullptr;
+  void (*draw_overlays)(DisplayArea const& area, uint32_t* band_pixels, Rect const& band) = nullptr;
 };
 
 // The one table of the process.
