@@ -7,11 +7,11 @@
 
 namespace {
 
-// The line thickness in whole pixels: rounded half up, at least one.
+// The line thickness in whole pixels: rounded, a half up (1.5 draws 2), at least one.
 int WholeThickness(float thickness) {
   if (!std::isfinite(thickness) || thickness < 1) return 1;
   auto t = int(std::min(thickness, 65535.0f));
-  if (t < thickness - 0.5f) ++t;
+  if (t <= thickness - 0.5f) ++t;
   return std::max(t, 1);
 }
 

@@ -1,6 +1,6 @@
 #include "docwindow/grids/GridToggles.h"
 
-#include "app/commands/CommandsMenuState.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewToggles.h"
@@ -9,14 +9,18 @@
 #include "picture/records/GridDefinition.h"
 
 namespace {
-constexpr short kGridShown = 93, kPerspectiveShown = 94, kRulersShown = 87, kSnapToGuides = 91,
-                kGuidesShown = 92;
+
+// The menus read the switches again (their categories follow the documents and the grid).
+void MenuUpdate() {
+  if (auto update = docwindow_hooks().menu_update) update();
+}
+
 }  // namespace
 
 void mark_document_changed(canvas* doc) {
   if (!doc) return;
   doc->changed = true;
-  menu_update();
+  MenuUpdate();
 }
 
 void redraw_document(canvas* doc) {
@@ -28,18 +32,16 @@ void toggle_grid() {
   if (!area) return;
   if (global_grid_definition.perspective && grid_tracing) global_grid_definition.perspective = 0;
   else grid_tracing = !grid_tracing;
-  update_menu_category(kGridShown, grid_tracing ? 1 : 0);
-  update_menu_category(kPerspectiveShown, grid_tracing ? 1 : 0);
   // The grid and tracing paper never show together.
   if (grid_tracing && tracing_paper_shown()) clear_tracing_paper();
   inval_all_buffers();
   area->Invalidate();
-  menu_update();
+  MenuUpdate();
 }
 
 void toggle_snap_to_grid() {
   grid_snapping = !grid_snapping;
-  menu_update();
+  MenuUpdate();
 }
 
 void toggle_rulers() {
@@ -50,7 +52,6 @@ void toggle_rulers() {
   area->compute_edit_rect();
   area->set_view_transform_inval(true);
   area->Invalidate();
-  update_menu_category(kRulersShown, doc->rulers->shown);
   mark_document_changed(doc);
 }
 
@@ -65,13 +66,11 @@ void toggle_guides(canvas* doc) {
   if (!doc || !doc->guides) return;
   doc->guides->shown = doc->guides->shown ? 0 : 1;
   redraw_document(doc);
-  update_menu_category(kGuidesShown, doc->guides->shown);
   mark_document_changed(doc);
 }
 
 void toggle_snap_to_guides(canvas* doc) {
   if (!doc || !doc->guides) return;
   doc->guides->snap = doc->guides->snap ? 0 : 1;
-  update_menu_category(kSnapToGuides, doc->guides->snap);
   mark_document_changed(doc);
 }

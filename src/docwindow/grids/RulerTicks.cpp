@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/dialogs/NumericFields.h"
 #include "picture/records/CanvasRecords.h"
 
 RulerDrawingState& ruler_drawing_state() {
@@ -11,6 +10,10 @@ RulerDrawingState& ruler_drawing_state() {
 }
 
 namespace {
+
+// Each ruler unit's length in inches' parts: pixels (per pixel, not per inch), inches,
+// centimetres, points and picas.
+constexpr double kPerInch[] = {0, 0, 1, 2.54, 72.27, 6.0225};
 
 // The first major increment of each ruler unit, in that unit.
 constexpr double kStartIncrement[] = {1, 50, 1, 2, 36, 6};
@@ -25,7 +28,8 @@ double Truncate16(double v) {
 
 double ruler_units_to_pixels(double value, short units, double resolution) {
   if (units < 1 || units > 5) return value;
-  return units2pixels(value, units, resolution > 0 ? resolution : 72, 1);
+  if (units == 1) return value;
+  return value * (resolution > 0 ? resolution : 72) / kPerInch[units];
 }
 
 RulerMajor ruler_major(short units, double resolution, int32_t scale) {

@@ -3,16 +3,20 @@
 #include <cmath>
 #include <cstring>
 
-grid_def global_grid_definition;
-grid_def grid_paper_definition = [] {
-  grid_def d;
-  // The paper's perspective bytes stay zero: only the first 37 bytes are read.
-  std::memset(reinterpret_cast<uint8_t*>(&d) + 38, 0, kGridDefBytes - 38);
-  d.perspective = 0;
-  return d;
-}();
-bool grid_tracing = false;
-bool grid_snapping = true;
+GridState::GridState() {
+  // Only the paper's first 37 bytes are read.
+  std::memset(reinterpret_cast<uint8_t*>(&paper) + 38, 0, kGridDefBytes - 38);
+}
+
+GridState& grid_state() {
+  static GridState state;
+  return state;
+}
+
+grid_def& global_grid_definition = grid_state().shown;
+grid_def& grid_paper_definition = grid_state().paper;
+bool& grid_tracing = grid_state().tracing;
+bool& grid_snapping = grid_state().snapping;
 
 namespace {
 // Beyond any picture; single-precision steps from a larger offset would stop advancing.

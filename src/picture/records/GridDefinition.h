@@ -47,12 +47,21 @@ static_assert(offsetof(grid_def, horizontalColor) == 52 && offsetof(grid_def, re
 
 constexpr std::size_t kGridDefBytes = sizeof(grid_def);
 
-// The grid shown over the documents, and the settings of the grid paper effect.
-extern grid_def global_grid_definition;
-extern grid_def grid_paper_definition;
-// The grid is shown (every run starts with it hidden); points snap to it (initially on).
-extern bool grid_tracing;
-extern bool grid_snapping;
+// The grids of the run: the one shown over the documents and the settings of the grid paper effect
+// (its perspective bytes stay zero); whether the grid shows (every run starts with it hidden) and
+// whether points snap to it (initially on). Named below by the fields' own names.
+struct GridState {
+  grid_def shown;
+  grid_def paper;
+  bool tracing = false;
+  bool snapping = true;
+  GridState();
+};
+GridState& grid_state();
+extern grid_def& global_grid_definition;
+extern grid_def& grid_paper_definition;
+extern bool& grid_tracing;
+extern bool& grid_snapping;
 
 // Whether a record's spacings can be drawn and snapped to: both at least one pixel and finite.
 // A damaged record or a played token may hold anything; a smaller spacing would never end a loop.
