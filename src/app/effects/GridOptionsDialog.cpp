@@ -90,10 +90,29 @@ bool grid_options(grid_def* def) {
   d.setUserItemDraw(kPaperSwatch, [&](platform::Dialog& dd, int item, cairo_t* cr) {
     draw_colour_swatch(cr, dd.itemRect(item), colours[1]);
   });
-  for (int frame : {15, 17})
-    d.setUserItemDraw(frame, [](platform::Dialog& dd, int item, cairo_t* cr) {
-      frame_the_titled_box(dd, cr, dd.itemRect(item), item, true);
-    });
+  // The two groups' frames, each titled by the hidden text after it, drawn around the items.
+  d.setDecoration([](platform::Dialog& dd, cairo_t* cr) {
+    for (int frame : {15, 17}) {
+      platform::Rect const r = dd.itemRect(frame);
+      cairo_save(cr);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      cairo_set_line_width(cr, 1);
+      cairo_rectangle(cr, r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1);
+      cairo_stroke(cr);
+      std::string const title = dd.itemText(frame + 1);
+      cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+      cairo_set_font_size(cr, 12);
+      cairo_text_extents_t te;
+      cairo_text_extents(cr, title.c_str(), &te);
+      cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
+      cairo_rectangle(cr, r.x + 8, r.y - 7, te.x_advance + 8, 14);
+      cairo_fill(cr);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      cairo_move_to(cr, r.x + 12, r.y + 4);
+      cairo_show_text(cr, title.c_str());
+      cairo_restore(cr);
+    }
+  });
   d.setItemHidden(16, true);
   d.setItemHidden(18, true);
   d.setFocus(kFirstText);

@@ -80,8 +80,6 @@ bool do_guide_ops_dialog(canvas* doc, one_guide_rec* g, bool vertical) {
         guide_color = c & 0x00FFFFFFu;
         d.drawItem(kSwatch);
       }
-    } else if (item == kLocked || item == kAllSame) {
-      d.setItemValue(item, d.itemValue(item) ? 0 : 1);
     } else if (item == kDeleteAll) {
       if (caution_alrt(kDeleteGuidesAlert) == 1) {
         modal_menu_state(false);

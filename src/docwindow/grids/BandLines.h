@@ -5,9 +5,10 @@
 #include <cstdint>
 
 struct BandPixels {
-  uint32_t* pixels = nullptr;  // rows of `width` pixels 0xMMRRGGBB
+  uint32_t* pixels = nullptr;  // pixel (0, 0): rows of `width` pixels 0xMMRRGGBB, `stride` apart
   int width = 0;
   int rows = 0;
+  long stride = 0;
 };
 
 // A line of `thickness` pixels centred on the segment (x1, y1)-(x2, y2), pixel (i, j) centred at

@@ -101,7 +101,7 @@ void enumerate_grid_lines(Rect const& area, Rect const& visible, int32_t picture
   enumerate_rect_grid_lines(global_grid_definition, area, context, proc);
 }
 
-void render_grid(DisplayArea const& area, uint32_t* buffer, Rect const& band) {
+void render_grid(DisplayArea const& area, uint32_t* buffer, long stride, Rect const& band) {
   canvas* doc = area.GetCanvas();
   if (!grid_tracing || !doc || !buffer) return;
   CanvasTransforms const& view = area.GetTransforms();
@@ -111,7 +111,7 @@ void render_grid(DisplayArea const& area, uint32_t* buffer, Rect const& band) {
   Rect inside;
   if (!sect_rect(seen, picture, &inside)) return;
   BandContext context{&view,
-                      {buffer, band.right - band.left, band.bottom - band.top},
+                      {buffer, band.right - band.left, band.bottom - band.top, stride},
                       {band.left * kOnePixel, band.top * kOnePixel}};
   Rect content = area.GetContentRect(), visible{0, 0, 0, 0};
   view.window_rect_to_picture_rect(&content, &visible);

@@ -24,6 +24,6 @@ void enumerate_rect_grid_lines(grid_def const& def, Rect const& area, void* cont
 void enumerate_grid_lines(Rect const& area, Rect const& visible, int32_t picture_height,
                           int32_t picture_width, void* context, GridSegmentProc proc);
 
-// Draws the shown grid over one band of a redraw: `buffer` holds the band's rows, `band` is its
-// window rectangle.
-void render_grid(DisplayArea const& area, uint32_t* buffer, Rect const& band);
+// Draws the shown grid over window pixels: `pixels` is window pixel (rect.left, rect.top), rows
+// `stride` apart (a band of a redraw, or the window's own pixels).
+void render_grid(DisplayArea const& area, uint32_t* pixels, long stride, Rect const& rect);

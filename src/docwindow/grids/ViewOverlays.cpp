@@ -66,11 +66,11 @@ bool view_overlays_shown(DisplayArea const& area) {
   return doc && (grid_tracing || GuidesShown(doc) || (doc == MarkerDocument() && doc->rulers));
 }
 
-void draw_view_overlays(DisplayArea const& area, uint32_t* buffer, Rect const& band) {
+void draw_view_overlays(DisplayArea const& area, uint32_t* buffer, long stride, Rect const& band) {
   canvas const* doc = area.GetCanvas();
   if (!doc || !buffer) return;
-  render_grid(area, buffer, band);
-  BandPixels const pixels{buffer, band.right - band.left, band.bottom - band.top};
+  render_grid(area, buffer, stride, band);
+  BandPixels const pixels{buffer, band.right - band.left, band.bottom - band.top, stride};
   if (GuidesShown(doc)) DrawGuides(*doc, area.GetTransforms(), pixels, band);
   if (doc == MarkerDocument() && doc->rulers) DrawOrigin(area, *doc, pixels, band);
 }

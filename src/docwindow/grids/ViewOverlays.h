@@ -13,7 +13,8 @@ class canvas;
 
 // Whether a redraw of the area has anything to lay over the picture.
 bool view_overlays_shown(DisplayArea const& area);
-void draw_view_overlays(DisplayArea const& area, uint32_t* buffer, Rect const& band);
+// Over window pixels: `pixels` is window pixel (rect.left, rect.top), rows `stride` apart.
+void draw_view_overlays(DisplayArea const& area, uint32_t* pixels, long stride, Rect const& rect);
 
 // The origin marker of a document (16.16 picture point) while the origin is being moved; the
 // document whose marker shows, null for none.

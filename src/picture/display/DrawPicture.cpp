@@ -130,7 +130,7 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
   bool aborted = false;
   // Bands of a view that the kept composite shows as it stands are sampled straight into the window.
   bool const overlays = host.overlays_shown && host.draw_overlays && host.overlays_shown(area);
-  bool const straight = !impasto && !tracing && !preview && !overlays && area.HasWindow();
+  bool const straight = !impasto && !tracing && !preview && area.HasWindow();
   bool written = false;
   for (int32_t top = window.top; top < window.bottom; top += plan.rows) {
     Rect const band{short(top), window.left, short(std::min<int32_t>(top + plan.rows, window.bottom)),
@@ -141,6 +141,7 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
     if (straight && !aborted && sect_rect(band, clip, &inside) && area.StraightPixels(inside, &pixels)) {
       StraightRedraw const done = draw_kept_view(doc, view, band, pixels, undrawn);
       if (done == StraightRedraw::kDrawn) {
+        if (overlays) host.draw_overlays(area, pixels.first, pixels.stride, pixels.writable);
         written = true;
         continue;
       }
@@ -163,7 +164,7 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
       if (undrawn && sect_rect(band, clip, &left)) undrawn->Add(left);
       continue;
     }
-    if (overlays) host.draw_overlays(area, buffer, band);
+    if (overlays) host.draw_overlays(area, buffer, width, band);
     if (preview) host.output_preview(buffer, width, Rect{0, 0, short(rows), short(width)});
     if (area.HasWindow()) area.CopyBand(buffer, band, clip);
   }

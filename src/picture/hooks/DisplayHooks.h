@@ -28,9 +28,11 @@ struct DisplayHooks {
   // a non-zero status when it converted nothing.
   int32_t (*output_preview)(uint32_t* pixels, int width, Rect const& rect) = nullptr;
   // What lies over the picture (the grid, the guides): whether a redraw of the area has any, and
-  // drawing it into a band (`band` its window rectangle) before the band reaches the window.
+  // drawing it over window pixels: `pixels` is window pixel (rect.left, rect.top), rows `stride`
+  // pixels apart, and only `rect` is written (a band before it reaches the window, or the
+  // window's own pixels after a straight redraw).
   bool (*overlays_shown)(DisplayArea const& area) = nullptr;
-  void (*draw_overlays)(DisplayArea const& area, uint32_t* band_pixels, Rect const& band) = nullptr;
+  void (*draw_overlays)(DisplayArea const& area, uint32_t* pixels, long stride, Rect const& rect) = nullptr;
 };
 
 // The one table of the process.
