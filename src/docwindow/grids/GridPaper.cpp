@@ -147,15 +147,6 @@ void combine_grid_row(uint32_t* row, uint32_t const* grid, int count, bool throu
     for (int i = 0; i < count; ++i) row[i] = (row[i] & 0xFF000000u) | (grid[i] & 0x00FFFFFFu);
     return;
   }
-  // The uncovered and the fully covered pixels in one pass the compiler can widen; the partly
-  // covered ones, rarer, mixed after it.
-  bool partial = false;
-  for (int i = 0; i < count; ++i) {
-    uint32_t const m = row[i] >> 24;
-    partial |= m != 0 && m != 255;
-    row[i] = m == 0 ? grid[i] & 0x00FFFFFFu : row[i];
-  }
-  if (!partial) return;
   for (int i = 0; i < count; ++i) combine(row[i], grid[i], false);
 }
 
