@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -140,7 +141,34 @@ int RemoveLeftoverTempFiles(const std::string& path) {
                                    [&](std::string_view candidate) { return candidate == name; });
 }
 
+// Whether the file at path already holds exactly these bytes: writing them again would only cost
+// a flush to disk (a start-up rewrote the same settings several times).
+static bool HoldsBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  // Only a plain file is read: opening a pipe or device in its place would wait or consume.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+      std::uint64_t(named.st_size) != bytes.size())
+    return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uint64_t(st.st_size) == bytes.size();
+  std::uint8_t chunk[16384];
+  for (std::size_t done = 0; same && done < bytes.size();) {
+    const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) same = false;
+    else {
+      same = std::memcmp(chunk, bytes.data() + done, std::size_t(n)) == 0;
+      done += std::size_t(n);
+    }
+  }
+  ::close(fd);
+  return same;
+}
+
 short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  if (HoldsBytes(path, bytes)) return kResOK;
   const AtomicWriteIO& io = *g_writeIO;
   namespace fs = std::filesystem;
   const fs::path target(path);

@@ -60,6 +60,8 @@ struct FrameworkHostHooks {
   // The background window's mode as the main preferences keep it, and storing a new one.
   short (*background_mode)() = nullptr;
   void (*set_background_mode)(short mode) = nullptr;
+  // Makes the paper of that name current (a paper-texture button was clicked).
+  void (*set_paper)(const std::string& name) = nullptr;
 };
 
 FrameworkHostHooks& framework_host_hooks();

@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
+#include "framework/FrameworkObject.h"
 #include "framework/StringTable.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "sketchbook/Sketchbook.h"
@@ -110,18 +111,15 @@ void NewPageBookDialogData::onResolutionValueChanged(Framework::IDataSource cons
   dimensionFormat.notify();
 }
 
-void NewPageBookDialogData::onClick(Framework::Object const*) {
+void NewPageBookDialogData::onClick(Framework::Object const* sender) {
   Framework::ChooseFolderDialog dialog;
   dialog.addType(kSketchbookFileType);
   dialog.setDefaultType(kSketchbookFileType);
-  dialog.setTitle(TKVStringUTF8(Framework::String::Table::instance().getString(
-                                    std::string("SaveOpen Dialog|Select SketchBook Title")))
-                      .ToUTF8());
+  dialog.setTitleFromXml("SaveOpen Dialog|Select SketchBook Title");
   dialog.setInitialFolder(TKVStringUTF8(saveLocation.getValue()).ToUTF8());
-  if (!dialog.run()) return;
-  TKVStringUTF8 folder;
-  folder.FromCPtr(dialog.folder().c_str());
-  saveLocation.setValue(std::wstring(folder));
+  // The folder chosen goes straight into the dialog's location field; Cancel leaves it.
+  dialog.setLocationDataSource(&saveLocation);
+  dialog.doModal(sender);
 }
 
 void NewPageBookDialogData::applyTo(SketchbookPersistentData& params) const {

@@ -175,10 +175,9 @@ void draw_first_point(BrushSavePnt* doc_pt, bool, picture*, short) {
   rec_point(&pt);
   stroke_token_open = true;
   if (bdef.stroke_type == kStrokeTypeMulti) {
-    if (bdef.clone_sample) {
-      if (!clone_source) return AbandonStroke();
-      pick_up_multi_clone_colour(pt);
-    }
+    if (bdef.clone_sample && !clone_source) return AbandonStroke();
+    // The copies of a cloning brush take the clone colour under the first point.
+    if (clone_source && is_cloning_brush(bdef)) pick_up_multi_clone_colour(pt);
     ShowGuide(*doc_pt, true);
     recording_stroke = recording_for_multi = true;
   } else {

@@ -24,6 +24,7 @@
 namespace {
 
 constexpr short kUndoPainting = 1;
+constexpr int kBusyCursor = 4;
 constexpr int32_t kFullTurn = 411776;  // 2 pi in 16.16
 
 // A fraction of 16 bits concentrated towards 0: twice the distance of the mean of three uniform
@@ -118,7 +119,7 @@ bool replay_stroke(int32_t ox, int32_t oy, int32_t px, int32_t py, uint32_t colo
 }
 
 void replay_multi(int32_t ox, int32_t oy, bool busy_cursor) {
-  (void)busy_cursor;  // the cursor shows busy once the replay can be long enough to need it
+  if (busy_cursor) host_set_cursor(kBusyCursor);
   start_undo_for_painting(kUndoPainting);
   const bool cloning = is_cloning_brush(bdef);
   const ColorModifyProc modify =
@@ -170,10 +171,9 @@ bool play_stroke(int32_t const point[2], bool centred, bool abortable, short ste
     Uncentred moved(!centred);
     return replay_stroke(at.x, at.y, 0, 0, BSR.cur_color, abortable, step, time_limit);
   }
-  if (bdef.clone_sample) {
-    if (!clone_source) return false;
-    pick_up_multi_clone_colour(at);
-  }
+  // The copies of a cloning brush take the clone colour under the point.
+  if (bdef.clone_sample && !clone_source) return false;
+  if (clone_source && is_cloning_brush(bdef)) pick_up_multi_clone_colour(at);
   Uncentred moved(!centred);
   replay_multi(at.x, at.y, abortable);
   return true;

@@ -72,11 +72,12 @@ ContentsManager::ContentsManager()
 
 ContentsManager::~ContentsManager() {
   if (fontsActive_) DeactivateEmbeddedFonts();
-  // The settings file (written at quit) and the content keys are the content files the manager
-  // closes itself; the keys, left open, would stay the oldest file of the resource chain for a
+  // The settings file (written at quit), the content keys and the presets are the content files the
+  // manager closes itself; the keys, left open, would stay the oldest file of the resource chain for a
   // next start in the same process, and a search from them would find nothing.
   settings_.Close();
   keys_.Close();
+  presets_.Close();
   Unlock();
 }
 
@@ -223,7 +224,7 @@ int ContentsManager::Initialize(std::int16_t mainResourceFile, ResetWorkspaceTyp
   mainResourceFile_ = mainResourceFile;
   settings_.Initialize(domains_[kDomainInstall], mainResourceFile, &workspaceFolder_);
   for (TessaryContents* shipped :
-       std::initializer_list<TessaryContents*>{&paperTextures_, &gradients_, &looks_, &colors_,
+       std::initializer_list<TessaryContents*>{&paperTextures_, &gradients_, &looks_, &presets_, &colors_,
                                                &brushesFolder_, &workspaceXml_, &userPrefs_, &keys_})
     shipped->Initialize(resources, mainResourceFile, &workspaceFolder_);
   if (!resources.empty() && !fontsActive_)

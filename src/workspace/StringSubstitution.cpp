@@ -38,11 +38,6 @@ std::string Cut(std::string text) {
 
 }  // namespace
 
-void CReverseLookup::getKey(const std::string& display, std::string& key) const {
-  const auto it = keys_.find(display);
-  key = it == keys_.end() ? display : it->second;
-}
-
 std::string CStringSubstitution::FormatKey(short list, short index) {
   char key[32];
   std::snprintf(key, sizeof key, "<str t=%05hd i=%03hd>", list, index);

@@ -8,18 +8,7 @@
 #include <map>
 #include <string>
 
-// Which key each name shown in one list or menu came from.
-class CReverseLookup {
- public:
-  virtual ~CReverseLookup() = default;
-  void add(const std::string& display, const std::string& key) { keys_[display] = key; }
-  // The key `display` came from; `display` itself when it was never added.
-  void getKey(const std::string& display, std::string& key) const;
-  void convertToKey(std::string& name) const { getKey(std::string(name), name); }
-
- private:
-  std::map<std::string, std::string> keys_;
-};
+#include "base/ReverseLookup.h"
 
 class CStringSubstitution {
  public:

@@ -25,7 +25,7 @@
 #include "documents/opening/OpenFiles.h"
 #include "documents/saving/SaveCommands.h"
 #include "documents/saving/SaveFileTypes.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "framework/StringTable.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"

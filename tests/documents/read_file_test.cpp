@@ -20,7 +20,7 @@
 #include "documents/saving/SaveFileTypes.h"
 #include "documents/saving/SaveOptions.h"
 #include "documents/files/SavedSFState.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "platform/dialogs/DialogHost.h"

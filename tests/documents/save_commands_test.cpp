@@ -25,7 +25,7 @@
 #include "documents/saving/SaveOptions.h"
 #include "documents/tiff/TiffFiles.h"
 #include "framework/DataSource.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "platform/dialogs/DialogHost.h"
@@ -126,7 +126,7 @@ TEST_F(SaveCommands, SaveAsTakesTheTypeOfTheTypedExtension) {
     EXPECT_TRUE(doc_->has_been_saved);
     EXPECT_EQ(recorded_,
               std::vector<std::string>{"save_as " + At(c.file) + " " + std::to_string(c.saveType) + " 0"});
-    EXPECT_EQ(fw::FileLocationMgr::get(fw::FileLocationMgr::FileSaveAs), doc_->getPathPOSIX().ToUTF8());
+    EXPECT_EQ(fw::FileLocationMgr::get(fw::FileLocationMgr::kFileSaveAs), doc_->getPathPOSIX().ToUTF8());
   }
   // Save now writes in place, without a dialog.
   recorded_.clear();
@@ -230,7 +230,7 @@ TEST_F(SaveCommands, ImportedPagesTakeTheNewPaperUnlessNative) {
   canvas* page = import_page(nullptr);
   ASSERT_NE(page, nullptr);
   page->Dispose();
-  EXPECT_EQ(fw::FileLocationMgr::get(fw::FileLocationMgr::FileOpen), root_.string() + "/");
+  EXPECT_EQ(fw::FileLocationMgr::get(fw::FileLocationMgr::kFileOpen), root_.string() + "/");
   new_document_settings.new_picture_paper_color = paper;
 }
 

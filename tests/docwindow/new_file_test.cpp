@@ -30,6 +30,7 @@
 #include "framework/ItemFactory.h"
 #include "framework/StringTable.h"
 #include "palettes/WindowObjects.h"
+#include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
 #include "platform/dialogs/DialogHost.h"
@@ -175,6 +176,41 @@ TEST_F(NewFileCommand, OKOpensADocumentOfTheConfirmedSizeAndTheNextRunOffersIt) 
   EXPECT_EQ(offered.width.getValue(), 1024 * kFixed);
   EXPECT_EQ(offered.height.getValue(), 768 * kFixed);
   EXPECT_EQ(offered.resolution.getValue(), 150 * kFixed);
+}
+
+std::vector<short>* g_disabled = nullptr;
+
+// Window ▸ Brush Creator: its document made once, without a dialog or a recording, in a window
+// of its own; the second run brings it forward instead.
+TEST_F(NewFileCommand, TheBrushCreatorsDocumentIsMadeOnceAndComesForwardAfter) {
+  std::vector<short> disabled;
+  g_disabled = &disabled;
+  ScopedHook<void (*)(bool, short, bool)> categories{palette_hooks().enable_disable_category,
+                                                     [](bool enable, short category, bool) {
+                                                       if (!enable) g_disabled->push_back(category);
+                                                     }};
+  SessionChannelPtr recording = open_memory_writer(true);
+  do_brush_lab();
+  ASSERT_EQ(open_documents().size(), 1u);
+  canvas* const lab = open_documents().back();
+  EXPECT_EQ(lab->width, 369 - 15);
+  EXPECT_EQ(lab->height, 448 - 15);
+  EXPECT_FLOAT_EQ(lab->resolution, 72.0f);
+  EXPECT_EQ(lab->paper_color, 0xFFFFFFFFu);
+  EXPECT_TRUE(lab->is_scratch_pad);
+  EXPECT_EQ(new_document_settings.new_movie_frames, 1);
+  EXPECT_FALSE(new_document_settings.new_is_movie);
+  EXPECT_EQ(disabled, std::vector<short>{406});
+  EXPECT_TRUE(memory_stream_bytes(*recording).empty()) << "nothing recorded";
+  EXPECT_TRUE(host.recorder().records().empty()) << "no dialog";
+
+  const TKVStringUTF8 name("Harbour");
+  ASSERT_TRUE(new_file(40, 30, 72, 0, 0, 0, 0x00FFFFFF, 0, &name));
+  ASSERT_NE(canvas::main_buffer, lab);
+  do_brush_lab();
+  EXPECT_EQ(open_documents().size(), 2u) << "the open one is used";
+  EXPECT_EQ(canvas::main_buffer, lab);
+  EXPECT_EQ(disabled.size(), 1u);
 }
 
 TEST_F(NewFileCommand, UntitledNamesCountUpAndAGivenNameIsKept) {

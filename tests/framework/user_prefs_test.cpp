@@ -3,6 +3,7 @@
 // another over a scratch user folder; damaged and unwritable files.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 
 #include "framework/DataSource.h"
 #include "framework/DataSourceSerializer.h"
+#include "framework/files/FileLocations.h"
 #include "framework/FrameworkHost.h"
 #include "framework/GeneralInitializer.h"
 #include "ScopedRestore.h"
@@ -329,6 +331,45 @@ TEST(GeneralInitializers, ActivateRunsEachOnceInOrder) {
   GeneralInitializer::Activate();
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
   EXPECT_EQ(Counted::made, 1);
+}
+
+// Each kind of file dialog remembers its folder across runs, under its own key, and starts at
+// the Documents folder.
+TEST(UserPrefs, FileDialogLocationsStartAtTheDocumentsFolderAndKeepTheirOwnFolder) {
+  ScratchUserFolder folder;
+  const std::string documents = g_folder + "/Documents/";
+  FileLocationMgr::setDefaultFolder(g_folder + "/Documents");
+  IFileDialogLocations* const kinds[] = {FileLocationMgr::FileOpen(), FileLocationMgr::FileSaveAs(),
+                                         FileLocationMgr::SketchbookOpen(),
+                                         FileLocationMgr::SketchbookSaveAs()};
+  const wchar_t* const keys[] = {L"Quillard/FileIO/IOLocations/Open", L"Quillard/FileIO/IOLocations/SaveAs",
+                                 L"Quillard/Sketchbook/IOLocations/Open",
+                                 L"Quillard/Sketchbook/IOLocations/SaveAs"};
+  const std::wstring wideDocuments(documents.begin(), documents.end());
+  RunProgram([&] {
+    DataSourceRegistry::instance().initialize();
+    for (IFileDialogLocations* kind : kinds) EXPECT_EQ(kind->get(), wideDocuments) << "a first run";
+    // Saving a sketchbook elsewhere leaves the other three where they were.
+    FileLocationMgr::SketchbookSaveAs()->set(L"/books/");
+    EXPECT_EQ(FileLocationMgr::FileOpen()->get(), wideDocuments);
+    EXPECT_EQ(FileLocationMgr::SketchbookSaveAs()->get(), L"/books/");
+  });
+  FileLocationMgr::setDefaultFolder(g_folder + "/Elsewhere");
+  RunProgram([&] {
+    DataSourceRegistry::instance().initialize();
+    EXPECT_EQ(FileLocationMgr::SketchbookSaveAs()->get(), L"/books/") << "a later run keeps the set folder";
+    // The first run stored the Documents folder for the kinds it read.
+    EXPECT_EQ(FileLocationMgr::FileOpen()->get(), wideDocuments);
+    FileLocationMgr::remember(FileLocationMgr::kFileOpen, "/pictures");
+    EXPECT_EQ(FileLocationMgr::get(FileLocationMgr::kFileOpen), "/pictures/");
+  });
+  const std::string file = ReadText(folder.file());
+  for (const wchar_t* key : keys) {
+    const std::string narrow(key, key + std::wcslen(key));
+    EXPECT_NE(file.find("name=\"" + narrow + "\""), std::string::npos) << narrow;
+  }
+  EXPECT_NE(file.find(">/pictures/<"), std::string::npos);
+  FileLocationMgr::setDefaultFolder("");
 }
 
 }  // namespace

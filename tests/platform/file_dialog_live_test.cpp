@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "DialogTestSupport.h"
+#include "ReferenceScreens.h"
+#include "base/Clock.h"
 #include "platform/dialogs/FileDialogLive.h"
 #include "platform/controls/ListView.h"
+#include "platform/menus/PopupMenu.h"
+#include "platform/windows/ScreenMetrics.h"
 
 namespace platform::testing {
 namespace {
@@ -123,6 +129,25 @@ TEST_F(LiveFileDialog, SavingOffersTheNameAndTakesANewFile) {
   EXPECT_EQ(RunLiveFileDialog(host_, r), (folder_ / "sub" / "new.png").string());
 }
 
+// Over its window a dialog 300 high stands centred across it, just below its top, and stays on
+// the screen of 640 × 480.
+TEST(LiveFileDialogPlace, OverAWindowItStandsCentredBelowItsTop) {
+  struct Case {
+    Rect over;
+    Point origin;
+  } const cases[] = {
+      {{100, 100, 500, 300}, {120, 124}},
+      {{400, 60, 500, 300}, {180, 84}},  // kept on the screen at its right
+      {{-300, 0, 200, 200}, {0, kMenuBarHeight + 24}},
+      {{0, 300, 640, 170}, {90, 180}},  // its foot not below the screen's
+  };
+  for (const Case& c : cases) {
+    const Point o = LiveFileDialogOrigin(c.over, 300, 640, 480);
+    EXPECT_EQ(o.x, c.origin.x) << c.over.x << "," << c.over.y;
+    EXPECT_EQ(o.y, c.origin.y) << c.over.x << "," << c.over.y;
+  }
+}
+
 TEST_F(LiveFileDialog, CancelAnswersNothing) {
   click(itemAt(kLiveFileCancel));
   EXPECT_EQ(RunLiveFileDialog(host_, openPngs()), "");
@@ -152,6 +177,164 @@ TEST_F(LiveFileDialog, TheExtraButtonChoosesWhatItsActionGives) {
   click(itemAt(kLiveFileCancel));
   EXPECT_EQ(RunLiveFileDialog(host_, r), "");
   EXPECT_EQ(asked.size(), 2u);
+}
+
+// Runs the next step whenever the input queued is used up, from a timer of the event wait, so
+// that a test looks at the screen while the dialog, or a pop-up menu of it, waits for the user.
+// Out of steps it presses Escape, so that no dialog waits for ever.
+class Steps {
+ public:
+  Steps(HeadlessBackend& backend, std::vector<std::function<void()>> steps)
+      : backend_(backend), steps_(steps.begin(), steps.end()) {
+    id_ = backend_.timers().add(platform::clock().ticks(), [this] { fire(); });
+  }
+  ~Steps() { backend_.timers().remove(id_); }
+  bool done() const { return steps_.empty(); }
+
+ private:
+  void fire() {
+    if (++calls_ > 100000) return;  // stuck: the test fails instead of hanging
+    if (backend_.events().empty()) {
+      if (steps_.empty()) {
+        backend_.inject(testevents::Key(kKeyEscape, 0, 27));
+      } else {
+        std::function<void()> step = std::move(steps_.front());
+        steps_.pop_front();
+        step();
+      }
+    }
+    backend_.timers().arm(id_, platform::clock().ticks());
+  }
+
+  HeadlessBackend& backend_;
+  std::deque<std::function<void()>> steps_;
+  TimerId id_ = 0;
+  int calls_ = 0;
+};
+
+// The save dialog's format row and custom area, and the open dialog, as they look.
+class LiveFileDialogScreens : public DialogFixture {
+ protected:
+  void SetUp() override {
+    DialogFixture::SetUp();
+    host.setAnswersAutomatically(false);
+    folder_ = dir_ / "pictures";
+    fs::create_directories(folder_ / "Trips");
+    for (const char* name : {"b.jpg", "notes.txt", "scan"}) std::ofstream(folder_ / name) << "x";
+  }
+  // JPEG or TIFF, the JPEG quality pop-up and the TIFF check box below the listing.
+  FileDialogRequest saveRequest() const {
+    FileDialogRequest r;
+    r.save = true;
+    r.title = "Save Image";
+    r.folder = folder_.string();
+    r.saveName = "Study.jpg";
+    r.show = [](const std::string& path, bool folder) {
+      return folder || fs::path(path).extension() == ".jpg";
+    };
+    r.formats = {"JPEG", "TIFF"};
+    FileDialogControl quality;
+    quality.items = {"Best quality", "Better quality", "Good quality", "Average quality", "Low quality"};
+    quality.value = 3;
+    quality.left = (kFileDialogCustomWidth - 150) / 2;
+    quality.top = 5;
+    FileDialogControl alpha;
+    alpha.popup = false;
+    alpha.title = "Save mask as alpha";
+    alpha.value = 1;
+    alpha.active = false;
+    alpha.left = (kFileDialogCustomWidth - 220) / 2;
+    alpha.top = 35;
+    alpha.width = 220;
+    r.controls = {quality, alpha};
+    r.formatChosen = [](int format, const std::string& name, std::vector<FileDialogControl>& controls) {
+      controls[0].active = format == 0;
+      controls[1].active = format == 1;
+      const std::string stem =
+          name.size() > 4 && name.compare(name.size() - 4, 4, format ? ".jpg" : ".tif") == 0
+              ? name.substr(0, name.size() - 4)
+              : name;
+      return stem + (format ? ".tif" : ".jpg");
+    };
+    return r;
+  }
+  Point contentPoint(int x, int y) const {
+    const Point o = LiveFileDialogOrigin(800, 600);
+    return {o.x + x, o.y + y};
+  }
+  void press(EventType type, Point p) {
+    Event e;
+    e.type = type;
+    e.where = p;
+    e.button = 1;
+    screen_.inject(e);
+  }
+  // The folder shown lies under the scratch root, which differs from run to run: its text is
+  // covered with the dialog's background before the screen is compared.
+  void look(const std::string& name) {
+    screen_.screen().compose();
+    Surface shot = screen_.screen().surface().clone();
+    const Point text = contentPoint(16, 14);
+    const std::uint32_t background = shot.pixel(text.x - 4, text.y);
+    for (int y = text.y; y < text.y + 18; ++y)
+      for (int x = text.x; x < text.x + 310; ++x) shot.setPixel(x, y, background);
+    referencescreens::ExpectLikeReference(shot, name, 40);
+  }
+
+  fs::path folder_;
+  HeadlessBackend screen_{800, 600};
+  DialogHost host{screen_, store_};
+};
+
+TEST_F(LiveFileDialogScreens, TheFormatPopUpChangesTheNameAndWhichControlsAreActive) {
+  // Pressed near its left end: the menu opens as wide as its entries.
+  const Point format = contentPoint(130 + 30, 316 + 11);
+  Steps steps(screen_,
+              {
+                  [&] {
+                    look("save-dialog-jpeg.png");  // JPEG: the quality pop-up active, the check box greyed
+                    press(EventType::MouseDown, format);
+                  },
+                  [&] {
+                    look("save-dialog-formats-open.png");
+                    const Point tiff{format.x, format.y + kPopupItemHeight};
+                    press(EventType::MouseMoved, tiff);
+                    press(EventType::MouseUp, tiff);
+                  },
+                  [&] {
+                    look("save-dialog-tiff.png");  // the name's extension changed, the quality pop-up greyed
+                    screen_.inject(testevents::Key(kKeyReturn, 0, U'\r'));
+                  },
+              });
+  int saved = -1;
+  std::vector<FileDialogControl> left;
+  FileDialogRequest r = saveRequest();
+  r.accepted = [&](int chosen, const std::vector<FileDialogControl>& controls) {
+    saved = chosen;
+    left = controls;
+  };
+  EXPECT_EQ(RunLiveFileDialog(host, r), (folder_ / "Study.tif").string());
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(saved, 1);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_FALSE(left[0].active);
+  EXPECT_EQ(left[0].value, 3) << "the greyed pop-up keeps its choice";
+  EXPECT_TRUE(left[1].active);
+}
+
+TEST_F(LiveFileDialogScreens, TheOpenDialogListsAFileFoundByItsExtension) {
+  FileDialogRequest r;
+  r.title = "Open";
+  r.folder = folder_.string();
+  r.show = [](const std::string& path, bool folder) {
+    return folder || fs::path(path).extension() == ".jpg";
+  };
+  Steps steps(screen_, {[&] {
+                look("open-dialog-by-extension.png");
+                screen_.inject(testevents::Key(kKeyEscape, 0, 27));
+              }});
+  EXPECT_EQ(RunLiveFileDialog(host, r), "");
+  EXPECT_TRUE(steps.done());
 }
 
 }  // namespace

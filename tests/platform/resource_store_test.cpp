@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -467,4 +468,45 @@ TEST_F(ResourceFiles, DuplicateRecordsKeepTheFirstAndSaveClean) {
   ASSERT_EQ(ParseResourceFile(saved.data(), saved.size(), onDisk), kResOK);
   ASSERT_EQ(onDisk.entries.size(), 3u);
   EXPECT_EQ(onDisk.entries[0].data, Bytes{1});
+}
+
+// A whole-file write of the bytes the file already holds is skipped (no flush, no rename); any
+// other content, or something not a plain file in its place, is written as usual, never read by
+// waiting on it.
+TEST_F(ResourceFiles, AtomicWriteSkipsOnlyTheSameBytesInAPlainFile) {
+  const AtomicWriteIO counting{GetAtomicWriteIO().write, GetAtomicWriteIO().fsync, GetAtomicWriteIO().close,
+                               CountingRename};
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> before;
+    int renames;
+  };
+  const Bytes bytes{'s', 'a', 'm', 'e'};
+  const std::vector<Case> cases = {
+      {"the same bytes", [&](const std::string& p) { WriteBytes(p, bytes); }, 0},
+      {"same length, other bytes",
+       [&](const std::string& p) {
+         WriteBytes(p, Bytes{'s', 'a', 'm', 'E'});
+       },
+       1},
+      {"a longer file",
+       [&](const std::string& p) {
+         WriteBytes(p, Bytes{'s', 'a', 'm', 'e', '!'});
+       },
+       1},
+      {"no file", [](const std::string&) {}, 1},
+      {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, 1},
+  };
+  SetAtomicWriteIO(&counting);
+  for (const Case& c : cases) {
+    const std::string path = Path("file");
+    fs::remove(path);
+    c.before(path);
+    g_renames = 0;
+    EXPECT_EQ(WriteFileAtomically(path, bytes), kResOK) << c.what;
+    EXPECT_EQ(g_renames, c.renames) << c.what;
+    EXPECT_TRUE(fs::is_regular_file(path)) << c.what;
+    EXPECT_EQ(FileBytes(path), bytes) << c.what;
+  }
+  SetAtomicWriteIO(nullptr);
 }

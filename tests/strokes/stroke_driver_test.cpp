@@ -719,6 +719,43 @@ TEST(StrokeReplay, AMultiStrokeLaysOneCopyForEachJitter) {
   }
 }
 
+// The copies of a Multi stroke take the clone colour under the point for any cloning brush, the
+// cloning method's too (which need not sample the source); a plain brush leaves it alone.
+TEST(StrokeReplay, MultiCopiesOfACloningBrushTakeTheCloneColour) {
+  constexpr uint32_t kUntouched = 0x12345678;
+  struct Case {
+    const char* what;
+    bool samples, cloning_method, picks;
+  } const cases[] = {
+      {"a brush that samples the source", true, false, true},
+      {"a brush of the cloning method", false, true, true},
+      {"a plain brush", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Driver d;
+    if (c.cloning_method) {
+      d.engine.functions.get_methods_category = [] { return short(5); };
+      d.engine.Install();
+    }
+    picture* source = make_picture(40, 40, TKVStringUTF8(), 0x000000FF, false);
+    ASSERT_NE(source, nullptr);
+    clone_source = source;
+    Keep({At(10, 10)});
+    ::bdef.stroke_type = kStrokeTypeMulti;
+    ::bdef.njitter = 1;
+    ::bdef.clone_sample = c.samples;
+    jitter_color = kUntouched;
+    const int32_t at[2] = {20 * kOne, 20 * kOne};
+    EXPECT_TRUE(play_stroke(at, true, true, 1, 0));
+    if (c.picks) EXPECT_EQ(jitter_color & 0x00FFFFFF, 0x0000FFu);
+    else EXPECT_EQ(jitter_color, kUntouched);
+    done_with_undo();
+    clone_source = nullptr;
+    delete source;
+  }
+}
+
 TEST(BrushCautionIcon, ShowsWhenTheBrushsMixDisagreesWithTheLayer) {
   static short tool;
   struct Case {

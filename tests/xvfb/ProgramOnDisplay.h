@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,13 +110,15 @@ class ProgramOnDisplay : public ::testing::Test {
     ASSERT_NE(display, nullptr);
     XSetErrorHandler(KeepGoingAfterXError);
     const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
+    // A first run in this home shows the palette of cards; a later one keeps it as it was left.
+    const bool firstRun = !std::filesystem::exists(home.root() + "/data/Jotterine");
     program = start({"XDG_DATA_HOME=" + home.root() + "/data", "XDG_CONFIG_HOME=" + home.root() + "/config",
                      std::string("DISPLAY=") + std::getenv("DISPLAY"), "JOTTERINE_BACKEND=sdl",
                      "JOTTERINE_SCREEN=" + screen, "SDL_VIDEODRIVER=x11", "LANG=C"});
     ASSERT_GT(program.pid, 0);
     ASSERT_TRUE(FindWindow()) << "no window of the program came up";
     ASSERT_TRUE(Xdotool(OffThePage()));
-    PutTheCardsAway(screenWidth, screenHeight);
+    PutTheCardsAway(screenWidth, screenHeight, firstRun);
     PutTheWheelAway(screenWidth, screenHeight);
   }
   // Loaded and still for a second: the wheel has faded in, when it shows at all.
@@ -135,15 +138,29 @@ class ProgramOnDisplay : public ::testing::Test {
   static bool CardPaletteAt(const platform::Surface& s, int left) {
     return !s.empty() && s.pixel(left + 172, 150) == 0xFFB5D5FFu;
   }
-  void PutTheCardsAway(int screenWidth, int screenHeight) {
+  void PutTheCardsAway(int screenWidth, int screenHeight, bool firstRun) {
     const int left = screenWidth - kCardPaletteWidth - kToolboxRoom;
-    const platform::Surface settled = Still(screenWidth);
+    // A loaded machine may hold the screen still for a second before the palettes come up: on a
+    // first run the palette of cards is waited for.
+    platform::Surface settled = Still(screenWidth);
+    if (firstRun && !CardPaletteAt(settled, left))
+      settled = GrabUntil([&](const platform::Surface& now) { return CardPaletteAt(now, left); });
     if (settled.empty() || !CardPaletteAt(settled, left)) return;
     ASSERT_EQ(screenWidth * 1000 + screenHeight, 480'360)
         << "the close box of the palette of cards is known on 480 × 360 only";
-    ASSERT_TRUE(Xdotool(MoveTo(left + 7, 32) + "sleep 0.3 click 1 " + OffThePage()));
-    const platform::Surface away =
-        GrabUntil([&](const platform::Surface& now) { return !CardPaletteAt(now, left); });
+    // A grab may catch the screen while a part of it is presented, so the palette counts as gone
+    // when half a second of grabs shows it gone; a click it did not take is given again.
+    platform::Surface away;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ASSERT_TRUE(Xdotool(MoveTo(left + 7, 32) + "sleep 0.3 click 1 " + OffThePage()));
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs / 3);
+      int gone = 0;
+      away = GrabUntil([&](const platform::Surface& now) {
+        gone = CardPaletteAt(now, left) ? 0 : gone + 1;
+        return gone == 5 || std::chrono::steady_clock::now() > deadline;
+      });
+      if (gone == 5) break;
+    }
     ASSERT_FALSE(CardPaletteAt(away, left)) << "the palette of cards went away";
   }
   // The colour wheel shows over the page on a first run; a user puts it away by its close box, so

@@ -103,13 +103,14 @@ TEST_F(FirstSessionOnDisplay, AResizedWindowKeepsItsContentsScale) {
   EXPECT_NE(resized.pixel(kWidth - 3, 3), 0xFF000000u);
   // The page stays at its scale, centred: as wide on the screen as before. Its width is twice the
   // way from the middle to its right edge, as the "Brushes" palette may stand over its left part;
-  // measured three quarters of the way down, below the Toolbox at the top right.
+  // measured below the Toolbox at the top right and clear of the property bar, which keeps its
+  // place on the screen (across the lower part at the start, above the row measured after).
   auto pageWidth = [](const platform::Surface& s, int y) {
     int right = s.width();
     while (right > 0 && s.pixel(right - 1, y) != 0xFFFFFFFFu) --right;
     return 2 * (right - s.width() / 2);
   };
-  EXPECT_EQ(pageWidth(resized, 3 * kHeight / 4), pageWidth(start, 3 * kScreenHeight / 4));
+  EXPECT_EQ(pageWidth(resized, 3 * kHeight / 4), pageWidth(start, 5 * kScreenHeight / 8));
 }
 
 }  // namespace

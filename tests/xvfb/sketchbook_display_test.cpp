@@ -35,12 +35,14 @@ class SketchbookOnDisplay : public ProgramOnDisplay {
     return out;
   }
   std::string MoveTo(const Sample& s) { return ProgramOnDisplay::MoveTo(ScreenX(s.h), ScreenY(s.v)); }
-  // The page drawn and still.
+  // The page drawn and still, with the palette of cards gone. The page is probed where the stroke
+  // starts: left of it stands the preset brushes' palette.
   platform::Surface Settled(const std::vector<Sample>& path) {
     platform::Surface last;
     return GrabUntil([&](const platform::Surface& now) {
       const bool drawn = now.width() == kScreenWidth && now.height() == kScreenHeight &&
-                         now.pixel(ScreenX(path[0].h) - 20, ScreenY(path[0].v)) == 0xFFFFFFFFu;
+                         now.pixel(ScreenX(path[0].h), ScreenY(path[0].v)) == 0xFFFFFFFFu &&
+                         !CardPaletteAt(now, kScreenWidth - kCardPaletteWidth - kToolboxRoom);
       const bool still = drawn && Same(now, last, 0);
       last = now.clone();
       return still;

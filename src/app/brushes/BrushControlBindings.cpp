@@ -19,6 +19,7 @@
 #include "brushlibrary/settings/BrushWaterSettings.h"
 #include "brushlibrary/settings/SliderReadouts.h"
 #include "brushlibrary/variants/VariantTokens.h"
+#include "docwindow/brushtool/BrushTool.h"
 #include "palettes/sliders/SliderProcedures.h"
 
 namespace {
@@ -83,6 +84,9 @@ void bind_brush_control_functions(DispatcherFunctions& functions) {
   for (std::size_t i = 0; i < checks.size(); ++i)
     functions.bind(checks[i].change_name, brush_check_procedures(i).change);
   functions.bind("set_brush_grain", &set_brush_grain);
+  // The brush tool's draw-style buttons send their position: 0 straight lines, 1 freehand.
+  functions.bind(
+      "external_set_draw_style_brush", +[](short position) { external_set_draw_style_brush(position == 0); });
   functions.bind("grain_respond_proc", &grain_respond_proc);
   functions.bind("set_brush_opacity", &set_brush_opacity);
   functions.bind("opacity_respond_proc", &opacity_respond_proc);

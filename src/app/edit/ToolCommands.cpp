@@ -5,14 +5,11 @@
 #include "docwindow/brushtool/BrushTool.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/ToolSwitch.h"
-#include "palettes/UpdateTable.h"
 #include "textui/FontMenu.h"
 
 namespace {
 
 constexpr short kBrushToolId = 1;
-// The palette controls that show the brush tool's draw style.
-constexpr short kDrawStyleCategory = 42;
 
 // What a command does besides picking its tool.
 enum class ToolStep : unsigned char {
@@ -79,7 +76,6 @@ void CMDSetBrushLineTool(const CMDParams&) {
   set_brush_draw_style(true);
 }
 
-void set_brush_draw_style(bool segmented) {
-  brush_stroke_state().straightLine = segmented;
-  palettes::update_short_dispatcher(kDrawStyleCategory, segmented ? 1 : 0, false);
-}
+// The brush tool's own setter: it also forgets a segment origin and tells the draw-style buttons
+// (1 freehand) and the align-to-path control.
+void set_brush_draw_style(bool segmented) { external_set_draw_style_brush(segmented); }

@@ -46,6 +46,9 @@ void installToolTrackingHooks() {
   host.update_bool_dispatcher = [](short category, bool value) {
     palettes::update_bool_dispatcher(category, value, false);
   };
+  host.update_short_dispatcher = [](short category, short value) {
+    palettes::update_short_dispatcher(category, value, false);
+  };
   host.update_fixed_dispatcher = [](short category, long value) {
     palettes::update_fixed_dispatcher(category, value, false);
   };

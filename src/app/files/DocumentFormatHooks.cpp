@@ -18,7 +18,7 @@
 #include "documents/saving/SafeSave.h"
 #include "framework/DataSource.h"
 #include "documents/saving/SaveFileTypes.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "documents/byteorder/ResourceByteOrder.h"
 #include "documents/riff/RiffStream.h"
 #include "framework/StringTable.h"

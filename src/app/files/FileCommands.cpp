@@ -26,8 +26,9 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
+#include "docwindow/newfile/NewFile.h"
 #include "docwindow/view/TsryEditArea.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
@@ -117,9 +118,9 @@ bool read_sketchbook() {
   dialog.setDefaultType(kBookType);
   dialog.setFilter([](std::string const& path) { return IsBookFile(path) || IsPictureFile(path); });
   dialog.setTitle(Text("SaveOpen Dialog|Open Book Title"));
-  dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::SketchbookOpen));
+  dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::kSketchbookOpen));
   if (!dialog.run()) return false;
-  fw::FileLocationMgr::remember(fw::FileLocationMgr::SketchbookOpen, dialog.folder());
+  fw::FileLocationMgr::remember(fw::FileLocationMgr::kSketchbookOpen, dialog.folder());
   std::string const path = dialog.folder() + dialog.fileName();
   if (IsBookFile(path)) {
     if (LooksLikeBook(path)) {
@@ -146,9 +147,9 @@ bool save_sketchbook_as() {
   dialog.setDefaultType(kBookType);
   dialog.setTitle(Text("SaveOpen Dialog|Save SketchBook Title"));
   dialog.setFileName(TKVStringUTF8(book->getSketchbookFileName()).ToUTF8());
-  dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::SketchbookSaveAs));
+  dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::kSketchbookSaveAs));
   if (!dialog.run()) return false;
-  fw::FileLocationMgr::remember(fw::FileLocationMgr::SketchbookSaveAs, dialog.folder());
+  fw::FileLocationMgr::remember(fw::FileLocationMgr::kSketchbookSaveAs, dialog.folder());
   if (dialog.chosenType() == kBookType) book->saveAs(Wide(dialog.folder() + dialog.fileName()));
   return true;
 }
@@ -230,6 +231,8 @@ bool revert_document(bool playback) {
 }
 
 void CMDRevert(const CMDParams&) { revert_document(false); }
+
+void CMDBrushLab(const CMDParams&) { do_brush_lab(); }
 
 bool close_file(bool ask) {
   canvas* doc = canvas::main_buffer;

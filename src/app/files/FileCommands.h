@@ -26,6 +26,9 @@ void CMDClose(const CMDParams& params);
 // the close; false when there is no such window or the user kept it.
 bool close_file(bool ask);
 
+// "MenuWindow|ShowHide_Brush_Creator": the Brush Creator's document, brought forward when open.
+void CMDBrushLab(const CMDParams& params);
+
 // "MenuFile|OpenRecent", chosen from the recent submenu: its entry opened, a book by the
 // sketchbook, any other file in a window of its own; true when it opened.
 void CMDOpenRecent(const CMDParams& params);

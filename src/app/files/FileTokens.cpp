@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/files/DocumentTokens.h"
+#include "app/files/EpsSaveToken.h"
 #include "app/files/FileCommands.h"
 #include "scripting/tokens/BareToken.h"
 #include "sketchbook/Sketchbook.h"
@@ -279,7 +280,7 @@ bool proc_save_as(short mode, session_channel* channel, token_header* header, ch
 }
 
 std::span<const script_handler> file_script_handlers() {
-  static constexpr std::array<script_handler, 5> handlers = {proc_save, proc_save_as, proc_open, proc_revert,
-                                                             proc_close};
+  static constexpr std::array<script_handler, 6> handlers = {proc_save,   proc_save_as, proc_open,
+                                                             proc_revert, proc_close,   proc_save_as_eps};
   return handlers;
 }

@@ -1,4 +1,5 @@
 #include "app/hooks/EffectHooks.h"
+#include "app/hooks/PresetHooks.h"
 
 #include "app/core/Prefs.h"
 #include "app/effects/PreviewPane.h"
@@ -21,6 +22,7 @@ bool CloneSourceIsPattern() { return clone_source && clone_source->wrap_enabled;
 
 bool connectEffects(AppContext&, std::string&) {
   installEffectsHooks();
+  installPresetHooks();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "app/brushes/BrushListHooks.h"
+#include "framework/ClickPaperButton.h"
 #include "framework/DataSource.h"
 #include "framework/DataSourceNames.h"
 #include "framework/FrameworkHost.h"
@@ -22,6 +23,7 @@
 #include "framework/NativePicture.h"
 #include "framework/NumberLocale.h"
 #include "framework/PaletteProxy.h"
+#include "materials/PaperChoice.h"
 #include "palettes/layers/LayersPaletteModel.h"
 #include "palettes/layers/MergeModeSource.h"
 #include "palettes/controls/MenuControls.h"
@@ -137,7 +139,11 @@ bool startDataSources(AppContext&, std::string&) {
       .set_menu_cmd_glyph = SetMenuCmdGlyph,
       .background_mode = [] { return short(prefs.background_window_shown); },
       .set_background_mode = [](short mode) { prefs.background_window_shown = std::uint8_t(mode); },
+      .set_paper = set_paper,
   };
+  // The paper buttons' responder lives in the framework's library; naming it keeps it linked.
+  Vonti::Tessary::Framework::EventResponderRegistry::instance()->add(
+      &Vonti::Tessary::Framework::g_ClickPaperButton);
   Vonti::Tessary::Framework::native_picture_hooks() = {
       .canvas_size = CanvasSize,
       .composite = CompositeCanvas,

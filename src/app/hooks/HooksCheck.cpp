@@ -32,6 +32,7 @@
 #include "documents/opening/ReadFile.h"
 #include "documents/saving/SaveCommands.h"
 #include "effects/core/EffectsHooks.h"
+#include "effects/PresetHooks.h"
 #include "framework/FrameworkHost.h"
 #include "framework/PaletteProxy.h"
 #include "framework/controls/BrushListHooks.h"

@@ -14,6 +14,7 @@
 #include "platform/menus/Menu.h"
 #include "platform/menus/MenuBar.h"
 #include "platform/menus/PopupMenu.h"
+#include "app/strokes/SavedStrokeMenu.h"
 #include "palettes/layouts/PaletteLayouts.h"
 #include "palettes/layers/ThumbListSettings.h"
 
@@ -33,6 +34,7 @@ bool loadCommandBarMenus(AppContext&, std::string&) {
   Vonti::Tessary::Framework::framework_host_hooks().set_menu_cmd_glyph = SetMenuCmdGlyph;
   LoadCommandMenus();
   load_templates_menu(Vonti::Tessary::Framework::BundleResourceFolder() + "/Templates");
+  init_stroke_menu();
   // The Help menu holds the program's pages and stays last; the command bars' own Help is empty.
   platform::MenuList& menus = platform::MenuList::instance();
   if (const MENU_INFO& help = GetMenuInfo("MenuBar|Help"); help.menu)

@@ -1,3 +1,4 @@
+#include "app/strokes/SavedStrokeMenu.h"
 #include "app/hooks/WorkspaceHooks.h"
 
 #include "app/hooks/HooksState.h"
@@ -113,7 +114,11 @@ void install_workspace_host_hooks(AppContext& context) {
     return true;
   };
   steps.init_selectors = InitSelectors;
-  steps.reset_selectors = ResetSelectors;
+  // The libraries of the new workspace, and its saved strokes in the Strokes submenu.
+  steps.reset_selectors = [](bool alsoWorkspaceLists) {
+    ResetSelectors(alsoWorkspaceLists);
+    redo_stroke_menu();
+  };
   steps.init_interface = init_interface;
   steps.reset_color_mixer = ResetColorMixer;
   steps.init_shortcut_keys = [] {

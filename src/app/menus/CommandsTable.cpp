@@ -29,6 +29,7 @@
 #include "app/brushes/MaterialLibraryCommands.h"
 #include "app/brushes/PaperCommands.h"
 #include "app/brushes/PluginCommands.h"
+#include "app/strokes/SavedStrokeMenu.h"
 #include "app/strokes/SavedStrokes.h"
 #include "app/strokes/StrokePlaybackCommands.h"
 #include "app/strokes/StrokeSelectionCommand.h"

@@ -40,6 +40,7 @@
 #include "scripting/Recorders.h"
 #include "workspace/PrefsDialogData.h"
 #include "app/scripts/SessionLibraryDialog.h"
+#include "app/strokes/SavedStrokeMenu.h"
 
 namespace {
 
@@ -164,6 +165,8 @@ void do_menu(long menu_and_item, short modifiers, palettes::palette_obj* object)
     }
   } else if (id != 0 && id == app::templates_menu_id()) {
     app::open_template_file_from_menu(item);
+  } else if (id != 0 && id == stroke_menu_id()) {
+    open_stroke_resource(item, true);
   }
   if (need_DrawMenuBar) need_DrawMenuBar = false;  // the menu bar draws itself from the menus
 }

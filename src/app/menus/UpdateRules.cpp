@@ -8,6 +8,7 @@
 #include "app/core/Prefs.h"
 #include "app/core/ToggleTitles.h"
 #include "app/menus/UpdateCategories.h"
+#include "app/strokes/SavedStrokeMenu.h"
 #include "app/commands/CommandsMenuState.h"
 #include "brushlab/BLTrackerBuddy.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"
@@ -51,8 +52,6 @@ bool look_recording_built() { return brush_look_script_hooks().record_brush_look
 bool look_import_built() { return brush_look_script_hooks().import_brush_look != nullptr; }
 bool look_text_built() { return brush_look_script_hooks().session_to_text_file != nullptr; }
 bool look_editing_built() { return look_text_built() && look_import_built(); }
-// Strokes are not saved under names yet, so no menu lists one to delete.
-bool saved_strokes_listed() { return false; }
 int standard_colours_checked() { return (prefs.option_bits & kPrefPaletteStyleMask) == 0 ? 1 : 0; }
 int compact_colours_checked() { return (prefs.option_bits & kPrefPaletteStyleMask) == 0x20 ? 1 : 0; }
 // Without the recent brushes' list the mark stays as it is.

@@ -1,5 +1,7 @@
 #include "app/strokes/SavedStrokes.h"
 
+#include <cstring>
+
 #include "picture/hooks/PictureHooks.h"
 #include "strokes/StrokeBuffer.h"
 
@@ -8,9 +10,12 @@ namespace {
 constexpr std::size_t kPointBytes = 32, kOldPointBytes = 28;
 
 std::int32_t Long(const std::uint8_t* p) {
-  return std::int32_t(std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
-                      p[3]);
+  std::int32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
+
+void PutLong(std::uint8_t* p, std::int32_t v) { std::memcpy(p, &v, sizeof v); }
 
 }  // namespace
 
@@ -24,7 +29,8 @@ void CMDToggleUseStrokeData(const CMDParams&) { toggle_use_stroke_data(); }
 bool set_stroke_array(std::span<const std::uint8_t> resource, short* count, BrushSavePnt* points,
                       short room) {
   if (!count || !points || resource.size() < 2) return false;
-  const short n = short(resource[0] << 8 | resource[1]);
+  short n;
+  std::memcpy(&n, resource.data(), sizeof n);
   if (n < 0 || n > room) return false;
   const std::size_t newer = 2 + kPointBytes * std::size_t(n);
   const std::size_t each = resource.size() == newer ? kPointBytes : kOldPointBytes;
@@ -43,4 +49,18 @@ bool set_stroke_array(std::span<const std::uint8_t> resource, short* count, Brus
   }
   *count = n;
   return true;
+}
+
+std::vector<std::uint8_t> pack_stroke_array(short count, const BrushSavePnt* points) {
+  if (count < 0 || (count > 0 && !points)) count = 0;
+  std::vector<std::uint8_t> out(2 + kPointBytes * std::size_t(count));
+  std::memcpy(out.data(), &count, sizeof count);
+  for (short i = 0; i < count; ++i) {
+    std::uint8_t* p = out.data() + 2 + kPointBytes * std::size_t(i);
+    const BrushSavePnt& pt = points[i];
+    const std::int32_t values[] = {pt.x,    pt.y,       pt.ticks, pt.pressure,
+                                   pt.tilt, pt.bearing, pt.wheel, pt.rotation};
+    for (std::size_t k = 0; k < std::size(values); ++k) PutLong(p + 4 * k, values[k]);
+  }
+  return out;
 }

@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdio>
 
+#include "app/strokes/PlaybackChecks.h"
 #include "autopaint/AutoPainting.h"
+#include "brushengine/wet/DigitalWet.h"
+#include "brushlibrary/BrushVariables.h"
 #include "brushengine/stores/PenTypes.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/hooks/PictureHooks.h"
@@ -19,6 +22,7 @@
 #include "scripting/tokens/TokenHeader.h"
 #include "scripting/tokens/TokenStream.h"
 #include "strokes/DrawingTarget.h"
+#include "strokes/EmapImpasto.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeDriver.h"
 #include "strokes/StrokeModes.h"
@@ -31,6 +35,8 @@ constexpr short kUndoAutoPlayback = 72;
 constexpr std::uint32_t kLength = kTokenHeaderSize + 4;
 constexpr long kMaxCount = 1000000000;
 constexpr short kCountLabel = 97;
+constexpr int kBusyCursor = 4, kArrowCursor = -1;
+constexpr std::uint16_t kDrawsDepth = 0x2;  // z-drawing-mask bit
 
 // A random 16.16 place in [low, high) of one axis.
 int32_t RandomAlong(short low, short high) {
@@ -63,12 +69,21 @@ void WriteCount(session_channel* channel, std::int32_t count) {
 
 long auto_stroker(canvas* doc, picture* pict, Rect const* area, Rect* changed, bool fixed_count, long count) {
   if (!doc || !pict || !area || !changed) return 0;
+  reset_clone_offsets();
+  if (!image_hose_ready()) return 0;
+  host_set_cursor(kBusyCursor);
+  // The media the brush paints into: a digital wet state, a depth plane for an impasto brush.
+  if (bdef.is_digital_wet_brush()) brush_wet::ensure_digital_wet(pict);
+  if (bdef.z_drawing_mask & kDrawsDepth) create_impasto_db(pict);
   AutoPainting& painting = AutoPainting::instance();
   Rect margin{0, 0, 0, 0};
   if (!painting.isPlaying()) stroke_max_rect(&margin);
   *changed = Rect{short(area->top + margin.top - 1), short(area->left + margin.left - 1),
                   short(area->bottom + margin.bottom + 1), short(area->right + margin.right + 1)};
-  if (!OpenFrame(doc, pict, *changed)) return 0;
+  if (!OpenFrame(doc, pict, *changed)) {
+    host_set_cursor(kArrowCursor);
+    return 0;
+  }
   // While the mark is set no stroke opens a frame of its own: the run is one undo step.
   doc->undo_suspended = 1;
   const bool saved_playback = stroke_playback;
@@ -98,6 +113,7 @@ long auto_stroker(canvas* doc, picture* pict, Rect const* area, Rect* changed, b
     }
   }
 
+  host_set_cursor(kArrowCursor);
   doc->undo_suspended = 0;
   done_with_undo();
   stroke_playback = saved_playback;
@@ -108,6 +124,7 @@ void inner_auto_playback(bool from_script, long count) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
   set_pen_type();
+  if (!media_layer_checks(doc)) return;
   picture* pict = get_drawing_buffer();
   if (!pict) return;
   Rect area{0, 0, doc->height, doc->width};

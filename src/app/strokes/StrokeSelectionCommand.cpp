@@ -1,5 +1,6 @@
 #include "app/strokes/StrokeSelectionCommand.h"
 
+#include "app/strokes/PlaybackChecks.h"
 #include "brushengine/PaintWell.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushengine/core/BrushEngineState.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr short kUndoStrokeSelections = 151;
 constexpr int32_t kOne = 0x10000;
-constexpr short kAlertNoCloneSource = 30;
 
 // Takes every element of `from` into `to`, in order.
 void MoveQueue(queue* from, queue* to) {
@@ -102,7 +102,7 @@ void stroke_all_selections() {
   if (traced && !emptyqueue(&traced->holes)) {
     insqueue(doc->friskets.prev, traced);
     select_all_friskets(doc, doc);
-    if (are_rendered_friskets(doc) && !clone_source_missing() && set_drawing_buffer()) {
+    if (are_rendered_friskets(doc) && stroke_selection_checks(doc)) {
       stroking_selections = true;
       start_undo_for_painting(kUndoStrokeSelections);
       const float damping = bdef.damping;
@@ -113,8 +113,6 @@ void stroke_all_selections() {
       finish_batch_draw();
       stroking_selections = false;
       done_with_undo();
-    } else if (clone_source_missing()) {
-      host_stop_alert(kAlertNoCloneSource);
     }
     remqueue(traced);
   }

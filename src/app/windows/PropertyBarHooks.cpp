@@ -14,6 +14,8 @@ namespace {
 constexpr platform::ResType kStateText = platform::MakeResType("PSTT");
 // Room the tallest state takes with its title bar, above the screen's bottom edge.
 constexpr int kBarRoom = 112;
+// The cloner's state and the position of its Cloner button (0 is the rubber stamp).
+constexpr short kClonerTool = 24, kClonerButton = 1;
 
 }  // namespace
 
@@ -32,6 +34,8 @@ void build_property_bar(platform::Backend& backend, std::string& problems) {
       problems += "property bar state " + std::to_string(res->id()) + ": " + error + "\n";
     store.Release(res);
   }
+  // The cloner's state shows only while the cloner is the tool: its button is the one in force.
+  palettes::select_property_bar_button(kClonerTool, kClonerButton);
 }
 
 void dispose_property_bar() {

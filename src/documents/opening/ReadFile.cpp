@@ -13,7 +13,7 @@
 #include "documents/riff/RiffOpen.h"
 #include "documents/saving/SaveOptions.h"
 #include "documents/files/SavedSFState.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -82,9 +82,10 @@ std::vector<std::string> AskForFiles(GetFilePrivateData const& data, bool image_
   if (prompt) title = *prompt;
   else GetIndexString(title, kOpenPromptList, kOpenPromptEntry);
   dialog.setTitle(title.ToUTF8());
-  dialog.setInitialFolder(get_stdfile_location());
+  dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::kFileOpen));
   dialog.allowMultiple();
   if (!dialog.run()) return {};
+  fw::FileLocationMgr::remember(fw::FileLocationMgr::kFileOpen, dialog.folder());
   return dialog.chosenPaths();
 }
 

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <map>
+#include <string>
+
 #include "base/hooks/HooksRegistry.h"
 #include "documents/saving/NewDocumentSettings.h"
 #include "documents/DocumentsState.h"
@@ -12,7 +15,7 @@
 #include "documents/saving/SafeSave.h"
 #include "documents/saving/SaveOptions.h"
 #include "framework/DataSource.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
 
@@ -26,6 +29,18 @@ constexpr short kStopSaving = 3;
 bool Checked(char const* name, bool otherwise = false) {
   auto* source = dynamic_cast<fw::DataSource<bool>*>(fw::DataSourceRegistry::instance().find(name));
   return source ? source->getValue() : otherwise;
+}
+
+// The JPEG quality pop-up of the save dialog: its items and its data source; the dialog keeps a
+// reference to it.
+std::map<std::string, std::string> const& JpegQualityAttributes() {
+  static std::map<std::string, std::string> const attributes = [] {
+    std::map<std::string, std::string> a{{"data-source", kJpegQualitySourceName}};
+    for (JpegQualityLevel const& level : kJpegQualityLevels)
+      a["item_" + std::to_string(level.value)] = level.labelKey;
+    return a;
+  }();
+  return attributes;
 }
 
 short JpegQualityChoice() {
@@ -49,10 +64,9 @@ bool get_save_file(bool, SaveDlgOptions& options) {
   dialog.setDefaultType(defaultType ? defaultType : kTypeList[0].fileType);
   dialog.setTitle(options.title.ToUTF8());
   dialog.setFileName(options.reply.fileName.ToUTF8());
-  dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::FileSaveAs));
-  fw::CustomPopup quality{kJpegQualityPopup, platform::fourCharCode("JPEG"), kJpegQualitySourceName, {}};
-  for (JpegQualityLevel const& level : kJpegQualityLevels) quality.itemKeys.push_back(level.labelKey);
-  dialog.addCustomPopup(quality);
+  dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::kFileSaveAs));
+  dialog.addCustomControl(fw::FileSaveDialog::ePopupMenu, JpegQualityAttributes(),
+                          platform::fourCharCode("JPEG"));
   for (ImageMapChoice const& map : kImageMapChoices)
     dialog.addCustomCheckBox({map.id, platform::fourCharCode("JPEG"), map.dataSource, map.labelKey});
   dialog.addCustomCheckBox({kSaveAlphaChoice.id, platform::fourCharCode("TIFF"), kSaveAlphaChoice.dataSource,
@@ -63,7 +77,7 @@ bool get_save_file(bool, SaveDlgOptions& options) {
   folder.FromCPtr(dialog.folder().c_str());
   options.reply.fileName = name;
   options.reply.folder = folder;
-  fw::FileLocationMgr::remember(fw::FileLocationMgr::FileSaveAs, dialog.folder());
+  fw::FileLocationMgr::remember(fw::FileLocationMgr::kFileSaveAs, dialog.folder());
   if (TypeListEntry const* entry = TypeList::instance().byFileType(dialog.chosenType()))
     options.reply.saveType = entry->saveType;
   if (dialog.chosenType() == platform::fourCharCode("JPEG")) {
@@ -143,7 +157,7 @@ canvas* import_page(TKVStringUTF8 const* path) {
     dialog.setDefaultType(fw::kAnyFileType);
     dialog.setTitle(
         TKVStringUTF8(fw::String::Table::instance().getString(std::string(kImportPageTitleKey))).ToUTF8());
-    dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::FileOpen));
+    dialog.setInitialFolder(fw::FileLocationMgr::get(fw::FileLocationMgr::kFileOpen));
     // "Browse…" shows the folder's pictures by their previews.
     dialog.setBrowse(
         TKVStringUTF8(fw::String::Table::instance().getString(std::string(kBrowseButtonKey))).ToUTF8(),
@@ -153,7 +167,7 @@ canvas* import_page(TKVStringUTF8 const* path) {
           return (folder.empty() || folder.back() == '/' ? folder : folder + "/") + name;
         });
     if (!dialog.run()) return nullptr;
-    fw::FileLocationMgr::remember(fw::FileLocationMgr::FileOpen, dialog.folder());
+    fw::FileLocationMgr::remember(fw::FileLocationMgr::kFileOpen, dialog.folder());
     chosen.FromCPtr((dialog.folder() + dialog.fileName()).c_str());
   }
   canvas* doc = nullptr;

@@ -93,6 +93,8 @@ void external_set_draw_style_brush(bool straight) {
   if (straight) forgetOrigin();
   enableCategory(kAlignToPathCategory, !straight);
   if (auto f = tool_tracking_hooks().update_bool_dispatcher) f(kFreehandCategory, !straight);
+  // The brush tool's property-bar buttons: 0 straight lines, 1 freehand.
+  if (auto f = tool_tracking_hooks().update_short_dispatcher) f(kFreehandCategory, straight ? 0 : 1);
 }
 
 bool get_draw_style_brush_value() { return brush_stroke_state().straightLine; }

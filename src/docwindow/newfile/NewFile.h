@@ -19,5 +19,9 @@ bool new_file(std::int16_t width, std::int16_t height, double resolution, std::i
               int scratchPadMode, TKVStringUTF8 const* name);
 // Kind 0: the New document command. The New dialog asks for the size, resolution and name over
 // the new-document settings; cancelled, nothing happens; a document made is recorded as "new_3".
-// Other kinds are not made here.
+// Kind 1 or more: the Brush Creator's document (its window's size less the scroll bars, 72 pixels
+// per inch, white), made without a dialog and not recorded.
 void do_file_new(int kind);
+// Window ▸ Brush Creator: its document brought forward when it is open, else made, with the
+// controls of update category 406 disabled first.
+void do_brush_lab();

@@ -22,7 +22,8 @@ struct ToolTrackingHooks {
   bool (*palette_state)(short index, short* state) = nullptr;
   void (*change_palette_state)(short index, short state, bool) = nullptr;
   void (*update_bool_dispatcher)(short category, bool value) = nullptr;
-  void (*update_fixed_dispatcher)(short category, long value) = nullptr;  // 16.16
+  void (*update_short_dispatcher)(short category, short value) = nullptr;  // radio groups
+  void (*update_fixed_dispatcher)(short category, long value) = nullptr;   // 16.16
 };
 
 // The one record of the process.

@@ -14,6 +14,12 @@ std::string textOf(const std::vector<std::pair<int, std::string>>& texts, int it
 std::string DialogRecord::staticText(int item) const { return textOf(staticTexts, item); }
 std::string DialogRecord::editText(int item) const { return textOf(editTexts, item); }
 
+const DialogRecord::Control* DialogRecord::control(int item) const {
+  for (const Control& c : controls)
+    if (c.item == item) return &c;
+  return nullptr;
+}
+
 std::string DialogRecord::allStaticText() const {
   std::string all;
   for (const auto& [n, text] : staticTexts) {

@@ -25,6 +25,17 @@ struct DialogRecord {
   std::vector<std::pair<int, std::string>> staticTexts;
   // Edit texts (item number, text) when the dialog closed.
   std::vector<std::pair<int, std::string>> editTexts;
+  // Pop-ups and check boxes (item number, a check box's title, a pop-up's items, the value, and
+  // whether it could be used) as last shown.
+  struct Control {
+    int item = 0;
+    std::string title;
+    std::vector<std::string> items;
+    int value = 0;
+    bool enabled = true;
+    int width = 0;  // file dialogs' custom controls: as placed
+  };
+  std::vector<Control> controls;
   int itemHit = 0;           // the last item hit; 0 when none was
   bool closed = false;       // the dialog has gone
   int automaticAnswers = 0;  // items hit by the script or taken as the default
@@ -33,6 +44,8 @@ struct DialogRecord {
   // The static text of an item, or empty.
   std::string staticText(int item) const;
   std::string editText(int item) const;
+  // The control of an item, or null.
+  const Control* control(int item) const;
   // All static texts joined by "\n", for matching a message anywhere in the box.
   std::string allStaticText() const;
 };
@@ -61,6 +74,8 @@ struct DialogAnswer {
   std::int16_t templateId = 0;  // the dialog expected; 0 accepts any
   std::vector<std::pair<int, std::string>> typing;
   std::vector<int> hits;
+  // Pop-up entries (from 1) and check box values set after the typing, in order (file dialogs).
+  std::vector<std::pair<int, int>> choices;
   // Buttons pressed by their captions, after the hits (the framework's dialogs).
   std::vector<std::string> presses;
   // Looks at the running dialog, each once the hits before it have been taken, with the dialog
@@ -81,6 +96,10 @@ struct DialogAnswer {
   }
   DialogAnswer& type(int item, std::string text) {
     typing.emplace_back(item, std::move(text));
+    return *this;
+  }
+  DialogAnswer& choose(int item, int value) {
+    choices.emplace_back(item, value);
     return *this;
   }
   DialogAnswer& thenHit(int item) {

@@ -16,6 +16,40 @@ namespace fs = std::filesystem;
 
 bool Hidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
 
+// The format pop-up and the custom controls as the record shows them.
+void RecordControls(DialogRecord& record, const std::vector<std::string>& formats, int format,
+                    const std::vector<FileDialogControl>& controls) {
+  record.controls.clear();
+  if (!formats.empty()) record.controls.push_back({kFileDialogFormat, {}, formats, format + 1, true});
+  int item = kFileDialogFirstControl;
+  for (const FileDialogControl& c : controls)
+    record.controls.push_back(
+        {item++, c.title, c.popup ? c.items : std::vector<std::string>{}, c.value, c.active, c.width});
+}
+
+// The script's choices in the format pop-up and the custom controls: a format changes the name's
+// leaf as the request says; an inactive control or a value it cannot take is left alone.
+void Choose(const DialogAnswer& answer, const FileDialogRequest& request, std::string& typed, int& format,
+            std::vector<FileDialogControl>& controls) {
+  for (const auto& [item, value] : answer.choices) {
+    if (item == kFileDialogFormat) {
+      const int chosen = value - 1;
+      if (chosen < 0 || chosen >= int(request.formats.size()) || chosen == format) continue;
+      const std::size_t slash = typed.rfind('/');
+      const std::string folder = slash == std::string::npos ? std::string() : typed.substr(0, slash + 1);
+      std::string leaf = slash == std::string::npos ? typed : typed.substr(slash + 1);
+      if (request.formatChosen) leaf = request.formatChosen(chosen, leaf, controls);
+      typed = folder + leaf;
+      format = chosen;
+      continue;
+    }
+    const int index = item - kFileDialogFirstControl;
+    if (index < 0 || index >= int(controls.size()) || !controls[std::size_t(index)].active) continue;
+    FileDialogControl& c = controls[std::size_t(index)];
+    if (c.popup ? value >= 1 && value <= int(c.items.size()) : value == 0 || value == 1) c.value = value;
+  }
+}
+
 // The answer the script gives: the paths chosen, or none for Cancel.
 std::vector<std::string> Answer(DialogHost& host, std::uint64_t serial, const FileDialogRequest& request) {
   const std::optional<DialogAnswer> answer = host.script().take();
@@ -37,13 +71,27 @@ std::vector<std::string> Answer(DialogHost& host, std::uint64_t serial, const Fi
     return {picked};
   }
   DialogRecord* record = host.recorder().find(serial);
+  std::string typed;
+  bool typedAny = false;
+  if (answer)
+    for (const auto& [item, text] : answer->typing)
+      if (item == kFileDialogPath) typed = text, typedAny = true;
+  // Choices come after the typing, as a user picks a format for the name typed; a dialog
+  // cancelled afterwards shows them as they were left.
+  int format = request.format;
+  std::vector<FileDialogControl> controls = request.controls;
+  if (answer && request.save && !answer->choices.empty()) {
+    if (!typedAny) typed = request.editName ? request.editName(request.saveName) : request.saveName;
+    Choose(*answer, request, typed, format, controls);
+    if (record) {
+      RecordControls(*record, request.formats, format, controls);
+      record->editTexts = {{kFileDialogPath, typed}};
+    }
+  }
   if (!answer || hit >= answer->hits.size() || answer->hits[hit] != kFileDialogChoose) {
     if (record) record->itemHit = kFileDialogCancel;
     return {};
   }
-  std::string typed;
-  for (const auto& [item, text] : answer->typing)
-    if (item == kFileDialogPath) typed = text;
   std::vector<std::string> lines;
   if (request.multiple && !request.save) {
     std::size_t start = 0;
@@ -77,6 +125,7 @@ std::vector<std::string> Answer(DialogHost& host, std::uint64_t serial, const Fi
       if (record && !request.save) record->itemHit = kFileDialogCancel;
       return {};
     }
+  if (request.save && request.accepted) request.accepted(format, controls);
   return chosen;
 }
 
@@ -133,9 +182,11 @@ std::vector<std::string> RunFileDialogSelection(const FileDialogRequest& request
     record.staticTexts.emplace_back(item++, entry.folder ? entry.name + "/" : entry.name);
   if (!request.save && !request.extraButton.empty())
     record.staticTexts.emplace_back(kFileDialogExtra, request.extraButton);
-  if (request.save)
+  if (request.save) {
     record.editTexts = {
         {kFileDialogPath, request.editName ? request.editName(request.saveName) : request.saveName}};
+    RecordControls(record, request.formats, request.format, request.controls);
+  }
   const std::uint64_t serial = host->recorder().open(std::move(record));
   std::vector<std::string> chosen = Answer(*host, serial, request);
   if (DialogRecord* r = host->recorder().find(serial)) r->closed = true;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Geometry.h"
+
 namespace platform {
 
 // The template ids the dialog recorder files them under.
@@ -24,6 +26,24 @@ inline constexpr int kFileDialogFirstEntry = 10;
 // An open dialog's extra button (recorded as a static text with its caption); a scripted hit of it
 // runs its action, whose own dialogs take the next scripted answers.
 inline constexpr int kFileDialogExtra = 3;
+// A save dialog's format pop-up and the controls of its custom area below the listing (from
+// kFileDialogFirstControl on, in order), recorded as the record's controls; a script chooses in
+// them with DialogAnswer::choose (the format pop-up's value is its entry from 1).
+inline constexpr int kFileDialogFormat = 4;
+inline constexpr int kFileDialogFirstControl = 5;
+// The custom area's width, as wide as the listing.
+inline constexpr int kFileDialogCustomWidth = 428;
+
+// A control of the custom area: a pop-up (its value the item shown, from 1) or a check box (0 or
+// 1). An inactive one is greyed and keeps its value. Placed in the area's own coordinates.
+struct FileDialogControl {
+  bool popup = true;
+  std::string title;               // a check box's title
+  std::vector<std::string> items;  // a pop-up's items
+  int value = 1;
+  bool active = true;
+  int left = 0, top = 0, width = 150, height = 20;
+};
 
 struct FileDialogEntry {
   std::string name;
@@ -52,6 +72,21 @@ struct FileDialogRequest {
   // folder shown and answers a file to choose, or nothing to stay in the dialog.
   std::string extraButton;
   std::function<std::string(const std::string& folder)> extraAction;
+  // A save dialog's format pop-up (none when empty) and the entry shown first (from 0).
+  std::vector<std::string> formats;
+  int format = 0;
+  // The window the dialog belongs to (screen coordinates): it stands centred over it, as a
+  // sheet would; empty: centred on the screen.
+  Rect over{};
+  // Another format chosen: the name field's new text made from its present one; it may also
+  // change which custom controls are active.
+  std::function<std::string(int format, const std::string& name, std::vector<FileDialogControl>& controls)>
+      formatChosen;
+  // The custom area below the listing and its width (0: as wide as its controls need).
+  std::vector<FileDialogControl> controls;
+  int customWidth = 0;
+  // On Save, before the dialog returns: the format and the controls as the user left them.
+  std::function<void(int format, const std::vector<FileDialogControl>& controls)> accepted;
 };
 
 // The folder a dialog with none given starts in: $HOME, else "/".

@@ -20,9 +20,18 @@ inline constexpr int kLiveFileUp = 4;
 inline constexpr int kLiveFileList = 5;
 inline constexpr int kLiveFileName = 7;
 inline constexpr int kLiveFileExtra = 8;  // the request's extra button, when it has one
+// A save dialog's format pop-up and its label, and the custom controls from
+// kLiveFileFirstControl on, in the request's order.
+inline constexpr int kLiveFileFormat = 9;
+inline constexpr int kLiveFileFormatLabel = 10;
+inline constexpr int kLiveFileFirstControl = 11;
 
 // Where the window's content starts: centred across the screen, a third of the way down.
 Point LiveFileDialogOrigin(int screenWidth, int screenHeight);
+// Over a window (not empty): centred across it, 24 points below its top, kept on the screen.
+Point LiveFileDialogOrigin(const Rect& over, int height, int screenWidth, int screenHeight);
+// The window's content height for a request: taller by the format row and the custom area.
+int LiveFileDialogHeight(const FileDialogRequest& request);
 
 // The chosen path, or empty after Cancel.
 std::string RunLiveFileDialog(DialogHost& host, const FileDialogRequest& request);

@@ -12,13 +12,18 @@
 
 namespace {
 
-void PutLong(std::vector<std::uint8_t>& out, std::int32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(std::uint32_t(v) >> shift));
+// In host order, as the resource loader hands a resource over.
+template <class T>
+void Put(std::vector<std::uint8_t>& out, T v) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&v);
+  out.insert(out.end(), bytes, bytes + sizeof v);
 }
+void PutLong(std::vector<std::uint8_t>& out, std::int32_t v) { Put(out, v); }
 
 // A resource of `count` (as stored) and `points` points of `values` values each (8 or 7).
 std::vector<std::uint8_t> Resource(short count, int points, int values) {
-  std::vector<std::uint8_t> r{std::uint8_t(std::uint16_t(count) >> 8), std::uint8_t(count)};
+  std::vector<std::uint8_t> r;
+  Put(r, count);
   for (int i = 0; i < points; ++i)
     for (int k = 0; k < values; ++k) PutLong(r, (i + 1) * 100 + k);
   return r;

@@ -53,7 +53,8 @@ class GeneralCardProgram : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(program.started) << program.failure;
     ASSERT_NE(program.Area(), nullptr);
-    panel = palettes::create_empty_score_card_palette({400, 330, 217, 300});
+    // Above the property bar, which lies along the screen's lower part.
+    panel = palettes::create_empty_score_card_palette({400, 250, 217, 300});
     ASSERT_NE(panel, nullptr);
     short y = 0;
     // Made hidden at start-up in the first palette of cards: moved here and shown.

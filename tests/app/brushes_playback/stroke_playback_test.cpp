@@ -18,6 +18,11 @@
 #include "StrokePath.h"
 #include "UnsavedMark.h"
 #include "app/menus/CommandsTable.h"
+#include "app/menus/CommandBarMenus.h"
+#include "app/menus/MenuChoices.h"
+#include "app/strokes/SavedStrokeMenu.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/menus/Menu.h"
 #include "autopaint/AutoPainting.h"
 #include "picture/model/Canvas.h"
 #include "platform/surfaces/ImageCompare.h"
@@ -138,8 +143,8 @@ class StrokePlayback : public ::testing::Test {
   Program program;
 };
 
-// The brush palette menu offers its stroke items once they can run: playing needs a kept stroke;
-// saving one waits for its name dialog.
+// The brush palette menu offers its stroke items once they can run: playing and saving need a kept
+// stroke.
 TEST_F(StrokePlayback, TheBrushPaletteMenuOffersTheStrokeItemsThatCanRun) {
   start_stroke();  // no stroke kept yet
   struct Case {
@@ -148,7 +153,7 @@ TEST_F(StrokePlayback, TheBrushPaletteMenuOffersTheStrokeItemsThatCanRun) {
   } const cases[] = {
       {"MenuBrushPalette|Record_Stroke", true, true},  {"MenuBrushPalette|Playback_Stroke", false, true},
       {"MenuBrushPalette|Auto_Playback", false, true}, {"MenuBrushPalette|Use_Stroke_Data", true, true},
-      {"MenuBrushPalette|Save_Stroke", false, false},  {"MenuSelect|Stroke_Selection", false, false},
+      {"MenuBrushPalette|Save_Stroke", false, true},   {"MenuSelect|Stroke_Selection", false, false},
   };
   for (Case const& c : cases) EXPECT_EQ(is_command_enabled(c.key), c.before) << c.key;
   KeepAStroke();
@@ -156,6 +161,35 @@ TEST_F(StrokePlayback, TheBrushPaletteMenuOffersTheStrokeItemsThatCanRun) {
   const Rect area{100, 120, 220, 300};
   ASSERT_TRUE(make_new_rect_selection(canvas::main_buffer, &area, false));
   EXPECT_TRUE(is_command_enabled("MenuSelect|Stroke_Selection")) << "with a selection";
+}
+
+// Save Stroke names the kept stroke and lists it, checked, in the Strokes submenu of the brush
+// selector bar's menu; choosing it keeps it again, and Delete Stroke asks, then takes it away.
+TEST_F(StrokePlayback, ASavedStrokeIsListedChosenAndDeletedFromTheStrokesSubmenu) {
+  KeepAStroke();
+  const short kept = nstroke;
+  platform::Menu* menu = GetMenuInfo(kStrokesMenuKey).menu;
+  ASSERT_NE(menu, nullptr) << "the brush selector bar's menu has its Strokes submenu";
+  const short before = menu->itemCount();
+  platform::DialogHost& host = *program.context.dialogs;
+  host.recorder().clear();
+  host.script().push(platform::DialogAnswer::hit(1, kStrokeNameDialog).type(3, "Program wave"));
+  Run("MenuBrushPalette|Save_Stroke");
+  ASSERT_EQ(menu->itemCount(), before + 1);
+  EXPECT_EQ(menu->item(menu->itemCount())->text, "Program wave");
+  EXPECT_TRUE(menu->isItemChecked(menu->itemCount()));
+  EXPECT_TRUE(is_command_enabled("MenuUnknown|DeleteStroke"));
+
+  start_stroke();
+  ASSERT_EQ(nstroke, 0);
+  do_menu((long(GetMenuInfo(kStrokesMenuKey).id) << 16) | menu->itemCount(), 0, nullptr);
+  EXPECT_EQ(nstroke, kept) << "the chosen stroke is kept again";
+
+  host.recorder().clear();
+  host.script().push(platform::DialogAnswer::hit(1, kStrokeDeleteAlert));
+  Run("MenuUnknown|DeleteStroke");
+  EXPECT_EQ(host.recorder().records().size(), 1u) << "asked once";
+  EXPECT_EQ(menu->itemCount(), before);
 }
 
 TEST_F(StrokePlayback, ClicksReplayTheKeptStrokeCentredOrFromItsStartEachOneUndoStep) {

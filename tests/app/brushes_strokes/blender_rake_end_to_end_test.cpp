@@ -104,11 +104,12 @@ class BlenderRakeEndToEnd : public ::testing::Test {
     const platform::Surface blank = program->Screen();
     EXPECT_EQ(bdef.stroke_type, 2);
     SeedGenerators();
-    Paint(HalfCircle(190, 200, 100, 60));
+    // Clear of the property bar, which lies across the page's lower part.
+    Paint(HalfCircle(190, 150, 100, 60));
     const platform::Surface raked = program->Screen();
     EXPECT_GT(Differing(blank, raked), 500) << "the rake paints";
     // Across the top of the half circle the tracks cross a vertical line as separate runs of paint.
-    const platform::Point top = program->ScreenPoint(190, 100);
+    const platform::Point top = program->ScreenPoint(190, 50);
     int runs = 0;
     bool inside = false;
     for (int y = top.y - 30; y <= top.y + 30; ++y) {

@@ -140,13 +140,14 @@ TEST_F(BristleBlendEndToEnd, OnAnEmptyLayerTheBlendLaysOnlyItsOwnPaint) {
   Pick("Oils", "Blending Bristle");
   const platform::Surface picked = p.Screen();
   SeedGenerators();
-  Paint(Line(50, 170, 330, 170, 70));
+  // Above the property bar, which lies across the page's lower part.
+  Paint(Line(50, 150, 330, 150, 70));
   const platform::Surface painted = p.Screen();
   EXPECT_GT(Differing(picked, painted), 500) << "the blend paints on the layer";
   // The layer held nothing to take up: every pixel laid is the brush's green, never the stripes'
   // red, which lies on the canvas below.
   int laid = 0;
-  for (int y = 150; y <= 190; ++y)
+  for (int y = 130; y <= 170; ++y)
     for (int x = 30; x <= 350; ++x) {
       const uint32_t px =
           l->color_db->GetPixel(y - l->origin_v, x - l->origin_h);  // the layer reaches past the page
@@ -183,11 +184,12 @@ TEST_F(BristleBlendEndToEnd, TwoDirtyStrokesCarryTheColoursThroughTheMixer) {
     for (int j = -4; j <= 4; ++j) red += double((MixerWellColor(i / 5.0f, j / 5.0f) >> 16) & 0xFF) / 81;
   EXPECT_GT(red, double(kGreen >> 16) + 5) << "the grid holds the brush's colours tinted by the block";
   SeedGenerators();
-  Paint(Line(50, 170, 330, 170, 70));
+  // The two strokes lie above and below the property bar, which crosses the page's lower part.
+  Paint(Line(50, 150, 330, 150, 70));
   Pick("Oils", "Blending Bristle");
   SeedGenerators();
   Paint(Line(50, 230, 330, 230, 70));
-  const double carried = RedOverBlue(170, 50, 330), clean = RedOverBlue(230, 50, 330);
+  const double carried = RedOverBlue(150, 50, 330), clean = RedOverBlue(230, 50, 330);
   EXPECT_GT(carried, clean + 1.5) << "the next stroke lays the carried tint";
   referencescreens::ExpectLikeReference(p.Screen(), "dirty-blending-bristle-two-strokes.png", kTolerance);
 }

@@ -408,9 +408,27 @@ std::vector<std::string> RowLabels(palettes::palette_state const& state) {
   return labels;
 }
 
-// The row fits the variant (its dab type and method) while the tool's own brush decides the grain
+// The text of the row's field labelled `label` ("" when the row has no such field).
+std::string FieldAfter(palettes::palette_state const& state, std::string const& label) {
+  bool next = false;
+  for (TQueue const* q = state.objects.Begin(); q != &state.objects; q = q->next) {
+    auto const* o = static_cast<palettes::palette_obj const*>(q);
+    if (!(o->flags & kTempBrushObjectFlag)) continue;
+    if (auto const* text = dynamic_cast<palettes::text_object const*>(o)) {
+      next = std::string(reinterpret_cast<const char*>(text->name + 1), text->name[0]) == label;
+    } else if (auto const* field = dynamic_cast<edit_text_object const*>(o); field && next) {
+      unsigned char shown[256] = {};
+      field->GetString(shown);
+      return std::string(reinterpret_cast<const char*>(shown + 1), shown[0]);
+    }
+  }
+  return {};
+}
+
+// The row fits the variant (its dab type and method) while the brush that paints decides the grain
 // pair: neither the stamp's nor the eraser's brush uses grain, so no grain control and no gap for
-// it. The bar widens to hold the whole row; the screen is wide enough for the longest.
+// it; with the brush tool the variant's own grain decides. The bar widens to hold the whole row;
+// the screen is wide enough for the longest.
 TEST_F(SubstitutedToolsProgram, TheBarWidensToTheRowOfEachVariant) {
   program.reset();
   program = std::make_unique<Program>(900, kScreenHeight, home);
@@ -424,6 +442,26 @@ TEST_F(SubstitutedToolsProgram, TheBarWidensToTheRowOfEachVariant) {
     const char* reference;
   };
   const RowCase cases[] = {
+      {"Bristles",
+       "CamelHair",
+       'b',
+       {"Size", "Opacity", "|", "Resat", "Bleed", "Feature"},
+       "property-bar-brush-camelhair.png"},
+      {"Oils",
+       "Digital Oil",
+       'b',
+       {"Size", "Opacity", "Grain", "|", "[]", "|", "Viscosity", "Blend", "Wetness"},
+       "property-bar-brush-digital-oil.png"},
+      {"Scrivelle",
+       "Airbrush",
+       'b',
+       {"Size", "Opacity", "|", "Spread", "Flow", "Feature"},
+       "property-bar-brush-airbrush.png"},
+      {"Oils",
+       "Blending Bristle",
+       'b',
+       {"Size", "Opacity", "|", "Feature", "Blend"},
+       "property-bar-brush-blend.png"},
       {"Bristles",
        "CamelHair",
        's',
@@ -452,12 +490,20 @@ TEST_F(SubstitutedToolsProgram, TheBarWidensToTheRowOfEachVariant) {
     ASSERT_EQ(installed_variant, c.variant);
     program->Key(c.key, 0);
     ASSERT_NE(bar->current_state, nullptr);
+    EXPECT_EQ(bar->current_state->number, CToolSelector::CurrentTool());
     EXPECT_EQ(RowLabels(*bar->current_state), c.labels);
-    // The size and opacity fields are bound to the substitute's sources: they hold the tool's
-    // brush, not the variant that was current before the switch back to the main brush.
-    BrushDefinition const& toolBrush = BrushSubstitution::instance().getCurrentBrush();
-    EXPECT_NEAR(std::exp(subst_max_radius_log_source().getValue() / 65536.0), toolBrush.radius, 0.05);
-    EXPECT_NEAR(subst_opacity_source().getValue() / 65536.0, toolBrush.opacity, 0.01);
+    if (c.key == 'b') {
+      // The brush tool's fields edit the variant itself.
+      EXPECT_FALSE(BrushSubstitution::instance().isSubstituted());
+      EXPECT_EQ(FieldAfter(*bar->current_state, "Opacity"),
+                std::to_string(std::lround(bdef.opacity * 100)) + "%");
+    } else {
+      // The size and opacity fields are bound to the substitute's sources: they hold the tool's
+      // brush, not the variant that was current before the switch back to the main brush.
+      BrushDefinition const& toolBrush = BrushSubstitution::instance().getCurrentBrush();
+      EXPECT_NEAR(std::exp(subst_max_radius_log_source().getValue() / 65536.0), toolBrush.radius, 0.05);
+      EXPECT_NEAR(subst_opacity_source().getValue() / 65536.0, toolBrush.opacity, 0.01);
+    }
     palettes::palette_obj const* last =
         static_cast<palettes::palette_obj const*>(bar->current_state->objects.prev);
     EXPECT_GE(bar->current_state->width, std::max(last->rect.right, last->update_rect.right))
@@ -467,23 +513,6 @@ TEST_F(SubstitutedToolsProgram, TheBarWidensToTheRowOfEachVariant) {
     referencescreens::ExpectLikeReference(BarPicture(program->Screen(), *bar->window), c.reference,
                                           kTolerance);
   }
-}
-
-// The text of the row's field labelled `label` ("" when the row has no such field).
-std::string FieldAfter(palettes::palette_state const& state, std::string const& label) {
-  bool next = false;
-  for (TQueue const* q = state.objects.Begin(); q != &state.objects; q = q->next) {
-    auto const* o = static_cast<palettes::palette_obj const*>(q);
-    if (!(o->flags & kTempBrushObjectFlag)) continue;
-    if (auto const* text = dynamic_cast<palettes::text_object const*>(o)) {
-      next = std::string(reinterpret_cast<const char*>(text->name + 1), text->name[0]) == label;
-    } else if (auto const* field = dynamic_cast<edit_text_object const*>(o); field && next) {
-      unsigned char shown[256] = {};
-      field->GetString(shown);
-      return std::string(reinterpret_cast<const char*>(shown + 1), shown[0]);
-    }
-  }
-  return {};
 }
 
 // The eraser's Hard button brings in the hard brush: the row is built again for it, so that its

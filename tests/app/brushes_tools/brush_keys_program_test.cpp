@@ -81,8 +81,8 @@ TEST_F(BrushKeysProgram, ThreeSizeKeysWidenTheNextStrokeAndRebuildTheBrushOnce) 
   EXPECT_EQ(sizes[2], sizes[3]);
   EXPECT_NEAR(sizes[3] / 65536.0, radius + 3 * step, 0.01);
 
-  Paint(200);
-  EXPECT_GT(Width(180, 200), before) << "the stroke after the keys is wider";
+  Paint(150);  // above the property bar
+  EXPECT_GT(Width(180, 150), before) << "the stroke after the keys is wider";
   referencescreens::ExpectLikeReference(program.Screen(), "brush-keys-wider.png", kTolerance);
   for (int press = 0; press < 3; ++press) program.Key('[', 0);
   Wait(500);

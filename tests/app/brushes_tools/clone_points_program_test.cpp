@@ -23,9 +23,13 @@
 #include "docwindow/brushtool/BrushSubstitution.h"
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "palettes/controls/Buttons.h"
+#include "palettes/PaletteMgr.h"
+#include "palettes/scorecards/PropertyBar.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/PictureState.h"
+#include "platform/windows/Frame.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptingState.h"
@@ -111,7 +115,7 @@ TEST_F(ClonePointsProgram, TheClonerCopiesTheSourceFromTheOffsetTheClicksSet) {
     double strokeV, strokeFrom, strokeTo;
   } const cases[] = {
       {"the stroke's start", false, 0, 0, 80, 230, 250},
-      {"an Alt+Shift click", true, 230, 200, 200, 236, 246},
+      {"an Alt+Shift click", true, 230, 150, 150, 236, 246},  // above the property bar
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,6 +162,30 @@ TEST_F(ClonePointsProgram, TheClonerCopiesTheSourceFromTheOffsetTheClicksSet) {
     EXPECT_EQ(clone_awaiting, 1);
     program.Key('b', 0);
   }
+}
+
+// The cloner's property bar shows the Cloner button in force; its Stamp button picks the rubber
+// stamp, whose own settings then show.
+TEST_F(ClonePointsProgram, TheClonersBarPicksTheRubberStamp) {
+  program.Key('c', 0);
+  ASSERT_EQ(CToolSelector::CurrentTool(), kClonerTool);
+  palettes::palette* bar = CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->current_state, nullptr);
+  ASSERT_EQ(bar->current_state->number, kClonerTool);
+  std::vector<palettes::radio_btn_object*> buttons;
+  for (TQueue* q = bar->current_state->objects.Begin(); q != &bar->current_state->objects; q = q->next)
+    if (auto* b = dynamic_cast<palettes::radio_btn_object*>(static_cast<palettes::palette_obj*>(q)))
+      buttons.push_back(b);
+  ASSERT_EQ(buttons.size(), 2u) << "Stamp and Cloner";
+  EXPECT_FALSE(buttons[0]->selected);
+  EXPECT_TRUE(buttons[1]->selected) << "the Cloner button is in force";
+  const platform::Rect c = platform::contentRect(*bar->window);
+  const Rect& stamp = buttons[0]->rect;
+  program.Click({c.x + (stamp.left + stamp.right) / 2, c.y + (stamp.top + stamp.bottom) / 2});
+  EXPECT_EQ(CToolSelector::CurrentTool(), kRubberStampTool);
+  ASSERT_NE(bar->current_state, nullptr);
+  EXPECT_EQ(bar->current_state->number, kRubberStampTool);
 }
 
 // The rubber stamp places its point with its own brush in force: the point's clone type goes to

@@ -15,6 +15,8 @@
 #include "DotPng.h"
 #include "app/brushes/CloneCommands.h"
 #include "app/brushes/CloneTokens.h"
+#include "app/dialogs/Alerts.h"
+#include "app/files/EpsSaveToken.h"
 #include "app/files/FileCommands.h"
 #include "app/files/FileTokens.h"
 #include "documents/DocumentsHooks.h"
@@ -22,6 +24,7 @@
 #include "documents/opening/ReadFile.h"
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffStream.h"
+#include "documents/saving/EpsOptions.h"
 #include "documents/saving/SaveOptions.h"
 #include "framework/DataSource.h"
 #include "framework/FrameworkHost.h"
@@ -29,6 +32,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
+#include "picture/records/CanvasRecords.h"
 #include "picture/model/PictureState.h"
 #include "scripting/script_stream_support.h"
 #include "picture/undo_test_support.h"
@@ -203,6 +207,140 @@ TEST_F(FileTokensTest, SaveAsIntoAFolderThatIsGoneFailsAndTheDocumentKeepsItsNam
   EXPECT_EQ(doc->getFileName().ToUTF8(), "kept.png");
   EXPECT_TRUE(doc->changed);
   EXPECT_FALSE(fs::exists(At("gone")));
+}
+
+// Answers every alert with one item and counts them.
+class AnsweringPresenter : public AlertPresenter {
+ public:
+  explicit AnsweringPresenter(short answer) : answer_(answer) {}
+  bool hasTemplate(short) const override { return true; }
+  short show(AlertKind, short id, const AlertTexts&) override {
+    shown.push_back(id);
+    return answer_;
+  }
+  void beep() override {}
+  std::vector<short> shown;
+
+ private:
+  short answer_;
+};
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(FileTokensTest, SaveAsEpsLinesParseClampedAndPrintBack) {
+  struct Case {
+    const char* line;
+    Bytes bytes;
+    const char* printed;
+  } const cases[] = {
+      {"save_as_eps \"/a.eps\" type 5 flags 2 flags2 65 spot_type -3",
+       {0, 171, 0, 0, 0, 0, 0, 24, 6, '/', 'a', '.', 'e', 'p', 's', 0, 0, 5, 0, 2, 0, 65, 0xFF, 0xFD},
+       "save_as_eps \"/a.eps\" type 5 flags 2 flags2 65 spot_type -3\n"},
+      // Values beyond a word are held to ±32767; an even-length name field has no pad byte.
+      {"save_as_eps \"/ab\" type 40000 flags -40000 flags2 0 spot_type 32767",
+       {0, 171, 0, 0, 0, 0, 0, 20, 3, '/', 'a', 'b', 0x7F, 0xFF, 0x80, 0x01, 0, 0, 0x7F, 0xFF},
+       "save_as_eps \"/ab\" type 32767 flags -32767 flags2 0 spot_type 32767\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Bytes bytes = Parsed(c.line);
+    EXPECT_EQ(bytes, c.bytes);
+    EXPECT_EQ(print_stream(bytes), c.printed);
+  }
+  for (const char* bad :
+       {"save_as_eps \"/a\" type 1 flags 0 flags2 0", "save_as_eps type 1 flags 0 flags2 0 spot_type 0",
+        "save_as_eps \"/a\" type 1 flags 0 flags2 0 spot_type 0 more"})
+    EXPECT_TRUE(Parsed(bad).empty()) << bad;
+}
+
+// In the script list: the path with its padded size, then the four words, each where it lies.
+TEST_F(FileTokensTest, ASaveAsEpsStepListsItsPathAndFourValues) {
+  ScriptListRows listed;
+  auto const& rows = ScriptListRows::rows();
+  ASSERT_TRUE(ScriptListRows::describe(
+      proc_save_as_eps, Parsed("save_as_eps \"/a.eps\" type 5 flags 2 flags2 65 spot_type -3")));
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].kind, kSlPascalString);
+  EXPECT_EQ(rows[0].offset, 8);
+  EXPECT_EQ(rows[0].size, 8);
+  for (std::size_t i = 1; i < 5; ++i) {
+    EXPECT_EQ(rows[i].kind, kSlShort) << i;
+    EXPECT_EQ(rows[i].offset, std::int32_t(16 + 2 * (i - 1))) << i;
+  }
+  EXPECT_FALSE(ScriptListRows::describe(proc_save_as_eps, Bytes{0, 171, 0, 0, 0, 0, 0, 12, 9, '/', 'a', 'b'}))
+      << "a path longer than the step";
+}
+
+TEST_F(FileTokensTest, PlayingSaveAsEpsWritesTheDocumentThereWithTheRecordedOptions) {
+  ScopedRestore<bool> hex{eps_hex_data}, pageSetup{eps_use_page_setup}, angles{eps_no_angles};
+  ScopedRestore<std::int16_t> spot{eps_spot_type};
+  ASSERT_TRUE(riff_init());  // the writer's coder
+  canvas::main_buffer = doc;
+  if (!doc->file_type) doc->file_type = new TsryFileType;  // as every document's
+  doc->changed = true;
+  const std::string line = "save_as_eps \"" + At("out.png") + "\" type " + std::to_string(kSavePng) +
+                           " flags 0 flags2 65 spot_type 2";
+  EXPECT_TRUE(run_stream(Parsed(line), kHandlerPlayBack));
+  EXPECT_EQ(Contents(At("out.png")).substr(1, 3), "PNG") << "written in the recorded type";
+  EXPECT_EQ(doc->getFileName().ToUTF8(), "out.png");
+  EXPECT_EQ(doc->getPathPOSIX().ToUTF8(), folder_ + "/");
+  EXPECT_EQ(document_save_type(doc), kSavePng);
+  EXPECT_FALSE(doc->changed);
+  EXPECT_TRUE(eps_hex_data);
+  EXPECT_TRUE(eps_use_page_setup);
+  EXPECT_FALSE(eps_no_angles);
+  EXPECT_EQ(eps_spot_type, 2);
+  EXPECT_EQ(eps_option_bits(), 65);
+  EXPECT_TRUE(eps_do_dialog) << "the dialog is on again after the save";
+
+  // Without a document nothing is written and playback goes on.
+  canvas::main_buffer = nullptr;
+  EXPECT_TRUE(run_stream(Parsed("save_as_eps \"" + At("none.png") + "\" type 3 flags 0 flags2 0 spot_type 0"),
+                         kHandlerPlayBack));
+  EXPECT_FALSE(fs::exists(At("none.png")));
+  canvas::main_buffer = doc;
+}
+
+// A folder that is not there, or a file that is and that nobody agrees to replace, fails the
+// token; the file and the document stay as they were.
+TEST_F(FileTokensTest, SaveAsEpsRefusesAMissingFolderAndAnUnconfirmedReplace) {
+  const bool wasQuiet = NoAlerts();
+  ASSERT_TRUE(riff_init());
+  canvas::main_buffer = doc;
+  doc->setPathPOSIX(TKVStringUTF8(folder_ + "/"));
+  doc->setFileName(TKVStringUTF8("kept.png"));
+  std::ofstream(At("there.png")) << "old";
+  struct Case {
+    const char* what;
+    const char* name;
+    bool unattended;
+    short answer;  // 0: no alert expected
+    bool saved;
+  } const cases[] = {
+      {"a folder that is gone", "gone/new.png", false, 0, false},
+      {"unattended, nobody confirms", "there.png", true, 0, false},
+      {"the user declines", "there.png", false, 2, false},
+      {"the user agrees", "there.png", false, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AnsweringPresenter presenter(c.answer);
+    SetAlertPresenter(&presenter);
+    SetNoAlerts(c.unattended);
+    const bool played = run_stream(Parsed("save_as_eps \"" + At(c.name) + "\" type " +
+                                          std::to_string(kSavePng) + " flags 0 flags2 0 spot_type 0"),
+                                   kHandlerPlayBack);
+    SetNoAlerts(wasQuiet);
+    SetAlertPresenter(nullptr);
+    EXPECT_EQ(played, c.saved);
+    EXPECT_EQ(presenter.shown.size(), c.answer ? 1u : 0u);
+    EXPECT_EQ(doc->getFileName().ToUTF8(), c.saved ? "there.png" : "kept.png");
+    EXPECT_EQ(Contents(At("there.png")) == "old", !c.saved);
+    EXPECT_FALSE(fs::exists(At("gone")));
+  }
 }
 
 TEST_F(FileTokensTest, CloneOpenSwitchesTheSourceAndRecordsTheDocumentOpened) {

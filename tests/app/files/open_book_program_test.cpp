@@ -14,7 +14,7 @@
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "app/menus/CommandsTable.h"
-#include "framework/FileDialogs.h"
+#include "framework/files/FileDialogs.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/dialogs/DialogRecorder.h"
 #include "platform/dialogs/FileDialog.h"
@@ -53,7 +53,7 @@ class OpenBookProgram : public ::testing::Test {
     cairo_surface_destroy(red);
     std::ofstream(folder / "notes.txt") << "not a picture\n";
     std::ofstream(folder / "Torn.scrivelle", std::ios::binary) << kTorn;
-    fw::FileLocationMgr::remember(fw::FileLocationMgr::SketchbookOpen, folder.string());
+    fw::FileLocationMgr::remember(fw::FileLocationMgr::kSketchbookOpen, folder.string());
     program.Settle();
   }
 
@@ -90,7 +90,7 @@ TEST_F(OpenBookProgram, TheDialogListsTheBooksAndPicturesAndTheNameTypedOpensIt)
   // The two books, the damaged one and the picture; not the note.
   referencescreens::ExpectLikeReference(shown, "open-dialog-books.png", kTolerance);
   EXPECT_EQ(BookPath(), (folder / "Alpha.scrivelle").string()) << "the book typed is open";
-  EXPECT_EQ(fw::FileLocationMgr::get(fw::FileLocationMgr::SketchbookOpen), folder.string() + "/");
+  EXPECT_EQ(fw::FileLocationMgr::get(fw::FileLocationMgr::kSketchbookOpen), folder.string() + "/");
 }
 
 TEST_F(OpenBookProgram, WhatTheDialogOffers) {

@@ -332,9 +332,11 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Turning and resizing the canvas.
   handlers.insert(
       {"CMDRotateCanvas180", "CMDRotateCanvas90CW", "CMDRotateCanvas90CCW", "CMDRotateCanvas", "CMDResize"});
-  // The kept stroke's commands and stroking the selection.
+  // The kept stroke's commands, its saving and deleting under names, and stroking the selection.
   handlers.insert({"CMDRecordStroke", "CMDTogglePlaybackStroke", "CMDAutoPlayback", "CMDStrokeSelection",
-                   "CMDToggleUseStrokeData"});
+                   "CMDToggleUseStrokeData", "CMDSaveStroke", "CMDDeleteStroke"});
+  // The Brush Creator's document.
+  handlers.insert("CMDBrushLab");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -349,7 +351,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 331u);
+  EXPECT_EQ(available, 334u);
   struct Case {
     const char* key;
     bool handler;

@@ -166,7 +166,9 @@ class TextToolProgram : public ::testing::Test {
 };
 
 TEST_F(TextToolProgram, TypingThenStylingFromTheBarWithUndo) {
-  EXPECT_FALSE(palettes::is_palette_visible(bar)) << "no bar for the brush";
+  EXPECT_TRUE(palettes::is_palette_visible(bar)) << "the brush's settings show";
+  ASSERT_NE(bar->current_state, nullptr);
+  EXPECT_EQ(bar->current_state->number, 1) << "the brush tool's state";
   ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();
   EXPECT_EQ(CToolSelector::CurrentTool(), kTextToolNumber);
@@ -216,9 +218,9 @@ TEST_F(TextToolProgram, TypingThenStylingFromTheBarWithUndo) {
   Choose(kCatAlignment, 1);  // "Right", listed first as the category shows 2 less the value
   EXPECT_EQ(t->text->justification, 2);
 
-  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  ASSERT_EQ(execute_command("Toolbox|Grabber", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();
-  EXPECT_FALSE(palettes::is_palette_visible(bar)) << "the brush has no settings in the bar";
+  EXPECT_FALSE(palettes::is_palette_visible(bar)) << "the grabber has no settings in the bar";
   EXPECT_FALSE(view_abort_hooks().typing_text());
 }
 
@@ -254,11 +256,11 @@ TEST_F(TextToolProgram, TheAngleReadoutAndTheColourSwatch) {
   EXPECT_EQ(t->text->shadow_colour.v & 0xFFFFFF, 0u) << "Ctrl+Z takes the shadow's colour back";
 }
 
-// The Window menu's Show and Hide Property Bar is the user's choice: with the brush, which has no
-// settings in the bar, the item is grey and no empty bar shows; the text tool then shows it or not
-// as chosen.
+// The Window menu's Show and Hide Property Bar is the user's choice: with the grabber, which has
+// no settings in the bar, the item is grey and no empty bar shows; the text tool then shows it or
+// not as chosen.
 TEST_F(TextToolProgram, TheWindowMenuNeverShowsAnEmptyBar) {
-  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  ASSERT_EQ(execute_command("Toolbox|Grabber", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();
   ASSERT_FALSE(palettes::is_palette_visible(bar));
   auto toggle = [&] {
@@ -267,9 +269,9 @@ TEST_F(TextToolProgram, TheWindowMenuNeverShowsAnEmptyBar) {
   };
   EXPECT_EQ(execute_command("MenuWindow|ShowHide_Property_Bar", CMDParams(0, 0, true)),
             CommandStatus::disabled)
-      << "with the brush";
+      << "with the grabber";
   program.Settle();
-  EXPECT_FALSE(palettes::is_palette_visible(bar)) << "with the brush";
+  EXPECT_FALSE(palettes::is_palette_visible(bar)) << "with the grabber";
   const bool chosen = workspace::PaletteVisibility::instance().isVisible(0);
   ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();
@@ -282,7 +284,7 @@ TEST_F(TextToolProgram, TheWindowMenuNeverShowsAnEmptyBar) {
   EXPECT_EQ(bar->current_state->number, kTextToolNumber);
   toggle();
   EXPECT_FALSE(palettes::is_palette_visible(bar)) << "the user hides it";
-  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  ASSERT_EQ(execute_command("Toolbox|Grabber", CMDParams(0, 0, true)), CommandStatus::ran);
   ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();
   EXPECT_FALSE(palettes::is_palette_visible(bar)) << "and it stays hidden until the user shows it";

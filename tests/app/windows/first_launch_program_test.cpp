@@ -202,6 +202,11 @@ TEST_F(FirstLaunch, TheWindowMenusPaletteItemsSayWhatTheyDoAndDoIt) {
 // grey and offers to show it; with the text tool it hides and shows the bar.
 TEST_F(FirstLaunch, ThePropertyBarItemWaitsForAToolWithSettings) {
   const char* key = "MenuWindow|ShowHide_Property_Bar";
+  // The brush tool, current at a first launch, has settings: the bar shows them.
+  ASSERT_TRUE(Shown(PropertyBarWindow()));
+  EXPECT_TRUE(Enabled(*window, key));
+  EXPECT_EQ(Title(*window, key), "Hide Property Bar");
+  program.Key('h', 0);  // the grabber has none
   ASSERT_FALSE(Shown(PropertyBarWindow()));
   EXPECT_FALSE(Enabled(*window, key));
   EXPECT_EQ(Title(*window, key), "Show Property Bar");

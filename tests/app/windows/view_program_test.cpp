@@ -21,6 +21,8 @@
 #include "docwindow/brushtool/PenEnds.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
+#include "palettes/PaletteMgr.h"
+#include "palettes/scorecards/PropertyBar.h"
 #include "picture/model/Canvas.h"
 #include "platform/windows/Frame.h"
 
@@ -144,38 +146,61 @@ TEST_F(ViewProgram, TurningThePageAndPanningIt) {
 TEST_F(ViewProgram, ThreeBrushLineClicksAndEnterCloseATriangle) {
   program.Key('v', 0);
   ASSERT_TRUE(brush_stroke_state().straightLine);
-  Click(80, 200);
-  Click(200, 60);
-  Click(320, 200);
+  // Above the property bar, which lies across the page's lower part.
+  Click(80, 150);
+  Click(200, 10);
+  Click(320, 150);
   program.Deliver(testevents::Key(platform::kKeyReturn, 0, U'\r'));
   Look("view-line-triangle.png");
+}
+
+// The brush tool's Straight and Freehand buttons on the property bar choose the draw style: two
+// clicks after Straight lay a line between them; Freehand goes back to strokes.
+TEST_F(ViewProgram, TheBarsDrawStyleButtonsChooseStraightLinesOrFreehand) {
+  palettes::palette* bar = CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->current_state, nullptr);
+  ASSERT_EQ(bar->current_state->number, 1) << "the brush tool's settings";
+  const platform::Rect c = platform::contentRect(*bar->window);
+  Drag({c.x + 34, c.y + 14}, {}, 0);  // Straight
+  ASSERT_TRUE(brush_stroke_state().straightLine);
+  Click(80, 120);
+  Click(320, 120);
+  program.Deliver(testevents::Key(platform::kKeyReturn, 0, U'\r'));
+  const platform::Surface screen = program.Screen();
+  const platform::Point middle = program.ScreenPoint(200, 120);
+  EXPECT_LT(screen.pixel(middle.x, middle.y) & 0xFF, 0x80u) << "the line between the clicks";
+  Drag({c.x + 98, c.y + 14}, {}, 0);  // Freehand
+  EXPECT_FALSE(brush_stroke_state().straightLine);
 }
 
 // Shift holds each segment to the nearest eighth of a turn: level, then up the diagonal; Enter
 // closes back to the first click.
 TEST_F(ViewProgram, ShiftHoldsBrushLinesTo45Degrees) {
   program.Key('v', 0);
-  Click(60, 200);
-  Click(180, 190, platform::kShift);  // level: (180, 200)
-  Click(260, 140, platform::kShift);  // 80 across, 60 up: the diagonal to (250, 130)
+  // Above the property bar, which lies across the page's lower part.
+  Click(60, 140);
+  Click(180, 130, platform::kShift);  // level: (180, 140)
+  Click(260, 80, platform::kShift);   // 80 across, 60 up: the diagonal to (250, 70)
   program.Deliver(testevents::Key(platform::kKeyReturn, 0, U'\r'));
   const platform::Surface screen = program.Screen();
   auto inked = [&](double h, double v) {
     const platform::Point p = program.ScreenPoint(h, v);
     return (screen.pixel(p.x, p.y) & 0xFF) < 0x80;
   };
-  EXPECT_TRUE(inked(120, 200)) << "the level segment";
-  EXPECT_TRUE(inked(215, 165)) << "the diagonal";
-  EXPECT_FALSE(inked(240, 155)) << "not the pointer's own line";
+  EXPECT_TRUE(inked(120, 140)) << "the level segment";
+  EXPECT_TRUE(inked(215, 105)) << "the diagonal";
+  EXPECT_FALSE(inked(240, 95)) << "not the pointer's own line";
   Look("view-line-45.png");
 }
 
 TEST_F(ViewProgram, CtrlAltWheelWidensTheNextStroke) {
   const float radius = bdef.radius;
   Paint(Row(100, 60, 340));
-  Wheel(200, 200, 6, platform::kControl | platform::kAlt);
+  // Over the page above the property bar, which lies across the page's lower part.
+  Wheel(200, 150, 6, platform::kControl | platform::kAlt);
   EXPECT_GT(bdef.radius, radius);
-  Paint(Row(200, 60, 340));
+  Paint(Row(150, 60, 340));
   Look("view-wider-stroke.png");
 }
 

@@ -1,4 +1,4 @@
-#include "framework/FileDialogMemory.h"
+#include "framework/files/FileDialogMemory.h"
 
 std::int16_t mySFSaveDisk = 0;
 std::int32_t myCurDirStore = 0;
