@@ -5,16 +5,22 @@
 
 #include "EventBuilders.h"
 #include "app/windows/RulerPress.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/document_fixture.h"
 #include "docwindow/grids/GridToggles.h"
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/view/Guides.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/hooks/ViewAbort.h"
 #include "platform/windows/Frame.h"
 
 namespace {
 
 class RulerPress : public OpenDocument {
  protected:
+  // What other cases of the program left installed does not reach these.
+  ScopedHook<ViewAbortHooks> abortHooks{view_abort_hooks(), ViewAbortHooks{}};
+  ScopedHook<DocWindowHooks> windowHooks{docwindow_hooks(), DocWindowHooks{}};
   void SetUp() override {
     OpenDocument::SetUp();
     toggle_rulers();
