@@ -124,6 +124,26 @@ TEST(GridPaperRows, BandsAreClippedToTheRectangleWhereverItStarts) {
   EXPECT_EQ(Row(dots, 8, 3), "#..##..#");
 }
 
+TEST(GridPaperRows, RowsOneAtATimeAreTheRowsOfTheWholeBlock) {
+  // The effect asks row by row, and rows between horizontal lines are kept from the last one.
+  struct Case {
+    int16_t kind;
+    float spacing, thickness, offset;
+    short left;
+  } const cases[] = {{kGridLines, 12, 2, 0, 0},      {kGridLines, 7.5f, 3, 2.25f, 5},
+                     {kGridVertical, 5, 1.5f, 1, 3}, {kGridLines, 1, 1, 0, 0},
+                     {kGridDots, 6, 2, 0, 1},        {kGridHorizontal, 4, 1, 0, 0}};
+  for (Case const& c : cases) {
+    grid_def const d = Grid(c.kind, c.spacing, c.thickness, c.offset);
+    Rect const block{0, c.left, 40, short(c.left + 33)};
+    std::vector<uint32_t> whole(40 * 33), rows(40 * 33);
+    render_grid_def_rows(d, whole.data(), block);
+    for (short y = 0; y < 40; ++y)
+      render_grid_def(d, rows.data() + y * 33, Rect{y, c.left, short(y + 1), short(c.left + 33)});
+    EXPECT_EQ(rows, whole) << c.kind << " " << c.spacing << " " << c.offset;
+  }
+}
+
 TEST(GridPaperRows, TransparentPaperWritesOnlyTheLinesAndUnusableSpacingsOnlyThePaper) {
   grid_def d = Grid(kGridVertical, 5, 1.5f);
   d.transparent = 1;

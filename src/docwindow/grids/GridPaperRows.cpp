@@ -5,6 +5,9 @@
 
 #include "picture/records/GridDefinition.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 // The line thickness in whole pixels: rounded, a half up (1.5 draws 2), at least one.
@@ -34,7 +37,50 @@ void EachBand(double start, float spacing, int thick, int limit, Band band) {
 
 }  // namespace
 
+namespace {
+
+// The grid paper's rows between its horizontal lines are all alike: the last such row, kept for
+// the next one of the same grid and columns.
+struct ColumnRow {
+  grid_def def;
+  short left = 0, width = -1;
+  std::vector<uint32_t> pixels;
+};
+
+bool SameGrid(grid_def const& a, grid_def const& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
 void render_grid_def(grid_def const& def, uint32_t* buffer, Rect const& rect) {
+  int const width = rect.right - rect.left;
+  if (rect.bottom - rect.top == 1 && width > 0 && buffer && !def.transparent &&
+      (def.kind == kGridLines || def.kind == kGridVertical) && grid_spacing_usable(def)) {
+    static ColumnRow kept;
+    if (kept.width != width || kept.left != rect.left || !SameGrid(kept.def, def)) {
+      grid_def columns = def;
+      columns.kind = kGridVertical;
+      kept.pixels.resize(size_t(width));
+      kept.width = -1;  // not kept while it is made
+      render_grid_def_rows(columns, kept.pixels.data(), Rect{0, rect.left, 1, rect.right});
+      kept.def = def, kept.left = rect.left, kept.width = short(width);
+    }
+    std::memcpy(buffer, kept.pixels.data(), size_t(width) * sizeof(uint32_t));
+    if (def.kind == kGridLines) {
+      // The row lies in a horizontal line's band or between them.
+      int const thick = WholeThickness(def.thickness);
+      double const r = FirstBand(def.offsetY, def.spacingY, def.thickness, rect.top);
+      for (double c = r; std::floor(c) < 1; c += def.spacingY)
+        if (std::floor(c) + thick > 0) {
+          std::fill(buffer, buffer + width, def.lineColor);
+          break;
+        }
+    }
+    return;
+  }
+  render_grid_def_rows(def, buffer, rect);
+}
+
+void render_grid_def_rows(grid_def const& def, uint32_t* buffer, Rect const& rect) {
   int const width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (!buffer || width <= 0 || height <= 0) return;
   if (!def.transparent) std::fill(buffer, buffer + long(width) * height, def.paperColor);

@@ -13,5 +13,8 @@ struct grid_def;
 // but the paper with spacings that cannot be drawn.
 void render_grid_def(grid_def const& def, uint32_t* buffer, Rect const& rect);
 
+// The same without keeping rows: every pixel worked out.
+void render_grid_def_rows(grid_def const& def, uint32_t* buffer, Rect const& rect);
+
 // One row of the grid paper: `width` pixels of row `row` from column `left`.
 void get_grid(short row, short left, short width, uint32_t* buffer);
