@@ -1,3 +1,4 @@
+#include "app/hooks/GridHooks.h"
 #include "app/hooks/PictureHooks.h"
 
 #include "brushengine/clone/CloneCorners.h"
@@ -109,6 +110,7 @@ void installPictureHooks() {
   install_composition_grid_hooks();
   canvas_hooks().clone_points_to_corners = set_clone_src_cp_to_corners;
   install_canvas_window_hooks();
+  install_grid_snapping();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;
   // The undo records its steps as script tokens: the registries' alerts and memory come from here.
   scripting_hooks().stop_alert = ScriptingStopAlert;

@@ -186,6 +186,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDEqualize",
                                     "CMDFade",
                                     "CMDHueShift",
+                                    "CMDGridPaper",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
@@ -346,6 +347,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDBrushLab", "CMDToggleScripts", "CMDNewScript", "CMDOpenScript", "CMDCloseScript",
                    "CMDCutScriptListItem", "CMDCopyScriptListItem", "CMDPasteScriptListItem",
                    "CMDClearScriptListItem", "CMDSelectAllScriptListItems", "CMDDeselectScriptListItem"});
+  // The grid, the rulers and the guides.
+  handlers.insert({"CMDToggleGrid", "CMDToggleSnapToGrid", "CMDGridOptions", "CMDToggleRulers",
+                   "CMDToggleSnapToRulers", "CMDRulerOptions", "CMDToggleGuides", "CMDSnapToGuides"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -360,7 +364,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 350u);
+  EXPECT_EQ(available, 359u);
   struct Case {
     const char* key;
     bool handler;
