@@ -118,7 +118,12 @@ TEST_F(GridDialogs, GuideOptionsMovesLocksAndColoursTheGuide) {
   std::string shown;
   platform::DialogAnswer ok;
   ok.templateId = 142;
-  ok.thenLook([&](platform::Dialog& d) { shown = d.itemText(5); })
+  // The dialog keeps "Give all guides this color" for the run: a repeat of this test starts with
+  // it as the first run left it, so the screen is taken with it cleared.
+  ok.thenLook([&](platform::Dialog& d) {
+      shown = d.itemText(5);
+      d.setItemValue(8, 0);
+    })
       .thenLook(Screen("guide-options.png"))
       .type(4, "1.25")
       .thenHit(4)
