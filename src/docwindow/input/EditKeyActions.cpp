@@ -80,7 +80,6 @@ void deleteSelectedLayers(canvas* doc) {
     delete_current_floater(doc);
     return;
   }
-  // One step, recorded, that a script plays back the same way.
   if (kill_selected_floaters(doc)) layersChanged(doc);
 }
 

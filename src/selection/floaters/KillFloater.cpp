@@ -32,7 +32,9 @@ std::vector<cruiser*> selected_of(canvas* doc) {
   return found;
 }
 
-void play_float_kill() { kill_selected_floaters(canvas::main_buffer); }
+void play_float_kill() {
+  if (kill_selected_floaters(canvas::main_buffer)) rec_float_kill();
+}
 
 constexpr BareToken kFloatKillToken{"delete_floating_selection", kTokenFloatKill,
                                     kNeedsDocument | kNeedsFloatingLayer, "delete_floating_selection\n",
@@ -95,7 +97,6 @@ bool kill_selected_floaters(canvas* doc) {
   host_mask_list_reset();
   host_flo_reset(true);
   host_menu_update();
-  rec_float_kill();
   return true;
 }
 
@@ -114,7 +115,6 @@ bool kill_floating_selection(canvas* doc, cruiser* item, bool undoable) {
   remqueue(item);
   if (group) compute_group_rect(group);
   if (doc->current_layer == item) set_floating_picture(doc, nullptr);
-  if (undoable) rec_float_kill();
   return true;
 }
 

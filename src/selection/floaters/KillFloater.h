@@ -32,8 +32,9 @@ bool kill_floater(canvas* doc, cruiser* item);
 bool kill_floating_selection(canvas* doc, cruiser* item, bool undoable);
 // Deletes the current layer of `doc` undoably; the layer below it (or its group) becomes current.
 void delete_current_floater(canvas* doc);
-// Deletes every selected layer of `doc` as one undo step and records it; false when none is
-// selected or the step cannot be made.
+// Deletes every selected layer of `doc` as one undo step; false when none is selected or the step
+// cannot be made. The delete commands record their own step ("delete"); a second, recorded here,
+// would delete again on playback.
 bool kill_selected_floaters(canvas* doc);
 
 // Records a delete of the selected layers: token 33, "delete_floating_selection".
