@@ -217,3 +217,71 @@ TEST_F(DropTest, DepthMergesByTheLayersDepthMethodWithinAStoredPlane) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drops that change no pixel still take their layers into the frame, and undo and redo move them
+// out and in again.
+TEST_F(DropTest, DropsThatDrawNothingStillTakeTheLayersAndAreUndoneAndRedone) {
+  struct Case {
+    char const* name;
+    bool all;
+    char const* before;
+  } const cases[] = {
+      {"a layer of opacity 0", false, "A"},
+      {"drop all of groups only", true, "G(H())"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.all) {
+      auto* g = new cruiser_group;
+      g->kind = kCruiserGroup;
+      g->name = TKVStringUTF8("G");
+      insqueue(doc->members.prev, g);
+      auto* h = new cruiser_group;
+      h->kind = kCruiserGroup;
+      h->name = TKVStringUTF8("H");
+      insqueue(g->members.prev, h);
+    } else {
+      layer* a = add_layer("A", 10, 10, 30, 30, 0x00FF0000);
+      a->opacity = 0;
+      a->selected = true;
+      set_floating_picture(doc, a);
+    }
+    std::vector<uint32_t> const original = own_pixels();
+    if (c.all) drop_all(doc);
+    else drop(doc, true);
+    EXPECT_EQ(names(doc), "");
+    EXPECT_EQ(own_pixels(), original);
+    ASSERT_NE(top_undo_frame(doc), nullptr);
+    undo(false);
+    EXPECT_EQ(names(doc), c.before);
+    redo();
+    EXPECT_EQ(names(doc), "");
+    EXPECT_EQ(own_pixels(), original);
+  }
+}
+
+TEST_F(DropTest, ARedoneDropDrawsTheLayersAgain) {
+  for (bool const all : {false, true}) {
+    SCOPED_TRACE(all ? "drop all" : "drop");
+    ASSERT_TRUE(make_picture_plane(doc, kColourPlane, 0x00FFFFFF, kTileDataColour));
+    layer* a = add_layer("A", 10, 10, 30, 30, 0x00FF0000);
+    layer* b = add_layer("B", 20, 20, 30, 30, 0x400000FF);
+    a->selected = b->selected = true;
+    set_floating_picture(doc, b);
+    std::vector<uint32_t> const original = own_pixels();
+    if (all) drop_all(doc);
+    else drop(doc, true);
+    std::vector<uint32_t> const dropped = own_pixels();
+    ASSERT_NE(dropped, original);
+    undo(false);
+    EXPECT_EQ(names(doc), "A B");
+    EXPECT_EQ(own_pixels(), original);
+    redo();
+    EXPECT_EQ(names(doc), "");
+    EXPECT_EQ(own_pixels(), dropped);
+  }
+}
+
+}  // namespace
