@@ -12,6 +12,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "raster/RIP.h"
+#include "selection/StrokeSelection.h"
 #include "selection/floaters/Drop.h"
 
 namespace {
@@ -282,6 +283,74 @@ TEST_F(DropTest, ARedoneDropDrawsTheLayersAgain) {
     EXPECT_EQ(names(doc), "");
     EXPECT_EQ(own_pixels(), dropped);
   }
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t layer_pixel(layer* l, int v, int h) {
+  uint32_t p = 0;
+  l->color_db->pb_get(v - l->origin_v, h - l->origin_h, 1, &p);
+  return p;
+}
+
+// A floating selection inside an image layer goes into that layer: its pixels mixed by the
+// floater's opacity, the floater into the frame (or kept), and undo and redo take it out and in.
+TEST_F(DropTest, AFloatingSelectionDropsIntoItsLayer) {
+  struct Case {
+    char const* name;
+    uint16_t opacity;
+    uint32_t under;
+    bool keep;
+    uint32_t expected;
+  } const cases[] = {
+      {"opaque", 65535, 0x00FFFFFF, false, 0x00FF0000},
+      {"opacity 0 drops nothing", 0, 0x00FFFFFF, false, 0x00FFFFFF},
+      {"a clear pixel takes the floater's", 0x4000, 0xFFFFFFFF, false, 0x00FF0000},
+      {"kept floating", 65535, 0x00FFFFFF, true, 0x00FF0000},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    layer* g = add_layer("G", 0, 0, 40, 40, c.under);
+    layer* f = add_layer("F", 10, 10, 10, 10, 0x00FF0000, g);
+    f->opacity = c.opacity;
+    set_floating_picture(doc, f);
+    std::vector<uint32_t> const document = own_pixels();
+
+    ASSERT_TRUE(drop_floater_on_layer(doc, nullptr, c.keep));
+    EXPECT_EQ(layer_pixel(g, 15, 15), c.expected);
+    EXPECT_EQ(layer_pixel(g, 5, 5), c.under) << "outside the floater";
+    EXPECT_EQ(own_pixels(), document) << "the document's own pixels stay";
+    EXPECT_EQ(g->has_members(), c.keep);
+    EXPECT_EQ(doc->current_layer, c.keep ? static_cast<cruiser*>(f) : g);
+    undo(false);
+    EXPECT_EQ(layer_pixel(g, 15, 15), c.under);
+    ASSERT_TRUE(g->has_members());
+    EXPECT_EQ(g->first_member(), f);
+    EXPECT_EQ(doc->current_layer, f);
+    redo();
+    EXPECT_EQ(layer_pixel(g, 15, 15), c.expected);
+    EXPECT_EQ(g->has_members(), c.keep);
+    set_floating_picture(doc, nullptr);
+    remqueue(g);
+    dispose_cruiser(g);
+  }
+}
+
+TEST_F(DropTest, HalfAnOpacityMixesHalfWayAndOnlyAFloaterInAnImageLayerDrops) {
+  layer* g = add_layer("G", 0, 0, 40, 40, 0x00FFFFFF);
+  layer* f = add_layer("F", 10, 10, 10, 10, 0x00FF0000, g);
+  layer* top = add_layer("T", 0, 0, 10, 10, 0x0000FF00);
+  f->opacity = 32768;
+  set_floating_picture(doc, top);
+  EXPECT_FALSE(drop_floater_on_layer(doc, nullptr, false)) << "a layer of the document";
+  EXPECT_EQ(top_undo_frame(doc), nullptr);
+  ASSERT_TRUE(drop_floater_on_layer(doc, f, false));
+  uint32_t const p = layer_pixel(g, 15, 15);
+  EXPECT_EQ(p >> 16 & 0xFF, 0xFFu);
+  EXPECT_NEAR(double(p >> 8 & 0xFF), 128, 1);
+  EXPECT_NEAR(double(p & 0xFF), 128, 1);
 }
 
 }  // namespace
