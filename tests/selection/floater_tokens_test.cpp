@@ -7,6 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ScopedRestore.h"
+#include "app/selection/SelectionHooks.h"
+#include "docwindow/input/EditKeyActions.h"
+#include "docwindow/input/EditWindowTokens.h"
+#include "picture/commands/LayerDelete.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/hooks/LayerControlHooks.h"
+#include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/model/Compositor.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
@@ -14,6 +22,7 @@
 #include "raster/RIP.h"
 #include "scripting/script_stream_support.h"
 #include "scripting/tokens/TokenHeader.h"
+#include "selection/floaters/Drop.h"
 #include "selection/floaters/Imprint.h"
 #include "selection/floaters/KillFloater.h"
 
@@ -26,7 +35,8 @@ class FloaterTokens : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(RIP_init());
     ASSERT_TRUE(composite_init());
-    static script_handler const handlers[] = {proc_drop_selection, proc_float_kill};
+    static script_handler const handlers[] = {proc_drop_selection, proc_float_kill, proc_drop,
+                                              proc_floatwin_dropall, proc_backspace};
     ASSERT_TRUE(initialize_scripts(handlers));
     ASSERT_TRUE(init_undo_vector(kUndoPoolCapacity));
     doc = new canvas;
@@ -196,6 +206,51 @@ TEST_F(FloaterTokens, PlayedDeleteTakesTheSelectedLayersInOneStep) {
   redo();
   EXPECT_EQ(names(doc), "B G(M)");
   EXPECT_FALSE(kill_floater_undo_save) << "the playback's setting does not outlast it";
+}
+
+// Layers > Delete, Drop and Drop All, recorded on one document and played on another made the same
+// way, leave the same pixels and the same list.
+TEST_F(FloaterTokens, TheLayerMenuDeleteAndDropsPlayBackTheirSteps) {
+  ScopedRestore<LayerCommandHooks> saved_hooks{layer_command_hooks()};
+  ScopedRestore<LayerSelectionHooks> saved_selection{layer_selection_hooks()};
+  app::install_floater_selection_hooks();
+  ScopedRestore<LayerControlHooks> saved_controls{layer_control_hooks()};
+  LayerCommandHooks& h = layer_command_hooks();
+  h.do_pixel_delete = layer_control_hooks().do_pixel_delete = do_pixel_delete;
+  h.rec_backspace = rec_backspace;
+  auto build = [this] {
+    add_layer("A", 5, 5, 20, 20, 0x00FF0000);
+    add_layer("B", 10, 10, 30, 30, 0x400000FF)->opacity = 40000;
+    layer* c = add_layer("C", 0, 0, 60, 80, 0x0000FF00);
+    c->selected = true;
+    set_floating_picture(doc, c);
+  };
+  auto own_pixels = [this] {
+    std::vector<uint32_t> all(size_t(60 * 80));
+    for (int v = 0; v < 60; ++v) doc->color_db->pb_get(v, 0, 80, all.data() + v * 80);
+    return all;
+  };
+  build();
+  Bytes recorded;
+  {
+    auto recording = open_memory_writer(true);
+    delete_btn_proc(false);
+    EXPECT_EQ(current(), "B");
+    drop_btn_proc();
+    EXPECT_EQ(names(doc), "A");
+    drop_all_btn_proc();
+    recorded = picturetest::bytes_of(*recording);
+  }
+  EXPECT_EQ(picturetest::print_stream(recorded), "delete_btn\ndrop_command\ndrop_all\n");
+  std::vector<uint32_t> const result = own_pixels();
+  EXPECT_EQ(names(doc), "");
+
+  ASSERT_TRUE(make_picture_plane(doc, kColourPlane, 0x00FFFFFF, kTileDataColour));
+  build();
+  ASSERT_NE(own_pixels(), result);
+  EXPECT_TRUE(picturetest::run_stream(recorded, kHandlerPlayBack));
+  EXPECT_EQ(names(doc), "");
+  EXPECT_EQ(own_pixels(), result);
 }
 
 }  // namespace
