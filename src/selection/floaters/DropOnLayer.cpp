@@ -29,7 +29,9 @@ constexpr short kAlertCannotDraw = 11;
 constexpr short kDyeMethod = 1;
 constexpr uint32_t kStoredDepthMax = 65535;
 
-bool is_image_layer(cruiser const* item) { return item && kind_of(item).real_picture && !kind_of(item).group; }
+bool is_image_layer(cruiser const* item) {
+  return item && kind_of(item).real_picture && !kind_of(item).group;
+}
 
 // One floater pixel `a` mixed into the layer's pixel `b` with the floater's opacity (0-65535).
 uint32_t mix(uint32_t b, uint32_t a, uint32_t opacity, short method) {
