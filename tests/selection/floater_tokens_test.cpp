@@ -20,6 +20,8 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "raster/RIP.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/sessions/Sessions.h"
 #include "scripting/script_stream_support.h"
 #include "scripting/tokens/TokenHeader.h"
 #include "selection/floaters/Drop.h"
@@ -133,6 +135,42 @@ TEST_F(FloaterTokens, AnImprintOfTheWrongLengthIsNeitherPrintedNorPlayed) {
   EXPECT_FALSE(picturetest::run_stream(step, kHandlerPlayBack));
   EXPECT_EQ(pixel(5, 5), 0x00FFFFFFu);
   EXPECT_EQ(top_undo_frame(doc), nullptr);
+}
+
+std::vector<script_list_element>& listed_rows() {
+  static std::vector<script_list_element> rows;
+  return rows;
+}
+short collect_row(script_list_element* element, short) {
+  listed_rows().push_back(*element);
+  return 0;
+}
+
+// Opened in the script list, the imprint shows its flag as one check box; the delete shows none.
+TEST_F(FloaterTokens, TheScriptListShowsTheMaskedFlagAsACheckBox) {
+  ScriptListModel& model = script_list_model();
+  ScriptListModel const saved = model;
+  model.script_group_level = 2;
+  model.display_element[2] = true;
+  model.sl_elt_proc = collect_row;
+  for (char const* line : {"drop_floating_selection masked", "delete_floating_selection"}) {
+    SCOPED_TRACE(line);
+    listed_rows().clear();
+    Bytes const step = parsed(line);
+    auto reader = open_memory_reader(step);
+    token_header header;
+    ASSERT_EQ(session_get_bytes(reader.get(), &header, 8, kValueHeader), kReadOk);
+    script_handler const h = handler_for_token(header);
+    ASSERT_TRUE(h && h(kHandlerEditorElement, reader.get(), &header, nullptr, false));
+    EXPECT_EQ(get_session_offset(reader.get()), int32_t(header.length)) << "every value is read past";
+    bool const flag = header.length > kTokenHeaderSize;
+    ASSERT_EQ(listed_rows().size(), flag ? 1u : 0u);
+    if (flag) {
+      EXPECT_EQ(listed_rows()[0].kind, kSlCheckBox);
+      EXPECT_EQ(listed_rows()[0].offset, int32_t(kTokenHeaderSize));
+    }
+  }
+  model = saved;
 }
 
 // Played, the imprint puts the layer's pixels into the document in one undo step and leaves the
