@@ -353,4 +353,19 @@ TEST_F(DropTest, HalfAnOpacityMixesHalfWayAndOnlyAFloaterInAnImageLayerDrops) {
   EXPECT_NEAR(double(p & 0xFF), 128, 1);
 }
 
+// With drop with mask the floater's coverage becomes the selection, also where the layer and the
+// floater stand partly off the document.
+TEST_F(DropTest, DropOnALayerWithMaskSelectsTheFloatersCoverageOnTheDocument) {
+  ASSERT_TRUE(make_picture_plane(doc, kColourPlane, 0xFFFFFFFF, kTileDataColour));
+  layer* g = add_layer("G", -10, -10, 40, 40, 0x00FFFFFF);
+  layer* f = add_layer("F", -5, -5, 10, 10, 0x4000FF00, g);
+  set_floating_picture(doc, f);
+  ScopedHook store(drop_store_mask, true);
+  ASSERT_TRUE(drop_floater_on_layer(doc, nullptr, false));
+  EXPECT_EQ(mask_byte(doc, 2, 2), 0x40u) << "under the floater";
+  EXPECT_EQ(mask_byte(doc, 4, 4), 0x40u) << "its last column and row";
+  EXPECT_EQ(mask_byte(doc, 5, 5), 0xFFu) << "beside it";
+  EXPECT_EQ(doc->mask_selection, 1);
+}
+
 }  // namespace

@@ -118,14 +118,16 @@ bool drop_floater_on_layer(canvas* doc, picture* floater, bool keep_floater) {
       for (int i = 0; i < n; ++i)
         b[size_t(i)] = mix(b[size_t(i)], a[size_t(i)], f->opacity, f->layer_composite_method);
       g->color_db->pb_put(gv, gh, n, b.data());
-      if (drop_store_mask && doc->color_db.valid() && v >= 0 && v < doc->height && left >= 0 &&
-          right <= doc->width) {
-        doc->color_db->pb_get(v, left, n, mask.data());
-        for (int i = 0; i < n; ++i) {
-          uint32_t const t = a[size_t(i)] >> 24;
+      // Drop with mask: what the floater covers becomes selected, on the document's part of it.
+      int const from = std::max(left, 0), to = std::min<int>(right, doc->width);
+      if (drop_store_mask && doc->color_db.valid() && v >= 0 && v < doc->height && from < to) {
+        int const m = to - from, skip = from - left;
+        doc->color_db->pb_get(v, from, m, mask.data());
+        for (int i = 0; i < m; ++i) {
+          uint32_t const t = a[size_t(i + skip)] >> 24;
           if (t < mask[size_t(i)] >> 24) mask[size_t(i)] = (mask[size_t(i)] & 0x00FFFFFFu) | (t << 24);
         }
-        doc->color_db->pb_put(v, left, n, mask.data());
+        doc->color_db->pb_put(v, from, m, mask.data());
       }
       if (depth) {
         f->depth_db->pb_get(fv, fh, n, depth_f.data());
