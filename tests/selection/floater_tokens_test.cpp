@@ -291,4 +291,25 @@ TEST_F(FloaterTokens, TheLayerMenuDeleteAndDropsPlayBackTheirSteps) {
   EXPECT_EQ(own_pixels(), result);
 }
 
+// A current layer inside a deleted group goes with the group: nothing deleted stays current, and
+// undo brings both back.
+TEST_F(FloaterTokens, DeletingAGroupTakesTheCurrentLayerInsideIt) {
+  add_layer("A", 0, 0, 10, 10, 0x00FF0000);
+  auto* g = new cruiser_group;
+  g->kind = kCruiserGroup;
+  g->name = TKVStringUTF8("G");
+  insqueue(doc->members.prev, g);
+  layer* m = add_layer("M", 0, 0, 10, 10, 0x000000FF, g);
+  g->selected = true;
+  set_floating_picture(doc, m);
+  ASSERT_TRUE(kill_selected_floaters(doc));
+  EXPECT_EQ(names(doc), "A");
+  EXPECT_NE(doc->current_layer, m);
+  undo(false);
+  EXPECT_EQ(names(doc), "A G(M)");
+  redo();
+  EXPECT_EQ(names(doc), "A");
+  EXPECT_NE(doc->current_layer, m);
+}
+
 }  // namespace

@@ -91,6 +91,9 @@ bool kill_selected_floaters(canvas* doc) {
   for (cruiser* item : items)
     if (find_tightest_enclosing_group(doc, item)) kill_floater(doc, item);
   kill_floater_undo_save = saved;
+  // A current layer inside a deleted group went with it.
+  if (doc->current_layer && !find_tightest_enclosing_group(doc, doc->current_layer))
+    set_floating_picture(doc, nullptr);
   done_with_undo();
   if (doc->current_layer) select_floater(doc, doc->current_layer, false, false, true);
   doc->changed = true;
