@@ -12,7 +12,10 @@
 
 #include <vector>
 
-bool kill_floater_undo_save = false;
+bool& kill_floater_undo_save_flag() {
+  static bool flag = false;
+  return flag;
+}
 
 namespace {
 

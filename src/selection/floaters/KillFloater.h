@@ -14,7 +14,8 @@ constexpr short kTokenFloatKill = 33;
 
 // When true, kill_floater removes a layer through the current operations undo frame, which then
 // owns it; when false it only unlinks it and the caller owns it.
-extern bool kill_floater_undo_save;
+bool& kill_floater_undo_save_flag();
+inline bool& kill_floater_undo_save = kill_floater_undo_save_flag();
 
 // The layer that becomes current when `item`, the current layer of `doc`, goes: the one below it
 // in its list; when it is the first of its list, its outermost enclosing group (none at the top
