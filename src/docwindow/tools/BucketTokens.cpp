@@ -113,8 +113,12 @@ bool handle_shorts(short token, script_handler self, PlayShorts play, short mode
       return true;
     case kHandlerParseText: {
       std::int16_t v[5] = {0, 0, 0, 0, 0};
-      for (int i = 0; i < t.count; ++i)
-        if (!kw_short(text, t.fields[i].word, &v[i], t.fields[i].min, t.fields[i].max)) return false;
+      for (int i = 0; i < t.count; ++i) {
+        // Read wide, so that a number beyond 16 bits clamps instead of wrapping.
+        std::int32_t wide = 0;
+        if (!kw_long(text, t.fields[i].word, &wide, t.fields[i].min, t.fields[i].max)) return false;
+        v[i] = std::int16_t(wide);
+      }
       if (!assure_eol(text)) return false;
       put_shorts(channel, t.token, v, t.count);
       return true;
@@ -177,7 +181,7 @@ bool play_options5(std::int16_t* v, char**) {
 }
 
 bool play_limit(std::int16_t* v, char** text) {
-  if (const playback_state* state = playback_of(text)) xform_Rect(state, v);
+  if (const playback_state* state = playback_of(text); state && state->map_coordinates) xform_Rect(state, v);
   BucketSettings& s = bucket_settings();
   s.rt_limit = Rect{v[0], v[1], v[2], v[3]};
   // A played-back limit reaches the fill only within the target.
@@ -195,7 +199,8 @@ bool play_limit(std::int16_t* v, char** text) {
 
 bool play_click3(std::int16_t* v, char** text) {
   std::int16_t x = v[0], y = v[1];
-  if (const playback_state* state = playback_of(text)) xform_pnt(state, &x, &y);
+  if (const playback_state* state = playback_of(text); state && state->map_coordinates)
+    xform_pnt(state, &x, &y);
   canvas* doc = canvas::main_buffer;
   if (!doc) return false;
   CToolSelector& tools = CToolSelector::Instance();
@@ -223,7 +228,8 @@ bool play_options(std::int16_t* v, char**) {
 
 bool play_click(std::int16_t* v, char** text) {
   std::int16_t x = v[0], y = v[1];
-  if (const playback_state* state = playback_of(text)) xform_pnt(state, &x, &y);
+  if (const playback_state* state = playback_of(text); state && state->map_coordinates)
+    xform_pnt(state, &x, &y);
   canvas* doc = canvas::main_buffer;
   picture* target = bucket_target(doc);
   if (!doc || !target) return false;
@@ -237,11 +243,14 @@ bool play_click(std::int16_t* v, char** text) {
 }
 
 constexpr int kSeedFlags = 256;
+// Token lengths are even in a stream: one pad byte ends the record.
 struct SeedFillData {
   std::int16_t ranges[6];
   std::uint8_t wraps;
   std::uint8_t flags[kSeedFlags];
+  std::uint8_t pad;
 };
+constexpr std::int32_t kSeedTail = 1 + kSeedFlags + 1;
 
 }  // namespace
 
@@ -315,10 +324,10 @@ bool proc_seed_fill_data(short mode, session_channel* channel, token_header*, ch
         const bool out = f < d.ranges[0] || f >= d.ranges[1];
         d.flags[f] = (d.wraps ? out : in) ? 1 : 0;
       }
-      const token_header header{kTokenSeedFillData, 0, 8 + 12 + 1 + kSeedFlags};
+      const token_header header{kTokenSeedFillData, 0, std::uint32_t(8 + 12 + kSeedTail)};
       token_put_to(channel, &header, sizeof header, kValueHeader);
       token_put_to(channel, d.ranges, sizeof d.ranges, kValueShorts);
-      token_put_to(channel, &d.wraps, 1 + kSeedFlags, kValueBytes);
+      token_put_to(channel, &d.wraps, kSeedTail, kValueBytes);
       return true;
     }
     case kHandlerPrintText:
@@ -330,7 +339,7 @@ bool proc_seed_fill_data(short mode, session_channel* channel, token_header*, ch
         if (session_get_short(channel, &d.ranges[i]) != kReadOk) return false;
       }
       if (mode == kHandlerEditorElement) add_sl_char_check_box(283, get_session_offset(channel));
-      if (session_get_bytes(channel, &d.wraps, 1 + kSeedFlags, kValueBytes) != kReadOk) return false;
+      if (session_get_bytes(channel, &d.wraps, kSeedTail, kValueBytes) != kReadOk) return false;
       if (mode != kHandlerPrintText) return true;  // an old record of no use now
       char line[160];
       std::snprintf(line, sizeof line,
@@ -356,7 +365,8 @@ bool proc_rectangle_fill(short mode, session_channel* channel, token_header* hea
       if (session_get_long(channel, &colour) != kReadOk) return false;
       for (std::int16_t& x : v)
         if (session_get_short(channel, &x) != kReadOk) return false;
-      if (const playback_state* state = playback_of(text)) xform_Rect(state, v);
+      if (const playback_state* state = playback_of(text); state && state->map_coordinates)
+        xform_Rect(state, v);
       canvas* doc = canvas::main_buffer;
       if (!doc) return false;
       // Only the document's own pixels are filled, whatever the recorded rectangle says.
