@@ -214,6 +214,25 @@ TEST_F(PaintBucket, LegacyDirectionsGiveAnglesInEighthsOfATurn) {
   for (Case const& c : cases) EXPECT_EQ(legacy_direction_angle(c.direction), c.angle) << c.direction;
 }
 
+// A cel fill on a layer runs between line art by opacity: the transparent pixels take the
+// colour, a half-covered line pixel the colour at half brightness, and both become opaque; the
+// line itself and what lies beyond it stay.
+TEST_F(PaintBucket, ACelFillOnALayerShadesTheLineArtsEdgeAndMakesItOpaque) {
+  draw({"......"});
+  layer* l = picturetest::make_layer(0, 0, 1, 6, 0xFF000000u | kWhite);
+  set_pixel(l, kColourPlane, 0, 2, 0x80000000u);
+  set_pixel(l, kColourPlane, 0, 3, 0x00000000u);
+  doc->current_layer = l;
+  bucket_settings().layer_to_fill = 1;
+  set_mask_threshold(0);
+  ASSERT_TRUE(click(0, 0));
+  const uint32_t half = (0xFFu * (0x80u * 257u) / 65536u) << 16;
+  const std::vector<uint32_t> want = {kRed, kRed, half, 0, 0xFF000000u | kWhite, 0xFF000000u | kWhite};
+  for (int h = 0; h < 6; ++h) EXPECT_EQ(get_pixel(l, kColourPlane, 0, h), want[size_t(h)]) << "column " << h;
+  doc->current_layer = nullptr;
+  dispose_picture(l);
+}
+
 // Line art: a black ring, its edge shaded; a feathered, antialiased click inside fills up to the
 // line and softens into it.
 TEST_F(PaintBucket, AFeatheredAntialiasedClickOnLineArtMatchesItsPicture) {

@@ -27,8 +27,6 @@ constexpr int kBusyCursor = 4;
 constexpr int kNormalCursor = -1;  // the arrow
 constexpr short kNoCelTarget = -1;
 
-BucketSettings settings;
-
 bool PreserveTransparency() { return pref_preserve_transparency(); }
 
 struct Offset {
@@ -69,14 +67,17 @@ void BitsetExtents(const Rect& t) {
 
 void GradientArea(const Rect& r, short x, short y, bool rect) {
   const FillSourceHooks& h = fill_source_hooks();
-  if (settings.fill_with != kFillGradient || !h.set_gradient_area) return;
+  if (bucket_settings().fill_with != kFillGradient || !h.set_gradient_area) return;
   h.set_gradient_area(r, x, y);
   if (rect && h.rectextents) h.rectextents();
 }
 
 }  // namespace
 
-BucketSettings& bucket_settings() { return settings; }
+BucketSettings& bucket_settings() {
+  static BucketSettings settings;  // for the program's run
+  return settings;
+}
 
 picture* bucket_target(canvas* doc) {
   if (!doc) return nullptr;
@@ -91,14 +92,14 @@ short decide_what_to_fill(canvas* doc) {
   const bool selection = is_selection(doc, &rectangular);
   if (ChannelSelected(doc))
     return !selection ? kFillRegion : rectangular ? kFillChannelInRect : kFillChannelInSelection;
-  if (settings.layer_to_fill == 1) return kFillCel;
+  if (bucket_settings().layer_to_fill == 1) return kFillCel;
   if (!selection) return kFillRegion;
   return rectangular ? kFillRectSelection : kFillSelection;
 }
 
 bool prepare_region_click(canvas* doc, picture* target, short x, short y) {
   FillValues& f = fill_values;
-  settings.bucketloc = Point{y, x};
+  bucket_settings().bucketloc = Point{y, x};
   f.fill_visible_layer = false;
   f.search_visibility_mask = false;
   if (x < 0 || y < 0 || x >= target->width || y >= target->height) return true;
@@ -108,8 +109,8 @@ bool prepare_region_click(canvas* doc, picture* target, short x, short y) {
     InitMaskSearchTable();
     value = vis_mask_xlate[value >> 24];
   }
-  return ChannelSelected(doc) || !settings.do_lockout ||
-         (value & 0x00FFFFFFu) != (settings.lockout_pix & 0x00FFFFFFu);
+  return ChannelSelected(doc) || !bucket_settings().do_lockout ||
+         (value & 0x00FFFFFFu) != (bucket_settings().lockout_pix & 0x00FFFFFFu);
 }
 
 bool fillmain(short x, short y, bool from_tool) {
@@ -117,7 +118,7 @@ bool fillmain(short x, short y, bool from_tool) {
   canvas* doc = canvas::main_buffer;
   picture* target = bucket_target(doc);
   if (!doc || !target || target->width <= 0 || target->height <= 0) return true;
-  BucketSettings& s = settings;
+  BucketSettings& s = bucket_settings();
   FillValues& f = fill_values;
   const bool channel = ChannelSelected(doc);
   f.fill_to_user_mask = channel;
@@ -250,50 +251,52 @@ bool fillmain(short x, short y, bool from_tool) {
 }
 
 void set_bucket_color_feather(long value) {
-  settings.slider_fill_feather = value;
-  settings.fill_feather = short(std::clamp<long>((value + 0x8000) >> 16, 0, 255));
-  settings.fill_total_tolerance = short(settings.fill_tolerance + settings.fill_feather);
+  bucket_settings().slider_fill_feather = value;
+  bucket_settings().fill_feather = short(std::clamp<long>((value + 0x8000) >> 16, 0, 255));
+  bucket_settings().fill_total_tolerance =
+      short(bucket_settings().fill_tolerance + bucket_settings().fill_feather);
   palette_update_fixed(kBucketFeatherItem, value, true);
 }
 
 void set_bucket_tolerance(long value) {
-  settings.slider_fill_tolerance = value;
-  settings.fill_tolerance = short(std::clamp<long>((value + 0x8000) >> 16, 0, 255));
-  settings.fill_total_tolerance = short(settings.fill_tolerance + settings.fill_feather);
+  bucket_settings().slider_fill_tolerance = value;
+  bucket_settings().fill_tolerance = short(std::clamp<long>((value + 0x8000) >> 16, 0, 255));
+  bucket_settings().fill_total_tolerance =
+      short(bucket_settings().fill_tolerance + bucket_settings().fill_feather);
   palette_update_fixed(kBucketToleranceItem, value, true);
 }
 
 void toggle_bucket_antialias(bool on) {
-  settings.fill_antialias = on;
+  bucket_settings().fill_antialias = on;
   palette_update_bool(kBucketAntialiasItem, on, true);
 }
 
 void external_set_what_to_fill(short n) {
-  settings.layer_to_fill = n == 1 ? 1 : 0;
-  palette_update_short(kBucketWhatItem, settings.layer_to_fill, true);
+  bucket_settings().layer_to_fill = n == 1 ? 1 : 0;
+  palette_update_short(kBucketWhatItem, bucket_settings().layer_to_fill, true);
 }
 
 void external_set_fill_with(short n) {
-  settings.fill_with = std::clamp<short>(n, 0, kFillSourceCount - 1);
-  palette_update_short(kBucketWithItem, settings.fill_with, true);
+  bucket_settings().fill_with = std::clamp<short>(n, 0, kFillSourceCount - 1);
+  palette_update_short(kBucketWithItem, bucket_settings().fill_with, true);
   palette_update_void(kBucketPreviewItem, true);
   palette_update_void(kBucketSelectorItem, true);
 }
 
 void init_bucket_palette() {
-  palette_update_fixed(kBucketFeatherItem, settings.slider_fill_feather, true);
-  palette_update_fixed(kBucketToleranceItem, settings.slider_fill_tolerance, true);
-  palette_update_bool(kBucketAntialiasItem, settings.fill_antialias, true);
+  palette_update_fixed(kBucketFeatherItem, bucket_settings().slider_fill_feather, true);
+  palette_update_fixed(kBucketToleranceItem, bucket_settings().slider_fill_tolerance, true);
+  palette_update_bool(kBucketAntialiasItem, bucket_settings().fill_antialias, true);
 }
 
 void bucket_color_feather_stuffer(long* slider) {
-  if (slider) *slider = settings.slider_fill_feather;
+  if (slider) *slider = bucket_settings().slider_fill_feather;
 }
 void bucket_tolerance_stuffer(long* slider) {
-  if (slider) *slider = settings.slider_fill_tolerance;
+  if (slider) *slider = bucket_settings().slider_fill_tolerance;
 }
-void bucket_color_feather_changeproc() { set_bucket_color_feather(settings.slider_fill_feather); }
-void bucket_tolerance_changeproc() { set_bucket_tolerance(settings.slider_fill_tolerance); }
+void bucket_color_feather_changeproc() { set_bucket_color_feather(bucket_settings().slider_fill_feather); }
+void bucket_tolerance_changeproc() { set_bucket_tolerance(bucket_settings().slider_fill_tolerance); }
 
 long legacy_direction_angle(short direction) {
   constexpr long kQuarterPi = 51472;
@@ -320,14 +323,14 @@ void set_fill_parms(short what, short with, short direction) {
     default:
       break;
   }
-  if (newWhat != settings.what_to_fill || layer != settings.layer_to_fill) {
-    settings.what_to_fill = newWhat;
-    settings.layer_to_fill = layer;
+  if (newWhat != bucket_settings().what_to_fill || layer != bucket_settings().layer_to_fill) {
+    bucket_settings().what_to_fill = newWhat;
+    bucket_settings().layer_to_fill = layer;
     palette_update_short(kBucketWhatItem, layer, true);
   }
   const short newWith = with == 2 ? kFillGradient : with == 3 ? kFillClone : kFillColour;
-  if (newWith != settings.fill_with) {
-    settings.fill_with = newWith;
+  if (newWith != bucket_settings().fill_with) {
+    bucket_settings().fill_with = newWith;
     palette_update_short(kBucketWithItem, newWith, true);
     palette_update_void(kBucketPreviewItem, true);
   }
@@ -336,6 +339,6 @@ void set_fill_parms(short what, short with, short direction) {
 }
 
 void set_mask_threshold(long value) {
-  settings.mask_threshold = std::clamp<long>(value, 0, 1L << 16);
-  settings.match_luminance_min = short(settings.mask_threshold / 257);
+  bucket_settings().mask_threshold = std::clamp<long>(value, 0, 1L << 16);
+  bucket_settings().match_luminance_min = short(bucket_settings().mask_threshold / 257);
 }
