@@ -84,6 +84,14 @@ uint32_t SearchValue(uint32_t word) {
   return word;
 }
 
+// weighted_rgb_diff, inline for the per-pixel loop.
+inline int Diff(uint32_t a, uint32_t b) {
+  auto d = [](uint32_t x, uint32_t y) { return x > y ? int(x - y) : int(y - x); };
+  return (d((a >> 16) & 0xFF, (b >> 16) & 0xFF) + d((a >> 8) & 0xFF, (b >> 8) & 0xFF) +
+          d(a & 0xFF, b & 0xFF)) /
+         3;
+}
+
 bool Ready(picture*& pic) {
   pic = fill_values.pb_picture;
   const Rect& t = fill_values.totrect;
@@ -196,6 +204,10 @@ bool feather_fillbitset(const FillSource& source, bool antialias) {
   auto edge = [&](int x, int y) {
     if (!antialias) return false;
     if (y == t.top || y == t.bottom - 1 || x == t.left || x == t.right - 1) return true;
+    // Inside a whole marked byte of three rows every neighbour is marked.
+    const int b = x >> 3, bit = x & 7;
+    if (bit != 0 && bit != 7 && BitRow(y - 1)[b] == 0xFF && BitRow(y)[b] == 0xFF && BitRow(y + 1)[b] == 0xFF)
+      return false;
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
         if ((dx || dy) && !marked(x + dx, y + dy)) return true;
@@ -206,7 +218,7 @@ bool feather_fillbitset(const FillSource& source, bool antialias) {
     MakeSource(source, y, x, n, src.data());
     for (short i = 0; i < n; ++i) {
       const uint32_t was = old[size_t(i)], s = src[size_t(i)];
-      const int d = weighted_rgb_diff(SearchValue(was), f.seed_pix);
+      const int d = Diff(SearchValue(was), f.seed_pix);
       int w;
       if (!edge(x + i, y) && d <= tol + feather) w = d <= tol ? 256 : 256 - (d - tol) * 256 / feather;
       else w = std::min(256, 256 - (d - tol) * 256 / std::max(1, 256 - tol));
