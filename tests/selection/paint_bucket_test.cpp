@@ -17,6 +17,8 @@
 #include "platform/surfaces/Surface.h"
 #include "selection/fills/FloodFill.h"
 #include "selection/fills/PaintBucket.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/MaskStore.h"
 
 namespace {
 
@@ -212,6 +214,37 @@ TEST_F(PaintBucket, LegacyDirectionsGiveAnglesInEighthsOfATurn) {
     long angle;
   } const cases[] = {{0, 102944}, {5, 360304}, {6, 0}, {7, 51472}, {8, -1}, {-1, -1}};
   for (Case const& c : cases) EXPECT_EQ(legacy_direction_angle(c.direction), c.angle) << c.direction;
+}
+
+// With a mask channel selected and a selection, a click outside the selection fills nothing and
+// one inside writes the colour's luminance into the channel, inside the selection only.
+TEST_F(PaintBucket, AMaskChannelIsFilledOnlyFromInsideTheSelection) {
+  draw({"......"});
+  user_mask* channel = new_user_mask(doc, doc, nullptr);
+  ASSERT_NE(channel, nullptr);
+  mask_entry* entry = new_mask(doc, doc, kMaskUser, nullptr, channel);
+  ASSERT_NE(entry, nullptr);
+  doc->selected_mask = entry;
+  select_mask(Rect{0, 1, 1, 4});
+  auto values = [&] {
+    std::vector<uint32_t> out;
+    for (short h = 0; h < 6; ++h) {
+      uint32_t v = 0;
+      get_mask_span(channel, 0, h, 1, &v, 0);
+      out.push_back(v & 0xFF);
+    }
+    return out;
+  };
+  const std::vector<uint32_t> before = values();
+  EXPECT_EQ(decide_what_to_fill(doc), kFillChannelInSelection);
+  ASSERT_TRUE(click(5, 0));
+  EXPECT_EQ(values(), before) << "outside the selection";
+  ASSERT_TRUE(click(2, 0));
+  const uint32_t L = (255 * 30 + 50) / 100;  // red's luminance
+  EXPECT_EQ(values(), (std::vector<uint32_t>{before[0], L, L, L, before[4], before[5]}));
+  doc->selected_mask = nullptr;
+  delete_mask(doc, entry);
+  delete_user_mask(doc, channel);
 }
 
 // A cel fill on a layer runs between line art by opacity: the transparent pixels take the
