@@ -21,6 +21,8 @@ struct FillSourceHooks {
   // `count` pixels of the clone source for document row y from column x, and whether there is one.
   void (*clone_get)(short y, short x, short count, uint32_t* dest) = nullptr;
   bool (*has_clone_source)() = nullptr;
+  // Sets the current gradient's angle (16.16 radians) and marks it changed.
+  void (*set_gradient_angle)(long angle) = nullptr;
 };
 
 FillSourceHooks& fill_source_hooks();

@@ -265,7 +265,8 @@ TEST_F(ToolSwitch, ToolCommandsPickTheirTools) {
       {"CMDSetOvalShapeTool", 12, true, false}, {"CMDSetDropperTool", 27, true, false},
       {"CMDSetEraserTool", 26, false, false},   {"CMDSetDodgeTool", 19, false, false},
       {"CMDSetBurnTool", 20, false, false},     {"CMDSetRubberStampTool", 25, false, false},
-      {"CMDSetClonerTool", 24, false, false},   {"CMDSetFloatingSelectionTool", 2, true, false}};
+      {"CMDSetClonerTool", 24, false, false},   {"CMDSetFloatingSelectionTool", 2, true, false},
+      {"CMDSetBucketTool", 28, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     CommandHandler handler = bound_command_handler(c.command);
@@ -287,7 +288,7 @@ TEST_F(ToolSwitch, ToolCommandsPickTheirTools) {
   }
   brush_stroke_state().straightLine = false;
   // Tools whose classes are not part of the program have no command to pick them.
-  for (const char* command : {"CMDSetLassoTool", "CMDSetBucketTool", "CMDSetPerspectiveGridTool"})
+  for (const char* command : {"CMDSetLassoTool", "CMDSetPerspectiveGridTool"})
     EXPECT_EQ(bound_command_handler(command), nullptr) << command;
 }
 

@@ -26,6 +26,7 @@ void set_brush_draw_style(bool segmented);
   TOOL_COMMAND(CMDSetRubberStampTool)       \
   TOOL_COMMAND(CMDSetEraserTool)            \
   TOOL_COMMAND(CMDSetDropperTool)           \
+  TOOL_COMMAND(CMDSetBucketTool)            \
   TOOL_COMMAND(CMDSetMagnifierTool)         \
   TOOL_COMMAND(CMDSetHandTool)              \
   TOOL_COMMAND(CMDSetPageRotateTool)        \

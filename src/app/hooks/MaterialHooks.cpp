@@ -87,6 +87,11 @@ bool startArtMaterials(AppContext&, std::string&) {
   fill.ramp_scan = ramp_scan;
   fill.clone_get = clone_get;
   fill.has_clone_source = [] { return clone_source != nullptr; };
+  fill.set_gradient_angle = [](long angle) {
+    if (gradient_state.global_ramp.empty()) return;
+    gradient_state.ramp_angle = int32_t(angle);
+    gradient_state.ramp_changed = true;
+  };
   CurrentTexturePreview().setValue(TKVStringUTF8());
   hooks.paper_tracker = [](const std::string& name) {
     CurrentTexturePreview().setValue(TKVStringUTF8(name));

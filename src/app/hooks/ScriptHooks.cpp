@@ -2,6 +2,7 @@
 #include "app/colour/GradientCommandTokens.h"
 
 #include "app/brushes/BrushControlBindings.h"
+#include "docwindow/tools/BucketTokens.h"
 #include "app/colour/MixerPaletteCommands.h"
 #include "plugins/CommitLayer.h"
 #include "plugins/PluginFilterToken.h"
@@ -275,6 +276,11 @@ std::span<const script_handler> program_script_handlers() {
                              proc_drop_selection,
                              proc_frisket_selection,
                              proc_incremental_frisket_selection})
+      all.push_back(h);
+    for (script_handler h :
+         {proc_tessary3_paintbucket_options, proc_tessary3_paintbucket_down,
+          proc_tessary5_paintbucket_options, proc_limit_rect, proc_paintbucket_option, proc_paintbucket_down,
+          proc_seed_fill_data, proc_rectangle_fill, proc_threshold_slider})
       all.push_back(h);
     for (script_handler h : {proc_commit_to_floater, proc_revert_to_original}) all.push_back(h);
     all.push_back(proc_stroke_auto_playback);

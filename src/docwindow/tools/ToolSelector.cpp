@@ -4,6 +4,7 @@
 #include "docwindow/tools/CompositionTools.h"
 #include "docwindow/tools/CropTool.h"
 #include "docwindow/tools/DropperTool.h"
+#include "docwindow/tools/FillTool.h"
 #include "docwindow/layertools/FloaterAdjusterTool.h"
 #include "docwindow/selectiontools/MagicWandTool.h"
 #include "docwindow/selectiontools/SelectionTools.h"
@@ -34,6 +35,7 @@ BUILT_TOOL(CShapeRectTool)
 BUILT_TOOL(CMagicWandTool)
 BUILT_TOOL(CShapeOvalTool)
 BUILT_TOOL(CDropperTool)
+BUILT_TOOL(CFillTool)
 BUILT_TOOL(CTextTool)
 BUILT_TOOL(CHandTool)
 BUILT_TOOL(CMagnifierTool)

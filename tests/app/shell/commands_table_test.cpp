@@ -223,7 +223,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                            "Hand",        "Magnifier",     "Eraser",
                            "RubberStamp", "Cloner",        "Dodge",
                            "Burn",        "RectSelection", "OvalSelection",
-                           "Crop",        "Golden",        "ProportionalGrid"})
+                           "Crop",        "Golden",        "ProportionalGrid",
+                           "Bucket"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",
@@ -364,7 +365,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 359u);
+  EXPECT_EQ(available, 360u);
   struct Case {
     const char* key;
     bool handler;
