@@ -1,5 +1,6 @@
 #include "app/hooks/SelectionCommandHooks.h"
 
+#include "app/hooks/WidenDialog.h"
 #include "app/menus/UpdateCategories.h"
 #include "docwindow/view/DocPoints.h"
 #include "docwindow/tools/ToolHooks.h"
@@ -38,6 +39,7 @@ void install_selection_command_hooks() {
   h.set_tool = set_tool;
   h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
   h.visible_picture_rect = VisiblePictureRect;
+  h.ask_widen_amount = ask_widen_amount;
   // With the path adjuster chosen in the pointer group, the feather control feathers the
   // document's selection paths rather than the current layer's.
   layer_ops_hooks().pointer_subtool = get_pointer_subtool;
