@@ -52,6 +52,7 @@
 #include "selection/fills/MagicWand.h"
 #include "selection/RemoveSelection.h"
 #include "selection/marquee/DrawMode.h"
+#include "selection/paths/FrisketSettings.h"
 #include "selection/masks/SelectMaskToken.h"
 #include "selection/paths/FrisketSelectionToken.h"
 #include "selection/paths/IncrementalSelectionToken.h"
@@ -267,6 +268,7 @@ std::span<const script_handler> program_script_handlers() {
                              proc_magic_wand_down,
                              proc_float_duplicate,
                              proc_frisket_draw_mode,
+                             proc_frisket_clear,
                              proc_select_mask,
                              proc_float_delta_move,
                              proc_frisket_selection,

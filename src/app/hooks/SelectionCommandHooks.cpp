@@ -1,5 +1,6 @@
 #include "app/hooks/SelectionCommandHooks.h"
 
+#include "app/core/FunctionDispatcherFunctions.h"
 #include "app/hooks/WidenDialog.h"
 #include "app/menus/UpdateCategories.h"
 #include "docwindow/view/DocPoints.h"
@@ -11,7 +12,10 @@
 #include "picture/commands/FloaterAttributes.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/model/Canvas.h"
+#include "selection/SelectionCommands.h"
 #include "selection/hooks/SelectionViewHooks.h"
+#include "selection/paths/FrisketLists.h"
+#include "selection/paths/FrisketSettings.h"
 
 namespace app {
 namespace {
@@ -44,8 +48,13 @@ void install_selection_command_hooks() {
   // document's selection paths rather than the current layer's.
   layer_ops_hooks().pointer_subtool = get_pointer_subtool;
   layer_ops_hooks().feather_selection = [](int32_t radius) {
-    if (canvas::main_buffer) new_feather_value(canvas::main_buffer, radius, true);
+    feather_radius = radius;
+    feather_sel_respond_proc();
   };
+  // The legacy controls of the selection: the clear button and the draw-mode buttons.
+  DispatcherFunctions& functions = DispatcherFunctions::instance();
+  functions.bind("frisket_clear_btn_proc", &frisket_clear_btn_proc);
+  functions.bind("external_set_pencil", &external_set_pencil);
 }
 
 }  // namespace app
