@@ -11,6 +11,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "raster/RIP.h"
+#include "scripting/script_stream_support.h"
 #include "selection/marquee/MarqueeEdges.h"
 #include "selection/paths/FrisketLists.h"
 #include "selection/paths/FrisketQueues.h"
@@ -110,6 +111,56 @@ TEST_F(FrisketSettings, TheMaskColourKeepsItsLowThreeBytes) {
   EXPECT_EQ(frisket_color, 0x00FF0000u) << "red at start";
   set_mask_color(0xFF336699u);
   EXPECT_EQ(frisket_color, 0x00336699u);
+}
+
+// Tokens 27, 63 and 64: recorded, printed, read back from their text to the same step, and played.
+TEST_F(FrisketSettings, ClearTransparentMaskAndMaskColourStepsPrintParseAndPlay) {
+  static script_handler const handlers[] = {proc_frisket_clear, proc_mask_color,
+                                            proc_transparent_mask_check_box};
+  ASSERT_TRUE(initialize_scripts(handlers));
+  auto printed_after = [](auto step) {
+    auto recording = open_memory_writer(true);
+    step();
+    return picturetest::print_stream(picturetest::bytes_of(*recording));
+  };
+  EXPECT_EQ(printed_after([] { set_mask_color(0x00102030); }), "mask_color red 16 green 32 blue 48\n");
+  EXPECT_EQ(printed_after([] { rec_frisket_clear(); }), "clear_friskets\n");
+  struct Case {
+    char const* line;
+    char const* printed;  // null: refused
+  } const cases[] = {
+      {"mask_color red 16 green 32 blue 48", "mask_color red 16 green 32 blue 48\n"},
+      {"mask_color red 1 green 2", nullptr},
+      {"clear_friskets", "clear_friskets\n"},
+      {"clear_friskets 1", nullptr},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto parsed = open_memory_writer(false);
+    bool const read = picturetest::parse_script_line(parsed.get(), c.line);
+    EXPECT_EQ(read, c.printed != nullptr);
+    if (c.printed) {
+      EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*parsed)), c.printed);
+    }
+  }
+  // Playing the colour sets it (and records it again); the transparent mask plays without effect.
+  auto colour_step = open_memory_writer(false);
+  ASSERT_TRUE(picturetest::parse_script_line(colour_step.get(), "mask_color red 0 green 255 blue 0"));
+  playback_state state;
+  EXPECT_TRUE(picturetest::run_stream(picturetest::bytes_of(*colour_step), kHandlerPlayBack, &state));
+  EXPECT_EQ(frisket_color, 0x0000FF00u);
+  auto transparent = open_memory_writer(false);
+  ASSERT_TRUE(picturetest::parse_script_line(transparent.get(), "transparent_mask checked"));
+  EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*transparent)), "transparent_mask checked\n");
+  EXPECT_TRUE(picturetest::run_stream(picturetest::bytes_of(*transparent), kHandlerPlayBack, &state));
+  EXPECT_EQ(frisket_color, 0x0000FF00u);
+  // Playing the clear step clears the selected paths.
+  Add(Outline({{5, 5}, {20, 5}, {20, 20}, {5, 20}}, kFrisketSelected));
+  auto clear_step = open_memory_writer(false);
+  ASSERT_TRUE(picturetest::parse_script_line(clear_step.get(), "clear_friskets"));
+  EXPECT_TRUE(picturetest::run_stream(picturetest::bytes_of(*clear_step), kHandlerPlayBack, &state));
+  EXPECT_TRUE(emptyqueue(&doc->friskets));
+  terminate_scripts();
 }
 
 }  // namespace

@@ -269,6 +269,8 @@ std::span<const script_handler> program_script_handlers() {
                              proc_float_duplicate,
                              proc_frisket_draw_mode,
                              proc_frisket_clear,
+                             proc_mask_color,
+                             proc_transparent_mask_check_box,
                              proc_select_mask,
                              proc_float_delta_move,
                              proc_frisket_selection,

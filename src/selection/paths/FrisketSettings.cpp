@@ -6,7 +6,14 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/Frisket.h"
+#include <cstdio>
+
+#include "scripting/Recorders.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/sessions/SessionChannel.h"
 #include "scripting/text/ScriptReaders.h"
+#include "scripting/tokens/DataBlocks.h"
+#include "scripting/tokens/ShortParameter.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptTokenTable.h"
 #include "scripting/tokens/TokenHeader.h"
@@ -57,6 +64,53 @@ void set_mask_color(uint32_t colour) {
   palette_update_void(kMaskColourCategory, false);
   canvas* doc = canvas::main_buffer;
   if (doc && !doc->view_mask) doc->Invalidate();
+  rec_long_parameter_change(kParameterMaskColor, int32_t(frisket_color));
+}
+
+bool proc_mask_color(short mode, session_channel* channel, token_header*, char** text, bool) {
+  switch (mode) {
+    case kHandlerRegister:
+      register_parameter_row(kParameterMaskColor, proc_mask_color);
+      return true;
+    case kHandlerParseText: {
+      short r = 0, g = 0, b = 0;
+      if (!kw_short(text, "red", &r, 0, 255) || !kw_short(text, "green", &g, 0, 255) ||
+          !kw_short(text, "blue", &b, 0, 255) || !assure_eol(text))
+        return false;
+      rec_long_parameter_change_direct(channel, kParameterMaskColor, int32_t(r) << 16 | int32_t(g) << 8 | b);
+      return true;
+    }
+    case kHandlerPrintText:
+    case kHandlerPlayBack: {
+      std::uint32_t raw = 0;
+      if (session_get_long(channel, &raw) != kReadOk) return false;
+      if (mode == kHandlerPrintText) {
+        char line[64];
+        std::snprintf(line, sizeof line, "mask_color red %u green %u blue %u\n", (raw >> 16) & 0xFF,
+                      (raw >> 8) & 0xFF, raw & 0xFF);
+        script_output(line);
+      } else {
+        set_mask_color(raw);
+      }
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+namespace {
+
+constexpr ShortParameter kTransparentMask{"transparent_mask", kParameterTransparentMask, true, 0, 1,
+                                          [](short) {}};
+
+short transparent_mask_element(long offset) { return add_sl_check_box(kTransparentMaskListLabel, offset); }
+
+}  // namespace
+
+bool proc_transparent_mask_check_box(short mode, session_channel* channel, token_header*, char** text, bool) {
+  return handle_short_parameter(kTransparentMask, proc_transparent_mask_check_box, mode, channel, text,
+                                transparent_mask_element);
 }
 
 void set_feather(canvas* doc) {

@@ -22,7 +22,15 @@ short get_pencil_value();
 // A selection was made or placed: the marquee shows, the selection is active, mode 2 (recorded).
 void assure_frisket_display(canvas* doc);
 
+constexpr short kParameterTransparentMask = 63, kParameterMaskColor = 64;
+constexpr short kTransparentMaskListLabel = 132;
+
+// The colour is recorded as parameter 64 ("mask_color red %d green %d blue %d").
 void set_mask_color(uint32_t colour);
+bool proc_mask_color(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
+// "transparent_mask": read and printed as a check box; playing it back changes nothing.
+bool proc_transparent_mask_check_box(short mode, session_channel* channel, token_header* header, char** text,
+                                     bool alternate);
 
 // Gives the selected paths of the current document `feather_radius` and draws the selection
 // again; a raster selection cannot be feathered (stop alert 355, the radius back to 0).
