@@ -346,6 +346,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDBrushLab", "CMDToggleScripts", "CMDNewScript", "CMDOpenScript", "CMDCloseScript",
                    "CMDCutScriptListItem", "CMDCopyScriptListItem", "CMDPasteScriptListItem",
                    "CMDClearScriptListItem", "CMDSelectAllScriptListItems", "CMDDeselectScriptListItem"});
+  // Select ▸ Modify on the selection paths.
+  handlers.insert({"CMDWidenSelection", "CMDContractSelection", "CMDSmoothSelection", "CMDBorderSelection"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -360,7 +362,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 350u);
+  EXPECT_EQ(available, 354u);
   struct Case {
     const char* key;
     bool handler;
