@@ -3,6 +3,7 @@
 // paths and refusing a raster selection, and the mask colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ScopedRestore.h"
@@ -10,7 +11,9 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
+#include "picture/pixels/PicBuffers.h"
 #include "raster/RIP.h"
+#include "raster/MemoryHelpers.h"
 #include "scripting/script_stream_support.h"
 #include "selection/marquee/MarqueeEdges.h"
 #include "selection/paths/FrisketLists.h"
@@ -111,6 +114,15 @@ TEST_F(FrisketSettings, TheMaskColourKeepsItsLowThreeBytes) {
   EXPECT_EQ(frisket_color, 0x00FF0000u) << "red at start";
   set_mask_color(0xFF336699u);
   EXPECT_EQ(frisket_color, 0x00336699u);
+  // The swatch fills with it only when asked to compute.
+  char** swatch = make_new_pic(3, 4);
+  ASSERT_NE(swatch, nullptr);
+  std::fill_n(pic_pixels(swatch), 12, 0u);
+  compute_mask_color(swatch, nullptr, 1);
+  EXPECT_NE(pic_pixels(swatch)[11], 0x00336699u);
+  compute_mask_color(swatch, nullptr, 2);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(pic_pixels(swatch)[i], 0x00336699u) << i;
+  FullDisposeHandle(swatch);
 }
 
 // Tokens 27, 63 and 64: recorded, printed, read back from their text to the same step, and played.

@@ -1,6 +1,8 @@
 #include "app/hooks/SelectionCommandHooks.h"
 
+#include "app/colour/ChooseColorDialog.h"
 #include "app/core/FunctionDispatcherFunctions.h"
+#include "app/dialogs/Alerts.h"
 #include "app/hooks/WidenDialog.h"
 #include "app/menus/UpdateCategories.h"
 #include "docwindow/view/DocPoints.h"
@@ -11,6 +13,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/commands/FloaterAttributes.h"
 #include "picture/hooks/LayerOpsHooks.h"
+#include "palettes/ControlProcedures.h"
 #include "picture/model/Canvas.h"
 #include "selection/SelectionCommands.h"
 #include "selection/hooks/SelectionViewHooks.h"
@@ -19,6 +22,8 @@
 
 namespace app {
 namespace {
+
+constexpr short kMaskColourPromptList = 1, kMaskColourPrompt = 187;
 
 // The window's picture area: its top-left and bottom-right corners as picture points.
 bool VisiblePictureRect(canvas* doc, Rect* out) {
@@ -55,6 +60,16 @@ void install_selection_command_hooks() {
   DispatcherFunctions& functions = DispatcherFunctions::instance();
   functions.bind("frisket_clear_btn_proc", &frisket_clear_btn_proc);
   functions.bind("external_set_pencil", &external_set_pencil);
+  // The mask-colour swatch shows the colour; a click opens the colour chooser on it.
+  using palettes::ProcSlot;
+  using palettes::register_control_procedure;
+  register_control_procedure<ProcSlot::compute_mask_color>(compute_mask_color);
+  register_control_procedure<ProcSlot::mask_color_hit>([](palettes::palette_obj*, const platform::Event*) {
+    std::uint32_t chosen = 0;
+    if (choose_local_color(frisket_color, &chosen,
+                           EntryText(kMaskColourPromptList, kMaskColourPrompt).c_str()))
+      set_mask_color(chosen);
+  });
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "picture/hooks/ToolTrackingHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoSave.h"
+#include "picture/pixels/PicBuffers.h"
 #include "picture/records/Frisket.h"
 #include <cstdio>
 
@@ -65,6 +66,14 @@ void set_mask_color(uint32_t colour) {
   canvas* doc = canvas::main_buffer;
   if (doc && !doc->view_mask) doc->Invalidate();
   rec_long_parameter_change(kParameterMaskColor, int32_t(frisket_color));
+}
+
+void compute_mask_color(char** swatch, Rect*, short what) {
+  if (what != 2 || !swatch || !*swatch) return;
+  uint32_t* pixels = pic_pixels(swatch);
+  if (!pixels) return;
+  long const count = long(pic_rows(swatch)) * pic_columns(swatch);
+  for (long i = 0; i < count; ++i) pixels[i] = frisket_color;
 }
 
 bool proc_mask_color(short mode, session_channel* channel, token_header*, char** text, bool) {

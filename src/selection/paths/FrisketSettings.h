@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "raster/RasterTypes.h"
 #include "scripting/tokens/ScriptHandler.h"
 
 class canvas;
@@ -27,6 +28,8 @@ constexpr short kTransparentMaskListLabel = 132;
 
 // The colour is recorded as parameter 64 ("mask_color red %d green %d blue %d").
 void set_mask_color(uint32_t colour);
+// The mask-colour swatch: with `what` 2 every pixel of the swatch picture becomes the colour.
+void compute_mask_color(char** swatch, Rect* rect, short what);
 bool proc_mask_color(short mode, session_channel* channel, token_header* header, char** text, bool alternate);
 // "transparent_mask": read and printed as a check box; playing it back changes nothing.
 bool proc_transparent_mask_check_box(short mode, session_channel* channel, token_header* header, char** text,
