@@ -17,7 +17,6 @@
 #include "picture/model/Canvas.h"
 #include "selection/SelectionCommands.h"
 #include "selection/hooks/SelectionViewHooks.h"
-#include "selection/paths/FrisketLists.h"
 #include "selection/paths/FrisketSettings.h"
 
 namespace app {
@@ -53,8 +52,7 @@ void install_selection_command_hooks() {
   // document's selection paths rather than the current layer's.
   layer_ops_hooks().pointer_subtool = get_pointer_subtool;
   layer_ops_hooks().feather_selection = [](int32_t radius) {
-    feather_radius = radius;
-    feather_sel_respond_proc();
+    if (canvas::main_buffer) new_feather_value(canvas::main_buffer, radius, true);
   };
   // The legacy controls of the selection: the clear button and the draw-mode buttons.
   DispatcherFunctions& functions = DispatcherFunctions::instance();
