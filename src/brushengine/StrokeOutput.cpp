@@ -45,15 +45,17 @@ T* Host(T** slot) {
 
 int32_t CurRadius() { return glbTessary.cur_radius ? *glbTessary.cur_radius : 0; }
 
-// The selection mode from the document's limits: inside weighs by 255 - S (S is 0 where selected),
-// outside by S.
+// The selection mode from the document's limits. The mask byte S is 0 where selected and the
+// limits name the side of the mask: mode 1 ("inside" the mask) weighs by S, mode 2 (outside it, the
+// mode every new selection sets) by 255 - S, so that it paints the selected pixels, as the image
+// hose, the wet diffusion and the layer hit test read the same limits.
 uint8_t SelectionMode(const picture* doc) {
   if (!doc) return 1;
   switch (doc->drawing_mode()) {
     case 1:
-      return 3;
-    case 2:
       return 2;
+    case 2:
+      return 3;
     default:
       return 1;
   }

@@ -168,6 +168,7 @@ void update_canvas(TsryEditArea& area) {
     draw_picture(doc, nullptr, nullptr);
   }
   draw_drag_highlight(area);
+  if (auto marks = docwindow_hooks().draw_view_marks) marks(&area);
   if (area.IsCurrent()) area.screen_bounding_rect(&doc->selection_bounds, &doc->screen_bounds);
 }
 

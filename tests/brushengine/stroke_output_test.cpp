@@ -263,8 +263,8 @@ TEST(StrokeEntries, SelectionLimitsChooseTheMaskMode) {
   struct Case {
     uint8_t limits, outside, mode;
   };
-  // Inside weighs by 255 - S (S is 0 where selected), outside by S.
-  const Case cases[] = {{0, 0, 1}, {1, 0, 3}, {1, 1, 2}};
+  // S is 0 where selected: mode 1 weighs by S, mode 2 (a new selection's) by 255 - S.
+  const Case cases[] = {{0, 0, 1}, {1, 0, 2}, {1, 1, 3}};
   for (const Case& c : cases) {
     StrokeHooks host(20);
     canvas doc;

@@ -473,6 +473,8 @@ TEST_F(NativeReader, GuidesComeBackInTheirListsWithColourAndLock) {
     queue& list = g.vertical ? doc->guides->vertical : doc->guides->horizontal;
     insqueue(list.prev, one);
   }
+  // The switches travel with the rulers' chunk.
+  doc->guides->shown = 1;
   canvas* const copies[] = {Read(Write(doc)), Keep(duplicate_canvas(doc))};
   for (canvas* read : copies) {
     ASSERT_TRUE(read);
@@ -502,6 +504,31 @@ TEST_F(NativeReader, GuidesComeBackInTheirListsWithColourAndLock) {
   ASSERT_TRUE(back);
   EXPECT_TRUE(!back->guides ||
               (emptyqueue(&back->guides->vertical) && emptyqueue(&back->guides->horizontal)));
+}
+
+TEST_F(NativeReader, TheRulersAndTheGuideSwitchesComeBackWithTheDocument) {
+  canvas* doc = Keep(MakeDocument(8, 8, Colour));
+  ASSERT_TRUE(doc->rulers && doc->guides);
+  doc->rulers->shown = 1;
+  doc->rulers->snap_to_ticks = 1;
+  doc->rulers->unit = 5;
+  doc->rulers->origin_h = 3 * 65536 + 1;
+  doc->rulers->origin_v = -2 * 65536;
+  doc->guides->shown = 0;
+  doc->guides->snap = 1;
+  auto* g = new one_guide_rec;
+  g->position = 4 * 65536;
+  insqueue(doc->guides->vertical.prev, g);
+  canvas* read = Read(Write(doc));
+  ASSERT_TRUE(read && read->rulers && read->guides);
+  EXPECT_EQ(read->rulers->shown, 1);
+  EXPECT_EQ(read->rulers->snap_to_ticks, 1);
+  EXPECT_EQ(read->rulers->unit, 5);
+  EXPECT_EQ(read->rulers->origin_h, 3 * 65536 + 1);
+  EXPECT_EQ(read->rulers->origin_v, -2 * 65536);
+  EXPECT_EQ(read->guides->shown, 0);  // hidden guides stay hidden
+  EXPECT_EQ(read->guides->snap, 1);
+  EXPECT_FALSE(emptyqueue(&read->guides->vertical));
 }
 
 TEST_F(NativeReader, GroupsNestedDeeperThanTheTreeIsWalkedStopAtItsDepth) {

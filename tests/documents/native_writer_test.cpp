@@ -353,7 +353,7 @@ TEST(NativeWriter, SettingsResourcesInOrderWithTheirNames) {
   doc->AddNote(note);
   Bytes const file = Write(doc, true, false);
   auto const res = Resources(file, 0);
-  ASSERT_EQ(res.size(), 3u);
+  ASSERT_EQ(res.size(), 4u);
   EXPECT_EQ(res[0].type, "PCOL");
   EXPECT_EQ(res[0].name, "Paper Color");
   EXPECT_EQ(res[0].nameField, 12) << "11 characters and the length byte";
@@ -367,6 +367,12 @@ TEST(NativeWriter, SettingsResourcesInOrderWithTheirNames) {
   std::size_t const wrap = res[2].start + res[2].dataOffset;
   EXPECT_EQ(Bytes(file.begin() + long(wrap), file.begin() + long(wrap) + 12),
             (Bytes{1, 0, 2, 0, 3, 0, 0, 0, 0, 0, 0, 0}));
+  // Every document keeps its rulers' and guides' switches: a new one's are hidden, in inches.
+  EXPECT_EQ(res[3].type, "RULR");
+  EXPECT_EQ(res[3].dataLength, 14u);
+  std::size_t const rulers = res[3].start + res[3].dataOffset;
+  EXPECT_EQ(Bytes(file.begin() + long(rulers), file.begin() + long(rulers) + 14),
+            (Bytes{0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   doc->Dispose();
 }
 

@@ -12,6 +12,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "raster/RIP.h"
+#include "selection/StrokeSelection.h"
 #include "selection/floaters/Drop.h"
 
 namespace {
@@ -214,6 +215,157 @@ TEST_F(DropTest, DepthMergesByTheLayersDepthMethodWithinAStoredPlane) {
     EXPECT_EQ(merged, c.expected);
     EXPECT_EQ(outside, c.below);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Drops that change no pixel still take their layers into the frame, and undo and redo move them
+// out and in again.
+TEST_F(DropTest, DropsThatDrawNothingStillTakeTheLayersAndAreUndoneAndRedone) {
+  struct Case {
+    char const* name;
+    bool all;
+    char const* before;
+  } const cases[] = {
+      {"a layer of opacity 0", false, "A"},
+      {"drop all of groups only", true, "G(H())"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.all) {
+      auto* g = new cruiser_group;
+      g->kind = kCruiserGroup;
+      g->name = TKVStringUTF8("G");
+      insqueue(doc->members.prev, g);
+      auto* h = new cruiser_group;
+      h->kind = kCruiserGroup;
+      h->name = TKVStringUTF8("H");
+      insqueue(g->members.prev, h);
+    } else {
+      layer* a = add_layer("A", 10, 10, 30, 30, 0x00FF0000);
+      a->opacity = 0;
+      a->selected = true;
+      set_floating_picture(doc, a);
+    }
+    std::vector<uint32_t> const original = own_pixels();
+    if (c.all) drop_all(doc);
+    else drop(doc, true);
+    EXPECT_EQ(names(doc), "");
+    EXPECT_EQ(own_pixels(), original);
+    ASSERT_NE(top_undo_frame(doc), nullptr);
+    undo(false);
+    EXPECT_EQ(names(doc), c.before);
+    redo();
+    EXPECT_EQ(names(doc), "");
+    EXPECT_EQ(own_pixels(), original);
+  }
+}
+
+TEST_F(DropTest, ARedoneDropDrawsTheLayersAgain) {
+  for (bool const all : {false, true}) {
+    SCOPED_TRACE(all ? "drop all" : "drop");
+    ASSERT_TRUE(make_picture_plane(doc, kColourPlane, 0x00FFFFFF, kTileDataColour));
+    layer* a = add_layer("A", 10, 10, 30, 30, 0x00FF0000);
+    layer* b = add_layer("B", 20, 20, 30, 30, 0x400000FF);
+    a->selected = b->selected = true;
+    set_floating_picture(doc, b);
+    std::vector<uint32_t> const original = own_pixels();
+    if (all) drop_all(doc);
+    else drop(doc, true);
+    std::vector<uint32_t> const dropped = own_pixels();
+    ASSERT_NE(dropped, original);
+    undo(false);
+    EXPECT_EQ(names(doc), "A B");
+    EXPECT_EQ(own_pixels(), original);
+    redo();
+    EXPECT_EQ(names(doc), "");
+    EXPECT_EQ(own_pixels(), dropped);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t layer_pixel(layer* l, int v, int h) {
+  uint32_t p = 0;
+  l->color_db->pb_get(v - l->origin_v, h - l->origin_h, 1, &p);
+  return p;
+}
+
+// A floating selection inside an image layer goes into that layer: its pixels mixed by the
+// floater's opacity, the floater into the frame (or kept), and undo and redo take it out and in.
+TEST_F(DropTest, AFloatingSelectionDropsIntoItsLayer) {
+  struct Case {
+    char const* name;
+    uint16_t opacity;
+    uint32_t under;
+    bool keep;
+    uint32_t expected;
+  } const cases[] = {
+      {"opaque", 65535, 0x00FFFFFF, false, 0x00FF0000},
+      {"opacity 0 drops nothing", 0, 0x00FFFFFF, false, 0x00FFFFFF},
+      {"a clear pixel takes the floater's", 0x4000, 0xFFFFFFFF, false, 0x00FF0000},
+      {"kept floating", 65535, 0x00FFFFFF, true, 0x00FF0000},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    layer* g = add_layer("G", 0, 0, 40, 40, c.under);
+    layer* f = add_layer("F", 10, 10, 10, 10, 0x00FF0000, g);
+    f->opacity = c.opacity;
+    set_floating_picture(doc, f);
+    std::vector<uint32_t> const document = own_pixels();
+
+    ASSERT_TRUE(drop_floater_on_layer(doc, nullptr, c.keep));
+    EXPECT_EQ(layer_pixel(g, 15, 15), c.expected);
+    EXPECT_EQ(layer_pixel(g, 5, 5), c.under) << "outside the floater";
+    EXPECT_EQ(own_pixels(), document) << "the document's own pixels stay";
+    EXPECT_EQ(g->has_members(), c.keep);
+    EXPECT_EQ(doc->current_layer, c.keep ? static_cast<cruiser*>(f) : g);
+    undo(false);
+    EXPECT_EQ(layer_pixel(g, 15, 15), c.under);
+    ASSERT_TRUE(g->has_members());
+    EXPECT_EQ(g->first_member(), f);
+    EXPECT_EQ(doc->current_layer, f);
+    redo();
+    EXPECT_EQ(layer_pixel(g, 15, 15), c.expected);
+    EXPECT_EQ(g->has_members(), c.keep);
+    set_floating_picture(doc, nullptr);
+    remqueue(g);
+    dispose_cruiser(g);
+  }
+}
+
+TEST_F(DropTest, HalfAnOpacityMixesHalfWayAndOnlyAFloaterInAnImageLayerDrops) {
+  layer* g = add_layer("G", 0, 0, 40, 40, 0x00FFFFFF);
+  layer* f = add_layer("F", 10, 10, 10, 10, 0x00FF0000, g);
+  layer* top = add_layer("T", 0, 0, 10, 10, 0x0000FF00);
+  f->opacity = 32768;
+  set_floating_picture(doc, top);
+  EXPECT_FALSE(drop_floater_on_layer(doc, nullptr, false)) << "a layer of the document";
+  EXPECT_EQ(top_undo_frame(doc), nullptr);
+  ASSERT_TRUE(drop_floater_on_layer(doc, f, false));
+  uint32_t const p = layer_pixel(g, 15, 15);
+  EXPECT_EQ(p >> 16 & 0xFF, 0xFFu);
+  EXPECT_NEAR(double(p >> 8 & 0xFF), 128, 1);
+  EXPECT_NEAR(double(p & 0xFF), 128, 1);
+}
+
+// With drop with mask the floater's coverage becomes the selection, also where the layer and the
+// floater stand partly off the document.
+TEST_F(DropTest, DropOnALayerWithMaskSelectsTheFloatersCoverageOnTheDocument) {
+  ASSERT_TRUE(make_picture_plane(doc, kColourPlane, 0xFFFFFFFF, kTileDataColour));
+  layer* g = add_layer("G", -10, -10, 40, 40, 0x00FFFFFF);
+  layer* f = add_layer("F", -5, -5, 10, 10, 0x4000FF00, g);
+  set_floating_picture(doc, f);
+  ScopedHook store(drop_store_mask, true);
+  ASSERT_TRUE(drop_floater_on_layer(doc, nullptr, false));
+  EXPECT_EQ(mask_byte(doc, 2, 2), 0x40u) << "under the floater";
+  EXPECT_EQ(mask_byte(doc, 4, 4), 0x40u) << "its last column and row";
+  EXPECT_EQ(mask_byte(doc, 5, 5), 0xFFu) << "beside it";
+  EXPECT_EQ(doc->mask_selection, 1);
 }
 
 }  // namespace

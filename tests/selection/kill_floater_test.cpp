@@ -7,6 +7,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
+#include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
 #include "selection/floaters/KillFloater.h"
 
@@ -120,3 +121,88 @@ TEST_F(KillFloaterTest, AnOpenGroupIsNeverDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+cruiser* named(cruiser_group* g, std::string const& n) {
+  for (queue* q = g->members.next; q != &g->members; q = q->next) {
+    auto* item = static_cast<cruiser*>(q);
+    if (item->name.ToUTF8() == n) return item;
+    if (item->kind == kCruiserGroup)
+      if (cruiser* inner = named(as_group(item), n)) return inner;
+  }
+  return nullptr;
+}
+
+std::string name_or_none(cruiser const* item) { return item ? item->name.ToUTF8() : "none"; }
+
+}  // namespace
+
+// Who takes a current layer's place: below it (next) or above it (prev) in its own list, at either
+// end of a group the outermost group, at either end of the document's list nobody.
+TEST_F(KillFloaterTest, NextAndPrevFloaterLookBelowAndAboveThenToTheOutermostGroup) {
+  add("A");
+  add("B");
+  auto* g = as_group(add("G", nullptr, true));
+  add("M", g);
+  auto* h = as_group(add("H", g, true));
+  add("X", h);
+  add("Y", h);
+  add("C");
+  struct Case {
+    char const* current;
+    char const* next;
+    char const* prev;
+  } const cases[] = {
+      {"A", "none", "B"}, {"B", "A", "G"}, {"G", "B", "C"}, {"C", "G", "none"},
+      {"M", "G", "H"},    {"H", "M", "G"}, {"X", "G", "Y"}, {"Y", "X", "G"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.current);
+    cruiser* item = named(doc, c.current);
+    ASSERT_NE(item, nullptr);
+    set_floating_picture(doc, item);
+    EXPECT_EQ(name_or_none(find_next_floater(doc, item)), c.next);
+    EXPECT_EQ(name_or_none(find_prev_floater(doc, item)), c.prev);
+  }
+  set_floating_picture(doc, named(doc, "A"));
+  EXPECT_EQ(find_next_floater(doc, named(doc, "B")), nullptr) << "only the current layer has a successor";
+  EXPECT_EQ(find_prev_floater(doc, named(doc, "B")), nullptr);
+  set_floating_picture(doc, nullptr);
+}
+
+// kill_floater removes through the operations frame when asked (undo brings the layer back in
+// place) or only unlinks it for the caller; either way the layer below becomes current and an open
+// group stays.
+TEST_F(KillFloaterTest, KillFloaterGoesThroughTheFrameOnlyWhenAsked) {
+  for (bool const saved : {true, false}) {
+    SCOPED_TRACE(saved ? "undo saved" : "unlinked");
+    add("A");
+    cruiser* b = add("B");
+    auto* g = as_group(add("G", nullptr, true));
+    add("M", g);
+    g->open = true;
+    set_floating_picture(doc, b);
+    kill_floater_undo_save = saved;
+    ASSERT_TRUE(init_operations_undo(kDeleteSelectedMenuText));
+    EXPECT_TRUE(kill_floater(doc, b));
+    EXPECT_FALSE(kill_floater(doc, g)) << "an open group";
+    done_with_undo();
+    kill_floater_undo_save = false;
+    EXPECT_EQ(names(doc), "A G(M)");
+    EXPECT_EQ(current(), "A");
+    undo(false);
+    if (saved) {
+      EXPECT_EQ(names(doc), "A B G(M)");
+    } else {
+      EXPECT_EQ(names(doc), "A G(M)");
+      dispose_cruiser(b);
+    }
+    set_floating_picture(doc, nullptr);
+    while (doc->has_members()) {
+      cruiser* item = doc->first_member();
+      remqueue(item);
+      dispose_cruiser(item);
+    }
+  }
+}

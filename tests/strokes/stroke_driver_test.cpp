@@ -27,6 +27,7 @@
 #include "strokes/DrawingTarget.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "picture/model/PictureState.h"
+#include "raster/RandomStreams.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeDriver.h"
 #include "strokes/StrokeHooks.h"
@@ -705,6 +706,10 @@ TEST(StrokeReplay, FarBehindItsTimeLimitItGivesUp) {
 TEST(StrokeReplay, AMultiStrokeLaysOneCopyForEachJitter) {
   for (int16_t copies : {int16_t(0), int16_t(3)}) {
     SCOPED_TRACE(copies);
+    // The dabs the copies lay depend on their offsets, drawn at random: the stream starts from a
+    // known seed, not from where earlier tests in the process left it.
+    rnd_seed() = 1;
+    eng_rnd_seed() = 1;
     Driver d;
     d.engine.main_drawing_picture = d.doc;
     Keep({At(10, 10)});

@@ -22,11 +22,12 @@
 #include "scripting/ScriptingState.h"
 #include "platform/windows/Window.h"
 #include "workspace/PaletteVisibility.h"
+#include "picture/records/GridDefinition.h"
 
 bool tracing_paper_usable() { return can_use_tracing_paper(canvas::main_buffer); }
 bool tracing_paper_on() { return tracing_paper_shown(); }
 bool selection_marquee_shown() { return true; }
-bool grid_shown() { return false; }
+bool grid_shown() { return grid_tracing && !global_grid_definition.perspective; }
 
 namespace {
 
@@ -111,9 +112,10 @@ void reset_show_hide_guides(std::wstring& title) {
   canvas* doc = canvas::main_buffer;
   pick(title, doc && doc->guides && doc->guides->shown, L"Hide Guides", L"Show Guides");
 }
-// No perspective grid can be defined yet: a shown grid is the plain one.
 void reset_show_hide_grid(std::wstring& title) { pick(title, grid_shown(), L"Hide Grid", L"Show Grid"); }
-void reset_show_hide_perspective_grid(std::wstring& title) { pick(title, false, L"Hide Grid", L"Show Grid"); }
+void reset_show_hide_perspective_grid(std::wstring& title) {
+  pick(title, grid_tracing && global_grid_definition.perspective, L"Hide Grid", L"Show Grid");
+}
 void reset_show_hide_annotations(std::wstring& title) {
   pick(title, false, L"Hide Annotations", L"Show Annotations");  // annotations are not drawn yet
 }

@@ -2,6 +2,7 @@
 // are made where this is included.
 #pragma once
 
+#include "docwindow/grids/GridPaper.h"
 #include "effects/canvas/CanvasSize.h"
 #include "effects/canvas/ResizeImage.h"
 #include "effects/canvas/RotateCanvas.h"

@@ -1,5 +1,6 @@
 #include "app/files/FileDrops.h"
 #include "app/hooks/DocumentHooks.h"
+#include "app/hooks/GridHooks.h"
 
 #include "app/hooks/HooksState.h"
 
@@ -204,6 +205,7 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   add_quit_question(AskAboutChangedDocuments);
   edit_pointer_hooks().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
   install_floater_handle_hooks();
+  install_ruler_view_hooks();
   installDropperHooks();
   // A tool switch rebuilds the property bar's brush row before the bar shows the tool's state.
   tool_hooks().update_brush_prop_bar = UpdateBrushPropBar;

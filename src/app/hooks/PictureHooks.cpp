@@ -1,5 +1,7 @@
+#include "app/hooks/GridHooks.h"
 #include "app/hooks/PictureHooks.h"
 
+#include "brushengine/clone/CloneCorners.h"
 #include "docwindow/grids/CompositionGridHooks.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
@@ -106,7 +108,9 @@ void installPictureHooks() {
   };
   canvas_hooks().units_preference = UnitsPreference;
   install_composition_grid_hooks();
+  canvas_hooks().clone_points_to_corners = set_clone_src_cp_to_corners;
   install_canvas_window_hooks();
+  install_grid_snapping();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;
   // The undo records its steps as script tokens: the registries' alerts and memory come from here.
   scripting_hooks().stop_alert = ScriptingStopAlert;

@@ -57,6 +57,8 @@
 #include "selection/paths/FrisketSelectionToken.h"
 #include "selection/paths/IncrementalSelectionToken.h"
 #include "selection/floaters/FloatMoveToken.h"
+#include "selection/floaters/Imprint.h"
+#include "selection/floaters/KillFloater.h"
 #include "selection/SelectionCommands.h"
 #include "shapes/ControlPointSelection.h"
 #include "shapes/ShapeHandleTokens.h"
@@ -273,6 +275,8 @@ std::span<const script_handler> program_script_handlers() {
                              proc_transparent_mask_check_box,
                              proc_select_mask,
                              proc_float_delta_move,
+                             proc_float_kill,
+                             proc_drop_selection,
                              proc_frisket_selection,
                              proc_incremental_frisket_selection})
       all.push_back(h);

@@ -29,6 +29,7 @@
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeDriver.h"
 #include "strokes/StrokeHooks.h"
+#include "strokes/UserCancel.h"
 #include "strokes/WaterColorRandom.h"
 
 namespace app {
@@ -76,6 +77,10 @@ bool connectStrokeDriver(AppContext& context, std::string& error) {
     error = "no memory for the stroke buffer";
     return false;
   }
+  // The cancel poll starts with the program's clock: a check time kept from an earlier clock
+  // (a program started again in the same process) would hold back a stroke's first checks, and
+  // with them the input it reads, so that the same stroke painted differently.
+  reset_user_cancel_poll();
   StrokeHooks& h = stroke_hooks();
   h.take_cancel_key = TakeCancelKey;
   h.caution_alert = [](short id) { caution_alert(id); };

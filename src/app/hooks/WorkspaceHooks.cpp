@@ -40,6 +40,7 @@
 #include "materials_selectors/MaterialSelectors.h"
 #include "picture/model/UndoFrame.h"
 #include "workspace/ContentKeys.h"
+#include "docwindow/grids/GridSettings.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/WorkspaceHost.h"
 #include "workspace/WorkspaceManager.h"
@@ -52,6 +53,7 @@ AppContext*& gContext = hooks_state().workspace_context;
 void readPreferences() {
   load_prefs();
   pushSettings(prefs);  // each subsystem takes what it keeps of the record
+  restore_grid_settings();
   init_cursors();
   load_shape_prefs();
 }
@@ -222,6 +224,7 @@ void disposePalettesOfCards() {
 bool savePrefsRecords() {
   if (settingsKnownUnwritable()) return true;
   ResourceHelper localized(main_rsrcid);
+  save_grid_settings();
   return write_prefs_records();
 }
 

@@ -17,6 +17,7 @@
 #include "app/windows/ShortcutsDialog.h"
 #include "app/menus/UpdateFunctions.h"
 #include "app/menus/UpdateRules.h"
+#include "app/windows/GridCommands.h"
 #include "app/windows/ViewCommands.h"
 #include "app/brushes/AlignToPathToggle.h"
 #include "app/brushes/BrushLibraryDialog.h"

@@ -39,6 +39,7 @@
 #include "shapes/ShapeSelection.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/SelectionQueries.h"
+#include "picture/records/GridDefinition.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/StrokeBuffer.h"
 #include "strokes/StrokeDriver.h"
@@ -252,11 +253,15 @@ short cat_84(CategoryPass&) { return V(!stroke_record && nstroke != 0); }
 short cat_85(CategoryPass&) { return V(stroke_playback); }
 short cat_86(CategoryPass& p) { return p.doc ? cat_11(p) : kNone; }
 short cat_87(CategoryPass& p) { return V(p.doc && p.doc->rulers); }
-short cat_88(CategoryPass&) { return 0; }  // rulers keep no snap flag yet
+short cat_88(CategoryPass& p) { return V(p.doc && p.doc->rulers && p.doc->rulers->snap_to_ticks); }
 short cat_89(CategoryPass& p) { return V(p.doc && p.doc->rulers && p.doc->rulers->shown); }
 short cat_90(CategoryPass& p) { return V(p.doc && p.doc->guides); }
 short cat_91(CategoryPass& p) { return V(p.doc && p.doc->guides && p.doc->guides->snap); }
 short cat_92(CategoryPass& p) { return V(p.doc && p.doc->guides && p.doc->guides->shown); }
+// The grid belongs to the program: shown, its perspective form shown, snapping.
+short cat_93(CategoryPass&) { return V(grid_tracing); }
+short cat_94(CategoryPass&) { return V(grid_tracing && global_grid_definition.perspective); }
+short cat_95(CategoryPass&) { return V(grid_snapping); }
 short cat_96(CategoryPass& p) { return p.area ? V(p.area->isFullScreenMode()) : 0; }
 short cat_101(CategoryPass& p) { return p.doc ? V(!emptyqueue(&p.doc->undo_list)) : kNone; }
 short cat_102(CategoryPass& p) {
@@ -344,7 +349,7 @@ constexpr CategoryRow kCategoryRows[] = {
     {75, always_0},    {76, always_0},     {77, cat_77},      {79, cat_79},      {80, cat_80},
     {81, cat_81},      {82, cat_82},       {83, cat_83},      {84, cat_84},      {85, cat_85},
     {86, cat_86},      {87, cat_87},       {88, cat_88},      {89, cat_89},      {90, cat_90},
-    {91, cat_91},      {92, cat_92},       {93, needs_doc_0}, {94, needs_doc_0}, {95, needs_doc_0},
+    {91, cat_91},      {92, cat_92},       {93, cat_93},      {94, cat_94},      {95, cat_95},
     {96, cat_96},      {97, needs_doc_2},  {98, always_1},    {99, always_0},    {100, always_1},
     {101, cat_101},    {102, cat_102},     {103, cat_103},    {104, cat_104},    {105, cat_105},
     {106, cat_106},    {107, cat_107},     {108, cat_108},    {109, cat_109},    {118, cat_118},

@@ -6,6 +6,7 @@
 #include "app/selection/SelectionHooks.h"
 #include "app/shapes/ShapeHooks.h"
 #include "colour/TessaryCMM.h"
+#include "docwindow/grids/ViewOverlays.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "documents/FrameStack.h"
 #include "picture/hooks/BandImagingHooks.h"
@@ -38,6 +39,9 @@ bool connectDisplay(AppContext&, std::string&) {
   install_mask_display_hooks();
   install_frame_stack_hooks();
   install_shape_display();
+  // The grid and the guides lie over the picture in every band.
+  display_hooks().overlays_shown = view_overlays_shown;
+  display_hooks().draw_overlays = draw_view_overlays;
   // The profiles are found and the preview transform built before the first document is drawn.
   GetTessaryCMM().Initialize();
   return true;

@@ -11,6 +11,7 @@
 #include "documents/riff/NativeLayout.h"
 #include "documents/riff/RiffGrids.h"
 #include "documents/riff/RiffGuides.h"
+#include "documents/riff/RiffRulers.h"
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffStream.h"
 #include "documents/DocumentsHooks.h"
@@ -277,6 +278,8 @@ bool read_resources(canvas* doc, RIFF_IO_Block* record, bool no_paths, bool /*as
     unpack_guides(doc, guides ? guides.data() : nullptr, guides.size());
   }
   read_grid_chunks(doc, record);
+  if (Resource rulers(record, Code("RULR"), 0); rulers)
+    unpack_ruler_guide_prefs(*doc, rulers.data(), rulers.size());
   riff_read::attach_lighting(record, doc);
   return true;
 }

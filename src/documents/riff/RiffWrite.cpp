@@ -21,6 +21,7 @@
 #include "documents/riff/PluginLayerState.h"
 #include "documents/riff/RiffGrids.h"
 #include "documents/riff/RiffGuides.h"
+#include "documents/riff/RiffRulers.h"
 #include "documents/riff/RiffShapes.h"
 #include "outside/lumivane/Emap.h"
 #include "documents/riff/RiffStream.h"
@@ -600,6 +601,8 @@ bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, b
   std::uint8_t record[wrap_record::kSize];
   pack_wrap(wrap, record);
   ro_AddResource(b, record, long(sizeof record), fourCharCode("WRAP"), 0, nullptr);
+  std::array<std::uint8_t, kRulerPrefsBytes> rulers = pack_ruler_guide_prefs(*doc);
+  ro_AddResource(b, rulers.data(), long(rulers.size()), fourCharCode("RULR"), 0, nullptr);
   if (std::vector<std::uint8_t> guides = pack_guides(doc); !guides.empty())
     ro_AddResource(b, guides.data(), long(guides.size()), fourCharCode("GUID"), 0, nullptr);
   add_grid_chunks(doc, b);

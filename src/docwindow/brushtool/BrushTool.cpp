@@ -9,6 +9,7 @@
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
 #include "docwindow/tools/ToolCursors.h"
 #include "docwindow/tools/ToolHooks.h"
+#include "docwindow/view/ClonePointOverlay.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewZoom.h"
 #include "picture/model/Canvas.h"
@@ -70,12 +71,20 @@ void CBrushTool::OnMouseDown(DocEvent const& event) {
     case BrushClickAction::kResize:
       if (auto resize = brush_tool_hooks().resize_brush) active = resize(event);
       return;
-    // The markers of the placed points, and dragging one, join these clicks once they are drawn.
+    // A press near a placed point's marker drags that point; elsewhere it places a new one.
     case BrushClickAction::kCloneSource:
     case BrushClickAction::kCloneDest: {
+      const bool source = action == BrushClickAction::kCloneSource;
+      if (const int near = source ? cursor_near_clone_source(event) : cursor_near_clone_dest(event);
+          near >= 0) {
+        clone_point_drag_start(source, near);
+        active = true;
+        return;
+      }
       const Point at{short(event.docPoint.y), short(event.docPoint.x)};
-      if (action == BrushClickAction::kCloneSource) clone_src_down(event.doc, at);
+      if (source) clone_src_down(event.doc, at);
       else clone_dest_down(event.doc, at);
+      show_clone_control_points(source, !source);
       show_tool_cursor(kResizeCursor);
       if (event.doc) event.doc->Invalidate();
       active = true;
@@ -91,11 +100,14 @@ void CBrushTool::OnMouseDown(DocEvent const& event) {
 }
 
 void CBrushTool::OnMouseMove(DocEvent const& event) {
-  // A placed clone point being dragged follows here once its marker can be grabbed.
+  clone_source_move(event);
+  clone_dest_move(event);
   if (brush_stroke_state().tracking) track_move(event);
 }
 
 void CBrushTool::OnMouseUp(DocEvent const& event) {
+  clone_source_up();
+  clone_dest_up();
   if (brush_stroke_state().tracking) track_up(event);
   active = false;
   CTool::OnMouseUp(event);
@@ -110,7 +122,7 @@ void CBrushTool::BeginTool(short) {
 }
 
 void CBrushTool::EndTool(short) {
-  if (auto hide = brush_tool_hooks().hide_clone_markers) hide();
+  show_clone_control_points(false, false);
   if (TsryEditArea* area = TsryEditArea::GetCurrent()) {
     EraseGhost(area, true);
     remove_segment_origin(*area);

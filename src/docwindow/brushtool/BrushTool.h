@@ -81,8 +81,6 @@ struct BrushToolHooks {
   void (*log_message)(char const* text) = nullptr;
   // A press that resizes the brush by dragging; true while the drag lasts.
   bool (*resize_brush)(DocEvent const& event) = nullptr;
-  // The clone markers hide as the tool ends.
-  void (*hide_clone_markers)() = nullptr;
 };
 BrushToolHooks& brush_tool_hooks();
 

@@ -5,6 +5,7 @@
 #include "docwindow/brushtool/BrushToolModifiers.h"
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/DocWindowHooks.h"
+#include "docwindow/view/ClonePointOverlay.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewZoom.h"
 #include "picture/model/Canvas.h"
@@ -67,7 +68,11 @@ void CBrushTool::OnTrackCursor(DocEvent const& event) {
       if (auto f = tool_tracking_hooks().update_bool_dispatcher)
         f(kAlignToPathCategory, option_shift_aligns(event.modifiers, brush_in_use()));
   }
-  // Clone markers hide and show with the clone states here once the markers are drawn.
+  // Alt shows the source points, Alt+Shift the destination points; other states neither.
+  ClonePointMarkersState const& markers = clone_point_markers();
+  const bool source = state == BrushClickAction::kCloneSource, dest = state == BrushClickAction::kCloneDest;
+  if (markers.source_visible != source || markers.dest_visible != dest)
+    show_clone_control_points(source, dest);
   TsryEditArea* area = event.area;
   switch (state) {
     case BrushClickAction::kLayerAdjust: {

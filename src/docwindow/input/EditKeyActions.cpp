@@ -80,21 +80,7 @@ void deleteSelectedLayers(canvas* doc) {
     delete_current_floater(doc);
     return;
   }
-  cruiser* next = find_next_floater(doc, doc->current_layer);
-  for (cruiser* item : items) {
-    host_floater_inval(item);
-    if (item == next) next = nullptr;
-  }
-  if (!init_operations_undo(kDeleteUndoText)) return;
-  for (cruiser* item : items) {
-    if (doc->current_layer == item) set_floating_picture(doc, nullptr);
-    item->selected = false;
-    add_undo_delete(item, doc);
-  }
-  done_with_undo();
-  if (next) select_floater(doc, next, false, false, false);
-  else set_floating_picture(doc, doc->current_layer);
-  layersChanged(doc);
+  if (kill_selected_floaters(doc)) layersChanged(doc);
 }
 
 // Moves the selected selection paths by (dx, dy) in 16.16, drawing the selection again, as one

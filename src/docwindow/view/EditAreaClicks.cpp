@@ -57,8 +57,10 @@ void TsryEditArea::ContextClick(DocEvent const&) {
   // The current tool's context menu shows here once tools have them.
 }
 
-void TsryEditArea::OnActivate(bool) {
+void TsryEditArea::OnActivate(bool active) {
   if (auto activated = docwindow_hooks().document_activated) activated(doc);
+  // A document that carries its own clone source makes it the clone source while it is active.
+  if (doc) doc->SwitchCloneSource(active);
 }
 
 short point_near_rect(TsryEditArea& area, Point p, Rect& r, short tolerance) {

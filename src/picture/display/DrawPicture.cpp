@@ -132,6 +132,7 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
   // The composition guides go over each band as it reaches the window.
   CompositionOverlay const guides(*doc, view);
   // Bands of a view that the kept composite shows as it stands are sampled straight into the window.
+  bool const overlays = host.overlays_shown && host.draw_overlays && host.overlays_shown(area);
   bool const straight = !impasto && !tracing && !preview && area.HasWindow();
   bool written = false;
   for (int32_t top = window.top; top < window.bottom; top += plan.rows) {
@@ -143,6 +144,7 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
     if (straight && !aborted && sect_rect(band, clip, &inside) && area.StraightPixels(inside, &pixels)) {
       StraightRedraw const done = draw_kept_view(doc, view, band, pixels, undrawn);
       if (done == StraightRedraw::kDrawn) {
+        if (overlays) host.draw_overlays(area, pixels.first, pixels.stride, pixels.writable);
         written = true;
         if (!guides.empty()) guides.Draw(pixels.first, pixels.stride, pixels.writable);
         continue;
@@ -166,6 +168,7 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
       if (undrawn && sect_rect(band, clip, &left)) undrawn->Add(left);
       continue;
     }
+    if (overlays) host.draw_overlays(area, buffer, width, band);
     if (preview) host.output_preview(buffer, width, Rect{0, 0, short(rows), short(width)});
     if (!guides.empty()) guides.Draw(buffer, width, band);
     if (area.HasWindow()) area.CopyBand(buffer, band, clip);

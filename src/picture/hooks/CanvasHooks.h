@@ -42,6 +42,9 @@ struct CanvasHooks {
   void (*unsaved_changes)(canvas* doc, bool unsaved) = nullptr;
   // The clone source went away: the current pattern becomes the clone source, when there is one.
   void (*clone_source_lost)() = nullptr;
+  // A document's embedded clone source became the clone source: its control points go to its
+  // corners.
+  void (*clone_points_to_corners)() = nullptr;
   // Selections and masks: a picture's mask list rows and user masks; the document's selection,
   // marquee edges and tool states (crop, wand, ghost, saved selection); its mosaic records.
   void (*dispose_mask_params)(picture* p) = nullptr;

@@ -27,6 +27,12 @@ struct DisplayHooks {
   // The output preview of `rect` (at the origin) of rows of `width` host-ordered pixels, in place;
   // a non-zero status when it converted nothing.
   int32_t (*output_preview)(uint32_t* pixels, int width, Rect const& rect) = nullptr;
+  // What lies over the picture (the grid, the guides): whether a redraw of the area has any, and
+  // drawing it over window pixels: `pixels` is window pixel (rect.left, rect.top), rows `stride`
+  // pixels apart, and only `rect` is written (a band before it reaches the window, or the
+  // window's own pixels after a straight redraw).
+  bool (*overlays_shown)(DisplayArea const& area) = nullptr;
+  void (*draw_overlays)(DisplayArea const& area, uint32_t* pixels, long stride, Rect const& rect) = nullptr;
 };
 
 // The one table of the process.

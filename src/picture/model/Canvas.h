@@ -50,6 +50,18 @@ class canvas : public picture {
   void Invalidate(Rect const& r);
   void UpdateWindowTitle();
   void InvalidateEmbeddedCloneSource() { clone_source_invalid = 1; }
+  // The document's own clone source, made from its clone-source layer (may be none).
+  canvas* GetEmbeddedCloneSource() const { return embedded_clone_source; }
+  bool IsEmbeddedCloneSourceInvalid() const { return clone_source_invalid != 0; }
+  // Drops the embedded clone source; 0 (nothing needed closing).
+  int DeleteEmbeddedCloneSource();
+  // Makes the embedded clone source again from the first clone-source layer, or drops it when
+  // there is none; it then is the clone source. When it cannot be made the document and the
+  // clone source stay as they were.
+  void UpdateEmbeddedCloneSource();
+  // Makes the embedded clone source the clone source (brought up to date first when it is
+  // invalid), or stops it being one.
+  void SwitchCloneSource(bool on);
 
   // Names and paths.
   TKVStringUTF8 const& getFileName() const { return file_name; }

@@ -67,8 +67,8 @@ class TsryFileType {
 // Ruler state: a 16-byte record whose further bytes belong to the document window.
 struct ruler_record {
   uint8_t shown = 0;
-  uint8_t reserved1 = 0;
-  uint8_t unit = 2;
+  uint8_t snap_to_ticks = 0;  // points snap to the ruler ticks
+  uint8_t unit = 2;           // 1 pixels, 2 inches, 3 centimetres, 4 points, 5 picas
   uint8_t reserved3 = 0;
   int32_t origin_h = 0;
   int32_t origin_v = 0;

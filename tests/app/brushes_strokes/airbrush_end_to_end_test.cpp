@@ -2,8 +2,8 @@
 // category and variant as the brush selectors pick them: each sprays with its own brush object
 // (the cone airbrush or the spatter brush), upright and with the pen tilted, the tilt moving the
 // spray. The screens are compared with reviewed references, and undo gives back the screen before
-// the stroke exactly. Run with JOT_WRITE_REFERENCES=1 to write the references anew (then look at
-// them before keeping them).
+// the stroke exactly; a stroke of a program started before leaves the next spray as it was. Run
+// with JOT_WRITE_REFERENCES=1 to write the references anew (then look at them before keeping them).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -124,6 +124,27 @@ TEST_F(AirbrushEndToEnd, EachShippedAirbrushSpraysUprightAndLeaningAndUndoesExac
     }
     EXPECT_GT(Differing(sprayed[0], sprayed[1]), 100) << "the tilt moves the spray";
   }
+}
+
+// A stroke in a program started earlier in the process (its cancel checks timed by that program's
+// clock) leaves a spray of the next program as a program started first paints it.
+TEST_F(AirbrushEndToEnd, AStrokeOfAnEarlierProgramLeavesTheNextSprayAsItWas) {
+  const auto spray = [&] {
+    PenNear();
+    Pick("Airbrushes", "Fine Spray");
+    SeedEveryGenerator(kSeed);
+    PenStroke(Line(80, 130, 280, 130, 40), 0);
+    return program->Screen();
+  };
+  const platform::Surface first = spray();
+  program.reset();
+  program = std::make_unique<Program>();
+  ASSERT_TRUE(program->started) << program->failure;
+  program->Stroke(StrokeEvents(*program, Line(100, 100, 200, 180, 20), false));
+  program.reset();
+  program = std::make_unique<Program>();
+  ASSERT_TRUE(program->started) << program->failure;
+  EXPECT_EQ(Differing(first, spray()), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/menus/CommandsTable.h"
 #include "app/menus/MenuChoices.h"
@@ -29,12 +30,16 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/PictureState.h"
+#include "platform/surfaces/ImageCompare.h"
 #include "platform/windows/Frame.h"
 #include "scripting/Playback.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/sessions/SessionChannel.h"
 #include "scripting/sessions/Sessions.h"
+#include "scripting/tokens/TokenStream.h"
+#include "strokes/CloneControlPoints.h"
+#include "strokes/CloneFlags.h"
 
 namespace {
 
@@ -274,6 +279,80 @@ TEST_F(ClonePointsProgram, APlayedStrokePaintsWithTheToolsOwnBrush) {
   EXPECT_NEAR(Level(220, 150), painted, 2) << "nothing played on the locked layer";
   EXPECT_FALSE(BrushSubstitution::instance().isSubstituted()) << "a start that failed gave the brush back";
   EXPECT_FALSE(bdef != variant);
+}
+
+// With Alt held over the page the cloner shows the source points: a green marker on the point,
+// the window's own pixels untouched, and gone again without Alt. A press within ten pixels of the
+// marker drags the point instead of placing a new one, the move one recorded step.
+TEST_F(ClonePointsProgram, AltShowsTheSourcePointAndAPressNearItDragsIt) {
+  program.Key('c', 0);
+  goto_brush_by_key("Cloners", "Hard Cloner");
+  ASSERT_EQ(CToolSelector::CurrentTool(), kClonerTool);
+  Click(80, 80, platform::kAlt);
+  ASSERT_EQ(clone_cnt, 1);
+  auto Hover = [&](double h, double v, std::uint16_t modifiers) {
+    Event e = Program::Pointer(EventType::MouseMoved, program.ScreenPoint(h, v));
+    e.modifiers = modifiers;
+    program.Deliver(e);
+  };
+  auto Green = [&](double h, double v) {
+    const platform::Point at = program.ScreenPoint(h, v);
+    return program.Screen().pixel(at.x, at.y) & 0x00FFFFFF;
+  };
+  Hover(200, 140, 0);
+  const platform::Surface plain = program.Screen();
+  std::vector<std::uint32_t> before(std::size_t(doc->width));
+  doc->plane(kColourPlane)->pb_get(80, 0, doc->width, before.data());
+
+  Hover(200, 140, platform::kAlt);
+  EXPECT_EQ(Green(clone_org_h[0], clone_org_v[0]), 0x0000FF00u) << "the source marker shows";
+  std::vector<std::uint32_t> after(before.size());
+  doc->plane(kColourPlane)->pb_get(80, 0, doc->width, after.data());
+  EXPECT_EQ(after, before) << "the marker is no paint";
+  Hover(200, 140, 0);
+  EXPECT_EQ(platform::countDifferingPixels(plain, program.Screen(), 0), 0u) << "gone without Alt";
+
+  const short fromH = clone_org_h[0], fromV = clone_org_v[0];
+  std::vector<Event> drag;
+  for (auto [h, v] : {std::pair{fromH + 6.0, fromV + 5.0}, std::pair{110.0, 95.0}, std::pair{120.0, 100.0}}) {
+    Event e = Program::Pointer(drag.empty() ? EventType::MouseDown : EventType::MouseMoved,
+                               program.ScreenPoint(h, v));
+    e.buttons = platform::kLeftButton;
+    e.modifiers = platform::kAlt;
+    drag.push_back(e);
+  }
+  Event up = drag.back();
+  up.type = EventType::MouseUp;
+  up.buttons = 0;
+  drag.push_back(up);
+  ScopedRestore<short> storage{scripting_state().session_storage_type};
+  scripting_state().session_storage_type = kStorageMemory;
+  session_channel* channel = start_recording_session(true);
+  ASSERT_NE(channel, nullptr);
+  program.Stroke(drag);
+  program.Settle();
+  rec_end_time(channel);
+  const auto bytes = memory_stream_bytes(*channel);
+  const std::vector<std::uint8_t> script(bytes.begin(), bytes.end());
+  token_end(channel);
+  delete channel;
+  EXPECT_EQ(clone_cnt, 1) << "no point is added";
+  EXPECT_NEAR(clone_org_h[0], 120, 1);
+  EXPECT_NEAR(clone_org_v[0], 100, 1);
+  EXPECT_EQ(Green(clone_org_h[0], clone_org_v[0]), 0x0000FF00u) << "the marker follows the point";
+  referencescreens::ExpectLikeReference(program.Screen(), "clone-point-marker.png", 8);
+  int moves = 0, added = 0;
+  SessionChannelPtr reader = open_memory_reader(script);
+  token_header h;
+  while (session_get_bytes(reader.get(), &h, sizeof h, kValueHeader) == kReadOk) {
+    moves += h.token == kTokenCloneMove;
+    added += h.token == kTokenCloneSrcAdd || h.token == kTokenCloneClick;
+    if (skip_token(reader.get(), &h) != kReadOk) break;
+  }
+  EXPECT_EQ(moves, 1) << "the move is one recorded step";
+  EXPECT_EQ(added, 0);
+  Hover(200, 140, 0);
+  program.Key('b', 0);
 }
 
 }  // namespace

@@ -185,4 +185,43 @@ TEST_F(SelectionProgram, AWandClickSelectsAFlatPatchShiftAddsAndAltSubtracts) {
   EXPECT_TRUE(SelectedExactly({a, b})) << "undone";
 }
 
+// A stroke across a rectangle selection's edge: the mode a new selection sets paints only the
+// selected pixels, mode 1 only the others, and mode 0 both.
+TEST_F(SelectionProgram, TheDrawingModeDecidesWhichSideOfTheSelectionAStrokePaints) {
+  canvas* doc = canvas::main_buffer;
+  CToolSelector::Instance().SetNewTool(1);
+  Rect const r{40, 120, 120, 200};
+  struct Case {
+    short mode;  // 2 as the selection leaves it
+    bool inside, outside;
+  } const cases[] = {{2, true, false}, {1, false, true}, {0, true, true}};
+  for (Case const& c : cases) {
+    ASSERT_TRUE(make_new_rect_selection(doc, &r, true));
+    ASSERT_EQ(doc->drawing_mode(), 2) << "a new selection's mode";
+    external_set_pencil(c.mode);
+    program.Settle();
+    std::vector<uint32_t> before(size_t(doc->width) * size_t(doc->height));
+    for (int v = 0; v < doc->height; ++v)
+      doc->color_db->pb_get(v, 0, doc->width, &before[size_t(v) * doc->width]);
+    std::vector<Sample> path;
+    for (int h = 80; h <= 240; h += 4) path.push_back({double(h), 80.0, 0.8});
+    program.Stroke(StrokeEvents(program, path, false));
+    program.Settle();
+    int inside = 0, outside = 0;
+    std::vector<uint32_t> row(size_t(doc->width));
+    for (int v = 0; v < doc->height; ++v) {
+      doc->color_db->pb_get(v, 0, doc->width, row.data());
+      for (int h = 0; h < doc->width; ++h) {
+        if ((row[size_t(h)] & 0xFFFFFFu) == (before[size_t(v) * doc->width + size_t(h)] & 0xFFFFFFu))
+          continue;
+        (v >= r.top && v < r.bottom && h >= r.left && h < r.right ? inside : outside) += 1;
+      }
+    }
+    EXPECT_EQ(inside > 0, c.inside) << "mode " << c.mode << ": " << inside << " selected pixels painted";
+    EXPECT_EQ(outside > 0, c.outside) << "mode " << c.mode << ": " << outside << " others painted";
+    program.Key('z', platform::kControl);
+    Run("MenuSelect|None");
+  }
+}
+
 }  // namespace

@@ -186,6 +186,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDEqualize",
                                     "CMDFade",
                                     "CMDHueShift",
+                                    "CMDGridPaper",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
@@ -348,6 +349,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDClearScriptListItem", "CMDSelectAllScriptListItems", "CMDDeselectScriptListItem"});
   // Select ▸ Modify on the selection paths.
   handlers.insert({"CMDWidenSelection", "CMDContractSelection", "CMDSmoothSelection", "CMDBorderSelection"});
+  // The grid, the rulers and the guides.
+  handlers.insert({"CMDToggleGrid", "CMDToggleSnapToGrid", "CMDGridOptions", "CMDToggleRulers",
+                   "CMDToggleSnapToRulers", "CMDRulerOptions", "CMDToggleGuides", "CMDSnapToGuides"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -362,7 +366,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 354u);
+  EXPECT_EQ(available, 363u);
   struct Case {
     const char* key;
     bool handler;

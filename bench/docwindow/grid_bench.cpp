@@ -1,0 +1,107 @@
+// The grid's cost. Grid paper: the rows of a 3000 x 2000 layer rendered (kind 1, spacing 12,
+// thickness 2) and laid behind its pixels, against a plain loop writing the same pixels. The shown
+// grid: a full redraw of a 3000 x 2000 document at 100 % with the grid shown, against the same
+// redraw without it.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "docwindow/DocWindow.h"
+#include "docwindow/Documents.h"
+#include "docwindow/DocumentWindow.h"
+#include "docwindow/grids/GridPaper.h"
+#include "docwindow/grids/GridPaperRows.h"
+#include "docwindow/grids/ViewOverlays.h"
+#include "docwindow/view/MacEditArea.h"
+#include "palettes/WindowObjects.h"
+#include "picture/display/DrawPicture.h"
+#include "picture/hooks/DisplayHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/records/GridDefinition.h"
+#include "platform/backends/HeadlessBackend.h"
+
+namespace {
+
+constexpr int kWidth = 3000, kHeight = 2000;
+
+grid_def PaperGrid() {
+  grid_def d;
+  d.kind = kGridLines;
+  d.spacingX = d.spacingY = 12;
+  d.thickness = 2;
+  d.lineColor = 0x00304050u;
+  d.paperColor = 0x00FFFFFFu;
+  return d;
+}
+
+void BM_GridPaperRows(benchmark::State& state) {
+  grid_paper_definition = PaperGrid();
+  std::vector<uint32_t> layer(size_t(kWidth) * kHeight, 0x00FFFFFFu), grid(kWidth);
+  for (auto _ : state) {
+    for (int y = 0; y < kHeight; ++y) {
+      get_grid(short(y), 0, short(kWidth), grid.data());
+      combine_grid_row(layer.data() + size_t(y) * kWidth, grid.data(), kWidth, false);
+    }
+    benchmark::DoNotOptimize(layer.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_GridPaperRows)->Unit(benchmark::kMillisecond);
+
+// The same pixels from a loop that knows the pattern: lines two pixels wide every 12, the first
+// at column and row -1 and 0.
+void BM_PlainGridLoop(benchmark::State& state) {
+  std::vector<uint32_t> layer(size_t(kWidth) * kHeight, 0x00FFFFFFu);
+  for (auto _ : state) {
+    for (int y = 0; y < kHeight; ++y) {
+      uint32_t* row = layer.data() + size_t(y) * kWidth;
+      bool const line_row = (y + 1) % 12 < 2;
+      for (int x = 0; x < kWidth; ++x) row[x] = line_row || (x + 1) % 12 < 2 ? 0x00304050u : 0x00FFFFFFu;
+    }
+    benchmark::DoNotOptimize(layer.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_PlainGridLoop)->Unit(benchmark::kMillisecond);
+
+// A 3000 x 2000 document in a window showing all of it at 100 %.
+struct ShownDocument {
+  platform::HeadlessBackend backend{kWidth + 40, kHeight + 60};
+  ScopedWindowObjectHooks host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
+  canvas* doc = nullptr;
+  ShownDocument() {
+    init_undo_vector(8);
+    make_window_queue();
+    display_hooks().display_area = [](TsryEditArea* a) -> DisplayArea* { return a; };
+    display_hooks().overlays_shown = view_overlays_shown;
+    display_hooks().draw_overlays = draw_view_overlays;
+    doc = make_picture(kHeight, kWidth, "bench", 0x00FFFFFF, false);
+    if (doc) make_edit_window(doc);
+  }
+  ~ShownDocument() {
+    while (!open_documents().empty()) open_documents().front()->edit_area->GetDocWindow()->CloseFile(false);
+    reset_window_queue();
+    release_undo_vector();
+  }
+};
+
+void Redraw(benchmark::State& state, bool grid) {
+  ShownDocument shown;
+  if (!shown.doc || !shown.doc->edit_area) {
+    state.SkipWithError("no document window");
+    return;
+  }
+  global_grid_definition = PaperGrid();
+  global_grid_definition.thickness = 1;
+  grid_tracing = grid;
+  for (auto _ : state) draw_picture(shown.doc, nullptr, nullptr);
+  grid_tracing = false;
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+void BM_RedrawWithGrid(benchmark::State& state) { Redraw(state, true); }
+void BM_RedrawWithoutGrid(benchmark::State& state) { Redraw(state, false); }
+BENCHMARK(BM_RedrawWithGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawWithoutGrid)->Unit(benchmark::kMillisecond);
+
+}  // namespace

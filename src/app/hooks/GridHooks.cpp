@@ -1,0 +1,20 @@
+#include "app/hooks/GridHooks.h"
+
+#include "app/windows/RulerPress.h"
+#include "docwindow/DocWindowHooks.h"
+#include "docwindow/grids/RulerDrawing.h"
+#include "docwindow/input/EditPointer.h"
+#include "picture/hooks/CanvasHooks.h"
+#include "picture/records/GridDefinition.h"
+
+void install_grid_snapping() { canvas_hooks().snap_point_to_grid = snap_point_to_grid; }
+
+void install_ruler_view_hooks() {
+  docwindow_hooks().draw_view_marks = [](TsryEditArea* area) {
+    if (area) draw_rulers(*area);
+  };
+  docwindow_hooks().redraw_rulers = [](TsryEditArea* area) {
+    if (area) draw_rulers(*area);
+  };
+  edit_pointer_hooks().ruler_mouse_down = ruler_hit;
+}
