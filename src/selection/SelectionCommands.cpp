@@ -9,6 +9,8 @@
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/SelectionPathHooks.h"
+#include "picture/hooks/LayerOpsHooks.h"
+#include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/model/UndoRedo.h"
@@ -42,6 +44,7 @@ namespace {
 
 constexpr short kStringList = 1;
 constexpr short kPathAdjusterTool = 8;
+constexpr short kDrawModeCategory = 223;
 constexpr short kTextTool = 13;
 constexpr short kRectSelectionLength = 18;
 constexpr short kStyleLabel = 430;  // the script list's three style buttons: labels 430 to 432
@@ -104,15 +107,19 @@ void invert_rows(IPictureDatabase* db, int first, int last, short width, uint32_
 
 void external_set_pencil(short mode) {
   canvas* doc = canvas::main_buffer;
-  if (!doc || mode < 0 || mode > 2) return;
-  if (mode == 0) {
-    doc->selection_limits_drawing = 0;
-    return;
+  if (doc && mode >= 0 && mode <= 2) {
+    if (mode == 0) {
+      doc->selection_limits_drawing = 0;
+    } else {
+      doc->selection_limits_drawing = 1;
+      doc->selection_active = 1;
+      doc->draw_outside_selection = mode == 2 ? 1 : 0;
+      if (doc->GetEditArea()) set_marquee_state(doc, true);
+    }
+    // Whether painting obeys the selection decides the brush engine's store procedures.
+    if (auto choose = layer_ops_hooks().set_pen_type) choose();
   }
-  doc->selection_limits_drawing = 1;
-  doc->selection_active = 1;
-  doc->draw_outside_selection = mode == 2 ? 1 : 0;
-  if (doc->GetEditArea()) set_marquee_state(doc, true);
+  palette_update_short(kDrawModeCategory, short(doc ? doc->drawing_mode() : 0), false);
 }
 
 void dirty_selection(Rect const* r) {

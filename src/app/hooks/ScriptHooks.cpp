@@ -53,6 +53,7 @@
 #include "selection/fills/MagicWand.h"
 #include "selection/RemoveSelection.h"
 #include "selection/marquee/DrawMode.h"
+#include "selection/paths/FrisketSettings.h"
 #include "selection/masks/SelectMaskToken.h"
 #include "selection/paths/FrisketSelectionToken.h"
 #include "selection/paths/IncrementalSelectionToken.h"
@@ -270,6 +271,9 @@ std::span<const script_handler> program_script_handlers() {
                              proc_magic_wand_down,
                              proc_float_duplicate,
                              proc_frisket_draw_mode,
+                             proc_frisket_clear,
+                             proc_mask_color,
+                             proc_transparent_mask_check_box,
                              proc_select_mask,
                              proc_float_delta_move,
                              proc_float_kill,

@@ -1,5 +1,9 @@
 #include "app/hooks/SelectionCommandHooks.h"
 
+#include "app/colour/ChooseColorDialog.h"
+#include "app/core/FunctionDispatcherFunctions.h"
+#include "app/dialogs/Alerts.h"
+#include "app/hooks/WidenDialog.h"
 #include "app/menus/UpdateCategories.h"
 #include "docwindow/view/DocPoints.h"
 #include "docwindow/tools/ToolHooks.h"
@@ -9,11 +13,16 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/commands/FloaterAttributes.h"
 #include "picture/hooks/LayerOpsHooks.h"
+#include "palettes/ControlProcedures.h"
 #include "picture/model/Canvas.h"
+#include "selection/SelectionCommands.h"
 #include "selection/hooks/SelectionViewHooks.h"
+#include "selection/paths/FrisketSettings.h"
 
 namespace app {
 namespace {
+
+constexpr short kMaskColourPromptList = 1, kMaskColourPrompt = 187;
 
 // The window's picture area: its top-left and bottom-right corners as picture points.
 bool VisiblePictureRect(canvas* doc, Rect* out) {
@@ -38,12 +47,27 @@ void install_selection_command_hooks() {
   h.set_tool = set_tool;
   h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
   h.visible_picture_rect = VisiblePictureRect;
+  h.ask_widen_amount = ask_widen_amount;
   // With the path adjuster chosen in the pointer group, the feather control feathers the
   // document's selection paths rather than the current layer's.
   layer_ops_hooks().pointer_subtool = get_pointer_subtool;
   layer_ops_hooks().feather_selection = [](int32_t radius) {
     if (canvas::main_buffer) new_feather_value(canvas::main_buffer, radius, true);
   };
+  // The legacy controls of the selection: the clear button and the draw-mode buttons.
+  DispatcherFunctions& functions = DispatcherFunctions::instance();
+  functions.bind("frisket_clear_btn_proc", &frisket_clear_btn_proc);
+  functions.bind("external_set_pencil", &external_set_pencil);
+  // The mask-colour swatch shows the colour; a click opens the colour chooser on it.
+  using palettes::ProcSlot;
+  using palettes::register_control_procedure;
+  register_control_procedure<ProcSlot::compute_mask_color>(compute_mask_color);
+  register_control_procedure<ProcSlot::mask_color_hit>([](palettes::palette_obj*, const platform::Event*) {
+    std::uint32_t chosen = 0;
+    if (choose_local_color(frisket_color, &chosen,
+                           EntryText(kMaskColourPromptList, kMaskColourPrompt).c_str()))
+      set_mask_color(chosen);
+  });
 }
 
 }  // namespace app

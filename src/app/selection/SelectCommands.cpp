@@ -5,6 +5,8 @@
 #include "selection/RemoveSelection.h"
 #include "selection/SelectionCommands.h"
 #include "selection/SelectionQueries.h"
+#include "selection/paths/FrisketButtons.h"
+#include "selection/paths/FrisketWiden.h"
 
 // The perform flag clear asks for the layers to be dropped first.
 void CMDSelectAll(const CMDParams& params) { do_selection_all(!params.flag); }
@@ -32,3 +34,8 @@ void CMDToggleSelectionMarquee(const CMDParams&) {
   canvas* doc = canvas::main_buffer;
   if (doc && doc->GetEditArea()) do_set_marquee_state(doc, !doc->selection_marquee_flag);
 }
+
+void CMDWidenSelection(const CMDParams&) { frisket_widen_btn_proc(kWiden); }
+void CMDContractSelection(const CMDParams&) { frisket_widen_btn_proc(kContract); }
+void CMDBorderSelection(const CMDParams&) { frisket_widen_btn_proc(kBorder); }
+void CMDSmoothSelection(const CMDParams&) { frisket_smoothen_btn_proc(); }

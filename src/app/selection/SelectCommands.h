@@ -11,3 +11,8 @@ void CMDInvertSelection(const CMDParams& params);
 void CMDConvertSelectiontoPath(const CMDParams& params);
 void CMDConvertSelectiontoShape(const CMDParams& params);
 void CMDToggleSelectionMarquee(const CMDParams& params);
+// Select ▸ Modify on the selected paths: Widen, Contract and Border ask their amount; Smooth.
+void CMDWidenSelection(const CMDParams& params);
+void CMDContractSelection(const CMDParams& params);
+void CMDBorderSelection(const CMDParams& params);
+void CMDSmoothSelection(const CMDParams& params);

@@ -120,6 +120,9 @@ bool startShapes(AppContext&, std::string& error) {
   plugin_art_hooks().zadSetPathClosed = zadSetPathClosed;
   // The selection engine reads and flattens the bezier form of paths through the shape engine.
   selection_shape_hooks().bezier_to_frisket = bezier_to_frisket;
+  selection_shape_hooks().frisket_to_bezier = [](frisket* f, canvas* doc) {
+    frisket_to_bezier(f, doc, false);
+  };
   selection_shape_hooks().point_inside_bezier = point_inside_bezier;
   selection_shape_hooks().bezier_frisket_bounds = bezier_frisket_bounds;
   selection_shape_hooks().convert_friskets_to_shapes = convert_friskets_to_shapes;

@@ -17,6 +17,8 @@ struct SelectionShapeHooks {
   // Rebuilds the outline of the path and of its children from their bezier forms; false when
   // memory for the points runs out (that outline is left as it was).
   bool (*bezier_to_frisket)(frisket* f) = nullptr;
+  // Fits a bezier form to the outline of the path and of its children, for `doc`'s view.
+  void (*frisket_to_bezier)(frisket* f, canvas* doc) = nullptr;
   bool (*point_inside_bezier)(frisket* f, int32_t const* point) = nullptr;
   void (*bezier_frisket_bounds)(frisket* f, Bounds* bounds) = nullptr;
   // The shape's fill outline becomes the document's selection (mode 0 replace, 1 add, 2 subtract)
@@ -35,5 +37,8 @@ SelectionShapeHooks& selection_shape_hooks();
 // Senders: while its hook is not installed each does nothing: the outline is kept (true), no
 // point is inside, the bounds are empty.
 bool selection_bezier_to_frisket(frisket* f);
+// The old bezier form goes first (the path and its children); without the hook the outline
+// stands alone.
+void selection_frisket_to_bezier(frisket* f, canvas* doc);
 bool selection_point_inside_bezier(frisket* f, int32_t const* point);
 void selection_bezier_frisket_bounds(frisket* f, Bounds* bounds);

@@ -16,6 +16,9 @@ struct SelectionViewHooks {
   // The part of the document's window that shows the picture, as a picture rectangle: its
   // top-left and bottom-right corners converted; false when the document has no window.
   bool (*visible_picture_rect)(canvas* doc, Rect* out) = nullptr;
+  // The amount dialog of Widen, Contract and Border (kind 0, 1, 2): whole pixels in 1..`most`,
+  // shown first as `*amount`; false when cancelled.
+  bool (*ask_widen_amount)(short kind, long* amount, long most) = nullptr;
 };
 
 // The one record of the process.

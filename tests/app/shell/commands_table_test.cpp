@@ -348,6 +348,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDBrushLab", "CMDToggleScripts", "CMDNewScript", "CMDOpenScript", "CMDCloseScript",
                    "CMDCutScriptListItem", "CMDCopyScriptListItem", "CMDPasteScriptListItem",
                    "CMDClearScriptListItem", "CMDSelectAllScriptListItems", "CMDDeselectScriptListItem"});
+  // Select ▸ Modify on the selection paths.
+  handlers.insert({"CMDWidenSelection", "CMDContractSelection", "CMDSmoothSelection", "CMDBorderSelection"});
   // The grid, the rulers and the guides.
   handlers.insert({"CMDToggleGrid", "CMDToggleSnapToGrid", "CMDGridOptions", "CMDToggleRulers",
                    "CMDToggleSnapToRulers", "CMDRulerOptions", "CMDToggleGuides", "CMDSnapToGuides"});
@@ -365,7 +367,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 360u);
+  EXPECT_EQ(available, 364u);
   struct Case {
     const char* key;
     bool handler;
