@@ -26,7 +26,10 @@
 #include "selection/paths/FrisketLists.h"
 #include "selection/paths/FrisketSet.h"
 
-uint32_t frisket_color = 0x00FF0000;
+uint32_t& frisket_color_value() {
+  static uint32_t colour = 0x00FF0000;
+  return colour;
+}
 
 namespace {
 

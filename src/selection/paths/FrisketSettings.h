@@ -16,7 +16,8 @@ constexpr short kClearSelectionUndoText = 142, kClearPathsUndoText = 251;
 constexpr short kAlertFeatherRaster = 355;
 
 // The mask colour, 0x00RRGGBB (red at start).
-extern uint32_t frisket_color;
+uint32_t& frisket_color_value();
+inline uint32_t& frisket_color = frisket_color_value();
 
 // 0 without a document or with painting not held by the selection, else 1, or 2 inverted.
 short get_pencil_value();

@@ -16,7 +16,10 @@
 #include "selection/paths/FrisketQueues.h"
 #include "selection/paths/FrisketSet.h"
 
-WidenState widen_state;
+WidenState& widen_state_value() {
+  static WidenState state;
+  return state;
+}
 
 namespace {
 

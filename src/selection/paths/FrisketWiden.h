@@ -18,7 +18,8 @@ struct WidenState {
   int32_t border_amount = 10 << 16;
   bool memory_failed = false;
 };
-extern WidenState widen_state;
+WidenState& widen_state_value();
+inline WidenState& widen_state = widen_state_value();
 
 // Undo menu texts of the three commands.
 constexpr short kWidenUndoText = 231, kContractUndoText = 280, kBorderUndoText = 281;
