@@ -138,6 +138,18 @@ TEST_F(GridPaper, TheTokenReadsBackAsTheTextItWasParsedFromAndPlaysTheSameGrid) 
   EXPECT_EQ(At(5, 7) & 0x00FFFFFFu, kLine);  // the line at 8, one pixel from 7.5 floored
 }
 
+// The text form takes units from 0 (pixels) to 10, a value beyond brought into that range.
+TEST_F(GridPaper, TheTextFormTakesUnitsFromPixelsOnAndClampsTheRest) {
+  Bytes const token =
+      Parse("grid_paper kind 1 offset x 0 y 0 spacing x 12 y 12 thickness 1 units x 0 y 11 thickness 0",
+            "grid_paper2 color red 0 green 0 blue 0 background_color red 255 green 255 blue 255");
+  ASSERT_EQ(token.size(), 46u);
+  ASSERT_TRUE(Play(token));
+  EXPECT_EQ(grid_paper_definition.unitsX, 0);
+  EXPECT_EQ(grid_paper_definition.unitsY, 10);
+  EXPECT_EQ(grid_paper_definition.unitsThickness, 0);
+}
+
 TEST_F(GridPaper, GridsWhoseLinesWouldBeCloserThanAPixelAreRefusedAndChangeNothing) {
   // The text form: a spacing of 0 is a parse error, not a loop that never ends.
   EXPECT_TRUE(Parse("grid_paper kind 1 offset x 0 y 0 spacing x 0 y 12 thickness 1 units x 1 y 1 thickness 1",
@@ -153,6 +165,12 @@ TEST_F(GridPaper, GridsWhoseLinesWouldBeCloserThanAPixelAreRefusedAndChangeNothi
   EXPECT_FALSE(Play(token));
   EXPECT_EQ(Frames(), 0);
   EXPECT_EQ(grid_paper_definition.spacingX, before.spacingX);
+  // The effect itself with such a grid asks nothing of the picture and leaves no undo step.
+  grid_paper_definition.spacingX = 0.5f;
+  EXPECT_FALSE(do_grid_paper(nullptr));
+  EXPECT_EQ(Frames(), 0);
+  EXPECT_EQ(At(0, 5), 0x00FFFFFFu);
+  EXPECT_FALSE(doc->changed);
   // A missing continuation line or a bad colour fails the parse.
   EXPECT_TRUE(
       Parse("grid_paper kind 1 offset x 0 y 0 spacing x 12 y 12 thickness 1 units x 1 y 1 thickness 1",
