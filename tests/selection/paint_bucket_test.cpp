@@ -219,32 +219,60 @@ TEST_F(PaintBucket, LegacyDirectionsGiveAnglesInEighthsOfATurn) {
 // With a mask channel selected and a selection, a click outside the selection fills nothing and
 // one inside writes the colour's luminance into the channel, inside the selection only.
 TEST_F(PaintBucket, AMaskChannelIsFilledOnlyFromInsideTheSelection) {
-  draw({"......"});
-  user_mask* channel = new_user_mask(doc, doc, nullptr);
-  ASSERT_NE(channel, nullptr);
-  mask_entry* entry = new_mask(doc, doc, kMaskUser, nullptr, channel);
-  ASSERT_NE(entry, nullptr);
-  doc->selected_mask = entry;
-  select_mask(Rect{0, 1, 1, 4});
-  auto values = [&] {
-    std::vector<uint32_t> out;
-    for (short h = 0; h < 6; ++h) {
-      uint32_t v = 0;
-      get_mask_span(channel, 0, h, 1, &v, 0);
-      out.push_back(v & 0xFF);
-    }
-    return out;
+  struct Case {
+    const char* what;
+    bool rectangle;
+    short expected;
+  } const cases[] = {
+      {"a path selection", false, kFillChannelInSelection},
+      {"a rectangle selection", true, kFillChannelInRect},
   };
-  const std::vector<uint32_t> before = values();
-  EXPECT_EQ(decide_what_to_fill(doc), kFillChannelInSelection);
-  ASSERT_TRUE(click(5, 0));
-  EXPECT_EQ(values(), before) << "outside the selection";
-  ASSERT_TRUE(click(2, 0));
-  const uint32_t L = (255 * 30 + 50) / 100;  // red's luminance
-  EXPECT_EQ(values(), (std::vector<uint32_t>{before[0], L, L, L, before[4], before[5]}));
-  doc->selected_mask = nullptr;
-  delete_mask(doc, entry);
-  delete_user_mask(doc, channel);
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    draw({"......"});
+    doc->mask_selection = doc->rectangle_selection = 0;
+    user_mask* channel = new_user_mask(doc, doc, nullptr);
+    ASSERT_NE(channel, nullptr);
+    mask_entry* entry = new_mask(doc, doc, kMaskUser, nullptr, channel);
+    ASSERT_NE(entry, nullptr);
+    doc->selected_mask = entry;
+    if (c.rectangle) select_rect(Rect{0, 1, 1, 4});
+    else select_mask(Rect{0, 1, 1, 4});
+    auto values = [&] {
+      std::vector<uint32_t> out;
+      for (short h = 0; h < 6; ++h) {
+        uint32_t v = 0;
+        get_mask_span(channel, 0, h, 1, &v, 0);
+        out.push_back(v & 0xFF);
+      }
+      return out;
+    };
+    const std::vector<uint32_t> before = values();
+    EXPECT_EQ(decide_what_to_fill(doc), c.expected);
+    ASSERT_TRUE(click(5, 0));
+    EXPECT_EQ(values(), before) << "outside the selection";
+    ASSERT_TRUE(click(2, 0));
+    const uint32_t L = (255 * 30 + 50) / 100;  // red's luminance
+    EXPECT_EQ(values(), (std::vector<uint32_t>{before[0], L, L, L, before[4], before[5]}));
+    doc->selected_mask = nullptr;
+    delete_mask(doc, entry);
+    delete_user_mask(doc, channel);
+  }
+}
+
+// The colour feather slider holds 16.16 pixels, taken to the nearest whole pixel (halves up) and
+// added to the tolerance.
+TEST_F(PaintBucket, TheFeatherSliderRoundsToWholePixelsAndWidensTheTolerance) {
+  set_bucket_tolerance(10L << 16);
+  struct Case {
+    long slider;
+    short feather;
+  } const cases[] = {{0x27FFF, 2}, {0x28000, 3}, {0, 0}, {300L << 16, 255}, {-(4L << 16), 0}};
+  for (Case const& c : cases) {
+    set_bucket_color_feather(c.slider);
+    EXPECT_EQ(bucket_settings().fill_feather, c.feather) << std::hex << c.slider;
+    EXPECT_EQ(bucket_settings().fill_total_tolerance, bucket_settings().fill_tolerance + c.feather);
+  }
 }
 
 // A cel fill on a layer runs between line art by opacity: the transparent pixels take the
