@@ -7,6 +7,8 @@
 #include "picture/model/Cruiser.h"
 #include "picture/commands/LayerAttributeOps.h"
 #include "picture/hooks/LayerOpsHooks.h"
+#include "picture/model/LayerKinds.h"
+#include "picture/hooks/BandImagingHooks.h"
 #include "picture/pixels/MaskReads.h"
 #include "picture/model/Picture.h"
 #include "picture/records/UserMask.h"
@@ -50,6 +52,18 @@ short stroke_mask_kind(mask_entry const* entry) {
 }
 
 bool is_mask_stroke_kind(short kind) { return mask_type_has_store(kind); }
+
+bool is_any_mask_kind(short kind) { return kind >= 1 && kind <= 4; }
+
+LayerKind const& current_target_kind(canvas* doc) {
+  return kind_of(doc->current_layer ? doc->current_layer : doc);
+}
+
+bool stroke_mask_visible(canvas* doc, mask_entry const* entry) {
+  if (!entry || entry->type != kMaskUser) return true;
+  auto visible = band_imaging_hooks().get_visible_user_mask;
+  return !visible || visible(doc) == entry->mask;
+}
 
 picture* get_drawing_buffer() {
   canvas* doc = canvas::main_buffer;

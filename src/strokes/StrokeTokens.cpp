@@ -61,17 +61,6 @@ bool refuse(short id) {
   return false;
 }
 
-bool is_mask_kind(short kind) { return kind >= 1 && kind <= 4; }
-
-LayerKind const& current_kind(canvas* doc) { return kind_of(doc->current_layer ? doc->current_layer : doc); }
-
-// Whether the mask the stroke would paint into shows; the selection always counts as shown.
-bool mask_is_visible(canvas* doc, mask_entry const* entry) {
-  if (!entry || entry->type != kMaskUser) return true;
-  auto visible = band_imaging_hooks().get_visible_user_mask;
-  return !visible || visible(doc) == entry->mask;
-}
-
 void begin(playback_state* state, bool skipped) {
   state->stroke_playing = true;
   state->stroke_bytes[kFirstPointPending] = 1;
@@ -101,40 +90,41 @@ bool stroke_start_checks(playback_state* state) {
   }
   const short mask = stroke_mask_kind(doc->selected_mask);
   if (bdef.is_wet_brush()) {
-    if (is_mask_kind(mask)) return stop_template(kAlertWatercolourMask), false;
-    if (current_kind(doc).medium != LayerMedium::kWatercolour && !do_new_water_color_layer(true, false))
+    if (is_any_mask_kind(mask)) return stop_template(kAlertWatercolourMask), false;
+    if (current_target_kind(doc).medium != LayerMedium::kWatercolour &&
+        !do_new_water_color_layer(true, false))
       return false;
-  } else if (current_kind(doc).medium == LayerMedium::kWatercolour) {
+  } else if (current_target_kind(doc).medium == LayerMedium::kWatercolour) {
     return stop_template(kAlertNotOnWatercolour), false;
   }
   if (!bdef.is_eraser()) {
     if (bdef.is_liquid_ink_brush()) {
-      if (is_mask_kind(mask)) return refuse(kAlertLiquidInkMask);
+      if (is_any_mask_kind(mask)) return refuse(kAlertLiquidInkMask);
       // A liquid-ink brush paints into its own layer: a new one when none is current.
-      if (current_kind(doc).medium != LayerMedium::kLiquidInk && !do_new_liquid_ink_layer(true, false))
+      if (current_target_kind(doc).medium != LayerMedium::kLiquidInk && !do_new_liquid_ink_layer(true, false))
         return false;
-    } else if (current_kind(doc).medium == LayerMedium::kLiquidInk) {
+    } else if (current_target_kind(doc).medium == LayerMedium::kLiquidInk) {
       return refuse(kAlertNotOnLiquidInk);
     }
   }
-  if (bdef.is_digital_wet_brush() && is_mask_kind(mask)) return refuse(kAlertDigitalWetMask);
-  if (mask != 1 && !mask_is_visible(doc, doc->selected_mask)) return refuse(kAlertHiddenMask);
+  if (bdef.is_digital_wet_brush() && is_any_mask_kind(mask)) return refuse(kAlertDigitalWetMask);
+  if (mask != 1 && !stroke_mask_visible(doc, doc->selected_mask)) return refuse(kAlertHiddenMask);
   // The image hose asks for a nozzle when none is loaded; without one the script stops.
   if (bdef.stroke_type == kStrokeImageHose && !nozzle_state.nozzle) {
     if (stop_template(kAlertNoNozzle) != 1 || !structured_clone_open()) return false;
   }
-  if (current_kind(doc).group) return stop_template(kAlertGroupLayer), false;
+  if (current_target_kind(doc).group) return stop_template(kAlertGroupLayer), false;
   if (!set_drawing_buffer()) return refuse(kAlertLockedLayer);
   // Shape, text and plug-in layers are committed to image layers first; a stroke passes over one
   // that stays.
-  const LayerKind* target = &current_kind(doc);
+  const LayerKind* target = &current_target_kind(doc);
   if (target->shape_item || target->text_item || target->plugin_item) {
     auto commit = stroke_hooks().commit_current_layer;
     if (!commit || !commit(doc) || !set_drawing_buffer()) {
       begin(state, true);
       return true;
     }
-    target = &current_kind(doc);
+    target = &current_target_kind(doc);
   }
   set_pen_type();
   if ((bdef.pen_control_flags & kPenPluginBrush) && (target->real_picture || target->media()) && mask != 0)

@@ -40,29 +40,19 @@ bool refuse_message(short index) {
   return false;
 }
 
-bool is_mask_kind(short kind) { return kind >= 1 && kind <= 4; }
-
-LayerKind const& current_kind(canvas* doc) { return kind_of(doc->current_layer ? doc->current_layer : doc); }
-
-// Whether the mask the stroke would paint into shows; the selection always counts as shown.
-bool mask_is_visible(canvas* doc, mask_entry const* entry) {
-  if (!entry || entry->type != kMaskUser) return true;
-  auto visible = band_imaging_hooks().get_visible_user_mask;
-  return !visible || visible(doc) == entry->mask;
-}
-
 }  // namespace
 
 bool media_layer_checks(canvas* doc) {
   if (!doc) return false;
   const short mask = stroke_mask_kind(doc->selected_mask);
   if (bdef.is_wet_brush()) {
-    if (is_mask_kind(mask)) return refuse_template(kAlertWatercolourMask);
-    if (current_kind(doc).medium != LayerMedium::kWatercolour && !do_new_water_color_layer(true, false))
+    if (is_any_mask_kind(mask)) return refuse_template(kAlertWatercolourMask);
+    if (current_target_kind(doc).medium != LayerMedium::kWatercolour &&
+        !do_new_water_color_layer(true, false))
       return false;
   } else if (bdef.is_liquid_ink_brush() && !bdef.is_eraser()) {
-    if (is_mask_kind(mask)) return refuse_message(kMessageLiquidInkMask);
-    if (current_kind(doc).medium != LayerMedium::kLiquidInk && !do_new_liquid_ink_layer(true, false))
+    if (is_any_mask_kind(mask)) return refuse_message(kMessageLiquidInkMask);
+    if (current_target_kind(doc).medium != LayerMedium::kLiquidInk && !do_new_liquid_ink_layer(true, false))
       return false;
   }
   return true;
@@ -91,27 +81,28 @@ bool stroke_selection_checks(canvas* doc) {
   if (is_cloning_brush(bdef) && !clone_source) return refuse_template(kAlertNoCloneSource);
   const short mask = stroke_mask_kind(doc->selected_mask);
   if (bdef.is_wet_brush()) {
-    if (is_mask_kind(mask)) return refuse_template(kAlertWatercolourMask);
-    if (current_kind(doc).medium != LayerMedium::kWatercolour && !do_new_water_color_layer(true, false))
+    if (is_any_mask_kind(mask)) return refuse_template(kAlertWatercolourMask);
+    if (current_target_kind(doc).medium != LayerMedium::kWatercolour &&
+        !do_new_water_color_layer(true, false))
       return false;
-  } else if (current_kind(doc).medium == LayerMedium::kWatercolour) {
+  } else if (current_target_kind(doc).medium == LayerMedium::kWatercolour) {
     return refuse_template(kAlertNotOnWatercolour);
   }
   if (!bdef.is_eraser()) {
     if (bdef.is_liquid_ink_brush()) {
-      if (is_mask_kind(mask)) return refuse_message(kMessageLiquidInkMask);
-      if (current_kind(doc).medium != LayerMedium::kLiquidInk && !do_new_liquid_ink_layer(true, false))
+      if (is_any_mask_kind(mask)) return refuse_message(kMessageLiquidInkMask);
+      if (current_target_kind(doc).medium != LayerMedium::kLiquidInk && !do_new_liquid_ink_layer(true, false))
         return false;
-    } else if (current_kind(doc).medium == LayerMedium::kLiquidInk) {
+    } else if (current_target_kind(doc).medium == LayerMedium::kLiquidInk) {
       return refuse_message(kMessageNotOnLiquidInk);
     }
   }
-  if (bdef.is_digital_wet_brush() && is_mask_kind(mask)) return refuse_message(kMessageDigitalWetMask);
-  if (mask != 1 && !mask_is_visible(doc, doc->selected_mask)) return refuse_message(kMessageHiddenMask);
+  if (bdef.is_digital_wet_brush() && is_any_mask_kind(mask)) return refuse_message(kMessageDigitalWetMask);
+  if (mask != 1 && !stroke_mask_visible(doc, doc->selected_mask)) return refuse_message(kMessageHiddenMask);
   if (!image_hose_ready()) return false;
-  if (current_kind(doc).group) return refuse_template(kAlertGroupLayer);
+  if (current_target_kind(doc).group) return refuse_template(kAlertGroupLayer);
   if (!set_drawing_buffer()) return refuse_message(kMessageLockedLayer);
-  const LayerKind& target = current_kind(doc);
+  const LayerKind& target = current_target_kind(doc);
   if (target.shape_item || target.text_item || target.plugin_item) {
     auto commit = stroke_hooks().commit_current_layer;
     if (!commit || !commit(doc) || !set_drawing_buffer()) return false;

@@ -39,17 +39,6 @@ bool StopMessage(short id) {
   return false;
 }
 
-bool IsMaskKind(short kind) { return kind >= 1 && kind <= 4; }
-
-// Whether the mask the stroke would paint into shows; the selection always counts as shown.
-bool mask_is_visible(canvas* doc, mask_entry const* entry) {
-  if (!entry || entry->type != kMaskUser) return true;
-  auto visible = band_imaging_hooks().get_visible_user_mask;
-  return !visible || visible(doc) == entry->mask;
-}
-
-LayerKind const& CurrentKind(canvas* doc) { return kind_of(doc->current_layer ? doc->current_layer : doc); }
-
 }  // namespace
 
 bool CBrushTool::PaintChecks(DocEvent const& event) {
@@ -59,19 +48,19 @@ bool CBrushTool::PaintChecks(DocEvent const& event) {
   if (host.build_problem && host.build_problem()) return false;
   BrushDefinition const& brush = brush_in_use();
   if (is_cloning_brush(brush) && !clone_source) return StopTemplate(kAlertNoCloneSource);
-  if (CurrentKind(doc).shape_item) Vonti::Tessary::Tools::SnapToShape::set_preferred_snap_path();
+  if (current_target_kind(doc).shape_item) Vonti::Tessary::Tools::SnapToShape::set_preferred_snap_path();
 
   const short mask = stroke_mask_kind(doc->selected_mask);
   const bool inPreview = event.area && event.area->IsBrushLab();
   if (brush.is_wet_brush()) {
-    if (IsMaskKind(mask)) return StopTemplate(kAlertWatercolourMask);
+    if (is_any_mask_kind(mask)) return StopTemplate(kAlertWatercolourMask);
     // A watercolour brush paints into a watercolour layer: a new one when none is current (the
     // layer that cannot be made has said why).
-    if (CurrentKind(doc).medium != LayerMedium::kWatercolour) {
+    if (current_target_kind(doc).medium != LayerMedium::kWatercolour) {
       if (!do_new_water_color_layer(true, false)) return false;
       set_drawing_buffer();
     }
-  } else if (CurrentKind(doc).medium == LayerMedium::kWatercolour) {
+  } else if (current_target_kind(doc).medium == LayerMedium::kWatercolour) {
     if (inPreview) {
       activate_proper_layer(doc);
     } else if (!brush.is_eraser()) {
@@ -81,26 +70,26 @@ bool CBrushTool::PaintChecks(DocEvent const& event) {
   }
   if (!brush.is_eraser()) {
     if (brush.is_liquid_ink_brush()) {
-      if (IsMaskKind(mask)) return StopMessage(kAlertLiquidInkMask);
+      if (is_any_mask_kind(mask)) return StopMessage(kAlertLiquidInkMask);
       // A liquid-ink brush paints into its own layer: a new one when none is current.
-      if (CurrentKind(doc).medium != LayerMedium::kLiquidInk) {
+      if (current_target_kind(doc).medium != LayerMedium::kLiquidInk) {
         if (!do_new_liquid_ink_layer(true, false)) return false;
         set_drawing_buffer();
       }
-    } else if (CurrentKind(doc).medium == LayerMedium::kLiquidInk && mask != 4) {
+    } else if (current_target_kind(doc).medium == LayerMedium::kLiquidInk && mask != 4) {
       if (!inPreview) return StopMessage(kAlertNotOnLiquidInk);
       activate_proper_layer(doc);
     }
   }
-  if (brush.is_digital_wet_brush() && IsMaskKind(mask)) return StopMessage(kAlertDigitalWetMask);
-  if (mask != 1 && mask != 4 && !mask_is_visible(doc, doc->selected_mask))
+  if (brush.is_digital_wet_brush() && is_any_mask_kind(mask)) return StopMessage(kAlertDigitalWetMask);
+  if (mask != 1 && mask != 4 && !stroke_mask_visible(doc, doc->selected_mask))
     return StopMessage(kAlertHiddenMask);
   if (brush.stroke_type == kStrokeImageHose && !nozzle_state.nozzle) {
     // The click only offers to load a nozzle; the next one paints with it.
     if (host.caution_alrt && host.caution_alrt(kAlertNoNozzle) == 1) structured_clone_open();
     return false;
   }
-  if (CurrentKind(doc).group) return StopTemplate(kAlertGroupLayer);
+  if (current_target_kind(doc).group) return StopTemplate(kAlertGroupLayer);
   if (IsLayerLocked()) return StopMessage(kAlertLockedLayer);
   return true;
 }
