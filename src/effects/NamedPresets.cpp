@@ -29,17 +29,6 @@ std::map<platform::ResType, CReverseLookup>& reverse_string_table_map() {
   return map;
 }
 
-// The presets file; made first only for something to be stored in it.
-std::int16_t presets_file(bool create = false) {
-  auto f = preset_hooks().presets_file;
-  return f ? f(create) : -1;
-}
-
-std::string entry_text(short list, short index) {
-  auto f = preset_hooks().entry_text;
-  return f ? f(list, index) : std::string();
-}
-
 std::string display_string(const std::string& key, CReverseLookup& lookup) {
   std::string display = key;
   if (auto f = preset_hooks().display_string) f(key, display, lookup);
@@ -162,7 +151,7 @@ bool add_preset(short category, platform::ResType type, std::size_t size, const 
                 PresetIdFunction idFunction, std::string* savedName) {
   const std::int16_t file = presets_file(true);
   if (file == -1) return false;
-  std::string name = entry_text(kMessagesList, kUntitledEntry);
+  std::string name = preset_entry_text(kMessagesList, kUntitledEntry);
   if (!get_resource_name(kPresetNameDialog, name)) return false;
   std::string key = name;
   get_preset_lookup_table(type).convertToKey(key);
@@ -189,8 +178,8 @@ void build_preset_popup_menu(short category, platform::ResType type, const std::
   while (menu.itemCount() > 0) menu.removeItem(menu.itemCount());
   const CPresetPopupStyle style = get_popup_style(category);
   if (style != kPresetPopupPlain)
-    menu.appendItem(
-        entry_text(kPresetStringsList, style == kPresetPopupFirstNone ? kNoneFirstEntry : kOtherFirstEntry));
+    menu.appendItem(preset_entry_text(kPresetStringsList,
+                                      style == kPresetPopupFirstNone ? kNoneFirstEntry : kOtherFirstEntry));
   short chosen = 0;
   CReverseLookup& lookup = get_preset_lookup_table(type);
   lookup.clear();

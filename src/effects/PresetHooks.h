@@ -25,3 +25,15 @@ struct PresetHooks {
 };
 
 PresetHooks& preset_hooks();
+
+// The presets file through the hook, -1 without one; made first only when `create` asks, for
+// something to be stored in it.
+inline std::int16_t presets_file(bool create = false) {
+  auto f = preset_hooks().presets_file;
+  return f ? f(create) : -1;
+}
+// A text of the numbered lists through the hook; empty without one.
+inline std::string preset_entry_text(short list, short index) {
+  auto f = preset_hooks().entry_text;
+  return f ? f(list, index) : std::string();
+}

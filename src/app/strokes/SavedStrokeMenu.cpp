@@ -23,17 +23,6 @@ using platform::ResourceStore;
 constexpr short kMessagesList = 1, kStrokeNameEntry = 6;
 constexpr short kQuestionsList = 33, kDeleteQuestionEntry = 6;
 
-// The presets file; made first only for something to be stored in it.
-std::int16_t presets_file(bool create = false) {
-  auto f = preset_hooks().presets_file;
-  return f ? f(create) : -1;
-}
-
-std::string entry_text(short list, short index) {
-  auto f = preset_hooks().entry_text;
-  return f ? f(list, index) : std::string();
-}
-
 short ask(short alert, const std::string& text) {
   auto f = preset_hooks().caution_alert;
   return f ? f(alert, text) : 1;
@@ -58,7 +47,7 @@ platform::Menu* strokes_menu() {
 
 // The question of alert 529: the format's one "%s" stands for the stroke's name.
 std::string delete_question(const std::string& name) {
-  std::string text = entry_text(kQuestionsList, kDeleteQuestionEntry);
+  std::string text = preset_entry_text(kQuestionsList, kDeleteQuestionEntry);
   if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
   else if (text.empty()) text = name;
   return text;
@@ -73,7 +62,7 @@ SavedStrokesState& saved_strokes_state() {
 
 void init_stroke_menu() {
   redo_stroke_menu();
-  S().stroke_name = entry_text(kMessagesList, kStrokeNameEntry);
+  S().stroke_name = preset_entry_text(kMessagesList, kStrokeNameEntry);
 }
 
 void redo_stroke_menu() {
