@@ -260,6 +260,20 @@ TEST_F(LassoProgram, ShiftAddsAltTakesAwayAndAClickDeselects) {
   EXPECT_EQ(Mask(110, 80), 255u);
 }
 
+// A plain press inside the selection drags it, floated into a layer, rather than drawing.
+TEST_F(LassoProgram, APlainPressInsideTheSelectionDragsIt) {
+  canvas* doc = canvas::main_buffer;
+  None();
+  Pick();
+  Lasso(kPentagon);
+  ASSERT_EQ(Mask(110, 80), 0u);
+  int const left = doc->selection_bounds.left;
+  program.Stroke(StraightDrag(program.ScreenPoint(110.5, 80.5), 40, 30, 0));
+  ASSERT_NE(doc->current_layer, nullptr) << "the selection floated into a layer";
+  EXPECT_EQ(doc->current_layer->bounds.left, left + 40) << "and moved with the pointer";
+  program.Key('z', platform::kControl);
+}
+
 TEST_F(LassoProgram, TheDragsRecordedPlayBackToTheSameSelection) {
   // A session starts from the whole page as its rectangle.
   ScopedRestore<ScriptSessionHooks> host{script_session_hooks()};
