@@ -173,7 +173,20 @@ TEST_F(PackedFrisketUtils, RefusalsDrawNothingAndTouchNothing) {
   EXPECT_FALSE(render_frisket_bw(flat.h, Rect{0, 0, 10, 10}, pic.h, 0)) << "zero height";
   Handle thin(Packed({Outline({{5, 0}, {5, 10}, {5, 20}})}));
   EXPECT_FALSE(render_frisket_bw(thin.h, Rect{0, 0, 10, 10}, pic.h, 0)) << "zero width";
+  Handle square(Packed({Outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}})}));
+  EXPECT_FALSE(render_frisket_bw(square.h, Rect{0, 0, 20, 20}, pic.h, 0)) << "a rectangle past the picture";
+  EXPECT_FALSE(render_frisket_bw(square.h, Rect{5, 5, 5, 9}, pic.h, 0)) << "an empty rectangle";
   EXPECT_TRUE(untouched());
+  // An outline a few 1/65536 of a pixel across asks for more than any factor: it draws at most a
+  // speck, and nothing outside the rectangle.
+  Handle speck(Packed({Outline({{1, 1}, {1 + 4e-5, 1}, {1 + 4e-5, 1 + 4e-5}})}));
+  render_frisket_bw(speck.h, Rect{2, 2, 6, 6}, pic.h, 0);
+  for (int v = 0; v < 10; ++v)
+    for (int h = 0; h < 10; ++h) {
+      if (v >= 2 && v < 6 && h >= 2 && h < 7) continue;
+      EXPECT_EQ(px[v * 10 + h], 0xFFFFFFFFu) << h << "," << v;
+    }
+  std::fill(px, px + 100, 0xFFFFFFFFu);
 
   // Offsets past the end of a block are not followed: nothing is read or written there.
   Handle damaged(Packed({Outline({{0, 0}, {10, 0}, {10, 10}})}));

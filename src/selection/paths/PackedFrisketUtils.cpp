@@ -258,6 +258,10 @@ bool fixed_gtr(void* a, void* b) {
 
 bool render_frisket_bw(char** item, Rect const& r, char** pic, uint32_t pen) {
   if (!pic || r.right <= r.left || r.bottom <= r.top) return false;
+  Rect const inside = pic_bounds(pic);
+  if (r.top < 0 || r.left < 0 || r.bottom > inside.bottom - inside.top ||
+      r.right > inside.right - inside.left)
+    return false;
   char** copy = repacked(item);
   if (!copy) return false;
   Bounds B;
@@ -267,7 +271,11 @@ bool render_frisket_bw(char** item, Rect const& r, char** pic, uint32_t pen) {
   // An outline of zero width or height covers nothing to fit.
   if (bw > 0 && bh > 0) {
     int32_t const W = int32_t(r.right - r.left) << 16, H = int32_t(r.bottom - r.top) << 16;
-    auto const sx = int32_t(std::trunc(W / bw * 65536.0)), sy = int32_t(std::trunc(H / bh * 65536.0));
+    // A speck of an outline asks for more than a 16.16 factor holds: the largest one it can have.
+    auto const fit = [](double room, double size) {
+      return int32_t(std::min(std::trunc(room / size * 65536.0), double(INT32_MAX)));
+    };
+    int32_t const sx = fit(W, bw), sy = fit(H, bh);
     int32_t factor, ox, oy;
     if (sx <= sy) {
       factor = sx;

@@ -51,6 +51,7 @@ bool fixed_gtr(void* a, void* b);
 // Draws the stored selection `item` filled with `pen` into `pic` (a pic buffer), fitted into `r`
 // (the picture's own coordinates) with its proportions kept and centred across the spare room.
 // Crossing counts per row are limited to kPreviewCrossings. An untagged item beeps and draws
-// nothing, as does one of zero width or height. The item is left as it was. False when nothing was
-// drawn for one of those reasons or memory ran out.
+// nothing, as does one of zero width or height, and so does a rectangle that is empty or not
+// wholly inside the picture. The item is left as it was. False when nothing was drawn for one of
+// those reasons or memory ran out.
 bool render_frisket_bw(char** item, Rect const& r, char** pic, uint32_t pen);
