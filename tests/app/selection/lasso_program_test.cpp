@@ -258,6 +258,9 @@ TEST_F(LassoProgram, ShiftAddsAltTakesAwayAndAClickDeselects) {
   Lasso(kPentagon, platform::kAlt);
   EXPECT_FALSE(doc->selection_active) << "nothing to take away from";
   EXPECT_EQ(Mask(110, 80), 255u);
+  Lasso(kPentagon, platform::kAlt | platform::kShift);
+  EXPECT_FALSE(doc->selection_active) << "Alt+Shift picks a colour and selects nothing";
+  EXPECT_EQ(Mask(110, 80), 255u);
 }
 
 // A plain press inside the selection drags it, floated into a layer, rather than drawing.
