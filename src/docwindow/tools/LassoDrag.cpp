@@ -165,7 +165,8 @@ short lasso_curve_down(DocEvent const& event, short style) {
   short const mode = had ? style : style == kPathSubtracts ? short(-1) : kPathReplaces;
   frisket* outline = mode >= 0 ? copy_entry_path() : nullptr;
   if (entry) {
-    inval_bounds(doc, entry->bounds);
+    // The trail's area; an entry path without points keeps the bounds of an earlier one.
+    if (entry->npoints > 0) inval_bounds(doc, entry->bounds);
     unlock_frisket(entry);
   }
   if (outline) select_outline(doc, outline, mode);
