@@ -4,6 +4,7 @@
 // Run with JOT_WRITE_REFERENCES=1 to write the references anew (then look at them).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "InProcessProgram.h"
@@ -13,9 +14,12 @@
 #include "docwindow/grids/PerspectiveGridPalette.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "palettes/PaletteMgr.h"
+#include "palettes/controls/Buttons.h"
+#include "palettes/UpdateTable.h"
 #include "palettes/scorecards/PropertyBar.h"
 #include "picture/model/Canvas.h"
 #include "picture/records/GridDefinition.h"
+#include "platform/windows/Frame.h"
 
 namespace {
 
@@ -51,6 +55,25 @@ class PerspectiveGridProgram : public ::testing::Test {
     program.Stroke(events);
   }
 
+  // A click in the middle of `r`, a rectangle of the palette's content.
+  void Press(palettes::palette& p, Rect const& r) {
+    platform::Rect const c = platform::contentRect(*p.window);
+    platform::Point const at{c.x + (r.left + r.right) / 2, c.y + (r.top + r.bottom) / 2};
+    program.Deliver(Program::Pointer(EventType::MouseMoved, at));
+    program.Stroke({Program::Pointer(EventType::MouseDown, at), Program::Pointer(EventType::MouseUp, at)});
+  }
+  // The rectangle of the bar's button that runs `procedure`.
+  static Rect RadioButton(palettes::palette& p, std::string const& procedure) {
+    for (TQueue* q = p.current_state->objects.Begin(); q != &p.current_state->objects; q = q->next) {
+      auto* button = dynamic_cast<palettes::radio_btn_object*>(static_cast<palettes::palette_obj*>(q));
+      if (button && std::string(reinterpret_cast<char const*>(button->procedure + 1), button->procedure[0]) ==
+                        procedure)
+        return button->rect;
+    }
+    ADD_FAILURE() << "no button for " << procedure;
+    return Rect{};
+  }
+
   ScopedRestore<grid_def> shown{global_grid_definition};
   ScopedRestore<bool> tracing{grid_tracing};
   Program program{800, 600};
@@ -81,6 +104,19 @@ TEST_F(PerspectiveGridProgram, ShownWithItsToolAndDraggedByItsControlPoint) {
   EXPECT_NEAR(g.cornerY, y - 30, 1);
   EXPECT_EQ(doc->changed, changed) << "the grid's settings are the program's, not the page's";
   referencescreens::ExpectLikeReference(program.Screen(), "perspective-grid-dragged.png", kTolerance);
+
+  // The bar's Vertical box takes the converging lines away; Reset brings them back with the
+  // spacing.
+  palettes::palette_obj* vertical = palettes::get_checkbox_object(perspective_grid_categories::kShowVertical);
+  ASSERT_NE(vertical, nullptr);
+  Press(*bar, vertical->rect);
+  EXPECT_EQ(g.verticalLines, 0);
+  EXPECT_FALSE(vertical->GetBool());
+  global_grid_definition.perspectiveSpacing = 40;
+  Press(*bar, RadioButton(*bar, "Reset Perspective Grid"));
+  EXPECT_EQ(g.verticalLines, 1);
+  EXPECT_TRUE(vertical->GetBool());
+  EXPECT_EQ(g.perspectiveSpacing, 100);
 
   ASSERT_EQ(execute_command("MenuPerspGrid|Show_Grid", CMDParams(0, 0, true)), CommandStatus::ran);
   EXPECT_FALSE(grid_tracing);
