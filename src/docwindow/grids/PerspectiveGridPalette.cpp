@@ -74,22 +74,26 @@ void grid_spacing_changeproc() {
   force_redraw();
 }
 
-void PB_update_grid_controls() {
+namespace {
+
+void PushSwitchesAndSpacing() {
   grid_def const& g = Grid();
   update_bool_dispatcher(kShowHorizontal, g.horizontalLines != 0, true);
   update_bool_dispatcher(kShowVertical, g.verticalLines != 0, true);
   grid_spacing_slider_value() = long(g.perspectiveSpacing) * kFixedOne;
   update_fixed_dispatcher(kSpacing, grid_spacing_slider_value(), true);
+}
+
+}  // namespace
+
+void PB_update_grid_controls() {
+  PushSwitchesAndSpacing();
   update_void_dispatcher(kVerticalColor, true);
   update_void_dispatcher(kHorizontalColor, true);
 }
 
 void init_perspective_grid_palette() {
-  grid_def const& g = Grid();
-  update_bool_dispatcher(kShowHorizontal, g.horizontalLines != 0, true);
-  update_bool_dispatcher(kShowVertical, g.verticalLines != 0, true);
-  grid_spacing_slider_value() = long(g.perspectiveSpacing) * kFixedOne;
-  update_fixed_dispatcher(kSpacing, grid_spacing_slider_value(), true);
+  PushSwitchesAndSpacing();
   PB_build_grid_preset_menu();
 }
 
