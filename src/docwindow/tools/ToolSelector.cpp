@@ -6,6 +6,7 @@
 #include "docwindow/tools/DropperTool.h"
 #include "docwindow/tools/FillTool.h"
 #include "docwindow/tools/LassoTool.h"
+#include "docwindow/tools/PerspectiveGridTool.h"
 #include "docwindow/layertools/FloaterAdjusterTool.h"
 #include "docwindow/selectiontools/MagicWandTool.h"
 #include "docwindow/selectiontools/SelectionTools.h"
@@ -52,6 +53,7 @@ BUILT_TOOL(CLassoTool)
 BUILT_TOOL(CCropTool)
 BUILT_TOOL(CGoldenTool)
 BUILT_TOOL(CProportionalGridTool)
+BUILT_TOOL(CPerspectiveGridTool)
 #undef BUILT_TOOL
 
 struct ToolRow {
