@@ -31,7 +31,11 @@ constexpr short kMaskColourPromptList = 1, kMaskColourPrompt = 187;
 
 // The feather slider of the path tools' property bar: it moves this value, which becomes the
 // radius the selected paths are given when it is let go.
-long selection_feather_value = 0;
+long& feather_slider_value() {
+  static long value = 0;
+  return value;
+}
+long& selection_feather_value = feather_slider_value();
 void SetSelectionFeather(long radius) { feather_radius = int32_t(std::clamp(radius, 0L, long(INT32_MAX))); }
 void SelectionFeatherStuffer(slider* s) {
   selection_feather_value = feather_radius;

@@ -11,8 +11,12 @@
 
 namespace {
 
-// The write cursors of the two buffers: the next point to write.
-int write_at = 0;
+// The write cursor of the two buffers: the next point to write.
+int& write_cursor() {
+  static int at = 0;
+  return at;
+}
+int& write_at = write_cursor();
 
 int32_t* pressures() { return reinterpret_cast<int32_t*>(frisket_set_state.entry_frisket_pressure); }
 

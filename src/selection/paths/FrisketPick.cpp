@@ -20,7 +20,11 @@ struct PickState {
   frisket* f = nullptr;
   FrisketPickResult out;
 };
-PickState pick;
+PickState& pick_state() {
+  static PickState state;
+  return state;
+}
+PickState& pick = pick_state();
 
 int32_t to_fixed(double v) { return int32_t(std::lround(v * kOne)); }
 
