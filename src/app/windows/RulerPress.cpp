@@ -28,6 +28,7 @@ constexpr std::uint64_t kOriginDelayTicks = 30;
 struct LastClick {
   std::uint32_t ticks = 0;
   Point at{-1000, -1000};
+  canvas const* doc = nullptr;  // a press in another document is never the second click
   bool valid = false;
 };
 LastClick& last_ruler_click() {
@@ -160,9 +161,10 @@ void ruler_hit(DocEvent const& e) {
   if (!doc || !doc->rulers || !doc->rulers->shown || !doc->guides) return;
   Point const p = e.localPoint;
   LastClick& last = last_ruler_click();
-  bool const twice = last.valid && e.ticks < last.ticks + platform::kDoubleClickTicks &&
-                     std::abs(p.h - last.at.h) < 3 && std::abs(p.v - last.at.v) < 3;
-  last = {e.ticks, p, true};
+  bool const twice = last.valid && last.doc == doc && e.ticks >= last.ticks &&
+                     e.ticks < last.ticks + platform::kDoubleClickTicks && std::abs(p.h - last.at.h) < 3 &&
+                     std::abs(p.v - last.at.v) < 3;
+  last = {e.ticks, p, doc, true};
   RulerBands const bands = ruler_bands(area->GetContentRect());
   if (Inside(bands.top, p)) GuideBand(*area, *doc, e, bands.top, true, twice);
   else if (Inside(bands.left, p)) GuideBand(*area, *doc, e, bands.left, false, twice);
