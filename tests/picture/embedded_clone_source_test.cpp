@@ -88,15 +88,28 @@ TEST(EmbeddedCloneSource, TheSourceIsTheLayerOnPaperAndGoesWithIt) {
   struct Case {
     const char* name;
     short top, left;
-    bool inked;  // the layer's pixels reach the source
-  } const cases[] = {{"partly outside", 20, -30, true}, {"wholly outside", 20, 250, false}};
+    bool inked;    // the layer's pixels reach the source
+    bool floated;  // made as New Layer makes a layer: its pixels away from its stores' corner
+  } const cases[] = {{"partly outside", 20, -30, true, false},
+                     {"partly outside, as New Layer makes it", 20, -30, true, true},
+                     {"wholly outside", 20, 250, false, false}};
   for (auto const& c : cases) {
     SCOPED_TRACE(c.name);
     canvas* doc = make_document(200, 200, 0x00FFFFFF);
     doc->paper_color = kPaper;
-    layer* l = add(doc, make_layer(c.top, c.left, 100, 100, kInk));
+    layer* l = nullptr;
+    if (c.floated) {
+      const Rect area{c.top, c.left, short(c.top + 100), short(c.left + 100)};
+      l = add(doc, make_floating_picture(doc, &area, kInk));
+      ASSERT_NE(l, nullptr);
+      l->bounds = area;
+      l->origin_v = short(area.top - l->content_top);
+      l->origin_h = short(area.left - l->content_left);
+    } else {
+      l = add(doc, make_layer(c.top, c.left, 100, 100, kInk));
+    }
     l->flags |= kCruiserCloneSource;
-    set_pixel(l, kColourPlane, 0, 30, 0xFF000000u);
+    set_pixel(l, kColourPlane, l->content_top, l->content_left + 30, 0xFF000000u);
     doc->UpdateEmbeddedCloneSource();
     canvas* source = doc->GetEmbeddedCloneSource();
     ASSERT_NE(source, nullptr);
