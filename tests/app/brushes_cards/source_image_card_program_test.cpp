@@ -18,6 +18,8 @@
 #include "ReferenceScreens.h"
 #include "ScratchRoot.h"
 #include "app/menus/CommandsTable.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/Documents.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/controls/Masked24Object.h"
 #include "palettes/scorecards/ScoreCardLayout.h"
@@ -198,6 +200,11 @@ TEST_F(SourceImageCardProgram, AnotherDocumentIsFittedInAndItsSourceGoesWithTheD
   EXPECT_EQ(CloneSourceLayer()->bounds.right - CloneSourceLayer()->bounds.left, 30);
   undo(false);
   EXPECT_EQ(CloneSourceLayer(), l) << "the first layer again";
+  redo();
+  ASSERT_NE(CloneSourceLayer(), nullptr);
+  EXPECT_EQ(CloneSourceLayer()->bounds.right - CloneSourceLayer()->bounds.left, 30) << "redone in one step";
+  EXPECT_EQ(Layers(), layers + 1);
+  undo(false);
   undo(false);
   EXPECT_EQ(Layers(), layers);
 
@@ -206,6 +213,30 @@ TEST_F(SourceImageCardProgram, AnotherDocumentIsFittedInAndItsSourceGoesWithTheD
   doc->UpdateEmbeddedCloneSource();
   EXPECT_EQ(doc->GetEmbeddedCloneSource(), nullptr);
   EXPECT_EQ(program.context.backend->screen().windowsBackToFront().size(), windows - 1);
+}
+
+// Each document's embedded source is the clone source while that document is current.
+TEST_F(SourceImageCardProgram, SwitchingDocumentsSwitchesTheCloneSource) {
+  canvas* picture = make_picture(40, 60, TKVStringUTF8("Picture"), 0x000000FFu, false);
+  ASSERT_NE(picture, nullptr);
+  doc->EmbedCloneSourceFromCanvas(*picture);
+  dispose_picture(picture);
+  doc->SwitchCloneSource(true);
+  canvas* source = doc->GetEmbeddedCloneSource();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(clone_source, source);
+
+  canvas* other = make_picture(doc->height, doc->width, TKVStringUTF8("Other"), 0x00FFFFFFu, false);
+  ASSERT_TRUE(make_edit_window(other));
+  program.Settle();
+  EXPECT_EQ(canvas::main_buffer, other);
+  EXPECT_NE(clone_source, source) << "another document current: not the first one's source";
+  // Closed, the document behind it becomes current again, not the hidden window in front of that.
+  ASSERT_NE(other->edit_area, nullptr);
+  ASSERT_TRUE(other->edit_area->GetDocWindow()->CloseFile(false));
+  program.Settle();
+  EXPECT_EQ(canvas::main_buffer, doc) << "the hidden window is never the next document";
+  EXPECT_EQ(clone_source, source) << "its document current again";
 }
 
 }  // namespace
