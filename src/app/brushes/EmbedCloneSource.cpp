@@ -20,6 +20,7 @@
 #include "picture/model/EmbeddedCloneSource.h"
 #include "picture/model/Picture.h"
 #include "picture/model/PictureState.h"
+#include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/CanvasRecords.h"
 #include "picture/records/DigitalWet.h"
@@ -123,26 +124,45 @@ void ClearToPaper(canvas& doc) {
   fore_rgb_color = saved_colour;
 }
 
+// The new clone-source layer of `doc` from `source`, within the step's undo group. When the layer
+// cannot be made or filled, stop alert 590 and the frames the group opened so far are taken back
+// (the earlier clone-source layer, and for the document's own image its dropped layers): false.
+bool EmbedLayer(canvas& doc, canvas& source) {
+  const int32_t group = doc.getMetaUndoGroup();
+  if (!emptyqueue(&doc.members)) RemoveCloneSourceLayer(doc);
+  layer* l = create_floater(&doc, 0, 0, source.width, source.height, false, false, doc.paper_color, false);
+  if (l) {
+    l->flags |= kCruiserCloneSource | kCruiserHidden;
+    host_mask_list_reset();
+    host_flo_reset(true);
+  }
+  if (!l || !CopyComposited(source, *l)) {
+    host_stop_alert(kAlertNewLayerFailed);
+    if (undo_stack_entry* top = top_undo_frame(&doc); top && group != 0 && top->meta_group == group)
+      undo(true);
+    return false;
+  }
+  done_with_undo();
+  const CloneSourceFit fit = fit_clone_source(doc.height, doc.width, source.height, source.width);
+  MoveLayer(*l, fit.down, fit.right);
+  if (fit.scale < 1.0f) ScaleLayer(doc, l, fit.scale);
+  return true;
+}
+
+// The embedded clone source is made anew when next switched on; the card shows it at once.
+void SourceLayerChanged(canvas& doc) {
+  doc.InvalidateEmbeddedCloneSource();
+  if (auto update = picture_hooks().update_void_dispatcher) update(kUpdateCloneSource, true);
+}
+
 }  // namespace
 
 void canvas::EmbedCloneSourceFromCanvas(canvas& source) {
   if (source.width < 1 || source.height < 1) return;
   CurrentDocument current(this);
   CMetaUndo step(this, L"Canvas", L"Source Image");
-  if (!emptyqueue(&members)) RemoveCloneSourceLayer(*this);
-  layer* l = create_floater(this, 0, 0, source.width, source.height, false, false, paper_color, false);
-  if (l) {
-    l->flags |= kCruiserCloneSource | kCruiserHidden;
-    host_mask_list_reset();
-    host_flo_reset(true);
-    CopyComposited(source, *l);
-    done_with_undo();
-    const CloneSourceFit fit = fit_clone_source(height, width, source.height, source.width);
-    MoveLayer(*l, fit.down, fit.right);
-    if (fit.scale < 1.0f) ScaleLayer(*this, l, fit.scale);
-  }
-  InvalidateEmbeddedCloneSource();
-  if (auto update = picture_hooks().update_void_dispatcher) update(kUpdateCloneSource, true);
+  EmbedLayer(*this, source);
+  SourceLayerChanged(*this);
 }
 
 void canvas::EmbedCloneSourceFromSelf() {
@@ -155,7 +175,9 @@ void canvas::EmbedCloneSourceFromSelf() {
     wet->DryAll(this, global_wet_fringe);
     done_with_undo();
   }
-  EmbedCloneSourceFromCanvas(*this);
+  // Without the layer holding the image the document is not cleared.
+  if (!EmbedLayer(*this, *this)) return;
+  SourceLayerChanged(*this);
   ClearToPaper(*this);
   const std::string name = painting_file_name(file_name.ToUTF8(), w_to_utf8(CanvasText(L"Painting Suffix")));
   setFileName(TKVStringUTF8(name));
