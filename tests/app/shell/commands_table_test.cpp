@@ -355,6 +355,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // The grid, the rulers and the guides.
   handlers.insert({"CMDToggleGrid", "CMDToggleSnapToGrid", "CMDGridOptions", "CMDToggleRulers",
                    "CMDToggleSnapToRulers", "CMDRulerOptions", "CMDToggleGuides", "CMDSnapToGuides"});
+  // The perspective grid and its tool.
+  handlers.insert({"CMDTogglePerspectiveGrid", "CMDSetPerspectiveGridTool"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -369,7 +371,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 367u);
+  EXPECT_EQ(available, 369u);
   struct Case {
     const char* key;
     bool handler;
