@@ -220,7 +220,9 @@ bool TsryDocWindow::CloseFile(bool ask) {
       for (auto it = windows.rbegin(); it != windows.rend() && !next; ++it) {
         if (*it == windowRef) continue;
         TsryEditArea* area = TsryEditArea::GetFromWindow(*it);
-        if (area && area->GetCanvas()) next = area->GetDocWindow();
+        // An embedded clone source's hidden window is no document's to become current.
+        if (area && area->GetCanvas() && std::ranges::count(open_documents(), area->GetCanvas()))
+          next = area->GetDocWindow();
       }
     }
     if (next) {

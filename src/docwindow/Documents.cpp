@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/DocumentWindow.h"
@@ -100,6 +101,25 @@ bool make_edit_window(canvas* doc, bool isScratchPad) {
   docWindow->ShowScrollBars(PreferencesData::mgShowScrollbars);
   docWindow->Activate(true);
   if (!isScratchPad) window.setVisible(true);
+  return true;
+}
+
+bool make_hidden_edit_window(canvas* doc) {
+  platform::Backend* b = backend();
+  if (!doc || !b) return false;
+  const Rect r{0, 0, doc->height, doc->width};
+  platform::Window& window =
+      b->screen().createWindow(platform::WindowLayer::Document, "", toPlatform(r), false);
+  doc->window = &window;
+  auto* docWindow = new (std::nothrow) TsryMacDocWindow(&window, *doc, false);
+  if (!docWindow || !doc->edit_area) {
+    delete docWindow;
+    doc->window = nullptr;
+    b->screen().closeWindow(window.id());
+    return false;
+  }
+  docWindow->resize_window();
+  doc->edit_area->set_view_transform();
   return true;
 }
 

@@ -19,6 +19,10 @@ void forget_document(canvas* doc);
 // Opens the window for a document (full screen, zoomed to fit) and makes it current; false when
 // it could not (the document is then disposed).
 bool make_edit_window(canvas* doc, bool isScratchPad = false);
+// Gives `doc` (a document's embedded clone source, not an open document) a hidden window of its
+// size with an edit area, so that it can be painted from as documents are; false when the window
+// cannot be made. Closing it (TsryDocWindow::CloseFile) disposes of `doc`.
+bool make_hidden_edit_window(canvas* doc);
 // The screen took a new size: each window that covers the screen covers it again. The zoom
 // and the picture's centre stay, so that a larger window shows more of the picture.
 void fit_document_windows_to_screen();

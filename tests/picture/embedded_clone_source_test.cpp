@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/EmbeddedCloneSource.h"
@@ -85,15 +88,28 @@ TEST(EmbeddedCloneSource, TheSourceIsTheLayerOnPaperAndGoesWithIt) {
   struct Case {
     const char* name;
     short top, left;
-    bool inked;  // the layer's pixels reach the source
-  } const cases[] = {{"partly outside", 20, -30, true}, {"wholly outside", 20, 250, false}};
+    bool inked;    // the layer's pixels reach the source
+    bool floated;  // made as New Layer makes a layer: its pixels away from its stores' corner
+  } const cases[] = {{"partly outside", 20, -30, true, false},
+                     {"partly outside, as New Layer makes it", 20, -30, true, true},
+                     {"wholly outside", 20, 250, false, false}};
   for (auto const& c : cases) {
     SCOPED_TRACE(c.name);
     canvas* doc = make_document(200, 200, 0x00FFFFFF);
     doc->paper_color = kPaper;
-    layer* l = add(doc, make_layer(c.top, c.left, 100, 100, kInk));
+    layer* l = nullptr;
+    if (c.floated) {
+      const Rect area{c.top, c.left, short(c.top + 100), short(c.left + 100)};
+      l = add(doc, make_floating_picture(doc, &area, kInk));
+      ASSERT_NE(l, nullptr);
+      l->bounds = area;
+      l->origin_v = short(area.top - l->content_top);
+      l->origin_h = short(area.left - l->content_left);
+    } else {
+      l = add(doc, make_layer(c.top, c.left, 100, 100, kInk));
+    }
     l->flags |= kCruiserCloneSource;
-    set_pixel(l, kColourPlane, 0, 30, 0xFF000000u);
+    set_pixel(l, kColourPlane, l->content_top, l->content_left + 30, 0xFF000000u);
     doc->UpdateEmbeddedCloneSource();
     canvas* source = doc->GetEmbeddedCloneSource();
     ASSERT_NE(source, nullptr);
@@ -123,6 +139,58 @@ TEST(EmbeddedCloneSource, TheSourceIsTheLayerOnPaperAndGoesWithIt) {
     EXPECT_EQ(clone_source, nullptr);
     dispose_picture(doc);
   }
+}
+
+// The source gets its hidden window as it is made, and the interface hears of each rebuild
+// (category 481); when the window cannot be made the source is given up and nothing changes, and a
+// source with a window goes by closing it.
+TEST(EmbeddedCloneSource, ASourceWithoutItsWindowIsGivenUpAndTheInterfaceHearsOfEachRebuild) {
+  using namespace picturetest;
+  static int windows_made = 0, windows_closed = 0, refreshed = 0;
+  static bool window_made = false;
+  windows_made = windows_closed = refreshed = 0;
+  ScopedHook make(canvas_hooks().make_clone_source_window, [](canvas*, canvas* source) {
+    ++windows_made;
+    if (window_made) source->edit_area = reinterpret_cast<TsryEditArea*>(source);  // stands for its area
+    return window_made;
+  });
+  ScopedHook close(canvas_hooks().close_clone_source_window, [](canvas* source) {
+    ++windows_closed;
+    source->edit_area = nullptr;
+    dispose_picture(source);
+    return 1;
+  });
+  ScopedHook update(picture_hooks().update_void_dispatcher, [](short category, bool) {
+    if (category == 481) ++refreshed;
+  });
+  canvas* doc = make_document(40, 40, 0x00FFFFFF);
+  layer* l = add(doc, make_layer(0, 0, 10, 10, 0x00112233));
+  l->flags |= kCruiserCloneSource;
+  clone_source = nullptr;
+
+  window_made = false;
+  doc->UpdateEmbeddedCloneSource();
+  EXPECT_EQ(windows_made, 1);
+  EXPECT_EQ(doc->GetEmbeddedCloneSource(), nullptr) << "no window, no source";
+  EXPECT_EQ(clone_source, nullptr) << "the clone source as it was";
+  EXPECT_EQ(refreshed, 0);
+
+  window_made = true;
+  doc->UpdateEmbeddedCloneSource();
+  ASSERT_NE(doc->GetEmbeddedCloneSource(), nullptr);
+  EXPECT_EQ(clone_source, doc->GetEmbeddedCloneSource());
+  EXPECT_TRUE(clone_source->flags & kCruiserCloneSource) << "the source is marked as one";
+  EXPECT_EQ(refreshed, 1);
+  doc->UpdateEmbeddedCloneSource();
+  EXPECT_EQ(windows_made, 2) << "rebuilt in place, its window kept";
+
+  l->flags &= ~kCruiserCloneSource;
+  doc->UpdateEmbeddedCloneSource();
+  EXPECT_EQ(doc->GetEmbeddedCloneSource(), nullptr);
+  EXPECT_EQ(windows_closed, 1) << "the source went with its window";
+  EXPECT_EQ(clone_source, nullptr);
+  EXPECT_GE(refreshed, 3);
+  dispose_picture(doc);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/colour/ControlProcHooks.h"
 
+#include "app/brushes/SourceImageCommands.h"
 #include "app/commands/CommandsLabels.h"
 #include "app/colour/ColourControlHooks.h"
 #include "brushlibrary/settings/BrushDabTypeSettings.h"
@@ -40,6 +41,8 @@ void registerControlProcedures() {
   register_control_procedure<ProcSlot::tool_double_click>(static_cast<void (*)(short)>(tool_double_click));
   // The Layers card's list and its scroll bar.
   palettes::register_layer_list_procedures();
+  // The Source Image card's preview.
+  register_source_image_procedures();
   // The colour palette's swatches and text square.
   registerColourProcedures();
 }

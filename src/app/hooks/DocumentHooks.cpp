@@ -251,6 +251,16 @@ void install_canvas_window_hooks() {
   h.inval_back = InvalBack;
   // A document whose size changed is shown again at its zoom.
   h.zoom_window = [](canvas* doc, int32_t zoom) { zoom_window(zoom, doc->edit_area, nullptr); };
+  // A document's embedded clone source lives in a hidden window of its own.
+  h.make_clone_source_window = [](canvas*, canvas* source) { return make_hidden_edit_window(source); };
+  h.close_clone_source_window = [](canvas* source) {
+    TsryDocWindow* window = source->edit_area ? source->edit_area->GetDocWindow() : nullptr;
+    if (!window) {
+      dispose_picture(source);
+      return 0;
+    }
+    return window->CloseFile(false) ? 1 : 0;
+  };
   picture_hooks().inval_floating_selection = InvalFloatingSelection;
   picture_hooks().do_floater_inval = do_floater_inval;
 }

@@ -30,6 +30,7 @@
 #include "app/brushes/MaterialLibraryCommands.h"
 #include "app/brushes/PaperCommands.h"
 #include "app/brushes/PluginCommands.h"
+#include "app/brushes/SourceImageCommands.h"
 #include "app/strokes/SavedStrokeMenu.h"
 #include "app/strokes/SavedStrokes.h"
 #include "app/strokes/StrokePlaybackCommands.h"

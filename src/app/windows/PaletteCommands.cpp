@@ -24,6 +24,7 @@ constexpr short kMixerCategory = 127;
 constexpr short kLayersPalette = 133, kLayersCard = 30;
 constexpr short kMixerPaletteMenu = 35;
 constexpr short kScriptsCategory = 161, kScriptsPaletteMenu = 31;
+constexpr short kSourceImageCategory = 168;
 
 // The recent-brush strip.
 BLTrackerBuddy* Tracker() { return *get_tracker_buddy("main"); }
@@ -126,6 +127,10 @@ void toggle_card_category(short category) {
   }
   if (category == kScriptsCategory) {
     toggle_card_in_own_palette(palettes::kScriptsCard, kScriptsPaletteMenu);
+    return;
+  }
+  if (category == kSourceImageCategory) {
+    toggle_card_in_own_palette(palettes::kSourceImageCard, palettes::kNoMenu);
     return;
   }
   const short number = palettes::arMenuCmdMap[category - palettes::kFirstCardCategory];

@@ -52,6 +52,8 @@ void CMDTracingPaper(const CMDParams&) {
   canvas* doc = canvas::main_buffer;
   // A clone-source layer is its own tracing: there is nothing under it to show.
   if (doc && doc->current_layer && (doc->current_layer->flags & kCruiserCloneSource)) return;
+  // The tracing shows the document's embedded clone source as its layer now holds it.
+  if (doc && doc->edit_area && doc->IsEmbeddedCloneSourceInvalid()) doc->UpdateEmbeddedCloneSource();
   toggle_tracing_paper(true);
 }
 

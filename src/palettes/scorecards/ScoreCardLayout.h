@@ -49,12 +49,13 @@ void DrawXORLine(score_card_object* card, bool before);
 std::vector<SavedCard> score_card_save_state(const palette* p);
 void score_card_restore_layout(palette* p, const std::vector<SavedCard>* records);
 
-// The standard cards by menu category: position p is category 126 + p.
+// The standard cards by menu category: position p is category 126 + p. The Source Image card
+// (category 168) takes number 29, which no other card has.
 constexpr short kFirstCardCategory = 126;
 constexpr short kLastCardCategory = 168;
 inline constexpr short arMenuCmdMap[] = {1,  2,  9,  8,  24, 12, 13, 25, 14, 19, 18, 20, 17, 22, 26,
                                          28, 23, 21, 27, 38, 39, 10, 11, 43, 30, 31, 36, 37, 3,  4,
-                                         5,  6,  34, 33, 35, 32, 40, 41, -1, 42, 44, 45, -1};
+                                         5,  6,  34, 33, 35, 32, 40, 41, -1, 42, 44, 45, 29};
 static_assert(std::size(arMenuCmdMap) == kLastCardCategory - kFirstCardCategory + 1);
 
 void ShowHideScoreCard(score_card_object* card, bool show, bool open);

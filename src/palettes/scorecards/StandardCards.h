@@ -223,6 +223,22 @@ inline constexpr StandardCheck kCloningCardChecks[] = {
      "Repeat the source beyond its four points"},
 };
 
+// Source Image: the preview of the document's embedded clone source, which a press replaces by a
+// picture chosen in the open dialog, and the button that moves the document's own image there.
+inline constexpr short kSourceImageCard = 29;
+inline constexpr StandardMasked kSourceImageMasked[] = {
+    {"CS Palette Click",
+     "CS Palette Update",
+     {8, 8, 136, 192},
+     0,
+     "The clone source; press to choose a picture for it",
+     -1,
+     true},
+};
+inline constexpr StandardButton kSourceImageButtons[] = {
+    {"Use Open Image", "CS Use Open Image", {142, 8, 162, 192}, "Clone from this document's own image"},
+};
+
 // Scripts: the list editor's rows of the script shown, eight at a time, and their scroll bar.
 inline constexpr short kScriptsCard = 32;
 inline constexpr StandardList kScriptsCardLists[] = {
@@ -315,6 +331,7 @@ inline constexpr StandardCard kStandardCards[] = {
      kImpastoCardPopups},
     {kAirbrushCard, "Airbrush", brush_card_body(4), kAirbrushCardSliders},
     {kCloningCard, "Cloning", 102, {}, {}, {}, {}, kCloningCardChecks, kCloningCardPopups},
+    {kSourceImageCard, "Source Image", 168, {}, {}, {}, {}, {}, {}, kSourceImageMasked, kSourceImageButtons},
     {kLiquidInkCard, "Liquid Ink", brush_card_body(8), kLiquidInkCardSliders},
     {kDigitalWaterCard, "Digital Water", brush_card_body(2), kDigitalWaterCardSliders},
     {kDigitalOilCard,

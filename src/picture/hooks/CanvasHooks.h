@@ -45,6 +45,14 @@ struct CanvasHooks {
   // A document's embedded clone source became the clone source: its control points go to its
   // corners.
   void (*clone_points_to_corners)() = nullptr;
+  // The embedded clone source `source` of `doc` gets a hidden document window of its own, the
+  // document's size, with its edit area; false when the window cannot be made.
+  bool (*make_clone_source_window)(canvas* doc, canvas* source) = nullptr;
+  // Closes that window without asking, which disposes of `source`; the close result (0 when
+  // nothing was closed).
+  int (*close_clone_source_window)(canvas* source) = nullptr;
+  // The underpainting follows the clone source.
+  void (*do_underpainting)() = nullptr;
   // Selections and masks: a picture's mask list rows and user masks; the document's selection,
   // marquee edges and tool states (crop, wand, ghost, saved selection); its mosaic records.
   void (*dispose_mask_params)(picture* p) = nullptr;

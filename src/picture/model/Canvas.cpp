@@ -65,8 +65,7 @@ canvas::~canvas() {
   }
   if (!is_document) return;
   auto const& host = canvas_hooks();
-  dispose_picture(embedded_clone_source);
-  embedded_clone_source = nullptr;
+  DeleteEmbeddedCloneSource();
   if (impasto) {
     if (host.dispose_impasto) host.dispose_impasto(impasto);
     else delete impasto;

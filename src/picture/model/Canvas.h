@@ -53,15 +53,22 @@ class canvas : public picture {
   // The document's own clone source, made from its clone-source layer (may be none).
   canvas* GetEmbeddedCloneSource() const { return embedded_clone_source; }
   bool IsEmbeddedCloneSourceInvalid() const { return clone_source_invalid != 0; }
-  // Drops the embedded clone source; 0 (nothing needed closing).
+  // Drops the embedded clone source, closing its hidden window without asking; the close result
+  // (0 when nothing was closed).
   int DeleteEmbeddedCloneSource();
-  // Makes the embedded clone source again from the first clone-source layer, or drops it when
-  // there is none; it then is the clone source. When it cannot be made the document and the
-  // clone source stay as they were.
+  // Makes the embedded clone source again from the first clone-source layer (with a hidden window
+  // of its own), or drops it when there is none; it then is the clone source. When it or its
+  // window cannot be made the document and the clone source stay as they were.
   void UpdateEmbeddedCloneSource();
   // Makes the embedded clone source the clone source (brought up to date first when it is
   // invalid), or stops it being one.
   void SwitchCloneSource(bool on);
+  // A new clone-source layer, hidden, holding the composited image of `source` fitted into the
+  // document (the earlier one removed), as one undo step; a source without pixels is ignored.
+  // The document's own image moves into a clone-source layer and the document is cleared to its
+  // paper and renamed as a painting, as one undo step. Both are the clone tools' (app/brushes).
+  void EmbedCloneSourceFromCanvas(canvas& source);
+  void EmbedCloneSourceFromSelf();
 
   // Names and paths.
   TKVStringUTF8 const& getFileName() const { return file_name; }

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/PaletteUpdates.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/CruiserIterator.h"
@@ -18,7 +20,8 @@ picture* CloneSourceLayer(canvas& doc) {
   return nullptr;
 }
 
-// The layer's size: its bounds, which begin at (content_top, content_left) of its stores.
+// The layer's place and size in the document: its bounds, which begin at (content_top,
+// content_left) of its stores (its origin is where its stores' corner would lie).
 int Rows(cruiser const& l) { return l.bounds.bottom - l.bounds.top; }
 int Columns(cruiser const& l) { return l.bounds.right - l.bounds.left; }
 
@@ -30,9 +33,14 @@ void BecomeCloneSource(canvas* source) {
 }  // namespace
 
 int canvas::DeleteEmbeddedCloneSource() {
-  if (embedded_clone_source && clone_source == embedded_clone_source) clone_source = nullptr;
-  dispose_picture(embedded_clone_source);
+  canvas* source = embedded_clone_source;
+  if (!source) return 0;
   embedded_clone_source = nullptr;
+  if (clone_source == source) clone_source = nullptr;
+  // A source with its hidden window goes with the window.
+  auto close = canvas_hooks().close_clone_source_window;
+  if (source->edit_area && close) return close(source);
+  dispose_picture(source);
   return 0;
 }
 
@@ -42,10 +50,11 @@ void canvas::UpdateEmbeddedCloneSource() {
   if (!l || !l->color_db.valid() || l == this) {
     SwitchCloneSource(false);
     DeleteEmbeddedCloneSource();
+    host_update_void(kUpdateCloneSource);
     return;
   }
   const CloneLayerCopy copy =
-      clone_layer_copy(height, width, l->origin_v, l->origin_h, Rows(*l), Columns(*l));
+      clone_layer_copy(height, width, l->bounds.top, l->bounds.left, Rows(*l), Columns(*l));
   std::vector<uint32_t> row(std::size_t(width > 0 ? width : 1), paper_color);
   if (embedded_clone_source &&
       (embedded_clone_source->height != height || embedded_clone_source->width != width))
@@ -59,6 +68,12 @@ void canvas::UpdateEmbeddedCloneSource() {
     // Without the memory for it nothing changes: the document keeps its clone source as it was.
     source = make_picture(height, width, TKVStringUTF8("Clone"), paper_color, true);
     if (!source) return;
+    // Its own window and edit area, never shown; without one it is given up again.
+    if (auto window = canvas_hooks().make_clone_source_window; window && !window(this, source)) {
+      dispose_picture(source);
+      return;
+    }
+    source->flags |= kCruiserCloneSource;
     embedded_clone_source = source;
   }
   source->paper_color = paper_color;
@@ -72,9 +87,12 @@ void canvas::UpdateEmbeddedCloneSource() {
     source->color_db->pb_put(copy.doc_top + r, 0, width, row.data());
   }
   BecomeCloneSource(source);
+  if (auto underpainting = canvas_hooks().do_underpainting) underpainting();
+  host_update_void(kUpdateCloneSource);
 }
 
 void canvas::SwitchCloneSource(bool on) {
+  host_update_void(kUpdateCloneSource);
   if (!on) {
     if (embedded_clone_source && clone_source == embedded_clone_source) clone_source = nullptr;
     return;

@@ -298,7 +298,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDToggleMouse", "CMDToggleCloning", "CMDToggleImpasto", "CMDToggleAirbrush",
                    "CMDToggleWater", "CMDToggleLiquidInk", "CMDToggleDigitalWater", "CMDToggleDigitalOil",
                    "CMDToggleColorVariability", "CMDToggleColorExpression", "CMDToggleGoldenSectionCard",
-                   "CMDToggleLayoutGridCard"});
+                   "CMDToggleLayoutGridCard", "CMDToggleSourceImageCard"});
   // Canvas ▸ Composition Layouts: the two guides shown and hidden.
   handlers.insert({"CMDToggleGoldenSection", "CMDToggleLayoutGrid"});
   for (const char* window :
@@ -313,6 +313,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                              "Marker", "Airbrush", "Eraser", "Blender"})
     handlers.insert(std::string("CMDSetBrush_") + preset);
   handlers.insert({"CMDClone", "CMDQuickClone", "CMDCloneOpen"});
+  // The Source Image card's commands: a chosen picture or the document's own as the clone source.
+  handlers.insert({"CMDSourceImageSelectImage", "CMDSourceImageUseOpenImage"});
   // Building the brush and the clone colour.
   handlers.insert({"CMDBuildBrush", "CMDToggleAutoBuildBrush", "CMDToggleCloneColor"});
   handlers.insert({"CMDZoomIn", "CMDZoomOut", "CMDZoomToFit", "CMDZoomToActual"});
@@ -369,7 +371,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 367u);
+  EXPECT_EQ(available, 370u);
   struct Case {
     const char* key;
     bool handler;

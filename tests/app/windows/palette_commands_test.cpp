@@ -62,7 +62,6 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
       {"MenuWindow|ShowHide_DeformableBristle", -1, 0},
       {"MenuWindow|SHDivProp", -1, 44},
       {"MenuWindow|SHLayout_Grid", -1, 45},
-      {"MenuWindow|ShowHide_Source_Image", -1, 0},
       {"MenuWindow|ShowHide_Quick_Guide", -1, 0},
   };
   for (const Case& c : cases) {
@@ -89,7 +88,8 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
       delete card;
     }
   }
-  // Show Mixer shows the mixer's card in a palette of its own: mixer_palette_program_test.
+  // Show Mixer shows the mixer's card in a palette of its own: mixer_palette_program_test; Show
+  // Source Image its card likewise: source_image_card_program_test.
 }
 
 // Over the whole table of card items: bound exactly for the cards the program can make (the main
@@ -97,9 +97,10 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
 TEST(PaletteCommands, OnlyCardsTheProgramHasAreBound) {
   // The colour, papers and gradients cards, and the brush panels: General, Size, Spacing, Angle, Bristle,
   // Well, Mouse, Cloning, Impasto, Airbrush, Water, Liquid Ink, Digital Water, Digital Oil, Color
-  // Variability, Expression; the Scripts card; the Divine Proportion and Layout Grid cards.
-  const std::set<short> made = {126, 127, 129, 130, 154, 155, 131, 132, 133, 134, 135, 138,
-                                139, 140, 142, 143, 144, 145, 146, 147, 148, 161, 166, 167};
+  // Variability, Expression; the Scripts card; the Divine Proportion, Layout Grid and Source Image
+  // cards.
+  const std::set<short> made = {126, 127, 129, 130, 154, 155, 131, 132, 133, 134, 135, 138, 139,
+                                140, 142, 143, 144, 145, 146, 147, 148, 161, 166, 167, 168};
   struct Row {
     const char* handler;
     short category;
