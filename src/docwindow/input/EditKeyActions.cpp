@@ -8,6 +8,7 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "picture/hooks/DisplayChanges.h"
+#include "shapes/ControlPointSelection.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -113,8 +114,12 @@ void ProcessArrowKeys(KeyEvent const& key, long dx, long dy, bool bigStep) {
     dy *= 10;
   }
   const short tool = CToolSelector::GetCurrentTool()->GetToolId();
-  // The shape tools nudge their selected control points, which they do not keep yet.
-  if (tool != kLayerAdjusterId && shows_control_points(tool)) return;
+  // The point tools nudge the selected anchors of the shapes (the steps are 16.16).
+  if (tool != kLayerAdjusterId && shows_control_points(tool)) {
+    int32_t const delta[2] = {int32_t(dx), int32_t(dy)};
+    move_control_points(doc, delta);
+    return;
+  }
   if (is_floating(doc)) {
     // The first press of a run opens the step; its repeats add to it.
     if (!key.is_auto_key && !init_operations_undo(kNudgeUndoText)) return;

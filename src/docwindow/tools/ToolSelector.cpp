@@ -9,6 +9,7 @@
 #include "docwindow/selectiontools/MagicWandTool.h"
 #include "docwindow/selectiontools/SelectionTools.h"
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
+#include "docwindow/shapetools/ShapeSelectionTools.h"
 #include "docwindow/shapetools/ShapeTools.h"
 #include "docwindow/tools/TextTool.h"
 #include "docwindow/view/TsryEditArea.h"
@@ -50,6 +51,8 @@ BUILT_TOOL(CSelOvalTool)
 BUILT_TOOL(CCropTool)
 BUILT_TOOL(CGoldenTool)
 BUILT_TOOL(CProportionalGridTool)
+BUILT_TOOL(CDirectSelectionTool)
+BUILT_TOOL(CCornerPointTool)
 #undef BUILT_TOOL
 
 struct ToolRow {

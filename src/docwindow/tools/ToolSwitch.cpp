@@ -6,6 +6,7 @@
 #include "docwindow/view/DocPoints.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
+#include "docwindow/shapetools/ShapeDisplay.h"
 #include "docwindow/tools/ToolHooks.h"
 #include "docwindow/tools/ToolNameIdResolver.h"
 #include "docwindow/tools/ToolSelector.h"
@@ -133,6 +134,8 @@ void new_mode(short id) {
       if (auto show = tool_hooks().set_frisket_hotspot_display)
         show(TsryEditArea::GetCurrent(), id == kSelectionAdjusterTool);
     if (id == kLayerAdjusterTool && textCurrent) display_marquee_changeproc(0, true);
+    // The shapes' editing display comes or goes with the tool.
+    if (doc && shows_control_points(id) != shows_control_points(current)) inval_shapes(doc);
     rec_new_mode(id);
   }
   CToolSelector::Instance().SetNewTool(id);

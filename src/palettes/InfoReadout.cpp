@@ -1,0 +1,11 @@
+#include "palettes/InfoReadout.h"
+
+namespace palettes {
+namespace {
+Point mouse_point{0, 0};
+}  // namespace
+
+void InfoPal_SetMousePt(Point p) { mouse_point = p; }
+Point InfoPal_GetMousePt() { return mouse_point; }
+
+}  // namespace palettes
