@@ -117,13 +117,6 @@ ICONS = {
     5: [(ring(10, 8, 7, 5), INK), (polyline([(5, 12), (6, 15), (4, 18)]), INK)],
     # Crop: two crossing corners.
     7: [(polyline([(5, 1.5), (5, 15), (18.5, 15)]), INK), (polyline([(1.5, 5), (15, 5), (15, 18.5)]), INK)],
-    # Shape selection: a hollow arrow over an anchor.
-    14: [(polyline([(4, 2), (4, 16), (8, 12.5), (11, 18), (13, 17), (10, 11.5), (15, 11.5)], closed=True, width=1.3), INK),
-         (polygon([(14.5, 14.5), (18.5, 14.5), (18.5, 18.5), (14.5, 18.5)]), ACCENT)],
-    # Convert point: a corner with its two wings pulled out.
-    18: [(polyline([(2, 16), (10, 5), (18, 16)]), INK), (polyline([(4, 5), (16, 5)], width=1.1), ACCENT),
-         (disc(4, 5, 1.8), ACCENT), (disc(16, 5, 1.8), ACCENT),
-         (polygon([(8.5, 3.5), (11.5, 3.5), (11.5, 6.5), (8.5, 6.5)]), INK)],
     # Eyedropper: a slanted pipette with a drop.
     27: [(polyline([(4, 16), (13, 7)], width=2.4), INK), (polygon([(12, 4), (16, 8), (18, 6), (14, 2)]), INK),
          (disc(3.5, 17.5, 1.6), ACCENT)],

@@ -159,6 +159,8 @@ bool shapes_vertex_down(DocEvent const& event, bool) {
   bool const shift = (event.modifiers & kDocShiftKey) != 0;
   if (hit.code == 1 && ((s.points[size_t(hit.index)].flags & kAnchorSelected) || shift)) return false;
 
+  // Where the shape was: its resting display goes with the next redraw.
+  shape_inval_with_wings(hit.owner);
   init_operations_undo(kOperationWingChange);
   add_shape_data_swap(hit.owner);
   clear_all_selected_bits(doc);

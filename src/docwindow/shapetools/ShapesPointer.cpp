@@ -237,7 +237,7 @@ void control_point_trans_down(DocEvent const& event) {
   set_affected_curves(doc);
   int32_t before[4];
   bool const any = compute_affected_shape_inval(doc, before);
-  init_operations_undo(kOperationPointMove);
+  bool const framed = init_operations_undo(kOperationPointMove);
   add_affected_shape_data_swaps(doc);
   int32_t previous[2];
   press_point(event, previous);
@@ -260,7 +260,7 @@ void control_point_trans_down(DocEvent const& event) {
   show_overlay_now();
   if (!total[0] && !total[1]) {
     // Nothing moved: the step just opened is not kept.
-    undo(true);
+    if (framed) undo(true);
     update_undo_redo_state();
     host_menu_update();
     return;

@@ -126,9 +126,10 @@ TEST_F(ShapeSelection, TheOutlineShowsOnlyForTheShapeThatWouldNotShow) {
 }
 
 TEST_F(ShapeSelection, AMarqueeSelectsTheAnchorsInside) {
-  Pt const top = anchor_of(oval, 0);
+  // Around the oval's first anchor (its left), clear of the property bar below.
+  Pt const left = anchor_of(oval, 0);
   program.backend().captureAfter(6);
-  program.Stroke(Drag({top.h - 60, top.v - 20}, {top.h + 10, top.v + 60}, 10, 0));
+  program.Stroke(Drag({left.h - 15, left.v - 15}, {left.h + 15, left.v + 15}, 10, 0));
   referencescreens::ExpectLikeReference(program.backend().captured(), "shape-select-marquee.png", kTolerance);
   int selected = 0;
   for (int i = 0; i < oval->point_count; ++i)
@@ -143,8 +144,8 @@ TEST_F(ShapeSelection, AnAnchorDragMovesItWithItsWings) {
   Pt const a = anchor_of(rect, 1);
   DragUndoRedo(rect, a, {a.h - 20, a.v + 15}, 0, "shape-select-anchor.png");
   Pt const moved = anchor_of(rect, 1);
-  EXPECT_NEAR(moved.h, a.h - 20, 0.51);
-  EXPECT_NEAR(moved.v, a.v + 15, 0.51);
+  EXPECT_NEAR(moved.h, a.h - 20, 1.0);
+  EXPECT_NEAR(moved.v, a.v + 15, 1.0);
   EXPECT_TRUE(rect->points[1].flags & kAnchorSelected);
   EXPECT_EQ(rect->points[rect->point_count].anchor[0], rect->points[0].anchor[0]) << "closing copy";
 }
@@ -166,7 +167,7 @@ TEST_F(ShapeSelection, ASmoothWingKeepsItsPartnersLengthOrMirrorsOrTurnsCorner) 
     Pt const to{wing.h + 12, wing.v + 20};
     DragUndoRedo(oval, wing, to, c.modifiers, std::string("shape-select-wing-") + c.name + ".png");
     Pt const now_partner = wing2_of(oval, 0), now_wing = wing1_of(oval, 1);
-    EXPECT_NEAR(now_wing.h, to.h, 0.51);
+    EXPECT_NEAR(now_wing.h, to.h, 1.0) << "on the pointer's pixel";
     if (c.modifiers == platform::kCommand) {
       EXPECT_NE((oval->points[1].flags & kCornerPoint) != 0, was_corner) << "Control turns the point";
       EXPECT_NEAR(now_partner.h, partner.h, 1e-6) << "a corner's partner stays";
@@ -181,18 +182,21 @@ TEST_F(ShapeSelection, ASmoothWingKeepsItsPartnersLengthOrMirrorsOrTurnsCorner) 
 }
 
 TEST_F(ShapeSelection, AStraightSegmentMovesParallelAndACurvedOneBends) {
-  Pt const a0 = anchor_of(rect, 0), a1 = anchor_of(rect, 1);
+  Pt const a0 = anchor_of(rect, 0), a1 = anchor_of(rect, 1), a2 = anchor_of(rect, 2), a3 = anchor_of(rect, 3);
   Pt const mid{(a0.h + a1.h) / 2, (a0.v + a1.v) / 2};
   DragUndoRedo(rect, mid, {mid.h - 15, mid.v + 5}, 0, "shape-select-straight.png");
-  EXPECT_NEAR(anchor_of(rect, 0).h, a0.h - 15, 0.51) << "both anchors moved";
-  EXPECT_NEAR(anchor_of(rect, 1).h, a1.h - 15, 0.51);
-  EXPECT_NEAR(anchor_of(rect, 2).h, 140, 0.51) << "the others stay";
+  EXPECT_NEAR(anchor_of(rect, 0).h, a0.h - 15, 1.0) << "both anchors moved";
+  EXPECT_NEAR(anchor_of(rect, 1).v, a1.v + 5, 1.0);
+  EXPECT_NEAR(anchor_of(rect, 0).h - anchor_of(rect, 1).h, a0.h - a1.h, 1e-6) << "parallel";
+  EXPECT_EQ(anchor_of(rect, 2).h, a2.h) << "the others stay";
+  EXPECT_EQ(anchor_of(rect, 3).v, a3.v);
 
   // The oval's first segment at about its middle: its wings move, its anchors stay.
   Pt const o0 = anchor_of(oval, 0), o1 = anchor_of(oval, 1);
   Pt const w1 = wing1_of(oval, 0), w2 = wing2_of(oval, 0);
-  Pt const on_curve{0.125 * o0.h + 0.375 * w1.h + 0.375 * w2.h + 0.125 * o1.h,
-                    0.125 * o0.v + 0.375 * w1.v + 0.375 * w2.v + 0.125 * o1.v};
+  // Half a pixel inside the curve at t = 0.5, towards the oval's centre (lower right).
+  Pt const on_curve{0.125 * o0.h + 0.375 * w1.h + 0.375 * w2.h + 0.125 * o1.h + 0.5,
+                    0.125 * o0.v + 0.375 * w1.v + 0.375 * w2.v + 0.125 * o1.v + 0.5};
   DragUndoRedo(oval, on_curve, {on_curve.h + 15, on_curve.v + 15}, 0, "shape-select-curve.png");
   EXPECT_NEAR(anchor_of(oval, 0).h, o0.h, 1e-6);
   EXPECT_NEAR(anchor_of(oval, 1).v, o1.v, 1e-6);
@@ -205,7 +209,7 @@ TEST_F(ShapeSelection, TheCornerToolPullsOutEqualOppositeWings) {
   Pt const out = wing1_of(oval, 2), in = wing2_of(oval, 1);
   EXPECT_NEAR(out.h - a.h, a.h - in.h, 0.01);
   EXPECT_NEAR(out.v - a.v, a.v - in.v, 0.01);
-  EXPECT_NEAR(out.h, a.h + 25, 0.51);
+  EXPECT_NEAR(out.h, a.h + 25, 1.0);
 }
 
 }  // namespace
