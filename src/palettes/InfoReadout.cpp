@@ -2,10 +2,13 @@
 
 namespace palettes {
 namespace {
-Point mouse_point{0, 0};
+Point& mouse_point() {
+  static Point shown{0, 0};
+  return shown;
+}
 }  // namespace
 
-void InfoPal_SetMousePt(Point p) { mouse_point = p; }
-Point InfoPal_GetMousePt() { return mouse_point; }
+void InfoPal_SetMousePt(Point p) { mouse_point() = p; }
+Point InfoPal_GetMousePt() { return mouse_point(); }
 
 }  // namespace palettes

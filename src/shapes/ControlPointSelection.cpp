@@ -128,10 +128,13 @@ void deselect_all_control_points_of(cruiser* item) {
   InvalItem(item);
 }
 
-SelectedPointCount selected_point_count;
+SelectedPointCount& selected_point_count() {
+  static SelectedPointCount count;
+  return count;
+}
 
 void control_point_shape_scan(shape* s) {
-  SelectedPointCount& c = selected_point_count;
+  SelectedPointCount& c = selected_point_count();
   each_outline(s, [&](shape& one) {
     if (!one.has_points()) return;
     for (short i = 0; i < one.point_count && c.cps_count < 5; ++i) {
@@ -171,19 +174,23 @@ bool shape_contains_affected_curves(shape const* s) {
 }
 
 namespace {
-bool pick_shift = false;
+// A click or marquee toggles (Shift held) rather than sets.
+bool& pick_shift() {
+  static bool toggles = false;
+  return toggles;
+}
 
 void Toggle(control_point* cp, uint32_t bit) {
-  if (pick_shift) cp->flags ^= bit;
+  if (pick_shift()) cp->flags ^= bit;
   else cp->flags |= bit;
   cp->flags |= kSegmentAffected;
 }
 }  // namespace
 
-bool pick_toggles() { return pick_shift; }
+bool pick_toggles() { return pick_shift(); }
 
 void shape_pickstart(bool shift, bool keep, canvas* doc) {
-  pick_shift = shift;
+  pick_shift() = shift;
   if (!shift && !keep) deselect_all_control_points(doc);
   each_shape_in_list(
       doc, [](shape* s) { each_outline(s, [](shape& one) { SetBits(one, 0, kSegmentAffected); }); });

@@ -59,7 +59,7 @@ struct SelectedPointCount {
   shape* cps_shape[4] = {nullptr, nullptr, nullptr, nullptr};
   short cps_index[4] = {0, 0, 0, 0};
 };
-extern SelectedPointCount selected_point_count;
+SelectedPointCount& selected_point_count();
 // Counts the selected anchors of every shape of the list, bottom first, members after their owner;
 // callers set cps_count to 0 first. False (nothing counted) without a list.
 bool control_point_scan(cruiser_group* g);

@@ -94,12 +94,12 @@ TEST_F(PointPicks, TheMarqueeTakesAnchorsInsideAndSegmentsItMeets) {
 TEST_F(PointPicks, TheCountStopsAtFiveAndKeepsTheFirstFour) {
   for (shape* s : {square, arch})
     for (control_point& p : s->points) p.flags |= kAnchorSelected;
-  selected_point_count = SelectedPointCount{};
+  selected_point_count() = SelectedPointCount{};
   ASSERT_TRUE(control_point_scan(doc));
-  EXPECT_EQ(selected_point_count.cps_count, 5) << "4 of the square and the first of the arch";
+  EXPECT_EQ(selected_point_count().cps_count, 5) << "4 of the square and the first of the arch";
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(selected_point_count.cps_shape[i], square);
-    EXPECT_EQ(selected_point_count.cps_index[i], i);
+    EXPECT_EQ(selected_point_count().cps_shape[i], square);
+    EXPECT_EQ(selected_point_count().cps_index[i], i);
   }
   EXPECT_FALSE(control_point_scan(nullptr)) << "no document: nothing counted";
 }

@@ -32,7 +32,26 @@ struct Pen {
   std::vector<WindowPoint> line;  // the polyline under way, window points
   std::vector<std::vector<WindowPoint>>* record = nullptr;
 };
-Pen pen;
+
+// The clipper's state, reset for each polyline.
+struct ClipState {
+  int32_t window_bounds[4] = {0, 0, 0, 0};
+  short ozone_bits = 0;
+  int32_t oxfrac = 0, oyfrac = 0;
+  bool any_poly = false;
+};
+
+// The display's state between calls: the pen, the clipper, the points shown in the Info palette.
+struct DisplayState {
+  Pen pen;
+  ClipState clip;
+  int32_t dig_point[2] = {INT32_MIN, INT32_MIN};
+  int32_t sel_dig_point[2] = {INT32_MIN, INT32_MIN};
+};
+DisplayState& display_state() {
+  static DisplayState state;
+  return state;
+}
 
 platform::Rect surface_clip(TsryEditArea* area) {
   Rect const image = area->GetImageRect();
@@ -70,17 +89,17 @@ void each_line_pixel(WindowPoint a, WindowPoint b, Fn const& fn) {
 // Puts the polyline under way on the screen (or into the record) and starts none.
 void flush_line() {
   std::vector<WindowPoint> line;
-  line.swap(pen.line);
+  line.swap(display_state().pen.line);
   if (line.size() < 2) return;
-  if (pen.record) {
-    pen.record->push_back(line);
+  if (display_state().pen.record) {
+    display_state().pen.record->push_back(line);
     return;
   }
-  if (!pen.area || !pen.area->GetWindow()) return;
-  platform::Window& window = *pen.area->GetWindow();
+  if (!display_state().pen.area || !display_state().pen.area->GetWindow()) return;
+  platform::Window& window = *display_state().pen.area->GetWindow();
   platform::Point const origin = platform::contentOrigin(window);
-  platform::Rect const clip = surface_clip(pen.area);
-  if (pen.xor_form) {
+  platform::Rect const clip = surface_clip(display_state().pen.area);
+  if (display_state().pen.xor_form) {
     std::vector<platform::Point> points;
     points.reserve(line.size());
     for (WindowPoint p : line) points.push_back({origin.x + p.h, origin.y + p.v});
@@ -90,34 +109,25 @@ void flush_line() {
   platform::Surface& surface = window.surface();
   for (std::size_t i = 0; i + 1 < line.size(); ++i)
     each_line_pixel(line[i], line[i + 1], [&](int x, int y) {
-      paint_pixel(surface, clip, origin.x + x, origin.y + y, pen.colour);
+      paint_pixel(surface, clip, origin.x + x, origin.y + y, display_state().pen.colour);
     });
   surface.markDirty();
 }
 
 void begin_pen(TsryEditArea* area, bool xor_form, uint32_t colour) {
-  pen.area = area;
-  pen.xor_form = xor_form;
-  pen.colour = xor_form ? kBlack : colour;
-  pen.line.clear();
+  display_state().pen.area = area;
+  display_state().pen.xor_form = xor_form;
+  display_state().pen.colour = xor_form ? kBlack : colour;
+  display_state().pen.line.clear();
 }
 
 void end_pen() {
   flush_line();
-  pen.area = nullptr;
-  pen.colour = kBlack;
+  display_state().pen.area = nullptr;
+  display_state().pen.colour = kBlack;
 }
 
 int round_fixed(int32_t v) { return int((int64_t(v) + 0x8000) >> 16); }
-
-// The clipper's state, reset for each polyline.
-struct ClipState {
-  int32_t window_bounds[4] = {0, 0, 0, 0};
-  short ozone_bits = 0;
-  int32_t oxfrac = 0, oyfrac = 0;
-  bool any_poly = false;
-  bool clipping = false;  // the points go through the clipper
-} clip_state;
 
 // Moves (x, y) along the segment towards (ox, oy) onto the side its outcode crosses.
 void clip_end(int32_t const* r, short code, double ox, double oy, double& x, double& y) {
@@ -275,9 +285,6 @@ Rect window_box(TsryEditArea* area, int32_t const* box, short grow) {
               clamp(ceil16(r) + grow)};
 }
 
-int32_t dig_point[2] = {INT32_MIN, INT32_MIN};
-int32_t sel_dig_point[2] = {INT32_MIN, INT32_MIN};
-
 void show_point(int32_t* shown, int32_t const* point) {
   if (shown[0] == point[0] && shown[1] == point[1]) return;
   shown[0] = point[0];
@@ -378,35 +385,35 @@ void draw_a_curve(TsryEditArea* area, control_point const* cp, control_point con
 
 void zMoveTo(int32_t x, int32_t y) {
   flush_line();
-  pen.line.push_back({round_fixed(x), round_fixed(y)});
+  display_state().pen.line.push_back({round_fixed(x), round_fixed(y)});
 }
 
 void zLineTo(int32_t x, int32_t y) {
-  if (pen.line.empty()) pen.line.push_back({round_fixed(x), round_fixed(y)});
-  pen.line.push_back({round_fixed(x), round_fixed(y)});
+  if (display_state().pen.line.empty()) display_state().pen.line.push_back({round_fixed(x), round_fixed(y)});
+  display_state().pen.line.push_back({round_fixed(x), round_fixed(y)});
 }
 
 short clip_outcode(int32_t const* rect, int32_t x, int32_t y) { return outcode_of(rect, x, y); }
 
 void reset_clip_state(int32_t const* rect) {
-  clip_state = ClipState{};
-  std::copy(rect, rect + 4, clip_state.window_bounds);
+  display_state().clip = ClipState{};
+  std::copy(rect, rect + 4, display_state().clip.window_bounds);
 }
 
 void clip_firstpoint(int32_t x, int32_t y) {
-  clip_state.ozone_bits = outcode_of(clip_state.window_bounds, x, y);
-  clip_state.oxfrac = x;
-  clip_state.oyfrac = y;
-  if (clip_state.ozone_bits == 0) zMoveTo(x, y);
+  display_state().clip.ozone_bits = outcode_of(display_state().clip.window_bounds, x, y);
+  display_state().clip.oxfrac = x;
+  display_state().clip.oyfrac = y;
+  if (display_state().clip.ozone_bits == 0) zMoveTo(x, y);
 }
 
 void clip_nextpoint(int32_t x, int32_t y) {
-  int32_t const* r = clip_state.window_bounds;
-  short const start_code = clip_state.ozone_bits, end_code = outcode_of(r, x, y);
-  double sx = clip_state.oxfrac, sy = clip_state.oyfrac, ex = x, ey = y;
-  clip_state.oxfrac = x;
-  clip_state.oyfrac = y;
-  clip_state.ozone_bits = end_code;
+  int32_t const* r = display_state().clip.window_bounds;
+  short const start_code = display_state().clip.ozone_bits, end_code = outcode_of(r, x, y);
+  double sx = display_state().clip.oxfrac, sy = display_state().clip.oyfrac, ex = x, ey = y;
+  display_state().clip.oxfrac = x;
+  display_state().clip.oyfrac = y;
+  display_state().clip.ozone_bits = end_code;
   if (start_code & end_code) return;  // wholly on one outside side
   short cs = start_code, ce = end_code;
   for (int guard = 0; guard < 8 && (cs | ce); ++guard) {
@@ -424,21 +431,21 @@ void clip_nextpoint(int32_t x, int32_t y) {
   if (cs | ce) return;
   if (start_code) zMoveTo(int32_t(std::lround(sx)), int32_t(std::lround(sy)));
   zLineTo(int32_t(std::lround(ex)), int32_t(std::lround(ey)));
-  clip_state.any_poly = true;
+  display_state().clip.any_poly = true;
 }
 
 std::vector<std::vector<WindowPoint>> clip_polyline(int32_t const* rect, std::vector<int32_t> const& points) {
   std::vector<std::vector<WindowPoint>> out;
-  Pen saved = pen;
-  pen = Pen{};
-  pen.record = &out;
+  Pen saved = display_state().pen;
+  display_state().pen = Pen{};
+  display_state().pen.record = &out;
   reset_clip_state(rect);
   for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
     if (i == 0) clip_firstpoint(points[0], points[1]);
     else clip_nextpoint(points[i], points[i + 1]);
   }
   flush_line();
-  pen = saved;
+  display_state().pen = saved;
   return out;
 }
 
@@ -516,7 +523,7 @@ short bezier_shape_rect(TsryEditArea* area, shape* s, Rect* rect) {
   return 0;
 }
 
-void put_dig_point(int32_t const* point) { show_point(dig_point, point); }
-void put_sel_point(int32_t const* point) { show_point(sel_dig_point, point); }
+void put_dig_point(int32_t const* point) { show_point(display_state().dig_point, point); }
+void put_sel_point(int32_t const* point) { show_point(display_state().sel_dig_point, point); }
 
 void install_shape_display_hooks() { shape_host_hooks().inval_shape_with_wings = inval_shape_with_wings; }
