@@ -13,7 +13,10 @@
 
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
+#include "docwindow/shapetools/ShapeDisplay.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
 #include "platform/surfaces/ImageCompare.h"
@@ -210,6 +213,78 @@ TEST_F(ShapeSelection, TheCornerToolPullsOutEqualOppositeWings) {
   EXPECT_NEAR(out.h - a.h, a.h - in.h, 0.01);
   EXPECT_NEAR(out.v - a.v, a.v - in.v, 0.01);
   EXPECT_NEAR(out.h, a.h + 25, 1.0);
+}
+
+TEST_F(ShapeSelection, APressOnASelectedAnchorDragsTheWholeSelection) {
+  Click({100, 70});  // the rectangle's inside: all its anchors
+  ASSERT_TRUE(all_points_selected(rect));
+  std::vector<Pt> before;
+  for (int i = 0; i < rect->point_count; ++i) before.push_back(anchor_of(rect, i));
+  std::vector<int32_t> const points = points_of(rect);
+  program.Stroke(Drag(before[0], {before[0].h + 20, before[0].v + 10}, 10, 0));
+  for (int i = 0; i < rect->point_count; ++i) {
+    EXPECT_NEAR(anchor_of(rect, i).h, before[size_t(i)].h + 20, 1.0) << i;
+    EXPECT_NEAR(anchor_of(rect, i).v, before[size_t(i)].v + 10, 1.0) << i;
+  }
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(points_of(rect), points) << "one step";
+}
+
+TEST_F(ShapeSelection, APressThatDoesNotMoveLeavesNoUndoStep) {
+  Click({100, 70});
+  ASSERT_TRUE(all_points_selected(rect));
+  int const frames = countqueue(&doc->undo_list);
+  Click({100, 70});  // on the selection: its drag starts and ends where it began
+  EXPECT_EQ(countqueue(&doc->undo_list), frames);
+  EXPECT_TRUE(all_points_selected(rect));
+}
+
+TEST_F(ShapeSelection, AStillPressOnAnAnchorMovesNothing) {
+  // The first selects it (with its wings), the second goes to the selection's drag.
+  Pt const a = anchor_of(oval, 0);
+  Click(a);
+  std::vector<int32_t> const before = points_of(oval);
+  Click(a);
+  EXPECT_EQ(points_of(oval), before);
+}
+
+TEST_F(ShapeSelection, TheCornerToolRetractsCloseToTheAnchorAndAClickOnAWingTurnsThePoint) {
+  Pt const a = anchor_of(oval, 1);
+  Click(a);  // direct selection shows the anchor's wings
+  Choose(18);
+  program.Stroke(Drag(a, {a.h + 2, a.v - 2}, 4, 0));
+  EXPECT_EQ(oval->points[1].wing1[0], oval->points[1].anchor[0])
+      << "within 3 pixels: both wings on the anchor";
+  EXPECT_EQ(oval->points[0].wing2[1], oval->points[1].anchor[1]);
+  program.Key('z', platform::kControl);
+
+  Pt const wing = wing1_of(oval, 1);
+  bool const was_corner = (oval->points[1].flags & kCornerPoint) != 0;
+  std::vector<int32_t> const before = points_of(oval);
+  Click(wing);
+  EXPECT_NE((oval->points[1].flags & kCornerPoint) != 0, was_corner)
+      << "a still click toggles corner and smooth";
+  EXPECT_EQ(points_of(oval), before) << "and moves nothing";
+}
+
+TEST_F(ShapeSelection, ARetractedWingDrawsNoHandle) {
+  oval->points[0].flags |= kWingsShown;
+  // Its outgoing wing on the anchor, its other wing (of the next anchor) away from it.
+  for (int k = 0; k < 2; ++k) oval->points[0].wing1[k] = oval->points[0].anchor[k];
+  platform::XorOverlay& overlay = program.Area()->GetWindow()->overlay();
+  overlay.clear();
+  draw_slope(program.Area(), &oval->points[0], nullptr, true);
+  platform::Point const at = program.ScreenPoint(anchor_of(oval, 0).h, anchor_of(oval, 0).v);
+  for (platform::Point p : overlay.pixels()) {
+    // Surface to screen: the window's place.
+    int const x = p.x + program.Area()->GetWindow()->bounds().x,
+              y = p.y + program.Area()->GetWindow()->bounds().y;
+    EXPECT_LE(std::abs(x - at.x), 3) << "only the anchor's square";
+    EXPECT_LE(std::abs(y - at.y), 3);
+  }
+  EXPECT_FALSE(overlay.empty());
+  draw_slope(program.Area(), &oval->points[0], nullptr, true);
+  EXPECT_TRUE(overlay.empty()) << "drawn twice: gone";
 }
 
 }  // namespace
