@@ -217,14 +217,14 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   }
   // The commands of the tools the program has, the brush's straight-line style among them; the
   // others wait for their tools.
-  for (const char* tool : {"Brush",       "BrushLine",     "FloatingSelection",
-                           "MagicWand",   "RectShape",     "OvalShape",
-                           "Text",        "Dropper",       "PageRotate",
-                           "Hand",        "Magnifier",     "Eraser",
-                           "RubberStamp", "Cloner",        "Dodge",
-                           "Burn",        "RectSelection", "OvalSelection",
-                           "Crop",        "Golden",        "ProportionalGrid",
-                           "Bucket"})
+  for (const char* tool : {"Brush",       "BrushLine",       "FloatingSelection",
+                           "MagicWand",   "RectShape",       "OvalShape",
+                           "Text",        "Dropper",         "PageRotate",
+                           "Hand",        "Magnifier",       "Eraser",
+                           "RubberStamp", "Cloner",          "Dodge",
+                           "Burn",        "RectSelection",   "OvalSelection",
+                           "Crop",        "Golden",          "ProportionalGrid",
+                           "Bucket",      "DirectSelection", "CornerPoint"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",
@@ -367,7 +367,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 364u);
+  EXPECT_EQ(available, 366u);
   struct Case {
     const char* key;
     bool handler;
