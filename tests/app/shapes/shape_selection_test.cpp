@@ -15,6 +15,7 @@
 #include "ReferenceScreens.h"
 #include "docwindow/shapetools/ShapeDisplay.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "docwindow/tools/ToolSwitch.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
 #include "picture/model/Canvas.h"
@@ -69,11 +70,13 @@ class ShapeSelection : public ::testing::Test {
   void TearDown() override {
     for (int i = 0; i < 30 && countqueue(&doc->members) > layersBefore; ++i)
       program.Key('z', platform::kControl);
-    CToolSelector::Instance().SetNewTool(previousTool);
+    set_tool(previousTool);
     program.Settle();
   }
+  // As the toolbox commands choose it: the property bar follows.
   void Choose(short tool) {
-    CToolSelector::Instance().SetNewTool(tool);
+    set_tool(tool);
+    program.Settle();
     ASSERT_EQ(CToolSelector::CurrentTool(), tool);
   }
   std::vector<Event> Drag(Pt from, Pt to, int steps, std::uint16_t modifiers) {
@@ -228,6 +231,22 @@ TEST_F(ShapeSelection, APressOnASelectedAnchorDragsTheWholeSelection) {
   }
   program.Key('z', platform::kControl);
   EXPECT_EQ(points_of(rect), points) << "one step";
+}
+
+TEST_F(ShapeSelection, WithCommandAPressTakesAndDragsTheWholeShape) {
+  Pt const a = anchor_of(oval, 0);
+  std::vector<int32_t> const before = points_of(oval);
+  program.Stroke(Drag(a, {a.h + 10, a.v - 10}, 10, platform::kControl));
+  EXPECT_EQ(CToolSelector::CurrentTool(), 32) << "the object mode";
+  EXPECT_TRUE(all_points_selected(oval));
+  for (int i = 0; i < oval->point_count; ++i) {
+    EXPECT_NEAR(anchor_of(oval, i).h - before[size_t(6 * i)] / 65536.0, 10, 1.0) << i;
+    EXPECT_NEAR(anchor_of(oval, i).v - before[size_t(6 * i + 1)] / 65536.0, -10, 1.0) << i;
+  }
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(points_of(oval), before) << "one step";
+  Click({170, 20});  // without Command: the point mode again
+  EXPECT_EQ(CToolSelector::CurrentTool(), 14);
 }
 
 TEST_F(ShapeSelection, APressThatDoesNotMoveLeavesNoUndoStep) {
