@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EventBuilders.h"
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "docwindow/shapetools/ShapeDisplay.h"
@@ -247,6 +248,21 @@ TEST_F(ShapeSelection, WithCommandAPressTakesAndDragsTheWholeShape) {
   EXPECT_EQ(points_of(oval), before) << "one step";
   Click({170, 20});  // without Command: the point mode again
   EXPECT_EQ(CToolSelector::CurrentTool(), 14);
+}
+
+TEST_F(ShapeSelection, TheArrowKeysNudgeTheSelectedAnchorsInOneStep) {
+  Click({100, 70});
+  ASSERT_TRUE(all_points_selected(rect));
+  std::vector<int32_t> const before = points_of(rect);
+  Pt const a = anchor_of(rect, 2);
+  program.Deliver(testevents::Key(platform::kKeyArrowRight));
+  program.Deliver(testevents::Key(platform::kKeyArrowDown));
+  EXPECT_NEAR(anchor_of(rect, 2).h, a.h + 1, 1e-6);
+  EXPECT_NEAR(anchor_of(rect, 2).v, a.v + 1, 1e-6);
+  EXPECT_NEAR(anchor_of(oval, 0).h, anchor_of(oval, 4).h, 1e-6) << "the oval is not selected and stays whole";
+  program.Key('z', platform::kControl);
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(points_of(rect), before) << "each press one step";
 }
 
 TEST_F(ShapeSelection, APressThatDoesNotMoveLeavesNoUndoStep) {
