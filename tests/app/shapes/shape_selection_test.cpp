@@ -265,6 +265,14 @@ TEST_F(ShapeSelection, TheArrowKeysNudgeTheSelectedAnchorsInOneStep) {
   EXPECT_EQ(points_of(rect), before) << "each press one step";
 }
 
+TEST_F(ShapeSelection, ACommandClickWithTheRectangleToolSelectsInsteadOfDrawing) {
+  Choose(11);
+  int const layers = countqueue(&doc->members);
+  program.Stroke(Drag({100, 70}, {100, 70}, 1, platform::kControl));
+  EXPECT_EQ(countqueue(&doc->members), layers) << "no new shape";
+  EXPECT_TRUE(all_points_selected(rect));
+}
+
 TEST_F(ShapeSelection, APressThatDoesNotMoveLeavesNoUndoStep) {
   Click({100, 70});
   ASSERT_TRUE(all_points_selected(rect));
