@@ -486,8 +486,10 @@ void inval_shapes(cruiser_group* group) {
   canvas* doc = canvas::main_buffer;
   for (queue* q = group->members.next; q && q != &group->members; q = q->next) {
     auto* item = static_cast<cruiser*>(q);
-    if (as_shape(item)) {
+    if (shape* s = as_shape(item)) {
       host_inval_floating_selection(doc, item);
+      // Wings may reach past the layer's rectangle.
+      inval_shape_with_wings(s);
     } else if (cruiser_group* g = group_of(item)) {
       if (g->selected) host_inval_floating_selection(doc, item);
       else inval_shapes(g);
