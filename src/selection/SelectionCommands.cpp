@@ -254,6 +254,13 @@ void make_new_oval_selection(canvas* doc, Rect const* r) {
 void do_selection_all(bool drop_layers_first) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
+  // Under direct selection, the pen or the quick curve it selects every point of the shapes.
+  if (short const tool = view_current_tool(); tool == 14 || tool == 32 || tool == 9 || tool == 10) {
+    if (auto select = selection_shape_hooks().select_all_control_points) {
+      select(doc);
+      return;
+    }
+  }
   if (drop_layers_first) drop_all(doc);
   // Under the text tool a selected text layer selects all its characters instead.
   if (view_current_tool() == kTextTool && doc->current_layer && doc->current_layer->selected &&

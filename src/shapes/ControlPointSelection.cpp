@@ -10,6 +10,9 @@
 #include "scripting/tokens/ScriptTokenTable.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/TokenStream.h"
+#include "selection/hooks/SelectionShapeHooks.h"
+#include "shapes/ShapeMemory.h"
+#include "shapes/ShapeWalks.h"
 
 namespace {
 
@@ -31,6 +34,9 @@ void EachShape(shape* s, Fn const& fn) {
   for (queue* q = s->subshapes.next; q && q != &s->subshapes; q = q->next)
     EachShape(static_cast<shape*>(q), fn);
 }
+
+// Redraws the shapes of an item with their wings.
+void InvalItem(cruiser* item);
 
 bool IsShape(cruiser const* c) { return c && kind_of(c).shape_item; }
 bool IsGroup(cruiser const* c) { return c && kind_of(c).group; }
@@ -78,6 +84,12 @@ bool ScanList(cruiser_group* g) {
   return changed;
 }
 
+void InvalItem(cruiser* item) {
+  if (IsShape(item)) shape_inval_with_wings(static_cast<shape*>(item));
+  else if (IsGroup(item))
+    each_shape_in_list(static_cast<cruiser_group*>(item), [](shape* s) { shape_inval_with_wings(s); });
+}
+
 }  // namespace
 
 bool any_selected_cpts_in(shape const* s) { return AnyOfShape(s, HasPicked); }
@@ -108,10 +120,119 @@ void clear_all_selected_bits(cruiser_group* g) {
 
 void select_all_control_points_of(cruiser* item) {
   EachShapeIn(item, [](shape& s) { SetBits(s, kAnchorSelected, kWingsShown); });
+  InvalItem(item);
 }
 
 void deselect_all_control_points_of(cruiser* item) {
   EachShapeIn(item, [](shape& s) { SetBits(s, 0, kPointPicked); });
+  InvalItem(item);
+}
+
+SelectedPointCount& selected_point_count() {
+  static SelectedPointCount count;
+  return count;
+}
+
+void control_point_shape_scan(shape* s) {
+  SelectedPointCount& c = selected_point_count();
+  each_outline(s, [&](shape& one) {
+    if (!one.has_points()) return;
+    for (short i = 0; i < one.point_count && c.cps_count < 5; ++i) {
+      if (!(one.points[size_t(i)].flags & kAnchorSelected)) continue;
+      if (c.cps_count < 4) {
+        c.cps_shape[c.cps_count] = &one;
+        c.cps_index[c.cps_count] = i;
+      }
+      ++c.cps_count;
+    }
+  });
+}
+
+bool control_point_scan(cruiser_group* g) {
+  if (!g) {
+    shape_log("ShapeSel: Big Problem!");
+    return false;
+  }
+  each_shape_in_list(g, [](shape* s) { control_point_shape_scan(s); });
+  return true;
+}
+
+bool shape_contains_selected_curves(shape const* s) {
+  return AnyOfShape(s, [](shape const& one) {
+    for (control_point const& p : one.points)
+      if (p.flags & kAnchorSelected) return true;
+    return false;
+  });
+}
+
+bool shape_contains_affected_curves(shape const* s) {
+  return AnyOfShape(s, [](shape const& one) {
+    for (control_point const& p : one.points)
+      if (p.flags & kSegmentAffected) return true;
+    return false;
+  });
+}
+
+namespace {
+// A click or marquee toggles (Shift held) rather than sets.
+bool& pick_shift() {
+  static bool toggles = false;
+  return toggles;
+}
+
+void Toggle(control_point* cp, uint32_t bit) {
+  if (pick_shift()) cp->flags ^= bit;
+  else cp->flags |= bit;
+  cp->flags |= kSegmentAffected;
+}
+}  // namespace
+
+bool pick_toggles() { return pick_shift(); }
+
+void shape_pickstart(bool shift, bool keep, canvas* doc) {
+  pick_shift() = shift;
+  if (!shift && !keep) deselect_all_control_points(doc);
+  each_shape_in_list(
+      doc, [](shape* s) { each_outline(s, [](shape& one) { SetBits(one, 0, kSegmentAffected); }); });
+}
+
+void selcpt(control_point* cp) {
+  if (cp) Toggle(cp, kAnchorSelected);
+}
+
+void selcurve(control_point* cp) {
+  if (cp) Toggle(cp, kWingsShown);
+}
+
+void selshape(shape* s) {
+  each_outline(s, [](shape& one) {
+    if (!one.has_points()) return;
+    for (short i = 0; i < one.point_count; ++i) selcpt(&one.points[size_t(i)]);
+    rewrite_closing_copy(&one);
+  });
+}
+
+void rewrite_closing_copy(shape* s) {
+  if (s && s->has_points()) s->points[size_t(s->point_count)] = s->points[0];
+}
+
+void select_all_control_points(canvas* doc) {
+  if (!doc) return;
+  each_shape_in_list(doc, [](shape* s) {
+    each_outline(s, [](shape& one) { SetBits(one, kAnchorSelected, kWingsShown); });
+    s->selected = true;
+    shape_inval_with_wings(s);
+  });
+  // The groups that hold them follow their shapes.
+  ScanList(doc);
+}
+
+void deselect_all_control_points(canvas* doc) {
+  if (!doc) return;
+  each_shape_in_list(doc, [](shape* s) {
+    if (any_selected_cpts_in(s)) shape_inval_with_wings(s);
+    each_outline(s, [](shape& one) { SetBits(one, 0, kPointPicked); });
+  });
 }
 
 bool using_direct_select_tool(short tool, bool command_key) {
@@ -187,7 +308,13 @@ std::span<const script_handler> control_point_script_handlers() {
   return kHandlers;
 }
 
+void select_all_points_command(canvas* doc) {
+  select_all_control_points(doc);
+  control_point_shape_selection_scan(doc);
+}
+
 void install_control_point_selection() {
+  selection_shape_hooks().select_all_control_points = select_all_points_command;
   selection_path_hooks().select_all_control_points_in = select_all_control_points_of;
   selection_path_hooks().deselect_all_control_points_in = deselect_all_control_points_of;
 }

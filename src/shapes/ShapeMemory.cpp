@@ -39,3 +39,7 @@ frisket* new_frisket_record() {
 void shape_log(char const* text) {
   if (auto log = shape_host_hooks().log_message) log(text);
 }
+
+void shape_inval_with_wings(shape* s) {
+  if (auto inval = shape_host_hooks().inval_shape_with_wings; inval && s) inval(s);
+}

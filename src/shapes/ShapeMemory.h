@@ -5,6 +5,7 @@
 #include <cstddef>
 
 struct frisket;
+class shape;
 
 // A block of `bytes`, or none when memory runs out (or the test source refuses it).
 void* shape_malloc(std::size_t bytes);
@@ -20,6 +21,12 @@ void shape_log(char const* text);
 
 struct ShapeHostHooks {
   void (*log_message)(char const* text) = nullptr;
+  // Redraws the window area of a shape's outline and wings and marks its render and thumbnails
+  // stale (the document window's editing display).
+  void (*inval_shape_with_wings)(shape* s) = nullptr;
 };
+
+// Sends inval_shape_with_wings; nothing without the hook.
+void shape_inval_with_wings(shape* s);
 // The one record of the process.
 ShapeHostHooks& shape_host_hooks();

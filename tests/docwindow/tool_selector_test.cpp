@@ -45,8 +45,8 @@ TEST_F(ToolSelectorTest, OnlyBuiltToolsAreMadeAndEachReportsTheIdAsked) {
     short id;
     bool made;
   };
-  const Case cases[] = {{0, false}, {1, true},   {14, false}, {29, true}, {30, true},
-                        {31, true}, {32, false}, {33, false}, {-1, false}};
+  const Case cases[] = {{0, false}, {1, true},  {14, true}, {15, false}, {18, true}, {29, true},
+                        {30, true}, {31, true}, {32, true}, {33, false}, {-1, false}};
   for (const Case& c : cases) {
     auto tool = CToolSelector::CreateTool(c.id);
     EXPECT_EQ(tool != nullptr, c.made) << c.id;
@@ -67,7 +67,7 @@ TEST_F(ToolSelectorTest, SetNewToolEndsTheOldBeforeBeginningTheNew) {
 }
 
 TEST_F(ToolSelectorTest, AnIdThatMakesNoToolChangesNothing) {
-  for (short id : {short(0), short(14), short(33)}) {
+  for (short id : {short(0), short(15), short(33)}) {
     selector.SetNewTool(id);
     selector.EnterTool(id);
   }

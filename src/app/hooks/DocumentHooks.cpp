@@ -13,6 +13,7 @@
 #include "app/colour/ColourControlHooks.h"
 #include "docwindow/tools/ToolHooks.h"
 #include "docwindow/layertools/FloaterHandlesTool.h"
+#include "docwindow/shapetools/ShapeDisplay.h"
 #include "app/AppleEvents.h"
 
 #include "app/dialogs/Alerts.h"
@@ -205,6 +206,7 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   add_quit_question(AskAboutChangedDocuments);
   edit_pointer_hooks().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
   install_floater_handle_hooks();
+  install_shape_display_hooks();
   install_ruler_view_hooks();
   installDropperHooks();
   // A tool switch rebuilds the property bar's brush row before the bar shows the tool's state.

@@ -2,6 +2,7 @@
 #include "app/colour/GradientCommandTokens.h"
 
 #include "app/brushes/BrushControlBindings.h"
+#include "docwindow/shapetools/ShapePointDrags.h"
 #include "docwindow/tools/BucketTokens.h"
 #include "app/colour/MixerPaletteCommands.h"
 #include "plugins/CommitLayer.h"
@@ -294,6 +295,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : transform_script_handlers()) all.push_back(h);
     for (script_handler h : shape_handle_script_handlers()) all.push_back(h);
     for (script_handler h : control_point_script_handlers()) all.push_back(h);
+    all.push_back(proc_curve_move);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);
     for (script_handler h : gradient_script_handlers()) all.push_back(h);

@@ -8,6 +8,7 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "picture/hooks/DisplayChanges.h"
+#include "shapes/ControlPointSelection.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -105,6 +106,9 @@ void movePaths(canvas* doc, int32_t dx, int32_t dy) {
 
 }  // namespace
 
+// The label of a nudge of shape points: the point move's.
+constexpr short kPointNudgeUndoText = 196;
+
 void ProcessArrowKeys(KeyEvent const& key, long dx, long dy, bool bigStep) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
@@ -113,8 +117,17 @@ void ProcessArrowKeys(KeyEvent const& key, long dx, long dy, bool bigStep) {
     dy *= 10;
   }
   const short tool = CToolSelector::GetCurrentTool()->GetToolId();
-  // The shape tools nudge their selected control points, which they do not keep yet.
-  if (tool != kLayerAdjusterId && shows_control_points(tool)) return;
+  // The point tools nudge the selected anchors of the shapes (the steps are 16.16).
+  if (tool != kLayerAdjusterId && shows_control_points(tool)) {
+    int32_t const delta[2] = {int32_t(dx), int32_t(dy)};
+    // The first press of a run opens the step and keeps the points it moves; repeats add to it.
+    if (!key.is_auto_key && init_operations_undo(kPointNudgeUndoText)) {
+      set_affected_curves(doc);
+      add_affected_shape_data_swaps(doc);
+    }
+    move_control_points(doc, delta);
+    return;
+  }
   if (is_floating(doc)) {
     // The first press of a run opens the step; its repeats add to it.
     if (!key.is_auto_key && !init_operations_undo(kNudgeUndoText)) return;

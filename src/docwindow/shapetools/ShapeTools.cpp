@@ -6,6 +6,7 @@
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/shapetools/ShapeMarquee.h"
+#include "docwindow/shapetools/ShapesPointer.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "picture/hooks/LayerSelectionHooks.h"
@@ -90,6 +91,12 @@ short shape_tool_down(DocEvent const& event, short tool) {
 
 void CShapeRectTool::OnMouseDown(DocEvent const& event) {
   CTool::OnMouseDown(event);
+  if (DropperDownIfOptionKey(event)) return;
+  // With Command the press selects and moves shapes' points instead of drawing.
+  if (event.modifiers & kDocCommandKey) {
+    shapes_pointer_down(event);
+    return;
+  }
   shape_tool_down(event, GetToolId());
 }
 

@@ -1,6 +1,19 @@
 #include "docwindow/shapetools/ShapesPointer.h"
 
+#include <algorithm>
+
 #include "docwindow/input/DocEvent.h"
+#include "docwindow/shapetools/ShapeDisplay.h"
+#include "docwindow/shapetools/ShapeDragTracking.h"
+#include "docwindow/shapetools/ShapeMarquee.h"
+#include "docwindow/shapetools/ShapePointDrags.h"
+#include "picture/hooks/LayerOpsHooks.h"
+#include "picture/model/Picture.h"
+#include "picture/model/Shape.h"
+#include "picture/model/UndoRedo.h"
+#include "picture/model/UndoSave.h"
+#include "shapes/ControlPointSelection.h"
+#include "shapes/ShapeWalks.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
@@ -45,14 +58,12 @@ void SetCursor(int id) {
   if (auto f = docwindow_hooks().set_cursor) f(id);
 }
 
-}  // namespace
-
-bool shapes_pointer_down(DocEvent const& event) {
+// The press on a text layer that follows a path: its path's points.
+bool text_path_pointer_down(DocEvent const& event, text_cruiser* layer) {
   canvas* doc = event.doc;
   TsryEditArea* area = event.area;
   platform::Backend* backend = window_object_hooks().backend;
-  text_cruiser* layer = TextOnPath(doc);
-  if (!layer || !area || !backend) return false;
+  if (!area || !backend) return false;
   const short h = short(event.localPoint.x), v = short(event.localPoint.y);
   const float scale = float(screen_pixel_picture_width(area)) / 65536.0f;
   TextCurveDrag drag;
@@ -74,4 +85,191 @@ bool shapes_pointer_down(DocEvent const& event) {
     host_menu_update();
   }
   return true;
+}
+
+// The affected segments of every shape, in exclusive-or.
+void xor_affected_curves(TsryEditArea* area, cruiser_group* group) {
+  each_shape_in_list(group, [area](shape* top) {
+    each_outline(top, [area](shape& s) {
+      if (!s.has_points()) return;
+      control_point const* cp = s.points.data();
+      for (short i = 0; i < s.point_count; ++i) {
+        short const next = next_anchor(s, i);
+        if (next >= 0 && (cp[i].flags & kSegmentAffected)) draw_a_curve(area, &cp[i], &cp[next], true);
+      }
+    });
+  });
+}
+
+// The picture box from two 16.16 points.
+void box_of(int32_t const* a, int32_t const* b, int32_t* box) {
+  box[0] = std::min(a[0], b[0]);
+  box[1] = std::min(a[1], b[1]);
+  box[2] = std::max(a[0], b[0]);
+  box[3] = std::max(a[1], b[1]);
+}
+
+Rect pixel_rect(int32_t const* box) {
+  auto clamp = [](int64_t v) { return short(std::clamp<int64_t>(v, -32000, 32000)); };
+  return Rect{clamp(box[1] >> 16), clamp(box[0] >> 16), clamp((int64_t(box[3]) + 0xffff) >> 16),
+              clamp((int64_t(box[2]) + 0xffff) >> 16)};
+}
+
+void record_selection_path() {
+  if (auto rec = layer_ops_hooks().rec_item_selection_path) rec(true);
+}
+
+// Redraws a 16.16 picture box grown by 4 pixels in the window and in the picture.
+void inval_box(TsryEditArea* area, canvas* doc, int32_t const* box) {
+  Rect r = pixel_rect(box);
+  r = Rect{short(r.top - 4), short(r.left - 4), short(r.bottom + 4), short(r.right + 4)};
+  Rect window{};
+  area->picture_rect_to_window_rect(&r, &window);
+  area->InvalidateWindow(window);
+  inval_picture_rect(doc, &r);
+}
+
+}  // namespace
+
+bool shapes_pointer_down(DocEvent const& event) {
+  canvas* doc = event.doc;
+  if (text_cruiser* layer = TextOnPath(doc)) return text_path_pointer_down(event, layer);
+  TsryEditArea* area = event.area;
+  if (!doc || !area) return false;
+  if (shapes_vertex_down(event, false)) {
+    control_point_shape_selection_scan(doc);
+    return true;
+  }
+  bool const shift = (event.modifiers & kDocShiftKey) != 0;
+  bool now_selected = false;
+  if (!hit_in_control_point(event, &now_selected)) {
+    if (shapes_curve_down(event)) {
+      control_point_shape_selection_scan(doc);
+      return true;
+    }
+    int32_t press[2];
+    press_point(event, press);
+    int32_t const one = area->one_pixel();
+    PathHit path;
+    shape* picked = nullptr;
+    bool keep = false;
+    if (rt_pick_path(doc, press, 2 * one, one, &path)) {
+      picked = path.member;
+    } else if (shape* inside = rt_pick_inside_shape(doc, press)) {
+      picked = inside;
+      keep = all_points_selected(inside);
+    }
+    shape_pickstart(shift, keep, doc);
+    if (picked) {
+      selshape(picked);
+      now_selected = all_points_selected(picked);
+    } else {
+      shapes_rt_select_down(event, false);
+    }
+  }
+  control_point_shape_selection_scan(doc);
+  pick_inval(doc);
+  record_selection_path();
+  if (now_selected) control_point_trans_down(event);
+  return true;
+}
+
+void shapes_object_down(DocEvent const& event) {
+  canvas* doc = event.doc;
+  TsryEditArea* area = event.area;
+  if (!doc || !area) return;
+  int32_t press[2];
+  press_point(event, press);
+  int32_t const one = area->one_pixel();
+  bool const shift = (event.modifiers & kDocShiftKey) != 0;
+  shape* found = nullptr;
+  AnchorHit anchor;
+  PathHit path;
+  if (search_control_points(doc, press, one, &anchor)) found = anchor.owner;
+  else if (rt_pick_path(doc, press, 2 * one, one, &path)) found = path.owner;
+  else found = rt_pick_inside_shape(doc, press);
+  if (!found) {
+    shape_pickstart(shift, false, doc);
+    shapes_rt_select_down(event, true);
+    control_point_shape_selection_scan(doc);
+    pick_inval(doc);
+    record_selection_path();
+    host_menu_update();
+    return;
+  }
+  shape_pickstart(shift, all_points_selected(found), doc);
+  selshape(found);
+  control_point_shape_selection_scan(doc);
+  pick_inval(doc);
+  record_selection_path();
+  if (all_points_selected(found)) control_point_trans_down(event);
+  host_menu_update();
+}
+
+void shapes_rt_select_down(DocEvent const& event, bool objects) {
+  canvas* doc = event.doc;
+  TsryEditArea* area = event.area;
+  if (!doc || !area) return;
+  int32_t anchor[2];
+  press_point(event, anchor);
+  put_sel_point(anchor);
+  int32_t box[4] = {anchor[0], anchor[1], anchor[0], anchor[1]};
+  bool shown = false;
+  TrackOptions const options{false, false, false, 0};
+  track_point_drag(event, options, [&](PointerStep const& at) {
+    box_of(anchor, at.fixed, box);
+    put_sel_point(at.fixed);
+    shape_xor_marquee(area, pixel_rect(box), false, kShapeRectangle);
+    shown = true;
+  });
+  if (shown) shape_xor_marquee(area, Rect{}, true, kShapeRectangle);
+  int64_t const one = std::max<int32_t>(area->one_pixel(), 1);
+  if ((int64_t(box[2]) - box[0]) < 3 * one && (int64_t(box[3]) - box[1]) < 3 * one) return;
+  if (objects) pick_shapes_within(doc, box);
+  else pick_control_points_within(doc, box);
+  host_menu_update();
+}
+
+void control_point_trans_down(DocEvent const& event) {
+  canvas* doc = event.doc;
+  TsryEditArea* area = event.area;
+  if (!doc || !area) return;
+  set_affected_curves(doc);
+  int32_t before[4];
+  bool const any = compute_affected_shape_inval(doc, before);
+  bool const framed = init_operations_undo(kOperationPointMove);
+  add_affected_shape_data_swaps(doc);
+  int32_t previous[2];
+  press_point(event, previous);
+  int32_t total[2] = {0, 0};
+  bool drawn = false;
+  TrackOptions const options{false, true, true, kPointDragCursor};
+  track_point_drag(event, options, [&](PointerStep const& at) {
+    int32_t const d[2] = {at.fixed[0] - previous[0], at.fixed[1] - previous[1]};
+    if (!d[0] && !d[1]) return;
+    if (drawn) xor_affected_curves(area, doc);
+    move_selected_control_points(doc, d);
+    total[0] += d[0];
+    total[1] += d[1];
+    previous[0] = at.fixed[0];
+    previous[1] = at.fixed[1];
+    xor_affected_curves(area, doc);
+    drawn = true;
+  });
+  if (drawn) xor_affected_curves(area, doc);
+  show_overlay_now();
+  if (!total[0] && !total[1]) {
+    // Nothing moved: the step just opened is not kept.
+    if (framed) undo(true);
+    update_undo_redo_state();
+    host_menu_update();
+    return;
+  }
+  update_cp_bounds(doc);
+  int32_t after[4];
+  if (any) inval_box(area, doc, before);
+  if (compute_affected_shape_inval(doc, after)) inval_box(area, doc, after);
+  doc->changed = true;
+  update_undo_redo_state();
+  host_menu_update();
 }

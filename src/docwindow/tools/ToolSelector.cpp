@@ -11,6 +11,7 @@
 #include "docwindow/selectiontools/MagicWandTool.h"
 #include "docwindow/selectiontools/SelectionTools.h"
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
+#include "docwindow/shapetools/ShapeSelectionTools.h"
 #include "docwindow/shapetools/ShapeTools.h"
 #include "docwindow/tools/TextTool.h"
 #include "docwindow/view/TsryEditArea.h"
@@ -54,6 +55,8 @@ BUILT_TOOL(CCropTool)
 BUILT_TOOL(CGoldenTool)
 BUILT_TOOL(CProportionalGridTool)
 BUILT_TOOL(CPerspectiveGridTool)
+BUILT_TOOL(CDirectSelectionTool)
+BUILT_TOOL(CCornerPointTool)
 #undef BUILT_TOOL
 
 struct ToolRow {

@@ -6,6 +6,7 @@
 #include "docwindow/view/DocPoints.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
+#include "docwindow/shapetools/ShapeDisplay.h"
 #include "docwindow/tools/ToolHooks.h"
 #include "docwindow/tools/ToolNameIdResolver.h"
 #include "docwindow/tools/ToolSelector.h"
@@ -140,6 +141,8 @@ void new_mode(short id) {
       global_grid_definition.toolActive = id == kPerspectiveGridTool ? 1 : 0;
       if (TsryEditArea* area = TsryEditArea::GetCurrent()) area->Invalidate();
     }
+    // The shapes' editing display comes or goes with the tool.
+    if (doc && shows_control_points(id) != shows_control_points(current)) inval_shapes(doc);
     rec_new_mode(id);
   }
   CToolSelector::Instance().SetNewTool(id);

@@ -8,7 +8,9 @@
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/input/EditPointer.h"
+#include "docwindow/shapetools/ShapeDisplay.h"
 #include "docwindow/tools/ToolHooks.h"
+#include "docwindow/tools/ToolSwitch.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/Views.h"
 #include "palettes/WindowObjects.h"
@@ -151,6 +153,8 @@ void TsryMacEditArea::OnControlDraw() {
   drawing = true;
   CToolSelector::GetCurrentTool()->EraseGhost(this, false);
   update_canvas(*this);
+  // The point tools show the shapes' outlines and handles over the current document.
+  if (IsCurrent() && shows_control_points(CToolSelector::CurrentTool())) shapes_update(this);
   if (auto handles = tool_hooks().draw_floater_handles) handles(*this);
   UpdateCursor();
   drawing = false;

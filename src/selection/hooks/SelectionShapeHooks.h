@@ -34,6 +34,8 @@ struct SelectionShapeHooks {
   shape* (*make_shape)(canvas* doc, Rect const* r, short type, short points, int32_t flags) = nullptr;
   // Convert Selection to Shape on the current document.
   void (*convert_friskets_to_shapes)() = nullptr;
+  // Select All under the point tools: every anchor of every shape of the document.
+  void (*select_all_control_points)(canvas* doc) = nullptr;
 };
 
 // The one record of the process.

@@ -224,7 +224,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                            "RubberStamp", "Cloner",        "Dodge",
                            "Burn",        "RectSelection", "OvalSelection",
                            "Crop",        "Golden",        "ProportionalGrid",
-                           "Bucket",      "Lasso"})
+                           "Bucket",      "Lasso",         "DirectSelection",
+                           "CornerPoint"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",
@@ -371,7 +372,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 370u);
+  EXPECT_EQ(available, 372u);
   struct Case {
     const char* key;
     bool handler;
