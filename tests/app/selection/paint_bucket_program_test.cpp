@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/menus/CommandsTable.h"
+#include "app/selection/FillSelector.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/layertools/LayerPointer.h"
 #include "docwindow/tools/BucketTokens.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/controls/Buttons.h"
@@ -27,7 +30,11 @@
 #include "picture/commands/LayerListCommands.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
+#include "picture/model/Picture.h"
+#include "picture/model/PictureState.h"
 #include "picture/model/UndoFrame.h"
+#include "picture/pixels/PicBuffers.h"
+#include "raster/MemoryHelpers.h"
 #include "platform/dialogs/Dialog.h"
 #include "resources/ResourceIds.h"
 #include "scripting/Recording.h"
@@ -38,6 +45,7 @@
 #include "scripting/tokens/TokenStream.h"
 #include "selection/SelectionCommands.h"
 #include "selection/fills/PaintBucket.h"
+#include "selection/fills/RegionFills.h"
 #include "selection/marquee/MarqueeDrawing.h"
 
 namespace {
@@ -328,6 +336,73 @@ TEST_F(PaintBucketProgram, ADoubleClickOnTheToolOpensItsOptionsAndOKKeepsThem) {
   EXPECT_TRUE(program.context.dialogs->script().empty());
   EXPECT_EQ(s.do_lockout, kept.do_lockout);
   EXPECT_EQ(s.mask_threshold, kept.mask_threshold);
+}
+
+}  // namespace
+
+namespace {
+
+// The swatch of what a click fills with, for each source: the flat current colour, the centre of
+// the gradient's square, the clone source's top-left corner when it is large enough, and nothing
+// for a weave, a small clone source or another pass.
+TEST_F(PaintBucketProgram, TheFillSwatchShowsEachSource) {
+  constexpr short kRows = 4, kColumns = 6;
+  constexpr std::uint32_t kUntouched = 0x00ABCDEF;
+  layer* big = make_picture_scrap(8, 8, 0x00FFFFFF);
+  layer* small = make_picture_scrap(3, 3, 0x00FFFFFF);
+  for (short v = 0; v < 8; ++v)
+    for (short h = 0; h < 8; ++h) {
+      const std::uint32_t px = std::uint32_t(v * 16 + h);
+      big->color_db->pb_put(v, h, 1, &px);
+    }
+  // The gradient's square, 64 on a side, whose centre the swatch shows.
+  char** square = make_new_pic(64, 64);
+  ASSERT_NE(square, nullptr);
+  Rect whole{0, 0, 64, 64};
+  palettes::compute_proc_dispatcher(
+      reinterpret_cast<const unsigned char*>("\x0c"
+                                             "Current Grad"))(square, &whole, 2);
+  auto centre = [&](short v, short h) { return pic_pixels(square)[(30 + v) * 64 + 29 + h] & 0x00FFFFFF; };
+  auto corner = [&](short v, short h) { return pic_pixels(square)[v * 64 + h] & 0x00FFFFFF; };
+  struct Case {
+    const char* what;
+    short with;
+    picture* source;
+    short pass;
+    std::function<std::uint32_t(short v, short h)> want;
+  } const cases[] = {
+      {"colour", kFillColour, nullptr, 2, [](short, short) { return kBlue; }},
+      {"gradient", kFillGradient, nullptr, 2, centre},
+      {"clone source", kFillClone, big, 2, [](short v, short h) { return std::uint32_t(v * 16 + h); }},
+      {"clone source smaller than the swatch", kFillClone, small, 2, [](short, short) { return kUntouched; }},
+      {"no clone source", kFillClone, nullptr, 2, [](short, short) { return kUntouched; }},
+      {"weave", kFillWeave, nullptr, 2, [](short, short) { return kUntouched; }},
+      {"another pass", kFillColour, nullptr, 3, [](short, short) { return kUntouched; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bucket_settings().fill_with = c.with;
+    ScopedRestore<picture*> source{clone_source};
+    clone_source = c.source;
+    char** swatch = make_new_pic(kRows, kColumns);
+    ASSERT_NE(swatch, nullptr);
+    std::fill_n(pic_pixels(swatch), kRows * kColumns, kUntouched);
+    Rect r{0, 0, kRows, kColumns};
+    compute_fill_with(swatch, &r, c.pass);
+    int wrong = 0;
+    for (short v = 0; v < kRows; ++v)
+      for (short h = 0; h < kColumns; ++h)
+        if ((pic_pixels(swatch)[v * kColumns + h] & 0x00FFFFFF) != c.want(v, h)) ++wrong;
+    EXPECT_EQ(wrong, 0);
+    FullDisposeHandle(swatch);
+  }
+  int differs = 0;
+  for (short v = 0; v < kRows; ++v)
+    for (short h = 0; h < kColumns; ++h) differs += centre(v, h) != corner(v, h);
+  EXPECT_GT(differs, 0) << "the gradient's centre and corner differ, so the swatch tells them apart";
+  FullDisposeHandle(square);
+  dispose_picture_scrap(big);
+  dispose_picture_scrap(small);
 }
 
 }  // namespace
