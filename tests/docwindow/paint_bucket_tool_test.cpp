@@ -19,6 +19,7 @@
 #include "docwindow/tools/ToolHooks.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/ToolSwitch.h"
+#include "docwindow/view/Guides.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "document_fixture.h"
 #include "picture/hooks/PictureHooks.h"
@@ -434,6 +435,29 @@ TEST_F(PaintBucketTool, APressFillsOnlyALayerThatCanTakeTheFill) {
   doc->current_layer = nullptr;
   dispose_picture_scrap(image);
   dispose_picture_scrap(locked);
+}
+
+// A press a few pixels from a vertical guide fills from the guide when the guides are shown and
+// snap, and from the pointer otherwise.
+TEST_F(PaintBucketTool, APressNearAGuideFillsFromTheGuideWhenTheGuidesSnap) {
+  if (!doc->guides) doc->guides = new guide_record;
+  one_guide_rec* guide = add_guide_direct(doc, 100 * 65536, true);
+  ASSERT_NE(guide, nullptr);
+  doc->guides->shown = 1;
+  set_tool(28);
+  CTool* tool = CToolSelector::GetCurrentTool();
+  for (const auto& [snap, x] : {std::pair{0, 103}, std::pair{1, 100}}) {
+    SCOPED_TRACE(snap);
+    doc->guides->snap = std::uint8_t(snap);
+    tool->OnMouseDown(At(103, 50));
+    tool->OnMouseUp(At(103, 50));
+    EXPECT_EQ(bucket_settings().bucketloc.h, x);
+    EXPECT_EQ(bucket_settings().bucketloc.v, 50);
+    undo(false);
+  }
+  remqueue(guide);
+  delete guide;
+  doc->guides->shown = doc->guides->snap = 0;
 }
 
 TEST_F(PaintBucketTool, TheHoverCursorSaysWhatAPressWouldDo) {

@@ -6,6 +6,7 @@
 #include "docwindow/shapetools/ShapeMarquee.h"
 #include "docwindow/tools/BucketTokens.h"
 #include "docwindow/tools/ToolCursors.h"
+#include "docwindow/view/Guides.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/ShowToolCursor.h"
@@ -33,10 +34,18 @@ Point origin_of(canvas* doc, picture* target) {
 
 Rect whole(picture* target) { return Rect{0, 0, target->height, target->width}; }
 
-// The pointer's point in the target's coordinates.
+// The pointer's point in the target's coordinates, pulled onto the guides when they snap.
 Point target_point(DocEvent const& event, picture* target) {
   const Point o = origin_of(event.doc, target);
-  return Point{short(event.docPoint.y - o.v), short(event.docPoint.x - o.h)};
+  Point at{short(event.docPoint.y), short(event.docPoint.x)};
+  if (event.area && guides_snap(event.doc)) {
+    Point window{short(event.localPoint.y), short(event.localPoint.x)};
+    snap_to_guides(event.doc, &window);
+    int32_t fixed[2];
+    event.area->window_point_to_picture_fixed(&window, fixed);
+    at = Point{short(fixed[1] >> 16), short(fixed[0] >> 16)};
+  }
+  return Point{short(at.v - o.v), short(at.h - o.h)};
 }
 
 void record_click(bool with_limit) {
