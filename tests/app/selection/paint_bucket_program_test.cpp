@@ -181,6 +181,37 @@ TEST_F(PaintBucketProgram, TheToolboxPicksTheBucketAndThePropertyBarShowsItsSett
   Look("bucket-property-bar.png");
 }
 
+// The bar's buttons set what the next click fills and with what; its check box the antialias.
+TEST_F(PaintBucketProgram, ThePropertyBarsControlsSetTheBucketsOptions) {
+  palettes::palette* bar = palettes::CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->window, nullptr);
+  const platform::Rect content = platform::contentRect(*bar->window);
+  // A press and release handed over as the hand gives them, so that a slider's arrow, which
+  // follows the button until it is let go, sees the release.
+  auto press = [&](int h, int v) {
+    const platform::Point at{content.x + h, content.y + v};
+    Event up = Program::Pointer(EventType::MouseUp, at);
+    program.Stroke({Program::Pointer(EventType::MouseDown, at), up});
+    program.Wait(500, 250);
+  };
+  const BucketSettings& s = bucket_settings();
+  press(83, 14);  // Cels
+  EXPECT_EQ(s.layer_to_fill, 1);
+  press(271, 14);  // Clone
+  EXPECT_EQ(s.fill_with, kFillClone);
+  press(200, 14);  // Gradient
+  EXPECT_EQ(s.fill_with, kFillGradient);
+  press(29, 14);  // Image
+  EXPECT_EQ(s.layer_to_fill, 0);
+  ASSERT_TRUE(s.fill_antialias);
+  press(793, 14);  // Antialias
+  EXPECT_FALSE(s.fill_antialias);
+  press(532, 13);  // the tolerance slider's right arrow
+  EXPECT_EQ(s.fill_tolerance, 33);
+  EXPECT_EQ(s.fill_total_tolerance, 33);
+}
+
 TEST_F(PaintBucketProgram, AFeatheredAntialiasedClickFillsTheLineArtAndCtrlZTakesItBack) {
   DrawLineArt(doc, 0xFF000000u, 0xFF000000u | kInk);
   set_bucket_tolerance(32L << 16);
