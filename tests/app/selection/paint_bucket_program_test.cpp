@@ -37,11 +37,13 @@
 #include "raster/MemoryHelpers.h"
 #include "platform/dialogs/Dialog.h"
 #include "resources/ResourceIds.h"
+#include "scripting/Playback.h"
 #include "scripting/Recording.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/sessions/SessionChannel.h"
 #include "scripting/sessions/Sessions.h"
 #include "scripting/tokens/TokenHeader.h"
+#include "scripting/text/ScriptText.h"
 #include "scripting/tokens/TokenStream.h"
 #include "selection/SelectionCommands.h"
 #include "selection/fills/PaintBucket.h"
@@ -317,6 +319,33 @@ TEST_F(PaintBucketProgram, AShapeLayerIsConvertedWithTheUsersConsentAndThenFille
   auto* image = dynamic_cast<picture*>(doc->current_layer);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(Colour(image, 5, 5), kBlue) << "the converted layer is filled at once";
+}
+
+// A played-back click on a shape makes it an image layer without asking, then fills it.
+TEST_F(PaintBucketProgram, APlayedClickConvertsAShapeWithoutAsking) {
+  ASSERT_EQ(execute_command("Toolbox|Rectangular_Shape", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  program.Stroke(StraightDrag(program.ScreenPoint(150.5, 50.5), 60, 50, 0));
+  program.Wait(500, 250);
+  ASSERT_TRUE(doc->current_layer && kind_of(doc->current_layer).shape_item);
+  program.context.dialogs->recorder().clear();
+  // Token 117: the click at picture point (280, 190).
+  const std::vector<std::uint8_t> bytes = {0,  std::uint8_t(kTokenBucketClick3), 0, 0, 0, 0, 0, 12, 1, 24, 0,
+                                           190};
+  SessionChannelPtr reader = open_memory_reader(bytes);
+  token_header h;
+  ASSERT_EQ(session_get_bytes(reader.get(), &h, sizeof h, kValueHeader), kReadOk);
+  playback_state state;
+  EXPECT_TRUE(
+      proc_tessary3_paintbucket_down(kHandlerPlayBack, reader.get(), &h, as_handler_text(&state), false));
+  program.Settle();
+  for (const platform::DialogRecord& r : program.context.dialogs->recorder().records())
+    EXPECT_NE(r.templateId, resources::kDlogCommitLayer) << "playback does not ask";
+  ASSERT_NE(doc->current_layer, nullptr);
+  EXPECT_FALSE(kind_of(doc->current_layer).shape_item);
+  auto* image = dynamic_cast<picture*>(doc->current_layer);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(Colour(image, 5, 5), kBlue);
 }
 
 TEST_F(PaintBucketProgram, ADoubleClickOnTheToolOpensItsOptionsAndOKKeepsThem) {
