@@ -262,7 +262,7 @@ TEST_F(PaintBucketProgram, AClickOutsideARectangleSelectionFillsEverythingElse) 
 }
 
 TEST_F(PaintBucketProgram, ADragShowsTheLimitAndTheReleaseFillsOnlyInsideIt) {
-  bucket_settings().fill_antialias = false;
+  toggle_bucket_antialias(false);
   ScopedRestore<ScriptingState> scripting{scripting_state()};
   scripting_state().session_storage_type = kStorageMemory;
   session_channel* channel = start_recording_session(true);
