@@ -36,6 +36,7 @@
 #include "app/brushes/TabletHooks.h"
 #include "app/edit/TransformHooks.h"
 #include "app/brushes/VariantSwitchHooks.h"
+#include "app/selection/BucketHooks.h"
 #include "app/selection/WandHooks.h"
 #include "app/hooks/WindowHooks.h"
 #include "app/hooks/WorkspaceDialogHooks.h"
@@ -99,6 +100,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"colour picker", startColourPicker}, {.save = saveColourPrefs}},
     {Init2, {"script parser", startScriptParser}, {.shutDown = stopScriptParser}},
     {Init2, {"magic wand", startMagicWand}, {.shutDown = stopMagicWand}},
+    {Init2, {"paint bucket", startPaintBucket}},
     // Before the raster engine: at quit the display gives its scratch tiles back first.
     {Init2,
      {"document display", connectDisplay},

@@ -18,6 +18,8 @@ struct DocWindowHooks {
   // The menus follow the current document.
   void (*menu_update)() = nullptr;
   void (*set_cursor)(int id) = nullptr;  // -1 the arrow
+  // Cursor `id` in colour where it has a colour form (the black-and-white one otherwise).
+  void (*set_colour_cursor)(int id) = nullptr;
   // The painting cursor the preferences choose.
   void (*set_painting_cursor)() = nullptr;
   // The preferences' ghost switches: whether a brush tool shows its ghost at all, and whether it

@@ -12,15 +12,23 @@
 
 #include "ScopedRestore.h"
 #include "colour/CurrentColors.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/tools/BucketTokens.h"
 #include "docwindow/tools/FillTool.h"
+#include "docwindow/tools/ToolHooks.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/ToolSwitch.h"
+#include "docwindow/view/Guides.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "document_fixture.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Cruiser.h"
+#include "picture/model/LayerKinds.h"
+#include "picture/model/Shape.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
+#include "plugins/PluginShellHooks.h"
 #include "scripting/Playback.h"
 #include "scripting/sessions/SessionChannel.h"
 #include "scripting/text/ScriptText.h"
@@ -357,6 +365,132 @@ TEST_F(PaintBucketTool, TheCelThresholdParameterSetsItsByteForm) {
   EXPECT_TRUE(Play(proc_threshold_slider, bytes));
   EXPECT_EQ(bucket_settings().mask_threshold, 0x8000);
   EXPECT_EQ(bucket_settings().match_luminance_min, 0x8000 / 257);
+}
+
+}  // namespace
+
+namespace {
+
+// What a plain press does depends on the layer: an image layer is filled, a locked one says why
+// not, a group and a shape the user will not have converted are left alone; Option picks a colour
+// instead.
+TEST_F(PaintBucketTool, APressFillsOnlyALayerThatCanTakeTheFill) {
+  static std::vector<short> alerts;
+  static int questions = 0, picks = 0;
+  ScopedRestore<PictureHooks> keepPicture{picture_hooks()};
+  ScopedRestore<PluginShellHooks> keepShell{plugin_shell_hooks()};
+  ScopedRestore<ToolHooks> keepTools{tool_hooks()};
+  picture_hooks().stop_alert = [](short id) { alerts.push_back(id); };
+  plugin_shell_hooks().ask_commit = [](const std::string&, bool (*)()) -> short {
+    ++questions;
+    return 2;  // Cancel
+  };
+  tool_hooks().dropper_down = [](DocEvent const&, bool) { ++picks; };
+  layer* image = make_picture_scrap(400, 600, 0x00FFFFFF);
+  layer* locked = make_picture_scrap(400, 600, 0x00FFFFFF);
+  locked->flags |= kCruiserLocked;
+  cruiser_group group;
+  group.kind = kCruiserGroup;
+  shape square;
+  square.flags = kCruiserFilled;
+  square.point_count = 4;
+  struct Case {
+    const char* what;
+    cruiser* current;
+    std::uint32_t modifiers;
+    bool fills;
+    std::vector<short> alerts;
+    int questions, picks;
+  } const cases[] = {
+      {"an image layer", image, 0, true, {}, 0, 0},
+      {"a locked layer", locked, 0, false, {kBucketLockedAlert}, 0, 0},
+      {"a group", &group, 0, false, {}, 0, 0},
+      {"a shape the user keeps", &square, 0, false, {}, 1, 0},
+      {"Option over an image layer", image, kDocOptionKey, false, {}, 0, 1},
+  };
+  set_tool(28);
+  CTool* tool = CToolSelector::GetCurrentTool();
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    alerts.clear();
+    questions = picks = 0;
+    recording = open_memory_writer(true);
+    doc->current_layer = c.current;
+    DocEvent press = At(100, 100);
+    press.modifiers = c.modifiers;
+    tool->OnMouseDown(press);
+    tool->OnMouseUp(press);
+    uint32_t px = 0;
+    image->color_db->pb_get(100, 100, 1, &px);
+    EXPECT_EQ((px & 0x00FFFFFF) == kRed, c.fills && c.current == image);
+    locked->color_db->pb_get(100, 100, 1, &px);
+    EXPECT_EQ(px & 0x00FFFFFF, kWhite) << "a locked layer is never filled";
+    EXPECT_EQ(filled({{100, 100}}), ".") << "the canvas under the layer";
+    EXPECT_EQ(alerts, c.alerts);
+    EXPECT_EQ(questions, c.questions);
+    EXPECT_EQ(picks, c.picks);
+    EXPECT_EQ(Recorded().empty(), !c.fills) << "only a fill is recorded";
+    if (c.fills) undo(false);
+  }
+  doc->current_layer = nullptr;
+  dispose_picture_scrap(image);
+  dispose_picture_scrap(locked);
+}
+
+// A press a few pixels from a vertical guide fills from the guide when the guides are shown and
+// snap, and from the pointer otherwise.
+TEST_F(PaintBucketTool, APressNearAGuideFillsFromTheGuideWhenTheGuidesSnap) {
+  if (!doc->guides) doc->guides = new guide_record;
+  one_guide_rec* guide = add_guide_direct(doc, 100 * 65536, true);
+  ASSERT_NE(guide, nullptr);
+  doc->guides->shown = 1;
+  set_tool(28);
+  CTool* tool = CToolSelector::GetCurrentTool();
+  for (const auto& [snap, x] : {std::pair{0, 103}, std::pair{1, 100}}) {
+    SCOPED_TRACE(snap);
+    doc->guides->snap = std::uint8_t(snap);
+    tool->OnMouseDown(At(103, 50));
+    tool->OnMouseUp(At(103, 50));
+    EXPECT_EQ(bucket_settings().bucketloc.h, x);
+    EXPECT_EQ(bucket_settings().bucketloc.v, 50);
+    undo(false);
+  }
+  remqueue(guide);
+  delete guide;
+  doc->guides->shown = doc->guides->snap = 0;
+}
+
+TEST_F(PaintBucketTool, TheHoverCursorSaysWhatAPressWouldDo) {
+  static int cursor = 0;
+  static bool colour = false;
+  ScopedRestore<DocWindowHooks> keep{docwindow_hooks()};
+  docwindow_hooks().set_cursor = [](int id) { cursor = id, colour = false; };
+  docwindow_hooks().set_colour_cursor = [](int id) { cursor = id, colour = true; };
+  layer* locked = make_picture_scrap(20, 20, 0x00FFFFFF);
+  locked->flags |= kCruiserLocked;
+  struct Case {
+    std::uint32_t modifiers;
+    bool lockedLayer;
+    int expected;
+    bool inColour;
+  } const cases[] = {
+      {0, false, kBucketCursor, true},
+      {0, true, kBucketLockedCursor, false},
+      {kDocShiftKey, true, kBucketLockedCursor, false},
+      {kDocOptionKey, false, 204, false},  // the dropper
+      {kDocOptionKey, true, 204, false},
+  };
+  set_tool(28);
+  for (Case const& c : cases) {
+    doc->current_layer = c.lockedLayer ? locked : nullptr;
+    cursor = 0;
+    CToolSelector::GetCurrentTool()->OnTrackCursor(
+        DocEvent(area->GetWindow(), WinPoint(60, 60), true, c.modifiers));
+    EXPECT_EQ(cursor, c.expected) << std::hex << c.modifiers << " locked " << c.lockedLayer;
+    EXPECT_EQ(colour, c.inColour) << std::hex << c.modifiers << " locked " << c.lockedLayer;
+  }
+  doc->current_layer = nullptr;
+  dispose_picture_scrap(locked);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app/dialogs/NumberText.h"
 #include "app/MainDispatcher.h"
 #include "app/menus/MenuChoices.h"
+#include "app/selection/BucketOptionsDialog.h"
 #include "app/Quit.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
@@ -184,6 +185,13 @@ void PageActivated(canvas* page) {
   inval_picture_rect(canvas::main_buffer, nullptr);
 }
 
+// The double clicks on toolbox buttons that the tool switch leaves to the shell: the paint
+// bucket's opens its options (the shape and text tools' have nothing to open yet).
+void AnswerToolDoubleClick(short id) {
+  constexpr short kFillTool = 28;
+  if (id == kFillTool) paint_bucket_options();
+}
+
 }  // namespace
 
 bool connectDocumentWindows(AppContext& context, std::string&) {
@@ -192,6 +200,8 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   host.unsaved_changes_alert = AskAboutUnsavedChanges;
   host.menu_update = menu_update;
   host.set_cursor = [](int id) { CCursor::set_cursor(short(id)); };
+  host.set_colour_cursor = [](int id) { CCursor::set_cursor(short(id), true); };
+  host.tool_double_click = AnswerToolDoubleClick;
   host.set_painting_cursor = set_painting_cursor;
   host.brush_ghost_shown = [] { return prefs.brush_ghost != 0; };
   host.enhanced_ghost_shown = [] { return prefs.enhanced_brush_cursor != 0; };

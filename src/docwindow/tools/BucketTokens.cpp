@@ -212,8 +212,10 @@ bool play_click3(std::int16_t* v, char** text) {
     CToolSelector::GetCurrentTool()->OnMouseDown(event);
     CToolSelector::GetCurrentTool()->OnMouseUp(event);
   } else {
-    // No window to click in (a script run without one): the click itself.
-    bucket_click(doc, x, y, true);
+    // No window to click in (a script run without one): the click itself, on a layer made an
+    // image layer first as the tool would.
+    bool converted = false;
+    if (bucket_make_fillable(doc, true, converted)) bucket_click(doc, x, y, true, converted);
   }
   tools.LeaveTool();
   return true;

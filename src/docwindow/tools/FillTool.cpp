@@ -5,10 +5,17 @@
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/shapetools/ShapeMarquee.h"
 #include "docwindow/tools/BucketTokens.h"
+#include "docwindow/tools/ToolCursors.h"
+#include "docwindow/view/Guides.h"
 #include "docwindow/view/TsryEditArea.h"
+#include "docwindow/DocWindowHooks.h"
+#include "docwindow/ShowToolCursor.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
+#include "plugins/CommitLayer.h"
 #include "selection/fills/PaintBucket.h"
+#include "strokes/DrawingTarget.h"
 
 namespace {
 
@@ -27,10 +34,18 @@ Point origin_of(canvas* doc, picture* target) {
 
 Rect whole(picture* target) { return Rect{0, 0, target->height, target->width}; }
 
-// The pointer's point in the target's coordinates.
+// The pointer's point in the target's coordinates, pulled onto the guides when they snap.
 Point target_point(DocEvent const& event, picture* target) {
   const Point o = origin_of(event.doc, target);
-  return Point{short(event.docPoint.y - o.v), short(event.docPoint.x - o.h)};
+  Point at{short(event.docPoint.y), short(event.docPoint.x)};
+  if (event.area && guides_snap(event.doc)) {
+    Point window{short(event.localPoint.y), short(event.localPoint.x)};
+    snap_to_guides(event.doc, &window);
+    int32_t fixed[2];
+    event.area->window_point_to_picture_fixed(&window, fixed);
+    at = Point{short(fixed[1] >> 16), short(fixed[0] >> 16)};
+  }
+  return Point{short(at.v - o.v), short(at.h - o.h)};
 }
 
 void record_click(bool with_limit) {
@@ -47,7 +62,21 @@ Rect bucket_limit_of(Point c, Point p) {
   return Rect{std::min(p.v, my), std::min(p.h, mx), std::max(p.v, my), std::max(p.h, mx)};
 }
 
-bool bucket_click(canvas* doc, short x, short y, bool playback) {
+bool bucket_make_fillable(canvas* doc, bool playback, bool& converted) {
+  converted = false;
+  if (!doc) return false;
+  cruiser* item = doc->current_layer;
+  if (!item) return true;
+  LayerKind const& kind = kind_of(item);
+  if (kind.group) return false;
+  if (kind.real_picture && !IsReferenceLayer(item)) return true;
+  // Another kind of layer has no pixels of its own to fill: it becomes an image layer first.
+  if (!(playback ? commit_to_floater(item) : commit_to_floater_dialog(item))) return false;
+  converted = bucket_target(doc) != nullptr;
+  return converted;
+}
+
+bool bucket_click(canvas* doc, short x, short y, bool playback, bool converted) {
   picture* target = bucket_target(doc);
   if (!doc || !target) return false;
   BucketSettings& s = bucket_settings();
@@ -60,10 +89,11 @@ bool bucket_click(canvas* doc, short x, short y, bool playback) {
     rec_tessary3_paintbucket_down(s.bucketloc);
     return false;
   }
-  if (s.what_to_fill != kFillRegion && s.what_to_fill != kFillCel) {
-    host_set_cursor(kBucketBusyCursor);
+  const bool search = s.what_to_fill == kFillRegion || s.what_to_fill == kFillCel;
+  if (!search || converted) {
+    host_set_cursor(kBucketCursor);
     fillmain(x, y, true);
-    record_click(false);
+    record_click(search);
     return false;
   }
   host_set_cursor(kBucketDragCursor);
@@ -79,7 +109,7 @@ void bucket_release(canvas* doc, Rect const& frame) {
   Rect& r = s.rt_limit;
   r = Rect{std::max<short>(r.top, 0), std::max<short>(r.left, 0), std::min(r.bottom, target->height),
            std::min(r.right, target->width)};
-  host_set_cursor(kBucketBusyCursor);
+  host_set_cursor(kBucketCursor);
   fillmain(s.bucketloc.h, s.bucketloc.v, true);
   record_click(true);
 }
@@ -92,18 +122,31 @@ void CFillTool::OnMouseDown(DocEvent const& event) {
   }
   CTool::OnMouseDown(event);
   active = false;
+  picking = false;
+  if (DropperDownIfOptionKey(event)) {
+    picking = true;
+    return;
+  }
   canvas* doc = event.doc;
+  if (!doc) return;
+  if (IsLayerLocked()) {
+    host_stop_alert(kBucketLockedAlert);
+    return;
+  }
+  bool converted = false;
+  if (!bucket_make_fillable(doc, event.replayed, converted)) return;
   picture* target = bucket_target(doc);
-  if (!doc || !target) return;
+  if (!target) return;
   // A played-back click carries target coordinates as its window point.
   const Point at = event.replayed ? Point{short(event.localPoint.y), short(event.localPoint.x)}
                                   : target_point(event, target);
   shown = false;
-  active = bucket_click(doc, at.h, at.v, event.replayed);
+  active = bucket_click(doc, at.h, at.v, event.replayed, converted);
 }
 
 void CFillTool::OnMouseMove(DocEvent const& event) {
-  if (!active) return;
+  // The edit area's pointer handling follows the dropper's drag.
+  if (!active || picking) return;
   canvas* doc = event.doc;
   picture* target = bucket_target(doc);
   if (!doc || !target) return;
@@ -120,7 +163,10 @@ void CFillTool::OnMouseMove(DocEvent const& event) {
 }
 
 void CFillTool::OnMouseUp(DocEvent const& event) {
-  if (active) {
+  if (picking) {
+    picking = false;
+    active = false;
+  } else if (active) {
     active = false;
     if (shown && event.area) shape_xor_marquee(event.area, screen, true, kRectangleShape);
     Rect frame{0, 0, 0, 0};
@@ -132,6 +178,24 @@ void CFillTool::OnMouseUp(DocEvent const& event) {
     bucket_release(event.doc, frame);
   }
   CTool::OnMouseUp(event);
+}
+
+void CFillTool::OnTrackCursor(DocEvent const& event) {
+  if (command_combination(event.modifiers)) {
+    layerAdjust = true;
+    TrackFloaterAdjuster(event);
+    return;
+  }
+  if ((event.modifiers & kModifierSet) == kDocOptionKey) {
+    show_tool_cursor(kDropperCursor);
+    return;
+  }
+  if (IsLayerLocked()) {
+    show_tool_cursor(kBucketLockedCursor);
+    return;
+  }
+  if (auto colour = docwindow_hooks().set_colour_cursor) colour(kBucketCursor);
+  else show_tool_cursor(kBucketCursor);
 }
 
 bool CFillTool::ChangePaletteState() {

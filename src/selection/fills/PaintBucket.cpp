@@ -287,13 +287,16 @@ void init_bucket_palette() {
   palette_update_fixed(kBucketFeatherItem, bucket_settings().slider_fill_feather, true);
   palette_update_fixed(kBucketToleranceItem, bucket_settings().slider_fill_tolerance, true);
   palette_update_bool(kBucketAntialiasItem, bucket_settings().fill_antialias, true);
+  // The radio groups show no choice until they are sent one.
+  palette_update_short(kBucketWhatItem, bucket_settings().layer_to_fill, true);
+  palette_update_short(kBucketWithItem, bucket_settings().fill_with, true);
 }
 
-void bucket_color_feather_stuffer(long* slider) {
-  if (slider) *slider = bucket_settings().slider_fill_feather;
+void bucket_color_feather_stuffer(slider* s) {
+  if (s) s->value = &bucket_settings().slider_fill_feather;
 }
-void bucket_tolerance_stuffer(long* slider) {
-  if (slider) *slider = bucket_settings().slider_fill_tolerance;
+void bucket_tolerance_stuffer(slider* s) {
+  if (s) s->value = &bucket_settings().slider_fill_tolerance;
 }
 void bucket_color_feather_changeproc() { set_bucket_color_feather(bucket_settings().slider_fill_feather); }
 void bucket_tolerance_changeproc() { set_bucket_tolerance(bucket_settings().slider_fill_tolerance); }

@@ -10,6 +10,7 @@
 
 class canvas;
 class picture;
+struct slider;
 
 // What the next fill fills.
 enum WhatToFill : short {
@@ -74,8 +75,9 @@ void external_set_what_to_fill(short n);  // 0 image, 1 cels
 void external_set_fill_with(short n);
 // The settings in the property bar (when the tool is chosen).
 void init_bucket_palette();
-void bucket_color_feather_stuffer(long* slider);
-void bucket_tolerance_stuffer(long* slider);
+// Point a property-bar slider at the setting's slider value.
+void bucket_color_feather_stuffer(slider* s);
+void bucket_tolerance_stuffer(slider* s);
 void bucket_color_feather_changeproc();
 void bucket_tolerance_changeproc();
 // The legacy options: what (legacy code), with (legacy code), gradient direction 0 .. 7.
