@@ -5,6 +5,7 @@
 #include "app/base/ShellGlobals.h"
 #include "app/core/SmallUtilities.h"
 
+#include "app/hooks/CustomPaletteHooks.h"
 #include "app/hooks/PaletteLayoutHooks.h"
 #include "palettes/windows/ToolTips.h"
 
@@ -139,6 +140,7 @@ void installWindowObjectHooks(AppContext& context) {
   h.popup_tool_change = popup_tool_change;
   installPaletteVisibility(h);
   installPaletteLayoutHooks();
+  installCustomPaletteHooks();
   h.dispose_tool_tip = palettes::dispose_global_tool_tip;
   edit_key_hooks() = editKeyHooks();
   installSliderProcedures();
