@@ -40,8 +40,7 @@ std::string find_command_library(const std::string& openPath, std::uint32_t type
     const std::string beside = (fs::path(openPath).parent_path() / name).string();
     if (is_file(beside)) return beside;
   }
-  get_library_vrefnum(type, name);
-  const std::string found = found_library_path(name);
+  const std::string found = get_library_vrefnum(type, name).path(name);
   return is_file(found) ? found : std::string();
 }
 

@@ -5,7 +5,6 @@
 #include "app/base/ShellGlobals.h"
 #include "app/core/SmallUtilities.h"
 
-#include "app/hooks/CustomPaletteHooks.h"
 #include "app/hooks/PaletteLayoutHooks.h"
 #include "palettes/windows/ToolTips.h"
 

@@ -10,9 +10,6 @@
 
 namespace Vonti::Tessary::Commands {
 
-bool found_lib = false;
-std::string library_folder;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,7 +33,7 @@ bool plain_name(const std::string& name) {
 }  // namespace
 
 bool get_library_vrefnum(const std::string& folder, std::initializer_list<std::uint32_t> types,
-                         const std::string& name) {
+                         const std::string& name, LibrarySearch& result) {
   std::error_code ec;
   fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
   if (ec) return false;
@@ -60,28 +57,29 @@ bool get_library_vrefnum(const std::string& folder, std::initializer_list<std::u
     if (entry != name || !fs::is_regular_file(status)) continue;
     const std::uint32_t type = type_of(entry);
     if (std::find(types.begin(), types.end(), type) == types.end()) continue;
-    found_lib = true;
-    library_folder = folder;
+    result.found_lib = true;
+    result.library_folder = folder;
     return true;
   }
   for (const std::string& sub : subfolders) {
     if (aborted()) return false;
-    if (get_library_vrefnum(sub, types, name)) return true;
+    if (get_library_vrefnum(sub, types, name, result)) return true;
   }
   return false;
 }
 
-void get_library_vrefnum(std::uint32_t type, const std::string& name) {
+LibrarySearch get_library_vrefnum(std::uint32_t type, const std::string& name) {
+  LibrarySearch result;
   auto user = documents_hooks().user_folder;
-  library_folder = user ? user() : std::string();
-  found_lib = false;
+  result.library_folder = user ? user() : std::string();
   auto app = custom_palette_hooks().application_folder;
   const std::string start = app ? app() : std::string();
-  if (start.empty() || !plain_name(name)) return;
-  get_library_vrefnum(start, {type}, name);
+  if (start.empty() || !plain_name(name)) return result;
+  get_library_vrefnum(start, {type}, name, result);
+  return result;
 }
 
-std::string found_library_path(const std::string& name) {
+std::string LibrarySearch::path(const std::string& name) const {
   if (!plain_name(name) || library_folder.empty()) return {};
   return (fs::path(library_folder) / name).string();
 }
