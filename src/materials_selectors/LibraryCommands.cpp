@@ -52,7 +52,9 @@ void CCmdSetPaper::Execute() {
   if (m_library != GetGrainFileName()) {
     const std::string path = find_command_library(paper_library.path, kPaperFileType, m_library);
     if (path.empty() || !open_grain_file(path)) return;
-    update_paper_selector();
+    // As the library button opens one: its icons, then the selector's cells.
+    change_paper_lib();
+    reload_selector<CPaperSelector>(true);
   }
   if (GetCurrentGrainName() != m_name) goto_texture_by_key(m_name);
 }
@@ -66,6 +68,7 @@ void CCmdSetGrad::Execute() {
     const std::string path = find_command_library(gradient_library.path, kGradientFileType, m_library);
     if (path.empty() || !open_ramp_file(path)) return;
     update_grad_selector();
+    reload_selector<CGradSelector>(true);
   }
   if (gradient_state.global_ramp_name != m_name) goto_ramp_by_name(m_name);
 }
