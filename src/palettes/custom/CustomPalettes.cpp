@@ -188,7 +188,7 @@ palette_obj* CustomPalettes::AddMenuCommand(score_card_object* card, std::unique
   button->command = std::move(command);
   place_button(card, button);
   button->IdealResize();
-  const short cells = short(button->rect.right - button->rect.left) < 45 ? 1 : 2;
+  const short cells = menu_button_cells(short(button->rect.right - button->rect.left));
   menu->width = cells;
   button->rect.right = short(button->rect.left + palettes::kCustomGrid * cells);
   button->update_rect = button->rect;

@@ -101,6 +101,9 @@ class CustomPalettes {
   static bool IsCustom(const palette_obj* card);
 };
 
+// The cells a text button takes for the width its text gave it: one below 45 pixels, else two.
+constexpr short menu_button_cells(short width) { return width < 45 ? 1 : 2; }
+
 // The slot a new custom palette takes: 46 while the table holds fewer, else its count.
 short GetNextAddIndex();
 

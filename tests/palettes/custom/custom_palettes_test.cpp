@@ -159,6 +159,11 @@ TEST_F(CustomPalettesTest, MenuCommandsGoAfterTheLastButtonInCellsTheirTextNeeds
   EXPECT_EQ(first->type, palettes::kPushButtonType);
   EXPECT_EQ(text_of(static_cast<push_btn_object*>(first)->procedure), "MenuWindow|Organizer");
   // A button whose text fits 44 pixels takes one cell, a wider one two.
+  struct Width {
+    short pixels, cells;
+  } const widths[] = {{20, 1}, {44, 1}, {45, 2}, {120, 2}};
+  for (const Width& w : widths)
+    EXPECT_EQ(Vonti::Tessary::UI::Palettes::menu_button_cells(w.pixels), w.cells) << w.pixels;
   for (palette_obj* b : {first, CustomPalettes::AddMenuCommand(card, "Add Command to Custom Palette", "Add",
                                                                "MenuWindow|Add_Command")}) {
     const short width = short(b->rect.right - b->rect.left);
