@@ -17,6 +17,10 @@
 #include "app/menus/MenuChoices.h"
 #include "app/windows/CustomPaletteDialogs.h"
 #include "palettes/controls/Buttons.h"
+#include "palettes/custom/CustomPalettes.h"
+#include "platform/dialogs/DialogRecorder.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/windows/Frame.h"
 #include "palettes/scorecards/ScoreCards.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/menus/Menu.h"
@@ -87,6 +91,59 @@ TEST(CustomPalettesProgram, APaletteMadeFromTheMenuComesBackAfterAQuit) {
   EXPECT_EQ(procedure_of(card), "MenuWindow|Organizer");
   EXPECT_TRUE(app::saveSubsystems());
   EXPECT_EQ(slurp(file), written) << "written again the same";
+}
+
+// Three palettes selected in the organizer are exported to a file; importing it appends three
+// palettes with windows, stacked 30 pixels apart from (100, 100).
+TEST(CustomPalettesProgram, PalettesExportedFromTheOrganizerImportAtTheEnd) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  for (const char* name : {"Red", "Green", "Blue"})
+    ASSERT_NE(Vonti::Tessary::UI::Palettes::CustomPalettes::Create({200, 300, 400, 364}, -1, name, 64, true),
+              nullptr);
+  const std::string path = program.home.workspace() + "/Three.pal";
+  platform::DialogHost& host = *program.context.dialogs;
+  platform::DialogAnswer organizer;
+  organizer.templateId = kCustomPaletteOrganizerDialog;
+  organizer.thenLook([&](platform::Dialog& d) {
+    // The first row, then the third with shift: all three.
+    const platform::Rect c = d.contentBounds(), r = d.itemRect(4);
+    for (int row : {0, 2}) {
+      platform::Event down;
+      down.type = platform::EventType::MouseDown;
+      down.where = {c.x + r.x + 20, c.y + r.y + row * 16 + 8};
+      down.button = 1;
+      down.buttons = platform::kLeftButton;
+      down.modifiers = row ? platform::kShift : 0;
+      platform::Event up = down;
+      up.type = platform::EventType::MouseUp;
+      up.buttons = 0;
+      program.context.backend->events().post(down);
+      program.context.backend->events().post(up);
+    }
+  });
+  organizer.thenHit(8);
+  organizer.thenHit(7);
+  organizer.thenHit(1);
+  host.script().push(organizer);
+  host.script().push(
+      platform::DialogAnswer::hit(platform::kFileDialogChoose).type(platform::kFileDialogPath, path));
+  host.script().push(
+      platform::DialogAnswer::hit(platform::kFileDialogChoose).type(platform::kFileDialogPath, path));
+  do_cust_pal_organizer(host);
+  program.Settle();
+  ASSERT_TRUE(std::filesystem::exists(path)) << "exported";
+  EXPECT_EQ(slurp(path).find("<card>4"), std::string::npos) << "no slots in an export";
+  const char* titles[] = {"Red", "Green", "Blue"};
+  for (short i = 0; i < 3; ++i) {
+    palettes::score_card_object* card = CScoreCardMgr::GetAt(short(49 + i));
+    ASSERT_NE(card, nullptr) << i;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(card->name + 1), card->name[0]), titles[i]);
+    ASSERT_NE(card->palette, nullptr);
+    const platform::Rect content = platform::contentRect(*card->palette->window);
+    EXPECT_EQ(content.x, 100 + 30 * i);
+    EXPECT_EQ(content.y, 100 + 30 * i);
+  }
 }
 
 }  // namespace
