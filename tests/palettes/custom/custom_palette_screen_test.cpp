@@ -13,8 +13,8 @@
 
 namespace {
 
-using Vonti::Tessary::UI::Palettes::CustomPalettes;
 using customtest::TestList;
+using Vonti::Tessary::UI::Palettes::CustomPalettes;
 
 class CustomPaletteScreen : public ScoreCardFixture {
  protected:
@@ -42,8 +42,8 @@ TEST_F(CustomPaletteScreen, ItemsDroppedIntoANewPaletteAndACommandAfterThem) {
   palettes::ShowHidePaletteWindow(p, true, true, false);
   // Into the cell right of the first button.
   const platform::Rect content = platform::contentRect(*p->window);
-  CustomPalettes::DropObject({content.x + card->update_rect.left + 10 + 44 + 20, content.y + card->update_rect.top + 30},
-                             &list, 3);
+  CustomPalettes::DropObject(
+      {content.x + card->update_rect.left + 10 + 44 + 20, content.y + card->update_rect.top + 30}, &list, 3);
   ASSERT_NE(CustomPalettes::AddMenuCommand(card, "Organize", "Organize", "MenuWindow|Organizer"), nullptr);
   p->window->surface().fill(0xFFFF00FF);
   platform::drawFrame(*p->window, true);
