@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cairo.h>
 #include <filesystem>
+#include <istream>
+#include <ostream>
 #include <system_error>
 
 #include "brushlibrary/BrushLibraryWorkspace.h"
@@ -12,6 +14,8 @@
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "palettes/controls/VariantLabel.h"
+#include "palettes/custom/CommandMgr.h"
+#include "palettes/custom/CustomPaletteHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "workspace/WSMElement.h"
 #include "workspace/WorkspaceManager.h"
@@ -118,9 +122,42 @@ std::vector<std::string> SelectorDataCache::keys() const {
 
 // ---- the set-brush command ------------------------------------------------------------------
 
+namespace {
+const Vonti::Tessary::Commands::CCommandRegistrar<CCmdSetBrush> cmdRegCCmdSetBrush;
+}  // namespace
+
+std::string CCmdSetBrush::GetCommandName() const {
+  return std::string(Vonti::Tessary::Commands::kCommandNamespace) + "CCmdSetBrush";
+}
+
+CDropDownListControl* CCmdSetBrush::getSelector() const {
+  return CBrushSelector::exists() ? &CBrushSelector::getInstance() : nullptr;
+}
+
 void CCmdSetBrush::Execute() {
-  if (m_category.empty()) return;
-  address_variant(m_library.empty() ? current_library() : m_library, m_category, m_variantKey, true);
+  if (m_name.empty()) return;
+  if (!address_variant(m_library.empty() ? current_library() : m_library, m_name, m_variantKey, true)) return;
+  if (auto brush = custom_palette_hooks().select_brush_tool) brush();
+  // The button keeps the variant that was made current when it named none.
+  if (m_variantKey.empty() && CVariantSelector::exists()) {
+    CVariantSelector& variants = CVariantSelector::getInstance();
+    m_variantKey = Vonti::Tessary::Commands::cut_text(variants.GetSelectedKey(),
+                                                      Vonti::Tessary::Commands::kVariantKeyMax);
+    SetToolTip(variants.GetSelectedDisplayName());
+  }
+}
+
+void CCmdSetBrush::SerializeMore(std::ostream& out) const {
+  CCustomPalLibCommand::SerializeMore(out);
+  out << m_variantKey << '\r';
+}
+
+bool CCmdSetBrush::DeserializeMore(std::istream& in) {
+  std::string key;
+  if (!CCustomPalLibCommand::DeserializeMore(in) || !Vonti::Tessary::Commands::read_record_line(in, key))
+    return false;
+  m_variantKey = std::move(key);
+  return true;
 }
 
 // ---- categories -----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "framework/NativePicture.h"
 #include "palettes/controls/DropDownListControl.h"
+#include "palettes/custom/CustomPalCommand.h"
 
 // A category row; it keeps the name the workspace gives it.
 class CBrushCellInfo : public CDropDownListControl::CellInfo {
@@ -41,23 +42,28 @@ class SelectorDataCache {
 };
 
 // The custom-palette command of a brush: makes (library, category, variant key) the current
-// brush through the variant switch. The variant's display name is what the button shows.
+// brush through the variant switch. Its name is the category, its tool tip the variant's display
+// name; without a variant key the variant current when it is first pressed becomes its own.
 namespace Vonti::Tessary::Commands {
-class CCmdSetBrush : public CCommand {
+class CCmdSetBrush : public CCustomPalLibCommand {
  public:
   CCmdSetBrush(std::string library, std::string category, std::string variantName, std::string variantKey)
-      : m_library(std::move(library)),
-        m_category(std::move(category)),
-        m_variantName(std::move(variantName)),
-        m_variantKey(std::move(variantKey)) {}
+      : CCustomPalLibCommand(std::move(library), std::move(category), std::move(variantName)),
+        m_variantKey(cut_text(std::move(variantKey), kVariantKeyMax)) {}
+  CCmdSetBrush() = default;
+  std::string GetCommandName() const override;
   void Execute() override;
-  const std::string& Library() const { return m_library; }
-  const std::string& Category() const { return m_category; }
-  const std::string& VariantName() const { return m_variantName; }
+  CDropDownListControl* getSelector() const override;
+  const std::string& Category() const { return m_name; }
+  const std::string& VariantName() const { return m_toolTip; }
   const std::string& VariantKey() const { return m_variantKey; }
 
+ protected:
+  void SerializeMore(std::ostream& out) const override;
+  bool DeserializeMore(std::istream& in) override;
+
  private:
-  std::string m_library, m_category, m_variantName, m_variantKey;
+  std::string m_variantKey;
 };
 }  // namespace Vonti::Tessary::Commands
 

@@ -8,6 +8,10 @@
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
+#include "materials_selectors/MaterialSelectorTable.h"
+#include "materials_selectors/MaterialSelectors.h"
+#include "palettes/custom/CommandMgr.h"
+#include "palettes/custom/LibraryFinder.h"
 
 namespace Vonti::Tessary::Commands {
 
@@ -15,31 +19,56 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The library file `name` beside the open library of the material; empty when the name could
-// lead elsewhere or no such file is there.
-std::string library_beside(const std::string& openPath, const std::string& name) {
-  if (!library_name_is_safe(name) || openPath.empty()) return {};
-  const fs::path path = fs::path(openPath).parent_path() / name;
+bool is_file(const std::string& path) {
   std::error_code ec;
-  return fs::is_regular_file(path, ec) ? path.string() : std::string();
+  return !path.empty() && fs::is_regular_file(path, ec);
 }
+
+std::string command_of(std::string_view material) {
+  const MaterialSelectorRow* row = find_material_selector_row(material);
+  return row ? std::string(row->command) : std::string();
+}
+
+const CCommandRegistrar<CCmdSetPaper> cmdRegCCmdSetPaper;
+const CCommandRegistrar<CCmdSetGrad> cmdRegCCmdSetGrad;
 
 }  // namespace
 
+std::string find_command_library(const std::string& openPath, std::uint32_t type, const std::string& name) {
+  if (!library_name_is_safe(name)) return {};
+  if (!openPath.empty()) {
+    const std::string beside = (fs::path(openPath).parent_path() / name).string();
+    if (is_file(beside)) return beside;
+  }
+  const std::string found = get_library_vrefnum(type, name).path(name);
+  return is_file(found) ? found : std::string();
+}
+
+std::string CCmdSetPaper::GetCommandName() const { return command_of("paper"); }
+
+CDropDownListControl* CCmdSetPaper::getSelector() const { return &CPaperSelector::getInstance(); }
+
 void CCmdSetPaper::Execute() {
   if (m_library != GetGrainFileName()) {
-    const std::string path = library_beside(paper_library.path, m_library);
+    const std::string path = find_command_library(paper_library.path, kPaperFileType, m_library);
     if (path.empty() || !open_grain_file(path)) return;
-    update_paper_selector();
+    // As the library button opens one: its icons, then the selector's cells.
+    change_paper_lib();
+    reload_selector<CPaperSelector>(true);
   }
   if (GetCurrentGrainName() != m_name) goto_texture_by_key(m_name);
 }
 
+std::string CCmdSetGrad::GetCommandName() const { return command_of("gradient"); }
+
+CDropDownListControl* CCmdSetGrad::getSelector() const { return &CGradSelector::getInstance(); }
+
 void CCmdSetGrad::Execute() {
   if (m_library != GetRampFileName()) {
-    const std::string path = library_beside(gradient_library.path, m_library);
+    const std::string path = find_command_library(gradient_library.path, kGradientFileType, m_library);
     if (path.empty() || !open_ramp_file(path)) return;
     update_grad_selector();
+    reload_selector<CGradSelector>(true);
   }
   if (gradient_state.global_ramp_name != m_name) goto_ramp_by_name(m_name);
 }

@@ -4,34 +4,32 @@
 
 #include <string>
 
-#include "palettes/PaletteCommand.h"
+#include "palettes/custom/CustomPalCommand.h"
 
 namespace Vonti::Tessary::Commands {
-
-class CCustomPalLibCommand : public CCommand {
- public:
-  CCustomPalLibCommand(std::string library, std::string name, std::string toolTip)
-      : m_library(std::move(library)), m_name(std::move(name)), m_toolTip(std::move(toolTip)) {}
-  const std::string& Library() const { return m_library; }
-  const std::string& Name() const { return m_name; }
-  const std::string& ToolTip() const { return m_toolTip; }
-
- protected:
-  std::string m_library;
-  std::string m_name;
-  std::string m_toolTip;
-};
 
 class CCmdSetPaper : public CCustomPalLibCommand {
  public:
   using CCustomPalLibCommand::CCustomPalLibCommand;
+  CCmdSetPaper() = default;
+  std::string GetCommandName() const override;
   void Execute() override;
+  CDropDownListControl* getSelector() const override;
 };
 
 class CCmdSetGrad : public CCustomPalLibCommand {
  public:
   using CCustomPalLibCommand::CCustomPalLibCommand;
+  CCmdSetGrad() = default;
+  std::string GetCommandName() const override;
   void Execute() override;
+  CDropDownListControl* getSelector() const override;
 };
+
+// The path of the library file `name` that a command names: beside the library of that material
+// that is open (`openPath`), else wherever the search from the program's folder finds a file of
+// `type` of that name, else in the user's folder. Empty when the name could lead elsewhere or no
+// such file is found.
+std::string find_command_library(const std::string& openPath, std::uint32_t type, const std::string& name);
 
 }  // namespace Vonti::Tessary::Commands

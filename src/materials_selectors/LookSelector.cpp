@@ -1,10 +1,13 @@
 #include "materials_selectors/LookSelector.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "base/ResourceStore.h"
 #include "brushlibrary/variants/LookPreviews.h"
 #include "materials_selectors/BrushLooks.h"
+#include "materials_selectors/LibraryCommands.h"
+#include "palettes/custom/CommandMgr.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteMgr.h"
 #include "palettes/PaletteObj.h"
@@ -41,15 +44,34 @@ void read_filtered(CLookSelector& selector) {
 }  // namespace
 
 namespace Vonti::Tessary::Commands {
+
+namespace {
+const CCommandRegistrar<CCmdSetBrushLook> cmdRegCCmdSetBrushLook;
+}  // namespace
+
+CCmdSetBrushLook::CCmdSetBrushLook(std::string file, std::string look)
+    : CCustomPalLibCommand(std::filesystem::path(file).filename().string(), look, look),
+      m_path(std::move(file)) {}
+
+std::string CCmdSetBrushLook::GetCommandName() const {
+  return std::string(kCommandNamespace) + "CCmdSetBrushLook";
+}
+
+CDropDownListControl* CCmdSetBrushLook::getSelector() const { return &CLookSelector::getInstance(); }
+
 void CCmdSetBrushLook::Execute() {
-  const std::string& name = GetBrushLooksFileName();
-  const std::string inUse = name.empty() ? std::string() : GetBrushLooksFileFolder() + "/" + name;
-  if (!m_file.empty() && m_file != inUse) {
-    if (!open_brush_looks_file(m_file)) return;
+  if (!m_library.empty() && m_library != GetBrushLooksFileName()) {
+    // The path it was made with, else the file of that name the search finds.
+    std::error_code ec;
+    std::string path = m_path;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+      path = find_command_library(std::string(), kLooksFileType, m_library);
+    if (path.empty() || !open_brush_looks_file(path)) return;
     update_looks_selector();
   }
-  goto_brush_look_by_key(m_look);
+  goto_brush_look_by_key(m_name);
 }
+
 }  // namespace Vonti::Tessary::Commands
 
 CLookSelector::CLookSelector() {

@@ -8,20 +8,24 @@
 #include <string>
 
 #include "palettes/controls/DropDownListControl.h"
+#include "palettes/custom/CustomPalCommand.h"
 
-// The custom-palette command of a look: the looks file and the look's name.
+// The custom-palette command of a look: the looks file (the path it was made with; its record keeps
+// the file's name, found again from the program's folder) and the look's name.
 namespace Vonti::Tessary::Commands {
-class CCmdSetBrushLook : public CCommand {
+class CCmdSetBrushLook : public CCustomPalLibCommand {
  public:
-  CCmdSetBrushLook(std::string file, std::string look) : m_file(std::move(file)), m_look(std::move(look)) {}
+  CCmdSetBrushLook(std::string file, std::string look);
+  CCmdSetBrushLook() = default;
+  std::string GetCommandName() const override;
   // Opens the command's looks file when another is in use, then applies the look.
   void Execute() override;
-  const std::string& File() const { return m_file; }
-  const std::string& Look() const { return m_look; }
+  CDropDownListControl* getSelector() const override;
+  const std::string& File() const { return m_path; }
+  const std::string& Look() const { return m_name; }
 
  private:
-  std::string m_file;
-  std::string m_look;
+  std::string m_path;
 };
 }  // namespace Vonti::Tessary::Commands
 

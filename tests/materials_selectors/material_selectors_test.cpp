@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,13 @@
 #include "materials/MaterialScratch.h"
 #include "materials/MaterialSelectorHooks.h"
 #include "materials/PaperItem.h"
+#include "documents/DocumentsHooks.h"
+#include "materials_selectors/BrushSelectors.h"
 #include "materials_selectors/LibraryButtons.h"
+#include "materials_selectors/LookSelector.h"
+#include "palettes/custom/CommandMgr.h"
+#include "palettes/custom/CustomPaletteHooks.h"
+#include "palettes/custom/LibraryFinder.h"
 #include "materials_selectors/LibraryCommands.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "palettes/ControlProcedures.h"
@@ -111,6 +118,92 @@ TEST_F(MaterialSelectorsTest, CommandsStandForCellsInsideTheList) {
   Vonti::Tessary::Commands::CCmdSetPaper away("../Papers", "Coarse", "Coarse");
   away.Execute();
   EXPECT_EQ(GetCurrentGrainName(), "Fine");
+}
+
+// The library commands' records read back through the registry by their class names, with the
+// fields of each class.
+TEST_F(MaterialSelectorsTest, LibraryCommandsReadBackThroughTheirClassNames) {
+  using namespace Vonti::Tessary::Commands;
+  struct Case {
+    const char* what;
+    std::unique_ptr<CCustomPalLibCommand> command;
+    const char* className;
+  };
+  Case cases[] = {
+      {"a paper", std::make_unique<CCmdSetPaper>("Papers.pap", "Fine", "Fine"), "CCmdSetPaper"},
+      {"a gradient", std::make_unique<CCmdSetGrad>("Gradients.grd", "Red to blue", "Red to blue"),
+       "CCmdSetGrad"},
+      {"a brush with its variant", std::make_unique<CCmdSetBrush>("Lib", "Pencils", "Soft Pencil", "soft"),
+       "CCmdSetBrush"},
+      {"a brush without a variant", std::make_unique<CCmdSetBrush>("Lib", "Pencils", "", ""), "CCmdSetBrush"},
+      {"a look", std::make_unique<CCmdSetBrushLook>("/some/folder/Looks.blk", "Oil"), "CCmdSetBrushLook"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.command->GetCommandName(), std::string(kCommandNamespace) + c.className);
+    c.command->column = 2;
+    c.command->row = 1;
+    c.command->width = 1;
+    std::ostringstream out;
+    c.command->Serialize(out);
+    for (const std::string& prefix : {std::string(), std::string("class ")}) {
+      std::istringstream in(prefix + out.str());
+      std::unique_ptr<CCommand> back = CCommandMgr::getInstance()->DeserializeCommand(in);
+      auto* same = dynamic_cast<CCustomPalLibCommand*>(back.get());
+      ASSERT_NE(same, nullptr) << prefix;
+      EXPECT_EQ(same->GetCommandName(), c.command->GetCommandName());
+      EXPECT_EQ(same->Library(), c.command->Library());
+      EXPECT_EQ(same->GetName(), c.command->GetName());
+      EXPECT_EQ(same->GetToolTip(), c.command->GetToolTip());
+      EXPECT_EQ(same->column, 2);
+      EXPECT_EQ(same->row, 1);
+      if (auto* brush = dynamic_cast<CCmdSetBrush*>(same)) {
+        EXPECT_EQ(brush->VariantKey(), static_cast<CCmdSetBrush*>(c.command.get())->VariantKey());
+      }
+    }
+  }
+  // A look keeps its file's name, which is all its record holds.
+  EXPECT_EQ(cases[4].command->Library(), "Looks.blk");
+}
+
+// A paper command of a library that is not open finds it from the program's folder down; one whose
+// library and paper are current changes nothing.
+TEST_F(MaterialSelectorsTest, APaperCommandFindsItsLibraryFromTheProgramsFolder) {
+  using namespace Vonti::Tessary::Commands;
+  ScopedRestore<CustomPaletteHooks> custom{custom_palette_hooks()};
+  ScopedRestore<DocumentsHooks> documents{documents_hooks()};
+  static std::string root;
+  root = scratch.folder();
+  custom_palette_hooks().application_folder = [] { return root; };
+  documents_hooks().file_type_from_extension = [](const std::string& name) -> std::uint32_t {
+    return name.size() > 4 && name.substr(name.size() - 4) == ".pap" ? kPaperFileType : 0;
+  };
+  std::filesystem::create_directories(scratch.path("a/b"));
+  WriteLibrary(scratch.path("a/b/Far.pap"), kPaperItemType, {{"Distant", Paper(77)}});
+  // A file of the name but of another type is passed over.
+  std::filesystem::create_directories(scratch.path("a/c"));
+  std::ofstream(scratch.path("a/Far.txt")) << "not a library";
+  OpenPapers("Papers", {{"Coarse", 40}, {"Fine", 120}});
+  CPaperSelector& papers = CPaperSelector::getInstance();
+
+  CCmdSetPaper same("Papers", "Coarse", "Coarse");
+  same.Execute();
+  EXPECT_EQ(GetCurrentGrainName(), "Coarse");
+  EXPECT_EQ(papers.GetCellCount(), 2);
+
+  const LibrarySearch found = get_library_vrefnum(kPaperFileType, "Far.pap");
+  EXPECT_TRUE(found.found_lib);
+  EXPECT_EQ(found.library_folder, scratch.path("a/b"));
+  EXPECT_FALSE(get_library_vrefnum(kPaperFileType, "Far.txt").found_lib) << "not of the type";
+  EXPECT_FALSE(get_library_vrefnum(kPaperFileType, "../Papers").found_lib);
+
+  CCmdSetPaper far("Far.pap", "Distant", "Distant");
+  far.Execute();
+  EXPECT_EQ(GetCurrentGrainName(), "Distant");
+  EXPECT_EQ(papers.GetSelectedKey(), "Distant");
+  // Its icon is the cell's.
+  ASSERT_NE(far.GetIcon(), nullptr);
+  EXPECT_EQ(*far.GetIcon(), papers.GetCell(0)->icon);
 }
 
 TEST_F(MaterialSelectorsTest, PreviewsLeaveTheCurrentItemAsItWas) {

@@ -38,6 +38,7 @@
 #include "framework/controls/BrushListHooks.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialSelectorHooks.h"
+#include "palettes/custom/CustomPaletteHooks.h"
 #include "palettes/layouts/PaletteLayoutHooks.h"
 #include "palettes/WindowObjects.h"
 #include "platform/PlatformLog.h"

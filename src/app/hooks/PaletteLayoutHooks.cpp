@@ -7,6 +7,12 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/PaletteLayoutDialogs.h"
 #include "app/prefs/PrefsRecords.h"
+#include "app/dialogs/Progress.h"
+#include "app/core/SmallUtilities.h"
+#include "docwindow/tools/ToolSwitch.h"
+#include "palettes/WindowObjects.h"
+#include "palettes/custom/CustomPaletteHooks.h"
+#include "palettes/custom/CustomPalettes.h"
 #include "framework/StringTable.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "framework/controls/Menu.h"
@@ -22,6 +28,8 @@ namespace app {
 namespace {
 
 std::string utf8(const std::wstring& text) { return TKVStringUTF8(text).ToUTF8(); }
+
+constexpr short kBrushToolNumber = 1;
 
 // The layout commands' alerts: the text of entry `alert` of list 1 with `text` as ^1.
 short layout_alert(short alert, const std::string& text) {
@@ -80,6 +88,25 @@ void installPaletteLayoutHooks() {
   h.choose_layout_to_remove = [](std::string& name) {
     platform::DialogHost* host = platform::DialogHost::current();
     return host && choose_palette_layout_to_remove(*host, palettes::palette_layout_names(), name);
+  };
+}
+
+void installCustomPaletteHooks() {
+  CustomPaletteHooks& h = custom_palette_hooks();
+  // The resource folder stands for the program's own folder.
+  h.application_folder = [] { return ContentsManager::GetInstance().GetDomainFolder(1); };
+  h.user_abort = [] { return test_abort(); };
+  h.show_poof = [](platform::Point where, float size) {
+    ShowPoof(Point{short(where.y), short(where.x)}, size);
+  };
+  h.select_brush_tool = [] { set_tool_toolbox(kBrushToolNumber); };
+  h.tag_palette_item = [](platform::Menu& menu, short item) {
+    if (const ItemData* toggle = CSCKManager::GetItem(kToggleCustomPaletteKey))
+      menu.setItemProperty(item, Vonti::Tessary::Framework::kItemDataCreator,
+                           Vonti::Tessary::Framework::kItemDataTag, toggle);
+  };
+  window_object_hooks().drop_list_item = [](platform::Point where, CDropDownListControl* list, short index) {
+    Vonti::Tessary::UI::Palettes::CustomPalettes::DropObject(where, list, index);
   };
 }
 

@@ -24,6 +24,13 @@ inline constexpr const char* kCustomPalettesKey = "MenuWindow|Custom_Palette";
 // Toolbox keeps the height the layout saved).
 inline short& gToolboxDefaultHeight = app_state().toolbox_default_height;
 
+// The Window menu's item that shows and hides a custom palette.
+inline constexpr const char* kToggleCustomPaletteKey = "MenuWindow|ToggleCustomPalette";
+
 void installPaletteLayoutHooks();
+// The custom palettes' reach into the program: the folder a library search starts from, the
+// abort key, the brush tool, the poof of a removed button, the Window menu's command for a
+// palette's item, and the drop-down lists' items dropped on the screen.
+void installCustomPaletteHooks();
 
 }  // namespace app

@@ -139,6 +139,7 @@ void installWindowObjectHooks(AppContext& context) {
   h.popup_tool_change = popup_tool_change;
   installPaletteVisibility(h);
   installPaletteLayoutHooks();
+  installCustomPaletteHooks();
   h.dispose_tool_tip = palettes::dispose_global_tool_tip;
   edit_key_hooks() = editKeyHooks();
   installSliderProcedures();

@@ -4,6 +4,7 @@
 #include "app/hooks/HooksState.h"
 
 #include "palettes/colorsets/ColorSetWindow.h"
+#include "palettes/custom/CustomPalettes.h"
 #include "palettes/dialogs/FunctionKeys.h"
 #include "palettes/scorecards/BrushControlsPalette.h"
 #include "palettes/layouts/PaletteLayouts.h"
@@ -46,6 +47,8 @@
 #include "workspace/WorkspaceManager.h"
 
 namespace app {
+
+using Vonti::Tessary::UI::Palettes::CustomPalettes;
 
 namespace {
 AppContext*& gContext = hooks_state().workspace_context;
@@ -99,9 +102,14 @@ void install_workspace_host_hooks(AppContext& context) {
     std::string toolbox_problems;
     if (gContext && gContext->backend) build_toolbox(*gContext->backend, toolbox_problems);
     if (!toolbox_problems.empty()) log_alert_message(toolbox_problems.c_str());
+    // The custom palettes come without windows: the arrangement gives them theirs, and those it
+    // does not place get windows of their own.
+    CustomPalettes::DeleteAllPalettes();
+    CustomPalettes::LoadCustomPalettes(nullptr);
     // Without a usable saved arrangement the first-run one read in its place shows the palettes of
     // cards where it says.
     palettes::restore_palette_layout();
+    CustomPalettes::GiveWindowsToUnplaced();
     sync_toolbox_visibility();
     // Hidden until the drawer opens: the arrangement restored does not show it on its own.
     std::string bar_problems;
@@ -209,6 +217,7 @@ bool initWorkspacePresets(AppContext&, std::string&) {
 }
 
 bool savePaletteArrangement() {
+  CustomPalettes::SaveAtQuit();
   if (settingsKnownUnwritable()) return true;
   return palettes::save_palette_arrangement();
 }

@@ -58,6 +58,7 @@
 #include "app/scripts/ScriptCommands.h"
 #include "app/selection/SelectCommands.h"
 #include "app/shapes/ShapeCommands.h"
+#include "app/windows/CustomPaletteDialogs.h"
 #include "app/windows/PaletteCommands.h"
 #include "app/windows/PaletteLayoutCommands.h"
 #include "app/windows/ThumbnailModeCommands.h"

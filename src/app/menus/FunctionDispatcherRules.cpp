@@ -356,6 +356,13 @@ Status LaunchColorSet(const DispatchCall&) {
   return Status::ran;
 }
 
+// 721: a custom palette's button runs the command it carries.
+Status UseCommand(const DispatchCall& call) {
+  if (!call.control || !call.control->command) return Status::skipped;
+  call.control->command->Execute();
+  return Status::ran;
+}
+
 Status SetCloneTool(const DispatchCall& call) {
   CommandHandler cloner = bound_command_handler("CMDSetClonerTool");
   CommandHandler rubberStamp = bound_command_handler("CMDSetRubberStampTool");
@@ -485,7 +492,7 @@ constexpr RuleOperation kRuleOperations[] = {
     {708, ResetTextTool},
     {709, SetToolByName},
     {719, LaunchColorSet},
-    {721, nullptr},  // Use Command: the command object of the control
+    {721, UseCommand},
     {731, SetCloneTool},
     {732, SetToolMode<kRubberStampTool, kRubberStampSetMode>},
     {733, SetToolMode<kEraserTool, kEraserSetMode>},

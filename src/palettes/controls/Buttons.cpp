@@ -7,6 +7,8 @@
 #include "base/ByteWriter.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/controls/OutlineText.h"
+#include "palettes/custom/CustomButtonDrag.h"
+#include "palettes/custom/CustomPalCommand.h"
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/windows/PaletteTheme.h"
 #include "palettes/RecordFields.h"
@@ -23,6 +25,8 @@ namespace {
 
 constexpr std::int32_t kBuilt = 0x10000;
 constexpr std::uint64_t kDoubleClickTicks = 16;
+constexpr short kCustomMoveCursor = 205;
+constexpr short kCustomModalCursor = 154;
 
 void set_label(unsigned char (&name)[32], const char* label) {
   const std::size_t n = std::min<std::size_t>(label ? std::strlen(label) : 0, sizeof name - 1);
@@ -143,6 +147,13 @@ bool push_btn_object::draw(char**, const Rect* area, short pass) {
 }
 
 bool push_btn_object::hit(const platform::Event& event) {
+  const bool custom =
+      dynamic_cast<const Vonti::Tessary::Commands::CCustomPalCommand*>(command.get()) != nullptr;
+  if (custom)
+    if (auto modal = window_object_hooks().in_moveable_modal; modal && modal()) return true;
+  // A shift-drag moves a custom palette's button or removes it.
+  if (is_custom_button_drag(*this, event) && drag_custom_button(this, event) != CustomDragEnd::Click)
+    return true;
   if (disabled) return false;
   deactivate_obj_with_focus();
   const bool released_inside = track_press(*this, pressed, screen_point(*this, event));
@@ -151,6 +162,19 @@ bool push_btn_object::hit(const platform::Event& event) {
   Update(true);
   run(procedure, this, event);
   return true;
+}
+
+void push_btn_object::IdealResize() {
+  const Point size = MeasureQDText(name, kThemeLabelFont);
+  if (size.h > 0) rect.right = short(rect.left + size.h + 16);
+  rect.bottom = short(rect.top + 20);
+  update_rect = rect;
+}
+
+short push_btn_object::GetCursor(const platform::Event& event) {
+  if (!dynamic_cast<const Vonti::Tessary::Commands::CCustomPalCommand*>(command.get())) return -1;
+  if (auto modal = window_object_hooks().in_moveable_modal; modal && modal()) return kCustomModalCursor;
+  return (event.modifiers & platform::kShift) ? kCustomMoveCursor : -1;
 }
 
 void push_btn_object::Enable(bool enable, bool now) {

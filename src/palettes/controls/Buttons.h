@@ -37,6 +37,11 @@ class push_btn_object : public palette_obj {
   short packsizedeep() const override { return short(kPushButtonRecordSize); }
   void AddRemoveUpdateTable(bool add) override;
   void Enable(bool enable, bool now) override;
+  // As wide as its label needs (16 pixels more) and 20 high.
+  void IdealResize() override;
+  // A custom palette's button: 205 while shift is held (it moves), 154 while a movable modal
+  // dialog is up.
+  short GetCursor(const platform::Event& event) override;
 
   unsigned char procedure[64] = {};  // length-prefixed command name
   unsigned char tool_tip[64] = {};

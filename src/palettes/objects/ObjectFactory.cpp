@@ -23,6 +23,7 @@
 #include "palettes/objects/PackedObject.h"
 #include "palettes/picturecontrols/NarrowSlider.h"
 #include "palettes/picturecontrols/PictureButtons.h"
+#include "palettes/picturecontrols/RectPictureButton.h"
 #include "palettes/picturecontrols/ShapedShadow.h"
 #include "palettes/sliders/SliderControl.h"
 #include "picture/hooks/PictureHooks.h"

@@ -528,10 +528,11 @@ void score_card_restore_layout(palette* p, const std::vector<SavedCard>* records
   for (const SavedCard& r : *records) {
     if (r.card_number <= 0 || r.card_number > 32767) continue;
     score_card_object* card = find_score_card(short(r.card_number));
-    if (!card || !card->palette) continue;
+    // A custom palette read without a window takes its place here.
+    if (!card || (!card->palette && card->card_number <= kLastStandardCard)) continue;
     palette* from = card->palette;
     TQueue::Remove(card);
-    --from->object_count;
+    if (from) --from->object_count;
     p->objects.PushBack(card);
     ++p->object_count;
     if (from != p) {

@@ -377,6 +377,22 @@ TEST_F(Dispatcher, SetToolByNameLeavesNoBrushCurrent) {
   EXPECT_EQ(DataSourceCurrentBrush::getInstance().getValue(), 999);
 }
 
+// A custom palette's button runs the command it carries through "Use Command", then the menus
+// are brought up to date; a press without a command does nothing.
+TEST_F(Dispatcher, UseCommandRunsTheCommandOfTheButtonPressed) {
+  struct Counted : Vonti::Tessary::Commands::CCommand {
+    void Execute() override { Log("Execute"); }
+  };
+  Control button;
+  EXPECT_EQ(Dispatch("Use Command", &button).status, DispatchStatus::skipped);
+  EXPECT_EQ(Dispatch("Use Command").status, DispatchStatus::skipped);
+  button.command = std::make_unique<Counted>();
+  const DispatchResult result = Dispatch("Use Command", &button);
+  EXPECT_EQ(result.status, DispatchStatus::ran);
+  EXPECT_TRUE(result.menusUpdated);
+  EXPECT_EQ(gCalls, std::vector<std::string>{"Execute"});
+}
+
 TEST_F(Dispatcher, TheStopScriptButtonGoesBackToOffOnceItActed) {
   Control stop;
   stop.boolValue = true;

@@ -310,6 +310,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
     handlers.insert(window);
   // Saving, deleting and choosing palette layouts.
   handlers.insert({"CMDSavePaletteLayout", "CMDRemovePaletteLayout", "CMDCleanUpPalettes"});
+  // The custom palettes' organizer and the command added to a custom palette.
+  handlers.insert({"CMDCustomPaletteOrganizer", "CMDTearOffMenu"});
   for (const char* preset : {"Oil", "Acrylic", "Watercolor", "Pencil", "Chalk", "Pen", "Calligraphy",
                              "Marker", "Airbrush", "Eraser", "Blender"})
     handlers.insert(std::string("CMDSetBrush_") + preset);
@@ -372,7 +374,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 372u);
+  EXPECT_EQ(available, 374u);
   struct Case {
     const char* key;
     bool handler;

@@ -199,8 +199,10 @@ TEST_F(ShortcutManagerTest, TheShippedFilesPlaceEveryCommandOnceAndBindItsShortc
   for (const BarData* bar : CSCKManager::GetBarList())
     for (const std::string& key : bar->items) ++placed[key];
   // Open Recent stands in no bar: the recent documents' items, put into their submenu at start-up,
-  // carry it.
-  const std::set<std::string> carriedByListedItems = {"MenuFile|OpenRecent"};
+  // carry it; so do the custom palettes' items of the Custom Palette submenu for the command that
+  // shows and hides one.
+  const std::set<std::string> carriedByListedItems = {"MenuFile|OpenRecent",
+                                                      "MenuWindow|ToggleCustomPalette"};
   for (const UIITEM_DATA& row : g_itemData) {
     EXPECT_NE(CSCKManager::GetItem(row.key), nullptr) << row.key;
     EXPECT_EQ(placed[row.key], carriedByListedItems.contains(row.key) ? 0 : 1) << row.key;
