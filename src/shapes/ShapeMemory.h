@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 struct frisket;
 
@@ -20,6 +22,8 @@ void shape_log(char const* text);
 
 struct ShapeHostHooks {
   void (*log_message)(char const* text) = nullptr;
+  // Writes the 'SHPF' record (host order) into the settings file; false when it could not.
+  bool (*save_shape_prefs)(std::vector<std::uint8_t> const& record) = nullptr;
 };
 // The one record of the process.
 ShapeHostHooks& shape_host_hooks();
