@@ -70,9 +70,11 @@ ShapeColourTarget shape_palette_colour(canvas* doc, short tool, bool fill, uint3
 }
 
 void ShapesPB_OnColorPalFgChange(uint32_t rgb) {
+  if (shapes_state.palette_from_defaults) return;
   shape_palette_colour(canvas::main_buffer, view_current_tool(), false, rgb);
 }
 
 void ShapesPB_OnColorPalBgChange(uint32_t rgb) {
+  if (shapes_state.palette_from_defaults) return;
   shape_palette_colour(canvas::main_buffer, view_current_tool(), true, rgb);
 }

@@ -30,6 +30,8 @@ struct ShapesState {
   shapes_prefs shapes_preferences;
   // Shape outlines are drawn over the document (Shapes > Show Shape Marquee).
   bool display_shape_marquee = true;
+  // The defaults are being handed to the colour palette: its change goes nowhere else.
+  bool palette_from_defaults = false;
 };
 
 extern ShapesState shapes_state;

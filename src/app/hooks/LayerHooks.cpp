@@ -13,6 +13,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "effects/canvas/CanvasSize.h"
 #include "effects/canvas/Trim.h"
+#include "shapes/ShapePropertyBar.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
@@ -93,6 +94,7 @@ void installLayerHooks() {
   LayerControlHooks& controls = layer_control_hooks();
   controls.find_next_floater = find_next_floater;
   controls.do_pixel_delete = do_pixel_delete;
+  controls.update_shape_pb = UpdateShapePB;
   layer_convert_hooks().commit_watercolour = CommitWaterColour;
   layer_convert_hooks().commit_liquid_ink = CommitLiquidInk;
   install_reference_layer_command_hooks();

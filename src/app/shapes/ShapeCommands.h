@@ -6,3 +6,5 @@
 
 void CMDConvertToFloater(const CMDParams& params);
 void CMDConvertToSelection(const CMDParams& params);
+// "MenuShapes|Show_Shape_Marquee": shape outlines drawn over the document or not.
+void CMDToggleShapeMarquee(const CMDParams& params);

@@ -12,6 +12,7 @@
 #include "picture/records/ShapeHitTestHooks.h"
 #include "shapes/ControlPointSelection.h"
 #include "shapes/SelectionPath.h"
+#include "shapes/ShapeAttributes.h"
 #include "shapes/SelectionPathTokens.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeDistance.h"
@@ -108,6 +109,8 @@ void install_shape_geometry_hooks() {
   shape_renderer_hooks().rasterize = shape_convert::rasterize_shape_into_floaters;
   align_hooks().shape_wing_rect = shape_wing_rect;
   undo_hooks().shape_trans_fixed = TransFixedItem;
+  layer_ops_hooks().save_shape_attributes = save_shape_attributes;
+  undo_hooks().swap_shape_attributes = swap_shape_attributes;
 }
 
 void install_shape_hit_tests() {

@@ -115,6 +115,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDAlign",
                                     "CMDConvertToFloater",
                                     "CMDConvertToSelection",
+                                    "CMDToggleShapeMarquee",
                                     "CMDUndo",
                                     "CMDRedo",
                                     "CMDWetPaint",
@@ -367,7 +368,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 364u);
+  EXPECT_EQ(available, 365u);
   struct Case {
     const char* key;
     bool handler;
