@@ -7,6 +7,7 @@
 #include "app/layers/ReferenceLayerHooks.h"
 #include "app/hooks/PluginHooks.h"
 #include "app/selection/SelectionHooks.h"
+#include "app/shapes/ShapeCommands.h"
 #include "app/shapes/ShapeHooks.h"
 #include "docwindow/input/EditKeyActions.h"
 #include "docwindow/input/EditWindowTokens.h"
@@ -95,6 +96,7 @@ void installLayerHooks() {
   controls.find_next_floater = find_next_floater;
   controls.do_pixel_delete = do_pixel_delete;
   controls.update_shape_pb = UpdateShapePB;
+  commands.shape_name_dialog = run_shape_name_dialog;
   layer_convert_hooks().commit_watercolour = CommitWaterColour;
   layer_convert_hooks().commit_liquid_ink = CommitLiquidInk;
   install_reference_layer_command_hooks();

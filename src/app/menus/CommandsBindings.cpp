@@ -10,6 +10,7 @@
 #include "app/colour/MixerPaletteCommands.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/scripts/ScriptCommands.h"
+#include "app/shapes/ShapeCommands.h"
 #include "app/windows/CompositionGridCommands.h"
 #include "colour/ColourPicker.h"
 #include "docwindow/selectiontools/SelectionModes.h"
@@ -30,6 +31,7 @@ short ToolIndexByName(const std::string& name) {
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   functions.bind("ToolNameIdResolver::getId", &ToolIndexByName);
   functions.bind("set_tool_toolbox", &set_tool_toolbox);
+  functions.bind("shape_name_dialog", &run_shape_name_dialog);
   functions.bind("session_play_changeproc", &ScriptPlayButton);
   functions.bind("session_pause_changeproc", &ScriptPauseButton);
   functions.bind("session_single_step_changeproc", &ScriptStepButton);

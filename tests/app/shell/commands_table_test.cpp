@@ -116,6 +116,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDConvertToFloater",
                                     "CMDConvertToSelection",
                                     "CMDToggleShapeMarquee",
+                                    "CMDSetShapeAttributes",
                                     "CMDUndo",
                                     "CMDRedo",
                                     "CMDWetPaint",
@@ -368,7 +369,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 365u);
+  EXPECT_EQ(available, 366u);
   struct Case {
     const char* key;
     bool handler;
