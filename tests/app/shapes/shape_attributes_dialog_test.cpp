@@ -13,6 +13,8 @@
 #include "app/commands/CommandsMenuState.h"
 #include "app/menus/CommandsTable.h"
 #include "app/shapes/ShapeAttributesDialog.h"
+#include "app/shapes/ShapePrefsDialog.h"
+#include "shapes/ShapePrefs.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
@@ -148,6 +150,48 @@ TEST_F(ShapeAttributesDialog, NothingOpensWhileAnotherModalStateRuns) {
   in_modal_menu_state = true;
   EXPECT_FALSE(shape_name_dialog(false));
   EXPECT_EQ(Dialogs().recorder().records().size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class ShapePrefsPanel : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(program.started) << program.failure; }
+  platform::DialogHost& Dialogs() { return *program.context.dialogs; }
+  Program program;
+};
+
+TEST_F(ShapePrefsPanel, BoxesChangeAtOnceTheDistanceIsStoredWhenValid) {
+  shapes_prefs prefs;
+  prefs.tool_flags = kPenShapesStroke;
+  Dialogs().script().push(
+      DialogAnswer::hit(3, kShapePrefsDialog).type(25, "35").thenHit(4).thenHit(26).thenHit(10).thenHit(2));
+  EXPECT_EQ(shape_prefs_dialog(prefs), kShapePrefsCancel);
+  EXPECT_EQ(prefs.tool_flags, kPenShapesFill | kLargeHandles) << "the boxes count even on Cancel";
+  EXPECT_EQ(prefs.pick_distance, 35u << 16);
+  EXPECT_EQ(prefs.pick_hidden, 1);
+
+  struct Case {
+    char const* typed;
+    std::uint32_t distance;
+  } const cases[] = {{"0", 35u << 16}, {"1000", 35u << 16}, {"x", 35u << 16}, {"999", 999u << 16}};
+  for (Case const& c : cases) {
+    Dialogs().script().push(DialogAnswer::hit(1, kShapePrefsDialog).type(25, c.typed));
+    EXPECT_EQ(shape_prefs_dialog(prefs), kShapePrefsOk) << c.typed;
+    EXPECT_EQ(prefs.pick_distance, c.distance) << c.typed;
+  }
+}
+
+TEST_F(ShapePrefsPanel, AnotherPanelInThePopUpEndsIt) {
+  shapes_prefs prefs;
+  DialogAnswer answer;
+  answer.templateId = kShapePrefsDialog;
+  // Brush Tracking chosen in the pop-up, as its menu would set it.
+  answer.thenLook([](platform::Dialog& d) { d.setItemValue(21, 2); }).thenHit(21);
+  Dialogs().script().push(answer);
+  EXPECT_EQ(shape_prefs_dialog(prefs), kShapePrefsOtherPanel);
 }
 
 }  // namespace
