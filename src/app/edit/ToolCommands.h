@@ -31,7 +31,8 @@ void set_brush_draw_style(bool segmented);
   TOOL_COMMAND(CMDSetHandTool)              \
   TOOL_COMMAND(CMDSetPageRotateTool)        \
   TOOL_COMMAND(CMDSetGoldenTool)            \
-  TOOL_COMMAND(CMDSetProportionalGridTool)
+  TOOL_COMMAND(CMDSetProportionalGridTool)  \
+  TOOL_COMMAND(CMDSetPerspectiveGridTool)
 #define TOOL_COMMAND(handler) void handler(const CMDParams& params);
 JOT_TOOL_COMMANDS(TOOL_COMMAND)
 #undef TOOL_COMMAND

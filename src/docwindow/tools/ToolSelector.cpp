@@ -5,6 +5,7 @@
 #include "docwindow/tools/CropTool.h"
 #include "docwindow/tools/DropperTool.h"
 #include "docwindow/tools/FillTool.h"
+#include "docwindow/tools/PerspectiveGridTool.h"
 #include "docwindow/layertools/FloaterAdjusterTool.h"
 #include "docwindow/selectiontools/MagicWandTool.h"
 #include "docwindow/selectiontools/SelectionTools.h"
@@ -50,6 +51,7 @@ BUILT_TOOL(CSelOvalTool)
 BUILT_TOOL(CCropTool)
 BUILT_TOOL(CGoldenTool)
 BUILT_TOOL(CProportionalGridTool)
+BUILT_TOOL(CPerspectiveGridTool)
 #undef BUILT_TOOL
 
 struct ToolRow {

@@ -355,6 +355,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // The grid, the rulers and the guides.
   handlers.insert({"CMDToggleGrid", "CMDToggleSnapToGrid", "CMDGridOptions", "CMDToggleRulers",
                    "CMDToggleSnapToRulers", "CMDRulerOptions", "CMDToggleGuides", "CMDSnapToGuides"});
+  // The perspective grid and its tool.
+  handlers.insert({"CMDTogglePerspectiveGrid", "CMDSetPerspectiveGridTool"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
