@@ -201,7 +201,9 @@ bool shape_name_dialog(bool defaults) {
   if (defaults) {
     LoadDefaults();
   } else {
-    init_other_undo(doc, kUndoShapeAttributes, kUndoTextAttributes, false);
+    // Without its undo step Cancel could not put the shapes back, nor would it find this step to
+    // take back: the dialog is not opened.
+    if (!init_other_undo(doc, kUndoShapeAttributes, kUndoTextAttributes, false)) return false;
     for_each_selected_shape_item(doc, shape_attr_undo_proc);
     begin_shape_scan();
     for_each_selected_shape_item(doc, shape_common_features_scan);
