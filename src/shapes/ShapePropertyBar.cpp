@@ -105,6 +105,8 @@ bool GetDefaultPenShapeStroke() {
 }
 
 void UpdateShapePB(cruiser* item) {
+  // A drawing tool's bar shows the defaults of what it draws.
+  if (short const tool = view_current_tool(); PenTool(tool) || RectTool(tool)) UpdateDefaultShapePB();
   begin_shape_scan();
   if (item) shape_common_features_scan(item);
   else for_each_selected_shape_item(canvas::main_buffer, shape_common_features_scan);

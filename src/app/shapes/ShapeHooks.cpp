@@ -29,6 +29,7 @@
 #include "shapes/ShapeTransFixed.h"
 #include "app/base/AppContext.h"
 #include "app/core/Prefs.h"
+#include "app/shapes/ShapeBarSwatches.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
 #include "plugins/PluginArt.h"
@@ -153,6 +154,7 @@ bool startShapes(AppContext&, std::string& error) {
   shape_host_hooks().log_message = [](char const* text) { log_alert_message(text); };
   shape_host_hooks().save_shape_prefs = write_shape_prefs_record;
   ApplyStoredDefaults();
+  install_shape_bar_swatches();
   return true;
 }
 

@@ -14,8 +14,11 @@
 #include "app/menus/CommandsTable.h"
 #include "app/shapes/ShapeAttributesDialog.h"
 #include "app/shapes/ShapePrefsDialog.h"
+#include "colour/CurrentColors.h"
 #include "shapes/ShapePrefs.h"
+#include "shapes/ShapePropertyBar.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "docwindow/tools/ToolSwitch.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
 #include "platform/dialogs/Dialog.h"
@@ -130,6 +133,7 @@ TEST_F(ShapeAttributesDialog, WithoutASelectionItSetsTheDefaultsOfNewRectangles)
   a->selected = b->selected = false;
   CToolSelector::Instance().SetNewTool(11);
   ScopedRestore<ShapesState> state(shapes_state);
+  ScopedRestore<ColourState> colours(colour_state);  // Set as Defaults hands the palette its colours
   ASSERT_TRUE(shape_defaults);
   shape_defaults->flags |= kCruiserFilled;
   shape_defaults->flags &= ~kCruiserStroked;
@@ -192,6 +196,29 @@ TEST_F(ShapePrefsPanel, AnotherPanelInThePopUpEndsIt) {
   answer.thenLook([](platform::Dialog& d) { d.setItemValue(21, 2); }).thenHit(21);
   Dialogs().script().push(answer);
   EXPECT_EQ(shape_prefs_dialog(prefs), kShapePrefsOtherPanel);
+}
+
+}  // namespace
+
+namespace {
+
+// The rectangle tool's bar: a foreground colour picked in the palette becomes the stroke colour of
+// new rectangles, shown in the bar's stroke swatch; the selected shapes keep theirs.
+TEST(ShapeToolBar, AForegroundChangeWithTheRectangleToolSetsTheDefaultStroke) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  short const previous = CToolSelector::CurrentTool();
+  shape* kept = Box(40, 40, 0x003366CC);
+  set_tool(11);
+  program.Settle();
+  ScopedRestore<ShapesState> state(shapes_state);
+  ScopedRestore<ColourState> colours(colour_state);
+  set_fg_bg_colors(0x00CC3300, 0x00FFFFFF);
+  program.Settle();
+  EXPECT_EQ(GetDefaultShapeStrokeColor(), 0x00CC3300u);
+  EXPECT_EQ(kept->stroke_color, 0x00202020u) << "the selected shape keeps its stroke";
+  referencescreens::ExpectLikeReference(program.Screen(), "rectangle-bar-foreground.png", 8);
+  set_tool(previous);
 }
 
 }  // namespace
