@@ -7,7 +7,10 @@
 #include "picture/model/Picture.h"
 #include "picture/model/Shape.h"
 #include "selection/hooks/SelectionViewHooks.h"
+#include "picture/hooks/PaletteHooks.h"
+#include "shapes/ShapeAttributes.h"
 #include "shapes/ShapeBounds.h"
+#include "shapes/ShapePropertyBar.h"
 #include "shapes/ShapesState.h"
 
 namespace {
@@ -58,10 +61,14 @@ ShapeColourTarget shape_palette_colour(canvas* doc, short tool, bool fill, uint3
     case ShapeColourTarget::kSelectedShapes:
       if (!doc) return ShapeColourTarget::kNowhere;
       if (ColourSelected(doc, &doc->members, false, fill, rgb, 1)) doc->changed = true;
+      // The bar's swatch shows the colour the shapes took.
+      (fill ? shape_working().sn_fill : shape_working().sn_stroke) = rgb;
+      palette_update_void(fill ? kCatShapeFillColour : kCatShapeStrokeColour, true);
       return ShapeColourTarget::kSelectedShapes;
     case ShapeColourTarget::kDefaults:
       if (!shape_defaults) return ShapeColourTarget::kNowhere;
       Colour(shape_defaults, fill, rgb);
+      palette_update_void(fill ? kCatDefaultFillColour : kCatDefaultStrokeColour, true);
       return ShapeColourTarget::kDefaults;
     case ShapeColourTarget::kNowhere:
       break;
@@ -70,9 +77,11 @@ ShapeColourTarget shape_palette_colour(canvas* doc, short tool, bool fill, uint3
 }
 
 void ShapesPB_OnColorPalFgChange(uint32_t rgb) {
+  if (shapes_state.palette_from_defaults) return;
   shape_palette_colour(canvas::main_buffer, view_current_tool(), false, rgb);
 }
 
 void ShapesPB_OnColorPalBgChange(uint32_t rgb) {
+  if (shapes_state.palette_from_defaults) return;
   shape_palette_colour(canvas::main_buffer, view_current_tool(), true, rgb);
 }

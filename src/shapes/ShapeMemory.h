@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 struct frisket;
 class shape;
@@ -24,6 +26,8 @@ struct ShapeHostHooks {
   // Redraws the window area of a shape's outline and wings and marks its render and thumbnails
   // stale (the document window's editing display).
   void (*inval_shape_with_wings)(shape* s) = nullptr;
+  // Writes the 'SHPF' record (host order) into the settings file; false when it could not.
+  bool (*save_shape_prefs)(std::vector<std::uint8_t> const& record) = nullptr;
 };
 
 // Sends inval_shape_with_wings; nothing without the hook.

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "shapes/ShapePrefs.h"
+
 class shape;
 
 // A shape a plug-in changed, with what it still owes: new bounds, a redraw.
@@ -24,8 +26,16 @@ struct ShapesState {
   // blocks, fit samples, the run buffer, conversion layers) when it answers true; tests put a
   // failing source here. None: every allocation is tried.
   bool (*deny_memory)(std::size_t bytes) = nullptr;
+  // The shape preferences as loaded from the settings file (app/core/Prefs.cpp) or changed since.
+  shapes_prefs shapes_preferences;
+  // Shape outlines are drawn over the document (Shapes > Show Shape Marquee).
+  bool display_shape_marquee = true;
+  // The defaults are being handed to the colour palette: its change goes nowhere else.
+  bool palette_from_defaults = false;
 };
 
 extern ShapesState shapes_state;
 
 inline shape*& shape_defaults = shapes_state.shape_defaults;
+inline shapes_prefs& shapes_preferences = shapes_state.shapes_preferences;
+inline bool& display_shape_marquee = shapes_state.display_shape_marquee;

@@ -22,6 +22,8 @@ struct WorkspaceDialogHooks {
   platform::Menu* (*recent_menu)() = nullptr;
   // The command item of "MenuFile|OpenRecent", which each recent document's menu item carries.
   const void* (*open_recent_item)() = nullptr;
+  // Runs the shape preferences' panel and keeps what it set (the Preferences dialog's Shapes…).
+  void (*shape_preferences)() = nullptr;
 };
 
 WorkspaceDialogHooks& workspace_dialog_hooks();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/Events.h"
 #include "framework/controls/Button.h"
 #include "framework/windows/Dialog.h"
 #include "kvcore/strings/KVStringUTF8.h"
@@ -62,6 +63,13 @@ void PrefsDialogData::enforceBrushCursor() const {
 void activate_prefs_dialog(std::int16_t) {
   using Vonti::Tessary::Framework::Dialog;
   PrefsDialogData data;
+  // The Shapes… button's responder, registered before the dialog's controls look for it.
+  struct ShapesButton : Vonti::Tessary::Framework::EventResponder {
+    ShapesButton() : EventResponder(PrefsDialogData::kShapePreferencesResponder) {}
+    void onClick(const Vonti::Tessary::Framework::Object*) override {
+      if (auto run = workspace_dialog_hooks().shape_preferences) run();
+    }
+  } shapes;
   std::unique_ptr<Dialog> dialog(Dialog::load(TKVStringUTF8("Preferences Dialog")));
   if (!dialog) return;
   const auto* ended = dialog->doModal();

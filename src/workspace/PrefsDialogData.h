@@ -20,6 +20,8 @@ class PrefsDialogData {
   static constexpr const char* kUpdate = "Dialog-Prefs-Update";
   // The user default the update check reads.
   static constexpr const char* kUpdateDefault = "CheckForUpdatesAtLaunch";
+  // The Shapes… button's responder.
+  static constexpr const char* kShapePreferencesResponder = "onShapePreferences";
 
   // Reads the stored values (an at-launch choice outside 0-3 or a cursor outside 0-2 takes its
   // default) and copies them into the statics.

@@ -401,6 +401,18 @@ TEST_F(ApplicationDialogs, OKAppliesTheCursorTableAndCancelAppliesNothing) {
   }
 }
 
+TEST_F(ApplicationDialogs, TheShapesButtonRunsTheShapePanelAndTheDialogStaysOpen) {
+  static int runs;
+  runs = 0;
+  workspace_dialog_hooks().shape_preferences = [] { ++runs; };
+  platform::DialogAnswer answer = platform::DialogAnswer::press("Shapes…");
+  answer.presses.push_back("Cancel");
+  host.script().push(answer);
+  activate_prefs_dialog(6);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(host.script().empty());
+}
+
 TEST_F(ApplicationDialogs, CancelPutsTheSwitchedControlAndItsStaticBack) {
   {
     PrefsDialogData setUp;

@@ -27,7 +27,6 @@ struct CoreState {
   // --- The preference records (Prefs.h)
   prefs_record prefs;
   prefs_libs prefs_libraries;
-  shape_prefs_record shapes_preferences;
   // The number of undo levels ('UNPR' 0), 1 to 32.
   short max_undo_vector = 32;
   // Cursor resource numbers, indexed by the painting cursor index of the main record.

@@ -113,7 +113,7 @@ void load_prefs_libs() {
   if (!bytes.empty()) DecodePrefsLibs(bytes.data(), prefs_libraries);
 }
 
-shape_default_values shape_defaults_of(const shape_prefs_record& r) {
+shape_default_values shape_defaults_of(const shapes_prefs& r) {
   constexpr std::uint32_t kFillMethod = 0x3Fu << 20, kStrokeMethod = 0x3Fu << 26;
   constexpr std::uint32_t kLastMethod = 25;
   shape_default_values d;
@@ -141,8 +141,13 @@ void load_shape_prefs() {
     return;
   }
   // Missing or removed: defaults, stored at once; the shape defaults keep their own.
-  shapes_preferences = shape_prefs_record();
+  shapes_preferences = shapes_prefs();
   WriteRecord(kShapeType, kShapeId, EncodeShapePrefs(shapes_preferences));
+}
+
+bool write_shape_prefs_record(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() != kShapePrefsSize) return false;
+  return WriteRecord(kShapeType, kShapeId, bytes, "");
 }
 
 void load_undo_levels() {

@@ -9,11 +9,11 @@
 #include "app/core/CoreState.h"
 #include "app/prefs/PrefsRecords.h"
 #include "base/ResourceMap.h"
+#include "shapes/ShapesState.h"
 
 // The records in memory, bound to the core record (CoreState.h).
 inline prefs_record& prefs = core_state().prefs;
 inline prefs_libs& prefs_libraries = core_state().prefs_libraries;
-inline shape_prefs_record& shapes_preferences = core_state().shapes_preferences;
 inline short& max_undo_vector = core_state().max_undo_vector;
 inline long (&paint_cursors)[9] = core_state().paint_cursors;
 inline shape_default_values& shape_defaults_from_prefs = core_state().shape_defaults_from_prefs;
@@ -22,12 +22,15 @@ inline shape_default_values& shape_defaults_from_prefs = core_state().shape_defa
 prefs_record default_prefs();
 // The shape record as the shape defaults take it: composite methods above 25
 // cleared; a record that neither strokes (bit 1) nor closes (bit 2) strokes.
-shape_default_values shape_defaults_of(const shape_prefs_record& record);
+shape_default_values shape_defaults_of(const shapes_prefs& record);
 
 // Reads the main record into `prefs`; the caller hands it on to the subsystems.
 void load_prefs();
 void load_prefs_libs();
 void load_shape_prefs();
+// Writes the shape record (host order, 62 bytes) as 'SHPF' 1 with an empty name; false when it
+// is of another size or could not be written.
+bool write_shape_prefs_record(const std::vector<std::uint8_t>& bytes);
 // Reads the undo levels record into max_undo_vector (32 when missing, clamped to 1..32).
 void load_undo_levels();
 void read_palettes_settings(palette_settings_record* settings);

@@ -23,6 +23,7 @@
 #include "platform/windows/Window.h"
 #include "workspace/PaletteVisibility.h"
 #include "picture/records/GridDefinition.h"
+#include "shapes/ShapesState.h"
 
 bool tracing_paper_usable() { return can_use_tracing_paper(canvas::main_buffer); }
 bool tracing_paper_on() { return tracing_paper_shown(); }
@@ -70,7 +71,7 @@ void reset_default_shape_attr(std::wstring& title) {
   pick(title, shapes, L"Set Shape Attributes...", L"Set Default Shape Attributes...");
 }
 void reset_show_hide_shape_marquee(std::wstring& title) {
-  pick(title, selection_marquee_shown(), L"Hide Shape Marquee", L"Show Shape Marquee");
+  pick(title, display_shape_marquee, L"Hide Shape Marquee", L"Show Shape Marquee");
 }
 void reset_record_stop_script(std::wstring& title) {
   pick(title, scripting_state().full_recording, L"Stop Recording Script...", L"Record Script");

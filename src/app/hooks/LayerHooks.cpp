@@ -7,12 +7,14 @@
 #include "app/layers/ReferenceLayerHooks.h"
 #include "app/hooks/PluginHooks.h"
 #include "app/selection/SelectionHooks.h"
+#include "app/shapes/ShapeCommands.h"
 #include "app/shapes/ShapeHooks.h"
 #include "docwindow/input/EditKeyActions.h"
 #include "docwindow/input/EditWindowTokens.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "effects/canvas/CanvasSize.h"
 #include "effects/canvas/Trim.h"
+#include "shapes/ShapePropertyBar.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
@@ -93,6 +95,8 @@ void installLayerHooks() {
   LayerControlHooks& controls = layer_control_hooks();
   controls.find_next_floater = find_next_floater;
   controls.do_pixel_delete = do_pixel_delete;
+  controls.update_shape_pb = UpdateShapePB;
+  commands.shape_name_dialog = run_shape_name_dialog;
   layer_convert_hooks().commit_watercolour = CommitWaterColour;
   layer_convert_hooks().commit_liquid_ink = CommitLiquidInk;
   install_reference_layer_command_hooks();

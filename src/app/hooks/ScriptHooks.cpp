@@ -63,6 +63,7 @@
 #include "selection/floaters/KillFloater.h"
 #include "selection/SelectionCommands.h"
 #include "shapes/ControlPointSelection.h"
+#include "shapes/SelectionPathTokens.h"
 #include "shapes/ShapeHandleTokens.h"
 #include "shapes/MakeShapeToken.h"
 #include "shapes/SelectionToShapes.h"
@@ -296,6 +297,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : shape_handle_script_handlers()) all.push_back(h);
     for (script_handler h : control_point_script_handlers()) all.push_back(h);
     all.push_back(proc_curve_move);
+    for (script_handler h : selection_path_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);
     for (script_handler h : gradient_script_handlers()) all.push_back(h);

@@ -7,6 +7,9 @@
 #include "docwindow/newfile/UntitledName.h"
 #include "workspace/DialogHooks.h"
 #include "workspace/RecentDocuments.h"
+#include "app/shapes/ShapePrefsDialog.h"
+#include "shapes/ShapePrefs.h"
+#include "shapes/ShapesState.h"
 
 namespace app {
 
@@ -35,6 +38,11 @@ bool installApplicationDialogs(AppContext&, std::string&) {
     return found == g_menuMap.end() ? nullptr : found->second.menu;
   };
   hooks.open_recent_item = []() -> const void* { return CSCKManager::GetItem(kOpenRecentKey); };
+  hooks.shape_preferences = [] {
+    // The panel's boxes change the record as they are ticked: it is kept however the panel ends.
+    shape_prefs_dialog(shapes_preferences);
+    save_shape_prefs();
+  };
   // The menus and the stored sources are there: the recent documents go into their submenu.
   add_recent_documents_list_to_menu();
   return true;

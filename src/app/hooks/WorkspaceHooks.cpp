@@ -187,8 +187,8 @@ bool saveUndoLevels() { return settingsKnownUnwritable() || write_undo_levels();
 
 bool initWorkspacePrefs(AppContext&, std::string& error) {
   // Painting along a shape reads its reach and switch from the shape preferences.
-  Vonti::Tessary::Tools::snap_prefs_hooks() = {[] { return int32_t(shapes_preferences.snap_distance); },
-                                               [] { return shapes_preferences.snap_to_shape != 0; }};
+  Vonti::Tessary::Tools::snap_prefs_hooks() = {[] { return int32_t(shapes_preferences.pick_distance); },
+                                               [] { return shapes_preferences.pick_hidden != 0; }};
   if (CWorkspaceManager::InitWorkspacePrefs()) return true;
   // A user folder that cannot be had was said once already: the program runs on with the
   // shipped brushes, as long as what came with it is intact.

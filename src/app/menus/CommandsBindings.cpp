@@ -10,6 +10,8 @@
 #include "app/colour/MixerPaletteCommands.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/scripts/ScriptCommands.h"
+#include "app/shapes/ShapeCommands.h"
+#include "shapes/ShapePropertyBar.h"
 #include "app/windows/CompositionGridCommands.h"
 #include "colour/ColourPicker.h"
 #include "docwindow/selectiontools/SelectionModes.h"
@@ -30,6 +32,12 @@ short ToolIndexByName(const std::string& name) {
 void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   functions.bind("ToolNameIdResolver::getId", &ToolIndexByName);
   functions.bind("set_tool_toolbox", &set_tool_toolbox);
+  functions.bind("shape_name_dialog", &run_shape_name_dialog);
+  // The shape tools' property bar: the selected shapes' and the defaults' fill and stroke boxes.
+  functions.bind("set_pb_shape_stroke", &set_pb_shape_stroke);
+  functions.bind("set_pb_shape_fill", &set_pb_shape_fill);
+  functions.bind("set_pb_shape_default_stroke", &set_pb_shape_default_stroke);
+  functions.bind("set_pb_shape_default_fill", &set_pb_shape_default_fill);
   functions.bind("session_play_changeproc", &ScriptPlayButton);
   functions.bind("session_pause_changeproc", &ScriptPauseButton);
   functions.bind("session_single_step_changeproc", &ScriptStepButton);

@@ -37,6 +37,7 @@
 #include "scripting/ScriptingState.h"
 #include "scripting/listeditor/ScriptListEditor.h"
 #include "shapes/ShapeSelection.h"
+#include "shapes/ShapesState.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/SelectionQueries.h"
 #include "picture/records/GridDefinition.h"
@@ -221,7 +222,7 @@ short cat_47(CategoryPass& p) {
   return s.has_plugin_layers ? kNone : 0;
 }
 short cat_48(CategoryPass&) { return V(convert_shapes_to_selections_legal()); }
-short cat_54(CategoryPass&) { return V(selection_marquee_shown()); }
+short cat_54(CategoryPass&) { return V(display_shape_marquee); }
 // The script list editor: a script shown, a row of it selected, tokens in its clipboard.
 short cat_55(CategoryPass&) { return V(script_list_model().current_script != kNoCurrentScript); }
 short cat_56(CategoryPass&) { return V(script_list_editor().script_is_selected); }

@@ -38,16 +38,12 @@ constexpr bool LayoutFits(const Span (&spans)[N], std::size_t recordSize) {
 constexpr Span kMainSpans[] = {
 #include "app/prefs/PrefsMain.def"
 };
-constexpr Span kShapeSpans[] = {
-#include "app/prefs/PrefsShape.def"
-};
 constexpr Span kPaletteSpans[] = {
 #include "app/prefs/PrefsPalette.def"
 };
 #undef PREF_FIELD
 #undef PREF_BYTES
 static_assert(LayoutFits(kMainSpans, kPrefsRecordSize));
-static_assert(LayoutFits(kShapeSpans, kShapePrefsSize));
 static_assert(LayoutFits(kPaletteSpans, kPaletteSettingsSize));
 
 }  // namespace
@@ -83,20 +79,6 @@ void DecodePrefsLibs(const std::uint8_t* bytes, prefs_libs& out) {
 std::vector<std::uint8_t> EncodePrefsLibs(const prefs_libs& record) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(record.entries);
   return std::vector<std::uint8_t>(p, p + kPrefsLibsSize);
-}
-
-void DecodeShapePrefs(const std::uint8_t* bytes, shape_prefs_record& out) {
-#define PREF_FIELD(type, name, offset, value) ReadField(bytes, offset, out.name);
-#include "app/prefs/PrefsShape.def"
-#undef PREF_FIELD
-}
-
-std::vector<std::uint8_t> EncodeShapePrefs(const shape_prefs_record& record) {
-  std::vector<std::uint8_t> bytes(kShapePrefsSize);
-#define PREF_FIELD(type, name, offset, value) WriteField<type>(bytes, offset, record.name);
-#include "app/prefs/PrefsShape.def"
-#undef PREF_FIELD
-  return bytes;
 }
 
 void DecodePaletteSettings(const std::uint8_t* bytes, palette_settings_record& out) {

@@ -13,7 +13,6 @@ constexpr std::uint8_t kPrefsVersion = 9;      // version 8 and older are discar
 constexpr std::size_t kPrefsLibsEntryCount = 7;
 constexpr std::size_t kPrefsLibsEntrySize = 514;
 constexpr std::size_t kPrefsLibsSize = kPrefsLibsEntryCount * kPrefsLibsEntrySize;  // 'PLIB' 2
-constexpr std::size_t kShapePrefsSize = 62;                                         // 'SHPF' 1
 constexpr std::size_t kPaletteSettingsSize = 16;                                    // 'PSTS', the first one
 constexpr std::size_t kLibraryNameSize = 64;
 
@@ -52,13 +51,6 @@ struct prefs_libs {
   char entries[kPrefsLibsEntryCount][kPrefsLibsEntrySize];
 };
 
-// The shape record ('SHPF'): the fields of PrefsShape.def.
-struct shape_prefs_record {
-#define PREF_FIELD(type, name, offset, value) type name = value;
-#include "app/prefs/PrefsShape.def"
-#undef PREF_FIELD
-};
-
 // The palette settings record ('PSTS'): the fields of PrefsPalette.def.
 struct palette_settings_record {
 #define PREF_FIELD(type, name, offset, value) type name = value;
@@ -72,8 +64,6 @@ void DecodePrefs(const std::uint8_t* bytes, prefs_record& out);
 std::vector<std::uint8_t> EncodePrefs(const prefs_record& record);
 void DecodePrefsLibs(const std::uint8_t* bytes, prefs_libs& out);
 std::vector<std::uint8_t> EncodePrefsLibs(const prefs_libs& record);
-void DecodeShapePrefs(const std::uint8_t* bytes, shape_prefs_record& out);
-std::vector<std::uint8_t> EncodeShapePrefs(const shape_prefs_record& record);
 void DecodePaletteSettings(const std::uint8_t* bytes, palette_settings_record& out);
 
 // Copies a C string into a fixed name field, cut so that its terminator fits.

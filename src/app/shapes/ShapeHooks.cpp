@@ -12,6 +12,8 @@
 #include "picture/records/ShapeHitTestHooks.h"
 #include "shapes/ControlPointSelection.h"
 #include "shapes/SelectionPath.h"
+#include "shapes/ShapeAttributes.h"
+#include "shapes/SelectionPathTokens.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeDistance.h"
 #include "shapes/ShapeOutline.h"
@@ -26,6 +28,8 @@
 #include "app/dialogs/Alerts.h"
 #include "shapes/ShapeTransFixed.h"
 #include "app/base/AppContext.h"
+#include "app/core/Prefs.h"
+#include "app/shapes/ShapeBarSwatches.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
 #include "plugins/PluginArt.h"
@@ -51,6 +55,22 @@ void TransFixedItem(cruiser* item, int32_t dh, int32_t dv) {
     text->SetCenter(Vector2D(float(c.x + dh / 65536.0), float(c.y + dv / 65536.0)));
     text->UpdateFloaterBounds();
   }
+}
+
+// The stored shape record overrides the built-in template of new shapes.
+void ApplyStoredDefaults() {
+  shape_default_values const& d = shape_defaults_from_prefs;
+  if (!d.loaded || !shape_defaults) return;
+  shape* s = shape_defaults;
+  s->flags = d.flags;
+  s->fill_color = d.fill_color;
+  s->stroke_color = d.stroke_color;
+  s->fill_opacity = d.fill_opacity;
+  s->stroke_opacity = d.stroke_opacity;
+  s->cap_join = d.cap_join;
+  s->miter_limit = d.miter_limit;
+  s->stroke_width = d.stroke_width;
+  s->flatness = uint16_t(d.flatness);
 }
 
 // A shape's fill and stroke rasters, the stroke merged over the fill.
@@ -79,6 +99,7 @@ void install_selection_path_hooks() {
   selection_path_hooks().create_specific_selection_path = create_specific_selection_path;
   selection_path_hooks().interpret_single_selection_path = interpret_single_selection_path;
   install_control_point_selection();
+  layer_ops_hooks().rec_item_selection_path = rec_item_selection_path;
 }
 
 void install_shape_finder() { layer_ops_hooks().shape_hit_at = shape_hit_at; }
@@ -89,6 +110,8 @@ void install_shape_geometry_hooks() {
   shape_renderer_hooks().rasterize = shape_convert::rasterize_shape_into_floaters;
   align_hooks().shape_wing_rect = shape_wing_rect;
   undo_hooks().shape_trans_fixed = TransFixedItem;
+  layer_ops_hooks().save_shape_attributes = save_shape_attributes;
+  undo_hooks().swap_shape_attributes = swap_shape_attributes;
 }
 
 void install_shape_hit_tests() {
@@ -130,6 +153,9 @@ bool startShapes(AppContext&, std::string& error) {
   selection_shape_hooks().shape_to_selection = shape_to_selection;
   selection_shape_hooks().make_shape = make_shape;
   shape_host_hooks().log_message = [](char const* text) { log_alert_message(text); };
+  shape_host_hooks().save_shape_prefs = write_shape_prefs_record;
+  ApplyStoredDefaults();
+  install_shape_bar_swatches();
   return true;
 }
 

@@ -3,6 +3,8 @@
 // keeps an undo stack and a redo stack of them (newest first).
 #pragma once
 
+#include <string>
+
 #include "picture/records/CompositionGrids.h"
 #include "picture/records/ReferenceTransform.h"
 #include <cstdint>
@@ -199,6 +201,8 @@ struct undo_shape_attr : queue {
   cruiser* shape = nullptr;
   int32_t first_word = 0;
   unsigned char name[32] = {};  // length-prefixed, at most 31 characters
+  // The whole name when it is longer than `name` holds (UTF-8): undo gives it back unshortened.
+  std::string long_name;
   uint8_t flags[2] = {0, 0};
   int32_t words[4] = {0, 0, 0, 0};
   uint16_t values[3] = {0, 0, 0};

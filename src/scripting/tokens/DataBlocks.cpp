@@ -42,14 +42,14 @@ bool is_control_byte(char c) {
 
 }  // namespace
 
-bool input_string_data(std::uint32_t size, std::vector<std::uint8_t>& out) {
+bool input_string_data(std::uint32_t size, std::vector<std::uint8_t>& out, std::uint32_t limit) {
   out.clear();
-  if (size > kDataBlockLimit) {
+  if (size > limit) {
     set_script_parse_error(kParseErrorSizeOutOfRange);
     return false;
   }
   std::vector<std::uint8_t> bytes;
-  bytes.reserve(size);
+  bytes.reserve(std::min(size, kDataBlockLimit));  // grown as lines come: a size alone costs little
   char line[kScriptLineBuffer];
   while (bytes.size() < size) {
     char* cursor = nullptr;

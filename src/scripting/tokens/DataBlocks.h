@@ -24,8 +24,9 @@ void output_string_data(const std::uint8_t* bytes, std::uint32_t size);
 // output_string_data prints it is taken as it stands (blanks included); in any other line the
 // blanks between bytes are skipped. A control character (any byte below 32, or of 128 or more) is error 22; a
 // line or file that ends early fails as continuation_line does. `out` is resized only after `size` was
-// accepted.
-bool input_string_data(std::uint32_t size, std::vector<std::uint8_t>& out);
+// accepted; a size above `limit` is refused (error kParseErrorSizeOutOfRange).
+bool input_string_data(std::uint32_t size, std::vector<std::uint8_t>& out,
+                       std::uint32_t limit = kDataBlockLimit);
 
 // Bodies of bytes any value may take (a paper's or a variant's file data): their text form as
 // "hex_data" continuation lines of two hex digits a byte, kHexDataLineBytes bytes a line.

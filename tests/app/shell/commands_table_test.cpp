@@ -115,6 +115,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDAlign",
                                     "CMDConvertToFloater",
                                     "CMDConvertToSelection",
+                                    "CMDToggleShapeMarquee",
+                                    "CMDSetShapeAttributes",
                                     "CMDUndo",
                                     "CMDRedo",
                                     "CMDWetPaint",
@@ -374,7 +376,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 374u);
+  EXPECT_EQ(available, 376u);
   struct Case {
     const char* key;
     bool handler;

@@ -48,7 +48,7 @@ class PrefsTest : public ::testing::Test {
     ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);
     prefs = prefs_record();
     prefs_libraries = prefs_libs();
-    shapes_preferences = shape_prefs_record();
+    shapes_preferences = shapes_prefs();
   }
   short settings() { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); }
 
@@ -319,7 +319,7 @@ TEST_F(PrefsTest, ShapeRecordsAreCheckedAsTheyAreApplied) {
       {(25u << 20) | (26u << 26) | 4, (25u << 20) | 4},  // stroke method 26: cleared, 25 kept
   };
   for (const Case& c : cases) {
-    shape_prefs_record r;
+    shapes_prefs r;
     r.flag_word = c.stored;
     r.line_cap = 0x12;  // low four bits used
     r.line_join = 3;
@@ -335,7 +335,7 @@ TEST_F(PrefsTest, AMissingOrDamagedShapeRecordIsStoredWithDefaults) {
   Plant(kShape, 1, std::vector<std::uint8_t>(61, 0xFF));
   load_shape_prefs();
   EXPECT_EQ(shapes_preferences.tool_flags, 10u);
-  EXPECT_EQ(shapes_preferences.snap_distance, 0x00140000u);
+  EXPECT_EQ(shapes_preferences.pick_distance, 0x00140000u);
   const std::vector<std::uint8_t> stored = Stored(kShape, 1);
   ASSERT_EQ(stored.size(), 62u);
   EXPECT_EQ(stored[3], 10);

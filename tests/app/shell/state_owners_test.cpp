@@ -69,7 +69,6 @@ TEST(StateOwners, EveryNameIsAPlaceOfItsOwnInItsLibrarysRecord) {
       BOUND(g_menuMap, commands_state()),
       BOUND(prefs, core_state()),
       BOUND(prefs_libraries, core_state()),
-      BOUND(shapes_preferences, core_state()),
       BOUND(max_undo_vector, core_state()),
       BOUND(paint_cursors, core_state()),
       BOUND(shape_defaults_from_prefs, core_state()),

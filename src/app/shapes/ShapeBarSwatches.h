@@ -1,0 +1,6 @@
+// The colour swatches of the shape tools' property bar: each shows its colour (the selected
+// shapes' or the defaults') and a click picks a new one.
+#pragma once
+
+// Registers the swatches' drawing and click procedures with the palettes.
+void install_shape_bar_swatches();
