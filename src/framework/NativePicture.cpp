@@ -1,10 +1,12 @@
 #include "framework/NativePicture.h"
 
 #include <cairo.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -39,12 +41,71 @@ std::vector<unsigned char> fileBytes(const std::string& path) {
 }
 
 // A PNG file, else a JPEG file; null when neither.
-cairo_surface_t* readImageFile(const std::string& path) {
+cairo_surface_t* decodeImageFile(const std::string& path) {
   std::string error;
   platform::Surface png = platform::readPng(path, error);
   if (!png.empty()) return cairo_surface_reference(png.cairoSurface());
   const std::vector<unsigned char> bytes = fileBytes(path);
   return bytes.empty() ? nullptr : decodeJpeg(bytes.data(), bytes.size());
+}
+
+// Small pictures read from files (icons: the palettes and lists ask for the same ones again and
+// again while they are built) are decoded once and shared, as NativeClone shares them. An entry
+// serves only while its file is the same one, unchanged; the oldest go first beyond the budget.
+class DecodedFiles {
+ public:
+  ~DecodedFiles() {
+    for (Entry& entry : entries_) cairo_surface_destroy(entry.image);
+  }
+  cairo_surface_t* read(const std::string& path) {
+    struct stat now {};
+    const bool known = ::stat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode);
+    const std::lock_guard<std::mutex> hold(lock_);
+    const auto at =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.path == path; });
+    if (at != entries_.end()) {
+      if (known && sameFile(at->stamp, now)) return cairo_surface_reference(at->image);
+      drop(at);
+    }
+    cairo_surface_t* image = decodeImageFile(path);
+    if (!image || !known) return image;
+    const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(image)) *
+                              std::size_t(cairo_image_surface_get_height(image));
+    if (bytes > kLargestBytes) return image;
+    while (!entries_.empty() && held_ + bytes > kBudgetBytes) drop(entries_.begin());
+    entries_.push_back({path, now, cairo_surface_reference(image), bytes});
+    held_ += bytes;
+    return image;
+  }
+
+ private:
+  static constexpr std::size_t kLargestBytes = std::size_t(128) * 128 * 4;
+  static constexpr std::size_t kBudgetBytes = std::size_t(2) << 20;
+  struct Entry {
+    std::string path;
+    struct stat stamp;
+    cairo_surface_t* image;
+    std::size_t bytes;
+  };
+  static bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+  }
+  void drop(std::vector<Entry>::iterator at) {
+    cairo_surface_destroy(at->image);
+    held_ -= at->bytes;
+    entries_.erase(at);
+  }
+
+  std::mutex lock_;
+  std::vector<Entry> entries_;
+  std::size_t held_ = 0;
+};
+
+cairo_surface_t* readImageFile(const std::string& path) {
+  static DecodedFiles decoded;
+  return decoded.read(path);
 }
 
 // Raw pixels, 4 bytes each, `rowPixels` a row; `order` gives the byte offsets of red, green and blue.

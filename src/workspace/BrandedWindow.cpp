@@ -154,8 +154,14 @@ void CBrandedWindow::LoadImages() {
 }
 
 void CBrandedWindow::DisposeImages() {
+  ForgetBackground();
   if (m_image) cairo_surface_destroy(m_image);
   m_image = nullptr;
+}
+
+void CBrandedWindow::ForgetBackground() {
+  if (m_background) cairo_surface_destroy(m_background);
+  m_background = nullptr;
 }
 
 bool CBrandedWindow::DoDialog(bool show) {
@@ -181,15 +187,35 @@ bool CBrandedWindow::DoDialog(bool show) {
 bool CBrandedWindow::DrawWindow(unsigned char alpha) {
   if (!m_window || !m_image) return false;
   {
+    const int width = cairo_image_surface_get_width(m_image),
+              height = cairo_image_surface_get_height(m_image);
+    if (!m_background) {
+      m_background = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+      if (cairo_surface_status(m_background) == CAIRO_STATUS_SUCCESS) {
+        cairo_t* made = cairo_create(m_background);
+        DrawWindowBackground(made);
+        cairo_destroy(made);
+        cairo_surface_flush(m_background);
+      } else {
+        ForgetBackground();
+      }
+    }
     platform::CairoContext context(m_window->surface());
     cairo_t* cr = context.get();
     cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(m_image),
-                    cairo_image_surface_get_height(m_image));
-    cairo_fill(cr);
-    cairo_restore(cr);
-    DrawWindowBackground(cr);
+    cairo_rectangle(cr, 0, 0, width, height);
+    if (m_background) {
+      // The same pixels as clearing the window and drawing the background on it.
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_surface(cr, m_background, 0, 0);
+      cairo_fill(cr);
+      cairo_restore(cr);
+    } else {
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_fill(cr);
+      cairo_restore(cr);
+      DrawWindowBackground(cr);
+    }
     DisplayText(cr, m_textItems, kTextItemCount);
   }
   platform::setWindowLook(*m_window, {.frameless = true, .alpha = alpha / 255.0});

@@ -72,9 +72,17 @@ class CBrandedWindow {
   // The folder of the window's files with its subfolder, when it names one; false when missing.
   bool ResolveFolder(std::string& folder);
 
+  // The background is drawn again with the images it is made of: the one kept is dropped.
+  void ForgetBackground();
+
   TextItem m_textItems[kTextItemCount];
   platform::Window* m_window = nullptr;
   cairo_surface_t* m_image = nullptr;
+
+ private:
+  // The background as DrawWindowBackground draws it over a cleared window, made on the first
+  // drawing: each new message then copies it instead of compositing every image again.
+  cairo_surface_t* m_background = nullptr;
 };
 
 // A new image of the same size holding `image` drawn at `alpha` over a cleared buffer; null when

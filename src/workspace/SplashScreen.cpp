@@ -48,6 +48,7 @@ cairo_surface_t* DecodeJpegFile(const std::string& path) {
 CSplashScreen::~CSplashScreen() { ReleaseThumbnails(); }
 
 void CSplashScreen::ReleaseThumbnails() {
+  ForgetBackground();
   for (cairo_surface_t*& image : m_thumbnails.image) {
     if (image) cairo_surface_destroy(image);
     image = nullptr;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +165,49 @@ TEST_F(NativePictureCase, FilesReadAsPngThenJpeg) {
   fs::create_directories(root / "empty" / "inner");
   std::ofstream(root / "empty" / "readme.txt") << "no pictures here";
   EXPECT_EQ(NativePicture::Load(utf8(root / "empty"), 0, true), nullptr);
+}
+
+// A file read again gives its pixels as they are now: replaced under its name (as a rename or
+// written over in place, the same size), or gone.
+TEST_F(NativePictureCase, AFileReadAgainShowsWhatItHoldsNow) {
+  const fs::path icon = root / "icon.png";
+  const auto write = [&](std::uint32_t colour, const fs::path& to) {
+    std::string error;
+    ASSERT_TRUE(
+        platform::writePng(makeSurface(4, 4, [colour](int, int) { return colour; }), to.string(), error));
+  };
+  const auto colourNow = [&]() -> long {
+    std::unique_ptr<NativePicture> p(NativePicture::Load(utf8(icon), 0, true));
+    return p ? long(pixel(*p, 1, 1) & 0xFFFFFF) : -1;
+  };
+  write(0x102030, icon);
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    long seen;
+  } steps[] = {
+      {"unchanged", [] {}, 0x102030},
+      {"renamed over",
+       [&] {
+         write(0x405060, root / "new.png");
+         fs::rename(root / "new.png", icon);
+       },
+       0x405060},
+      {"written in place",
+       [&] {
+         write(0x708090, root / "other.png");
+         std::ifstream in(root / "other.png", std::ios::binary);
+         std::ofstream out(icon, std::ios::binary | std::ios::in | std::ios::out);
+         out << in.rdbuf();
+       },
+       0x708090},
+      {"removed", [&] { fs::remove(icon); }, -1},
+  };
+  for (const auto& step : steps) {
+    step.make();
+    EXPECT_EQ(colourNow(), step.seen) << step.change;
+    EXPECT_EQ(colourNow(), step.seen) << step.change << ", read twice";
+  }
 }
 
 TEST_F(NativePictureCase, RawPixelsInBothByteOrders) {

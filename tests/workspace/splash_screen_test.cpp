@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -406,6 +408,49 @@ TEST_F(SplashScreenTest, WithoutAPictureStartUpGoesOnWithoutASplash) {
   fs::remove_all(root / "Splash Screen");
   ShowSplash();
   EXPECT_EQ(current_splash_screen(), nullptr);
+}
+
+// Each new message is drawn over the pictures the splash holds now: the same pixels as clearing
+// the window and drawing its background and text afresh, also once its shots are read again.
+TEST_F(SplashScreenTest, EachMessageShowsTheCurrentPicturesUnderItsText) {
+  fs::copy_file(kShipped / "Splash Screen/Default/splash.layout",
+                root / "Splash Screen/Default/splash.layout");
+  writeShots(4);
+  ShowSplash();
+  CSplashScreen* splash = current_splash_screen();
+  ASSERT_NE(splash, nullptr);
+  platform::Surface& shown = splash->window()->surface();
+  const auto drawnAfresh = [&] {
+    platform::Surface fresh(shown.width(), shown.height());
+    fresh.fill(0);
+    TextItem items[CBrandedWindow::kTextItemCount];
+    for (int i = 0; i < CBrandedWindow::kTextItemCount; ++i) items[i] = splash->textItem(i);
+    platform::CairoContext context(fresh);
+    splash->DrawWindowBackground(context);
+    splash->DisplayText(context, items, CBrandedWindow::kTextItemCount);
+    return fresh;
+  };
+  const auto samePixels = [](const platform::Surface& a, const platform::Surface& b) {
+    for (int y = 0; y < a.height(); ++y)
+      if (std::memcmp(a.row(y), b.row(y), std::size_t(a.width()) * 4) != 0) return false;
+    return true;
+  };
+  const struct {
+    const wchar_t *major, *minor;
+    bool shotsGone;  // the shots are read again from a folder that has none left
+  } steps[] = {{L"Starting", L"Reading the brushes", false},
+               {L"", L"Opening the papers", false},
+               {L"Almost there", L"", true},
+               {L"Ready", L"", false}};
+  for (const auto& s : steps) {
+    if (s.shotsGone) {
+      fs::remove_all(root / "Welcome");
+      splash->LoadImages();
+    }
+    set_splash_screen_info(s.major, s.minor);
+    const platform::Surface fresh = drawnAfresh();
+    EXPECT_TRUE(samePixels(shown, fresh)) << "after " << std::string(s.major, s.major + std::wcslen(s.major));
+  }
 }
 
 TEST_F(SplashScreenTest, TheSplashFloatsCentredOverTheStartUpScreen) {

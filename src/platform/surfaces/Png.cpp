@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -23,6 +24,9 @@ namespace {
 // Largest side we accept; cairo image surfaces cannot be larger.
 constexpr png_uint_32 kMaxSide = 32767;
 constexpr std::size_t kReservedBytes = std::size_t(64) << 20;
+// On a little-endian machine a pixel's red, green, blue, alpha bytes read as one word are the
+// surface's 0xAABBGGRR.
+constexpr bool kRowsAreWords = std::endian::native == std::endian::little;
 
 // libpng reports errors by calling us and expecting a longjmp. Only plain data
 // lives in the functions that setjmp, so nothing needs unwinding.
@@ -204,9 +208,25 @@ Surface decode(PngInput& source, const std::string& name, std::size_t maxPixels,
     const png_byte* in = rows[y];
     std::uint32_t* out = surface.row(static_cast<int>(y));
     // Opaque pixels, most of a picture, need no multiplying.
-    for (png_uint_32 x = 0; x < result.width; ++x, in += 4)
-      out[x] = in[3] == 255 ? packArgb(255, in[0], in[1], in[2])
-                            : premultiply(packArgb(in[3], in[0], in[1], in[2]));
+    if constexpr (kRowsAreWords) {
+      // Read as words, red and blue swap places: a loop the compiler makes wide. A row of opaque
+      // pixels is then left as it is.
+      std::memcpy(out, in, std::size_t(result.width) * 4);
+      std::uint32_t opaque = 0xFF000000u;
+      for (png_uint_32 x = 0; x < result.width; ++x) {
+        const std::uint32_t w = out[x];
+        out[x] = (w & 0xFF00FF00u) | (w & 0xFFu) << 16 | (w >> 16 & 0xFFu);
+        opaque &= w;
+      }
+      if (opaque != 0xFF000000u)
+        for (png_uint_32 x = 0; x < result.width; ++x)
+          if (const std::uint32_t a = alphaOf(out[x]); a == 0) out[x] = 0;  // see-through: all zero
+          else if (a != 255) out[x] = premultiply(out[x]);
+    } else {
+      for (png_uint_32 x = 0; x < result.width; ++x, in += 4)
+        out[x] = in[3] == 255 ? packArgb(255, in[0], in[1], in[2])
+                              : premultiply(packArgb(in[3], in[0], in[1], in[2]));
+    }
   }
   surface.markDirty();
   return surface;
