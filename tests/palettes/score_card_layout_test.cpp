@@ -273,10 +273,10 @@ TEST_F(ScoreCardLayout, MenuCategoriesReadSection402) {
   EXPECT_EQ(text, "Hide Colors");
   EXPECT_TRUE(reset_show_hide_score_card(127, text));
   EXPECT_EQ(text, "~3~") << "card 2 does not exist: the first string of its pair";
-  // Every standard card but the two gaps has a category.
+  // Every standard card but the one gap has a category.
   int gaps = 0;
   for (short n : arMenuCmdMap) gaps += n == -1;
-  EXPECT_EQ(gaps, 2);
+  EXPECT_EQ(gaps, 1);
 }
 
 std::vector<std::pair<short, bool>>* menu_updates = nullptr;

@@ -27,7 +27,7 @@
 #include "selection/hooks/SelectionShapeHooks.h"
 #include "selection/hooks/SelectionViewHooks.h"
 #include "shapes/ShapeCreate.h"
-#include "shapes/ShapeSelection.h"
+#include "shapes/selection/ShapeSelection.h"
 #include "shapes/ShapesState.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "scripting/sessions/SessionChannel.h"
 #include "scripting/script_stream_support.h"
 #include "shape_fixture.h"
-#include "shapes/ControlPointSelection.h"
+#include "shapes/selection/ControlPointSelection.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "shapes/CurveMove.h"
+#include "shapes/selection/CurveMove.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "picture/tree_fixture.h"
 #include "picture/undo_test_support.h"
 #include "shape_fixture.h"
-#include "shapes/ControlPointSelection.h"
+#include "shapes/selection/ControlPointSelection.h"
 #include "shapes/ShapeBezier.h"
 #include "shapes/ShapeBounds.h"
 

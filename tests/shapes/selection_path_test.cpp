@@ -15,7 +15,7 @@
 #include "picture/hooks/ScopedHook.h"
 #include "picture/hooks/SelectionPathHooks.h"
 #include "scripting/tokens/DataBlocks.h"
-#include "shapes/SelectionPath.h"
+#include "shapes/selection/SelectionPath.h"
 #include "app/shapes/ShapeHooks.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "shapes/ShapeCreate.h"
 #include "shapes/ShapeOutline.h"
 #include "shapes/ShapesState.h"
-#include "shapes/SelectionToShapes.h"
+#include "shapes/selection/SelectionToShapes.h"
 
 namespace {
 

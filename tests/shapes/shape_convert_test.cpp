@@ -23,7 +23,7 @@
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeConvert.h"
 #include "shapes/ShapeRender.h"
-#include "shapes/ShapeSelection.h"
+#include "shapes/selection/ShapeSelection.h"
 #include "shapes/ShapesState.h"
 #include "text_outline/OutlineState.h"
 #include "text_outline/ScanConverter.h"

@@ -19,9 +19,9 @@
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptRegistry.h"
 #include "shape_fixture.h"
-#include "shapes/ControlPointSelection.h"
-#include "shapes/SelectionPath.h"
-#include "shapes/SelectionPathTokens.h"
+#include "shapes/selection/ControlPointSelection.h"
+#include "shapes/selection/SelectionPath.h"
+#include "shapes/selection/SelectionPathTokens.h"
 
 namespace {
 

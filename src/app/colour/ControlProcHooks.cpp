@@ -1,6 +1,6 @@
 #include "app/colour/ControlProcHooks.h"
 
-#include "app/brushes/SourceImageCommands.h"
+#include "app/brushes/clone/SourceImageCommands.h"
 #include "app/commands/CommandsLabels.h"
 #include "app/colour/ColourControlHooks.h"
 #include "brushlibrary/settings/BrushDabTypeSettings.h"

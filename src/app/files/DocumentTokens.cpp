@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/brushes/CloneSource.h"
+#include "app/brushes/clone/CloneSource.h"
 #include "docwindow/Documents.h"
 #include "picture/model/Canvas.h"
 #include "scripting/Recorders.h"

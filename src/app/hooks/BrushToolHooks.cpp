@@ -7,7 +7,7 @@
 #include "app/brushes/VariantActivation.h"
 #include "brushlibrary/BrushVariables.h"
 #include "app/core/FunctionDispatcherFunctions.h"
-#include "app/brushes/CloneSource.h"
+#include "app/brushes/clone/CloneSource.h"
 #include "app/Quit.h"
 #include "docwindow/brushtool/BrushSubstitution.h"
 #include "docwindow/brushtool/BrushTool.h"

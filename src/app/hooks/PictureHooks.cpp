@@ -48,7 +48,7 @@
 #include "selection/floaters/FloatSelection.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptingHooks.h"
-#include "shapes/SelectionPath.h"
+#include "shapes/selection/SelectionPath.h"
 #include "strokes/MediaLayers.h"
 
 namespace app {

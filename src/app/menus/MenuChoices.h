@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/brushes/CloneSource.h"
+#include "app/brushes/clone/CloneSource.h"
 #include "app/commands/CommandsMenuState.h"
 
 class canvas;

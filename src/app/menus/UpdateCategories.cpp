@@ -36,7 +36,7 @@
 #include "platform/menus/Menu.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/listeditor/ScriptListEditor.h"
-#include "shapes/ShapeSelection.h"
+#include "shapes/selection/ShapeSelection.h"
 #include "shapes/ShapesState.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/SelectionQueries.h"

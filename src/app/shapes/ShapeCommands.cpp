@@ -7,7 +7,7 @@
 #include "picture/model/Canvas.h"
 #include "shapes/ShapeAttributes.h"
 #include "shapes/ShapePropertyBar.h"
-#include "shapes/ShapeSelection.h"
+#include "shapes/selection/ShapeSelection.h"
 
 void CMDConvertToFloater(const CMDParams&) { convert_to_floater(); }
 

@@ -8,7 +8,7 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "picture/hooks/DisplayChanges.h"
-#include "shapes/ControlPointSelection.h"
+#include "shapes/selection/ControlPointSelection.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"

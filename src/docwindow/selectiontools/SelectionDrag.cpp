@@ -27,7 +27,7 @@
 #include "selection/SelectionEffect.h"
 #include "selection/SelectionQueries.h"
 #include "shapes/ShapeCreate.h"
-#include "shapes/ShapeSelection.h"
+#include "shapes/selection/ShapeSelection.h"
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include "shapes/ShapeBezier.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeMemory.h"
+#include "shapes/ShapePrefs.h"
+#include "shapes/ShapesState.h"
 
 namespace {
 
@@ -296,9 +298,10 @@ void show_point(int32_t* shown, int32_t const* point) {
 
 }  // namespace
 
-ShapeOverlayLook& shape_overlay_look() {
-  static ShapeOverlayLook look;
-  return look;
+ShapeOverlayLook shape_overlay_look() {
+  shapes_prefs const& prefs = shapes_preferences;
+  return ShapeOverlayLook{prefs.tool_flags, prefs.artwork_color, prefs.selected_point_color,
+                          prefs.wing_color};
 }
 
 bool pt_in_hotspot(int32_t one_pixel, int32_t const* point, int32_t const* hot) {
@@ -330,7 +333,7 @@ Point hotspot_window_point(TsryEditArea const* area, int32_t const* point, bool 
 
 void draw_hotspot(TsryEditArea* area, int32_t const* point, short style, bool xor_form) {
   if (!area || !area->GetWindow()) return;
-  ShapeOverlayLook const& look = shape_overlay_look();
+  ShapeOverlayLook const look = shape_overlay_look();
   bool const large = (look.tool_flags & kLargeHandles) != 0;
   Point const w = hotspot_window_point(area, point, large);
   Rect const r = hotspot_rect(w.h, w.v, style, large);

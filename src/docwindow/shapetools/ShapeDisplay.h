@@ -17,13 +17,13 @@ struct control_point;
 
 // The colours and handle size the display takes from the shape preferences. Colours 0x00RRGGBB.
 struct ShapeOverlayLook {
-  uint32_t tool_flags = 10;  // bit 16: large handles
+  uint32_t tool_flags = 10;  // kLargeHandles (16): large handles
   uint32_t artwork_color = 0x6060ff;
   uint32_t selected_point_color = 0xff0000;
   uint32_t wing_color = 0x6060ff;
 };
-ShapeOverlayLook& shape_overlay_look();
-constexpr uint32_t kLargeHandles = 0x10000;
+// Read from the shape preferences at each drawing, so a change there shows at the next redraw.
+ShapeOverlayLook shape_overlay_look();
 
 // Handle styles.
 constexpr short kWingHandle = 1;      // round

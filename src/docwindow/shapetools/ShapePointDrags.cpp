@@ -19,10 +19,10 @@
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptTokenTable.h"
 #include "scripting/tokens/TokenStream.h"
-#include "shapes/ControlPointSelection.h"
-#include "shapes/CurveMove.h"
+#include "shapes/selection/ControlPointSelection.h"
+#include "shapes/selection/CurveMove.h"
 #include "shapes/ShapeMemory.h"
-#include "shapes/ShapeWalks.h"
+#include "shapes/selection/ShapeWalks.h"
 
 namespace {
 

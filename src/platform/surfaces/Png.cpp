@@ -218,10 +218,13 @@ Surface decode(PngInput& source, const std::string& name, std::size_t maxPixels,
         out[x] = (w & 0xFF00FF00u) | (w & 0xFFu) << 16 | (w >> 16 & 0xFFu);
         opaque &= w;
       }
-      if (opaque != 0xFF000000u)
-        for (png_uint_32 x = 0; x < result.width; ++x)
-          if (const std::uint32_t a = alphaOf(out[x]); a == 0) out[x] = 0;  // see-through: all zero
+      if (opaque != 0xFF000000u) {
+        for (png_uint_32 x = 0; x < result.width; ++x) {
+          const std::uint32_t a = alphaOf(out[x]);
+          if (a == 0) out[x] = 0;  // see-through: all zero
           else if (a != 255) out[x] = premultiply(out[x]);
+        }
+      }
     } else {
       for (png_uint_32 x = 0; x < result.width; ++x, in += 4)
         out[x] = in[3] == 255 ? packArgb(255, in[0], in[1], in[2])

@@ -12,7 +12,7 @@
 #include "palettes/RecordingControl.h"
 #include "ScopedRestore.h"
 #include "app/brushes/AlignToPathToggle.h"
-#include "app/brushes/CloneColourCommand.h"
+#include "app/brushes/clone/CloneColourCommand.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/brushtool/BrushTool.h"
 #include "docwindow/tools/ToolSelector.h"

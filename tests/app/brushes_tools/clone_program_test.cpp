@@ -17,7 +17,7 @@
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
 #include "DotPng.h"
-#include "app/brushes/CloneCommands.h"
+#include "app/brushes/clone/CloneCommands.h"
 #include "app/menus/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "brushengine/core/BrushEngineState.h"

@@ -22,7 +22,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
 #include "platform/surfaces/ImageCompare.h"
-#include "shapes/ControlPointSelection.h"
+#include "shapes/selection/ControlPointSelection.h"
 #include "shapes/ShapeCreate.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/GroupBounds.h"
 #include "picture/model/Picture.h"
-#include "shapes/ControlPointSelection.h"
+#include "shapes/selection/ControlPointSelection.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeMemory.h"
-#include "shapes/ShapeWalks.h"
+#include "shapes/selection/ShapeWalks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shapes/CurveMove.h"
+#include "shapes/selection/CurveMove.h"
 
 #include <cmath>
 

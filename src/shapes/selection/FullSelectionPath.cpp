@@ -8,8 +8,8 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/Shape.h"
-#include "shapes/ControlPointSelection.h"
-#include "shapes/SelectionPath.h"
+#include "shapes/selection/ControlPointSelection.h"
+#include "shapes/selection/SelectionPath.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shapes/SelectionPathTokens.h"
+#include "shapes/selection/SelectionPathTokens.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include "scripting/tokens/DataBlocks.h"
 #include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/tokens/TokenStream.h"
-#include "shapes/SelectionPath.h"
+#include "shapes/selection/SelectionPath.h"
 
 namespace {
 

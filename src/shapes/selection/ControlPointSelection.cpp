@@ -1,4 +1,4 @@
-#include "shapes/ControlPointSelection.h"
+#include "shapes/selection/ControlPointSelection.h"
 
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/SelectionPathHooks.h"
@@ -12,7 +12,7 @@
 #include "scripting/tokens/TokenStream.h"
 #include "selection/hooks/SelectionShapeHooks.h"
 #include "shapes/ShapeMemory.h"
-#include "shapes/ShapeWalks.h"
+#include "shapes/selection/ShapeWalks.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shapes/ControlPointSelection.h"
+#include "shapes/selection/ControlPointSelection.h"
 #include "shapes/ShapeBezier.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeOutline.h"
-#include "shapes/ShapeWalks.h"
+#include "shapes/selection/ShapeWalks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shapes/ShapeSelection.h"
+#include "shapes/selection/ShapeSelection.h"
 
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/PictureHooks.h"

@@ -1,4 +1,4 @@
-#include "app/brushes/CloneSource.h"
+#include "app/brushes/clone/CloneSource.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/brushes/SourceImageCommands.h"
+#include "app/brushes/clone/SourceImageCommands.h"
 
 #include <algorithm>
 #include <vector>

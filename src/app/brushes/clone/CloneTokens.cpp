@@ -1,13 +1,13 @@
-#include "app/brushes/CloneTokens.h"
+#include "app/brushes/clone/CloneTokens.h"
 
-#include "app/brushes/CloneColourCommand.h"
+#include "app/brushes/clone/CloneColourCommand.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "app/brushes/CloneCommands.h"
+#include "app/brushes/clone/CloneCommands.h"
 #include "documents/files/FilePaths.h"
 #include "scripting/tokens/DataBlocks.h"
 #include "scripting/Recorders.h"

@@ -1,4 +1,4 @@
-#include "shapes/SelectionToShapes.h"
+#include "shapes/selection/SelectionToShapes.h"
 
 #include <cstring>
 #include <vector>

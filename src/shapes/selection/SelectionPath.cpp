@@ -1,4 +1,4 @@
-#include "shapes/SelectionPath.h"
+#include "shapes/selection/SelectionPath.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/Shape.h"
-#include "shapes/SelectionPath.h"
+#include "shapes/selection/SelectionPath.h"
 
 namespace {
 

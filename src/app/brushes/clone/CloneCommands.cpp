@@ -1,11 +1,11 @@
-#include "app/brushes/CloneCommands.h"
+#include "app/brushes/clone/CloneCommands.h"
 
 #include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "app/brushes/CloneColourCommand.h"
+#include "app/brushes/clone/CloneColourCommand.h"
 #include "app/core/Prefs.h"
 #include "app/core/ToggleTitles.h"
 #include "app/dialogs/Alerts.h"

@@ -1,4 +1,4 @@
-#include "app/brushes/CloneColourCommand.h"
+#include "app/brushes/clone/CloneColourCommand.h"
 
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
