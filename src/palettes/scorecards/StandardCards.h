@@ -229,6 +229,25 @@ inline constexpr StandardList kScriptsCardLists[] = {
     {"Script List", {8, 4, 170, 181}, {8, 181, 170, 196}, "The steps of the script shown"},
 };
 
+// Info: the document's preview and its size and resolution at the top; below them the pointer
+// position with the selection's size, and its corners, whose fields show the current colour (and
+// their icons the colour ones) while the dropper is current.
+inline constexpr short kInfoCardNumber = 36;
+inline constexpr StandardRect kInfoCardRects[] = {
+    {"Info Preview", {8, 8, 72, 72}, "The document"},
+    {"Info Docinfo", {6, 80, 104, 196}, "The document's size and resolution"},
+    {"Info XY", {110, 8, 138, 96}, "Where the pointer is"},
+    {"Info WH", {110, 104, 138, 196}, "The selection's size"},
+    {"Info TL", {144, 30, 186, 100}, "The selection's top left corner"},
+    {"Info BR", {144, 126, 186, 196}, "The selection's bottom right corner"},
+};
+inline constexpr StandardLabel kInfoCardLabels[] = {
+    {"TL", "Info TL Icon", {150, 8, 166, 28}},
+    {"HSV", "Info HSV Icon", {150, 2, 166, 30}},
+    {"BR", "Info BR Icon", {150, 104, 166, 124}},
+    {"RGB", "Info RGB Icon", {150, 98, 166, 126}},
+};
+
 inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
     {kScriptsCard, "Scripts", 178, {}, kScriptsCardLists},
@@ -350,6 +369,7 @@ inline constexpr StandardCard kStandardCards[] = {
      kMixerMasked,
      kMixerButtons,
      &kMixerToolGroup},
+    {kInfoCardNumber, "Info", 190, {}, {}, kInfoCardRects, {}, {}, {}, {}, {}, nullptr, kInfoCardLabels},
 };
 
 // Whether the program has standard card `number` (a state of palette 4 it can be made from).
