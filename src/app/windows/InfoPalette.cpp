@@ -77,7 +77,8 @@ Measures measures() {
   const platform::FontMetrics m = platform::fontMetrics(font);
   cairo_text_extents_t w;
   cairo_scaled_font_text_extents(platform::uiScaledFont(font), "W", &w);
-  return {short(std::ceil(m.ascent + m.descent) - 2), short(std::ceil(w.x_advance))};
+  // The text's height counts its leading, two pixels above and below the glyphs.
+  return {short(std::ceil(m.ascent + m.descent) + 4 - 2), short(std::ceil(w.x_advance))};
 }
 
 // The number's padding gone and its decimal point localised.

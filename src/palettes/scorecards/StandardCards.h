@@ -235,17 +235,17 @@ inline constexpr StandardList kScriptsCardLists[] = {
 inline constexpr short kInfoCardNumber = 36;
 inline constexpr StandardRect kInfoCardRects[] = {
     {"Info Preview", {8, 8, 72, 72}, "The document"},
-    {"Info Docinfo", {6, 80, 104, 196}, "The document's size and resolution"},
-    {"Info XY", {110, 8, 138, 96}, "Where the pointer is"},
-    {"Info WH", {110, 104, 138, 196}, "The selection's size"},
-    {"Info TL", {144, 30, 186, 100}, "The selection's top left corner"},
-    {"Info BR", {144, 126, 186, 196}, "The selection's bottom right corner"},
+    {"Info Docinfo", {6, 80, 122, 196}, "The document's size and resolution"},
+    {"Info XY", {128, 8, 158, 96}, "Where the pointer is"},
+    {"Info WH", {128, 104, 158, 196}, "The selection's size"},
+    {"Info TL", {164, 30, 210, 100}, "The selection's top left corner"},
+    {"Info BR", {164, 126, 210, 196}, "The selection's bottom right corner"},
 };
 inline constexpr StandardLabel kInfoCardLabels[] = {
-    {"TL", "Info TL Icon", {150, 8, 166, 28}},
-    {"HSV", "Info HSV Icon", {150, 2, 166, 30}},
-    {"BR", "Info BR Icon", {150, 104, 166, 124}},
-    {"RGB", "Info RGB Icon", {150, 98, 166, 126}},
+    {"TL", "Info TL Icon", {179, 8, 195, 28}},
+    {"HSV", "Info HSV Icon", {179, 2, 195, 30}},
+    {"BR", "Info BR Icon", {179, 104, 195, 124}},
+    {"RGB", "Info RGB Icon", {179, 98, 195, 126}},
 };
 
 inline constexpr StandardCard kStandardCards[] = {
@@ -369,7 +369,7 @@ inline constexpr StandardCard kStandardCards[] = {
      kMixerMasked,
      kMixerButtons,
      &kMixerToolGroup},
-    {kInfoCardNumber, "Info", 190, {}, {}, kInfoCardRects, {}, {}, {}, {}, {}, nullptr, kInfoCardLabels},
+    {kInfoCardNumber, "Info", 216, {}, {}, kInfoCardRects, {}, {}, {}, {}, {}, nullptr, kInfoCardLabels},
 };
 
 // Whether the program has standard card `number` (a state of palette 4 it can be made from).
