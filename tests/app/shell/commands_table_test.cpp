@@ -353,6 +353,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // The grid, the rulers and the guides.
   handlers.insert({"CMDToggleGrid", "CMDToggleSnapToGrid", "CMDGridOptions", "CMDToggleRulers",
                    "CMDToggleSnapToRulers", "CMDRulerOptions", "CMDToggleGuides", "CMDSnapToGuides"});
+  // Window ▸ Info and the Info card menu's colour formats and previews.
+  handlers.insert({"CMDToggleInfo", "CMDInfoRGBActual", "CMDInfoRGBPercentage", "CMDInfoRGBHex",
+                   "CMDInfoPreviewCanvas", "CMDInfoPreviewLayout"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -367,7 +370,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 364u);
+  EXPECT_EQ(available, 370u);
   struct Case {
     const char* key;
     bool handler;
