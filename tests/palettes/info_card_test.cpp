@@ -17,6 +17,7 @@
 #include "app/core/Prefs.h"
 #include "app/dialogs/NumericFields.h"
 #include "app/windows/InfoPalette.h"
+#include "app/windows/PaletteCommands.h"
 #include "colour/CurrentColors.h"
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVString.h"
@@ -292,6 +293,27 @@ TEST_F(InfoCardDrawn, UnderToolTwentyThreeThePointerFieldShowsOnlyItsLabels) {
   EXPECT_GT(inked(), 0) << "the numbers show";
   tool() = 23;
   EXPECT_EQ(inked(), 0) << "only the labels and separators";
+}
+
+// Window > Info shows the card in a palette of its own, whose menu is the Info menu, and hides it.
+TEST_F(InfoCard, WindowInfoShowsTheCardInAPaletteOfItsOwnAndHidesIt) {
+  std::string error;
+  ASSERT_TRUE(init_object_procs(TKVDynamicString("DejaVu Sans"), error)) << error;
+  ASSERT_NE(build_standard_card_states(), nullptr);
+  ASSERT_EQ(find_score_card(kInfoCardNumber), nullptr);
+  CMDToggleInfo(CMDParams(0, 0, true));
+  score_card_object* info = find_score_card(kInfoCardNumber);
+  ASSERT_NE(info, nullptr);
+  ASSERT_NE(info->palette, nullptr);
+  EXPECT_TRUE(info->Visible());
+  EXPECT_TRUE(info->palette->window->visible());
+  EXPECT_EQ(info->menu_id, 53);
+  CMDToggleInfo(CMDParams(0, 0, true));
+  EXPECT_FALSE(info->Visible() && info->palette->window->visible());
+  dispose_palettes_of_cards();
+  dispose_standard_card_states();
+  term_object_procs();
+  FcConfigSetCurrent(nullptr);
 }
 
 }  // namespace
