@@ -15,6 +15,7 @@
 #include "selection/paths/FrisketRendering.h"
 #include "selection/paths/FrisketSet.h"
 #include "selection/paths/IncrementalSelectionToken.h"
+#include "selection/paths/PathSelection.h"
 #include "selection/SelectionCommands.h"
 #include "selection/hooks/SelectionViewHooks.h"
 #include "shapes/ShapeConvert.h"
@@ -81,10 +82,6 @@ bool shape_to_selection(canvas* doc, shape* s, short mode, bool keep_undo, bool 
   if (!doc || !s) return false;
   frisket* f = shape_to_frisket(s, false);
   if (!f) return false;
-  f->flags |= kFrisketSelected | kFrisketRendered;
-  if (mode == 2) f->flags |= kFrisketInverted;
-  if (record) rec_incremental_frisket_selection(f, mode, keep_undo);
-  if (mode == 0) clear_selection(doc);
   host_floater_inval(s);
   if (keep_undo) {
     add_undo_delete(s, doc);
@@ -92,22 +89,7 @@ bool shape_to_selection(canvas* doc, shape* s, short mode, bool keep_undo, bool 
     if (s->next) remqueue(s);
     dispose_cruiser(s);
   }
-  if (mode != 0 && doc->mask_selection) {
-    // Joining a selection kept as mask pixels alone: the path's area goes straight into the mask.
-    Rect changed{0, 0, 0, 0};
-    render_frisket_and_feather(doc, f, &changed);
-    dirty_selection(&changed);
-    freefrisket(f);
-    doc->selection_active = 1;
-    doc->selection_marquee_flag = 1;
-    doc->Invalidate();
-  } else {
-    insqueue(doc->friskets.prev, f);
-    show_selection(doc);
-  }
-  doc->rectangle_selection = 0;
-  deselect_all_floating_selections(doc);
-  host_menu_update();
+  add_path_to_selection(doc, f, mode, record, keep_undo);
   return true;
 }
 

@@ -25,6 +25,9 @@
 #include "effects/NamedPresets.h"
 #include "effects/canvas/CanvasSize.h"
 #include "effects/canvas/RotateCanvas.h"
+#include "effects/core/EffectsHooks.h"
+#include "effects/orientation/Flips.h"
+#include "picture/hooks/ScopedHook.h"
 #include "picture/model/UndoRedo.h"
 #include "effects/PresetHooks.h"
 #include "docwindow/document_fixture.h"
@@ -217,6 +220,35 @@ TEST_F(CompositionGuides, CanvasSizeAndRotationMoveTheGuidesAndUndoPutsThemBack)
   undo(false);
   EXPECT_EQ(doc->golden_grid.angle, 0.0);
   EXPECT_DOUBLE_EQ(doc->layout_grid.offsetX, 0.25);
+}
+
+TEST_F(CompositionGuides, ACanvasFlipMirrorsTheGuidesAndUndoPutsThemBack) {
+  ScopedHook<EffectsHooks> flips{
+      effects_hooks(),
+      EffectsHooks{.flip_golden_grid = [](canvas* d, bool horizontal) { d->FlipGoldenGrid(horizontal); },
+                   .flip_layout_grid = [](canvas* d, bool horizontal) { d->FlipLayoutGrid(horizontal); }}};
+  doc->golden_grid.enabled = 1;
+  doc->golden_grid.orientation = 2;
+  doc->golden_grid.offsetX = 0.125;
+  doc->layout_grid.enabled = 1;
+  doc->layout_grid.offsetX = 0.25;
+  doc->layout_grid.offsetY = 0.1;
+  GoldenGridParam const golden = doc->golden_grid;
+  LayoutGridParam const layout = doc->layout_grid;
+  for (bool const horizontal : {true, false}) {
+    SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+    horizontal ? do_flip_canvas_horizontal(false) : do_flip_canvas_vertical(false);
+    GoldenGridParam const flippedGolden = doc->golden_grid;
+    LayoutGridParam const flippedLayout = doc->layout_grid;
+    EXPECT_DOUBLE_EQ(horizontal ? flippedLayout.offsetX : flippedLayout.offsetY, horizontal ? -0.25 : -0.1);
+    undo(false);
+    EXPECT_TRUE(doc->golden_grid == golden) << "the flip's undo leaves no guide mirrored";
+    EXPECT_TRUE(doc->layout_grid == layout);
+    redo();
+    EXPECT_TRUE(doc->golden_grid == flippedGolden);
+    EXPECT_TRUE(doc->layout_grid == flippedLayout);
+    undo(false);
+  }
 }
 
 // Presets in a scratch presets file, named without the name dialog.

@@ -266,7 +266,8 @@ TEST_F(ToolSwitch, ToolCommandsPickTheirTools) {
       {"CMDSetEraserTool", 26, false, false},   {"CMDSetDodgeTool", 19, false, false},
       {"CMDSetBurnTool", 20, false, false},     {"CMDSetRubberStampTool", 25, false, false},
       {"CMDSetClonerTool", 24, false, false},   {"CMDSetFloatingSelectionTool", 2, true, false},
-      {"CMDSetBucketTool", 28, true, false}};
+      {"CMDSetBucketTool", 28, true, false},    {"CMDSetPerspectiveGridTool", 23, true, false},
+      {"CMDSetLassoTool", 5, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     CommandHandler handler = bound_command_handler(c.command);
@@ -288,7 +289,7 @@ TEST_F(ToolSwitch, ToolCommandsPickTheirTools) {
   }
   brush_stroke_state().straightLine = false;
   // Tools whose classes are not part of the program have no command to pick them.
-  for (const char* command : {"CMDSetLassoTool", "CMDSetPerspectiveGridTool"})
+  for (const char* command : {"CMDSetPointTool"})
     EXPECT_EQ(bound_command_handler(command), nullptr) << command;
 }
 

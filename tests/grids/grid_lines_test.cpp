@@ -92,15 +92,16 @@ class PerspectiveGrid : public ::testing::Test {
 };
 
 TEST_F(PerspectiveGrid, APictureWithTheResetFlagTakesItsPositionsFromItsSize) {
-  d.resetPositions = 1;
-  d.cellSize = 0;
+  d.resetToDocument = 1;
+  d.perspectiveSpacing = 0;
+  d.toolActive = 1;  // the horizon and its mark are drawn while the tool is current
   Run(600, 800);
-  EXPECT_EQ(d.horizonRow, 150);
-  EXPECT_EQ(d.vanishingColumn, 200);
-  EXPECT_EQ(d.groundRow, 450);
-  EXPECT_EQ(d.wallColumn, 600);
-  EXPECT_EQ(d.resetPositions, 0);
-  EXPECT_EQ(d.cellSize, 10);  // drawn as 10 and kept
+  EXPECT_EQ(d.vanishingY, 150);
+  EXPECT_EQ(d.vanishingX, 200);
+  EXPECT_EQ(d.cornerY, 450);
+  EXPECT_EQ(d.cornerX, 600);
+  EXPECT_EQ(d.resetToDocument, 0);
+  EXPECT_EQ(d.perspectiveSpacing, 10);  // drawn as 10 and kept
   ASSERT_FALSE(out.empty());
   // The horizon first, across the visible width, then the vanishing point's mark.
   EXPECT_EQ(out[0].y1, 150);
@@ -116,10 +117,10 @@ TEST_F(PerspectiveGrid, TheDepthStepsFollowTheCellsInThePictureHeight) {
   } const cases[] = {{100, 35}, {110, 28}};  // H / c = 10: 35 steps; 11: 27.5, so 28
   for (Case const& c : cases) {
     d = grid_def{};
-    d.resetPositions = 1;
-    d.cellSize = 10;
-    d.showHorizon = d.showWall = 0;
-    d.showFloor = 1;
+    d.resetToDocument = 1;
+    d.perspectiveSpacing = 10;
+    d.toolActive = d.verticalLines = 0;
+    d.horizontalLines = 1;
     Run(c.height, 10);  // one column pair: n = 1, k from -3 to 2
     // Each column gives its steps and the two (first column) or one closing segments.
     size_t const columns = 6;
@@ -128,8 +129,8 @@ TEST_F(PerspectiveGrid, TheDepthStepsFollowTheCellsInThePictureHeight) {
 }
 
 TEST_F(PerspectiveGrid, APictureUnderTwoPixelsWideSkipsTheStepWithoutDepth) {
-  d.resetPositions = 1;
-  d.cellSize = 1;
+  d.resetToDocument = 1;
+  d.perspectiveSpacing = 1;
   Run(4, 1);  // half = 0: den is 0 at j = 0
   for (Segment const& s : out) {
     EXPECT_TRUE(std::isfinite(s.x1) && std::isfinite(s.y1) && std::isfinite(s.x2) && std::isfinite(s.y2));

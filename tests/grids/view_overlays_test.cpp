@@ -87,6 +87,32 @@ TEST_F(ViewOverlays, EachKindOfGridLiesOverThePictureWhereItsLinesAre) {
   EXPECT_EQ(AtPicture(40, 50), 0x00FFFFFFu);  // hidden, the next redraw takes it away
 }
 
+TEST_F(ViewOverlays, ThePerspectiveGridOfANewPictureFitsItsPointsToIt) {
+  // An 800 x 600 picture, seen whole: the points follow its size on its first drawing.
+  canvas* wide = make_picture(600, 800, "wide", 0x00FFFFFF, false);
+  ASSERT_TRUE(make_edit_window(wide));
+  area = wide->edit_area;
+  zoom_to_fit(area, false);
+  grid_def d;
+  d.perspective = 1;
+  d.toolActive = 1;
+  d.horizontalColor = kLineColour;
+  d.verticalColor = kGuideColour;
+  global_grid_definition = d;
+  grid_tracing = true;
+  Redraw();
+  grid_def const& g = global_grid_definition;
+  EXPECT_EQ(g.resetToDocument, 0);
+  EXPECT_EQ(g.vanishingY, 150);
+  EXPECT_EQ(g.vanishingX, 200);
+  EXPECT_EQ(g.cornerY, 450);
+  EXPECT_EQ(g.cornerX, 600);
+  // Seen whole the lines fall between window pixels and are blended with the paper.
+  EXPECT_NE(AtPicture(700, 150), 0x00FFFFFFu) << "the horizon crosses the picture";
+  EXPECT_EQ(AtPicture(700, 100), 0x00FFFFFFu);
+  referencescreens::ExpectLikeReference(Screen(), "perspective-grid-800x600.png", 24);
+}
+
 TEST_F(ViewOverlays, AGuideIsDrawnInItsColourAcrossThePicture) {
   one_guide_rec* g = add_guide_direct(doc, 100 * 65536, true);
   ASSERT_NE(g, nullptr);

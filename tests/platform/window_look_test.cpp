@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/windows/Frame.h"
@@ -140,6 +141,37 @@ TEST(ShadowBlur, APointSpreadsEvenlyAndSmallRadiiChangeNothing) {
     }
     cairo_surface_destroy(image);
   }
+}
+
+// A black shadow takes a quicker way (its alpha only); it must give the same bytes as the
+// general way, which a speck of colour far from the shape forces.
+TEST(ShadowBlur, ABlackShapeBlursAsWhenColourIsPresent) {
+  auto blurred = [](bool speck) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 60, 24);
+    cairo_t* cr = cairo_create(image);
+    cairo_rectangle(cr, 6, 5, 12, 13);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+    auto* last = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image) +
+                                                  23 * cairo_image_surface_get_stride(image));
+    if (speck) last[59] = 0x01000001u;
+    cairo_surface_mark_dirty(image);
+    blurImage(image, 6.0);
+    cairo_surface_flush(image);
+    std::vector<std::uint32_t> left;
+    for (int y = 0; y < 24; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image) +
+                                                               y * cairo_image_surface_get_stride(image));
+      left.insert(left.end(), row, row + 36);  // out of the speck's reach
+    }
+    cairo_surface_destroy(image);
+    return left;
+  };
+  const std::vector<std::uint32_t> quick = blurred(false), general = blurred(true);
+  EXPECT_EQ(quick, general);
+  EXPECT_NE(quick[10 * 36 + 3], 0u) << "the shadow spreads past the shape";
 }
 
 }  // namespace

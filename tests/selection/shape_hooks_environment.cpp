@@ -16,6 +16,7 @@ class ShapeHooksEnvironment : public ::testing::Environment {
     selection_shape_hooks().bezier_to_frisket = bezier_to_frisket;
     selection_shape_hooks().point_inside_bezier = point_inside_bezier;
     selection_shape_hooks().bezier_frisket_bounds = bezier_frisket_bounds;
+    selection_shape_hooks().bezier_segments = bezier_segments;
   }
   void TearDown() override { selection_shape_hooks() = saved_; }
 

@@ -15,6 +15,7 @@ void set_brush_draw_style(bool segmented);
   TOOL_COMMAND(CMDSetFloatingSelectionTool) \
   TOOL_COMMAND(CMDSetRectSelectionTool)     \
   TOOL_COMMAND(CMDSetOvalSelectionTool)     \
+  TOOL_COMMAND(CMDSetLassoTool)             \
   TOOL_COMMAND(CMDSetMagicWandTool)         \
   TOOL_COMMAND(CMDSetCropTool)              \
   TOOL_COMMAND(CMDSetRectShapeTool)         \
@@ -31,7 +32,8 @@ void set_brush_draw_style(bool segmented);
   TOOL_COMMAND(CMDSetHandTool)              \
   TOOL_COMMAND(CMDSetPageRotateTool)        \
   TOOL_COMMAND(CMDSetGoldenTool)            \
-  TOOL_COMMAND(CMDSetProportionalGridTool)
+  TOOL_COMMAND(CMDSetProportionalGridTool)  \
+  TOOL_COMMAND(CMDSetPerspectiveGridTool)
 #define TOOL_COMMAND(handler) void handler(const CMDParams& params);
 JOT_TOOL_COMMANDS(TOOL_COMMAND)
 #undef TOOL_COMMAND

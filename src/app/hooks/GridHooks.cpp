@@ -2,6 +2,7 @@
 
 #include "app/windows/RulerPress.h"
 #include "docwindow/DocWindowHooks.h"
+#include "docwindow/grids/PerspectiveGridPalette.h"
 #include "docwindow/grids/RulerDrawing.h"
 #include "docwindow/input/EditPointer.h"
 #include "picture/hooks/CanvasHooks.h"
@@ -17,4 +18,6 @@ void install_ruler_view_hooks() {
     if (area) draw_rulers(*area);
   };
   edit_pointer_hooks().ruler_mouse_down = ruler_hit;
+  // The perspective grid tool's bar: its spacing slider and its set-up as the tool comes in.
+  install_perspective_grid_hooks();
 }

@@ -1,5 +1,5 @@
 // The grid and the rulers reached from below: the grid snapping of documents, the rulers drawn with
-// the view and a press in them.
+// the view and a press in them, the perspective grid tool's bar.
 #pragma once
 
 void install_grid_snapping();     // with the picture model

@@ -1,5 +1,8 @@
 #include "app/hooks/SelectionCommandHooks.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "app/colour/ChooseColorDialog.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/dialogs/Alerts.h"
@@ -14,15 +17,30 @@
 #include "picture/commands/FloaterAttributes.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "palettes/ControlProcedures.h"
+#include "palettes/sliders/SliderProcedures.h"
 #include "picture/model/Canvas.h"
 #include "selection/SelectionCommands.h"
 #include "selection/hooks/SelectionViewHooks.h"
+#include "selection/paths/FrisketLists.h"
 #include "selection/paths/FrisketSettings.h"
 
 namespace app {
 namespace {
 
 constexpr short kMaskColourPromptList = 1, kMaskColourPrompt = 187;
+
+// The feather slider of the path tools' property bar: it moves this value, which becomes the
+// radius the selected paths are given when it is let go.
+long& feather_slider_value() {
+  static long value = 0;
+  return value;
+}
+long& selection_feather_value = feather_slider_value();
+void SetSelectionFeather(long radius) { feather_radius = int32_t(std::clamp(radius, 0L, long(INT32_MAX))); }
+void SelectionFeatherStuffer(slider* s) {
+  selection_feather_value = feather_radius;
+  if (s) s->value = &selection_feather_value;
+}
 
 // The window's picture area: its top-left and bottom-right corners as picture points.
 bool VisiblePictureRect(canvas* doc, Rect* out) {
@@ -58,6 +76,9 @@ void install_selection_command_hooks() {
   DispatcherFunctions& functions = DispatcherFunctions::instance();
   functions.bind("frisket_clear_btn_proc", &frisket_clear_btn_proc);
   functions.bind("external_set_pencil", &external_set_pencil);
+  functions.bind("set_selection_feather", &SetSelectionFeather);
+  functions.bind("feather_sel_respond_proc", &feather_sel_respond_proc);
+  palettes::set_program_slider_procedures(kSelectionFeatherProcedure, nullptr, SelectionFeatherStuffer);
   // The mask-colour swatch shows the colour; a click opens the colour chooser on it.
   using palettes::ProcSlot;
   using palettes::register_control_procedure;

@@ -10,6 +10,7 @@
 #include "app/menus/CommandsTable.h"
 #include "app/menus/FunctionDispatcherRules.h"
 #include "app/base/ResourceFiles.h"
+#include "selection/paths/FrisketSettings.h"
 #include "app/base/ShellGlobals.h"
 #include "palettes/PaletteObj.h"
 
@@ -61,6 +62,8 @@ struct NamedOperation {
 constexpr NamedOperation kNamedOperations[] = {
     // The Expression card's Direction slider: all thirteen direction settings at once.
     {"Set All Directions", {-1, Family::fixed, {"set_all_directions", "all_directions_respond_proc"}}},
+    // The feather slider of the path tools' property bar: the selected paths' feather.
+    {kSelectionFeatherProcedure, {-1, Family::fixed, {"set_selection_feather", "feather_sel_respond_proc"}}},
 };
 
 const FamilyOperation* FindNamedOperation(const std::string& name) {

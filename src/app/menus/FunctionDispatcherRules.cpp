@@ -412,6 +412,10 @@ Status CallProcedure(const DispatchCall&) {
 constexpr char kAutoPaintPlay[] = "AutoPainting::play";
 constexpr char kAutoPaintStop[] = "AutoPainting::stop";
 constexpr char kCustomStrokes[] = "AutoPainting::CustomStrokesDialog";
+constexpr char kResetGridPosition[] = "reset_grid_position";
+constexpr char kToggleShowVerticalGrid[] = "toggle_show_vertical_grid";
+constexpr char kToggleShowHorizontalGrid[] = "toggle_show_horizontal_grid";
+constexpr char kResetPerspectiveGrid[] = "reset_perspective_grid";
 
 Status AutoPaintStroke(const DispatchCall& call) {
   OperationFunctions fns;
@@ -446,7 +450,7 @@ constexpr RuleOperation kRuleOperations[] = {
     {174, InvokePlugin<1>},
     {175, InvokePlugin<2>},
     {262, PrintableColors},
-    {282, nullptr},  // Reset Grid Position: the grid definition and the document window
+    {282, CallProcedure<kResetGridPosition>},
     {353, nullptr},  // Set Clone Source: the pattern library and the window list
     {445, SetPaletteLayout},
     {465, SetDefaultShapeAttributes},
@@ -461,8 +465,8 @@ constexpr RuleOperation kRuleOperations[] = {
     {625, nullptr},  // Zoom Actual Pixels: the document window
     {626, nullptr},  // Reset Zoom: the document window
     {627, nullptr},  // Center Image: the document window
-    {633, nullptr},  // Toggle Show Vertical Grid: the grid definition
-    {634, nullptr},  // Toggle Show Horizontal Grid: the grid definition
+    {633, CallProcedure<kToggleShowVerticalGrid>},
+    {634, CallProcedure<kToggleShowHorizontalGrid>},
     {636, ResetRotate},
     {637, SetRotationAngle},
     {638, SelectToolOfFamily<kShapeEditTools, std::size(kShapeEditTools)>},
@@ -473,7 +477,7 @@ constexpr RuleOperation kRuleOperations[] = {
     {682, nullptr},  // Reset Grabber: the document window
     {684, nullptr},  // Set BrushLab Background Image: the Brush Creator
     {702, GridPresetsPopup},
-    {703, nullptr},  // Reset Perspective Grid: the grid definition
+    {703, CallProcedure<kResetPerspectiveGrid>},
     {704, ResetPaintBucket},
     {705, ResetMagicWand},
     {706, ResetCrop},

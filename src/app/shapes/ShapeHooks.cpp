@@ -125,6 +125,7 @@ bool startShapes(AppContext&, std::string& error) {
   };
   selection_shape_hooks().point_inside_bezier = point_inside_bezier;
   selection_shape_hooks().bezier_frisket_bounds = bezier_frisket_bounds;
+  selection_shape_hooks().bezier_segments = bezier_segments;
   selection_shape_hooks().convert_friskets_to_shapes = convert_friskets_to_shapes;
   selection_shape_hooks().shape_to_selection = shape_to_selection;
   selection_shape_hooks().make_shape = make_shape;

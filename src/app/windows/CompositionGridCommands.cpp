@@ -5,6 +5,7 @@
 #include "docwindow/grids/CompositionPresets.h"
 #include "docwindow/grids/GoldenGridPalette.h"
 #include "docwindow/grids/LayoutGridPalette.h"
+#include "docwindow/grids/PerspectiveGridPalette.h"
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
 
@@ -63,4 +64,12 @@ void bind_composition_grid_functions(DispatcherFunctions& f) {
   f.bind("layout_grid_preset_add", &layout_grid_preset_add);
   f.bind("layout_grid_preset_del", &layout_grid_preset_del);
   f.bind("layout_grid_preset_select", &layout_grid_preset_select);
+  // The perspective grid tool's bar.
+  f.bind("PB_add_grid_preset", &PB_add_grid_preset);
+  f.bind("PB_delete_grid_preset", &PB_delete_grid_preset);
+  f.bind("PB_select_grid_preset", &PB_select_grid_preset);
+  f.bind("reset_grid_position", &reset_grid_position);
+  f.bind("toggle_show_vertical_grid", &toggle_show_vertical_grid);
+  f.bind("toggle_show_horizontal_grid", &toggle_show_horizontal_grid);
+  f.bind("reset_perspective_grid", &reset_perspective_grid);
 }

@@ -9,6 +9,8 @@
 
 void CMDToggleGrid(const CMDParams&) { toggle_grid(); }
 
+void CMDTogglePerspectiveGrid(const CMDParams&) { toggle_perspective_grid(); }
+
 void CMDToggleSnapToGrid(const CMDParams&) { toggle_snap_to_grid(); }
 
 void CMDGridOptions(const CMDParams&) {

@@ -4,6 +4,7 @@
 struct CMDParams;
 
 void CMDToggleGrid(const CMDParams& params);
+void CMDTogglePerspectiveGrid(const CMDParams& params);
 void CMDToggleSnapToGrid(const CMDParams& params);
 void CMDGridOptions(const CMDParams& params);
 void CMDToggleRulers(const CMDParams& params);

@@ -1,7 +1,9 @@
 #include "app/windows/RulerPress.h"
 
+#include <cstdint>
 #include <cstdlib>
 
+#include "base/Clock.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/grids/GridToggles.h"
@@ -21,6 +23,7 @@
 namespace {
 
 constexpr int kVerticalGuideCursor = 149, kHorizontalGuideCursor = 150, kOriginCursor = 216, kArrow = -1;
+constexpr std::uint64_t kOriginDelayTicks = 30;
 
 struct LastClick {
   std::uint32_t ticks = 0;
@@ -130,7 +133,14 @@ void CornerBox(TsryEditArea& area, canvas& doc, DocEvent const& e, bool twice) {
   host_set_cursor(kOriginCursor);
   show_origin_marker(&doc);
   platform::Point const start{e.globalPoint.x, e.globalPoint.y};
-  platform::trackMouse(*backend, start, [&](platform::Point screen) {
+  // A quick click or a slip of the hand in the box leaves the origin: it follows the pointer only
+  // once the button has been held for a moment, and only when the pointer has moved.
+  std::uint64_t const pressed = platform::clock().ticks();
+  platform::Point last = start;
+  platform::trackMouseWhileHeld(*backend, start, 1, [&](platform::Point screen) {
+    if (platform::clock().ticks() <= pressed + kOriginDelayTicks) return;
+    if (screen.x == last.x && screen.y == last.y) return;
+    last = screen;
     Point p = WindowPoint(*area.GetWindow(), screen);
     int32_t q[2];
     area.window_point_to_picture_fixed(&p, q);

@@ -2,6 +2,7 @@
 
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
+#include "docwindow/tools/ToolSwitch.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewToggles.h"
 #include "picture/model/Canvas.h"
@@ -27,16 +28,40 @@ void redraw_document(canvas* doc) {
   if (TsryEditArea* area = doc ? doc->GetEditArea() : nullptr) area->Invalidate();
 }
 
+namespace {
+
+// What follows a change of the shown grid: the grid and tracing paper never show together.
+void GridShownChanged(TsryEditArea* area) {
+  if (grid_tracing && tracing_paper_shown()) clear_tracing_paper();
+  inval_all_buffers();
+  area->Invalidate();
+  MenuUpdate();
+}
+
+constexpr short kPerspectiveGridTool = 23;
+
+}  // namespace
+
 void toggle_grid() {
   TsryEditArea* area = TsryEditArea::GetCurrent();
   if (!area) return;
   if (global_grid_definition.perspective && grid_tracing) global_grid_definition.perspective = 0;
   else grid_tracing = !grid_tracing;
-  // The grid and tracing paper never show together.
-  if (grid_tracing && tracing_paper_shown()) clear_tracing_paper();
-  inval_all_buffers();
-  area->Invalidate();
-  MenuUpdate();
+  GridShownChanged(area);
+}
+
+void toggle_perspective_grid() {
+  if (TsryEditArea* area = TsryEditArea::GetCurrent()) {
+    grid_def& g = global_grid_definition;
+    if (g.perspective || !grid_tracing) {
+      grid_tracing = !grid_tracing;
+      g.perspective = grid_tracing ? 1 : 0;
+    } else {
+      g.perspective = 1;  // the plain grid gives way and the grid stays shown
+    }
+    GridShownChanged(area);
+  }
+  if (grid_tracing) set_tool(kPerspectiveGridTool);
 }
 
 void toggle_snap_to_grid() {

@@ -7,6 +7,9 @@ class canvas;
 // Shows or hides the grid in every document window; a shown perspective grid goes back to the
 // plain one and stays shown. Tracing paper goes when the grid shows. Nothing without an edit area.
 void toggle_grid();
+// Shows the perspective grid (from nothing, or in place of the plain grid) or hides it when it
+// shows; whenever a grid shows afterwards the perspective grid tool becomes current.
+void toggle_perspective_grid();
 void toggle_snap_to_grid();
 // The current document's rulers: shown (the edit area is laid out again), snapping to ticks.
 void toggle_rulers();

@@ -25,25 +25,25 @@ struct Emit {
 void enumerate_perspective_grid_lines(grid_def& def, int32_t H, int32_t W, Rect const& visible, void* context,
                                       GridSegmentProc proc) {
   if (!proc || H <= 0 || W <= 0) return;
-  if (def.resetPositions) {
-    def.horizonRow = int16_t(H / 4);
-    def.vanishingColumn = int16_t(W / 4);
-    def.groundRow = int16_t((H / 4) * 3);
-    def.wallColumn = int16_t((W / 4) * 3);
-    def.resetPositions = 0;
+  if (def.resetToDocument) {
+    def.vanishingY = int16_t(H / 4);
+    def.vanishingX = int16_t(W / 4);
+    def.cornerY = int16_t((H / 4) * 3);
+    def.cornerX = int16_t((W / 4) * 3);
+    def.resetToDocument = 0;
   }
-  if (def.cellSize == 0) def.cellSize = 10;
-  long const c = std::labs(long(def.cellSize));
-  long const vpx = def.vanishingColumn, vpy = def.horizonRow, gy = def.groundRow, gx = def.wallColumn;
+  if (def.perspectiveSpacing == 0) def.perspectiveSpacing = 10;
+  long const c = std::labs(long(def.perspectiveSpacing));
+  long const vpx = def.vanishingX, vpy = def.vanishingY, gy = def.cornerY, gx = def.cornerX;
   long const hb = H - vpy, gb = H - gy, half = W / 2, n = W / c;
   double const depth = double(H / c) <= 10 ? double(H / c) * 3.5 : double(H / c) * 2.5;
   Emit const emit{context, proc};
 
-  if (def.showHorizon) {
+  if (def.toolActive) {
     emit(visible.left, vpy, visible.right, vpy, def.horizontalColor);
     emit(vpx, vpy, vpx, gb > hb ? vpy + 10 : vpy - 10, def.verticalColor);
   }
-  if (def.showFloor) {
+  if (def.horizontalLines) {
     for (long k = -3 * n; k < 3 * n; ++k) {
       long const A = k * c - vpx + (W - c) / 2, B = k * c - vpx + (W + c) / 2;
       bool have = false;
@@ -62,10 +62,10 @@ void enumerate_perspective_grid_lines(grid_def& def, int32_t H, int32_t W, Rect 
       if (k == -3 * n) emit(lxa, ly, fxa, fy, def.horizontalColor);
       emit(lxb, ly, fxb, fy, def.horizontalColor);
     }
-  } else if (def.showHorizon) {
+  } else if (def.toolActive) {
     emit(visible.left, gy, visible.right, gy, def.horizontalColor);
   }
-  if (def.showWall) {
+  if (def.verticalLines) {
     long const s = gb > hb ? -1 : 1, L = 3 * n;
     for (long k = 0; std::labs(k) < L; k += s) {
       double const A = double(half) * double(k * c + gb - hb),

@@ -19,6 +19,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "platform/backends/Backend.h"
+#include "platform/surfaces/LinePixels.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
 #include "selection/SelectionCommands.h"
@@ -118,23 +119,7 @@ void draw_ants(TsryEditArea& area, Rect const& r, int phase) {
   };
   for (int i = 0; i < 4; ++i) {
     Point const a = corners[i], b = corners[(i + 1) & 3];
-    int x = a.h, y = a.v;
-    int const dx = std::abs(b.h - a.h), dy = -std::abs(b.v - a.v);
-    int const sx = a.h < b.h ? 1 : -1, sy = a.v < b.v ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-      plot(x, y);
-      if (x == b.h && y == b.v) break;
-      int const e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y += sy;
-      }
-    }
+    platform::forEachLinePixel(a.h, a.v, b.h, b.v, plot);
   }
   surface.markDirty();
   if (touched.top < touched.bottom) area.Flush(touched);

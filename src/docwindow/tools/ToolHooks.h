@@ -35,6 +35,8 @@ struct ToolHooks {
   void (*set_frisket_hotspot_display)(TsryEditArea* area, bool show) = nullptr;
   // Builds the property bar's brush row for the tool now current.
   void (*update_brush_prop_bar)() = nullptr;
+  // Brings the perspective grid tool's property bar in line with the grid's settings.
+  void (*init_perspective_grid_palette)() = nullptr;
 };
 
 // The one record of the process.

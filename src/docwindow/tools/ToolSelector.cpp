@@ -5,6 +5,8 @@
 #include "docwindow/tools/CropTool.h"
 #include "docwindow/tools/DropperTool.h"
 #include "docwindow/tools/FillTool.h"
+#include "docwindow/tools/LassoTool.h"
+#include "docwindow/tools/PerspectiveGridTool.h"
 #include "docwindow/layertools/FloaterAdjusterTool.h"
 #include "docwindow/selectiontools/MagicWandTool.h"
 #include "docwindow/selectiontools/SelectionTools.h"
@@ -47,9 +49,11 @@ BUILT_TOOL(CRubberStampTool)
 BUILT_TOOL(CEraserTool)
 BUILT_TOOL(CSelRectTool)
 BUILT_TOOL(CSelOvalTool)
+BUILT_TOOL(CLassoTool)
 BUILT_TOOL(CCropTool)
 BUILT_TOOL(CGoldenTool)
 BUILT_TOOL(CProportionalGridTool)
+BUILT_TOOL(CPerspectiveGridTool)
 #undef BUILT_TOOL
 
 struct ToolRow {

@@ -23,6 +23,7 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
+#include "picture/records/GridDefinition.h"
 #include "picture/tree/LayerVisitors.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/SelectionCommands.h"
@@ -42,6 +43,7 @@ constexpr short kSelectionAdjusterTool = 8;
 constexpr short kMagnifierTool = 29;
 constexpr short kHandTool = 30;
 constexpr short kRotateTool = 31;
+constexpr short kPerspectiveGridTool = 23;
 constexpr short kDropperTool = 27;
 constexpr short kDirectSelectionAltTool = 32;
 constexpr short kBrushControlsPalette = 2;
@@ -135,6 +137,11 @@ void new_mode(short id) {
       if (auto show = tool_hooks().set_frisket_hotspot_display)
         show(TsryEditArea::GetCurrent(), id == kSelectionAdjusterTool);
     if (id == kLayerAdjusterTool && textCurrent) display_marquee_changeproc(0, true);
+    // The perspective grid shows its horizon and handles only while its tool is current.
+    if (id == kPerspectiveGridTool || current == kPerspectiveGridTool) {
+      global_grid_definition.toolActive = id == kPerspectiveGridTool ? 1 : 0;
+      if (TsryEditArea* area = TsryEditArea::GetCurrent()) area->Invalidate();
+    }
     rec_new_mode(id);
   }
   CToolSelector::Instance().SetNewTool(id);

@@ -28,16 +28,6 @@ Rect inset(Rect r, short d) {
   return Rect{short(r.top + d), short(r.left + d), short(r.bottom - d), short(r.right - d)};
 }
 
-// The perspective grid's colours start as its reset gives them.
-std::uint32_t& vertical_grid() {
-  static std::uint32_t colour = 0x8000FF;
-  return colour;
-}
-std::uint32_t& horizontal_grid() {
-  static std::uint32_t colour = 0x8080FF;
-  return colour;
-}
-
 }  // namespace
 
 const set_color* color_set_entry_in_block(int index, std::string_view* name) {
@@ -245,18 +235,6 @@ void CShapeDefaultFillColorSelector::OnSelectionChanged() {
   });
 }
 
-std::uint32_t CGridVerticalColorSelector::Fetch() const { return vertical_grid_color(); }
-void CGridVerticalColorSelector::OnSelectionChanged() {
-  CColorSelector::OnSelectionChanged();
-  after_pick(*this, m_selected, kGridVerticalColorCategory, set_vertical_grid_color);
-}
-
-std::uint32_t CGridHorizontalColorSelector::Fetch() const { return horizontal_grid_color(); }
-void CGridHorizontalColorSelector::OnSelectionChanged() {
-  CColorSelector::OnSelectionChanged();
-  after_pick(*this, m_selected, kGridHorizontalColorCategory, set_horizontal_grid_color);
-}
-
 // ---- a selector over its owner's colour -----------------------------------------------------
 
 CGridColorSelector::CGridColorSelector(std::uint32_t* colour, short category)
@@ -271,11 +249,6 @@ void CGridColorSelector::OnSelectionChanged() {
     if (auto invalidate = canvas_hooks().invalidate_edit_area; invalidate && doc->GetEditArea())
       invalidate(doc->GetEditArea(), nullptr);
 }
-
-std::uint32_t vertical_grid_color() { return vertical_grid(); }
-std::uint32_t horizontal_grid_color() { return horizontal_grid(); }
-void set_vertical_grid_color(std::uint32_t rgb) { vertical_grid() = rgb & 0xFFFFFF; }
-void set_horizontal_grid_color(std::uint32_t rgb) { horizontal_grid() = rgb & 0xFFFFFF; }
 
 // ---- the shared selector and the buddy slots ------------------------------------------------
 
@@ -314,10 +287,6 @@ void register_color_selector_procedures() {
   register_control_procedure<ProcSlot::make_CShapeDefaultFillColorSelector>(
       make_selector<CShapeDefaultFillColorSelector>);
   register_control_procedure<ProcSlot::make_CColorSelector>(make_selector<CColorSelector>);
-  register_control_procedure<ProcSlot::make_CGridVerticalColorSelector>(
-      make_selector<CGridVerticalColorSelector>);
-  register_control_procedure<ProcSlot::make_CGridHorizontalColorSelector>(
-      make_selector<CGridHorizontalColorSelector>);
 }
 
 }  // namespace palettes

@@ -15,7 +15,7 @@ struct set_color;
 namespace palettes {
 
 // The colour selector's view menu: item 1 rows with names, 2 the grid of swatches.
-constexpr short kColorSelectorMenu = 2205;
+constexpr short kColorSelectorMenu = 2206;
 // Where every colour selector keeps its view state in the settings file.
 constexpr short kColorSelectorSettingsID = 11;
 
@@ -117,22 +117,6 @@ class CShapeDefaultFillColorSelector : public CColorSelector {
   std::uint32_t Fetch() const override;
 };
 
-// The perspective grid's vertical and horizontal line colours.
-class CGridVerticalColorSelector : public CColorSelector {
- public:
-  void OnSelectionChanged() override;
-
- protected:
-  std::uint32_t Fetch() const override;
-};
-class CGridHorizontalColorSelector : public CColorSelector {
- public:
-  void OnSelectionChanged() override;
-
- protected:
-  std::uint32_t Fetch() const override;
-};
-
 // A selector over a colour of its owner's that, after a pick, refreshes `category` and redraws the
 // document's view.
 class CGridColorSelector : public CBaseColorSelector {
@@ -145,6 +129,7 @@ class CGridColorSelector : public CBaseColorSelector {
 };
 
 // The update categories the selectors refresh after a pick.
+// (The perspective grid's line-colour selectors refresh 394 and 395.)
 constexpr short kShapeStrokeColorCategory = 379;
 constexpr short kShapeFillColorCategory = 380;
 constexpr short kDefaultShapeStrokeColorCategory = 383;
@@ -152,18 +137,13 @@ constexpr short kDefaultShapeFillColorCategory = 384;
 constexpr short kGridVerticalColorCategory = 394;
 constexpr short kGridHorizontalColorCategory = 395;
 
-// The perspective grid's line colours (0x00RRGGBB), which its drawing reads.
-std::uint32_t vertical_grid_color();
-std::uint32_t horizontal_grid_color();
-void set_vertical_grid_color(std::uint32_t rgb);
-void set_horizontal_grid_color(std::uint32_t rgb);
-
 // The shared main colour selector, made on first use.
 CMainColorSelector* GetMainColorSelector();
 // Frees the shared main colour selector (at quit, and in tests).
 void dispose_main_color_selector();
 
-// Fills the buddy slots of the selectors the palettes name.
+// Fills the buddy slots of the selectors the palettes name (the perspective grid fills those of
+// its line colours).
 void register_color_selector_procedures();
 
 }  // namespace palettes

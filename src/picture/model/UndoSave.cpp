@@ -479,6 +479,10 @@ bool save_flip_undo(canvas* doc) {
   s->bounds = doc->bounds;
   s->offset_h = doc->origin_h;
   s->offset_v = doc->origin_v;
+  // The flip mirrors the composition guides too: an undo puts them back with the pixels.
+  s->keeps_guides = true;
+  s->golden = doc->golden_grid;
+  s->layout = doc->layout_grid;
   f->busy = 1;
   bool ok = copy_and_exchange(doc->color_db, s->colour, doc, doc->width, doc->height);
   if (ok && doc->depth_db.valid())

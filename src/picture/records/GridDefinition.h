@@ -23,27 +23,30 @@ struct grid_def {
   int16_t unitsThickness = 1;
   uint8_t transparent = 0;  // grid paper leaves the paper unfilled
   uint8_t perspective = 0;  // the shown grid is the perspective grid
-  // The perspective grid: horizon row, vanishing-point column, ground row, wall column, the three
-  // line switches, the cell size, the horizontal and vertical colours and the reset request.
-  int16_t horizonRow = 0;
-  int16_t vanishingColumn = 0;
-  int16_t groundRow = 0;
-  int16_t wallColumn = 0;
-  uint8_t showFloor = 1;
-  uint8_t showWall = 1;
-  uint8_t showHorizon = 1;
+  // The perspective grid, points in picture pixels: the vanishing point (its row is the horizon)
+  // and the control point (its row is the grid's front line); the line switches; whether the
+  // perspective tool is current (the horizon and the handles are drawn); the cell size (0 is drawn
+  // as 10); the two colours; the request to fit the points to the next picture drawn.
+  int16_t vanishingY = 100;
+  int16_t vanishingX = 400;
+  int16_t cornerY = 400;
+  int16_t cornerX = 100;
+  uint8_t horizontalLines = 1;
+  uint8_t verticalLines = 1;
+  uint8_t toolActive = 0;
   uint8_t pad49 = 0;
-  int16_t cellSize = 10;
-  uint32_t horizontalColor = 0x000000FFu;
-  uint32_t verticalColor = 0x00FF0000u;
-  uint8_t pad60[2] = {0, 0};
-  uint8_t resetPositions = 1;  // the four positions follow the picture size at the next draw
-  uint8_t pad63[5] = {0, 0, 0, 0, 0};
+  int16_t perspectiveSpacing = 100;
+  uint32_t horizontalColor = 0x008080FFu;  // the floor lines and the horizon
+  uint32_t verticalColor = 0x008000FFu;    // the converging lines
+  uint8_t reserved60[2] = {6, 255};        // kept as read
+  uint8_t resetToDocument = 1;
+  uint8_t pad63 = 0;
+  uint8_t reserved64[4] = {1, 0, 0, 0};
 };
 static_assert(sizeof(grid_def) == 68);
 static_assert(offsetof(grid_def, kind) == 28 && offsetof(grid_def, transparent) == 36);
-static_assert(offsetof(grid_def, horizonRow) == 38 && offsetof(grid_def, cellSize) == 50);
-static_assert(offsetof(grid_def, horizontalColor) == 52 && offsetof(grid_def, resetPositions) == 62);
+static_assert(offsetof(grid_def, vanishingY) == 38 && offsetof(grid_def, perspectiveSpacing) == 50);
+static_assert(offsetof(grid_def, horizontalColor) == 52 && offsetof(grid_def, resetToDocument) == 62);
 
 constexpr std::size_t kGridDefBytes = sizeof(grid_def);
 

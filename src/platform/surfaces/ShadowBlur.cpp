@@ -1,6 +1,7 @@
 #include "platform/surfaces/ShadowBlur.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -8,13 +9,13 @@
 namespace platform {
 namespace {
 
-// One box pass of half-width `r` over `count` samples `stride` apart, for each of the 4 bytes.
-void boxPass(std::uint8_t* data, int count, int stride, int r, std::vector<std::uint32_t>& line) {
+// One box pass of half-width `r` over `count` samples `stride` apart, for bytes `first` to 3.
+void boxPass(std::uint8_t* data, int count, int stride, int r, int first, std::vector<std::uint32_t>& line) {
   line.resize(std::size_t(count) * 4);
   for (int i = 0; i < count; ++i)
-    for (int c = 0; c < 4; ++c) line[std::size_t(i) * 4 + c] = data[std::ptrdiff_t(i) * stride + c];
+    for (int c = first; c < 4; ++c) line[std::size_t(i) * 4 + c] = data[std::ptrdiff_t(i) * stride + c];
   const int window = 2 * r + 1;
-  for (int c = 0; c < 4; ++c) {
+  for (int c = first; c < 4; ++c) {
     std::uint32_t sum = 0;
     // Samples outside count as clear.
     for (int i = -r; i <= r; ++i)
@@ -28,6 +29,16 @@ void boxPass(std::uint8_t* data, int count, int stride, int r, std::vector<std::
   }
 }
 
+// Whether every colour byte is zero: a black shadow, whose colour stays zero under any blur.
+bool colourless(const std::uint8_t* data, int w, int h, int stride) {
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+    for (int x = 0; x < w; ++x)
+      if (row[x] & 0x00FFFFFFu) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void blurImage(cairo_surface_t* image, double radius) {
@@ -39,10 +50,13 @@ void blurImage(cairo_surface_t* image, double radius) {
   if (!data || w <= 0 || h <= 0) return;
   // Three passes of a box of width about radius / sqrt(3) each way spread like a Gaussian.
   const int r = std::max(1, int(std::lround(radius / 1.732)));
+  // Every window's shadow is blurred at start-up: a black one needs only its alpha blurred.
+  static_assert(std::endian::native == std::endian::little, "alpha is the last byte of a pixel");
+  const int first = colourless(data, w, h, stride) ? 3 : 0;
   std::vector<std::uint32_t> line;
   for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < h; ++y) boxPass(data + std::ptrdiff_t(y) * stride, w, 4, r, line);
-    for (int x = 0; x < w; ++x) boxPass(data + std::ptrdiff_t(x) * 4, h, stride, r, line);
+    for (int y = 0; y < h; ++y) boxPass(data + std::ptrdiff_t(y) * stride, w, 4, r, first, line);
+    for (int x = 0; x < w; ++x) boxPass(data + std::ptrdiff_t(x) * 4, h, stride, r, first, line);
   }
   cairo_surface_mark_dirty(image);
 }

@@ -3,28 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/surfaces/LinePixels.h"
+
 namespace platform {
 
 namespace {
 
-// The pixels of the line from a to b, both ends included (Bresenham).
 void linePixels(Point a, Point b, std::vector<Point>& out) {
-  const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-  const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-  int err = dx + dy, x = a.x, y = a.y;
-  for (;;) {
-    out.push_back({x, y});
-    if (x == b.x && y == b.y) return;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  forEachLinePixel(a.x, a.y, b.x, b.y, [&](int x, int y) { out.push_back({x, y}); });
 }
 
 }  // namespace

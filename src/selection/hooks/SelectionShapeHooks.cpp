@@ -22,6 +22,11 @@ void selection_bezier_frisket_bounds(frisket* f, Bounds* bounds) {
   if (bounds) null_bounds(bounds);
 }
 
+void selection_bezier_segments(frisket* f, void (*each)(int32_t const*, int32_t const*, int, void*),
+                               void* context) {
+  if (auto fn = selection_shape_hooks().bezier_segments; fn && f && each) fn(f, each, context);
+}
+
 namespace {
 
 void drop_bezier_forms(frisket* f) {

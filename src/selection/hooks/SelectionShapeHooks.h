@@ -21,6 +21,11 @@ struct SelectionShapeHooks {
   void (*frisket_to_bezier)(frisket* f, canvas* doc) = nullptr;
   bool (*point_inside_bezier)(frisket* f, int32_t const* point) = nullptr;
   void (*bezier_frisket_bounds)(frisket* f, Bounds* bounds) = nullptr;
+  // Calls `each` for every pair of consecutive points of the flattened bezier form, with the
+  // pair's number within its segment.
+  void (*bezier_segments)(frisket* f,
+                          void (*each)(int32_t const* p0, int32_t const* p1, int index, void* context),
+                          void* context) = nullptr;
   // The shape's fill outline becomes the document's selection (mode 0 replace, 1 add, 2 subtract)
   // and the shape goes (kept for undo with `keep_undo`); `record` writes the selection step.
   bool (*shape_to_selection)(canvas* doc, shape* s, short mode, bool keep_undo, bool record) = nullptr;
@@ -42,3 +47,6 @@ bool selection_bezier_to_frisket(frisket* f);
 void selection_frisket_to_bezier(frisket* f, canvas* doc);
 bool selection_point_inside_bezier(frisket* f, int32_t const* point);
 void selection_bezier_frisket_bounds(frisket* f, Bounds* bounds);
+// Nothing is fed without the hook.
+void selection_bezier_segments(frisket* f, void (*each)(int32_t const*, int32_t const*, int, void*),
+                               void* context);

@@ -41,6 +41,8 @@ bool proc_transparent_mask_check_box(short mode, session_channel* channel, token
 void set_feather(canvas* doc);
 // The feather control's response.
 void feather_sel_respond_proc();
+// The procedure name of the path tools' feather slider, which no legacy command has.
+inline constexpr const char* kSelectionFeatherProcedure = "Set Selection Feather";
 
 // Clears the current document's selection as one undo step: a raster selection's mask, or the
 // selected paths.

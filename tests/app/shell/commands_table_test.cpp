@@ -224,7 +224,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                            "RubberStamp", "Cloner",        "Dodge",
                            "Burn",        "RectSelection", "OvalSelection",
                            "Crop",        "Golden",        "ProportionalGrid",
-                           "Bucket"})
+                           "Bucket",      "Lasso"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",
@@ -353,6 +353,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // The grid, the rulers and the guides.
   handlers.insert({"CMDToggleGrid", "CMDToggleSnapToGrid", "CMDGridOptions", "CMDToggleRulers",
                    "CMDToggleSnapToRulers", "CMDRulerOptions", "CMDToggleGuides", "CMDSnapToGuides"});
+  // The perspective grid and its tool.
+  handlers.insert({"CMDTogglePerspectiveGrid", "CMDSetPerspectiveGridTool"});
   // Window ▸ Info and the Info card menu's colour formats and previews.
   handlers.insert({"CMDToggleInfo", "CMDInfoRGBActual", "CMDInfoRGBPercentage", "CMDInfoRGBHex",
                    "CMDInfoPreviewCanvas", "CMDInfoPreviewLayout"});
@@ -370,7 +372,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 370u);
+  EXPECT_EQ(available, 373u);
   struct Case {
     const char* key;
     bool handler;
@@ -382,7 +384,7 @@ TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
       {"MenuOther|Delete_Layer", true, true},
       {"MenuColorSetPal|Show_Grid", true, true},
       {"Toolbox|Crop", true, true},
-      {"Toolbox|Lasso", false, true},
+      {"Toolbox|Lasso", true, true},
       {"MenuOther|Swap_colors", false, true},
       {"MenuOther|Add_Color_to_Color_Set", false, true},
       {"MenuFile|Checkerboard", false, false},
@@ -527,8 +529,8 @@ TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
     EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
   }
   // A tool that is not part of the program: its command is not bound.
-  EXPECT_EQ(execute_command("Toolbox|Lasso", params), CommandStatus::not_available);
-  EXPECT_FALSE(is_command_enabled("Toolbox|Lasso"));
+  EXPECT_EQ(execute_command("Toolbox|Scissors", params), CommandStatus::not_available);
+  EXPECT_FALSE(is_command_enabled("Toolbox|Scissors"));
   EXPECT_EQ(gRuns, 0);
 }
 

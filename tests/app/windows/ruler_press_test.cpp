@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EventBuilders.h"
+#include "base/Clock.h"
 #include "app/windows/RulerPress.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/document_fixture.h"
@@ -83,12 +84,34 @@ TEST_F(RulerPress, AGuideDroppedOffThePictureGoesAndALockedOneStaysPut) {
   EXPECT_EQ(g->position, 260 * 65536);
 }
 
+// A clock that moves on by `step` milliseconds each time it is read: the drag takes its time.
+class RunningClock final : public platform::Clock {
+ public:
+  explicit RunningClock(std::uint64_t step) : step_(step) {}
+  std::uint64_t milliseconds() const override { return now_ += step_; }
+  void sleep(std::uint64_t ms, int) override { now_ += ms; }
+
+ private:
+  mutable std::uint64_t now_ = 1000;
+  std::uint64_t step_;
+};
+
 TEST_F(RulerPress, TheCornerBoxMovesTheOriginWithoutMarkingTheDocument) {
+  RunningClock clock(300);  // half a second between the press and the move
+  platform::ClockOverride slow(clock);
   doc->changed = false;
   Drag(WinPoint(Content().left + 5, Content().top + 5), Window(40, 30));
   EXPECT_EQ(doc->rulers->origin_h, 40 * 65536);
   EXPECT_EQ(doc->rulers->origin_v, 30 * 65536);
   EXPECT_FALSE(doc->changed);
+}
+
+TEST_F(RulerPress, AQuickDragFromTheCornerBoxLeavesTheOrigin) {
+  RunningClock clock(0);  // the move comes within the same tick as the press
+  platform::ClockOverride quick(clock);
+  Drag(WinPoint(Content().left + 5, Content().top + 5), Window(40, 30));
+  EXPECT_EQ(doc->rulers->origin_h, 0);
+  EXPECT_EQ(doc->rulers->origin_v, 0);
 }
 
 }  // namespace

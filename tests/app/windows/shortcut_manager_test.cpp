@@ -269,7 +269,7 @@ TEST_F(ShortcutManagerTest, TheShippedFilesPlaceEveryCommandOnceAndBindItsShortc
       {0x3308, "MenuOther|Delete_SelectionNode"},
   };
   for (const auto& k : keys) EXPECT_EQ(CSCKManager::GetSCKGuid(k.code), k.command) << std::hex << k.code;
-  // Unmodified letters are left to the tools; fourteen of them pick one, and Shift with O, M and U
+  // Unmodified letters are left to the tools; fifteen of them pick one, and Shift with O, M and U
   // the other tool of that pair.
   const std::pair<char, const char*> toolLetters[] = {
       {'h', "Toolbox|Grabber"},      {'z', "Toolbox|Magnifier"},
@@ -278,7 +278,8 @@ TEST_F(ShortcutManagerTest, TheShippedFilesPlaceEveryCommandOnceAndBindItsShortc
       {'s', "Toolbox|Rubber_Stamp"}, {'c', "Toolbox|Cloner"},
       {'o', "Toolbox|Dodge"},        {'m', "Toolbox|Rectangular_Selection"},
       {'w', "Toolbox|Magic_Wand"},   {'u', "Toolbox|Rectangular_Shape"},
-      {'t', "Toolbox|Text"},         {'k', "Toolbox|Paint_Bucket"}};
+      {'t', "Toolbox|Text"},         {'k', "Toolbox|Paint_Bucket"},
+      {'l', "Toolbox|Lasso"}};
   const std::pair<char, const char*> shiftedToolLetters[] = {
       {'o', "Toolbox|Burn"}, {'m', "Toolbox|Oval_Selection"}, {'u', "Toolbox|Oval_Shape"}};
   for (char c = 'a'; c <= 'z'; ++c) {

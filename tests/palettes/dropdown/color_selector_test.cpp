@@ -114,15 +114,6 @@ TEST_F(ColorSelectors, APickGoesWhereTheSelectorStandsFor) {
     EXPECT_EQ(fore_rgb_color, 0x0000FFu) << "the current colour";
   }
   {
-    CGridVerticalColorSelector vertical;
-    CGridHorizontalColorSelector horizontal;
-    const std::uint32_t before = horizontal_grid_color();
-    Pick(vertical, 0);
-    EXPECT_EQ(vertical_grid_color(), 0xFF0000u);
-    EXPECT_EQ(horizontal_grid_color(), before) << "the other grid colour stays";
-    set_vertical_grid_color(0x8000FF);
-  }
-  {
     // A selector over its owner's colour refreshes the category it was made with.
     std::uint32_t colour = 0x123456;
     CountingObject shown, other;
@@ -174,7 +165,7 @@ TEST_F(ColorSelectors, TheViewIsKeptUnderSettingsIdEleven) {
   ASSERT_TRUE(Stored(kColorSelectorSettingsID, stored));
   EXPECT_EQ(stored.mode, CDropDownListControl::kRowMode);
   // Every colour selector shares it: another kind opens in rows too.
-  CGridHorizontalColorSelector other;
+  CShapeDefaultFillColorSelector other;
   EXPECT_EQ(other.ViewMode(), CDropDownListControl::kRowMode);
   EXPECT_EQ(other.ListRect().bottom - other.ListRect().top, 6 * CDropDownListControl::kRowHeight);
 }

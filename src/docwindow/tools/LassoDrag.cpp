@@ -1,0 +1,175 @@
+#include "docwindow/tools/LassoDrag.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "base/Clock.h"
+#include "docwindow/DocWindowHooks.h"
+#include "docwindow/input/DocEvent.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "palettes/WindowObjects.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/UndoSave.h"
+#include "picture/records/Frisket.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/XorOverlay.h"
+#include "raster/math/FixedMath.h"
+#include "selection/SelectionCommands.h"
+#include "selection/SelectionQueries.h"
+#include "selection/marquee/DrawMode.h"
+#include "selection/paths/FrisketFreehand.h"
+#include "selection/paths/FrisketQueues.h"
+#include "selection/paths/FrisketSet.h"
+#include "selection/paths/PathSelection.h"
+
+namespace {
+
+constexpr int32_t kCornerDeviation = 0x50000;  // 5 pixels
+constexpr int32_t kMousePressure = 0x10000;
+// Undo menu texts: deselecting, and an outline drawn with the lasso.
+constexpr short kDeselectMenuText = 30;
+constexpr short kLassoMenuText = 234;
+
+// A sample: the window point (16.16) and its pressure.
+struct Sample {
+  int32_t p[2];
+  int32_t pressure;
+};
+
+// The trail's dots in the window's overlay, kept to take them away after the drag.
+struct Trail {
+  platform::Window* window = nullptr;
+  platform::Rect clip;
+  platform::Point origin;
+  std::vector<platform::Point> dots;
+};
+
+void xor_dot(void* context, Point window, bool) {
+  auto* trail = static_cast<Trail*>(context);
+  if (!trail->window) return;
+  platform::Point const at{trail->origin.x + window.h, trail->origin.y + window.v};
+  trail->window->overlay().drawPolyline({at}, false, trail->clip);
+  trail->dots.push_back(at);
+  if (platform::Backend* b = window_object_hooks().backend) b->present();
+}
+
+void erase(Trail& trail) {
+  if (!trail.window) return;
+  for (platform::Point const& at : trail.dots) trail.window->overlay().drawPolyline({at}, false, trail.clip);
+  trail.dots.clear();
+  if (platform::Backend* b = window_object_hooks().backend) b->present();
+}
+
+bool can_drag(DocEvent const& event) {
+  platform::Backend* backend = window_object_hooks().backend;
+  return event.area && event.doc && backend && (backend->buttonState() & platform::kLeftButton);
+}
+
+Sample window_sample(WinPoint local) {
+  return Sample{{int32_t(local.x) * 65536, int32_t(local.y) * 65536}, kMousePressure};
+}
+
+// Too small to count: the selection goes, and undo brings it back active.
+void deselect(canvas* doc, bool had) {
+  if (had && save_frisket_only_undo(doc, kDeselectMenuText)) save_selection_state_undo(doc);
+  do_selection_none(doc);
+}
+
+// The outline drawn becomes the selection by `mode`, in one undo step.
+void select_outline(canvas* doc, frisket* outline, short mode) {
+  // A selection kept as mask pixels alone changes pixels of the mask when joined: those are saved.
+  bool const into_mask = mode != kPathReplaces && doc->mask_selection;
+  if (into_mask ? save_selection_undo(doc, nullptr, kLassoMenuText)
+                : save_frisket_only_undo(doc, kLassoMenuText))
+    save_selection_state_undo(doc);
+  set_marquee_state(doc, false);
+  doc->rectangle_selection = 0;
+  add_path_to_selection(doc, outline, mode, true, true);
+  frisket_draw_select(2);
+  set_marquee_state(doc, true);
+  host_menu_update();
+}
+
+}  // namespace
+
+bool lasso_sample_taken(int d2, std::uint64_t elapsed) { return d2 >= 2 && (d2 > 9 || elapsed >= 3); }
+
+void lasso_smoothed(int32_t const* a, int32_t const* b, int32_t const* c, int32_t* out) {
+  int32_t const len = FixedVectorLength(c[0] - a[0], c[1] - a[1]);
+  int64_t ux = 0, uy = 0;
+  if (len > 0) {
+    ux = int64_t(double(c[0] - a[0]) / len * 65536.0);
+    uy = int64_t(double(c[1] - a[1]) / len * 65536.0);
+  }
+  int64_t const dev = ux * (int64_t(b[1]) - a[1]) / 65536 - uy * (int64_t(b[0]) - a[0]) / 65536;
+  if (std::llabs(dev) < kCornerDeviation) {
+    for (int k = 0; k < 2; ++k) out[k] = int32_t((int64_t(a[k]) + 2 * int64_t(b[k]) + c[k]) >> 2);
+  } else {
+    out[0] = b[0];
+    out[1] = b[1];
+  }
+}
+
+short lasso_curve_down(DocEvent const& event, short style) {
+  canvas* doc = event.doc;
+  if (!doc || !event.area || !can_drag(event)) return 0;
+  bool const had = is_selection(doc, nullptr);
+  platform::Backend& backend = *window_object_hooks().backend;
+
+  Trail trail;
+  if (platform::Window* w = event.area->GetWindow()) {
+    Rect image{0, 0, 0, 0};
+    clip_image_area(*event.area, &image);
+    trail.window = w;
+    trail.origin = platform::contentOrigin(*w);
+    trail.clip = {trail.origin.x + image.left, trail.origin.y + image.top, image.right - image.left,
+                  image.bottom - image.top};
+  }
+  FreehandView const view{doc, xor_dot, &trail};
+  entry_frisket_init();
+
+  // The last three samples taken: A, B (waiting to be handed on) and the newest.
+  std::vector<Sample> taken{window_sample(event.localPoint)};
+  Point last_loc{short(event.localPoint.y), short(event.localPoint.x)};
+  std::uint64_t last_time = platform::clock().ticks();
+  auto hand_on = [&](Sample const& s, bool first) {
+    first ? frisket_first_point_pressure(view, s.p, s.pressure)
+          : frisket_next_point_pressure(view, s.p, s.pressure);
+  };
+  auto follow = [&](platform::Point screen) {
+    DocEvent const at(event.window, WinPoint(screen.x, screen.y), false, event.modifiers);
+    int const dh = at.localPoint.x - last_loc.h, dv = at.localPoint.y - last_loc.v;
+    std::uint64_t const now = platform::clock().ticks();
+    if (!lasso_sample_taken(dh * dh + dv * dv, now - last_time)) return;
+    last_time = now;
+    last_loc = Point{short(at.localPoint.y), short(at.localPoint.x)};
+    taken.push_back(window_sample(at.localPoint));
+    if (taken.size() == 2) {
+      hand_on(taken[0], true);
+      return;
+    }
+    Sample const &a = taken[taken.size() - 3], &b = taken[taken.size() - 2], &c = taken.back();
+    Sample smoothed{{0, 0}, int32_t((int64_t(a.pressure) + 2 * int64_t(b.pressure) + c.pressure) >> 2)};
+    lasso_smoothed(a.p, b.p, c.p, smoothed.p);
+    hand_on(smoothed, false);
+    taken.erase(taken.begin());
+  };
+  platform::trackMouse(backend, platform::Point{event.globalPoint.x, event.globalPoint.y}, follow);
+  if (taken.size() > 1) hand_on(taken.back(), false);
+  erase(trail);
+
+  frisket* entry = frisket_set_state.entry_frisket;
+  short const mode = had ? style : style == kPathSubtracts ? short(-1) : kPathReplaces;
+  frisket* outline = mode >= 0 ? copy_entry_path() : nullptr;
+  if (entry) {
+    // The trail's area; an entry path without points keeps the bounds of an earlier one.
+    if (entry->npoints > 0) inval_bounds(doc, entry->bounds);
+    unlock_frisket(entry);
+  }
+  if (outline) select_outline(doc, outline, mode);
+  else deselect(doc, had);
+  return 0;
+}

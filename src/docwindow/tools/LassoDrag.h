@@ -1,0 +1,20 @@
+// Drawing a selection outline freehand with the lasso: the pointer is followed from the press to
+// the release, its positions thinned and lightly smoothed into the entry path with a dotted trail
+// on screen, and the closed outline becomes the selection (new, added or taken away) in one undo
+// step. A click, or a drag too short to enclose anything, deselects.
+#pragma once
+
+#include <cstdint>
+
+struct DocEvent;
+
+// Whether a pointer sample `d2` squared whole pixels from the last one taken, `elapsed` ticks
+// after it, is taken.
+bool lasso_sample_taken(int d2, std::uint64_t elapsed);
+// Sample B between A and C (16.16 window points): B itself where the three turn a corner (B lies
+// 5 pixels or more off the line from A to C), else (A + 2B + C) / 4.
+void lasso_smoothed(int32_t const* a, int32_t const* b, int32_t const* c, int32_t* out);
+
+// The lasso's press: style 0 new, 1 add, 2 subtract. Without an active selection an addition
+// makes a new selection and a subtraction selects nothing. Returns 0.
+short lasso_curve_down(DocEvent const& event, short style);
