@@ -11,6 +11,7 @@
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperLibrary.h"
+#include "materials_selectors/PortfolioLists.h"
 #include "materials_selectors/BrushSelectors.h"
 #include "materials_selectors/GradientPalette.h"
 #include "materials_selectors/LibraryCommands.h"
@@ -278,6 +279,7 @@ void install_material_selectors() {
   install_gradient_palette_procedures();
   install_brush_selector_procedures();
   install_look_selector_procedures();
+  install_portfolio_list_procedures();
 }
 
 void finalize_material_selectors() {

@@ -24,6 +24,7 @@ class Dialog;
 class DialogHost;
 }  // namespace platform
 struct popup_record;
+class cruiser;
 struct SFDirectory;
 
 // One bit per kind in an object's ancestry.
@@ -153,6 +154,10 @@ struct WindowObjectHooks {
   bool (*in_moveable_modal)() = nullptr;
   // The menu items of an update category take their titles and check marks again.
   void (*update_menu_category)(short category, bool checked) = nullptr;
+  // A control-click in a list of the palettes: the context menu of list `kind` (0 layers, 1 mask
+  // channels, 2 scripts, 3 a layer's mask, 4 the brush tracker) at the event's screen point, for
+  // the row's layer (or none).
+  void (*context_menu)(short kind, const platform::Event& event, cruiser* layer) = nullptr;
   // The palette visibility service: hides every palette remembering which showed, shows those
   // again, tells whether any shows, and hears that the palette of a main palette id showed or hid.
   void (*hide_all)() = nullptr;

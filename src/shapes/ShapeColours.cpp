@@ -47,7 +47,30 @@ bool ColourSelected(canvas* doc, queue* list, bool group_selected, bool fill, ui
   return any;
 }
 
+const shape* FirstSelected(const queue* list, bool group_selected, int level) {
+  for (const queue* q = list->next; q && q != list; q = q->next) {
+    auto* item = static_cast<const cruiser*>(q);
+    bool const chosen = group_selected || item->selected;
+    if (kind_of(item).shape_item && chosen) return static_cast<const shape*>(item);
+    if (is_container(item) && level < CruiserIterator::kLevels)
+      if (const shape* s = FirstSelected(&static_cast<const cruiser_group*>(item)->members,
+                                         chosen && kind_of(item).group, level + 1))
+        return s;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+bool colour_selected_shapes(canvas* doc, bool fill, uint32_t rgb) {
+  if (!doc || !ColourSelected(doc, &doc->members, false, fill, rgb & 0xFFFFFF, 1)) return false;
+  doc->changed = true;
+  return true;
+}
+
+const shape* first_selected_shape(const canvas* doc) {
+  return doc ? FirstSelected(&doc->members, false, 1) : nullptr;
+}
 
 ShapeColourTarget shape_colour_target(short tool) {
   if ((tool >= 14 && tool <= 18) || tool == 32) return ShapeColourTarget::kSelectedShapes;
@@ -60,7 +83,7 @@ ShapeColourTarget shape_palette_colour(canvas* doc, short tool, bool fill, uint3
   switch (shape_colour_target(tool)) {
     case ShapeColourTarget::kSelectedShapes:
       if (!doc) return ShapeColourTarget::kNowhere;
-      if (ColourSelected(doc, &doc->members, false, fill, rgb, 1)) doc->changed = true;
+      colour_selected_shapes(doc, fill, rgb);
       // The bar's swatch shows the colour the shapes took.
       (fill ? shape_working().sn_fill : shape_working().sn_stroke) = rgb;
       palette_update_void(fill ? kCatShapeFillColour : kCatShapeStrokeColour, true);

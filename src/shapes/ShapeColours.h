@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class canvas;
+class shape;
 
 // Where a palette colour goes while a tool is current.
 enum class ShapeColourTarget { kNowhere, kSelectedShapes, kDefaults };
@@ -18,6 +19,12 @@ ShapeColourTarget shape_colour_target(short tool);
 // bounds made again and its area redrawn, the document marked changed; or into the template of
 // new shapes. Returns where it went.
 ShapeColourTarget shape_palette_colour(canvas* doc, short tool, bool fill, uint32_t rgb);
+
+// The colour as stroke or fill of every selected shape of `doc` (as above); false when none is.
+bool colour_selected_shapes(canvas* doc, bool fill, uint32_t rgb);
+// The first selected shape of `doc` (depth first; a selected group gives its first shape); null
+// when none is selected.
+const shape* first_selected_shape(const canvas* doc);
 
 // The same for the current document and tool: the foreground colour as stroke, the background
 // colour as fill.

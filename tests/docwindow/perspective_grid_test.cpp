@@ -10,8 +10,11 @@
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
 #include "base/ResourceStore.h"
+#include "colour/ColorSets.h"
+#include "colour/CurrentColors.h"
 #include "docwindow/document_fixture.h"
 #include "docwindow/grids/GridToggles.h"
+#include "docwindow/grids/PerspectiveGridColorSelectors.h"
 #include "docwindow/grids/PerspectiveGridPalette.h"
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/tools/PerspectiveGridTool.h"
@@ -285,6 +288,37 @@ TEST_F(PerspectivePresets, TheBodyIsNineValuesAndADamagedSizeIsRefused) {
   perspective_grid_preset_unpacker(body);
   EXPECT_EQ(g.vanishingX, -20);
   EXPECT_EQ(g.verticalLines, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The Grid Vertical Color and Grid Horizontal Color selectors show the grid's colours, and a pick
+// from the colour set becomes the one colour the selector stands for.
+TEST_F(PerspectiveGrid, AColourSelectorsPickBecomesItsGridLinesColour) {
+  ScopedRestore<ColorSetState> set(color_set_state());
+  ScopedRestore<short> count(colour_state.n_colors_in_set);
+  ScopedRestore<set_color**> handle(colour_state.color_set_handle);
+  ASSERT_FALSE(
+      read_color_set_text("R: 200, G:040, B:010 HV:0.00, SV:0.00, VV:0.00 Vermilion\n"
+                          "R: 010, G:020, B:200 HV:0.00, SV:0.00, VV:0.00 Ultramarine\n"));
+  set_vertical_grid_color(0x8000FF);
+  set_horizontal_grid_color(0x8080FF);
+  CGridVerticalColorSelector vertical;
+  CGridHorizontalColorSelector horizontal;
+  vertical.ResetData();
+  vertical.SelectByIndex(0);
+  vertical.OnSelectionChanged();
+  EXPECT_EQ(get_vertical_grid_color(), 0xC8280Au);
+  EXPECT_EQ(get_horizontal_grid_color(), 0x8080FFu) << "the other colour stays";
+  horizontal.ResetData();
+  horizontal.SelectByIndex(1);
+  horizontal.OnSelectionChanged();
+  EXPECT_EQ(get_horizontal_grid_color(), 0x0A14C8u);
+  EXPECT_EQ(get_vertical_grid_color(), 0xC8280Au);
+  set_vertical_grid_color(0x8000FF);
+  set_horizontal_grid_color(0x8080FF);
 }
 
 }  // namespace

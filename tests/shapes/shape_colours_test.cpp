@@ -98,3 +98,20 @@ TEST_F(ShapeColours, WithoutADocumentOrShapesNothingChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shape colour selectors show the current shape's colours: the first selected shape, also one
+// inside a selected group; none without a selection.
+TEST_F(ShapeColours, TheCurrentShapeIsTheFirstSelectedOne) {
+  EXPECT_EQ(first_selected_shape(doc), selected);
+  selected->selected = false;
+  EXPECT_EQ(first_selected_shape(doc), in_group) << "a selected group's shape";
+  group->selected = false;
+  EXPECT_EQ(first_selected_shape(doc), nullptr);
+  EXPECT_EQ(first_selected_shape(nullptr), nullptr);
+  EXPECT_FALSE(colour_selected_shapes(doc, true, 0x00FF0000)) << "no selection: nothing coloured";
+  EXPECT_FALSE(doc->changed);
+}
+
+}  // namespace

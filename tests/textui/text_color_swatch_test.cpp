@@ -10,6 +10,10 @@
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
 #include "scripting/sessions/SessionChannel.h"
+#include "ScopedRestore.h"
+#include "colour/ColorSets.h"
+#include "colour/CurrentColors.h"
+#include "textui/TextColorSelector.h"
 #include "textui/TextColorSwatch.h"
 
 namespace {
@@ -78,6 +82,38 @@ TEST_F(TextColorSwatch, AClickOnTheShadowTargetPicksTheShadowColour) {
   EXPECT_EQ(Frames(), 1);
   EXPECT_EQ(memory_stream_bytes(*recording).size(), 172u) << "one settings token";
   EXPECT_FALSE(text_settings.colour_open);
+}
+
+// The selector that stands in the text settings: it shows what the swatch shows, and a pick from
+// the colour set goes to the current colour, or to the shadow alone while the shadow is the target.
+TEST_F(TextColorSwatch, TheSelectorsPickGoesToTheColourOrToTheShadowAlone) {
+  ScopedRestore<ColourState> colours(colour_state);
+  ScopedRestore<ColorSetState> set(color_set_state());
+  colour_state.cur_rgb_color = colour_state.cur_hsv_color = nullptr;
+  ASSERT_FALSE(
+      read_color_set_text("R: 200, G:000, B:000 HV:0.00, SV:0.00, VV:0.00 Red\n"
+                          "R: 000, G:000, B:200 HV:0.00, SV:0.00, VV:0.00 Blue\n"));
+  struct Case {
+    short target;
+    int pick;
+    uint32_t shadow, foreground;
+  } const cases[] = {{1, 0, 0xC80000, 0x000000}, {0, 1, 0xAABBCC, 0x0000C8}};
+  for (Case const& c : cases) {
+    fore_rgb_color = 0;
+    X().ShadowColorChange(0x00AABBCC);
+    set_text_settings_for(c.target);
+    CTextColorSelector selector;
+    selector.ResetData();
+    selector.SelectByIndex(c.pick);
+    selector.OnSelectionChanged();
+    EXPECT_EQ(X().shadow_colour.v & 0xFFFFFF, c.shadow) << c.target;
+    EXPECT_EQ(fore_rgb_color, c.foreground) << c.target;
+    if (c.target == 1) {
+      EXPECT_EQ(X().colour.v & 0xFFFFFF, 0x112233u) << "the text's own fill stays";
+    }
+  }
+  color_set_state() = ColorSetState{};
+  colour_state.color_set_handle = nullptr;
 }
 
 }  // namespace

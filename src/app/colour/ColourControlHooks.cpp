@@ -25,6 +25,7 @@
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/tools/ToolHooks.h"
 #include "palettes/colorsets/ColorSetList.h"
+#include "palettes/controls/ColorSelectors.h"
 #include "palettes/colorsets/ColorSetWindow.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/controls/Masked24Object.h"
@@ -195,6 +196,7 @@ void registerColourProcedures() {
   register_control_procedure<ProcSlot::show_color_palette>(
       [](palettes::palette_obj*, const platform::Event*) { show_color_palette(); });
   palettes::register_color_set_list_procedures();
+  palettes::register_color_selector_procedures();
 
   // A press on a swatch makes its colour the edited one.
   register_control_procedure<ProcSlot::cur_color_hit>(

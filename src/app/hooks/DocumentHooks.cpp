@@ -28,6 +28,7 @@
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/input/EditPointer.h"
+#include "palettes/layers/InfoReadout.h"
 #include "docwindow/tools/TextTool.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
@@ -215,6 +216,11 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   };
   add_quit_question(AskAboutChangedDocuments);
   edit_pointer_hooks().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
+  // The Info card follows the pointer over the picture (16.16 picture coordinates, h then v).
+  edit_pointer_hooks().show_position = [](int32_t const* at) {
+    palettes::InfoPal_SetMousePt(Point{short(at[1] >> 16), short(at[0] >> 16)});
+    palettes::UpdateInfoPalette();
+  };
   install_floater_handle_hooks();
   install_shape_display_hooks();
   install_ruler_view_hooks();

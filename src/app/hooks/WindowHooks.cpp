@@ -1,6 +1,7 @@
 #include "app/text/TextHooks.h"
 #include "app/hooks/WindowHooks.h"
 #include "app/hooks/DialogHooks.h"
+#include "app/menus/ContextMenus.h"
 
 #include "app/base/ShellGlobals.h"
 #include "app/core/SmallUtilities.h"
@@ -136,6 +137,9 @@ void installWindowObjectHooks(AppContext& context) {
   h.file_menu_command = file_palette_control;
   installDialogHooks(h);
   h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
+  h.context_menu = [](short kind, const platform::Event& event, cruiser* layer) {
+    show_palette_context_menu(EPaletteType(kind), event, layer);
+  };
   h.popup_tool_change = popup_tool_change;
   installPaletteVisibility(h);
   installPaletteLayoutHooks();

@@ -3,6 +3,7 @@
 
 #include "app/hooks/HooksState.h"
 
+#include "palettes/controls/ColorSelectors.h"
 #include "palettes/colorsets/ColorSetWindow.h"
 #include "palettes/custom/CustomPalettes.h"
 #include "palettes/dialogs/FunctionKeys.h"
@@ -228,6 +229,8 @@ void disposePalettesOfCards() {
   dispose_toolbox();
   palettes::dispose_csw();  // its place went into the arrangement saved before
   palettes::dispose_palettes_of_cards();
+  // The shared colour selector goes while the selector window it may show in is still there.
+  palettes::dispose_main_color_selector();
 }
 
 bool savePrefsRecords() {

@@ -9,6 +9,7 @@
 #include "app/core/ToggleTitles.h"
 #include "app/base/ShellGlobals.h"
 #include "app/commands/CommandsMenuState.h"
+#include "app/windows/InfoPalette.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/ColorSetView.h"
 #include "colour/ColourPicker.h"
@@ -278,6 +279,12 @@ short cat_105(CategoryPass&) { return V(bdef.clone_sample); }
 short cat_106(CategoryPass&) { return V(use_stroke_data); }
 short cat_107(CategoryPass& p) { return p.doc ? 0 : kNone; }   // documents keep no pattern flag yet
 short cat_109(CategoryPass& p) { return p.area ? 0 : kNone; }  // edit areas keep no mode flag yet
+// The Info card menu's colour number format and preview.
+short cat_121(CategoryPass&) { return V(InfoPal_GetRGBMode() == 0); }
+short cat_122(CategoryPass&) { return V(InfoPal_GetRGBMode() == 1); }
+short cat_123(CategoryPass&) { return V(InfoPal_GetRGBMode() == 2); }
+short cat_124(CategoryPass&) { return V(InfoPal_GetPreviewMode() == 0); }
+short cat_125(CategoryPass&) { return V(InfoPal_GetPreviewMode() != 0); }
 short cat_118(CategoryPass& p) {
   if (!p.doc) return kNone;
   for (cruiser* c = p.doc->first_member(); c;
@@ -354,8 +361,8 @@ constexpr CategoryRow kCategoryRows[] = {
     {96, cat_96},      {97, needs_doc_2},  {98, always_1},    {99, always_0},    {100, always_1},
     {101, cat_101},    {102, cat_102},     {103, cat_103},    {104, cat_104},    {105, cat_105},
     {106, cat_106},    {107, cat_107},     {108, cat_108},    {109, cat_109},    {118, cat_118},
-    {119, cat_119},    {120, cat_120},     {121, always_0},   {122, always_0},   {123, always_0},
-    {124, always_0},   {125, always_0},    {169, cat_169},    {170, cat_170},    {171, cat_171},
+    {119, cat_119},    {120, cat_120},     {121, cat_121},    {122, cat_122},    {123, cat_123},
+    {124, cat_124},    {125, cat_125},     {169, cat_169},    {170, cat_170},    {171, cat_171},
     {172, cat_172},    {173, cat_173},     {174, cat_174},    {175, cat_175},    {176, cat_176},
     {177, cat_177},    {179, cat_179},     {180, cat_180},
 };

@@ -13,6 +13,7 @@
 #include "text/TextHostHooks.h"
 #include "text/TextObject.h"
 #include "textui/FontMenu.h"
+#include "textui/TextColorSelector.h"
 #include "textui/TextColorSwatch.h"
 #include "textui/TextSettings.h"
 
@@ -53,6 +54,7 @@ void install_text_controls() {
   palettes::register_control_procedure<palettes::ProcSlot::pre_stuff_font_menu>(pre_stuff_font_menu);
   palettes::register_control_procedure<palettes::ProcSlot::compute_text_color>(compute_text_color);
   palettes::register_control_procedure<palettes::ProcSlot::text_color_hit>(text_color_hit);
+  register_text_color_selector();
   // What the property bar's controls run through the palette dispatcher, by name.
   DispatcherFunctions& functions = DispatcherFunctions::instance();
 #define TEXT_SLIDER(id, stuffer, set, change, respond, ...) \

@@ -6,6 +6,7 @@
 #include "app/commands/CommandTableHooks.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlab/BLTrackerBuddy.h"
+#include "palettes/layers/InfoReadout.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "palettes/scorecards/ScoreCardLayout.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
@@ -25,6 +26,8 @@ constexpr short kLayersPalette = 133, kLayersCard = 30;
 constexpr short kMixerPaletteMenu = 35;
 constexpr short kScriptsCategory = 161, kScriptsPaletteMenu = 31;
 constexpr short kSourceImageCategory = 168;
+// The Info card lives in a palette of its own, whose menu sets its preview.
+constexpr short kInfoCategory = 152, kInfoPaletteMenu = 53;
 
 // The recent-brush strip.
 BLTrackerBuddy* Tracker() { return *get_tracker_buddy("main"); }
@@ -131,6 +134,11 @@ void toggle_card_category(short category) {
   }
   if (category == kSourceImageCategory) {
     toggle_card_in_own_palette(palettes::kSourceImageCard, palettes::kNoMenu);
+    return;
+  }
+  if (category == kInfoCategory) {
+    toggle_card_in_own_palette(palettes::kInfoCardNumber, kInfoPaletteMenu);
+    palettes::UpdateInfoPalette();
     return;
   }
   const short number = palettes::arMenuCmdMap[category - palettes::kFirstCardCategory];

@@ -11,6 +11,7 @@
 #include "palettes/UpdateTable.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "app/base/DispatcherHooks.h"
+#include "app/windows/InfoPalette.h"
 
 namespace app {
 namespace {
@@ -46,6 +47,7 @@ void install_palette_hooks() {
   hooks.enable_disable_clone_controls = palettes::enable_disable_clone_controls;
   hooks.update_selection_rect_info = palettes::update_selection_rect_info;
   hooks.update_floater_rect_info = palettes::update_floater_rect_info;
+  register_info_palette_procedures();
   // A palette's tip goes when the pointer leaves its window.
   dispatcher_hooks().track_tool_tip = palettes::track_tool_tip;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "docwindow/grids/PerspectiveGridColorSelectors.h"
 #include "base/ResourceStore.h"
 #include "docwindow/grids/CompositionGuards.h"
 #include "docwindow/tools/ToolHooks.h"
@@ -177,4 +178,5 @@ void PB_select_grid_preset(const std::string& name) {
 void install_perspective_grid_hooks() {
   palettes::set_slider_procedures("Perspective Grid Spacing", grid_spacing_changeproc, grid_spacing_stuffer);
   tool_hooks().init_perspective_grid_palette = init_perspective_grid_palette;
+  install_perspective_grid_color_selectors();
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "docwindow/view/TsryEditArea.h"
-#include "palettes/InfoReadout.h"
+#include "palettes/layers/InfoReadout.h"
 #include "palettes/UpdateTable.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"

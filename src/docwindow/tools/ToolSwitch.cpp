@@ -14,6 +14,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "framework/DataSourceNames.h"
 #include "palettes/PaletteRecords.h"
+#include "palettes/layers/InfoReadout.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "palettes/scorecards/PropertyBar.h"
 #include "palettes/UpdateTable.h"
@@ -117,6 +118,7 @@ void set_tool(short id) {
   if (auto shape_bar = layer_control_hooks().update_shape_pb; shape_bar && canvas::main_buffer)
     shape_bar(canvas::main_buffer->current_layer);
   if (auto f = picture_hooks().update_layer_corner_info) f(false);
+  palettes::UpdateInfoPalette();
 }
 
 void new_mode(short id) {

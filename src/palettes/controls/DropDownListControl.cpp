@@ -202,6 +202,13 @@ void CDropDownListControl::OnDraw() {
   paint_arrow(cr, short(button.left + 2), short(button.right - 3), short(button.bottom - 5), kCellFrame);
 }
 
+void CDropDownListControl::SetMetrics(const Metrics& metrics, int rowModeRows) {
+  m_metrics = metrics;
+  if (rowModeRows > 0) m_rowModeRows = rowModeRows;
+  m_shownRows = 0;
+  LayOut();
+}
+
 // ---- the grid -------------------------------------------------------------------------------
 
 int CDropDownListControl::GridRows() const { return (GetCellCount() + Columns() - 1) / Columns(); }

@@ -144,7 +144,7 @@ class CDropDownListControl : public CSelectorWindow {
   long ViewMode() const { return m_mode; }
 
   // Draws cell `cell` (h column, v row) into `window` at `r` as the list draws it.
-  void OnListDraw(bool selected, const Rect* r, Point cell, platform::Window* window);
+  virtual void OnListDraw(bool selected, const Rect* r, Point cell, platform::Window* window);
   // Draws the cell's preview icon centred in `r` inset by 2, made first when it has none.
   virtual void DrawPreview(const Rect* r, Point cell, platform::Window* window, PreviewMode mode);
 
@@ -189,7 +189,7 @@ class CDropDownListControl : public CSelectorWindow {
   virtual void FilterCells(Cells& cells) { (void)cells; }
   void ClearCells() { m_cells.clear(); }
   void DrawGrid(platform::Window& window);
-  void DrawCell(cairo_t* cr, int index, const Rect& cellRect, bool selected);
+  virtual void DrawCell(cairo_t* cr, int index, const Rect& cellRect, bool selected);
   void DrawMenuButton(cairo_t* cr, bool pressed);
   void DrawGrowBox(cairo_t* cr);
   void MenuButtonHit(const platform::Event& event);
@@ -203,17 +203,32 @@ class CDropDownListControl : public CSelectorWindow {
   void LayOut();
   void SizeWindow();
   int GridRows() const;  // the rows the cells fill
-  int Columns() const { return m_mode == kGridMode ? kGridColumns : 1; }
+  int Columns() const { return m_mode == kGridMode ? m_metrics.gridColumns : 1; }
   short CellHeight() const {
-    return m_mode == kRowMode ? kRowHeight : m_mode == kPreviewMode ? kPreviewRowHeight : kGridCell;
+    return m_mode == kRowMode       ? m_metrics.rowHeight
+           : m_mode == kPreviewMode ? kPreviewRowHeight
+                                    : m_metrics.gridCellHeight;
   }
-  short CellWidth() const { return m_mode == kGridMode ? kGridCell : kRowWidth; }
+  short CellWidth() const { return m_mode == kGridMode ? m_metrics.gridCellWidth : m_metrics.rowWidth; }
   int VisibleRows() const { return (m_listRect.bottom - m_listRect.top) / CellHeight(); }
   int DefaultRows() const {
-    return m_mode == kRowMode ? m_rowModeRows : m_mode == kPreviewMode ? kPreviewRows : kGridRows;
+    return m_mode == kRowMode ? m_rowModeRows : m_mode == kPreviewMode ? kPreviewRows : m_metrics.gridRows;
   }
   // The rows the list holds: a row per cell, the grid at least its visible rows.
-  int DataRows() const { return m_mode != kGridMode ? GetCellCount() : std::max(GridRows(), int(kGridRows)); }
+  int DataRows() const {
+    return m_mode != kGridMode ? GetCellCount() : std::max(GridRows(), int(m_metrics.gridRows));
+  }
+
+  // The cells' sizes and the rows and columns shown; a list of smaller things (colour swatches)
+  // sets its own.
+  struct Metrics {
+    short gridCellHeight = kGridCell, gridCellWidth = kGridCell;
+    short gridRows = kGridRows, gridColumns = kGridColumns;
+    short rowHeight = kRowHeight, rowWidth = kRowWidth;
+  };
+  // Takes `metrics` and `rowModeRows` and lays the list out again.
+  void SetMetrics(const Metrics& metrics, int rowModeRows);
+  Metrics m_metrics;
 
   Cells m_cells;
   int m_selected = -1;

@@ -539,11 +539,23 @@ bool CFloThumbList::OnHit(platform::Window* const& window, const Rect& list, con
   if (item) {
     const unsigned short keys =
         modifiers & (platform::kCommand | platform::kShift | platform::kAlt | platform::kControl);
-    // The context menus are not part of the program yet: a control-click is taken and opens nothing.
-    if (keys == platform::kControl) return true;
     if (!item->is_document) containing_group_of(item);
     const FloRowGeometry row =
         flo_row_geometry(list, size, short(doc->list_top), index, item->is_document ? 0 : item->depth);
+    // A control-click opens the row's context menu: its mask's over the mask cell, else the layer's.
+    if (keys == platform::kControl) {
+      if (auto menu = window_object_hooks().context_menu) {
+        platform::Event e;
+        e.type = platform::EventType::MouseDown;
+        const platform::Rect content = window ? platform::contentRect(*window) : platform::Rect{};
+        e.where = platform::Point{content.x + where.h, content.y + where.v};
+        e.when = std::uint64_t(when);
+        e.modifiers = modifiers;
+        const bool on_mask = !item->is_document && target_asked(item, row, where) == TargetAsked::kLayerMask;
+        menu(on_mask ? 3 : 0, e, item->is_document ? nullptr : item);
+      }
+      return true;
+    }
     if (in(row.eye, where)) visibility = HandleVisibilityClick(window, list, index, where);
     else lock = HandleLockClick(item, row, where);
     if (!visibility && !lock && !item->is_document && is_container(item))

@@ -245,6 +245,25 @@ inline constexpr StandardList kScriptsCardLists[] = {
     {"Script List", {8, 4, 170, 181}, {8, 181, 170, 196}, "The steps of the script shown"},
 };
 
+// Info: the document's preview and its size and resolution at the top; below them the pointer
+// position with the selection's size, and its corners, whose fields show the current colour (and
+// their icons the colour ones) while the dropper is current.
+inline constexpr short kInfoCardNumber = 36;
+inline constexpr StandardRect kInfoCardRects[] = {
+    {"Info Preview", {8, 8, 72, 72}, "The document"},
+    {"Info Docinfo", {6, 80, 122, 196}, "The document's size and resolution"},
+    {"Info XY", {128, 8, 158, 96}, "Where the pointer is"},
+    {"Info WH", {128, 104, 158, 196}, "The selection's size"},
+    {"Info TL", {164, 30, 210, 100}, "The selection's top left corner"},
+    {"Info BR", {164, 126, 210, 196}, "The selection's bottom right corner"},
+};
+inline constexpr StandardLabel kInfoCardLabels[] = {
+    {"TL", "Info TL Icon", {179, 8, 195, 28}},
+    {"HSV", "Info HSV Icon", {179, 2, 195, 30}},
+    {"BR", "Info BR Icon", {179, 104, 195, 124}},
+    {"RGB", "Info RGB Icon", {179, 98, 195, 126}},
+};
+
 inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
     {kScriptsCard, "Scripts", 178, {}, kScriptsCardLists},
@@ -367,6 +386,7 @@ inline constexpr StandardCard kStandardCards[] = {
      kMixerMasked,
      kMixerButtons,
      &kMixerToolGroup},
+    {kInfoCardNumber, "Info", 216, {}, {}, kInfoCardRects, {}, {}, {}, {}, {}, nullptr, kInfoCardLabels},
 };
 
 // Whether the program has standard card `number` (a state of palette 4 it can be made from).

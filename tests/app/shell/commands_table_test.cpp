@@ -362,6 +362,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDToggleSnapToRulers", "CMDRulerOptions", "CMDToggleGuides", "CMDSnapToGuides"});
   // The perspective grid and its tool.
   handlers.insert({"CMDTogglePerspectiveGrid", "CMDSetPerspectiveGridTool"});
+  // Window ▸ Info and the Info card menu's colour formats and previews.
+  handlers.insert({"CMDToggleInfo", "CMDInfoRGBActual", "CMDInfoRGBPercentage", "CMDInfoRGBHex",
+                   "CMDInfoPreviewCanvas", "CMDInfoPreviewLayout"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -376,7 +379,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 376u);
+  EXPECT_EQ(available, 382u);
   struct Case {
     const char* key;
     bool handler;

@@ -15,6 +15,8 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/menus/CommandsTable.h"
+#include "colour/ColorSets.h"
+#include "colour/CurrentColors.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/TextTool.h"
 #include "docwindow/view/Guides.h"
@@ -229,29 +231,37 @@ TEST_F(TextToolProgram, TheAngleReadoutAndTheColourSwatch) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(Label(kCatAngle), "0\xC2\xB0") << "the new text's angle in whole degrees";
   const uint32_t body = t->text->colour.v & 0xFFFFFF;
-  EXPECT_EQ(BarPixel(618, 23), body) << "the swatch shows the text's colour";
+  EXPECT_EQ(BarPixel(608, 15), body) << "the swatch shows the text's colour";
 
   Choose(kCatShadow, 2);  // "Drop Shadow" moves the settings to the shadow
   ASSERT_EQ(GetTextSettingsFor(), 1);
   const int before = countqueue(&canvas::main_buffer->undo_list);
-  constexpr std::int16_t kChooser = 140;
-  constexpr int kOk = 1, kRed = 6, kGreen = 8, kBlue = 10;
-  program.context.dialogs->script().push(platform::DialogAnswer::hit(kRed, kChooser)
-                                             .type(kRed, "200")
-                                             .thenHit(kGreen)
-                                             .type(kGreen, "40")
-                                             .thenHit(kBlue)
-                                             .type(kBlue, "10")
-                                             .thenHit(kOk));
-  Press(BarPoint(618, 23), {});
-  EXPECT_EQ(t->text->shadow_colour.v & 0xFFFFFF, 0xC8280Au) << "the swatch picks the shadow's colour";
+  // A press on the swatch opens the colour set as a grid of swatches; a press on the third picks it.
+  ASSERT_FALSE(
+      read_color_set_text("R: 010, G:020, B:030 HV:0.00, SV:0.00, VV:0.00 Ink\n"
+                          "R: 250, G:240, B:230 HV:0.00, SV:0.00, VV:0.00 Paper\n"
+                          "R: 200, G:040, B:010 HV:0.00, SV:0.00, VV:0.00 Vermilion\n"));
+  struct ForgetSet {
+    ~ForgetSet() {
+      color_set_state() = ColorSetState{};
+      colour_state.color_set_handle = nullptr;
+      colour_state.n_colors_in_set = 0;
+    }
+  } forget;
+  const uint32_t picked = 0xC8280A;
+  Press(BarPoint(608, 15), {});
+  ASSERT_TRUE(glSelectorWindow && glSelectorWindow->visible()) << "the colour list opens";
+  const platform::Rect list = platform::contentRect(*glSelectorWindow);
+  Press({list.x + 4 + 2 * 17 + 8, list.y + 4 + 8}, {});
+  EXPECT_FALSE(glSelectorWindow->visible()) << "a pick closes the list";
+  EXPECT_EQ(t->text->shadow_colour.v & 0xFFFFFF, picked) << "the list picks the shadow's colour";
   EXPECT_EQ(t->text->colour.v & 0xFFFFFF, body);
   EXPECT_EQ(countqueue(&canvas::main_buffer->undo_list), before + 1);
-  EXPECT_EQ(BarPixel(618, 23), 0xC8280Au);
+  EXPECT_EQ(BarPixel(608, 15), picked);
   Look("text-swatch.png");
 
   set_text_settings_for(0);
-  EXPECT_EQ(BarPixel(618, 23), body) << "back on the text, the swatch shows its colour";
+  EXPECT_EQ(BarPixel(608, 15), body) << "back on the text, the swatch shows its colour";
   program.Key('z', platform::kControl);
   EXPECT_EQ(t->text->shadow_colour.v & 0xFFFFFF, 0u) << "Ctrl+Z takes the shadow's colour back";
 }

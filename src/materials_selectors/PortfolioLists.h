@@ -1,0 +1,45 @@
+// The portfolio lists: the selection portfolio's stored paths ('QZKT', each listed with its 'QZPI'
+// preview) and the image portfolio's floaters, as list buddies of their palette rectangles. A pick
+// tells the program which item is current; placing an item into a document comes with the path and
+// floater placement.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "palettes/controls/ListBuddy.h"
+
+// A stored path: its preview (owned), the path's resource name and id.
+struct CSelectionListItem : palettes::CListItem {
+  CSelectionListItem(std::string name, char** preview, std::int16_t id_)
+      : CListItem(std::move(name), preview), id(id_) {}
+  ~CSelectionListItem() override;
+  CSelectionListItem(const CSelectionListItem&) = delete;
+  CSelectionListItem& operator=(const CSelectionListItem&) = delete;
+  std::int16_t id;
+};
+
+class CSelectionBuddy : public palettes::CListBuddy {
+ public:
+  static constexpr short kSettingsID = 2;
+  static constexpr short kCurrentSelectionCategory = 386;
+  CSelectionBuddy();
+  // The paths of the resource file `file` (the selection portfolio), each with a whole preview.
+  void FillData(std::int16_t file);
+  void ResetData() override;
+  void OnChange() override;
+  std::string GetWorkspaceClassName() const override { return "selectionportfolio"; }
+  const CSelectionListItem* Item(int index) const;  // 1-based; null outside the items
+};
+
+// The image portfolio's floaters; the portfolio file is not part of the program yet, so it is empty.
+class CImageListBuddy : public palettes::CListBuddy {
+ public:
+  static constexpr short kSettingsID = 1;
+  CImageListBuddy();
+  void ResetData() override;
+  std::string GetWorkspaceClassName() const override { return "imageportfolio"; }
+};
+
+// Fills the buddy slots of "Selection List" ("Current Paper List") and "Image List".
+void install_portfolio_list_procedures();
