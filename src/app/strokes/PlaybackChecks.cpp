@@ -22,6 +22,7 @@ namespace {
 constexpr short kAlertNoCloneSource = 30;
 constexpr short kAlertNotOnWatercolour = 130;
 constexpr short kAlertNoNozzle = 136;
+constexpr short kAlertBrushChanged = 3;
 constexpr short kAlertWatercolourMask = 218;
 constexpr short kAlertGroupLayer = 219;
 constexpr short kMessageHiddenMask = 301;
@@ -74,7 +75,9 @@ void reset_clone_offsets() {
 
 bool stroke_selection_checks(canvas* doc) {
   if (!doc) return false;
+  // A brush changed since it was built is built first, when the user agrees.
   if (pdef_modified()) {
+    if (caution_alrt(kAlertBrushChanged) != 1) return false;
     if (auto build = stroke_hooks().build_current_variant) build(false);
     if (pdef_modified()) return false;
   }

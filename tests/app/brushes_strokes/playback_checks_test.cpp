@@ -22,6 +22,7 @@
 #include "picture/model/LayerKinds.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeDriver.h"
+#include "strokes/StrokeHooks.h"
 
 namespace {
 
@@ -133,11 +134,51 @@ TEST_F(PlaybackChecks, ARunShowsTheBusyCursorAndGivesAnImpastoBrushItsDepthPlane
   EXPECT_TRUE(alerts.shown.empty());
 }
 
+std::vector<BrushDefinition>& builds() {
+  static std::vector<BrushDefinition> made;
+  return made;
+}
+
+// A brush changed since it was built asks first (caution alert 3): a refusal strokes nothing and
+// builds nothing; agreeing builds the brush and goes on.
+TEST_F(PlaybackChecks, StrokeSelectionAsksBeforeBuildingAChangedBrush) {
+  ScopedRestore<BrushDefinition> built{built_bdef};
+  ScopedRestore<StrokeHooks> strokes{stroke_hooks()};
+  clone_source = doc;
+  bdef.clone_sample = false;
+  stroke_hooks().build_current_variant = [](bool) {
+    builds().push_back(bdef);
+    built_bdef = bdef;
+  };
+  struct Case {
+    short answer;
+    bool goes_on;
+  } const cases[] = {{2, false}, {1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    builds().clear();
+    alerts.shown.clear();
+    built_bdef = bdef;
+    bdef.radius = built_bdef.radius + 1;
+    ASSERT_TRUE(pdef_modified());
+    alerts.answer = c.answer;
+    EXPECT_EQ(stroke_selection_checks(doc), c.goes_on);
+    EXPECT_EQ(alerts.shown, std::vector<std::string>{"3"});
+    EXPECT_EQ(builds().size(), c.goes_on ? 1u : 0u);
+    EXPECT_EQ(pdef_modified(), !c.goes_on);
+  }
+  // A brush as built asks nothing.
+  alerts.shown.clear();
+  EXPECT_TRUE(stroke_selection_checks(doc));
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
 TEST_F(PlaybackChecks, MediaBrushesGetTheirLayersAndStrokeSelectionRefusesWhatCannotPaint) {
   const int watercolour = DabTypeIn(kDabWaterColor), liquidInk = DabTypeIn(kDabLiquidInk);
   ASSERT_GE(watercolour, 0);
   ASSERT_GE(liquidInk, 0);
   const BrushDefinition plain = bdef;
+  ScopedRestore<BrushDefinition> built{built_bdef};
   enum class Layer { kDocument, kWatercolour, kLiquidInk };
   struct Case {
     const char* what;
@@ -178,6 +219,7 @@ TEST_F(PlaybackChecks, MediaBrushesGetTheirLayersAndStrokeSelectionRefusesWhatCa
     }
     if (c.dab_type >= 0) bdef.dab_type = c.dab_type;
     bdef.clone_sample = c.cloning;
+    built_bdef = bdef;  // the brush as built: a changed one asks first (its own case above)
     alerts.shown.clear();
     const cruiser* before = doc->current_layer;
     EXPECT_EQ(c.check(doc), c.passes);
