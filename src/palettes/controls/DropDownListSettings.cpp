@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ResourceStore.h"
+#include "palettes/layouts/SettingsFileScope.h"
 #include "palettes/WindowObjects.h"
 #include "palettes/controls/DropDownListControl.h"
 #include "palettes/layouts/PaletteLayoutHooks.h"
@@ -16,25 +17,7 @@ constexpr int kMaxShownRows = 200;
 
 platform::ResourceStore& store() { return platform::ResourceStore::Instance(); }
 
-// The settings file made current for the scope; the previous current file comes back after.
-class SettingsFile {
- public:
-  SettingsFile() : previous_(store().CurrentFile()) {
-    auto f = palette_layout_hooks().settings_file;
-    file_ = f ? f() : std::int16_t(-1);
-    if (file_ >= 0) store().UseFile(file_);
-  }
-  ~SettingsFile() {
-    if (previous_ >= 0) store().UseFile(previous_);
-  }
-  SettingsFile(const SettingsFile&) = delete;
-  SettingsFile& operator=(const SettingsFile&) = delete;
-  bool ok() const { return file_ >= 0; }
-  std::int16_t file() const { return file_; }
-
- private:
-  std::int16_t previous_, file_ = -1;
-};
+using SettingsFile = SettingsFileScope;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/ResourceStore.h"
+#include "palettes/layouts/SettingsFileScope.h"
 #include "palettes/WindowObjects.h"
 #include "palettes/layouts/PaletteLayoutHooks.h"
 #include "palettes/windows/PaletteTheme.h"
@@ -28,25 +29,7 @@ Rect inset(Rect r, short d) {
   return Rect{short(r.top + d), short(r.left + d), short(r.bottom - d), short(r.right - d)};
 }
 
-// The settings file current for the scope.
-class SettingsFile {
- public:
-  SettingsFile() : previous_(store().CurrentFile()) {
-    auto f = palette_layout_hooks().settings_file;
-    file_ = f ? f() : std::int16_t(-1);
-    if (file_ >= 0) store().UseFile(file_);
-  }
-  ~SettingsFile() {
-    if (previous_ >= 0) store().UseFile(previous_);
-  }
-  SettingsFile(const SettingsFile&) = delete;
-  SettingsFile& operator=(const SettingsFile&) = delete;
-  bool ok() const { return file_ >= 0; }
-  std::int16_t file() const { return file_; }
-
- private:
-  std::int16_t previous_, file_ = -1;
-};
+using SettingsFile = SettingsFileScope;
 
 // A legacy picture copied at its own size into `dest`'s top left, cut to `dest`.
 void draw_icon(cairo_t* cr, char** icon, const Rect& dest) {
