@@ -1,5 +1,6 @@
 #include "docwindow/grids/CompositionGridHooks.h"
 
+#include "docwindow/grids/CompositionColorSelectors.h"
 #include "docwindow/grids/GoldenGridPalette.h"
 #include "docwindow/grids/LayoutGridPalette.h"
 #include "palettes/sliders/SliderProcedures.h"
@@ -13,6 +14,7 @@ void install_composition_grid_hooks() {
     update_golden_grid_controls(clearPreset);
     update_layout_grid_controls(clearPreset);
   };
+  install_composition_color_selectors();
   using palettes::set_slider_procedures;
   set_slider_procedures("Set Golden Size", golden_grid_size_changeproc, golden_grid_size_stuffingproc);
   set_slider_procedures("Set Golden Angle", golden_grid_angle_changeproc, golden_grid_angle_stuffingproc);

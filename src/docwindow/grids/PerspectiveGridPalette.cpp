@@ -119,6 +119,9 @@ void reset_perspective_grid() {
   g.verticalColor = kDefaultVerticalColour;
   update_void_dispatcher(kVerticalColorButton, true);
   update_void_dispatcher(kHorizontalColorButton, true);
+  // The bar's colour selectors show the colours through their own categories.
+  update_void_dispatcher(kVerticalColor, true);
+  update_void_dispatcher(kHorizontalColor, true);
   g.verticalLines = g.horizontalLines = 1;
   update_bool_dispatcher(kShowVertical, true, true);
   update_bool_dispatcher(kShowHorizontal, true, true);

@@ -11,10 +11,15 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/menus/CommandsTable.h"
+#include "colour/ColorSets.h"
+#include "colour/CurrentColors.h"
 #include "docwindow/grids/PerspectiveGridPalette.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "palettes/PaletteMgr.h"
+#include "palettes/WindowObjects.h"
 #include "palettes/controls/Buttons.h"
+#include "palettes/controls/ColorSelectors.h"
+#include "palettes/controls/QuickDrawRect.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/scorecards/PropertyBar.h"
 #include "picture/model/Canvas.h"
@@ -120,6 +125,80 @@ TEST_F(PerspectiveGridProgram, ShownWithItsToolAndDraggedByItsControlPoint) {
 
   ASSERT_EQ(execute_command("MenuPerspGrid|Show_Grid", CMDParams(0, 0, true)), CommandStatus::ran);
   EXPECT_FALSE(grid_tracing);
+}
+
+// The bar's colour selector beside the Vertical box opens the colour set as a grid of swatches; a
+// press on a swatch makes it the converging lines' colour: the swatch and the lines redraw in it,
+// the receding lines keep theirs, and Reset brings the first colours back to both.
+TEST_F(PerspectiveGridProgram, APickInTheBarsSelectorRedrawsTheLinesInIt) {
+  ASSERT_FALSE(
+      read_color_set_text("R: 010, G:020, B:030 HV:0.00, SV:0.00, VV:0.00 Ink\n"
+                          "R: 250, G:240, B:230 HV:0.00, SV:0.00, VV:0.00 Paper\n"
+                          "R: 200, G:040, B:010 HV:0.00, SV:0.00, VV:0.00 Vermilion\n"));
+  struct ForgetSet {
+    ~ForgetSet() {
+      color_set_state() = ColorSetState{};
+      colour_state.color_set_handle = nullptr;
+      colour_state.n_colors_in_set = 0;
+    }
+  } forget;
+  ASSERT_EQ(execute_command("MenuPerspGrid|Show_Grid", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  grid_def const& g = global_grid_definition;
+  std::uint32_t const vertical = g.verticalColor, horizontal = g.horizontalColor, picked = 0xC8280A;
+  palettes::palette* bar = palettes::CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+  ASSERT_NE(bar, nullptr);
+  struct Shown {
+    palettes::quickdraw_rect_object* area;
+    palettes::CBaseColorSelector* selector;
+  };
+  auto shown = [](short category) {
+    palettes::quickdraw_rect_object* area = palettes::qdraw_rect_object(category);
+    return Shown{area, area ? dynamic_cast<palettes::CBaseColorSelector*>(area->buddy.get()) : nullptr};
+  };
+  Shown const v = shown(palettes::kGridVerticalColorCategory),
+              h = shown(palettes::kGridHorizontalColorCategory);
+  ASSERT_TRUE(v.selector && h.selector) << "both selectors sit in the bar";
+  platform::Rect const content = platform::contentRect(*bar->window);
+  auto swatch = [&](Shown const& s) {
+    program.Settle();
+    return program.Screen().pixel(content.x + s.area->rect.left + 6, content.y + s.area->rect.top + 6) &
+           0xFFFFFF;
+  };
+  EXPECT_EQ(swatch(v), vertical);
+  EXPECT_EQ(swatch(h), horizontal);
+  // Pixels of `colour` on the page.
+  auto count = [&](std::uint32_t colour) {
+    program.Settle();
+    platform::Surface const screen = program.Screen();
+    int n = 0;
+    for (int y = 40; y < 470; ++y)
+      for (int x = 110; x < 700; ++x) n += (screen.pixel(x, y) & 0xFFFFFF) == colour;
+    return n;
+  };
+  ASSERT_GT(count(vertical), 100);
+  ASSERT_EQ(count(picked), 0);
+
+  Press(*bar, v.area->rect);
+  ASSERT_TRUE(glSelectorWindow && glSelectorWindow->visible()) << "the colour list opens";
+  platform::Rect const list = platform::contentRect(*glSelectorWindow);
+  ::Rect const& cells = v.selector->ListRect();
+  platform::Point const third{list.x + cells.left + 2 * palettes::CBaseColorSelector::kCellSide + 8,
+                              list.y + cells.top + 8};
+  program.Stroke(
+      {Program::Pointer(EventType::MouseDown, third), Program::Pointer(EventType::MouseUp, third)});
+  EXPECT_FALSE(glSelectorWindow->visible()) << "a pick closes the list";
+  EXPECT_EQ(g.verticalColor, picked);
+  EXPECT_EQ(g.horizontalColor, horizontal) << "the other lines keep their colour";
+  EXPECT_EQ(swatch(v), picked);
+  EXPECT_GT(count(picked), 100) << "the converging lines are drawn in the pick";
+  EXPECT_EQ(count(vertical), 0) << "no line keeps the old colour";
+  referencescreens::ExpectLikeReference(program.Screen(), "perspective-grid-picked-colour.png", kTolerance);
+
+  Press(*bar, RadioButton(*bar, "Reset Perspective Grid"));
+  EXPECT_EQ(g.verticalColor, 0x008000FFu);
+  EXPECT_EQ(swatch(v), 0x8000FFu) << "the swatch follows the reset";
+  EXPECT_EQ(count(picked), 0);
 }
 
 }  // namespace
