@@ -43,6 +43,7 @@
 #include "picture/model/UndoFrame.h"
 #include "workspace/ContentKeys.h"
 #include "docwindow/grids/GridSettings.h"
+#include "docwindow/grids/CompositionColorSelectors.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/WorkspaceHost.h"
 #include "workspace/WorkspaceManager.h"
@@ -229,8 +230,9 @@ void disposePalettesOfCards() {
   dispose_toolbox();
   palettes::dispose_csw();  // its place went into the arrangement saved before
   palettes::dispose_palettes_of_cards();
-  // The shared colour selector goes while the selector window it may show in is still there.
+  // The shared colour selectors go while the selector window they may show in is still there.
   palettes::dispose_main_color_selector();
+  dispose_composition_color_selectors();
 }
 
 bool savePrefsRecords() {
