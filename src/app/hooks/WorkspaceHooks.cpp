@@ -229,6 +229,9 @@ void disposePalettesOfCards() {
   dispose_property_bar();
   dispose_toolbox();
   palettes::dispose_csw();  // its place went into the arrangement saved before
+  // The custom palettes were written before: their cards go with their windows, so that no card
+  // outlives the palette it points at.
+  CustomPalettes::DeleteAllPalettes();
   palettes::dispose_palettes_of_cards();
   // The shared colour selectors go while the selector window they may show in is still there.
   palettes::dispose_main_color_selector();

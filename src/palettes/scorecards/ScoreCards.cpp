@@ -339,7 +339,10 @@ score_card_object* CScoreCardMgr::GetAt(short index) {
 score_card_object* CScoreCardMgr::SetAt(short index, score_card_object* card) {
   if (index < 0) return nullptr;
   if (std::size_t(index) >= cards().size()) cards().resize(std::size_t(index) + 1, nullptr);
-  return std::exchange(cards()[std::size_t(index)], card);
+  score_card_object* const previous = std::exchange(cards()[std::size_t(index)], card);
+  // Custom cards are added at the end: a deleted last one leaves no gap for the next to skip.
+  while (cards().size() > std::size_t(kFirstCustomCard) && !cards().back()) cards().pop_back();
+  return previous;
 }
 
 short CScoreCardMgr::Add(score_card_object* card) {
