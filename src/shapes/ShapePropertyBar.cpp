@@ -54,6 +54,8 @@ void set_pb_shape_fill(bool on) {
   shape_working().sn_has_fill = on ? 1 : 0;
   ApplyToSelected(set_has_fill_proc, false);
   palette_update_bool(kCatShapeFill, on, true);
+  // Every shape tool's state has a fill switch: all show the value, not only the one pressed.
+  palette_update_bool(kCatShapeFillBox, on, true);
 }
 
 void set_pb_shape_stroke(bool on) {

@@ -11,13 +11,16 @@
 #include "ReferenceScreens.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/ToolSwitch.h"
+#include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
+#include "palettes/UpdateTable.h"
 #include "palettes/scorecards/PropertyBar.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
 #include "platform/windows/Frame.h"
 #include "picture/model/UndoFrame.h"
 #include "shapes/ShapeCreate.h"
+#include "shapes/ShapePropertyBar.h"
 #include "shapes/selection/ControlPointSelection.h"
 
 namespace {
@@ -83,6 +86,14 @@ class ShapeEditingBar : public ::testing::Test {
     up.buttons = 0;
     program.Stroke({e, up});
   }
+  // Whether every fill switch of the shape tools' states shows `on`.
+  static bool FillShown(bool on) {
+    int boxes = 0;
+    for (palettes::palette_obj* o = palettes::get_next_obj_in_upd_cat(nullptr, kCatShapeFillBox); o;
+         o = palettes::get_next_obj_in_upd_cat(o, kCatShapeFillBox), ++boxes)
+      if (o->GetBool() != on) return false;
+    return boxes > 0;
+  }
   static std::uint32_t Paint(shape const* s) { return s->flags & (kCruiserFilled | kCruiserStroked); }
 
   Program program;
@@ -94,8 +105,10 @@ class ShapeEditingBar : public ::testing::Test {
 
 TEST_F(ShapeEditingBar, TheFillSwitchFillsTheSelectedShapeInOneStep) {
   SelectAndChoose(oval);
+  EXPECT_TRUE(FillShown(false)) << "the bar shows the selected shape unfilled";
   std::uint32_t const rectBefore = Paint(rect);
   PressBar(kFillSwitch);
+  EXPECT_TRUE(FillShown(true));
   EXPECT_TRUE(oval->filled()) << "the fill switch fills the selected shape";
   EXPECT_TRUE(oval->stroked()) << "its stroke stays";
   EXPECT_EQ(Paint(rect), rectBefore) << "the shape not selected is left alone";
@@ -103,8 +116,10 @@ TEST_F(ShapeEditingBar, TheFillSwitchFillsTheSelectedShapeInOneStep) {
   program.Key('z', platform::kControl);
   EXPECT_FALSE(oval->filled()) << "undone in one step";
   EXPECT_TRUE(oval->stroked());
+  EXPECT_TRUE(FillShown(false)) << "the bar follows the undo";
   program.Key('Z', platform::kControl | platform::kShift);
   EXPECT_TRUE(oval->filled()) << "redone";
+  EXPECT_TRUE(FillShown(true));
 }
 
 // Each switch flips its own attribute of the selected shape and no other.
