@@ -6,6 +6,8 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/Shape.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoSave.h"
 #include "selection/hooks/SelectionViewHooks.h"
 #include "shapes/ShapeAttributes.h"
 #include "shapes/ShapePrefs.h"
@@ -13,14 +15,22 @@
 
 namespace {
 
+// The undo text of an attribute change, the one the attributes dialog's steps show.
+constexpr short kUndoTextAttributes = 214;
+
 bool PenTool(short tool) { return tool == 9 || tool == 10; }
 bool RectTool(short tool) { return tool == 11 || tool == 12; }
 
 // Applies `set` to every selected shape of the current document, redrawing before when the area
-// may shrink and after with new bounds; the document is marked changed when there was one.
+// may shrink and after with new bounds; the document is marked changed when there was one. The
+// shapes' attributes are saved first in one undo step, so the change is one Ctrl+Z; without that
+// step nothing is changed (it could not be taken back).
 void ApplyToSelected(void (*set)(cruiser*), bool inval_first) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
+  if (for_each_selected_shape_item(doc, [](cruiser*) {}) == 0) return;
+  if (!init_other_undo(doc, kUndoShapeAttributes, kUndoTextAttributes, false)) return;
+  for_each_selected_shape_item(doc, shape_attr_undo_proc);
   static void (*apply)(cruiser*);
   static bool before;
   apply = set;
@@ -44,6 +54,8 @@ void set_pb_shape_fill(bool on) {
   shape_working().sn_has_fill = on ? 1 : 0;
   ApplyToSelected(set_has_fill_proc, false);
   palette_update_bool(kCatShapeFill, on, true);
+  // Every shape tool's state has a fill switch: all show the value, not only the one pressed.
+  palette_update_bool(kCatShapeFillBox, on, true);
 }
 
 void set_pb_shape_stroke(bool on) {

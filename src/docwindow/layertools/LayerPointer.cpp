@@ -42,6 +42,7 @@
 #include "selection/SelectionCommands.h"
 #include "selection/SelectionQueries.h"
 #include "selection/StrokeSelection.h"
+#include "shapes/selection/ControlPointSelection.h"
 #include "text/TextObject.h"
 #include "textui/TextSettings.h"
 
@@ -83,13 +84,16 @@ std::uint8_t transparency_at(picture const* p, int x, int y) {
   return std::uint8_t(p->color_db->GetPixel(short(v), short(h)) >> 24);
 }
 
-bool shape_hit(shape* s, int x, int y) {
+// `one_pixel`: a screen pixel in 16.16 document units, the reach of a press on a bare path.
+bool shape_hit(shape* s, int x, int y, int32_t one_pixel) {
   int32_t const point[2] = {x * 65536 + 32768, y * 65536 + 32768};
   bool const filled = s->filled(), stroked = s->stroked();
   if (filled && s->fill_opacity != 0 && pt_in_shape(point, s)) return true;
   if (stroked && s->stroke_opacity != 0 && pt_in_outline(point, s)) return true;
   if (filled || stroked || s->fill_opacity == 0 || s->stroke_opacity == 0) return false;
-  return pt_in_shape(point, s) || pt_in_outline(point, s);
+  // Neither filled nor stroked, it shows only as its path: a press must meet the path or an
+  // anchor, not merely fall inside.
+  return pt_hit_shape(point, s, one_pixel);
 }
 
 // 0 no hit, 1 the text, 2 its shadow.
@@ -375,7 +379,7 @@ cruiser* floater_hit_test(DocEvent const& e, bool& on_shadow, cruiser_group*& gr
     if (kind.group) {
       continue;
     } else if (kind.shape_item) {
-      hit = shape_hit(static_cast<shape*>(item), x, y);
+      hit = shape_hit(static_cast<shape*>(item), x, y, e.area ? e.area->one_pixel() : 65536);
     } else if (kind.text_item) {
       int const h = text_hit(e, static_cast<text_cruiser*>(item));
       hit = h != 0;
