@@ -33,8 +33,9 @@ namespace {
 constexpr std::uint32_t kScriptResourceFileType = four_char_code("QZSE");
 constexpr std::uint32_t kScriptDataFileType = four_char_code("T4SD");
 
-std::unique_ptr<CScriptSelector>& instance() {
-  static std::unique_ptr<CScriptSelector> made;
+// Kept for the rest of the run, and not destroyed at exit, when the windows it drew in are gone.
+CScriptSelector*& instance() {
+  static CScriptSelector* made = nullptr;
   return made;
 }
 
@@ -127,9 +128,9 @@ CScriptSelector::CScriptSelector() {
 }
 
 CScriptSelector& CScriptSelector::getInstance() {
-  std::unique_ptr<CScriptSelector>& made = instance();
+  CScriptSelector*& made = instance();
   if (!made) {
-    made.reset(new CScriptSelector());
+    made = new CScriptSelector();
     made->ResetData();
     made->ApplyFilter();
   }
@@ -138,7 +139,10 @@ CScriptSelector& CScriptSelector::getInstance() {
 
 bool CScriptSelector::exists() { return instance() != nullptr; }
 
-void CScriptSelector::finalize() { instance().reset(); }
+void CScriptSelector::finalize() {
+  delete instance();
+  instance() = nullptr;
+}
 
 void CScriptSelector::ResetData() {
   ClearCells();

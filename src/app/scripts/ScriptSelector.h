@@ -38,7 +38,8 @@ class CScriptSelector : public CDropDownListControl {
   // A script of a script file without a thumbnail shows a blank picture of this side.
   static constexpr short kBlankSide = 64;
 
-  // Made on first use with its cells read and the workspace's filter applied; kept for the run.
+  // Made on first use with its cells read and the workspace's filter applied; kept for the run
+  // (finalize, for tests, destroys it).
   static CScriptSelector& getInstance();
   static bool exists();
   static void finalize();
