@@ -3,11 +3,14 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "base/ResourceStore.h"
 #include "brushlibrary/variants/LookPreviews.h"
 #include "documents/DocumentsHooks.h"
+#include "kvcore/files/KVFile.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
@@ -66,19 +69,35 @@ namespace Vonti::Tessary::Commands {
 namespace {
 const CCommandRegistrar<CCmdDoScript> cmdRegCCmdDoScript;
 
-// The script library `name`, searched from the program's folder among files of either kind of
-// script library; empty when there is none.
-std::string find_script_library(const std::string& name, std::uint32_t& type) {
+bool is_file(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::string in_folder(const std::string& folder, const std::string& name) {
+  LibrarySearch at;
+  at.library_folder = folder;
+  return at.path(name);
+}
+
+// The script library `name`: searched from the program's folder among files of either kind, else
+// in the user's data folder (where recordings go, whatever their file's name), else in the user's
+// folder. Empty when there is none.
+std::string find_script_library(const std::string& name) {
   LibrarySearch search;
   auto app = custom_palette_hooks().application_folder;
   const std::string start = app ? app() : std::string();
-  if (start.empty() ||
-      !get_library_vrefnum(start, {kScriptResourceFileType, kScriptDataFileType}, name, search))
-    return {};
-  const std::string path = search.path(name);
-  auto byExtension = documents_hooks().file_type_from_extension;
-  type = byExtension ? byExtension(name) : 0;
-  return path;
+  if (!start.empty() &&
+      get_library_vrefnum(start, {kScriptResourceFileType, kScriptDataFileType}, name, search))
+    return search.path(name);
+  TKVStringUTF8 support;
+  if (TKVFile::GetApplicationSupportPath(support) == kKVNoErr) {
+    const std::string path = in_folder(support.ToUTF8(), name);
+    if (is_file(path)) return path;
+  }
+  auto user = documents_hooks().user_folder;
+  const std::string path = in_folder(user ? user() : std::string(), name);
+  return is_file(path) ? path : std::string();
 }
 }  // namespace
 
@@ -88,9 +107,9 @@ CDropDownListControl* CCmdDoScript::getSelector() const { return &CScriptSelecto
 
 void CCmdDoScript::Execute() {
   if (m_library != current_session_file_name()) {
-    std::uint32_t type = 0;
-    const std::string path = find_script_library(m_library, type);
-    if (path.empty() || !open_session_file(path, type != kScriptResourceFileType)) return;
+    // The kind of library is told by its content, as the library button tells it.
+    const std::string path = find_script_library(m_library);
+    if (path.empty() || !open_session_file(path, is_script_data_file(path))) return;
     if (CScriptSelector::exists()) CScriptSelector::getInstance().ResetData();
   }
   const short script = session_id_named(m_name);

@@ -225,4 +225,27 @@ TEST_F(ScriptSelector, ACellGivesAScriptButtonThatThePalettesFileReadsBack) {
   EXPECT_TRUE(back->HasIcon());
 }
 
+TEST_F(ScriptSelector, AScriptButtonPlaysItsScriptAndNothingWhenEitherIsMissing) {
+  OpenDataFile({"One"});
+  struct Case {
+    const char* library;
+    const char* script;
+    bool plays;
+  };
+  const Case cases[] = {
+      {"Scripts.jsd", "One", true},
+      {"Scripts.jsd", "Gone", false},
+      {"Missing.jsd", "One", false},  // no such library anywhere: the current one stays
+      {"../Scripts.jsd", "One", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.library) + " " + c.script);
+    CCmdDoScript button(c.library, c.script, c.script);
+    button.Execute();
+    EXPECT_EQ(current_playback() != nullptr, c.plays);
+    EXPECT_EQ(current_session_file_name(), "Scripts.jsd");
+    playback_stop(true);
+  }
+}
+
 }  // namespace
