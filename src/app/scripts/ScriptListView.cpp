@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands/CommandsMenuState.h"
+#include "app/scripts/ScriptSelector.h"
 #include "app/scripts/ScriptValueDialogs.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
@@ -247,6 +248,7 @@ void register_script_list_procedures() {
   register_control_procedure<ProcSlot::scr_list_hit>(scr_list_hit);
   register_control_procedure<ProcSlot::scr_scroll_hit>(scr_scroll_hit);
   register_control_procedure<ProcSlot::scr_scroll_metrics>(scr_scroll_metrics);
+  install_script_selector_procedures();
 }
 
 void install_script_list_hooks(ScriptSessionHooks& hooks) {

@@ -239,10 +239,14 @@ inline constexpr StandardButton kSourceImageButtons[] = {
     {"Use Open Image", "CS Use Open Image", {142, 8, 162, 192}, "Clone from this document's own image"},
 };
 
-// Scripts: the list editor's rows of the script shown, eight at a time, and their scroll bar.
+// Scripts: the selector of the library's scripts at the top, then the list editor's rows of the
+// script shown, eight at a time, and their scroll bar.
 inline constexpr short kScriptsCard = 32;
+inline constexpr StandardRect kScriptsCardRects[] = {
+    {"Current Script", {6, 8, 36, 58}, "Choose a script"},
+};
 inline constexpr StandardList kScriptsCardLists[] = {
-    {"Script List", {8, 4, 170, 181}, {8, 181, 170, 196}, "The steps of the script shown"},
+    {"Script List", {42, 4, 204, 181}, {42, 181, 204, 196}, "The steps of the script shown"},
 };
 
 // Info: the document's preview and its size and resolution at the top; below them the pointer
@@ -266,7 +270,7 @@ inline constexpr StandardLabel kInfoCardLabels[] = {
 
 inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
-    {kScriptsCard, "Scripts", 178, {}, kScriptsCardLists},
+    {kScriptsCard, "Scripts", 212, {}, kScriptsCardLists, kScriptsCardRects},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
     {4,
      "Gradients",

@@ -14,6 +14,7 @@
 #include "ScopedRestore.h"
 #include "app/menus/CommandsTable.h"
 #include "app/scripts/ScriptListView.h"
+#include "app/scripts/ScriptSelector.h"
 #include "app/windows/PaletteCommands.h"
 #include "brushengine/core/HostRecords.h"
 #include "docwindow/DocWindow.h"
@@ -32,6 +33,7 @@
 #include "scripting/listeditor/ScriptListLookups.h"
 #include "scripting/sessions/ScriptDataFile.h"
 #include "palettes/UpdateTable.h"
+#include "palettes/WindowObjects.h"
 #include "scripting/sessions/Sessions.h"
 #include "scripting/tokens/TokenHeader.h"
 #include "strokes/StrokeDriver.h"
@@ -179,6 +181,28 @@ TEST_F(ScriptListProgram, TheCardListsARecordedScriptItsStrokesOpenedAndSelected
   EXPECT_TRUE(row.flags & kSlSelected);
   EXPECT_GE(row.offset, playing);
   ExpectCardLike("script-list-paused.png");
+}
+
+TEST_F(ScriptListProgram, TheCardsSelectorOpensOnTheLibrarysScripts) {
+  NewDocument();
+  ASSERT_GE(Record(), 0);
+  toggle_card_category(161);
+  program.Settle();
+  ASSERT_NE(Card(), nullptr);
+  palettes::palette_obj* control = palettes::get_qdraw_rect_object(kCategoryScriptName);
+  ASSERT_NE(control, nullptr) << "the card holds the script selector";
+  const platform::Rect content = platform::contentRect(*Card()->palette->window);
+  const Rect& r = control->rect;
+  Click({content.x + (r.left + r.right) / 2, content.y + (r.top + r.bottom) / 2});
+  program.Settle();
+  CScriptSelector& selector = CScriptSelector::getInstance();
+  ASSERT_TRUE(selector.IsOpen());
+  ASSERT_EQ(selector.GetCellCount(), 1);
+  EXPECT_EQ(selector.GetKey(0), std::string(reinterpret_cast<const char*>(kScriptName + 1), kScriptName[0]));
+  ASSERT_NE(glSelectorWindow, nullptr);
+  program.Screen();
+  referencescreens::ExpectLikeReference(glSelectorWindow->surface(), "script-selector-open.png", kTolerance);
+  selector.CloseList();
 }
 
 }  // namespace
