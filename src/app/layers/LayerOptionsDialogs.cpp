@@ -16,6 +16,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
+#include "palettes/sliders/DialogSliderBounds.h"
 #include "palettes/sliders/LegacySlider.h"
 #include "palettes/sliders/SliderProcedures.h"
 #include "strokes/MediaLayers.h"
@@ -236,16 +237,7 @@ namespace {
 // The ink sliders: the user item less a pixel at top and bottom, after its title and before a
 // readout as wide as "99.00".
 ::Rect ink_slider_bounds(platform::Dialog& d, int item, short label) {
-  const platform::Rect r = d.itemRect(item);
-  ::Rect b{short(r.y + 1), short(r.x), short(r.y + r.height - 1), short(r.x + r.width)};
-  palettes::slider_space = 0;
-  palettes::slider_space_ind(kSliderLabels, label, 3, 9);
-  b.left = short(b.left + palettes::slider_space);
-  static const unsigned char kReadout[] =
-      "\x05"
-      "99.00";
-  b.right = short(b.right - palettes::slider_space_string(kReadout, 4, 9));
-  return b;
+  return palettes::dialog_slider_bounds(d, item, kSliderLabels, label);
 }
 
 struct InkSliders {

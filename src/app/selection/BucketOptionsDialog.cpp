@@ -11,6 +11,7 @@
 #include "app/dialogs/DialogServices.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/tools/BucketTokens.h"
+#include "palettes/sliders/DialogSliderBounds.h"
 #include "palettes/sliders/LegacySlider.h"
 #include "palettes/sliders/SliderProcedures.h"
 #include "platform/dialogs/Dialog.h"
@@ -27,16 +28,7 @@ constexpr long kOne = 1L << 16;
 // The slider takes the user item less a pixel at top and bottom, after its title and before a
 // readout as wide as "99.00".
 ::Rect threshold_bounds(platform::Dialog& d) {
-  const platform::Rect r = d.itemRect(kThresholdItem);
-  ::Rect b{short(r.y + 1), short(r.x), short(r.y + r.height - 1), short(r.x + r.width)};
-  palettes::slider_space = 0;
-  palettes::slider_space_ind(kSliderLabels, kThresholdLabel, 3, 9);
-  b.left = short(b.left + palettes::slider_space);
-  static const unsigned char kReadout[] =
-      "\x05"
-      "99.00";
-  b.right = short(b.right - palettes::slider_space_string(kReadout, 4, 9));
-  return b;
+  return palettes::dialog_slider_bounds(d, kThresholdItem, kSliderLabels, kThresholdLabel);
 }
 
 void draw_swatch(cairo_t* cr, platform::Rect r, std::uint32_t colour) {
