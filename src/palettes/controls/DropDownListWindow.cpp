@@ -35,19 +35,7 @@ bool pic_size(const std::vector<std::uint8_t>& picture, int& height, int& width)
   return height > 0 && width > 0;
 }
 
-// Sets the current port for the scope, then puts the one before back.
-class PortScope {
- public:
-  explicit PortScope(platform::Window* port) : saved_(platform::currentPort()) {
-    platform::setCurrentPort(port);
-  }
-  ~PortScope() { platform::setCurrentPort(saved_); }
-  PortScope(const PortScope&) = delete;
-  PortScope& operator=(const PortScope&) = delete;
-
- private:
-  platform::Window* saved_;
-};
+using PortScope = platform::CurrentPortScope;
 
 }  // namespace
 

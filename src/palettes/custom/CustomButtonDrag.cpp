@@ -22,18 +22,7 @@ constexpr float kPoofSize = 64.0f;
 using Vonti::Tessary::Commands::CCustomPalCommand;
 using Vonti::Tessary::UI::Palettes::CustomPalettes;
 
-class PortScope {
- public:
-  explicit PortScope(platform::Window* port) : saved_(platform::currentPort()) {
-    platform::setCurrentPort(port);
-  }
-  ~PortScope() { platform::setCurrentPort(saved_); }
-  PortScope(const PortScope&) = delete;
-  PortScope& operator=(const PortScope&) = delete;
-
- private:
-  platform::Window* saved_;
-};
+using PortScope = platform::CurrentPortScope;
 
 bool inside(const Rect& r, Point pt) {
   return pt.h >= r.left && pt.h < r.right && pt.v >= r.top && pt.v < r.bottom;
