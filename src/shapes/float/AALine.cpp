@@ -91,6 +91,8 @@ void Step(Axes const& ax, double a0, double b0, double a1, double b1, bool forwa
     else if (bottom == top + 1) cover[0] = 2 * a, cover[1] = 2 * b, n = 2;
     else cover[0] = a, cover[1] = int(std::min<int64_t>(255, (hi - lo) >> 8)), cover[2] = b, n = 3;
     CPixel* column = ax.origin + c * ax.majorStep;
+    // Steps down a column meet a new row, and a cache miss, each time: ask for it early.
+    if (c + 8 <= to) __builtin_prefetch(column + 8 * ax.majorStep + top * ax.minorStep, 1);
     for (int k = 0; k < n; ++k) {
       int v = cover[k];
       if (strength >= 0) v = (v * strength) >> 16;
