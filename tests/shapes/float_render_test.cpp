@@ -224,6 +224,13 @@ TEST_F(FloatRenders, QuadrilateralsFillWithinTheirEdgesAndTheClip) {
   Quad(1, 1, 7, 3, 1, 0, CRect(0, 0, 16, 10));
   EXPECT_EQ(At(9, 3), kInk.v);
   EXPECT_EQ(At(10, 3), kBackground) << "right of the clip";
+
+  // A clip reaching past the picture: the picture alone is drawn.
+  picture_.Fill(CPixel{kBackground});
+  affine_ = DTAffine2D();
+  Quad(-4, -4, 30, 30, 1, 0, CRect(-50, -50, 100, 100));
+  EXPECT_EQ(At(0, 0), kInk.v);
+  EXPECT_EQ(At(15, 15), kInk.v);
 }
 
 TEST_F(FloatRenders, ABentQuadrilateralFollowsItsCurve) {
