@@ -10,10 +10,6 @@ using platform::loadBE32;
 using platform::storeBE16;
 using platform::storeBE32;
 
-#define COLOR_PATTERN_CONSTANT(name, top, red, green, blue) CColorPattern const name(top, red, green, blue);
-#include "shapes/float/ColorPatternConstants.def"
-#undef COLOR_PATTERN_CONSTANT
-
 namespace {
 constexpr long kPatternHeader = 9;
 }

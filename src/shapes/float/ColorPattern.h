@@ -7,6 +7,12 @@
 
 #include "raster/RasterTypes.h"
 
+// A named plain fill: its colour word, top byte first; a fill can be made from it.
+struct ColorPatternConstant {
+  uint32_t word;
+  constexpr uint32_t Colour() const { return word; }
+};
+
 class CColorPattern {
  public:
   CColorPattern() = default;
@@ -14,6 +20,7 @@ class CColorPattern {
   CColorPattern(uint8_t top, uint8_t red, uint8_t green, uint8_t blue)
       : colour_(uint32_t(top) << 24 | uint32_t(red) << 16 | uint32_t(green) << 8 | blue) {}
   explicit CColorPattern(uint32_t word) : colour_(word) {}
+  CColorPattern(ColorPatternConstant named) : colour_(named.word) {}
   ~CColorPattern() { FreePattern(); }
 
   // The pixels are owned: a fill moves, and is never copied behind its owner's back.
@@ -51,6 +58,8 @@ class CColorPattern {
   uint32_t* pixels_ = nullptr;  // PatternWidth() x PatternHeight(), row by row; null when empty
 };
 
-#define COLOR_PATTERN_CONSTANT(name, top, red, green, blue) extern CColorPattern const name;
+#define COLOR_PATTERN_CONSTANT(name, top, red, green, blue)                              \
+  inline constexpr ColorPatternConstant name{uint32_t(top) << 24 | uint32_t(red) << 16 | \
+                                             uint32_t(green) << 8 | uint32_t(blue)};
 #include "shapes/float/ColorPatternConstants.def"
 #undef COLOR_PATTERN_CONSTANT
