@@ -64,7 +64,7 @@ bool LoadIntoLayer(canvas* doc, picture* l, mask_entry* row) {
   if (!save_floating_for_undo(doc, l, nullptr, kLoadSelectionMenuText)) return false;
   Rect own{short(l->bounds.top - l->origin_v), short(l->bounds.left - l->origin_h),
            short(l->bounds.bottom - l->origin_v), short(l->bounds.right - l->origin_h)};
-  load_user_mask(l, row->mask, &own);
+  load_user_mask_part(l, row->mask, &own);
   done_with_undo();
   inval_picture_rect(doc, nullptr);
   return true;
