@@ -127,6 +127,37 @@ TEST_F(LoadSaveSelectionDialogs, LoadOffersEachChannelAndAddsTheChosenOne) {
   EXPECT_TRUE(Selected(150, 20)) << "redone";
 }
 
+// With an image layer current, its transparency comes first; chosen, its opaque pixels become
+// the selection.
+TEST_F(LoadSaveSelectionDialogs, TheCurrentLayersTransparencyIsOfferedFirst) {
+  Run("MenuLayers|New_Layer");
+  cruiser* item = doc->current_layer;
+  ASSERT_NE(item, nullptr);
+  auto* l = static_cast<picture*>(item);
+  // Opaque over the document's columns 50 to 59 of rows 30 to 39.
+  for (int y = 30; y < 40; ++y)
+    for (int x = 50; x < 60; ++x) {
+      uint32_t v = 0x00336699u;
+      l->color_db->pb_put(short(y - l->origin_v), short(x - l->origin_h), 1, &v);
+    }
+  l->bounds = Rect{30, 50, 40, 60};
+  TwoChannels();
+  std::vector<std::string> offered;
+  DialogAnswer answer = DialogAnswer::hit(kOk, kLoadSelectionDialog);
+  answer.looks.emplace_back(0, [&](platform::Dialog& d) {
+    for (short i = 1; d.itemMenu(kSource) && i <= d.itemMenu(kSource)->itemCount(); ++i)
+      offered.push_back(d.itemMenu(kSource)->item(i)->text);
+  });
+  Dialogs().script().push(answer);
+  Run("MenuSelect|Load_Selection");
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0], "Transparency of " + std::string(item->name));
+  EXPECT_EQ(offered[1], "Left");
+  EXPECT_TRUE(Selected(55, 35));
+  EXPECT_FALSE(Selected(45, 35));
+  EXPECT_FALSE(Selected(20, 20)) << "the channels are not loaded";
+}
+
 TEST_F(LoadSaveSelectionDialogs, WithNothingToLoadNothingIsAsked) {
   ASSERT_EQ(doc->current_layer, nullptr);
   ASSERT_TRUE(Channels().empty());
