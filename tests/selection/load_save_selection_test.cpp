@@ -19,6 +19,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
+#include "picture/records/Frisket.h"
 #include "raster/RIP.h"
 #include "scripting/script_stream_support.h"
 #include "scripting/text/ScriptText.h"
@@ -268,8 +269,10 @@ TEST_F(LoadSaveSelection, TheLayerMaskReplacesTheSelectionWhateverTheOperation) 
   for (short op = 0; op < kCombineCount; ++op) {
     SCOPED_TRACE(op);
     Select(Top);
+    insqueue(doc->friskets.prev, new frisket);  // a path of the old selection
     ASSERT_TRUE(load_mask_to_selection(doc, Rows(kMaskLayer).front(), op));
     ExpectSelection(Left);
+    EXPECT_TRUE(emptyqueue(&doc->friskets)) << "the old selection's paths went";
   }
   Select(Top);
   ASSERT_TRUE(layer_mask_to_selection());
@@ -330,12 +333,14 @@ TEST_F(LoadSaveSelection, ALayersOpacityBecomesTheSelection) {
   }
   undo(false);
   ExpectSelection(Top);
+  redo();
+  ExpectSelection(cases[1].want);
   // Wholly outside the document: nothing, no frame, nothing recorded.
   lay->bounds = Rect{100, 100, 120, 130};
   int const frames = Frames();
   EXPECT_EQ(Recorded([&] { EXPECT_FALSE(load_layer_to_selection(doc, lay, kCombineReplace)); }), "");
   EXPECT_EQ(Frames(), frames);
-  ExpectSelection(Top);
+  ExpectSelection(cases[1].want);
 }
 
 TEST_F(LoadSaveSelection, RowsTheOperationsDoNotServeChangeNothing) {
