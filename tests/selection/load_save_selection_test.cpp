@@ -353,6 +353,18 @@ TEST_F(LoadSaveSelection, RowsTheOperationsDoNotServeChangeNothing) {
   EXPECT_FALSE(load_mask_to_selection(doc, row, 4)) << "no fifth operation";
   EXPECT_FALSE(save_mask_from_selection(doc, row, -1, nullptr));
   EXPECT_EQ(Frames(), 1);
+  // Steps naming rows past those of their kind play as nothing.
+  for (char const* line :
+       {"save_selection mask_type 2 index 2 op 0 record_name_code 0",
+        "load_selection mask_type 2 index 2 op 1", "load_selection mask_type 3 index 1 op 0"}) {
+    SCOPED_TRACE(line);
+    auto parsed = open_memory_writer(false);
+    ASSERT_TRUE(picturetest::parse_script_line(parsed.get(), line));
+    picturetest::Bytes const step = picturetest::bytes_of(*parsed);
+    EXPECT_EQ(Recorded([&] { EXPECT_TRUE(picturetest::run_stream(step, kHandlerPlayBack)); }), "");
+  }
+  EXPECT_EQ(Frames(), 1);
+  EXPECT_EQ(Channels(), 1);
   ExpectSelection(Top);
 }
 
