@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "app/selection/SelectionHooks.h"
 #include "framework/IndexString.h"
 #include "picture/hooks/PictureHooks.h"
@@ -407,6 +408,38 @@ TEST_F(LoadSaveSelection, StepsPrintReadBackAndRefuseMalformedText) {
     }
   }
   reset_script_parse_error();
+}
+
+// The script list shows each value of each step where the step keeps it; a step cut short is
+// refused.
+TEST_F(LoadSaveSelection, TheScriptListShowsEachValueInItsPlace) {
+  struct Case {
+    char const* line;
+    std::vector<int32_t> offsets;  // of the rows, in order
+  } const cases[] = {
+      {"load_selection mask_type 2 index 1 op 3", {8, 10, 12}},
+      {"save_selection mask_type 2 index 0 op 0 record_name_code 1 \"Sky\"", {8, 10, 12}},
+      {"load_selection_from_layer op 2", {8}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto parsed = open_memory_writer(false);
+    ASSERT_TRUE(picturetest::parse_script_line(parsed.get(), c.line));
+    picturetest::Bytes const token = picturetest::bytes_of(*parsed);
+    token_header header;
+    auto reader = open_memory_reader(token);
+    ASSERT_EQ(session_get_bytes(reader.get(), &header, sizeof header, kValueHeader), kReadOk);
+    script_handler const handler = handler_for_token(header);
+    ASSERT_NE(handler, nullptr);
+    ScriptListRows listed;
+    ASSERT_TRUE(ScriptListRows::describe(handler, token));
+    std::vector<int32_t> offsets;
+    for (script_list_element const& row : ScriptListRows::rows())
+      if (offsets.empty() || offsets.back() != row.offset) offsets.push_back(row.offset);
+    EXPECT_EQ(offsets, c.offsets);
+    picturetest::Bytes const cut(token.begin(), token.end() - 2);
+    EXPECT_FALSE(ScriptListRows::describe(handler, cut)) << "cut short";
+  }
 }
 
 // A token whose name does not fill the length its header gives is refused, and nothing is saved.
