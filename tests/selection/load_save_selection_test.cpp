@@ -280,6 +280,24 @@ TEST_F(LoadSaveSelection, TheLayerMaskReplacesTheSelectionWhateverTheOperation) 
   ExpectSelection(Left);
 }
 
+// A layer mask over its layer's rectangle takes the selection at its own place in the document.
+TEST_F(LoadSaveSelection, SavingIntoALayerMaskMeetsItAtItsPlace) {
+  Rect const r{5, 10, 25, 40};
+  AddLayer(r, [](int, int) { return true; });
+  ASSERT_TRUE(new_layer_mask(lay, lay->bounds, 255));
+  mask_list_reset();
+  auto inside = [&](int x, int y) { return y >= r.top && y < r.bottom && x >= r.left && x < r.right; };
+  Select(Corner);
+  ASSERT_TRUE(save_mask_from_selection(doc, Rows(kMaskLayer).front(), kCombineReplace, nullptr));
+  Select(Nothing);
+  ASSERT_TRUE(load_mask_to_selection(doc, Rows(kMaskLayer).front(), kCombineReplace));
+  ExpectSelection([&](int x, int y) { return Corner(x, y) && inside(x, y); });
+  undo(false);  // the load
+  undo(false);  // the save: the mask hides nothing again
+  ASSERT_TRUE(load_mask_to_selection(doc, Rows(kMaskLayer).front(), kCombineReplace));
+  ExpectSelection(Nothing);
+}
+
 // Loading the layer's channel rewrites the layer's transparency; the layer's pixels are kept in a
 // frame first, so that undo gives the old transparency back.
 TEST_F(LoadSaveSelection, ALayersChannelLoadsIntoItsTransparencyAndUndoGivesTheOldOneBack) {

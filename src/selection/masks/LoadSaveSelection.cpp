@@ -70,6 +70,30 @@ bool LoadIntoLayer(canvas* doc, picture* l, mask_entry* row) {
   return true;
 }
 
+// The selection combined into a layer mask: its store covers its own rectangle of the document,
+// so each document row meets the store's row at that rectangle's place. A layer mask's byte reads
+// as the selection byte it loads as (viewMasked).
+void SaveIntoLayerMask(canvas* doc, layer_mask* mask, short op) {
+  IPictureDatabase* colour = doc->color_db;
+  if (!colour || !mask->database.valid()) return;
+  Rect const full = mask->GetFullRect();
+  int const top = std::max<int>(full.top, 0), bottom = std::min<int>(full.bottom, doc->height);
+  int const left = std::max<int>(full.left, 0), right = std::min<int>(full.right, doc->width);
+  if (top >= bottom || left >= right) return;
+  auto const rule = kMaskCombineRules[op].combine;
+  std::vector<uint32_t> pixels(size_t(right - left));
+  std::vector<uint8_t> values(size_t(right - left));
+  for (int y = top; y < bottom; ++y) {
+    colour->pb_get(short(y), short(left), short(right - left), pixels.data());
+    mask->database->pb_get_mask_packed(short(y - full.top), short(left - full.left), short(right - left),
+                                       values.data(), false);
+    for (size_t i = 0; i < values.size(); ++i)
+      values[i] = uint8_t(255 - rule(255 - values[i], 255 - int(pixels[i] >> 24)));
+    mask->database->pb_put_mask_packed(short(y - full.top), short(left - full.left), short(right - left),
+                                       values.data());
+  }
+}
+
 }  // namespace
 
 bool load_mask_to_selection(canvas* doc, mask_entry* row, short op) {
@@ -107,7 +131,13 @@ bool save_mask_from_selection(canvas* doc, mask_entry* row, short op, unsigned c
   if (row) {
     if (!row->mask || !mask_type_has_store(row->type)) return false;
     if (!init_undo(doc, true, kSaveSelectionMenuText, row)) return false;
-    if (!save_pixels_for_undo(doc, doc, &whole, true)) {
+    // The whole store: a layer mask's reaches past the document where its layer does.
+    Rect store = whole;
+    if (row->type == kMaskLayer) {
+      Rect const full = static_cast<layer_mask*>(row->mask)->GetFullRect();
+      store = Rect{0, 0, short(full.bottom - full.top), short(full.right - full.left)};
+    }
+    if (!save_pixels_for_undo(doc, doc, &store, true)) {
       unlink_and_dispose_undo(top_undo_frame(doc));
       return false;
     }
@@ -133,9 +163,10 @@ bool save_mask_from_selection(canvas* doc, mask_entry* row, short op, unsigned c
   gSaveProc = save_tile_routine(op);
   switch (row->type) {
     case kMaskUser:
-    case kMaskLayer:
-      // Both from the document's corner: a layer mask's store takes what of it lies on the store.
       store_user_mask(doc, row->mask, &whole);
+      break;
+    case kMaskLayer:
+      SaveIntoLayerMask(doc, static_cast<layer_mask*>(row->mask), op);
       break;
     case kMaskFloaterUser:
       if (auto* l = dynamic_cast<picture*>(row->owner)) {
