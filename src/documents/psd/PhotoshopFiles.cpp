@@ -10,7 +10,9 @@
 #include "base/ParamText.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/opening/ImportTarget.h"
+#include "documents/opening/PathsQuestion.h"
 #include "documents/psd/PsdBlendKeys.h"
+#include "documents/psd/PsdPaths.h"
 #include "documents/psd/PsdRead.h"
 #include "documents/psd/PsdWrite.h"
 #include "documents/riff/RiffWrite.h"
@@ -35,6 +37,8 @@
 #include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
 #include "selection/masks/MaskList.h"
+#include "selection/paths/FrisketQueues.h"
+#include "shapes/selection/SelectionToShapes.h"
 
 namespace {
 
@@ -307,6 +311,8 @@ psd::Document psd_document_of(canvas* doc, bool saveMasks) {
     add(g->horizontal, 1);
     model.hasGuides = !model.guides.empty();
   }
+
+  model.paths = psd::path_resources_of(&doc->friskets, doc->height, doc->width);
 
   for (psd::Plane& p : model.merged) p.resize(area);
   std::vector<std::uint32_t> row(w);
@@ -611,8 +617,43 @@ canvas* make_document(psd::Document const& model, TKVStringUTF8 const& path, boo
 
 }  // namespace
 
-canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bool selected,
-                       bool show_messages) {
+namespace {
+
+// The outlines of a file's saved paths until they become the document's shapes.
+struct ImportedPaths {
+  queue outlines;
+  ImportedPaths() { initqueue(&outlines); }
+  ~ImportedPaths() { free_frisket_queue(&outlines); }
+  ImportedPaths(ImportedPaths const&) = delete;
+  ImportedPaths& operator=(ImportedPaths const&) = delete;
+};
+
+// The saved paths as outlines when the user wants them; kDamaged or kNoMemory when a resource
+// cannot be read, and false in `go_on` when the user abandons the open.
+psd::ReadOutcome read_paths(psd::Document const& model, bool reuse_answer, ImportedPaths& into, bool& go_on) {
+  go_on = true;
+  if (model.paths.empty()) return {};
+  short const answer = paths_answer(reuse_answer);
+  if (answer == 2) go_on = false;
+  if (answer != 1) return {};
+  for (psd::PathResource const& path : model.paths) {
+    switch (psd::read_path_resource(path, model.height, model.width, &into.outlines)) {
+      case psd::PathReadResult::kOk:
+        break;
+      case psd::PathReadResult::kDamaged:
+        return {psd::ReadError::kDamaged,
+                "path records that do not hold together (path " + std::to_string(path.id) + ")"};
+      case psd::PathReadResult::kNoMemory:
+        return {psd::ReadError::kNoMemory, "not enough memory for the paths"};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bool reuse_paths_answer,
+                       bool selected, bool show_messages) {
   if (!stream) return nullptr;
   std::vector<std::uint8_t> bytes;
   psd::Document model;
@@ -624,13 +665,19 @@ canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool reve
     outcome = {psd::ReadError::kNoMemory, "not enough memory"};
   }
   bytes = {};
+  ImportedPaths imported;
+  bool go_on = true;
+  if (outcome) outcome = read_paths(model, reuse_paths_answer, imported, go_on);
+  if (!go_on) return nullptr;  // the paths question answered otherwise: nothing said
   if (!outcome) {
     if (show_messages) show_read_error(outcome, path);
     return nullptr;
   }
   canvas* made = nullptr;
   try {
-    return make_document(model, path, revert, selected, show_messages, made);
+    canvas* doc = make_document(model, path, revert, selected, show_messages, made);
+    if (doc) convert_frisket_q_to_shapes(&imported.outlines, doc);
+    return doc;
   } catch (std::exception const& e) {
     // Nothing of a file may end the program: a fault the reader's checks let through refuses it.
     if (made && !revert) made->Dispose();

@@ -35,8 +35,9 @@ short create_PhotoShop(canvas* doc, short save_masks, bool write_extra, bool);
 // The document read from the stream, or with `revert` the current document with the file's
 // pixels, layers and masks; none after the failure's message (shown with `show_messages`),
 // nothing made and the current document untouched. `selected`: the document's pixels get mask
-// byte 0 instead of 255.
-canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bool selected,
-                       bool show_messages);
+// byte 0 instead of 255. Saved paths become shapes when the user agrees (`reuse_paths_answer`:
+// the answer kept from before, not asked); another answer than Yes or No abandons the open.
+canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bool reuse_paths_answer,
+                       bool selected, bool show_messages);
 // The size from the header; 0 and 0 when the stream holds no version-1 Photoshop file.
 void read_plopper_size(TKViostream* stream, short* height, short* width);

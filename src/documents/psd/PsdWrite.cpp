@@ -249,6 +249,7 @@ class Writer {
       }
       if (b.size() % 2) put8(b, 0);
     }
+    for (PathResource const& path : doc_.paths) put_path_resource(b, path);
     write_bytes(out_, b);
   }
 
@@ -419,7 +420,33 @@ std::uint32_t resource_section_length(Document const& doc) {
     n += 12 + round_up(names, 2) + 12 + 14 * doc.extras.size();
   }
   if (doc.hasGuides) n += round_up(28 + 5 * doc.guides.size(), 2);
+  for (PathResource const& path : doc.paths) n += path_resource_size(path);
   return std::uint32_t(n);
+}
+
+std::size_t path_resource_size(PathResource const& path) {
+  std::size_t const name = std::min<std::size_t>(path.name.size(), 255);
+  return round_up(10 + round_up(name + 1, 2) + kPathRecordSize * path.records.size(), 2);
+}
+
+void put_path_resource(Bytes& b, PathResource const& path) {
+  std::string const name = path.name.substr(0, 255);
+  put_code(b, "8BIM");
+  put16(b, path.id);
+  put8(b, unsigned(name.size()));
+  b.insert(b.end(), name.begin(), name.end());
+  if ((name.size() + 1) % 2) put8(b, 0);
+  put32(b, std::uint32_t(kPathRecordSize * path.records.size()));
+  for (PathRecord const& r : path.records) {
+    put16(b, r.selector);
+    for (auto const& point : r.points) {
+      put32(b, std::uint32_t(point[0]));
+      put32(b, std::uint32_t(point[1]));
+    }
+  }
+  // The resources start at an even position and every one before is even, so the stream's
+  // parity is the buffer's.
+  if (b.size() % 2) put8(b, 0);
 }
 
 std::uint32_t uncompressed_layer_section_length(Document const& doc) {

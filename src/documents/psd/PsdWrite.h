@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "documents/psd/PsdBytes.h"
 #include "documents/psd/PsdModel.h"
 
 class TKViostream;
@@ -15,8 +16,12 @@ namespace psd {
 
 enum class WriteResult { kOk, kNoMemory, kStreamFailed, kBadDocument };
 
-// The image-resource section's length for the document (resources 1005, 1006, 1007, 1032).
+// The image-resource section's length for the document (resources 1005, 1006, 1007, 1032 and
+// the saved paths).
 std::uint32_t resource_section_length(Document const& doc);
+// A saved path's resource as written, and its bytes, padded to even.
+std::size_t path_resource_size(PathResource const& path);
+void put_path_resource(Bytes& b, PathResource const& path);
 // The layer section's length as the uncompressed writer writes it (0 when none is written).
 std::uint32_t uncompressed_layer_section_length(Document const& doc);
 
