@@ -1,6 +1,7 @@
 // Saved paths of Photoshop documents: the record conversion both ways, the resources a document's
-// selection paths become (groups, holes, names, the 998 limit), damaged path records refused, and
-// a document written and opened again with each answer to the paths question.
+// selection paths become (groups, holes, names, the 998 limit), damaged path records refused, a
+// document written and opened again with each answer to the paths question, and the writer's and
+// reader's other questions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,12 +20,16 @@
 #include "documents/psd/PsdRead.h"
 #include "documents/psd/PsdWrite.h"
 #include "documents/riff/RiffOpen.h"
+#include "documents/saving/NewDocumentSettings.h"
 #include "kvcore/files/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/Shape.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/records/CanvasRecords.h"
+#include "picture/records/GridDefinition.h"
 #include "selection/frisket_test_support.h"
 #include "selection/paths/FrisketQueues.h"
 #include "shapes/ShapeBezier.h"
@@ -418,6 +423,97 @@ TEST_F(PsdPathFiles, DamagedPathRecordsGiveTheDamagedFileMessageAndNoDocument) {
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_EQ(messages_[1], kPsdDamagedKey);
   EXPECT_NE(Open(out.bytes(), 2), nullptr) << "left out, the paths are not read";
+}
+
+// A save that would lose a selection held only by its mask asks first; Cancel writes nothing.
+TEST_F(PsdPathFiles, ASelectionOnlyInTheMaskAsksBeforeSavingAndCancelGivesThree) {
+  free_frisket_queue(&doc_->friskets);  // no path drawn into the mask
+  doc_->mask_selection = 1;
+  answer_ = 2;
+  EXPECT_EQ(create_PhotoShop(doc_, 0, false, false), 3);
+  EXPECT_EQ(messages_, std::vector<std::string>{kPsdSelectionNotKeptKey});
+}
+
+TEST_F(PsdPathFiles, LayersWithFeaturesNotReadAskBeforeOpening) {
+  layer* one = AddLayer(doc_, 2, 2, 5, 5, 0x00FF0000);
+  layer* two = AddLayer(doc_, 4, 4, 5, 5, 0x0000FF00);
+  ASSERT_TRUE(one && two);
+  psd::Bytes bytes = Written();
+  // The first block of the first layer record becomes one this program does not read.
+  std::string const luni = "8BIMluni";
+  auto at = std::search(bytes.begin(), bytes.end(), luni.begin(), luni.end());
+  ASSERT_NE(at, bytes.end());
+  std::copy_n("lfx2", 4, at + 4);
+  convert_paths_reply = 0;
+  messages_.clear();
+  EXPECT_EQ(Open(bytes, 2, true), nullptr) << "Cancel opens nothing";
+  EXPECT_EQ(messages_, std::vector<std::string>{kPsdUnsupportedLayersKey});
+  messages_.clear();
+  EXPECT_NE(Open(bytes, 1, true), nullptr);
+  EXPECT_EQ(messages_.size(), 1u);
+  messages_.clear();
+  EXPECT_NE(Open(Written(), 1, true), nullptr) << "a file of this program's own blocks";
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(PsdPathFiles, AnOpenedFileTakesTheNewDocumentsPaper) {
+  std::uint32_t const kept = new_document_settings.new_picture_paper_color;
+  new_document_settings.new_picture_paper_color = 0x00102030;
+  canvas* opened = Open(Written(), 2);
+  new_document_settings.new_picture_paper_color = kept;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->paper_color, 0x00102030u);
+}
+
+// A floating selection inside a layer is written dropped onto the layer's pixels; afterwards the
+// layer, its floater and the undo list are as they were.
+TEST_F(PsdPathFiles, AFloatingSelectionIsWrittenDroppedOntoItsLayer) {
+  ASSERT_TRUE(init_undo_vector(kUndoPoolCapacity));
+  layer* paper = AddLayer(doc_, 0, 0, 10, 10, 0xFF0000FF);   // clear blue, 10 x 10
+  layer* floater = AddLayer(paper, 2, 3, 4, 4, 0x00FF0000);  // opaque red inside it
+  ASSERT_TRUE(paper && floater);
+  AddLayer(doc_, 20, 20, 5, 5, 0x0000FF00);  // a second layer, so that layers are written
+  undo_stack_entry* const before = top_undo_frame(doc_);
+  psd::Document const model = psd_document_of(doc_, false);
+  EXPECT_EQ(top_undo_frame(doc_), before) << "the drop left no step";
+  ASSERT_GE(model.layers.size(), 2u);
+  psd::Layer const& written = model.layers[1];  // after the background
+  ASSERT_EQ(written.rect, (psd::Rect32{0, 0, 10, 10}));
+  auto red_at = [&](int v, int h) { return written.colour[0][std::size_t(v * 10 + h)]; };
+  EXPECT_EQ(red_at(3, 4), 255) << "the floater's red is in the record";
+  EXPECT_EQ(red_at(0, 0), 0) << "the layer's own pixels around it";
+  std::uint32_t pixel = 0;
+  RIP_pb_get(paper->plane(kColourPlane), 3, 4, 1, &pixel);
+  EXPECT_EQ(pixel, 0xFF0000FFu) << "the layer's pixels are given back";
+  EXPECT_EQ(paper->first_member(), floater) << "the floater stays in its layer";
+  release_undo_vector();
+}
+
+// The guides resource carries the grid's spacing in 1/32 pixel; an opened file gives it back to the
+// grid, and a file without it leaves the grid's spacing cut to whole pixels.
+TEST_F(PsdPathFiles, TheGridSpacingTravelsWithTheGuides) {
+  grid_def const kept = global_grid_definition;
+  global_grid_definition.spacingX = 12.5f;
+  global_grid_definition.spacingY = 20.0f;
+  if (!doc_->guides) doc_->guides = new guide_record;
+  auto* g = new one_guide_rec;
+  g->position = 5 << 16;
+  insqueue(doc_->guides->vertical.prev, g);
+  psd::Bytes const bytes = Written();
+  psd::Document read;
+  ASSERT_TRUE(psd::read_document(bytes, read));
+  EXPECT_EQ(read.gridCycle[0], 400);
+  EXPECT_EQ(read.gridCycle[1], 640);
+  global_grid_definition.spacingX = global_grid_definition.spacingY = 7.75f;
+  ASSERT_NE(Open(bytes, 2), nullptr);
+  EXPECT_EQ(global_grid_definition.spacingX, 12.5f);
+  EXPECT_EQ(global_grid_definition.spacingY, 20.0f);
+  delete doc_->guides;  // its guides go with it
+  doc_->guides = nullptr;
+  global_grid_definition.spacingX = 7.75f;
+  ASSERT_NE(Open(Written(), 2), nullptr);
+  EXPECT_EQ(global_grid_definition.spacingX, 7.0f) << "no guides resource: the spacing cut to whole pixels";
+  global_grid_definition = kept;
 }
 
 }  // namespace

@@ -22,6 +22,16 @@ constexpr char const* kPsdVersionKey = "Error Messages|Photoshop Version";
 constexpr char const* kPsdDepthKey = "Error Messages|16 bit Photoshop";
 constexpr char const* kPsdModeKey = "Error Messages|Photoshop Colour Mode";
 constexpr char const* kPsdCompressionKey = "Error Messages|Photoshop Compression";
+// The writer's messages: no memory, the file not written whole, and the question before a save
+// that would not keep a selection held only by its mask.
+constexpr char const* kPsdNoMemoryKey = "Str#|1_11";
+constexpr char const* kPsdWriteFailedKey = "Str#|1_20";
+constexpr char const* kPsdSelectionNotKeptKey = "Str#|1_209";
+// The question before opening a file whose layers hold features this program cannot keep.
+constexpr char const* kPsdUnsupportedLayersKey = "Str#|1_642";
+// Entries of string list 1: the progress titles of reading and saving.
+constexpr short kPsdOpeningProgress = 34;
+constexpr short kPsdSavingProgress = 35;
 
 // What the document's file will hold: the merged image, mask channels (with `saveMasks`),
 // resolution and guides, and when the document has layers a background record and one record per
@@ -29,7 +39,8 @@ constexpr char const* kPsdCompressionKey = "Error Messages|Photoshop Compression
 psd::Document psd_document_of(canvas* doc, bool saveMasks);
 
 // Writes the document to its own file, compressed unless its save-uncompressed flag is set, and
-// replaces the old file only when the whole file is written: 0, or 1 after the alert.
+// replaces the old file only when the whole file is written: 0, 1 after the message, or 3 when
+// the user cancels the question asked when a selection held only by its mask would be lost.
 short create_PhotoShop(canvas* doc, short save_masks, bool write_extra, bool);
 
 // The document read from the stream, or with `revert` the current document with the file's

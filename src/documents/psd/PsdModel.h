@@ -59,6 +59,7 @@ struct Layer {
   Plane alpha;
   bool hasAlpha = false;
   std::optional<LayerMaskData> mask;
+  std::uint32_t firstBlock = 0;  // the key of the record's first additional block; 0 none
 };
 
 // An extra channel of the merged image with its name and display settings.

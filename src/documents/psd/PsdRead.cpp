@@ -219,6 +219,7 @@ Record read_record(Cursor& c, std::size_t end) {
       damaged("a layer block without its signature");
     if (length > x.remaining()) damaged("a layer block longer than its record");
     Cursor b(x.take(length));
+    if (l.firstBlock == 0) l.firstBlock = key;
     if (key == code("lsct") && length >= 4) {
       std::uint32_t const type = b.u32();
       if (type <= 3) l.section = Section(type);

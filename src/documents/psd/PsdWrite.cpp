@@ -159,8 +159,8 @@ bool plane_fits(ChannelPlan const& c) {
 
 class Writer {
  public:
-  Writer(TKViostream& out, Document const& doc, bool compressed)
-      : out_(out), doc_(doc), compressed_(compressed) {}
+  Writer(TKViostream& out, Document const& doc, bool compressed, void (*progress)(float))
+      : out_(out), doc_(doc), compressed_(compressed), progress_(progress) {}
 
   WriteResult Run() {
     if (doc_.width < 1 || doc_.height < 1 || doc_.width > 30000 || doc_.height > 30000)
@@ -376,20 +376,28 @@ class Writer {
     std::vector<Plane const*> planes{&doc_.merged[0], &doc_.merged[1], &doc_.merged[2]};
     for (ExtraChannel const& e : doc_.extras) planes.push_back(&e.bytes);
     std::size_t const width = std::size_t(doc_.width), height = std::size_t(doc_.height);
+    auto report = [&](std::size_t k) {
+      if (progress_) progress_(float(k + 1) / float(planes.size()));
+    };
     if (!compressed_) {
-      for (Plane const* p : planes) write_bytes(out_, *p);
+      for (std::size_t k = 0; k < planes.size(); ++k) {
+        write_bytes(out_, *planes[k]);
+        report(k);
+      }
     } else {
       long const tables = out_.tell();
       std::vector<std::uint16_t> lengths(planes.size() * height, 0);
       write_bytes(out_, Bytes(lengths.size() * 2, 0));
       packed_.resize(packbits_bound(width));
-      for (std::size_t k = 0; k < planes.size(); ++k)
+      for (std::size_t k = 0; k < planes.size(); ++k) {
         for (std::size_t v = 0; v < height; ++v) {
           int n = 0;
           CompressRLE(planes[k]->data() + v * width, packed_.data(), long(width), &n);
           lengths[k * height + v] = std::uint16_t(n);
           write_bytes(out_, packed_.data(), std::size_t(n));
         }
+        report(k);
+      }
       long const end = out_.tell();
       Bytes table;
       table.reserve(lengths.size() * 2);
@@ -405,6 +413,7 @@ class Writer {
   TKViostream& out_;
   Document const& doc_;
   bool compressed_;
+  void (*progress_)(float);
   PSD_Offsets_Storage store_;
   Bytes packed_;
   WriteResult result_ = WriteResult::kOk;
@@ -460,8 +469,8 @@ std::uint32_t uncompressed_layer_section_length(Document const& doc) {
   return std::uint32_t(round_up(n + 2, 2) + 8);
 }
 
-WriteResult write_document(TKViostream& out, Document const& doc, bool compressed) {
-  return Writer(out, doc, compressed).Run();
+WriteResult write_document(TKViostream& out, Document const& doc, bool compressed, void (*progress)(float)) {
+  return Writer(out, doc, compressed, progress).Run();
 }
 
 }  // namespace psd

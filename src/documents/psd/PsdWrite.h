@@ -29,6 +29,8 @@ std::uint32_t uncompressed_layer_section_length(Document const& doc);
 // taken as UTF-8, and a byte that does not belong to a character as one unit of its own value.
 std::u16string name_units(std::string const& name);
 
-WriteResult write_document(TKViostream& out, Document const& doc, bool compressed);
+// `progress`, when given, hears the fraction of the merged image's rows written.
+WriteResult write_document(TKViostream& out, Document const& doc, bool compressed,
+                           void (*progress)(float done) = nullptr);
 
 }  // namespace psd
