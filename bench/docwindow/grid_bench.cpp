@@ -14,10 +14,12 @@
 #include "docwindow/grids/ViewOverlays.h"
 #include "docwindow/view/MacEditArea.h"
 #include "palettes/WindowObjects.h"
+#include "picture/display/DisplayArea.h"
 #include "picture/display/DrawPicture.h"
 #include "picture/hooks/DisplayHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"
+#include "picture/records/CanvasTransforms.h"
 #include "picture/records/GridDefinition.h"
 #include "platform/backends/HeadlessBackend.h"
 
@@ -65,9 +67,10 @@ void BM_PlainGridLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainGridLoop)->Unit(benchmark::kMillisecond);
 
-// A 3000 x 2000 document in a window showing all of it at 100 %.
+// A 3000 x 2000 document in a window showing all of it at 100 % (the window's first zoom fits it to
+// the screen, a hair under 100 %, where every line falls between pixels).
 struct ShownDocument {
-  platform::HeadlessBackend backend{kWidth + 40, kHeight + 60};
+  platform::HeadlessBackend backend{kWidth + 200, kHeight + 200};
   ScopedWindowObjectHooks host{{.backend = &backend, .fill_edit_slots = fill_document_window_slots}};
   canvas* doc = nullptr;
   ShownDocument() {
@@ -78,6 +81,10 @@ struct ShownDocument {
     display_hooks().draw_overlays = draw_view_overlays;
     doc = make_picture(kHeight, kWidth, "bench", 0x00FFFFFF, false);
     if (doc) make_edit_window(doc);
+    if (doc && doc->edit_area) {
+      DocPoint const centre{doc->width / 2, doc->height / 2};
+      zoom_window(0x10000, doc->edit_area, &centre);
+    }
   }
   ~ShownDocument() {
     while (!open_documents().empty()) open_documents().front()->edit_area->GetDocWindow()->CloseFile(false);
@@ -90,6 +97,18 @@ void Redraw(benchmark::State& state, bool grid) {
   ShownDocument shown;
   if (!shown.doc || !shown.doc->edit_area) {
     state.SkipWithError("no document window");
+    return;
+  }
+  // The whole picture in view, one window pixel to a picture pixel.
+  DisplayArea const& area = *shown.doc->edit_area;
+  Rect image = area.GetImageRect(), seen{0, 0, 0, 0};
+  area.GetTransforms().window_rect_to_picture_rect(&image, &seen);
+  int32_t const step[2] = {0x10000, 0x10000};
+  int32_t shown_step[2] = {0, 0};
+  area.GetTransforms().picture_fixed_to_window_fixed_vector(step, shown_step);
+  if (shown_step[0] != step[0] || shown_step[1] != step[1] || seen.top > 0 || seen.left > 0 ||
+      seen.bottom < kHeight || seen.right < kWidth) {
+    state.SkipWithError("the document does not show whole at 100 %");
     return;
   }
   global_grid_definition = PaperGrid();
