@@ -41,8 +41,16 @@ inline constexpr StandardPopup kDivineProportionPresets[] = {
      "A saved divine proportion"},
 };
 inline constexpr StandardButton kDivineProportionPresetButtons[] = {
-    {"Add", "Golden Add Preset", {240, 108, 260, 146}, "Save these settings under a name"},
-    {"Delete", "Golden Delete Preset", {240, 150, 260, 192}, "Delete the chosen preset"},
+    {"Add",
+     "Golden Add Preset",
+     {240, 108, 260, 146},
+     "Save these settings under a name",
+     "Golden Add Preset"},
+    {"Delete",
+     "Golden Delete Preset",
+     {240, 150, 260, 192},
+     "Delete the chosen preset",
+     "Golden Delete Preset"},
 };
 inline constexpr StandardSlider kDivineProportionSliders[] = {
     {"Size", brush_slider_rect(0, 50), 10 * kGuidePercent, 200 * kGuidePercent, kGuidePercent,
@@ -103,8 +111,16 @@ inline constexpr StandardPopup kLayoutGridPresets[] = {
      "A saved layout grid"},
 };
 inline constexpr StandardButton kLayoutGridPresetButtons[] = {
-    {"Add", "Layout Grid Add Preset", {334, 108, 354, 146}, "Save these settings under a name"},
-    {"Delete", "Layout Grid Delete Preset", {334, 150, 354, 192}, "Delete the chosen preset"},
+    {"Add",
+     "Layout Grid Add Preset",
+     {334, 108, 354, 146},
+     "Save these settings under a name",
+     "Layout Grid Add Preset"},
+    {"Delete",
+     "Layout Grid Delete Preset",
+     {334, 150, 354, 192},
+     "Delete the chosen preset",
+     "Layout Grid Delete Preset"},
 };
 inline constexpr StandardSlider kLayoutGridSliders[] = {
     {"Columns", brush_slider_rect(0, 26), 1L << 16, 20L << 16, 1L << 16, "Set Layout Grid Vertical", 6,

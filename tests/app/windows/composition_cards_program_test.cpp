@@ -251,13 +251,16 @@ TEST_F(CompositionCardsProgram, ACardsPresetsAreSavedChosenKeptAndDeleted) {
     SCOPED_TRACE(c.add);
     Restart();
     Open(c.card);
-    Press(c.show);  // the card's controls take presses while its guide shows
-    canvas* doc = canvas::main_buffer;
-    ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(Items(c.presets).empty()) << "no preset yet";
     palettes::push_btn_object* add = Button(c.card, c.add);
     ASSERT_NE(add, nullptr) << "the card carries Add";
     ASSERT_NE(Button(c.card, c.del), nullptr) << "the card carries Delete";
+    EXPECT_TRUE(add->disabled && Button(c.card, c.del)->disabled && Popup(c.presets)->disabled)
+        << "the presets grey while the guide is off";
+    Press(c.show);
+    EXPECT_FALSE(add->disabled || Button(c.card, c.del)->disabled || Popup(c.presets)->disabled);
+    canvas* doc = canvas::main_buffer;
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(Items(c.presets).empty()) << "no preset yet";
     program->context.dialogs->script().push(platform::DialogAnswer::hit(1, 539).type(3, "Warm"));
     Click(add->rect);
     EXPECT_EQ(Items(c.presets), std::vector<std::string>{"Warm"}) << "the new preset is listed";
