@@ -160,19 +160,24 @@ TEST_F(CompositionCardsProgram, AColourRectangleRecoloursItsLinesOverThePage) {
   } forget;
   constexpr std::uint32_t kPicked = 0xC8280A;
   const struct {
-    short card, category;
+    short card, category, shown;  // the rectangle's category and its line's check box
     palettes::CGridColorSelector* (*helper)();
     std::uint32_t* (*field)(canvas&);
   } cases[] = {
-      {palettes::kDivineProportionCard, golden_grid_categories::kGridColor, colorHelper_grid,
+      {palettes::kDivineProportionCard, golden_grid_categories::kGridColor,
+       golden_grid_categories::kGridShown, colorHelper_grid,
        [](canvas& d) { return &d.golden_grid.gridColor; }},
-      {palettes::kDivineProportionCard, golden_grid_categories::kSpiralColor, colorHelper_spiral,
+      {palettes::kDivineProportionCard, golden_grid_categories::kSpiralColor,
+       golden_grid_categories::kSpiralShown, colorHelper_spiral,
        [](canvas& d) { return &d.golden_grid.spiralColor; }},
-      {palettes::kDivineProportionCard, golden_grid_categories::kAxisColor, colorHelper_axis,
+      {palettes::kDivineProportionCard, golden_grid_categories::kAxisColor,
+       golden_grid_categories::kAxisShown, colorHelper_axis,
        [](canvas& d) { return &d.golden_grid.axisColor; }},
-      {palettes::kLayoutGridCard, layout_grid_categories::kVerticalColor, colorHelper_vert,
+      {palettes::kLayoutGridCard, layout_grid_categories::kVerticalColor,
+       layout_grid_categories::kVerticalShown, colorHelper_vert,
        [](canvas& d) { return &d.layout_grid.verticalColor; }},
-      {palettes::kLayoutGridCard, layout_grid_categories::kHorizontalColor, colorHelper_horz,
+      {palettes::kLayoutGridCard, layout_grid_categories::kHorizontalColor,
+       layout_grid_categories::kHorizontalShown, colorHelper_horz,
        [](canvas& d) { return &d.layout_grid.horizontalColor; }},
   };
   short opened = -1;
@@ -228,6 +233,12 @@ TEST_F(CompositionCardsProgram, AColourRectangleRecoloursItsLinesOverThePage) {
     EXPECT_EQ(count(before), 0) << "no line keeps the old colour";
     *c.field(*doc) = before;
     doc->Invalidate();
+    // The rectangle greys while its lines are off.
+    EXPECT_FALSE(area->disabled);
+    Press(c.shown);
+    EXPECT_TRUE(area->disabled);
+    Press(c.shown);
+    EXPECT_FALSE(area->disabled);
   }
 }
 
