@@ -315,7 +315,7 @@ bool shape_name_dialog(bool defaults) {
         if (was != item) d.drawItem(was);
         std::uint32_t& colour = stroke ? w.sn_stroke : w.sn_fill;
         std::uint32_t chosen = colour;
-        if (auto choose = colour_hooks().choose_local_color; choose && choose(colour, &chosen)) {
+        if (auto choose = colour_hooks().choose_local_color; choose && choose(colour, &chosen, nullptr)) {
           colour = chosen & 0x00FFFFFFu;
           (stroke ? w.sn_is_single_stroke : w.sn_is_single_fill) = true;
           s.apply(stroke ? kStroke : kFill, stroke ? set_stroke_proc : set_fill_proc);

@@ -105,7 +105,7 @@ short shape_prefs_dialog(shapes_prefs& prefs) {
       if (was != item) d.drawItem(was);
       std::uint32_t& colour = ColourOf(prefs, item);
       std::uint32_t chosen = colour;
-      if (auto choose = colour_hooks().choose_local_color; choose && choose(colour, &chosen))
+      if (auto choose = colour_hooks().choose_local_color; choose && choose(colour, &chosen, nullptr))
         colour = chosen & 0x00FFFFFFu;
       d.drawItem(item);
     }
