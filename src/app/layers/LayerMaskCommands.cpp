@@ -63,9 +63,10 @@ void new_layer_mask_from_trans(cruiser* given) {
   auto* p = dynamic_cast<picture*>(item);
   // Over an existing mask the frame could not give the old one back.
   if (!doc || !p || !kind_of(item).real_picture || item->layer_mask) return;
-  undo_stack_entry* frame = OpenFrame(doc, item, kUndoLayerMaskFromTrans, kTokenNewLayerMaskFromTrans);
-  if (!frame) return;
-  frame->detached_layer_mask = nullptr;
+  if (!init_layer_mask_from_trans_undo(doc, p, kTokenNewLayerMaskFromTrans)) {
+    host_stop_alert(kAlertUndoPlaneCopy);
+    return;
+  }
   rec_token(kTokenNewLayerMaskFromTrans);
   copy_transparency_to_layer_mask(p, p, doc->bounds, true);
   host_inval_floating_selection(doc, item);
