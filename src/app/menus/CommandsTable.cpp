@@ -59,6 +59,7 @@
 #include "app/layers/LayerMaskCommands.h"
 #include "app/scripts/ScriptCommands.h"
 #include "app/selection/ChannelCommands.h"
+#include "app/selection/MaskAttributeDialogs.h"
 #include "app/selection/SelectCommands.h"
 #include "app/shapes/ShapeCommands.h"
 #include "app/windows/CustomPaletteDialogs.h"
