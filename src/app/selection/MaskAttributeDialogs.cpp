@@ -131,6 +131,8 @@ bool do_mask_attr_dialog(platform::DialogHost& host, unsigned char* name, user_m
       d->setItemValue(kShowsMasked, sense == kShowsMasked);
     } else if (hit == kOk) {
       const std::string text = d->itemText(kName);
+      // OK stands disabled while the name is empty.
+      if (text.empty()) continue;
       if (!mask_name_acceptable(text)) {
         stop_alrt(resources::kAlrtLayerNameTooLong);
         continue;
