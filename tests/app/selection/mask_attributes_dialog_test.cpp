@@ -10,8 +10,10 @@
 #include "RecordedDialogs.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
+#include "app/hooks/WindowHooks.h"
 #include "app/selection/MaskAttributeDialogs.h"
 #include "colour/ColourHooks.h"
+#include "palettes/sliders/LegacySlider.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/LayerMask.h"
 #include "picture/undo_test_support.h"
@@ -32,6 +34,8 @@ class MaskAttributesDialog : public picturetest::UndoTest {
     ASSERT_TRUE(dialogs.ready()) << "the program's resource file is missing";
     canvas::main_buffer = doc;
     picture_hooks().mask_list_reset = mask_list_reset;
+    // The sliders' fonts and read-outs as the program has them.
+    app::installSliderProcedures();
     channel = new_user_mask(doc, doc,
                             reinterpret_cast<const unsigned char*>("\x05"
                                                                    "Alpha"));
@@ -40,7 +44,10 @@ class MaskAttributesDialog : public picturetest::UndoTest {
     for (int h = 0; h < 720; ++h) row[size_t(h)] = uint32_t(h % 256) << 24;
     for (short v = 0; v < 480; ++v) put_mask_span(channel, v, 0, 720, row.data(), 3);
     // The image row, as a document made by the program has it.
-    new_mask(doc, doc, kMaskCanvas, reinterpret_cast<const unsigned char*>("\x05" "Image"), nullptr);
+    new_mask(doc, doc, kMaskCanvas,
+             reinterpret_cast<const unsigned char*>("\x05"
+                                                    "Image"),
+             nullptr);
     mask_list_reset();
     ASSERT_EQ(num_masks(doc), 2);
     select_mask(doc, get_nth_mask(doc, 1));
@@ -64,6 +71,7 @@ class MaskAttributesDialog : public picturetest::UndoTest {
 
   ScopedRestore<PictureHooks> hooks{picture_hooks()};
   ScopedRestore<ColourHooks> colours{colour_hooks()};
+  ScopedRestore<palettes::SliderHooks> sliders{palettes::slider_hooks()};
   RecordedDialogs dialogs{800, 600, RecordedDialogs::Texts::WithBundle};
   platform::DialogHost& host = dialogs.host;
   user_mask* channel = nullptr;
