@@ -57,6 +57,7 @@
 #include "selection/paths/FrisketSettings.h"
 #include "selection/masks/MaskAttributesToken.h"
 #include "selection/masks/MaskChannelCommands.h"
+#include "selection/masks/LoadSaveSelection.h"
 #include "selection/masks/SelectMaskToken.h"
 #include "app/layers/LayerMaskCommands.h"
 #include "selection/paths/FrisketSelectionToken.h"
@@ -310,6 +311,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : control_point_script_handlers()) all.push_back(h);
     all.push_back(proc_curve_move);
     for (script_handler h : selection_path_script_handlers()) all.push_back(h);
+    for (script_handler h : load_save_selection_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);
     for (script_handler h : gradient_script_handlers()) all.push_back(h);

@@ -60,6 +60,7 @@
 #include "app/scripts/ScriptCommands.h"
 #include "app/selection/ChannelCommands.h"
 #include "app/selection/MaskAttributeDialogs.h"
+#include "app/selection/LoadSaveSelectionDialogs.h"
 #include "app/selection/SelectCommands.h"
 #include "app/shapes/ShapeCommands.h"
 #include "app/windows/CustomPaletteDialogs.h"

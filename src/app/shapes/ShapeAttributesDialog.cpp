@@ -51,7 +51,6 @@ enum Item : int {
 
 constexpr short kTitles = 1, kDefaultsTitle = 555, kShapesTitle = 556, kMixedName = 6;
 constexpr short kSliderLabels = 2, kFirstSliderLabel = 130;
-constexpr short kUndoTextAttributes = 214;
 constexpr double kFocusOrange[3] = {1.0, 46260 / 65535.0, 0.0};
 
 // The attributes the dialog can change, in the order of the changed marks.
@@ -203,7 +202,7 @@ bool shape_name_dialog(bool defaults) {
   } else {
     // Without its undo step Cancel could not put the shapes back, nor would it find this step to
     // take back: the dialog is not opened.
-    if (!init_other_undo(doc, kUndoShapeAttributes, kUndoTextAttributes, false)) return false;
+    if (!init_other_undo(doc, kUndoShapeAttributes, kUndoTextShapeAttributes, false)) return false;
     for_each_selected_shape_item(doc, shape_attr_undo_proc);
     begin_shape_scan();
     for_each_selected_shape_item(doc, shape_common_features_scan);
