@@ -21,7 +21,9 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "raster/RIP.h"
+#include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/script_stream_support.h"
+#include "scripting/sessions/Sessions.h"
 #include "selection/masks/MaskAttributesToken.h"
 #include "selection/masks/MaskChannelCommands.h"
 #include "selection/masks/MaskList.h"
@@ -454,6 +456,70 @@ TEST_F(MaskChannelCommands, MalformedTextFails) {
   const State was = Now();
   EXPECT_FALSE(picturetest::run_stream(bytes, kHandlerPlayBack));
   EXPECT_TRUE(Now() == was);
+}
+
+std::vector<script_list_element>& ListedRows() {
+  static std::vector<script_list_element> rows;
+  return rows;
+}
+short CollectRow(script_list_element* element, short) {
+  ListedRows().push_back(*element);
+  return 0;
+}
+
+// Opened in the script list, each step shows its values by kind and place, reads past all of
+// them, and a step cut short fails.
+TEST_F(MaskChannelCommands, StepsDescribeTheirValuesToTheScriptList) {
+  struct Row {
+    std::uint16_t kind;
+    std::int32_t offset;
+  };
+  struct Case {
+    const char* line;
+    std::vector<Row> rows;
+  } const cases[] = {
+      {"new_mask mask_type 2 index 3", {{kSlShort, 8}, {kSlShort, 10}}},
+      {"delete_mask mask_type 2 index 1", {{kSlShort, 8}, {kSlShort, 10}}},
+      {"copy_mask src_mask_type 2 index 1 dest_mask_type 2 index 2",
+       {{kSlShort, 8}, {kSlShort, 10}, {kSlShort, 12}, {kSlShort, 14}}},
+      {"mask_attributes \"Alpha\" mask_type 2 index 1 red 1 green 2 blue 3 opacity 4 visibility 1 viewMasked "
+       "0 "
+       "enabled 1",
+       {{kSlShort, 8},
+        {kSlShort, 10},
+        {kSlPixel, 12},
+        {kSlShort, 16},
+        {kSlShort, 18},
+        {kSlShort, 20},
+        {kSlPascalString, 24}}},
+  };
+  ScriptListModel& model = script_list_model();
+  const ScriptListModel saved = model;
+  model.script_group_level = 2;
+  model.display_element[2] = true;
+  model.sl_elt_proc = CollectRow;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto writer = open_memory_writer(false);
+    ASSERT_TRUE(picturetest::parse_script_line(writer.get(), c.line));
+    const picturetest::Bytes token = picturetest::bytes_of(*writer);
+    auto reader = open_memory_reader(token);
+    token_header header;
+    ASSERT_EQ(session_get_bytes(reader.get(), &header, 8, kValueHeader), kReadOk);
+    ListedRows().clear();
+    script_handler h = handler_for_token(header);
+    ASSERT_TRUE(h && h(kHandlerEditorElement, reader.get(), &header, nullptr, false));
+    EXPECT_EQ(get_session_offset(reader.get()), std::int32_t(header.length)) << "every value is read past";
+    ASSERT_EQ(ListedRows().size(), c.rows.size());
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(ListedRows()[i].kind, c.rows[i].kind) << i;
+      EXPECT_EQ(ListedRows()[i].offset, c.rows[i].offset) << i;
+    }
+    auto cut = open_memory_reader(picturetest::Bytes(token.begin(), token.end() - 2));
+    ASSERT_EQ(session_get_bytes(cut.get(), &header, 8, kValueHeader), kReadOk);
+    EXPECT_FALSE(h(kHandlerEditorElement, cut.get(), &header, nullptr, false)) << "cut short";
+  }
+  model = saved;
 }
 
 }  // namespace
