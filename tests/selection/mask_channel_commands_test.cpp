@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
+#include "plugins/PluginShellHooks.h"
 #include "raster/RIP.h"
 #include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/script_stream_support.h"
@@ -520,6 +522,33 @@ TEST_F(MaskChannelCommands, StepsDescribeTheirValuesToTheScriptList) {
     EXPECT_FALSE(h(kHandlerEditorElement, cut.get(), &header, nullptr, false)) << "cut short";
   }
   model = saved;
+}
+
+// Apply on a layer that is not a plain image layer asks to commit it first; a refusal leaves the
+// layer and its mask as they were.
+TEST_F(MaskChannelCommands, ApplyOnAGroupAsksAndARefusalChangesNothing) {
+  ScopedRestore<PluginShellHooks> shell{plugin_shell_hooks()};
+  static int asked = 0;
+  asked = 0;
+  plugin_shell_hooks().commit_without_asking = nullptr;
+  plugin_shell_hooks().ask_commit = [](const std::string&, bool (*)()) -> short {
+    ++asked;
+    return 2;  // Cancel
+  };
+  std::unique_ptr<cruiser_group> made(make_empty_cruiser_group());
+  ASSERT_NE(made, nullptr);
+  cruiser_group& group = *made;
+  group.bounds = {5, 6, 25, 36};
+  ASSERT_TRUE(new_layer_mask(&group, group.bounds, 255));
+  layer_mask* mask = group.layer_mask;
+  doc->current_layer = &group;
+  const std::string recorded = Recorded([] { layer_mask_apply(); });
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(group.layer_mask, mask) << "the mask stays";
+  EXPECT_EQ(recorded, "");
+  EXPECT_EQ(UndoSteps(), 0);
+  doc->current_layer = lay;
+  dispose_layer_mask(&group);
 }
 
 }  // namespace
