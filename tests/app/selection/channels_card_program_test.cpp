@@ -105,6 +105,15 @@ class ChannelsCardProgram : public ::testing::Test {
 TEST_F(ChannelsCardProgram, ThreeChannelsAndALayerMask) {
   program.Screen();
   referencescreens::ExpectLikeReference(Palette()->window->surface(), "channels-card.png", kTolerance);
+  // The smallest size shows no thumbnails: the names move to the left.
+  ASSERT_EQ(execute_command("MenuLayers|No_Thumbnail_Mask", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  EXPECT_EQ(palettes::CMaskThumbList::ThumbSize(), 14);
+  program.Screen();
+  referencescreens::ExpectLikeReference(Palette()->window->surface(), "channels-card-no-thumbnails.png",
+                                        kTolerance);
+  execute_command("MenuLayers|Small_Thumbnail_Mask", CMDParams(0, 0, true));
+  program.Settle();
 }
 
 TEST_F(ChannelsCardProgram, ClicksSelectShowAndOpenAChannelsAttributes) {
