@@ -55,8 +55,11 @@
 #include "selection/RemoveSelection.h"
 #include "selection/marquee/DrawMode.h"
 #include "selection/paths/FrisketSettings.h"
+#include "selection/masks/MaskAttributesToken.h"
+#include "selection/masks/MaskChannelCommands.h"
 #include "selection/masks/LoadSaveSelection.h"
 #include "selection/masks/SelectMaskToken.h"
+#include "app/layers/LayerMaskCommands.h"
 #include "selection/paths/FrisketSelectionToken.h"
 #include "selection/paths/IncrementalSelectionToken.h"
 #include "selection/floaters/FloatMoveToken.h"
@@ -278,6 +281,15 @@ std::span<const script_handler> program_script_handlers() {
                              proc_mask_color,
                              proc_transparent_mask_check_box,
                              proc_select_mask,
+                             proc_mask_attributes,
+                             proc_new_mask,
+                             proc_delete_mask,
+                             proc_copy_mask,
+                             proc_copy_mask_to_floater,
+                             proc_new_layer_mask,
+                             proc_delete_layer_mask,
+                             proc_apply_layer_mask,
+                             proc_new_layer_mask_from_trans,
                              proc_float_delta_move,
                              proc_float_kill,
                              proc_drop_selection,

@@ -367,6 +367,11 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Window ▸ Info and the Info card menu's colour formats and previews.
   handlers.insert({"CMDToggleInfo", "CMDInfoRGBActual", "CMDInfoRGBPercentage", "CMDInfoRGBHex",
                    "CMDInfoPreviewCanvas", "CMDInfoPreviewLayout"});
+  // The Channels card and its menu, and the Layers menu's layer mask commands.
+  handlers.insert({"CMDToggleChannels", "CMDNewMask", "CMDDuplicateMask", "CMDDeleteMask",
+                   "CMDMaskAttributes", "CMDFloaterLayerMaskAttr", "CMDNewFloaterLayerMask",
+                   "CMDNewFloaterLayerMaskFromTrans", "CMDFloaterLayerMaskEnable", "CMDFloaterLayerMaskApply",
+                   "CMDFloaterLayerMaskDelete"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -381,7 +386,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 384u);
+  EXPECT_EQ(available, 395u);
   struct Case {
     const char* key;
     bool handler;
