@@ -2,6 +2,7 @@
 
 #include "docwindow/input/EditKeyActions.h"
 #include "docwindow/input/EditWindowTokens.h"
+#include "docwindow/shapetools/PenTool.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr short kSelectionAdjusterId = 8, kPenId = 9, kQuickCurveId = 10, kDirectSelectionId = 14;
+constexpr short kSelectionAdjusterId = 8, kDirectSelectionId = 14;
 
 // One step of the arrow keys to the left, right, up or down.
 enum class Way { kLeft, kRight, kUp, kDown };
@@ -44,10 +45,7 @@ void CMDSelectionDelete(const CMDParams&) {
   // keep none yet: Delete leaves the shapes and the paths alone.
   const short tool = CToolSelector::GetCurrentTool()->GetToolId();
   if (tool == kSelectionAdjusterId || tool == kDirectSelectionId) return;
-  const cruiser* layer = doc->current_layer;
-  if ((tool == kPenId || tool == kQuickCurveId) && layer &&
-      (kind_of(layer).shape_item || kind_of(layer).text_item))
-    return;
+  if (pen_tools_delete(area)) return;
   if (is_selection(doc, nullptr) || doc->current_layer) {
     do_pixel_delete(doc, false, false);
     rec_backspace(false);

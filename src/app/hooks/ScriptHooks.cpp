@@ -5,6 +5,7 @@
 #include "docwindow/shapetools/ShapePointDrags.h"
 #include "docwindow/shapetools/ShapeEditTokens.h"
 #include "docwindow/shapetools/WingChangeToken.h"
+#include "shapes/ShapeAttrTokens.h"
 #include "docwindow/tools/BucketTokens.h"
 #include "app/colour/MixerPaletteCommands.h"
 #include "plugins/CommitLayer.h"
@@ -301,6 +302,7 @@ std::span<const script_handler> program_script_handlers() {
     all.push_back(proc_curve_move);
     for (script_handler h : shape_edit_script_handlers()) all.push_back(h);
     all.push_back(proc_wing_change);
+    for (script_handler h : shape_attribute_script_handlers()) all.push_back(h);
     for (script_handler h : selection_path_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);

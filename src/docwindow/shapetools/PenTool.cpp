@@ -10,7 +10,9 @@
 #include "docwindow/shapetools/ShapeEditTokens.h"
 #include "docwindow/shapetools/ShapePointDrags.h"
 #include "docwindow/shapetools/ShapesPointer.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
+#include "picture/model/LayerKinds.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
@@ -349,6 +351,16 @@ bool delete_last_shapes_point(TsryEditArea* area) {
   doc->changed = true;
   rec_delete_back();
   host_menu_update();
+  return true;
+}
+
+bool pen_tools_delete(TsryEditArea* area) {
+  canvas* doc = area ? area->GetCanvas() : nullptr;
+  short const tool = CToolSelector::CurrentTool();
+  cruiser const* layer = doc ? doc->current_layer : nullptr;
+  if ((tool != 9 && tool != 10) || !layer || !(kind_of(layer).shape_item || kind_of(layer).text_item))
+    return false;
+  delete_last_shapes_point(area);
   return true;
 }
 

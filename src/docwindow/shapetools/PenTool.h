@@ -28,6 +28,9 @@ int set_shapes_cursor(DocEvent const& event, bool quick_curve);
 // Deletes the end point of the path being drawn (the one selected end anchor of an open path);
 // false when that does not apply.
 bool delete_last_shapes_point(TsryEditArea* area);
+// Delete and Clear while the pen or quick curve is current on a shape (or text) layer: the end
+// point drawn goes. True when the command is the pen's (whether or not a point went).
+bool pen_tools_delete(TsryEditArea* area);
 
 class CShapesPenTool : public CTool {
  public:
