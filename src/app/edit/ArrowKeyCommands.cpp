@@ -8,6 +8,8 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "selection/SelectionQueries.h"
+#include "shapes/QuickCurveClose.h"
+#include "shapes/selection/ControlPointSelection.h"
 
 namespace {
 
@@ -51,5 +53,21 @@ void CMDSelectionDelete(const CMDParams&) {
     rec_backspace(false);
   }
 }
+
+namespace {
+
+// The shape branch of the four keys (the frames' branch comes with frame stacks).
+void step_point(void (*step)()) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  if (!area || !area->GetCanvas()) return;
+  if (using_direct_select_tool(CToolSelector::CurrentTool(), true)) step();
+}
+
+}  // namespace
+
+void CMDKeyHome(const CMDParams&) { step_point(quick_curve_start_point); }
+void CMDKeyEnd(const CMDParams&) { step_point(quick_curve_end_point); }
+void CMDKeyPageUp(const CMDParams&) { step_point(quick_curve_prev_point); }
+void CMDKeyPageDown(const CMDParams&) { step_point(quick_curve_next_point); }
 
 void CMDClearCurrentCanvas(const CMDParams&) { canvas_clear(canvas::main_buffer); }

@@ -36,6 +36,7 @@ void set_brush_draw_style(bool segmented);
   TOOL_COMMAND(CMDSetPerspectiveGridTool)   \
   TOOL_COMMAND(CMDSetDirectSelectionTool)   \
   TOOL_COMMAND(CMDSetShapesPenTool)         \
+  TOOL_COMMAND(CMDSetShapesQuickCurveTool)  \
   TOOL_COMMAND(CMDSetCornerPointTool)
 #define TOOL_COMMAND(handler) void handler(const CMDParams& params);
 JOT_TOOL_COMMANDS(TOOL_COMMAND)

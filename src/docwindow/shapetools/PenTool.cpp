@@ -49,48 +49,10 @@ void mirror(int32_t* point, int32_t const* about, int32_t const* from) {
 }
 bool same(int32_t const* a, int32_t const* b) { return a[0] == b[0] && a[1] == b[1]; }
 
-// Reverses the order of an open path's anchors so that its first becomes its last; each segment
-// keeps its wings, exchanged.
-void reverse_open_path(shape* s) {
-  short const n = s->point_count;
-  if (n < 2 || !s->has_points()) return;
-  control_point* cp = s->points.data();
-  std::vector<control_point> was(cp, cp + n);
-  for (short k = 0; k < n; ++k) {
-    control_point& to = cp[k];
-    control_point const& from = was[size_t(n - 1 - k)];
-    uint32_t const state = from.flags & ~kSegmentKindMask;
-    to = from;
-    if (k + 1 < n) {
-      // The segment from k to k + 1 was the one from n - 2 - k to n - 1 - k.
-      control_point const& seg = was[size_t(n - 2 - k)];
-      to.flags = state | (seg.flags & kSegmentKindMask);
-      set_point(to.wing1, seg.wing2);
-      set_point(to.wing2, seg.wing1);
-    } else {
-      to.flags = state;
-      set_point(to.wing1, to.anchor);
-      set_point(to.wing2, to.anchor);
-    }
-  }
-  rewrite_closing_copy(s);
-}
-
 // A plain shape (no members) whose anchor `i` is an end of its open path.
 bool is_open_end(shape const* s, short i) {
   return s && !s->has_subshapes() && s->is_open_path() && s->point_count > 0 &&
          (i == 0 || i == s->point_count - 1);
-}
-
-// The one selected anchor when it is an end of an open path.
-bool selected_open_end(canvas* doc, shape** s, short* i) {
-  SelectedPointCount& count = selected_point_count();
-  count.cps_count = 0;
-  control_point_scan(doc);
-  if (count.cps_count != 1 || !is_open_end(count.cps_shape[0], count.cps_index[0])) return false;
-  *s = count.cps_shape[0];
-  *i = count.cps_index[0];
-  return true;
 }
 
 // Gives the path the default colours of what `fill` and `stroke` ask.
@@ -134,6 +96,44 @@ void drag(DocEvent const* event, int32_t const* from, int32_t const* to, int32_t
 }
 
 }  // namespace
+
+// Reverses the order of an open path's anchors so that its first becomes its last; each segment
+// keeps its wings, exchanged.
+void reverse_open_path(shape* s) {
+  short const n = s->point_count;
+  if (n < 2 || !s->has_points()) return;
+  control_point* cp = s->points.data();
+  std::vector<control_point> was(cp, cp + n);
+  for (short k = 0; k < n; ++k) {
+    control_point& to = cp[k];
+    control_point const& from = was[size_t(n - 1 - k)];
+    uint32_t const state = from.flags & ~kSegmentKindMask;
+    to = from;
+    if (k + 1 < n) {
+      // The segment from k to k + 1 was the one from n - 2 - k to n - 1 - k.
+      control_point const& seg = was[size_t(n - 2 - k)];
+      to.flags = state | (seg.flags & kSegmentKindMask);
+      set_point(to.wing1, seg.wing2);
+      set_point(to.wing2, seg.wing1);
+    } else {
+      to.flags = state;
+      set_point(to.wing1, to.anchor);
+      set_point(to.wing2, to.anchor);
+    }
+  }
+  rewrite_closing_copy(s);
+}
+
+// The one selected anchor when it is an end of an open path.
+bool selected_open_end(canvas* doc, shape** s, short* i) {
+  SelectedPointCount& count = selected_point_count();
+  count.cps_count = 0;
+  control_point_scan(doc);
+  if (count.cps_count != 1 || !is_open_end(count.cps_shape[0], count.cps_index[0])) return false;
+  *s = count.cps_shape[0];
+  *i = count.cps_index[0];
+  return true;
+}
 
 void shapes_pen_down(DocEvent const& event) {
   if (event.modifiers & kDocCommandKey) {

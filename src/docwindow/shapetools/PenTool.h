@@ -9,6 +9,8 @@
 
 struct DocEvent;
 class TsryEditArea;
+class canvas;
+class shape;
 
 // Cursors of the pen and quick-curve tools.
 constexpr int kPenCursor = 141, kPenDragCursor = 143, kQuickCurveEndCursor = 151, kPenCloseCursor = 152,
@@ -31,6 +33,11 @@ bool delete_last_shapes_point(TsryEditArea* area);
 // Delete and Clear while the pen or quick curve is current on a shape (or text) layer: the end
 // point drawn goes. True when the command is the pen's (whether or not a point went).
 bool pen_tools_delete(TsryEditArea* area);
+
+// The one selected anchor when it is an end (record 0 or the last) of a plain open shape.
+bool selected_open_end(canvas* doc, shape** s, short* index);
+// Reverses the anchors of an open path, so that its first becomes its last.
+void reverse_open_path(shape* s);
 
 class CShapesPenTool : public CTool {
  public:

@@ -12,6 +12,7 @@
 #include "docwindow/selectiontools/SelectionTools.h"
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
 #include "docwindow/shapetools/PenTool.h"
+#include "docwindow/shapetools/QuickCurveTool.h"
 #include "docwindow/shapetools/ShapeSelectionTools.h"
 #include "docwindow/shapetools/ShapeTools.h"
 #include "docwindow/tools/TextTool.h"
@@ -59,6 +60,7 @@ BUILT_TOOL(CPerspectiveGridTool)
 BUILT_TOOL(CDirectSelectionTool)
 BUILT_TOOL(CCornerPointTool)
 BUILT_TOOL(CShapesPenTool)
+BUILT_TOOL(CShapesQuickCurveTool)
 #undef BUILT_TOOL
 
 struct ToolRow {
