@@ -17,6 +17,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
 #include "picture/model/UndoSave.h"
+#include "raster/math/FixedMath.h"
 #include "scripting/text/ScriptReaders.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptTokenTable.h"
@@ -213,6 +214,10 @@ bool shapes_vertex_down(DocEvent const& event, bool) {
     }
     if (control) cp[r.owner].flags ^= kCornerPoint;
     int32_t const start[2] = {r.wing[0], r.wing[1]};
+    // The partner keeps the length it had when the drag began, as the step's playback does.
+    int32_t const partner_length = r.partner ? FixedVectorLength(r.partner[0] - cp[r.owner].anchor[0],
+                                                                 r.partner[1] - cp[r.owner].anchor[1])
+                                             : 0;
     bool preserve = true;
     show_anchor(s, r.owner);
     parts.AddAnchor(r.owner);
@@ -227,14 +232,7 @@ bool shapes_vertex_down(DocEvent const& event, bool) {
         if (at.modifiers & kDocShiftKey) {
           mirror(r.partner, anchor, at.fixed);
         } else {
-          double const px = double(anchor[0]) - at.fixed[0], py = double(anchor[1]) - at.fixed[1];
-          double const reach = std::hypot(px, py);
-          double const length =
-              std::hypot(double(r.partner[0]) - anchor[0], double(r.partner[1]) - anchor[1]);
-          if (reach > 0) {
-            r.partner[0] = int32_t(std::lround(anchor[0] + px * length / reach));
-            r.partner[1] = int32_t(std::lround(anchor[1] + py * length / reach));
-          }
+          turn_opposite_wing(r.partner, anchor, at.fixed, partner_length);
         }
       }
       set_point(r.wing, at.fixed);

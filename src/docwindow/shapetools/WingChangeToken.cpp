@@ -87,13 +87,8 @@ bool play(canvas* doc, std::string_view path, bool corner, bool preserve, int32_
   }
   if (opposite) {
     if (preserve) {
-      double const length = FixedVectorLength(opposite[0] - anchor[0], opposite[1] - anchor[1]);
-      double const vx = double(anchor[0]) - target[0], vy = double(anchor[1]) - target[1];
-      if (vx != 0 || vy != 0) {
-        double const r = std::trunc(length / FixedVectorLength(int32_t(vx), int32_t(vy)) * 65536.0);
-        opposite[0] = int32_t(anchor[0] + std::trunc(vx * r / 65536.0));
-        opposite[1] = int32_t(anchor[1] + std::trunc(vy * r / 65536.0));
-      }
+      turn_opposite_wing(opposite, anchor, target,
+                         FixedVectorLength(opposite[0] - anchor[0], opposite[1] - anchor[1]));
     } else {
       mirror(opposite, anchor, target);
     }
@@ -113,6 +108,16 @@ bool play(canvas* doc, std::string_view path, bool corner, bool preserve, int32_
 }
 
 }  // namespace
+
+void turn_opposite_wing(int32_t* opposite, int32_t const* anchor, int32_t const* target, int32_t length) {
+  double const vx = double(anchor[0]) - target[0], vy = double(anchor[1]) - target[1];
+  if (vx == 0 && vy == 0) return;
+  int32_t const reach = FixedVectorLength(int32_t(vx), int32_t(vy));
+  if (reach == 0) return;
+  double const r = std::trunc(double(length) / reach * 65536.0);
+  opposite[0] = int32_t(anchor[0] + std::trunc(vx * r / 65536.0));
+  opposite[1] = int32_t(anchor[1] + std::trunc(vy * r / 65536.0));
+}
 
 void handle_rec_wing_change(session_channel* channel, std::string_view path, bool corner, bool preserve,
                             int32_t const* delta) {

@@ -21,5 +21,9 @@ void rec_wing_change(shape const* s, short index, short wing, bool corner, bool 
 // Writes the step to `channel` (none: to every recording channel).
 void handle_rec_wing_change(session_channel* channel, std::string_view path, bool corner, bool preserve,
                             int32_t const* delta);
+// The opposite wing of a smooth anchor as a wing drag leaves it: `length` from the anchor (16.16),
+// pointing away from `target`; left alone when the target is on the anchor.
+void turn_opposite_wing(int32_t* opposite, int32_t const* anchor, int32_t const* target, int32_t length);
+
 bool proc_wing_change(short mode, session_channel* channel, token_header* header, char** text,
                       bool alternate);

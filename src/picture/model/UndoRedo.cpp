@@ -477,10 +477,10 @@ void swap_shape_outlines(undo_stack_entry* f, bool undoing) {
     if (kind_of(c).shape_item) {
       auto* s = static_cast<shape*>(c);
       std::swap(s->point_count, r->point_count);
-      auto const open = int32_t(s->flags & kShapeOpen);
-      s->flags = (s->flags & ~kShapeOpen) | (uint32_t(r->first_word) & kShapeOpen);
-      r->first_word = open;
       if (r->outline) {
+        bool const open = s->is_open_path();
+        s->flags = r->open ? s->flags | kShapeOpen : s->flags & ~kShapeOpen;
+        r->open = open;
         std::swap(s->points, r->outline->points);
         std::swap(s->fixed_bounds, r->outline->fixed_bounds);
       }
