@@ -251,3 +251,28 @@ TEST_F(ShapeEditTokens, DeleteTakesBackTheEndPointThenThePath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a document window a point edit does nothing and playback goes on; a move stops it.
+TEST(ShapeEditTokensWithoutAWindow, AnAddGoesOnAndAMoveStops) {
+  std::vector<script_handler> const all = handlers();
+  ASSERT_TRUE(initialize_scripts(all));
+  ASSERT_EQ(TsryEditArea::GetCurrent(), nullptr);
+  struct Case {
+    char const* line;
+    bool goes_on;
+  } const cases[] = {{"control_point_add x 10.00000 y 20.00000", true},
+                     {"control_point_sub x 10.00000 y 20.00000", true},
+                     {"scissors_click x 10.00000 y 20.00000", true},
+                     {"delete_back", true},
+                     {"control_point_move delta_x 12.00000 delta_y -4.50000", false}};
+  for (Case const& k : cases) {
+    auto writer = open_memory_writer(false);
+    ASSERT_TRUE(parse_line(writer.get(), k.line)) << k.line;
+    EXPECT_EQ(picturetest::run_stream(bytes_of(*writer), kHandlerPlayBack), k.goes_on) << k.line;
+  }
+  terminate_scripts();
+}
+
+}  // namespace

@@ -66,6 +66,10 @@ bool play_point_move(int32_t const* v) {
   return true;
 }
 
+// Adding, removing and cutting at a point need a window: without one the step does nothing and
+// playback goes on. With one the edit is needed, which is not part of this program yet.
+bool play_point_edit(int32_t const*) { return TsryEditArea::GetCurrent() == nullptr; }
+
 constexpr short kDelta = 106, kDeltaY = 107, kFirst = 345, kSecond = 346, kX = 347, kY = 348;
 
 constexpr EditToken kTokens[] = {
@@ -94,9 +98,9 @@ constexpr EditToken kTokens[] = {
      {{"delta_x", Kind::kFixed, kDelta}, {"delta_y", Kind::kFixed, kDeltaY}},
      play_point_move},
     {197, "delete_control_points", 1, {{"sever", Kind::kFlag, kDelta}}, nullptr},
-    {198, "control_point_add", 2, {{"x", Kind::kFixed, kX}, {"y", Kind::kFixed, kY}}, nullptr},
-    {199, "control_point_sub", 2, {{"x", Kind::kFixed, kX}, {"y", Kind::kFixed, kY}}, nullptr},
-    {200, "scissors_click", 2, {{"x", Kind::kFixed, kX}, {"y", Kind::kFixed, kY}}, nullptr},
+    {198, "control_point_add", 2, {{"x", Kind::kFixed, kX}, {"y", Kind::kFixed, kY}}, play_point_edit},
+    {199, "control_point_sub", 2, {{"x", Kind::kFixed, kX}, {"y", Kind::kFixed, kY}}, play_point_edit},
+    {200, "scissors_click", 2, {{"x", Kind::kFixed, kX}, {"y", Kind::kFixed, kY}}, play_point_edit},
     {201, "join", 0, {}, nullptr},
     {202, "duplicate_shapes", 0, {}, nullptr},
     {206, "average_points", 2, {{"x", Kind::kFlag, kDelta}, {"y", Kind::kFlag, kDelta}}, nullptr},
