@@ -135,4 +135,27 @@ TEST_F(QuickCurveAttach, TheCurveStepReadsBackAndReplaysToTheSameShape) {
   EXPECT_EQ(shapes(), 3);
 }
 
+TEST_F(QuickCurveAttach, MalformedCurveTextFailsAndWritesNothing) {
+  struct Case {
+    char const* line;
+    char const* data;
+  } const cases[] = {
+      {"quick_curve_data size 2", "  hex_data  0G\n"},       // not a hex byte
+      {"quick_curve_data size 2", "  hex_data  01\n"},       // ends early
+      {"quick_curve_data size 2", "  string_data  0102\n"},  // the wrong continuation
+      {"quick_curve_data size 1 more", "  hex_data  01\n"},  // text after the size
+      {"quick_curve_data", ""},                              // no size
+  };
+  for (Case const& k : cases) {
+    std::istringstream rest(k.data);
+    init_scriptin_stream(rest);
+    auto writer = open_memory_writer(false);
+    reset_script_parse_error();
+    EXPECT_FALSE(picturetest::parse_script_line(writer.get(), k.line)) << k.line << " / " << k.data;
+    term_scriptin_stream();
+    EXPECT_NE(script_parse_error().code, 0) << k.line;
+    EXPECT_TRUE(bytes_of(*writer).empty()) << k.line;
+  }
+}
+
 }  // namespace
