@@ -3,6 +3,11 @@
 
 #include "app/brushes/BrushControlBindings.h"
 #include "docwindow/shapetools/ShapePointDrags.h"
+#include "docwindow/shapetools/ShapeEditTokens.h"
+#include "docwindow/shapetools/QuickCurveTool.h"
+#include "docwindow/shapetools/WingChangeToken.h"
+#include "shapes/QuickCurveClose.h"
+#include "shapes/ShapeAttrTokens.h"
 #include "docwindow/tools/BucketTokens.h"
 #include "app/colour/MixerPaletteCommands.h"
 #include "plugins/CommitLayer.h"
@@ -310,6 +315,11 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : shape_handle_script_handlers()) all.push_back(h);
     for (script_handler h : control_point_script_handlers()) all.push_back(h);
     all.push_back(proc_curve_move);
+    for (script_handler h : shape_edit_script_handlers()) all.push_back(h);
+    all.push_back(proc_wing_change);
+    all.push_back(proc_quick_curve_data);
+    all.push_back(proc_quick_curve_close);
+    for (script_handler h : shape_attribute_script_handlers()) all.push_back(h);
     for (script_handler h : selection_path_script_handlers()) all.push_back(h);
     for (script_handler h : load_save_selection_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);

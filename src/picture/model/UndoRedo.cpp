@@ -478,6 +478,9 @@ void swap_shape_outlines(undo_stack_entry* f, bool undoing) {
       auto* s = static_cast<shape*>(c);
       std::swap(s->point_count, r->point_count);
       if (r->outline) {
+        bool const open = s->is_open_path();
+        s->flags = r->open ? s->flags | kShapeOpen : s->flags & ~kShapeOpen;
+        r->open = open;
         std::swap(s->points, r->outline->points);
         std::swap(s->fixed_bounds, r->outline->fixed_bounds);
       }
