@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <cairo.h>
 
@@ -83,7 +84,9 @@ struct Controls {
     }
     if (hit != swatch_item) return false;
     std::uint32_t chosen = 0;
-    if (auto choose = colour_hooks().choose_local_color; choose && choose(colour & 0xFFFFFF, &chosen)) {
+    std::string const prompt = EntryText(kPromptList, kColourPrompt);
+    if (auto choose = colour_hooks().choose_local_color;
+        choose && choose(colour & 0xFFFFFF, &chosen, prompt.c_str())) {
       colour = (colour & 0xFF000000u) | (chosen & 0xFFFFFF);
       d.drawItem(swatch_item);
     }

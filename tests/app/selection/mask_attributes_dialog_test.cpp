@@ -113,7 +113,7 @@ TEST_F(MaskAttributesDialog, NamesOfOneTo31CharactersAreTaken) {
 }
 
 TEST_F(MaskAttributesDialog, OkIsOneStepAndTheOtherSenseTurnsTheBytesOver) {
-  colour_hooks().choose_local_color = [](uint32_t, uint32_t* out) {
+  colour_hooks().choose_local_color = [](uint32_t, uint32_t* out, const char*) {
     *out = 0x00336699;
     return true;
   };
@@ -158,7 +158,7 @@ TEST_F(MaskAttributesDialog, OnlyChannelRowsHaveTheChannelDialog) {
   EXPECT_TRUE(host.recorder().records().empty());
 
   // The layer mask has its own dialog: opacity and colour.
-  colour_hooks().choose_local_color = [](uint32_t, uint32_t* out) {
+  colour_hooks().choose_local_color = [](uint32_t, uint32_t* out, const char*) {
     *out = 0x00112233;
     return true;
   };
