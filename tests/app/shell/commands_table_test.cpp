@@ -117,6 +117,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDConvertToSelection",
                                     "CMDToggleShapeMarquee",
                                     "CMDSetShapeAttributes",
+                                    "CMDBlend",
                                     "CMDUndo",
                                     "CMDRedo",
                                     "CMDWetPaint",
@@ -379,7 +380,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 382u);
+  EXPECT_EQ(available, 383u);
   struct Case {
     const char* key;
     bool handler;
