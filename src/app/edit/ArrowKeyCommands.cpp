@@ -7,6 +7,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "selection/SelectionQueries.h"
+#include "shapes/PathEdit.h"
 
 namespace {
 
@@ -40,10 +41,14 @@ void CMDSelectionDelete(const CMDParams&) {
   TsryEditArea* area = TsryEditArea::GetCurrent();
   canvas* doc = area ? area->GetCanvas() : nullptr;
   if (!doc) return;
-  // The shape tools' points and the selection adjuster's paths are deleted by those tools, which
-  // keep none yet: Delete leaves the shapes and the paths alone.
+  // Under direct selection Delete cuts the paths at the selected points; the selection adjuster's
+  // paths are deleted by that tool, which keeps none yet.
   const short tool = CToolSelector::GetCurrentTool()->GetToolId();
-  if (tool == kSelectionAdjusterId || tool == kDirectSelectionId) return;
+  if (tool == kDirectSelectionId) {
+    kill_control_points(doc, true);
+    return;
+  }
+  if (tool == kSelectionAdjusterId) return;
   const cruiser* layer = doc->current_layer;
   if ((tool == kPenId || tool == kQuickCurveId) && layer &&
       (kind_of(layer).shape_item || kind_of(layer).text_item))

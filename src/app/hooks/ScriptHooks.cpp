@@ -66,6 +66,7 @@
 #include "shapes/selection/SelectionPathTokens.h"
 #include "shapes/ShapeHandleTokens.h"
 #include "shapes/ShapeTweenToken.h"
+#include "shapes/PathEditTokens.h"
 #include "shapes/MakeShapeToken.h"
 #include "shapes/selection/SelectionToShapes.h"
 #include "shapes/selection/ShapeSelection.h"
@@ -299,6 +300,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : control_point_script_handlers()) all.push_back(h);
     all.push_back(proc_curve_move);
     all.push_back(proc_tween);
+    for (script_handler h : path_edit_script_handlers()) all.push_back(h);
     for (script_handler h : selection_path_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);

@@ -39,6 +39,7 @@
 #include "scripting/listeditor/ScriptListEditor.h"
 #include "shapes/selection/ShapeSelection.h"
 #include "shapes/ShapesState.h"
+#include "shapes/PathEdit.h"
 #include "shapes/ShapeTween.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/SelectionQueries.h"
@@ -224,7 +225,12 @@ short cat_47(CategoryPass& p) {
   return s.has_plugin_layers ? kNone : 0;
 }
 short cat_48(CategoryPass&) { return V(convert_shapes_to_selections_legal()); }
-short cat_51(CategoryPass& p) { return p.doc ? V(tween_legal(p.doc) == kTweenLegal) : kNone; }
+// The shape commands' legality.
+short can_join(CategoryPass&) { return V(join_legal(canvas::main_buffer)); }
+short can_average(CategoryPass& p) { return p.doc ? V(average_legal(p.doc)) : kNone; }
+short blend_legal(CategoryPass& p) { return p.doc ? V(tween_legal(p.doc) == kTweenLegal) : kNone; }
+short can_compose(CategoryPass& p) { return p.doc ? V(make_compound_legal(p.doc)) : kNone; }
+short can_release(CategoryPass& p) { return p.doc ? V(release_compound_legal(p.doc)) : kNone; }
 short cat_54(CategoryPass&) { return V(display_shape_marquee); }
 // The script list editor: a script shown, a row of it selected, tokens in its clipboard.
 short cat_55(CategoryPass&) { return V(script_list_model().current_script != kNoCurrentScript); }
@@ -342,27 +348,31 @@ struct CategoryRow {
   Category value;
 };
 constexpr CategoryRow kCategoryRows[] = {
-    {0, always_1},  {2, document_open}, {3, cat_3},        {4, cat_4},     {5, cat_5},      {6, cat_6},
-    {7, cat_7},     {8, needs_doc_0},   {9, cat_9},        {10, cat_10},   {11, cat_11},    {12, always_1},
-    {13, always_0}, {14, always_0},     {15, always_0},    {16, cat_16},   {17, cat_17},    {18, cat_18},
-    {19, cat_19},   {20, cat_20},       {21, cat_21},      {22, cat_22},   {23, cat_23},    {24, cat_24},
-    {25, cat_25},   {26, cat_26},       {27, cat_27},      {28, cat_28},   {29, cat_29},    {30, cat_30},
-    {31, cat_31},   {32, cat_32},       {33, cat_33},      {34, cat_34},   {36, cat_36},    {37, cat_37},
-    {38, cat_38},   {39, cat_39},       {40, cat_40},      {41, cat_41},   {43, cat_43},    {44, cat_44},
-    {45, cat_45},   {46, cat_46},       {47, cat_47},      {48, cat_48},   {49, always_0},  {50, needs_doc_2},
-    {51, cat_51},   {52, needs_doc_2},  {53, needs_doc_2}, {54, cat_54},   {55, cat_55},    {56, cat_56},
-    {57, cat_57},   {58, cat_58},       {59, cat_59},      {60, cat_60},   {61, cat_61},    {64, always_0},
-    {65, always_0}, {66, always_0},     {67, cat_67},      {68, always_0}, {69, cat_69},    {70, cat_70},
-    {71, cat_71},   {72, always_0},     {73, always_0},    {74, cat_74},   {75, always_0},  {76, always_0},
-    {77, cat_77},   {79, cat_79},       {80, cat_80},      {81, cat_81},   {82, cat_82},    {83, cat_83},
-    {84, cat_84},   {85, cat_85},       {86, cat_86},      {87, cat_87},   {88, cat_88},    {89, cat_89},
-    {90, cat_90},   {91, cat_91},       {92, cat_92},      {93, cat_93},   {94, cat_94},    {95, cat_95},
-    {96, cat_96},   {97, needs_doc_2},  {98, always_1},    {99, always_0}, {100, always_1}, {101, cat_101},
-    {102, cat_102}, {103, cat_103},     {104, cat_104},    {105, cat_105}, {106, cat_106},  {107, cat_107},
-    {108, cat_108}, {109, cat_109},     {118, cat_118},    {119, cat_119}, {120, cat_120},  {121, cat_121},
-    {122, cat_122}, {123, cat_123},     {124, cat_124},    {125, cat_125}, {169, cat_169},  {170, cat_170},
-    {171, cat_171}, {172, cat_172},     {173, cat_173},    {174, cat_174}, {175, cat_175},  {176, cat_176},
-    {177, cat_177}, {179, cat_179},     {180, cat_180},
+    {0, always_1},     {2, document_open}, {3, cat_3},        {4, cat_4},        {5, cat_5},
+    {6, cat_6},        {7, cat_7},         {8, needs_doc_0},  {9, cat_9},        {10, cat_10},
+    {11, cat_11},      {12, always_1},     {13, always_0},    {14, always_0},    {15, always_0},
+    {16, cat_16},      {17, cat_17},       {18, cat_18},      {19, cat_19},      {20, cat_20},
+    {21, cat_21},      {22, cat_22},       {23, cat_23},      {24, cat_24},      {25, cat_25},
+    {26, cat_26},      {27, cat_27},       {28, cat_28},      {29, cat_29},      {30, cat_30},
+    {31, cat_31},      {32, cat_32},       {33, cat_33},      {34, cat_34},      {36, cat_36},
+    {37, cat_37},      {38, cat_38},       {39, cat_39},      {40, cat_40},      {41, cat_41},
+    {43, cat_43},      {44, cat_44},       {45, cat_45},      {46, cat_46},      {47, cat_47},
+    {48, cat_48},      {49, can_join},     {50, can_average}, {51, blend_legal}, {52, can_compose},
+    {53, can_release}, {54, cat_54},       {55, cat_55},      {56, cat_56},      {57, cat_57},
+    {58, cat_58},      {59, cat_59},       {60, cat_60},      {61, cat_61},      {64, always_0},
+    {65, always_0},    {66, always_0},     {67, cat_67},      {68, always_0},    {69, cat_69},
+    {70, cat_70},      {71, cat_71},       {72, always_0},    {73, always_0},    {74, cat_74},
+    {75, always_0},    {76, always_0},     {77, cat_77},      {79, cat_79},      {80, cat_80},
+    {81, cat_81},      {82, cat_82},       {83, cat_83},      {84, cat_84},      {85, cat_85},
+    {86, cat_86},      {87, cat_87},       {88, cat_88},      {89, cat_89},      {90, cat_90},
+    {91, cat_91},      {92, cat_92},       {93, cat_93},      {94, cat_94},      {95, cat_95},
+    {96, cat_96},      {97, needs_doc_2},  {98, always_1},    {99, always_0},    {100, always_1},
+    {101, cat_101},    {102, cat_102},     {103, cat_103},    {104, cat_104},    {105, cat_105},
+    {106, cat_106},    {107, cat_107},     {108, cat_108},    {109, cat_109},    {118, cat_118},
+    {119, cat_119},    {120, cat_120},     {121, cat_121},    {122, cat_122},    {123, cat_123},
+    {124, cat_124},    {125, cat_125},     {169, cat_169},    {170, cat_170},    {171, cat_171},
+    {172, cat_172},    {173, cat_173},     {174, cat_174},    {175, cat_175},    {176, cat_176},
+    {177, cat_177},    {179, cat_179},     {180, cat_180},
 };
 
 // The table by number, 0 to 180, derived from the rows.

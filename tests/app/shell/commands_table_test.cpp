@@ -118,6 +118,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDToggleShapeMarquee",
                                     "CMDSetShapeAttributes",
                                     "CMDBlend",
+                                    "CMDJoinEndpoints",
+                                    "CMDAveragePoints",
+                                    "CMDMakeCompound",
+                                    "CMDReleaseCompound",
                                     "CMDUndo",
                                     "CMDRedo",
                                     "CMDWetPaint",
@@ -380,7 +384,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 383u);
+  EXPECT_EQ(available, 387u);
   struct Case {
     const char* key;
     bool handler;
