@@ -8,6 +8,7 @@
 #include "picture/model/UndoSave.h"
 #include "shapes/PathEdit.h"
 #include "shapes/PathEditTokens.h"
+#include "shapes/ShapeAttributes.h"
 #include "shapes/selection/ControlPointSelection.h"
 #include "shapes/selection/ShapeWalks.h"
 
@@ -141,6 +142,8 @@ bool sever_outline(canvas* doc, shape& s, cruiser* after) {
 
 bool kill_outline(canvas* doc, shape& s, bool sever, cruiser* after) {
   if (!has_selected_anchor(s)) return false;
+  // A cut marks the outline open: undo gives the flag back with the attributes.
+  if (sever) shape_attr_undo_proc(&s);
   bool all = true;
   for (short i = 0; i < s.point_count && all; ++i) all = selected_anchor(s, i);
   if (all) {

@@ -56,3 +56,9 @@ bool release_compound_legal(canvas* doc);
 bool release_compound(canvas* doc);
 // The layer tree's question (installed into its hooks): a shape with members.
 bool shape_is_compound(cruiser* item);
+
+constexpr short kTokenScissors = 200;
+// The scissors at `point`: a closed path is opened at the anchor or segment there (a compound
+// shape's holes released first; a hole cut is taken out of its compound), an open path is cut in
+// two. Nothing happens at an end of an open path or away from any path. True when it cut.
+bool scissors_click(canvas* doc, int32_t const* point, int32_t one_pixel);

@@ -82,6 +82,15 @@ constexpr PathToken kTokens[] = {
        if (doc->edit_area) control_point_sub(doc, v, one_pixel_of(doc));
        return true;
      }},
+    {kTokenScissors,
+     "scissors_click",
+     Payload::kPoint,
+     {"x", "y"},
+     347,
+     [](canvas* doc, int32_t const* v) {
+       if (doc->edit_area) scissors_click(doc, v, one_pixel_of(doc));
+       return true;
+     }},
     {kTokenJoin, "join", Payload::kNone, {}, 0, [](canvas* doc, int32_t const*) { return join_cpts(doc); }},
     {kTokenAverage,
      "average_points",
@@ -250,9 +259,8 @@ void rec_average(bool x, bool y) {
 }
 
 std::span<script_handler const> path_edit_script_handlers() {
-  static constexpr script_handler kHandlers[] = {proc<kTokenMakeCompound>, proc<kTokenReleaseCompound>,
-                                                 proc<kTokenDeletePoints>, proc<kTokenAddPoint>,
-                                                 proc<kTokenRemovePoint>,  proc<kTokenJoin>,
-                                                 proc<kTokenAverage>};
+  static constexpr script_handler kHandlers[] = {
+      proc<kTokenMakeCompound>, proc<kTokenReleaseCompound>, proc<kTokenDeletePoints>, proc<kTokenAddPoint>,
+      proc<kTokenRemovePoint>,  proc<kTokenScissors>,        proc<kTokenJoin>,         proc<kTokenAverage>};
   return kHandlers;
 }

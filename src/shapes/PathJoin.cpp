@@ -7,6 +7,7 @@
 #include "picture/model/UndoSave.h"
 #include "shapes/PathEdit.h"
 #include "shapes/PathEditTokens.h"
+#include "shapes/ShapeAttributes.h"
 #include "shapes/ShapePrefs.h"
 #include "shapes/ShapesState.h"
 #include "shapes/TweenGeometry.h"
@@ -73,6 +74,7 @@ bool join_two(canvas* doc, shape* a, short ia, shape* b, short ib) {
 void close_path(shape* s) {
   init_operations_undo(kTokenJoin);
   add_shape_data_swap(s);
+  shape_attr_undo_proc(s);
   s->flags &= ~kShapeOpen;
   control_point& last = s->points[size_t(s->point_count - 1)];
   if (same_place(last.anchor, s->points[0].anchor)) --s->point_count;

@@ -135,6 +135,7 @@ TEST_F(PathEditTest, DeletingSelectedAnchorsCutsOrHealsThePath) {
     undo(false);
     ASSERT_EQ(shapes().size(), 1u) << "one undo step";
     EXPECT_EQ(shapes()[0]->point_count, c.anchors);
+    EXPECT_EQ(shapes()[0]->is_open_path(), c.open) << "undo closes a path the cut opened";
   }
 }
 
@@ -271,6 +272,9 @@ TEST_F(PathEditTest, JoiningEndPoints) {
   EXPECT_TRUE(s->filled()) << "the closing preferences apply";
   EXPECT_FALSE(s->stroked());
   EXPECT_EQ(s->points[2].flags & kSegmentKindMask, kSegmentBezier);
+  undo(false);
+  EXPECT_TRUE(s->is_open_path());
+  EXPECT_FALSE(s->filled());
   s->points[0].flags &= ~kAnchorSelected;
   EXPECT_FALSE(join_legal(cur)) << "one anchor";
 }
@@ -317,10 +321,58 @@ TEST_F(PathEditTest, ACompoundIsMadeAndReleasedInOneStepEach) {
   EXPECT_FALSE(make_compound_legal(cur)) << "an open shape";
 }
 
+TEST_F(PathEditTest, ScissorsOpenAClosedCompoundAndCutAnOpenPathInTwo) {
+  shape* big = Add(cur, rectangle(0, 0, px(100), px(100)));
+  shape* hole = rectangle(px(20), px(20), px(40), px(40));
+  insqueue(big->subshapes.prev, hole);
+  big->flags |= kCruiserFilled;
+  hole->flags |= kCruiserFilled;
+  shape_bounds(big);
+  int32_t const edge[2] = {0, px(50)};
+  ASSERT_TRUE(scissors_click(cur, edge, 65536));
+  EXPECT_TRUE(big->is_open_path());
+  EXPECT_FALSE(big->filled());
+  ASSERT_EQ(big->point_count, 6) << "four corners, the cut, and the cut again at the end";
+  EXPECT_EQ((pt{big->points[0].anchor[0], big->points[0].anchor[1]}), (pt{0, px(50)}));
+  EXPECT_EQ((pt{big->points[5].anchor[0], big->points[5].anchor[1]}), (pt{0, px(50)}));
+  EXPECT_EQ(big->points[5].flags & kSegmentKindMask, 0u);
+  EXPECT_EQ(shapes(), (std::vector<shape*>{big, hole})) << "the hole is released";
+  EXPECT_FALSE(hole->filled());
+  undo(false);
+  EXPECT_TRUE(shape_is_compound(big));
+  EXPECT_FALSE(big->is_open_path());
+  EXPECT_EQ(big->point_count, 4);
+  EXPECT_TRUE(big->filled());
+  EXPECT_TRUE(hole->filled());
+
+  // A cut on the hole's outline takes the hole out and opens it.
+  int32_t const on_hole[2] = {px(30), px(40)};
+  ASSERT_TRUE(scissors_click(cur, on_hole, 65536));
+  EXPECT_FALSE(shape_is_compound(big));
+  EXPECT_TRUE(hole->is_open_path());
+  EXPECT_FALSE(big->is_open_path());
+
+  Fresh();
+  shape* l = Add(cur, line(5));
+  int32_t const end[2] = {0, 0}, middle[2] = {px(20), 0};
+  EXPECT_FALSE(scissors_click(cur, end, 65536)) << "an end of an open path";
+  ASSERT_TRUE(scissors_click(cur, middle, 65536));
+  std::vector<shape*> const two = shapes();
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(xs(two[0]), (std::vector<int32_t>{0, 10, 20}));
+  EXPECT_EQ(xs(two[1]), (std::vector<int32_t>{20, 30, 40}));
+  EXPECT_EQ(two[0], l);
+  EXPECT_EQ(l->points[2].flags & kSegmentKindMask, 0u);
+  undo(false);
+  EXPECT_EQ(shapes().size(), 1u);
+  EXPECT_EQ(l->point_count, 5);
+}
+
 TEST_F(PathEditTest, TheStepsPrintAndReadBack) {
-  for (char const* line : {"make_compound_path", "release_compound_paths", "delete_control_points sever 1",
-                           "control_point_add x 12.50000 y -3.00000",
-                           "control_point_sub x  0.00000 y  7.25000", "join", "average_points x 0 y 1"}) {
+  for (char const* line :
+       {"make_compound_path", "release_compound_paths", "delete_control_points sever 1",
+        "control_point_add x 12.50000 y -3.00000", "control_point_sub x  0.00000 y  7.25000",
+        "scissors_click x  1.00000 y  2.00000", "join", "average_points x 0 y 1"}) {
     SCOPED_TRACE(line);
     picturetest::Bytes const stored = Parse(line);
     ASSERT_FALSE(stored.empty());

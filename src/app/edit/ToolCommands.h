@@ -35,6 +35,9 @@ void set_brush_draw_style(bool segmented);
   TOOL_COMMAND(CMDSetProportionalGridTool)  \
   TOOL_COMMAND(CMDSetPerspectiveGridTool)   \
   TOOL_COMMAND(CMDSetDirectSelectionTool)   \
+  TOOL_COMMAND(CMDSetScissorsTool)          \
+  TOOL_COMMAND(CMDSetPointTool)             \
+  TOOL_COMMAND(CMDSetRemovePointTool)       \
   TOOL_COMMAND(CMDSetCornerPointTool)
 #define TOOL_COMMAND(handler) void handler(const CMDParams& params);
 JOT_TOOL_COMMANDS(TOOL_COMMAND)

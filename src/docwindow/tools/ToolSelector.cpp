@@ -11,6 +11,7 @@
 #include "docwindow/selectiontools/MagicWandTool.h"
 #include "docwindow/selectiontools/SelectionTools.h"
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
+#include "docwindow/shapetools/PathEditTools.h"
 #include "docwindow/shapetools/ShapeSelectionTools.h"
 #include "docwindow/shapetools/ShapeTools.h"
 #include "docwindow/tools/TextTool.h"
@@ -57,6 +58,9 @@ BUILT_TOOL(CProportionalGridTool)
 BUILT_TOOL(CPerspectiveGridTool)
 BUILT_TOOL(CDirectSelectionTool)
 BUILT_TOOL(CCornerPointTool)
+BUILT_TOOL(CScissorsTool)
+BUILT_TOOL(CAddPointTool)
+BUILT_TOOL(CRemovePointTool)
 #undef BUILT_TOOL
 
 struct ToolRow {
