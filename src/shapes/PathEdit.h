@@ -62,3 +62,9 @@ constexpr short kTokenScissors = 200;
 // shape's holes released first; a hole cut is taken out of its compound), an open path is cut in
 // two. Nothing happens at an end of an open path or away from any path. True when it cut.
 bool scissors_click(canvas* doc, int32_t const* point, int32_t one_pixel);
+
+constexpr short kTokenDuplicate = 202;
+// Duplicate: each selected layer (plug-in layers aside) copied just above itself, a shape's copy
+// moved through the duplicate transform about the centre of its source. The copy becomes the
+// current layer. False without a current layer.
+bool duplicate(canvas* doc);

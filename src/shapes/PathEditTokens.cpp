@@ -92,6 +92,16 @@ constexpr PathToken kTokens[] = {
        return true;
      }},
     {kTokenJoin, "join", Payload::kNone, {}, 0, [](canvas* doc, int32_t const*) { return join_cpts(doc); }},
+    {kTokenDuplicate,
+     "duplicate_shapes",
+     Payload::kNone,
+     {},
+     0,
+     [](canvas* doc, int32_t const*) {
+       // Only with a current layer; without one the step passes over.
+       duplicate(doc);
+       return true;
+     }},
     {kTokenAverage,
      "average_points",
      Payload::kTwoFlags,
@@ -253,6 +263,7 @@ void rec_delete_control_points(bool sever) {
 }
 void rec_point_step(short number, int32_t const* point) { write(nullptr, token(number), point); }
 void rec_join() { write(nullptr, token(kTokenJoin), nullptr); }
+void rec_duplicate() { write(nullptr, token(kTokenDuplicate), nullptr); }
 void rec_average(bool x, bool y) {
   int32_t const v[2] = {x ? 1 : 0, y ? 1 : 0};
   write(nullptr, token(kTokenAverage), v);
@@ -260,7 +271,8 @@ void rec_average(bool x, bool y) {
 
 std::span<script_handler const> path_edit_script_handlers() {
   static constexpr script_handler kHandlers[] = {
-      proc<kTokenMakeCompound>, proc<kTokenReleaseCompound>, proc<kTokenDeletePoints>, proc<kTokenAddPoint>,
-      proc<kTokenRemovePoint>,  proc<kTokenScissors>,        proc<kTokenJoin>,         proc<kTokenAverage>};
+      proc<kTokenMakeCompound>, proc<kTokenReleaseCompound>, proc<kTokenDeletePoints>,
+      proc<kTokenAddPoint>,     proc<kTokenRemovePoint>,     proc<kTokenScissors>,
+      proc<kTokenJoin>,         proc<kTokenDuplicate>,       proc<kTokenAverage>};
   return kHandlers;
 }

@@ -22,6 +22,7 @@
 #include "shapes/ShapeBezier.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapesState.h"
+#include "transform/StandardXform.h"
 #include "shapes/selection/ControlPointSelection.h"
 
 namespace {
@@ -368,11 +369,43 @@ TEST_F(PathEditTest, ScissorsOpenAClosedCompoundAndCutAnOpenPathInTwo) {
   EXPECT_EQ(l->point_count, 5);
 }
 
+TEST_F(PathEditTest, DuplicatePlacesTheCopyThroughTheDuplicateTransform) {
+  ScopedRestore<ref_trans> saved{dup_transform()};
+  ScopedHook<LayerCopyHooks> copies{layer_copy_hooks(), LayerCopyHooks{}};
+  app::install_shape_copies();
+  shape* s = Add(cur, rectangle(px(10), px(20), px(50), px(40)));
+  EXPECT_FALSE(duplicate(cur)) << "no current layer";
+  s->selected = true;
+  set_floating_picture(cur, s);
+  ASSERT_TRUE(duplicate(cur));
+  std::vector<shape*> two = shapes();
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0], s);
+  shape* copy = two[1];
+  EXPECT_EQ(cur->current_layer, copy);
+  EXPECT_FALSE(s->selected);
+  EXPECT_EQ((pt{copy->points[0].anchor[0], copy->points[0].anchor[1]}), (pt{px(110), px(120)}))
+      << "100 pixels right and 100 down";
+  EXPECT_EQ(copy->points[4].anchor[0], px(110)) << "the closing copy moves too";
+  undo(false);
+  EXPECT_EQ(shapes().size(), 1u);
+
+  // Twice as wide about the source's centre (30, 30), no offset.
+  set_dup_transform(0, 0, 2 * 65536, 65536, 0, 0);
+  s->selected = true;
+  set_floating_picture(cur, s);
+  ASSERT_TRUE(duplicate(cur));
+  copy = shapes()[1];
+  EXPECT_NEAR(copy->points[0].anchor[0] / 65536.0, -10, 1e-3);
+  EXPECT_NEAR(copy->points[2].anchor[0] / 65536.0, 70, 1e-3);
+  EXPECT_NEAR(copy->points[1].anchor[1] / 65536.0, 40, 1e-3);
+}
+
 TEST_F(PathEditTest, TheStepsPrintAndReadBack) {
   for (char const* line :
        {"make_compound_path", "release_compound_paths", "delete_control_points sever 1",
         "control_point_add x 12.50000 y -3.00000", "control_point_sub x  0.00000 y  7.25000",
-        "scissors_click x  1.00000 y  2.00000", "join", "average_points x 0 y 1"}) {
+        "scissors_click x  1.00000 y  2.00000", "join", "duplicate_shapes", "average_points x 0 y 1"}) {
     SCOPED_TRACE(line);
     picturetest::Bytes const stored = Parse(line);
     ASSERT_FALSE(stored.empty());

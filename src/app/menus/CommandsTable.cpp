@@ -59,6 +59,7 @@
 #include "app/scripts/ScriptCommands.h"
 #include "app/selection/SelectCommands.h"
 #include "app/shapes/BlendDialog.h"
+#include "app/shapes/DuplicateTransformDialog.h"
 #include "app/shapes/PathCommands.h"
 #include "app/shapes/ShapeCommands.h"
 #include "app/windows/CustomPaletteDialogs.h"

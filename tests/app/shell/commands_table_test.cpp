@@ -122,6 +122,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDAveragePoints",
                                     "CMDMakeCompound",
                                     "CMDReleaseCompound",
+                                    "CMDDuplicateShape",
+                                    "CMDSetDuplicateTransform",
                                     "CMDUndo",
                                     "CMDRedo",
                                     "CMDWetPaint",
@@ -232,7 +234,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                            "Burn",        "RectSelection", "OvalSelection",
                            "Crop",        "Golden",        "ProportionalGrid",
                            "Bucket",      "Lasso",         "DirectSelection",
-                           "CornerPoint"})
+                           "CornerPoint", "Scissors",      "Point",
+                           "RemovePoint"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",
@@ -384,7 +387,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 390u);
+  EXPECT_EQ(available, 392u);
   struct Case {
     const char* key;
     bool handler;
@@ -541,8 +544,8 @@ TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
     EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
   }
   // A tool that is not part of the program: its command is not bound.
-  EXPECT_EQ(execute_command("Toolbox|Scissors", params), CommandStatus::not_available);
-  EXPECT_FALSE(is_command_enabled("Toolbox|Scissors"));
+  EXPECT_EQ(execute_command("Toolbox|Selection_Adjuster", params), CommandStatus::not_available);
+  EXPECT_FALSE(is_command_enabled("Toolbox|Selection_Adjuster"));
   EXPECT_EQ(gRuns, 0);
 }
 
