@@ -10,6 +10,7 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/menus/CommandsTable.h"
+#include "app/edit/ClipboardCommands.h"
 #include "app/shapes/PathCommands.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "picture/model/Canvas.h"
@@ -168,6 +169,48 @@ TEST_F(PathEditProgram, AveragePointsYOnlyPutsTheSelectedAnchorsOnOneRow) {
   referencescreens::ExpectLikeReference(program.Screen(), "shape-average-y.png", kTolerance);
   program.Key('z', platform::kControl);
   EXPECT_EQ(s->points[1].anchor[1], px(140));
+}
+
+TEST_F(PathEditProgram, DuplicatePlacesTheCopyAHundredPixelsRightAndDown) {
+  shape* s = Rectangle(Rect{10, 110, 55, 190});
+  s->selected = true;
+  set_floating_picture(doc, s);
+  Show();
+  int const before = Shapes();
+  EXPECT_EQ(execute_command("MenuShapes|Duplicate", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  ASSERT_EQ(Shapes(), before + 1);
+  auto* copy = static_cast<shape*>(doc->current_layer);
+  ASSERT_NE(copy, s);
+  EXPECT_EQ(copy->points[0].anchor[0], s->points[0].anchor[0] + px(100));
+  EXPECT_EQ(copy->points[0].anchor[1], s->points[0].anchor[1] + px(100));
+  Show();
+  referencescreens::ExpectLikeReference(program.Screen(), "shape-duplicate.png", kTolerance);
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(Shapes(), before);
+}
+
+TEST_F(PathEditProgram, DeleteAndClearUnderDirectSelectionCutThePathAtTheSelectedPoints) {
+  shape* s = Path({{60, 60}, {120, 120}, {180, 60}, {240, 120}, {300, 60}});
+  s->points[2].flags |= kAnchorSelected;
+  s->selected = true;
+  set_floating_picture(doc, s);
+  CToolSelector::Instance().SetNewTool(14);
+  int const before = Shapes();
+  EXPECT_EQ(execute_command("MenuOther|Delete_SelectionNode", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  EXPECT_EQ(Shapes(), before + 1) << "cut in two at the selected anchor";
+  EXPECT_EQ(s->point_count, 2);
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(Shapes(), before);
+  EXPECT_EQ(s->point_count, 5);
+  s->points[2].flags |= kAnchorSelected;
+  s->selected = true;
+  set_floating_picture(doc, s);
+  // Clear reaches the shape through the clipboard's hook (its menu item waits on its own rule).
+  CMDClear(CMDParams(0, 0, true));
+  program.Settle();
+  EXPECT_EQ(Shapes(), before + 1);
 }
 
 }  // namespace
