@@ -21,10 +21,10 @@
 #include "shapes/ShapeBezier.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeCreate.h"
-#include "shapes/ShapeTween.h"
-#include "shapes/ShapeTweenToken.h"
-#include "shapes/TweenGeometry.h"
-#include "shapes/TweenMath.h"
+#include "shapes/tween/ShapeTween.h"
+#include "shapes/tween/ShapeTweenToken.h"
+#include "shapes/tween/TweenGeometry.h"
+#include "shapes/tween/TweenMath.h"
 
 namespace {
 

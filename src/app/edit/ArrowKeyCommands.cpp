@@ -7,7 +7,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "selection/SelectionQueries.h"
-#include "shapes/PathEdit.h"
+#include "shapes/pathedit/PathEdit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "documents/DocumentsHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
-#include "shapes/PathEdit.h"
+#include "shapes/pathedit/PathEdit.h"
 
 namespace app {
 

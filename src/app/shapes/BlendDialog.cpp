@@ -8,8 +8,8 @@
 #include "picture/model/Canvas.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
-#include "shapes/ShapeTween.h"
-#include "shapes/ShapeTweenToken.h"
+#include "shapes/tween/ShapeTween.h"
+#include "shapes/tween/ShapeTweenToken.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "picture/model/Canvas.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
-#include "shapes/PathEdit.h"
+#include "shapes/pathedit/PathEdit.h"
 #include "transform/StandardXform.h"
 #include "transform_layers/TransformTokens.h"
 

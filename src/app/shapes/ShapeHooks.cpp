@@ -10,7 +10,7 @@
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
 #include "picture/records/ShapeHitTestHooks.h"
-#include "shapes/PathEdit.h"
+#include "shapes/pathedit/PathEdit.h"
 #include "shapes/selection/ControlPointSelection.h"
 #include "shapes/selection/SelectionPath.h"
 #include "shapes/ShapeAttributes.h"

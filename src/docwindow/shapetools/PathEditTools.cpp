@@ -5,7 +5,7 @@
 #include "docwindow/shapetools/ShapeDragTracking.h"
 #include "docwindow/shapetools/ShapesPointer.h"
 #include "docwindow/view/TsryEditArea.h"
-#include "shapes/PathEdit.h"
+#include "shapes/pathedit/PathEdit.h"
 #include "shapes/selection/ControlPointSelection.h"
 
 namespace {

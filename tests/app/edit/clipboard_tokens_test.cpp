@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shapes/PathEditTokens.h"
+#include "shapes/pathedit/PathEditTokens.h"
 #include "ScopedRestore.h"
 #include "app/edit/ClipboardTokens.h"
 #include "app/edit/ClipboardHooks.h"

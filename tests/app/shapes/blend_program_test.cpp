@@ -25,7 +25,7 @@
 #include "scripting/sessions/Sessions.h"
 #include "scripting/tokens/TokenStream.h"
 #include "shapes/ShapeCreate.h"
-#include "shapes/ShapeTween.h"
+#include "shapes/tween/ShapeTween.h"
 
 namespace {
 

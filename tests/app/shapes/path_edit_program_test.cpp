@@ -16,7 +16,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
 #include "platform/dialogs/DialogRecorder.h"
-#include "shapes/PathEdit.h"
+#include "shapes/pathedit/PathEdit.h"
 #include "shapes/ShapeCreate.h"
 #include "shapes/selection/ControlPointSelection.h"
 

@@ -1,4 +1,4 @@
-#include "shapes/ShapeTweenToken.h"
+#include "shapes/tween/ShapeTweenToken.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/tokens/TokenHeader.h"
 #include "scripting/tokens/TokenStream.h"
-#include "shapes/ShapeTween.h"
+#include "shapes/tween/ShapeTween.h"
 
 namespace {
 

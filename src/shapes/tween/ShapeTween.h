@@ -4,20 +4,13 @@
 
 #include <cstdint>
 
+#include "shapes/ShapesState.h"
+
 class canvas;
 class cruiser;
 class cruiser_group;
 
-struct tween_settings {
-  short count = 10;           // in-between copies, 1 to 100
-  double slope_factor = 1.0;  // perspective, 0.01 to 100
-  short ramp_kind = 1;        // TweenMath.h
-  short color_space = 1;
-  bool arc_length = true;          // equalise both outlines by length first
-  bool align_start_points = true;  // with it, start closed outlines at their lowest point
-};
-// Kept while the program runs; tests restore it.
-extern tween_settings tween_state;
+// The settings are tween_state (ShapesState.h).
 
 constexpr short kTweenCountMin = 1, kTweenCountMax = 100;
 constexpr double kTweenSlopeMin = 0.01, kTweenSlopeMax = 100.0;

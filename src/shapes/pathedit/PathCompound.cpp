@@ -6,13 +6,11 @@
 #include "picture/model/Shape.h"
 #include "picture/model/UndoSave.h"
 #include "picture/tree/LayerListOps.h"
-#include "shapes/PathEdit.h"
-#include "shapes/PathEditTokens.h"
+#include "shapes/pathedit/PathEdit.h"
+#include "shapes/pathedit/PathEditTokens.h"
 #include "shapes/ShapeOrientation.h"
 #include "shapes/selection/ControlPointSelection.h"
 #include "shapes/selection/ShapeWalks.h"
-
-average_settings average_state;
 
 namespace {
 

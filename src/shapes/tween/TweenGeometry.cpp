@@ -1,4 +1,4 @@
-#include "shapes/TweenGeometry.h"
+#include "shapes/tween/TweenGeometry.h"
 
 #include <algorithm>
 #include <cmath>

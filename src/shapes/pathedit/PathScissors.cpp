@@ -5,10 +5,10 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
 #include "picture/model/UndoSave.h"
-#include "shapes/PathEdit.h"
-#include "shapes/PathEditTokens.h"
+#include "shapes/pathedit/PathEdit.h"
+#include "shapes/pathedit/PathEditTokens.h"
 #include "shapes/ShapeAttributes.h"
-#include "shapes/TweenGeometry.h"
+#include "shapes/tween/TweenGeometry.h"
 #include "shapes/selection/ControlPointSelection.h"
 #include "shapes/selection/ShapeWalks.h"
 

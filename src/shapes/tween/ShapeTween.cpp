@@ -1,4 +1,4 @@
-#include "shapes/ShapeTween.h"
+#include "shapes/tween/ShapeTween.h"
 
 #include <algorithm>
 #include <new>
@@ -14,11 +14,9 @@
 #include "picture/model/UndoSave.h"
 #include "picture/tree/LayerDuplicate.h"
 #include "shapes/ShapeOrientation.h"
-#include "shapes/TweenGeometry.h"
-#include "shapes/TweenMath.h"
+#include "shapes/tween/TweenGeometry.h"
+#include "shapes/tween/TweenMath.h"
 #include "shapes/selection/ShapeWalks.h"
-
-tween_settings tween_state;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shapes/TweenMath.h"
+#include "shapes/tween/TweenMath.h"
 
 #include <cmath>
 #include <initializer_list>

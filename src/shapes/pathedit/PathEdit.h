@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "shapes/ShapesState.h"
+
 class canvas;
 class cruiser;
 class shape;
@@ -34,11 +36,7 @@ bool join_legal(canvas* doc);
 // Joins the two: two paths become one (the second deleted), or one path is closed.
 bool join_cpts(canvas* doc);
 
-// Which coordinates Average Points sets; kept while the program runs.
-struct average_settings {
-  bool x = true, y = true;
-};
-extern average_settings average_state;
+// Average Points sets the coordinates average_state (ShapesState.h) names.
 // More than one anchor selected.
 bool average_legal(canvas* doc);
 // Moves the chosen coordinates of every selected anchor to their mean; the wings stay. No token.

@@ -1,4 +1,4 @@
-#include "shapes/PathEditTokens.h"
+#include "shapes/pathedit/PathEditTokens.h"
 
 #include <cstdio>
 #include <string>
@@ -11,7 +11,7 @@
 #include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/tokens/TokenHeader.h"
 #include "scripting/tokens/TokenStream.h"
-#include "shapes/PathEdit.h"
+#include "shapes/pathedit/PathEdit.h"
 
 namespace {
 
