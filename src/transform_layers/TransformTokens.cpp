@@ -15,6 +15,7 @@
 #include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/TokenStream.h"
+#include "transform/StandardXform.h"
 #include "transform_layers/ReferenceLayers.h"
 
 namespace {
@@ -326,9 +327,8 @@ bool proc_set_duplicate_transform(short mode, session_channel* channel, token_he
           show_scripting_error(kScriptErrorRightAngleSlant);
           return false;
         }
-        // The shapes' duplicate transform is not part of this program yet.
-        show_scripting_error(kScriptErrorDuplicateTransformNotAvailable);
-        return false;
+        set_dup_transform(d.h_offset, d.v_offset, d.h_scale, d.v_scale, d.slant, d.angle);
+        write_duplicate_transform(nullptr, d);
       }
       // The list editor (labels 172, 173, 372, 373, 371 and 264 of list 24) reads the values once
       // it exists.

@@ -17,6 +17,7 @@
 #include "scripting/script_stream_support.h"
 #include "scripting/text/ScriptLines.h"
 #include "scripting/text/ScriptText.h"
+#include "shapes/pathedit/PathEditTokens.h"
 #include "shapes/selection/SelectionPath.h"
 
 namespace {
@@ -45,6 +46,7 @@ shape* rectangle(double left, double top, double right, double bottom) {
 
 std::vector<script_handler> handlers() {
   std::vector<script_handler> all(shape_edit_script_handlers().begin(), shape_edit_script_handlers().end());
+  for (script_handler h : path_edit_script_handlers()) all.push_back(h);
   all.push_back(proc_wing_change);
   return all;
 }

@@ -45,7 +45,7 @@ TEST_F(ToolSelectorTest, OnlyBuiltToolsAreMadeAndEachReportsTheIdAsked) {
     short id;
     bool made;
   };
-  const Case cases[] = {{0, false}, {1, true},  {14, true}, {15, false}, {18, true}, {29, true},
+  const Case cases[] = {{0, false}, {1, true},  {14, true}, {15, true},  {18, true}, {29, true},
                         {30, true}, {31, true}, {32, true}, {33, false}, {-1, false}};
   for (const Case& c : cases) {
     auto tool = CToolSelector::CreateTool(c.id);
@@ -67,7 +67,7 @@ TEST_F(ToolSelectorTest, SetNewToolEndsTheOldBeforeBeginningTheNew) {
 }
 
 TEST_F(ToolSelectorTest, AnIdThatMakesNoToolChangesNothing) {
-  for (short id : {short(0), short(15), short(33)}) {
+  for (short id : {short(0), short(8), short(33)}) {
     selector.SetNewTool(id);
     selector.EnterTool(id);
   }

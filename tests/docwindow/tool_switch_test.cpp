@@ -289,7 +289,7 @@ TEST_F(ToolSwitch, ToolCommandsPickTheirTools) {
   }
   brush_stroke_state().straightLine = false;
   // Tools whose classes are not part of the program have no command to pick them.
-  for (const char* command : {"CMDSetPointTool"})
+  for (const char* command : {"CMDSetPathAdjusterTool"})
     EXPECT_EQ(bound_command_handler(command), nullptr) << command;
 }
 

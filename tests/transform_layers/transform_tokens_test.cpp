@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "ScopedRestore.h"
 #include "scripting/script_stream_support.h"
 #include "reference_document.h"
 #include "scripting/ScriptErrors.h"
 #include "scripting/text/ScriptLines.h"
 #include "scripting/ScriptingHooks.h"
+#include "transform/StandardXform.h"
 #include "transform_layers/PlaceHooks.h"
 #include "transform_layers/ReferenceLayers.h"
 #include "transform_layers/TransformTokens.h"
@@ -134,20 +136,34 @@ TEST_F(TransformTokensTest, DuplicateTransformParsesWithItsClampsAndPrintsBack) 
   EXPECT_TRUE(Parse("set_duplicate_transform h_offset 1 v_offset 1 h_scale 1 v_scale 1 slant 0").empty());
 }
 
-TEST_F(TransformTokensTest, StepsWhoseSubsystemsAreMissingFailWithTheirScriptErrors) {
+TEST_F(TransformTokensTest, ARightAngleSlantFailsAndAnotherBecomesTheDuplicateTransform) {
   static std::vector<short>* seen = nullptr;
   std::vector<short> errors;
   seen = &errors;
   ScopedHook<void (*)(short)> hook(scripting_hooks().error_scripting,
                                    [](short code) { seen->push_back(code); });
+  ScopedRestore<ref_trans> duplicate{dup_transform()};
+  ref_trans const before = dup_transform();
   EXPECT_FALSE(picturetest::run_stream(
       Parse("set_duplicate_transform h_offset 0 v_offset 0 h_scale 1 v_scale 1 slant 90 angle 0"),
       kHandlerPlayBack));
-  EXPECT_FALSE(picturetest::run_stream(
-      Parse("set_duplicate_transform h_offset 0 v_offset 0 h_scale 1 v_scale 1 slant 10 angle 0"),
-      kHandlerPlayBack));
-  EXPECT_EQ(errors,
-            (std::vector<short>{kScriptErrorRightAngleSlant, kScriptErrorDuplicateTransformNotAvailable}));
+  EXPECT_EQ(errors, (std::vector<short>{kScriptErrorRightAngleSlant}));
+  EXPECT_EQ(dup_transform(), before) << "refused, nothing stored";
+
+  Bytes const stored =
+      Parse("set_duplicate_transform h_offset 12.5 v_offset -3 h_scale 2 v_scale 0.5 slant 10 angle 90");
+  auto again = open_memory_writer(true);
+  ASSERT_TRUE(picturetest::run_stream(stored, kHandlerPlayBack));
+  EXPECT_EQ(picturetest::bytes_of(*again), stored) << "recorded again as it plays";
+  ref_trans const& t = dup_transform();
+  EXPECT_EQ(t.dest_x, 12 * 65536 + 32768);
+  EXPECT_EQ(t.dest_y, -3 * 65536 + 1) << "the half is added before the truncation toward zero";
+  standard_xform s;
+  transform_to_standard_xform(&t, &s);
+  EXPECT_NEAR(s.h_scale / 65536.0, 2.0, 1e-3);
+  EXPECT_NEAR(s.v_scale / 65536.0, 0.5, 1e-3);
+  EXPECT_NEAR(s.rotation / 65536.0, 3.14159265 / 2, 1e-3);
+  EXPECT_NEAR(s.skew / 65536.0, 10 * 3.14159265 / 180, 1e-3);
   EXPECT_EQ(Members(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include "selection/SelectionQueries.h"
 #include "shapes/QuickCurveClose.h"
 #include "shapes/selection/ControlPointSelection.h"
+#include "shapes/pathedit/PathEdit.h"
 
 namespace {
 
@@ -43,10 +44,14 @@ void CMDSelectionDelete(const CMDParams&) {
   TsryEditArea* area = TsryEditArea::GetCurrent();
   canvas* doc = area ? area->GetCanvas() : nullptr;
   if (!doc) return;
-  // The shape tools' points and the selection adjuster's paths are deleted by those tools, which
-  // keep none yet: Delete leaves the shapes and the paths alone.
+  // Under direct selection Delete cuts the paths at the selected points; the selection adjuster's
+  // paths are deleted by that tool, which keeps none yet.
   const short tool = CToolSelector::GetCurrentTool()->GetToolId();
-  if (tool == kSelectionAdjusterId || tool == kDirectSelectionId) return;
+  if (tool == kDirectSelectionId) {
+    kill_control_points(doc, true);
+    return;
+  }
+  if (tool == kSelectionAdjusterId) return;
   if (pen_tools_delete(area)) return;
   if (is_selection(doc, nullptr) || doc->current_layer) {
     do_pixel_delete(doc, false, false);

@@ -6,6 +6,7 @@
 #include "documents/DocumentsHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "shapes/pathedit/PathEdit.h"
 
 namespace app {
 
@@ -13,8 +14,9 @@ namespace {
 
 // The tools whose Clear acts on the shape's points or on the selection paths: the lasso and the
 // pen tools delete the last point drawn, the direct selection tools the selected points, the path
-// adjuster the paths. None of them keeps points or paths yet.
+// adjuster the paths.
 constexpr short kPointTools[] = {5, 8, 9, 10, 14, 32};
+constexpr short kDirectSelectionTools[] = {14, 32};
 constexpr short kTextTool = 13;
 
 bool editsPoints(short tool) {
@@ -28,6 +30,11 @@ bool editsPoints(short tool) {
 void clear_shape_layer_by_tool(canvas* doc) {
   if (!doc) return;
   const short tool = CToolSelector::CurrentTool();
+  for (short t : kDirectSelectionTools)
+    if (t == tool) {
+      kill_control_points(doc, true);
+      return;
+    }
   if (editsPoints(tool)) return;
   do_pixel_delete(doc, false, false);
   rec_backspace(false);

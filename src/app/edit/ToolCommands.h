@@ -37,6 +37,9 @@ void set_brush_draw_style(bool segmented);
   TOOL_COMMAND(CMDSetDirectSelectionTool)   \
   TOOL_COMMAND(CMDSetShapesPenTool)         \
   TOOL_COMMAND(CMDSetShapesQuickCurveTool)  \
+  TOOL_COMMAND(CMDSetScissorsTool)          \
+  TOOL_COMMAND(CMDSetPointTool)             \
+  TOOL_COMMAND(CMDSetRemovePointTool)       \
   TOOL_COMMAND(CMDSetCornerPointTool)
 #define TOOL_COMMAND(handler) void handler(const CMDParams& params);
 JOT_TOOL_COMMANDS(TOOL_COMMAND)

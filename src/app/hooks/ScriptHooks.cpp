@@ -74,6 +74,8 @@
 #include "shapes/selection/ControlPointSelection.h"
 #include "shapes/selection/SelectionPathTokens.h"
 #include "shapes/ShapeHandleTokens.h"
+#include "shapes/tween/ShapeTweenToken.h"
+#include "shapes/pathedit/PathEditTokens.h"
 #include "shapes/MakeShapeToken.h"
 #include "shapes/selection/SelectionToShapes.h"
 #include "shapes/selection/ShapeSelection.h"
@@ -320,6 +322,8 @@ std::span<const script_handler> program_script_handlers() {
     all.push_back(proc_quick_curve_data);
     all.push_back(proc_quick_curve_close);
     for (script_handler h : shape_attribute_script_handlers()) all.push_back(h);
+    all.push_back(proc_tween);
+    for (script_handler h : path_edit_script_handlers()) all.push_back(h);
     for (script_handler h : selection_path_script_handlers()) all.push_back(h);
     for (script_handler h : load_save_selection_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);

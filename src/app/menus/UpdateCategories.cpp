@@ -39,6 +39,8 @@
 #include "scripting/listeditor/ScriptListEditor.h"
 #include "shapes/selection/ShapeSelection.h"
 #include "shapes/ShapesState.h"
+#include "shapes/pathedit/PathEdit.h"
+#include "shapes/tween/ShapeTween.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/SelectionQueries.h"
 #include "picture/records/GridDefinition.h"
@@ -223,6 +225,12 @@ short cat_47(CategoryPass& p) {
   return s.has_plugin_layers ? kNone : 0;
 }
 short cat_48(CategoryPass&) { return V(convert_shapes_to_selections_legal()); }
+// The shape commands' legality.
+short can_join(CategoryPass&) { return V(join_legal(canvas::main_buffer)); }
+short can_average(CategoryPass& p) { return p.doc ? V(average_legal(p.doc)) : kNone; }
+short blend_legal(CategoryPass& p) { return p.doc ? V(tween_legal(p.doc) == kTweenLegal) : kNone; }
+short can_compose(CategoryPass& p) { return p.doc ? V(make_compound_legal(p.doc)) : kNone; }
+short can_release(CategoryPass& p) { return p.doc ? V(release_compound_legal(p.doc)) : kNone; }
 short cat_54(CategoryPass&) { return V(display_shape_marquee); }
 // The script list editor: a script shown, a row of it selected, tokens in its clipboard.
 short cat_55(CategoryPass&) { return V(script_list_model().current_script != kNoCurrentScript); }
@@ -349,8 +357,8 @@ constexpr CategoryRow kCategoryRows[] = {
     {31, cat_31},      {32, cat_32},       {33, cat_33},      {34, cat_34},      {36, cat_36},
     {37, cat_37},      {38, cat_38},       {39, cat_39},      {40, cat_40},      {41, cat_41},
     {43, cat_43},      {44, cat_44},       {45, cat_45},      {46, cat_46},      {47, cat_47},
-    {48, cat_48},      {49, always_0},     {50, needs_doc_2}, {51, needs_doc_2}, {52, needs_doc_2},
-    {53, needs_doc_2}, {54, cat_54},       {55, cat_55},      {56, cat_56},      {57, cat_57},
+    {48, cat_48},      {49, can_join},     {50, can_average}, {51, blend_legal}, {52, can_compose},
+    {53, can_release}, {54, cat_54},       {55, cat_55},      {56, cat_56},      {57, cat_57},
     {58, cat_58},      {59, cat_59},       {60, cat_60},      {61, cat_61},      {64, always_0},
     {65, always_0},    {66, always_0},     {67, cat_67},      {68, always_0},    {69, cat_69},
     {70, cat_70},      {71, cat_71},       {72, always_0},    {73, always_0},    {74, cat_74},

@@ -10,6 +10,7 @@
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
 #include "picture/records/ShapeHitTestHooks.h"
+#include "shapes/pathedit/PathEdit.h"
 #include "shapes/selection/ControlPointSelection.h"
 #include "shapes/selection/SelectionPath.h"
 #include "shapes/ShapeAttributes.h"
@@ -102,7 +103,10 @@ void install_selection_path_hooks() {
   layer_ops_hooks().rec_item_selection_path = rec_item_selection_path;
 }
 
-void install_shape_finder() { layer_ops_hooks().shape_hit_at = shape_hit_at; }
+void install_shape_finder() {
+  layer_ops_hooks().shape_hit_at = shape_hit_at;
+  layer_ops_hooks().shape_is_compound = shape_is_compound;
+}
 
 void install_shape_geometry_hooks() {
   shape_renderer_hooks().bounds = recompute_shape_bounds;

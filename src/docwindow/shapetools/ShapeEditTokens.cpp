@@ -66,15 +66,9 @@ bool play_point_move(int32_t const* v) {
   return true;
 }
 
-// Adding, removing and cutting at a point need a window: without one the step does nothing and
-// playback goes on. With one the edit is needed, which is not part of this program yet.
-bool play_point_edit(int32_t const*) { return TsryEditArea::GetCurrent() == nullptr; }
-
 constexpr short kDelta = 106, kDeltaY = 107, kFirst = 345, kSecond = 346, kX = 347, kY = 348;
 
 constexpr EditToken kTokens[] = {
-    {173, "make_compound_path", 0, {}, nullptr},
-    {174, "release_compound_paths", 0, {}, nullptr},
     {189,
      "pen_point",
      4,
@@ -97,13 +91,6 @@ constexpr EditToken kTokens[] = {
      2,
      {{"delta_x", Kind::kFixed, kDelta}, {"delta_y", Kind::kFixed, kDeltaY}},
      play_point_move},
-    {197, "delete_control_points", 1, {{"sever", Kind::kFlag, kDelta}}, nullptr},
-    {198, "control_point_add", 2, {{"x", Kind::kFixed, kX}, {"y", Kind::kFixed, kY}}, play_point_edit},
-    {199, "control_point_sub", 2, {{"x", Kind::kFixed, kX}, {"y", Kind::kFixed, kY}}, play_point_edit},
-    {200, "scissors_click", 2, {{"x", Kind::kFixed, kX}, {"y", Kind::kFixed, kY}}, play_point_edit},
-    {201, "join", 0, {}, nullptr},
-    {202, "duplicate_shapes", 0, {}, nullptr},
-    {206, "average_points", 2, {{"x", Kind::kFlag, kDelta}, {"y", Kind::kFlag, kDelta}}, nullptr},
     {207, "shape_fill_color", 0, {}, nullptr},
     {208, "shape_stroke_color", 0, {}, nullptr},
 };
@@ -237,8 +224,7 @@ void rec_shape_fill_color() { record(207, {}); }
 void rec_shape_stroke_color() { record(208, {}); }
 
 std::span<script_handler const> shape_edit_script_handlers() {
-  static constexpr script_handler kHandlers[] = {proc<173>, proc<174>, proc<189>, proc<192>, proc<194>,
-                                                 proc<196>, proc<197>, proc<198>, proc<199>, proc<200>,
-                                                 proc<201>, proc<202>, proc<206>, proc<207>, proc<208>};
+  static constexpr script_handler kHandlers[] = {proc<189>, proc<192>, proc<194>,
+                                                 proc<196>, proc<207>, proc<208>};
   return kHandlers;
 }

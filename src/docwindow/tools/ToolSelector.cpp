@@ -13,6 +13,7 @@
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
 #include "docwindow/shapetools/PenTool.h"
 #include "docwindow/shapetools/QuickCurveTool.h"
+#include "docwindow/shapetools/PathEditTools.h"
 #include "docwindow/shapetools/ShapeSelectionTools.h"
 #include "docwindow/shapetools/ShapeTools.h"
 #include "docwindow/tools/TextTool.h"
@@ -61,6 +62,9 @@ BUILT_TOOL(CDirectSelectionTool)
 BUILT_TOOL(CCornerPointTool)
 BUILT_TOOL(CShapesPenTool)
 BUILT_TOOL(CShapesQuickCurveTool)
+BUILT_TOOL(CScissorsTool)
+BUILT_TOOL(CAddPointTool)
+BUILT_TOOL(CRemovePointTool)
 #undef BUILT_TOOL
 
 struct ToolRow {

@@ -683,6 +683,18 @@ void reverse_shape_attributes(undo_stack_entry* f) {
   host_flo_reset(true);
 }
 
+// An operations frame that changed shapes' flags or colours as well as their points: the
+// attribute records are exchanged too, newest first when undoing and oldest first when redoing.
+void swap_operation_attributes(undo_stack_entry* f, bool undoing) {
+  auto swap = undo_hooks().swap_shape_attributes;
+  if (!swap || emptyqueue(&f->shape_attr_swaps)) return;
+  queue* const head = &f->shape_attr_swaps;
+  for (queue* q = undoing ? head->prev : head->next; q != head; q = undoing ? q->prev : q->next) {
+    auto* r = static_cast<undo_shape_attr*>(q);
+    if (r->shape) swap(r);
+  }
+}
+
 // Kinds 14 and 15: each membership record pairs a wrapping group (item) with the layer it wraps
 // (predecessor). Undoing a wrap puts the layer where the group stood and keeps the group; redoing
 // puts the group back where the layer stands, with the layer inside. Each time the layer current
@@ -947,12 +959,14 @@ void undo_redo_inner(undo_stack_entry* f) {
       break;
     }
     case kUndoOperations:
+      swap_operation_attributes(f, true);
       record_pass(f, true);
       reverse_grouping(f);
       break;
     case kUndoOperationsUndone:
       reverse_grouping(f);
       record_pass(f, false);
+      swap_operation_attributes(f, false);
       break;
     case kUndoMosaicLaid:
     case kUndoMosaicErased:

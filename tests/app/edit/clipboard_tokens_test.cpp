@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shapes/pathedit/PathEditTokens.h"
 #include "ScopedRestore.h"
 #include "app/edit/ClipboardTokens.h"
 #include "app/edit/ClipboardHooks.h"
@@ -151,18 +152,25 @@ TEST_F(ClipboardTokens, ClearOnAShapeLayerDoesWhatTheToolDoes) {
     backspace = bytes_of(*recording);
   }
   ASSERT_FALSE(backspace.empty());
+  Bytes cut;
+  {
+    SessionChannelPtr recording = open_memory_writer(true);
+    rec_delete_control_points(true);
+    cut = bytes_of(*recording);
+  }
   class StillTool : public CTool {};
   struct Case {
     short tool;
     bool shapeLayer;
     bool deleted;
+    bool cuts = false;  // the tool's own step: the selected points cut out
   } const cases[] = {
-      {1, true, true},    // the brush
-      {13, true, true},   // the text tool
-      {9, true, false},   // the pen: the last point drawn, none kept
-      {14, true, false},  // direct selection: the selected points, none kept
-      {8, true, false},   // the path adjuster: the paths
-      {1, false, false},  // an image layer
+      {1, true, true},          // the brush
+      {13, true, true},         // the text tool
+      {9, true, false},         // the pen: the last point drawn, none kept
+      {14, true, false, true},  // direct selection: the selected points (none here) cut out
+      {8, true, false},         // the path adjuster: the paths
+      {1, false, false},        // an image layer
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "tool " << c.tool << (c.shapeLayer ? " shape" : " image"));
@@ -174,7 +182,7 @@ TEST_F(ClipboardTokens, ClearOnAShapeLayerDoesWhatTheToolDoes) {
     item->selected = true;
     add(doc, item);
     doc->current_layer = item;
-    EXPECT_EQ(Played("clear"), c.deleted ? backspace : Bytes{});
+    EXPECT_EQ(Played("clear"), c.deleted ? backspace : c.cuts ? cut : Bytes{});
     const bool stillThere = countqueue(&doc->members) == 1;
     EXPECT_EQ(stillThere, !c.deleted);
     if (stillThere) {

@@ -117,6 +117,13 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDConvertToSelection",
                                     "CMDToggleShapeMarquee",
                                     "CMDSetShapeAttributes",
+                                    "CMDBlend",
+                                    "CMDJoinEndpoints",
+                                    "CMDAveragePoints",
+                                    "CMDMakeCompound",
+                                    "CMDReleaseCompound",
+                                    "CMDDuplicateShape",
+                                    "CMDSetDuplicateTransform",
                                     "CMDUndo",
                                     "CMDRedo",
                                     "CMDWetPaint",
@@ -227,7 +234,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                            "Burn",        "RectSelection", "OvalSelection",
                            "Crop",        "Golden",        "ProportionalGrid",
                            "Bucket",      "Lasso",         "DirectSelection",
-                           "CornerPoint", "ShapesPen",     "ShapesQuickCurve"})
+                           "CornerPoint", "ShapesPen",     "ShapesQuickCurve",
+                           "Scissors",    "Point",         "RemovePoint"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",
@@ -388,7 +396,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 399u);
+  EXPECT_EQ(available, 407u);
   struct Case {
     const char* key;
     bool handler;
@@ -545,8 +553,8 @@ TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
     EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
   }
   // A tool that is not part of the program: its command is not bound.
-  EXPECT_EQ(execute_command("Toolbox|Scissors", params), CommandStatus::not_available);
-  EXPECT_FALSE(is_command_enabled("Toolbox|Scissors"));
+  EXPECT_EQ(execute_command("Toolbox|Selection_Adjuster", params), CommandStatus::not_available);
+  EXPECT_FALSE(is_command_enabled("Toolbox|Selection_Adjuster"));
   EXPECT_EQ(gRuns, 0);
 }
 
