@@ -205,21 +205,12 @@ bool proc(short mode, session_channel* channel, token_header* header, char** tex
 
 }  // namespace
 
-void rec_make_compound() { record(173, {}); }
-void rec_release_compound() { record(174, {}); }
 void rec_shape_dig(int32_t const* p1, int32_t const* p2) { record(189, {p1[0], p1[1], p2[0], p2[1]}); }
 void rec_delete_back() { record(192, {}); }
 void rec_corner_click(int32_t const* start, int32_t const* end) {
   record(194, {start[0], start[1], end[0], end[1]});
 }
 void rec_control_point_move(int32_t const* delta) { record(196, {delta[0], delta[1]}); }
-void rec_delete_control_points(bool sever) { record(197, {sever ? 1 : 0}); }
-void rec_control_point_add(int32_t const* point) { record(198, {point[0], point[1]}); }
-void rec_control_point_sub(int32_t const* point) { record(199, {point[0], point[1]}); }
-void rec_scissors_click(int32_t const* point) { record(200, {point[0], point[1]}); }
-void rec_join() { record(201, {}); }
-void rec_duplicate() { record(202, {}); }
-void rec_average(bool x, bool y) { record(206, {x ? 1 : 0, y ? 1 : 0}); }
 void rec_shape_fill_color() { record(207, {}); }
 void rec_shape_stroke_color() { record(208, {}); }
 
