@@ -15,7 +15,7 @@
 #include "scripting/script_stream_support.h"
 #include "scripting/text/ScriptLines.h"
 #include "scripting/text/ScriptText.h"
-#include "shapes/QuickCurveFit.h"
+#include "shapes/quickcurve/QuickCurveFit.h"
 #include "shapes/selection/ControlPointSelection.h"
 
 namespace {

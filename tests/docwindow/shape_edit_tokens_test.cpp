@@ -256,11 +256,15 @@ TEST_F(ShapeEditTokens, DeleteTakesBackTheEndPointThenThePath) {
 
 namespace {
 
-// Without a document window a point edit does nothing and playback goes on; a move stops it.
+// On a document without a window a point edit does nothing and playback goes on; a move stops it.
 TEST(ShapeEditTokensWithoutAWindow, AnAddGoesOnAndAMoveStops) {
   std::vector<script_handler> const all = handlers();
   ASSERT_TRUE(initialize_scripts(all));
   ASSERT_EQ(TsryEditArea::GetCurrent(), nullptr);
+  canvas* const before = canvas::main_buffer;
+  canvas* doc = make_picture(40, 60, "no window", 0x00FFFFFF, false);
+  ASSERT_NE(doc, nullptr);
+  canvas::main_buffer = doc;
   struct Case {
     char const* line;
     bool goes_on;
@@ -274,6 +278,8 @@ TEST(ShapeEditTokensWithoutAWindow, AnAddGoesOnAndAMoveStops) {
     ASSERT_TRUE(parse_line(writer.get(), k.line)) << k.line;
     EXPECT_EQ(picturetest::run_stream(bytes_of(*writer), kHandlerPlayBack), k.goes_on) << k.line;
   }
+  canvas::main_buffer = before;
+  doc->Dispose();
   terminate_scripts();
 }
 

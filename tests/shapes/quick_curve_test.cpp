@@ -12,8 +12,8 @@
 #include "picture/undo_test_support.h"
 #include "scripting/script_stream_support.h"
 #include "shape_fixture.h"
-#include "shapes/QuickCurveClose.h"
-#include "shapes/QuickCurveFit.h"
+#include "shapes/quickcurve/QuickCurveClose.h"
+#include "shapes/quickcurve/QuickCurveFit.h"
 #include "shapes/ShapeCreate.h"
 #include "shapes/ShapeBounds.h"
 

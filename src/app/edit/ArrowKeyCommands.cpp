@@ -8,7 +8,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "selection/SelectionQueries.h"
-#include "shapes/QuickCurveClose.h"
+#include "shapes/quickcurve/QuickCurveClose.h"
 #include "shapes/selection/ControlPointSelection.h"
 #include "shapes/pathedit/PathEdit.h"
 

@@ -6,7 +6,7 @@
 #include "docwindow/shapetools/ShapeEditTokens.h"
 #include "docwindow/shapetools/QuickCurveTool.h"
 #include "docwindow/shapetools/WingChangeToken.h"
-#include "shapes/QuickCurveClose.h"
+#include "shapes/quickcurve/QuickCurveClose.h"
 #include "shapes/ShapeAttrTokens.h"
 #include "docwindow/tools/BucketTokens.h"
 #include "app/colour/MixerPaletteCommands.h"

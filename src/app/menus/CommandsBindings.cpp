@@ -1,5 +1,5 @@
 #include "docwindow/shapetools/QuickCurveTool.h"
-#include "shapes/QuickCurveClose.h"
+#include "shapes/quickcurve/QuickCurveClose.h"
 #include "app/menus/CommandsBindings.h"
 
 #include <string>

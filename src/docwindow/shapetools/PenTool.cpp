@@ -33,7 +33,11 @@ constexpr uint32_t kPicked = kAnchorSelected | kWingsShown;
 constexpr uint32_t kKeys = kDocCommandKey | kDocShiftKey | kDocOptionKey | kDocControlKey;
 
 // The open path the pen extends; none once it is closed or deleted.
-shape* bezier_shape = nullptr;
+shape*& pen_path() {
+  static shape* path = nullptr;
+  return path;
+}
+shape*& bezier_shape = pen_path();
 
 void set_cursor(int id) {
   if (auto f = docwindow_hooks().set_cursor) f(id);

@@ -29,7 +29,7 @@
 #include "selection/paths/FrisketFreehand.h"
 #include "selection/paths/FrisketQueues.h"
 #include "selection/paths/FrisketSet.h"
-#include "shapes/QuickCurveFit.h"
+#include "shapes/quickcurve/QuickCurveFit.h"
 #include "shapes/ShapeCreate.h"
 #include "shapes/ShapeMemory.h"
 #include "shapes/ShapePack.h"
@@ -45,7 +45,12 @@ constexpr uint32_t kKeys = kDocCommandKey | kDocShiftKey | kDocOptionKey | kDocC
 // The longest packed shape a step carries, as its text form allows.
 constexpr uint32_t kMostData = 100000000u;
 
-short sel_style = 0;
+// How the lasso's curve combines with the selection (0 new, 1 add, 2 subtract).
+short& selection_style() {
+  static short style = 0;
+  return style;
+}
+short& sel_style = selection_style();
 
 bool lasso_current() { return CToolSelector::CurrentTool() == kLassoTool; }
 

@@ -36,9 +36,28 @@ constexpr unsigned short kOtherKeys = platform::kCommand | platform::kShift | pl
 // Below this thumbnail size the rows show no thumbnails.
 constexpr short kSmallestThumbnail = 20;
 
-CMaskThumbList* the_list = nullptr;
-palette_obj* the_object = nullptr;
-short list_height = 0;
+// A page step's position under way while the scroll bar is held.
+struct ScrollTrack {
+  short current = 0;
+  short delta = 0;
+  platform::ControlPart part = 0;
+};
+
+// The one Channels list, its rectangle object, its height and the scroll bar's track.
+struct MaskListState {
+  CMaskThumbList* list = nullptr;
+  palette_obj* object = nullptr;
+  short height = 0;
+  ScrollTrack track;
+};
+MaskListState& mask_list_state() {
+  static MaskListState state;
+  return state;
+}
+CMaskThumbList*& the_list = mask_list_state().list;
+palette_obj*& the_object = mask_list_state().object;
+short& list_height = mask_list_state().height;
+ScrollTrack& track = mask_list_state().track;
 
 bool in(const Rect& r, const Point& p) {
   return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
@@ -241,12 +260,6 @@ CPalettedBuddy* make_mask_list(palette_obj* rect) {
 platform::Window* object_window(palette_obj* object) {
   return object && object->palette ? object->palette->window : nullptr;
 }
-
-struct ScrollTrack {
-  short current = 0;
-  short delta = 0;
-  platform::ControlPart part = 0;
-} track;
 
 void mask_scroll(platform::ScrollBar& control, platform::ControlPart part) {
   canvas* doc = document();

@@ -1,4 +1,4 @@
-#include "shapes/QuickCurveClose.h"
+#include "shapes/quickcurve/QuickCurveClose.h"
 
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"

@@ -1,4 +1,4 @@
-#include "shapes/QuickCurveFit.h"
+#include "shapes/quickcurve/QuickCurveFit.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -20,7 +20,12 @@ using bezier_path::sample;
 struct Fit {
   sample* samples = nullptr;
   int count = 0;
-} fit;
+};
+Fit& fit_under_way() {
+  static Fit under_way;
+  return under_way;
+}
+Fit& fit = fit_under_way();
 
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kNearStart = 20.0;
