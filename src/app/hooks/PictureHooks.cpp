@@ -46,6 +46,7 @@
 #include "picture/display/Pixmap.h"
 #include "raster/RIP.h"
 #include "selection/floaters/FloatSelection.h"
+#include "selection/paths/FrisketTransform.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptingHooks.h"
 #include "shapes/selection/SelectionPath.h"
