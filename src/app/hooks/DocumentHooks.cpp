@@ -13,6 +13,8 @@
 #include "app/colour/ColourControlHooks.h"
 #include "docwindow/tools/ToolHooks.h"
 #include "docwindow/layertools/FloaterHandlesTool.h"
+#include "docwindow/selectiontools/PathAdjuster.h"
+#include "picture/hooks/UndoHooks.h"
 #include "docwindow/shapetools/ShapeDisplay.h"
 #include "app/AppleEvents.h"
 
@@ -222,6 +224,10 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
     palettes::UpdateInfoPalette();
   };
   install_floater_handle_hooks();
+  // The selection adjuster's hot spots, and its rubber band that the undo frames keep.
+  tool_hooks().rt_frisket_hotspots = rt_frisket_hotspots;
+  tool_hooks().set_frisket_hotspot_display = set_frisket_hotspot_display;
+  undo_hooks().rubber_band_rect = frisket_rubber_band_rect;
   install_shape_display_hooks();
   install_ruler_view_hooks();
   installDropperHooks();

@@ -59,6 +59,7 @@
 #include "selection/paths/FrisketSelectionToken.h"
 #include "selection/paths/IncrementalSelectionToken.h"
 #include "selection/floaters/FloatMoveToken.h"
+#include "selection/SelectionTranslate.h"
 #include "selection/floaters/Imprint.h"
 #include "selection/floaters/KillFloater.h"
 #include "selection/SelectionCommands.h"
@@ -278,6 +279,7 @@ std::span<const script_handler> program_script_handlers() {
                              proc_transparent_mask_check_box,
                              proc_select_mask,
                              proc_float_delta_move,
+                             proc_translate_sel,
                              proc_float_kill,
                              proc_drop_selection,
                              proc_frisket_selection,
