@@ -14,7 +14,7 @@
 #include "docwindow/tools/ToolHooks.h"
 #include "docwindow/layertools/FloaterHandlesTool.h"
 #include "docwindow/selectiontools/PathAdjuster.h"
-#include "picture/hooks/UndoHooks.h"
+#include "docwindow/selectiontools/PathTransformBox.h"
 #include "docwindow/shapetools/ShapeDisplay.h"
 #include "app/AppleEvents.h"
 
@@ -29,6 +29,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
+#include "docwindow/input/DocEvent.h"
 #include "docwindow/input/EditPointer.h"
 #include "palettes/layers/InfoReadout.h"
 #include "docwindow/tools/TextTool.h"
@@ -224,10 +225,16 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
     palettes::UpdateInfoPalette();
   };
   install_floater_handle_hooks();
-  // The selection adjuster's hot spots, and its rubber band that the undo frames keep.
+  // The selection adjuster's hot spots; a scale from one of them follows the pointer from the
+  // press to the release.
   tool_hooks().rt_frisket_hotspots = rt_frisket_hotspots;
   tool_hooks().set_frisket_hotspot_display = set_frisket_hotspot_display;
-  undo_hooks().rubber_band_rect = frisket_rubber_band_rect;
+  edit_pointer_hooks().adjust_selection_move = [](DocEvent const& e) {
+    if (frisket_adjusting()) frisket_adjust_move(e);
+  };
+  edit_pointer_hooks().adjust_selection_end = [](DocEvent const& e) {
+    if (frisket_adjusting()) std_terminate(e.area);
+  };
   install_shape_display_hooks();
   install_ruler_view_hooks();
   installDropperHooks();

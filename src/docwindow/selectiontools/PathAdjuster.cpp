@@ -201,7 +201,8 @@ void show_set_rect() {
                                      true);
 }
 
-short frisket_trans_down(DocEvent const& event) {
+// `copied`: the set was just duplicated, its undo frame saved before the copies were made.
+short frisket_trans_down(DocEvent const& event, bool copied) {
   canvas* doc = event.doc;
   TsryEditArea& area = *event.area;
   bool const whole = doc->rectangle_selection != 0;
@@ -241,11 +242,13 @@ short frisket_trans_down(DocEvent const& event) {
   if (onscreen) xor_trans_rgn(area, rects);
   xor_show_now();
   trav_ss(closed_group_bounds, true);
-  if (moved) {
+  if (moved && !copied) {
     // The undo frame keeps the paths as they were before the move.
     translate_set(-total[0], -total[1], doc);
     save_frisket_only_undo(doc, kMoveMenuText);
     translate_set(total[0], total[1], doc);
+  }
+  if (moved || copied) {
     if (had_inval) area.InvalidateWindow(inval_before);
     invalidate_friskets();
     area.Invalidate();
@@ -370,9 +373,12 @@ short frisket_pointer_down(DocEvent const& event, bool use_hotspots) {
   }
   refresh_menus();
   if (extend) return 0;
-  if (m & kOpt) {
+  bool const copies = (m & kOpt) != 0;
+  if (copies) {
+    // One undo step takes the copies and their move away together.
     set_frisket_hotspot_display(&area, false);
+    save_frisket_only_undo(doc, kMoveMenuText);
     copy_selected_friskets(&doc->friskets);
   }
-  return frisket_trans_down(event);
+  return frisket_trans_down(event, copies);
 }

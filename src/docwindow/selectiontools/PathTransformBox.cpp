@@ -87,7 +87,6 @@ void xor_std_rect() {
   for (auto const& c : box.corners) w.push_back(picture_fixed_window_point(*box.area, c));
   xor_window_polyline(xor_target(*box.area), w, true, true);
   box.std_onscreen = !box.std_onscreen;
-  show_now();
 }
 
 frisket* std_union_rect(frisket* f) {
@@ -123,6 +122,7 @@ void redraw_box() {
   if (box.std_onscreen) xor_std_rect();
   xform_std_rect();
   xor_std_rect();
+  show_now();  // once the box stands where it now lies
 }
 
 // The pointer's 16.16 picture point and whether its window point moved since the last one.
@@ -258,6 +258,7 @@ void std_terminate(TsryEditArea* area) {
   if (!area) area = box.area;
   canvas* doc = area ? area->GetCanvas() : nullptr;
   if (box.std_onscreen) xor_std_rect();
+  show_now();
   if (!doc) return;
   // A press without movement leaves the paths, their flags and the undo list alone.
   if (box.std_any_move && box.std_proc) {

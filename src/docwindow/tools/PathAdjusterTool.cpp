@@ -2,7 +2,6 @@
 
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/selectiontools/PathAdjuster.h"
-#include "docwindow/selectiontools/PathTransformBox.h"
 #include "picture/hooks/UndoHooks.h"
 
 namespace {
@@ -27,16 +26,6 @@ void CPathAdjusterTool::OnMouseDown(DocEvent const& event) {
   }
   active = frisket_pointer_down(event, true) != 0;
   if (auto f = undo_hooks().update_cut_copy_paste_state) f();
-}
-
-void CPathAdjusterTool::OnMouseMove(DocEvent const& event) {
-  if (active && frisket_adjusting()) frisket_adjust_move(event);
-}
-
-void CPathAdjusterTool::OnMouseUp(DocEvent const& event) {
-  if (active && frisket_adjusting()) std_terminate(event.area);
-  active = false;
-  CTool::OnMouseUp(event);
 }
 
 void CPathAdjusterTool::OnTrackCursor(DocEvent const& event) {

@@ -8,9 +8,8 @@
 
 class CPathAdjusterTool : public CTool {
  public:
+  // A press on a scale handle leaves the tool active: the edit window hands the pointer's moves
+  // and the release to the scale.
   void OnMouseDown(DocEvent const& event) override;
-  // Between the press on a scale handle and its release the scale follows the pointer.
-  void OnMouseMove(DocEvent const& event) override;
-  void OnMouseUp(DocEvent const& event) override;
   void OnTrackCursor(DocEvent const& event) override;
 };

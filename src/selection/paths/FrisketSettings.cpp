@@ -45,6 +45,17 @@ frisket* feather_one(frisket* f) {
   return f;
 }
 
+bool any_selected = false;
+frisket* note_selected(frisket* f) {
+  if (!f->group) any_selected = true;
+  return f;
+}
+int32_t given_radius = 0;
+frisket* feather_given(frisket* f) {
+  if (!f->group) f->feather_radius = given_radius;
+  return f;
+}
+
 }  // namespace
 
 short get_pencil_value() {
@@ -138,6 +149,24 @@ void set_feather(canvas* doc) {
   trav_ss(feather_one, false);
   canvas::main_buffer = current;
   change_friskets(doc);
+}
+
+bool feather_selected_friskets(canvas* doc, int32_t radius, short menu_text) {
+  if (!doc || doc->mask_selection) return false;
+  canvas* const current = canvas::main_buffer;
+  canvas::main_buffer = doc;
+  any_selected = false;
+  trav_ss(note_selected, false);
+  bool const feathers = any_selected;
+  if (feathers) {
+    save_frisket_only_undo(doc, menu_text);
+    given_radius = radius;
+    trav_ss(feather_given, false);
+    change_friskets(doc);
+    doc->changed = true;
+  }
+  canvas::main_buffer = current;
+  return feathers;
 }
 
 void feather_sel_respond_proc() {
