@@ -1,9 +1,17 @@
 #include "selection/SelectionTranslate.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
 
+#include "framework/IndexString.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/Frisket.h"
 #include "scripting/listeditor/ScriptListElement.h"
@@ -16,12 +24,18 @@
 #include "selection/SelectionCommands.h"
 #include "selection/fills/MaskedFills.h"
 #include "selection/marquee/MarqueeEdges.h"
+#include "selection/paths/FrisketGeometry.h"
+#include "selection/paths/FrisketRendering.h"
+#include "selection/paths/FrisketSet.h"
 
 namespace {
 
 constexpr std::uint32_t kLength = kTokenHeaderSize + 4;
 // The script list's labels of dx and dy.
 constexpr short kDxLabel = 154, kDyLabel = 155;
+// The default path name (string 289 of list 1, followed by a count) and the wait cursor.
+constexpr short kMessagesList = 1, kDefaultPathNameEntry = 289;
+constexpr int kWaitCursor = 4;
 
 void write(session_channel* channel, short dx, short dy) {
   token_header const header{std::uint16_t(kTokenTranslateSelection), 0, kLength};
@@ -97,6 +111,42 @@ bool proc_translate_sel(short mode, session_channel* channel, token_header* head
     }
     default:
       return true;
+  }
+}
+
+void force_floating_frisket(canvas* doc, layer* l) {
+  if (!l || (l->kind != kCruiserImageLayer && l->kind != kCruiserWatercolour) || l->use_mask ||
+      !emptyqueue(&l->friskets))
+    return;
+  Rect whole{0, 0, l->height, l->width};
+  clear_friskets(l, &whole, false);
+  l->selection_rendered = 0;
+  l->mask_selection = 0;
+  auto* f = new (std::nothrow) frisket;
+  if (!f) return;
+  insqueue(l->friskets.prev, f);
+  f->flags = kFrisketRendered | kFrisketSelected;
+  f->points = static_cast<int32_t*>(std::malloc(10 * sizeof(int32_t)));
+  if (!f->points) return;  // the path stays without points
+  int32_t const w = int32_t(l->width) << 16, h = int32_t(l->height) << 16;
+  int32_t const corners[10] = {0, 0, w, 0, w, h, 0, h, 0, 0};  // clockwise on screen, closed
+  std::memcpy(f->points, corners, sizeof corners);
+  f->npoints = 4;
+  frisket_bounds(f);
+  unsigned char base[256] = {};
+  GetIndexString(base, kMessagesList, kDefaultPathNameEntry);
+  std::string name(reinterpret_cast<char const*>(base + 1), base[0]);
+  name += std::to_string(frisket_set_state.frisket_ord++);
+  std::size_t const n = std::min<std::size_t>(name.size(), kFrisketNameMax);
+  f->name[0] = uint8_t(n);
+  std::memcpy(f->name + 1, name.data(), n);
+  host_set_cursor(kWaitCursor);
+  Rect changed{0, 0, 0, 0};
+  render_frisket(l, f, false, &changed);
+  l->use_mask = 1;
+  if (doc) {
+    doc->current_use_mask = 1;
+    doc->current_mask_inverted = 0;
   }
 }
 

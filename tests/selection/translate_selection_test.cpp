@@ -9,6 +9,8 @@
 #include "ScopedRestore.h"
 #include "app/selection/SelectionHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
+#include "picture/records/Frisket.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/picture_test_support.h"
 #include "picture/undo_test_support.h"
@@ -22,6 +24,7 @@
 #include "selection/SelectionMemory.h"
 #include "selection/SelectionTranslate.h"
 #include "selection/marquee/MarqueeEdges.h"
+#include "selection/paths/FrisketQueues.h"
 #include "selection/paths/FrisketSet.h"
 
 namespace {
@@ -176,6 +179,58 @@ TEST_F(TranslateSelection, PlayedBackItMovesTheSameAndRecordsItselfOnce) {
   canvas::main_buffer = nullptr;
   EXPECT_TRUE(picturetest::run_stream(step, kHandlerPlayBack));
   canvas::main_buffer = kept;
+}
+
+}  // namespace
+
+namespace {
+
+// A layer about to float without a selection of its own gets one rectangle over all of it, drawn
+// into its mask; a layer that uses its mask, has paths or is of another kind gets none.
+TEST_F(TranslateSelection, AFloatingLayerWithoutASelectionGetsOneRectangleOverItAll) {
+  struct Case {
+    const char* what;
+    unsigned short kind;
+    bool uses_mask, has_path;
+    bool given;
+  } const cases[] = {
+      {"an image layer", kCruiserImageLayer, false, false, true},
+      {"a watercolour layer", kCruiserWatercolour, false, false, true},
+      {"a layer using its mask", kCruiserImageLayer, true, false, false},
+      {"a layer with a path", kCruiserImageLayer, false, true, false},
+      {"a liquid-ink layer", kCruiserLiquidInk, false, false, false},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.what);
+    layer* l = picturetest::make_layer(0, 0, 12, 20, 0xFF102030);
+    l->kind = c.kind;
+    l->use_mask = c.uses_mask;
+    if (c.has_path) insqueue(l->friskets.prev, new frisket);
+    int const before = countqueue(&l->friskets);
+    doc->current_use_mask = 0;
+    doc->current_mask_inverted = 1;
+    force_floating_frisket(doc, l);
+    if (!c.given) {
+      EXPECT_EQ(countqueue(&l->friskets), before);
+      EXPECT_EQ(doc->current_mask_inverted, 1);
+    } else {
+      ASSERT_EQ(countqueue(&l->friskets), 1);
+      auto* f = static_cast<frisket*>(l->friskets.next);
+      EXPECT_EQ(f->flags, kFrisketRendered | kFrisketSelected);
+      ASSERT_EQ(f->npoints, 4);
+      int32_t const w = 20 << 16, h = 12 << 16;
+      std::vector<int32_t> const points(f->points, f->points + 10);
+      EXPECT_EQ(points, (std::vector<int32_t>{0, 0, w, 0, w, h, 0, h, 0, 0}))
+          << "closed, clockwise on screen";
+      EXPECT_EQ(f->bounds, (Bounds{0, 0, w, h}));
+      EXPECT_EQ(l->use_mask, 1);
+      EXPECT_EQ(doc->current_use_mask, 1);
+      EXPECT_EQ(doc->current_mask_inverted, 0);
+      EXPECT_EQ(picturetest::get_pixel(l, kColourPlane, 11, 19) >> 24, 0u) << "its far corner is selected";
+    }
+    free_frisket_queue(&l->friskets);
+    dispose_picture(l);
+  }
 }
 
 }  // namespace
