@@ -18,8 +18,8 @@ using namespace frisket_test;
 namespace {
 
 struct ParamsReset {
-  ParamsReset() { frisket_point_params = {}; }
-  ~ParamsReset() { frisket_point_params = {}; }
+  ParamsReset() { frisket_point_params() = {}; }
+  ~ParamsReset() { frisket_point_params() = {}; }
 };
 
 struct PointCase {
@@ -104,7 +104,7 @@ TEST(FrisketPointFunctions, GiveTheWorkedValues) {
   };
   for (auto const& c : cases) {
     ParamsReset reset;
-    c.set(frisket_point_params);
+    c.set(frisket_point_params());
     int32_t p[2] = {c.in[0], c.in[1]};
     c.fn(p);
     EXPECT_EQ(p[0], c.out[0]) << c.what;
@@ -146,7 +146,7 @@ TEST(ProcessFrisket, WalksOutlineControlRecordsAndChildren) {
   empty->npoints = 0;
   WithControlRecord(empty, Fx(2));
   WithHole(empty, Outline({{5, 5}, {6, 5}, {6, 6}}));
-  frisket_point_params.trans_delta[0] = Fx(10);
+  frisket_point_params().trans_delta[0] = Fx(10);
   process_frisket(empty, te_point);
   EXPECT_EQ(empty->points[0], Fx(1));
   for (std::size_t at : {kBezierAnchorAt, kBezierFirstControlAt, kBezierSecondControlAt})
@@ -173,8 +173,8 @@ TEST(FrisketTransforms, AdjusterTransformsDropTheRepresentativeFlag) {
                             skew_frisket};
   for (frisket_op op : ops) {
     ParamsReset reset;
-    frisket_point_params.trans_delta[0] = Fx(1);
-    frisket_point_params.mag_x_factor = Fx(2);
+    frisket_point_params().trans_delta[0] = Fx(1);
+    frisket_point_params().mag_x_factor = Fx(2);
     frisket* f =
         Outline({{1, 1}, {3, 1}, {3, 2}}, kFrisketRendered | kFrisketRepresentative | kFrisketSelected);
     EXPECT_EQ(op(f), nullptr);

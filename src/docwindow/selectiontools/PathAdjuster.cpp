@@ -43,9 +43,21 @@ struct Hotspots {
   platform::Window* window = nullptr;
   std::vector<Point> at;
 };
-Hotspots hotspots;
 
-Rect select_rect{0, 0, 0, 0};
+// The adjuster's state: its hot spots, its last rubber band, and the move drag's window
+// rectangles of the set and the area they cover.
+struct AdjusterState {
+  Hotspots hotspots;
+  Rect select_rect{0, 0, 0, 0};
+  std::vector<Rect>* trans_rects = nullptr;
+  TsryEditArea* trans_area = nullptr;
+  Rect trans_inval{0, 0, 0, 0};
+  bool trans_inval_virgin = true;
+};
+AdjusterState& state() {
+  static AdjusterState s;
+  return s;
+}
 
 void set_cursor(int id) {
   if (auto f = docwindow_hooks().set_cursor) f(id);
@@ -102,18 +114,18 @@ short frisket_rt_select_down(DocEvent const& event) {
   Point const anchor{short(fixed[1] >> 16), short(fixed[0] >> 16)};
   Point last = anchor;
   bool onscreen = false;
-  select_rect = Rect{anchor.v, anchor.h, anchor.v, anchor.h};
+  state().select_rect = Rect{anchor.v, anchor.h, anchor.v, anchor.h};
   auto follow = [&](platform::Point screen) {
     adjuster_picture_point(event, local_of(event, screen), fixed);
     Point const at{short(fixed[1] >> 16), short(fixed[0] >> 16)};
     if (at.h == last.h && at.v == last.v) return;
     last = at;
-    if (onscreen) xor_band(area, select_rect);
+    if (onscreen) xor_band(area, state().select_rect);
     onscreen = false;
     if (at.h != anchor.h || at.v != anchor.v) {
-      select_rect = Rect{std::min(anchor.v, at.v), std::min(anchor.h, at.h), std::max(anchor.v, at.v),
-                         std::max(anchor.h, at.h)};
-      xor_band(area, select_rect);
+      state().select_rect = Rect{std::min(anchor.v, at.v), std::min(anchor.h, at.h), std::max(anchor.v, at.v),
+                                 std::max(anchor.h, at.h)};
+      xor_band(area, state().select_rect);
       onscreen = true;
     }
     xor_show_now();
@@ -121,13 +133,13 @@ short frisket_rt_select_down(DocEvent const& event) {
   if (can_drag())
     platform::trackMouse(*window_object_hooks().backend,
                          platform::Point{event.globalPoint.x, event.globalPoint.y}, follow);
-  if (onscreen) xor_band(area, select_rect);
+  if (onscreen) xor_band(area, state().select_rect);
   xor_show_now();
-  if (!onscreen || (select_rect.bottom - select_rect.top < kMinimumBand &&
-                    select_rect.right - select_rect.left < kMinimumBand))
+  if (!onscreen || (state().select_rect.bottom - state().select_rect.top < kMinimumBand &&
+                    state().select_rect.right - state().select_rect.left < kMinimumBand))
     return 0;
   Bounds b;
-  convert_rect(select_rect, &b);
+  convert_rect(state().select_rect, &b);
   set_frisket_hotspot_display(&area, false);
   pick_friskets_within(&doc->friskets, b);
   set_frisket_hotspot_display(&area, true);
@@ -136,28 +148,26 @@ short frisket_rt_select_down(DocEvent const& event) {
   return 0;
 }
 
-// The window rectangles of the set's bounds, rounded outwards to whole pixels.
-std::vector<Rect>* trans_rects = nullptr;
-TsryEditArea* trans_area = nullptr;
-Rect trans_inval{0, 0, 0, 0};
-bool trans_inval_virgin = true;
+// The window rectangle of a member's bounds, rounded outwards to whole pixels, and its screen
+// rectangle into the area to invalidate.
 
 frisket* union_trans_rect(frisket* f) {
   Rect screen;
-  if (frisket_screen_rect(trans_area->GetCanvas(), f, &screen)) return nullptr;
+  if (frisket_screen_rect(state().trans_area->GetCanvas(), f, &screen)) return nullptr;
   Bounds const& b = f->bounds;
   Rect const pixels{short(b.min_b >> 16), short(b.min_a >> 16), short((b.max_b + 0xFFFF) >> 16),
                     short((b.max_a + 0xFFFF) >> 16)};
   Rect r;
   Rect in = pixels;
-  trans_area->picture_rect_to_window_rect(&in, &r);
-  trans_rects->push_back(r);
-  if (trans_inval_virgin) trans_inval = screen;
+  state().trans_area->picture_rect_to_window_rect(&in, &r);
+  state().trans_rects->push_back(r);
+  if (state().trans_inval_virgin) state().trans_inval = screen;
   else
-    trans_inval =
-        Rect{std::min(trans_inval.top, screen.top), std::min(trans_inval.left, screen.left),
-             std::max(trans_inval.bottom, screen.bottom), std::max(trans_inval.right, screen.right)};
-  trans_inval_virgin = false;
+    state().trans_inval =
+        Rect{std::min(state().trans_inval.top, screen.top), std::min(state().trans_inval.left, screen.left),
+             std::max(state().trans_inval.bottom, screen.bottom),
+             std::max(state().trans_inval.right, screen.right)};
+  state().trans_inval_virgin = false;
   return nullptr;
 }
 
@@ -173,16 +183,16 @@ void xor_trans_rgn(TsryEditArea& area, std::vector<Rect> const& rects) {
 // The set's window rectangles as they now lie.
 std::vector<Rect> set_rects(TsryEditArea& area) {
   std::vector<Rect> rects;
-  trans_rects = &rects;
-  trans_area = &area;
+  state().trans_rects = &rects;
+  state().trans_area = &area;
   trav_ss(union_trans_rect, false);
-  trans_rects = nullptr;
+  state().trans_rects = nullptr;
   return rects;
 }
 
 void translate_set(int32_t dx, int32_t dy, canvas* doc) {
-  frisket_point_params.trans_delta[0] = dx;
-  frisket_point_params.trans_delta[1] = dy;
+  frisket_point_params().trans_delta[0] = dx;
+  frisket_point_params().trans_delta[1] = dy;
   trav_ss(trans_frisket, false);
   frisket_bounds_queue(&doc->friskets, true);
 }
@@ -210,10 +220,10 @@ short frisket_trans_down(DocEvent const& event, bool copied) {
   adjuster_picture_point(event, window_of(event), anchor);
   if (whole) anchor[0] = whole_pixel(anchor[0]), anchor[1] = whole_pixel(anchor[1]);
   set_frisket_hotspot_display(&area, false);
-  trans_inval_virgin = true;
+  state().trans_inval_virgin = true;
   std::vector<Rect> rects = set_rects(area);
-  Rect const inval_before = trans_inval;
-  bool const had_inval = !trans_inval_virgin;
+  Rect const inval_before = state().trans_inval;
+  bool const had_inval = !state().trans_inval_virgin;
   set_cursor((event.modifiers & kOpt) ? kCopyCursor : kMoveCursor);
   bool onscreen = false, moved = false;
   int32_t total[2] = {0, 0};
@@ -273,42 +283,43 @@ void adjuster_picture_point(DocEvent const& event, Point window, int32_t* out) {
   event.area->window_point_to_picture_fixed(&window, out);
 }
 
-Rect* frisket_rubber_band_rect() { return &select_rect; }
+Rect* frisket_rubber_band_rect() { return &state().select_rect; }
 
-bool frisket_hotspots_shown() { return hotspots.shown; }
+bool frisket_hotspots_shown() { return state().hotspots.shown; }
 
 void toggle_frisket_hotspot_display(TsryEditArea* area) {
-  if (hotspots.shown) {
+  if (state().hotspots.shown) {
     // An area that went away, or an overlay cleared by a new size, holds nothing to take off.
-    if (hotspots.window && TsryEditArea::GetFromWindow(hotspots.window) == hotspots.area &&
-        !hotspots.window->overlay().empty())
-      invert(hotspots);
-    hotspots = Hotspots{};
+    if (state().hotspots.window &&
+        TsryEditArea::GetFromWindow(state().hotspots.window) == state().hotspots.area &&
+        !state().hotspots.window->overlay().empty())
+      invert(state().hotspots);
+    state().hotspots = Hotspots{};
     xor_show_now();
     return;
   }
   canvas* doc = area ? area->GetCanvas() : nullptr;
   if (!doc || !area->GetWindow()) return;
-  hotspots.area = area;
-  hotspots.window = area->GetWindow();
-  std::pair<TsryEditArea*, std::vector<Point>*> context{area, &hotspots.at};
+  state().hotspots.area = area;
+  state().hotspots.window = area->GetWindow();
+  std::pair<TsryEditArea*, std::vector<Point>*> context{area, &state().hotspots.at};
   for_each_hotspot_owner(&doc->friskets, collect_spots, &context);
-  invert(hotspots);
-  hotspots.shown = true;
+  invert(state().hotspots);
+  state().hotspots.shown = true;
   xor_show_now();
 }
 
 void set_frisket_hotspot_display(TsryEditArea* area, bool show) {
-  if (show == hotspots.shown) return;
+  if (show == state().hotspots.shown) return;
   if (!show) {
-    toggle_frisket_hotspot_display(hotspots.area);
+    toggle_frisket_hotspot_display(state().hotspots.area);
     return;
   }
   toggle_frisket_hotspot_display(area);
 }
 
 void refresh_frisket_hotspots(TsryEditArea& area) {
-  if (!hotspots.shown || hotspots.area != &area) return;
+  if (!state().hotspots.shown || state().hotspots.area != &area) return;
   set_frisket_hotspot_display(&area, false);
   set_frisket_hotspot_display(&area, true);
 }

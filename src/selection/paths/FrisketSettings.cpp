@@ -45,14 +45,21 @@ frisket* feather_one(frisket* f) {
   return f;
 }
 
-bool any_selected = false;
+// The walk over the selected paths that feathers them.
+struct FeatherWalk {
+  bool any_selected = false;
+  int32_t radius = 0;
+};
+FeatherWalk& feather_walk() {
+  static FeatherWalk walk;
+  return walk;
+}
 frisket* note_selected(frisket* f) {
-  if (!f->group) any_selected = true;
+  if (!f->group) feather_walk().any_selected = true;
   return f;
 }
-int32_t given_radius = 0;
 frisket* feather_given(frisket* f) {
-  if (!f->group) f->feather_radius = given_radius;
+  if (!f->group) f->feather_radius = feather_walk().radius;
   return f;
 }
 
@@ -155,12 +162,11 @@ bool feather_selected_friskets(canvas* doc, int32_t radius, short menu_text) {
   if (!doc || doc->mask_selection) return false;
   canvas* const current = canvas::main_buffer;
   canvas::main_buffer = doc;
-  any_selected = false;
+  feather_walk() = FeatherWalk{false, radius};
   trav_ss(note_selected, false);
-  bool const feathers = any_selected;
+  bool const feathers = feather_walk().any_selected;
   if (feathers) {
     save_frisket_only_undo(doc, menu_text);
-    given_radius = radius;
     trav_ss(feather_given, false);
     change_friskets(doc);
     doc->changed = true;

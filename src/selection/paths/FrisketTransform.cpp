@@ -10,11 +10,14 @@
 #include "transform/ReferenceMapping.h"
 
 FrisketTransform frisket_transform;
-FrisketPointParams frisket_point_params;
+FrisketPointParams& frisket_point_params() {
+  static FrisketPointParams params;
+  return params;
+}
 
 namespace {
 
-FrisketPointParams& P() { return frisket_point_params; }
+FrisketPointParams& P() { return frisket_point_params(); }
 
 int32_t whole_pixel(int32_t v) { return int32_t((uint32_t(v) + 0x8000u) & 0xFFFF0000u); }
 

@@ -34,7 +34,8 @@ struct FrisketPointParams {
   int32_t oldcenter[2] = {0, 0}, newcenter[2] = {0, 0};  // sf_point
   int32_t x_factor = 65536, y_factor = 65536;
 };
-extern FrisketPointParams frisket_point_params;
+// The one set of the process (a transform finishes before the next one sets them).
+FrisketPointParams& frisket_point_params();
 
 // Changes one point (x, y) in place.
 using frisket_point_fn = void (*)(int32_t* p);
