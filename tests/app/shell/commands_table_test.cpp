@@ -227,7 +227,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                            "Burn",        "RectSelection", "OvalSelection",
                            "Crop",        "Golden",        "ProportionalGrid",
                            "Bucket",      "Lasso",         "DirectSelection",
-                           "CornerPoint"})
+                           "CornerPoint", "PathAdjuster"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",
@@ -379,7 +379,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 382u);
+  EXPECT_EQ(available, 383u);
   struct Case {
     const char* key;
     bool handler;
