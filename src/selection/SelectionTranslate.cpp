@@ -115,7 +115,10 @@ bool proc_translate_sel(short mode, session_channel* channel, token_header* head
 }
 
 void force_floating_frisket(canvas* doc, layer* l) {
-  if (!l || (l->kind != kCruiserImageLayer && l->kind != kCruiserWatercolour) || l->use_mask ||
+  // Image and watercolour layers only.
+  if (!l) return;
+  LayerKind const& kind = kind_of(l);
+  if (!(kind.real_picture || kind.medium == LayerMedium::kWatercolour) || l->use_mask ||
       !emptyqueue(&l->friskets))
     return;
   Rect whole{0, 0, l->height, l->width};
