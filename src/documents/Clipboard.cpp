@@ -25,6 +25,7 @@
 #include "raster/Queue.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/floaters/FloatSelection.h"
+#include "selection/paths/FrisketTransform.h"
 #include "selection/paths/FrisketQueues.h"
 #include "selection/paths/FrisketRendering.h"
 #include "selection/floaters/KillFloater.h"

@@ -16,6 +16,7 @@
 #include "raster/tiles/PictureDatabase.h"
 #include "selection/paths/FrisketGeometry.h"
 #include "selection/paths/FrisketQueues.h"
+#include "selection/paths/FrisketTransform.h"
 #include "shapes/FrisketBezier.h"
 #include "shapes/ShapeMemory.h"
 #include "shapes/ShapeOutline.h"
@@ -83,25 +84,6 @@ frisket* fill_frisket_with_subshapes(shape* s) {
   return f;
 }
 
-void translate_frisket(frisket* f, int32_t dx, int32_t dy) {
-  for (int i = 0; f->points && i <= f->npoints; ++i) {
-    f->points[2 * i] += dx;
-    f->points[2 * i + 1] += dy;
-  }
-  for (int i = 0; f->bez && i < f->nbez; ++i) {
-    uint8_t* rec = f->bez + kBezierRecordBytes * std::size_t(i);
-    for (std::size_t at : {kBezierAnchorAt, kBezierFirstControlAt, kBezierSecondControlAt}) {
-      int32_t p[2];
-      std::memcpy(p, rec + at, 8);
-      p[0] += dx;
-      p[1] += dy;
-      std::memcpy(rec + at, p, 8);
-    }
-  }
-  for (queue* q = f->holes.next; q != &f->holes; q = q->next)
-    translate_frisket(static_cast<frisket*>(q), dx, dy);
-}
-
 // A floating layer over `r` for one pass, drawn, with the pass's method and path. None (nothing
 // left over) when it cannot be made or drawn.
 layer* pass_layer(shape* s, Rect const& r, bool stroke) {
@@ -119,7 +101,8 @@ layer* pass_layer(shape* s, Rect const& r, bool stroke) {
   }
   l->layer_composite_method = stroke ? s->stroke_method() : s->fill_method();
   if (frisket* path = shape_to_frisket(s, stroke)) {
-    translate_frisket(path, -(int32_t(l->origin_h) << 16), -(int32_t(l->origin_v) << 16));
+    int32_t const delta[2] = {-(int32_t(l->origin_h) << 16), -(int32_t(l->origin_v) << 16)};
+    translate_frisket(path, delta);
     frisket_bounds(path);
     insqueue(l->friskets.prev, path);
   }

@@ -17,6 +17,7 @@
 #include "picture/records/DigitalWet.h"
 #include "picture/records/Frisket.h"
 #include "selection/floaters/FloatSelection.h"
+#include "selection/paths/FrisketTransform.h"
 #include "selection/paths/FrisketQueues.h"
 #include "picture/model/LayerKinds.h"
 #include "picture/records/CanvasRecords.h"
@@ -288,7 +289,9 @@ TEST_F(ClipboardTest, SelectionPathsAndWetPaintTravelWithTheScrap) {
   ASSERT_TRUE(make_picture_plane(l, kWetPlane, 0, kTileDataColour));
   l->digital_wet = new FakeWet;
   PutPlaneValue(l, kWetPlane, 6, 7, 0x01445566);
+  // A rendered path: the paths drawn into the selection are the ones that move with pictures.
   auto* path = new frisket;
+  path->flags = kFrisketRendered;
   path->bounds = {5 << 16, 5 << 16, 25 << 16, 15 << 16};
   insqueue(doc->friskets.prev, path);
   doc->current_layer = l;

@@ -16,6 +16,7 @@ void set_brush_draw_style(bool segmented);
   TOOL_COMMAND(CMDSetRectSelectionTool)     \
   TOOL_COMMAND(CMDSetOvalSelectionTool)     \
   TOOL_COMMAND(CMDSetLassoTool)             \
+  TOOL_COMMAND(CMDSetPathAdjusterTool)      \
   TOOL_COMMAND(CMDSetMagicWandTool)         \
   TOOL_COMMAND(CMDSetCropTool)              \
   TOOL_COMMAND(CMDSetRectShapeTool)         \

@@ -13,6 +13,8 @@
 #include "app/colour/ColourControlHooks.h"
 #include "docwindow/tools/ToolHooks.h"
 #include "docwindow/layertools/FloaterHandlesTool.h"
+#include "docwindow/selectiontools/PathAdjuster.h"
+#include "docwindow/selectiontools/PathTransformBox.h"
 #include "docwindow/shapetools/ShapeDisplay.h"
 #include "app/AppleEvents.h"
 
@@ -27,6 +29,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
+#include "docwindow/input/DocEvent.h"
 #include "docwindow/input/EditPointer.h"
 #include "palettes/layers/InfoReadout.h"
 #include "docwindow/tools/TextTool.h"
@@ -222,6 +225,16 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
     palettes::UpdateInfoPalette();
   };
   install_floater_handle_hooks();
+  // The selection adjuster's hot spots; a scale from one of them follows the pointer from the
+  // press to the release.
+  tool_hooks().rt_frisket_hotspots = rt_frisket_hotspots;
+  tool_hooks().set_frisket_hotspot_display = set_frisket_hotspot_display;
+  edit_pointer_hooks().adjust_selection_move = [](DocEvent const& e) {
+    if (frisket_adjusting()) frisket_adjust_move(e);
+  };
+  edit_pointer_hooks().adjust_selection_end = [](DocEvent const& e) {
+    if (frisket_adjusting()) std_terminate(e.area);
+  };
   install_shape_display_hooks();
   install_ruler_view_hooks();
   installDropperHooks();

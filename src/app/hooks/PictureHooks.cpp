@@ -46,6 +46,8 @@
 #include "picture/display/Pixmap.h"
 #include "raster/RIP.h"
 #include "selection/floaters/FloatSelection.h"
+#include "selection/paths/FrisketTransform.h"
+#include "docwindow/selectiontools/PathAdjuster.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptingHooks.h"
 #include "shapes/selection/SelectionPath.h"
@@ -129,6 +131,8 @@ void installPictureHooks() {
   install_undo_selection_hooks();
   install_mask_hooks();
   undo_hooks().undo_paste_enables = undo_paste_enables;
+  // The selection adjuster's last rubber band, which the undo frames keep.
+  undo_hooks().rubber_band_rect = frisket_rubber_band_rect;
   undo_hooks().update_cut_copy_paste_state = update_cut_copy_paste_state;
   register_cut_copy_paste_sources();
   // No other program's picture comes in here: a resume only brings the enable states up to date.

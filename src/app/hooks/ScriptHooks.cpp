@@ -68,6 +68,7 @@
 #include "selection/paths/FrisketSelectionToken.h"
 #include "selection/paths/IncrementalSelectionToken.h"
 #include "selection/floaters/FloatMoveToken.h"
+#include "selection/SelectionTranslate.h"
 #include "selection/floaters/Imprint.h"
 #include "selection/floaters/KillFloater.h"
 #include "selection/SelectionCommands.h"
@@ -298,6 +299,7 @@ std::span<const script_handler> program_script_handlers() {
                              proc_apply_layer_mask,
                              proc_new_layer_mask_from_trans,
                              proc_float_delta_move,
+                             proc_translate_sel,
                              proc_float_kill,
                              proc_drop_selection,
                              proc_frisket_selection,

@@ -28,6 +28,8 @@ namespace app {
 namespace {
 
 constexpr short kMaskColourPromptList = 1, kMaskColourPrompt = 187;
+// The undo menu text of feathering the selected paths: the layer feather's.
+constexpr short kFeatherPathsMenuText = 97;
 
 // The feather slider of the path tools' property bar: it moves this value, which becomes the
 // radius the selected paths are given when it is let go.
@@ -67,10 +69,12 @@ void install_selection_command_hooks() {
   h.visible_picture_rect = VisiblePictureRect;
   h.ask_widen_amount = ask_widen_amount;
   // With the path adjuster chosen in the pointer group, the feather control feathers the
-  // document's selection paths rather than the current layer's.
+  // document's selected paths rather than the current layer's; with none selected, every path.
   layer_ops_hooks().pointer_subtool = get_pointer_subtool;
   layer_ops_hooks().feather_selection = [](int32_t radius) {
-    if (canvas::main_buffer) new_feather_value(canvas::main_buffer, radius, true);
+    canvas* doc = canvas::main_buffer;
+    if (doc && !feather_selected_friskets(doc, radius, kFeatherPathsMenuText))
+      new_feather_value(doc, radius, true);
   };
   // The legacy controls of the selection: the clear button and the draw-mode buttons.
   DispatcherFunctions& functions = DispatcherFunctions::instance();

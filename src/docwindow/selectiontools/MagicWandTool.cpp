@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "docwindow/input/DocEvent.h"
+#include "docwindow/selectiontools/PathAdjuster.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/shapetools/ShapeMarquee.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
+#include "selection/SelectionQueries.h"
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
 #include "selection/fills/MagicWand.h"
@@ -78,9 +80,10 @@ void CMagicWandTool::OnMouseDown(DocEvent const& event) {
       wand_down(event);
       break;
     default:
-      // Moving the selection by dragging inside it is not part of the program yet: every plain
-      // click makes a new selection.
-      magic_wand_mouse_down(event, 0, true);
+      // A plain press inside the selection moves it; elsewhere it makes a new selection.
+      if (event.doc && in_a_selection(event.doc, Point(event.docPoint), nullptr))
+        active = frisket_pointer_down(event, false) != 0;
+      else magic_wand_mouse_down(event, 0, true);
       break;
   }
 }

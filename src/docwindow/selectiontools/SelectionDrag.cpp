@@ -251,6 +251,8 @@ short sel_down(DocEvent const& event, short mode) {
     doc->effect_rect = kept;
     make_rect_selection(doc, &dragged, mode, true);
   } else {
+    // The selection's own rectangle, not the click's, is what undoing the deselect brings back.
+    doc->effect_rect = kept;
     deselect(doc, had);
   }
   update_rt_corner_info(false);
@@ -266,18 +268,14 @@ short sel_oval_down(DocEvent const& event, short mode) {
              : mode == kSelectionSubtract && had ? kSubtractCursor
                                                  : kPlainCursor);
   bool const armed = !(mode == kSelectionAdd && had);
-  bool const inside = in_a_selection(doc, Point(event.docPoint), nullptr);
   if (!can_drag(event)) return 0;
-  if (mode == kSelectionNew && inside) {
-    auto const adjust = tool_hooks().ptr_down;
-    return adjust && adjust(event, false, false, false) ? 1 : 0;
-  }
   follow_drag(event, armed, oval_xor_marquee);
   mode = effective_mode(mode, had);
   shape* oval = mode >= 0 && legal_selection(*event.area, &doc->effect_screen_rect)
                     ? make_shape(doc, &doc->effect_rect, kShapeOval, 4, -1)
                     : nullptr;
   if (!oval) {
+    doc->effect_rect = kept;
     deselect(doc, had);
     update_rt_corner_info(false);
     return 0;

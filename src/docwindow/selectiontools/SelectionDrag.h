@@ -30,6 +30,5 @@ bool making_selection();
 // The rectangle tool's press (mode 0 new, 1 add, 2 subtract). Without an active selection an
 // addition makes a new selection and a subtraction selects nothing. Returns 0.
 short sel_down(DocEvent const& event, short mode);
-// The oval tool's press. A plain press (mode 0) inside the selection is handed to the layer
-// adjuster, which floats and drags the selection: its result is returned then, else 0.
+// The oval tool's press (mode 0 new, 1 add, 2 subtract). Returns 0.
 short sel_oval_down(DocEvent const& event, short mode);

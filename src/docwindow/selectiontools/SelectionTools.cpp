@@ -1,6 +1,7 @@
 #include "docwindow/selectiontools/SelectionTools.h"
 
 #include "docwindow/input/DocEvent.h"
+#include "docwindow/selectiontools/PathAdjuster.h"
 #include "docwindow/selectiontools/SelectionDrag.h"
 #include "docwindow/selectiontools/SelectionModes.h"
 #include "docwindow/tools/ToolAdjusterCursors.h"
@@ -61,10 +62,10 @@ void CSelRectTool::OnMouseDown(DocEvent const& event) {
       active = Marquee(event, 2) != 0;
       break;
     default:
-      // Moving the selection by a plain drag inside it is not part of the program yet: the
-      // rectangle tool makes a new selection there; the oval tool hands the press to the layer
-      // adjuster, which floats the selection and drags it.
-      active = Marquee(event, 0) != 0;
+      // A plain press inside the selection moves it (its paths, or a mask without paths);
+      // elsewhere it draws a new selection.
+      if (inside_selection(event)) active = frisket_pointer_down(event, false) != 0;
+      else active = Marquee(event, 0) != 0;
       break;
   }
   refresh_clipboard_commands();

@@ -1,6 +1,7 @@
 #include "docwindow/tools/LassoTool.h"
 
 #include "docwindow/input/DocEvent.h"
+#include "docwindow/selectiontools/PathAdjuster.h"
 #include "docwindow/selectiontools/SelectionModes.h"
 #include "docwindow/tools/LassoDrag.h"
 #include "docwindow/tools/ToolAdjusterCursors.h"
@@ -56,9 +57,7 @@ void CLassoTool::OnMouseDown(DocEvent const& event) {
       break;
     default:
       if (inside_selection(event)) {
-        // The layer adjuster floats the selection and drags it.
-        auto const drag = tool_hooks().ptr_down;
-        active = drag && drag(event, false, false, false);
+        active = frisket_pointer_down(event, false) != 0;
       } else {
         lasso_curve_down(event, kLassoNew);
       }

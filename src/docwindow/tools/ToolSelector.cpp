@@ -6,6 +6,7 @@
 #include "docwindow/tools/DropperTool.h"
 #include "docwindow/tools/FillTool.h"
 #include "docwindow/tools/LassoTool.h"
+#include "docwindow/tools/PathAdjusterTool.h"
 #include "docwindow/tools/PerspectiveGridTool.h"
 #include "docwindow/layertools/FloaterAdjusterTool.h"
 #include "docwindow/selectiontools/MagicWandTool.h"
@@ -54,6 +55,7 @@ BUILT_TOOL(CEraserTool)
 BUILT_TOOL(CSelRectTool)
 BUILT_TOOL(CSelOvalTool)
 BUILT_TOOL(CLassoTool)
+BUILT_TOOL(CPathAdjusterTool)
 BUILT_TOOL(CCropTool)
 BUILT_TOOL(CGoldenTool)
 BUILT_TOOL(CProportionalGridTool)

@@ -8,6 +8,7 @@
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
 #include "docwindow/input/EditPointer.h"
+#include "docwindow/selectiontools/PathAdjuster.h"
 #include "docwindow/shapetools/ShapeDisplay.h"
 #include "docwindow/tools/ToolHooks.h"
 #include "docwindow/tools/ToolSwitch.h"
@@ -156,6 +157,7 @@ void TsryMacEditArea::OnControlDraw() {
   // The point tools show the shapes' outlines and handles over the current document.
   if (IsCurrent() && shows_control_points(CToolSelector::CurrentTool())) shapes_update(this);
   if (auto handles = tool_hooks().draw_floater_handles) handles(*this);
+  refresh_frisket_hotspots(*this);
   UpdateCursor();
   drawing = false;
 }

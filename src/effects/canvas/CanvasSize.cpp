@@ -22,7 +22,7 @@
 #include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/TokenStream.h"
-#include "selection/floaters/FloatSelection.h"
+#include "selection/paths/FrisketTransform.h"
 #include "selection/marquee/MarqueeEdges.h"
 #include "shapes/ShapeTransFixed.h"
 
@@ -202,7 +202,7 @@ void MoveContents(picture* pic, short dx, short dy, bool background, bool keepLa
           MoveItem(static_cast<cruiser*>(q), dx, dy);
       offset_mask_outline(doc, dx, dy);
     }
-    translate_frisket_queue(&pic->friskets, int32_t(dx) * 65536, int32_t(dy) * 65536);
+    offset_frisket_queue(&pic->friskets, int32_t(dx) * 65536, int32_t(dy) * 65536);
     for (queue* q = pic->annotations.next; q && q != &pic->annotations; q = q->next) {
       Rect& r = static_cast<annotation_record*>(q)->rect;
       r = Rect{short(r.top + dy), short(r.left + dx), short(r.bottom + dy), short(r.right + dx)};

@@ -18,6 +18,7 @@
 #include "picture/hooks/UndoHooks.h"
 #include "picture/model/UndoSave.h"
 #include "picture/model/UndoTokens.h"
+#include "picture/records/Frisket.h"
 #include "picture/records/UserMask.h"
 #include "framework/DataSourceNames.h"
 
@@ -362,7 +363,27 @@ void swap_replaced_pairs(undo_stack_entry* f) {
   make_current(f, f->target == doc ? nullptr : f->target);
 }
 
+namespace {
+
+void set_paths_feather(queue* friskets, int32_t radius) {
+  for (queue* q = friskets->next; q && q != friskets; q = q->next) {
+    auto* f = static_cast<frisket*>(q);
+    f->feather_radius = radius;
+    if (f->group) set_paths_feather(&f->holes, radius);
+  }
+}
+
+}  // namespace
+
 void reverse_layer_attributes(undo_stack_entry* f) {
+  // The document's own feather (its paths took the radius with it): the document is no layer.
+  if (f->kind == kUndoFeather && f->layer_b && f->layer_b == static_cast<queue*>(f->document)) {
+    canvas* doc = f->document;
+    std::swap(doc->feather, f->saved_long);
+    set_paths_feather(&doc->friskets, doc->feather);
+    if (auto rerender = undo_hooks().rerender_friskets) rerender(doc);
+    return;
+  }
   auto* l = static_cast<cruiser*>(f->layer_b);
   if (!l) return;
   auto* pl = kind_of(l).own_planes ? static_cast<layer*>(l) : nullptr;

@@ -15,6 +15,7 @@
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/paths/FrisketGeometry.h"
 #include "selection/paths/FrisketQueues.h"
+#include "selection/paths/FrisketTransform.h"
 
 short tran_xoff = 0;
 short tran_yoff = 0;
@@ -39,43 +40,13 @@ bool MakeRow(std::vector<uint32_t>& row, short width) {
 
 }  // namespace
 
-namespace {
-
-void translateOne(frisket* f, int32_t dx, int32_t dy) {
-  for (int i = 0; f->points && i <= f->npoints; ++i) {
-    f->points[2 * i] += dx;
-    f->points[2 * i + 1] += dy;
-  }
-  for (int i = 0; f->bez && i < f->nbez; ++i)
-    for (std::size_t at : {kBezierAnchorAt, kBezierFirstControlAt, kBezierSecondControlAt}) {
-      uint8_t* p = f->bez + std::size_t(i) * kBezierRecordBytes + at;
-      int32_t xy[2];
-      std::memcpy(xy, p, sizeof xy);
-      xy[0] += dx;
-      xy[1] += dy;
-      std::memcpy(p, xy, sizeof xy);
-    }
-  if (f->bounds.min_a <= f->bounds.max_a) {
-    f->bounds.min_a += dx;
-    f->bounds.max_a += dx;
-    f->bounds.min_b += dy;
-    f->bounds.max_b += dy;
-  }
-  translate_frisket_queue(&f->holes, dx, dy);
-}
-
-}  // namespace
-
-void translate_frisket_queue(queue* q, int32_t dx, int32_t dy) {
-  for (queue* e = q->next; e && e != q; e = e->next) translateOne(static_cast<frisket*>(e), dx, dy);
-}
-
 bool translate_selected_friskets(queue* q, int32_t dx, int32_t dy) {
+  int32_t const delta[2] = {dx, dy};
   bool moved = false;
   for (queue* e = q->next; e && e != q; e = e->next) {
     auto* f = static_cast<frisket*>(e);
     if (f->flags & kFrisketSelected) {
-      translateOne(f, dx, dy);
+      translate_frisket(f, delta);
       moved = true;
     } else if (f->group && translate_selected_friskets(&f->holes, dx, dy)) {
       // The group's bounds take in its moved members.

@@ -14,8 +14,6 @@ struct queue;
 extern short tran_xoff;
 extern short tran_yoff;
 
-// Moves every point, control point and bound of the selection paths by (dx, dy), 16.16.
-void translate_frisket_queue(queue* q, int32_t dx, int32_t dy);
 // Moves the selected paths of the queue, and the selected members of its groups, by (dx, dy) in
 // 16.16; true when one moved.
 bool translate_selected_friskets(queue* q, int32_t dx, int32_t dy);

@@ -45,6 +45,24 @@ frisket* feather_one(frisket* f) {
   return f;
 }
 
+// The walk over the selected paths that feathers them.
+struct FeatherWalk {
+  bool any_selected = false;
+  int32_t radius = 0;
+};
+FeatherWalk& feather_walk() {
+  static FeatherWalk walk;
+  return walk;
+}
+frisket* note_selected(frisket* f) {
+  if (!f->group) feather_walk().any_selected = true;
+  return f;
+}
+frisket* feather_given(frisket* f) {
+  if (!f->group) f->feather_radius = feather_walk().radius;
+  return f;
+}
+
 }  // namespace
 
 short get_pencil_value() {
@@ -138,6 +156,23 @@ void set_feather(canvas* doc) {
   trav_ss(feather_one, false);
   canvas::main_buffer = current;
   change_friskets(doc);
+}
+
+bool feather_selected_friskets(canvas* doc, int32_t radius, short menu_text) {
+  if (!doc || doc->mask_selection) return false;
+  canvas* const current = canvas::main_buffer;
+  canvas::main_buffer = doc;
+  feather_walk() = FeatherWalk{false, radius};
+  trav_ss(note_selected, false);
+  bool const feathers = feather_walk().any_selected;
+  if (feathers) {
+    save_frisket_only_undo(doc, menu_text);
+    trav_ss(feather_given, false);
+    change_friskets(doc);
+    doc->changed = true;
+  }
+  canvas::main_buffer = current;
+  return feathers;
 }
 
 void feather_sel_respond_proc() {

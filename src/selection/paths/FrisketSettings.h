@@ -41,6 +41,10 @@ bool proc_transparent_mask_check_box(short mode, session_channel* channel, token
 void set_feather(canvas* doc);
 // The feather control's response.
 void feather_sel_respond_proc();
+// Gives the selected paths of `doc` (groups passed over) the radius and draws the selection again,
+// in one undo step labelled `menu_text`. False, with nothing changed, when no path is selected or
+// the selection is kept as mask pixels.
+bool feather_selected_friskets(canvas* doc, int32_t radius, short menu_text);
 // The procedure name of the path tools' feather slider, which no legacy command has.
 inline constexpr const char* kSelectionFeatherProcedure = "Set Selection Feather";
 

@@ -10,6 +10,7 @@
 
 #include "InProcessProgram.h"
 #include "app/MainDispatcher.h"
+#include "app/menus/CommandsTable.h"
 #include "docwindow/Documents.h"
 #include "docwindow/tools/ToolSubtools.h"
 #include "palettes/windows/ToolTips.h"
@@ -21,6 +22,7 @@
 #include "picture/tree/LayerDuplicate.h"
 #include "selection/floaters/Drop.h"
 #include "selection/paths/FrisketGeometry.h"
+#include "selection/paths/FrisketQueues.h"
 #include "selection/frisket_test_support.h"
 #include "strokes/BrushCautionIcon.h"
 
@@ -89,17 +91,48 @@ TEST_F(LayerPathsAndRasters, AShapeDropsIntoTheDocumentsPixels) {
   dispose_cruiser(s);
 }
 
+// With the path adjuster chosen, the feather control feathers the selected paths; with none
+// selected, every path of the document.
 TEST_F(LayerPathsAndRasters, WithThePathAdjusterTheFeatherControlFeathersTheSelectionPaths) {
-  frisket* path = frisket_test::Outline({{10, 10}, {60, 10}, {60, 50}, {10, 50}});
-  frisket_bounds(path);
-  insqueue(doc->friskets.prev, path);
-  short const kept = tool_state().subtool[kPointerGroup];
-  tool_state().subtool[kPointerGroup] = 1;
-  set_floater_feather(Fx(4));
-  feather_floating_respond_proc();
-  tool_state().subtool[kPointerGroup] = kept;
-  EXPECT_EQ(path->feather_radius, Fx(4));
-  EXPECT_EQ(doc->feather, Fx(4));
+  struct Case {
+    const char* what;
+    bool first_selected, second_selected;
+    int32_t first, second;  // the radii after
+  } const cases[] = {
+      {"none selected: every path", false, false, Fx(4), Fx(4)},
+      {"the selected path alone", false, true, 0, Fx(4)},
+      {"both selected", true, true, Fx(4), Fx(4)},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto flags = [](bool selected) { return uint32_t(kFrisketRendered | (selected ? kFrisketSelected : 0)); };
+    frisket* first = frisket_test::Outline({{10, 10}, {60, 10}, {60, 50}, {10, 50}}, flags(c.first_selected));
+    frisket* second =
+        frisket_test::Outline({{80, 10}, {120, 10}, {120, 50}, {80, 50}}, flags(c.second_selected));
+    for (frisket* path : {first, second}) {
+      frisket_bounds(path);
+      insqueue(doc->friskets.prev, path);
+    }
+    short const kept = tool_state().subtool[kPointerGroup];
+    tool_state().subtool[kPointerGroup] = 1;
+    set_floater_feather(Fx(4));
+    feather_floating_respond_proc();
+    tool_state().subtool[kPointerGroup] = kept;
+    EXPECT_EQ(first->feather_radius, c.first);
+    EXPECT_EQ(second->feather_radius, c.second);
+    if (!c.first_selected && !c.second_selected) {
+      EXPECT_EQ(doc->feather, Fx(4)) << "the document's own feather with it";
+    }
+    // One undo step gives the paths their old radii back.
+    execute_command("MenuEdit|Undo", CMDParams(0, 0, true));
+    program.Settle();
+    first = static_cast<frisket*>(doc->friskets.next);
+    second = static_cast<frisket*>(first->next);
+    EXPECT_EQ(first->feather_radius, 0);
+    EXPECT_EQ(second->feather_radius, 0);
+    free_frisket_queue(&doc->friskets);
+    set_floater_feather(0);
+  }
 }
 
 TEST_F(LayerPathsAndRasters, APalettesTipGoesOnceThePointerLeavesItsWindow) {

@@ -263,18 +263,26 @@ TEST_F(LassoProgram, ShiftAddsAltTakesAwayAndAClickDeselects) {
   EXPECT_EQ(Mask(110, 80), 255u);
 }
 
-// A plain press inside the selection drags it, floated into a layer, rather than drawing.
+// A plain press inside the selection drags it, its path and the mask with it, rather than drawing;
+// the move is one undo step.
 TEST_F(LassoProgram, APlainPressInsideTheSelectionDragsIt) {
   canvas* doc = canvas::main_buffer;
   None();
   Pick();
   Lasso(kPentagon);
   ASSERT_EQ(Mask(110, 80), 0u);
-  int const left = doc->selection_bounds.left;
+  ASSERT_NE(FirstPath(), nullptr);
+  int32_t const left = FirstPath()->bounds.min_a;
   program.Stroke(StraightDrag(program.ScreenPoint(110.5, 80.5), 40, 30, 0));
-  ASSERT_NE(doc->current_layer, nullptr) << "the selection floated into a layer";
-  EXPECT_EQ(doc->current_layer->bounds.left, left + 40) << "and moved with the pointer";
+  EXPECT_EQ(doc->current_layer, nullptr) << "nothing floated";
+  ASSERT_NE(FirstPath(), nullptr);
+  EXPECT_EQ(FirstPath()->bounds.min_a, left + (40 << 16)) << "the path moved with the pointer";
+  EXPECT_EQ(Mask(150, 110), 0u) << "the selection with it";
+  EXPECT_EQ(Mask(62, 42), 255u);
   program.Key('z', platform::kControl);
+  EXPECT_EQ(FirstPath()->bounds.min_a, left) << "one undo step";
+  EXPECT_EQ(Mask(62, 42), 0u);
+  None();
 }
 
 TEST_F(LassoProgram, TheDragsRecordedPlayBackToTheSameSelection) {

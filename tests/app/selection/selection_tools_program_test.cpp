@@ -155,8 +155,9 @@ TEST_F(SelectionToolsProgram, RectangleDragsMakeAddAndTakeAwayTheSelection) {
       {"Alt without a selection selects nothing", true, 60, 40, 100, 60, platform::kAlt, {}, {}},
   };
   for (Case const& c : cases) {
-    if (c.fresh) None();
-    else {
+    // A press inside the selection would move it: each rectangle starts from none.
+    None();
+    if (!c.fresh) {
       Drag(60, 40, 100, 60);
       ASSERT_TRUE(SelectedExactly({40, 60, 101, 161})) << c.what;
     }
@@ -212,7 +213,8 @@ TEST_F(SelectionToolsProgram, AClickOrATinyDragDeselectsAndUndoBringsTheSelectio
   canvas* doc = canvas::main_buffer;
   Pick(kRectTool);
   for (int d : {0, 2}) {
-    Drag(60, 40, 100, 60);
+    // The rectangle comes back with each undo: a press inside it would move it.
+    if (d == 0) Drag(60, 40, 100, 60);
     ASSERT_TRUE(doc->selection_active);
     Drag(200, 150, d, d);
     EXPECT_FALSE(doc->selection_active) << d;
@@ -270,19 +272,24 @@ TEST_F(SelectionToolsProgram, TheOvalSelectsInsideItsEllipseAndShowsItsAnts) {
   None();
 }
 
-TEST_F(SelectionToolsProgram, APlainOvalPressInsideTheSelectionDragsItWithTheLayerAdjuster) {
+// A plain press inside the selection with either tool drags the selection (its path, the mask
+// following) in one undo step, rather than drawing a new one.
+TEST_F(SelectionToolsProgram, APlainPressInsideTheSelectionDragsIt) {
   canvas* doc = canvas::main_buffer;
-  Pick(kRectTool);
-  Drag(60, 40, 100, 60);
-  ASSERT_TRUE(SelectedExactly({40, 60, 101, 161}));
-  Pick(kOvalTool);
-  Drag(100, 70, 40, 30);
-  EXPECT_NE(doc->current_layer, nullptr) << "the selection floated into a layer";
-  if (doc->current_layer) {
-    EXPECT_EQ(doc->current_layer->bounds.left, 100);
-    EXPECT_EQ(doc->current_layer->bounds.top, 70);
+  for (short tool : {kRectTool, kOvalTool}) {
+    SCOPED_TRACE(tool);
+    None();
+    Pick(kRectTool);
+    Drag(60, 40, 100, 60);
+    ASSERT_TRUE(SelectedExactly({40, 60, 101, 161}));
+    Pick(tool);
+    Drag(100, 70, 40, 30);
+    EXPECT_EQ(doc->current_layer, nullptr) << "nothing floated";
+    EXPECT_TRUE(SelectedExactly({70, 100, 131, 201})) << "the selection moved with the pointer";
+    program.Key('z', platform::kControl);
+    EXPECT_TRUE(SelectedExactly({40, 60, 101, 161})) << "one undo step";
   }
-  program.Key('z', platform::kControl);
+  None();
 }
 
 // Select > None takes a dragged selection away whole; Reselect brings back the same mask, active,

@@ -235,7 +235,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                            "Crop",        "Golden",        "ProportionalGrid",
                            "Bucket",      "Lasso",         "DirectSelection",
                            "CornerPoint", "ShapesPen",     "ShapesQuickCurve",
-                           "Scissors",    "Point",         "RemovePoint"})
+                           "Scissors",    "Point",         "RemovePoint",
+                           "PathAdjuster"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",
@@ -396,7 +397,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 411u);
+  EXPECT_EQ(available, 412u);
   struct Case {
     const char* key;
     bool handler;

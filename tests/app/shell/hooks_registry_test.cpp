@@ -155,11 +155,11 @@ TEST_F(StartedProgram, APlantedNullSlotThatIsNotListedFailsTheCheck) {
 }
 
 TEST_F(StartedProgram, AListedSlotThatIsInstalledFailsTheCheck) {
-  ScopedHook hotSpots(
-      tool_hooks().rt_frisket_hotspots, +[](TsryEditArea*, Point) { return short(-1); });
+  ScopedHook stop(
+      window_object_hooks().stop_tool_action, +[] {});
   EXPECT_EQ(app::hooksProblems(),
-            std::vector<std::string>{"tool_hooks().rt_frisket_hotspots is installed but "
-                                     "listed as not built (the selection tools' hot spots)"});
+            std::vector<std::string>{"window_object_hooks().stop_tool_action is installed but listed as not "
+                                     "built (the tools' actions that last across events)"});
 }
 
 TEST(HooksRegistry, EveryRecordHasOneRowAndAStartUpRowThatExists) {
@@ -208,7 +208,9 @@ TEST(HooksRegistry, LookupsFindRecordsWithOrWithoutTheirNamespace) {
   };
   for (const Case& c : cases) EXPECT_EQ(hooks_registry::listed(c.type, c.accessor), c.listed) << c.type;
   EXPECT_EQ(hooks_registry::not_built_count("NoSuchHooks"), 0u);
-  EXPECT_EQ(hooks_registry::not_built_count("ToolHooks"), 2u) << "the tools' slots not built yet";
+  EXPECT_EQ(hooks_registry::not_built_count("EditPointerHooks"), 2u)
+      << "the edit pointer's slots not built yet";
+  EXPECT_EQ(hooks_registry::not_built_count("ToolHooks"), 0u) << "every tool slot is built";
 }
 
 }  // namespace
