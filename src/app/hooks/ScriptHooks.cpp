@@ -57,6 +57,7 @@
 #include "selection/paths/FrisketSettings.h"
 #include "selection/masks/SelectMaskToken.h"
 #include "selection/paths/FrisketSelectionToken.h"
+#include "selection/library/SelectionLibraryTokens.h"
 #include "selection/paths/IncrementalSelectionToken.h"
 #include "selection/floaters/FloatMoveToken.h"
 #include "selection/floaters/Imprint.h"
@@ -298,6 +299,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : control_point_script_handlers()) all.push_back(h);
     all.push_back(proc_curve_move);
     for (script_handler h : selection_path_script_handlers()) all.push_back(h);
+    for (script_handler h : selection_library_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);
     for (script_handler h : gradient_script_handlers()) all.push_back(h);

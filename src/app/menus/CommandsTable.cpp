@@ -58,6 +58,7 @@
 #include "app/layers/LayerCommands.h"
 #include "app/scripts/ScriptCommands.h"
 #include "app/selection/SelectCommands.h"
+#include "app/selection/SelectionLibraryCommands.h"
 #include "app/shapes/ShapeCommands.h"
 #include "app/windows/CustomPaletteDialogs.h"
 #include "app/windows/PaletteCommands.h"

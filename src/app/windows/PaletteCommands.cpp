@@ -28,6 +28,7 @@ constexpr short kScriptsCategory = 161, kScriptsPaletteMenu = 31;
 constexpr short kSourceImageCategory = 168;
 // The Info card lives in a palette of its own, whose menu sets its preview.
 constexpr short kInfoCategory = 152, kInfoPaletteMenu = 53;
+constexpr short kSelectionPortfolioCategory = 159;
 
 // The recent-brush strip.
 BLTrackerBuddy* Tracker() { return *get_tracker_buddy("main"); }
@@ -130,6 +131,10 @@ void toggle_card_category(short category) {
   }
   if (category == kScriptsCategory) {
     toggle_card_in_own_palette(palettes::kScriptsCard, kScriptsPaletteMenu);
+    return;
+  }
+  if (category == kSelectionPortfolioCategory) {
+    toggle_card_in_own_palette(palettes::kSelectionPortfolioCardNumber, palettes::kNoMenu);
     return;
   }
   if (category == kSourceImageCategory) {
