@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "FileBytes.h"
+#include "TestPaths.h"
 #include "picture/model/UndoRedo.h"
 #include "selection/library/SelectionPortfolio.h"
 #include "selection_library_test_support.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using namespace selection_library_test;
+namespace fs = std::filesystem;
 
 constexpr std::uint32_t kUnselected = 0xFF;
 
@@ -184,6 +186,35 @@ TEST_F(SelectionLibrary, ALegacyNameFindsTheItemUnderItsKey) {
   std::string unknown = "Hexagon";
   EXPECT_FALSE(assure_frisket(true, "Lib", folder(), unknown, {}));
   EXPECT_EQ(unknown, "Hexagon");
+}
+
+TEST_F(SelectionLibrary, TheShippedLibraryHoldsItsShapesUnderTheirKeysWithPreviews) {
+  fs::copy_file(BinaryDir() + "/resources/Selections", path("Selections"));
+  ASSERT_TRUE(open_frisket_file(path("Selections")));
+  const std::vector<std::string> names = stored_selection_names();
+  ASSERT_EQ(names.size(), 5u);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    char key[48];
+    std::snprintf(key, sizeof key, "<str t=17600 i=%03d>", int(i + 1));
+    EXPECT_EQ(names[i], key);
+  }
+  ContentsManager::GetInstance().GetSelections().Close();
+  // Each preview is the shape's interior: the frame's hole shows white in the middle.
+  const auto all = Contents(path("Selections"));
+  std::vector<std::uint32_t> centres;
+  for (const auto& [key, data] : all)
+    if (std::get<0>(key) == std::uint32_t(kSelectionPreviewType))
+      centres.push_back(PreviewPixel(data, 15, 15) & 0xFFFFFF);
+  EXPECT_EQ(centres, (std::vector<std::uint32_t>{0, 0, 0, 0, 0xFFFFFF}));
+  // Placed, the frame selects its border and not its hole.
+  std::int32_t at[2] = {0, 0};
+  ASSERT_TRUE(open_frisket_file(path("Selections")));
+  ASSERT_TRUE(install_frisket(doc, at, stored_selection_id("<str t=17600 i=005>")));
+  // The hole begins at 20 pixels: a document of 40 shows the frame's corner and part of its hole.
+  EXPECT_EQ(mask(5, 5), 0u);
+  EXPECT_EQ(mask(5, 35), 0u);
+  EXPECT_EQ(mask(25, 25), kUnselected);
+  EXPECT_EQ(mask(35, 35), kUnselected);
 }
 
 TEST(SelectionPortfolio, WithoutTheCardEverythingDoesNothing) {
