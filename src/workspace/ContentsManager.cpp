@@ -72,12 +72,14 @@ ContentsManager::ContentsManager()
 
 ContentsManager::~ContentsManager() {
   if (fontsActive_) DeactivateEmbeddedFonts();
-  // The settings file (written at quit), the content keys and the presets are the content files the
-  // manager closes itself; the keys, left open, would stay the oldest file of the resource chain for a
-  // next start in the same process, and a search from them would find nothing.
+  // The settings file (written at quit), the content keys, the presets and the selection library are
+  // the content files the manager closes itself; the keys, left open, would stay the oldest file of
+  // the resource chain for a next start in the same process, and a search from them would find
+  // nothing.
   settings_.Close();
   keys_.Close();
   presets_.Close();
+  selections_.Close();
   Unlock();
 }
 
