@@ -98,7 +98,8 @@ bool startArtMaterials(AppContext&, std::string&) {
     CurrentTexturePreview().setValue(TKVStringUTF8(name));
   };
   install_material_selectors();
-  // The workspace's papers and gradients: the user's libraries and their first items.
+  // The workspace's papers and gradients: the user's libraries and their first items; then the
+  // selection library.
   const bool ok = CWorkspaceManager::InitWorkspaceMaterials();
   open_kept_gradient_library();
   open_start_selection_library();

@@ -6,6 +6,8 @@
 #include "app/core/Prefs.h"
 #include "materials/LibraryBrowser.h"
 #include "materials_selectors/PortfolioLists.h"
+#include "materials_selectors/SelectionListHooks.h"
+#include "picture/model/Canvas.h"
 #include "selection/library/SelectionLibrary.h"
 #include "selection/library/SelectionLibraryTokens.h"
 #include "selection/library/SelectionPortfolio.h"
@@ -48,6 +50,12 @@ int selection_thumb_mode_checked() { return shown_mode() == kSelectionThumbnailM
 
 void open_start_selection_library() {
   register_selection_portfolio_procedures();
+  SelectionListHooks& list = selection_list_hooks();
+  list.pick = set_path;
+  list.place = [](std::int16_t id) {
+    const std::int32_t where[2] = {0, 0};
+    place_stored_selection(canvas::main_buffer, id, where);
+  };
   const char* slot = selection_slot();
   const std::string kept(slot, strnlen(slot, kPrefsLibsEntrySize));
   if (!kept.empty() && open_frisket_file(kept)) return;

@@ -15,5 +15,5 @@ int selection_thumb_mode_checked();
 // change is recorded. False when the choice was cancelled.
 bool frisket_library_btn_proc();
 // At start-up: the library kept in the preferences, else the workspace's own copy of the shipped
-// one; the portfolio's procedures are installed.
+// one; the portfolio's procedures and the list's hooks are installed.
 void open_start_selection_library();

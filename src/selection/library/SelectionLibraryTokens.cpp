@@ -143,6 +143,17 @@ bool ok_frisket_place(const std::string& name) {
   return true;
 }
 
+bool place_stored_selection(canvas* doc, std::int16_t id, const std::int32_t position[2]) {
+  if (!doc) return false;
+  set_path(id);
+  if (selection_library.cur_path_res != id) return false;
+  const std::string name = selection_library.cur_path_name;
+  if (!ok_frisket_place(name) || !install_frisket(doc, position, id)) return false;
+  assure_frisket_display(doc);
+  rec_frisket_place(position, name);
+  return true;
+}
+
 void rec_frisket_place(const std::int32_t position[2], const std::string& name) {
   put_place(nullptr, position, name);
 }

@@ -10,6 +10,8 @@
 
 #include "scripting/tokens/ScriptHandler.h"
 
+class canvas;
+
 constexpr short kTokenPlacePath = 233;
 constexpr short kTokenPathBody = 236;
 constexpr short kTokenPathLibraryChange = 238;
@@ -26,6 +28,11 @@ void rec_frisket_body(session_channel* channel, const std::string& library, cons
                       const std::vector<std::uint8_t>& data);
 void rec_frisket_library_change(const std::string& name);
 void rec_frisket_library_change_direct(session_channel* channel, const std::string& name);
+
+// Places item `id` of the current library into `doc` moved by `position` as the list does: the
+// item is carried first when the recording is self-contained (refused when it cannot be read),
+// then placed, the selection shown and the placement recorded. False when nothing was placed.
+bool place_stored_selection(canvas* doc, std::int16_t id, const std::int32_t position[2]);
 
 bool proc_frisket_place(short mode, session_channel* channel, token_header* header, char** text,
                         bool alternate);

@@ -7,6 +7,10 @@
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "app/menus/CommandsTable.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/Documents.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "picture/model/Canvas.h"
 #include "materials_selectors/PortfolioLists.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
@@ -63,6 +67,24 @@ TEST_F(SelectionPortfolioProgram, TheCardListsTheLibraryAndShowsThePickedPreview
 
   const Rect box{0, 0, 32, 32};
   EXPECT_TRUE(draw_selection_preview_into(Card()->palette->window, box)) << "the picked item has a preview";
+  EXPECT_EQ(selection_library.cur_path_name, "<str t=17600 i=002>") << "the pick is the current item";
+
+  // A double click on it places it into the document where it was stored, as one undo step.
+  canvas* doc = make_picture(120, 160, "portfolio", 0x00FFFFFF, false);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(make_edit_window(doc));
+  program.Settle();
+  program.clock.advance(2000);
+  const platform::Point row{content.x + rect->rect.left + 20,
+                            content.y + rect->rect.top + rowHeight + rowHeight / 2};
+  program.Click(row);
+  program.Click(row);
+  program.Settle();
+  ASSERT_EQ(countqueue(&doc->friskets), 1);
+  EXPECT_EQ(doc->selection_bounds.bottom, 100);
+  EXPECT_EQ(doc->selection_bounds.right, 100);
+  EXPECT_EQ(countqueue(&doc->undo_list), 1);
+  doc->edit_area->GetDocWindow()->CloseFile(false);
 }
 
 }  // namespace
