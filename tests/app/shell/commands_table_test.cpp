@@ -365,6 +365,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Window ▸ Info and the Info card menu's colour formats and previews.
   handlers.insert({"CMDToggleInfo", "CMDInfoRGBActual", "CMDInfoRGBPercentage", "CMDInfoRGBHex",
                    "CMDInfoPreviewCanvas", "CMDInfoPreviewLayout"});
+  // Window ▸ Selection Portfolio, Open Selection Library and the portfolio's two views.
+  handlers.insert({"CMDToggleSelectionPortfolio", "CMDOpenSelectionsLib", "CMDSelectionListMode",
+                   "CMDSelectionThumbMode"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -379,7 +382,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 382u);
+  EXPECT_EQ(available, 386u);
   struct Case {
     const char* key;
     bool handler;
