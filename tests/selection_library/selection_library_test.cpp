@@ -11,7 +11,7 @@
 #include "FileBytes.h"
 #include "TestPaths.h"
 #include "picture/model/UndoRedo.h"
-#include "selection/library/SelectionPortfolio.h"
+#include "selection_library/SelectionPortfolio.h"
 #include "selection_library_test_support.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "picture/undo_test_support.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
-#include "selection/library/SelectionLibrary.h"
+#include "selection_library/SelectionLibrary.h"
 #include "selection/marquee/MarqueeEdges.h"
 #include "selection/paths/FrisketGeometry.h"
 #include "selection/paths/FrisketRendering.h"
@@ -133,11 +133,11 @@ class LibraryCase : public picturetest::UndoTest {
               ("jot-selection-library-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    selection_library = SelectionLibraryState{};
+    selection_library() = SelectionLibraryState{};
   }
   void TearDown() override {
     ContentsManager::GetInstance().GetSelections().Close();
-    selection_library = SelectionLibraryState{};
+    selection_library() = SelectionLibraryState{};
     SetIndexStringSource(nullptr);
     CStringSubstitution::shutdown();
     delete_all_friskets(doc);
@@ -164,7 +164,7 @@ class LibraryCase : public picturetest::UndoTest {
 
   ScopedFlippers flippers_;
   MaterialAlerts alerts;
-  ScopedRestore<SelectionLibraryState> keepLibrary_{selection_library};
+  ScopedRestore<SelectionLibraryState> keepLibrary_{selection_library()};
   std::filesystem::path folder_;
 };
 

@@ -14,7 +14,7 @@
 #include "scripting/tokens/NamedTokens.h"
 #include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/tokens/ScriptVersion.h"
-#include "selection/library/SelectionLibraryTokens.h"
+#include "selection_library/SelectionLibraryTokens.h"
 #include "selection_library_test_support.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "picture/records/Frisket.h"
 #include "raster/HandleSize.h"
 #include "raster/MemoryHelpers.h"
-#include "selection/library/SelectionLibrary.h"
+#include "selection_library/SelectionLibrary.h"
 #include "selection/paths/FrisketGeometry.h"
 #include "selection/paths/FrisketQueues.h"
 #include "selection/paths/PackedFriskets.h"

@@ -57,7 +57,7 @@
 #include "selection/paths/FrisketSettings.h"
 #include "selection/masks/SelectMaskToken.h"
 #include "selection/paths/FrisketSelectionToken.h"
-#include "selection/library/SelectionLibraryTokens.h"
+#include "selection_library/SelectionLibraryTokens.h"
 #include "selection/paths/IncrementalSelectionToken.h"
 #include "selection/floaters/FloatMoveToken.h"
 #include "selection/floaters/Imprint.h"

@@ -8,9 +8,9 @@
 #include "materials_selectors/PortfolioLists.h"
 #include "materials_selectors/SelectionListHooks.h"
 #include "picture/model/Canvas.h"
-#include "selection/library/SelectionLibrary.h"
-#include "selection/library/SelectionLibraryTokens.h"
-#include "selection/library/SelectionPortfolio.h"
+#include "selection_library/SelectionLibrary.h"
+#include "selection_library/SelectionLibraryTokens.h"
+#include "selection_library/SelectionPortfolio.h"
 #include "workspace/ContentsManager.h"
 
 namespace {

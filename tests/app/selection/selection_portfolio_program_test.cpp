@@ -16,8 +16,8 @@
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/scorecards/ScoreCards.h"
 #include "platform/windows/Frame.h"
-#include "selection/library/SelectionLibrary.h"
-#include "selection/library/SelectionPortfolio.h"
+#include "selection_library/SelectionLibrary.h"
+#include "selection_library/SelectionPortfolio.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST_F(SelectionPortfolioProgram, TheCardListsTheLibraryAndShowsThePickedPreview
 
   const Rect box{0, 0, 32, 32};
   EXPECT_TRUE(draw_selection_preview_into(Card()->palette->window, box)) << "the picked item has a preview";
-  EXPECT_EQ(selection_library.cur_path_name, "<str t=17600 i=002>") << "the pick is the current item";
+  EXPECT_EQ(selection_library().cur_path_name, "<str t=17600 i=002>") << "the pick is the current item";
 
   // A double click on it places it into the document where it was stored, as one undo step.
   canvas* doc = make_picture(120, 160, "portfolio", 0x00FFFFFF, false);

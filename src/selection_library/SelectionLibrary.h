@@ -37,7 +37,7 @@ struct SelectionLibraryState {
   std::int16_t cur_path_res = 0;
   std::string cur_path_name;
 };
-extern SelectionLibraryState selection_library;
+SelectionLibraryState& selection_library();
 
 std::int16_t GetFrisketRsrcid();  // -1 when no library is open
 std::string GetFrisketFileName();

@@ -1,4 +1,4 @@
-#include "selection/library/SelectionLibrary.h"
+#include "selection_library/SelectionLibrary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +24,7 @@
 #include "selection/SelectionCommands.h"
 #include "selection/floaters/Drop.h"
 #include "selection/floaters/FloatSelection.h"
-#include "selection/library/SelectionPortfolio.h"
+#include "selection_library/SelectionPortfolio.h"
 #include "selection/paths/FrisketGeometry.h"
 #include "selection/paths/FrisketQueues.h"
 #include "selection/paths/FrisketRendering.h"
@@ -35,7 +35,10 @@
 #include "workspace/ContentsManager.h"
 #include "workspace/StringSubstitution.h"
 
-SelectionLibraryState selection_library;
+SelectionLibraryState& selection_library() {
+  static SelectionLibraryState state;
+  return state;
+}
 
 namespace {
 
@@ -77,9 +80,9 @@ struct OwnedHandle {
 // The library `library` (common form) in `folder` when it is the current one.
 bool is_current_library(const std::string& library, const std::string& folder) {
   if (GetFrisketRsrcid() == -1) return false;
-  std::string current = selection_library.frisket_file_name;
+  std::string current = selection_library().frisket_file_name;
   Mac2Common_frisket_library(current);
-  return current == library && same_library_path(folder, selection_library.folder);
+  return current == library && same_library_path(folder, selection_library().folder);
 }
 
 void place_paths(canvas* doc, queue* placed, const std::int32_t position[2]) {
@@ -122,8 +125,8 @@ std::string frisket_name(const frisket* f) {
 }  // namespace
 
 std::int16_t GetFrisketRsrcid() { return Library().GetFRefNum(); }
-std::string GetFrisketFileName() { return selection_library.frisket_file_name; }
-std::string GetFrisketFileFolder() { return selection_library.folder; }
+std::string GetFrisketFileName() { return selection_library().frisket_file_name; }
+std::string GetFrisketFileFolder() { return selection_library().folder; }
 
 bool open_frisket_file(const std::string& path) {
   ResourceStore& store = Store();
@@ -139,10 +142,10 @@ bool open_frisket_file(const std::string& path) {
   }
   const std::string opened = store.FilePath(file);
   Library().SetFRefNum(file, true, opened);
-  selection_library.frisket_file_name = fs::path(opened).filename().string();
-  selection_library.folder = fs::path(opened).parent_path().string();
-  selection_library.cur_path_res = 0;
-  selection_library.cur_path_name.clear();
+  selection_library().frisket_file_name = fs::path(opened).filename().string();
+  selection_library().folder = fs::path(opened).parent_path().string();
+  selection_library().cur_path_res = 0;
+  selection_library().cur_path_name.clear();
   friskets_to_fspi_this();
   return true;
 }
@@ -222,8 +225,8 @@ void set_path(std::int16_t id) {
   if (!use.ok()) return;
   ResourceHandle item = Store().GetOne(kStoredSelectionType, id);
   if (!item) return;
-  selection_library.cur_path_res = id;
-  selection_library.cur_path_name = item->name();
+  selection_library().cur_path_res = id;
+  selection_library().cur_path_name = item->name();
   Store().Release(item);
 }
 

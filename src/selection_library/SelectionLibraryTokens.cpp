@@ -1,4 +1,4 @@
-#include "selection/library/SelectionLibraryTokens.h"
+#include "selection_library/SelectionLibraryTokens.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,8 +23,8 @@
 #include "scripting/tokens/NamedTokens.h"
 #include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/tokens/TokenStream.h"
-#include "selection/library/SelectionLibrary.h"
-#include "selection/library/SelectionPortfolio.h"
+#include "selection_library/SelectionLibrary.h"
+#include "selection_library/SelectionPortfolio.h"
 #include "selection/paths/FrisketSettings.h"
 
 namespace {
@@ -79,8 +79,9 @@ bool play_place(const std::int32_t recorded[2], std::string name) {
   if (assure_frisket(true, library, GetFrisketFileFolder(), name, {}))
     return place_and_record(stored_selection_id(name), position, name);
   if (!handle_lost_lib_item(kLostPathKind, name, 0)) return stop_playback();
-  return place_and_record(selection_library.cur_path_res ? selection_library.cur_path_res : std::int16_t(-1),
-                          position, selection_library.cur_path_name);
+  return place_and_record(
+      selection_library().cur_path_res ? selection_library().cur_path_res : std::int16_t(-1), position,
+      selection_library().cur_path_name);
 }
 
 // A library name from the script becomes a file name only when it is a plain one.
@@ -146,8 +147,8 @@ bool ok_frisket_place(const std::string& name) {
 bool place_stored_selection(canvas* doc, std::int16_t id, const std::int32_t position[2]) {
   if (!doc) return false;
   set_path(id);
-  if (selection_library.cur_path_res != id) return false;
-  const std::string name = selection_library.cur_path_name;
+  if (selection_library().cur_path_res != id) return false;
+  const std::string name = selection_library().cur_path_name;
   if (!ok_frisket_place(name) || !install_frisket(doc, position, id)) return false;
   assure_frisket_display(doc);
   rec_frisket_place(position, name);

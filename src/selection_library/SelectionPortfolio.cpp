@@ -1,4 +1,4 @@
-#include "selection/library/SelectionPortfolio.h"
+#include "selection_library/SelectionPortfolio.h"
 
 #include <algorithm>
 #include <cstring>
