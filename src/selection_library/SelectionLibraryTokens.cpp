@@ -10,6 +10,7 @@
 #include "materials/LibraryBrowser.h"
 #include "materials/MaterialHooks.h"
 #include "materials/PaperLibrary.h"
+#include "palettes/layers/InfoReadout.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "raster/RIP.h"
@@ -63,7 +64,10 @@ void put_place(session_channel* channel, const std::int32_t position[2], const s
 // Places `id`, then shows the selection and records the step again under `name`.
 bool place_and_record(std::int16_t id, const std::int32_t position[2], const std::string& name) {
   canvas* doc = canvas::main_buffer;
-  if (id != -1 && install_frisket(doc, position, id)) assure_frisket_display(doc);
+  if (id != -1 && install_frisket(doc, position, id)) {
+    assure_frisket_display(doc);
+    palettes::UpdateInfoPalette();
+  }
   rec_frisket_place(position, name);
   return true;
 }
@@ -151,6 +155,7 @@ bool place_stored_selection(canvas* doc, std::int16_t id, const std::int32_t pos
   const std::string name = selection_library().cur_path_name;
   if (!ok_frisket_place(name) || !install_frisket(doc, position, id)) return false;
   assure_frisket_display(doc);
+  palettes::UpdateInfoPalette();
   rec_frisket_place(position, name);
   return true;
 }
