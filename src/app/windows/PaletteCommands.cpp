@@ -28,7 +28,7 @@ constexpr short kScriptsCategory = 161, kScriptsPaletteMenu = 31;
 constexpr short kSourceImageCategory = 168;
 // The Info card lives in a palette of its own, whose menu sets its preview.
 constexpr short kInfoCategory = 152, kInfoPaletteMenu = 53;
-constexpr short kSelectionPortfolioCategory = 159;
+constexpr short kSelectionPortfolioCategory = 159, kSelectionPortfolioMenu = 226;
 
 // The recent-brush strip.
 BLTrackerBuddy* Tracker() { return *get_tracker_buddy("main"); }
@@ -134,7 +134,7 @@ void toggle_card_category(short category) {
     return;
   }
   if (category == kSelectionPortfolioCategory) {
-    toggle_card_in_own_palette(palettes::kSelectionPortfolioCardNumber, palettes::kNoMenu);
+    toggle_card_in_own_palette(palettes::kSelectionPortfolioCardNumber, kSelectionPortfolioMenu);
     return;
   }
   if (category == kSourceImageCategory) {
