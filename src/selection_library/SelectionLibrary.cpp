@@ -279,43 +279,45 @@ bool install_frisket(canvas* doc, const std::int32_t position[2], std::int16_t i
   const bool tagged = is_tagged(item);
   // An older item of less than one point places nothing, and leaves the selection as it was.
   if (!tagged && item.size() < kBarePointBytes) return false;
-  save_frisket_only_undo(doc, kPlaceSelectionUndoText);
-  const bool previous = temp_suspend_broadcasting();
-  do_selection_none(doc);
-  clear_selection(doc);
-  derender_all_friskets(doc);
+  // The paths are made first: a damaged item (the unpacking beeps) or one memory cannot hold
+  // leaves the selection and the undo list as they were.
   queue placed;
   initqueue(&placed);
-  bool ok = false;
   if (tagged) {
     OwnedHandle handle(item);
     unsigned char counted[256];
     counted[0] = static_cast<unsigned char>(std::min<std::size_t>(name.size(), 255));
     std::memcpy(counted + 1, name.data(), counted[0]);
-    ok = handle.h && unpack_frisket_queue(&placed, handle.h, true, counted) == 1;
+    if (!handle.h) {
+      host_stop_alert(kAlertSelectionNoMemory);
+      return false;
+    }
+    if (unpack_frisket_queue(&placed, handle.h, true, counted) != 1) return false;
   } else if (frisket* f = bare_list_frisket(item)) {
     set_frisket_name(f, name);
     insqueue(&placed, f);
-    ok = true;
-  }
-  if (ok) {
-    place_paths(doc, &placed, position);
-    frisket_bounds_queue(&doc->friskets, false);
-    host_set_cursor(kWaitCursor);
-    render_frisket_queue(doc, &doc->friskets, nullptr);
-    doc->selection_rendered = 1;
-    doc->mask_selection = 0;
-    doc->changed = true;
-    const Rect& b = doc->selection_bounds;
-    doc->Invalidate(Rect{short(b.top - 4), short(b.left - 4), short(b.bottom + 4), short(b.right + 4)});
-    host_set_cursor(kArrowCursor);
-    inval_frisket_commands();
   } else {
-    free_frisket_queue(&placed);
     host_stop_alert(kAlertSelectionNoMemory);
+    return false;
   }
+  save_frisket_only_undo(doc, kPlaceSelectionUndoText);
+  const bool previous = temp_suspend_broadcasting();
+  do_selection_none(doc);
+  clear_selection(doc);
+  derender_all_friskets(doc);
+  place_paths(doc, &placed, position);
+  frisket_bounds_queue(&doc->friskets, false);
+  host_set_cursor(kWaitCursor);
+  render_frisket_queue(doc, &doc->friskets, nullptr);
+  doc->selection_rendered = 1;
+  doc->mask_selection = 0;
+  doc->changed = true;
+  const Rect& b = doc->selection_bounds;
+  doc->Invalidate(Rect{short(b.top - 4), short(b.left - 4), short(b.bottom + 4), short(b.right + 4)});
+  host_set_cursor(kArrowCursor);
+  inval_frisket_commands();
   temp_resume_broadcasting(previous);
-  return ok;
+  return true;
 }
 
 std::string proposed_selection_name(canvas* doc, bool* from_path) {

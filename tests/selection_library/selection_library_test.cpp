@@ -1,8 +1,9 @@
 // The selection library file: opening it repairs its previews (made where missing, remade where
 // their name differs from their item's, removed without an item) and a file that cannot be read
 // is refused and left as it is; placing an item replaces the selection as one undo step (an older
-// bare point list becomes one path, one shorter than a point places nothing); storing replaces an
-// item of the same name only once the user agrees; a legacy name finds the item under its key.
+// bare point list becomes one path; one shorter than a point, or a damaged one, places nothing and
+// leaves the selection); storing replaces an item of the same name only once the user agrees; a
+// legacy name finds the item under its key; the shipped library holds its shapes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -102,6 +103,7 @@ TEST_F(SelectionLibrary, PlacingReplacesTheSelectionAsOneUndoStep) {
       {"an older bare list", 129, true, 4},
       {"a list shorter than one point", 130, false, 0},
       {"an empty item", 131, false, 0},
+      {"a damaged packed item", 132, false, 0},
       {"no such item", 777, false, 0},
   };
   for (const Case& c : cases) {
