@@ -351,10 +351,7 @@ bool store_selection(canvas* doc, const std::string& name, bool confirm) {
   std::uint32_t count = 0;
   if (data.size() >= 8) std::memcpy(&count, data.data() + 4, 4);
   if (count == 0) return false;  // no selected path to keep
-  if (old) {
-    if (ResourceHandle preview = store.GetOne(kSelectionPreviewType, old->id())) store.Remove(preview);
-    store.Remove(old);
-  }
+  // The new item is written before the old one goes: a failed write keeps the old one.
   const std::int16_t id = store.UniqueOneID(kStoredSelectionType);
   ResourceHandle added = store.Add(data, kStoredSelectionType, id, name);
   if (!added || store.Write(added) != platform::kResOK) {
@@ -362,6 +359,10 @@ bool store_selection(canvas* doc, const std::string& name, bool confirm) {
     return false;
   }
   store.Release(added);
+  if (old) {
+    if (ResourceHandle preview = store.GetOne(kSelectionPreviewType, old->id())) store.Remove(preview);
+    store.Remove(old);
+  }
   make_a_fspi(id, name, data);
   store.UpdateFile(use.file());
   redo_friskets();
