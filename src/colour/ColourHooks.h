@@ -27,8 +27,9 @@ struct ColourHooks {
   void (*set_slider_tool_tip)(const char* category, const unsigned char* text);
   // The check mark of a menu command, by its name.
   void (*check_menu_item)(const char* command, bool checked);
-  // The colour chooser on a colour: true with the chosen one in `out` (Cancel: false).
-  bool (*choose_local_color)(uint32_t rgb, uint32_t* out);
+  // The colour chooser on a colour, `prompt` (may be null) saying what it is for: true with the
+  // chosen one in `out` (Cancel: false).
+  bool (*choose_local_color)(uint32_t rgb, uint32_t* out, const char* prompt);
 };
 
 ColourHooks& colour_hooks();

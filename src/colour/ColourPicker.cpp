@@ -202,7 +202,7 @@ bool color_dblclick(bool foreground) {
   uint32_t& rgb = foreground ? s.fore_rgb_color : s.back_rgb_color;
   uint32_t& hsv = foreground ? s.fore_hsv_color : s.back_hsv_color;
   uint32_t chosen = rgb;
-  if (!hooks().choose_local_color || !hooks().choose_local_color(rgb, &chosen)) return false;
+  if (!hooks().choose_local_color || !hooks().choose_local_color(rgb, &chosen, nullptr)) return false;
   chosen &= 0xFFFFFF;
   if (chosen == rgb) return true;
   rgb = chosen;

@@ -9,8 +9,9 @@ class CEmap;
 class canvas;
 class text_cruiser;
 
-// Kinds of message box: information (one button) and question (two, the first the default).
-enum MessageBoxType : short { kMessageInformation = 0, kMessageQuestion = 1 };
+// Kinds of message box: information (one button), question (OK and Cancel, the first the
+// default) and a Yes and No question.
+enum MessageBoxType : short { kMessageInformation = 0, kMessageQuestion = 1, kMessageYesNoQuestion = 4 };
 
 struct DocumentsHooks {
   // The user's contents folder as a full path without a trailing "/"; empty when there is none.

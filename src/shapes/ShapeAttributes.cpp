@@ -122,16 +122,17 @@ void shape_inval_bounds_proc(cruiser* item) {
     host_inval_floating_selection(canvas::main_buffer, &s);
   });
 }
+void save_shape_attr_undo(canvas* doc, shape* s) {
+  undo_stack_entry* frame = top_undo_frame(doc);
+  if (!frame) return;
+  auto* r = new (std::nothrow) undo_shape_attr;
+  if (!r) return;
+  r->shape = s;
+  save_shape_attributes(r);
+  insqueue(frame->shape_attr_swaps.prev, r);
+}
 void shape_attr_undo_proc(cruiser* item) {
-  EachShape(item, [](shape& s) {
-    undo_stack_entry* frame = top_undo_frame(canvas::main_buffer);
-    if (!frame) return;
-    auto* r = new (std::nothrow) undo_shape_attr;
-    if (!r) return;
-    r->shape = &s;
-    save_shape_attributes(r);
-    insqueue(frame->shape_attr_swaps.prev, r);
-  });
+  EachShape(item, [](shape& s) { save_shape_attr_undo(canvas::main_buffer, &s); });
 }
 
 void shape_common_features_scan(cruiser* item) {

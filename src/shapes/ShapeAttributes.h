@@ -50,6 +50,11 @@ void set_name_proc(cruiser* item);
 void shape_inval_proc(cruiser* item);
 void shape_inval_bounds_proc(cruiser* item);
 void shape_attr_undo_proc(cruiser* item);
+// Keeps `s`'s attributes in `doc`'s top undo frame, so undoing the frame puts them back.
+void save_shape_attr_undo(canvas* doc, shape* s);
+
+// The undo text of an attribute change (the bar's, the dialog's and the colour palette's steps).
+constexpr short kUndoTextShapeAttributes = 214;
 
 // Loads the working values from the first shape scanned and clears each single mark a later
 // shape disagrees with; a group passes it to its members.

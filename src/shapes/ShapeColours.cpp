@@ -6,6 +6,8 @@
 #include "picture/model/CruiserIterator.h"
 #include "picture/model/Picture.h"
 #include "picture/model/Shape.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoSave.h"
 #include "selection/hooks/SelectionViewHooks.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "shapes/ShapeAttributes.h"
@@ -34,6 +36,7 @@ bool ColourSelected(canvas* doc, queue* list, bool group_selected, bool fill, ui
     if (kind_of(item).shape_item && chosen) {
       auto* s = static_cast<shape*>(item);
       Rect const before = s->bounds;
+      save_shape_attr_undo(doc, s);
       Colour(s, fill, rgb);
       recompute_shape_bounds(s);
       Rect area = Union(before, s->bounds);
@@ -62,8 +65,12 @@ const shape* FirstSelected(const queue* list, bool group_selected, int level) {
 
 }  // namespace
 
+// One undo step keeps every coloured shape's attributes first; without it nothing is coloured,
+// as the change could not be taken back.
 bool colour_selected_shapes(canvas* doc, bool fill, uint32_t rgb) {
-  if (!doc || !ColourSelected(doc, &doc->members, false, fill, rgb & 0xFFFFFF, 1)) return false;
+  if (!doc || !FirstSelected(&doc->members, false, 1)) return false;
+  if (!init_other_undo(doc, kUndoShapeAttributes, kUndoTextShapeAttributes, false)) return false;
+  if (!ColourSelected(doc, &doc->members, false, fill, rgb & 0xFFFFFF, 1)) return false;
   doc->changed = true;
   return true;
 }

@@ -15,9 +15,6 @@
 
 namespace {
 
-// The undo text of an attribute change, the one the attributes dialog's steps show.
-constexpr short kUndoTextAttributes = 214;
-
 bool PenTool(short tool) { return tool == 9 || tool == 10; }
 bool RectTool(short tool) { return tool == 11 || tool == 12; }
 
@@ -29,7 +26,7 @@ void ApplyToSelected(void (*set)(cruiser*), bool inval_first) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
   if (for_each_selected_shape_item(doc, [](cruiser*) {}) == 0) return;
-  if (!init_other_undo(doc, kUndoShapeAttributes, kUndoTextAttributes, false)) return;
+  if (!init_other_undo(doc, kUndoShapeAttributes, kUndoTextShapeAttributes, false)) return;
   for_each_selected_shape_item(doc, shape_attr_undo_proc);
   static void (*apply)(cruiser*);
   static bool before;

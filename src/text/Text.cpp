@@ -493,19 +493,22 @@ bool CTextObject::SetShadowColorMethod(uint8_t m) {
 }
 
 bool CTextObject::ResetShadowColor() {
-  const bool changed = shadow_color_method != 0 || shadow_colour.v != 0;
+  const bool changed = shadow_color_method != 0 || shadow_colour.v != 0 || shadow_pattern.IsPattern();
   shadow_color_method = 0;
+  shadow_pattern.FreePattern();
   shadow_colour = kPixelBlack;
   if (placement) placement->SetShadowColor(shadow_colour);
   return changed;
 }
 
 void CTextObject::ColorChange(uint32_t pixel) {
+  if (pixel != colour.v) body_pattern.FreePattern();
   colour = CPixel{pixel};
   if (placement) placement->ColorChange(colour);
 }
 
 void CTextObject::ShadowColorChange(uint32_t pixel) {
+  if (pixel != shadow_colour.v) shadow_pattern.FreePattern();
   shadow_colour = CPixel{pixel};
   if (placement) placement->SetShadowColor(shadow_colour);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "picture/model/TextCruiser.h"
+#include "shapes/float/ColorPattern.h"
 
 class canvas;
 class CanvasTransforms;
@@ -75,6 +76,7 @@ class CTextObject final : public CText {
   bool SetShadowColorMethod(uint8_t m);
   void ResetColor() { SetColorMethod(0); }
   bool ResetShadowColor();
+  // A colour other than the one held also drops a pattern fill.
   void ColorChange(uint32_t pixel);
   void ShadowColorChange(uint32_t pixel);
   bool SetCurveMode(uint8_t m);
@@ -118,6 +120,10 @@ class CTextObject final : public CText {
   long GetPackedCurveSize() const;
   void PackCurveData(char*& p) const;
   bool UnpackCurveData(char const*& p, long available);
+
+  // Pattern fills a record brought, written back with it until another colour is chosen; the
+  // text itself is drawn in its colour.
+  CColorPattern body_pattern, shadow_pattern;
 };
 
 // The text object of a text layer; null for a layer whose text the text code did not make. Like the

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "base/BigEndian.h"
 
@@ -169,7 +170,9 @@ char** CTextObject::PackData() const {
   char fontName[kFontNameBytes + 1];
   GetFontName(fontName);
   const long F = long(std::strlen(fontName));
-  CColorPattern body{colour.v}, shade{shadow_colour.v};
+  const CColorPattern plainBody{colour.v}, plainShade{shadow_colour.v};
+  CColorPattern const& body = body_pattern.IsPattern() ? body_pattern : plainBody;
+  CColorPattern const& shade = shadow_pattern.IsPattern() ? shadow_pattern : plainShade;
   const long total =
       kHeader + T + F + body.GetPackedSize() + shade.GetPackedSize() + 2 + GetPackedCurveSize() + kTail;
   char** h = FullNewHandle(total);
@@ -233,8 +236,11 @@ bool CTextObject::UnpackData(char** handle, bool floatsNative) {
   SetJustification(r.justification);
   SetColorMethod(r.colourMethod);
   SetShadowColorMethod(r.shadowColourMethod);
-  if (!r.body.pattern) ColorChange(r.body.colour);
-  if (!r.shadow.pattern) ShadowColorChange(r.shadow.colour);
+  // A pattern keeps the colour the text has; a plain colour replaces both.
+  if (!r.body.IsPattern()) ColorChange(r.body.Colour());
+  body_pattern = std::move(r.body);
+  if (!r.shadow.IsPattern()) ShadowColorChange(r.shadow.Colour());
+  shadow_pattern = std::move(r.shadow);
   SetPosition(r.position);
   if (r.curve) {
     uint8_t const* q = r.curve;

@@ -1,9 +1,11 @@
 // Files the program exports read by other tools: the PNG decoded by a small reader of its own
 // written with python3's zlib and struct (pixels and physical size), the TIFF's entries listed by
-// tiffdump, the JPEG decoded by djpeg. A tool that is not installed skips its part.
+// tiffdump, the JPEG decoded by djpeg, the Photoshop document's layers and merged image read by
+// ImageMagick. A tool that is not installed skips its part.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +17,10 @@
 #include "ScratchRoot.h"
 #include "document_test_support.h"
 #include "documents/saving/SafeSave.h"
+#include "documents/psd/PhotoshopFiles.h"
 #include "documents/saving/SaveOptions.h"
+#include "picture/records/Frisket.h"
+#include "selection/paths/FrisketQueues.h"
 
 namespace fs = std::filesystem;
 
@@ -111,6 +116,62 @@ TEST(ExportedFiles, OtherToolsReadWhatTheProgramWrites) {
     std::string const out = Output("djpeg -pnm " + (root / "out.jpg").string() + " | head -c 15");
     EXPECT_EQ(out.substr(0, 9), "P6\n16 12\n") << out;
   }
+  fs::remove_all(root);
+}
+
+// A document with layers, a group and selection paths (one with a hole) exported as a Photoshop
+// document: ImageMagick reads every image layer by name and the merged image within 1 per channel.
+TEST(ExportedFiles, ImageMagickReadsTheLayersAndMergedImageOfAPhotoshopExport) {
+  if (!Have("identify")) GTEST_SKIP() << "ImageMagick is not installed";
+  fs::path const root = fs::canonical(ScratchRoot()) / ("jot-psd-interop-" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  canvas* doc =
+      MakeDocument(20, 24, [](short v, short h) { return 0xFF000000u | std::uint32_t(v * 10 + h); });
+  layer* wash = AddLayer(doc, 2, 3, 6, 8, 0x00C08040);
+  wash->name = TKVStringUTF8("Wash");
+  cruiser_group* group = make_empty_cruiser_group();
+  ASSERT_NE(group, nullptr);
+  group->name = TKVStringUTF8("Figures");
+  insqueue(doc->members.prev, group);
+  layer* ink = AddLayer(group, 10, 12, 5, 6, 0x00203040);
+  ink->name = TKVStringUTF8("Ink");
+  auto square = [](double x0, double y0, double x1, double y1) {
+    auto* f = new frisket;
+    f->npoints = 4;
+    f->points = static_cast<int32_t*>(std::malloc(8 * 5));
+    double const xy[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    for (int k = 0; k < 5; ++k) {
+      f->points[2 * k] = int32_t(xy[k][0] * 65536);
+      f->points[2 * k + 1] = int32_t(xy[k][1] * 65536);
+    }
+    return f;
+  };
+  frisket* ring = square(2, 2, 20, 16);
+  insqueue(ring->holes.prev, square(6, 6, 12, 10));
+  insqueue(doc->friskets.prev, ring);
+  psd::Document const model = psd_document_of(doc, false);
+  TKVStringUTF8 folder;
+  folder.FromCPtr((root.string() + "/").c_str());
+  doc->setPathPOSIX(folder);
+  doc->setFileName(TKVStringUTF8("out.psd"));
+  set_document_save_type(doc, kSavePhotoshop);
+  ASSERT_EQ(write_out_file(doc, 0, false, false, true, false), 0);
+  free_frisket_queue(&doc->friskets);
+  doc->Dispose();
+  std::string const file = (root / "out.psd").string();
+  std::string const labels = Output("identify -format '%l|' '" + file + "' 2>/dev/null");
+  // The merged image, the background record, then the layers (a group's folder records are not
+  // images to it).
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), '|'), 4) << labels;
+  for (char const* name : {"|Wash|", "|Ink|"}) EXPECT_NE(labels.find(name), std::string::npos) << labels;
+  std::string const merged = Output("convert '" + file + "[0]' -depth 8 rgb:- 2>/dev/null");
+  ASSERT_EQ(merged.size(), std::size_t(20 * 24 * 3)) << "ImageMagick read no merged image";
+  int worst = 0;
+  for (std::size_t at = 0; at < std::size_t(20 * 24); ++at)
+    for (int c = 0; c < 3; ++c)
+      worst = std::max(
+          worst, std::abs(int(std::uint8_t(merged[at * 3 + std::size_t(c)])) - int(model.merged[c][at])));
+  EXPECT_LE(worst, 1);
   fs::remove_all(root);
 }
 

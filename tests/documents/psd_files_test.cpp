@@ -116,7 +116,7 @@ class PsdFiles : public ::testing::Test {
   }
   canvas* Open(Bytes const& bytes) {
     TKVMemoryStream in(bytes);
-    canvas* doc = open_PhotoShop(&in, TKVStringUTF8("/scratch/Study.psd"), false, false, true);
+    canvas* doc = open_PhotoShop(&in, TKVStringUTF8("/scratch/Study.psd"), false, false, false, true);
     if (doc) opened_.push_back(doc);
     return doc;
   }
@@ -441,7 +441,7 @@ TEST_F(PsdFiles, DamagedOrRefusedFilesSayWhatIsWrongAndMakeNoDocument) {
   for (std::size_t n = 0; n < good.size(); n += 5) {
     TKVMemoryStream in(Bytes(good.begin(), good.begin() + long(n)));
     messages_.clear();
-    EXPECT_EQ(open_PhotoShop(&in, TKVStringUTF8("Study.psd"), false, false, false), nullptr) << n;
+    EXPECT_EQ(open_PhotoShop(&in, TKVStringUTF8("Study.psd"), false, false, false, false), nullptr) << n;
     EXPECT_TRUE(messages_.empty()) << n;
   }
   EXPECT_TRUE(alerts_.empty());
@@ -580,7 +580,7 @@ TEST_F(PsdFiles, ADamagedFileLeavesTheDocumentBeingRevertedAsItWas) {
   canvas* const previous = canvas::main_buffer;
   canvas::main_buffer = doc_;
   TKVMemoryStream in(bad);
-  EXPECT_EQ(open_PhotoShop(&in, TKVStringUTF8("Study.psd"), true, false, true), nullptr);
+  EXPECT_EQ(open_PhotoShop(&in, TKVStringUTF8("Study.psd"), true, false, false, true), nullptr);
   canvas::main_buffer = previous;
   EXPECT_EQ(messages_, std::vector<std::string>{kPsdDamagedKey});
   EXPECT_EQ(doc_->members.next, static_cast<queue*>(wash_));
@@ -646,7 +646,7 @@ TEST(PsdForeignFiles, GreyFilesGiveGreyInEveryColour) {
   psd::put16(b, 0);  // raw
   for (std::uint8_t g : {0, 50, 100, 150, 200, 250}) psd::put8(b, g);
   TKVMemoryStream in(b);
-  canvas* doc = open_PhotoShop(&in, TKVStringUTF8("Grey.psd"), false, false, true);
+  canvas* doc = open_PhotoShop(&in, TKVStringUTF8("Grey.psd"), false, false, false, true);
   ASSERT_NE(doc, nullptr);
   EXPECT_FLOAT_EQ(doc->resolution, 72.0f);
   std::uint32_t row[3];

@@ -146,6 +146,18 @@ TEST_F(ContextMenus, TheLayerMasksThirdItemReadsAsTheMaskIs) {
   top->layer_mask = nullptr;
 }
 
+TEST_F(ContextMenus, ALayerMaskCanBeLoadedAsTheSelection) {
+  doc.reset(make_document(40, 40, 0xFFFFFFFF));
+  layer* top = picturetest::add(doc.get(), make_layer(0, 0, 10, 10, 0xFF0000FF));
+  doc->current_layer = top;
+  canvas::main_buffer = doc.get();
+  EXPECT_EQ(enabled_items(kContextLayerMask, kLayerMaskContextMenu, top).find('1'), std::string::npos);
+  top->layer_mask = new layer_mask();
+  EXPECT_EQ(enabled_items(kContextLayerMask, kLayerMaskContextMenu, top).substr(0, 1), "1");
+  delete top->layer_mask;
+  top->layer_mask = nullptr;
+}
+
 // The Layers card of a document of two layers, the top one current.
 class LayersCardContextMenu : public ContextMenus {
  protected:

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 
+#include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/UndoRedo.h"
 #include "picture/undo_test_support.h"
 #include "ScopedRestore.h"
 #include "shape_fixture.h"
+#include "shapes/ShapeAttributes.h"
 #include "shapes/ShapeColours.h"
 #include "shapes/ShapeCreate.h"
 #include "shapes/ShapesState.h"
@@ -85,6 +88,22 @@ TEST_F(ShapeColours, EachToolSendsTheColourWhereItsRowSays) {
       EXPECT_EQ(doc->changed, shapes);
     }
   }
+}
+
+// A palette colour given to the selected shapes is one undo step: undo puts back every shape's old
+// colour, the group's shape included, and redo gives the new one again.
+TEST_F(ShapeColours, APaletteColourOnTheSelectedShapesIsOneUndoStep) {
+  ScopedHook<UndoHooks> saved_undo{undo_hooks(), undo_hooks()};
+  undo_hooks().swap_shape_attributes = swap_shape_attributes;
+  Reset();
+  ASSERT_EQ(shape_palette_colour(doc, 14, true, 0x00C08040), ShapeColourTarget::kSelectedShapes);
+  ASSERT_EQ(selected->fill_color, 0x00C08040u);
+  undo(false);
+  for (shape* s : {selected, in_group, unselected}) EXPECT_EQ(s->fill_color, kOld);
+  redo();
+  EXPECT_EQ(selected->fill_color, 0x00C08040u);
+  EXPECT_EQ(in_group->fill_color, 0x00C08040u);
+  EXPECT_EQ(unselected->fill_color, kOld);
 }
 
 TEST_F(ShapeColours, WithoutADocumentOrShapesNothingChanges) {

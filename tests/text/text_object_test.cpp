@@ -570,6 +570,57 @@ TEST_F(TextRecord, DamagedRecordsFailAndChangeNothing) {
   }
 }
 
+// A record whose body or shadow is a pattern keeps it: written back byte for byte until a
+// different colour is chosen.
+TEST_F(TextRecord, APatternFillIsWrittenBackUntilAnotherColourIsChosen) {
+  text_cruiser* t = Sample();
+  ASSERT_NE(t, nullptr);
+  text_object(t)->ColorChange(0x00112233u);
+  text_object(t)->ShadowColorChange(0x00445566u);
+  char** h = text_object(t)->PackData();
+  ASSERT_NE(h, nullptr);
+  const std::vector<uint8_t> plain = Bytes(h);
+  FullDisposeHandle(h);
+  const std::size_t colours = 79 + 11;
+  // 2 rows by 3 columns.
+  std::vector<uint8_t> piece = {1, 0, 0, 0, 0, 0, 2, 0, 3};
+  for (uint8_t i = 0; i < 24; ++i) piece.push_back(uint8_t(0x40 + i));
+
+  struct Case {
+    bool shadow;
+  } const cases[] = {{false}, {true}};
+  for (Case c : cases) {
+    std::vector<uint8_t> r = plain;
+    const auto at = r.begin() + long(colours + (c.shadow ? 5 : 0));
+    r.insert(r.erase(at, at + 5), piece.begin(), piece.end());
+    storeBE16(r.data() + 2, uint16_t(r.size()));
+    Handle in(r);
+    text_cruiser* u = Make(0, 0);
+    ASSERT_NE(u, nullptr);
+    CTextObject& x = *text_object(u);
+    ASSERT_TRUE(x.UnpackData(in.h, false)) << c.shadow;
+    EXPECT_EQ((c.shadow ? x.shadow_pattern : x.body_pattern).IsPattern(), true) << c.shadow;
+    EXPECT_EQ(c.shadow ? x.colour.v : x.shadow_colour.v, c.shadow ? 0x00112233u : 0x00445566u) << c.shadow;
+
+    // The same colour set again (as an undo does) keeps the pattern; another drops it.
+    const uint32_t held = c.shadow ? x.shadow_colour.v : x.colour.v;
+    c.shadow ? x.ShadowColorChange(held) : x.ColorChange(held);
+    char** again = x.PackData();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Bytes(again), r) << c.shadow;
+    FullDisposeHandle(again);
+    c.shadow ? x.ShadowColorChange(0x00010203u) : x.ColorChange(0x00010203u);
+    char** dropped = x.PackData();
+    ASSERT_NE(dropped, nullptr);
+    const std::vector<uint8_t> d = Bytes(dropped);
+    FullDisposeHandle(dropped);
+    ASSERT_EQ(d.size(), plain.size()) << c.shadow;
+    const std::size_t changed = colours + (c.shadow ? 5 : 0);
+    EXPECT_EQ(d[changed], 0) << c.shadow;
+    EXPECT_EQ(loadBE32(d.data() + changed + 1), 0x00010203u) << c.shadow;
+  }
+}
+
 // Finite settings beyond any control's range are held to it, and the text still lays out, each
 // character after the one before, however far a long text reaches.
 TEST_F(TextRecord, SettingsPastAnyControlAreHeldAndTheLayoutMovesForward) {

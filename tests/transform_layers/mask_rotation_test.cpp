@@ -95,6 +95,64 @@ TEST(MaskRotate, WholeTurnsMoveValuesAndTheExtentStaysCentred) {
   }
 }
 
+// Odd sizes keep every value through whole turns either way; the extent stays about the old
+// centre (halves rounded towards zero), and four quarter turns give the plane back as it was.
+TEST(MaskRotate, OddSizesTurnEitherWayAndFourQuarterTurnsGiveThePlaneBack) {
+  constexpr int W = 5, H = 3;
+  struct Case {
+    char const* name;
+    double angle;
+    Rect want;
+    int (*sx)(int x, int y);
+    int (*sy)(int x, int y);
+  } const cases[] = {
+      {"quarter turn",
+       kPi / 2,
+       {-1, 1, 4, 4},
+       [](int, int y) { return W - 1 - y; },
+       [](int x, int) { return x; }},
+      {"three quarters back",
+       -kPi / 2,
+       {-1, 1, 4, 4},
+       [](int, int y) { return y; },
+       [](int x, int) { return H - 1 - x; }},
+      {"three quarters on",
+       3 * kPi / 2,
+       {-1, 1, 4, 4},
+       [](int, int y) { return y; },
+       [](int x, int) { return H - 1 - x; }},
+      {"half turn",
+       kPi,
+       {0, 0, 3, 5},
+       [](int x, int) { return W - 1 - x; },
+       [](int, int y) { return H - 1 - y; }},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    OwnedMask m;
+    FillMask(m, W, H, Value);
+    Rect r{0, 0, H, W};
+    ASSERT_TRUE(rotate_user_mask(m, c.angle, r, 255));
+    EXPECT_EQ(r.top, c.want.top);
+    EXPECT_EQ(r.left, c.want.left);
+    EXPECT_EQ(r.bottom, c.want.bottom);
+    EXPECT_EQ(r.right, c.want.right);
+    int const w = r.right - r.left, h = r.bottom - r.top;
+    std::vector<uint8_t> const got = Values(m, w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(got[size_t(y * w + x)], Value(c.sx(x, y), c.sy(x, y))) << x << "," << y;
+  }
+  OwnedMask m;
+  FillMask(m, W, H, Value);
+  std::vector<uint8_t> const before = Values(m, W, H);
+  Rect r{0, 0, H, W};
+  for (int turn = 0; turn < 4; ++turn) ASSERT_TRUE(rotate_user_mask(m, kPi / 2, r, 255));
+  EXPECT_EQ(r.right - r.left, W);
+  EXPECT_EQ(r.bottom - r.top, H);
+  EXPECT_EQ(Values(m, W, H), before);
+}
+
 TEST(MaskRotate, UncoveredCornersTakeTheFillAndBadInputChangesNothing) {
   OwnedMask m;
   FillMask(m, 20, 20, [](int, int) { return uint8_t(100); });

@@ -224,7 +224,7 @@ void remove_current(Lighting& l) {
 void choose_light_colour(Lighting& l, illuminant& light) {
   uint32_t chosen = 0;
   auto choose = colour_hooks().choose_local_color;
-  if (!choose || !choose(light_marker_colour(light) & 0xFFFFFF, &chosen)) return;
+  if (!choose || !choose(light_marker_colour(light) & 0xFFFFFF, &chosen, nullptr)) return;
   light.red = float(chosen >> 16 & 0xFF) / 255, light.green = float(chosen >> 8 & 0xFF) / 255;
   light.blue = float(chosen & 0xFF) / 255;
   redraw_preview(l);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/core/Prefs.h"
+#include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/NumericFields.h"
 #include "colour/ColourHooks.h"
@@ -22,6 +23,8 @@ constexpr short kGridOptionsDialog = 102;
 constexpr short kKindMenu = 92;
 constexpr short kUnitsMenus[3] = {59, 90, 91};
 constexpr int kOk = 1, kCancel = 2;
+// The colour chooser's prompts for the lines' and the paper's swatch (string list 1).
+constexpr short kColourPrompts[2] = {396, 397};
 constexpr char const* kKindNames[] = {"Rectangular Grid", "Vertical Lines", "Horizontal Lines", "Dot Grid"};
 
 double Resolution() {
@@ -162,7 +165,9 @@ bool grid_options(grid_def* def) {
     } else if (item == kLineSwatch || item == kPaperSwatch) {
       int const c = item - kLineSwatch;
       uint32_t chosen = colours[c];
-      if (auto choose = colour_hooks().choose_local_color; choose && choose(colours[c], &chosen)) {
+      std::string const prompt = EntryText(1, kColourPrompts[c]);
+      if (auto choose = colour_hooks().choose_local_color;
+          choose && choose(colours[c], &chosen, prompt.c_str())) {
         colours[c] = chosen & 0x00FFFFFFu;
         d.drawItem(item);
       }

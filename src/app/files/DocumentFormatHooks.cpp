@@ -43,8 +43,10 @@ std::string MessageText(std::string const& key) {
 
 // The program's message box, as every library's messages are shown.
 short ShowMessageBox(std::string const& key, MessageBoxType type) {
-  return MessageBox::ShowInternal(MessageText(key),
-                                  type == kMessageQuestion ? kMessageOKCancel : kMessageInfo);
+  MessageType const shown = type == kMessageQuestion        ? kMessageOKCancel
+                            : type == kMessageYesNoQuestion ? kMessageYesNo
+                                                            : kMessageInfo;
+  return MessageBox::ShowInternal(MessageText(key), shown);
 }
 
 }  // namespace

@@ -80,7 +80,9 @@ void installColourHooks() {
   h.set_slider_tool_tip = [](const char* name, const unsigned char* text) {
     palettes::set_slider_tt_in_updt_cat(Category(name), text);
   };
-  h.choose_local_color = [](uint32_t rgb, uint32_t* out) { return choose_local_color(rgb, out); };
+  h.choose_local_color = [](uint32_t rgb, uint32_t* out, const char* prompt) {
+    return choose_local_color(rgb, out, prompt);
+  };
   h.shape_color_change = [](bool background, uint32_t rgb) {
     if (background) ShapesPB_OnColorPalBgChange(rgb);
     else ShapesPB_OnColorPalFgChange(rgb);

@@ -55,6 +55,7 @@
 #include "selection/RemoveSelection.h"
 #include "selection/marquee/DrawMode.h"
 #include "selection/paths/FrisketSettings.h"
+#include "selection/masks/LoadSaveSelection.h"
 #include "selection/masks/SelectMaskToken.h"
 #include "selection/paths/FrisketSelectionToken.h"
 #include "selection_library/SelectionLibrary.h"
@@ -305,6 +306,7 @@ std::span<const script_handler> program_script_handlers() {
     all.push_back(proc_curve_move);
     for (script_handler h : selection_path_script_handlers()) all.push_back(h);
     for (script_handler h : selection_library_script_handlers()) all.push_back(h);
+    for (script_handler h : load_save_selection_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);
     for (script_handler h : gradient_script_handlers()) all.push_back(h);

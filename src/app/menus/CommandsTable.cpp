@@ -57,6 +57,7 @@
 #include "app/files/FileCommands.h"
 #include "app/layers/LayerCommands.h"
 #include "app/scripts/ScriptCommands.h"
+#include "app/selection/LoadSaveSelectionDialogs.h"
 #include "app/selection/SelectCommands.h"
 #include "app/selection/SelectionLibraryCommands.h"
 #include "app/shapes/ShapeCommands.h"

@@ -21,7 +21,9 @@
 #include "picture/commands/LayerDelete.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Cruiser.h"
 #include "picture/records/CanvasRecords.h"
+#include "selection/masks/LoadSaveSelection.h"
 #include "platform/backends/Backend.h"
 #include "platform/menus/Menu.h"
 #include "platform/menus/PopupMenu.h"
@@ -103,8 +105,6 @@ platform::Menu* CLayerListPContextMenu::GetCMenu(const platform::Event&) {
   m_menu = load(kLayersContextMenu);
   if (!m_menu) return nullptr;
   ItemEnables<8> e = layers_menu_enables();
-  // Selecting a layer's transparency is not part of the program yet.
-  e[8] = false;
   apply(m_menu, e, {1, 3, 4, 5, 6, 8});
   return m_menu;
 }
@@ -127,6 +127,10 @@ void CLayerListPContextMenu::Dispatch(const platform::Event& event, long item) {
       break;
     case 6:
       pf_revert_to_original();
+      break;
+    case 8:
+      if (doc && doc->current_layer && kind_of(doc->current_layer).own_planes)
+        select_layer_transparency(doc, static_cast<picture*>(doc->current_layer));
       break;
     default:
       break;
@@ -211,14 +215,16 @@ platform::Menu* CLayerListPLayerMaskContextMenu::GetCMenu(const platform::Event&
   std::wstring title;
   reset_enable_disable_layer_mask(title, layer);
   if (!title.empty()) menu->setItemText(3, narrow(title));
-  // Only deleting the mask is part of the program yet.
+  // Loading the mask as the selection and deleting it are part of the program yet.
   ItemEnables<5> e{};
+  e[1] = mask;
   e[4] = mask && layer_command_hooks().layer_mask_delete;
   apply(menu, e, {1, 3, 4, 5});
   return menu;
 }
 
 void CLayerListPLayerMaskContextMenu::Dispatch(const platform::Event&, long item) {
+  if (item == 1) layer_mask_to_selection();
   if (item == 4)
     if (auto remove = layer_command_hooks().layer_mask_delete) remove();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/commands/CommandsMenuState.h"
+#include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
 #include "colour/ColourHooks.h"
 #include "framework/IndexString.h"
@@ -51,7 +52,8 @@ enum Item : int {
 
 constexpr short kTitles = 1, kDefaultsTitle = 555, kShapesTitle = 556, kMixedName = 6;
 constexpr short kSliderLabels = 2, kFirstSliderLabel = 130;
-constexpr short kUndoTextAttributes = 214;
+// Entries of string list 1: what the colour chooser asks for each swatch.
+constexpr short kStrokePrompt = 535, kFillPrompt = 536;
 constexpr double kFocusOrange[3] = {1.0, 46260 / 65535.0, 0.0};
 
 // The attributes the dialog can change, in the order of the changed marks.
@@ -203,7 +205,7 @@ bool shape_name_dialog(bool defaults) {
   } else {
     // Without its undo step Cancel could not put the shapes back, nor would it find this step to
     // take back: the dialog is not opened.
-    if (!init_other_undo(doc, kUndoShapeAttributes, kUndoTextAttributes, false)) return false;
+    if (!init_other_undo(doc, kUndoShapeAttributes, kUndoTextShapeAttributes, false)) return false;
     for_each_selected_shape_item(doc, shape_attr_undo_proc);
     begin_shape_scan();
     for_each_selected_shape_item(doc, shape_common_features_scan);
@@ -316,7 +318,9 @@ bool shape_name_dialog(bool defaults) {
         if (was != item) d.drawItem(was);
         std::uint32_t& colour = stroke ? w.sn_stroke : w.sn_fill;
         std::uint32_t chosen = colour;
-        if (auto choose = colour_hooks().choose_local_color; choose && choose(colour, &chosen)) {
+        std::string const prompt = EntryText(1, stroke ? kStrokePrompt : kFillPrompt);
+        if (auto choose = colour_hooks().choose_local_color;
+            choose && choose(colour, &chosen, prompt.c_str())) {
           colour = chosen & 0x00FFFFFFu;
           (stroke ? w.sn_is_single_stroke : w.sn_is_single_fill) = true;
           s.apply(stroke ? kStroke : kFill, stroke ? set_stroke_proc : set_fill_proc);

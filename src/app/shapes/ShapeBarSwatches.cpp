@@ -33,7 +33,7 @@ void Pick(bool fill) {
                                      : (fill ? GetCurrentShapeFillColor() : GetCurrentShapeStrokeColor());
   std::uint32_t picked = now;
   auto choose = colour_hooks().choose_local_color;
-  if (!choose || !choose(now, &picked)) return;
+  if (!choose || !choose(now, &picked, nullptr)) return;
   if (defaults) (fill ? set_pb_shape_default_fill_color : set_pb_shape_default_stroke_color)(picked);
   else (fill ? set_pb_shape_fill_color : set_pb_shape_stroke_color)(picked);
 }

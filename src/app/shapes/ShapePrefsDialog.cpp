@@ -7,6 +7,7 @@
 
 #include "app/commands/CommandsLabels.h"
 #include "app/commands/CommandsMenuState.h"
+#include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/NumericFields.h"
 #include "colour/ColourHooks.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kOk = 1, kCancel = 2, kFirstFlag = 3, kArtwork = 7, kSelectedPoint = 8, kWing = 9,
               kLargeHandlesBox = 10, kPanels = 21, kDistance = 25, kPickHidden = 26;
-constexpr short kPanelsMenu = 189, kShapesPanel = 6;
+constexpr short kPanelsMenu = 189, kShapesPanel = 6, kOutlinePrompt = 537;
 constexpr std::uint32_t kFlagOfItem[4] = {kPenShapesFill, kPenShapesStroke, kClosingFills, kClosingStrokes};
 constexpr double kFocusOrange[3] = {1.0, 46260 / 65535.0, 0.0};
 
@@ -105,7 +106,9 @@ short shape_prefs_dialog(shapes_prefs& prefs) {
       if (was != item) d.drawItem(was);
       std::uint32_t& colour = ColourOf(prefs, item);
       std::uint32_t chosen = colour;
-      if (auto choose = colour_hooks().choose_local_color; choose && choose(colour, &chosen))
+      // Entries 537 to 539 of string list 1 ask for the outline, selected-point and wing colours.
+      std::string const prompt = EntryText(1, short(kOutlinePrompt + (item - kArtwork)));
+      if (auto choose = colour_hooks().choose_local_color; choose && choose(colour, &chosen, prompt.c_str()))
         colour = chosen & 0x00FFFFFFu;
       d.drawItem(item);
     }

@@ -160,7 +160,7 @@ bool open_and_read_buffer(TKVStringUTF8 const& path, bool revert, bool read_sett
       doc = open_JPEG(path, revert, strip_top_byte);
       break;
     case kSavePhotoshop:
-      doc = open_PhotoShop(&stream, path, revert, strip_top_byte, show_errors);
+      doc = open_PhotoShop(&stream, path, revert, reuse_answer, strip_top_byte, show_errors);
       break;
     case kSavePict:
       // The picture reader says nothing of a file it cannot make out.

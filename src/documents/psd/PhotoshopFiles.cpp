@@ -1,6 +1,7 @@
 #include "documents/psd/PhotoshopFiles.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -8,11 +9,15 @@
 #include <vector>
 
 #include "base/ParamText.h"
+#include "base/ResourceStore.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/opening/ImportTarget.h"
+#include "documents/opening/PathsQuestion.h"
 #include "documents/psd/PsdBlendKeys.h"
+#include "documents/psd/PsdPaths.h"
 #include "documents/psd/PsdRead.h"
 #include "documents/psd/PsdWrite.h"
+#include "documents/saving/NewDocumentSettings.h"
 #include "documents/riff/RiffWrite.h"
 #include "documents/saving/SaveFile.h"
 #include "framework/IndexString.h"
@@ -28,13 +33,19 @@
 #include "picture/model/Shape.h"
 #include "picture/model/TextCruiser.h"
 #include "picture/model/TextKind.h"
+#include "picture/model/UndoRedo.h"
 #include "picture/records/CanvasRecords.h"
+#include "picture/records/GridDefinition.h"
 #include "picture/records/RectOps.h"
 #include "picture/records/RunAccess.h"
 #include "picture/records/UserMask.h"
 #include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
+#include "selection/SelectionQueries.h"
+#include "selection/StrokeSelection.h"
 #include "selection/masks/MaskList.h"
+#include "selection/paths/FrisketQueues.h"
+#include "shapes/selection/SelectionToShapes.h"
 
 namespace {
 
@@ -174,7 +185,33 @@ class ModelBuilder {
     }
     // Items with pixel planes of their own.
     if (!kind.own_planes && !kind.plugin_item) return;
-    model_.layers.push_back(LayerRecord(static_cast<layer*>(c)));
+    auto* l = static_cast<layer*>(c);
+    // A floating selection inside the layer is written dropped onto it; the drop is taken back
+    // at once, leaving the document and its undo list as they were.
+    bool const dropped = DropHeldFloater(l);
+    psd::Layer rec = LayerRecord(l);
+    if (dropped) UndoDrop();
+    model_.layers.push_back(std::move(rec));
+  }
+
+  bool DropHeldFloater(layer* l) {
+    for (auto* q = l->members.next; q != &l->members; q = q->next) {
+      auto* member = static_cast<cruiser*>(q);
+      LayerKind const& k = kind_of(member);
+      if (!k.real_picture || k.group) continue;
+      canvas* const current = canvas::main_buffer;
+      canvas::main_buffer = doc_;
+      bool const dropped = drop_floater_on_layer(doc_, static_cast<layer*>(member), true);
+      canvas::main_buffer = current;
+      return dropped;
+    }
+    return false;
+  }
+  void UndoDrop() {
+    canvas* const current = canvas::main_buffer;
+    canvas::main_buffer = doc_;
+    undo(true);
+    canvas::main_buffer = current;
   }
 
   // A text layer as its rendering: drawn once over black and once over white, which give each
@@ -307,6 +344,11 @@ psd::Document psd_document_of(canvas* doc, bool saveMasks) {
     add(g->horizontal, 1);
     model.hasGuides = !model.guides.empty();
   }
+  // The grid's spacing in 1/32 pixel, truncated.
+  model.gridCycle[0] = std::int32_t(global_grid_definition.spacingX * 32);
+  model.gridCycle[1] = std::int32_t(global_grid_definition.spacingY * 32);
+
+  model.paths = psd::path_resources_of(&doc->friskets, doc->height, doc->width);
 
   for (psd::Plane& p : model.merged) p.resize(area);
   std::vector<std::uint32_t> row(w);
@@ -335,24 +377,33 @@ short create_PhotoShop(canvas* doc, short save_masks, bool write_extra, bool) {
     host_stop_alert(kAlertEmptyDocument);
     return 1;
   }
+  // A selection held only by its mask, with no path drawn into it, is not kept by the file.
+  if (doc->mask_selection && !are_rendered_friskets(doc) &&
+      show_message_box(kPsdSelectionNotKeptKey, kMessageQuestion) != 1)
+    return 3;
   psd::Document model;
   try {
     model = psd_document_of(doc, save_masks != 0);
   } catch (std::bad_alloc const&) {
-    host_stop_alert(kAlertImageNoMemory);
+    show_message_box(kPsdNoMemoryKey, kMessageInformation);
     return 1;
   }
   long const pixels = long(doc->width) * doc->height;
   long const estimate = pixels * 3 + kEstimateMargin + (save_masks ? pixels : 0);
   std::unique_ptr<SaveFileStream> file = hsave_open(doc, estimate, kPhotoshopFileType, kAnyCreator);
   if (!file) return 1;
-  psd::WriteResult const written = psd::write_document(*file, model, !doc->save_uncompressed);
+  psd::WriteResult written;
+  {
+    FormatProgress progress(1, kPsdSavingProgress);
+    written = psd::write_document(*file, model, !doc->save_uncompressed,
+                                  [](float done) { host_progress_report(done); });
+  }
   if (written == psd::WriteResult::kNoMemory || written == psd::WriteResult::kBadDocument) {
-    host_stop_alert(kAlertImageNoMemory);
+    show_message_box(kPsdNoMemoryKey, kMessageInformation);
     return 1;  // the unfinished file is thrown away
   }
   if (written != psd::WriteResult::kOk || !file->Commit()) {
-    host_stop_alert(kAlertImageDiskFull);
+    show_message_box(kPsdWriteFailedKey, kMessageInformation);
     return 1;
   }
   file.reset();
@@ -525,6 +576,15 @@ void add_guides(canvas* doc, psd::Document const& model) {
   doc->guides->shown = 1;
 }
 
+// The grid takes the file's spacing; without one (or with a spacing that cannot be drawn) it
+// keeps its own, cut to whole pixels.
+void take_grid_spacing(psd::Document const& model) {
+  grid_def& grid = global_grid_definition;
+  bool const given = model.hasGuides && model.gridCycle[0] > 0 && model.gridCycle[1] > 0;
+  grid.spacingX = given ? float(model.gridCycle[0]) / 32.0f : std::max(1.0f, std::trunc(grid.spacingX));
+  grid.spacingY = given ? float(model.gridCycle[1]) / 32.0f : std::max(1.0f, std::trunc(grid.spacingY));
+}
+
 bool add_mask_channels(canvas* doc, psd::Document const& model) {
   std::size_t const w = std::size_t(model.width);
   for (std::size_t k = model.mergedTransparency ? 1 : 0; k < model.extras.size(); ++k) {
@@ -544,6 +604,27 @@ bool add_mask_channels(canvas* doc, psd::Document const& model) {
                                   std::ptrdiff_t(w));
   }
   return true;
+}
+
+// The paper of an opened file: the colour the settings keep for new documents (byte 18 of
+// 'NEWP' 0), else the default paper colour.
+std::uint32_t opened_paper_colour() {
+  constexpr platform::ResType kNewPictureSettingsType = platform::MakeResType("NEWP");
+  constexpr std::size_t kPaperAt = 18;
+  auto const settingsFile = documents_hooks().settings_file;
+  std::int16_t const file = settingsFile ? settingsFile() : std::int16_t(-1);
+  if (file >= 0) {
+    platform::CurrentResourceFileScope settings(file);
+    if (settings.ok())
+      if (platform::ResourceHandle const res =
+              platform::ResourceStore::Instance().GetOne(kNewPictureSettingsType, 0);
+          res && res->data.size() >= kPaperAt + 4) {
+        std::uint32_t colour = 0;
+        std::memcpy(&colour, res->data.data() + kPaperAt, 4);
+        return colour & 0x00FFFFFF;
+      }
+  }
+  return new_document_settings.new_picture_paper_color & 0x00FFFFFF;
 }
 
 // The document of a model read whole; `made` names it as soon as it exists, so that a failure
@@ -566,9 +647,9 @@ canvas* make_document(psd::Document const& model, TKVStringUTF8 const& path, boo
     background = &model.layers.front();
   bool const paper = layered && !background;
   std::uint8_t const mask = selected ? 0 : 255;
-  std::uint32_t const paperColour = 0x00FFFFFF;
+  std::uint32_t const paperColour = opened_paper_colour();
   ImportTarget target;
-  if (!target.Begin(short(model.height), short(model.width), path, revert, 0x00FFFFFF)) {
+  if (!target.Begin(short(model.height), short(model.width), path, revert, paperColour)) {
     if (show_messages) host_stop_alert(kAlertPictureNotMade);
     return nullptr;
   }
@@ -603,6 +684,7 @@ canvas* make_document(psd::Document const& model, TKVStringUTF8 const& path, boo
     return nullptr;
   }
   add_guides(doc, model);
+  take_grid_spacing(model);
   double const r = model.hasResolution ? model.resolutionFixed / 65536.0 : 72.0;
   doc->resolution_unit = model.hasResolution && model.resolutionUnit == 2 ? 2 : 1;
   doc->resolution = float(doc->resolution_unit == 2 ? r * 2.54 : r);
@@ -611,9 +693,55 @@ canvas* make_document(psd::Document const& model, TKVStringUTF8 const& path, boo
 
 }  // namespace
 
-canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bool selected,
-                       bool show_messages) {
+namespace {
+
+// The outlines of a file's saved paths until they become the document's shapes.
+struct ImportedPaths {
+  queue outlines;
+  ImportedPaths() { initqueue(&outlines); }
+  ~ImportedPaths() { free_frisket_queue(&outlines); }
+  ImportedPaths(ImportedPaths const&) = delete;
+  ImportedPaths& operator=(ImportedPaths const&) = delete;
+};
+
+// The saved paths as outlines when the user wants them; kDamaged or kNoMemory when a resource
+// cannot be read, and false in `go_on` when the user abandons the open.
+psd::ReadOutcome read_paths(psd::Document const& model, bool reuse_answer, ImportedPaths& into, bool& go_on) {
+  go_on = true;
+  if (model.paths.empty()) return {};
+  short const answer = paths_answer(reuse_answer);
+  if (answer == 2) go_on = false;
+  if (answer != 1) return {};
+  for (psd::PathResource const& path : model.paths) {
+    switch (psd::read_path_resource(path, model.height, model.width, &into.outlines)) {
+      case psd::PathReadResult::kOk:
+        break;
+      case psd::PathReadResult::kDamaged:
+        return {psd::ReadError::kDamaged,
+                "path records that do not hold together (path " + std::to_string(path.id) + ")"};
+      case psd::PathReadResult::kNoMemory:
+        return {psd::ReadError::kNoMemory, "not enough memory for the paths"};
+    }
+  }
+  return {};
+}
+
+// A layer whose first block is not one of those this program reads holds features it cannot
+// keep: whether to open the file all the same.
+bool unsupported_features_accepted(psd::Document const& model) {
+  bool const unsupported = std::any_of(model.layers.begin(), model.layers.end(), [](psd::Layer const& l) {
+    return l.firstBlock != 0 && l.firstBlock != psd::code("luni") && l.firstBlock != psd::code("lrFX") &&
+           l.firstBlock != psd::code("tySh");
+  });
+  return !unsupported || show_message_box(kPsdUnsupportedLayersKey, kMessageQuestion) == 1;
+}
+
+}  // namespace
+
+canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool revert, bool reuse_paths_answer,
+                       bool selected, bool show_messages) {
   if (!stream) return nullptr;
+  FormatProgress progress(1, kPsdOpeningProgress);
   std::vector<std::uint8_t> bytes;
   psd::Document model;
   psd::ReadOutcome outcome;
@@ -624,13 +752,20 @@ canvas* open_PhotoShop(TKViostream* stream, TKVStringUTF8 const& path, bool reve
     outcome = {psd::ReadError::kNoMemory, "not enough memory"};
   }
   bytes = {};
+  ImportedPaths imported;
+  bool go_on = true;
+  if (outcome) outcome = read_paths(model, reuse_paths_answer, imported, go_on);
+  if (outcome && go_on) go_on = unsupported_features_accepted(model);
+  if (!go_on) return nullptr;  // a question answered otherwise: nothing more said
   if (!outcome) {
     if (show_messages) show_read_error(outcome, path);
     return nullptr;
   }
   canvas* made = nullptr;
   try {
-    return make_document(model, path, revert, selected, show_messages, made);
+    canvas* doc = make_document(model, path, revert, selected, show_messages, made);
+    if (doc) convert_frisket_q_to_shapes(&imported.outlines, doc);
+    return doc;
   } catch (std::exception const& e) {
     // Nothing of a file may end the program: a fault the reader's checks let through refuses it.
     if (made && !revert) made->Dispose();

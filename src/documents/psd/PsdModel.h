@@ -1,10 +1,11 @@
 // A Photoshop document as its file holds it, apart from the program's pictures: the header's
 // size, the resources the program reads and writes (resolution, mask channel names and display
-// settings, guides), the layer records with their channel planes, and the merged image's planes.
+// settings, guides, saved paths), the layer records with their channel planes, and the merged image's planes.
 // The writer turns one into a file and the reader a file into one; PhotoshopFiles.cpp moves them
 // to and from documents.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,6 +59,7 @@ struct Layer {
   Plane alpha;
   bool hasAlpha = false;
   std::optional<LayerMaskData> mask;
+  std::uint32_t firstBlock = 0;  // the key of the record's first additional block; 0 none
 };
 
 // An extra channel of the merged image with its name and display settings.
@@ -76,6 +78,26 @@ struct Guide {
   bool operator==(Guide const&) const = default;
 };
 
+// A record of a saved path: a selector and three points, each (vertical, horizontal) as signed
+// 8.24 fractions of the document's height and width. A subpath's length record (selector 0
+// closed, 3 open) holds its knot count in its first point's upper 16 bits.
+struct PathRecord {
+  std::uint16_t selector = 0;
+  std::int32_t points[3][2] = {};
+  std::uint16_t knots() const { return std::uint16_t(std::uint32_t(points[0][0]) >> 16); }
+  bool operator==(PathRecord const&) const = default;
+};
+constexpr std::size_t kPathRecordSize = 26;
+constexpr std::uint16_t kFirstPathResource = 2000;
+constexpr std::uint16_t kLastPathResource = 2998;
+
+// A saved path: one image resource with its name (a length byte and at most 255 bytes).
+struct PathResource {
+  std::uint16_t id = kFirstPathResource;
+  std::string name;
+  std::vector<PathRecord> records;
+};
+
 constexpr std::uint16_t kModeGray = 1;
 constexpr std::uint16_t kModeRGB = 3;
 constexpr std::uint16_t kModeMultichannel = 7;
@@ -91,6 +113,7 @@ struct Document {
   bool hasGuides = false;
   std::int32_t gridCycle[2] = {0, 0};  // 1/32 pixel
   std::vector<Guide> guides;
+  std::vector<PathResource> paths;  // written after the guides, read from ids 2000 to 2998
   std::vector<Layer> layers;        // file order, bottom first; the background first when there is one
   bool mergedTransparency = false;  // a negative layer count: the first extra channel is transparency
   Plane merged[3];                  // red, green, blue (one plane for grey and multichannel files)

@@ -75,7 +75,8 @@ void read_resources(Cursor& c, std::size_t end, Document& doc) {
     auto const sig = c.take(4);
     std::uint16_t const id = c.u16();
     std::size_t const nameLength = c.u8();
-    c.skip(even(nameLength + 1) - 1);
+    auto const nameBytes = c.take(nameLength);
+    c.skip(even(nameLength + 1) - 1 - nameLength);
     std::size_t const size = even(c.u32());
     check(c, "the image resources");
     if (c.pos() > end || size > end - c.pos()) break;  // the rest of the resources is left unread
@@ -108,6 +109,20 @@ void read_resources(Cursor& c, std::size_t end, Document& doc) {
         r.u8();
         e.hasDisplay = true;
       }
+    } else if (id >= kFirstPathResource && id <= kLastPathResource) {
+      PathResource path;
+      path.id = id;
+      path.name.assign(nameBytes.begin(), nameBytes.end());
+      std::size_t const count = size / kPathRecordSize;
+      path.records.resize(count);
+      for (PathRecord& record : path.records) {
+        record.selector = r.u16();
+        for (auto& point : record.points) {
+          point[0] = r.s32();
+          point[1] = r.s32();
+        }
+      }
+      doc.paths.push_back(std::move(path));
     } else if (id == kGuidesResource && size >= 16) {
       r.u32();  // version
       doc.gridCycle[0] = r.s32();
@@ -204,6 +219,7 @@ Record read_record(Cursor& c, std::size_t end) {
       damaged("a layer block without its signature");
     if (length > x.remaining()) damaged("a layer block longer than its record");
     Cursor b(x.take(length));
+    if (l.firstBlock == 0) l.firstBlock = key;
     if (key == code("lsct") && length >= 4) {
       std::uint32_t const type = b.u32();
       if (type <= 3) l.section = Section(type);

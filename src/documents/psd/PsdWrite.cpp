@@ -159,8 +159,8 @@ bool plane_fits(ChannelPlan const& c) {
 
 class Writer {
  public:
-  Writer(TKViostream& out, Document const& doc, bool compressed)
-      : out_(out), doc_(doc), compressed_(compressed) {}
+  Writer(TKViostream& out, Document const& doc, bool compressed, void (*progress)(float))
+      : out_(out), doc_(doc), compressed_(compressed), progress_(progress) {}
 
   WriteResult Run() {
     if (doc_.width < 1 || doc_.height < 1 || doc_.width > 30000 || doc_.height > 30000)
@@ -249,6 +249,7 @@ class Writer {
       }
       if (b.size() % 2) put8(b, 0);
     }
+    for (PathResource const& path : doc_.paths) put_path_resource(b, path);
     write_bytes(out_, b);
   }
 
@@ -375,20 +376,28 @@ class Writer {
     std::vector<Plane const*> planes{&doc_.merged[0], &doc_.merged[1], &doc_.merged[2]};
     for (ExtraChannel const& e : doc_.extras) planes.push_back(&e.bytes);
     std::size_t const width = std::size_t(doc_.width), height = std::size_t(doc_.height);
+    auto report = [&](std::size_t k) {
+      if (progress_) progress_(float(k + 1) / float(planes.size()));
+    };
     if (!compressed_) {
-      for (Plane const* p : planes) write_bytes(out_, *p);
+      for (std::size_t k = 0; k < planes.size(); ++k) {
+        write_bytes(out_, *planes[k]);
+        report(k);
+      }
     } else {
       long const tables = out_.tell();
       std::vector<std::uint16_t> lengths(planes.size() * height, 0);
       write_bytes(out_, Bytes(lengths.size() * 2, 0));
       packed_.resize(packbits_bound(width));
-      for (std::size_t k = 0; k < planes.size(); ++k)
+      for (std::size_t k = 0; k < planes.size(); ++k) {
         for (std::size_t v = 0; v < height; ++v) {
           int n = 0;
           CompressRLE(planes[k]->data() + v * width, packed_.data(), long(width), &n);
           lengths[k * height + v] = std::uint16_t(n);
           write_bytes(out_, packed_.data(), std::size_t(n));
         }
+        report(k);
+      }
       long const end = out_.tell();
       Bytes table;
       table.reserve(lengths.size() * 2);
@@ -404,6 +413,7 @@ class Writer {
   TKViostream& out_;
   Document const& doc_;
   bool compressed_;
+  void (*progress_)(float);
   PSD_Offsets_Storage store_;
   Bytes packed_;
   WriteResult result_ = WriteResult::kOk;
@@ -419,7 +429,33 @@ std::uint32_t resource_section_length(Document const& doc) {
     n += 12 + round_up(names, 2) + 12 + 14 * doc.extras.size();
   }
   if (doc.hasGuides) n += round_up(28 + 5 * doc.guides.size(), 2);
+  for (PathResource const& path : doc.paths) n += path_resource_size(path);
   return std::uint32_t(n);
+}
+
+std::size_t path_resource_size(PathResource const& path) {
+  std::size_t const name = std::min<std::size_t>(path.name.size(), 255);
+  return round_up(10 + round_up(name + 1, 2) + kPathRecordSize * path.records.size(), 2);
+}
+
+void put_path_resource(Bytes& b, PathResource const& path) {
+  std::string const name = path.name.substr(0, 255);
+  put_code(b, "8BIM");
+  put16(b, path.id);
+  put8(b, unsigned(name.size()));
+  b.insert(b.end(), name.begin(), name.end());
+  if ((name.size() + 1) % 2) put8(b, 0);
+  put32(b, std::uint32_t(kPathRecordSize * path.records.size()));
+  for (PathRecord const& r : path.records) {
+    put16(b, r.selector);
+    for (auto const& point : r.points) {
+      put32(b, std::uint32_t(point[0]));
+      put32(b, std::uint32_t(point[1]));
+    }
+  }
+  // The resources start at an even position and every one before is even, so the stream's
+  // parity is the buffer's.
+  if (b.size() % 2) put8(b, 0);
 }
 
 std::uint32_t uncompressed_layer_section_length(Document const& doc) {
@@ -433,8 +469,8 @@ std::uint32_t uncompressed_layer_section_length(Document const& doc) {
   return std::uint32_t(round_up(n + 2, 2) + 8);
 }
 
-WriteResult write_document(TKViostream& out, Document const& doc, bool compressed) {
-  return Writer(out, doc, compressed).Run();
+WriteResult write_document(TKViostream& out, Document const& doc, bool compressed, void (*progress)(float)) {
+  return Writer(out, doc, compressed, progress).Run();
 }
 
 }  // namespace psd

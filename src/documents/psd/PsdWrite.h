@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "documents/psd/PsdBytes.h"
 #include "documents/psd/PsdModel.h"
 
 class TKViostream;
@@ -15,8 +16,12 @@ namespace psd {
 
 enum class WriteResult { kOk, kNoMemory, kStreamFailed, kBadDocument };
 
-// The image-resource section's length for the document (resources 1005, 1006, 1007, 1032).
+// The image-resource section's length for the document (resources 1005, 1006, 1007, 1032 and
+// the saved paths).
 std::uint32_t resource_section_length(Document const& doc);
+// A saved path's resource as written, and its bytes, padded to even.
+std::size_t path_resource_size(PathResource const& path);
+void put_path_resource(Bytes& b, PathResource const& path);
 // The layer section's length as the uncompressed writer writes it (0 when none is written).
 std::uint32_t uncompressed_layer_section_length(Document const& doc);
 
@@ -24,6 +29,8 @@ std::uint32_t uncompressed_layer_section_length(Document const& doc);
 // taken as UTF-8, and a byte that does not belong to a character as one unit of its own value.
 std::u16string name_units(std::string const& name);
 
-WriteResult write_document(TKViostream& out, Document const& doc, bool compressed);
+// `progress`, when given, hears the fraction of the merged image's rows written.
+WriteResult write_document(TKViostream& out, Document const& doc, bool compressed,
+                           void (*progress)(float done) = nullptr);
 
 }  // namespace psd

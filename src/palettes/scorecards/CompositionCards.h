@@ -1,6 +1,7 @@
 // The composition guides' cards: Divine Proportion (card 44) and Layout Grid (card 45). Each
-// switches its guide on and off and sets its shape, lines and opacity through the commands of the
-// guide's setters; the slider values are 16.16 (65536 is 100 %, 205888 half a turn).
+// switches its guide on and off and sets its shape, lines, line colours and opacity through the
+// commands of the guide's setters, and keeps named presets at its foot; the slider values are 16.16
+// (65536 is 100 %, 205888 half a turn). A colour rectangle sits under its line's check box.
 #pragma once
 
 #include "palettes/scorecards/BrushPanelCards.h"
@@ -10,6 +11,8 @@ namespace palettes {
 
 inline constexpr short kDivineProportionCard = 44, kLayoutGridCard = 45;
 inline constexpr long kGuidePercent = 65536 / 100, kGuideHalfTurn = 205888;
+// The pop-ups the presets file fills with the guides' saved presets.
+inline constexpr short kGoldenPresetsMenu = 2208, kLayoutPresetsMenu = 2209;
 
 inline constexpr StandardCheck kDivineProportionChecks[] = {
     {"Show",
@@ -24,6 +27,30 @@ inline constexpr StandardCheck kDivineProportionChecks[] = {
      "Draw the golden sections"},
     {"Spiral", "Enable Golden Spiral Update", "Enable Golden Spiral", {192, 68, 210, 128}, "Draw the spiral"},
     {"Axis", "Enable Golden Axis Update", "Enable Golden Axis", {192, 132, 210, 192}, "Draw the axis"},
+};
+inline constexpr StandardRect kDivineProportionColours[] = {
+    {"Golden Grid", {214, 8, 234, 46}, "The colour of the golden sections"},
+    {"Golden Spiral", {214, 68, 234, 106}, "The colour of the spiral"},
+    {"Golden Axis", {214, 132, 234, 170}, "The colour of the axis"},
+};
+inline constexpr StandardPopup kDivineProportionPresets[] = {
+    {"Golden Presets Popup",
+     "Golden Presets Popup",
+     kGoldenPresetsMenu,
+     {240, 8, 260, 104},
+     "A saved divine proportion"},
+};
+inline constexpr StandardButton kDivineProportionPresetButtons[] = {
+    {"Add",
+     "Golden Add Preset",
+     {240, 108, 260, 146},
+     "Save these settings under a name",
+     "Golden Add Preset"},
+    {"Delete",
+     "Golden Delete Preset",
+     {240, 150, 260, 192},
+     "Delete the chosen preset",
+     "Golden Delete Preset"},
 };
 inline constexpr StandardSlider kDivineProportionSliders[] = {
     {"Size", brush_slider_rect(0, 50), 10 * kGuidePercent, 200 * kGuidePercent, kGuidePercent,
@@ -71,6 +98,29 @@ inline constexpr StandardCheck kLayoutGridChecks[] = {
      "Enable Layout Grid Horizontal",
      {286, 100, 304, 192},
      "Draw the lines between the rows"},
+};
+inline constexpr StandardRect kLayoutGridColours[] = {
+    {"Layout Grid Vertical Color", {308, 8, 328, 46}, "The colour of the lines between the columns"},
+    {"Layout Grid Horizontal Color", {308, 100, 328, 138}, "The colour of the lines between the rows"},
+};
+inline constexpr StandardPopup kLayoutGridPresets[] = {
+    {"Layout Grid Presets Popup",
+     "Layout Grid Presets Popup",
+     kLayoutPresetsMenu,
+     {334, 8, 354, 104},
+     "A saved layout grid"},
+};
+inline constexpr StandardButton kLayoutGridPresetButtons[] = {
+    {"Add",
+     "Layout Grid Add Preset",
+     {334, 108, 354, 146},
+     "Save these settings under a name",
+     "Layout Grid Add Preset"},
+    {"Delete",
+     "Layout Grid Delete Preset",
+     {334, 150, 354, 192},
+     "Delete the chosen preset",
+     "Layout Grid Delete Preset"},
 };
 inline constexpr StandardSlider kLayoutGridSliders[] = {
     {"Columns", brush_slider_rect(0, 26), 1L << 16, 20L << 16, 1L << 16, "Set Layout Grid Vertical", 6,

@@ -90,12 +90,14 @@ struct StandardMasked {
   bool whole = false;
 };
 
-// A push button of a standard card: its label and the procedure its presses run.
+// A push button of a standard card: its label and the procedure its presses run; with a category
+// it greys as that category's controls do.
 struct StandardButton {
   const char* label;
   const char* procedure;
   Rect rect;
   const char* tool_tip;
+  const char* category = nullptr;
 };
 
 // The radio buttons of a standard card, one group: button n stands for the value n, which its

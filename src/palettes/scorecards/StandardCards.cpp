@@ -166,10 +166,15 @@ palette* build_standard_card_states() {
                                  m.tool_tip),
                 state);
     for (const StandardMasked& m : card.masked) add_masked(m, id, p, state);
-    for (const StandardButton& b : card.buttons)
-      add_fixed(
-          new push_btn_object(id++, kFixedCardObject, p, state, b.rect, b.label, b.procedure, b.tool_tip),
-          state);
+    for (const StandardButton& b : card.buttons) {
+      auto* button =
+          new push_btn_object(id++, kFixedCardObject, p, state, b.rect, b.label, b.procedure, b.tool_tip);
+      if (b.category) {
+        set_text(button->category, sizeof button->category, b.category);
+        update_table_manager(true, button->category, button);
+      }
+      add_fixed(button, state);
+    }
     if (card.radios) add_radios(*card.radios, id, p, state);
     for (const StandardLabel& l : card.labels)
       add_fixed(new text_object(id++, kLeftStays | kTopStays, p, state, l.rect, l.text, l.category), state);

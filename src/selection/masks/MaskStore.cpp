@@ -182,6 +182,10 @@ void load_user_mask(picture* p, user_mask* m, Rect* r) {
   WalkTiles(p, m, *r, true);
 }
 
+void load_user_mask_part(picture* p, user_mask* m, Rect* r) {
+  if (r) WalkTiles(p, m, *r, true);
+}
+
 void store_user_mask(picture* p, user_mask* m, Rect* r) {
   if (!r) return;
   WalkTiles(p, m, *r, false);

@@ -54,6 +54,8 @@ extern load_tile_proc gLoadProc;
 // Combines the channel into the picture's selection bytes with gLoadProc; nothing unless r has
 // exactly the picture's width and height.
 void load_user_mask(picture* p, user_mask* m, Rect* r);
+// The same within r only, any part of the picture: a layer's content inside its margins.
+void load_user_mask_part(picture* p, user_mask* m, Rect* r);
 // Combines the picture's selection bytes within r into the channel with gSaveProc.
 void store_user_mask(picture* p, user_mask* m, Rect* r);
 

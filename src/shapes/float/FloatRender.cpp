@@ -7,6 +7,7 @@
 #include "raster/Picture.h"
 #include "raster/combine/ScanComposite.h"
 #include "shapes/float/FloatMemory.h"
+#include "shapes/float/RenderFrame.h"
 #include "text_outline/OutlineRender.h"
 #include "text_outline/ScanConverter.h"
 
@@ -20,8 +21,6 @@ constexpr MethodRow kMethodTable[] = {
     {1, 6},  {4, 6},  {11, 6},  {25, 6},  {2, 1},   {3, 2},   {5, 3},   {6, 4},   {9, 5},   {12, 7},
     {13, 8}, {14, 9}, {15, 10}, {17, 11}, {18, 12}, {19, 13}, {21, 14}, {22, 15}, {23, 16}, {24, 17},
 };
-
-int32_t OpacityFixed(float opacity) { return int32_t(double(opacity) * 65536.0 + 0.5); }
 
 struct DTShapeRenderer {
   CPicture* picture;
@@ -131,19 +130,9 @@ bool DTShapeSegments(CScanConverterBase* sc, DTBezierEvaluator* ev, DTShape* s, 
   return true;
 }
 
-// The common frame: the target rectangle r that the transformed bounds cover, cut to the clip;
-// false when nothing is to be drawn.
 bool TargetRect(DTShape* s, DTFullTransform const& full, DTAffine2D const& affine, CRect const& clip,
-                CRect& r) {
-  if (s->bounds.Null()) return false;
-  DTBounds b;
-  full.TransformBounds(s->bounds, b);
-  affine.TransformBounds(&b);
-  if (b.Null()) return false;
-  b.ConvertToRect(&r);
-  if (r.Height() <= 0 || r.Width() <= 0 || r.Outside(clip)) return false;
-  r.Intersect(clip);
-  return r.Height() > 0 && r.Width() > 0;
+                CRect const& whole, CRect& r) {
+  return render_frame(s->bounds, &full, affine, clip, whole, r);
 }
 
 bool AddShapeEdges(CScanConverterBase* sc, DTShape* s, bool nonZero, DTFullTransform const& full,
@@ -156,8 +145,6 @@ bool AddShapeEdges(CScanConverterBase* sc, DTShape* s, bool nonZero, DTFullTrans
   return DTShapeSegments(sc, ev, s, full, local, r.Height());
 }
 
-CRect WholeRect(long width, long height) { return CRect(0, 0, height, width); }
-
 }  // namespace
 
 short convert_composite_method(short layerMethod) {
@@ -169,9 +156,9 @@ short convert_composite_method(short layerMethod) {
 bool DTRenderShapeIntoPicture(CScanConverterBase* sc, DTShape* s, short method, DTFullTransform const& full,
                               DTAffine2D const& affine, CPicture* picture, CRect const& clip,
                               bool maskByteOnly) {
-  CRect r;
-  if (!TargetRect(s, full, affine, clip, r)) return true;
   const CRect whole = WholeRect(picture->Width(), picture->Height());
+  CRect r;
+  if (!TargetRect(s, full, affine, clip, whole, r)) return true;
   CPicture slice;
   picture->SubSlice(&whole, &r, &slice);
   if (!AddShapeEdges(sc, s, !(s->flags & kDTShapeEvenOdd), full, affine, r)) return false;
@@ -182,9 +169,9 @@ bool DTRenderShapeIntoPicture(CScanConverterBase* sc, DTShape* s, short method, 
 
 bool DTRenderShapeIntoMask(CScanConverterBase* sc, DTShape* s, DTFullTransform const& full,
                            DTAffine2D const& affine, CMask8* mask, CRect const& clip) {
-  CRect r;
-  if (!TargetRect(s, full, affine, clip, r)) return true;
   const CRect whole = WholeRect(mask->Width(), mask->Height());
+  CRect r;
+  if (!TargetRect(s, full, affine, clip, whole, r)) return true;
   CMask8 slice;
   mask->SubSlice(&whole, &r, &slice);
   // Coverage only: the shape's opacities do not thin the mask.
@@ -199,9 +186,9 @@ bool DTRenderInsideShadowShapeIntoPicture(CScanConverterBase* sc, DTShape* s, sh
                                           CPicture* picture, CRect const& clip, CMask8* shadowMask,
                                           CRect* maskRect, CPixel const& overlayColor, float overlayOpacity,
                                           short overlayMethod) {
-  CRect r;
-  if (!TargetRect(s, full, affine, clip, r)) return true;
   const CRect whole = WholeRect(picture->Width(), picture->Height());
+  CRect r;
+  if (!TargetRect(s, full, affine, clip, whole, r)) return true;
   CPicture slice;
   picture->SubSlice(&whole, &r, &slice);
   auto* line = static_cast<CPixel*>(DSMmalloc(sizeof(CPixel) * std::size_t(r.Width())));

@@ -36,11 +36,11 @@ struct Conversion {
 };
 Conversion conversion;
 
-// A new free-path shape holding the path's bezier records, closed by a copy of the first.
-shape* shape_of(frisket* f) {
-  if (!(f->nbez > 0 && f->bez)) frisket_to_bezier(f, canvas::main_buffer, false);
+// A new free-path shape of `doc` holding the path's bezier records, closed by a copy of the first.
+shape* shape_of(frisket* f, canvas* doc = canvas::main_buffer) {
+  if (!(f->nbez > 0 && f->bez)) frisket_to_bezier(f, doc, false);
   if (!(f->nbez > 0 && f->bez)) return nullptr;
-  shape* s = make_shape(canvas::main_buffer, nullptr, kShapeFreePath, f->nbez, -1);
+  shape* s = make_shape(doc, nullptr, kShapeFreePath, f->nbez, -1);
   if (!s) return nullptr;
   for (int i = 0; i < f->nbez; ++i) {
     // A bezier record is the first seven words of a control point.
@@ -106,7 +106,39 @@ frisket* cfc_frisket_inverted(frisket* f) {
   return f;
 }
 
+// A path of a document being opened becomes a shape of it and goes from its queue.
+void cfc_frisket_with_picture(frisket* f, canvas* doc) {
+  shape* s = shape_of(f, doc);
+  if (!s) return;
+  conversion.made.push_back(s);
+  recompute_shape_bounds(s);
+  remqueue(f);
+  freefrisket(f);
+}
+
+// Last path first; a group's members the same way, unless the group is shown open.
+void trav_whole_frisket_q(queue* q, canvas* doc) {
+  for (queue* e = q->prev; e != q;) {
+    queue* const before = e->prev;
+    auto* f = static_cast<frisket*>(e);
+    if (!f->group) cfc_frisket_with_picture(f, doc);
+    else if (!f->open) trav_whole_frisket_q(&f->holes, doc);
+    e = before;
+  }
+}
+
 }  // namespace
+
+void convert_frisket_q_to_shapes(queue* q, canvas* doc) {
+  if (!q || !doc) return;
+  conversion = Conversion{};
+  trav_whole_frisket_q(q, doc);
+  for (shape* s : conversion.made) {
+    s->flags &= ~(kCruiserFilled | kCruiserStroked);
+    insqueue(doc->members.prev, s);
+  }
+  conversion.made.clear();
+}
 
 void convert_friskets_to_shapes() {
   canvas* doc = canvas::main_buffer;

@@ -105,9 +105,9 @@ class ImpastoLightingDialog : public ::testing::Test {
   canvas* doc = nullptr;
   emap_impasto* lighting = nullptr;
   // The swatch opens the program's colour chooser, as start-up installs it.
-  ScopedHook<bool (*)(uint32_t, uint32_t*)> chooser{
+  ScopedHook<bool (*)(uint32_t, uint32_t*, const char*)> chooser{
       colour_hooks().choose_local_color,
-      [](uint32_t rgb, uint32_t* out) { return choose_local_color(rgb, out); }};
+      [](uint32_t rgb, uint32_t* out, const char* prompt) { return choose_local_color(rgb, out, prompt); }};
 };
 
 TEST_F(ImpastoLightingDialog, AnAddedLightDraggedAsDrawn) {

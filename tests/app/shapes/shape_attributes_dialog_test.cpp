@@ -11,6 +11,7 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/commands/CommandsMenuState.h"
+#include "app/dialogs/Alerts.h"
 #include "app/menus/CommandsTable.h"
 #include "app/shapes/ShapeAttributesDialog.h"
 #include "app/shapes/ShapePrefsDialog.h"
@@ -185,6 +186,42 @@ TEST_F(ShapePrefsPanel, BoxesChangeAtOnceTheDistanceIsStoredWhenValid) {
     Dialogs().script().push(DialogAnswer::hit(1, kShapePrefsDialog).type(25, c.typed));
     EXPECT_EQ(shape_prefs_dialog(prefs), kShapePrefsOk) << c.typed;
     EXPECT_EQ(prefs.pick_distance, c.distance) << c.typed;
+  }
+}
+
+// Each colour swatch of the two dialogs (the attributes as defaults, with no shape selected) opens
+// the colour chooser saying which colour it asks for.
+TEST_F(ShapePrefsPanel, EachSwatchAsksForItsColourByName) {
+  constexpr short kChooser = 140;
+  constexpr int kChooserPrompt = 3;
+  struct Case {
+    short dialog;
+    int swatch;
+    short prompt;  // of string list 1
+  } const cases[] = {{kShapePrefsDialog, 7, 537},
+                     {kShapePrefsDialog, 8, 538},
+                     {kShapePrefsDialog, 9, 539},
+                     {kShapeDefaultsDialog, 3, 535},
+                     {kShapeDefaultsDialog, 14, 536}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.swatch);
+    std::string shown;
+    Dialogs().script().push(DialogAnswer::hit(c.swatch, c.dialog).thenHit(2));
+    DialogAnswer chooser;
+    chooser.templateId = kChooser;
+    chooser.thenLook([&](platform::Dialog& d) { shown = d.itemText(kChooserPrompt); }).thenHit(2);
+    Dialogs().script().push(chooser);
+    if (c.dialog == kShapePrefsDialog) {
+      shapes_prefs prefs;
+      shape_prefs_dialog(prefs);
+    } else {
+      EXPECT_EQ(execute_command("MenuShapes|Set_Shape_Attributes", CMDParams(0, 0, true)),
+                CommandStatus::ran);
+      program.Settle();
+    }
+    EXPECT_TRUE(Dialogs().script().empty()) << "both dialogs were shown";
+    EXPECT_EQ(shown, EntryText(1, c.prompt));
+    EXPECT_FALSE(shown.empty());
   }
 }
 

@@ -357,6 +357,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDClearScriptListItem", "CMDSelectAllScriptListItems", "CMDDeselectScriptListItem"});
   // Select ▸ Modify on the selection paths.
   handlers.insert({"CMDWidenSelection", "CMDContractSelection", "CMDSmoothSelection", "CMDBorderSelection"});
+  // Select ▸ Load Selection… and Save Selection….
+  handlers.insert({"CMDLoadSelection", "CMDSaveSelection"});
   // The grid, the rulers and the guides.
   handlers.insert({"CMDToggleGrid", "CMDToggleSnapToGrid", "CMDGridOptions", "CMDToggleRulers",
                    "CMDToggleSnapToRulers", "CMDRulerOptions", "CMDToggleGuides", "CMDSnapToGuides"});
@@ -382,7 +384,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 386u);
+  EXPECT_EQ(available, 388u);
   struct Case {
     const char* key;
     bool handler;

@@ -10,11 +10,15 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/commands/CommandsMenuState.h"
+#include "app/colour/ChooseColorDialog.h"
 #include "app/core/Prefs.h"
+#include "app/dialogs/Alerts.h"
 #include "app/effects/GridOptionsDialog.h"
 #include "app/windows/RulerPress.h"
+#include "colour/ColourHooks.h"
 #include "docwindow/view/Guides.h"
 #include "picture/model/Canvas.h"
+#include "picture/hooks/ScopedHook.h"
 #include "picture/model/Picture.h"
 #include "picture/records/GridDefinition.h"
 #include "platform/dialogs/Dialog.h"
@@ -89,6 +93,47 @@ TEST_F(GridDialogs, GridOptionsShowsTheSpacingInThePreferenceUnitsEachTime) {
   EXPECT_FALSE(grid_options(&def));
   EXPECT_EQ(shown, "0.5");
   EXPECT_EQ(def.unitsX, 2);
+}
+
+// Each swatch opens the colour chooser saying which colour it asks for; OK there keeps the colour
+// for the grid once Grid Options is closed with OK, Cancel there keeps the one before.
+TEST_F(GridDialogs, GridOptionsSwatchesAskForTheirColourByName) {
+  ScopedHook<bool (*)(uint32_t, uint32_t*, const char*)> chooser{
+      colour_hooks().choose_local_color,
+      [](uint32_t rgb, uint32_t* out, const char* prompt) { return choose_local_color(rgb, out, prompt); }};
+  constexpr short kChooser = 140;
+  constexpr int kChooserPrompt = 3, kChooserRed = 6;
+  const struct {
+    int swatch;
+    short prompt;  // of string list 1
+    uint32_t grid_def::*colour;
+  } cases[] = {{10, 396, &grid_def::lineColor}, {11, 397, &grid_def::paperColor}};
+  std::string prompts[2];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.swatch);
+    for (int chooserClose : {2, 1}) {
+      grid_def def;
+      def.lineColor = 0x000000FFu;
+      def.paperColor = 0x00FFFFFFu;
+      const grid_def before = def;
+      std::string shown;
+      host.script().push(platform::DialogAnswer::hit(c.swatch, 102).thenHit(1));
+      host.script().push(platform::DialogAnswer::hit(kChooserRed, kChooser)
+                             .type(kChooserRed, "18")
+                             .thenLook([&](platform::Dialog& d) { shown = d.itemText(kChooserPrompt); })
+                             .thenHit(chooserClose));
+      ASSERT_TRUE(grid_options(&def));
+      EXPECT_EQ(shown, EntryText(1, c.prompt));
+      EXPECT_FALSE(shown.empty()) << "the prompt has its text";
+      prompts[&c - cases] = shown;
+      const uint32_t expected =
+          chooserClose == 1 ? ((before.*c.colour & 0x00FFFF) | 0x120000) : before.*c.colour;
+      EXPECT_EQ(def.*c.colour, expected);
+      auto const& other = cases[1 - (&c - cases)];
+      EXPECT_EQ(def.*other.colour, before.*other.colour) << "the other colour stays";
+    }
+  }
+  EXPECT_NE(prompts[0], prompts[1]) << "the two swatches say which colour they ask for";
 }
 
 TEST_F(GridDialogs, RulerOptionsAppliesUnitsAsChosenAndCancelPutsThemBack) {
