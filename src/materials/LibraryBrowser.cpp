@@ -20,8 +20,11 @@ struct LibraryKindName {
   short kind;
   const char* name;
 };
-constexpr LibraryKindName kOfferedKinds[] = {
-    {1, "paper"}, {kLibraryKindLooks, "brush looks"}, {kLibraryKindScripts, "script"}, {6, "gradient"}};
+constexpr LibraryKindName kOfferedKinds[] = {{1, "paper"},
+                                             {kLibraryKindSelections, "selection"},
+                                             {kLibraryKindLooks, "brush looks"},
+                                             {kLibraryKindScripts, "script"},
+                                             {6, "gradient"}};
 
 const char* offered_kind_name(short kind) {
   for (const LibraryKindName& k : kOfferedKinds)

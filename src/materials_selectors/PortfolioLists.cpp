@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "base/ResourceStore.h"
+#include "base/hooks/HooksRegistry.h"
+#include "materials_selectors/SelectionListHooks.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/layouts/PaletteLayoutHooks.h"
@@ -32,6 +34,8 @@ char** whole_preview(const std::vector<std::uint8_t>& data) {
 }
 
 }  // namespace
+
+JOT_HOOKS_RECORD(SelectionListHooks, selection_list_hooks)
 
 CSelectionListItem::~CSelectionListItem() {
   if (icon) FullDisposeHandle(icon);
@@ -71,9 +75,15 @@ const CSelectionListItem* CSelectionBuddy::Item(int index) const {
              : nullptr;
 }
 
+void CSelectionBuddy::DoubleClick() {
+  const CSelectionListItem* item = Item(m_selected);
+  if (auto place = selection_list_hooks().place; item && place) place(item->id);
+}
+
 void CSelectionBuddy::OnChange() {
   const CSelectionListItem* item = Item(m_selected);
   if (!item) return;
+  if (auto pick = selection_list_hooks().pick) pick(item->id);
   auto display = palette_layout_hooks().display_string;
   const std::string shown = display ? display(item->key) : item->key;
   unsigned char text[256];

@@ -1,7 +1,7 @@
 // The portfolio lists: the selection portfolio's stored paths ('QZKT', each listed with its 'QZPI'
 // preview) and the image portfolio's floaters, as list buddies of their palette rectangles. A pick
-// tells the program which item is current; placing an item into a document comes with the path and
-// floater placement.
+// tells the program which item is current; a double click on a stored path places it (through the
+// selection library's hooks); placing a floater comes with the image portfolio.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,9 @@ class CSelectionBuddy : public palettes::CListBuddy {
   // The paths of the resource file `file` (the selection portfolio), each with a whole preview.
   void FillData(std::int16_t file);
   void ResetData() override;
+  // The picked item becomes the library's current one; a double click places it.
   void OnChange() override;
+  void DoubleClick() override;
   std::string GetWorkspaceClassName() const override { return "selectionportfolio"; }
   const CSelectionListItem* Item(int index) const;  // 1-based; null outside the items
 };

@@ -72,12 +72,14 @@ ContentsManager::ContentsManager()
 
 ContentsManager::~ContentsManager() {
   if (fontsActive_) DeactivateEmbeddedFonts();
-  // The settings file (written at quit), the content keys and the presets are the content files the
-  // manager closes itself; the keys, left open, would stay the oldest file of the resource chain for a
-  // next start in the same process, and a search from them would find nothing.
+  // The settings file (written at quit), the content keys, the presets and the selection library are
+  // the content files the manager closes itself; the keys, left open, would stay the oldest file of
+  // the resource chain for a next start in the same process, and a search from them would find
+  // nothing.
   settings_.Close();
   keys_.Close();
   presets_.Close();
+  selections_.Close();
   Unlock();
 }
 
@@ -223,9 +225,9 @@ int ContentsManager::Initialize(std::int16_t mainResourceFile, ResetWorkspaceTyp
 
   mainResourceFile_ = mainResourceFile;
   settings_.Initialize(domains_[kDomainInstall], mainResourceFile, &workspaceFolder_);
-  for (TessaryContents* shipped :
-       std::initializer_list<TessaryContents*>{&paperTextures_, &gradients_, &looks_, &presets_, &colors_,
-                                               &brushesFolder_, &workspaceXml_, &userPrefs_, &keys_})
+  for (TessaryContents* shipped : std::initializer_list<TessaryContents*>{
+           &paperTextures_, &gradients_, &looks_, &presets_, &selections_, &colors_, &brushesFolder_,
+           &workspaceXml_, &userPrefs_, &keys_})
     shipped->Initialize(resources, mainResourceFile, &workspaceFolder_);
   if (!resources.empty() && !fontsActive_)
     LoadEmbeddedFontsInFolder(resources, IndexEntryOr(4000, 4, "Fonts"));

@@ -7,6 +7,7 @@
 #include "app/looks/BrushLookCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"
 #include "app/menus/UpdateCategories.h"
+#include "app/selection/SelectionLibraryCommands.h"
 #include "app/dialogs/Alerts.h"
 #include "brushengine/clone/CloneReads.h"
 #include "framework/DataSource.h"
@@ -97,9 +98,11 @@ bool startArtMaterials(AppContext&, std::string&) {
     CurrentTexturePreview().setValue(TKVStringUTF8(name));
   };
   install_material_selectors();
-  // The workspace's papers and gradients: the user's libraries and their first items.
+  // The workspace's papers and gradients: the user's libraries and their first items; then the
+  // selection library.
   const bool ok = CWorkspaceManager::InitWorkspaceMaterials();
   open_kept_gradient_library();
+  open_start_selection_library();
   open_kept_brush_looks_file();
   const bool colours = open_startup_color_set();
   return ok && colours;

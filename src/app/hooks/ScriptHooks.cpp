@@ -66,6 +66,8 @@
 #include "selection/masks/SelectMaskToken.h"
 #include "app/layers/LayerMaskCommands.h"
 #include "selection/paths/FrisketSelectionToken.h"
+#include "selection_library/SelectionLibrary.h"
+#include "selection_library/SelectionLibraryTokens.h"
 #include "selection/paths/IncrementalSelectionToken.h"
 #include "selection/floaters/FloatMoveToken.h"
 #include "selection/SelectionTranslate.h"
@@ -192,14 +194,18 @@ void RecordPaper(session_channel* channel) {
   }
 }
 
-// Of the libraries, the gradient's while one is open with a gradient chosen: the portfolio's,
-// the weave's, the pattern's and the selection paths' are not kept yet.
+// Of the libraries, the gradient's while one is open with a gradient chosen, and the selection
+// library while one is open: the portfolio's, the weave's and the pattern's are not kept yet.
 void RecordLibraries(session_channel* channel) {
   const std::string library = GetRampFileName();
   const std::string& name = gradient_state.global_ramp_name;
-  if (library.empty() || name.empty()) return;
-  if (channel) rec_gradation_change_direct(channel, library, name);
-  else rec_gradation_change(library, name);
+  if (!library.empty() && !name.empty()) {
+    if (channel) rec_gradation_change_direct(channel, library, name);
+    else rec_gradation_change(library, name);
+  }
+  if (GetFrisketRsrcid() == -1) return;
+  if (channel) rec_frisket_library_change_direct(channel, GetFrisketFileName());
+  else rec_frisket_library_change(GetFrisketFileName());
 }
 
 void RecordNozzle(session_channel* channel) {
@@ -327,6 +333,7 @@ std::span<const script_handler> program_script_handlers() {
     all.push_back(proc_tween);
     for (script_handler h : path_edit_script_handlers()) all.push_back(h);
     for (script_handler h : selection_path_script_handlers()) all.push_back(h);
+    for (script_handler h : selection_library_script_handlers()) all.push_back(h);
     for (script_handler h : load_save_selection_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);

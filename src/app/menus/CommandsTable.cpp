@@ -65,6 +65,7 @@
 #include "app/shapes/BlendDialog.h"
 #include "app/shapes/DuplicateTransformDialog.h"
 #include "app/shapes/PathCommands.h"
+#include "app/selection/SelectionLibraryCommands.h"
 #include "app/shapes/ShapeCommands.h"
 #include "app/windows/CustomPaletteDialogs.h"
 #include "app/windows/PaletteCommands.h"

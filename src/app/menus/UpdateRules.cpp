@@ -8,6 +8,7 @@
 #include "app/core/Prefs.h"
 #include "app/core/ToggleTitles.h"
 #include "app/menus/UpdateCategories.h"
+#include "app/selection/SelectionLibraryCommands.h"
 #include "app/strokes/SavedStrokeMenu.h"
 #include "app/windows/CompositionGridCommands.h"
 #include "app/commands/CommandsMenuState.h"

@@ -29,6 +29,7 @@ constexpr short kChannelsCategory = 151, kChannelsCard = 31, kChannelsPaletteMen
 constexpr short kSourceImageCategory = 168;
 // The Info card lives in a palette of its own, whose menu sets its preview.
 constexpr short kInfoCategory = 152, kInfoPaletteMenu = 53;
+constexpr short kSelectionPortfolioCategory = 159, kSelectionPortfolioMenu = 226;
 
 // The recent-brush strip.
 BLTrackerBuddy* Tracker() { return *get_tracker_buddy("main"); }
@@ -135,6 +136,10 @@ void toggle_card_category(short category) {
   }
   if (category == kChannelsCategory) {
     toggle_card_in_own_palette(kChannelsCard, kChannelsPaletteMenu);
+    return;
+  }
+  if (category == kSelectionPortfolioCategory) {
+    toggle_card_in_own_palette(palettes::kSelectionPortfolioCardNumber, kSelectionPortfolioMenu);
     return;
   }
   if (category == kSourceImageCategory) {

@@ -254,6 +254,16 @@ inline constexpr StandardList kChannelsCardLists[] = {
     {"Mask List", {4, 4, 204, 181}, {4, 181, 204, 196}, "The channels and masks of the current document"},
 };
 
+// Selection Portfolio: the stored selections of the current library, as names or thumbnails, and
+// below them the preview of the one picked.
+inline constexpr short kSelectionPortfolioCardNumber = 33;
+inline constexpr StandardList kSelectionPortfolioLists[] = {
+    {"Selection List", {6, 4, 136, 181}, {6, 181, 136, 196}, "The selections kept in the library"},
+};
+inline constexpr StandardRect kSelectionPortfolioRects[] = {
+    {"Current Selection", {142, 8, 174, 40}, "The selection picked in the list"},
+};
+
 // Info: the document's preview and its size and resolution at the top; below them the pointer
 // position with the selection's size, and its corners, whose fields show the current colour (and
 // their icons the colour ones) while the dropper is current.
@@ -277,6 +287,12 @@ inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
     {kScriptsCard, "Scripts", 212, {}, kScriptsCardLists, kScriptsCardRects},
     {31, "Channels", 208, {}, kChannelsCardLists},
+    {kSelectionPortfolioCardNumber,
+     "Selection Portfolio",
+     180,
+     {},
+     kSelectionPortfolioLists,
+     kSelectionPortfolioRects},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
     {4,
      "Gradients",

@@ -383,6 +383,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDMaskAttributes", "CMDFloaterLayerMaskAttr", "CMDNewFloaterLayerMask",
                    "CMDNewFloaterLayerMaskFromTrans", "CMDFloaterLayerMaskEnable", "CMDFloaterLayerMaskApply",
                    "CMDFloaterLayerMaskDelete"});
+  // Window ▸ Selection Portfolio, Open Selection Library and the portfolio's two views.
+  handlers.insert({"CMDToggleSelectionPortfolio", "CMDOpenSelectionsLib", "CMDSelectionListMode",
+                   "CMDSelectionThumbMode"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -397,7 +400,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 412u);
+  EXPECT_EQ(available, 416u);
   struct Case {
     const char* key;
     bool handler;
