@@ -25,6 +25,7 @@ class DialogHost;
 }  // namespace platform
 struct popup_record;
 class cruiser;
+struct mask_entry;
 struct SFDirectory;
 
 // One bit per kind in an object's ancestry.
@@ -158,6 +159,8 @@ struct WindowObjectHooks {
   // channels, 2 scripts, 3 a layer's mask, 4 the brush tracker) at the event's screen point, for
   // the row's layer (or none).
   void (*context_menu)(short kind, const platform::Event& event, cruiser* layer) = nullptr;
+  // A double click on a channel row of the Channels card: the channel's attributes dialog.
+  void (*mask_attributes)(mask_entry* row) = nullptr;
   // The palette visibility service: hides every palette remembering which showed, shows those
   // again, tells whether any shows, and hears that the palette of a main palette id showed or hid.
   void (*hide_all)() = nullptr;

@@ -251,6 +251,40 @@ bool strictly_monotone(double a, double b, double c) { return (a < b && b < c) |
 
 }  // namespace
 
+arm_fit search_arms(sample const* S, int first, int end) {
+  arm_fit r;
+  sample const& p0 = S[first];
+  sample const& p3 = S[end];
+  double const* t1 = p0.out;
+  double const* t2 = p3.in;
+  double const d[2] = {p3.x - p0.x, p3.y - p0.y};
+  for (int k = first + 1; k < end; ++k) {
+    sample const& pk = S[k];
+    double const* tk = pk.in;
+    double const u0[2] = {p0.x - pk.x, p0.y - pk.y}, u3[2] = {p3.x - pk.x, p3.y - pk.y};
+    double b1 = 4.0 / 3.0 * (u0[0] * tk[1] - u0[1] * tk[0]);
+    double b2 = 4.0 / 3.0 * (u3[0] * tk[1] - u3[1] * tk[0]);
+    double const q1 = t1[1] * tk[0] - t1[0] * tk[1], q2 = tk[1] * t2[0] - tk[0] * t2[1];
+    if (q1 != 0) b1 /= q1;
+    if (q2 != 0) b2 /= q2;
+    if (b1 < 0 || b2 < 0) continue;
+    double m[2] = {d[0] - (b1 * t1[0] + b2 * t2[0]) / 2, d[1] - (b1 * t1[1] + b2 * t2[1]) / 2};
+    unit(m);
+    double const mid[2] = {(p0.x + p3.x) / 2 + 0.375 * (b1 * t1[0] - b2 * t2[0]),
+                           (p0.y + p3.y) / 2 + 0.375 * (b1 * t1[1] - b2 * t2[1])};
+    double const e[2] = {pk.x - mid[0], pk.y - mid[1]};
+    double const normal = std::abs(m[1] * e[0] - m[0] * e[1]), along = std::abs(m[0] * e[0] + m[1] * e[1]);
+    if (normal + along < r.error) {
+      r.error = normal + along;
+      r.normal = normal;
+      r.a0 = b1;
+      r.a3 = b2;
+      r.found = true;
+    }
+  }
+  return r;
+}
+
 bool makeline(frisket* f, int index) {
   sample const& s = fit.samples[index];
   sample const& n = fit.samples[index + 1 < fit.count ? index + 1 : 0];
@@ -274,32 +308,10 @@ bool makespline(frisket* f, int first, int last) {
   double const* t1 = p0.out;
   double const* t2 = p3.in;
   double const d[2] = {p3.x - p0.x, p3.y - p0.y};
-  double best = 1000000, best_normal = 0, a1 = 0, a2 = 0;
-  bool kept = false;
-  for (int k = first + 1; k < end; ++k) {
-    sample const& pk = S[k];
-    double const* tk = pk.in;
-    double const u0[2] = {p0.x - pk.x, p0.y - pk.y}, u3[2] = {p3.x - pk.x, p3.y - pk.y};
-    double b1 = 4.0 / 3.0 * (u0[0] * tk[1] - u0[1] * tk[0]);
-    double b2 = 4.0 / 3.0 * (u3[0] * tk[1] - u3[1] * tk[0]);
-    double const q1 = t1[1] * tk[0] - t1[0] * tk[1], q2 = tk[1] * t2[0] - tk[0] * t2[1];
-    if (q1 != 0) b1 /= q1;
-    if (q2 != 0) b2 /= q2;
-    if (b1 < 0 || b2 < 0) continue;
-    double m[2] = {d[0] - (b1 * t1[0] + b2 * t2[0]) / 2, d[1] - (b1 * t1[1] + b2 * t2[1]) / 2};
-    unit(m);
-    double const mid[2] = {(p0.x + p3.x) / 2 + 0.375 * (b1 * t1[0] - b2 * t2[0]),
-                           (p0.y + p3.y) / 2 + 0.375 * (b1 * t1[1] - b2 * t2[1])};
-    double const e[2] = {pk.x - mid[0], pk.y - mid[1]};
-    double const normal = std::abs(m[1] * e[0] - m[0] * e[1]), along = std::abs(m[0] * e[0] + m[1] * e[1]);
-    if (normal + along < best) {
-      best = normal + along;
-      best_normal = normal;
-      a1 = b1;
-      a2 = b2;
-      kept = true;
-    }
-  }
+  arm_fit const arms = search_arms(S, first, end);
+  bool const kept = arms.found;
+  double const best_normal = arms.normal;
+  double a1 = arms.a0, a2 = arms.a3;
   double const len = std::hypot(d[0], d[1]);
   if (!kept) a1 = a2 = len / 3;
   double dn[2] = {d[0], d[1]};

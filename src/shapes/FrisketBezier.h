@@ -65,6 +65,17 @@ struct sample {
   bool line_hint = false;
 };
 
+// The arms of the cubic from samples[first], leaving along its `out`, to samples[end], arriving
+// along its `in`, whose middle passes nearest one of the samples between (the sum of the
+// distances along and across the curve's middle direction); arms below zero are not taken.
+struct arm_fit {
+  double a0 = 0, a3 = 0;
+  double error = 1000000;  // along + across of the best, when found
+  double normal = 0;       // its distance across
+  bool found = false;
+};
+arm_fit search_arms(sample const* samples, int first, int end);
+
 // The fit of closed samples [0, count) (samples[count] is free for a copy of sample 0).
 void convert_to_splines(frisket* f, sample* samples, int count, bool closed, canvas* doc);
 // Adds the cubic(s) from sample `first` to sample `last` (0: the closing copy); false when a

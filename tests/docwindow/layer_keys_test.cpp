@@ -22,7 +22,9 @@
 #include "docwindow/view/ViewZoom.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
 #include "picture/model/Picture.h"
+#include "picture/model/Shape.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
@@ -489,8 +491,15 @@ TEST_F(LayerKeys, TheShapeAndPathToolsKeepDeleteForTheirPoints) {
     bool deleted;
   } const cases[] = {{14, 0, false}, {8, 0, false}, {9, 0, true}, {9, 2, false}, {10, 2, false}};
   for (Case const& c : cases) {
-    layer* l = addLayer(10, 10);
-    l->kind = c.kind;
+    // The shape is a real one: the pen looks through the document's shapes for its end point.
+    layer* l = c.kind == kCruiserShape ? nullptr : addLayer(10, 10);
+    if (l) {
+      l->kind = c.kind;
+    } else {
+      auto* s = new shape;
+      insqueue(doc->members.prev, s);
+      select_floater(doc, s, true, false, false);
+    }
     auto tool = std::make_unique<CTool>();
     tool->SetToolId(c.tool);
     auto saved = CToolSelector::Instance().SwapCurrentTool(std::move(tool));
@@ -498,7 +507,7 @@ TEST_F(LayerKeys, TheShapeAndPathToolsKeepDeleteForTheirPoints) {
     CMDSelectionDelete(params);
     CToolSelector::Instance().SwapCurrentTool(std::move(saved));
     EXPECT_EQ(layerCount() == 0, c.deleted) << c.tool << " " << c.kind;
-    l->kind = 0;
+    if (l) l->kind = 0;
     while (doc->current_layer) do_pixel_delete(doc, true, false);
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +23,11 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/undo_test_support.h"
 #include "selection/hooks/SelectionViewHooks.h"
+#include "scripting/script_stream_support.h"
+#include "scripting/text/ScriptLines.h"
+#include "scripting/text/ScriptText.h"
 #include "shape_fixture.h"
+#include "shapes/ShapeAttrTokens.h"
 #include "shapes/ShapeAttributes.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/ShapeCreate.h"
@@ -367,6 +372,155 @@ TEST(ShapePrefsRecord, OnDiskTheWordsAreBigEndianAndTheLastTwoBytesStay) {
   ASSERT_TRUE(ByteSwapper(1, static_cast<unsigned long>(platform::MakeResType("SHPF")), long(disk.size()),
                           reinterpret_cast<char*>(disk.data())));
   EXPECT_EQ(disk, bytes) << "read back as written";
+}
+
+}  // namespace
+
+namespace {
+
+// The attribute steps against the same shapes: a and b selected, other not.
+class ShapeAttributeSteps : public ShapeAttributes {
+ protected:
+  void SetUp() override {
+    ShapeAttributes::SetUp();
+    ASSERT_TRUE(initialize_scripts(shape_attribute_script_handlers()));
+  }
+  void TearDown() override {
+    terminate_scripts();
+    ShapeAttributes::TearDown();
+  }
+  static bool Parse(session_channel* channel, std::string const& text) {
+    std::size_t const end = text.find('\n');
+    std::istringstream rest(text.substr(end + 1));
+    init_scriptin_stream(rest);
+    bool const ok = picturetest::parse_script_line(channel, text.substr(0, end));
+    term_scriptin_stream();
+    return ok;
+  }
+  static void Name(char const* text) {
+    shape_working_values& w = shape_working();
+    w.sn_name[0] = static_cast<unsigned char>(std::strlen(text));
+    std::memcpy(w.sn_name + 1, text, w.sn_name[0]);
+  }
+};
+
+TEST_F(ShapeAttributeSteps, WhatTheDialogChangedPrintsReadsBackAndPlaysOnTheSelection) {
+  shape_working_values& w = shape_working();
+  w.sn_stroke_opacity = 0xffff;
+  w.sn_fill = 0x010203;
+  Name("Big");
+  bool present[kShapeAttrCount] = {};
+  present[kAttrStrokeOpacity] = present[kAttrFillColor] = present[kAttrName] = true;
+  auto recording = open_memory_writer(true);
+  rec_set_shape_attributes(present);
+  picturetest::Bytes const token = picturetest::bytes_of(*recording);
+  EXPECT_EQ(token.size(), 34u + 4 + 4 + 4);
+  std::string const text =
+      "set_shape_attr recordlist 0 0 0 1 0 0 0 0 1 0 0 0 1\n"
+      "stroke_opacity 1.000\n"
+      "fill_color red 1 green 2 blue 3\n"
+      "shape_name \"Big\"\n"
+      "end_shape_attributes\n";
+  EXPECT_EQ(picturetest::print_stream(token), text);
+
+  auto writer = open_memory_writer(false);
+  ASSERT_TRUE(Parse(writer.get(), text)) << script_parse_error().code;
+  picturetest::Bytes const read = picturetest::bytes_of(*writer);
+  ASSERT_EQ(read.size(), token.size());
+  a->stroke_opacity = 7;
+  ASSERT_TRUE(picturetest::run_stream(read, kHandlerPlayBack));
+  for (shape* s : {a, b}) {
+    EXPECT_EQ(s->stroke_opacity, 0xffff) << "1.000 read back is 0xffff";
+    EXPECT_EQ(s->fill_color, 0x010203u);
+    EXPECT_EQ(s->name.ToUTF8(), "Big");
+  }
+  EXPECT_EQ(other->fill_color, 0x778899u) << "a shape not selected keeps its colour";
+}
+
+TEST_F(ShapeAttributeSteps, ANameTakesItsLengthByteAndTextPaddedToEven) {
+  struct Case {
+    char const* name;
+    std::size_t length;
+  } const cases[] = {{"", 36}, {"abc", 38}, {"abcd", 40}};
+  bool present[kShapeAttrCount] = {};
+  present[kAttrName] = true;
+  for (Case const& k : cases) {
+    Name(k.name);
+    auto recording = open_memory_writer(true);
+    rec_set_shape_attributes(present);
+    picturetest::Bytes const token = picturetest::bytes_of(*recording);
+    EXPECT_EQ(token.size(), k.length) << '"' << k.name << '"';
+    EXPECT_EQ(picturetest::print_stream(token).find(std::string("shape_name \"") + k.name + "\"\n") !=
+                  std::string::npos,
+              true);
+  }
+}
+
+TEST_F(ShapeAttributeSteps, TheDefaultsReadBackToTheSameStepAndBecomeTheDefaults) {
+  shape_working_values& w = shape_working();
+  w.sn_has_stroke = 1;
+  w.sn_stroke = 0x0A0B0C;
+  w.sn_stroke_width = px(6.5);
+  w.sn_stroke_opacity = 0x8000;
+  w.sn_cap = 2;
+  w.sn_join = 1;
+  w.sn_miter_limit = px(4);
+  w.sn_has_fill = 0;
+  w.sn_fill = 0x102030;
+  w.sn_fill_opacity = 0x4000;
+  w.sn_even_odd_fill = 1;
+  w.sn_flatness = px(3);
+  auto recording = open_memory_writer(true);
+  rec_set_default_shape_attributes();
+  picturetest::Bytes const token = picturetest::bytes_of(*recording);
+  ASSERT_EQ(token.size(), 46u);
+  std::string const text =
+      "set_def_shape_attr stroke 1 s_color red 10 green 11 blue 12\n"
+      "set_def_shape_attr2 s_width  6.5 s_opacity 0.500 cap 2 join 1 m_limit  4.0 fill 0\n"
+      "set_def_shape_attr3 f_color red 16 green 32 blue 48\n"
+      "set_def_shape_attr4 f_opacity 0.250 eo_fill 1 flatness   3\n"
+      "end_def_shape_attr\n";
+  EXPECT_EQ(picturetest::print_stream(token), text);
+  auto writer = open_memory_writer(false);
+  ASSERT_TRUE(Parse(writer.get(), text)) << script_parse_error().code;
+  EXPECT_EQ(picturetest::bytes_of(*writer), token);
+
+  w = shape_working_values{};
+  ASSERT_TRUE(picturetest::run_stream(token, kHandlerPlayBack));
+  EXPECT_EQ(shape_working().sn_stroke_width, px(6.5));
+  EXPECT_EQ(shape_working().sn_fill_opacity, 0x4000);
+  ASSERT_EQ(log_.saved.size(), 1u) << "the defaults were stored";
+  Rect const r{10, 10, 40, 60};
+  std::unique_ptr<shape> made(make_shape(doc, &r, kShapeRectangle, 4, -1));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->stroke_color, 0x0A0B0Cu);
+  EXPECT_EQ(made->stroke_width, px(6.5));
+}
+
+TEST_F(ShapeAttributeSteps, MalformedTextFailsAndWritesNothing) {
+  char const* const cases[] = {
+      "set_shape_attr recordlist 1 0 0 0 0 0 0 0 0 0 0 0\n",                                  // twelve flags
+      "set_shape_attr 1 0 0 0 0 0 0 0 0 0 0 0 0\n",                                           // no recordlist
+      "set_shape_attr recordlist 1 0 0 0 0 0 0 0 0 0 0 0 0\nfill 1\nend_shape_attributes\n",  // wrong line
+      "set_shape_attr recordlist 1 0 0 0 0 0 0 0 0 0 0 0 0\nstroke 1\n",  // no closing line
+      "set_shape_attr recordlist 0 0 0 0 0 0 0 0 0 0 0 0 1\nshape_name Big\nend_shape_attributes\n",  // unquoted
+      "set_def_shape_attr stroke 1 s_color red 10 green 11 blue 12\n"
+      "set_def_shape_attr3 f_color red 16 green 32 blue 48\n",  // a line missing
+      "set_def_shape_attr stroke 1 s_color red 10 green 11\n",  // blue missing
+  };
+  for (char const* text : cases) {
+    auto writer = open_memory_writer(false);
+    reset_script_parse_error();
+    EXPECT_FALSE(Parse(writer.get(), text)) << text;
+    EXPECT_NE(script_parse_error().code, 0) << text;
+    EXPECT_TRUE(picturetest::bytes_of(*writer).empty()) << text;
+  }
+  // A name reaching past the step's length.
+  picturetest::Bytes damaged = {0, 214, 0, 0, 0, 0, 0, 36};
+  for (int i = 0; i < 12; ++i) damaged.insert(damaged.end(), {0, 0});
+  damaged.insert(damaged.end(), {0, 1, 9, 'x', 'y', 'z'});
+  damaged[7] = std::uint8_t(damaged.size());
+  EXPECT_EQ(picturetest::print_stream(damaged).rfind("(failed)", 0), 0u);
 }
 
 }  // namespace

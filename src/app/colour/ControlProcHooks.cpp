@@ -11,6 +11,7 @@
 #include "palettes/scorecards/BrushPanelCards.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/layers/FloThumbList.h"
+#include "palettes/layers/MaskThumbList.h"
 #include "palettes/sliders/PaletteControls.h"
 #include "palettes/controls/WindDial.h"
 #include "picture/commands/LayerAttributeOps.h"
@@ -41,6 +42,8 @@ void registerControlProcedures() {
   register_control_procedure<ProcSlot::tool_double_click>(static_cast<void (*)(short)>(tool_double_click));
   // The Layers card's list and its scroll bar.
   palettes::register_layer_list_procedures();
+  // The Channels card's list and its scroll bar.
+  palettes::register_mask_list_procedures();
   // The Source Image card's preview.
   register_source_image_procedures();
   // The colour palette's swatches and text square.

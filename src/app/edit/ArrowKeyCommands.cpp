@@ -2,15 +2,18 @@
 
 #include "docwindow/input/EditKeyActions.h"
 #include "docwindow/input/EditWindowTokens.h"
+#include "docwindow/shapetools/PenTool.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "selection/SelectionQueries.h"
+#include "shapes/QuickCurveClose.h"
+#include "shapes/selection/ControlPointSelection.h"
 
 namespace {
 
-constexpr short kSelectionAdjusterId = 8, kPenId = 9, kQuickCurveId = 10, kDirectSelectionId = 14;
+constexpr short kSelectionAdjusterId = 8, kDirectSelectionId = 14;
 
 // One step of the arrow keys to the left, right, up or down.
 enum class Way { kLeft, kRight, kUp, kDown };
@@ -44,14 +47,27 @@ void CMDSelectionDelete(const CMDParams&) {
   // keep none yet: Delete leaves the shapes and the paths alone.
   const short tool = CToolSelector::GetCurrentTool()->GetToolId();
   if (tool == kSelectionAdjusterId || tool == kDirectSelectionId) return;
-  const cruiser* layer = doc->current_layer;
-  if ((tool == kPenId || tool == kQuickCurveId) && layer &&
-      (kind_of(layer).shape_item || kind_of(layer).text_item))
-    return;
+  if (pen_tools_delete(area)) return;
   if (is_selection(doc, nullptr) || doc->current_layer) {
     do_pixel_delete(doc, false, false);
     rec_backspace(false);
   }
 }
+
+namespace {
+
+// The shape branch of the four keys (the frames' branch comes with frame stacks).
+void step_point(void (*step)()) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  if (!area || !area->GetCanvas()) return;
+  if (using_direct_select_tool(CToolSelector::CurrentTool(), true)) step();
+}
+
+}  // namespace
+
+void CMDKeyHome(const CMDParams&) { step_point(quick_curve_start_point); }
+void CMDKeyEnd(const CMDParams&) { step_point(quick_curve_end_point); }
+void CMDKeyPageUp(const CMDParams&) { step_point(quick_curve_prev_point); }
+void CMDKeyPageDown(const CMDParams&) { step_point(quick_curve_next_point); }
 
 void CMDClearCurrentCanvas(const CMDParams&) { canvas_clear(canvas::main_buffer); }

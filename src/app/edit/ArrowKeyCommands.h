@@ -14,4 +14,10 @@ void CMDNudgeSelectionRight(const CMDParams& params);
 void CMDNudgeSelectionUp(const CMDParams& params);
 void CMDNudgeSelectionDown(const CMDParams& params);
 void CMDSelectionDelete(const CMDParams& params);
+// Home, End, Page Up and Page Down under the point tools step the one selected control point
+// to the shape's first record, its last, the previous and the next.
+void CMDKeyHome(const CMDParams& params);
+void CMDKeyEnd(const CMDParams& params);
+void CMDKeyPageUp(const CMDParams& params);
+void CMDKeyPageDown(const CMDParams& params);
 void CMDClearCurrentCanvas(const CMDParams& params);

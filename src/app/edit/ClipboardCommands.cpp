@@ -6,6 +6,8 @@
 #include "documents/Clipboard.h"
 #include "documents/opening/ReadFile.h"
 #include "docwindow/newfile/UntitledName.h"
+#include "docwindow/shapetools/PenTool.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "kvcore/strings/KVString.h"
 #include "picture/model/Canvas.h"
 #include "workspace/ContentsManager.h"
@@ -43,6 +45,10 @@ void CMDPasteInPlace(const CMDParams&) {
   if (pasted) menu_update();
 }
 void CMDClear(const CMDParams&) {
+  if (pen_tools_delete(TsryEditArea::GetCurrent())) {
+    menu_update();
+    return;
+  }
   clear_and_record();
   menu_update();
 }

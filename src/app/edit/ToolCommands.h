@@ -35,6 +35,8 @@ void set_brush_draw_style(bool segmented);
   TOOL_COMMAND(CMDSetProportionalGridTool)  \
   TOOL_COMMAND(CMDSetPerspectiveGridTool)   \
   TOOL_COMMAND(CMDSetDirectSelectionTool)   \
+  TOOL_COMMAND(CMDSetShapesPenTool)         \
+  TOOL_COMMAND(CMDSetShapesQuickCurveTool)  \
   TOOL_COMMAND(CMDSetCornerPointTool)
 #define TOOL_COMMAND(handler) void handler(const CMDParams& params);
 JOT_TOOL_COMMANDS(TOOL_COMMAND)

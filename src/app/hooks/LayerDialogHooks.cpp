@@ -1,6 +1,7 @@
 #include "app/hooks/LayerDialogHooks.h"
 
 #include "app/layers/CommitLayersDialog.h"
+#include "app/layers/LayerMaskCommands.h"
 #include "app/layers/LayerOptionsDialogs.h"
 #include "picture/commands/LayerListCommands.h"
 
@@ -16,6 +17,8 @@ void installLayerDialogHooks() {
   layer_command_hooks().do_water_color_layer_options = [](cruiser* item) {
     return do_water_color_layer_options(item);
   };
+  // The layers list's context menu and the mask list's delete reach the Layers menu's command.
+  layer_command_hooks().layer_mask_delete = [] { layer_mask_delete(); };
 }
 
 }  // namespace app

@@ -3,6 +3,11 @@
 
 #include "app/brushes/BrushControlBindings.h"
 #include "docwindow/shapetools/ShapePointDrags.h"
+#include "docwindow/shapetools/ShapeEditTokens.h"
+#include "docwindow/shapetools/QuickCurveTool.h"
+#include "docwindow/shapetools/WingChangeToken.h"
+#include "shapes/QuickCurveClose.h"
+#include "shapes/ShapeAttrTokens.h"
 #include "docwindow/tools/BucketTokens.h"
 #include "app/colour/MixerPaletteCommands.h"
 #include "plugins/CommitLayer.h"
@@ -55,8 +60,11 @@
 #include "selection/RemoveSelection.h"
 #include "selection/marquee/DrawMode.h"
 #include "selection/paths/FrisketSettings.h"
+#include "selection/masks/MaskAttributesToken.h"
+#include "selection/masks/MaskChannelCommands.h"
 #include "selection/masks/LoadSaveSelection.h"
 #include "selection/masks/SelectMaskToken.h"
+#include "app/layers/LayerMaskCommands.h"
 #include "selection/paths/FrisketSelectionToken.h"
 #include "selection/paths/IncrementalSelectionToken.h"
 #include "selection/floaters/FloatMoveToken.h"
@@ -278,6 +286,15 @@ std::span<const script_handler> program_script_handlers() {
                              proc_mask_color,
                              proc_transparent_mask_check_box,
                              proc_select_mask,
+                             proc_mask_attributes,
+                             proc_new_mask,
+                             proc_delete_mask,
+                             proc_copy_mask,
+                             proc_copy_mask_to_floater,
+                             proc_new_layer_mask,
+                             proc_delete_layer_mask,
+                             proc_apply_layer_mask,
+                             proc_new_layer_mask_from_trans,
                              proc_float_delta_move,
                              proc_float_kill,
                              proc_drop_selection,
@@ -298,6 +315,11 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : shape_handle_script_handlers()) all.push_back(h);
     for (script_handler h : control_point_script_handlers()) all.push_back(h);
     all.push_back(proc_curve_move);
+    for (script_handler h : shape_edit_script_handlers()) all.push_back(h);
+    all.push_back(proc_wing_change);
+    all.push_back(proc_quick_curve_data);
+    all.push_back(proc_quick_curve_close);
+    for (script_handler h : shape_attribute_script_handlers()) all.push_back(h);
     for (script_handler h : selection_path_script_handlers()) all.push_back(h);
     for (script_handler h : load_save_selection_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);

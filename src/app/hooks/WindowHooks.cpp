@@ -25,6 +25,7 @@
 #include "app/dialogs/InterfaceFonts.h"
 #include "app/dialogs/NumberText.h"
 #include "app/colour/MixerHooks.h"
+#include "app/selection/MaskAttributeDialogs.h"
 #include "app/windows/PaletteVisibilityHooks.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/input/EditKey.h"
@@ -38,6 +39,7 @@
 #include "picture/commands/LayerListCommands.h"
 #include "picture/model/Canvas.h"
 #include "palettes/WindowObjects.h"
+#include "platform/dialogs/DialogHost.h"
 
 namespace app {
 namespace {
@@ -139,6 +141,9 @@ void installWindowObjectHooks(AppContext& context) {
   h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
   h.context_menu = [](short kind, const platform::Event& event, cruiser* layer) {
     show_palette_context_menu(EPaletteType(kind), event, layer);
+  };
+  h.mask_attributes = [](mask_entry* row) {
+    if (platform::DialogHost* host = platform::DialogHost::current()) do_this_mask_options(*host, row);
   };
   h.popup_tool_change = popup_tool_change;
   installPaletteVisibility(h);

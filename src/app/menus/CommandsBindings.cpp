@@ -1,3 +1,5 @@
+#include "docwindow/shapetools/QuickCurveTool.h"
+#include "shapes/QuickCurveClose.h"
 #include "app/menus/CommandsBindings.h"
 
 #include <string>
@@ -63,4 +65,7 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   functions.bind("respond_composite_menu", &respond_composite_menu);
   functions.bind("external_set_item_mask", &external_set_item_mask);
   functions.bind("SetSelectionMode", &SetSelectionMode);
+  // The lasso's selection style, and closing the selected open curves.
+  functions.bind("set_selstyle", &set_selstyle);
+  functions.bind("quick_curve_close", &quick_curve_close);
 }

@@ -9,7 +9,10 @@
 #include "app/core/ToggleTitles.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
+#include "app/layers/LayerMaskCommands.h"
 #include "app/layers/LayerOptionsDialogs.h"
+#include "app/selection/ChannelCommands.h"
+#include "app/selection/MaskAttributeDialogs.h"
 #include "app/menus/UpdateCategories.h"
 #include "app/scripts/ScriptCommands.h"
 #include "brushlab/BLTrackerBuddy.h"
@@ -24,7 +27,9 @@
 #include "picture/model/Cruiser.h"
 #include "picture/records/CanvasRecords.h"
 #include "selection/masks/LoadSaveSelection.h"
+#include "selection/masks/MaskChannelCommands.h"
 #include "platform/backends/Backend.h"
+#include "platform/dialogs/DialogHost.h"
 #include "platform/menus/Menu.h"
 #include "platform/menus/PopupMenu.h"
 #include "plugins/CommitLayer.h"
@@ -143,14 +148,22 @@ platform::Menu* CMaskListPContextMenu::GetCMenu(const platform::Event&) {
   platform::Menu* menu = load(kMasksContextMenu);
   if (!menu) return nullptr;
   ItemEnables<9> e = masks_menu_enables(canvas::main_buffer ? canvas::main_buffer->selected_mask : nullptr);
-  // Copying, deleting and the options of a channel are not part of the program yet.
-  e[1] = e[2] = e[9] = false;
   apply(menu, e, {1, 2, 4, 5, 7, 9});
   return menu;
 }
 
 void CMaskListPContextMenu::Dispatch(const platform::Event&, long item) {
+  platform::DialogHost* host = platform::DialogHost::current();
   switch (item) {
+    case 1:
+      if (host) do_copy_mask(*host);
+      break;
+    case 2:
+      do_delete_mask();
+      break;
+    case 9:
+      if (host) do_mask_options(*host);
+      break;
     case 4:
       clear_the_mask(false);
       break;
@@ -215,17 +228,19 @@ platform::Menu* CLayerListPLayerMaskContextMenu::GetCMenu(const platform::Event&
   std::wstring title;
   reset_enable_disable_layer_mask(title, layer);
   if (!title.empty()) menu->setItemText(3, narrow(title));
-  // Loading the mask as the selection and deleting it are part of the program yet.
   ItemEnables<5> e{};
-  e[1] = mask;
+  e[1] = e[3] = e[5] = mask;
   e[4] = mask && layer_command_hooks().layer_mask_delete;
   apply(menu, e, {1, 3, 4, 5});
   return menu;
 }
 
 void CLayerListPLayerMaskContextMenu::Dispatch(const platform::Event&, long item) {
+  // The menu is the current layer's: the commands work on it.
   if (item == 1) layer_mask_to_selection();
-  if (item == 4)
+  else if (item == 3) layer_mask_enable();
+  else if (item == 5) layer_mask_apply();
+  else if (item == 4)
     if (auto remove = layer_command_hooks().layer_mask_delete) remove();
 }
 

@@ -26,6 +26,7 @@
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
 #include "selection/hooks/SelectionViewHooks.h"
+#include "shapes/ShapeAttrTokens.h"
 #include "shapes/ShapeAttributes.h"
 #include "shapes/ShapePrefs.h"
 #include "shapes/ShapePropertyBar.h"
@@ -133,6 +134,17 @@ struct Session {
     });
   }
 };
+
+// The dialog's changes as the attribute step, in the step's order of attributes.
+void RecordChanges(std::array<bool, kAttributeCount> const& changed) {
+  static constexpr Attribute kOrder[kShapeAttrCount] = {
+      kHasStroke, kStroke, kStrokeWidth, kStrokeOp, kCap,  kJoin,    kMiterLimit,
+      kHasFill,   kFill,   kFillOp,      kWinding,  kFlat, kNameMark};
+  bool present[kShapeAttrCount] = {};
+  bool any = false;
+  for (int i = 0; i < kShapeAttrCount; ++i) any |= present[i] = changed[std::size_t(kOrder[i])];
+  if (any) rec_set_shape_attributes(present);
+}
 
 void LoadDefaults() {
   shape_working_values& w = shape_working();
@@ -351,6 +363,7 @@ bool shape_name_dialog(bool defaults) {
       }
       case kSetAsDefaults:
         set_shape_defaults();
+        rec_set_default_shape_attributes();
         palette->keep_colours();
         break;
       default:
@@ -398,7 +411,9 @@ bool shape_name_dialog(bool defaults) {
     }
     if (defaults) {
       set_shape_defaults();
+      rec_set_default_shape_attributes();
     } else {
+      RecordChanges(s.changed);
       doc->changed = true;
       host_flo_reset(true);
       host_menu_update();

@@ -89,21 +89,8 @@ std::string clean_number(char* text) {
 }
 
 // Draws into the object's palette window for the scope.
-class FieldPort {
- public:
-  explicit FieldPort(palette_obj* o)
-      : window_(o && o->palette ? o->palette->window : nullptr), saved_(platform::currentPort()) {
-    if (window_) platform::setCurrentPort(window_);
-  }
-  ~FieldPort() { platform::setCurrentPort(saved_); }
-  FieldPort(const FieldPort&) = delete;
-  FieldPort& operator=(const FieldPort&) = delete;
-  platform::Window* window() const { return window_; }
-
- private:
-  platform::Window* window_;
-  platform::Window* saved_;
-};
+// The palette window a field draws in; none while the card has no palette.
+platform::Window* field_window(palette_obj* o) { return o && o->palette ? o->palette->window : nullptr; }
 
 // The first line of a block of `lines` lines of height `h`, centred in `r` when it is higher.
 short block_top(const Rect& r, short h, int lines) {
@@ -115,8 +102,9 @@ Rect line_at(const Rect& r, short top, short h) { return Rect{top, r.left, short
 // A field of two number lines: labels `first` and `first + 1` of the label list.
 bool draw_two_lines(palette_obj* o, short first, int a, int b, bool show) {
   if (!o) return false;
-  FieldPort port(o);
-  if (!port.window()) return true;
+  platform::Window* const shown_in = field_window(o);
+  if (!shown_in) return true;
+  platform::CurrentPortScope port(shown_in);
   const Measures m = measures();
   const Rect& r = o->rect;
   const short top = block_top(r, m.line, 2);
@@ -129,8 +117,9 @@ bool draw_two_lines(palette_obj* o, short first, int a, int b, bool show) {
 // A field of three text lines: labels `first` to `first + 2`.
 bool draw_three_lines(palette_obj* o, short first, const std::array<std::string, 3>& values) {
   if (!o) return false;
-  FieldPort port(o);
-  if (!port.window()) return true;
+  platform::Window* const shown_in = field_window(o);
+  if (!shown_in) return true;
+  platform::CurrentPortScope port(shown_in);
   const Measures m = measures();
   const Rect& r = o->rect;
   const short top = block_top(r, m.line, 3);
@@ -183,9 +172,10 @@ bool InfoPalDrawBR_RGB(palette_obj* o) {
 
 bool InfoPalDrawDimensions(palette_obj* o) {
   if (!o) return false;
-  FieldPort port(o);
+  platform::Window* const shown_in = field_window(o);
   canvas* doc = canvas::main_buffer;
-  if (!port.window() || !doc) return true;
+  if (!shown_in || !doc) return true;
+  platform::CurrentPortScope port(shown_in);
   const Measures m = measures();
   const Rect& r = o->rect;
   const auto lines = info_dimension_lines(doc->height, doc->width, doc->resolution,
@@ -230,9 +220,10 @@ const PixelMap* document_thumbnail(canvas* doc, int size) {
 
 bool InfoPalDrawPreview(palette_obj* o) {
   if (!o) return false;
-  FieldPort port(o);
-  if (!port.window()) return true;
-  platform::Window& window = *port.window();
+  platform::Window* const shown_in = field_window(o);
+  if (!shown_in) return true;
+  platform::CurrentPortScope port(shown_in);
+  platform::Window& window = *shown_in;
   const Rect field = o->rect;
   canvas* doc = canvas::main_buffer;
   palettes::PalettePort cr(window);

@@ -25,6 +25,7 @@ constexpr short kMixerCategory = 127;
 constexpr short kLayersPalette = 133, kLayersCard = 30;
 constexpr short kMixerPaletteMenu = 35;
 constexpr short kScriptsCategory = 161, kScriptsPaletteMenu = 31;
+constexpr short kChannelsCategory = 151, kChannelsCard = 31, kChannelsPaletteMenu = 176;
 constexpr short kSourceImageCategory = 168;
 // The Info card lives in a palette of its own, whose menu sets its preview.
 constexpr short kInfoCategory = 152, kInfoPaletteMenu = 53;
@@ -130,6 +131,10 @@ void toggle_card_category(short category) {
   }
   if (category == kScriptsCategory) {
     toggle_card_in_own_palette(palettes::kScriptsCard, kScriptsPaletteMenu);
+    return;
+  }
+  if (category == kChannelsCategory) {
+    toggle_card_in_own_palette(kChannelsCard, kChannelsPaletteMenu);
     return;
   }
   if (category == kSourceImageCategory) {

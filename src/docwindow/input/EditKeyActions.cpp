@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "docwindow/DocWindowHooks.h"
+#include "docwindow/shapetools/ShapeEditTokens.h"
 #include "docwindow/tools/Tool.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/ToolSwitch.h"
@@ -126,6 +127,7 @@ void ProcessArrowKeys(KeyEvent const& key, long dx, long dy, bool bigStep) {
       add_affected_shape_data_swaps(doc);
     }
     move_control_points(doc, delta);
+    rec_control_point_move(delta);
     return;
   }
   if (is_floating(doc)) {

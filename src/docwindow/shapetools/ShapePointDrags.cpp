@@ -9,18 +9,22 @@
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/shapetools/ShapeDisplay.h"
 #include "docwindow/shapetools/ShapeDragTracking.h"
+#include "docwindow/shapetools/ShapeEditTokens.h"
 #include "docwindow/shapetools/ShapesPointer.h"
+#include "docwindow/shapetools/WingChangeToken.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
 #include "picture/model/UndoSave.h"
+#include "raster/math/FixedMath.h"
 #include "scripting/text/ScriptReaders.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptTokenTable.h"
 #include "scripting/tokens/TokenStream.h"
 #include "shapes/selection/ControlPointSelection.h"
 #include "shapes/selection/CurveMove.h"
+#include "shapes/selection/SelectionPathTokens.h"
 #include "shapes/ShapeMemory.h"
 #include "shapes/selection/ShapeWalks.h"
 
@@ -195,6 +199,12 @@ bool shapes_vertex_down(DocEvent const& event, bool) {
     parts.Draw();
     if (last_open && prev >= 0)
       cp[i].wing1[0] = cp[i].anchor[0] + incoming[0], cp[i].wing1[1] = cp[i].anchor[1] + incoming[1];
+    // The move replays on the points selected when it plays: the dragged anchor alone is named
+    // first.
+    if (total[0] || total[1]) {
+      rec_full_selection_path();
+      rec_control_point_move(total);
+    }
   } else {
     bool const control = (event.modifiers & kDocControlKey) != 0;
     WingRoles const r = roles_of(s, hit.index, hit.code);
@@ -203,6 +213,12 @@ bool shapes_vertex_down(DocEvent const& event, bool) {
       return false;
     }
     if (control) cp[r.owner].flags ^= kCornerPoint;
+    int32_t const start[2] = {r.wing[0], r.wing[1]};
+    // The partner keeps the length it had when the drag began, as the step's playback does.
+    int32_t const partner_length = r.partner ? FixedVectorLength(r.partner[0] - cp[r.owner].anchor[0],
+                                                                 r.partner[1] - cp[r.owner].anchor[1])
+                                             : 0;
+    bool preserve = true;
     show_anchor(s, r.owner);
     parts.AddAnchor(r.owner);
     rewrite_closing_copy(&s);
@@ -211,18 +227,12 @@ bool shapes_vertex_down(DocEvent const& event, bool) {
       if (at.fixed[0] == r.wing[0] && at.fixed[1] == r.wing[1]) return;
       parts.Draw();
       int32_t const* anchor = cp[r.owner].anchor;
+      preserve = (at.modifiers & kDocShiftKey) == 0;
       if (!(cp[r.owner].flags & kCornerPoint) && r.partner) {
         if (at.modifiers & kDocShiftKey) {
           mirror(r.partner, anchor, at.fixed);
         } else {
-          double const px = double(anchor[0]) - at.fixed[0], py = double(anchor[1]) - at.fixed[1];
-          double const reach = std::hypot(px, py);
-          double const length =
-              std::hypot(double(r.partner[0]) - anchor[0], double(r.partner[1]) - anchor[1]);
-          if (reach > 0) {
-            r.partner[0] = int32_t(std::lround(anchor[0] + px * length / reach));
-            r.partner[1] = int32_t(std::lround(anchor[1] + py * length / reach));
-          }
+          turn_opposite_wing(r.partner, anchor, at.fixed, partner_length);
         }
       }
       set_point(r.wing, at.fixed);
@@ -234,6 +244,8 @@ bool shapes_vertex_down(DocEvent const& event, bool) {
       short const prev = previous_anchor(s, r.owner);
       if (prev >= 0) mirror(cp[r.owner].wing1, cp[r.owner].anchor, cp[prev].wing2);
     }
+    int32_t const delta[2] = {r.wing[0] - start[0], r.wing[1] - start[1]};
+    if (delta[0] || delta[1] || control) rec_wing_change(&s, hit.index, hit.code, control, preserve, delta);
   }
   show_overlay_now();
   finish_edit(doc, hit.owner, &s);
@@ -421,7 +433,7 @@ bool corner_click(DocEvent const* event, int32_t const* from, int32_t const* to)
   }
   finish_edit(doc, hit.owner, &s);
   unlock_shape(hit.owner, took);
-  // The corner_click token, from `from` to `end`, belongs with the shape edit tokens.
+  rec_corner_click(from, end);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "docwindow/shapetools/ShapeDisplay.h"
 #include "docwindow/shapetools/ShapeDragTracking.h"
 #include "docwindow/shapetools/ShapeMarquee.h"
+#include "docwindow/shapetools/ShapeEditTokens.h"
 #include "docwindow/shapetools/ShapePointDrags.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/model/Picture.h"
@@ -13,6 +14,7 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "shapes/selection/ControlPointSelection.h"
+#include "shapes/selection/SelectionPathTokens.h"
 #include "shapes/selection/ShapeWalks.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/view/TsryEditArea.h"
@@ -266,6 +268,9 @@ void control_point_trans_down(DocEvent const& event) {
     return;
   }
   update_cp_bounds(doc);
+  // The press may have changed the selection without a step of its own: it is named first.
+  rec_full_selection_path();
+  rec_control_point_move(total);
   int32_t after[4];
   if (any) inval_box(area, doc, before);
   if (compute_affected_shape_inval(doc, after)) inval_box(area, doc, after);

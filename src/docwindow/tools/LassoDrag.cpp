@@ -113,10 +113,9 @@ void lasso_smoothed(int32_t const* a, int32_t const* b, int32_t const* c, int32_
   }
 }
 
-short lasso_curve_down(DocEvent const& event, short style) {
+bool trace_entry_path(DocEvent const& event) {
   canvas* doc = event.doc;
-  if (!doc || !event.area || !can_drag(event)) return 0;
-  bool const had = is_selection(doc, nullptr);
+  if (!doc || !event.area || !can_drag(event)) return false;
   platform::Backend& backend = *window_object_hooks().backend;
 
   Trail trail;
@@ -160,6 +159,13 @@ short lasso_curve_down(DocEvent const& event, short style) {
   platform::trackMouse(backend, platform::Point{event.globalPoint.x, event.globalPoint.y}, follow);
   if (taken.size() > 1) hand_on(taken.back(), false);
   erase(trail);
+  return true;
+}
+
+short lasso_curve_down(DocEvent const& event, short style) {
+  canvas* doc = event.doc;
+  bool const had = doc && is_selection(doc, nullptr);
+  if (!trace_entry_path(event)) return 0;
 
   frisket* entry = frisket_set_state.entry_frisket;
   short const mode = had ? style : style == kPathSubtracts ? short(-1) : kPathReplaces;

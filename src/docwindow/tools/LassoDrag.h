@@ -15,6 +15,11 @@ bool lasso_sample_taken(int d2, std::uint64_t elapsed);
 // 5 pixels or more off the line from A to C), else (A + 2B + C) / 4.
 void lasso_smoothed(int32_t const* a, int32_t const* b, int32_t const* c, int32_t* out);
 
+// Follows the press to the release, the positions taken thinned and smoothed into the entry path
+// (document points with pressures) with a dotted trail that goes again at the end; false (the
+// entry path untouched) without a document, an edit area or the button held.
+bool trace_entry_path(DocEvent const& event);
+
 // The lasso's press: style 0 new, 1 add, 2 subtract. Without an active selection an addition
 // makes a new selection and a subtraction selects nothing. Returns 0.
 short lasso_curve_down(DocEvent const& event, short style);

@@ -11,6 +11,8 @@
 #include "docwindow/selectiontools/MagicWandTool.h"
 #include "docwindow/selectiontools/SelectionTools.h"
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
+#include "docwindow/shapetools/PenTool.h"
+#include "docwindow/shapetools/QuickCurveTool.h"
 #include "docwindow/shapetools/ShapeSelectionTools.h"
 #include "docwindow/shapetools/ShapeTools.h"
 #include "docwindow/tools/TextTool.h"
@@ -57,6 +59,8 @@ BUILT_TOOL(CProportionalGridTool)
 BUILT_TOOL(CPerspectiveGridTool)
 BUILT_TOOL(CDirectSelectionTool)
 BUILT_TOOL(CCornerPointTool)
+BUILT_TOOL(CShapesPenTool)
+BUILT_TOOL(CShapesQuickCurveTool)
 #undef BUILT_TOOL
 
 struct ToolRow {

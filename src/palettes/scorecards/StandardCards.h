@@ -249,6 +249,11 @@ inline constexpr StandardList kScriptsCardLists[] = {
     {"Script List", {42, 4, 204, 181}, {42, 181, 204, 196}, "The steps of the script shown"},
 };
 
+// Channels: the rows of the current document's mask list and their scroll bar.
+inline constexpr StandardList kChannelsCardLists[] = {
+    {"Mask List", {4, 4, 204, 181}, {4, 181, 204, 196}, "The channels and masks of the current document"},
+};
+
 // Info: the document's preview and its size and resolution at the top; below them the pointer
 // position with the selection's size, and its corners, whose fields show the current colour (and
 // their icons the colour ones) while the dropper is current.
@@ -271,6 +276,7 @@ inline constexpr StandardLabel kInfoCardLabels[] = {
 inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
     {kScriptsCard, "Scripts", 212, {}, kScriptsCardLists, kScriptsCardRects},
+    {31, "Channels", 208, {}, kChannelsCardLists},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
     {4,
      "Gradients",

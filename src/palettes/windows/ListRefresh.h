@@ -8,7 +8,8 @@ namespace palettes {
 constexpr short kListsFollowerCategory = 365;
 
 // Refreshes the lists when some document changed since the last look and the button is up: the
-// layer list at once after a stroke, else through the lists' update categories. Clears the marks.
+// layer and mask lists' stale rows at once after a stroke, else through the lists' update
+// categories. Clears the marks.
 void update_list_thumbnails(bool button_down);
 
 // Draws only the stale rows of the layers palette's list; installed by the list.

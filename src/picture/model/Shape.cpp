@@ -101,6 +101,8 @@ void add_shape_data_swap(shape* s) {
   }
   for (int k = 0; k < 4; ++k) r->outline->fixed_bounds[k] = s->fixed_bounds[k];
   r->shape = s;
+  // Whether the path is open goes with its points: closing or cutting a path changes both.
+  r->open = s->is_open_path();
   r->point_count = s->point_count;
   r->bounds = s->bounds;
   insqueue(&f->shape_data_swaps, r);

@@ -194,6 +194,7 @@ struct undo_shape_data : queue {
   char** points = nullptr;
   Rect bounds{0, 0, 0, 0};
   int32_t words[4] = {0, 0, 0, 0};
+  bool open = false;  // the path was open
 };
 
 // A shape's attributes as they were; the shape library exchanges them with the shape's.

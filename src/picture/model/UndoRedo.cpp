@@ -478,6 +478,9 @@ void swap_shape_outlines(undo_stack_entry* f, bool undoing) {
       auto* s = static_cast<shape*>(c);
       std::swap(s->point_count, r->point_count);
       if (r->outline) {
+        bool const open = s->is_open_path();
+        s->flags = r->open ? s->flags | kShapeOpen : s->flags & ~kShapeOpen;
+        r->open = open;
         std::swap(s->points, r->outline->points);
         std::swap(s->fixed_bounds, r->outline->fixed_bounds);
       }
@@ -710,6 +713,24 @@ void reverse_wrap(undo_stack_entry* f) {
   f->kind = unwrapping ? kUndoUnwrap : kUndoWrap;
 }
 
+// Exchanges the layer's pixels with the copy the frame keeps; false without one.
+bool SwapLayerPixels(undo_stack_entry* f) {
+  auto* p = static_cast<picture*>(f->layer_a);
+  IPictureDatabase* live = p ? static_cast<IPictureDatabase*>(p->color_db) : nullptr;
+  IPictureDatabase* saved = f->saved_layer_pixels;
+  if (!live || !saved) return false;
+  int w = std::max(live->GetXTiles(), saved->GetXTiles()) * kTileSide;
+  int h = std::max(live->GetYTiles(), saved->GetYTiles()) * kTileSide;
+  std::vector<uint32_t> a(static_cast<size_t>(w)), b(static_cast<size_t>(w));
+  for (int v = 0; v < h; ++v) {
+    live->pb_get(v, 0, w, a.data());
+    saved->pb_get(v, 0, w, b.data());
+    live->pb_put(v, 0, w, b.data());
+    saved->pb_put(v, 0, w, a.data());
+  }
+  return true;
+}
+
 void reverse_mask_kinds(undo_stack_entry* f) {
   switch (f->kind) {
     case kUndoMaskAdded: {
@@ -749,15 +770,18 @@ void reverse_mask_kinds(undo_stack_entry* f) {
       f->kind = f->kind == kUndoLayerMaskAdded ? kUndoLayerMaskRemoved : kUndoLayerMaskAdded;
       break;
     case kUndoLayerMaskFromTrans:
-      // The mask made from transparency goes back into the pixels and the frame keeps it.
+      // The mask made from transparency goes back into the pixels and the frame keeps it. A frame
+      // with the pixels as they were gives them back exactly.
       if (!f->layer_a) return;
-      if (undo_hooks().apply_layer_mask) undo_hooks().apply_layer_mask(f->layer_a);
+      if (!SwapLayerPixels(f) && undo_hooks().apply_layer_mask) undo_hooks().apply_layer_mask(f->layer_a);
       std::swap(f->layer_a->layer_mask, f->detached_layer_mask);
       f->kind = kUndoLayerMaskFromTransUndone;
       break;
     case kUndoLayerMaskFromTransUndone:
       if (!f->layer_a) return;
-      if (undo_hooks().new_layer_mask_from_trans) {
+      if (SwapLayerPixels(f)) {
+        std::swap(f->layer_a->layer_mask, f->detached_layer_mask);
+      } else if (undo_hooks().new_layer_mask_from_trans) {
         // The pixels carry the mask again: a fresh one is made from them and the kept one goes.
         dispose_layer_mask(f->detached_layer_mask);
         f->detached_layer_mask = nullptr;
@@ -771,19 +795,7 @@ void reverse_mask_kinds(undo_stack_entry* f) {
       auto* p = static_cast<picture*>(f->layer_a);
       if (!p) return;
       std::swap(p->layer_mask, f->detached_layer_mask);
-      IPictureDatabase* live = p->color_db;
-      IPictureDatabase* saved = f->saved_layer_pixels;
-      if (!live || !saved) break;
-      int w = std::max(live->GetXTiles(), saved->GetXTiles()) * kTileSide;
-      int h = std::max(live->GetYTiles(), saved->GetYTiles()) * kTileSide;
-      std::vector<uint32_t> a(static_cast<size_t>(w)), b(static_cast<size_t>(w));
-      for (int v = 0; v < h; ++v) {
-        live->pb_get(v, 0, w, a.data());
-        saved->pb_get(v, 0, w, b.data());
-        live->pb_put(v, 0, w, b.data());
-        saved->pb_put(v, 0, w, a.data());
-      }
-      f->document->changed = true;
+      if (SwapLayerPixels(f)) f->document->changed = true;
       break;
     }
     default:

@@ -250,31 +250,51 @@ bool init_operations_undo(short menu_text_id) {
   return true;
 }
 
-bool init_layer_mask_undo(canvas* doc, picture* p, short menu_text_id) {
-  if (!doc || !p || !init_other_undo(doc, kUndoLayerMaskApplied, menu_text_id, false)) return false;
-  undo_stack_entry* f = top_undo_frame(doc);
-  f->layer_a = p;
+namespace {
+
+// A copy of the layer's pixels in the frame, so that taking the step back restores them exactly.
+bool SaveLayerPixels(undo_stack_entry* f, picture* p) {
   IPictureDatabase* live = p->color_db;
-  if (!live) return abandon_frame(f);
+  if (!live) return false;
   int w = live->GetXTiles() * kTileSide, h = live->GetYTiles() * kTileSide;
-  f->busy = 1;
   if (!copy_plane(f->saved_layer_pixels, nullptr, short(std::min(w, 32767)), short(std::min(h, 32767)),
                   p->color_db))
-    return abandon_frame(f);
+    return false;
   std::vector<uint32_t> row;
   try {
     row.resize(size_t(w));
   } catch (std::bad_alloc const&) {
-    return abandon_frame(f);
+    return false;
   }
   for (int v = 0; v < h; ++v) {
     live->pb_get(v, 0, w, row.data());
     f->saved_layer_pixels->pb_put(v, 0, w, row.data());
   }
-  // Taken only once the frame is whole: a frame given up above must not free the live mask.
-  f->detached_layer_mask = p->layer_mask;
+  return true;
+}
+
+// An "other" frame of `kind` for the layer with a copy of its pixels; gone again on failure.
+bool OpenLayerPixelsFrame(canvas* doc, picture* p, short kind, short menu_text_id) {
+  if (!doc || !p || !init_other_undo(doc, kind, menu_text_id, false)) return false;
+  undo_stack_entry* f = top_undo_frame(doc);
+  f->layer_a = p;
+  f->busy = 1;
+  if (!SaveLayerPixels(f, p)) return abandon_frame(f);
   f->busy = 0;
   return true;
+}
+
+}  // namespace
+
+bool init_layer_mask_undo(canvas* doc, picture* p, short menu_text_id) {
+  if (!OpenLayerPixelsFrame(doc, p, kUndoLayerMaskApplied, menu_text_id)) return false;
+  // Taken only once the frame is whole: a frame given up above must not free the live mask.
+  top_undo_frame(doc)->detached_layer_mask = p->layer_mask;
+  return true;
+}
+
+bool init_layer_mask_from_trans_undo(canvas* doc, picture* p, short menu_text_id) {
+  return OpenLayerPixelsFrame(doc, p, kUndoLayerMaskFromTrans, menu_text_id);
 }
 
 bool undo_save_tile_loop(undo_stack_entry* f, IPictureDatabase* live, IPictureDatabase* saved, int first_row,

@@ -22,6 +22,9 @@ bool init_floating_undo(canvas* doc, picture* layer, bool use_mask, short menu_t
 bool init_other_undo(canvas* doc, short kind, short menu_text_id, bool save_wet);
 bool init_operations_undo(short menu_text_id);
 bool init_layer_mask_undo(canvas* doc, picture* p, short menu_text_id);
+// The frame of a layer mask made from the layer's transparency (kind 39): the layer and a copy of
+// its pixels, which undo puts back exactly (applying the mask again would round them).
+bool init_layer_mask_from_trans_undo(canvas* doc, picture* p, short menu_text_id);
 
 // Savers over a rectangle (document coordinates for the document, layer coordinates for a layer;
 // none means the whole picture).

@@ -278,6 +278,8 @@ namespace {
 int rows_that_fit = 0;
 }  // namespace
 
+void set_mask_list_rows_that_fit(int rows) { rows_that_fit = std::max(rows, 0); }
+
 namespace {
 
 // Notes the selected row for reselect_mask and clears the selection; false when none was selected.

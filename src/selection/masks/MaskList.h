@@ -44,6 +44,8 @@ void insert_floater_mask_items();
 void remove_user_mask_items();
 void insert_user_mask_items();
 void mask_list_reset();
+// The rows the masks palette's list shows at once; the palette tells it when it is sized.
+void set_mask_list_rows_that_fit(int rows);
 void synchronize_mask_list_items();
 // A new name: the owner layer's name and string 23 (for_layer) or string 14, then " <counter>";
 // the document's counter goes up by one. Cut to 63 bytes on a character boundary.

@@ -11,6 +11,7 @@
 #include "scripting/sessions/Sessions.h"
 #include "scripting/tokens/TokenHeader.h"
 #include "scripting/tokens/TokenStream.h"
+#include "selection/masks/MaskAttributesToken.h"
 #include "selection/masks/MaskList.h"
 
 namespace {
@@ -36,9 +37,15 @@ void rec_select_mask(picture*, mask_entry* row) {
   write_select_mask(nullptr, short(row->type), short(index));
 }
 
-void handle_item_click(mask_entry* row) {
+void handle_item_click(mask_entry* row, bool in_eye) {
   canvas* doc = canvas::main_buffer;
-  if (!doc || !row || row->selected) return;
+  if (!doc || !row) return;
+  if (in_eye) {
+    set_mask_visibility(doc, row, !mask_is_visible(row));
+    rec_mask_attributes(row);
+    return;
+  }
+  if (row->selected) return;
   if (!mask_is_visible(row)) {
     if (row->type == kMaskCanvas || row->type == kMaskUser)
       for (int i = 0; mask_entry* r = get_nth_mask(doc, i); ++i)

@@ -231,13 +231,17 @@ TEST_F(LayersCardTargets, ABrushStrokeAfterPickingTheMaskPaintsTheMask) {
   program.Settle();
   EXPECT_EQ(MaskValues(masked->layer_mask), mask_before) << "undone";
 
-  // Layers > Delete Layer with the mask the target is the layer mask's delete, which comes with
-  // the mask commands: the layer stays, with its pixels.
+  // Layers > Delete Layer with the mask the target deletes the layer mask: the layer stays, with
+  // its pixels, and undo gives the mask back.
   execute_command("MenuLayers|Delete_Layer", CMDParams(0, 0, true));
   program.Settle();
   ASSERT_EQ(get_floating_picture_index(masked), 0) << "the layer is still there";
   EXPECT_EQ(Pixels(masked), layer_before);
+  EXPECT_EQ(masked->layer_mask, nullptr) << "the layer mask went";
+  ASSERT_EQ(execute_command("MenuEdit|Undo", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
   ASSERT_NE(masked->layer_mask, nullptr);
+  EXPECT_EQ(MaskValues(masked->layer_mask), mask_before) << "the mask back as it was";
 
   Click(Middle(Row(0).thumb));
   ASSERT_FALSE(layer_mask::IsLayerMaskSelected(masked, doc));

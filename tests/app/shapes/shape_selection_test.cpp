@@ -24,6 +24,7 @@
 #include "platform/surfaces/ImageCompare.h"
 #include "shapes/selection/ControlPointSelection.h"
 #include "shapes/ShapeCreate.h"
+#include "scripting/script_stream_support.h"
 
 namespace {
 
@@ -328,6 +329,45 @@ TEST_F(ShapeSelection, ARetractedWingDrawsNoHandle) {
   EXPECT_FALSE(overlay.empty());
   draw_slope(program.Area(), &oval->points[0], nullptr, true);
   EXPECT_TRUE(overlay.empty()) << "drawn twice: gone";
+}
+
+// Each drag records its steps, and those steps played back make the same edit: the anchor drag
+// names the anchor it dragged first (other points were selected before it), the wing drag its
+// wing by its path, the corner tool its press and release.
+TEST_F(ShapeSelection, EachDragReplaysFromItsSteps) {
+  struct Case {
+    char const* name;
+    short tool;
+    bool on_rect;
+    int anchor;
+    bool wing;  // drag the anchor's wing1 after a click shows it
+    double dh, dv;
+  } const cases[] = {
+      {"anchor", 14, true, 1, false, -20, 15},
+      {"wing", 14, false, 1, true, 12, 20},
+      {"corner", 18, false, 2, false, 25, -10},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    shape* s = c.on_rect ? rect : oval;
+    if (c.tool != 14) Choose(c.tool);  // Ctrl+Z may leave 14's object mode, which a press undoes
+    clear_all_selected_bits(doc);
+    if (c.wing) Click(anchor_of(s, c.anchor));
+    else s->points[size_t((c.anchor + 2) % s->point_count)].flags |= kAnchorSelected;  // another point
+    Pt const from = c.wing ? wing1_of(s, c.anchor) : anchor_of(s, c.anchor);
+    std::vector<int32_t> const before = points_of(s);
+    auto recording = open_memory_writer(true);
+    program.Stroke(Drag(from, {from.h + c.dh, from.v + c.dv}, 10, 0));
+    std::vector<int32_t> const after = points_of(s);
+    picturetest::Bytes const steps = picturetest::bytes_of(*recording);
+    recording.reset();
+    ASSERT_NE(after, before);
+    program.Key('z', platform::kControl);
+    ASSERT_EQ(points_of(s), before);
+    EXPECT_TRUE(picturetest::run_stream(steps, kHandlerPlayBack)) << picturetest::print_stream(steps);
+    EXPECT_EQ(points_of(s), after) << picturetest::print_stream(steps);
+    program.Key('z', platform::kControl);
+  }
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                            "Burn",        "RectSelection", "OvalSelection",
                            "Crop",        "Golden",        "ProportionalGrid",
                            "Bucket",      "Lasso",         "DirectSelection",
-                           "CornerPoint"})
+                           "CornerPoint", "ShapesPen",     "ShapesQuickCurve"})
     handlers.insert(std::string("CMDSet") + tool + "Tool");
   const std::set<std::string> written = {"CMDGenericUpdate",
                                          "CMDColSetShowGridUpdate",
@@ -329,6 +329,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDNudgeSelectionUp", "CMDNudgeSelectionDown", "CMDSelectionDelete",
                    "CMDClearCurrentCanvas", "CMDToggleTracingPaper", "CMDTracingPaper",
                    "CMDToggleRenderImpasto", "CMDToggleColorManagement"});
+  // Home, End, Page Up and Page Down step the selected point of a shape.
+  handlers.insert({"CMDKeyHome", "CMDKeyEnd", "CMDKeyPageUp", "CMDKeyPageDown"});
   // The mixer palette's menu.
   handlers.insert({"CMDToggleMixerBrushLoading", "CMDMakeMixerColorSet", "CMDAddSwatchToColorSet",
                    "CMDLoadMixerColors", "CMDSaveMixerColors", "CMDSubtractiveColorMixing",
@@ -367,6 +369,11 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Window ▸ Info and the Info card menu's colour formats and previews.
   handlers.insert({"CMDToggleInfo", "CMDInfoRGBActual", "CMDInfoRGBPercentage", "CMDInfoRGBHex",
                    "CMDInfoPreviewCanvas", "CMDInfoPreviewLayout"});
+  // The Channels card and its menu, and the Layers menu's layer mask commands.
+  handlers.insert({"CMDToggleChannels", "CMDNewMask", "CMDDuplicateMask", "CMDDeleteMask",
+                   "CMDMaskAttributes", "CMDFloaterLayerMaskAttr", "CMDNewFloaterLayerMask",
+                   "CMDNewFloaterLayerMaskFromTrans", "CMDFloaterLayerMaskEnable", "CMDFloaterLayerMaskApply",
+                   "CMDFloaterLayerMaskDelete"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -381,7 +388,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 384u);
+  EXPECT_EQ(available, 399u);
   struct Case {
     const char* key;
     bool handler;

@@ -1,0 +1,162 @@
+// The pen and the quick curve end to end, on the program started in process: a pen path with a
+// dragged point and a cusp, closed on its first anchor; Delete of the end point of a path being
+// drawn; a quick curve left open and one closed; a quick curve extending the selected end of a
+// path. The screen is held against reviewed references; each press or curve is one step that
+// Ctrl+Z takes back. Run with JOT_WRITE_REFERENCES=1 to write the references anew (then look at
+// them before keeping them).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "EventBuilders.h"
+#include "InProcessProgram.h"
+#include "ReferenceScreens.h"
+#include "docwindow/tools/ToolSelector.h"
+#include "docwindow/tools/ToolSwitch.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Shape.h"
+#include "shapes/selection/ControlPointSelection.h"
+
+namespace {
+
+using namespace inprocess;
+
+constexpr int kTolerance = 8;
+
+struct Pt {
+  double h, v;
+};
+
+class PenAndQuickCurve : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program.started) << program.failure;
+    ASSERT_NE(program.Area(), nullptr);
+    previousTool = CToolSelector::CurrentTool();
+    doc = canvas::main_buffer;
+    layersBefore = countqueue(&doc->members);
+  }
+  void TearDown() override {
+    for (int i = 0; i < 40 && countqueue(&doc->members) > layersBefore; ++i)
+      program.Key('z', platform::kControl);
+    set_tool(previousTool);
+    program.Settle();
+  }
+  void Choose(short tool) {
+    set_tool(tool);
+    program.Settle();
+    ASSERT_EQ(CToolSelector::CurrentTool(), tool);
+  }
+  // Press at the first point, move through the others, release at the last.
+  std::vector<Event> Path(std::vector<Pt> const& at, std::uint16_t modifiers = 0) {
+    std::vector<Event> events;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      Event e;
+      e.type = i == 0 ? EventType::MouseDown : EventType::MouseMoved;
+      e.where = program.ScreenPoint(at[i].h, at[i].v);
+      e.button = 1;
+      e.buttons = platform::kLeftButton;
+      e.modifiers = modifiers;
+      events.push_back(e);
+    }
+    Event up = events.back();
+    up.type = EventType::MouseUp;
+    up.buttons = 0;
+    events.push_back(up);
+    return events;
+  }
+  std::vector<Event> Drag(Pt from, Pt to, int steps = 10) {
+    std::vector<Pt> at;
+    for (int i = 0; i <= steps; ++i)
+      at.push_back({from.h + (to.h - from.h) * i / steps, from.v + (to.v - from.v) * i / steps});
+    return Path(at);
+  }
+  void Click(Pt at, std::uint16_t modifiers = 0) { program.Stroke(Path({at, at}, modifiers)); }
+  // Points every 4 pixels round an arc of the circle about `centre`.
+  static std::vector<Pt> Arc(Pt centre, double radius, double from_degrees, double to_degrees) {
+    std::vector<Pt> at;
+    double const step = 4.0 / radius;
+    for (double a = from_degrees * M_PI / 180; a <= to_degrees * M_PI / 180 + 1e-9; a += step)
+      at.push_back({centre.h + radius * std::cos(a), centre.v + radius * std::sin(a)});
+    return at;
+  }
+  shape* Top() const { return static_cast<shape*>(doc->members.prev); }
+  int Added() const { return countqueue(&doc->members) - layersBefore; }
+
+  Program program;
+  short previousTool = 1;
+  canvas* doc = nullptr;
+  int layersBefore = 0;
+};
+
+TEST_F(PenAndQuickCurve, APenPathWithADraggedPointAndACuspClosed) {
+  Choose(9);
+  Click({80, 80});
+  program.Stroke(Drag({180, 80}, {220, 120}));
+  Click({180, 80});  // the last anchor again: a cusp
+  Click({180, 180});
+  Click({80, 80});  // the first anchor: closed
+  ASSERT_EQ(Added(), 1);
+  shape* s = Top();
+  EXPECT_FALSE(s->is_open_path());
+  EXPECT_EQ(s->point_count, 3);
+  EXPECT_TRUE(s->points[1].flags & kCornerPoint);
+  EXPECT_TRUE(s->stroked());
+  EXPECT_FALSE(s->filled());
+  referencescreens::ExpectLikeReference(program.Screen(), "pen-path-closed.png", kTolerance);
+  // Ctrl+Z opens the path again, one press at a time.
+  program.Key('z', platform::kControl);
+  EXPECT_TRUE(s->is_open_path());
+  EXPECT_EQ(s->point_count, 3);
+}
+
+TEST_F(PenAndQuickCurve, DeleteTakesBackTheEndPointDrawn) {
+  Choose(9);
+  Click({60, 200});
+  Click({160, 200});
+  Click({220, 250});
+  ASSERT_EQ(Top()->point_count, 3);
+  program.Deliver(testevents::Key(platform::kKeyDelete, 0, 0x7F));
+  ASSERT_EQ(Added(), 1);
+  shape* s = Top();
+  EXPECT_EQ(s->point_count, 2);
+  EXPECT_TRUE(s->points[1].flags & kAnchorSelected) << "the new end is selected";
+  referencescreens::ExpectLikeReference(program.Screen(), "pen-delete-end.png", kTolerance);
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(s->point_count, 3) << "Ctrl+Z brings the point back";
+}
+
+TEST_F(PenAndQuickCurve, QuickCurvesLeftOpenAndClosed) {
+  Choose(10);
+  program.Stroke(Path(Arc({120, 140}, 60, 180, 300)));
+  ASSERT_EQ(Added(), 1);
+  EXPECT_TRUE(Top()->is_open_path());
+  std::vector<Pt> loop = Arc({260, 150}, 50, 0, 350);
+  loop.push_back(loop.front());
+  program.Stroke(Path(loop));
+  ASSERT_EQ(Added(), 2);
+  EXPECT_FALSE(Top()->is_open_path()) << "a curve ending where it began is closed";
+  referencescreens::ExpectLikeReference(program.Screen(), "quick-curve-open-closed.png", kTolerance);
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(Added(), 1) << "each curve is one step";
+}
+
+TEST_F(PenAndQuickCurve, AQuickCurveExtendsTheSelectedEndOfAPath) {
+  Choose(9);
+  Click({80, 120});
+  Click({180, 120});  // its end stays selected
+  Choose(10);
+  program.Stroke(Path({{180, 120}, {200, 130}, {220, 150}, {240, 180}, {250, 200}, {252, 240}}));
+  ASSERT_EQ(Added(), 1) << "one shape, not two";
+  shape* s = Top();
+  EXPECT_TRUE(s->is_open_path());
+  EXPECT_GE(s->point_count, 3);
+  EXPECT_NEAR(s->points[size_t(s->point_count - 1)].anchor[1] / 65536.0, 240, 1.0);
+  referencescreens::ExpectLikeReference(program.Screen(), "quick-curve-extended.png", kTolerance);
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(s->point_count, 2) << "the extension is one step";
+}
+
+}  // namespace
