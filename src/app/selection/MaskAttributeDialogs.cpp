@@ -83,7 +83,8 @@ struct Controls {
     }
     if (hit != swatch_item) return false;
     std::uint32_t chosen = 0;
-    if (auto choose = colour_hooks().choose_local_color; choose && choose(colour & 0xFFFFFF, &chosen)) {
+    if (auto choose = colour_hooks().choose_local_color;
+        choose && choose(colour & 0xFFFFFF, &chosen, nullptr)) {
       colour = (colour & 0xFF000000u) | (chosen & 0xFFFFFF);
       d.drawItem(swatch_item);
     }
