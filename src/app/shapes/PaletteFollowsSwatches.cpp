@@ -22,7 +22,7 @@ void point_edited(bool foreground) {
 
 PaletteFollowsSwatches::PaletteFollowsSwatches(std::uint32_t stroke, std::uint32_t fill, bool stroke_focused,
                                                std::function<void(std::uint32_t)> picked)
-    : saved_(colour_state), saved_foreground_edited_(foreground_edited()) {
+    : saved_(colour_state) {
   current_picked = std::move(picked);
   saved_hook_ = std::exchange(colour_hooks().shape_color_change, [](bool background, std::uint32_t rgb) {
     // Only the colour the palette edits is the focused swatch's (a swap also reports the other);
@@ -49,14 +49,15 @@ PaletteFollowsSwatches::~PaletteFollowsSwatches() {
     s.back_rgb_color = saved_.back_rgb_color;
     s.back_hsv_color = saved_.back_hsv_color;
   }
-  point_edited(saved_foreground_edited_);
+  // The saved pointers are into colour_state itself (or null before the picker started).
+  s.cur_rgb_color = saved_.cur_rgb_color;
+  s.cur_hsv_color = saved_.cur_hsv_color;
   refresh();
 }
 
 void PaletteFollowsSwatches::focus(bool stroke) {
   point_edited(stroke);
-  unpack_rgb_fixed();
-  color_text_update(true);
+  refresh();
 }
 
 void PaletteFollowsSwatches::show(bool stroke, std::uint32_t rgb) {

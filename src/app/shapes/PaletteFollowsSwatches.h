@@ -30,7 +30,6 @@ class PaletteFollowsSwatches {
   void refresh();
 
   ColourState saved_;
-  bool saved_foreground_edited_ = true;
   bool keep_ = false;
   void (*saved_hook_)(bool, std::uint32_t) = nullptr;
 };
