@@ -99,6 +99,33 @@ TEST(CurveMove, TheDraggedPointFollowsThePointer) {
   }
 }
 
+// A straight segment (both wings on their anchors) bends: the first wing stays, the second alone
+// moves, and the curve point at t lands exactly where the pointer went.
+TEST(CurveMove, BothWingsRetractedTheSecondAloneBendsTheSegment) {
+  int32_t const p0[2] = {px(0), px(0)}, p3[2] = {px(100), px(0)};
+  struct Case {
+    double t;
+    int32_t delta[2];
+    double c2x, c2y;  // p3 + delta / (3 t^2 (1 - t))
+  } const cases[] = {{0.5, {px(0), px(30)}, 100, 80},
+                     {0.25, {px(3), px(-6)}, 100 + 3 / 0.140625, -6 / 0.140625}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.t);
+    int32_t n1[2], n2[2];
+    ASSERT_TRUE(move_curve(p0, p0, p3, p3, int32_t(c.t * 65536), c.delta, n1, n2));
+    EXPECT_EQ(n1[0], p0[0]);
+    EXPECT_EQ(n1[1], p0[1]);
+    EXPECT_NEAR(n2[0] / 65536.0, c.c2x, 1e-3);
+    EXPECT_NEAR(n2[1] / 65536.0, c.c2y, 1e-3);
+    P const before = at(p0, p0, p3, p3, c.t), after = at(p0, n1, n2, p3, c.t);
+    EXPECT_NEAR(after.x, before.x + c.delta[0] / 65536.0, 1e-3);
+    EXPECT_NEAR(after.y, before.y + c.delta[1] / 65536.0, 1e-3);
+  }
+  int32_t wing[2] = {7, 7};
+  int32_t const d[2] = {px(0), px(5)};
+  EXPECT_FALSE(move_curve(p0, p0, p3, p3, 0, d, wing, wing)) << "t = 0 has no weight on the wing";
+}
+
 TEST(CurveMove, NearlyParallelWingsMoveAlongThemselvesByTheDragLength) {
   // u = c1 - p0 points right, v = p3 - c2 points right too: |cos| = 1.
   int32_t const p0[2] = {px(0), px(0)}, c1[2] = {px(10), px(0)}, c2[2] = {px(40), px(20)},

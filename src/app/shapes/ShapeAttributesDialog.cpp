@@ -4,11 +4,14 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
+#include "app/shapes/PaletteFollowsSwatches.h"
+#include "app/shapes/SwatchPresses.h"
 #include "colour/ColourHooks.h"
 #include "framework/IndexString.h"
 #include "palettes/sliders/LegacySlider.h"
@@ -111,6 +114,7 @@ struct Session {
   std::array<bool, kAttributeCount> changed{};
   int focus = kFillSwatch;
   platform::Point press{};
+  SwatchPresses presses;
 
   ~Session() {
     for (slider*& s : sliders)
@@ -254,6 +258,15 @@ bool shape_name_dialog(bool defaults) {
                     (!w.sn_has_fill || !w.sn_is_single_has_fill)
                 ? kStrokeSwatch
                 : kFillSwatch;
+  // A colour picked in the palette goes to the focused swatch.
+  std::optional<PaletteFollowsSwatches> palette;
+  palette.emplace(w.sn_stroke, w.sn_fill, s.focus == kStrokeSwatch, [&](std::uint32_t rgb) {
+    bool const stroke = s.focus == kStrokeSwatch;
+    (stroke ? w.sn_stroke : w.sn_fill) = rgb;
+    (stroke ? w.sn_is_single_stroke : w.sn_is_single_fill) = true;
+    s.apply(stroke ? kStroke : kFill, stroke ? set_stroke_proc : set_fill_proc);
+    d.drawItem(s.focus);
+  });
   for (int item : {kStrokeSwatch, kFillSwatch})
     d.setUserItemDraw(item, [&s](platform::Dialog& dd, int it, cairo_t* cr) {
       shape_working_values const& v = shape_working();
@@ -276,6 +289,7 @@ bool shape_name_dialog(bool defaults) {
       platform::Rect const content = dd.contentBounds();
       s.press = platform::Point{e.where.x - content.x, e.where.y - content.y};
     }
+    s.presses.see(e);
     return keys(dd, e, hit);
   };
   bool accepted = false;
@@ -327,7 +341,13 @@ bool shape_name_dialog(bool defaults) {
         bool const stroke = item == kStrokeSwatch;
         int const was = s.focus;
         s.focus = item;
+        palette->focus(stroke);
         if (was != item) d.drawItem(was);
+        // One press focuses the swatch; the chooser waits for a double click on it.
+        if (was != item || !s.presses.doubled()) {
+          d.drawItem(item);
+          break;
+        }
         std::uint32_t& colour = stroke ? w.sn_stroke : w.sn_fill;
         std::uint32_t chosen = colour;
         std::string const prompt = EntryText(1, stroke ? kStrokePrompt : kFillPrompt);
@@ -336,6 +356,7 @@ bool shape_name_dialog(bool defaults) {
           colour = chosen & 0x00FFFFFFu;
           (stroke ? w.sn_is_single_stroke : w.sn_is_single_fill) = true;
           s.apply(stroke ? kStroke : kFill, stroke ? set_stroke_proc : set_fill_proc);
+          palette->show(stroke, colour);
         }
         d.drawItem(item);
         break;
@@ -343,6 +364,7 @@ bool shape_name_dialog(bool defaults) {
       case kSetAsDefaults:
         set_shape_defaults();
         rec_set_default_shape_attributes();
+        palette->keep_colours();
         break;
       default:
         for (std::size_t i = 0; i < std::size(kSliders); ++i) {
@@ -373,6 +395,8 @@ bool shape_name_dialog(bool defaults) {
     }
   }
   modal_menu_state(false);
+  // The palette is itself again before the defaults hand it their colours.
+  palette.reset();
   std::string const name = d.itemText(kName);
   dialog.reset();
   if (accepted) {

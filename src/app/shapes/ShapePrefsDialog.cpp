@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "app/commands/CommandsLabels.h"
@@ -10,6 +12,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/NumericFields.h"
+#include "app/shapes/SwatchPresses.h"
 #include "colour/ColourHooks.h"
 #include "palettes/sliders/PaletteControls.h"
 #include "platform/dialogs/Dialog.h"
@@ -24,6 +27,7 @@ constexpr int kOk = 1, kCancel = 2, kFirstFlag = 3, kArtwork = 7, kSelectedPoint
 constexpr short kPanelsMenu = 189, kShapesPanel = 6, kOutlinePrompt = 537;
 constexpr std::uint32_t kFlagOfItem[4] = {kPenShapesFill, kPenShapesStroke, kClosingFills, kClosingStrokes};
 constexpr double kFocusOrange[3] = {1.0, 46260 / 65535.0, 0.0};
+constexpr long kFewestPixels = 1, kMostPixels = 999;
 
 std::uint32_t& ColourOf(shapes_prefs& p, int item) {
   return item == kArtwork ? p.artwork_color : item == kSelectedPoint ? p.selected_point_color : p.wing_color;
@@ -64,10 +68,16 @@ short shape_prefs_dialog(shapes_prefs& prefs) {
   d.setItemValue(kLargeHandlesBox, (prefs.tool_flags & kLargeHandles) ? 1 : 0);
   d.setItemValue(kPickHidden, prefs.pick_hidden ? 1 : 0);
   int focus = kArtwork;
-  for (int item : {kArtwork, kSelectedPoint, kWing})
-    d.setUserItemDraw(item, [&prefs, &focus](platform::Dialog& dd, int it, cairo_t* cr) {
-      DrawSwatch(cr, dd.itemRect(it), ColourOf(prefs, it), focus == it);
-    });
+  try {
+    for (int item : {kArtwork, kSelectedPoint, kWing})
+      d.setUserItemDraw(item, [&prefs, &focus](platform::Dialog& dd, int it, cairo_t* cr) {
+        DrawSwatch(cr, dd.itemRect(it), ColourOf(prefs, it), focus == it);
+      });
+  } catch (std::bad_alloc const&) {
+    // Without its swatches' drawing the panel would show blanks: it is not run.
+    stop_alert(11);
+    return kShapePrefsCancel;
+  }
   std::unique_ptr<platform::Menu> panels =
       palettes::load_popup_menu(kPanelsMenu, UIItemResourceMap::strings());
   if (panels) {
@@ -81,8 +91,26 @@ short shape_prefs_dialog(shapes_prefs& prefs) {
   d.show();
   modal_menu_state(true);
   short result = kShapePrefsCancel;
+  SwatchPresses presses;
+  platform::ModalFilter const keys = StandardModalFilter();
+  auto const filter = [&](platform::Dialog& dd, platform::Event& e, int& hit) {
+    presses.see(e);
+    // The arrow keys step the pick distance by one pixel, into its range; a text that is no number
+    // is left to the field (min above max: no range check and no alert).
+    bool const arrow = e.keyCode == platform::kKeyArrowUp || e.keyCode == platform::kKeyArrowDown;
+    long pixels = 0;
+    if ((e.type == platform::EventType::KeyDown || e.type == platform::EventType::AutoKey) && arrow &&
+        dd.focusedItem() == kDistance && GetLongIText(distance, &pixels, 1, 0)) {
+      pixels += e.keyCode == platform::kKeyArrowUp ? 1 : -1;
+      PutLongIText(distance, std::clamp(pixels, kFewestPixels, kMostPixels));
+      distance.selectAll();
+      hit = 0;
+      return true;
+    }
+    return keys(dd, e, hit);
+  };
   for (;;) {
-    int const item = d.modal(StandardModalFilter());
+    int const item = d.modal(filter);
     if (item == 0 || item == kCancel) break;
     if (item == kOk) {
       result = kShapePrefsOk;
@@ -104,6 +132,11 @@ short shape_prefs_dialog(shapes_prefs& prefs) {
       int const was = focus;
       focus = item;
       if (was != item) d.drawItem(was);
+      // One press focuses the swatch; the chooser waits for a double click on it.
+      if (was != item || !presses.doubled()) {
+        d.drawItem(item);
+        continue;
+      }
       std::uint32_t& colour = ColourOf(prefs, item);
       std::uint32_t chosen = colour;
       // Entries 537 to 539 of string list 1 ask for the outline, selected-point and wing colours.
@@ -115,7 +148,8 @@ short shape_prefs_dialog(shapes_prefs& prefs) {
   }
   modal_menu_state(false);
   long pixels = 0;
-  if (GetLongIText(distance, &pixels, 1, 999)) prefs.pick_distance = std::uint32_t(pixels) << 16;
+  if (GetLongIText(distance, &pixels, kFewestPixels, kMostPixels))
+    prefs.pick_distance = std::uint32_t(pixels) << 16;
   prefs.pick_hidden = d.itemValue(kPickHidden) ? 1 : 0;
   d.setItemMenu(kPanels, nullptr, 0);
   return result;

@@ -26,9 +26,18 @@ bool move_curve_fixed_wing(int32_t const* fixed_end, int32_t const* wing, int32_
   double const a[2] = {double(end[0]) - fixed_end[0], double(end[1]) - fixed_end[1]};
   double const w[2] = {double(end[0]) - wing[0], double(end[1]) - wing[1]};
   double const d[2] = {double(delta[0]), double(delta[1])};
+  double const tt = t / 65536.0;
+  if (w[0] == 0 && w[1] == 0) {
+    // The free wing lies on its own anchor too (a straight segment): it has no line to keep to
+    // and moves with the drag alone, so that the curve point at t moves by exactly the drag.
+    double const weight = 3 * tt * tt * (1 - tt);
+    if (to_fixed(weight * 65536.0) == 0) return false;
+    new_wing[0] = to_fixed(wing[0] + d[0] / weight);
+    new_wing[1] = to_fixed(wing[1] + d[1] / weight);
+    return true;
+  }
   double const aw = cross(a, w);
   if (aw == 0) return false;
-  double const tt = t / 65536.0;
   double roots[3], im2 = 0, im3 = 0;
   short const n = solve_cubic(2, -3, 0, 3 * tt * tt - 2 * tt * tt * tt + cross(d, w) / aw, &roots[0],
                               &roots[1], &roots[2], &im2, &im3);

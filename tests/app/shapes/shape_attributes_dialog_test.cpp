@@ -15,6 +15,8 @@
 #include "app/menus/CommandsTable.h"
 #include "app/shapes/ShapeAttributesDialog.h"
 #include "app/shapes/ShapePrefsDialog.h"
+#include "colour/ColourHooks.h"
+#include "colour/ColourPicker.h"
 #include "colour/CurrentColors.h"
 #include "shapes/ShapePrefs.h"
 #include "shapes/ShapePropertyBar.h"
@@ -36,6 +38,26 @@ using platform::DialogAnswer;
 
 constexpr int32_t px(double v) { return int32_t(v * 65536); }
 constexpr int kOk = 1, kCancel = 2, kStrokeBox = 4, kFillBox = 15;
+
+// Presses on a dialog item as the user makes them, queued from a look; `gap` milliseconds pass
+// between presses (a double click when short).
+void PressItem(Program& program, platform::Dialog& d, int item, int presses, std::uint64_t gap) {
+  platform::Rect const content = d.contentBounds(), r = d.itemRect(item);
+  platform::Point const at{content.x + r.x + r.width / 2, content.y + r.y + r.height / 2};
+  for (int i = 0; i < presses; ++i) {
+    if (i) program.clock.advance(gap);
+    for (auto type : {platform::EventType::MouseDown, platform::EventType::MouseUp})
+      program.context.backend->events().post(Program::Pointer(type, at));
+  }
+}
+
+using Chooser = bool (*)(uint32_t, uint32_t*, const char*);
+int chooser_runs = 0;
+// The colour chooser, counted and cancelled.
+bool CountedChooser(uint32_t, uint32_t*, const char*) {
+  ++chooser_runs;
+  return false;
+}
 
 shape* Box(double left, double top, uint32_t fill) {
   auto* s = new shape;
@@ -150,6 +172,58 @@ TEST_F(ShapeAttributesDialog, WithoutASelectionItSetsTheDefaultsOfNewRectangles)
   EXPECT_EQ(a->fill_color, 0x003366CCu) << "no shape changed";
 }
 
+// While the dialog is open the palette's foreground is the stroke colour and its background the
+// fill colour, and a colour picked in it goes to the focused swatch; one press only focuses a
+// swatch, a double click opens the chooser. Afterwards the palette has its own colours again.
+TEST_F(ShapeAttributesDialog, PalettePicksGoToTheFocusedSwatchADoubleClickOpensTheChooser) {
+  constexpr int kStrokeSwatch = 3, kFillSwatch = 14;
+  constexpr uint32_t kStroke = 0x00202020, kPicked = 0x00112233;
+  ScopedRestore<Chooser> chooser(colour_hooks().choose_local_color);
+  colour_hooks().choose_local_color = CountedChooser;
+  ScopedRestore<ColourState> colours(colour_state);
+  colour_state.fore_rgb_color = 0x00AA0000;
+  colour_state.back_rgb_color = 0x0000AA00;
+  colour_state.cur_rgb_color = &colour_state.fore_rgb_color;
+  colour_state.cur_hsv_color = &colour_state.fore_hsv_color;
+  struct Case {
+    char const* what;
+    int swatch, presses;
+    std::uint64_t gap_ms;
+    bool chooser, stroke_picked;
+  } const cases[] = {
+      {"one press on the stroke", kStrokeSwatch, 1, 0, false, true},
+      {"one press on the fill", kFillSwatch, 1, 0, false, false},
+      {"two presses a second apart", kStrokeSwatch, 2, 1000, false, true},
+      {"a double click on the fill", kFillSwatch, 2, 100, true, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (shape* s : {a, b}) s->stroke_color = kStroke;
+    a->fill_color = 0x003366CC, b->fill_color = 0x00CC6633;
+    chooser_runs = 0;
+    uint32_t shown_fore = 0;
+    DialogAnswer answer;
+    answer.templateId = kShapeAttributesDialog;
+    answer.thenLook([&](platform::Dialog& d) { PressItem(program, d, c.swatch, c.presses, c.gap_ms); })
+        .thenLook([&](platform::Dialog&) {
+          shown_fore = fore_rgb_color;
+          set_color_rgb(kPicked, false);  // as a press in the palette sets it
+        })
+        .thenHit(kOk);
+    Dialogs().script().push(answer);
+    Run();
+    EXPECT_TRUE(Dialogs().script().empty());
+    EXPECT_EQ(shown_fore, kStroke) << "the palette showed the stroke";
+    EXPECT_EQ(chooser_runs, c.chooser ? 1 : 0);
+    for (shape* s : {a, b}) EXPECT_EQ(s->stroke_color, c.stroke_picked ? kPicked : kStroke);
+    EXPECT_EQ(a->fill_color, c.stroke_picked ? 0x003366CCu : kPicked);
+    EXPECT_EQ(b->fill_color, c.stroke_picked ? 0x00CC6633u : kPicked);
+    EXPECT_EQ(fore_rgb_color, 0x00AA0000u) << "the palette's own colours came back";
+    EXPECT_EQ(back_rgb_color, 0x0000AA00u);
+    EXPECT_TRUE(foreground_edited());
+  }
+}
+
 TEST_F(ShapeAttributesDialog, NothingOpensWhileAnotherModalStateRuns) {
   ScopedRestore<bool> modal(in_modal_menu_state);
   in_modal_menu_state = true;
@@ -189,8 +263,8 @@ TEST_F(ShapePrefsPanel, BoxesChangeAtOnceTheDistanceIsStoredWhenValid) {
   }
 }
 
-// Each colour swatch of the two dialogs (the attributes as defaults, with no shape selected) opens
-// the colour chooser saying which colour it asks for.
+// A double click on each colour swatch of the two dialogs (the attributes as defaults, with no
+// shape selected) opens the colour chooser saying which colour it asks for.
 TEST_F(ShapePrefsPanel, EachSwatchAsksForItsColourByName) {
   constexpr short kChooser = 140;
   constexpr int kChooserPrompt = 3;
@@ -206,7 +280,10 @@ TEST_F(ShapePrefsPanel, EachSwatchAsksForItsColourByName) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.swatch);
     std::string shown;
-    Dialogs().script().push(DialogAnswer::hit(c.swatch, c.dialog).thenHit(2));
+    DialogAnswer swatch;
+    swatch.templateId = c.dialog;
+    swatch.thenLook([&](platform::Dialog& d) { PressItem(program, d, c.swatch, 2, 100); }).thenHit(2);
+    Dialogs().script().push(swatch);
     DialogAnswer chooser;
     chooser.templateId = kChooser;
     chooser.thenLook([&](platform::Dialog& d) { shown = d.itemText(kChooserPrompt); }).thenHit(2);
@@ -222,6 +299,56 @@ TEST_F(ShapePrefsPanel, EachSwatchAsksForItsColourByName) {
     EXPECT_TRUE(Dialogs().script().empty()) << "both dialogs were shown";
     EXPECT_EQ(shown, EntryText(1, c.prompt));
     EXPECT_FALSE(shown.empty());
+  }
+}
+
+TEST_F(ShapePrefsPanel, OnePressOnASwatchOnlyFocusesIt) {
+  ScopedRestore<Chooser> chooser(colour_hooks().choose_local_color);
+  colour_hooks().choose_local_color = CountedChooser;
+  for (int swatch : {7, 8, 9}) {
+    SCOPED_TRACE(swatch);
+    chooser_runs = 0;
+    shapes_prefs prefs;
+    shapes_prefs const before = prefs;
+    DialogAnswer answer;
+    answer.templateId = kShapePrefsDialog;
+    answer.thenLook([&](platform::Dialog& d) { PressItem(program, d, swatch, 1, 0); }).thenHit(1);
+    Dialogs().script().push(answer);
+    EXPECT_EQ(shape_prefs_dialog(prefs), kShapePrefsOk);
+    EXPECT_EQ(chooser_runs, 0);
+    EXPECT_EQ(prefs.artwork_color, before.artwork_color);
+    EXPECT_EQ(prefs.selected_point_color, before.selected_point_color);
+    EXPECT_EQ(prefs.wing_color, before.wing_color);
+  }
+}
+
+// The arrow keys step the pick distance by one pixel and keep it within 1 to 999; a text that is
+// no number is not stepped (and then not stored).
+TEST_F(ShapePrefsPanel, ArrowKeysStepThePickDistanceWithinItsRange) {
+  struct Case {
+    char const* typed;
+    std::uint32_t key;
+    int times;
+    std::uint32_t distance;
+  } const cases[] = {
+      {"20", platform::kKeyArrowUp, 3, 23u << 16},      {"20", platform::kKeyArrowDown, 1, 19u << 16},
+      {"1", platform::kKeyArrowDown, 2, 1u << 16},      {"999", platform::kKeyArrowUp, 1, 999u << 16},
+      {"1000", platform::kKeyArrowDown, 1, 999u << 16}, {"x", platform::kKeyArrowUp, 1, 7u << 16},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.typed);
+    shapes_prefs prefs;
+    prefs.pick_distance = 7u << 16;
+    DialogAnswer answer;
+    answer.templateId = kShapePrefsDialog;
+    answer.type(25, c.typed)
+        .thenLook([&](platform::Dialog&) {
+          for (int i = 0; i < c.times; ++i) program.context.backend->events().post(testevents::Key(c.key));
+        })
+        .thenHit(1);
+    Dialogs().script().push(answer);
+    EXPECT_EQ(shape_prefs_dialog(prefs), kShapePrefsOk);
+    EXPECT_EQ(prefs.pick_distance, c.distance);
   }
 }
 
