@@ -2,16 +2,16 @@
 
 #include <array>
 
+#include "documents/FrameStackState.h"
+
 namespace {
 
 constexpr std::uint8_t kCubeBlack = 215;
 constexpr std::uint8_t kStoredBlack = 255;
 
-struct PackTables {
-  std::array<std::uint8_t, 256> red{}, green{}, blue{};
-};
-PackTables pack_tables;
-int tables_built = 0;
+auto& packred = frame_stack_state.packred;
+auto& packgreen = frame_stack_state.packgreen;
+auto& packblue = frame_stack_state.packblue;
 
 // Level 0 for full intensity, 5 for none.
 constexpr int cube_level(int c) { return 5 - (127 + 5 * c) / 255; }
@@ -67,8 +67,8 @@ void unpack_16_to_32(std::uint16_t const* in, std::uint32_t* out, long count) {
 void pack_32_to_8(std::uint32_t const* in, std::uint8_t* out, long count) {
   for (long i = 0; i < count; ++i) {
     const std::uint32_t p = in[i];
-    const std::uint8_t index = static_cast<std::uint8_t>(
-        pack_tables.red[p >> 16 & 0xFF] + pack_tables.green[p >> 8 & 0xFF] + pack_tables.blue[p & 0xFF]);
+    const std::uint8_t index =
+        static_cast<std::uint8_t>(packred[p >> 16 & 0xFF] + packgreen[p >> 8 & 0xFF] + packblue[p & 0xFF]);
     out[i] = index == kCubeBlack ? kStoredBlack : index;
   }
 }
@@ -89,14 +89,14 @@ void unpack_8_gray_to_32(std::uint8_t const* in, std::uint32_t* out, long count)
 }
 
 void init_pack() {
-  if (tables_built) return;
+  if (frame_stack_state.pack_tables_built) return;
   for (int c = 0; c < 256; ++c) {
     const int level = cube_level(c);
-    pack_tables.red[c] = static_cast<std::uint8_t>(36 * level);
-    pack_tables.green[c] = static_cast<std::uint8_t>(6 * level);
-    pack_tables.blue[c] = static_cast<std::uint8_t>(level);
+    packred[c] = static_cast<std::uint8_t>(36 * level);
+    packgreen[c] = static_cast<std::uint8_t>(6 * level);
+    packblue[c] = static_cast<std::uint8_t>(level);
   }
-  ++tables_built;
+  ++frame_stack_state.pack_tables_built;
 }
 
-int pack_tables_built() { return tables_built; }
+int pack_tables_built() { return frame_stack_state.pack_tables_built; }

@@ -4,9 +4,7 @@
 
 #include "picture/model/Canvas.h"
 
-queue movies{&movies, &movies};
-multiframe_file* frame_chan = nullptr;
-std::uint8_t movie_auto_drop = 1;
+FrameStackState frame_stack_state;
 
 void init_movies() {
   initqueue(&movies);

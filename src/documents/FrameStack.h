@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "documents/FramePacking.h"
+#include "documents/FrameStackState.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "raster/Queue.h"
 
@@ -61,12 +62,6 @@ struct multiframe_file {
   short current_slot = 0;
   short tracing_depth = 2;  // frames the onion skin blends, 2 to 5
 };
-
-// The open frame stacks, the current document's stack (or none), and whether frames are stored
-// composited with the canvas's layers and shapes.
-extern queue movies;
-extern multiframe_file* frame_chan;
-extern std::uint8_t movie_auto_drop;
 
 void init_movies();
 // A current document shows a frame stack and frame_chan is set.
