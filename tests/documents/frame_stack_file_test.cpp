@@ -242,6 +242,30 @@ TEST_F(FrameStackFile, DepthsStoreAndLoseAsDocumented) {
   }
 }
 
+// With movie_auto_drop a frame is stored as the canvas shows it with its layers; without, the
+// canvas pixels alone.
+TEST_F(FrameStackFile, AutoDropStoresTheLayersToo) {
+  struct Case {
+    std::uint8_t auto_drop;
+    std::uint32_t colour;  // of the stored pixel
+  } const cases[] = {{1, 0x0000FF}, {0, 0xFF0000}};
+  for (auto const& c : cases) {
+    SCOPED_TRACE(int(c.auto_drop));
+    ASSERT_TRUE(make_multiframe_file(PName("drop").get(), Folder(), 2, 2, kFrameDepth32, 0));
+    multiframe_file* mf = Open("drop");
+    ASSERT_NE(mf, nullptr);
+    canvas* doc = Doc(2, 2, 0xFFFF0000);
+    doctest::AddLayer(doc, 0, 0, 2, 2, 0x000000FF);  // opaque blue
+    movie_auto_drop = c.auto_drop;
+    ASSERT_TRUE(store_frame_to_file(mf, 0, doc));
+    ASSERT_TRUE(increment_number_of_frames(mf));
+    canvas* back = Doc(2, 2, 0);
+    ASSERT_TRUE(load_frame_from_file(mf, 0, back));
+    EXPECT_EQ(Pixel(back, 1, 1) & 0x00FFFFFF, c.colour);
+    close_multiframe_file(mf);
+  }
+}
+
 TEST_F(FrameStackFile, CubeTablesAreBuiltOnce) {
   ASSERT_TRUE(make_multiframe_file(PName("cube").get(), Folder(), 1, 1, kFrameDepthCube, 0));
   ASSERT_TRUE(make_multiframe_file(PName("grey").get(), Folder(), 1, 1, kFrameDepthGrey, 0));
