@@ -18,11 +18,11 @@ TEST(FrameStack, TracingFramesFollowTheDepth) {
   EXPECT_EQ(tracing_frames(&doc, none), 0) << "a document outside any stack";
 
   picture a, b, c, d;
-  frame_stack stack;
-  stack.frames[0] = &a;
-  stack.frames[1] = &b;
-  stack.frames[2] = &c;
-  stack.frames[3] = &d;
+  multiframe_file stack;
+  stack.sheets[0] = &a;
+  stack.sheets[1] = &b;
+  stack.sheets[2] = &c;
+  stack.sheets[3] = &d;
   set_frame_stack(&doc, &stack);
   struct Case {
     short depth;
@@ -33,11 +33,11 @@ TEST(FrameStack, TracingFramesFollowTheDepth) {
     stack.tracing_depth = c.depth;
     picture* got[kMaxTracedFrames] = {};
     EXPECT_EQ(tracing_frames(&doc, got), c.expected);
-    for (int k = 0; k < c.expected - 1; ++k) EXPECT_EQ(got[k], stack.frames[k]) << "frame " << k;
+    for (int k = 0; k < c.expected - 1; ++k) EXPECT_EQ(got[k], stack.sheets[k]) << "frame " << k;
   }
 
   stack.tracing_depth = 3;
-  stack.frames[1] = nullptr;
+  stack.sheets[1] = nullptr;
   EXPECT_EQ(tracing_frames(&doc, none), 0) << "a missing frame";
   set_frame_stack(&doc, nullptr);
 }

@@ -6,33 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "app/core/EzFiles.h"
-
-namespace {
-
-short fsync_path(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ez_error(errno);
-  const int rc = ::fsync(fd);
-  const int error = errno;
-  ::close(fd);
-  // Some file systems cannot sync a folder; that loses nothing.
-  return rc == 0 || error == EINVAL || error == EROFS ? kEzNoErr : ez_error(error);
-}
-
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
-
-short flush_volume(const std::string& path) {
-  if (path.empty()) return kEzNoErr;
-  if (const short r = fsync_path(path); r != kEzNoErr) return r;
-  return fsync_path(folder_of(path));
-}
+#include "documents/files/EzFiles.h"
 
 std::int64_t volume_size(const std::string& path) {
   struct statvfs s {};

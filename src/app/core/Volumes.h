@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "documents/files/EzFiles.h"  // flush_volume
+
 // The volume number get_subdir_info gives when the name is not a folder.
 inline constexpr short kNoSubfolderVolume = 16000;
 
-// Writes the file (or folder) and the folder that holds it to the disk; 0 or an error code.
-short flush_volume(const std::string& path);
 // Total and free bytes of the volume that holds `path`; a negative code when it cannot be asked.
 std::int64_t volume_size(const std::string& path);
 std::int64_t free_space(const std::string& path);

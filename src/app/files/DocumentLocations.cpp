@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/core/EzFiles.h"
+#include "documents/files/EzFiles.h"
 #include "app/core/Volumes.h"
 #include "picture/model/Canvas.h"
 

@@ -38,6 +38,7 @@ bool connectDisplay(AppContext&, std::string&) {
   install_mask_restore_hooks();
   install_mask_display_hooks();
   install_frame_stack_hooks();
+  init_movies();  // no frame stack is open yet
   install_shape_display();
   // The grid and the guides lie over the picture in every band.
   display_hooks().overlays_shown = view_overlays_shown;

@@ -11,7 +11,7 @@
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
 #include "app/files/DocumentLocations.h"
-#include "app/core/EzFiles.h"
+#include "documents/files/EzFiles.h"
 #include "app/core/Pixmaps.h"
 #include "app/core/SelectionRect.h"
 #include "app/core/SmallUtilities.h"
@@ -84,7 +84,7 @@ TEST_F(ShellFilesTest, ReadOnlyBlocksRefuseWritesAndNamesCannotLeaveTheFolder) {
   struct Case {
     int error;
     short code;
-  } const codes[] = {{ENOENT, -43}, {ETXTBSY, -49}, {EACCES, -54}, {EROFS, -54}, {EIO, -36}};
+  } const codes[] = {{ENOENT, -43}, {ETXTBSY, -49}, {EACCES, -54}, {EROFS, -54}, {ENOSPC, -34}, {EIO, -36}};
   for (const Case& c : codes) EXPECT_EQ(ez_error(c.error), c.code) << c.error;
 }
 

@@ -1,11 +1,11 @@
-#include "app/core/EzFiles.h"
+#include "documents/files/EzFiles.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/core/Volumes.h"
 #include "kvcore/files/KVFile.h"
 
 namespace {
@@ -41,7 +41,29 @@ short create(const std::string& path, std::uint32_t type, std::uint32_t creator)
   return r == kKVNoErr ? kEzNoErr : ez_error(errno ? errno : EIO);
 }
 
+short fsync_path(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ez_error(errno);
+  const int rc = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  // Some file systems cannot sync a folder; that loses nothing.
+  return rc == 0 || error == EINVAL || error == EROFS ? kEzNoErr : ez_error(error);
+}
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
+
+short flush_volume(const std::string& path) {
+  if (path.empty()) return kEzNoErr;
+  if (const short r = fsync_path(path); r != kEzNoErr) return r;
+  return fsync_path(folder_of(path));
+}
 
 short ez_error(int error) {
   switch (error) {
@@ -57,6 +79,9 @@ short ez_error(int error) {
     case EPERM:
     case EROFS:
       return kEzPermission;
+    case ENOSPC:
+    case EDQUOT:
+      return kEzDiskFull;
     default:
       return kEzIOErr;
   }

@@ -1,12 +1,14 @@
 // Simple data-file access for the frame stacks and the mixer's scratch file: make, open, position,
 // read, write, truncate and close a file named in a folder. The open file's block is its handle.
-// Results are the classic file-system codes (0, -43 not found, -49 busy, -54 no permission...).
+// Results are the classic file-system codes (0, -34 disk full, -43 not found, -49 busy, -54 no
+// permission...).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 inline constexpr short kEzNoErr = 0;
+inline constexpr short kEzDiskFull = -34;
 inline constexpr short kEzIOErr = -36;
 inline constexpr short kEzBadName = -37;
 inline constexpr short kEzEOF = -39;
@@ -40,3 +42,6 @@ short ezread(EzFile* block, void* buffer, long count);
 // Closes, flushes and frees the block; on an error the block stays.
 short ezclose(EzFile* block);
 short ezseteof(EzFile* block, long length);
+
+// Writes the file (or folder) and the folder that holds it to the disk; 0 or an error code.
+short flush_volume(const std::string& path);
