@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "colour/ColorSetTokens.h"
+#include "colour/ColourAnnotations.h"
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"
 #include "colour/CurrentColors.h"
@@ -190,7 +191,7 @@ bool proc_printable_colors_only(short mode, session_channel* channel, token_head
 
 std::span<const script_handler> colour_script_handlers() {
   static constexpr script_handler handlers[] = {
-      proc_color_change, proc_set_paper_color, proc_printable_colors_only, proc_new_color_set,
-      proc_add_color,    proc_open_color_set,  proc_color_set_square_store};
+      proc_color_change, proc_set_paper_color, proc_printable_colors_only,  proc_new_color_set,
+      proc_add_color,    proc_open_color_set,  proc_color_set_square_store, proc_annotation};
   return handlers;
 }

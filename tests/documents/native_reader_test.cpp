@@ -45,6 +45,7 @@
 #include "selection/marquee/MarqueeEdges.h"
 #include "selection/masks/MaskDisplay.h"
 #include "picture/hooks/BandImagingHooks.h"
+#include "picture/model/Annotations.h"
 #include "picture/model/CruiserIterator.h"
 #include "picture/model/LayerMask.h"
 #include "selection/masks/MaskList.h"
@@ -1084,4 +1085,70 @@ TEST_F(NativeReader, MasksReadBackAndShowOnScreen) {
   surface.markDirty();
 
   ExpectLikeReference(surface, "masks-overlay-and-layer-mask.png");
+}
+
+namespace {
+
+void Label(picture* p, short v, short h, char const* text) {
+  auto* a = new annotation_record;
+  a->src = {v, h};
+  a->dest = {short(v + 1), short(h + 2)};
+  std::strncpy(a->text, text, kAnnotationTextSize - 1);
+  insqueue(p->annotations.prev, a);
+}
+
+std::string Labels(picture const* p) {
+  std::string out;
+  for (queue const* q = p->annotations.next; q != &p->annotations; q = q->next) {
+    auto const* a = static_cast<annotation_record const*>(q);
+    out += std::string(a->text) + "@" + std::to_string(a->src.v) + "," + std::to_string(a->src.h) + ">" +
+           std::to_string(a->dest.v) + "," + std::to_string(a->dest.h) + ";";
+  }
+  return out;
+}
+
+picture* Named(canvas* doc, char const* name) {
+  for (queue* q = doc->members.next; q != &doc->members; q = q->next)
+    if (auto* l = dynamic_cast<layer*>(static_cast<cruiser*>(q)); l && l->name == TKVStringUTF8(name))
+      return l;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(NativeReader, LabelsOfTheDocumentAndEachLayerTravelInTheirOwnResources) {
+  canvas* doc = Keep(MakeDocument(8, 8, Colour));
+  layer* one = AddLayer(doc, 0, 0, 2, 2, 0x00111111);
+  one->name = TKVStringUTF8("One");
+  layer* two = AddLayer(doc, 1, 1, 3, 3, 0x00222222);
+  two->name = TKVStringUTF8("Two");
+  AddLayer(doc, 2, 2, 2, 2, 0x00333333)->name = TKVStringUTF8("Bare");
+  Label(doc, 300, -2, "Paper White");
+  Label(one, 1, 1, "Ochre*");
+  Label(one, 0, 1, "Umber");
+  Label(two, 2, 0, "Viridian");
+  Bytes const file = Write(doc);
+
+  std::vector<std::uint32_t> sizes;
+  for (std::size_t r : Records(file))
+    for (ResourceEntry const& e : Resources(file, r))
+      if (e.type == "ANNO") {
+        sizes.push_back(e.dataLength);
+        if (sizes.size() == 1) {
+          EXPECT_EQ(e.name, "Annotations");
+          EXPECT_EQ(BE16(file, e.start + e.dataOffset), 300)
+              << "points are stored most significant byte first";
+        }
+      }
+  EXPECT_EQ(sizes, (std::vector<std::uint32_t>{40, 80, 40}));
+
+  canvas* read = Read(file);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(Labels(read), Labels(doc));
+  for (char const* name : {"One", "Two", "Bare"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Named(read, name));
+    EXPECT_EQ(Labels(Named(read, name)), Labels(Named(doc, name)));
+  }
+  EXPECT_TRUE(g_alerts.empty());
 }

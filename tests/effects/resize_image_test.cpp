@@ -11,6 +11,7 @@
 #include "app/effects/EffectDialogs.h"
 #include "effect_document.h"
 #include "effects/canvas/ResizeImage.h"
+#include "picture/model/Picture.h"
 #include "headless_dialogs.h"
 #include "raster/Queue.h"
 #include "scripting/tokens/ScriptRegistry.h"
@@ -104,6 +105,35 @@ TEST_F(ResizeImageTest, AResizeScalesPictureLayersAndChannelsAndUndoTakesItAllBa
     while (undo_stack_entry* f = top_undo_frame(doc)) unlink_and_dispose_undo(f);
   }
   EXPECT_EQ(log.alerts, std::vector<short>{});
+}
+
+TEST_F(ResizeImageTest, LabelsScaleWithTheirPictureAndUndoGivesThemBackExactly) {
+  auto label = [](picture* p, Point src, Point dest) {
+    auto* a = new annotation_record;
+    a->src = src;
+    a->dest = dest;
+    insqueue(p->annotations.prev, a);
+  };
+  auto points = [](picture const* p) {
+    std::vector<short> out;
+    for (queue const* q = p->annotations.next; q != &p->annotations; q = q->next) {
+      auto const* a = static_cast<annotation_record const*>(q);
+      out.insert(out.end(), {a->src.v, a->src.h, a->dest.v, a->dest.h});
+    }
+    return out;
+  };
+  layer* l = AddLayer(Rect{3, 4, 9, 14});
+  label(doc, {1, 1}, {kHeight - 1, kWidth - 1});
+  label(l, {5, 9}, {0, 0});
+  std::vector<short> const doc_before = points(doc), layer_before = points(l);
+  ASSERT_TRUE(resize_the_image(0.5));
+  // Halves round toward zero: 1 stays 1, the far corner lands on the new size.
+  EXPECT_EQ(points(doc), (std::vector<short>{1, 1, kHeight / 2, kWidth / 2}));
+  EXPECT_EQ(points(static_cast<layer*>(doc->last_member())), (std::vector<short>{3, 5, 0, 0}));
+  undo(false);
+  EXPECT_EQ(points(doc), doc_before);
+  EXPECT_EQ(points(l), layer_before);
+  while (undo_stack_entry* f = top_undo_frame(doc)) unlink_and_dispose_undo(f);
 }
 
 TEST_F(ResizeImageTest, RequestsChangeTheResolutionTheSizeOrRefuseAFactorTooCloseToOne) {

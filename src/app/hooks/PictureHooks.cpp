@@ -37,6 +37,7 @@
 #include "app/dialogs/StringTableIds.h"
 #include "app/base/DispatcherHooks.h"
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/model/Annotations.h"
 #include "picture/model/Compositor.h"
 #include "picture/commands/LayerBounds.h"
 #include "picture/hooks/LayerOpsHooks.h"
@@ -108,6 +109,7 @@ void installPictureHooks() {
   picture.translate_frisket_queue = [](queue* friskets, int32_t const* delta) {
     translate_frisket_queue(friskets, delta[0], delta[1]);
   };
+  picture.translate_annotations = translate_annotations;
   canvas_hooks().units_preference = UnitsPreference;
   install_composition_grid_hooks();
   canvas_hooks().clone_points_to_corners = set_clone_src_cp_to_corners;

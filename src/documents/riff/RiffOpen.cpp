@@ -365,6 +365,7 @@ Stop ReadPictureLayer(Reader& r) {
     if (props.reference) r.reference = l;
   }
   l->depth = 1;
+  riff_read::attach_annotations(r.record, l);
   riff_read::attach_friskets(r.record, l);
   riff_read::attach_note(r.record, l);
   // Settings that could not be read leave the layer with its defaults: it counts as not read whole.

@@ -17,6 +17,7 @@
 #include "documents/DocumentsHooks.h"
 #include "kvcore/files/KVStream.h"
 #include "outside/lumivane/Emap.h"
+#include "picture/model/Annotations.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
 #include "picture/records/UserMask.h"
@@ -244,6 +245,12 @@ void riff_read::attach_friskets(RIFF_IO_Block* record, picture* p) {
     unpack_frisket_queue(&p->friskets, paths.handle(), true, nullptr);
 }
 
+void riff_read::attach_annotations(RIFF_IO_Block* record, picture* p) {
+  if (!record || !p) return;
+  free_annotations(p);
+  if (Resource labels(record, Code("ANNO"), 0); labels) unpack_annotations(p, labels.data(), labels.size());
+}
+
 bool read_resources(canvas* doc, RIFF_IO_Block* record, bool no_paths, bool /*ask_convert*/,
                     bool /*reuse_answer*/) {
   using riff_read::Code;
@@ -265,6 +272,7 @@ bool read_resources(canvas* doc, RIFF_IO_Block* record, bool no_paths, bool /*as
     doc->selection_marquee_flag = 0;
     doc->rectangle_selection = 0;
   }
+  riff_read::attach_annotations(record, doc);
   riff_read::attach_note(record, doc);
   WrapSettings wrap;
   if (Resource w(record, Code("WRAP"), 0); w) wrap = unpack_wrap(w.data(), w.size());

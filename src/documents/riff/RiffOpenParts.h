@@ -65,6 +65,8 @@ void apply_layer_properties(LayerProperties const& props, layer* l);
 void attach_note(RIFF_IO_Block* record, cruiser* item);
 // QZKT of a layer record as the layer's live selection paths.
 void attach_friskets(RIFF_IO_Block* record, picture* p);
+// ANNO of the record as the picture's colour labels, in place of any it had.
+void attach_annotations(RIFF_IO_Block* record, picture* p);
 // The document's impasto lighting from its chunk; a damaged chunk is passed over.
 void attach_lighting(RIFF_IO_Block* record, canvas* doc);
 

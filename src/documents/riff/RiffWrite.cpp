@@ -31,6 +31,7 @@
 #include "framework/IndexString.h"
 #include "kvcore/files/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/model/Annotations.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/CruiserIterator.h"
 #include "picture/model/LayerMask.h"
@@ -57,6 +58,9 @@ unsigned char const kNameComposite[] =
 unsigned char const kNamePaperColor[] = "\x0BPaper Color";
 unsigned char const kNamePaperTexture[] = "\x0DPaper Texture";
 unsigned char const kNameNote[] = "\x09Note Text";
+unsigned char const kNameAnnotations[] =
+    "\x0B"
+    "Annotations";
 unsigned char const kNameFriskets[] =
     "\x08"
     "Friskets";
@@ -250,6 +254,15 @@ bool AddFrisketResource(RIFF_IO_Block* b, picture* p) {
   return true;
 }
 
+// The picture's colour labels; false when they could not be packed, which would lose them.
+bool AddAnnotationResource(RIFF_IO_Block* b, picture* p, unsigned char const* name) {
+  if (emptyqueue(&p->annotations)) return true;
+  std::vector<std::uint8_t> packed = pack_annotations(p);
+  if (packed.empty()) return false;
+  ro_AddResource(b, packed.data(), long(packed.size()), fourCharCode("ANNO"), 0, name);
+  return true;
+}
+
 void AddNote(RIFF_IO_Block* b, cruiser* item) {
   if (!item->note || item->note[0] == 0) return;
   std::uint8_t note[kNoteBytes] = {};
@@ -373,7 +386,8 @@ bool WritePictureRecord(Writer& w, cruiser* item, RecordKind kind, bool more_fol
   WriteChunks(w, b, p, rows, width, true);
   AddMaskResources(b, p);
   AddLayerProperties(b, item, false);
-  bool const paths = AddFrisketResource(b, p);
+  bool const labels = AddAnnotationResource(b, p, nullptr);
+  bool const paths = AddFrisketResource(b, p) && labels;
   AddNote(b, item);
   ro_EndResources(b);
   ro_close(b, more_follow);
@@ -591,6 +605,7 @@ bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, b
   }
   if (char** paper = doc->getPaperTexture())
     ro_AddResource(b, *paper, GetHandleSize(paper), fourCharCode("QZPG"), 0, kNamePaperTexture);
+  if (!AddAnnotationResource(b, doc, kNameAnnotations)) return false;
   AddNote(b, doc);
   WrapSettings wrap;
   wrap.enabled = doc->wrap_enabled != 0;

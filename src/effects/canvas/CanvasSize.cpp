@@ -10,6 +10,7 @@
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/PaletteUpdates.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/model/Annotations.h"
 #include "picture/model/GroupBounds.h"
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
@@ -203,10 +204,7 @@ void MoveContents(picture* pic, short dx, short dy, bool background, bool keepLa
       offset_mask_outline(doc, dx, dy);
     }
     offset_frisket_queue(&pic->friskets, int32_t(dx) * 65536, int32_t(dy) * 65536);
-    for (queue* q = pic->annotations.next; q && q != &pic->annotations; q = q->next) {
-      Rect& r = static_cast<annotation_record*>(q)->rect;
-      r = Rect{short(r.top + dy), short(r.left + dx), short(r.bottom + dy), short(r.right + dx)};
-    }
+    translate_annotations(pic, short(dx), short(dy));
   }
   if (doc) {
     doc->selection_bounds = Clipped(doc->selection_bounds, doc);

@@ -13,6 +13,7 @@
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/canvas/LayerReplacement.h"
+#include "picture/model/Annotations.h"
 #include "picture/hooks/PaletteUpdates.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -105,6 +106,8 @@ bool ResizeBase(canvas* doc, short H1, short W1, double scale) {
   s->offset_v = doc->origin_v;
   // The point the view is centred on scales with the page, so the page stays where it showed.
   s->keeps_view = true;
+  s->keeps_labels = true;
+  s->labels = pack_annotations(doc);
   const int64_t scale16 = int64_t(std::trunc(scale * 65536 + 0.5));
   for (int i = 0; i < 2; ++i) {
     s->view_centre[i] = doc->picture_center[i];
@@ -116,6 +119,7 @@ bool ResizeBase(canvas* doc, short H1, short W1, double scale) {
   doc->width = W1;
   doc->bounds = Rect{0, 0, H1, W1};
   doc->origin_h = doc->origin_v = 0;
+  resize_annotations(doc, H0, W0, H1, W1);
   for (queue* q = doc->user_masks.next; q && q != &doc->user_masks; q = q->next) {
     auto* m = static_cast<user_mask*>(q);
     if (!m->database.valid()) continue;
@@ -144,6 +148,11 @@ bool ResizeBase(canvas* doc, short H1, short W1, double scale) {
 bool ResizeLayer(canvas* doc, layer* old, double scale) {
   layer* made = scale_picture(old, scale, scale);
   if (!made) return false;
+  // The labels go with the scaled copy; undo brings back the old layer with its own.
+  copy_annotations(made, old);
+  resize_annotations(
+      made, short(old->bounds.bottom - old->bounds.top), short(old->bounds.right - old->bounds.left),
+      short(made->bounds.bottom - made->bounds.top), short(made->bounds.right - made->bounds.left));
   replace_layer(doc, old, made, Scaled(old->bounds.left, scale) - made->bounds.left,
                 Scaled(old->bounds.top, scale) - made->bounds.top);
   return true;

@@ -3,6 +3,7 @@
 // and dispose of them. The document (canvas) is in picture/model/Canvas.h, included at the end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kvcore/strings/KVStringUTF8.h"
@@ -32,11 +33,16 @@ class LayerInfo {
   virtual ~LayerInfo() = default;
 };
 
-// A note placed on a picture; each record is freed on its own.
+// A colour label on a picture: a leader line from the named pixel `src` to `dest`, where the
+// colour's name is written; both in the owning picture's coordinates. Each record is freed on
+// its own; the picture's list keeps them in creation order.
+constexpr std::size_t kAnnotationTextSize = 32;
 struct annotation_record : queue {
   annotation_record() { next = prev = nullptr; }
-  Rect rect{0, 0, 0, 0};
-  TKVStringUTF8 text;
+  Point src{0, 0};
+  Point dest{0, 0};
+  char text[kAnnotationTextSize] = {};  // zero-terminated
+  std::int16_t flag = 0;
 };
 
 class picture : public cruiser_group {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "picture/records/CompositionGrids.h"
 #include "picture/records/ReferenceTransform.h"
@@ -241,6 +242,10 @@ struct picture_data_swap : queue {
   bool keeps_guides = false;
   GoldenGridParam golden;
   LayoutGridParam layout;
+  // A document resized keeps its colour labels as they were (packed), since scaling them back
+  // would round them off.
+  bool keeps_labels = false;
+  std::vector<std::uint8_t> labels;
 };
 
 struct undo_stack_entry : queue {

@@ -8,6 +8,7 @@
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/hooks/DisplayChanges.h"
+#include "picture/model/Annotations.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/GroupBounds.h"
 #include "picture/model/LayerMask.h"
@@ -624,6 +625,12 @@ void reverse_geometry(undo_stack_entry* f) {
         std::swap(doc->picture_center[0], s->view_centre[0]);
         std::swap(doc->picture_center[1], s->view_centre[1]);
         if (canvas_hooks().zoom_window) canvas_hooks().zoom_window(doc, doc->zoom);
+      }
+      if (s->keeps_labels) {
+        std::vector<std::uint8_t> now = pack_annotations(p);
+        free_annotations(p);
+        unpack_annotations(p, s->labels.data(), s->labels.size());
+        s->labels = std::move(now);
       }
       if (s->keeps_content) {
         std::swap(p->content_left, s->content_left);

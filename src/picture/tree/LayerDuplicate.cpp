@@ -5,6 +5,7 @@
 #include <new>
 
 #include "framework/IndexString.h"
+#include "picture/model/Annotations.h"
 #include "picture/model/GroupBounds.h"
 #include "picture/hooks/LayerCopyHooks.h"
 #include "picture/model/LayerMask.h"
@@ -53,18 +54,6 @@ cruiser* duplicate_group(cruiser_group* group, Rect const* where) {
   return copy;
 }
 
-void copy_annotations(picture const* from, picture* to, short dh, short dv) {
-  for (queue const* q = from->annotations.next; q != &from->annotations; q = q->next) {
-    auto const* a = static_cast<annotation_record const*>(q);
-    auto* copy = new (std::nothrow) annotation_record;
-    if (!copy) return;
-    copy->rect = {short(a->rect.top + dv), short(a->rect.left + dh), short(a->rect.bottom + dv),
-                  short(a->rect.right + dh)};
-    copy->text = a->text;
-    insqueue(to->annotations.prev, copy);
-  }
-}
-
 // The frisket rectangle and list and the annotations, moved by the copy's offset (dh, dv).
 void copy_placed_state(picture* source, layer* copy, short dh, short dv) {
   Rect const& fr = source->selection_bounds;
@@ -77,7 +66,7 @@ void copy_placed_state(picture* source, layer* copy, short dh, short dv) {
       if (auto translate = picture_hooks().translate_frisket_queue) translate(&copy->friskets, delta);
     }
   }
-  copy_annotations(source, copy, dh, dv);
+  copy_annotations(copy, source, dh, dv);
 }
 
 // Shares the source's reference image with the copy, or makes the copy an ordinary layer.

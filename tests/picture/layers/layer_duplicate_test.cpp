@@ -1,6 +1,7 @@
 // Duplicating items: a raster copy carries every plane and attribute to the same document
 // positions, a group copies its members in order, notes, annotations and selection paths follow
 // the copy's own placement, and a copy that cannot be finished leaves nothing behind.
+#include <cstring>
 #include <string>
 
 #include "picture/hooks/LayerCopyHooks.h"
@@ -84,8 +85,9 @@ TEST_F(LayerDuplicateTest, AnnotationsMoveWithTheCopysContentAndAnEmptyPathListS
   layer* l = make_layer(0, 0, 10, 10, 0);
   keep(l);
   auto* a = new annotation_record;
-  a->rect = {1, 2, 3, 4};
-  a->text = TKVStringUTF8("look");
+  a->src = {1, 2};
+  a->dest = {3, 4};
+  std::strcpy(a->text, "look");
   insqueue(l->annotations.prev, a);
   // Over (10, 20, ...) of the document the copy's content starts 50 + 20 columns and 50 + 10 rows
   // into its picture; the source's starts at 0: the annotation moves by (70, 60).
@@ -94,11 +96,11 @@ TEST_F(LayerDuplicateTest, AnnotationsMoveWithTheCopysContentAndAnEmptyPathListS
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(countqueue(&c->annotations), 1);
   auto* moved = static_cast<annotation_record*>(c->annotations.next);
-  EXPECT_EQ(moved->rect.top, 61);
-  EXPECT_EQ(moved->rect.left, 72);
-  EXPECT_EQ(moved->rect.bottom, 63);
-  EXPECT_EQ(moved->rect.right, 74);
-  EXPECT_EQ(moved->text.ToUTF8(), "look");
+  EXPECT_EQ(moved->src.v, 61);
+  EXPECT_EQ(moved->src.h, 72);
+  EXPECT_EQ(moved->dest.v, 63);
+  EXPECT_EQ(moved->dest.h, 74);
+  EXPECT_STREQ(moved->text, "look");
   EXPECT_TRUE(emptyqueue(&c->friskets));
 }
 
@@ -181,7 +183,8 @@ TEST_F(LayerDuplicateTest, ADocumentBecomesALayerHoldingAllItsPlanes) {
   set_pixel(placed, kDepthPlane, 100, 50, 0x00000999);
   placed->name = TKVStringUTF8("Placed");
   auto* a = new annotation_record;
-  a->rect = {1, 2, 3, 4};
+  a->src = {1, 2};
+  a->dest = {3, 4};
   insqueue(placed->annotations.prev, a);
   layer* l = create_layer_from_canvas(placed);
   keep(l);
@@ -200,8 +203,8 @@ TEST_F(LayerDuplicateTest, ADocumentBecomesALayerHoldingAllItsPlanes) {
   EXPECT_FALSE(doc->has_members()) << "not inserted";
   // The layer's content starts 50 pixels into its picture: the annotation moves by (50, 50).
   ASSERT_EQ(countqueue(&l->annotations), 1);
-  EXPECT_EQ(static_cast<annotation_record*>(l->annotations.next)->rect.top, 51);
-  EXPECT_EQ(static_cast<annotation_record*>(l->annotations.next)->rect.left, 52);
+  EXPECT_EQ(static_cast<annotation_record*>(l->annotations.next)->src.v, 51);
+  EXPECT_EQ(static_cast<annotation_record*>(l->annotations.next)->src.h, 52);
 }
 
 }  // namespace
