@@ -29,6 +29,7 @@
 #include "selection/paths/FrisketQueues.h"
 #include "selection/paths/FrisketRendering.h"
 #include "selection/paths/FrisketSet.h"
+#include "selection/paths/FrisketTransform.h"
 #include "selection/paths/PackedFrisketUtils.h"
 #include "selection/paths/PackedFriskets.h"
 #include "workspace/ContentTypes.h"
@@ -86,7 +87,7 @@ bool is_current_library(const std::string& library, const std::string& folder) {
 }
 
 void place_paths(canvas* doc, queue* placed, const std::int32_t position[2]) {
-  translate_frisket_queue(placed, position[0], position[1]);
+  offset_frisket_queue(placed, position[0], position[1]);
   while (!emptyqueue(placed)) {
     queue* e = placed->next;
     remqueue(e);
