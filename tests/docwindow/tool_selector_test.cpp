@@ -67,7 +67,7 @@ TEST_F(ToolSelectorTest, SetNewToolEndsTheOldBeforeBeginningTheNew) {
 }
 
 TEST_F(ToolSelectorTest, AnIdThatMakesNoToolChangesNothing) {
-  for (short id : {short(0), short(8), short(33)}) {
+  for (short id : {short(0), short(-1), short(33)}) {
     selector.SetNewTool(id);
     selector.EnterTool(id);
   }

@@ -288,9 +288,8 @@ TEST_F(ToolSwitch, ToolCommandsPickTheirTools) {
     }
   }
   brush_stroke_state().straightLine = false;
-  // Tools whose classes are not part of the program have no command to pick them.
-  for (const char* command : {"CMDSetPathAdjusterTool"})
-    EXPECT_EQ(bound_command_handler(command), nullptr) << command;
+  // Every tool of the table is part of the program: the last one built has its command too.
+  EXPECT_NE(bound_command_handler("CMDSetPathAdjusterTool"), nullptr);
 }
 
 }  // namespace

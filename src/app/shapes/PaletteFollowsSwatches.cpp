@@ -10,7 +10,10 @@
 namespace {
 
 // The dialog that receives the palette's picks; one runs at a time (it is modal).
-std::function<void(std::uint32_t)> current_picked;
+std::function<void(std::uint32_t)>& current_picked() {
+  static std::function<void(std::uint32_t)> picked;
+  return picked;
+}
 
 void point_edited(bool foreground) {
   ColourState& s = colour_state;
@@ -23,12 +26,12 @@ void point_edited(bool foreground) {
 PaletteFollowsSwatches::PaletteFollowsSwatches(std::uint32_t stroke, std::uint32_t fill, bool stroke_focused,
                                                std::function<void(std::uint32_t)> picked)
     : saved_(colour_state) {
-  current_picked = std::move(picked);
+  current_picked() = std::move(picked);
   saved_hook_ = std::exchange(colour_hooks().shape_color_change, [](bool background, std::uint32_t rgb) {
     // Only the colour the palette edits is the focused swatch's (a swap also reports the other);
     // the defaults handing the palette their colours is no pick.
     if (shapes_state.palette_from_defaults) return;
-    if (background != foreground_edited() && current_picked) current_picked(rgb & 0x00FFFFFFu);
+    if (background != foreground_edited() && current_picked()) current_picked()(rgb & 0x00FFFFFFu);
   });
   ColourState& s = colour_state;
   s.fore_rgb_color = stroke;
@@ -41,7 +44,7 @@ PaletteFollowsSwatches::PaletteFollowsSwatches(std::uint32_t stroke, std::uint32
 
 PaletteFollowsSwatches::~PaletteFollowsSwatches() {
   colour_hooks().shape_color_change = saved_hook_;
-  current_picked = nullptr;
+  current_picked() = nullptr;
   ColourState& s = colour_state;
   if (!keep_) {
     s.fore_rgb_color = saved_.fore_rgb_color;

@@ -556,9 +556,8 @@ TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
     EXPECT_EQ(execute_command("BrushLab|SetBackgroundImage", params), CommandStatus::not_available);
     EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
   }
-  // A tool that is not part of the program: its command is not bound.
-  EXPECT_EQ(execute_command("Toolbox|Selection_Adjuster", params), CommandStatus::not_available);
-  EXPECT_FALSE(is_command_enabled("Toolbox|Selection_Adjuster"));
+  // Every tool of the toolbox's table is part of the program now: the last one built is bound.
+  EXPECT_NE(get_handler("Toolbox|Selection_Adjuster"), nullptr);
   EXPECT_EQ(gRuns, 0);
 }
 
