@@ -147,12 +147,18 @@ TEST_F(PsdPathRecords, PointsConvertToFractionsOfTheImageAndBack) {
   psd::tessary_to_ps2(third, &out, 3, 3);
   EXPECT_EQ(out.h, std::int32_t(std::trunc(third[0] / 65536.0 / 3 * 16777216.0)));
   EXPECT_EQ(out.v, -out.h);
-  // Any other point than the three of a control record.
+  // Any other point than the three of a control record: (0, 0) one way, point 2 cleared the other.
   psd::frisket_control_point cp;
   cp.points[0][0] = Fx(5);
   psd::tessary_to_ps(&cp, &out, 3, kHeight, kWidth);
   EXPECT_EQ(out.h, 0);
   EXPECT_EQ(out.v, 0);
+  cp.points[2][0] = cp.points[2][1] = Fx(7);
+  psd::PSPPoint const some{1 << 20, 1 << 21};
+  psd::ps_to_tessary(&some, &cp, 3, kHeight, kWidth);
+  EXPECT_EQ(cp.points[2][0], 0);
+  EXPECT_EQ(cp.points[2][1], 0);
+  EXPECT_EQ(cp.points[0][0], Fx(5)) << "the other points stay";
 }
 
 TEST_F(PsdPathRecords, APointFarOutsideTheImageIsHeldAt32767Pixels) {
@@ -262,6 +268,9 @@ TEST_F(PsdPathRecords, NoPathsWriteNoResourceAndThe999thIsLeftOutAfterOneAlert) 
   ScopedHook<void (*)(short)> alert{picture_hooks().stop_alert, [](short id) { alerts.push_back(id); }};
   OwnedQueue none;
   EXPECT_TRUE(psd::path_resources_of(&none.q, kHeight, kWidth).empty());
+  queue never_made{nullptr, nullptr};  // a queue that was never set up
+  EXPECT_TRUE(psd::path_resources_of(&never_made, kHeight, kWidth).empty());
+  EXPECT_TRUE(psd::path_resources_of(nullptr, kHeight, kWidth).empty());
   OwnedQueue many;
   for (int k = 0; k < 999; ++k) many.Add(Square(1, 1, 3, 3));
   std::vector<PathResource> const resources = psd::path_resources_of(&many.q, kHeight, kWidth);
@@ -291,6 +300,9 @@ TEST_F(PsdPathRecords, DamagedRecordsAddNoOutline) {
        psd::PathReadResult::kDamaged},
       {"a length record among the knots",
        {Length(0, 2), Knot(2, 0, 0), Length(3, 1), Knot(2, 0, 0)},
+       psd::PathReadResult::kDamaged},
+      {"a length record as the last knot",
+       {Length(0, 2), Knot(2, 0, 0), Length(3, 1)},
        psd::PathReadResult::kDamaged},
       {"other records are skipped",
        {fill, Length(3, 2), Knot(4, 0, 0), Knot(5, 1 << 22, 1 << 22)},
