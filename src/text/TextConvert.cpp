@@ -231,6 +231,7 @@ bool convert_text_to_layers(text_cruiser* t, bool keepSeparate) {
   rec_text_to_layers();
   if (keepSeparate) init_operations_undo(kMenuTextTextToLayers);
   bool const wasSelected = t->selected;
+  queue* const before = t->prev;  // what replaces the text follows it
   if (group) {
     group->name = utf8_of(name);
     insert_after(doc, t, group);
@@ -246,7 +247,6 @@ bool convert_text_to_layers(text_cruiser* t, bool keepSeparate) {
     if (wasSelected) make_current(doc, l);
   }
   add_undo_delete(t, doc);
-  cruiser* made = group ? static_cast<cruiser*>(group) : body ? body : shadow;
   if (group) {
     compute_group_rect(group);
     if (wasSelected) make_current(doc, group);
@@ -256,10 +256,10 @@ bool convert_text_to_layers(text_cruiser* t, bool keepSeparate) {
   if (keepSeparate) done_with_undo();
   if (doc) doc->changed = true;
   // What replaces the text takes a copy of its layer mask; the text keeps its own for undo.
-  cruiser* current = doc && doc->current_layer && wasSelected ? doc->current_layer : made;
-  if (t->layer_mask && current) {
-    copy_layer_mask(t, current, current->bounds);
-    current->SetCacheDirty(true);
+  auto* made = static_cast<cruiser*>(before->next);
+  if (t->layer_mask) {
+    copy_layer_mask(t, made, made->bounds);
+    made->SetCacheDirty(true);
   }
   host_mask_list_reset();
   host_flo_reset(true);
@@ -278,6 +278,7 @@ bool convert_text_to_shapes() {
     return false;
   unsigned char name[32];
   conversion_name(t, name);
+  bool const wasSelected = t->selected;
   cruiser_group* group = make_empty_cruiser_group();
   if (!group) {
     host_stop_alert(kAlertOutOfMemory);
@@ -293,7 +294,7 @@ bool convert_text_to_shapes() {
   done_with_undo();
   doc->changed = true;
   compute_group_rect(group);
-  if (t->selected) make_current(doc, group);
+  if (wasSelected) make_current(doc, group);
   host_floater_inval(group);
   host_mask_list_reset();
   host_flo_reset(true);

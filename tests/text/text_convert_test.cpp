@@ -14,6 +14,7 @@
 #include "kvcore/dejavu_fixture.h"
 #include "picture/hooks/LayerSelectionHooks.h"
 #include "picture/hooks/ScopedHook.h"
+#include "picture/model/LayerMask.h"
 #include "picture/model/TextCruiser.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/tree/LayerConvert.h"
@@ -268,6 +269,33 @@ TEST_F(TextConvert, ConvertingInsideTheBatchCollapsesIntoOneLayer) {
   EXPECT_EQ(stacks(doc).first, 1) << "the caller's frame only";
   undo(false);
   EXPECT_EQ(Top(), t);
+}
+
+// The text keeps its own mask for undo; what replaces it, selected or not, gets a copy.
+TEST_F(TextConvert, TheTextsLayerMaskGoesWithWhatReplacesIt) {
+  for (bool selected : {true, false}) {
+    SCOPED_TRACE(selected ? "selected" : "not selected");
+    text_cruiser* t = Text("Jot");
+    X(t)->SetShadowMethod(1);
+    ASSERT_TRUE(initialize_layer_mask(t, Rect{0, 0, 480, 720}, t->bounds, 200));
+    ::layer_mask* const own = t->layer_mask;
+    if (!selected) {
+      t->selected = false;
+      layer* other = picturetest::make_layer(0, 0, 4, 4, 0);
+      insqueue(&doc->members, other);
+      set_floating_picture(doc, other);
+    }
+    ASSERT_TRUE(convert_text_to_layers(t, true));
+    cruiser* made = Top();
+    ASSERT_TRUE(kind_of(made).group);
+    ASSERT_NE(made->layer_mask, nullptr);
+    EXPECT_NE(made->layer_mask, own);
+    EXPECT_EQ(made->selected, selected);
+    undo(false);
+    EXPECT_EQ(Top(), t);
+    EXPECT_NE(t->layer_mask, nullptr) << "the text comes back with its mask";
+    Fresh();
+  }
 }
 
 TEST_F(TextConvert, TheCollapseRasterizesTextLowerLayerFirst) {
