@@ -25,6 +25,7 @@
 #include "text/TextPlacement.h"
 #include "text_outline/FontList.h"
 #include "text_outline/OutlineState.h"
+#include "scripting/script_stream_support.h"
 #include "undo_test_support.h"
 
 namespace {
@@ -90,6 +91,12 @@ class TextConvert : public picturetest::UndoTest {
     release_undo_vector();
     ASSERT_TRUE(init_undo_vector(kUndoPoolCapacity));
     doc = picturetest::make_document(480, 720, 0xFF000000);
+    recording = open_memory_writer(true);
+  }
+  // The token recorded since the last case: its number, or 0 for none.
+  int Recorded() const {
+    picturetest::Bytes const b = picturetest::bytes_of(*recording);
+    return b.size() >= 2 ? b[0] << 8 | b[1] : 0;
   }
   int Items() const { return countqueue(&doc->members); }
   cruiser* Top() const { return static_cast<cruiser*>(doc->members.prev); }
@@ -120,6 +127,7 @@ class TextConvert : public picturetest::UndoTest {
                                           [](canvas* d) { return d && d->current_layer != nullptr; }};
   std::unique_ptr<CScanConverter> converter_{CScanConverter::Create()};
   std::unique_ptr<CFontList> list_;
+  SessionChannelPtr recording = open_memory_writer(true);
 };
 
 TEST_F(TextConvert, TextBecomesTheLayersOfItsBodyAndShadowInOneUndoStep) {
@@ -150,6 +158,7 @@ TEST_F(TextConvert, TextBecomesTheLayersOfItsBodyAndShadowInOneUndoStep) {
     X(t)->SetShadowOpacity(c.shadowOpacity);
     auto const frames = stacks(doc).first;
     EXPECT_EQ(convert_text_to_layers(t, true), c.converts);
+    EXPECT_EQ(Recorded(), c.converts ? kMenuTextTextToLayers : 0);
     if (!c.converts) {
       EXPECT_EQ(Top(), t) << "the text stays";
       EXPECT_EQ(stacks(doc).first, frames) << "no undo step";
@@ -346,6 +355,7 @@ TEST_F(TextConvert, TextBecomesShapesInOneUndoStepUnlessBlurred) {
     X(t)->SetShadowBlurAmplitude(c.shadowBlur);
     auto const frames = stacks(doc).first;
     EXPECT_EQ(convert_text_to_shapes(), c.converts);
+    EXPECT_EQ(Recorded(), c.converts ? kMenuTextTextToShapes : 0);
     if (!c.converts) {
       EXPECT_EQ(Top(), t);
       EXPECT_EQ(stacks(doc).first, frames);
