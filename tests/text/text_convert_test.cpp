@@ -26,6 +26,7 @@
 #include "text_outline/FontList.h"
 #include "text_outline/OutlineState.h"
 #include "scripting/script_stream_support.h"
+#include "raster/RIP.h"
 #include "undo_test_support.h"
 
 namespace {
@@ -263,6 +264,26 @@ TEST_F(TextConvert, TilesHoldWhatAWholeRenderingGives) {
     }
   EXPECT_EQ(differ, 0);
   EXPECT_GT(inked, 1000);
+  dispose_picture(body);
+}
+
+// Without tiles the filling stops at once: the layer is still made, with a new layer's name and
+// opacity.
+TEST_F(TextConvert, ATileThatCannotBeHadEndsTheFilling) {
+  text_cruiser* t = Text("Jot");
+  X(t)->SetOpacity(0.5f);
+  std::vector<ITile*> grabbed;
+  while (ITile* tile = RIP_grab_tile()) grabbed.push_back(tile);
+  unsigned char name[32];
+  conversion_name(t, name);
+  layer *body = nullptr, *shadow = nullptr;
+  bool separate = false;
+  bool const made = X(t)->RasterizeTextIntoLayers(body, shadow, separate, name);
+  for (ITile* tile : grabbed) RIP_ungrab_tile(tile);
+  ASSERT_TRUE(made);
+  ASSERT_NE(body, nullptr);
+  EXPECT_NE(name_of(body), "Jot");
+  EXPECT_NE(body->opacity, 0x8000);
   dispose_picture(body);
 }
 
