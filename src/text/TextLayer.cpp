@@ -125,7 +125,7 @@ void CTextObject::RenderShadowOnly(DTAffine2D const& affine, uint32_t* pixels, l
 
 void CTextObject::RenderSelection(DTAffine2D const& affine, uint32_t* pixels, long width, long height,
                                   Rect* clip) {
-  RenderWith(*this, pixels, width, height, clip,
+  RenderWith(*this, opacity, pixels, width, height, clip,
              [&](CPicture& p, CRect const& r) { placement->RenderSelectionIntoPicture(&p, r, affine); });
 }
 
