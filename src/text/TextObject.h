@@ -10,6 +10,7 @@
 
 class canvas;
 class CanvasTransforms;
+class layer;
 
 class CTextObject final : public CText {
  public:
@@ -106,6 +107,13 @@ class CTextObject final : public CText {
                            bool& shadowOutside);
   void GetTextDisplayBounds(DTBounds& b);
   void GetShadowDisplayBounds(DTBounds& b);
+  // The body and shadow as new floating layers lined up with the document (either may be null
+  // when it has nothing to show); `name`, length-prefixed, names the body. False, with nothing
+  // made, when a layer cannot be had. `shadowSeparate`: the shadow is a drop shadow.
+  bool RasterizeTextIntoLayers(layer*& body, layer*& shadow, bool& shadowSeparate, unsigned char* name);
+  // Fills a new layer with the body or the shadow in 240 x 240 tiles, then names it and gives it
+  // the opacity. A tile that cannot be had ends the filling, the layer left as it was made.
+  bool TileRenderText(layer* l, float opacity, CPixel& colour, unsigned char* name, bool shadow);
 
   void UpdateFloaterBounds();
   void RedrawFloater();
