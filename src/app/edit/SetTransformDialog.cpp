@@ -8,6 +8,7 @@
 
 #include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/Alerts.h"
+#include "app/dialogs/DialogHelpers.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/dialogs/NumberText.h"
 #include "app/dialogs/NumericFields.h"
@@ -120,12 +121,27 @@ bool set_transform_dialog() {
   d.setItemValue(kRetainMask, l->retain_mask ? 1 : 0);
   d.setItemValue(kNearest, l->interpolation == 0 ? 1 : 0);
   d.setItemValue(kBilinear, l->interpolation == 0 ? 0 : 1);
+  // Up and Down Arrow step the fields by a tenth; a step is taken as typing.
+  DialogItemsAdapter items(d);
+  EditControlHelper arrows(&items);
+  for (int field : {kHScale, kVScale})
+    arrows.TrapUpDownArrow(short(field), kLeastScale, kMostScale, 0.1, nullptr, nullptr);
+  for (int field : {kRotation, kSkew})
+    arrows.TrapUpDownArrow(short(field), -360.0, 360.0, 0.1, nullptr, nullptr);
+  platform::ModalFilter const keys = StandardModalFilter();
+  auto filter = [&](platform::Dialog& dd, platform::Event& e, int& hit) {
+    if (keys(dd, e, hit)) return true;
+    int const focus = dd.focusedItem();
+    if (focus == 0 || !arrows.HandleEvent(short(focus), e)) return false;
+    hit = focus;
+    return true;
+  };
   d.setFocus(kHScale);
   d.show();
   modal_menu_state(true);
   bool applied = false;
   for (;;) {
-    int const item = d.modal(StandardModalFilter());
+    int const item = d.modal(filter);
     if (item == 0 || item == kCancel) break;
     for (LabelRow const& row : kLabels)
       if (row.label == item) d.setFocus(row.field);

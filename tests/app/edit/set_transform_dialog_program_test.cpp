@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EventBuilders.h"
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "app/edit/SetTransformDialog.h"
@@ -183,6 +184,26 @@ TEST_F(SetTransformProgram, AnAppliedTransformKeepsTheCentreIsOneStepAndReplays)
     program.Settle();
     ASSERT_EQ(ref->reference_transform, before);
   }
+}
+
+// Up Arrow steps the focused scale by a tenth, the other following with proportions kept; Down
+// Arrow steps the rotation down.
+TEST_F(SetTransformProgram, TheArrowKeysStepTheFields) {
+  platform::EventQueue& events = program.context.backend->events();
+  std::vector<std::string> seen;
+  platform::DialogAnswer a;
+  a.thenLook([&](platform::Dialog&) { events.post(testevents::Key(platform::kKeyArrowUp, 0, 0)); });
+  a.thenLook([&](platform::Dialog& d) {
+    seen.push_back(d.itemText(kHScale));
+    seen.push_back(d.itemText(kVScale));
+    d.setFocus(kRotation);
+    events.post(testevents::Key(platform::kKeyArrowDown, 0, 0));
+  });
+  a.thenLook([&](platform::Dialog& d) { seen.push_back(d.itemText(kRotation)); });
+  a.thenHit(kCancel);
+  Answer(a);
+  EXPECT_FALSE(set_transform_dialog());
+  EXPECT_EQ(seen, (std::vector<std::string>{"100.1", "100.1", "-0.1"}));
 }
 
 TEST_F(SetTransformProgram, CancelChangesNothing) {

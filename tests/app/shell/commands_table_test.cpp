@@ -205,6 +205,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDToggleSelectionMarquee",
                                     "CMDFreeTransform",
                                     "CMDCommitTransform",
+                                    "CMDSetTransform",
                                     "CMDGetInfo",
                                     "CMDFloaterAttributes"};
   // The Layers menu.
