@@ -154,8 +154,11 @@ bool set_transform_dialog() {
     if (item != kOk) continue;
     double h = 0, v = 0, turn = 0, slant = 0;
     if (!GetDoubleIText(h_scale, &h, kLeastScale, kMostScale, true) ||
-        !GetDoubleIText(v_scale, &v, kLeastScale, kMostScale, true))
+        !GetDoubleIText(v_scale, &v, kLeastScale, kMostScale, true)) {
+      // The alert took the parameter texts the source's size stands in.
+      ParamText(height.c_str(), width.c_str(), nullptr, nullptr);
       continue;
+    }
     if (!GetDoubleIText(rotation, &turn, 1.0, 0.0, false) || !GetDoubleIText(skew, &slant, 1.0, 0.0, false))
       continue;
     if (skew_too_steep(slant)) {

@@ -229,8 +229,11 @@ bool place_image_reference(picture* placed, unsigned char const* path) {
     if (item != kOk) continue;
     double h = 0, v = 0;
     if (!GetDoubleIText(h_scale, &h, kLeastScale, kMostScale, true) ||
-        !GetDoubleIText(v_scale, &v, kLeastScale, kMostScale, true))
+        !GetDoubleIText(v_scale, &v, kLeastScale, kMostScale, true)) {
+      // The alert took the parameter text the file's name stands in.
+      ParamText(shownName.c_str(), nullptr, nullptr, nullptr);
       continue;
+    }
     xscale = int32_t(std::trunc(h * 0.01 * 65536.0 + 0.5));
     yscale = int32_t(std::trunc(v * 0.01 * 65536.0 + 0.5));
     platform::Rect const at = d.windowBounds();

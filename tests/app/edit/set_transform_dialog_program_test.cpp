@@ -206,6 +206,21 @@ TEST_F(SetTransformProgram, TheArrowKeysStepTheFields) {
   EXPECT_EQ(seen, (std::vector<std::string>{"100.1", "100.1", "-0.1"}));
 }
 
+// A scale out of range or not a number gives its alert and the dialog stays, the layer as it was.
+TEST_F(SetTransformProgram, ABadScaleIsRefusedWithItsAlert) {
+  for (const char* scale : {"0", "1001", "12x"}) {
+    SCOPED_TRACE(scale);
+    ref_trans const before = ref->reference_transform;
+    std::size_t const shown = Host().recorder().records().size();
+    Answer(platform::DialogAnswer().type(kVScale, scale).thenHit(kOk).thenHit(kCancel));
+    EXPECT_FALSE(set_transform_dialog()) << "the dialog stayed for Cancel";
+    EXPECT_EQ(ref->reference_transform, before);
+    auto const& all = Host().recorder().records();
+    ASSERT_EQ(all.size(), shown + 2) << "the dialog and its alert";
+    EXPECT_NE(all.back().templateId, kSetTransformDialog);
+  }
+}
+
 TEST_F(SetTransformProgram, CancelChangesNothing) {
   ref_trans const before = ref->reference_transform;
   undo_stack_entry const* top = top_undo_frame(doc);
