@@ -42,6 +42,11 @@ void RenderHook(text_cruiser* item, DTAffine2D const& transform, uint32_t* buffe
   if (CTextObject* x = text_object(item)) x->RenderAll(transform, buffer, columns, rows, clip);
 }
 
+void RenderSelectionHook(text_cruiser* item, DTAffine2D const& transform, uint32_t* buffer, long rows,
+                         long columns, Rect* clip) {
+  if (CTextObject* x = text_object(item)) x->RenderSelection(transform, buffer, columns, rows, clip);
+}
+
 void GenerateShapesHook(text_cruiser* item, canvas* doc, cruiser_group* into) {
   if (!item || !item->text || !item->text->placement) return;
   item->text->placement->GenerateShapesShadow(doc, into);
@@ -91,6 +96,12 @@ void CTextObject::RenderShadowOnly(DTAffine2D const& affine, uint32_t* pixels, l
                                    Rect* clip) {
   RenderWith(*this, pixels, width, height, clip,
              [&](CPicture& p, CRect const& r) { placement->RenderShadowIntoLayer(p, r, affine); });
+}
+
+void CTextObject::RenderSelection(DTAffine2D const& affine, uint32_t* pixels, long width, long height,
+                                  Rect* clip) {
+  RenderWith(*this, pixels, width, height, clip,
+             [&](CPicture& p, CRect const& r) { placement->RenderSelectionIntoPicture(&p, r, affine); });
 }
 
 void CTextObject::RenderMasksOnePixel(DTAffine2D const& affine, unsigned char* body, unsigned char* shadow,
@@ -277,6 +288,7 @@ void update_text_layer_name(text_cruiser* t) {
 
 void install_text_renderer_hooks() {
   text_renderer_hooks().render = RenderHook;
+  text_renderer_hooks().render_selection = RenderSelectionHook;
   text_renderer_hooks().generate_shapes = GenerateShapesHook;
   text_renderer_hooks().draw_bounds = DrawBoundsHook;
   text_renderer_hooks().point_inside_text_box = PointInsideHook;

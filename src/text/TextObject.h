@@ -100,6 +100,8 @@ class CTextObject final : public CText {
   void RenderAll(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
   void RenderTextOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
   void RenderShadowOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
+  // The editing decorations over the rendered text.
+  void RenderSelection(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
   void RenderMasksOnePixel(DTAffine2D const& affine, unsigned char* body, unsigned char* shadow,
                            bool& shadowOutside);
   void GetTextDisplayBounds(DTBounds& b);
