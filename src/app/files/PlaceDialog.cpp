@@ -227,15 +227,8 @@ bool place_image_reference(picture* placed, unsigned char const* path) {
       continue;
     }
     if (item != kOk) continue;
-    double h = 0, v = 0;
-    if (!GetDoubleIText(h_scale, &h, kLeastScale, kMostScale, true) ||
-        !GetDoubleIText(v_scale, &v, kLeastScale, kMostScale, true)) {
-      // The alert took the parameter text the file's name stands in.
-      ParamText(shownName.c_str(), nullptr, nullptr, nullptr);
-      continue;
-    }
-    xscale = int32_t(std::trunc(h * 0.01 * 65536.0 + 0.5));
-    yscale = int32_t(std::trunc(v * 0.01 * 65536.0 + 0.5));
+    // The scales are the last ones typed that could be taken (the offered one keeps its
+    // fraction, which the fields round to a tenth).
     platform::Rect const at = d.windowBounds();
     kept.place_first_use = false;
     kept.place_dialog_left = at.x;

@@ -6,6 +6,7 @@
 // choosing a file that cannot be read, changes nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -225,6 +226,34 @@ TEST_F(PlaceProgram, AClickInTheDocumentPlacesThePictureCentredOnIt) {
   EXPECT_NEAR(mx, px, 1.5) << "centred on the click";
   EXPECT_NEAR(my, py, 1.5);
   EXPECT_EQ(placed->name.ToUTF8(), "card.png");
+}
+
+// A picture wider than the view is offered the scale that fits nine tenths of what the view
+// shows, and placed at it.
+TEST_F(PlaceProgram, APictureWiderThanTheViewIsOfferedTheScaleThatFits) {
+  platform::Surface wide(3000, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 3000; ++x) wide.row(y)[x] = 0xFF000000u | uint32_t(x & 0xFF);
+  wide.markDirty();
+  std::string error;
+  ASSERT_TRUE(platform::writePng(wide, folder + "/wide.png", error)) << error;
+  Rect visible, shown;
+  clip_image_area(*program.Area(), &visible);
+  program.Area()->window_rect_to_picture_rect(&visible, &shown);
+  const int across = shown.right - shown.left;
+  std::string offered;
+  platform::DialogAnswer ok;
+  ok.thenLook([&](platform::Dialog& d) { offered = d.itemText(4); });
+  ok.thenHit(1);
+  Choose("wide.png");
+  Answer(ok);
+  ASSERT_TRUE(do_file_place());
+  program.Settle();
+  EXPECT_NEAR(std::atof(offered.c_str()), 100.0 * (across * 9 / 10) / 3000.0, 0.05);
+  auto* placed = dynamic_cast<layer*>(doc->current_layer);
+  ASSERT_NE(placed, nullptr);
+  // The whole pixels the placed picture covers: nine tenths of the view, give or take its edges.
+  EXPECT_NEAR(placed->bounds.right - placed->bounds.left, across * 9 / 10, 2) << "nine tenths of the view";
 }
 
 TEST(PlaceScale, TheOfferedScaleFitsNineTenthsOfTheView) {
