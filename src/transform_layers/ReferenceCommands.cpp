@@ -1,5 +1,11 @@
 // Free Transform, Commit Transform and setting a reference layer's transform.
+#include <new>
+#include <string>
+#include <vector>
+
 #include "picture/commands/LayerBounds.h"
+#include "picture/model/Compositor.h"
+#include "picture/records/UserMask.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"
@@ -8,6 +14,7 @@
 #include "picture/tree/LayerDuplicate.h"
 #include "picture/tree/LayerNaming.h"
 #include "selection/floaters/FloaterSelection.h"
+#include "selection/masks/MaskList.h"
 #include "selection/hooks/SelectionViewHooks.h"
 #include "transform/ReferenceMapping.h"
 #include "transform_layers/PlaceHooks.h"
@@ -83,38 +90,96 @@ layer* floater_to_reference() {
   return made;
 }
 
-layer* place_image_reference(canvas* doc, picture* source, unsigned char const* path) {
-  if (!doc || !source || source->width < 1 || source->height < 1) return nullptr;
-  // The picture's own top left goes to the place that centres it.
-  if (source->bounds.right <= source->bounds.left || source->bounds.bottom <= source->bounds.top)
-    source->bounds = Rect{0, 0, source->height, source->width};
-  const int left = (doc->width - source->width) / 2, top = (doc->height - source->height) / 2;
-  ref_trans t = identity_ref_trans(source->bounds.left * 65536, source->bounds.top * 65536);
-  t.dest_x = left * 65536;
-  t.dest_y = top * 65536;
-  return place_reference(doc, source, path, &t, false, false);
+std::string placed_layer_name(std::string const& name) {
+  // Whole characters: a cut never splits one of UTF-8's sequences.
+  std::size_t at = 0;
+  for (int characters = 0; at < name.size() && characters < kPlacedNameMost; ++characters) {
+    ++at;
+    while (at < name.size() && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80) ++at;
+  }
+  return name.substr(0, at);
 }
 
-layer* place_reference(canvas* doc, picture* source, unsigned char const* path, ref_trans const* t,
-                       bool retain_mask, bool make_pyramid) {
-  if (!doc || !source || !t || source->width < 1 || source->height < 1) return nullptr;
-  if (source->bounds.right <= source->bounds.left || source->bounds.bottom <= source->bounds.top)
-    source->bounds = Rect{0, 0, source->height, source->width};
-  layer* made = create_reference(source, t, retain_mask, make_pyramid);
+bool flatten_placed(picture* placed, bool use_mask) {
+  if (!placed || placed->width < 1 || placed->height < 1 || !placed->color_db.valid()) return false;
+  auto* doc = dynamic_cast<canvas*>(placed);
+  user_mask* mask = nullptr;
+  if (use_mask && countqueue(&placed->user_masks) > 0)
+    mask = static_cast<user_mask*>(placed->user_masks.next);
+  bool const composite = doc && (countqueue(&doc->members) > 0 || placed->depth_db.valid());
+  std::vector<uint32_t> row;
+  std::vector<uint8_t> bytes;
+  try {
+    row.resize(std::size_t(placed->width));
+    if (mask) bytes.resize(std::size_t(placed->width));
+  } catch (std::bad_alloc const&) {
+    return false;
+  }
+  short const width = placed->width;
+  if (composite) composite_start();
+  for (short v = 0; v < placed->height; ++v) {
+    if (composite) pb_get_composited(doc, v, 0, width, row.data(), false);
+    else placed->color_db->pb_get(v, 0, width, row.data());
+    // The channel's selected pixels show; elsewhere the layer is opaque everywhere.
+    if (mask && mask->database.valid() && mask->database->pb_get_mask_packed(v, 0, width, bytes.data(), true))
+      for (short h = 0; h < width; ++h) row[h] = (row[h] & 0x00FFFFFFu) | uint32_t(bytes[h]) << 24;
+    else
+      for (uint32_t& pixel : row) pixel &= 0x00FFFFFFu;
+    placed->color_db->pb_put(v, 0, width, row.data());
+  }
+  if (composite) {
+    while (countqueue(&doc->members) > 0) {
+      auto* item = static_cast<cruiser*>(doc->members.next);
+      remqueue(item);
+      dispose_cruiser(item);
+    }
+    doc->current_layer = nullptr;
+    placed->depth_db.release();
+  }
+  // What the channels said is in the mask bytes now; kept, they would outlive the layer.
+  while (countqueue(&placed->user_masks) > 0)
+    delete_user_mask(placed, static_cast<user_mask*>(placed->user_masks.next));
+  placed->color_db->SetConstValue(0xFF000000u);
+  return true;
+}
+
+layer* do_place(canvas* doc, ref_trans const* t, picture* placed, bool retain_mask, bool make_pyramid,
+                unsigned char const* path) {
+  if (!doc || !placed || !t || placed->width < 1 || placed->height < 1) return nullptr;
+  if (placed->bounds.right <= placed->bounds.left || placed->bounds.bottom <= placed->bounds.top)
+    placed->bounds = Rect{0, 0, placed->height, placed->width};
+  bool const use_mask = retain_mask && countqueue(&placed->user_masks) > 0;
+  if (!flatten_placed(placed, use_mask)) {
+    host_stop_alert(kAlertOutOfMemory);
+    return nullptr;
+  }
+  if (doc->current_layer) deselect_floater(doc, false);
+  layer* made = create_reference(placed, t, use_mask, make_pyramid);
   if (!made) {
     host_stop_alert(kAlertOutOfMemory);
     return nullptr;
   }
+  std::string name;
+  if (auto* opened = dynamic_cast<canvas*>(placed)) name = opened->getFileName().ToUTF8();
+  if (name.empty() && path && path[0]) {
+    std::string const whole(reinterpret_cast<char const*>(path + 1), path[0]);
+    name = whole.substr(whole.find_last_of('/') == std::string::npos ? 0 : whole.find_last_of('/') + 1);
+  }
+  made->use_mask = 1;
+  made->layer_composite_method = 0;
+  made->depth_method = 0;
   made->opacity = 65535;
+  made->feathered = 0;
+  made->feather = 0;
   init_operations_undo(kTokenPlace);
-  if (doc->current_layer) deselect_floater(doc, false);
   insqueue(doc->members.prev, made);
   add_undo_insert(made, doc);
   done_with_undo();
-  name_this_layer(made);
+  if (name.empty()) name_this_layer(made);
+  else made->name.FromCPtr(placed_layer_name(name).c_str());
   select_floater(doc, made, false, false, true);
   finish(doc, made);
-  rec_place(path, t, retain_mask, make_pyramid);
+  rec_place(path, &made->reference_transform, use_mask, make_pyramid);
   refresh_controls();
   return made;
 }
@@ -126,7 +191,7 @@ bool playback_place(unsigned char const* path, ref_trans const* t, bool retain_m
   picture* source = read(path);
   if (!source) return false;
   // The picture read is the layer's from now on; unplaced, it goes.
-  if (place_reference(doc, source, path, t, retain_mask, make_pyramid)) return true;
+  if (do_place(doc, t, source, retain_mask, make_pyramid, path)) return true;
   dispose_picture(source);
   return false;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "picture/model/Picture.h"
 
@@ -50,13 +51,20 @@ bool redo_reference(layer* l);
 // Null, nothing changed, when the layer or the pyramid cannot be made.
 layer* create_reference(picture* source, ref_trans const* t, bool retain_mask, bool make_pyramid);
 
-// A picture read from `path` placed into `doc` as a new reference layer, centred on the document,
-// selected and current: one undo step and the "place" token. The layer holds its own reference to
-// the source. Null (a stop alert when memory ran out) when nothing was placed.
-layer* place_image_reference(canvas* doc, picture* source, unsigned char const* path);
-// The same with a given transform and options, as a recorded Place gives them.
-layer* place_reference(canvas* doc, picture* source, unsigned char const* path, ref_trans const* t,
-                       bool retain_mask, bool make_pyramid);
+// A placed layer's name: the file's name cut to its first 32 characters.
+constexpr int kPlacedNameMost = 32;
+std::string placed_layer_name(std::string const& name);
+// Flattens an opened picture into its own colour plane: a document with layers or depth becomes
+// its composite (its layers and depth plane go); each pixel's mask byte is taken from its first
+// mask channel when `use_mask` (selected pixels show), else cleared; its mask channels go. False,
+// nothing changed, when there is no memory for a row.
+bool flatten_placed(picture* placed, bool use_mask);
+// The opened picture `placed` made the new top reference layer of `doc` through `t`: flattened,
+// named after its file, current under the layer adjuster; one undo step and the "place" token.
+// The layer takes the picture over. Null (a stop alert when memory ran out) when nothing was
+// placed; the caller disposes the picture then.
+layer* do_place(canvas* doc, ref_trans const* t, picture* placed, bool retain_mask, bool make_pyramid,
+                unsigned char const* path);
 // A recorded Place played back: the file at `path` (length-prefixed) read through the place hooks
 // and placed into the current document with the recorded transform and options, recorded again.
 // False, nothing changed, without a document or when the file is missing or cannot be read.

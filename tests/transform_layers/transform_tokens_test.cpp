@@ -226,7 +226,10 @@ TEST_F(TransformTokensTest, PlacePlaysBackThroughTheReaderOrPlacesNothing) {
   EXPECT_EQ(placed->bounds.right - placed->bounds.left, 2) << "twice as wide";
   EXPECT_EQ(placed->bounds.bottom - placed->bounds.top, 6);
   EXPECT_EQ(Frames(), 1) << "one undo step";
-  EXPECT_EQ(picturetest::bytes_of(*again), stored) << "recorded again as it was";
+  // The picture read has no mask channel to use: recorded again with the mask not used.
+  Bytes expected = stored;
+  expected[9] = 0;
+  EXPECT_EQ(picturetest::bytes_of(*again), expected) << "recorded again as it was placed";
   EXPECT_TRUE(errors.empty());
 }
 

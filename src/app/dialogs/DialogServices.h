@@ -29,6 +29,9 @@ void GetDialogPosition(const platform::Dialog& dialog, int* h, int* v);
 // `titled`, the text of item `item` + 1 stands on its top edge. Meant for a
 // user item's drawing hook; `cr` as that hook receives it.
 void frame_the_titled_box(platform::Dialog& dialog, cairo_t* cr, platform::Rect box, int item, bool titled);
+// The same frame around items numbered below the frame's own, which are drawn before it: only the
+// frame's line and its title are drawn, the items inside are left as they are.
+void frame_the_titled_group(platform::Dialog& dialog, cairo_t* cr, platform::Rect box, int item);
 
 // The standard key filter of modal dialogs (modal_event_filter) for Dialog::modal.
 platform::ModalFilter StandardModalFilter();

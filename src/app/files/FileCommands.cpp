@@ -13,6 +13,7 @@
 #include "app/core/FileTypes.h"
 #include "app/files/FileTokens.h"
 #include "app/dialogs/Alerts.h"
+#include "app/files/PlaceDialog.h"
 #include "base/ParamText.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/files/FolderPaths.h"
@@ -324,7 +325,7 @@ bool do_file_place() {
   counted[0] = static_cast<unsigned char>(path.size());
   std::copy(path.begin(), path.end(), counted + 1);
   // The picture read is the layer's from now on; unplaced, it goes.
-  if (place_image_reference(doc, source, counted)) return true;
+  if (place_image_reference(source, counted)) return true;
   dispose_picture(source);
   return false;
 }

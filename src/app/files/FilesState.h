@@ -16,6 +16,10 @@ struct FilesState {
   app::SaveDialogChoices* save_dialog_choices = nullptr;
   // The files of the Templates menu, in its order.
   std::vector<std::string> template_paths;
+  // Where the Place dialog stood when it was last closed with OK (screen); it opens centred
+  // until then.
+  bool place_first_use = true;
+  int place_dialog_left = 0, place_dialog_top = 0;
 };
 
 FilesState& files_state();

@@ -52,6 +52,7 @@
 #include "app/edit/GrabVideo.h"
 #include "app/edit/PrefsCommands.h"
 #include "app/edit/ToolCommands.h"
+#include "app/edit/SetTransformDialog.h"
 #include "app/edit/TransformCommands.h"
 #include "app/effects/EffectCommands.h"
 #include "app/files/FileCommands.h"

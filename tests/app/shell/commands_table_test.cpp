@@ -205,6 +205,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDToggleSelectionMarquee",
                                     "CMDFreeTransform",
                                     "CMDCommitTransform",
+                                    "CMDSetTransform",
                                     "CMDGetInfo",
                                     "CMDFloaterAttributes"};
   // The Layers menu.
@@ -402,7 +403,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 418u);
+  EXPECT_EQ(available, 419u);
   struct Case {
     const char* key;
     bool handler;
