@@ -1,0 +1,119 @@
+// Orientation ▸ Rotate… and Scale… on the program started in process: Rotate's outline follows a
+// corner dragged clockwise over the document, which gives a negative angle (the screen with the
+// turned outline and the dialog still up is compared with a reviewed reference); Scale's dialog
+// shows the outline's eight handles.
+// Each OK replaces the layer in one undo step that Ctrl+Z takes back. JOT_WRITE_REFERENCES=1
+// writes the references anew; look at them before keeping them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "BandedLayers.h"
+#include "InProcessProgram.h"
+#include "ReferenceScreens.h"
+#include "app/menus/CommandsTable.h"
+#include "effects/orientation/RotateLayers.h"
+#include "effects/orientation/ScaleLayers.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoFrame.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/DialogRecorder.h"
+#include "raster/Queue.h"
+
+namespace {
+
+using namespace inprocess;
+
+constexpr int kTolerance = 8;
+constexpr Rect kLayer{40, 60, 100, 160};  // top, left, bottom, right
+
+// A banded layer over kLayer, selected and current.
+layer* AddLayer(canvas* doc) {
+  layer* l = bandedlayers::Add(doc, kLayer);
+  if (!l) return nullptr;
+  l->selected = true;
+  set_floating_picture(doc, l);
+  inval_picture_rect(doc, nullptr);
+  return l;
+}
+
+TEST(OrientationProgram, RotateFollowsACornerClockwiseAndScaleShowsItsHandles) {
+  Program program(800, 600);
+  ASSERT_TRUE(program.started) << program.failure;
+  canvas* doc = canvas::main_buffer;
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(program.Area(), nullptr);
+  layer* l = AddLayer(doc);
+  ASSERT_NE(l, nullptr);
+  program.Settle();
+  platform::DialogHost& dialogs = *program.context.dialogs;
+
+  // The top-right corner taken 10, 20 and 30 degrees clockwise about the outline's middle.
+  double const cx = (kLayer.left + kLayer.right - 1) / 2.0, cy = (kLayer.top + kLayer.bottom - 1) / 2.0;
+  double const vx = kLayer.right - 1 - cx, vy = kLayer.top - cy;
+  auto turned = [&](double degrees) {
+    double const a = degrees * std::numbers::pi / 180.0;
+    return program.ScreenPoint(cx + std::cos(a) * vx - std::sin(a) * vy,
+                               cy + std::sin(a) * vx + std::cos(a) * vy);
+  };
+  platform::Surface turnedScreen;
+  std::string angleShown;
+  platform::DialogAnswer rotate;
+  rotate.templateId = kRotateDialog;
+  rotate
+      .thenLook([&](platform::Dialog&) {
+        program.context.backend->events().post(Program::Pointer(EventType::MouseDown, turned(0)));
+        std::vector<Event> moves;
+        for (double d : {10.0, 20.0, 30.0}) {
+          Event e = Program::Pointer(EventType::MouseMoved, turned(d));
+          e.buttons = platform::kLeftButton;
+          moves.push_back(e);
+        }
+        moves.push_back(Program::Pointer(EventType::MouseUp, turned(30)));
+        program.backend().hold(moves);
+      })
+      // The drag has ended: the outline stays turned as the pointer left it until OK.
+      .thenLook([&](platform::Dialog& d) {
+        turnedScreen = program.Screen();
+        angleShown = d.itemText(3);
+      })
+      .thenHit(1);
+  dialogs.script().push(rotate);
+  EXPECT_EQ(execute_command("MenuOrientation|Rotate", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  EXPECT_TRUE(dialogs.script().empty());
+  EXPECT_NEAR(rotate_state().rotate_angle, -30.0f, 1.0f) << "clockwise on the screen is negative";
+  ASSERT_FALSE(angleShown.empty());
+  EXPECT_NEAR(std::stod(angleShown), rotate_state().rotate_angle, 0.01)
+      << "the field shows the dragged angle";
+  referencescreens::ExpectLikeReference(turnedScreen, "orientation-rotate-drag.png", kTolerance);
+  ASSERT_NE(doc->current_layer, l) << "a turned copy took its place";
+  EXPECT_GT(doc->current_layer->bounds.bottom - doc->current_layer->bounds.top, 60);
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(doc->current_layer, l);
+  EXPECT_EQ(l->bounds.left, kLayer.left);
+
+  platform::Surface handles;
+  platform::DialogAnswer scale;
+  scale.templateId = kScaleDialog;
+  scale.thenLook([&](platform::Dialog&) { handles = program.Screen(); }).thenHit(1);
+  dialogs.script().push(scale);
+  EXPECT_EQ(execute_command("MenuOrientation|Scale", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  EXPECT_TRUE(dialogs.script().empty());
+  referencescreens::ExpectLikeReference(handles, "orientation-scale-handles.png", kTolerance);
+  EXPECT_EQ(scale_state().scale_xfactor, 100.0f);
+  ASSERT_NE(doc->current_layer, l) << "OK at 100 % replaces the layer too";
+  EXPECT_EQ(doc->current_layer->bounds.left, kLayer.left);
+  EXPECT_EQ(doc->current_layer->bounds.right, kLayer.right);
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(doc->current_layer, l);
+}
+
+}  // namespace
