@@ -272,7 +272,9 @@ TEST_F(RotateScaleTest, ScaleDialogKeepsProportionsRefusesAndCancelChangesNothin
   } const cases[] = {
       {"100 % replaces the layer", DialogAnswer::hit(1, kScaleDialog), 10, 8, 1, 0},
       {"50 with proportions", DialogAnswer::hit(1, kScaleDialog).type(3, "50"), 5, 4, 1, 0},
-      {"out of range", DialogAnswer::hit(1, kScaleDialog).type(3, "0.05").thenHit(2), 10, 8, 0, 1},
+      {"a corner dragged past its opposite", DialogAnswer::hit(1, kScaleDialog).type(3, "-50").thenHit(2), 10,
+       8, 0, 1},
+      {"under 0.1", DialogAnswer::hit(1, kScaleDialog).type(4, "0.05").thenHit(2), 10, 8, 0, 1},
       {"no number", DialogAnswer::hit(1, kScaleDialog).type(4, "half").thenHit(2), 10, 8, 0, 1},
       {"Cancel", DialogAnswer::hit(2, kScaleDialog).type(3, "200"), 10, 8, 0, 0},
   };

@@ -1,7 +1,7 @@
 // Orientation ▸ Rotate… and Scale… on the program started in process: Rotate's outline follows a
 // corner dragged clockwise over the document, which gives a negative angle (the screen with the
 // turned outline and the dialog still up is compared with a reviewed reference); Scale's dialog
-// shows the outline's eight handles.
+// shows the outline's eight handles, and an edge dragged out scales the layer in proportion.
 // Each OK replaces the layer in one undo step that Ctrl+Z takes back. JOT_WRITE_REFERENCES=1
 // writes the references anew; look at them before keeping them.
 #include <gtest/gtest.h>
@@ -102,16 +102,29 @@ TEST(OrientationProgram, RotateFollowsACornerClockwiseAndScaleShowsItsHandles) {
   platform::Surface handles;
   platform::DialogAnswer scale;
   scale.templateId = kScaleDialog;
-  scale.thenLook([&](platform::Dialog&) { handles = program.Screen(); }).thenHit(1);
+  // The right edge's handle dragged 25 pixels out: about the centre and in proportion, the
+  // outline grows by 50 of its 99 pixels each way.
+  scale.thenLook([&](platform::Dialog&) { handles = program.Screen(); })
+      .thenLook([&](platform::Dialog&) {
+        double const mid = (kLayer.top + kLayer.bottom - 1) / 2.0;
+        platform::Point const from = program.ScreenPoint(kLayer.right - 1, mid);
+        program.context.backend->events().post(Program::Pointer(EventType::MouseDown, from));
+        Event move = Program::Pointer(EventType::MouseMoved, {from.x + 25, from.y});
+        move.buttons = platform::kLeftButton;
+        program.backend().hold({move, Program::Pointer(EventType::MouseUp, {from.x + 25, from.y})});
+      })
+      .thenHit(1);
   dialogs.script().push(scale);
   EXPECT_EQ(execute_command("MenuOrientation|Scale", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();
   EXPECT_TRUE(dialogs.script().empty());
   referencescreens::ExpectLikeReference(handles, "orientation-scale-handles.png", kTolerance);
-  EXPECT_EQ(scale_state().scale_xfactor, 100.0f);
-  ASSERT_NE(doc->current_layer, l) << "OK at 100 % replaces the layer too";
-  EXPECT_EQ(doc->current_layer->bounds.left, kLayer.left);
-  EXPECT_EQ(doc->current_layer->bounds.right, kLayer.right);
+  EXPECT_NEAR(scale_state().scale_xfactor, 100.0f * 149 / 99, 0.5f);
+  EXPECT_NEAR(scale_state().scale_yfactor, scale_state().scale_xfactor, 0.01f) << "in proportion";
+  ASSERT_NE(doc->current_layer, l);
+  EXPECT_NEAR(doc->current_layer->bounds.right - doc->current_layer->bounds.left, 150, 1);
+  EXPECT_NEAR((doc->current_layer->bounds.left + doc->current_layer->bounds.right) / 2.0, 110, 1)
+      << "about the centre";
   program.Key('z', platform::kControl);
   EXPECT_EQ(doc->current_layer, l);
 }
