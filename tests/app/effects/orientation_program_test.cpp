@@ -14,7 +14,9 @@
 #include "BandedLayers.h"
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
-#include "app/menus/CommandsTable.h"
+#include "MenuBarPointing.h"
+#include "app/menus/CommandBarMenus.h"
+#include "app/menus/MenuChoices.h"
 #include "effects/orientation/RotateLayers.h"
 #include "effects/orientation/ScaleLayers.h"
 #include "picture/hooks/PictureHooks.h"
@@ -24,6 +26,7 @@
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/dialogs/DialogRecorder.h"
+#include "platform/menus/Menu.h"
 #include "raster/Queue.h"
 
 namespace {
@@ -32,6 +35,18 @@ using namespace inprocess;
 
 constexpr int kTolerance = 8;
 constexpr Rect kLayer{40, 60, 100, 160};  // top, left, bottom, right
+
+// Chooses the item of `key` in `menu` as the menu bar does, after bringing the menu up to date;
+// false when the item is grey.
+bool Choose(Program& program, platform::Menu& menu, const char* key) {
+  UpdateMenuItems(menu);
+  const short item = menubar::ItemOf(menu, key);
+  EXPECT_NE(item, 0) << key;
+  if (!item || !menu.isItemEnabled(item)) return false;
+  do_menu(long(menu.id()) << 16 | item, 0, nullptr);
+  program.Settle();
+  return true;
+}
 
 // A banded layer over kLayer, selected and current.
 layer* AddLayer(canvas* doc) {
@@ -85,8 +100,9 @@ TEST(OrientationProgram, RotateFollowsACornerClockwiseAndScaleShowsItsHandles) {
       })
       .thenHit(1);
   dialogs.script().push(rotate);
-  EXPECT_EQ(execute_command("MenuOrientation|Rotate", CMDParams(0, 0, true)), CommandStatus::ran);
-  program.Settle();
+  platform::Menu* orientation = GetMenuInfo("Submenu|Orientation").menu;
+  ASSERT_NE(orientation, nullptr);
+  ASSERT_TRUE(Choose(program, *orientation, "MenuOrientation|Rotate"));
   EXPECT_TRUE(dialogs.script().empty());
   EXPECT_NEAR(rotate_state().rotate_angle, -30.0f, 1.0f) << "clockwise on the screen is negative";
   ASSERT_FALSE(angleShown.empty());
@@ -115,8 +131,7 @@ TEST(OrientationProgram, RotateFollowsACornerClockwiseAndScaleShowsItsHandles) {
       })
       .thenHit(1);
   dialogs.script().push(scale);
-  EXPECT_EQ(execute_command("MenuOrientation|Scale", CMDParams(0, 0, true)), CommandStatus::ran);
-  program.Settle();
+  ASSERT_TRUE(Choose(program, *orientation, "MenuOrientation|Scale"));
   EXPECT_TRUE(dialogs.script().empty());
   referencescreens::ExpectLikeReference(handles, "orientation-scale-handles.png", kTolerance);
   EXPECT_NEAR(scale_state().scale_xfactor, 100.0f * 149 / 99, 0.5f);
