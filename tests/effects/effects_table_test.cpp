@@ -101,9 +101,13 @@ TEST_F(EffectRowsRunTest, ARowShowsItsDialogAndLabelsItsUndoStep) {
   // Canvas Size's dialog opens with no margin, and a change that grows no side is a crop.
   const std::map<std::string, short> kLabelOnOk = {{"MenuCanvas|Canvas_Size", kMenuTextCrop}};
   // What a plain document may lack for these: a colour set, a selection or a mask channel to
-  // feather, a size other than its own.
-  const std::set<std::string> kNoStepHere = {"MenuTonalControl|Posterize_Color_Set", "MenuSelect|Feather",
-                                             "MenuMasksPal|Feather", "MenuCanvas|Resize"};
+  // feather, a size other than its own, a layer to turn or scale.
+  const std::set<std::string> kNoStepHere = {"MenuTonalControl|Posterize_Color_Set",
+                                             "MenuSelect|Feather",
+                                             "MenuMasksPal|Feather",
+                                             "MenuCanvas|Resize",
+                                             "MenuOrientation|Rotate",
+                                             "MenuOrientation|Scale"};
   for (const EffectCommandRow& row : effect_commands()) {
     if (!row.token) continue;  // another key of a command the table runs elsewhere
     SCOPED_TRACE(row.key);

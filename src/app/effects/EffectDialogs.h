@@ -32,3 +32,8 @@ bool get_generate_settings(bool selection);
 bool resize_dialog(ResizeRequest& request);
 bool rotate_canvas_dialog(double* degrees);
 bool get_canvas_size_parameters(picture* target, short* top, short* left, short* bottom, short* right);
+
+// Orientation: Rotate (dialog 42) and Scale (dialog 96), each with the selection's outline over the
+// document that its handles drag; the settings go into the commands' state.
+bool rotate_selection();
+bool scale_selection();

@@ -12,6 +12,8 @@
 #include "effects/masks/AutoSelect.h"
 #include "effects/masks/MaskCommands.h"
 #include "effects/orientation/Flips.h"
+#include "effects/orientation/RotateLayers.h"
+#include "effects/orientation/ScaleLayers.h"
 #include "effects/tonal/AdjustColors.h"
 #include "effects/tonal/BrightnessContrast.h"
 #include "effects/tonal/ColorSetEffects.h"

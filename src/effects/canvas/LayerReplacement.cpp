@@ -1,5 +1,6 @@
 #include "effects/canvas/LayerReplacement.h"
 
+#include <cmath>
 #include <vector>
 
 #include "picture/model/Canvas.h"
@@ -7,6 +8,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoSave.h"
 #include "selection/floaters/FloatSelection.h"
+#include "transform_layers/LayerTransforms.h"
 
 void replace_layer(canvas* doc, layer* old, layer* made, int dh, int dv) {
   made->name = old->name;
@@ -25,6 +27,20 @@ void replace_layer(canvas* doc, layer* old, layer* made, int dh, int dv) {
   add_undo_insert(made, doc);
   add_undo_delete(old, doc);
   if (current) set_floating_picture(doc, made);
+}
+
+bool turn_layer(canvas* doc, layer* old, double radians, double cos, double sin, double fromX, double fromY,
+                double toX, double toY) {
+  layer* made = rotate_picture(old, radians);
+  if (!made) return false;
+  double const cx = (old->bounds.left + old->bounds.right) / 2.0 - fromX;
+  double const cy = (old->bounds.top + old->bounds.bottom) / 2.0 - fromY;
+  double const nx = cx * cos + cy * sin + toX;
+  double const ny = -cx * sin + cy * cos + toY;
+  int const w = made->bounds.right - made->bounds.left, h = made->bounds.bottom - made->bounds.top;
+  replace_layer(doc, old, made, int(std::lround(nx - w / 2.0)) - made->bounds.left,
+                int(std::lround(ny - h / 2.0)) - made->bounds.top);
+  return true;
 }
 
 bool replace_image_layers(canvas* doc, queue* members, std::function<bool(layer*)> const& replace) {

@@ -13,6 +13,12 @@ struct queue;
 // (dh, dv) first; the current layer stays current through the swap.
 void replace_layer(canvas* doc, layer* old, layer* made, int dh, int dv);
 
+// Turns `old` by `radians` into a copy that takes its place: its centre, seen from (fromX, fromY),
+// turns by the angle whose cosine and sine are given (counter-clockwise as seen, rows running
+// down) and is then seen from (toX, toY). False, `old` left as it was, when no copy can be made.
+bool turn_layer(canvas* doc, layer* old, double radians, double cos, double sin, double fromX, double fromY,
+                double toX, double toY);
+
 // Calls `replace` on every image layer of `members`, nested ones included; groups then take the
 // bounds of what they hold. False as soon as one call fails (earlier layers stay replaced, for
 // the caller's undo frame to take back).

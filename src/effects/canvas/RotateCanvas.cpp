@@ -112,17 +112,8 @@ bool TurnBasePicture(canvas* doc, Turn const& t) {
 // One image layer replaced by its turned copy, placed so that its centre turns about the
 // document's. False when the copy cannot be made.
 bool TurnLayer(canvas* doc, layer* old, Turn const& t) {
-  layer* made = rotate_picture(old, t.radians);
-  if (!made) return false;
-  // Counter-clockwise as seen, with rows running down.
-  double const cx = (old->bounds.left + old->bounds.right) / 2.0 - t.oldCentreX;
-  double const cy = (old->bounds.top + old->bounds.bottom) / 2.0 - t.oldCentreY;
-  double const nx = cx * t.cos + cy * t.sin + t.newCentreX;
-  double const ny = -cx * t.sin + cy * t.cos + t.newCentreY;
-  int const w = made->bounds.right - made->bounds.left, h = made->bounds.bottom - made->bounds.top;
-  replace_layer(doc, old, made, int(std::lround(nx - w / 2.0)) - made->bounds.left,
-                int(std::lround(ny - h / 2.0)) - made->bounds.top);
-  return true;
+  return turn_layer(doc, old, t.radians, t.cos, t.sin, t.oldCentreX, t.oldCentreY, t.newCentreX,
+                    t.newCentreY);
 }
 
 }  // namespace

@@ -179,6 +179,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDFill",
                                     "CMDFlipHorizontal",
                                     "CMDFlipVertical",
+                                    "CMDRotate",
+                                    "CMDScale",
                                     "CMDFlipCanvasHoriz",
                                     "CMDFlipCanvasVert",
                                     "CMDCanvasSize",
@@ -403,7 +405,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 419u);
+  EXPECT_EQ(available, 421u);
   struct Case {
     const char* key;
     bool handler;
