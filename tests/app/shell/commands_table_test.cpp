@@ -386,6 +386,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Window ▸ Selection Portfolio, Open Selection Library and the portfolio's two views.
   handlers.insert({"CMDToggleSelectionPortfolio", "CMDOpenSelectionsLib", "CMDSelectionListMode",
                    "CMDSelectionThumbMode"});
+  // Movie ▸ Go To Frame….
+  handlers.insert("CMDGoToFrame");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -400,7 +402,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 416u);
+  EXPECT_EQ(available, 417u);
   struct Case {
     const char* key;
     bool handler;
