@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "documents/FrameNavigation.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/Documents.h"
@@ -243,6 +244,8 @@ void TsryDocWindow::Dispose() {
   // The window's object was made with the window (make_edit_window) and goes with it.
   if (window_obj* object = find_object(w); object && member(object, kEditWindowKind))
     destroy_document_window(static_cast<document_window_obj*>(object));
+  // Its frame is stored and its stack closed while the document is whole.
+  end_frame_access(doc);
   forget_document(doc);
   // The document may outlive its edit area (and an edit area its document): each forgets the other
   // here, where both are known to exist.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "documents/FrameStack.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/view/DragHighlight.h"
@@ -136,6 +137,8 @@ void fit_document_windows_to_screen() {
 void goto_buffer(canvas* doc) {
   TsryEditArea::SetCurrent(doc ? doc->edit_area : nullptr);
   canvas::main_buffer = doc;
+  // The frame commands work on the current document's stack.
+  frame_chan = get_frame_stack(doc);
   // The ants shown were the last document's.
   inval_marquee_bits();
   if (doc) doc->current_layer = nullptr;

@@ -1,5 +1,7 @@
 #include "app/edit/ArrowKeyCommands.h"
 
+#include "documents/FrameNavigation.h"
+#include "documents/FrameStack.h"
 #include "docwindow/input/EditKeyActions.h"
 #include "docwindow/input/EditWindowTokens.h"
 #include "docwindow/shapetools/PenTool.h"
@@ -61,18 +63,22 @@ void CMDSelectionDelete(const CMDParams&) {
 
 namespace {
 
-// The shape branch of the four keys (the frames' branch comes with frame stacks).
-void step_point(void (*step)()) {
+// The four keys step the selected shape's points under direct selection, else the frames of a
+// frame stack.
+void step_point_or_frame(void (*step)(), bool (*frame)()) {
   TsryEditArea* area = TsryEditArea::GetCurrent();
   if (!area || !area->GetCanvas()) return;
   if (using_direct_select_tool(CToolSelector::CurrentTool(), true)) step();
+  else if (area->GetCanvas()->frame_stack && frame_chan) frame();
 }
 
 }  // namespace
 
-void CMDKeyHome(const CMDParams&) { step_point(quick_curve_start_point); }
-void CMDKeyEnd(const CMDParams&) { step_point(quick_curve_end_point); }
-void CMDKeyPageUp(const CMDParams&) { step_point(quick_curve_prev_point); }
-void CMDKeyPageDown(const CMDParams&) { step_point(quick_curve_next_point); }
+void CMDKeyHome(const CMDParams&) { step_point_or_frame(quick_curve_start_point, frame_goto_start); }
+void CMDKeyEnd(const CMDParams&) { step_point_or_frame(quick_curve_end_point, frame_goto_end); }
+void CMDKeyPageUp(const CMDParams&) {
+  step_point_or_frame(quick_curve_prev_point, [] { return frame_page_up(true); });
+}
+void CMDKeyPageDown(const CMDParams&) { step_point_or_frame(quick_curve_next_point, frame_page_down); }
 
 void CMDClearCurrentCanvas(const CMDParams&) { canvas_clear(canvas::main_buffer); }

@@ -24,6 +24,7 @@
 #include "documents/saving/SaveOptions.h"
 #include "documents/files/SavedSFState.h"
 #include "documents/files/ShortenFileName.h"
+#include "documents/FrameNavigation.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
@@ -223,8 +224,13 @@ void CMDIterativeSave(const CMDParams&) {
 
 bool revert_document(bool playback) {
   canvas* doc = canvas::main_buffer;
-  if (!doc || !doc->has_been_saved) return false;
+  if (!doc || !(doc->has_been_saved || doc->frame_stack)) return false;
   if (!playback && caution_alrt(kAlertRevert) != 1) return false;
+  // A frame stack reverts its current frame; the file is the stack's.
+  if (doc->frame_stack) {
+    revert_frame();
+    return true;
+  }
   TKVStringUTF8 file = doc->getFullPathPOSIX();
   if (!read_file(&file, true, false, false, false, false, false, true, false, nullptr, nullptr)) return false;
   rec_revert();

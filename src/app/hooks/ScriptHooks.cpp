@@ -2,6 +2,7 @@
 #include "app/colour/GradientCommandTokens.h"
 
 #include "app/brushes/BrushControlBindings.h"
+#include "documents/FrameNavigation.h"
 #include "docwindow/shapetools/ShapePointDrags.h"
 #include "docwindow/shapetools/ShapeEditTokens.h"
 #include "docwindow/shapetools/QuickCurveTool.h"
@@ -372,6 +373,7 @@ bool startScriptParser(AppContext&, std::string& error) {
   host.document_changed = [] { return canvas::main_buffer && bool(canvas::main_buffer->changed); };
   host.start_undo_for_painting = start_undo_for_painting;
   host.new_frame_select_all = new_frame_select_all;
+  host.frame_page_up = frame_page_up;
   host.progress_start = [](short title) {
     TKVStringUTF8 text;
     GetIndexString(text, 1, title);

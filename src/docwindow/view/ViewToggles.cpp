@@ -1,5 +1,6 @@
 #include "docwindow/view/ViewToggles.h"
 
+#include "documents/FrameNavigation.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/Documents.h"
@@ -32,6 +33,7 @@ void clear_tracing_paper() {
   if (!clone_tracing) return;
   clone_tracing = false;
   palettes::update_bool_dispatcher(kTracingPaperItem, false, true);
+  update_frames_for_tracing_paper();
   inval_all_buffers();
 }
 
@@ -57,6 +59,7 @@ void toggle_tracing_paper(bool force) {
   palettes::update_bool_dispatcher(kTracingPaperItem, clone_tracing, true);
   palettes::update_void_dispatcher(kTracingSourceItem, true);
   host_menu_update();
+  update_frames_for_tracing_paper();
   inval_all_buffers();
 }
 

@@ -14,6 +14,12 @@ struct PictureState {
   canvas* main_drawing_buffer = nullptr;    // the document strokes paint in
   picture* main_drawing_picture = nullptr;  // the picture strokes paint into
   picture* clone_source = nullptr;          // the current clone source
+  // A clone source that is a movie follows the frames of the stack being painted, this many
+  // frames apart; the distance is taken at the first frame change after it was chosen.
+  bool clone_movie = false;
+  bool awaiting_movie_offset = false;
+  short clone_source_cur_frame = 0;
+  short clone_movie_offset = 0;
   // The mask list row a stroke paints into (its mask is a channel of the document or of the layer,
   // or the layer mask), or none; set by the stroke machinery while a stroke is drawn.
   mask_entry* main_drawing_mask = nullptr;

@@ -391,6 +391,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDSelectionThumbMode"});
   // The Layers menu's Convert to Default Layer and Convert Text to Shapes.
   handlers.insert({"CMDConvertToDefaultLayer", "CMDConvertTextToShapes"});
+  // Movie ▸ Go To Frame….
+  handlers.insert("CMDGoToFrame");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -405,7 +407,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 421u);
+  EXPECT_EQ(available, 422u);
   struct Case {
     const char* key;
     bool handler;
