@@ -6,6 +6,7 @@
 #include "textui/TextSettings.h"
 #include "app/colour/ChooseColorDialog.h"
 #include "app/core/Prefs.h"
+#include "app/dialogs/Alerts.h"
 #include "brushengine/core/BrushStateSetters.h"
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"
@@ -90,6 +91,8 @@ void installColourHooks() {
   h.update_global_ramp = update_global_ramp;
   h.init_global_ramp = init_global_ramp;
   h.check_menu_item = check_command_item;
+  // The colour engine's reports (alert 6 with the engine's text as ^0).
+  h.stop_alrt = stop_alrt;
 }
 
 bool startColourPicker(AppContext& context, std::string&) {
