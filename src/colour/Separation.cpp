@@ -5,13 +5,12 @@
 #include <cstring>
 
 #include "colour/ColourHooks.h"
+#include "colour/CurrentColors.h"
 #include "colour/SeparationMath.h"
+#include "base/ResourceStore.h"
 #include "colour/TessaryCMM.h"
+#include "framework/BundleResources.h"
 #include "raster/math/FixedMath.h"
-
-CTessaryCMM* printing_pcp = nullptr;
-CTessaryCMM* printing_pcp_rgb = nullptr;
-bool printable_colors = false;
 
 namespace {
 
@@ -48,8 +47,16 @@ struct Model {
   uint8_t lastcomponent = 0;
   std::vector<uint32_t> work;  // the colour-managed single-ink path's packed inks
 };
-Model gModel;
-SeparationRecordLoader gLoader = nullptr;
+// Everything the model keeps, in one record.
+struct SeparationState {
+  Model model;
+  SeparationRecordLoader loader = print_settings_records;
+  SeparationHooks hooks;
+};
+SeparationState& state() {
+  static SeparationState s;
+  return s;
+}
 
 void Alert(short id) {
   if (auto const alert = colour_hooks().stop_alrt) alert(id);
@@ -217,14 +224,35 @@ int16_t const* Table(Model const& m, int ink) { return m.actual[m.multicolor_den
 
 }  // namespace
 
-void set_separation_record_loader(SeparationRecordLoader loader) { gLoader = loader; }
+bool print_settings_records(uint32_t type, std::string const& name, std::vector<uint8_t>& out) {
+  std::string const folder = Vonti::Tessary::Framework::BundleResourceFolder();
+  if (folder.empty()) return false;
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  std::int16_t const current = store.CurrentFile();
+  std::int16_t const file = store.OpenFile(folder + "/" + kPrintSettingsFileName, platform::kResPermRead);
+  if (file == -1) return false;
+  store.UseFile(file);
+  platform::ResourceHandle record = store.GetOneNamed(type, name);
+  bool const found = record != nullptr;
+  if (found) {
+    out = record->data;
+    store.Release(record);
+  }
+  store.CloseFile(file);
+  if (current != -1) store.UseFile(current);
+  return found;
+}
+
+void set_separation_record_loader(SeparationRecordLoader loader) { state().loader = loader; }
+
+SeparationHooks& separation_hooks() { return state().hooks; }
 
 bool separation_setup(unsigned char const* name) {
   std::string const printer =
       name ? std::string(reinterpret_cast<char const*>(name + 1), name[0]) : std::string();
   std::vector<uint8_t> device, matrix;
   // A short record or an unterminated matrix name would be read past its end: refused as missing.
-  bool const device_ok = gLoader && gLoader(kTypeDevice, printer, device) &&
+  bool const device_ok = state().loader && state().loader(kTypeDevice, printer, device) &&
                          device.size() >= kSepDeviceRecordSize &&
                          std::memchr(device.data() + kMatrixName, 0, kMatrixNameSize) != nullptr;
   if (!device_ok) {
@@ -232,7 +260,7 @@ bool separation_setup(unsigned char const* name) {
     return false;
   }
   std::string const matrix_name(reinterpret_cast<char const*>(device.data() + kMatrixName));
-  bool matrix_ok = gLoader(kTypeMatrix, matrix_name, matrix) && matrix.size() >= kSepMatrixGridOffset;
+  bool matrix_ok = state().loader(kTypeMatrix, matrix_name, matrix) && matrix.size() >= kSepMatrixGridOffset;
   if (matrix_ok) {
     int16_t const edge = Word(matrix, kEdge);
     matrix_ok = edge >= 2 && matrix.size() >= kSepMatrixGridOffset + 8 * std::size_t(edge) * edge * edge;
@@ -241,16 +269,16 @@ bool separation_setup(unsigned char const* name) {
     Alert(kAlertNoMatrix);
     return false;
   }
-  gModel.device = std::move(device);
-  gModel.matrix = std::move(matrix);
-  setup_seps(gModel);
-  gModel.going = true;
+  state().model.device = std::move(device);
+  state().model.matrix = std::move(matrix);
+  setup_seps(state().model);
+  state().model.going = true;
   return true;
 }
 
-void separation_terminate() { gModel = Model{}; }
+void separation_terminate() { state().model = Model{}; }
 
-bool seps_going() { return gModel.going; }
+bool seps_going() { return state().model.going; }
 
 bool temp_separation_setup(unsigned char const* name, bool* started) {
   if (seps_going()) {
@@ -266,22 +294,22 @@ void temp_separation_terminate(bool started) {
 }
 
 uint32_t RGB_to_CMYK(uint32_t rgb) {
-  if (!gModel.going) return 0;
+  if (!state().model.going) return 0;
   uint32_t out = 0;
-  for (int ink = 0; ink < 4; ++ink) out = out << 8 | Byte(Interpolate(gModel, rgb & 0xFFFFFF, ink));
+  for (int ink = 0; ink < 4; ++ink) out = out << 8 | Byte(Interpolate(state().model, rgb & 0xFFFFFF, ink));
   return out;
 }
 
 uint32_t RGB_to_CMY(uint32_t rgb) {
-  if (!gModel.going) return 0;
+  if (!state().model.going) return 0;
   uint32_t out = 0;
-  for (int ink = 0; ink < 3; ++ink) out = out << 8 | Byte(Interpolate(gModel, rgb & 0xFFFFFF, ink));
+  for (int ink = 0; ink < 3; ++ink) out = out << 8 | Byte(Interpolate(state().model, rgb & 0xFFFFFF, ink));
   return out << 8;
 }
 
 uint8_t RGB_to_component(uint32_t rgb, int ink) {
-  if (!gModel.going || ink < 0 || ink > 3) return 0;
-  return Byte(Interpolate(gModel, rgb & 0xFFFFFF, ink));
+  if (!state().model.going || ink < 0 || ink > 3) return 0;
+  return Byte(Interpolate(state().model, rgb & 0xFFFFFF, ink));
 }
 
 uint32_t Neugebauer3(int32_t a0, int32_t a1, int32_t a2) {
@@ -291,7 +319,7 @@ uint32_t Neugebauer3(int32_t a0, int32_t a1, int32_t a2) {
   Split(w, 0, 2, a1);
   Split(w, 4, 6, a1);
   for (int k : {0, 2, 4, 6}) Split(w, k, k + 1, a0);
-  return Predict(gModel, w, 8);
+  return Predict(state().model, w, 8);
 }
 
 uint32_t Neugebauer4(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
@@ -302,75 +330,77 @@ uint32_t Neugebauer4(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
   Split(w, 4, 6, a1);
   for (int k : {0, 2, 4, 6}) Split(w, k, k + 1, a0);
   for (int k = 0; k < 8; ++k) Split(w, k, k + 8, a3);
-  return Predict(gModel, w, 16);
+  return Predict(state().model, w, 16);
 }
 
 void colorconvert(uint32_t const* in, uint32_t* out, short count) {
   if (count <= 0 || !in || !out) return;
-  if (printing_pcp) {
-    printing_pcp->ConvertRGBtoCMYK(in, out, count);
+  if (state().hooks.printing_pcp) {
+    state().hooks.printing_pcp->ConvertRGBtoCMYK(in, out, count);
     return;
   }
-  if (!gModel.going) return;
+  if (!state().model.going) return;
   for (short i = 0; i < count; ++i) {
     uint32_t const rgb = in[i] & 0xFFFFFF;
-    if (rgb != gModel.lastRGB) {
-      gModel.lastRGB = rgb;
-      gModel.lastCMYK = gModel.n_colors == 4 ? RGB_to_CMYK(rgb) : RGB_to_CMY(rgb);
+    if (rgb != state().model.lastRGB) {
+      state().model.lastRGB = rgb;
+      state().model.lastCMYK = state().model.n_colors == 4 ? RGB_to_CMYK(rgb) : RGB_to_CMY(rgb);
     }
-    out[i] = gModel.lastCMYK;
+    out[i] = state().model.lastCMYK;
   }
 }
 
 void colorunconvert(uint32_t const* in, uint32_t* out, short count) {
   if (count <= 0 || !in || !out) return;
-  if (printing_pcp) {
-    printing_pcp->ConvertCMYKtoRGB(in, out, count);
+  if (state().hooks.printing_pcp) {
+    state().hooks.printing_pcp->ConvertCMYKtoRGB(in, out, count);
     return;
   }
-  if (!gModel.going) return;
+  if (!state().model.going) return;
   for (short i = 0; i < count; ++i) {
     uint32_t const v = in[i];
     uint8_t const b0 = uint8_t(v >> 24), b1 = uint8_t(v >> 16), b2 = uint8_t(v >> 8), b3 = uint8_t(v);
-    if (gModel.n_colors == 4)
-      out[i] =
-          Neugebauer4(Table(gModel, 0)[b0], Table(gModel, 1)[b1], Table(gModel, 2)[b2], Table(gModel, 3)[b3]);
+    if (state().model.n_colors == 4)
+      out[i] = Neugebauer4(Table(state().model, 0)[b0], Table(state().model, 1)[b1],
+                           Table(state().model, 2)[b2], Table(state().model, 3)[b3]);
     else  // three inks: the top byte through the yellow table, the third through the cyan one
-      out[i] = Neugebauer3(Table(gModel, 2)[b0], Table(gModel, 1)[b1], Table(gModel, 0)[b2]);
+      out[i] =
+          Neugebauer3(Table(state().model, 2)[b0], Table(state().model, 1)[b1], Table(state().model, 0)[b2]);
   }
 }
 
 void colorconvertcomponent(uint32_t const* in, uint8_t* out, short count, int ink) {
   if (count <= 0 || !in || !out || ink < 0 || ink > 3) return;
-  if (printing_pcp) {
-    gModel.work.resize(std::size_t(count));
-    printing_pcp->ConvertInternalToSepPrinter(in, gModel.work.data(), count);
-    auto const* bytes = reinterpret_cast<uint8_t const*>(gModel.work.data());
+  if (state().hooks.printing_pcp) {
+    state().model.work.resize(std::size_t(count));
+    state().hooks.printing_pcp->ConvertInternalToSepPrinter(in, state().model.work.data(), count);
+    auto const* bytes = reinterpret_cast<uint8_t const*>(state().model.work.data());
     for (short i = 0; i < count; ++i) out[i] = bytes[4 * i + (3 - ink)];
     return;
   }
-  if (!gModel.going) return;
-  if (ink != gModel.lastsep) {
-    gModel.last_component_rgb = kNoRGB;
-    gModel.lastcomponent = 0;
-    gModel.lastsep = uint16_t(ink);
+  if (!state().model.going) return;
+  if (ink != state().model.lastsep) {
+    state().model.last_component_rgb = kNoRGB;
+    state().model.lastcomponent = 0;
+    state().model.lastsep = uint16_t(ink);
   }
   for (short i = 0; i < count; ++i) {
     uint32_t const rgb = in[i] & 0xFFFFFF;
-    if (rgb != gModel.last_component_rgb) {
-      gModel.last_component_rgb = rgb;
-      gModel.lastcomponent = RGB_to_component(rgb, ink);
+    if (rgb != state().model.last_component_rgb) {
+      state().model.last_component_rgb = rgb;
+      state().model.lastcomponent = RGB_to_component(rgb, ink);
     }
-    out[i] = gModel.lastcomponent;
+    out[i] = state().model.lastcomponent;
   }
 }
 
 void colorconvertRGB(void const* in, void* out, short count) {
-  if (printing_pcp_rgb && count > 0) printing_pcp_rgb->ConvertRGBtoRGB(in, out, count);
+  if (state().hooks.printing_pcp_rgb && count > 0)
+    state().hooks.printing_pcp_rgb->ConvertRGBtoRGB(in, out, count);
 }
 
 uint32_t printable_color_check(uint32_t rgb) {
-  if (!printable_colors || !seps_going()) return rgb;
+  if (!colour_state.printable_colors || !seps_going()) return rgb;
   uint32_t pixel = rgb;
   colorconvert(&pixel, &pixel, 1);
   colorunconvert(&pixel, &pixel, 1);

@@ -11,17 +11,22 @@
 
 class CTessaryCMM;
 
-// Set by printing while colour management does the ink conversions and the RGB-to-RGB printer
-// conversion; null otherwise.
-extern CTessaryCMM* printing_pcp;
-extern CTessaryCMM* printing_pcp_rgb;
-// The colour picker's Printable Colours Only switch.
-extern bool printable_colors;
+// The printing hooks: set by printing while colour management does the ink conversions
+// (printing_pcp) and the RGB-to-RGB printer conversion (printing_pcp_rgb); null otherwise.
+struct SeparationHooks {
+  CTessaryCMM* printing_pcp = nullptr;
+  CTessaryCMM* printing_pcp_rgb = nullptr;
+};
+SeparationHooks& separation_hooks();
 
 // The records of the printer settings file, in host order as the resource loader gives them:
 // false when the file has no resource of that type ('QZEP' or 'QZMX') and name.
 using SeparationRecordLoader = bool (*)(uint32_t type, std::string const& name, std::vector<uint8_t>& out);
-// Without a loader (no printer settings file) every setup fails.
+// The program's: the printer settings file of the resource folder, through the resource store
+// (whose flippers bring the records into host order).
+inline constexpr char kPrintSettingsFileName[] = "Print Settings";
+bool print_settings_records(uint32_t type, std::string const& name, std::vector<uint8_t>& out);
+// Without a loader, or without the file, every setup fails.
 void set_separation_record_loader(SeparationRecordLoader loader);
 
 constexpr std::size_t kSepDeviceRecordSize = 4398;
@@ -45,7 +50,8 @@ void colorunconvert(uint32_t const* in, uint32_t* out, short count);
 void colorconvertcomponent(uint32_t const* in, uint8_t* out, short count, int ink);
 // Memory-ordered RGB to packed 3-byte printer RGB through printing_pcp_rgb.
 void colorconvertRGB(void const* in, void* out, short count);
-// With Printable Colours Only on and a model built, the colour as the printer gives it back.
+// With Printable Colours Only on (colour_state.printable_colors) and a model built, the colour
+// as the printer gives it back.
 uint32_t printable_color_check(uint32_t rgb);
 
 uint32_t RGB_to_CMYK(uint32_t rgb);

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "colour/ColourHooks.h"
+#include "colour/CurrentColors.h"
+#include "colour/ColourTokens.h"
 #include "colour/Separation.h"
 #include "colour/SeparationMath.h"
+#include "framework/IndexString.h"
 
 namespace {
 
@@ -106,8 +109,8 @@ class Separation : public ::testing::Test {
   }
   void TearDown() override {
     separation_terminate();
-    set_separation_record_loader(nullptr);
-    printable_colors = false;
+    set_separation_record_loader(print_settings_records);
+    colour_state.printable_colors = false;
     gPrinter = nullptr;
     colour_hooks() = saved;
   }
@@ -233,7 +236,7 @@ TEST_F(Separation, PrintableColoursOnlyAndTheBracket) {
   Printer p;
   ASSERT_TRUE(Setup(p));
   EXPECT_EQ(printable_color_check(colour), colour) << "the option off";
-  printable_colors = true;
+  colour_state.printable_colors = true;
   uint32_t twice = colour;
   colorconvert(&twice, &twice, 1);
   colorunconvert(&twice, &twice, 1);
@@ -251,6 +254,46 @@ TEST_F(Separation, PrintableColoursOnlyAndTheBracket) {
   EXPECT_TRUE(started);
   temp_separation_terminate(started);
   EXPECT_FALSE(seps_going());
+}
+
+// The picker's option: on sets the model up for list 1's printer and gives the brush state the
+// printable colours; a setup that fails says so (alert 11 after the record's own) and leaves
+// the option off; off tears the model down and gives the picker's colours back.
+TEST_F(Separation, ThePickersOptionSetsTheModelUpAndTearsItDown) {
+  SetIndexStringSource([](short list, short index) -> unsigned char const* {
+    return list == 1 && index == 190 ? kName : nullptr;
+  });
+  static uint32_t brush[2];
+  colour_hooks().set_brush_state_cur_color = [](uint32_t rgb) { brush[0] = rgb; };
+  colour_hooks().set_brush_state_bkg_color = [](uint32_t rgb) { brush[1] = rgb; };
+  uint32_t const fore = fore_rgb_color, back = back_rgb_color;
+  fore_rgb_color = 0x00C04020;
+  back_rgb_color = 0x00FFFFFF;
+  Printer p;
+  gPrinter = &p;
+  set_printable_colors_check(true);
+  EXPECT_TRUE(colour_state.printable_colors);
+  EXPECT_TRUE(seps_going());
+  EXPECT_EQ(brush[0], printable_color_check(0x00C04020));
+  EXPECT_NE(brush[0], 0x00C04020u) << "the printer cannot give that red back exactly";
+  set_printable_colors_check(true);  // already on: the model stays
+  EXPECT_TRUE(seps_going());
+  set_printable_colors_check(false);
+  EXPECT_FALSE(colour_state.printable_colors);
+  EXPECT_FALSE(seps_going());
+  EXPECT_EQ(brush[0], 0x00C04020u);
+  EXPECT_EQ(brush[1], 0x00FFFFFFu);
+
+  p.has_matrix = false;
+  alerts.clear();
+  set_printable_colors_check(true);
+  EXPECT_FALSE(colour_state.printable_colors);
+  EXPECT_FALSE(seps_going());
+  EXPECT_EQ(alerts, (std::vector<short>{157, 11}));
+  EXPECT_EQ(brush[0], 0x00C04020u);
+  fore_rgb_color = fore;
+  back_rgb_color = back;
+  SetIndexStringSource(nullptr);
 }
 
 // Damaged or missing records are refused as missing, with their alert, and the model stays as it
