@@ -197,6 +197,27 @@ int32_t Interpolate(Model const& m, uint32_t rgb, int ink) {
 
 uint8_t Byte(int32_t v) { return uint8_t(std::clamp(v >> 4, 0, 255)); }
 
+// The first `inks` inks of the cell of `rgb` at once (cmyk_lerp, cmy_lerp), packed from the top
+// byte down.
+uint32_t InterpolatePacked(Model const& m, uint32_t rgb, int inks) {
+  int16_t const* p = Cell(m, rgb);
+  int32_t const fr = m.mat_frac[rgb >> 16 & 0xFF], fg = m.mat_frac[rgb >> 8 & 0xFF],
+                fb = m.mat_frac[rgb & 0xFF];
+  int32_t const r = m.r_step / 2, g = m.g_step / 2, b = m.b_step / 2;
+  uint32_t out = 0;
+  for (int ink = 0; ink < 4; ++ink) {
+    if (ink >= inks) {
+      out <<= 8;
+      continue;
+    }
+    int16_t const* q = p + ink;
+    int32_t const a = Step(q[0], q[r], fr), bb = Step(q[g], q[r + g], fr);
+    int32_t const cc = Step(q[b], q[r + b], fr), d = Step(q[g + b], q[r + g + b], fr);
+    out = out << 8 | Byte(Step(Step(a, bb, fg), Step(cc, d, fg), fb));
+  }
+  return out;
+}
+
 void Split(int32_t* w, int from, int to, int32_t a) {
   if (a == 0) {
     w[to] = 0;
@@ -293,18 +314,22 @@ void temp_separation_terminate(bool started) {
   if (started) separation_terminate();
 }
 
+std::vector<int16_t> separation_grid(int16_t* edge) {
+  Model const& m = state().model;
+  if (edge) *edge = m.going ? m.sep_edge : 0;
+  if (!m.going) return {};
+  std::size_t const n = 4 * std::size_t(m.sep_edge) * std::size_t(m.sep_edge) * std::size_t(m.sep_edge);
+  return std::vector<int16_t>(Grid(m), Grid(m) + n);
+}
+
 uint32_t RGB_to_CMYK(uint32_t rgb) {
   if (!state().model.going) return 0;
-  uint32_t out = 0;
-  for (int ink = 0; ink < 4; ++ink) out = out << 8 | Byte(Interpolate(state().model, rgb & 0xFFFFFF, ink));
-  return out;
+  return InterpolatePacked(state().model, rgb & 0xFFFFFF, 4);
 }
 
 uint32_t RGB_to_CMY(uint32_t rgb) {
   if (!state().model.going) return 0;
-  uint32_t out = 0;
-  for (int ink = 0; ink < 3; ++ink) out = out << 8 | Byte(Interpolate(state().model, rgb & 0xFFFFFF, ink));
-  return out << 8;
+  return InterpolatePacked(state().model, rgb & 0xFFFFFF, 3);
 }
 
 uint8_t RGB_to_component(uint32_t rgb, int ink) {
@@ -335,18 +360,21 @@ uint32_t Neugebauer4(int32_t a0, int32_t a1, int32_t a2, int32_t a3) {
 
 void colorconvert(uint32_t const* in, uint32_t* out, short count) {
   if (count <= 0 || !in || !out) return;
-  if (state().hooks.printing_pcp) {
-    state().hooks.printing_pcp->ConvertRGBtoCMYK(in, out, count);
+  SeparationState& s = state();
+  if (s.hooks.printing_pcp) {
+    s.hooks.printing_pcp->ConvertRGBtoCMYK(in, out, count);
     return;
   }
-  if (!state().model.going) return;
+  Model& m = s.model;
+  if (!m.going) return;
+  int const inks = m.n_colors == 4 ? 4 : 3;
   for (short i = 0; i < count; ++i) {
     uint32_t const rgb = in[i] & 0xFFFFFF;
-    if (rgb != state().model.lastRGB) {
-      state().model.lastRGB = rgb;
-      state().model.lastCMYK = state().model.n_colors == 4 ? RGB_to_CMYK(rgb) : RGB_to_CMY(rgb);
+    if (rgb != m.lastRGB) {
+      m.lastRGB = rgb;
+      m.lastCMYK = InterpolatePacked(m, rgb, inks);
     }
-    out[i] = state().model.lastCMYK;
+    out[i] = m.lastCMYK;
   }
 }
 

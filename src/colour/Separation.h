@@ -54,6 +54,10 @@ void colorconvertRGB(void const* in, void* out, short count);
 // as the printer gives it back.
 uint32_t printable_color_check(uint32_t rgb);
 
+// The model's grid (dot gain applied): `edge` points a side, four 12-bit inks an entry, entry
+// (r, g, b) at (r * edge + g) * edge + b; empty without a model.
+std::vector<int16_t> separation_grid(int16_t* edge);
+
 uint32_t RGB_to_CMYK(uint32_t rgb);
 uint32_t RGB_to_CMY(uint32_t rgb);
 uint8_t RGB_to_component(uint32_t rgb, int ink);
