@@ -311,6 +311,36 @@ TEST_F(TextToolProgram, EditCommandsWorkOnTheEditedTextsCharacters) {
   EXPECT_STREQ(t->text->text, "Ho") << "then the paste";
 }
 
+// A click that makes a text and the typing and deleting that follow are recorded as steps;
+// played back, they make a second text layer with the same text.
+TEST_F(TextToolProgram, ATextMadeTypedAndEditedReplaysFromItsSteps) {
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  ChooseFont(kFirstFont);
+  auto recording = open_memory_writer(true);
+  Press(program.ScreenPoint(40, 70), {});
+  text_cruiser* t = Current();
+  ASSERT_NE(t, nullptr);
+  Type("Hallo");
+  program.Deliver(testevents::Key(platform::kKeyArrowLeft, 0, 0));
+  program.Deliver(testevents::Key(platform::kKeyBackspace, 0, 0));
+  program.Deliver(testevents::Key(platform::kKeyReturn, 0, U'\r'));
+  Type("ok");
+  const picturetest::Bytes session = picturetest::bytes_of(*recording);
+  recording.reset();
+  ASSERT_STREQ(t->text->text, "Hal\roko") << "typed, then the l before the caret deleted and a line broken";
+  const std::string printed = picturetest::print_stream(session);
+  EXPECT_EQ(printed.rfind("text_create x ", 0), 0u) << printed;
+  EXPECT_NE(printed.find("text_delete start 4 end 4\n"), std::string::npos) << printed;
+
+  const int layers = countqueue(&canvas::main_buffer->members);
+  ASSERT_TRUE(picturetest::run_stream(session, kHandlerPlayBack));
+  text_cruiser* replayed = Current();
+  ASSERT_NE(replayed, nullptr);
+  EXPECT_NE(replayed, t);
+  EXPECT_EQ(countqueue(&canvas::main_buffer->members), layers + 1);
+  EXPECT_STREQ(replayed->text->text, t->text->text);
+}
+
 TEST_F(TextToolProgram, TheWindowMenuNeverShowsAnEmptyBar) {
   ASSERT_EQ(execute_command("Toolbox|Grabber", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();
