@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "TextSettingsFixture.h"
 #include "base/BigEndian.h"
 #include "docwindow/tools/TextCreateToken.h"
+#include "picture/model/UndoRedo.h"
 #include "picture/tree/LayerConvert.h"
 #include "scripting/script_stream_support.h"
 #include "scripting/sessions/SessionChannel.h"
@@ -21,6 +23,7 @@
 #include "scripting/tokens/ScriptRegistry.h"
 #include "text/TextHostHooks.h"
 #include "text/TextTokens.h"
+#include "textui/TextEditTokens.h"
 #include "textui/TextParameterToken.h"
 
 namespace {
@@ -286,6 +289,66 @@ TEST_F(TextEditTokens, StepsThatCannotBePlayedFailAndChangeNothing) {
   EXPECT_TRUE(picturetest::run_stream(
       Written([](session_channel* c) { put_text_paste_token(c, 0, 0, "zz"); }), kHandlerPlayBack));
   EXPECT_STREQ(X().text, "Settings");
+}
+
+TEST_F(TextEditTokens, TheScriptListShowsEachValueAtItsPlace) {
+  const int32_t point[2] = {1 << 16, 2 << 16};
+  const unsigned char shapes[] = {1, 2};
+  struct Case {
+    script_handler handler;
+    Bytes token;
+    std::vector<int32_t> offsets;
+  } const cases[] = {
+      {proc_text_char, Written([](session_channel* c) { put_text_char_token(c, 1, 2, 'a'); }), {8, 10, 12}},
+      {proc_text_delete,
+       Written([](session_channel* c) { put_text_range_token(c, kTextDeleteToken, 1, 2); }),
+       {8, 10}},
+      {proc_text_cut,
+       Written([](session_channel* c) { put_text_range_token(c, kTextCutToken, 1, 2); }),
+       {8, 10}},
+      {proc_text_clear,
+       Written([](session_channel* c) { put_text_range_token(c, kTextClearToken, 1, 2); }),
+       {8, 10}},
+      {proc_text_paste,
+       Written([](session_channel* c) { put_text_paste_token(c, 1, 2, "abcd"); }),
+       {8, 10, 12, 14}},
+      {proc_text_create, Written([&point](session_channel* c) { put_text_create_token(c, point); }), {8, 12}},
+      {proc_text_backspace, Written([](session_channel* c) { put_text_backspace_token(c, 1); }), {8}},
+      {proc_type_character,
+       Written([&shapes](session_channel* c) { put_type_character_token(c, shapes, 2); }),
+       {}},
+      {proc_text_to_layers,
+       Written([](session_channel* c) { put_bare_text_token(c, kTextToLayersToken); }),
+       {}},
+      {proc_text_to_shapes,
+       Written([](session_channel* c) { put_bare_text_token(c, kTextToShapesToken); }),
+       {}},
+  };
+  ScriptListRows list;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(picturetest::print_stream(c.token));
+    ASSERT_TRUE(ScriptListRows::describe(c.handler, c.token));
+    std::vector<int32_t> offsets;
+    for (script_list_element const& row : ScriptListRows::rows()) offsets.push_back(row.offset);
+    EXPECT_EQ(offsets, c.offsets);
+  }
+  EXPECT_FALSE(ScriptListRows::describe(proc_text_paste, PasteToken(12, 0, "")))
+      << "too short to hold a length";
+}
+
+TEST_F(TextEditTokens, DeletedShapesAreTheLastLayersRemovedInOneUndoStep) {
+  cruiser* other = picturetest::add(undo_.doc, picturetest::make_layer(0, 0, 4, 4, 0xFF000000u));
+  const int layers = countqueue(&undo_.doc->members), frames = Frames();
+  auto recording = open_memory_writer(true);
+  const Bytes token = Written([](session_channel* c) { put_text_backspace_token(c, 1); });
+  ASSERT_TRUE(picturetest::run_stream(token, kHandlerPlayBack));
+  EXPECT_EQ(picturetest::bytes_of(*recording), token) << "played and recorded again";
+  recording.reset();
+  EXPECT_EQ(countqueue(&undo_.doc->members), layers - 1);
+  EXPECT_EQ(undo_.doc->members.prev, static_cast<queue*>(text_)) << "the last layer went";
+  EXPECT_EQ(Frames(), frames + 1);
+  undo(false);
+  EXPECT_EQ(undo_.doc->members.prev, static_cast<queue*>(other)) << "undo puts it back";
 }
 
 }  // namespace
