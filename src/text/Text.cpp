@@ -248,7 +248,8 @@ bool CTextObject::ChangeTextReally() {
 
 unsigned GetNextChar(char const*& p) {
   const auto lead = static_cast<unsigned char>(*p++);
-  if (KVIsJapanSystem() && FastCharacterByteType(p - 1) < 0 && *p)
+  // A lead byte (of type 2) and the byte after it are one character.
+  if (KVIsJapanSystem() && FastCharacterByteType(p - 1) == 2 && *p)
     return unsigned(lead) << 8 | static_cast<unsigned char>(*p++);
   return lead;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ScopedRestore.h"
+#include "kvcore/strings/KVTextEncoding.h"
 #include "TextSettingsFixture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoFrame.h"
@@ -284,6 +285,32 @@ TEST_F(TextEditing, DeletingAFinalLineBreakPutsTheCaretAtTheEndOfTheLineBefore) 
   EXPECT_EQ(X().placement->GetCaretPoint().y, endOfLine.y);
   X().InsertCharacter('c', false);
   EXPECT_STREQ(X().text, "abc") << "typing goes on on that line";
+}
+
+TEST_F(TextEditing, ADoubleByteCharacterIsCopiedUndoneAndPastedWhole) {
+  struct Japanese {
+    bool was = KVSetJapanSystem(true);
+    ~Japanese() { KVSetJapanSystem(was); }
+  } japanese;
+  const std::string wide = "\x82\xA0";  // one character of two bytes
+  X().ChangeText(("A" + wide + "B").c_str());
+  ASSERT_EQ(X().GetCharCount(), 3u);
+  X().SetSelection(1, 2);
+  X().Cut();
+  EXPECT_EQ(gClipboard, wide);
+  EXPECT_STREQ(X().text, "AB");
+  undo(false);
+  EXPECT_EQ(std::string(X().text), "A" + wide + "B");
+  X().SetSelection(3, 3);
+  X().Paste();
+  EXPECT_EQ(std::string(X().text), "A" + wide + "B" + wide);
+  EXPECT_EQ(X().GetCharCount(), 4u) << "the two bytes read back as one character";
+
+  // One byte of room left: the character is not split.
+  X().ChangeText(std::string(kTextBytes - 1, 'a').c_str());
+  X().SetSelection(0, 0);
+  X().PasteInner(wide.c_str());
+  EXPECT_EQ(std::string(X().text), std::string(kTextBytes - 1, 'a'));
 }
 
 }  // namespace
