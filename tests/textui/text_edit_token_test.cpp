@@ -15,12 +15,15 @@
 #include "TextSettingsFixture.h"
 #include "base/BigEndian.h"
 #include "docwindow/tools/TextCreateToken.h"
+#include "picture/model/Shape.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/tree/LayerConvert.h"
 #include "scripting/script_stream_support.h"
 #include "scripting/sessions/SessionChannel.h"
 #include "scripting/text/ScriptLines.h"
 #include "scripting/tokens/ScriptRegistry.h"
+#include "shapes/ShapeCreate.h"
+#include "shapes/ShapePack.h"
 #include "text/TextHostHooks.h"
 #include "text/TextTokens.h"
 #include "textui/TextEditTokens.h"
@@ -349,6 +352,32 @@ TEST_F(TextEditTokens, DeletedShapesAreTheLastLayersRemovedInOneUndoStep) {
   EXPECT_EQ(Frames(), frames + 1);
   undo(false);
   EXPECT_EQ(undo_.doc->members.prev, static_cast<queue*>(other)) << "undo puts it back";
+}
+
+TEST_F(TextEditTokens, TypedShapesAreAddedAsTheLastLayerAndRecordedAgain) {
+  const Rect r{2, 3, 20, 30};
+  shape* made = make_shape(undo_.doc, &r, short(kShapeRectangle), 4, -1);
+  ASSERT_NE(made, nullptr);
+  std::vector<std::uint8_t> packed;
+  ASSERT_TRUE(pack_shapes(made, 1, packed));
+  dispose_cruiser(made);
+  const Bytes token = Written(
+      [&packed](session_channel* c) { put_type_character_token(c, packed.data(), long(packed.size())); });
+  const int layers = countqueue(&undo_.doc->members);
+  auto recording = open_memory_writer(true);
+  ASSERT_TRUE(picturetest::run_stream(token, kHandlerPlayBack));
+  EXPECT_EQ(picturetest::bytes_of(*recording), token);
+  recording.reset();
+  ASSERT_EQ(countqueue(&undo_.doc->members), layers + 1);
+  cruiser* added = static_cast<cruiser*>(undo_.doc->members.prev);
+  EXPECT_TRUE(kind_of(added).shape_item);
+  EXPECT_EQ(undo_.doc->current_layer, added) << "the last layer is the current one";
+
+  // A size that does not fit its token adds nothing.
+  Bytes damaged = token;
+  damaged[11] ^= 2;
+  EXPECT_FALSE(picturetest::run_stream(damaged, kHandlerPlayBack));
+  EXPECT_EQ(countqueue(&undo_.doc->members), layers + 1);
 }
 
 }  // namespace
