@@ -73,11 +73,13 @@ def call_pattern(names):
 
 class Tables:
     def __init__(self, root):
-        self.program = self.read(root, PROGRAM_TABLES)
-        self.labels = self.read(root, (LABEL_TABLE,))
+        # A key given twice in one section leaves one of its texts unseen: the check refuses it.
+        self.repeated = []
+        self.program = self.read(root, PROGRAM_TABLES, self.repeated)
+        self.labels = self.read(root, (LABEL_TABLE,), self.repeated)
 
     @staticmethod
-    def read(root, names):
+    def read(root, names, repeated):
         sections = collections.defaultdict(set)
         for name in names:
             path = root / LOCALE / name
@@ -91,6 +93,8 @@ class Tables:
                     target, os_name = element.get("target"), element.get("os")
                     if (target and target != "Quillard") or (os_name and os_name != "mac"):
                         continue
+                    if element.get("key") in sections[section]:
+                        repeated.append(f"{LOCALE}/{name}: {section}|{element.get('key')}")
                     sections[section].add(element.get("key"))
         return sections
 
@@ -429,11 +433,13 @@ def main(argv=None):
     for ref in missing:
         table = LABEL_TABLE if ref.table == "labels" else "StringData.xml"
         print(f"{ref.where}: {ref.kind} text {ref.name()} is not in {table}")
+    for where in tables.repeated:
+        print(f"{where}: the key is given more than once in its section")
     kinds = collections.Counter(ref.kind for ref in found)
     summary = ", ".join(f"{n} {k}" for k, n in sorted(kinds.items()))
     print(f"{len(found)} texts asked for ({summary}); {sum(unresolved.values())} built at run time passed over;"
           f" {len(missing)} missing")
-    return 1 if missing else 0
+    return 1 if missing or tables.repeated else 0
 
 
 if __name__ == "__main__":

@@ -77,8 +77,6 @@ void rec_text_paste(short start, short end, char const* text) {
   put_text_paste_token(nullptr, start, end, text);
 }
 void rec_text_backspace(short n) { put_text_backspace_token(nullptr, n); }
-void rec_text_to_layers() { put_bare_text_token(nullptr, kTextToLayersToken); }
-void rec_text_to_shapes() { put_bare_text_token(nullptr, kTextToShapesToken); }
 
 void handle_rec_type_character(char** handle, session_channel* channel) {
   const long size = handle && *handle ? GetHandleSize(handle) : 0;

@@ -22,6 +22,7 @@ inline constexpr int kTextPasteMost = 1024;
 // The pieces a typed-shapes token's bytes go out in.
 inline constexpr long kTypedShapesPiece = 32000;
 
+// The conversions' steps are written by TextConvert.h's rec_text_to_layers and rec_text_to_shapes.
 // 16.16 picture point, x then y.
 void rec_text_create(std::int32_t const* point);
 void rec_text_char(short start, short end, long ch);
@@ -32,8 +33,6 @@ void rec_text_clear(short start, short end);
 // than kTextPasteMost is cut there.
 void rec_text_paste(short start, short end, char const* text);
 void rec_text_backspace(short n);
-void rec_text_to_layers();
-void rec_text_to_shapes();
 // Token 178 from a handle of packed shapes, to `channel` or, with none, to every recording one.
 void handle_rec_type_character(char** handle, session_channel* channel);
 

@@ -9,7 +9,6 @@
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoSave.h"
-#include "picture/tree/LayerConvert.h"
 #include "raster/Queue.h"
 #include "scripting/ScriptingHooks.h"
 #include "scripting/listeditor/ScriptListElement.h"
@@ -21,6 +20,7 @@
 #include "scripting/tokens/TokenStream.h"
 #include "shapes/ShapePack.h"
 #include "picture/model/Shape.h"
+#include "text/TextConvert.h"
 #include "text/TextObject.h"
 #include "text/TextTokens.h"
 #include "textui/TextSettings.h"
@@ -292,16 +292,11 @@ bool ConversionHandler(std::uint16_t token, char const* keyword, script_handler 
       canvas* doc;
       text_cruiser* t;
       if (!text_layer_active(doc, t)) return true;
-      if (token == kTextToLayersToken) {
-        const auto convert = layer_convert_hooks().convert_text_to_layers;
-        if (!convert) {
-          scripting_error("text_to_layers: converting text to layers is not built");
-          return false;
-        }
-        return convert(t);
-      }
-      scripting_error("text_to_shapes: converting text to shapes is not built");
-      return false;
+      // A text with nothing to convert, or a blurred one for shapes, is refused without a word,
+      // as the command refuses it: no failure of the script.
+      if (token == kTextToLayersToken) convert_text_to_layers(t, true);
+      else convert_text_to_shapes();
+      return true;
     }
     case kHandlerEditorElement:
       return header && skip_token(channel, header) == kReadOk;

@@ -149,6 +149,17 @@ class StringCheckTest(unittest.TestCase):
         self.assertEqual(code, 1, out)
         self.assertIn("src/docwindow/Other.cpp:1: alert text Str#|1_5", out)
 
+    def test_a_key_given_twice_in_one_section_fails(self):
+        # The same key in another section is fine; twice in one section, one text is never seen.
+        twice = PROGRAM.replace('<category key="Sketchbook Strings"/>',
+                                '<string key="1_590" value="Another text"/>\n  <category key="Sketchbook Strings"/>'
+                                '\n  <string key="1_590" value="A text of another section"/>')
+        self.write("resources/locale/en/StringData.xml", twice)
+        code, out = self.run_check()
+        self.assertEqual(code, 1, out)
+        self.assertIn("StringData.xml: Str#|1_590: the key is given more than once", out)
+        self.assertNotIn("Sketchbook Strings|1_590", out)
+
 
 if __name__ == "__main__":
     unittest.main()

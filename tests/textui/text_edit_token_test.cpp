@@ -17,7 +17,6 @@
 #include "docwindow/tools/TextCreateToken.h"
 #include "picture/model/Shape.h"
 #include "picture/model/UndoRedo.h"
-#include "picture/tree/LayerConvert.h"
 #include "scripting/script_stream_support.h"
 #include "scripting/sessions/SessionChannel.h"
 #include "scripting/text/ScriptLines.h"
@@ -265,33 +264,42 @@ TEST_F(TextEditTokens, ARecordedSessionPlaysBackToTheSameText) {
   EXPECT_EQ(ParsedLines(printed), session) << "the text form reads back to the same steps";
 }
 
-TEST_F(TextEditTokens, StepsThatCannotBePlayedFailAndChangeNothing) {
-  ScopedRestore<LayerConvertHooks> restoreConvert{layer_convert_hooks()};
-  layer_convert_hooks().convert_text_to_layers = nullptr;
+TEST_F(TextEditTokens, ANewTextNeedsAWindowAndTheTextsStepsNeedACurrentText) {
   const int32_t point[2] = {10 << 16, 10 << 16};
   const int members = countqueue(&undo_.doc->members);
-  for (Bytes const& token :
-       {Written([&](session_channel* c) { put_text_create_token(c, point); }),
-        Written([](session_channel* c) { put_bare_text_token(c, kTextToLayersToken); }),
-        Written([](session_channel* c) { put_bare_text_token(c, kTextToShapesToken); })}) {
-    EXPECT_FALSE(picturetest::run_stream(token, kHandlerPlayBack)) << picturetest::print_stream(token);
-    EXPECT_STREQ(X().text, "Settings");
-    EXPECT_EQ(countqueue(&undo_.doc->members), members);
-  }
-  static cruiser* converted = nullptr;
-  layer_convert_hooks().convert_text_to_layers = [](cruiser* item) {
-    converted = item;
-    return true;
-  };
-  EXPECT_TRUE(picturetest::run_stream(
-      Written([](session_channel* c) { put_bare_text_token(c, kTextToLayersToken); }), kHandlerPlayBack));
-  EXPECT_EQ(converted, text_) << "the current text layer is converted";
+  const Bytes create = Written([&](session_channel* c) { put_text_create_token(c, point); });
+  EXPECT_FALSE(picturetest::run_stream(create, kHandlerPlayBack)) << "no window to make the text in";
+  EXPECT_EQ(countqueue(&undo_.doc->members), members);
 
   // Without a current text layer the text's steps are passed over.
   undo_.doc->current_layer = nullptr;
-  EXPECT_TRUE(picturetest::run_stream(
-      Written([](session_channel* c) { put_text_paste_token(c, 0, 0, "zz"); }), kHandlerPlayBack));
-  EXPECT_STREQ(X().text, "Settings");
+  for (Bytes const& token :
+       {Written([](session_channel* c) { put_text_paste_token(c, 0, 0, "zz"); }),
+        Written([](session_channel* c) { put_text_char_token(c, 0, 0, 'z'); }),
+        Written([](session_channel* c) { put_bare_text_token(c, kTextToShapesToken); })}) {
+    EXPECT_TRUE(picturetest::run_stream(token, kHandlerPlayBack)) << picturetest::print_stream(token);
+    EXPECT_STREQ(X().text, "Settings");
+    EXPECT_EQ(countqueue(&undo_.doc->members), members);
+  }
+}
+
+TEST_F(TextEditTokens, TheConversionsReplaceTheCurrentTextAsOneUndoStep) {
+  for (std::uint16_t token : {kTextToShapesToken, kTextToLayersToken}) {
+    SCOPED_TRACE(token);
+    undo_.doc->current_layer = text_;
+    const int frames = Frames();
+    auto recording = open_memory_writer(true);
+    const Bytes step = Written([token](session_channel* c) { put_bare_text_token(c, token); });
+    ASSERT_TRUE(picturetest::run_stream(step, kHandlerPlayBack));
+    EXPECT_EQ(picturetest::bytes_of(*recording), step) << "recorded again";
+    recording.reset();
+    EXPECT_EQ(text_->next, nullptr) << "the text left the list";
+    ASSERT_NE(undo_.doc->current_layer, nullptr);
+    EXPECT_FALSE(kind_of(undo_.doc->current_layer).text_item);
+    EXPECT_EQ(Frames(), frames + 1);
+    undo(false);
+    EXPECT_NE(text_->next, nullptr) << "undo brings the text back";
+  }
 }
 
 TEST_F(TextEditTokens, TheScriptListShowsEachValueAtItsPlace) {
