@@ -235,10 +235,6 @@ void replaceScrap(cruiser* fresh) {
   clipboard_state.scrap_cruiser = fresh;
 }
 
-}  // namespace
-
-namespace {
-
 // The text the text tool edits, which takes the Edit commands on its characters; null otherwise.
 CTextObject* editedText(canvas* doc) {
   const auto typing = view_abort_hooks().typing_text;
