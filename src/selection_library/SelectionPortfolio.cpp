@@ -100,15 +100,30 @@ void sel_scroll_hit(palettes::palette_obj* object, const platform::Event* event)
   const platform::Point at{event->where.x, event->where.y};
   const platform::ControlPart part = control.hitPart(at);
   if (part == 0) return;
-  const short before = short(control.value());
-  if (part == platform::ScrollBar::kThumb)
-    if (platform::Backend* b = window_object_hooks().backend) control.track(*b, *bar->palette->window, at);
-  const short value =
-      sel_scroll_target(part, before, short(control.maximum()), visible, short(control.value()));
-  control.setValue(value);
-  if (value == before) return;
-  sel_set_current(value);
-  palettes::update_void_dispatcher(kSelectionListCategory, false);
+  auto show = [](platform::ScrollBar& c, short before, short value) {
+    c.setValue(value);
+    if (value == before) return;
+    sel_set_current(value);
+    palettes::update_void_dispatcher(kSelectionListCategory, false);
+  };
+  platform::Backend* backend = window_object_hooks().backend;
+  if (part == platform::ScrollBar::kThumb) {
+    // The thumb counts where it is let go.
+    const short before = short(control.value());
+    if (backend) control.track(*backend, *bar->palette->window, at);
+    show(control, before,
+         sel_scroll_target(part, before, short(control.maximum()), visible, short(control.value())));
+    return;
+  }
+  // An arrow or a page part steps again every tick it is held.
+  auto step = [&](platform::ScrollBar& c, platform::ControlPart held) {
+    const short now = short(c.value());
+    show(c, now, sel_scroll_target(held, now, short(c.maximum()), visible, now));
+  };
+  control.action = step;
+  if (backend) control.track(*backend, *bar->palette->window, at);
+  else step(control, part);
+  control.action = nullptr;
 }
 
 void sel_list_mode(short, short mode) {

@@ -32,6 +32,8 @@ void sel_scroll_metrics(palettes::palette_obj* bar, short* minimum, short* rows,
 // page part min(max / 2, visible rows) but at least 2, the thumb where it was let go (`thumb`),
 // always within 0 .. max.
 short sel_scroll_target(int part, short value, short maximum, short visible, short thumb);
+// A press on the list's scroll bar: an arrow or a page part steps again every tick it is held,
+// the thumb counts where it is let go.
 void sel_scroll_hit(palettes::palette_obj* bar, const platform::Event* event);
 // The two view commands: 1 names, 2 thumbnails; the list is drawn again only when it changed.
 void sel_list_mode(short first, short mode);

@@ -291,4 +291,26 @@ TEST_F(PathAdjusterProgram, AMoveLetGoOverThePortfolioStoresThePathsWhereTheyWer
   EXPECT_EQ(Left()->bounds, was);
 }
 
+// Ctrl on the right edge's hot spot skews about the left edge: dragged 30 pixels down, the right
+// edge of the 60-pixel square comes down 30 pixels and the left one stays, as one undo step.
+TEST_F(PathAdjusterProgram, ACtrlEdgeDragSkewsThePaths) {
+  Drag(100, 70, 0, 0);  // picks the left path alone
+  ASSERT_TRUE(Picked(Left()));
+  Bounds const was = Left()->bounds;
+  auto const [h, v] = Spot(Left(), 5);
+  Drag(h, v, 0, 30, platform::kControl);
+  Bounds const skewed = Left()->bounds;
+  EXPECT_NEAR(Px(skewed.min_a), Px(was.min_a), 1.0) << "no wider";
+  EXPECT_NEAR(Px(skewed.max_a), Px(was.max_a), 1.0);
+  EXPECT_NEAR(Px(skewed.min_b), Px(was.min_b), 1.0) << "the left top stays";
+  EXPECT_NEAR(Px(skewed.max_b), Px(was.max_b) + 30, 1.0) << "the right bottom comes down";
+  EXPECT_EQ(Mask(75, 95), 0u) << "the left edge's foot still selected";
+  EXPECT_EQ(Mask(125, 45), 255u) << "the right top corner left behind";
+  EXPECT_EQ(Mask(125, 120), 0u) << "the right edge below the old bottom";
+  Undo();
+  EXPECT_EQ(Left()->bounds, was) << "one undo step";
+  Redo();
+  EXPECT_EQ(Left()->bounds, skewed);
+}
+
 }  // namespace

@@ -196,4 +196,50 @@ TEST_F(SelectionPortfolioProgram, AnItemDraggedOntoThePageLandsWhereItIsLetGo) {
   doc->edit_area->GetDocWindow()->CloseFile(false);
 }
 
+// Thirteen items: a click on the down arrow steps once; held, the arrow steps every tick, on to
+// the end of the list; the up arrow held brings it back to the top.
+TEST_F(SelectionPortfolioProgram, AHeldScrollArrowStepsEveryTick) {
+  ShowList();
+  canvas* doc = Document();
+  ASSERT_NE(doc, nullptr);
+  const std::int32_t where[2] = {0, 0};
+  ASSERT_TRUE(place_stored_selection(doc, stored_selection_id("<str t=17600 i=002>"), where));
+  for (int i = 1; i <= 8; ++i) ASSERT_TRUE(store_selection(doc, "Extra " + std::to_string(i), false));
+  program.Settle();
+  ASSERT_EQ(list->GetCount(), 13);
+  palettes::scroll_bar_object* bar = nullptr;
+  for (TQueue* q = Card()->children.Begin(); q != &Card()->children; q = q->next)
+    if (auto* o = dynamic_cast<palettes::scroll_bar_object*>(static_cast<palettes::palette_obj*>(q))) bar = o;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->control, nullptr);
+  const int maximum = bar->control->maximum();
+  ASSERT_GE(maximum, 3) << "room for more than one step";
+  const platform::Rect content = platform::contentRect(*Card()->palette->window);
+  auto middle = [&](const platform::Rect& r) {
+    return platform::Point{content.x + r.x + r.width / 2, content.y + r.y + r.height / 2};
+  };
+  auto hold = [&](platform::Point at, int moves) {
+    std::vector<Event> events{Mouse(EventType::MouseDown, at)};
+    for (int i = 0; i < moves; ++i) events.push_back(Mouse(EventType::MouseMoved, at));
+    events.push_back(Mouse(EventType::MouseUp, at));
+    program.Stroke(events);
+    program.Settle();
+    program.clock.advance(2000);
+  };
+  ASSERT_EQ(FirstRow(), 0);
+  // Pressed and released at once: one step.
+  const platform::Point down = middle(bar->control->downArrowRect());
+  program.Deliver(Mouse(EventType::MouseDown, down));
+  program.Deliver(Mouse(EventType::MouseUp, down));
+  program.Settle();
+  program.clock.advance(2000);
+  EXPECT_EQ(FirstRow(), 1) << "a click: one step";
+  hold(down, 30);
+  EXPECT_EQ(FirstRow(), maximum) << "held, it steps on to the end";
+  EXPECT_EQ(bar->control->value(), maximum);
+  hold(middle(bar->control->upArrowRect()), 30);
+  EXPECT_EQ(FirstRow(), 0) << "and back to the top, where it stays";
+  doc->edit_area->GetDocWindow()->CloseFile(false);
+}
+
 }  // namespace
