@@ -9,6 +9,7 @@
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
 #include "materials/LibraryBrowser.h"
+#include "materials/LibraryTokenBodies.h"
 #include "materials/MaterialHooks.h"
 #include "materials/PaperLibrary.h"
 #include "scripting/tokens/ChangedMask.h"
@@ -30,6 +31,8 @@ constexpr short kRequirementsChange = 0x201, kRequirementsBody = 0x1;
 constexpr unsigned long kGradientItemCode = 0x515A5241;  // 'QZRA'
 // A colour table of a whole row of the largest document, with room to spare.
 constexpr std::int32_t kGradientBodyLimit = 262144;
+// A body token carries its two names besides the body.
+constexpr std::uint32_t kPayloadLimit = std::uint32_t(kGradientBodyLimit) + 1024;
 // The bit of the application's changed mask that says the gradient changed.
 constexpr std::uint32_t kGradientChangedBit = 1u << 8;
 
@@ -40,20 +43,6 @@ void put_change(session_channel* channel, const std::string& library, const std:
 void put_body(session_channel* channel, const std::string& library, const std::string& name,
               const std::vector<std::uint8_t>& fileOrder) {
   put_named_body(channel, kTokenGradationBody, {library, name}, fileOrder);
-}
-
-bool read_payload(session_channel* channel, const token_header* header, std::vector<std::uint8_t>& out) {
-  if (!header || header->length < kTokenHeaderSize ||
-      header->length - kTokenHeaderSize > std::uint32_t(kGradientBodyLimit) + 1024)
-    return false;
-  const int result = session_get_body(channel, header->length - kTokenHeaderSize, out);
-  if (result == kBodyNoMemory) material_stop_alert(kAlertGradientNoMemory);
-  return result == kReadOk;
-}
-
-bool stop_playback() {
-  playback_globals().aborted = true;
-  return false;
 }
 
 std::string library_folder() { return std::filesystem::path(gradient_library.path).parent_path().string(); }
@@ -77,19 +66,19 @@ bool open_wanted_library(const std::string& wanted) {
 
 bool play_change(const std::string& library, std::string name, char** text) {
   const bool present = assure_gradation(true, library, library_folder(), name, {});
-  if (!present && pre_ver7_script_playing(text)) return stop_playback();
+  if (!present && pre_ver7_script_playing(text)) return stop_library_playback();
   if (!present) {
     // The user may go on with the gradient that is current.
-    if (!handle_lost_lib_item(kLibraryKindGradients, name, 0)) return stop_playback();
+    if (!handle_lost_lib_item(kLibraryKindGradients, name, 0)) return stop_library_playback();
     rec_gradation_change(GetRampFileName(), gradient_state.global_ramp_name);
     return true;
   }
   is_legacy_gradation(name);
-  if (!open_wanted_library(library)) return stop_playback();
+  if (!open_wanted_library(library)) return stop_library_playback();
   if (read_ramp(name).empty()) {
     material_stop_alert(kAlertScriptGradientMissing, name + "\t" + GetRampFileName());
     choose_first_gradient();
-    return stop_playback();
+    return stop_library_playback();
   }
   ramp_choice_quiet = true;
   goto_ramp_by_name(name);
@@ -161,7 +150,8 @@ bool proc_gradation_change(short mode, session_channel* channel, token_header* h
     case kHandlerPrintText:
     case kHandlerPlayBack: {
       std::vector<std::uint8_t> payload;
-      if (!read_payload(channel, header, payload)) return false;
+      if (!read_library_token_body(channel, header, kPayloadLimit, kAlertGradientNoMemory, payload))
+        return false;
       std::string names[2];
       std::size_t at = 0;
       if (!take_padded_names(payload, at, names)) return false;
@@ -199,7 +189,9 @@ bool proc_gradation_body(short mode, session_channel* channel, token_header* hea
     case kHandlerPlayBack: {
       std::vector<std::uint8_t> payload, data;
       std::string names[2];
-      if (!read_payload(channel, header, payload) || !split_named_body(payload, names, data)) return false;
+      if (!read_library_token_body(channel, header, kPayloadLimit, kAlertGradientNoMemory, payload) ||
+          !split_named_body(payload, names, data))
+        return false;
       if (mode == kHandlerPrintText) {
         const std::string first = "gradation_body \"" + names[0] + "\" \"" + names[1] + "\" size " +
                                   std::to_string(data.size()) + "\n";

@@ -8,6 +8,7 @@
 
 #include "documents/byteorder/ResourceByteOrder.h"
 #include "materials/LibraryBrowser.h"
+#include "materials/LibraryTokenBodies.h"
 #include "materials/MaterialHooks.h"
 #include "materials/PaperGrain.h"
 #include "materials/PaperChoice.h"
@@ -30,6 +31,9 @@
 
 namespace {
 
+// A body token carries its two names besides the body.
+constexpr std::uint32_t kPayloadLimit = std::uint32_t(kPaperBodyLimit) + 1024;
+
 constexpr short kLongest = 30000;
 constexpr short kRequirementsChange = 0x201, kRequirementsBody = 0x1;
 
@@ -48,15 +52,6 @@ constexpr short kAlertNoMemory = 11;
 void put_body(session_channel* channel, const std::string& library, const std::string& paper,
               const std::vector<std::uint8_t>& fileOrder) {
   put_named_body(channel, kTokenPaperBody, {library, paper}, fileOrder);
-}
-
-bool read_payload(session_channel* channel, const token_header* header, std::vector<std::uint8_t>& out) {
-  if (!header || header->length < kTokenHeaderSize ||
-      header->length - kTokenHeaderSize > std::uint32_t(kPaperBodyLimit) + 1024)
-    return false;
-  const int result = session_get_body(channel, header->length - kTokenHeaderSize, out);
-  if (result == kBodyNoMemory) material_stop_alert(kAlertNoMemory);
-  return result == kReadOk;
 }
 
 }  // namespace
@@ -112,11 +107,6 @@ void put_change(session_channel* channel, const std::string& library, const std:
   put_names_token(channel, kTokenPaperChange, {library, paper});
 }
 
-bool stop_playback() {
-  playback_globals().aborted = true;
-  return false;
-}
-
 }  // namespace
 
 void rec_paper_change_direct(session_channel* channel, const std::string& library, const std::string& paper) {
@@ -162,7 +152,7 @@ bool proc_paper_change(short mode, session_channel* channel, token_header* heade
     case kHandlerPrintText:
     case kHandlerPlayBack: {
       std::vector<std::uint8_t> payload;
-      if (!read_payload(channel, header, payload)) return false;
+      if (!read_library_token_body(channel, header, kPayloadLimit, kAlertNoMemory, payload)) return false;
       std::string names[2];
       std::size_t at = 0;
       if (!take_padded_names(payload, at, names)) return false;
@@ -171,12 +161,12 @@ bool proc_paper_change(short mode, session_channel* channel, token_header* heade
         script_output(line.c_str());
         return true;
       }
-      if (pre_ver7_script_playing(text)) return stop_playback();
+      if (pre_ver7_script_playing(text)) return stop_library_playback();
       const std::string folder = std::filesystem::path(paper_library.path).parent_path().string();
       std::string paper = names[1];
       if (!assure_paper(true, names[0], folder, paper, {})) {
         // The user may go on with the paper that is current.
-        if (!handle_lost_lib_item(kLibraryKindPapers, paper, 0)) return stop_playback();
+        if (!handle_lost_lib_item(kLibraryKindPapers, paper, 0)) return stop_library_playback();
         return true;
       }
       is_legacy_paper(paper);
@@ -185,7 +175,7 @@ bool proc_paper_change(short mode, session_channel* channel, token_header* heade
       Mac2Common_grain_library(open);
       if (wanted != open) {
         if (!library_name_is_safe(names[0]) || !open_grain_file(folder + "/" + names[0]))
-          return stop_playback();
+          return stop_library_playback();
         change_paper_lib();
       }
       if (paper != GetCurrentGrainName()) {
@@ -228,7 +218,9 @@ bool proc_paper_body(short mode, session_channel* channel, token_header* header,
     case kHandlerPlayBack: {
       std::vector<std::uint8_t> payload, data;
       std::string names[2];
-      if (!read_payload(channel, header, payload) || !split_named_body(payload, names, data)) return false;
+      if (!read_library_token_body(channel, header, kPayloadLimit, kAlertNoMemory, payload) ||
+          !split_named_body(payload, names, data))
+        return false;
       if (mode == kHandlerPrintText) {
         const std::string first =
             "paper_body \"" + names[0] + "\" \"" + names[1] + "\" size " + std::to_string(data.size()) + "\n";

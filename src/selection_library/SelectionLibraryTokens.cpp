@@ -8,6 +8,7 @@
 #include "base/ResourceStore.h"
 #include "documents/byteorder/ResourceByteOrder.h"
 #include "materials/LibraryBrowser.h"
+#include "materials/LibraryTokenBodies.h"
 #include "materials/MaterialHooks.h"
 #include "materials/PaperLibrary.h"
 #include "palettes/layers/InfoReadout.h"
@@ -41,19 +42,6 @@ constexpr unsigned long long kPlaybackHeadroom = 65536;
 
 double pixels(std::int32_t fixed) { return double(fixed) / 65536.0; }
 
-bool read_payload(session_channel* channel, const token_header* header, std::uint32_t limit,
-                  std::vector<std::uint8_t>& out) {
-  if (!header || header->length < kTokenHeaderSize || header->length - kTokenHeaderSize > limit) return false;
-  const int result = session_get_body(channel, header->length - kTokenHeaderSize, out);
-  if (result == kBodyNoMemory) material_stop_alert(kAlertSelectionNoMemory);
-  return result == kReadOk;
-}
-
-bool stop_playback() {
-  playback_globals().aborted = true;
-  return false;
-}
-
 void put_place(session_channel* channel, const std::int32_t position[2], const std::string& name) {
   const token_header h{std::uint16_t(kTokenPlacePath), 0, kTokenHeaderSize + 8 + padded_names_size({name})};
   token_put_to(channel, &h, sizeof h, kValueHeader);
@@ -82,7 +70,7 @@ bool play_place(const std::int32_t recorded[2], std::string name) {
   Mac2Common_frisket_library(library);
   if (assure_frisket(true, library, GetFrisketFileFolder(), name, {}))
     return place_and_record(stored_selection_id(name), position, name);
-  if (!handle_lost_lib_item(kLostPathKind, name, 0)) return stop_playback();
+  if (!handle_lost_lib_item(kLostPathKind, name, 0)) return stop_library_playback();
   return place_and_record(
       selection_library().cur_path_res ? selection_library().cur_path_res : std::int16_t(-1), position,
       selection_library().cur_path_name);
@@ -253,7 +241,8 @@ bool proc_frisket_body(short mode, session_channel* channel, token_header* heade
       }
       std::vector<std::uint8_t> payload, data;
       std::string names[2];
-      if (!read_payload(channel, header, std::uint32_t(kPathBodyLimit) + 1024, payload) ||
+      if (!read_library_token_body(channel, header, std::uint32_t(kPathBodyLimit) + 1024,
+                                   kAlertSelectionNoMemory, payload) ||
           !split_named_body(payload, names, data))
         return false;
       if (mode == kHandlerPrintText) {
@@ -302,7 +291,7 @@ bool proc_frisket_library_change(short mode, session_channel* channel, token_hea
     case kHandlerPrintText:
     case kHandlerPlayBack: {
       std::vector<std::uint8_t> payload;
-      if (!read_payload(channel, header, 1024, payload)) return false;
+      if (!read_library_token_body(channel, header, 1024, kAlertSelectionNoMemory, payload)) return false;
       std::string names[1];
       std::size_t at = 0;
       if (!take_padded_names(payload, at, names) || at != payload.size()) return false;

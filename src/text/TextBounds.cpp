@@ -114,6 +114,9 @@ void CTextPlacement::GetDisplayBounds(DTBounds* b) {
       DTBounds box;
       CalculateTextBoxBounds(&box, A);
       b->Add(box);
+      DTBounds handles;
+      curve_.BezierPictureBounds(handles, A.GetScale());
+      b->Add(handles);
     }
 }
 

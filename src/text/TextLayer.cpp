@@ -17,6 +17,9 @@
 #include "raster/MemoryHelpers.h"
 #include "raster/Picture.h"
 #include "shapes/float/CurveTransformation.h"
+#include "picture/model/UndoSave.h"
+#include "raster/Queue.h"
+#include "text/TextConvert.h"
 #include "text/TextObject.h"
 #include "text/TextPlacement.h"
 
@@ -26,8 +29,9 @@ namespace {
 bool Invisible(float opacity) { return opacity <= 0.001f; }
 
 template <typename Draw>
-void RenderWith(CTextObject& t, uint32_t* pixels, long width, long height, Rect* clip, Draw draw) {
-  if (!t.placement || Invisible(t.opacity) || !pixels || width <= 0 || height <= 0) return;
+void RenderWith(CTextObject& t, float opacity, uint32_t* pixels, long width, long height, Rect* clip,
+                Draw draw) {
+  if (!t.placement || Invisible(opacity) || !pixels || width <= 0 || height <= 0) return;
   CPicture picture;
   picture.Init(short(height), short(width), reinterpret_cast<CPixel*>(pixels));
   CRect rect(0, 0, height, width);
@@ -42,10 +46,36 @@ void RenderHook(text_cruiser* item, DTAffine2D const& transform, uint32_t* buffe
   if (CTextObject* x = text_object(item)) x->RenderAll(transform, buffer, columns, rows, clip);
 }
 
+void RenderSelectionHook(text_cruiser* item, DTAffine2D const& transform, uint32_t* buffer, long rows,
+                         long columns, Rect* clip) {
+  if (CTextObject* x = text_object(item)) x->RenderSelection(transform, buffer, columns, rows, clip);
+}
+
+// Body and shadow each in a group of their own when the text has both, stacked as they are drawn.
 void GenerateShapesHook(text_cruiser* item, canvas* doc, cruiser_group* into) {
-  if (!item || !item->text || !item->text->placement) return;
-  item->text->placement->GenerateShapesShadow(doc, into);
-  item->text->placement->GenerateShapesBody(doc, into);
+  if (!item || !item->text || !item->text->placement || !into) return;
+  CTextPlacement* placement = item->text->placement;
+  bool const body = text_body_exists(item), shadow = text_shadow_exists(item);
+  if (body && !shadow) return placement->GenerateShapesBody(doc, into);
+  if (shadow && !body) return placement->GenerateShapesShadow(doc, into);
+  if (!body) return;
+  cruiser_group* bodyGroup = make_empty_cruiser_group();
+  cruiser_group* shadowGroup = bodyGroup ? make_empty_cruiser_group() : nullptr;
+  if (!shadowGroup) {
+    dispose_cruiser(bodyGroup);
+    return;
+  }
+  bodyGroup->name = into->name;
+  TKVStringUTF8 suffix;
+  GetIndexString(suffix, kShadowNameList, kShadowNameItem);
+  shadowGroup->name = suffix;
+  bool const drop = item->text->shadow_method != 2;
+  for (cruiser_group* g : {drop ? shadowGroup : bodyGroup, drop ? bodyGroup : shadowGroup}) {
+    insqueue(into->members.prev, g);
+    add_undo_insert(g, doc);
+  }
+  placement->GenerateShapesBody(doc, bodyGroup);
+  placement->GenerateShapesShadow(doc, shadowGroup);
 }
 
 bool DrawBoundsHook(text_cruiser* item, DTBounds const& bounds) {
@@ -77,20 +107,26 @@ bool PointInsideHook(CText* text, short h, short v) {
 // ---- rendering ----
 
 void CTextObject::RenderAll(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip) {
-  RenderWith(*this, pixels, width, height, clip,
+  RenderWith(*this, opacity, pixels, width, height, clip,
              [&](CPicture& p, CRect const& r) { placement->RenderIntoPicture(&p, r, affine); });
 }
 
 void CTextObject::RenderTextOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height,
                                  Rect* clip) {
-  RenderWith(*this, pixels, width, height, clip,
+  RenderWith(*this, opacity, pixels, width, height, clip,
              [&](CPicture& p, CRect const& r) { placement->RenderBodyIntoLayer(p, r, affine); });
 }
 
 void CTextObject::RenderShadowOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height,
                                    Rect* clip) {
-  RenderWith(*this, pixels, width, height, clip,
+  RenderWith(*this, shadow_opacity, pixels, width, height, clip,
              [&](CPicture& p, CRect const& r) { placement->RenderShadowIntoLayer(p, r, affine); });
+}
+
+void CTextObject::RenderSelection(DTAffine2D const& affine, uint32_t* pixels, long width, long height,
+                                  Rect* clip) {
+  RenderWith(*this, opacity, pixels, width, height, clip,
+             [&](CPicture& p, CRect const& r) { placement->RenderSelectionIntoPicture(&p, r, affine); });
 }
 
 void CTextObject::RenderMasksOnePixel(DTAffine2D const& affine, unsigned char* body, unsigned char* shadow,
@@ -277,6 +313,7 @@ void update_text_layer_name(text_cruiser* t) {
 
 void install_text_renderer_hooks() {
   text_renderer_hooks().render = RenderHook;
+  text_renderer_hooks().render_selection = RenderSelectionHook;
   text_renderer_hooks().generate_shapes = GenerateShapesHook;
   text_renderer_hooks().draw_bounds = DrawBoundsHook;
   text_renderer_hooks().point_inside_text_box = PointInsideHook;

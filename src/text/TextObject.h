@@ -10,6 +10,7 @@
 
 class canvas;
 class CanvasTransforms;
+class layer;
 
 class CTextObject final : public CText {
  public:
@@ -100,10 +101,19 @@ class CTextObject final : public CText {
   void RenderAll(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
   void RenderTextOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
   void RenderShadowOnly(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
+  // The editing decorations over the rendered text.
+  void RenderSelection(DTAffine2D const& affine, uint32_t* pixels, long width, long height, Rect* clip);
   void RenderMasksOnePixel(DTAffine2D const& affine, unsigned char* body, unsigned char* shadow,
                            bool& shadowOutside);
   void GetTextDisplayBounds(DTBounds& b);
   void GetShadowDisplayBounds(DTBounds& b);
+  // The body and shadow as new floating layers lined up with the document (either may be null
+  // when it has nothing to show); `name`, length-prefixed, names the body. False, with nothing
+  // made, when a layer cannot be had. `shadowSeparate`: the shadow is a drop shadow.
+  bool RasterizeTextIntoLayers(layer*& body, layer*& shadow, bool& shadowSeparate, unsigned char* name);
+  // Fills a new layer with the body or the shadow in 240 x 240 tiles, then names it and gives it
+  // the opacity. A tile that cannot be had ends the filling, the layer left as it was made.
+  bool TileRenderText(layer* l, float opacity, CPixel& colour, unsigned char* name, bool shadow);
 
   void UpdateFloaterBounds();
   void RedrawFloater();

@@ -12,6 +12,7 @@
 #include "kvcore/arrays/KVPtrArray.h"
 #include "text/ObjectPlacement.h"
 
+class CAALine;
 class CFont;
 class CTextPlacement;
 class canvas;
@@ -27,6 +28,10 @@ inline constexpr short kAlertGlyphWhileLayingOut = 164;
 inline constexpr short kAlertContourUnfinished = 2;
 // What an outline callback returns to stop the font's walk.
 inline constexpr long kOutlineWalkFailed = long(0x80014005u);
+// The caret, the origin cross and the text box are drawn in this colour, the selected characters
+// are highlighted in the other (0xAARRGGBB).
+inline constexpr uint32_t kDecorationColour = 0x008080FFu;
+inline constexpr uint32_t kSelectionHighlightColour = 0x00FFC000u;
 
 class CCharacter {
  public:
@@ -170,6 +175,13 @@ class CTextPlacement : public CObjectPlacement {
   bool RenderBodyMask(CMask8* mask, CRect const& rect, DTAffine2D const& affine) override;
   void OneDatabasePixel(float* x, float* y) const override;
   void GenerateShapesBody(canvas* doc, cruiser_group* group);
+  // The editing decorations (TextDecorations.cpp), through `affine` (document to picture pixels)
+  // into `rect` of the picture: the caret or the highlighted selection, the cross at the base
+  // point, the text box and the path's handles. Each is true unless a part could not be drawn.
+  bool RenderSelectionIntoPicture(CPicture* picture, CRect const& rect, DTAffine2D const& affine);
+  bool RenderCaretIntoPicture(CPicture* picture, CRect const& rect, DTAffine2D const& affine);
+  bool RenderOriginIntoPicture(CPicture* picture, CRect const& rect, DTAffine2D const& affine);
+  bool RenderTextBoundsIntoPicture(CPicture* picture, CRect const& rect, DTAffine2D const& affine);
   void GenerateShapesShadow(canvas* doc, cruiser_group* group);
 
   // Bounds (TextBounds.cpp).
@@ -238,6 +250,12 @@ void PITBTransformedLine(Vector2D const& p, short& crossings, Vector2D& a, Vecto
 
 // Whether the next glyph that cannot be built is reported; SetFont re-arms it.
 extern bool gDisplayMessage;
+
+// Draws the placement-space segment a-b bent by F and mapped by `affine` (picture pixels) with the
+// line drawer, halved until each piece lies within a quarter pixel of its chord (at most 16
+// halvings); a piece through a point that maps to no finite point is not drawn.
+void DrawTransformedLine(CAALine& line, Vector2D& a, Vector2D& b, DTFullTransform const& F,
+                         DTAffine2D const& affine, long width, unsigned long colour);
 
 // Bounds of a placement-space segment after a bending transform, subdivided until each piece lies
 // within a quarter of a target pixel of its chord (at most 16 halvings, and none through a

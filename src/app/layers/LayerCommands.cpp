@@ -5,6 +5,7 @@
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsMenuState.h"
 #include "palettes/UpdateTable.h"
+#include "picture/commands/GeneralCommit.h"
 #include "picture/commands/LayerDelete.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/commands/LayerGroupCommands.h"
@@ -42,6 +43,7 @@ void CMDDeselectAllFloaters(const CMDParams&) {
 }
 void CMDDuplicateFloater(const CMDParams&) { duplicate_selected_floater(); }
 void CMDDrop(const CMDParams&) { drop_btn_proc(); }
+void CMDConvertToDefaultLayer(const CMDParams&) { general_commit(); }
 void CMDDropAllFloaters(const CMDParams&) { drop_all_btn_proc(); }
 // The drop keeps the layers' transparency as the selection; the option goes back to what the
 // user had set, not to off.

@@ -21,6 +21,8 @@ void CMDCollapse(const CMDParams& params);
 void CMDDeselectAllFloaters(const CMDParams& params);
 void CMDDuplicateFloater(const CMDParams& params);
 void CMDDrop(const CMDParams& params);
+// The current layer, whatever its kind, becomes an ordinary image layer.
+void CMDConvertToDefaultLayer(const CMDParams& params);
 void CMDDropAllFloaters(const CMDParams& params);
 void CMDDropFloaterWithMask(const CMDParams& params);
 void CMDMoveFloaterToBack(const CMDParams& params);

@@ -67,6 +67,7 @@
 #include "app/shapes/PathCommands.h"
 #include "app/selection/SelectionLibraryCommands.h"
 #include "app/shapes/ShapeCommands.h"
+#include "app/text/TextCommands.h"
 #include "app/windows/CustomPaletteDialogs.h"
 #include "app/windows/PaletteCommands.h"
 #include "app/windows/PaletteLayoutCommands.h"

@@ -11,6 +11,7 @@
 #include "palettes/PaletteRecords.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
+#include "palettes/controls/ListScrollTrack.h"
 #include "palettes/controls/PaletteScrollBar.h"
 #include "palettes/windows/PaletteTheme.h"
 #include "platform/backends/Backend.h"
@@ -146,25 +147,6 @@ void draw_element_hook(const script_list_element* row, short index) {
   draw_script_element_sl(index, short(index + 1), row);
 }
 
-struct ScrollTrack {
-  platform::ControlPart part = 0;
-  short delta = 0;
-};
-ScrollTrack& scroll_in_progress() {
-  static ScrollTrack state;
-  return state;
-}
-
-void scrScroll(platform::ScrollBar& control, platform::ControlPart part) {
-  if (part != scroll_in_progress().part) return;
-  const int wanted =
-      std::clamp<int>(control.value() + scroll_in_progress().delta, 0, std::max(control.maximum(), 0));
-  if (wanted == script_list_editor().scr_start_index) return;
-  script_list_editor().scr_start_index = wanted;
-  control.setValue(wanted);
-  redraw_list();
-}
-
 }  // namespace
 
 void draw_scr_list(palette_obj* object, Rect*) {
@@ -205,24 +187,12 @@ void scr_scroll_metrics(palette_obj*, short* minimum, short* maximum, short* val
 }
 
 void scr_scroll_hit(palette_obj* object, const platform::Event* event) {
-  auto* bar = dynamic_cast<palettes::scroll_bar_object*>(object);
-  if (!bar || !event || !bar->control || !bar->palette || !bar->palette->window) return;
-  platform::ScrollBar& control = *bar->control;
-  const platform::Point at{event->where.x, event->where.y};
-  const platform::ControlPart part = control.hitPart(at);
-  short delta = 0;
-  if (!palettes::scroll_part_delta(part, short(scr_n_displayed - 1), &delta)) return;
-  scroll_in_progress() = ScrollTrack{part, delta};
-  const bool thumb = part == platform::ScrollBar::kThumb;
-  if (!thumb) control.action = scrScroll;
-  if (platform::Backend* b = window_object_hooks().backend) control.track(*b, *bar->palette->window, at);
-  else if (!thumb) scrScroll(control, part);
-  control.action = nullptr;
-  if (thumb && control.value() != script_list_editor().scr_start_index) {
-    script_list_editor().scr_start_index = control.value();
-    redraw_list();
-  }
-  scroll_in_progress() = ScrollTrack{};
+  auto page = [](short) { return short(scr_n_displayed - 1); };
+  palettes::track_list_scroll(object, event, page, short(script_list_editor().scr_start_index),
+                              [](short row) {
+                                script_list_editor().scr_start_index = row;
+                                redraw_list();
+                              });
 }
 
 void draw_script_element(short index, short count) {

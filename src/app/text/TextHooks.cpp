@@ -10,6 +10,7 @@
 #include "palettes/sliders/SliderProcedures.h"
 #include "picture/hooks/LayerControlHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
+#include "text/TextConvert.h"
 #include "text/TextHostHooks.h"
 #include "text/TextObject.h"
 #include "textui/FontMenu.h"
@@ -21,6 +22,7 @@ namespace app {
 
 void install_text_renderer() {
   install_text_renderer_hooks();
+  install_text_conversions();
   TextHostHooks& host = text_host_hooks();
   host.current_text_font = get_current_text_font;
   host.current_point_size = get_current_point_size;

@@ -37,7 +37,6 @@
 #include "picture/records/CanvasRecords.h"
 #include "picture/records/GridDefinition.h"
 #include "picture/records/RectOps.h"
-#include "picture/records/RunAccess.h"
 #include "picture/records/UserMask.h"
 #include "raster/tiles/PictureDatabase.h"
 #include "raster/RIP.h"
@@ -46,6 +45,8 @@
 #include "selection/masks/MaskList.h"
 #include "selection/paths/FrisketQueues.h"
 #include "shapes/selection/SelectionToShapes.h"
+#include "text/TextConvert.h"
+#include "text/TextObject.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ class ModelBuilder {
       return;
     }
     if (kind.text_item) {
-      model_.layers.push_back(TextRecord(static_cast<text_cruiser*>(c)));
+      TextRecords(static_cast<text_cruiser*>(c));
       return;
     }
     // Items with pixel planes of their own.
@@ -214,41 +215,36 @@ class ModelBuilder {
     canvas::main_buffer = current;
   }
 
-  // A text layer as its rendering: drawn once over black and once over white, which give each
-  // pixel's coverage and colour.
-  psd::Layer TextRecord(text_cruiser* t) {
-    psd::Layer out;
-    Rect const b = t->bounds;
-    out.rect = {b.top, b.left, b.bottom, b.right};
-    out.name = name_bytes(t->name);
-    out.unicodeName = name_units_of(t->name);
-    out.locked = (t->flags & kCruiserLocked) != 0;
-    out.flags = std::uint8_t(kFlagsLayer | (t->is_hidden() ? psd::kLayerFlagHidden : 0));
-    out.id = next_id_++;
-    out.hasAlpha = true;
-    auto const h = std::size_t(out.rect.height()), w = std::size_t(out.rect.width());
-    for (psd::Plane& p : out.colour) p.resize(h * w);
-    out.alpha.resize(h * w);
-    std::vector<std::uint32_t> black(w), white(w);
-    for (std::size_t r = 0; r < h && w > 0; ++r) {
-      std::fill(black.begin(), black.end(), 0u);
-      std::fill(white.begin(), white.end(), 0x00FFFFFFu);
-      RunGeometry const g{false, b.top + int(r), b.left, int(w)};
-      render_text_run(t, g, black.data());
-      render_text_run(t, g, white.data());
-      for (std::size_t x = 0; x < w; ++x) {
-        std::size_t const at = r * w + x;
-        for (int k = 0; k < 3; ++k) {
-          int const shift = 16 - 8 * k;
-          int const over = int(black[x] >> shift & 0xFF), under = int(white[x] >> shift & 0xFF);
-          // Over black a pixel is a × c; over white a × c + (1 − a) × 255.
-          int const a = std::clamp(255 - (under - over), 0, 255);
-          if (k == 1) out.alpha[at] = std::uint8_t(a);
-          out.colour[k][at] = std::uint8_t(a ? std::min(255, (over * 255 + a / 2) / a) : 0);
-        }
-      }
+  // A text layer as the layers of its text and its shadow, lower one first, each carrying the
+  // text's layer mask; a text whose layers cannot be made gives no records.
+  void TextRecords(text_cruiser* t) {
+    CTextObject* x = text_object(t);
+    if (!x) return;
+    unsigned char first[32];
+    conversion_name(t, first);
+    layer *body = nullptr, *shadow = nullptr;
+    bool separate = false;
+    if (!x->RasterizeTextIntoLayers(body, shadow, separate, first)) return;
+    TKVStringUTF8 shadowName;
+    std::string const bytes(reinterpret_cast<char const*>(first + 1), first[0]);
+    std::string utf8;
+    if (!KVConvertText(bytes, KVSystemTextEncoding(), KVTextEncoding::kUTF8, utf8)) utf8 = bytes;
+    create_shadow_name(shadowName, TKVStringUTF8(utf8.c_str()));
+    for (layer* l : {separate ? shadow : body, separate ? body : shadow}) {
+      if (!l) continue;
+      ::layer_mask* const own = l->layer_mask;
+      l->layer_mask = t->layer_mask;
+      psd::Layer rec = LayerRecord(l);
+      l->layer_mask = own;
+      TKVStringUTF8 const& name = l == shadow ? shadowName : t->name;
+      rec.name = name_bytes(name);
+      rec.unicodeName = name_units_of(name);
+      rec.locked = (t->flags & kCruiserLocked) != 0;
+      if (t->is_hidden()) rec.flags |= psd::kLayerFlagHidden;
+      model_.layers.push_back(std::move(rec));
     }
-    return out;
+    for (layer* l : {body, shadow})
+      if (l) dispose_picture(l);
   }
 
   psd::Layer GroupRecord(cruiser* c, psd::Section section, std::uint32_t id) {
@@ -304,6 +300,20 @@ class ModelBuilder {
 };
 
 }  // namespace
+
+void create_shadow_name(TKVStringUTF8& out, TKVStringUTF8 const& name) {
+  TKVStringUTF8 suffix;
+  GetIndexString(suffix, kShadowNameList, kShadowNameItem);
+  std::u16string const tail = suffix.GetUTF16();
+  std::u16string head = name.GetUTF16();
+  std::size_t const room = tail.size() < 31 ? 31 - tail.size() : 0;
+  if (head.size() > room) {
+    // A pair is not split.
+    bool const pair = room > 0 && head[room - 1] >= 0xD800 && head[room - 1] < 0xDC00;
+    head.resize(pair ? room - 1 : room);
+  }
+  out.FromUTF16(head + u" " + tail);
+}
 
 psd::Document psd_document_of(canvas* doc, bool saveMasks) {
   psd::Document model;

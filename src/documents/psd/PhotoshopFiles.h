@@ -37,6 +37,9 @@ constexpr short kPsdSavingProgress = 35;
 // resolution and guides, and when the document has layers a background record and one record per
 // layer (groups of the top level as a divider and a folder around their members).
 psd::Document psd_document_of(canvas* doc, bool saveMasks);
+// The name a text's shadow layer is written under: `name` cut so that a blank and the shadow
+// suffix (string 259 of list 1) follow within 31 characters.
+void create_shadow_name(TKVStringUTF8& out, TKVStringUTF8 const& name);
 
 // Writes the document to its own file, compressed unless its save-uncompressed flag is set, and
 // replaces the old file only when the whole file is written: 0, 1 after the message, or 3 when

@@ -10,6 +10,7 @@
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
+#include "palettes/controls/ListScrollTrack.h"
 #include "palettes/controls/PaletteScrollBar.h"
 #include "palettes/windows/PaletteTheme.h"
 #include "palettes/layers/ThumbListTessary.h"
@@ -198,49 +199,15 @@ void colorset_scroll_metrics(palette_obj* scroll_bar, short* minimum, short* max
   *page = s.page;
 }
 
-namespace {
-
-struct ScrollTrack {
-  short current = 0;
-  short delta = 0;
-  platform::ControlPart part = 0;
-} track;
-
-void colorset_scroll(platform::ScrollBar& control, platform::ControlPart part) {
-  if (part != track.part) return;
-  const short wanted =
-      short(std::clamp<int>(control.value() + track.delta, 0, std::max<int>(control.maximum(), 0)));
-  if (wanted == track.current) return;
-  track.current = wanted;
-  control.setValue(wanted);
-  color_set_view().swatch_row_scroll = wanted;
-  redraw_list();
-}
-
-}  // namespace
-
 void colorset_scroll_hit(palette_obj* object, const platform::Event* event) {
-  auto* bar = dynamic_cast<scroll_bar_object*>(object);
-  if (!bar || !event || !bar->control || !bar->palette || !bar->palette->window) return;
-  platform::ScrollBar& control = *bar->control;
-  const platform::Point at{event->where.x, event->where.y};
-  const platform::ControlPart part = control.hitPart(at);
-  const SwatchScroll s = colorset_scroll_values();
-  const short step = colorset_page_step(s.maximum, s.page);
-  short delta = 0;
-  if (!scroll_part_delta(part, step, &delta)) return;
-  track = ScrollTrack{short(control.value()), delta, part};
-  const bool thumb = part == platform::ScrollBar::kThumb;
-  if (!thumb) control.action = colorset_scroll;
-  if (platform::Backend* b = window_object_hooks().backend) control.track(*b, *bar->palette->window, at);
-  else if (!thumb) colorset_scroll(control, part);
-  control.action = nullptr;
-  if (thumb) {
-    // The thumb applies where it was let go.
-    color_set_view().swatch_row_scroll = short(control.value());
+  auto page = [](short) {
+    const SwatchScroll s = colorset_scroll_values();
+    return colorset_page_step(s.maximum, s.page);
+  };
+  track_list_scroll(object, event, page, color_set_view().swatch_row_scroll, [](short row) {
+    color_set_view().swatch_row_scroll = row;
     redraw_list();
-  }
-  track = {};
+  });
 }
 
 bool CColorSetBuddy::OnHit(platform::Window* const&, const Rect&, const Point& where, long when,

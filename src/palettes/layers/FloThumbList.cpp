@@ -9,6 +9,7 @@
 #include "palettes/layouts/PaletteLayoutHooks.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
+#include "palettes/controls/ListScrollTrack.h"
 #include "palettes/controls/PaletteScrollBar.h"
 #include "palettes/windows/PaletteTheme.h"
 #include "palettes/windows/PictureBlit.h"
@@ -687,12 +688,6 @@ platform::Window* object_window(palette_obj* object) {
   return object && object->palette ? object->palette->window : nullptr;
 }
 
-struct ScrollTrack {
-  short current = 0;
-  short delta = 0;
-  platform::ControlPart part = 0;
-} track;
-
 }  // namespace
 
 void draw_flo_list(palette_obj* object, Rect*) {
@@ -749,49 +744,14 @@ void flo_scroll_metrics(palette_obj*, short* minimum, short* rows, short* value,
   *page = CFloThumbList::VisibleRows();
 }
 
-void flo_scroll_by(short value, short maximum, short delta) {
-  canvas* doc = document();
-  const short wanted = short(std::clamp<int>(value + delta, 0, std::max<short>(maximum, 0)));
-  if (!doc || wanted == track.current) return;
-  track.current = wanted;
-  doc->list_top = std::uint16_t(wanted);
-  redraw_list();
-}
-
-namespace {
-
-// One step of the part being tracked: the bar's value moves by the tracked step, within its range.
-void flo_scroll(platform::ScrollBar& control, platform::ControlPart part) {
-  canvas* doc = document();
-  if (!doc || part != track.part) return;
-  flo_scroll_by(short(control.value()), short(control.maximum()), track.delta);
-  control.setValue(doc->list_top);
-}
-
-}  // namespace
-
 void flo_scroll_hit(palette_obj* object, const platform::Event* event) {
-  auto* bar = dynamic_cast<scroll_bar_object*>(object);
   canvas* doc = document();
-  if (!bar || !event || !doc || !bar->control || !bar->palette || !bar->palette->window) return;
-  platform::ScrollBar& control = *bar->control;
-  // Palette clicks come in content coordinates.
-  const platform::Point at{event->where.x, event->where.y};
-  const platform::ControlPart part = control.hitPart(at);
-  const short page = flo_page_step(short(control.maximum()), CFloThumbList::VisibleRows());
-  short delta = 0;
-  if (!scroll_part_delta(part, page, &delta)) return;
-  track.current = short(control.value());
-  track.part = part;
-  track.delta = delta;
-  // Arrows and pages step while held; the thumb follows the pointer and is applied once at the end.
-  const bool thumb = part == platform::ScrollBar::kThumb;
-  if (!thumb) control.action = flo_scroll;
-  if (platform::Backend* b = window_object_hooks().backend) control.track(*b, *bar->palette->window, at);
-  else if (!thumb) flo_scroll(control, part);
-  control.action = nullptr;
-  if (thumb) flo_scroll(control, part);
-  track = {};
+  if (!doc) return;
+  auto page = [](short maximum) { return flo_page_step(maximum, CFloThumbList::VisibleRows()); };
+  track_list_scroll(object, event, page, short(doc->list_top), [](short row) {
+    if (canvas* shown = document()) shown->list_top = std::uint16_t(row);
+    redraw_list();
+  });
 }
 
 void register_layer_list_procedures() {

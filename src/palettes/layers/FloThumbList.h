@@ -116,8 +116,6 @@ void draw_water_color_flow(short picture, short index);
 bool accomodate_floating_selection();
 void flo_scroll_metrics(palette_obj* bar, short* minimum, short* rows, short* value, short* page);
 void flo_scroll_hit(palette_obj* bar, const platform::Event* event);
-// A step of the scroll bar being tracked: `delta` rows from the bar's value, within its range.
-void flo_scroll_by(short value, short maximum, short delta);
 
 // Registers the list's maker and procedures by name.
 void register_layer_list_procedures();

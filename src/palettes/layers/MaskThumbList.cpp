@@ -9,7 +9,7 @@
 #include "palettes/PaletteRecords.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
-#include "palettes/controls/PaletteScrollBar.h"
+#include "palettes/controls/ListScrollTrack.h"
 #include "palettes/layers/FloThumbList.h"
 #include "palettes/layers/ThumbListSettings.h"
 #include "palettes/layers/Thumbnails.h"
@@ -36,19 +36,11 @@ constexpr unsigned short kOtherKeys = platform::kCommand | platform::kShift | pl
 // Below this thumbnail size the rows show no thumbnails.
 constexpr short kSmallestThumbnail = 20;
 
-// A page step's position under way while the scroll bar is held.
-struct ScrollTrack {
-  short current = 0;
-  short delta = 0;
-  platform::ControlPart part = 0;
-};
-
 // The one Channels list, its rectangle object, its height and the scroll bar's track.
 struct MaskListState {
   CMaskThumbList* list = nullptr;
   palette_obj* object = nullptr;
   short height = 0;
-  ScrollTrack track;
 };
 MaskListState& mask_list_state() {
   static MaskListState state;
@@ -57,7 +49,6 @@ MaskListState& mask_list_state() {
 CMaskThumbList*& the_list = mask_list_state().list;
 palette_obj*& the_object = mask_list_state().object;
 short& list_height = mask_list_state().height;
-ScrollTrack& track = mask_list_state().track;
 
 bool in(const Rect& r, const Point& p) {
   return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
@@ -261,18 +252,6 @@ platform::Window* object_window(palette_obj* object) {
   return object && object->palette ? object->palette->window : nullptr;
 }
 
-void mask_scroll(platform::ScrollBar& control, platform::ControlPart part) {
-  canvas* doc = document();
-  if (!doc || part != track.part) return;
-  const short wanted =
-      short(std::clamp<int>(control.value() + track.delta, 0, std::max<int>(control.maximum(), 0)));
-  if (wanted == track.current) return;
-  track.current = wanted;
-  control.setValue(wanted);
-  doc->mask_list_top = std::uint16_t(wanted);
-  redraw_list();
-}
-
 }  // namespace
 
 void draw_mask_list(palette_obj* object, Rect*) {
@@ -299,31 +278,13 @@ void mask_scroll_metrics(palette_obj*, short* minimum, short* rows, short* value
 }
 
 void mask_scroll_hit(palette_obj* object, const platform::Event* event) {
-  auto* bar = dynamic_cast<scroll_bar_object*>(object);
   canvas* doc = document();
-  if (!bar || !event || !doc || !bar->control || !bar->palette || !bar->palette->window) return;
-  platform::ScrollBar& control = *bar->control;
-  const platform::Point at{event->where.x, event->where.y};
-  const platform::ControlPart part = control.hitPart(at);
-  // Half the rows at most, the rows that fit less one, at least 2.
-  const short page = flo_page_step(short(control.maximum()), CMaskThumbList::VisibleRows());
-  short delta = 0;
-  if (!scroll_part_delta(part, page, &delta)) return;
-  track.current = short(control.value());
-  track.part = part;
-  track.delta = delta;
-  const bool thumb = part == platform::ScrollBar::kThumb;
-  if (!thumb) control.action = mask_scroll;
-  if (platform::Backend* b = window_object_hooks().backend) control.track(*b, *bar->palette->window, at);
-  else if (!thumb) mask_scroll(control, part);
-  control.action = nullptr;
-  if (thumb) {
-    // The thumb is applied once, where it was let go.
-    track.delta = 0;
-    track.current = short(doc->mask_list_top);
-    mask_scroll(control, part);
-  }
-  track = {};
+  if (!doc) return;
+  auto page = [](short maximum) { return flo_page_step(maximum, CMaskThumbList::VisibleRows()); };
+  track_list_scroll(object, event, page, short(doc->mask_list_top), [](short row) {
+    if (canvas* shown = document()) shown->mask_list_top = std::uint16_t(row);
+    redraw_list();
+  });
 }
 
 void refresh_mask_list() {

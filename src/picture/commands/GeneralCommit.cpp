@@ -27,7 +27,7 @@ void commit_reference(cruiser* item) {
   if (auto make_ordinary = layer_command_hooks().reference_to_floater) make_ordinary(item);
 }
 void commit_text(cruiser* item) {
-  if (auto convert = layer_convert_hooks().convert_text_to_layers) convert(item);
+  if (auto convert = layer_convert_hooks().convert_text_to_layers) convert(item, true);
 }
 
 using CommitAction = void (*)(cruiser* item);

@@ -14,6 +14,7 @@
 #include "picture/model/LayerCombineSetup.h"
 #include "picture/model/LayerMask.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/ToolTrackingHooks.h"
 #include "picture/display/KeptComposite.h"
 #include "picture/display/Pixmap.h"
 #include "picture/display/RasterizeAveraging.h"
@@ -288,15 +289,32 @@ Rect with_wet_area(Rect const& extent, picture* p) {
 
 // The picture-to-band transform of a vector element: the view's, with the band's corner at the
 // origin, and the element moved by the drag displacement when `dragged`.
-COffsetAffine2D band_transform(BandPass const& bp, bool dragged) {
-  COffsetAffine2D xf = bp.view.picture_to_window;
-  int32_t corner[2] = {-int32_t(bp.band.left) * 65536, -int32_t(bp.band.top) * 65536};
+COffsetAffine2D band_transform(CanvasTransforms const& view, Rect const& band, bool dragged) {
+  COffsetAffine2D xf = view.picture_to_window;
+  int32_t corner[2] = {-int32_t(band.left) * 65536, -int32_t(band.top) * 65536};
   xf.Translate(corner);
   if (dragged) {
     int32_t back[2] = {-int32_t(drag_delta_x) * 65536, -int32_t(drag_delta_y) * 65536};
     xf.TranslateSource(back);
   }
   return xf;
+}
+
+COffsetAffine2D band_transform(BandPass const& bp, bool dragged) {
+  return band_transform(bp.view, bp.band, dragged);
+}
+
+// The same as the float transform the text code draws through.
+DTAffine2D float_band_transform(CanvasTransforms const& view, Rect const& band, bool dragged) {
+  COffsetAffine2D xf = band_transform(view, band, dragged);
+  int32_t a, b, c, d, dx, dy, sx, sy;
+  xf.Fetch(&a, &b, &c, &d, &dx, &dy, &sx, &sy);
+  double const u = 65536.0;
+  DTAffine2D f;
+  f.Init(float(a / u), float(b / u), float(c / u), float(d / u),
+         float((dx - (double(a) * sx + double(c) * sy) / u) / u),
+         float((dy - (double(b) * sx + double(d) * sy) / u) / u));
+  return f;
 }
 
 // The band's part that shows the document, in band coordinates: vector elements reaching beyond
@@ -332,14 +350,7 @@ void draw_shape(BandPass& bp, shape* s, bool dragged, bool depth) {
 void draw_text(BandPass& bp, text_cruiser* t, bool dragged) {
   auto render = text_renderer_hooks().render;
   if (!render) return;
-  COffsetAffine2D xf = band_transform(bp, dragged);
-  int32_t a, b, c, d, dx, dy, sx, sy;
-  xf.Fetch(&a, &b, &c, &d, &dx, &dy, &sx, &sy);
-  double const u = 65536.0;
-  DTAffine2D f;
-  f.Init(float(a / u), float(b / u), float(c / u), float(d / u),
-         float((dx - (double(a) * sx + double(c) * sy) / u) / u),
-         float((dy - (double(b) * sx + double(d) * sy) / u) / u));
+  DTAffine2D const f = float_band_transform(bp.view, bp.band, dragged);
   short rows = short(bp.band.bottom - bp.band.top), columns = short(bp.band.right - bp.band.left);
   Rect clip = document_clip(bp);
   render(t, f, bp.buffer, rows, columns, &clip);
@@ -838,6 +849,30 @@ StraightRedraw draw_kept_view(canvas* doc, CanvasTransforms const& view, Rect co
   }
   KeptViewSampler(doc, view, shown, target, tiles, across).Sample();
   return StraightRedraw::kDrawn;
+}
+
+// The tools under which an edited text shows its caret, box and path handles: text, direct
+// selection, add point and remove point.
+bool shows_text_decorations(short tool) { return tool == 13 || tool == 14 || tool == 16 || tool == 17; }
+
+void draw_text_selection(canvas* doc, CanvasTransforms const& view, Rect const& band, uint32_t* buffer,
+                         long stride) {
+  auto render = text_renderer_hooks().render_selection;
+  auto current_tool = tool_tracking_hooks().current_tool;
+  if (!doc || !buffer || !render || !current_tool || !shows_text_decorations(current_tool())) return;
+  short const rows = short(band.bottom - band.top), columns = short(band.right - band.left);
+  if (rows <= 0 || columns <= 0 || stride < columns) return;
+  Rect window = band, shown;
+  view.window_rect_to_picture_rect(&window, &shown);
+  CruiserIterator it(&doc->members, true, true);
+  for (cruiser* el = it.next_item(); el; el = it.next_item()) {
+    if (el->is_hidden() || !el->selected || !kind_of(el).text_item) continue;
+    auto* t = static_cast<text_cruiser*>(el);
+    if (!t->text) continue;
+    if (!sect_rect(moved(el->bounds, drag_delta_x, drag_delta_y), shown, nullptr)) continue;
+    Rect clip{0, 0, rows, columns};
+    render(t, float_band_transform(view, band, true), buffer, rows, stride, &clip);
+  }
 }
 
 bool canvas::Image(uint32_t* buffer, Rect const& band, CanvasTransforms const& view, bool aborted,

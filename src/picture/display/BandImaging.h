@@ -44,6 +44,12 @@ extern ITile* marker_tile;
 // Returns both scratch tiles to the raster engine (at quit).
 void release_wet_display_tiles();
 
+// Draws the editing decorations of the selected text layers that meet window area `band` into
+// `buffer` (window pixel (band.left, band.top) first, rows `stride` pixels apart) while a tool that
+// edits text or paths is current, through text_renderer_hooks().render_selection.
+void draw_text_selection(canvas* doc, CanvasTransforms const& view, Rect const& band, uint32_t* buffer,
+                         long stride);
+
 // How a redraw written straight into the window went.
 enum class StraightRedraw { kNotDrawn, kDrawn, kStopped };
 // Draws window area `area` of the document straight into the window pixels `target` from the

@@ -145,6 +145,7 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
       StraightRedraw const done = draw_kept_view(doc, view, band, pixels, undrawn);
       if (done == StraightRedraw::kDrawn) {
         if (overlays) host.draw_overlays(area, pixels.first, pixels.stride, pixels.writable);
+        draw_text_selection(doc, view, pixels.writable, pixels.first, pixels.stride);
         written = true;
         if (!guides.empty()) guides.Draw(pixels.first, pixels.stride, pixels.writable);
         continue;
@@ -169,6 +170,7 @@ bool draw_picture(DisplayArea const& area, Rect const* picture_rect, PixelRegion
       continue;
     }
     if (overlays) host.draw_overlays(area, buffer, width, band);
+    draw_text_selection(doc, view, band, buffer, width);
     if (preview) host.output_preview(buffer, width, Rect{0, 0, short(rows), short(width)});
     if (!guides.empty()) guides.Draw(buffer, width, band);
     if (area.HasWindow()) area.CopyBand(buffer, band, clip);

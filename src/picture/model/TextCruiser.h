@@ -132,6 +132,10 @@ struct TextRendererHooks {
   bool (*draw_bounds)(text_cruiser* item, DTBounds const& bounds) = nullptr;
   // Whether a document point (pixels) lies in the text's box.
   bool (*point_inside_text_box)(CText* text, short h, short v) = nullptr;
+  // Draws the editing decorations of the item (caret or highlight, origin cross, text box, path
+  // handles) like render, over what render drew.
+  void (*render_selection)(text_cruiser* item, DTAffine2D const& transform, uint32_t* buffer, long rows,
+                           long columns, Rect* clip) = nullptr;
   // Selects all the characters of the text (Select All under the text tool).
   void (*select_all)(CText* text) = nullptr;
 };

@@ -26,7 +26,6 @@ Converter converter(LayerConvertHooks const& hooks, LayerKind const& kind) {
   if (kind.plugin_item) return hooks.pf_to_floater;
   if (kind.medium == LayerMedium::kWatercolour) return hooks.commit_watercolour;
   if (kind.medium == LayerMedium::kLiquidInk) return hooks.commit_liquid_ink;
-  if (kind.text_item) return hooks.convert_text_to_layers;
   return nullptr;
 }
 
@@ -51,9 +50,13 @@ void convert_to_floater_proc(cruiser* item) {
   // A shape with nothing to draw stays a shape.
   if (kind.shape_item && !(hooks.shape_has_drawing && hooks.shape_has_drawing(item))) return;
   open_batch_frame(kind.convert_menu_text);
+  if (kind.text_item) {
+    // Text reports its own failures.
+    if (hooks.convert_text_to_layers) hooks.convert_text_to_layers(item, false);
+    return;
+  }
   auto convert = converter(hooks, kind);
-  // Text reports its own failures.
-  if (!(convert && convert(item)) && !kind.text_item) host_stop_alert(kAlertConvertFailed);
+  if (!(convert && convert(item))) host_stop_alert(kAlertConvertFailed);
 }
 
 bool convert_to_floater() {

@@ -33,7 +33,9 @@ struct LayerConvertHooks {
   bool (*pf_to_floater)(cruiser* plugin_layer) = nullptr;
   bool (*commit_watercolour)(cruiser* layer) = nullptr;
   bool (*commit_liquid_ink)(cruiser* layer) = nullptr;
-  bool (*convert_text_to_layers)(cruiser* text) = nullptr;
+  // keepSeparate: in a frame of its own, body and shadow kept as two layers; otherwise in the
+  // caller's frame, collapsed into one.
+  bool (*convert_text_to_layers)(cruiser* text, bool keepSeparate) = nullptr;
 };
 
 LayerConvertHooks& layer_convert_hooks();

@@ -5,6 +5,11 @@
 #include <new>
 
 #include "base/BigEndian.h"
+#include "raster/Picture.h"
+#include "raster/math/Geometry.h"
+#include "shapes/float/AALine.h"
+#include "shapes/float/FloatRender.h"
+#include "text_outline/OutlineState.h"
 
 using platform::loadBE16;
 using platform::loadBE32;
@@ -431,6 +436,92 @@ void DTCurveTransformation::Transform(Vector2D const& p, Vector2D& out, Vector2D
     const Vector2D d = p - reference;
     out += tangent * d.x + normal * d.y;
   }
+}
+
+namespace {
+
+void AddSquare(DTBounds& b, Vector2D const& c, float half) {
+  b.AddPoint(c - Vector2D(half, half));
+  b.AddPoint(c + Vector2D(half, half));
+}
+
+void FillSquare(Vector2D const& c, float half, CPixel colour, DTAffine2D const& transform, CPicture* picture,
+                CRect const& rect) {
+  if (!the_scan_converter) return;
+  const Vector2D tl = c + Vector2D(-half, -half), tr = c + Vector2D(half, -half);
+  const Vector2D br = c + Vector2D(half, half), bl = c + Vector2D(-half, half);
+  DTBounds b;
+  AddSquare(b, c, half);
+  DTRenderQuadrilateralIntoPicture(the_scan_converter, b, tl, tr, br, bl, colour, 1.0f, 0, transform, picture,
+                                   rect);
+}
+
+void Line(CAALine& line, DTAffine2D const& t, Vector2D p, Vector2D q, CPixel colour) {
+  t.Transform(p);
+  t.Transform(q);
+  line.LineTo(p.x, p.y, q.x, q.y, 65536.0f, colour.v & 0x00FFFFFFu);
+}
+
+}  // namespace
+
+// Segment k starts at the previous anchor (the path's start for k = 0); the anchor squares are
+// twice the wing squares.
+void DTCurveTransformation::BezierPictureBounds(DTBounds& out, float scale) const {
+  out.Nullify();
+  if (curveMode == 0) return;
+  const float big = 2 / scale, small = 1 / scale;
+  if (segment)
+    for (uint32_t i = 0; i < segment->samples.GetElemCount(); ++i) out.AddPoint(*segment->samples.Pointer(i));
+  const int n = int(shown.beziers.GetElemCount());
+  auto anchor = [&](int k) { return k == 0 ? shown.start : shown.beziers.Pointer(uint32_t(k - 1))->anchor; };
+  if (selected > 0 && selected <= n) {
+    DTBezier const& in = *shown.beziers.Pointer(uint32_t(selected - 1));
+    out.AddPoint(in.wing2);
+    out.AddPoint(in.anchor);
+  }
+  if (selected >= 0 && selected < n) {
+    out.AddPoint(anchor(selected));
+    out.AddPoint(shown.beziers.Pointer(uint32_t(selected))->wing1);
+  }
+  out.Inset(-small, -small);
+  for (int k = 0; k < n; ++k) {
+    DTBezier const& b = *shown.beziers.Pointer(uint32_t(k));
+    AddSquare(out, anchor(k), big);
+    if (k == selected) AddSquare(out, b.wing1, small);
+    else if (k + 1 == selected) AddSquare(out, b.wing2, small);
+  }
+  AddSquare(out, anchor(n), big);
+}
+
+// The lines go through the line drawer, which takes picture pixels as the square filler does.
+bool DTCurveTransformation::RenderBezierIntoPicture(CPicture* picture, CRect const& rect,
+                                                    DTAffine2D const& transform) const {
+  if (curveMode == 0 || !picture) return true;
+  CRect clip = rect;
+  CAALine line;
+  line.SetContext(picture, &clip);
+  if (segment)
+    for (uint32_t i = 1; i < segment->samples.GetElemCount(); ++i)
+      Line(line, transform, *segment->samples.Pointer(i - 1), *segment->samples.Pointer(i), kBezierColor);
+  const int n = int(shown.beziers.GetElemCount());
+  auto anchor = [&](int k) { return k == 0 ? shown.start : shown.beziers.Pointer(uint32_t(k - 1))->anchor; };
+  if (selected > 0 && selected <= n) {
+    DTBezier const& in = *shown.beziers.Pointer(uint32_t(selected - 1));
+    Line(line, transform, in.wing2, in.anchor, kBezierLineColor);
+  }
+  if (selected >= 0 && selected < n)
+    Line(line, transform, anchor(selected), shown.beziers.Pointer(uint32_t(selected))->wing1,
+         kBezierLineColor);
+  const float scale = transform.GetScale();
+  const float big = 2 / scale, small = 1 / scale;
+  for (int k = 0; k < n; ++k) {
+    DTBezier const& b = *shown.beziers.Pointer(uint32_t(k));
+    FillSquare(anchor(k), big, kBezierHandle, transform, picture, rect);
+    if (k == selected) FillSquare(b.wing1, small, kBezierHandleCPout, transform, picture, rect);
+    else if (k + 1 == selected) FillSquare(b.wing2, small, kBezierHandleCPout, transform, picture, rect);
+  }
+  FillSquare(anchor(n), big, kBezierHandle, transform, picture, rect);
+  return true;
 }
 
 namespace {

@@ -8,7 +8,18 @@
 
 #include "kvcore/arrays/KVArray.h"
 #include "picture/records/FloatGeometry.h"
+#include "raster/Pixel.h"
 #include "shapes/float/EditHandle.h"
+
+class CPicture;
+class CRect;
+
+// The path drawn over the document: its flattened line, the lines to the selected point's wings,
+// the anchor squares and the wing squares.
+inline constexpr CPixel kBezierColor = kPixelBlue;
+inline constexpr CPixel kBezierLineColor = kPixelBlue;
+inline constexpr CPixel kBezierHandle = kPixelBlue;
+inline constexpr CPixel kBezierHandleCPout = kPixelBlue;
 
 struct DTBezier {
   Vector2D wing1, wing2, anchor;
@@ -78,6 +89,14 @@ class DTCurveTransformation : public DTEditHandle {
   DTCurve const& Shown() const { return shown; }
   DTCurve const& Base() const { return base; }
   void Transform(Vector2D const& p, Vector2D& out, Vector2D const& reference) const;
+
+  // What RenderBezierIntoPicture covers, in document pixels, for `scale` target pixels per
+  // document pixel: empty without a path (mode 0).
+  void BezierPictureBounds(DTBounds& out, float scale) const;
+  // Draws the path and its handles (squares 4 target pixels wide at anchors, 2 at the selected
+  // point's wings) through `transform` (document to picture pixels), touching only `rect` of the
+  // picture; nothing without a path (mode 0). Always true.
+  bool RenderBezierIntoPicture(CPicture* picture, CRect const& rect, DTAffine2D const& transform) const;
 
   // The path's length: the last running length less the first (1).
   float PathLength() const;

@@ -386,6 +386,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Window ▸ Selection Portfolio, Open Selection Library and the portfolio's two views.
   handlers.insert({"CMDToggleSelectionPortfolio", "CMDOpenSelectionsLib", "CMDSelectionListMode",
                    "CMDSelectionThumbMode"});
+  // The Layers menu's Convert to Default Layer and Convert Text to Shapes.
+  handlers.insert({"CMDConvertToDefaultLayer", "CMDConvertTextToShapes"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -400,7 +402,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 416u);
+  EXPECT_EQ(available, 418u);
   struct Case {
     const char* key;
     bool handler;
@@ -568,7 +570,7 @@ TEST_F(CommandsRun, ScopedBindingsPutBackWhatWasThere) {
     EXPECT_EQ(get_handler("MenuFile|Exit"), &CountingHandler);  // one name, both rows
   }
   EXPECT_EQ(get_handler("MenuFile|Quit"), &CMDQuit);
-  EXPECT_EQ(get_handler("MenuLayers|Convert_To_Default_Layer"), nullptr);
+  EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
 }
 
 TEST_F(CommandsRun, UpdateCommandRunsTheUpdateOfTheRecordsCommand) {

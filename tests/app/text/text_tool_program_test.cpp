@@ -17,6 +17,7 @@
 #include "app/menus/CommandsTable.h"
 #include "colour/ColorSets.h"
 #include "colour/CurrentColors.h"
+#include "docwindow/Documents.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/TextTool.h"
 #include "docwindow/view/Guides.h"
@@ -42,6 +43,7 @@
 #include "platform/windows/Frame.h"
 #include "platform/menus/PopupMenu.h"
 #include "text/TextObject.h"
+#include "text/TextPlacement.h"
 #include "textui/FontMenu.h"
 #include "textui/TextSettings.h"
 #include "workspace/PaletteVisibility.h"
@@ -562,6 +564,71 @@ TEST_F(TextToolProgram, AClickNearAGuideStartsTheTextOnIt) {
   remqueue(guide);
   delete guide;
   doc->guides->shown = doc->guides->snap = 0;
+  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+}
+
+// An edited text shows its caret (or the highlight of a selection), the cross at its base point,
+// its box and, on a path, the path with its handles; the cross keeps its size at every zoom.
+TEST_F(TextToolProgram, AnEditedTextShowsItsCaretSelectionBoxAndPathHandles) {
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  ChooseFont(kFirstFont);
+  Press(program.ScreenPoint(60, 260), {});
+  text_cruiser* t = Current();
+  ASSERT_NE(t, nullptr);
+  Type("Along the arch");
+  CTextPlacement* placement = t->text->placement;
+  ASSERT_NE(placement, nullptr);
+  // A part of the screen around a document point, taken after the program has settled.
+  auto around = [&](Vector2D at, int width, int height) {
+    program.Settle();
+    const platform::Surface screen = program.Screen();
+    const platform::Point centre = program.ScreenPoint(at.x, at.y);
+    platform::Surface part(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        part.setPixel(x, y, screen.pixel(centre.x - width / 2 + x, centre.y - height / 2 + y));
+    part.markDirty();
+    return part;
+  };
+  const Vector2D page(300, 190);
+  for (short mode = 0; mode <= 2; ++mode) {
+    Choose(kCatCurveStyle, short(mode + 1));
+    ASSERT_EQ(t->text->curve_mode, mode);
+    placement->InitCaretBlink();
+    referencescreens::ExpectLikeReference(
+        around(page, 600, 380), "text-decorations-mode-" + std::to_string(mode) + ".png", kTolerance);
+  }
+
+  // A drag across the straight text from its third character to its eighth highlights them.
+  Choose(kCatCurveStyle, 1);
+  auto middle = [&](uint32_t i) {
+    DTBounds const& b = placement->Character(i)->BoundsAfterCurveTransform();
+    return Vector2D((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+  };
+  const Vector2D from = middle(2), to = middle(8);
+  Press(program.ScreenPoint(from.x - 3, from.y),
+        {program.ScreenPoint(to.x, to.y), program.ScreenPoint(to.x + 3, to.y)});
+  uint32_t start = 0, end = 0;
+  placement->GetSelection(start, end);
+  EXPECT_EQ(start, 2u);
+  EXPECT_EQ(end, 9u);
+  referencescreens::ExpectLikeReference(around(page, 600, 380), "text-decorations-selection.png", kTolerance);
+
+  // The cross about the base point at half and at twice the size: its arms stay as long.
+  placement->SetSelection(placement->Count(), placement->Count());
+  Vector2D base;
+  DTFullTransform(*placement, Vector2D(0, 0), placement->GetBasePoint())
+      .TransformPoint(placement->GetBasePoint(), base);
+  const DocPoint centre{short(base.x), short(base.y)};
+  for (long zoom : {0x8000L, 0x20000L}) {
+    zoom_window(zoom, program.Area(), &centre);
+    placement->InitCaretBlink();
+    referencescreens::ExpectLikeReference(
+        around(base, 120, 120), "text-origin-" + std::to_string(zoom * 100 / 0x10000) + ".png", kTolerance);
+  }
+  zoom_window(0x10000, program.Area(), &centre);
   ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();
 }

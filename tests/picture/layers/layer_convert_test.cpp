@@ -30,7 +30,8 @@ LayerConvertHooks recording_engines() {
   h.pf_to_floater = record;
   h.commit_watercolour = record;
   h.commit_liquid_ink = record;
-  h.convert_text_to_layers = record;
+  // The batch converts text inside its own frame, collapsed: keepSeparate false.
+  h.convert_text_to_layers = [](cruiser* item, bool keepSeparate) { return !keepSeparate && record(item); };
   return h;
 }
 

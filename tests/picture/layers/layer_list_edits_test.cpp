@@ -63,8 +63,8 @@ LayerConvertHooks noting_converters() {
     note("liquid ink");
     return commit_succeeds;
   };
-  h.convert_text_to_layers = [](cruiser*) {
-    note("text");
+  h.convert_text_to_layers = [](cruiser*, bool keepSeparate) {
+    note(keepSeparate ? "text" : "text collapsed");
     return commit_succeeds;
   };
   return h;
