@@ -162,20 +162,16 @@ bool trace_entry_path(DocEvent const& event) {
   return true;
 }
 
-short lasso_curve_down(DocEvent const& event, short style) {
-  canvas* doc = event.doc;
-  bool const had = doc && is_selection(doc, nullptr);
-  if (!trace_entry_path(event)) return 0;
-
-  frisket* entry = frisket_set_state.entry_frisket;
-  short const mode = had ? style : style == kPathSubtracts ? short(-1) : kPathReplaces;
-  frisket* outline = mode >= 0 ? copy_entry_path() : nullptr;
-  if (entry) {
-    // The trail's area; an entry path without points keeps the bounds of an earlier one.
-    if (entry->npoints > 0) inval_bounds(doc, entry->bounds);
-    unlock_frisket(entry);
+void lasso_takes_outline(canvas* doc, frisket* outline, short style, bool had) {
+  if (!doc) {
+    if (outline) freefrisket(outline);
+    return;
   }
-  if (outline) select_outline(doc, outline, mode);
-  else deselect(doc, had);
-  return 0;
+  short const mode = had ? style : style == kPathSubtracts ? short(-1) : kPathReplaces;
+  if (outline && mode >= 0) {
+    select_outline(doc, outline, mode);
+    return;
+  }
+  if (outline) freefrisket(outline);
+  deselect(doc, had);
 }
