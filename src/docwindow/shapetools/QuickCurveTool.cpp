@@ -14,6 +14,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
 #include "picture/model/Shape.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/Frisket.h"
@@ -25,6 +26,7 @@
 #include "scripting/tokens/TokenStream.h"
 #include "selection/SelectionCommands.h"
 #include "selection/SelectionQueries.h"
+#include "selection/StrokeSelection.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/paths/FrisketFreehand.h"
 #include "selection/paths/FrisketQueues.h"
@@ -96,6 +98,15 @@ void lasso_selects(canvas* doc, shape* made, bool had) {
   dispose_cruiser(made);
   host_mask_list_reset();
   lasso_takes_outline(doc, outline, sel_style, had);
+}
+
+// A floating image layer (the first of its own items when it carries some) goes down onto the
+// layer that holds it before a curve is drawn.
+void drop_floating_image(canvas* doc) {
+  auto* current = dynamic_cast<layer*>(doc->current_layer);
+  if (!current || !kind_of(current).real_picture) return;
+  cruiser* target = emptyqueue(&current->members) ? current : static_cast<cruiser*>(current->members.next);
+  if (auto* p = dynamic_cast<picture*>(target)) drop_floater_on_layer(doc, p, false);
 }
 
 void write_data(session_channel* channel, std::vector<uint8_t> const& data) {
@@ -175,6 +186,7 @@ void quick_curve_down(DocEvent const& event, short style) {
   canvas* doc = event.doc;
   TsryEditArea* area = event.area;
   if (!doc || !area) return;
+  drop_floating_image(doc);
   bool const lasso = lasso_current();
   // The lasso's outline never joins a shape: its curve becomes the selection, not the shape's.
   Target const target = lasso ? Target{} : find_target(doc);

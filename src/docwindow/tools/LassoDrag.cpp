@@ -6,6 +6,7 @@
 #include "base/Clock.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/input/DocEvent.h"
+#include "docwindow/shapetools/ShapeDisplay.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "picture/hooks/PictureHooks.h"
@@ -135,6 +136,9 @@ bool trace_entry_path(DocEvent const& event) {
   Point last_loc{short(event.localPoint.y), short(event.localPoint.x)};
   std::uint64_t last_time = platform::clock().ticks();
   auto hand_on = [&](Sample const& s, bool first) {
+    int32_t window[2] = {s.p[0], s.p[1]}, at[2];
+    event.area->window_fixed_to_picture_fixed(window, at);
+    put_crv_point(at);
     first ? frisket_first_point_pressure(view, s.p, s.pressure)
           : frisket_next_point_pressure(view, s.p, s.pressure);
   };

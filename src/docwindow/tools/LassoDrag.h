@@ -18,8 +18,9 @@ bool lasso_sample_taken(int d2, std::uint64_t elapsed);
 void lasso_smoothed(int32_t const* a, int32_t const* b, int32_t const* c, int32_t* out);
 
 // Follows the press to the release, the positions taken thinned and smoothed into the entry path
-// (document points with pressures) with a dotted trail that goes again at the end; false (the
-// entry path untouched) without a document, an edit area or the button held.
+// (document points with pressures, each shown in the Info palette) with a dotted trail that goes
+// again at the end; false (the entry path untouched) without a document, an edit area or the
+// button held.
 bool trace_entry_path(DocEvent const& event);
 
 // The lasso's outline (owned from here; none: nothing to select) becomes the selection of `doc`,

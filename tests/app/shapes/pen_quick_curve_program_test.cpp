@@ -14,13 +14,18 @@
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
+#include "docwindow/shapetools/QuickCurveTool.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "docwindow/view/Guides.h"
+#include "palettes/layers/InfoReadout.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoSave.h"
 #include "picture/model/Shape.h"
 #include "picture/records/GridDefinition.h"
 #include "shapes/selection/ControlPointSelection.h"
+#include "shapes/selection/ShapeWalks.h"
 
 namespace {
 
@@ -133,9 +138,13 @@ TEST_F(PenAndQuickCurve, DeleteTakesBackTheEndPointDrawn) {
 
 TEST_F(PenAndQuickCurve, QuickCurvesLeftOpenAndClosed) {
   Choose(10);
-  program.Stroke(Path(Arc({120, 140}, 60, 180, 300)));
+  std::vector<Pt> const arc = Arc({120, 140}, 60, 180, 300);
+  program.Stroke(Path(arc));
   ASSERT_EQ(Added(), 1);
   EXPECT_TRUE(Top()->is_open_path());
+  Point const shown = palettes::InfoPal_GetMousePt();
+  EXPECT_NEAR(shown.h, arc.back().h, 1.0) << "the Info palette follows the drawn points to the last";
+  EXPECT_NEAR(shown.v, arc.back().v, 1.0);
   std::vector<Pt> loop = Arc({260, 150}, 50, 0, 350);
   loop.push_back(loop.front());
   program.Stroke(Path(loop));
@@ -198,6 +207,26 @@ TEST_F(PenAndQuickCurve, APenPressSnapsToTheGridElseToTheGuides) {
   remqueue(guide);
   delete guide;
   doc->guides->shown = doc->guides->snap = 0;
+}
+
+// A floating selection inside the current image layer goes down onto that layer before the quick
+// curve draws, as a step of its own.
+TEST_F(PenAndQuickCurve, AQuickCurveDropsTheFloatingSelectionFirst) {
+  layer* holder = make_picture_scrap(60, 80, 0xFFFFFFFF);
+  layer* floating = make_picture_scrap(20, 20, 0xFF0000FF);
+  ASSERT_TRUE(holder && floating);
+  holder->name = TKVStringUTF8("Holder");
+  floating->name = TKVStringUTF8("Floating");
+  insqueue(holder->members.prev, floating);
+  // Inserted as an undo step, so that the fixture's undos take it out again.
+  insqueue(doc->members.prev, holder);
+  init_operations_undo(kOperationQuickCurve);
+  add_undo_insert(holder, doc);
+  Choose(10);
+  set_floating_picture(doc, holder);
+  program.Stroke(Path(Arc({220, 200}, 40, 0, 120)));
+  EXPECT_TRUE(emptyqueue(&holder->members)) << "dropped onto its layer";
+  EXPECT_TRUE(is_shape_item(Top())) << "and the curve drawn";
 }
 
 }  // namespace
