@@ -33,7 +33,7 @@ namespace {
 using namespace inprocess;
 
 constexpr int kTolerance = 8;
-constexpr short kLasso = 5, kAdjuster = 8;
+constexpr short kRectSelect = 3, kAdjuster = 8;
 using Outline = std::vector<std::pair<int, int>>;
 // Two squares clear of the palettes over the window, in picture pixels.
 Outline const kLeftSquare{{70, 40}, {130, 40}, {130, 100}, {70, 100}};
@@ -49,10 +49,11 @@ class PathAdjusterProgram : public ::testing::Test {
     SetSelectionMode(2);
     release_marquee_bitmaps();
     execute_command("MenuSelect|None", CMDParams(0, 0, true));
-    // Two paths drawn with the lasso, the second added with Shift.
-    CToolSelector::Instance().SetNewTool(kLasso);
-    Lasso(kLeftSquare, 0);
-    Lasso(kRightSquare, platform::kShift);
+    // Two square paths drawn with the rectangle marquee, the second added with Shift (the lasso
+    // would round their corners).
+    CToolSelector::Instance().SetNewTool(kRectSelect);
+    Square(kLeftSquare, 0);
+    Square(kRightSquare, platform::kShift);
     ASSERT_EQ(countqueue(&canvas::main_buffer->friskets), 2);
     EXPECT_EQ(execute_command("Toolbox|Selection_Adjuster", CMDParams(0, 0, true)), CommandStatus::ran);
     program.Settle();
@@ -64,27 +65,11 @@ class PathAdjusterProgram : public ::testing::Test {
     execute_command("MenuSelect|None", CMDParams(0, 0, true));
     release_marquee_bitmaps();
   }
-  void Lasso(Outline const& outline, std::uint16_t modifiers) {
-    std::vector<Event> events;
-    auto add = [&](EventType type, double h, double v) {
-      Event e;
-      e.type = type;
-      e.where = program.ScreenPoint(h + 0.5, v + 0.5);
-      e.button = 1;
-      e.buttons = type == EventType::MouseUp ? 0 : platform::kLeftButton;
-      e.modifiers = modifiers;
-      events.push_back(e);
-    };
-    add(EventType::MouseDown, outline[0].first, outline[0].second);
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-      auto const [h0, v0] = outline[i];
-      auto const [h1, v1] = outline[(i + 1) % outline.size()];
-      int const steps = std::max(1, std::max(std::abs(h1 - h0), std::abs(v1 - v0)) / 8);
-      for (int s = 1; s <= steps; ++s)
-        add(EventType::MouseMoved, h0 + (h1 - h0) * double(s) / steps, v0 + (v1 - v0) * double(s) / steps);
-    }
-    add(EventType::MouseUp, outline[0].first, outline[0].second);
-    program.Stroke(events);
+  // A drag from the square's first corner to its third.
+  void Square(Outline const& square, std::uint16_t modifiers) {
+    auto const [h0, v0] = square[0];
+    auto const [h1, v1] = square[2];
+    Drag(h0, v0, h1 - h0, v1 - v0, modifiers);
   }
   // A drag from picture point (h, v) by (dx, dy) in `steps` moves.
   void Drag(double h, double v, int dx, int dy, std::uint16_t modifiers = 0, int steps = 4) {
