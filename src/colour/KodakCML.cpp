@@ -169,10 +169,10 @@ bool CKodakCML::CreateProfileGroups() {
     }
   }
   int32_t count = std::min(found1 + std::max(found2, 0), kMaxProfiles);
-  if (count == 0) {
-    dbs("get_all_profiles returned NULL");
-    return true;
-  }
+  // No profile anywhere is the usual state of a fresh system here (none are shipped or installed
+  // with the program): the groups stay empty and the style's fields resolve to empty, without an
+  // alert at every start.
+  if (count == 0) return true;
   SpProfile_t* rest = list.data();
   for (Group& g : groups_) {
     SpSearchCriterion_t const by_class{SpSearchDeviceClass, g.device_class};

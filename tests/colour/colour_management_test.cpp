@@ -277,7 +277,8 @@ TEST_F(EngineTest, ProfileGroupsByClassWithReadableNames) {
   fs::remove_all(Profiles());
   fs::remove_all(home.root() + "/system");
   EXPECT_TRUE(engine.CreateProfileGroups()) << "no profile at all";
-  EXPECT_EQ(alerts, std::vector<std::string>{"6: get_all_profiles returned NULL"});
+  EXPECT_TRUE(alerts.empty()) << "a system without profiles starts without an alert";
+  for (int kind = 0; kind < 3; ++kind) EXPECT_TRUE(engine.GetProfileStrings2(kind).empty());
 }
 
 TEST_F(EngineTest, OnlyTheFirst200ProfilesAreTaken) {

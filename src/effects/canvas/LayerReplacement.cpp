@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/GroupBounds.h"
 #include "picture/model/Picture.h"
@@ -57,4 +58,15 @@ bool replace_image_layers(canvas* doc, queue* members, std::function<bool(layer*
     }
   }
   return true;
+}
+
+void transform_group_members(canvas* doc, cruiser_group* group, void (*each)(cruiser* member)) {
+  add_undo_group_bounds(group);
+  std::vector<cruiser*> members;
+  for (queue* q = group->members.next; q != &group->members; q = q->next)
+    members.push_back(static_cast<cruiser*>(q));
+  for (cruiser* m : members) each(m);
+  compute_group_rect(group);
+  set_floating_picture(doc, group);
+  host_floater_inval(group);
 }

@@ -6,6 +6,8 @@
 #include <functional>
 
 class canvas;
+class cruiser;
+class cruiser_group;
 class layer;
 struct queue;
 
@@ -23,3 +25,8 @@ bool turn_layer(canvas* doc, layer* old, double radians, double cos, double sin,
 // bounds of what they hold. False as soon as one call fails (earlier layers stay replaced, for
 // the caller's undo frame to take back).
 bool replace_image_layers(canvas* doc, queue* members, std::function<bool(layer*)> const& replace);
+
+// Calls `each` on every member of `group` (the list is taken first: members are replaced as they
+// change), then the group takes the bounds of what it holds, saved for undo first, becomes the
+// current item and is redrawn.
+void transform_group_members(canvas* doc, cruiser_group* group, void (*each)(cruiser* member));

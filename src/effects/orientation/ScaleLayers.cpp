@@ -138,15 +138,7 @@ void scale_cruiser(cruiser* item) {
   canvas* doc = canvas::main_buffer;
   if (!doc || !item) return;
   if (kind_of(item).group) {
-    cruiser_group* group = as_group(item);
-    add_undo_group_bounds(group);
-    std::vector<cruiser*> members;
-    for (queue* q = group->members.next; q != &group->members; q = q->next)
-      members.push_back(static_cast<cruiser*>(q));
-    for (cruiser* m : members) scale_cruiser(m);
-    compute_group_rect(group);
-    set_floating_picture(doc, group);
-    host_floater_inval(group);
+    transform_group_members(doc, as_group(item), scale_cruiser);
     return;
   }
   if (!kind_of(item).real_picture) return;
