@@ -393,6 +393,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDConvertToDefaultLayer", "CMDConvertTextToShapes"});
   // Movie ▸ Go To Frame….
   handlers.insert("CMDGoToFrame");
+  // Play Movie (the frame stack window's play button as well).
+  handlers.insert("CMDPlayMovie");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
