@@ -331,7 +331,7 @@ void make_frame_stack_window() {
     stop_alert(kAlertFrameStackWindowMissing);
     return;
   }
-  dialog->moveTo(s.fs_loc);
+  dialog->moveContentTo(s.fs_loc);
   for (int item = kFirstFrameItem; item <= dialog->itemCount(); ++item)
     if (dialog->itemType(item) == platform::DialogItemType::UserItem)
       dialog->setUserItemDraw(item, FS_draw_item_proc);
@@ -353,10 +353,9 @@ void make_frame_stack_window() {
 void dispose_frame_stack_window() {
   FrameStackWindowState& s = fsw();
   if (!s.fs_window) return;
-  const platform::Rect bounds = s.fs_window->windowBounds();
-  s.fs_loc = platform::Point{bounds.x, bounds.y};
   // The layout keeps the place for the next run.
   const platform::Rect content = s.fs_window->contentBounds();
+  s.fs_loc = platform::Point{content.x, content.y};
   palettes::remember_frame_stack_rect(Rect{short(content.y), short(content.x),
                                            short(content.y + content.height),
                                            short(content.x + content.width)});

@@ -40,7 +40,7 @@ struct FrameStackWindowState {
   std::unique_ptr<platform::Dialog> fs_window;
   std::unique_ptr<frame_stack_object> fs_object;
   std::uint16_t fs_window_sheets = 0xFFFF;  // the slot count the window was built for
-  platform::Point fs_loc{100, 40};          // the window's top-left on the screen
+  platform::Point fs_loc{100, 40};          // the window content's top-left on the screen
   std::int32_t FPS_value = 25 << 16;        // 16.16 frames per second
   bool page_down_down = false;
   bool page_up_down = false;

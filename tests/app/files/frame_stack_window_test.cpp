@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/picture_test_support.h"
 #include "palettes/WindowObjects.h"
+#include "palettes/layouts/PaletteLayouts.h"
 #include "platform/dialogs/Dialog.h"
 #include "selection/marquee/MarqueeEdges.h"
 
@@ -71,6 +73,7 @@ class FrameStackWindow : public ::testing::Test {
     ASSERT_TRUE(dialogs.ready()) << "the program's resource file is missing";
     platform::DialogHost::setCurrent(&dialogs.host);
     install_frame_stack_window_hooks();
+    make_window_queue();  // the window objects the layout looks through
     ASSERT_TRUE(init_undo_vector(8));
     dir_ = ScratchRoot() / ("jot_frame_window_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
@@ -111,6 +114,8 @@ class FrameStackWindow : public ::testing::Test {
     release_undo_vector();
     platform::DialogHost::setCurrent(nullptr);
     frame_stack_window().FPS_value = 25 << 16;
+    frame_stack_window().place_taken = false;
+    palettes::palette_layout_state.frame_stack_place.reset();
     fs::remove_all(dir_);
     FcConfigSetCurrent(nullptr);
   }
@@ -194,6 +199,27 @@ TEST_F(FrameStackWindow, OtherSlotCountsGetTheirOwnDialog) {
   EXPECT_EQ(window().templateId(), 166);
   EXPECT_EQ(window().itemCount(), 9 + 3 * 3);
   EXPECT_EQ(frame_stack_window().fs_loc, (platform::Point{100, 40})) << "reopened where it closed";
+}
+
+TEST_F(FrameStackWindow, ThePaletteLayoutKeepsItsPlace) {
+  const platform::Rect c = window().contentBounds();
+  const Rect content{short(c.y), short(c.x), short(c.y + c.height), short(c.x + c.width)};
+  const Rect packed = palettes::pack_interface_data().frame_stack;
+  EXPECT_EQ(std::tie(packed.top, packed.left, packed.bottom, packed.right),
+            std::tie(content.top, content.left, content.bottom, content.right))
+      << "saved where it stands";
+  dispose_frame_stack_window();
+  Rect kept{};
+  palettes::get_frame_stack_rect(kept);
+  EXPECT_EQ(std::tie(kept.top, kept.left, kept.bottom, kept.right),
+            std::tie(content.top, content.left, content.bottom, content.right))
+      << "and where it closed";
+  frame_stack_window().place_taken = false;
+  init_frame_stack_window_place();
+  EXPECT_EQ(frame_stack_window().fs_loc, (platform::Point{content.left, content.top}));
+  palettes::palette_layout_state.frame_stack_place.reset();
+  init_frame_stack_window_place();
+  EXPECT_EQ(frame_stack_window().fs_loc, (platform::Point{100, 40})) << "no layout: 40 down, 100 across";
 }
 
 // Playback on a clock that moves only when slept on: the frame each wait ends on, by tick.
