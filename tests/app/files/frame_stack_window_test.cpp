@@ -185,6 +185,53 @@ TEST_F(FrameStackWindow, ClicksOnTheCurrentOrAMissingFrameMoveNothing) {
   }
 }
 
+TEST_F(FrameStackWindow, TheButtonsStepAndJumpOnRelease) {
+  struct Case {
+    short item;
+    short frame;  // where the click leaves the movie, one after the other (stepping back from
+                  // the new frame stores it: the last frame is then 4)
+  } const cases[] = {{kNextFrameItem, 3},  {kNextFrameItem, 4},     {kPreviousFrameItem, 3},
+                     {kFirstFrameItem, 0}, {kPreviousFrameItem, 0}, {kLastFrameItem, 4},
+                     {kStopItem, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    click(c.item);
+    EXPECT_EQ(mf_->current_frame, c.frame);
+    EXPECT_EQ(window().itemText(kCurrentFrameItem), std::to_string(c.frame + 1));
+    EXPECT_FALSE(frame_stack_window().page_up_down || frame_stack_window().page_down_down);
+  }
+}
+
+TEST_F(FrameStackWindow, TheSliderSetsTheRateBetweenOneAndForty) {
+  const platform::Rect r = window().itemRect(kFpsSliderItem);
+  struct Case {
+    int x;
+    std::int32_t fps;
+    const char* shown;
+  } const cases[] = {
+      {r.x + 2, 25 << 16, "25"},            // on the title: nothing moves
+      {r.x + r.width - 1, 25 << 16, "25"},  // on the value text
+      {r.x + r.width / 2, 0, nullptr},      // on the track: within the range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x - r.x);
+    platform::Event e;
+    e.type = platform::EventType::MouseDown;
+    e.where = platform::Point{c.x, r.y + r.height / 2};
+    FRA__process_item(frame_stack_window().fs_object.get(), kFpsSliderItem, e);
+    const std::int32_t fps = frame_stack_window().FPS_value;
+    if (c.shown) {
+      EXPECT_EQ(fps, c.fps);
+      EXPECT_EQ(fps_report_proc(fps), c.shown);
+    } else {
+      EXPECT_GT(fps, kLeastFps);
+      EXPECT_LT(fps, kMostFps);
+    }
+  }
+  EXPECT_EQ(fps_report_proc(kLeastFps), "1");
+  EXPECT_EQ(fps_report_proc((12 << 16) + 0x8000), "13") << "rounded";
+}
+
 TEST_F(FrameStackWindow, OtherSlotCountsGetTheirOwnDialog) {
   end_frame_access(doc_);
   mf_ = open_multiframe_file(kName, dir_.string(), true, 3, 0);
