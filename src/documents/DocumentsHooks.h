@@ -31,8 +31,18 @@ struct DocumentsHooks {
   // A new impasto lighting of the program's own kind for a document being read; none when it
   // cannot be had (the document then opens without its lighting).
   CEmap* (*make_lighting)() = nullptr;
+  // The frame stack window of the current stack: made (or refreshed when it exists), its
+  // thumbnails and frame numbers redrawn, closed.
+  void (*make_frame_stack_window)() = nullptr;
+  void (*inval_thumbnails)() = nullptr;
+  void (*dispose_frame_stack_window)() = nullptr;
 };
 DocumentsHooks& documents_hooks();
 
 // The message box of `key`; 1 (the first button) while no shell is installed.
 short show_message_box(std::string const& key, MessageBoxType type);
+
+// The frame stack window's calls; nothing while no window code is installed.
+void frame_window_make();
+void frame_window_inval_thumbnails();
+void frame_window_dispose();

@@ -1,5 +1,6 @@
 #include "documents/FrameNavigation.h"
 
+#include "documents/DocumentsHooks.h"
 #include "documents/FrameSheets.h"
 #include "documents/FrameStack.h"
 #include "picture/hooks/CanvasHooks.h"
@@ -69,6 +70,7 @@ void frame_changed(multiframe_file* mf) {
 void goto_frame_unsaved(multiframe_file* mf, short index, bool fill) {
   if (!mf) return;
   establish_frame(mf, index, fill);
+  if (mf == frame_chan) frame_window_inval_thumbnails();
   frame_changed(mf);
 }
 
@@ -124,7 +126,9 @@ void update_frames_for_tracing_paper() {
   movie_auto_drop = 0;
   const bool saved = save_current_frame(mf);
   movie_auto_drop = kept;
-  if (saved) establish_frame(mf, mf->current_frame, false);
+  if (!saved) return;
+  establish_frame(mf, mf->current_frame, false);
+  frame_window_inval_thumbnails();
 }
 
 void end_frame_access(canvas* doc) {

@@ -145,7 +145,10 @@ void close_multiframe_file(multiframe_file* mf) {
   mf->file = nullptr;
   if (mf->link.next) remqueue(&mf->link);
   mf->link = {};
-  if (mf == frame_chan) frame_chan = nullptr;
+  if (mf == frame_chan) {
+    frame_window_dispose();  // the window belongs to the current stack
+    frame_chan = nullptr;
+  }
 }
 
 bool load_frame_from_file(multiframe_file* mf, long index, picture* into) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "documents/DocumentsHooks.h"
 #include "documents/FrameStack.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/DocumentWindow.h"
@@ -139,6 +140,10 @@ void goto_buffer(canvas* doc) {
   canvas::main_buffer = doc;
   // The frame commands work on the current document's stack.
   frame_chan = get_frame_stack(doc);
+  if (frame_chan) {
+    frame_window_make();
+    frame_window_inval_thumbnails();
+  }
   // The ants shown were the last document's.
   inval_marquee_bits();
   if (doc) doc->current_layer = nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/files/FileCommands.h"
 #include "app/files/FilesState.h"
+#include "app/files/FrameStackWindow.h"
 #include "app/core/FileTypes.h"
 #include "app/dialogs/Alerts.h"
 #include "app/edit/ClipboardHooks.h"
@@ -93,6 +94,7 @@ bool startDocumentReader(AppContext&, std::string& error) {
   };
   hooks.make_lighting = []() -> CEmap* { return new (std::nothrow) emap_impasto; };
   install_clipboard_hooks();
+  install_frame_stack_window_hooks();
   // A recorded Place reads its file again through the readers of the formats.
   place_hooks().read_placed_file = [](unsigned char const* path) -> picture* {
     if (!path) return nullptr;

@@ -56,6 +56,7 @@
 #include "app/edit/TransformCommands.h"
 #include "app/effects/EffectCommands.h"
 #include "app/files/FileCommands.h"
+#include "app/files/FrameMovie.h"
 #include "app/files/GoToFrameDialog.h"
 #include "app/layers/LayerCommands.h"
 #include "app/layers/LayerMaskCommands.h"

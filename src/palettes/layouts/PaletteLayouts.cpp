@@ -194,15 +194,26 @@ void get_color_set_rect(Rect& rect, bool& visible) {
 }
 
 void get_frame_stack_rect(Rect& rect) {
-  if (const auto& data = palette_layout_state.interface_data) rect = data->frame_stack;
+  if (palette_layout_state.frame_stack_place) rect = *palette_layout_state.frame_stack_place;
+  else if (const auto& data = palette_layout_state.interface_data) rect = data->frame_stack;
 }
+
+void remember_frame_stack_rect(const Rect& rect) { palette_layout_state.frame_stack_place = rect; }
 
 PaletteLayout pack_interface_data() {
   PaletteLayout layout;
-  // The colour-set window where it stands; one never made keeps the place it was saved with. No
-  // frame-stack window exists in this program yet: its fields stay zero.
+  // The colour-set window where it stands; one never made keeps the place it was saved with. The
+  // frame stack window likewise: where it stands, else where it last closed or was saved.
   if (!csw_place(layout.color_set, layout.color_set_visible))
     get_color_set_rect(layout.color_set, layout.color_set_visible);
+  get_frame_stack_rect(layout.frame_stack);
+  if (windows)
+    for (Queue* q = windows->next; q != windows; q = q->next)
+      if (member(q, kFrameStackWindowKind))
+        if (auto* w = static_cast<window_obj*>(q); w->window) {
+          layout.frame_stack = global_content(*w->window);
+          break;
+        }
   layout.palettes_hidden = palettes_state.palettes_hidden;
   layout.colour_form = colour_form();
   each_palette([&](palette* p) {

@@ -18,6 +18,7 @@ struct PaletteLayoutState {
   short first_pal_layout_menu_id = 1;
   short num_palette_layouts = 0;
   short palette_layout_mode = 0;
+  std::optional<Rect> frame_stack_place;  // where the frame stack window stood when it closed
 };
 extern PaletteLayoutState palette_layout_state;
 
@@ -37,6 +38,8 @@ bool verify_PLOC(const std::optional<std::vector<std::uint8_t>>& data);
 bool get_interface_palette_data(short number, PaletteLayoutEntry* entry);
 void get_color_set_rect(Rect& rect, bool& visible);
 void get_frame_stack_rect(Rect& rect);
+// The frame stack window closed with its content there (global); the layout keeps it.
+void remember_frame_stack_rect(const Rect& rect);
 // The arrangement now, as the layout data keeps it.
 PaletteLayout pack_interface_data();
 // Writes the arrangement as resource (type, id) named `name` of the settings file; false when
