@@ -61,6 +61,9 @@ struct multiframe_file {
   short slot_count = 0;
   short current_slot = 0;
   short tracing_depth = 2;  // frames the onion skin blends, 2 to 5
+
+  // The UTF-8 path of the stack's file (its folder and name); empty when the folder is missing.
+  std::string getFullPath() const;
 };
 
 void init_movies();
