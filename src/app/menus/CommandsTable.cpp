@@ -57,6 +57,8 @@
 #include "app/effects/EffectCommands.h"
 #include "app/files/FileCommands.h"
 #include "app/files/GoToFrameDialog.h"
+#include "app/files/GrainPositionDialog.h"
+#include "app/files/MovieNozzle.h"
 #include "app/layers/LayerCommands.h"
 #include "app/layers/LayerMaskCommands.h"
 #include "app/scripts/ScriptCommands.h"
