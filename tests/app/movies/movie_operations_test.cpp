@@ -11,6 +11,7 @@
 #include "app/files/GrainPositionDialog.h"
 #include "app/files/MovieGrain.h"
 #include "app/files/MovieNozzle.h"
+#include "app/files/MovieStrokePieces.h"
 #include "app/menus/CommandsTable.h"
 #include "documents/FrameNavigation.h"
 #include "documents/FrameSheets.h"
@@ -210,6 +211,31 @@ TEST_F(MovieCommands, MakeNozzleMakesNothingTooLargeOrWithoutAMovie) {
   Run("MenuOther|Make_Nozzle_From_Movie");
   EXPECT_EQ(canvas::main_buffer, doc_) << "no document opened";
   EXPECT_EQ(movie_nozzle_document(nullptr, 72), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StrokePieces, TheStrokeGrowsOverTheFramesInOverlappingPieces) {
+  struct Case {
+    long points, frames;
+    std::vector<StrokePiece> pieces;  // [first, end)
+  };
+  const Case cases[] = {
+      {100, 4, {{0, 27}, {23, 51}, {47, 75}, {71, 100}}},
+      {100, 1, {{0, 100}}},
+      {0, 4, {}},
+      {100, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<StrokePiece> got = stroke_pieces(c.points, c.frames, kStrokeMovieOverlap);
+    ASSERT_EQ(got.size(), c.pieces.size()) << c.points << " over " << c.frames;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].first, c.pieces[i].first) << c.points << " over " << c.frames << ", piece " << i;
+      EXPECT_EQ(got[i].end, c.pieces[i].end) << c.points << " over " << c.frames << ", piece " << i;
+    }
+  }
 }
 
 }  // namespace
