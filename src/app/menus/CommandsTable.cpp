@@ -59,6 +59,7 @@
 #include "app/files/GoToFrameDialog.h"
 #include "app/files/GrainPositionDialog.h"
 #include "app/files/MovieNozzle.h"
+#include "app/files/MovieScript.h"
 #include "app/layers/LayerCommands.h"
 #include "app/layers/LayerMaskCommands.h"
 #include "app/scripts/ScriptCommands.h"

@@ -393,8 +393,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDConvertToDefaultLayer", "CMDConvertTextToShapes"});
   // Movie ▸ Go To Frame….
   handlers.insert("CMDGoToFrame");
-  // Movie ▸ Set Grain Position… and Make Nozzle From Movie.
-  handlers.insert({"CMDSetGrainPosition", "CMDMakeNozzleFromMovie"});
+  // Movie ▸ Set Grain Position…, Apply Script To Movie… and Make Nozzle From Movie.
+  handlers.insert({"CMDSetGrainPosition", "CMDMakeNozzleFromMovie", "CMDApplyScriptToMovie"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -409,7 +409,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 424u);
+  EXPECT_EQ(available, 425u);
   struct Case {
     const char* key;
     bool handler;
