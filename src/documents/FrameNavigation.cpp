@@ -101,10 +101,12 @@ bool frame_page_up(bool fill) {
   return move_current_stack(short(mf->current_frame + 1), fill);
 }
 
-bool frame_goto(short index) {
+bool frame_goto(short index) { return frame_goto(index, true); }
+
+bool frame_goto(short index, bool fill) {
   multiframe_file* mf = frame_chan;
   if (!mf || index < 0 || long{index} >= long{mf->header.frame_count}) return false;
-  return move_current_stack(index, true);
+  return move_current_stack(index, fill);
 }
 
 void revert_frame() {

@@ -22,6 +22,8 @@ bool frame_page_down();
 bool frame_page_up(bool fill);
 // Goes to `index` of the current stack with the clone-source rule (Go To Frame, thumbnail clicks).
 bool frame_goto(short index);
+// The same with the new frame's fill chosen (script playback over a movie goes with fill off).
+bool frame_goto(short index, bool fill);
 
 // Reloads the current frame into the canvas (File ▸ Revert of a frame stack).
 void revert_frame();

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "documents/files/FilePaths.h"
 #include "picture/model/Canvas.h"
 
 FrameStackState frame_stack_state;
@@ -83,4 +84,11 @@ short tracing_frames(canvas* doc, picture* frames[kMaxTracedFrames]) {
     frames[k] = stack->sheets[k];
   }
   return stack->tracing_depth;
+}
+
+std::string multiframe_file::getFullPath() const {
+  FSSpec spec{folder, std::string(reinterpret_cast<char const*>(name + 1), name[0])};
+  TKVStringUTF8 path;
+  if (!GetPathFromFSSpec(path, &spec)) return {};
+  return path.ToUTF8();
 }

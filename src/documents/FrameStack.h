@@ -61,6 +61,9 @@ struct multiframe_file {
   short slot_count = 0;
   short current_slot = 0;
   short tracing_depth = 2;  // frames the onion skin blends, 2 to 5
+
+  // The UTF-8 path of the stack's file (its folder and name); empty when the folder is missing.
+  std::string getFullPath() const;
 };
 
 void init_movies();
@@ -88,6 +91,9 @@ multiframe_file* open_multiframe_file(unsigned char const* name, std::string con
 void close_multiframe_file(multiframe_file* mf);
 
 bool load_frame_from_file(multiframe_file* mf, long index, picture* into);
+// The frame's rows into `into` from (top, left) on, which must hold them; `into` stays as changed
+// as it was.
+bool load_frame_at(multiframe_file* mf, long index, picture* into, short top, short left);
 // Index frame_count appends. Alert 20 on a full disk, alert 651 on another write error.
 bool store_frame_to_file(multiframe_file* mf, long index, canvas* doc);
 // Grows the file by one frame and writes the new count; on failure the count stays.

@@ -152,6 +152,12 @@ void close_multiframe_file(multiframe_file* mf) {
 }
 
 bool load_frame_from_file(multiframe_file* mf, long index, picture* into) {
+  if (!load_frame_at(mf, index, into, 0, 0)) return false;
+  if (auto* doc = dynamic_cast<canvas*>(into)) doc->changed = false;
+  return true;
+}
+
+bool load_frame_at(multiframe_file* mf, long index, picture* into, short top, short left) {
   if (!mf || !into || index < 0 || index >= long{mf->header.frame_count}) return false;
   const auto& h = mf->header;
   ezseek(mf->file, frame_offset(mf, index));
@@ -167,7 +173,7 @@ bool load_frame_from_file(multiframe_file* mf, long index, picture* into) {
         std::uint32_t* pixels = mf->frame_buffer.data() + std::size_t(v) * width;
         if (swapped)
           for (int i = 0; i < width; ++i) pixels[i] = swap_bytes(pixels[i]);
-        RIP_pb_put(plane, v, 0, width, pixels);
+        RIP_pb_put(plane, short(top + v), left, width, pixels);
         continue;
       }
       case kFrameDepth16:
@@ -183,9 +189,8 @@ bool load_frame_from_file(multiframe_file* mf, long index, picture* into) {
         unpack_8_gray_to_32(buffer_bytes(mf) + std::size_t(v) * width, row.data(), width);
         break;
     }
-    RIP_pb_put(plane, v, 0, width, row.data());
+    RIP_pb_put(plane, short(top + v), left, width, row.data());
   }
-  if (auto* doc = dynamic_cast<canvas*>(into)) doc->changed = false;
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "app/files/FileTokens.h"
 #include "app/dialogs/Alerts.h"
 #include "app/files/PlaceDialog.h"
+#include "app/files/SaveMovieDialog.h"
 #include "base/ParamText.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/files/FolderPaths.h"
@@ -25,6 +26,7 @@
 #include "documents/files/SavedSFState.h"
 #include "documents/files/ShortenFileName.h"
 #include "documents/FrameNavigation.h"
+#include "documents/FrameStack.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
@@ -34,6 +36,7 @@
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
+#include "platform/dialogs/DialogHost.h"
 #include "scripting/Recorders.h"
 #include "transform_layers/ReferenceLayers.h"
 #include "sketchbook/Sketchbook.h"
@@ -159,7 +162,15 @@ bool save_sketchbook_as() {
 void CMDOpenFile(const CMDParams&) { read_sketchbook(); }
 
 void CMDSaveAs(const CMDParams&) {
-  if (canvas* doc = canvas::main_buffer) SaveCurrentAs(doc);
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return;
+  // A movie's document first asks what of the movie to write.
+  if (doing_frame_stack() && frame_chan->owner_canvas == doc) {
+    if (platform::DialogHost* host = platform::DialogHost::current(); host && save_frame_stack_as(*host, doc))
+      doc->UpdateWindowTitle();
+    return;
+  }
+  SaveCurrentAs(doc);
 }
 
 TKVStringUTF8 iterative_save_name(TKVStringUTF8 const& name) {
