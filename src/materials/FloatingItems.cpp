@@ -40,9 +40,7 @@ Rect item_bounds(cruiser* item) {
 }
 
 // The document position of the store's first pixel.
-Point store_origin(picture* p, const Rect& bounds) {
-  return Point{short(bounds.top - p->content_top), short(bounds.left - p->content_left)};
-}
+Point store_origin(picture* p) { return Point{p->origin_v, p->origin_h}; }
 
 std::int16_t ceil_blocks(int size) { return std::int16_t((size + kPortBlockSide - 1) / kPortBlockSide); }
 
@@ -74,7 +72,7 @@ bool save_pixels(portfolio_port* port, picture* p, const Rect& b, std::int16_t r
                  Saved& saved) {
   if (!extend_portfolio(port, std::int32_t(rows) * columns)) return false;
   std::vector<std::uint32_t> block(std::size_t(kPortBlockSide) * kPortBlockSide);
-  const Point origin = store_origin(p, b);
+  const Point origin = store_origin(p);
   const int height = b.bottom - b.top;
   const int width = b.right - b.left;
   bool stored = true;
@@ -267,13 +265,20 @@ cruiser* instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, sho
     r = Rect{short(r.top + where->v), short(r.left + where->h), short(r.bottom + where->v),
              short(r.right + where->h)};
     l = make_floating_picture(canvas::main_buffer, &r, 0xFF000000);
-    // The store already places the area; the bounds say where it is.
-    if (l) l->bounds = r;
+    // The store already reaches round the area; its origin puts the item's pixels on it.
+    if (l) {
+      l->origin_h = short(r.left - l->content_left);
+      l->origin_v = short(r.top - l->content_top);
+    }
   } else {
     l = make_picture_scrap(record.height, record.width, 0xFF000000);
-    if (l) l->bounds = r;
+    if (l) {
+      l->origin_h = r.left;
+      l->origin_v = r.top;
+    }
   }
   if (!l) return nullptr;
+  l->bounds = r;
   l->use_mask = (record.flags & kItemMaskUsed) ? 1 : 0;
   l->mask_inverted = (record.flags & kItemMaskInverted) ? 1 : 0;
   if (port->header.fileType != kPortNozzleLibrary) l->opacity = std::uint16_t(record.field20 & 0xFFFF);
@@ -282,8 +287,7 @@ cruiser* instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, sho
   l->feather = record.feather;
   l->name = TKVStringUTF8(item_name(record));
   l->depth = depth;
-  const Point origin = store_origin(l, l->bounds);
-  if (!load_pixels(port, record, table, l, Point{short(r.top - origin.v), short(r.left - origin.h)})) {
+  if (!load_pixels(port, record, table, l, Point{short(r.top - l->origin_v), short(r.left - l->origin_h)})) {
     dispose_cruiser(l);
     return nullptr;
   }
@@ -339,7 +343,7 @@ std::vector<std::uint32_t> make_floating_item_pict(cruiser* item, bool applyMask
   const long radius = long(vStep / 3);
   const bool group = is_group(item);
   auto* p = group ? nullptr : static_cast<picture*>(item);
-  const Point origin = p ? store_origin(p, b) : Point{0, 0};
+  const Point origin = p ? store_origin(p) : Point{0, 0};
   layer* l = floating_layer(item);
   const bool masked = applyMask && l && (l->use_mask || !emptyqueue(&l->friskets));
   const bool lit = p && canvas::main_buffer && canvas::main_buffer->show_impasto &&
@@ -362,7 +366,7 @@ std::vector<std::uint32_t> make_floating_item_pict(cruiser* item, bool applyMask
         const std::uint32_t m = load_pixel(p, x, y) >> 24;
         const std::uint32_t v = l->mask_inverted ? (255 - m) * 257 : m * 257;
         const auto w = std::uint16_t(65535 - ((65535 - v) * std::uint32_t(l->opacity) / 65536));
-        sample = mix_colors(kWhite, sample, w);
+        sample = mix_colors(sample, kWhite, w);
       }
       pict[std::size_t(top + row) * kThumbnailSide + std::size_t(left + column)] = sample & kWhite;
     }

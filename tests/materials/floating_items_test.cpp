@@ -13,9 +13,11 @@
 
 #include "MaterialAlerts.h"
 #include "MaterialScratch.h"
+#include "ScopedRestore.h"
 #include "materials/FloatingItems.h"
 #include "picture/model/Compositor.h"
 #include "picture/model/GroupBounds.h"
+#include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/Sampling.h"
 #include "raster/RIP.h"
@@ -59,6 +61,8 @@ layer* Layer(short height, short width, int seed, short top = 0, short left = 0,
     l->plane(kColourPlane)->pb_put(y, 0, width, row.data());
   }
   l->bounds = Rect{top, left, short(top + height), short(left + width)};
+  l->origin_v = top;
+  l->origin_h = left;
   l->name = TKVStringUTF8(std::string(name));
   return l;
 }
@@ -178,12 +182,68 @@ TEST(FloatingItems, AGroupOfThreeIsFourRecordsAndComesBackInOrder) {
     ++index;
   }
   EXPECT_EQ(order, (std::vector<std::string>{"low", "middle", "high"}));
+  auto* middle = static_cast<picture*>(static_cast<cruiser*>(as_group(loaded.get())->members.next->next));
+  EXPECT_EQ(load_pixel(middle, 0, 0), PixelAt(0, 0, 2));
+  EXPECT_EQ(load_pixel(middle, 19, 9), PixelAt(19, 9, 2));
   const Rect& all = loaded->bounds;
   EXPECT_TRUE(all.top == 0 && all.left == 0 && all.bottom == 40 && all.right == 45);
   ASSERT_TRUE(delete_data_portfolio_item(port.get(), "trio"));
   EXPECT_EQ(port->header.freeTiles, 3);
   EXPECT_TRUE(TopLevelNames(port.get(), &records).empty());
   EXPECT_EQ(records, 0);
+}
+
+// Over a document, an item lands at its stored place moved by the point, as a floating layer whose
+// mask and opacity the thumbnail of the image portfolio applies; saved again, it keeps that place.
+TEST(FloatingItems, AnItemPlacedOnADocumentLandsAtItsPlaceMovedByThePoint) {
+  MaterialScratch scratch;
+  ScopedRestore<canvas*> keepDocument(canvas::main_buffer);
+  canvas* document = make_picture(200, 300, TKVStringUTF8(), 0xFF000000, false);
+  ASSERT_TRUE(document);
+  canvas::main_buffer = document;
+  Port port = NewPort(scratch);
+  constexpr std::uint32_t kColour = 0x00336699;  // opaque
+  Item source(make_picture_scrap(30, 40, kColour));
+  source->bounds = Rect{5, 10, 35, 50};
+  source->origin_v = 5;
+  source->origin_h = 10;
+  attr_pointer at;
+  ASSERT_TRUE(save_floating_item(port.get(), source.get(), "placed", true, 0, 0, at));
+  const Point where{50, 60};
+  Item placed(floating_item_instance(port.get(), at, false, 1, &where));
+  ASSERT_TRUE(placed);
+  auto* l = static_cast<layer*>(placed.get());
+  EXPECT_TRUE(l->floating);
+  const Rect& b = l->bounds;
+  EXPECT_TRUE(b.top == 55 && b.left == 70 && b.bottom == 85 && b.right == 110);
+  EXPECT_EQ(load_pixel(l, short(70 - l->origin_h), short(55 - l->origin_v)), kColour);
+  EXPECT_EQ(load_pixel(l, short(109 - l->origin_h), short(84 - l->origin_v)), kColour);
+  EXPECT_EQ(load_pixel(l, short(110 - l->origin_h), short(84 - l->origin_v)) >> 24, 0xFFu)
+      << "beyond the item";
+
+  l->use_mask = 1;
+  l->opacity = 65535;
+  const std::vector<std::uint32_t> pict = make_floating_item_pict(l, true);
+  // 30 x 40: 24 rows, 4 white above.
+  EXPECT_EQ(pict[3 * 32 + 16], 0x00FFFFFFu);
+  EXPECT_EQ(pict[4 * 32 + 16], kColour) << "an opaque pixel of an opaque layer stays";
+  EXPECT_EQ(pict[27 * 32 + 31], kColour);
+  EXPECT_EQ(pict[28 * 32 + 16], 0x00FFFFFFu);
+
+  ASSERT_TRUE(save_floating_item(port.get(), l, "again", true, 0, 0, at));
+  std::uint32_t type = 0;
+  const item_attr_record record = item_record_of(*read_attr(port.get(), at, type));
+  EXPECT_EQ(record.field16, 70);
+  EXPECT_EQ(record.field18, 55);
+  EXPECT_EQ(record.field20, 65535);
+  EXPECT_EQ(record.flags, kItemTopLevel | kItemMaskUsed);
+  placed.reset();
+  canvas::main_buffer = nullptr;
+  Item back(floating_item_instance(port.get(), at, true, 1, nullptr));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(static_cast<layer*>(back.get())->use_mask, 1);
+  EXPECT_EQ(load_pixel(static_cast<picture*>(back.get()), 39, 29), kColour);
+  document->Dispose();
 }
 
 TEST(FloatingItems, ThumbnailsAreCentredOnTheLongerSide) {
