@@ -13,6 +13,10 @@
 #include "picture/model/Sampling.h"
 #include "picture/pixels/PictureAverages.h"
 #include "raster/colour/ColourMix.h"
+#include "raster/HandleSize.h"
+#include "raster/MemoryHelpers.h"
+#include "selection/paths/FrisketTransform.h"
+#include "selection/paths/PackedFriskets.h"
 
 namespace {
 
@@ -58,14 +62,55 @@ struct Saved {
   std::vector<std::int32_t> tiles;
   std::vector<attr_pointer> children;
   attr_pointer thumbnail;
+  attr_pointer paths;
 };
 
 // Gives back what a failed save had stored.
 void undo_save(portfolio_port* port, const Saved& saved) {
   if (!saved.thumbnail.null()) delete_attr_record(port, saved.thumbnail);
+  if (!saved.paths.null()) delete_attr_record(port, saved.paths);
   for (attr_pointer child : saved.children) delete_dp_item_by_addr(port, child, false);
   for (std::int32_t tile : saved.tiles)
     if (tile > 0) free_tile(port, tile);
+}
+
+// Where the item's top-left lies in the layer's store, in 16.16: the selection paths are kept
+// relative to it, so that they follow the pixels to wherever the item is placed.
+std::int32_t path_offset(short position, short origin) { return std::int32_t(position - origin) * 65536; }
+
+// Packs the layer's selection paths relative to the item's top-left into a 'QZKT' record.
+bool save_paths(portfolio_port* port, picture* p, const Rect& b, attr_pointer& out) {
+  const std::int32_t dx = path_offset(b.left, p->origin_h), dy = path_offset(b.top, p->origin_v);
+  offset_frisket_queue(&p->friskets, -dx, -dy);
+  char** packed = pack_frisket_queue(&p->friskets, 0, true);
+  offset_frisket_queue(&p->friskets, dx, dy);
+  if (!packed) return false;
+  const bool added = add_attr_record(port, reinterpret_cast<std::uint8_t*>(*packed),
+                                     std::int32_t(GetHandleSize(packed)), out, kAttrPaths) >= 0;
+  FullDisposeHandle(packed);
+  return added;
+}
+
+// Gives the layer the item's selection paths, when it has a 'QZKT' record.
+void load_paths(portfolio_port* port, attr_pointer at, layer* l) {
+  std::uint32_t type = 0;
+  port_handle body = read_attr(port, at, type);
+  if (!body || type != kAttrPaths || body->empty()) return;
+  char** block = FullNewHandle(long(body->size()));
+  if (!block) return;
+  std::memcpy(*block, body->data(), body->size());
+  queue paths;
+  initqueue(&paths);
+  if (unpack_frisket_queue(&paths, block, true, nullptr)) {
+    offset_frisket_queue(&paths, path_offset(l->bounds.left, l->origin_h),
+                         path_offset(l->bounds.top, l->origin_v));
+    while (!emptyqueue(&paths)) {
+      queue* path = paths.next;
+      remqueue(path);
+      insqueue(l->friskets.prev, path);
+    }
+  }
+  FullDisposeHandle(block);
 }
 
 bool save_pixels(portfolio_port* port, picture* p, const Rect& b, std::int16_t rows, std::int16_t columns,
@@ -180,6 +225,10 @@ bool save_item(portfolio_port* port, cruiser* item, const std::string& name, boo
                              kAttrThumbnail) >= 0;
     record.thumbnail = saved.thumbnail;
   }
+  if (stored && !group && !emptyqueue(&static_cast<picture*>(item)->friskets)) {
+    stored = save_paths(port, static_cast<picture*>(item), b, saved.paths);
+    record.paths = saved.paths;
+  }
   if (canvas::main_buffer)
     record.resolution = std::int32_t(double(canvas::main_buffer->resolution) * 65536.0 + 0.5);
   std::memcpy(body.data(), &record, sizeof record);
@@ -291,6 +340,7 @@ cruiser* instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, sho
     dispose_cruiser(l);
     return nullptr;
   }
+  load_paths(port, record.paths, l);
   return l;
 }
 

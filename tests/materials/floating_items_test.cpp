@@ -20,6 +20,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/Sampling.h"
+#include "picture/records/Frisket.h"
 #include "raster/RIP.h"
 
 namespace {
@@ -230,6 +231,17 @@ TEST(FloatingItems, AnItemPlacedOnADocumentLandsAtItsPlaceMovedByThePoint) {
   EXPECT_EQ(pict[27 * 32 + 31], kColour);
   EXPECT_EQ(pict[28 * 32 + 16], 0x00FFFFFFu);
 
+  // A square path 2 pixels in from the item's left and 3 down, in the layer's store.
+  auto* path = new frisket;
+  path->flags = kFrisketRendered;
+  path->npoints = 4;
+  path->points = static_cast<std::int32_t*>(std::malloc(8 * 5));
+  const int corners[5][2] = {{2, 3}, {12, 3}, {12, 13}, {2, 13}, {2, 3}};
+  for (int i = 0; i < 5; ++i) {
+    path->points[2 * i] = (70 - l->origin_h + corners[i][0]) * 65536;
+    path->points[2 * i + 1] = (55 - l->origin_v + corners[i][1]) * 65536;
+  }
+  insqueue(l->friskets.prev, path);
   ASSERT_TRUE(save_floating_item(port.get(), l, "again", true, 0, 0, at));
   std::uint32_t type = 0;
   const item_attr_record record = item_record_of(*read_attr(port.get(), at, type));
@@ -237,12 +249,20 @@ TEST(FloatingItems, AnItemPlacedOnADocumentLandsAtItsPlaceMovedByThePoint) {
   EXPECT_EQ(record.field18, 55);
   EXPECT_EQ(record.field20, 65535);
   EXPECT_EQ(record.flags, kItemTopLevel | kItemMaskUsed);
+  EXPECT_FALSE(record.paths.null());
   placed.reset();
   canvas::main_buffer = nullptr;
   Item back(floating_item_instance(port.get(), at, true, 1, nullptr));
   ASSERT_TRUE(back);
   EXPECT_EQ(static_cast<layer*>(back.get())->use_mask, 1);
   EXPECT_EQ(load_pixel(static_cast<picture*>(back.get()), 39, 29), kColour);
+  queue& paths = static_cast<picture*>(back.get())->friskets;
+  ASSERT_FALSE(emptyqueue(&paths));
+  auto* loadedPath = static_cast<frisket*>(paths.next);
+  ASSERT_EQ(loadedPath->npoints, 4);
+  EXPECT_EQ(loadedPath->points[0], 2 * 65536) << "the path follows the item to its new place";
+  EXPECT_EQ(loadedPath->points[1], 3 * 65536);
+  EXPECT_EQ(loadedPath->points[4], 12 * 65536);
   document->Dispose();
 }
 
