@@ -5,6 +5,7 @@
 #include <new>
 
 #include "materials/MaterialHooks.h"
+#include "materials/NozzleState.h"
 #include "picture/commands/LayerBounds.h"
 #include "picture/model/Compositor.h"
 #include "picture/model/DepthCompositor.h"
@@ -52,10 +53,40 @@ std::int16_t ceil_blocks(int size) { return std::int16_t((size + kPortBlockSide 
 // their own meanings.
 void fill_library_fields(portfolio_port* port, cruiser* item, const Rect& b, short originH, short originV,
                          item_attr_record& record) {
+  if (port->header.fileType == kPortNozzleLibrary) {
+    // A nozzle item keeps the current nozzle's layout.
+    const NozzleState& nozzle = nozzle_state;
+    record.field16 = std::int16_t(nozzle.rank_items[0]);
+    record.field18 = std::int16_t(nozzle.rank_items[1]);
+    record.field120 = std::int16_t(nozzle.rank_items[2]);
+    record.field122 = std::int16_t(nozzle.index_rank);
+    record.field20 = std::int32_t((std::uint32_t(std::uint16_t(nozzle.item_width)) << 16) |
+                                  std::uint16_t(nozzle.item_height));
+    if (nozzle.grid) record.flags |= kItemFeathered;
+    return;
+  }
   if (port->header.fileType != kPortImagePortfolio) return;
   record.field16 = std::int16_t(b.left - originH);
   record.field18 = std::int16_t(b.top - originV);
   if (layer* l = floating_layer(item)) record.field120 = l->layer_composite_method;
+}
+
+// The nozzle layout an item of a nozzle library describes; false when its items have no size, so
+// that it can give no grid.
+bool read_nozzle_layout(const item_attr_record& record, NozzleState& into) {
+  const auto width = std::int16_t(std::uint32_t(record.field20) >> 16);
+  const auto height = std::int16_t(record.field20 & 0xFFFF);
+  if (width < 1 || height < 1) return false;
+  into.rank_items[0] = std::uint16_t(record.field16);
+  into.rank_items[1] = std::uint16_t(record.field18);
+  into.rank_items[2] = std::uint16_t(record.field120);
+  into.index_rank = std::uint16_t(record.field122);
+  into.item_width = width;
+  into.item_height = height;
+  into.grid = (record.flags & kItemFeathered) != 0;
+  into.cols = std::int16_t(record.width / width);
+  into.rows = std::int16_t(record.height / height);
+  return true;
 }
 
 struct Saved {
@@ -305,6 +336,8 @@ cruiser* instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, sho
   }
 
   if (record.height < 1 || record.width < 1) return nullptr;
+  NozzleState layout = nozzle_state;
+  if (port->header.fileType == kPortNozzleLibrary && !read_nozzle_layout(record, layout)) return nullptr;
   Rect r{0, 0, record.height, record.width};
   if (!atOrigin && portfolio)
     r = Rect{record.field18, record.field16, short(record.field18 + record.height),
@@ -341,6 +374,17 @@ cruiser* instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, sho
     return nullptr;
   }
   load_paths(port, record.paths, l);
+  if (port->header.fileType == kPortNozzleLibrary) {
+    // The layout only; the nozzle picture and buffers are the library's to change.
+    NozzleState& nozzle = nozzle_state;
+    std::copy(std::begin(layout.rank_items), std::end(layout.rank_items), std::begin(nozzle.rank_items));
+    nozzle.index_rank = layout.index_rank;
+    nozzle.item_width = layout.item_width;
+    nozzle.item_height = layout.item_height;
+    nozzle.grid = layout.grid;
+    nozzle.cols = layout.cols;
+    nozzle.rows = layout.rows;
+  }
   return l;
 }
 

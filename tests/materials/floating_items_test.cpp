@@ -15,6 +15,7 @@
 #include "MaterialScratch.h"
 #include "ScopedRestore.h"
 #include "materials/FloatingItems.h"
+#include "materials/NozzleState.h"
 #include "picture/model/Compositor.h"
 #include "picture/model/GroupBounds.h"
 #include "picture/model/Canvas.h"
@@ -314,6 +315,47 @@ TEST(FloatingItems, AnItemWithoutASizeOrNotAnItemGivesNothing) {
   add_attr_record(port.get(), thumbnail.data(), 4096, at, kAttrThumbnail);
   EXPECT_EQ(floating_item_instance(port.get(), at, true, 1, nullptr), nullptr);
   EXPECT_EQ(floating_item_instance(port.get(), kNullAttrPointer, true, 1, nullptr), nullptr);
+}
+
+// A nozzle library's item keeps the current nozzle's layout and gives it back when loaded; an item
+// whose items have no size can give no grid and is refused.
+TEST(FloatingItems, NozzleItemsCarryTheNozzleLayout) {
+  MaterialScratch scratch;
+  ScopedRestore<NozzleState> keepNozzle(nozzle_state);
+  ASSERT_TRUE(create_port_file(scratch.path("nozzles"), kPortNozzleLibrary));
+  Port port(open_port_file(scratch.path("nozzles")));
+  ASSERT_TRUE(port);
+  struct Case {
+    short itemWidth, itemHeight;
+    bool loads;
+  } cases[] = {{30, 20, true}, {0, 20, false}, {30, 0, false}};
+  for (const Case& c : cases) {
+    nozzle_state = NozzleState{};
+    nozzle_state.rank_items[0] = 4;
+    nozzle_state.rank_items[1] = 3;
+    nozzle_state.rank_items[2] = 2;
+    nozzle_state.index_rank = 3;
+    nozzle_state.item_width = c.itemWidth;
+    nozzle_state.item_height = c.itemHeight;
+    nozzle_state.grid = true;
+    Item source(Layer(60, 120, 1));
+    attr_pointer at;
+    ASSERT_TRUE(save_floating_item(port.get(), source.get(), "hose", true, 0, 0, at));
+    nozzle_state = NozzleState{};
+    Item loaded(floating_item_instance(port.get(), at, true, 1, nullptr));
+    EXPECT_EQ(bool(loaded), c.loads) << c.itemWidth << " x " << c.itemHeight;
+    if (!c.loads) continue;
+    EXPECT_EQ(nozzle_state.rank_items[0], 4);
+    EXPECT_EQ(nozzle_state.rank_items[1], 3);
+    EXPECT_EQ(nozzle_state.rank_items[2], 2);
+    EXPECT_EQ(nozzle_state.index_rank, 3);
+    EXPECT_EQ(nozzle_state.item_width, 30);
+    EXPECT_EQ(nozzle_state.item_height, 20);
+    EXPECT_TRUE(nozzle_state.grid);
+    EXPECT_EQ(nozzle_state.cols, 4);
+    EXPECT_EQ(nozzle_state.rows, 3);
+  }
+  EXPECT_EQ(port->header.items, 1) << "each save replaced the one before";
 }
 
 // A file that cannot grow: the new item's tiles cannot be had, and the item it was to replace
