@@ -6,6 +6,7 @@
 
 #include "materials/MaterialHooks.h"
 #include "materials/NozzleState.h"
+#include "documents/files/FilePaths.h"
 #include "picture/commands/LayerBounds.h"
 #include "picture/model/Compositor.h"
 #include "picture/model/DepthCompositor.h"
@@ -123,7 +124,7 @@ bool save_paths(portfolio_port* port, picture* p, const Rect& b, attr_pointer& o
 }
 
 // Gives the layer the item's selection paths, when it has a 'QZKT' record.
-void load_paths(portfolio_port* port, attr_pointer at, layer* l) {
+void load_paths(portfolio_port* port, attr_pointer at, picture* l) {
   std::uint32_t type = 0;
   port_handle body = read_attr(port, at, type);
   if (!body || type != kAttrPaths || body->empty()) return;
@@ -298,8 +299,8 @@ bool load_pixels(portfolio_port* port, const item_attr_record& record, const std
   return true;
 }
 
-cruiser* instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, short depth, const Point* where,
-                  int nesting) {
+cruiser* instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, short depth, bool asLayer,
+                  const Point* where, int nesting) {
   std::uint32_t type = 0;
   port_handle body = read_attr(port, pointer, type);
   if (!body || type != kAttrItem || body->size() < std::size_t(kItemRecordFixed) || nesting > kMaxNesting)
@@ -318,7 +319,7 @@ cruiser* instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, sho
     for (int child = 0; child < record.rows; ++child) {
       attr_pointer at;
       std::memcpy(&at, table + 8 * child, 8);
-      cruiser* member = instance(port, at, false, short(depth + 1), where, nesting + 1);
+      cruiser* member = instance(port, at, false, short(depth + 1), true, where, nesting + 1);
       if (!member) {
         dispose_cruiser(group);
         return nullptr;
@@ -342,8 +343,21 @@ cruiser* instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, sho
   if (!atOrigin && portfolio)
     r = Rect{record.field18, record.field16, short(record.field18 + record.height),
              short(record.field16 + record.width)};
+  picture* made = nullptr;
   layer* l = nullptr;
-  if (canvas::main_buffer && where) {
+  if (!asLayer) {
+    // A new document of the item's size, in the user's folder under the next untitled name.
+    canvas* document =
+        make_picture(record.height, record.width, GetUserFolderFile(TKVStringUTF8(material_untitled_name())),
+                     0xFF000000, true);
+    if (!document) {
+      material_stop_alert(kAlertItemNoDocument);
+      return nullptr;
+    }
+    document->current_use_mask = (record.flags & kItemMaskUsed) ? 1 : 0;
+    document->current_mask_inverted = (record.flags & kItemMaskInverted) ? 1 : 0;
+    made = document;
+  } else if (canvas::main_buffer && where) {
     r = Rect{short(r.top + where->v), short(r.left + where->h), short(r.bottom + where->v),
              short(r.right + where->h)};
     l = make_floating_picture(canvas::main_buffer, &r, 0xFF000000);
@@ -359,21 +373,26 @@ cruiser* instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, sho
       l->origin_v = r.top;
     }
   }
-  if (!l) return nullptr;
-  l->bounds = r;
-  l->use_mask = (record.flags & kItemMaskUsed) ? 1 : 0;
-  l->mask_inverted = (record.flags & kItemMaskInverted) ? 1 : 0;
-  if (port->header.fileType != kPortNozzleLibrary) l->opacity = std::uint16_t(record.field20 & 0xFFFF);
-  if (portfolio) l->layer_composite_method = record.field120;
-  l->feathered = (record.flags & kItemFeathered) ? 1 : 0;
-  l->feather = record.feather;
-  l->name = TKVStringUTF8(item_name(record));
-  l->depth = depth;
-  if (!load_pixels(port, record, table, l, Point{short(r.top - l->origin_v), short(r.left - l->origin_h)})) {
-    dispose_cruiser(l);
+  if (l) {
+    made = l;
+    l->bounds = r;
+    l->use_mask = (record.flags & kItemMaskUsed) ? 1 : 0;
+    l->mask_inverted = (record.flags & kItemMaskInverted) ? 1 : 0;
+    if (port->header.fileType != kPortNozzleLibrary) l->opacity = std::uint16_t(record.field20 & 0xFFFF);
+    if (portfolio) l->layer_composite_method = record.field120;
+  }
+  if (!made) return nullptr;
+  made->feathered = (record.flags & kItemFeathered) ? 1 : 0;
+  made->feather = record.feather;
+  made->name = TKVStringUTF8(item_name(record));
+  made->depth = depth;
+  if (!load_pixels(
+          port, record, table, made,
+          Point{short(made->bounds.top - made->origin_v), short(made->bounds.left - made->origin_h)})) {
+    dispose_cruiser(made);
     return nullptr;
   }
-  load_paths(port, record.paths, l);
+  load_paths(port, record.paths, made);
   if (port->header.fileType == kPortNozzleLibrary) {
     // The layout only; the nozzle picture and buffers are the library's to change.
     NozzleState& nozzle = nozzle_state;
@@ -385,7 +404,7 @@ cruiser* instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, sho
     nozzle.cols = layout.cols;
     nozzle.rows = layout.rows;
   }
-  return l;
+  return made;
 }
 
 }  // namespace
@@ -412,9 +431,9 @@ bool save_floating_item(portfolio_port* port, cruiser* item, const std::string& 
 }
 
 cruiser* floating_item_instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, short depth,
-                                const Point* where) {
+                                bool asLayer, const Point* where) {
   if (!port) return nullptr;
-  return instance(port, pointer, atOrigin, depth, where, 0);
+  return instance(port, pointer, atOrigin, depth, asLayer, where, 0);
 }
 
 std::vector<std::uint32_t> make_floating_item_pict(cruiser* item, bool applyMask) {

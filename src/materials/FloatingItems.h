@@ -19,6 +19,8 @@ constexpr short kAlertItemNoMemory = 11;
 constexpr short kAlertItemNoBuffer = 6;
 // The item could not be stored; everything added for it is removed again.
 constexpr short kAlertItemNotStored = 246;
+// A new document for an item could not be made.
+constexpr short kAlertItemNoDocument = 249;
 
 constexpr int kThumbnailSide = 32;
 
@@ -29,9 +31,10 @@ bool save_floating_item(portfolio_port* port, cruiser* item, const std::string& 
                         short originH, short originV, attr_pointer& out);
 // The item at `pointer` as a new layer or group of nesting `depth`: at (0, 0) with `atOrigin`, else
 // at its stored place, moved by `where` when given (over the current document when one is open).
-// Null when the record is no item, has no size, or a layer could not be made.
+// A layer item with `asLayer` false becomes a new document instead. Null when the record is no
+// item, has no size, or a layer could not be made.
 cruiser* floating_item_instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, short depth,
-                                const Point* where);
+                                bool asLayer, const Point* where);
 // The 32 x 32 thumbnail of `item`, row by row, red, green and blue in the low three bytes of each
 // word; `applyMask` shows what the layer's mask and opacity hide as white.
 std::vector<std::uint32_t> make_floating_item_pict(cruiser* item, bool applyMask);

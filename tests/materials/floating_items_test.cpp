@@ -115,7 +115,7 @@ TEST(FloatingItems, ALayerOf121By240IsFourTilesAndReadsBackPixelForPixel) {
   port.reset(open_port_file(scratch.path("lib")));
   ASSERT_TRUE(port);
   ASSERT_TRUE(lookup_FLOT_resource(port.get(), "wide", at));
-  Item loaded(floating_item_instance(port.get(), at, true, 1, nullptr));
+  Item loaded(floating_item_instance(port.get(), at, true, 1, true, nullptr));
   ASSERT_TRUE(loaded);
   auto* l = static_cast<layer*>(loaded.get());
   EXPECT_EQ(l->name.ToUTF8(), "wide");
@@ -126,6 +126,15 @@ TEST(FloatingItems, ALayerOf121By240IsFourTilesAndReadsBackPixelForPixel) {
   for (int y = 0; y < 121; ++y)
     for (int x = 0; x < 240; ++x) wrong += load_pixel(l, short(x), short(y)) != PixelAt(x, y, 1);
   EXPECT_EQ(wrong, 0);
+
+  cruiser* made = floating_item_instance(port.get(), at, true, 1, false, nullptr);
+  ASSERT_TRUE(made);
+  auto* document = static_cast<canvas*>(made);
+  EXPECT_EQ(document->height, 121);
+  EXPECT_EQ(document->width, 240);
+  EXPECT_EQ(load_pixel(document, 239, 120), PixelAt(239, 120, 1)) << "the item as a new document";
+  EXPECT_EQ(load_pixel(document, 0, 0), PixelAt(0, 0, 1));
+  document->Dispose();
 }
 
 TEST(FloatingItems, SavingUnderATopLevelNameReplacesThatItem) {
@@ -140,7 +149,7 @@ TEST(FloatingItems, SavingUnderATopLevelNameReplacesThatItem) {
   EXPECT_EQ(TopLevelNames(port.get()), std::vector<std::string>{"same"});
   EXPECT_EQ(port->header.tiles, tiles + 1) << "the old item's tile is free again";
   EXPECT_EQ(port->header.freeTiles, 1);
-  Item loaded(floating_item_instance(port.get(), at, true, 1, nullptr));
+  Item loaded(floating_item_instance(port.get(), at, true, 1, true, nullptr));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->bounds.bottom, 20);
   EXPECT_EQ(load_pixel(static_cast<picture*>(loaded.get()), 4, 19), PixelAt(4, 19, 2));
@@ -167,7 +176,7 @@ TEST(FloatingItems, AGroupOfThreeIsFourRecordsAndComesBackInOrder) {
   EXPECT_EQ(record.rows, 3);
   EXPECT_EQ(record.columns, 0);
 
-  Item loaded(floating_item_instance(port.get(), at, true, 1, nullptr));
+  Item loaded(floating_item_instance(port.get(), at, true, 1, true, nullptr));
   ASSERT_TRUE(loaded);
   ASSERT_TRUE(kind_of(loaded.get()).group);
   std::vector<std::string> order;
@@ -212,7 +221,7 @@ TEST(FloatingItems, AnItemPlacedOnADocumentLandsAtItsPlaceMovedByThePoint) {
   attr_pointer at;
   ASSERT_TRUE(save_floating_item(port.get(), source.get(), "placed", true, 0, 0, at));
   const Point where{50, 60};
-  Item placed(floating_item_instance(port.get(), at, false, 1, &where));
+  Item placed(floating_item_instance(port.get(), at, false, 1, true, &where));
   ASSERT_TRUE(placed);
   auto* l = static_cast<layer*>(placed.get());
   EXPECT_TRUE(l->floating);
@@ -253,7 +262,7 @@ TEST(FloatingItems, AnItemPlacedOnADocumentLandsAtItsPlaceMovedByThePoint) {
   EXPECT_FALSE(record.paths.null());
   placed.reset();
   canvas::main_buffer = nullptr;
-  Item back(floating_item_instance(port.get(), at, true, 1, nullptr));
+  Item back(floating_item_instance(port.get(), at, true, 1, true, nullptr));
   ASSERT_TRUE(back);
   EXPECT_EQ(static_cast<layer*>(back.get())->use_mask, 1);
   EXPECT_EQ(load_pixel(static_cast<picture*>(back.get()), 39, 29), kColour);
@@ -307,14 +316,14 @@ TEST(FloatingItems, AnItemWithoutASizeOrNotAnItemGivesNothing) {
     ASSERT_GE(
         add_attr_record(port.get(), reinterpret_cast<std::uint8_t*>(&item), kItemRecordFixed, at, kAttrItem),
         0);
-    EXPECT_EQ(floating_item_instance(port.get(), at, true, 1, nullptr), nullptr)
+    EXPECT_EQ(floating_item_instance(port.get(), at, true, 1, true, nullptr), nullptr)
         << c.height << " x " << c.width;
   }
   std::vector<std::uint8_t> thumbnail(4096);
   attr_pointer at;
   add_attr_record(port.get(), thumbnail.data(), 4096, at, kAttrThumbnail);
-  EXPECT_EQ(floating_item_instance(port.get(), at, true, 1, nullptr), nullptr);
-  EXPECT_EQ(floating_item_instance(port.get(), kNullAttrPointer, true, 1, nullptr), nullptr);
+  EXPECT_EQ(floating_item_instance(port.get(), at, true, 1, true, nullptr), nullptr);
+  EXPECT_EQ(floating_item_instance(port.get(), kNullAttrPointer, true, 1, true, nullptr), nullptr);
 }
 
 // A nozzle library's item keeps the current nozzle's layout and gives it back when loaded; an item
@@ -342,7 +351,7 @@ TEST(FloatingItems, NozzleItemsCarryTheNozzleLayout) {
     attr_pointer at;
     ASSERT_TRUE(save_floating_item(port.get(), source.get(), "hose", true, 0, 0, at));
     nozzle_state = NozzleState{};
-    Item loaded(floating_item_instance(port.get(), at, true, 1, nullptr));
+    Item loaded(floating_item_instance(port.get(), at, true, 1, true, nullptr));
     EXPECT_EQ(bool(loaded), c.loads) << c.itemWidth << " x " << c.itemHeight;
     if (!c.loads) continue;
     EXPECT_EQ(nozzle_state.rank_items[0], 4);
@@ -385,7 +394,7 @@ TEST(FloatingItems, AFailedSaveKeepsTheItemOfThatName) {
   port.reset(open_port_file(scratch.path("lib")));
   ASSERT_TRUE(port);
   ASSERT_TRUE(lookup_FLOT_resource(port.get(), "keep", at));
-  Item loaded(floating_item_instance(port.get(), at, true, 1, nullptr));
+  Item loaded(floating_item_instance(port.get(), at, true, 1, true, nullptr));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->bounds.bottom, 10);
   EXPECT_EQ(load_pixel(static_cast<picture*>(loaded.get()), 9, 9), PixelAt(9, 9, 1));
