@@ -34,3 +34,9 @@ void material_update_text(short category, const std::string& text) {
 void update_paper_tracker(const std::string& name) {
   if (auto f = material_hooks().paper_tracker) f(name);
 }
+
+std::string material_untitled_name() {
+  if (auto f = material_hooks().untitled_name) return f();
+  static int next = 1;
+  return "Untitled-" + std::to_string(next++);
+}

@@ -22,6 +22,8 @@ struct MaterialHooks {
   void (*update_text)(short category, const std::string& text) = nullptr;
   // The current paper is now `name`: what shows the current paper follows it.
   void (*paper_tracker)(const std::string& name) = nullptr;
+  // The name of the next new document ("Untitled-3"); the running number grows with each call.
+  std::string (*untitled_name)() = nullptr;
 };
 
 MaterialHooks& material_hooks();
@@ -34,3 +36,5 @@ bool material_legacy_key(short group, const std::string& name, std::string& key)
 void material_update_menu_category(short category);
 void material_update_text(short category, const std::string& text);
 void update_paper_tracker(const std::string& name);
+// "Untitled-1", "Untitled-2", ... while the hook is not installed.
+std::string material_untitled_name();

@@ -10,6 +10,7 @@
 #include "app/selection/SelectionLibraryCommands.h"
 #include "app/dialogs/Alerts.h"
 #include "brushengine/clone/CloneReads.h"
+#include "docwindow/newfile/UntitledName.h"
 #include "framework/DataSource.h"
 #include "framework/DataSourceNames.h"
 #include "framework/StringTable.h"
@@ -94,6 +95,7 @@ bool startArtMaterials(AppContext&, std::string&) {
     gradient_state.ramp_changed = true;
   };
   CurrentTexturePreview().setValue(TKVStringUTF8());
+  hooks.untitled_name = [] { return w_to_utf8(get_untitled_name()); };
   hooks.paper_tracker = [](const std::string& name) {
     CurrentTexturePreview().setValue(TKVStringUTF8(name));
   };
