@@ -395,8 +395,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert("CMDGoToFrame");
   // Play Movie (the frame stack window's play button as well).
   handlers.insert("CMDPlayMovie");
-  // Movie ▸ Set Grain Position…, Apply Script To Movie… and Make Nozzle From Movie.
-  handlers.insert({"CMDSetGrainPosition", "CMDMakeNozzleFromMovie", "CMDApplyScriptToMovie"});
+  // Movie ▸ Set Grain Position…, Apply Script To Movie…, Make Nozzle From Movie and Apply Brush
+  // Stroke To Movie.
+  handlers.insert({"CMDSetGrainPosition", "CMDMakeNozzleFromMovie", "CMDApplyScriptToMovie",
+                   "CMDApplyBrushStrokeToMovie"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -411,7 +413,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 426u);
+  EXPECT_EQ(available, 427u);
   struct Case {
     const char* key;
     bool handler;
