@@ -57,6 +57,7 @@
 #include "app/effects/EffectCommands.h"
 #include "app/files/FileCommands.h"
 #include "app/files/GoToFrameDialog.h"
+#include "app/files/MovieCommands.h"
 #include "app/layers/LayerCommands.h"
 #include "app/layers/LayerMaskCommands.h"
 #include "app/scripts/ScriptCommands.h"

@@ -393,6 +393,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDConvertToDefaultLayer", "CMDConvertTextToShapes"});
   // Movie ▸ Go To Frame….
   handlers.insert("CMDGoToFrame");
+  // The Movie menu's frame edits, Clear New Frames and Set Movie Clone Source.
+  handlers.insert({"CMDAddFrames", "CMDDeleteFrames", "CMDEraseFrames", "CMDToggleClearNewFrames",
+                   "CMDInsertMovie", "CMDSetMovieCloneSource"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -407,7 +410,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 422u);
+  EXPECT_EQ(available, 428u);
   struct Case {
     const char* key;
     bool handler;
