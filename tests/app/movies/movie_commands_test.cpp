@@ -14,6 +14,7 @@
 #include "RecordedDialogs.h"
 #include "ScratchRoot.h"
 #include "app/files/MovieCommands.h"
+#include "app/files/NewMovie.h"
 #include "app/menus/CommandsTable.h"
 #include "documents/FrameEdits.h"
 #include "documents/FrameNavigation.h"
@@ -494,6 +495,63 @@ TEST_F(MovieCommands, WithoutAMovieTheCommandsAreDisabled) {
     EXPECT_EQ(Run(key), CommandStatus::disabled);
   }
   EXPECT_TRUE(dialogs.host.recorder().records().empty());
+}
+
+TEST_F(MovieCommands, PlaybackIntoAMovieMakesItsFramesFromTheDocument) {
+  struct Case {
+    const char* name;
+    bool save;
+    int slot_radio, depth_radio;  // 0: the options are cancelled
+    short slots, depth;
+    Frames frames;
+  };
+  const Case cases[] = {
+      {"2 onion-skin frames, 32-bit", true, 3, 7, 2, kFrameDepth32, {mark(7), kBlank32, kBlank32}},
+      {"5 frames, 8-bit grey", true, 6, 10, 5, kFrameDepthGrey, {}},
+      {"the file dialog cancelled", false, 0, 0, 0, 0, {}},
+      {"the options cancelled", true, 0, 0, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc_ = picturetest::make_document(2, 2, mark(7));
+    doc_->paper_color = kPaper;
+    canvas::main_buffer = doc_;
+    const fs::path reel = dir_ / "reel";
+    Answers().push(std::move(
+        platform::DialogAnswer::hit(c.save ? platform::kFileDialogChoose : platform::kFileDialogCancel,
+                                    platform::kSaveFileDialogId)
+            .type(platform::kFileDialogPath, reel.string())));
+    if (c.save) {
+      if (c.slot_radio)
+        Answers().push(std::move(platform::DialogAnswer::hit(c.slot_radio, kFrameStackOptionsDialog)
+                                     .thenHit(c.depth_radio)
+                                     .thenHit(kOk)));
+      else Answers().push(platform::DialogAnswer::hit(kCancel, kFrameStackOptionsDialog));
+    }
+    const bool made = start_frame_output(3);
+    EXPECT_EQ(made, c.slots != 0);
+    if (!made) {
+      EXPECT_FALSE(fs::exists(reel));
+      EXPECT_EQ(frame_chan, nullptr);
+      Close();
+      continue;
+    }
+    mf_ = frame_chan;
+    ASSERT_NE(mf_, nullptr);
+    EXPECT_EQ(get_frame_stack(doc_), mf_);
+    EXPECT_EQ(mf_->header.frame_count, 3u);
+    EXPECT_EQ(mf_->header.depth, c.depth);
+    EXPECT_EQ(mf_->slot_count, c.slots);
+    EXPECT_EQ(mf_->current_slot, c.slots - 1) << "the current frame in the last slot";
+    EXPECT_EQ(mf_->current_frame, 0);
+    EXPECT_EQ(mf_->clear_new_frames, 1);
+    if (!c.frames.empty()) {
+      EXPECT_EQ(read_stack(reel), c.frames);
+      EXPECT_EQ(Shown(), mark(7)) << "frame 0 is the document";
+    }
+    Close();
+    fs::remove(reel);
+  }
 }
 
 }  // namespace
