@@ -162,6 +162,7 @@ bool delete_frames(multiframe_file* mf, long first, long n) {
   }
   ezseteof(mf->file, frame_offset(mf, count - n));
   goto_frame_unsaved(mf, short(next), false);
+  clone_movie_follows(mf, short(c));
   host_menu_update();
   return true;
 }

@@ -314,6 +314,45 @@ TEST_F(MovieCommands, DeleteFramesRefusesEveryFrameAndBeepsAtABackwardRange) {
   EXPECT_EQ(File(), marks(3));
 }
 
+TEST_F(MovieCommands, AfterDeleteFramesACloneSourceMovieFollowsQuietly) {
+  // The source movie is on frame 4 of 6 while the painted one is on frame 4 of 4; deleting frames
+  // 3 and 4 leaves the painted one on frame 2, the source two frames back.
+  write_stack(dir_ / "source", false, kFrameDepth32, marks(6));
+  canvas* source_doc = picturetest::make_document(2, 2, 0xFF000000);
+  canvas::main_buffer = source_doc;
+  const unsigned char name[] = "\006source";
+  multiframe_file* source = open_multiframe_file(name, dir_.string() + "/", true, 2, 1);
+  ASSERT_NE(source, nullptr);
+  set_frame_stack(source_doc, source);
+  ASSERT_TRUE(alloc_sheets(source));
+  init_sheets(source, source_doc);
+  goto_frame_unsaved(source, 3, false);
+  Open(marks(4), 3);
+  picture_state.clone_source = source_doc;
+  picture_state.clone_movie = true;
+  picture_state.awaiting_movie_offset = true;
+  picture_state.clone_source_cur_frame = 3;
+  Answers().push(std::move(platform::DialogAnswer::hit(kOk, kDeleteFramesDialog).type(3, "3").type(4, "4")));
+  ASSERT_EQ(Run("MenuMovie|Delete_Frames"), CommandStatus::ran);
+  EXPECT_EQ(mf_->current_frame, 1);
+  EXPECT_EQ(source->current_frame, 1);
+  EXPECT_EQ(picture_state.clone_source_cur_frame, 1);
+  EXPECT_EQ(picturetest::get_pixel(source_doc, kColourPlane, 0, 0), mark(1));
+  // With the offset past the source's frames, it stays where it is and nothing is said.
+  picture_state.clone_movie_offset = 10;
+  Answers().push(std::move(platform::DialogAnswer::hit(kOk, kDeleteFramesDialog).type(3, "1").type(4, "1")));
+  ASSERT_EQ(Run("MenuMovie|Delete_Frames"), CommandStatus::ran);
+  EXPECT_EQ(source->current_frame, 1);
+  EXPECT_EQ(Alerted(kAlertCloneMovieOutOfFrames), 0);
+  picture_state.clone_source = nullptr;
+  picture_state.clone_movie = false;
+  picture_state.awaiting_movie_offset = false;
+  picture_state.clone_movie_offset = 0;
+  end_frame_access(source_doc);
+  cleanup_edges(source_doc);
+  delete source_doc;
+}
+
 TEST_F(MovieCommands, EraseFramesKeepsPaintingOnAFrameItDoesNotErase) {
   constexpr std::uint32_t kPainted = 0xFF123456;
   struct Case {
