@@ -155,7 +155,11 @@ bool movie_fits(std::string const& folder, std::uint64_t frame_bytes, long frame
     fit = 0;
     return true;  // the file's own errors report an unknown volume
   }
-  const std::uint64_t free_bytes = std::uint64_t(volume.f_bavail) * std::uint64_t(volume.f_frsize);
+  return movie_fits_in(std::uint64_t(volume.f_bavail) * std::uint64_t(volume.f_frsize), frame_bytes, frames,
+                       fit);
+}
+
+bool movie_fits_in(std::uint64_t free_bytes, std::uint64_t frame_bytes, long frames, std::uint64_t& fit) {
   fit = frame_bytes ? free_bytes / frame_bytes : 0;
   return free_bytes >= kPlentyOfRoom || free_bytes >= frame_bytes * std::uint64_t(std::max(0L, frames));
 }

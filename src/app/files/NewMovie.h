@@ -23,6 +23,8 @@ bool frame_stack_parms(platform::DialogHost& host, bool simple, short& slots, sh
 // Whether `frames` frames of `frame_bytes` fit on the volume of `folder`: a volume with 4 GB free
 // or more always does. `fit` the frames that would.
 bool movie_fits(std::string const& folder, std::uint64_t frame_bytes, long frames, std::uint64_t& fit);
+// The same for a volume with `free_bytes` free.
+bool movie_fits_in(std::uint64_t free_bytes, std::uint64_t frame_bytes, long frames, std::uint64_t& fit);
 
 bool start_frame_output(short frames);
 // `file` (a path) given: no file dialog and no options (2 slots, 32-bit).

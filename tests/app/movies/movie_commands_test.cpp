@@ -593,4 +593,27 @@ TEST_F(MovieCommands, PlaybackIntoAMovieMakesItsFramesFromTheDocument) {
   }
 }
 
+TEST(NewMovieRoom, AVolumeWithFourGigabytesFreeTakesAnyMovie) {
+  constexpr std::uint64_t kGiB = 1ull << 30;
+  struct Case {
+    std::uint64_t free_bytes, frame_bytes;
+    long frames;
+    bool fits;
+    std::uint64_t fit;
+  };
+  const Case cases[] = {
+      {1000, 100, 10, true, 10},       // exactly enough
+      {999, 100, 10, false, 9},        // one byte short: 9 frames would fit
+      {4 * kGiB, kGiB, 100, true, 4},  // 4 GB free is always enough
+      {4 * kGiB - 1, kGiB, 100, false, 3},
+      {0, 24, 1, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.free_bytes);
+    std::uint64_t fit = 99;
+    EXPECT_EQ(movie_fits_in(c.free_bytes, c.frame_bytes, c.frames, fit), c.fits);
+    EXPECT_EQ(fit, c.fit);
+  }
+}
+
 }  // namespace
