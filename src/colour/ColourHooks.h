@@ -30,6 +30,11 @@ struct ColourHooks {
   // The colour chooser on a colour, `prompt` (may be null) saying what it is for: true with the
   // chosen one in `out` (Cancel: false).
   bool (*choose_local_color)(uint32_t rgb, uint32_t* out, const char* prompt);
+  // The colour-management settings dialog: true when confirmed (the style list changed as the
+  // user chose), false when cancelled.
+  bool (*show_settings_dialog)();
+  // A stop alert from the resources, its ^0 to ^3 taken from the parameter texts.
+  short (*stop_alrt)(short id);
 };
 
 ColourHooks& colour_hooks();

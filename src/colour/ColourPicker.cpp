@@ -105,8 +105,6 @@ void update_color_prefs(uint32_t& foreground, uint32_t& background) {
 bool get_color_info_hsv() { return colour_state.bColorInfoHSV; }
 short get_report_rgb() { return colour_state.report_rgb; }
 
-uint32_t printable_color_check(uint32_t rgb) { return rgb; }
-
 void apply_color_change(bool redraw, bool sliders) {
   const bool foreground = foreground_edited();
   sync_fore_hsv_view();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "colour/Separation.h"  // printable_color_check
+
 // Which brush-state colour a change goes to.
 enum e_color_selector : short { kEditedColour = 0, kForegroundColour = 1, kBackgroundColour = 2 };
 
@@ -45,9 +47,6 @@ void color_squares_update(bool foreground, bool redraw);
 // The edited colour from the "current-color" source's form (HLS when `is_hls`), then the source
 // takes the edited HLS value.
 void UpdateCurrentColorDataSource(uint32_t value, bool is_hls);
-
-// The printable neighbour of a colour; every colour is printable until separation exists.
-uint32_t printable_color_check(uint32_t rgb);
 
 // The steps every applied change runs, in order; `sliders` adds the slider refreshes of set_color_rgb.
 void apply_color_change(bool redraw, bool sliders);

@@ -7,6 +7,8 @@
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"
 #include "colour/CurrentColors.h"
+#include "colour/Separation.h"
+#include "framework/IndexString.h"
 #include "picture/model/Canvas.h"
 #include "raster/colour/ColourModel.h"
 #include "scripting/tokens/ChangedMask.h"
@@ -92,6 +94,9 @@ void play_colour(std::uint16_t flag, std::uint32_t rgb) {
   if (h.init_global_ramp) h.init_global_ramp();
 }
 
+constexpr short kPrinterStrings = 1, kPrinterEntry = 190;  // the printer settings' printer
+constexpr short kAlertOutOfMemory = 11;
+
 void play_printable(short value) {
   set_printable_colors_check(value != 0);
   rec_short_parameter_change(kParameterPrintableColorsOnly, colour_state.printable_colors ? 1 : 0);
@@ -114,14 +119,31 @@ void rec_color_change_direct(session_channel* channel, std::uint16_t flag, std::
 void rec_set_paper_color(std::uint32_t rgb) { put_colour_token(nullptr, kTokenSetPaperColor, 0, rgb); }
 
 void set_printable_colors_check(bool on) {
-  // Separating into printable colours is not available: the mode stays off, and turning it off
-  // gives the brush state the picker's colours back.
-  (void)on;
-  colour_state.printable_colors = false;
   ColourHooks& h = colour_hooks();
-  if (h.set_brush_state_cur_color) h.set_brush_state_cur_color(fore_rgb_color);
-  if (h.set_brush_state_bkg_color) h.set_brush_state_bkg_color(back_rgb_color);
-  if (h.update_bool) h.update_bool("Printable Color Only", false, true);
+  // A request for the state in force changes nothing: separation is not ended while the mode
+  // stays on.
+  if (on && !(colour_state.printable_colors && seps_going())) {
+    unsigned char printer[256];
+    GetIndexString(printer, kPrinterStrings, kPrinterEntry);
+    if (!separation_setup(printer)) {
+      on = false;
+      if (h.stop_alrt) h.stop_alrt(kAlertOutOfMemory);
+    }
+  } else if (!on && seps_going()) {
+    separation_terminate();
+  }
+  colour_state.printable_colors = on;
+  // The brush state holds the printable neighbours while the mode is on, the picker's own off.
+  if (h.set_brush_state_cur_color) h.set_brush_state_cur_color(printable_color_check(fore_rgb_color));
+  if (h.set_brush_state_bkg_color) h.set_brush_state_bkg_color(printable_color_check(back_rgb_color));
+  color_squares_update(true, true);
+  color_squares_update(false, true);
+  if (h.update_bool) h.update_bool("Printable Color Only", on, true);
+}
+
+void use_printable_color_changeproc(bool on) {
+  set_printable_colors_check(on);
+  rec_short_parameter_change(kParameterPrintableColorsOnly, colour_state.printable_colors ? 1 : 0);
 }
 
 bool proc_color_change(short mode, session_channel* channel, token_header* header, char** text,

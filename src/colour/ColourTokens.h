@@ -18,8 +18,13 @@ void rec_color_change(std::uint16_t flag, std::uint32_t rgb);
 void rec_color_change_direct(session_channel* channel, std::uint16_t flag, std::uint32_t rgb);
 void rec_set_paper_color(std::uint32_t rgb);
 
-// Printable-colours-only as a script sets it; nothing is recorded here.
+// Printable-colours-only as a script sets it; nothing is recorded here. On sets the separation
+// model up for the printer settings' printer (entry 190 of list 1); a failure shows alert 11 and
+// leaves the mode off. Off tears the model down.
 void set_printable_colors_check(bool on);
+// The picker's "Printable Color Only" check box and Toggle Printable Colors Only: the same, then
+// recorded as parameter 77.
+void use_printable_color_changeproc(bool on);
 
 bool proc_color_change(short mode, session_channel* channel, token_header* header, char** text,
                        bool alternate);

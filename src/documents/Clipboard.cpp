@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "picture/commands/LayerBounds.h"
+#include "picture/hooks/ViewAbort.h"
 #include "picture/hooks/PictureHooks.h"
 #include "platform/backends/ClipboardText.h"
 #include "picture/model/Canvas.h"
@@ -34,6 +35,7 @@
 #include "picture/records/DigitalWet.h"
 #include "selection/SelectionEffect.h"
 #include "selection/SelectionQueries.h"
+#include "text/TextObject.h"
 
 ClipboardState clipboard_state;
 
@@ -233,11 +235,31 @@ void replaceScrap(cruiser* fresh) {
   clipboard_state.scrap_cruiser = fresh;
 }
 
+// The text the text tool edits, which takes the Edit commands on its characters; null otherwise.
+CTextObject* editedText(canvas* doc) {
+  const auto typing = view_abort_hooks().typing_text;
+  if (!doc || !typing || !typing() || !doc->current_layer || !kind_of(doc->current_layer).text_item)
+    return nullptr;
+  return text_object(static_cast<text_cruiser*>(doc->current_layer));
+}
+
+// The text case of an Edit command: the text's own operation, then the menus. The text records
+// its own steps, so the command reports nothing for the clipboard to record.
+template <typename Operation>
+bool onEditedText(canvas* doc, Operation operation) {
+  CTextObject* t = editedText(doc);
+  if (!t) return false;
+  operation(*t);
+  host_menu_update();
+  return true;
+}
+
 }  // namespace
 
 bool copy() {
   canvas* doc = canvas::main_buffer;
   if (!doc) return false;
+  if (onEditedText(doc, [](CTextObject& t) { t.Copy(); })) return false;
   const Target t = targetOf(doc);
   if (!t.selection && !t.onLayer) return false;
   // The new scrap is made first: a copy that fails keeps the old one.
@@ -269,6 +291,7 @@ bool copy() {
 bool cut() {
   canvas* doc = canvas::main_buffer;
   if (!doc) return false;
+  if (onEditedText(doc, [](CTextObject& t) { t.Cut(); })) return false;
   const Target t = targetOf(doc);
   if (t.selection && (!t.onLayer || kind_of(t.layer).real_picture)) {
     if (!copy()) return false;
@@ -304,7 +327,9 @@ bool cut() {
 bool paste(bool at_position, short left, short top) {
   canvas* doc = canvas::main_buffer;
   cruiser* scrap = clipboard_state.scrap_cruiser;
-  if (!doc || !scrap) return false;
+  if (!doc) return false;
+  if (onEditedText(doc, [](CTextObject& t) { t.Paste(); })) return false;
+  if (!scrap) return false;
   const short width = short(scrap->bounds.right - scrap->bounds.left);
   const short height = short(scrap->bounds.bottom - scrap->bounds.top);
   Rect where = scrap->bounds;
@@ -344,6 +369,7 @@ bool paste(bool at_position, short left, short top) {
 
 bool clear(canvas* doc) {
   if (!doc) return false;
+  if (onEditedText(doc, [](CTextObject& t) { t.Clear(); })) return false;
   // A mask channel or layer mask being edited is cleared instead of the pixels.
   if (mask_entry* row = doc->selected_mask; row && row->mask && mask_type_has_store(row->type)) {
     Rect whole{0, 0, doc->height, doc->width};

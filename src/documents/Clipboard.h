@@ -33,6 +33,9 @@ struct ClipboardState {
 };
 extern ClipboardState clipboard_state;
 
+// While the text tool edits the current text layer, copy, cut, paste and clear work on its
+// characters and the system clipboard's text instead, record their own steps and answer false.
+//
 // Copies the selection of the current layer or document, or the current layer itself; false when
 // there is nothing to copy or the copy could not be made (the old scrap is then kept).
 bool copy();

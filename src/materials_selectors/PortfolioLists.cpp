@@ -80,6 +80,20 @@ void CSelectionBuddy::DoubleClick() {
   if (auto place = selection_list_hooks().place; item && place) place(item->id);
 }
 
+bool CSelectionBuddy::TearOffSetup(short* height, short* width) {
+  const CSelectionListItem* item = Item(m_selected);
+  auto setup = selection_list_hooks().tear_off_setup;
+  m_tearReady = item && setup && setup(item->id, height, width, m_tearOrigin);
+  return m_tearReady;
+}
+
+void CSelectionBuddy::TearOff(Point global) {
+  const CSelectionListItem* item = Item(m_selected);
+  auto tear_off = selection_list_hooks().tear_off;
+  if (item && m_tearReady && tear_off) tear_off(item->id, global, m_tearHeight, m_tearWidth, m_tearOrigin);
+  m_tearReady = false;
+}
+
 void CSelectionBuddy::OnChange() {
   const CSelectionListItem* item = Item(m_selected);
   if (!item) return;

@@ -30,8 +30,15 @@ class CSelectionBuddy : public palettes::CListBuddy {
   // The picked item becomes the library's current one; a double click places it.
   void OnChange() override;
   void DoubleClick() override;
+  // Dragged out of the list and let go on a document's page: placed there.
+  bool TearOffSetup(short* height, short* width) override;
+  void TearOff(Point global) override;
   std::string GetWorkspaceClassName() const override { return "selectionportfolio"; }
   const CSelectionListItem* Item(int index) const;  // 1-based; null outside the items
+
+ private:
+  bool m_tearReady = false;
+  std::int32_t m_tearOrigin[2] = {0, 0};  // the dragged item's left and top, 16.16
 };
 
 // The image portfolio's floaters; the portfolio file is not part of the program yet, so it is empty.

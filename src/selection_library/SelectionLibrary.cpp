@@ -264,6 +264,25 @@ std::vector<std::uint8_t> read_stored_selection(const std::string& name) {
   return data;
 }
 
+bool stored_selection_bounds(std::int16_t id, Bounds* out) {
+  std::vector<std::uint8_t> item;
+  {
+    platform::CurrentResourceFileScope use(GetFrisketRsrcid());
+    if (!use.ok()) return false;
+    ResourceHandle res = Store().GetOne(kStoredSelectionType, id);
+    if (!res) return false;
+    item = res->data;
+    Store().Release(res);
+  }
+  if (!is_tagged(item) && item.size() < kBarePointBytes) return false;
+  OwnedHandle handle(item);
+  Bounds b{};
+  if (!handle.h || !frisket_handle_bounds(handle.h, &b) || b.max_a < b.min_a || b.max_b < b.min_b)
+    return false;
+  *out = b;
+  return true;
+}
+
 bool install_frisket(canvas* doc, const std::int32_t position[2], std::int16_t id) {
   if (!doc) return false;
   std::vector<std::uint8_t> item;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Bounds.h"
 #include "base/ResourceMap.h"
 
 class canvas;
@@ -64,6 +65,9 @@ std::vector<std::string> stored_selection_names();
 std::int16_t stored_selection_id(const std::string& name);
 // The named item's data; empty when the library has none.
 std::vector<std::uint8_t> read_stored_selection(const std::string& name);
+
+// The bounds (16.16) of the paths of item `id`; false for a missing item or one with no points.
+bool stored_selection_bounds(std::int16_t id, Bounds* out);
 
 // Places item `id` into `doc`, moved by `position` (16.16 x, y), in place of its selection, as one
 // undo step. An older item becomes one path from its points; one of fewer than 8 bytes places

@@ -8,7 +8,7 @@
 #include "palettes/PaletteObjectIterator.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/UpdateTable.h"
-#include "palettes/controls/PaletteScrollBar.h"
+#include "palettes/controls/ListScrollTrack.h"
 #include "palettes/controls/QuickDrawRect.h"
 #include "palettes/WindowObjects.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
@@ -16,7 +16,6 @@
 #include "palettes/windows/PaletteTheme.h"
 #include "palettes/windows/PictureBlit.h"
 #include "picture/pixels/PicBuffers.h"
-#include "platform/controls/ScrollBar.h"
 #include "platform/windows/Window.h"
 #include "workspace/WorkspaceManager.h"
 
@@ -67,8 +66,12 @@ void sel_scroll_metrics(palettes::palette_obj*, short* minimum, short* rows, sho
     list->GetScrollMetrics(minimum, rows, first, visible);
 }
 
+short sel_page_step(short maximum, short visible) {
+  return std::max<short>(2, std::min<short>(short(maximum / 2), visible));
+}
+
 short sel_scroll_target(int part, short value, short maximum, short visible, short thumb) {
-  const short page = std::max<short>(2, std::min<short>(short(maximum / 2), visible));
+  const short page = sel_page_step(maximum, visible);
   int wanted = value;
   switch (part) {
     case kUpArrow:
@@ -91,24 +94,15 @@ short sel_scroll_target(int part, short value, short maximum, short visible, sho
 }
 
 void sel_scroll_hit(palettes::palette_obj* object, const platform::Event* event) {
-  auto* bar = dynamic_cast<scroll_bar_object*>(object);
   CSelectionBuddy* list = selection_buddy_instance();
-  if (!bar || !event || !list || !bar->control || !bar->palette || !bar->palette->window) return;
+  if (!list) return;
   short minimum = 0, rows = 0, first = 0, visible = 0;
   list->GetScrollMetrics(&minimum, &rows, &first, &visible);
-  platform::ScrollBar& control = *bar->control;
-  const platform::Point at{event->where.x, event->where.y};
-  const platform::ControlPart part = control.hitPart(at);
-  if (part == 0) return;
-  const short before = short(control.value());
-  if (part == platform::ScrollBar::kThumb)
-    if (platform::Backend* b = window_object_hooks().backend) control.track(*b, *bar->palette->window, at);
-  const short value =
-      sel_scroll_target(part, before, short(control.maximum()), visible, short(control.value()));
-  control.setValue(value);
-  if (value == before) return;
-  sel_set_current(value);
-  palettes::update_void_dispatcher(kSelectionListCategory, false);
+  auto page = [visible](short maximum) { return sel_page_step(maximum, visible); };
+  palettes::track_list_scroll(object, event, page, first, [](short row) {
+    sel_set_current(row);
+    palettes::update_void_dispatcher(kSelectionListCategory, false);
+  });
 }
 
 void sel_list_mode(short, short mode) {

@@ -28,10 +28,14 @@ void redo_friskets();
 void sel_set_current(short row);
 void sel_scroll_metrics(palettes::palette_obj* bar, short* minimum, short* rows, short* first,
                         short* visible);
+// The rows a page part of the list's scroll bar steps: min(max / 2, visible rows), at least 2.
+short sel_page_step(short maximum, short visible);
 // The first visible row a press on `part` of the list's scroll bar leads to: an arrow one row, a
 // page part min(max / 2, visible rows) but at least 2, the thumb where it was let go (`thumb`),
 // always within 0 .. max.
 short sel_scroll_target(int part, short value, short maximum, short visible, short thumb);
+// A press on the list's scroll bar: an arrow or a page part steps while it is held, the thumb
+// applies once where it is let go.
 void sel_scroll_hit(palettes::palette_obj* bar, const platform::Event* event);
 // The two view commands: 1 names, 2 thumbnails; the list is drawn again only when it changed.
 void sel_list_mode(short first, short mode);

@@ -97,8 +97,12 @@ CTextObject* text_object(text_cruiser const* layer) {
 // ---- editing ----
 
 namespace {
+// The placement's text into the object's, and as the text asked for: otherwise asking again for
+// the text an edit replaced would be taken for no change.
 void CopyBack(CTextObject& t) {
-  if (t.placement) t.placement->GetText(t.text, sizeof t.text);
+  if (!t.placement) return;
+  t.placement->GetText(t.text, sizeof t.text);
+  std::memcpy(t.requested_text, t.text, sizeof t.text);
 }
 }  // namespace
 
@@ -137,6 +141,34 @@ bool CTextObject::DeleteSelection() {
   CopyBack(*this);
   RedrawFloater();
   return done;
+}
+
+void CTextObject::Copy() {
+  if (placement) placement->Copy();
+}
+
+namespace {
+// An edit of the placement, then the text copied back and the floater redrawn.
+template <typename Edit>
+void Edited(CTextObject& t, Edit edit) {
+  if (!t.placement) return;
+  edit(*t.placement);
+  CopyBack(t);
+  t.RedrawFloater();
+}
+}  // namespace
+
+void CTextObject::Cut() {
+  Edited(*this, [](CTextPlacement& p) { p.Cut(); });
+}
+void CTextObject::Clear() {
+  Edited(*this, [](CTextPlacement& p) { p.Clear(); });
+}
+void CTextObject::Paste() {
+  Edited(*this, [](CTextPlacement& p) { p.Paste(); });
+}
+void CTextObject::PasteInner(char const* s) {
+  Edited(*this, [s](CTextPlacement& p) { p.PasteInner(s); });
 }
 
 void CTextObject::SelectAll() {
@@ -216,7 +248,8 @@ bool CTextObject::ChangeTextReally() {
 
 unsigned GetNextChar(char const*& p) {
   const auto lead = static_cast<unsigned char>(*p++);
-  if (KVIsJapanSystem() && FastCharacterByteType(p - 1) < 0 && *p)
+  // A lead byte (of type 2) and the byte after it are one character.
+  if (KVIsJapanSystem() && FastCharacterByteType(p - 1) == 2 && *p)
     return unsigned(lead) << 8 | static_cast<unsigned char>(*p++);
   return lead;
 }

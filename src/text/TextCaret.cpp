@@ -7,6 +7,7 @@
 #include "picture/model/UndoSave.h"
 #include "raster/math/FixedMath.h"
 #include "text/TextPlacement.h"
+#include "text/TextTokens.h"
 
 namespace {
 
@@ -66,18 +67,46 @@ void PITBTransformedLine(Vector2D const& p, short& crossings, Vector2D& a, Vecto
 // ---- deleting ----
 
 bool CTextPlacement::DeleteLastCharacter(bool record) {
+  if (Empty()) return true;
+  if (record) rec_text_delete(short(selStart_), short(selEnd_));
   if (selStart_ != selEnd_) {
-    if (record) RecordDeletion(selStart_, selEnd_);
-    return DeleteSelection();
+    if (record) RecordDeletion(SelectionFrom(), SelectionTo(), kUndoTextDelete);
+    DeleteSelection();
+    return true;
   }
-  if (selStart_ == 0 || Empty()) return false;
-  if (record) RecordDeletion(selStart_ - 1, selStart_);
-  selStart_ -= 1;
-  return DeleteSelection();
+  DTBounds before;
+  GetDisplayBounds(&before);
+  bool justified = true;
+  const uint32_t n = Count(), caret = selStart_ < n ? selStart_ : n;
+  if (caret > 0) {
+    if (record) RecordDeletion(caret - 1, caret, kUndoTextDelete);
+    CCharacter* victim = characters_[caret - 1];
+    characters_.RemoveElem(caret - 1, 1);
+    selStart_ = selEnd_ = caret - 1;
+    const bool wasReturn = victim->IsReturn();
+    victim->Dispose();
+    delete victim;
+    if (caret < n) {
+      GetTextBoundsNoBlur(bounds_);
+      UpdateProperties();
+    } else {
+      // The line the return opened goes with it.
+      if (wasReturn) lineStart_.y -= 36 * leading_;
+      RecomputeCaret();
+      GetTextBoundsNoBlur(bounds_);
+      DTBounds changed;
+      justified = Rejustify(changed);
+    }
+  }
+  DTBounds after;
+  GetDisplayBounds(&after);
+  before.Add(after);
+  Redraw(before);
+  return justified;
 }
 
-void CTextPlacement::RecordDeletion(uint32_t from, uint32_t to) {
-  init_operations_undo(kUndoTextTyping);
+void CTextPlacement::RecordDeletion(uint32_t from, uint32_t to, short menuText) {
+  init_operations_undo(menuText);
   add_undo_text_delete(text_ ? text_->owner : nullptr, short(from), short(to), Bytes(from, to).c_str());
   done_with_undo();
 }

@@ -26,6 +26,12 @@ class CTextObject final : public CText {
   bool DeleteCharacter(bool record);
   bool InsertCarriageReturn(bool record);
   bool DeleteSelection();
+  // The Edit commands on the selection (see CTextPlacement), the text copied back after.
+  void Copy();
+  void Cut();
+  void Clear();
+  void Paste();
+  void PasteInner(char const* s);
   void SelectAll();
   void MoveCaret(char arrow);
   void SetCaretPos(unsigned pos);

@@ -13,6 +13,7 @@
 #include "picture/records/OffsetAffine2D.h"
 #include "raster/Mask8.h"
 #include "raster/math/FixedConversions.h"
+#include "text/TextTokens.h"
 #include "text_outline/Font.h"
 
 bool gDisplayMessage = true;
@@ -233,17 +234,16 @@ CCharacter* CTextPlacement::NewCharacter() {
   return c;
 }
 
-void CTextPlacement::RecordInsertion() {
-  cruiser* layer = text_ ? text_->owner : nullptr;
+void CTextPlacement::RecordInsertion(long code) {
+  rec_text_char(short(selStart_), short(selEnd_), code);
   init_operations_undo(kUndoTextTyping);
   // The whole selection: undoing the typing puts back exactly what it replaced.
-  if (selStart_ != selEnd_)
-    add_undo_text_delete(layer, short(selStart_), short(selEnd_), Bytes(selStart_, selEnd_).c_str());
+  KeepSelectionForUndo();
 }
 
 int CTextPlacement::AddAnotherCharacter(long code, DTBounds& dirty, bool record) {
   if (code == kCarriageReturn) return AddCarriageReturn(record) ? 1 : -1;
-  if (record) RecordInsertion();
+  if (record) RecordInsertion(code);
   if (selStart_ != selEnd_) DeleteSelection();
   if (record) {
     char one[3];
@@ -301,7 +301,7 @@ int CTextPlacement::AddAnotherCharacter(long code, DTBounds& dirty, bool record)
 }
 
 bool CTextPlacement::AddCarriageReturn(bool record) {
-  if (record) RecordInsertion();
+  if (record) RecordInsertion(kCarriageReturn);
   if (selStart_ != selEnd_) DeleteSelection();
   if (record) {
     const char one[2] = {char(kCarriageReturn), 0};

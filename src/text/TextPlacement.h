@@ -19,8 +19,12 @@ class canvas;
 class cruiser_group;
 
 inline constexpr long kCarriageReturn = 13;
-// The undo menu text of typing.
+// The undo menu texts of typing, deleting, cut, paste and clear.
 inline constexpr short kUndoTextTyping = 310;
+inline constexpr short kUndoTextDelete = 311;
+inline constexpr short kUndoTextCut = 316;
+inline constexpr short kUndoTextPaste = 317;
+inline constexpr short kUndoTextClear = 318;
 // Stop alerts of the layout: a glyph that cannot be built while typing or while laying out, and a
 // contour that cannot be finished.
 inline constexpr short kAlertGlyphWhileTyping = 4;
@@ -141,8 +145,18 @@ class CTextPlacement : public CObjectPlacement {
     end = selEnd_;
   }
   bool DeleteSelection();
-  // Deletes the selection, or the character before the caret; false when there is none.
+  // The Delete key: the selection, or the character before the caret (none at index 0); false
+  // only when the text cannot be justified after its last character went.
   bool DeleteLastCharacter(bool record);
+  // The Edit commands on the selection (TextEditing.cpp). Copy puts the selected text on the
+  // clipboard; Cut and Clear remove it (nothing without a selection); Paste inserts the
+  // clipboard's text at the selection, PasteInner a given one. Each but Copy records its step
+  // and one undo step. A paste is cut to the whole characters the text's record still holds.
+  void Copy();
+  void Cut();
+  void Clear();
+  void Paste();
+  void PasteInner(char const* text);
   void CalculateCaretBounds(DTBounds* b);
   void CharRangeBounds(uint32_t from, uint32_t to, DTBounds* b);
   void SelectAll();
@@ -207,9 +221,16 @@ class CTextPlacement : public CObjectPlacement {
   // A new character, with one retry after freeing memory; null when none can be had.
   CCharacter* NewCharacter();
   // Opens the undo frame of typing and records the selection it replaces.
-  void RecordInsertion();
+  void RecordInsertion(long code);
+  // The selected range, lower index first.
+  uint32_t SelectionFrom() const { return selStart_ < selEnd_ ? selStart_ : selEnd_; }
+  uint32_t SelectionTo() const { return selStart_ < selEnd_ ? selEnd_ : selStart_; }
+  // The selected range's text kept as a deletion in the open undo frame.
+  void KeepSelectionForUndo();
+  // Cut and Clear after any copy: the token, one undo step, the deletion.
+  void RemoveSelection(bool cut);
   void CharacterBox(uint32_t i, DTBounds& box);
-  void RecordDeletion(uint32_t from, uint32_t to);
+  void RecordDeletion(uint32_t from, uint32_t to, short menuText);
   // The caret's bounds, or the selected range's.
   void SelectionBounds(DTBounds& b);
   void Redraw(DTBounds const& b);

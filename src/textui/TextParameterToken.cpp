@@ -19,6 +19,7 @@
 #include "text_outline/OutlineState.h"
 #include "textui/FontMenu.h"
 #include "textui/TextCurveToken.h"
+#include "textui/TextEditTokens.h"
 #include "textui/TextSettings.h"
 
 namespace {
@@ -338,6 +339,9 @@ bool proc_text_parameter_change(short mode, session_channel* channel, token_head
 }
 
 std::span<const script_handler> text_script_handlers() {
-  static constexpr script_handler kHandlers[] = {proc_text_parameter_change, proc_text_curve_change};
+  static constexpr script_handler kHandlers[] = {
+      proc_type_character, proc_text_backspace,        proc_text_char,        proc_text_delete,
+      proc_text_to_layers, proc_text_to_shapes,        proc_text_cut,         proc_text_paste,
+      proc_text_clear,     proc_text_parameter_change, proc_text_curve_change};
   return kHandlers;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "IccTestProfiles.h"
+#include "PreviewStyle.h"
 #include "ScopedRestore.h"
 #include "TempDataHome.h"
 #include "colour/ColourHooks.h"
@@ -360,6 +361,7 @@ TEST_F(PickerControls, PreviewedSwatchRunsShowThePrintersColours) {
   SpSetSystemProfileFolders({});
   icctest::WriteProfile(home.folder() + "/Color Profiles/printer.icc", icctest::kNarrow, cmsSigOutputClass,
                         "printer");
+  WritePreviewStyle(home.folder(), "printer");  // the style shows the printer on screen
   GetTessaryCMM().Initialize();
   static bool on = false;
   picker_hooks().output_preview = [] { return on; };

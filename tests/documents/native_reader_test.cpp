@@ -17,10 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "IccTestProfiles.h"
+#include "PreviewStyle.h"
 #include "ScopedRestore.h"
+#include "TempDataHome.h"
 #include "ScratchRoot.h"
 #include "TestPaths.h"
 #include "base/Clock.h"
+#include "colour/KodakCML.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"
 #include "platform/surfaces/Surface.h"
@@ -1152,3 +1156,77 @@ TEST_F(NativeReader, LabelsOfTheDocumentAndEachLayerTravelInTheirOwnResources) {
   }
   EXPECT_TRUE(g_alerts.empty());
 }
+
+namespace {
+
+// The embedded profile: a document written carries the style's RGB export profile in 'PRFL',
+// which LittleCMS opens from memory; read back, rows are converted from it into the internal
+// space, unless it is the internal space itself.
+TEST_F(NativeReader, TheEmbeddedProfileTravelsAndConvertsTheRowsItDescribes) {
+  TempDataHome home;
+  std::vector<std::string> const folders = SpGetSystemProfileFolders();
+  SpSetSystemProfileFolders({});
+  WritePreviewStyle(home.folder(), "none");  // internal space: the sRGB profile named "screen"
+  icctest::WriteProfile(home.folder() + "/Color Profiles/camera.icc", icctest::kNarrow, cmsSigDisplayClass,
+                        "camera");
+  CTessaryCMM& cmm = GetTessaryCMM();
+  cmm.Initialize();
+  auto embedded = [](Bytes const& file) {
+    std::vector<std::uint8_t> bytes;
+    for (ResourceEntry const& e : Resources(file, Records(file).front()))
+      if (e.type == "PRFL")
+        bytes.assign(file.begin() + long(e.start + e.dataOffset),
+                     file.begin() + long(e.start + e.dataOffset + e.dataLength));
+    return bytes;
+  };
+  auto description = [](std::vector<std::uint8_t> const& bytes) {
+    cmsHPROFILE h = cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
+    if (!h) return std::string("(not a profile)");
+    char text[64] = {};
+    cmsGetProfileInfoASCII(h, cmsInfoDescription, "en", "US", text, sizeof text);
+    cmsCloseProfile(h);
+    return std::string(text);
+  };
+  auto red = [](short, short) { return std::uint32_t(0x00FF0000); };
+  canvas* doc = Keep(MakeDocument(2, 3, red));
+
+  Bytes const own = Write(doc);
+  EXPECT_EQ(description(embedded(own)), "screen");
+  canvas* same = Read(own);
+  ASSERT_TRUE(same);
+  EXPECT_EQ(Plane(same, kColourPlane, Rect{0, 0, 2, 3}), std::vector<std::uint32_t>(6, 0x00FF0000))
+      << "a document in the internal space reads as it is";
+
+  // Exported as the camera's colours: read back, the camera's red becomes sRGB's.
+  StyleInfoRecStruct* style = cmm.GetStyleList()->GetCurrentStyle();
+  ASSERT_TRUE(style);
+  cmm.CreateProfileGroups();
+  style->RGBExportAction = 1;
+  std::strcpy(style->RGBConstExportProf, "camera");
+  cmm.CurrentEngine()->CompleteOptions();
+  Bytes const camera = Write(doc);
+  EXPECT_EQ(description(embedded(camera)), "camera");
+  canvas* converted = Read(camera);
+  ASSERT_TRUE(converted);
+  cmsHPROFILE from = icctest::MakeRgbProfile(icctest::kNarrow, cmsSigDisplayClass);
+  cmsHPROFILE to = cmsCreate_sRGBProfile();
+  cmsHTRANSFORM direct = cmsCreateTransform(from, TYPE_RGB_8, to, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+  std::uint8_t in[3] = {255, 0, 0}, out[3] = {};
+  cmsDoTransform(direct, in, out, 1);
+  cmsDeleteTransform(direct);
+  cmsCloseProfile(from);
+  cmsCloseProfile(to);
+  std::uint32_t const want = std::uint32_t(out[0]) << 16 | std::uint32_t(out[1]) << 8 | out[2];
+  for (std::uint32_t got : Plane(converted, kColourPlane, Rect{0, 0, 2, 3})) {
+    EXPECT_LE(icctest::ChannelDistance(got, want), 1) << std::hex << got << " for " << want;
+    EXPECT_EQ(got >> 24, 0u) << "the top bytes stay";
+  }
+  EXPECT_GT(icctest::ChannelDistance(want, 0x00FF0000), 20) << "the camera's red is duller";
+  EXPECT_TRUE(g_alerts.empty());
+
+  std::filesystem::remove_all(home.folder() + "/Color Profiles");
+  cmm.Initialize();
+  SpSetSystemProfileFolders(folders);
+}
+
+}  // namespace

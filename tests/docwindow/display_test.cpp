@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "IccTestProfiles.h"
+#include "PreviewStyle.h"
 #include "TempDataHome.h"
 #include "colour/TessaryCMM.h"
 #include "docwindow/view/TsryEditArea.h"
@@ -547,6 +548,7 @@ TEST_F(OutputPreviewDisplayTest, APrinterProfileChangesThePreviewAndNoneLeavesIt
 
   icctest::WriteProfile(home.folder() + "/Color Profiles/printer.icc", icctest::kNarrow, cmsSigOutputClass,
                         "printer");
+  WritePreviewStyle(home.folder(), "printer");  // the style shows the printer on screen
   GetTessaryCMM().Initialize();
   draw_picture(area, nullptr, nullptr);
   for (int i = 0; i < 3; ++i) {

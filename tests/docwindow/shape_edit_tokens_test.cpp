@@ -1,7 +1,7 @@
 // The shape edit steps: each one's text form read back to the same bytes, out-of-range flags
 // clamped, bad lines refused with nothing written; the wing change's path lines and its refusal
 // of a record or wing the shape has not; the pen played back point by point, closing, a cusp,
-// and Delete of the end point.
+// and Delete of the end point; the default colour steps on the selected shapes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +17,8 @@
 #include "scripting/script_stream_support.h"
 #include "scripting/text/ScriptLines.h"
 #include "scripting/text/ScriptText.h"
+#include "shapes/ShapeCreate.h"
+#include "shapes/ShapesState.h"
 #include "shapes/pathedit/PathEditTokens.h"
 #include "shapes/selection/SelectionPath.h"
 
@@ -250,6 +252,46 @@ TEST_F(ShapeEditTokens, DeleteTakesBackTheEndPointThenThePath) {
   EXPECT_EQ(top_shape(), nullptr);
   EXPECT_FALSE(delete_last_shapes_point(area)) << "nothing left to delete";
   EXPECT_EQ(picturetest::print_stream(bytes_of(*recording)), "delete_back\ndelete_back\n");
+}
+
+// "shape_fill_color" and "shape_stroke_color" played back give the selected shapes the default
+// fill or stroke colour of new shapes; the other colour and the shapes not selected stay.
+TEST_F(ShapeEditTokens, TheDefaultColourStepsColourTheSelectedShapes) {
+  bool const made_defaults = !shape_defaults;
+  if (made_defaults) {
+    ASSERT_TRUE(init_shape_defaults());
+  }
+  uint32_t const kept_fill = shape_defaults->fill_color, kept_stroke = shape_defaults->stroke_color;
+  shape_defaults->fill_color = 0x00AA0000;
+  shape_defaults->stroke_color = 0x0000BB00;
+  constexpr uint32_t kOwn = 0x00123456;
+  shape* picked = rectangle(10, 10, 50, 50);
+  shape* other = rectangle(100, 10, 150, 50);
+  insqueue(doc->members.prev, picked);
+  insqueue(doc->members.prev, other);
+  picked->selected = true;
+  struct Case {
+    char const* line;
+    uint32_t shape::*changed;
+    uint32_t shape::*kept;
+    uint32_t to;
+  } const cases[] = {
+      {"shape_fill_color", &shape::fill_color, &shape::stroke_color, 0x00AA0000},
+      {"shape_stroke_color", &shape::stroke_color, &shape::fill_color, 0x0000BB00},
+  };
+  for (Case const& c : cases) {
+    for (shape* s : {picked, other}) s->fill_color = s->stroke_color = kOwn;
+    auto writer = open_memory_writer(false);
+    ASSERT_TRUE(parse_line(writer.get(), c.line)) << c.line;
+    EXPECT_TRUE(picturetest::run_stream(bytes_of(*writer), kHandlerPlayBack)) << c.line;
+    EXPECT_EQ(picked->*c.changed, c.to) << c.line;
+    EXPECT_EQ(picked->*c.kept, kOwn) << c.line << ": the other colour stays";
+    EXPECT_EQ(other->fill_color, kOwn) << c.line << ": not selected";
+    EXPECT_EQ(other->stroke_color, kOwn) << c.line;
+  }
+  shape_defaults->fill_color = kept_fill;
+  shape_defaults->stroke_color = kept_stroke;
+  if (made_defaults) term_shape_defaults();
 }
 
 }  // namespace

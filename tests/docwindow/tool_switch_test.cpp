@@ -241,9 +241,10 @@ TEST(ToolNames, TheToolboxNamesMapToToolIndexesBothWays) {
     short index;
   } const cases[] = {{"Move Tool", 1},        {"Rectangular Select Tool", 2},
                      {"Oval Select Tool", 3}, {"Lasso Tool", 4},
-                     {"Crop Tool", 6},        {"Eyedropper Tool", 26},
-                     {"Fill Tool", 27},       {"Zoom Tool", 28},
-                     {"Pan Tool", 29},        {"Rotate Tool", 30}};
+                     {"Crop Tool", 6},        {"Selection Adjuster Tool", 7},
+                     {"Eyedropper Tool", 26}, {"Fill Tool", 27},
+                     {"Zoom Tool", 28},       {"Pan Tool", 29},
+                     {"Rotate Tool", 30}};
   const ToolNameIdResolver& resolver = ToolNameIdResolver::instance();
   for (const Case& c : cases) {
     EXPECT_EQ(resolver.getId(TKVDynamicString(c.name)), c.index) << c.name;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "IccTestProfiles.h"
+#include "PreviewStyle.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "TempDataHome.h"
@@ -299,6 +300,7 @@ TEST_F(FillDialogTest, ThePaneMatchesItsRowsWhenColourManagementIsOn) {
   SpSetSystemProfileFolders({});
   icctest::WriteProfile(home.folder() + "/Color Profiles/printer.icc", icctest::kNarrow, cmsSigOutputClass,
                         "printer");
+  WritePreviewStyle(home.folder(), "printer");  // the style shows the printer on screen
   GetTessaryCMM().Initialize();
   ScopedRestore<std::uint8_t> managed{prefs.color_management_on};
   ScopedRestore<bool> shownManaged{display_settings().colour_managed_preview};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -196,6 +197,100 @@ TEST_F(KodakCmsTest, EvaluateConvertsTheChannelsOfEachLayoutAndLeavesTheRest) {
   SpPixelLayout_t odd{2, 1, 4, 8, 3, {3, 0, 1, 0}, two};
   EXPECT_EQ(SpEvaluate(chain, &odd, &odd), SpStatBadLayout);
   SpXformFree(&chain);
+}
+
+// A profile goes to memory and a file and comes back the same; one from memory has no file but
+// keeps its texts; damaged or cut data is refused.
+TEST_F(KodakCmsTest, ProfilesToAndFromMemoryAndFiles) {
+  icctest::WriteProfile(root / "system/p.icc", icctest::kNarrow, cmsSigOutputClass, "printer p");
+  SpProfile_t p = nullptr;
+  ASSERT_EQ(SpProfileLoadFromFile(caller, (root / "system/p.icc").c_str(), &p), SpStatSuccess);
+  int32_t size = 0;
+  ASSERT_EQ(SpProfileGetProfileSize(p, &size), SpStatSuccess);
+  ASSERT_GT(size, 128);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size) + 8, 0xAB);
+  int32_t small = size - 1;
+  EXPECT_EQ(SpProfileSaveToBuffer(p, bytes.data(), &small), SpStatBufferTooSmall);
+  EXPECT_EQ(bytes[0], 0xAB) << "nothing written";
+  int32_t room = int32_t(bytes.size());
+  ASSERT_EQ(SpProfileSaveToBuffer(p, bytes.data(), &room), SpStatSuccess);
+  EXPECT_EQ(room, size);
+
+  SpProfile_t copy = nullptr;
+  ASSERT_EQ(SpProfileLoadFromBuffer(caller, bytes.data(), room, &copy), SpStatSuccess);
+  char text[64];
+  EXPECT_EQ(SpProfileGetFileName(copy, sizeof text, text), SpStatFileNotFound);
+  struct Tag {
+    uint32_t tag;
+    SpStatus_t status;
+    char const* text;
+  } const tags[] = {{SpTagDescription, SpStatSuccess, "printer p"},
+                    {SpTagDeviceMaker, SpStatTagNotFound, ""},
+                    {SpTagDeviceModel, SpStatTagNotFound, ""},
+                    {SpFourCC("cprt"), SpStatBadArgument, ""}};
+  for (Tag const& t : tags) {
+    text[0] = 0;
+    EXPECT_EQ(SpProfileGetTagText(copy, t.tag, sizeof text, text), t.status) << std::hex << t.tag;
+    EXPECT_STREQ(text, t.text);
+  }
+  SpHeader_t header{};
+  ASSERT_EQ(SpProfileGetHeader(copy, &header), SpStatSuccess);
+  EXPECT_EQ(header.device_class, SpClassOutput);
+
+  fs::path const saved = root / "saved.icc";
+  ASSERT_EQ(SpProfileSaveProfile(copy, saved.c_str()), SpStatSuccess);
+  std::ifstream file(saved, std::ios::binary);
+  std::vector<uint8_t> const on_disk((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_EQ(on_disk, std::vector<uint8_t>(bytes.begin(), bytes.begin() + room));
+  EXPECT_EQ(SpProfileSaveProfile(copy, (root / "no/such/folder/x.icc").c_str()), SpStatWriteFailed);
+
+  struct Bad {
+    char const* name;
+    int32_t size;
+    SpStatus_t status;
+  } const bad[] = {{"cut short", 100, SpStatBadProfile}, {"empty", 0, SpStatBadArgument}};
+  for (Bad const& b : bad) {
+    SpProfile_t none = nullptr;
+    EXPECT_EQ(SpProfileLoadFromBuffer(caller, bytes.data(), b.size, &none), b.status) << b.name;
+    EXPECT_EQ(none, nullptr);
+  }
+  SpProfile_t none = nullptr;
+  EXPECT_EQ(SpProfileLoadFromBuffer(0, bytes.data(), room, &none), SpStatBadCaller);
+  SpProfileFree(&copy);
+  SpProfileFree(&p);
+}
+
+// Six inks come as six packed bytes; intent 4 takes the profile's own.
+TEST_F(KodakCmsTest, SixInksAndTheProfilesOwnIntent) {
+  icctest::WriteInkProfile(root / "six.icc", 6, "six");
+  SpProfile_t srgb = nullptr, six = nullptr;
+  ASSERT_EQ(SpProfileCreateSRGB(&srgb), SpStatSuccess);
+  ASSERT_EQ(SpProfileLoadFromFile(caller, (root / "six.icc").c_str(), &six), SpStatSuccess);
+  SpHeader_t header{};
+  ASSERT_EQ(SpProfileGetHeader(six, &header), SpStatSuccess);
+  EXPECT_EQ(header.color_space, SpSpaceSixInk);
+  SpXform_t parts[2] = {};
+  ASSERT_EQ(SpXformGet(srgb, SpIntentProfileDefault, SpXformInput, &parts[0]), SpStatSuccess);
+  ASSERT_EQ(SpXformGet(six, SpIntentProfileDefault, SpXformOutput, &parts[1]), SpStatSuccess);
+  SpXform_t bad = nullptr;
+  EXPECT_EQ(SpXformGet(six, 5, SpXformOutput, &bad), SpStatBadArgument);
+  EXPECT_EQ(SpXformGet(six, 0, 3, &bad), SpStatBadArgument);
+  SpXform_t chain = nullptr;
+  ASSERT_EQ(SpCombineXforms(2, parts, &chain, nullptr), SpStatSuccess);
+  uint8_t rgb[2][4] = {{0, 0, 0, 0}, {0, 255, 255, 255}};  // black, white (memory order)
+  uint8_t inks[2][6];
+  std::memset(inks, 0x5A, sizeof inks);
+  SpPixelLayout_t const from{2, 1, 4, 8, 3, {1, 2, 3}, rgb};
+  SpPixelLayout_t const to{2, 1, 6, 12, 6, {0, 1, 2, 3, 4, 5}, inks};
+  ASSERT_EQ(SpEvaluate(chain, &from, &to), SpStatSuccess);
+  EXPECT_GE(inks[0][3], 250) << "black ink for black";
+  for (int i = 0; i < 6; ++i) EXPECT_LE(inks[1][i], 2) << "no ink for white, ink " << i;
+  // The chain does not take RGB out.
+  EXPECT_EQ(SpEvaluate(chain, &from, &from), SpStatBadXform);
+  SpXformFree(&chain);
+  for (SpXform_t& x : parts) SpXformFree(&x);
+  SpProfileFree(&six);
+  SpProfileFree(&srgb);
 }
 
 TEST_F(KodakCmsTest, StatusesHaveTexts) {

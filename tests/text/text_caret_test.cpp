@@ -241,7 +241,7 @@ TEST_F(TextCaret, BackspaceDeletesTheSelectionOrThePreviousCharacter) {
   EXPECT_EQ(Selection(), Sel(1, 1));
   EXPECT_TRUE(x_->DeleteCharacter(false));
   EXPECT_STREQ(x_->text, "d");
-  EXPECT_FALSE(x_->DeleteCharacter(false)) << "nothing before the caret";
+  EXPECT_TRUE(x_->DeleteCharacter(false)) << "nothing before the caret: nothing deleted, and no failure";
   EXPECT_STREQ(x_->text, "d");
 }
 

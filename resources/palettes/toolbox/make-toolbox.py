@@ -117,6 +117,12 @@ ICONS = {
     5: [(ring(10, 8, 7, 5), INK), (polyline([(5, 12), (6, 15), (4, 18)]), INK)],
     # Crop: two crossing corners.
     7: [(polyline([(5, 1.5), (5, 15), (18.5, 15)]), INK), (polyline([(1.5, 5), (15, 5), (15, 18.5)]), INK)],
+    # Selection adjuster: a dashed selection with its corner hot spots and a pointer over it.
+    8: [(dashed([(3, 3), (14, 3), (14, 13), (3, 13)], width=1.2), INK),
+        (polygon([(1.5, 1.5), (4.5, 1.5), (4.5, 4.5), (1.5, 4.5)]), ACCENT),
+        (polygon([(12.5, 1.5), (15.5, 1.5), (15.5, 4.5), (12.5, 4.5)]), ACCENT),
+        (polygon([(1.5, 11.5), (4.5, 11.5), (4.5, 14.5), (1.5, 14.5)]), ACCENT),
+        (polygon([(9, 7), (9, 19), (11.8, 16.4), (14, 19.6), (15.8, 18.6), (13.6, 15.4), (17.4, 15.2)]), INK)],
     # Eyedropper: a slanted pipette with a drop.
     27: [(polyline([(4, 16), (13, 7)], width=2.4), INK), (polygon([(12, 4), (16, 8), (18, 6), (14, 2)]), INK),
          (disc(3.5, 17.5, 1.6), ACCENT)],

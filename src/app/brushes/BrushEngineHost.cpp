@@ -18,6 +18,7 @@
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
+#include "colour/Separation.h"
 #include "colour_mixer/ColorMixCanvas.h"
 #include "materials/PaperGrain.h"
 #include "picture/model/LayerCombineSetup.h"
@@ -190,6 +191,8 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   // build_brush_notify_change stays empty: the Brush Creator's controller fills it.
   // True while the brush tool draws straight segments: each point is then a line from the stroke's first.
   f.get_draw_style_brush_value = [] { return short(get_draw_style_brush_value() ? 1 : 0); };
+  // Dabs and replayed strokes lay down the printable neighbour while Printable Colors Only is on.
+  f.printable_color_check = [](uint32_t* colour) { *colour = printable_color_check(*colour); };
   f.InvalidateMixerWells = InvalidateMixerWells;
   f.GetMixerBrushWells = GetMixerBrushWells;
   f.CopyToMixerBrushWells = CopyToMixerBrushWells;

@@ -236,9 +236,8 @@ void frame_the_titled_box(platform::Dialog& dialog, cairo_t* cr, platform::Rect 
   cairo_reset_clip(cr);
   cairo_rectangle(cr, 0, 0, content.width, content.height);
   cairo_clip(cr);
-  platform::setSourceArgb(cr, platform::kDialogBackground);
-  cairo_rectangle(cr, box.x, box.y - 12, box.width, box.height + 12);
-  cairo_fill(cr);
+  // Items are drawn in number order and a group's frame comes after the items it holds, so only
+  // the line and the title's strip are drawn: clearing the box would wipe them out.
   platform::setSourceArgb(cr, 0xFF000000);
   cairo_set_line_width(cr, 1.0);
   cairo_rectangle(cr, box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1);
@@ -255,20 +254,5 @@ void frame_the_titled_box(platform::Dialog& dialog, cairo_t* cr, platform::Rect 
 }
 
 void frame_the_titled_group(platform::Dialog& dialog, cairo_t* cr, platform::Rect box, int item) {
-  cairo_save(cr);
-  const platform::Rect content = dialog.contentBounds();
-  cairo_reset_clip(cr);
-  cairo_rectangle(cr, 0, 0, content.width, content.height);
-  cairo_clip(cr);
-  platform::setSourceArgb(cr, 0xFF000000);
-  cairo_set_line_width(cr, 1.0);
-  cairo_rectangle(cr, box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1);
-  cairo_stroke(cr);
-  const std::string title = dialog.displayedText(item + 1);
-  const double width = platform::textWidth(title, platform::kDialogFont) + 4;
-  platform::setSourceArgb(cr, platform::kDialogBackground);
-  cairo_rectangle(cr, box.x, box.y - 12, width, 13);
-  cairo_fill(cr);
-  platform::drawText(cr, title, box.x, box.y, platform::kDialogFont, 0xFF000000);
-  cairo_restore(cr);
+  frame_the_titled_box(dialog, cr, box, item, true);
 }

@@ -25,12 +25,12 @@ void SetDialogPosition(platform::Dialog& dialog, int h, int v, int menuBarHeight
 void GetDialogPosition(const platform::Dialog& dialog, int* h, int* v);
 
 // Draws a frame around `box` (content coordinates) for grouping items: the box
-// and 12 pixels above it are cleared, the box is framed in black and, when
-// `titled`, the text of item `item` + 1 stands on its top edge. Meant for a
-// user item's drawing hook; `cr` as that hook receives it.
+// is framed in black and, when `titled`, the text of item `item` + 1 stands on
+// its top edge over a strip of the dialog's background; the items inside are
+// left as they are. Meant for a user item's drawing hook; `cr` as that hook
+// receives it.
 void frame_the_titled_box(platform::Dialog& dialog, cairo_t* cr, platform::Rect box, int item, bool titled);
-// The same frame around items numbered below the frame's own, which are drawn before it: only the
-// frame's line and its title are drawn, the items inside are left as they are.
+// The same, titled.
 void frame_the_titled_group(platform::Dialog& dialog, cairo_t* cr, platform::Rect box, int item);
 
 // The standard key filter of modal dialogs (modal_event_filter) for Dialog::modal.

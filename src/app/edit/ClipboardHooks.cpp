@@ -27,14 +27,20 @@ bool editsPoints(short tool) {
 
 }  // namespace
 
+bool direct_selection_current() {
+  const short tool = CToolSelector::CurrentTool();
+  for (short t : kDirectSelectionTools)
+    if (t == tool) return true;
+  return false;
+}
+
 void clear_shape_layer_by_tool(canvas* doc) {
   if (!doc) return;
   const short tool = CToolSelector::CurrentTool();
-  for (short t : kDirectSelectionTools)
-    if (t == tool) {
-      kill_control_points(doc, true);
-      return;
-    }
+  if (direct_selection_current()) {
+    kill_control_points(doc, true);
+    return;
+  }
   if (editsPoints(tool)) return;
   do_pixel_delete(doc, false, false);
   rec_backspace(false);

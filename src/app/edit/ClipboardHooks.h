@@ -10,6 +10,9 @@ namespace app {
 // tool the layer is deleted as Backspace deletes it (and recorded so), and the text tool's mask
 // list and floater state start again.
 void clear_shape_layer_by_tool(canvas* doc);
+// Whether a direct selection tool is current (14, or 32 while Command is held): Clear then takes
+// the selected points off the selected shapes.
+bool direct_selection_current();
 // Fills documents_hooks().clear_shape_layer.
 void install_clipboard_hooks();
 

@@ -5,10 +5,13 @@
 
 #include "textui/TextSettings.h"
 #include "app/colour/ChooseColorDialog.h"
+#include "app/core/FunctionDispatcherFunctions.h"
 #include "app/core/Prefs.h"
+#include "app/dialogs/Alerts.h"
 #include "brushengine/core/BrushStateSetters.h"
 #include "colour/ColourHooks.h"
 #include "colour/ColourPicker.h"
+#include "colour/ColourTokens.h"
 #include "app/menus/CommandsTable.h"
 #include "app/menus/MenuTable.h"
 #include "app/commands/CommandsNames.h"
@@ -90,10 +93,14 @@ void installColourHooks() {
   h.update_global_ramp = update_global_ramp;
   h.init_global_ramp = init_global_ramp;
   h.check_menu_item = check_command_item;
+  // The colour engine's reports (alert 6 with the engine's text as ^0).
+  h.stop_alrt = stop_alrt;
 }
 
 bool startColourPicker(AppContext& context, std::string&) {
   installColourHooks();
+  // The picker's Printable Color Only check box and Toggle Printable Colors Only.
+  DispatcherFunctions::instance().bind("use_printable_color_changeproc", &use_printable_color_changeproc);
   installPickerHooks(context);
   installColorMixHooks(context);
   return true;

@@ -17,6 +17,8 @@
 #include "docwindow/selectiontools/PathAdjuster.h"
 #include "docwindow/selectiontools/PathTransformBox.h"
 #include "docwindow/shapetools/ShapeDisplay.h"
+#include "selection_library/SelectionLibrary.h"
+#include "selection_library/SelectionPortfolio.h"
 #include "app/AppleEvents.h"
 
 #include "app/dialogs/Alerts.h"
@@ -231,6 +233,9 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   // press to the release.
   tool_hooks().rt_frisket_hotspots = rt_frisket_hotspots;
   tool_hooks().set_frisket_hotspot_display = set_frisket_hotspot_display;
+  // A move of the selection let go over the selection portfolio stores it in the library.
+  tool_hooks().selection_drop_info = get_selection_window_info;
+  tool_hooks().store_dropped_selection = save_frisket;
   edit_pointer_hooks().adjust_selection_move = [](DocEvent const& e) {
     if (frisket_adjusting()) frisket_adjust_move(e);
   };

@@ -6,6 +6,7 @@
 #include "docwindow/shapetools/ShapePointDrags.h"
 #include "docwindow/shapetools/ShapeEditTokens.h"
 #include "docwindow/shapetools/QuickCurveTool.h"
+#include "docwindow/tools/TextCreateToken.h"
 #include "docwindow/shapetools/WingChangeToken.h"
 #include "shapes/quickcurve/QuickCurveClose.h"
 #include "shapes/ShapeAttrTokens.h"
@@ -346,6 +347,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : brush_control_script_handlers()) all.push_back(h);
     all.push_back(proc_MixerBrushSize_slider);
     for (script_handler h : text_script_handlers()) all.push_back(h);
+    for (script_handler h : text_create_script_handlers()) all.push_back(h);
     return all;
   }();
   return handlers;

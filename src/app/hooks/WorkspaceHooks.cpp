@@ -34,6 +34,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/base/ResourceFiles.h"
 #include "app/base/ShellGlobals.h"
+#include "colour/TessaryCMM.h"
 #include "docwindow/grids/CompositionPresets.h"
 #include "docwindow/grids/GoldenGridPalette.h"
 #include "docwindow/grids/LayoutGridPalette.h"
@@ -134,7 +135,13 @@ void install_workspace_host_hooks(AppContext& context) {
     ResetSelectors(alsoWorkspaceLists);
     redo_stroke_menu();
   };
-  steps.init_interface = init_interface;
+  steps.init_interface = [] {
+    init_interface();
+    // The workspace's colour-management styles are read afresh and the transforms rebuilt, after
+    // a switch as at start-up.
+    GetTessaryCMM().Reset();
+    GetTessaryCMM().Initialize();
+  };
   steps.reset_color_mixer = ResetColorMixer;
   steps.init_shortcut_keys = [] {
     if (!CSCKManager::InitSCKHandlers()) return false;

@@ -27,6 +27,7 @@
 #include "palettes/UpdateTable.h"
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/hooks/ViewAbort.h"
 #include "materials_selectors/BrushLooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
@@ -251,8 +252,13 @@ short cat_70(CategoryPass&) { return V(!pdef_modified()); }
 short cat_71(CategoryPass&) { return V(prefs.auto_build_brush != 0); }
 short cat_74(CategoryPass&) { return V(is_cloning_brush(bdef)); }
 short cat_77(CategoryPass&) { return V(bdef.is_computed_brush()); }
-// Only layers are cut and copied here: no text is kept on the clipboard.
-short cat_79(CategoryPass&) { return V(clipboard_state.scrap_cruiser != nullptr); }
+// A layer on the clipboard, or text while the text tool edits a text (the system clipboard is
+// read only then: asking it on every pass would cost a round trip each time).
+short cat_79(CategoryPass&) {
+  if (clipboard_state.scrap_cruiser) return V(true);
+  const auto typing = view_abort_hooks().typing_text;
+  return V(typing && typing() && !read_text_scrap().empty());
+}
 short cat_80(CategoryPass& p) { return p.doc ? V(p.layer_kind() == LayerClass::watercolour) : kNone; }
 short cat_81(CategoryPass& p) {
   if (!p.doc) return kNone;

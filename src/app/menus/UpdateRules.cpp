@@ -7,6 +7,7 @@
 #include "app/menus/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "app/core/ToggleTitles.h"
+#include "app/edit/ClipboardHooks.h"
 #include "app/menus/UpdateCategories.h"
 #include "app/selection/SelectionLibraryCommands.h"
 #include "app/strokes/SavedStrokeMenu.h"
@@ -49,6 +50,13 @@ bool document_is_movie() {
   return doc && doc->frame_stack;
 }
 // The property bar shows only the settings of a tool that has some: its item waits for one.
+// Selected shapes or several selected layers keep Clear disabled, except under the direct selection
+// tools when only shapes are selected (C47): it takes their selected points off, however many.
+bool clear_held_back_by_layers() {
+  const bool shapes = get_update_cat_value(46) == 1;
+  if (shapes && get_update_cat_value(47) != 0 && app::direct_selection_current()) return false;
+  return shapes || get_update_cat_value(17) != 0;
+}
 bool property_bar_can_show() { return palettes::property_bar_has_state(); }
 bool look_recording_built() { return brush_look_script_hooks().record_brush_look != nullptr; }
 bool look_import_built() { return brush_look_script_hooks().import_brush_look != nullptr; }

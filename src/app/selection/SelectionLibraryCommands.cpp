@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/core/Prefs.h"
+#include "app/selection/SelectionTearOff.h"
 #include "materials/LibraryBrowser.h"
 #include "materials_selectors/PortfolioLists.h"
 #include "materials_selectors/SelectionListHooks.h"
@@ -56,6 +57,8 @@ void open_start_selection_library() {
     const std::int32_t where[2] = {0, 0};
     place_stored_selection(canvas::main_buffer, id, where);
   };
+  list.tear_off_setup = selection_tear_off_setup;
+  list.tear_off = selection_tear_off;
   const char* slot = selection_slot();
   const std::string kept(slot, strnlen(slot, kPrefsLibsEntrySize));
   if (!kept.empty() && open_frisket_file(kept)) return;

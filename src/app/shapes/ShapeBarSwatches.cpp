@@ -2,7 +2,12 @@
 
 #include <cstdint>
 
+#include "base/Clock.h"
 #include "colour/ColourHooks.h"
+#include "docwindow/shapetools/ShapeEditTokens.h"
+#include "palettes/WindowObjects.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/WindowViews.h"
 #include "palettes/ControlProcedures.h"
 #include "picture/pixels/PicBuffers.h"
 #include "selection/hooks/SelectionViewHooks.h"
@@ -38,6 +43,38 @@ void Pick(bool fill) {
   else (fill ? set_pb_shape_fill_color : set_pb_shape_stroke_color)(picked);
 }
 
+// A click picks a colour once the double-click time has passed without a second press: a chooser
+// opened at once would take that press itself. The second press of a double click (which the
+// swatch hands to its double-click procedure) gives the selected shapes the default colour instead.
+platform::TimerId& pending(bool fill) {
+  static platform::TimerId fill_chooser = 0, stroke_chooser = 0;
+  return fill ? fill_chooser : stroke_chooser;
+}
+
+void Cancel(bool fill) {
+  platform::TimerId& id = pending(fill);
+  if (platform::Backend* backend = window_object_hooks().backend; backend && id) backend->timers().remove(id);
+  id = 0;
+}
+
+void Click(bool fill) {
+  Cancel(fill);
+  platform::Backend* backend = window_object_hooks().backend;
+  if (!backend) {
+    Pick(fill);
+    return;
+  }
+  pending(fill) = backend->timers().add(platform::clock().ticks() + platform::kDoubleClickTicks + 1, [fill] {
+    Cancel(fill);
+    Pick(fill);
+  });
+}
+
+void DoubleClick(bool fill) {
+  Cancel(fill);
+  shapes_take_default_colour(fill);
+}
+
 }  // namespace
 
 void install_shape_bar_swatches() {
@@ -51,7 +88,9 @@ void install_shape_bar_swatches() {
   palettes::register_control_procedure<ProcSlot::compute_default_shape_fill_color>(
       [](char** p, Rect*, short m) { Fill(p, m, GetDefaultShapeFillColor()); });
   palettes::register_control_procedure<ProcSlot::shapes_fill_hit>(
-      [](palettes::palette_obj*, const platform::Event*) { Pick(true); });
+      [](palettes::palette_obj*, const platform::Event*) { Click(true); });
   palettes::register_control_procedure<ProcSlot::shapes_stroke_hit>(
-      [](palettes::palette_obj*, const platform::Event*) { Pick(false); });
+      [](palettes::palette_obj*, const platform::Event*) { Click(false); });
+  palettes::register_control_procedure<ProcSlot::shapes_fill_dblclick>([] { DoubleClick(true); });
+  palettes::register_control_procedure<ProcSlot::shapes_stroke_dblclick>([] { DoubleClick(false); });
 }

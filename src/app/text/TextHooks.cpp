@@ -4,6 +4,7 @@
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/base/DispatcherHooks.h"
 #include "colour/CurrentColors.h"
+#include "documents/Clipboard.h"
 #include "docwindow/tools/TextTool.h"
 #include "picture/model/Canvas.h"
 #include "palettes/ControlProcedures.h"
@@ -28,6 +29,8 @@ void install_text_renderer() {
   host.current_point_size = get_current_point_size;
   host.main_colour = [] { return fore_rgb_color; };
   host.choose_colour = [](uint32_t rgb, uint32_t* out) { return choose_local_color(rgb, out); };
+  host.write_clipboard_text = write_text_scrap;
+  host.read_clipboard_text = read_text_scrap;
   dispatcher_hooks().text_tool_caret = [] { text_loop(canvas::main_buffer); };
   dispatcher_hooks().check_font_menu = check_font_menu;
 }

@@ -70,6 +70,7 @@ struct Reader {
   bool strip_top_byte = false;
   bool extended = false;
   bool saw_top_byte = false;
+  bool import = false;  // colour rows go through the embedded profile's import transform
   std::vector<std::uint32_t> row;
   RIFF_IO_Block* record = nullptr;
   long record_start = 0;
@@ -133,6 +134,7 @@ Stop ReadPlaneRows(Reader& r, picture* p, PictureLayerType plane, short slot, in
       if (r.strip_top_byte)
         for (long i = 0; i < width; ++i) row[i] &= 0x00FFFFFF;
     }
+    if (plane == kColourPlane && r.import) riff_read::import_row(row, width);
     if (db) band.Put(top + int(v), row);
     if (r.Cancelled()) return Stop::kCancel;
   }
@@ -210,6 +212,7 @@ Stop ReadDocumentRecord(Reader& r, TKVStringUTF8 const& name, bool revert) {
     return Stop::kFailure;
   }
   riff_main_buffer = r.doc;
+  r.import = riff_read::prepare_import_profile(r.record);
   r.doc->save_uncompressed = (h.flags & kRecordRawRows) ? 1 : 0;
   r.doc->resolution = r.record->resolution;
   r.doc->resolution_unit = (h.flags & kRecordUnitIsCm) ? 2 : 1;

@@ -14,6 +14,7 @@
 #include "documents/riff/RiffRulers.h"
 #include "documents/riff/RiffOpen.h"
 #include "documents/riff/RiffStream.h"
+#include "colour/TessaryCMM.h"
 #include "documents/DocumentsHooks.h"
 #include "kvcore/files/KVStream.h"
 #include "outside/lumivane/Emap.h"
@@ -243,6 +244,18 @@ void riff_read::attach_friskets(RIFF_IO_Block* record, picture* p) {
   Resource paths(record, Code("QZKT"), 0);
   if (paths && paths.size() >= 4 && host<std::uint32_t>(paths.data(), 0) == kPackedFrisketTag)
     unpack_frisket_queue(&p->friskets, paths.handle(), true, nullptr);
+}
+
+bool riff_read::prepare_import_profile(RIFF_IO_Block* record) {
+  Resource profile(record, Code("PRFL"), 0);
+  if (!profile || profile.size() == 0) return false;
+  CTessaryCMM& cmm = GetTessaryCMM();
+  cmm.SetImportProfile(profile.data(), std::int32_t(profile.size()));
+  return cmm.PrepareIETransform(kCMImportRGB, 0) == kCMSuccess;
+}
+
+void riff_read::import_row(std::uint32_t* row, long width) {
+  GetTessaryCMM().ApplyImportTransform(row, row, std::int32_t(width), 3, kCMImportRGB);
 }
 
 void riff_read::attach_annotations(RIFF_IO_Block* record, picture* p) {

@@ -67,6 +67,12 @@ void attach_note(RIFF_IO_Block* record, cruiser* item);
 void attach_friskets(RIFF_IO_Block* record, picture* p);
 // ANNO of the record as the picture's colour labels, in place of any it had.
 void attach_annotations(RIFF_IO_Block* record, picture* p);
+// Hands the record's embedded profile ('PRFL') to the colour manager and prepares the import
+// transform: true when rows are to go through it (import_row), false without a profile or when
+// the manager cannot convert from it.
+bool prepare_import_profile(RIFF_IO_Block* record);
+// A host-ordered row of `width` pixels into the internal RGB space, in place; the top bytes stay.
+void import_row(std::uint32_t* row, long width);
 // The document's impasto lighting from its chunk; a damaged chunk is passed over.
 void attach_lighting(RIFF_IO_Block* record, canvas* doc);
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "colour/TessaryCMM.h"
 #include "documents/riff/DataStream.h"
 #include "documents/thumbnails/Thumbnail.h"
 #include "documents/jpeg/JpegEntry.h"
@@ -140,4 +141,15 @@ char** save_background_color(canvas* doc) {
   return block;
 }
 
-char** save_embedded_profile(canvas*) { return nullptr; }
+char** save_embedded_profile(canvas*) {
+  CTessaryCMM& cmm = GetTessaryCMM();
+  std::int32_t size = 0;
+  if (cmm.GetExportProfileSize(true, size) != kCMSuccess || size <= 0) return nullptr;
+  char** block = FullNewHandle(size);
+  if (!block) return nullptr;
+  if (cmm.SaveExportProfileToBuffer(*block, size, true) != kCMSuccess) {
+    FullDisposeHandle(block);
+    return nullptr;
+  }
+  return block;
+}

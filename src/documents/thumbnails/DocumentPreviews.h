@@ -34,5 +34,5 @@ void read_RIFF_size(TKViostream* stream, short* height, short* width);
 
 // 4 bytes: the paper colour.
 char** save_background_color(canvas* doc);
-// The colour manager's export profile; none while there is no colour manager.
+// The colour manager's RGB export profile as ICC data; none when the current style gives none.
 char** save_embedded_profile(canvas* doc);

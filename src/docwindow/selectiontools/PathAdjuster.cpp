@@ -7,6 +7,7 @@
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/selectiontools/FrisketXor.h"
 #include "docwindow/selectiontools/PathTransformBox.h"
+#include "docwindow/selectiontools/PortfolioDrop.h"
 #include "docwindow/selectiontools/SelectionMove.h"
 #include "docwindow/view/Guides.h"
 #include "docwindow/view/TsryEditArea.h"
@@ -227,7 +228,21 @@ short frisket_trans_down(DocEvent const& event, bool copied) {
   set_cursor((event.modifiers & kOpt) ? kCopyCursor : kMoveCursor);
   bool onscreen = false, moved = false;
   int32_t total[2] = {0, 0};
+  PortfolioDrop drop = find_portfolio_drop();
   auto follow = [&](platform::Point screen) {
+    if (over_portfolio_drop(drop, screen)) {
+      if (onscreen) xor_trans_rgn(area, rects);
+      onscreen = false;
+      if (!drop.highlighted) xor_sl_rect(drop);
+      xor_show_now();
+      return;
+    }
+    if (drop.highlighted) {
+      xor_sl_rect(drop);
+      xor_trans_rgn(area, rects);
+      onscreen = true;
+      xor_show_now();
+    }
     int32_t p[2];
     adjuster_picture_point(event, local_of(event, screen), p);
     if (whole) p[0] = whole_pixel(p[0]), p[1] = whole_pixel(p[1]);
@@ -250,7 +265,16 @@ short frisket_trans_down(DocEvent const& event, bool copied) {
     platform::trackMouse(*window_object_hooks().backend,
                          platform::Point{event.globalPoint.x, event.globalPoint.y}, follow);
   if (onscreen) xor_trans_rgn(area, rects);
+  bool const dropped = drop.highlighted;
+  if (dropped) xor_sl_rect(drop);
   xor_show_now();
+  bool const went = moved;
+  if (dropped) {
+    // Let go over the portfolio: the paths go back where they were and are stored instead.
+    if (moved) translate_set(-total[0], -total[1], doc);
+    moved = false;
+    store_dropped_selection(doc);
+  }
   trav_ss(closed_group_bounds, true);
   if (moved && !copied) {
     // The undo frame keeps the paths as they were before the move.
@@ -264,6 +288,11 @@ short frisket_trans_down(DocEvent const& event, bool copied) {
     area.Invalidate();
     doc->changed = true;
     rec_frisket_selection(true);
+  } else if (went) {
+    // Moved and put back: only the screen follows.
+    if (had_inval) area.InvalidateWindow(inval_before);
+    invalidate_friskets();
+    area.Invalidate();
   }
   frisket_set_state.ar_found = false;
   trav_ss(are_rendered, false);

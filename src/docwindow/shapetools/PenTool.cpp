@@ -151,9 +151,11 @@ bool do_pen_down(DocEvent const* event, int32_t const* from_in, int32_t const* t
   TsryEditArea* area = event ? event->area : TsryEditArea::GetCurrent();
   canvas* doc = event ? event->doc : (area ? area->GetCanvas() : nullptr);
   if (!area || !doc) return false;
-  int32_t from[2] = {0, 0}, to[2] = {0, 0};
-  if (event) press_point(*event, from);
-  else set_point(from, from_in), set_point(to, to_in);
+  // The press as it fell finds the path to continue; the point placed is snapped to the grid or
+  // the guides (a played step carries it snapped already).
+  int32_t pressed[2] = {0, 0}, from[2] = {0, 0}, to[2] = {0, 0};
+  if (event) press_point(*event, pressed), snapped_press_point(*event, from);
+  else set_point(from, from_in), set_point(to, to_in), set_point(pressed, from_in);
 
   bool const was_suspended = temp_suspend_broadcasting();
   // Which path continues: the one selected end anchor of an open path, made its last.
@@ -162,7 +164,7 @@ bool do_pen_down(DocEvent const* event, int32_t const* from_in, int32_t const* t
   if (selected_open_end(doc, &path, &end) && end == 0) reverse_open_path(path);
   // A press on an end of another open path continues that one.
   HandleHit hit;
-  if (vpi_search(area, doc, from, &hit) && hit.code == 1 && hit.owner == hit.holder &&
+  if (vpi_search(area, doc, pressed, &hit) && hit.code == 1 && hit.owner == hit.holder &&
       is_open_end(hit.owner, hit.index) && hit.owner != path) {
     path = hit.owner;
     if (hit.index == 0) reverse_open_path(path);

@@ -14,6 +14,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
 #include "picture/model/Shape.h"
 #include "picture/model/UndoSave.h"
 #include "picture/records/Frisket.h"
@@ -25,11 +26,14 @@
 #include "scripting/tokens/TokenStream.h"
 #include "selection/SelectionCommands.h"
 #include "selection/SelectionQueries.h"
+#include "selection/StrokeSelection.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/paths/FrisketFreehand.h"
 #include "selection/paths/FrisketQueues.h"
 #include "selection/paths/FrisketSet.h"
+#include "shapes/quickcurve/QuickCurveClose.h"
 #include "shapes/quickcurve/QuickCurveFit.h"
+#include "shapes/ShapeConvert.h"
 #include "shapes/ShapeCreate.h"
 #include "shapes/ShapeMemory.h"
 #include "shapes/ShapePack.h"
@@ -83,6 +87,26 @@ Target find_target(canvas* doc) {
   t.anchor[0] = t.s->points[size_t(index)].anchor[0];
   t.anchor[1] = t.s->points[size_t(index)].anchor[1];
   return t;
+}
+
+// The lasso's fitted curve, closed when left open, becomes its selection path and goes.
+void lasso_selects(canvas* doc, shape* made, bool had) {
+  close_open_path(made);
+  frisket* outline = shape_to_frisket(made, false);
+  host_floater_inval(made);
+  remqueue(made);
+  dispose_cruiser(made);
+  host_mask_list_reset();
+  lasso_takes_outline(doc, outline, sel_style, had);
+}
+
+// A floating image layer (the first of its own items when it carries some) goes down onto the
+// layer that holds it before a curve is drawn.
+void drop_floating_image(canvas* doc) {
+  auto* current = dynamic_cast<layer*>(doc->current_layer);
+  if (!current || !kind_of(current).real_picture) return;
+  cruiser* target = emptyqueue(&current->members) ? current : static_cast<cruiser*>(current->members.next);
+  if (auto* p = dynamic_cast<picture*>(target)) drop_floater_on_layer(doc, p, false);
 }
 
 void write_data(session_channel* channel, std::vector<uint8_t> const& data) {
@@ -162,8 +186,10 @@ void quick_curve_down(DocEvent const& event, short style) {
   canvas* doc = event.doc;
   TsryEditArea* area = event.area;
   if (!doc || !area) return;
+  drop_floating_image(doc);
   bool const lasso = lasso_current();
-  Target const target = find_target(doc);
+  // The lasso's outline never joins a shape: its curve becomes the selection, not the shape's.
+  Target const target = lasso ? Target{} : find_target(doc);
   bool const had = is_selection(doc, nullptr);
   if (!trace_entry_path(event)) return;
   frisket* entry = frisket_set_state.entry_frisket;
@@ -172,8 +198,12 @@ void quick_curve_down(DocEvent const& event, short style) {
     std::vector<int32_t> points(entry->points, entry->points + 2 * count);
     std::vector<int32_t> pressures(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) pressures[size_t(i)] = entry_point_pressure(i);
-    if (shape* made = points2shape(doc, area->one_pixel(), points.data(), pressures.data(), count)) {
-      if (!lasso) rec_quick_curve_data(made);
+    shape* made = points2shape(doc, area->one_pixel(), points.data(), pressures.data(), count);
+    if (made && lasso) {
+      inval_bounds(doc, entry->bounds);
+      lasso_selects(doc, made, had);
+    } else if (made) {
+      rec_quick_curve_data(made);
       attach_quick_curve_data(made, target.s, target.at_start, target.anchor);
     }
   } else {

@@ -49,6 +49,7 @@ struct DisplayState {
   ClipState clip;
   int32_t dig_point[2] = {INT32_MIN, INT32_MIN};
   int32_t sel_dig_point[2] = {INT32_MIN, INT32_MIN};
+  int32_t qc_dig_point[2] = {INT32_MIN, INT32_MIN};
 };
 DisplayState& display_state() {
   static DisplayState state;
@@ -530,5 +531,6 @@ short bezier_shape_rect(TsryEditArea* area, shape* s, Rect* rect) {
 
 void put_dig_point(int32_t const* point) { show_point(display_state().dig_point, point); }
 void put_sel_point(int32_t const* point) { show_point(display_state().sel_dig_point, point); }
+void put_crv_point(int32_t const* point) { show_point(display_state().qc_dig_point, point); }
 
 void install_shape_display_hooks() { shape_host_hooks().inval_shape_with_wings = inval_shape_with_wings; }

@@ -85,9 +85,10 @@ void inval_shape_with_wings(shape* s);
 short bezier_shape_rect(TsryEditArea* area, shape* s, Rect* rect);
 
 // Shows a 16.16 picture point in the Info palette while a tool tracks (the marquee's point through
-// the second).
+// the second, a freehand drag's points through the third); a point shown last is not shown again.
 void put_dig_point(int32_t const* point);
 void put_sel_point(int32_t const* point);
+void put_crv_point(int32_t const* point);
 
 // Installs inval_shape_with_wings into the shapes' host hooks.
 void install_shape_display_hooks();

@@ -10,6 +10,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "picture/hooks/CanvasHooks.h"
+#include "picture/records/GridDefinition.h"
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
 
@@ -20,6 +21,19 @@ bool point_drag_started(uint64_t ticks_held, int dh, int dv) {
 void press_point(DocEvent const& event, int32_t* out) {
   Point local{short(event.localPoint.y), short(event.localPoint.x)};
   if (event.area) event.area->window_point_to_picture_fixed(&local, out);
+}
+
+void snap_window_point(DocEvent const& event, Point window, int32_t* out) {
+  bool const grid = grid_tracing && grid_snapping;
+  if (!grid && guides_snap(event.doc)) snap_to_guides(event.doc, &window);
+  event.area->window_point_to_picture_fixed(&window, out);
+  if (grid)
+    if (auto snap = canvas_hooks().snap_point_to_grid) snap(out);
+}
+
+void snapped_press_point(DocEvent const& event, int32_t* out) {
+  if (!event.area) return;
+  snap_window_point(event, Point{short(event.localPoint.y), short(event.localPoint.x)}, out);
 }
 
 void show_overlay_now() {
@@ -52,11 +66,9 @@ void track_point_drag(DocEvent const& event, TrackOptions const& options,
         last_h = h;
         last_v = v;
         Point window{v, h};
-        if (options.snap && guides_snap(event.doc)) snap_to_guides(event.doc, &window);
         PointerStep s{};
-        event.area->window_point_to_picture_fixed(&window, s.fixed);
-        if (options.snap)
-          if (auto grid = canvas_hooks().snap_point_to_grid) grid(s.fixed);
+        if (options.snap) snap_window_point(event, window, s.fixed);
+        else event.area->window_point_to_picture_fixed(&window, s.fixed);
         s.h = h;
         s.v = v;
         s.modifiers = at.modifiers;

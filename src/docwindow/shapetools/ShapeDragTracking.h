@@ -6,6 +6,7 @@
 #include <functional>
 
 struct DocEvent;
+struct Point;
 
 // Point drags start after 30 ticks or once the pointer has moved 7 window pixels in x or y.
 constexpr uint64_t kDragDelayTicks = 30;
@@ -33,5 +34,9 @@ void track_point_drag(DocEvent const& event, TrackOptions const& options,
 
 // The press point of the event in 16.16 picture coordinates.
 void press_point(DocEvent const& event, int32_t* out);
+// The same, snapped to the grid when grid snapping is on, else to the guides when they pull.
+void snapped_press_point(DocEvent const& event, int32_t* out);
+// A window point of the event's window in 16.16 picture coordinates, snapped as the press point.
+void snap_window_point(DocEvent const& event, Point window, int32_t* out);
 // Shows the overlay changes now.
 void show_overlay_now();

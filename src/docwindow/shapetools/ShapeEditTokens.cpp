@@ -16,6 +16,7 @@
 #include "scripting/tokens/ScriptTokenTable.h"
 #include "scripting/tokens/TokenHeader.h"
 #include "scripting/tokens/TokenStream.h"
+#include "shapes/ShapePropertyBar.h"
 #include "shapes/selection/ControlPointSelection.h"
 
 namespace {
@@ -66,6 +67,15 @@ bool play_point_move(int32_t const* v) {
   return true;
 }
 
+bool play_default_fill(int32_t const*) {
+  shapes_take_default_colour(true);
+  return true;
+}
+bool play_default_stroke(int32_t const*) {
+  shapes_take_default_colour(false);
+  return true;
+}
+
 constexpr short kDelta = 106, kDeltaY = 107, kFirst = 345, kSecond = 346, kX = 347, kY = 348;
 
 constexpr EditToken kTokens[] = {
@@ -91,8 +101,8 @@ constexpr EditToken kTokens[] = {
      2,
      {{"delta_x", Kind::kFixed, kDelta}, {"delta_y", Kind::kFixed, kDeltaY}},
      play_point_move},
-    {207, "shape_fill_color", 0, {}, nullptr},
-    {208, "shape_stroke_color", 0, {}, nullptr},
+    {207, "shape_fill_color", 0, {}, play_default_fill},
+    {208, "shape_stroke_color", 0, {}, play_default_stroke},
 };
 
 EditToken const* find(short number) {
@@ -213,6 +223,12 @@ void rec_corner_click(int32_t const* start, int32_t const* end) {
 void rec_control_point_move(int32_t const* delta) { record(196, {delta[0], delta[1]}); }
 void rec_shape_fill_color() { record(207, {}); }
 void rec_shape_stroke_color() { record(208, {}); }
+
+void shapes_take_default_colour(bool fill) {
+  if (fill) set_pb_shape_fill_color(GetDefaultShapeFillColor());
+  else set_pb_shape_stroke_color(GetDefaultShapeStrokeColor());
+  fill ? rec_shape_fill_color() : rec_shape_stroke_color();
+}
 
 std::span<script_handler const> shape_edit_script_handlers() {
   static constexpr script_handler kHandlers[] = {proc<189>, proc<192>, proc<194>,

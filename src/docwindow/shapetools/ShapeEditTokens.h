@@ -16,5 +16,9 @@ void rec_control_point_move(int32_t const* delta);
 void rec_shape_fill_color();
 void rec_shape_stroke_color();
 
+// Every selected shape takes the default fill colour (`fill`) or stroke colour of new shapes, as
+// one undo step, and the step is recorded: a double press on the shape bar's swatch.
+void shapes_take_default_colour(bool fill);
+
 // One handler for each of the steps above, for the program's list.
 std::span<script_handler const> shape_edit_script_handlers();

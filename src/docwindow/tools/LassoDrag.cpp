@@ -6,6 +6,7 @@
 #include "base/Clock.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/input/DocEvent.h"
+#include "docwindow/shapetools/ShapeDisplay.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "picture/hooks/PictureHooks.h"
@@ -135,6 +136,9 @@ bool trace_entry_path(DocEvent const& event) {
   Point last_loc{short(event.localPoint.y), short(event.localPoint.x)};
   std::uint64_t last_time = platform::clock().ticks();
   auto hand_on = [&](Sample const& s, bool first) {
+    int32_t window[2] = {s.p[0], s.p[1]}, at[2];
+    event.area->window_fixed_to_picture_fixed(window, at);
+    put_crv_point(at);
     first ? frisket_first_point_pressure(view, s.p, s.pressure)
           : frisket_next_point_pressure(view, s.p, s.pressure);
   };
@@ -162,20 +166,16 @@ bool trace_entry_path(DocEvent const& event) {
   return true;
 }
 
-short lasso_curve_down(DocEvent const& event, short style) {
-  canvas* doc = event.doc;
-  bool const had = doc && is_selection(doc, nullptr);
-  if (!trace_entry_path(event)) return 0;
-
-  frisket* entry = frisket_set_state.entry_frisket;
-  short const mode = had ? style : style == kPathSubtracts ? short(-1) : kPathReplaces;
-  frisket* outline = mode >= 0 ? copy_entry_path() : nullptr;
-  if (entry) {
-    // The trail's area; an entry path without points keeps the bounds of an earlier one.
-    if (entry->npoints > 0) inval_bounds(doc, entry->bounds);
-    unlock_frisket(entry);
+void lasso_takes_outline(canvas* doc, frisket* outline, short style, bool had) {
+  if (!doc) {
+    if (outline) freefrisket(outline);
+    return;
   }
-  if (outline) select_outline(doc, outline, mode);
-  else deselect(doc, had);
-  return 0;
+  short const mode = had ? style : style == kPathSubtracts ? short(-1) : kPathReplaces;
+  if (outline && mode >= 0) {
+    select_outline(doc, outline, mode);
+    return;
+  }
+  if (outline) freefrisket(outline);
+  deselect(doc, had);
 }

@@ -3,7 +3,7 @@
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/selectiontools/PathAdjuster.h"
 #include "docwindow/selectiontools/SelectionModes.h"
-#include "docwindow/tools/LassoDrag.h"
+#include "docwindow/shapetools/QuickCurveTool.h"
 #include "docwindow/tools/ToolAdjusterCursors.h"
 #include "docwindow/tools/ToolCursors.h"
 #include "docwindow/tools/ToolHooks.h"
@@ -53,13 +53,13 @@ void CLassoTool::OnMouseDown(DocEvent const& event) {
       break;
     case kLassoAdd:
     case kLassoSubtract:
-      lasso_curve_down(event, lasso_click_state(event.modifiers, GetSelectionMode(), in_brush_lab(event)));
+      quick_curve_down(event, lasso_click_state(event.modifiers, GetSelectionMode(), in_brush_lab(event)));
       break;
     default:
       if (inside_selection(event)) {
         active = frisket_pointer_down(event, false) != 0;
       } else {
-        lasso_curve_down(event, kLassoNew);
+        quick_curve_down(event, kLassoNew);
       }
       break;
   }

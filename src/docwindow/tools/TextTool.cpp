@@ -18,6 +18,7 @@
 #include "picture/model/LayerKinds.h"
 #include "picture/model/UndoSave.h"
 #include "text/TextObject.h"
+#include "text/TextTokens.h"
 #include "textui/FontMenu.h"
 #include "textui/TextSettings.h"
 
@@ -74,16 +75,21 @@ void text_layer_down(DocEvent const& e) {
       return;
     }
   }
+  CanvasTransforms* view = e.area ? const_cast<CanvasTransforms*>(&e.area->GetTransforms()) : nullptr;
+  make_text_layer_at(doc, at, view);
+}
+
+bool make_text_layer_at(canvas* doc, int32_t const* at, CanvasTransforms* view) {
   const short font = text_settings.font_index;
   const long size = text_settings.slider_value[kTextSlider_point_size];
   const unsigned short align = text_settings.alignment;
   deselect_all_items();
-  CanvasTransforms* view = e.area ? const_cast<CanvasTransforms*>(&e.area->GetTransforms()) : nullptr;
   text_cruiser* t = new_text(at, doc, view);
-  if (!t) return;
+  if (!t) return false;
   init_operations_undo(kUndoTextEntry);
   add_undo_insert(t, nullptr);
   done_with_undo();
+  rec_text_create(at);
   insqueue(doc->members.prev, t);
   set_floating_picture(doc, t);
   if (text_settings.font_index != font) set_font_index(font);
@@ -92,6 +98,7 @@ void text_layer_down(DocEvent const& e) {
   AfterEdit(doc, t, false);
   text_object(t)->RedrawFloater();
   set_text_settings_for(0);
+  return true;
 }
 
 void compute_text_mask_pixels(TsryEditArea& area, text_cruiser* t, unsigned char* body, unsigned char* shadow,

@@ -21,7 +21,13 @@ inline constexpr short kTextToolNumber = 13;
 // The undo menu text of a new text layer.
 inline constexpr short kUndoTextEntry = 309;
 
+class CanvasTransforms;
+
 void text_layer_down(DocEvent const& event);
+// A new text layer at a 16.16 picture point (x then y) through a view's transforms, made as a
+// press of the tool makes one: one undo step, its "text_create" step recorded, the current layer
+// with the property bar's font, size and alignment. False when it cannot be made.
+bool make_text_layer_at(canvas* doc, int32_t const* at, CanvasTransforms* view);
 // The caret's blink while the current layer is a selected text layer and the text tool is chosen.
 void text_loop(canvas* doc);
 

@@ -10,6 +10,10 @@
 
 struct DocEvent;
 class TsryEditArea;
+class canvas;
+namespace platform {
+class Window;
+}
 
 struct ToolHooks {
   // The layer handle under a click was worked: true when a drag follows.
@@ -33,6 +37,12 @@ struct ToolHooks {
   bool (*ptr_down)(DocEvent const& event, bool option, bool a, bool b) = nullptr;
   // Shows or hides the selection's hot spots in an edit area.
   void (*set_frisket_hotspot_display)(TsryEditArea* area, bool show) = nullptr;
+  // The selection portfolio's window and the rectangle of its content a moved selection is let
+  // go on; false when it is not on screen.
+  bool (*selection_drop_info)(platform::Window** window, Rect* rect) = nullptr;
+  // Stores the selected paths of a document as a new item of the selection library, named by
+  // the user; false when nothing was stored.
+  bool (*store_dropped_selection)(canvas* doc) = nullptr;
   // Builds the property bar's brush row for the tool now current.
   void (*update_brush_prop_bar)() = nullptr;
   // Brings the perspective grid tool's property bar in line with the grid's settings.

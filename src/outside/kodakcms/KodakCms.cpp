@@ -94,13 +94,30 @@ std::vector<std::filesystem::path> ProfileFiles(std::string const& folder) {
 // Pixel layouts LittleCMS knows: channel byte offsets in a pixel of a given size.
 struct KnownLayout {
   int32_t pixel_bytes, channels;
-  int32_t offsets[4];
+  int32_t offsets[6];
   cmsUInt32Number format;
 };
 constexpr KnownLayout kLayouts[] = {
-    {4, 3, {1, 2, 3, 0}, TYPE_ARGB_8}, {4, 3, {2, 1, 0, 0}, TYPE_BGRA_8}, {4, 3, {0, 1, 2, 0}, TYPE_RGBA_8},
-    {3, 3, {0, 1, 2, 0}, TYPE_RGB_8},  {4, 4, {0, 1, 2, 3}, TYPE_CMYK_8}, {4, 4, {3, 2, 1, 0}, TYPE_KYMC_8},
+    {4, 3, {1, 2, 3}, TYPE_ARGB_8},           {4, 3, {2, 1, 0}, TYPE_BGRA_8},
+    {4, 3, {0, 1, 2}, TYPE_RGBA_8},           {3, 3, {0, 1, 2}, TYPE_RGB_8},
+    {4, 4, {0, 1, 2, 3}, TYPE_CMYK_8},        {4, 4, {3, 2, 1, 0}, TYPE_KYMC_8},
+    {6, 6, {0, 1, 2, 3, 4, 5}, TYPE_CMYK6_8},
 };
+
+cmsUInt32Number IntentOf(cmsHPROFILE profile, int32_t intent) {
+  return intent == SpIntentProfileDefault ? cmsGetHeaderRenderingIntent(profile) : cmsUInt32Number(intent);
+}
+
+cmsInfoType InfoOf(uint32_t tag) {
+  switch (tag) {
+    case SpTagDeviceMaker:
+      return cmsInfoManufacturer;
+    case SpTagDeviceModel:
+      return cmsInfoModel;
+    default:
+      return cmsInfoDescription;
+  }
+}
 
 cmsUInt32Number FormatOf(SpPixelLayout_t const& l) {
   for (KnownLayout const& k : kLayouts) {
@@ -174,6 +191,48 @@ SpStatus_t SpProfileLoadFromFile(SpCallerId_t caller, char const* path, SpProfil
   return Open(cmsOpenProfileFromFile(path, "r"), path, profile);
 }
 
+SpStatus_t SpProfileLoadFromBuffer(SpCallerId_t caller, void const* data, int32_t size,
+                                   SpProfile_t* profile) {
+  if (caller == 0) return SpStatBadCaller;
+  if (!data || size <= 0 || !profile) return SpStatBadArgument;
+  return Open(cmsOpenProfileFromMem(data, cmsUInt32Number(size)), {}, profile);
+}
+
+SpStatus_t SpProfileSaveProfile(SpProfile_t profile, char const* path) {
+  if (!profile || !path || !*path) return SpStatBadArgument;
+  return cmsSaveProfileToFile(profile->handle, path) ? SpStatSuccess : SpStatWriteFailed;
+}
+
+SpStatus_t SpProfileGetProfileSize(SpProfile_t profile, int32_t* size) {
+  if (!profile || !size) return SpStatBadArgument;
+  cmsUInt32Number bytes = 0;
+  if (!cmsSaveProfileToMem(profile->handle, nullptr, &bytes) || bytes == 0) return SpStatBadProfile;
+  *size = int32_t(bytes);
+  return SpStatSuccess;
+}
+
+SpStatus_t SpProfileSaveToBuffer(SpProfile_t profile, void* buffer, int32_t* size) {
+  if (!profile || !buffer || !size || *size < 0) return SpStatBadArgument;
+  int32_t needed = 0;
+  if (SpStatus_t const status = SpProfileGetProfileSize(profile, &needed); status != SpStatSuccess)
+    return status;
+  if (*size < needed) return SpStatBufferTooSmall;
+  cmsUInt32Number bytes = cmsUInt32Number(needed);
+  if (!cmsSaveProfileToMem(profile->handle, buffer, &bytes)) return SpStatBadProfile;
+  *size = int32_t(bytes);
+  return SpStatSuccess;
+}
+
+SpStatus_t SpProfileGetTagText(SpProfile_t profile, uint32_t tag, int32_t size, char* text) {
+  if (!profile || !text || size <= 0) return SpStatBadArgument;
+  if (tag != SpTagDeviceMaker && tag != SpTagDeviceModel && tag != SpTagDescription) return SpStatBadArgument;
+  char buffer[256] = {};
+  if (cmsGetProfileInfoASCII(profile->handle, InfoOf(tag), "en", "US", buffer, sizeof buffer) <= 1)
+    return SpStatTagNotFound;
+  Copy(buffer, size, text);
+  return SpStatSuccess;
+}
+
 SpStatus_t SpProfileCreateSRGB(SpProfile_t* profile) {
   if (!profile) return SpStatBadArgument;
   return Open(cmsCreate_sRGBProfile(), {}, profile);
@@ -210,13 +269,14 @@ SpStatus_t SpProfileFree(SpProfile_t* profile) {
 }
 
 SpStatus_t SpXformGet(SpProfile_t profile, int32_t intent, int32_t kind, SpXform_t* xform) {
-  if (!profile || !xform || intent < 0 || intent > 3) return SpStatBadArgument;
+  if (!profile || !xform || intent < 0 || intent > SpIntentProfileDefault) return SpStatBadArgument;
+  if (kind != SpXformInput && kind != SpXformOutput && kind != SpXformMiddle) return SpStatBadArgument;
   cmsUInt32Number bytes = 0;
   if (!cmsSaveProfileToMem(profile->handle, nullptr, &bytes) || bytes == 0) return SpStatBadProfile;
   std::vector<uint8_t> copy(bytes);
   if (!cmsSaveProfileToMem(profile->handle, copy.data(), &bytes)) return SpStatBadProfile;
   auto* x = new SpXformRec;
-  x->links.push_back({std::move(copy), intent, kind});
+  x->links.push_back({std::move(copy), int32_t(IntentOf(profile->handle, intent)), kind});
   *xform = x;
   return SpStatSuccess;
 }

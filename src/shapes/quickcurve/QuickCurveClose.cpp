@@ -65,13 +65,9 @@ void step_point(Step step) {
 
 }  // namespace
 
-void close_curve_proc(cruiser* item) {
-  if (!is_shape_item(item)) return;
-  auto* s = static_cast<shape*>(item);
-  short const n = s->point_count;
-  if (!s->is_open_path() || n < 2 || !s->has_points()) return;
-  init_operations_undo(kCloseMenuText);
-  add_shape_data_swap(s);
+bool close_open_path(shape* s) {
+  short const n = s ? s->point_count : 0;
+  if (!s || !s->is_open_path() || n < 2 || !s->has_points()) return false;
   bool const took = lock_shape(s);
   control_point& last = s->points[size_t(n - 1)];
   for (int k = 0; k < 2; ++k) {
@@ -82,6 +78,16 @@ void close_curve_proc(cruiser* item) {
   s->flags &= ~kShapeOpen;
   rewrite_closing_copy(s);
   unlock_shape(s, took);
+  return true;
+}
+
+void close_curve_proc(cruiser* item) {
+  if (!is_shape_item(item)) return;
+  auto* s = static_cast<shape*>(item);
+  if (!s->is_open_path() || s->point_count < 2 || !s->has_points()) return;
+  init_operations_undo(kCloseMenuText);
+  add_shape_data_swap(s);
+  close_open_path(s);
   paint_closed(s);
   shape_bounds(s);
   rec_quick_curve_close();

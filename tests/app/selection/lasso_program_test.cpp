@@ -1,8 +1,9 @@
 // The lasso on the program started in process: picked from the toolbox, by its command or by its
-// key, a drag around a shape selects inside the outline drawn (marching ants after, a dotted trail
-// during), as one undo step; Shift adds an outline, Alt takes one away, a click deselects; the
-// drags recorded play back to the same mask. The trail and the ants are compared with reviewed
-// references (JOT_WRITE_REFERENCES=1 writes them anew; look at them before keeping them).
+// key, a drag around a shape selects inside the outline drawn, fitted into curves (marching ants
+// after, a dotted trail during), as one undo step; Shift adds an outline, Alt takes one away, a
+// click deselects; the drags recorded play back to the same mask. The trail and the ants are
+// compared with reviewed references (JOT_WRITE_REFERENCES=1 writes them anew; look at them before
+// keeping them).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -174,6 +175,7 @@ TEST_F(LassoProgram, ADragSelectsInsideItsOutlineAsOneUndoStep) {
   canvas* doc = canvas::main_buffer;
   None();
   Pick();
+  int const members = countqueue(&doc->members);
   program.backend().captureAfter(12);
   Lasso(kPentagon);
   referencescreens::ExpectLikeReference(program.backend().captured(), "lasso-trail.png", kTolerance);
@@ -189,6 +191,13 @@ TEST_F(LassoProgram, ADragSelectsInsideItsOutlineAsOneUndoStep) {
                   {160, 120, false}},
                  "the pentagon");
   EXPECT_FALSE(doc->rectangle_selection);
+  // The outline is fitted: the sharp top right corner comes out rounded (2 pixels inside the drawn
+  // corner stay out) while the top left one stays nearly square; the path carries curve records,
+  // and the fitted shape does not stay in the picture.
+  ExpectSelected({{158, 42, false}, {61, 41, true}}, "the fitted corners");
+  ASSERT_NE(FirstPath(), nullptr);
+  EXPECT_GT(FirstPath()->nbez, 0) << "curves, not the drawn polygon";
+  EXPECT_EQ(countqueue(&doc->members), members) << "no shape left behind";
   Look("lasso-selection.png");
 
   program.Key('z', platform::kControl);
@@ -197,6 +206,7 @@ TEST_F(LassoProgram, ADragSelectsInsideItsOutlineAsOneUndoStep) {
   program.Key('z', platform::kControl | platform::kShift);
   EXPECT_TRUE(doc->selection_active) << "and redone";
   EXPECT_EQ(Mask(110, 80), 0u);
+  EXPECT_EQ(countqueue(&doc->members), members) << "undo and redo bring back no shape";
   None();
 }
 

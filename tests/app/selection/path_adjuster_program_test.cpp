@@ -20,6 +20,11 @@
 #include "docwindow/tools/ToolSwitch.h"
 #include "picture/model/Canvas.h"
 #include "picture/records/Frisket.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
+#include "selection_library/SelectionLibrary.h"
+#include "selection_library/SelectionPortfolio.h"
 #include "selection/marquee/MarqueeDrawing.h"
 #include "selection/paths/FrisketAdjust.h"
 
@@ -28,7 +33,7 @@ namespace {
 using namespace inprocess;
 
 constexpr int kTolerance = 8;
-constexpr short kLasso = 5, kAdjuster = 8;
+constexpr short kRectSelect = 3, kAdjuster = 8;
 using Outline = std::vector<std::pair<int, int>>;
 // Two squares clear of the palettes over the window, in picture pixels.
 Outline const kLeftSquare{{70, 40}, {130, 40}, {130, 100}, {70, 100}};
@@ -44,10 +49,11 @@ class PathAdjusterProgram : public ::testing::Test {
     SetSelectionMode(2);
     release_marquee_bitmaps();
     execute_command("MenuSelect|None", CMDParams(0, 0, true));
-    // Two paths drawn with the lasso, the second added with Shift.
-    CToolSelector::Instance().SetNewTool(kLasso);
-    Lasso(kLeftSquare, 0);
-    Lasso(kRightSquare, platform::kShift);
+    // Two square paths drawn with the rectangle marquee, the second added with Shift (the lasso
+    // would round their corners).
+    CToolSelector::Instance().SetNewTool(kRectSelect);
+    Square(kLeftSquare, 0);
+    Square(kRightSquare, platform::kShift);
     ASSERT_EQ(countqueue(&canvas::main_buffer->friskets), 2);
     EXPECT_EQ(execute_command("Toolbox|Selection_Adjuster", CMDParams(0, 0, true)), CommandStatus::ran);
     program.Settle();
@@ -59,27 +65,11 @@ class PathAdjusterProgram : public ::testing::Test {
     execute_command("MenuSelect|None", CMDParams(0, 0, true));
     release_marquee_bitmaps();
   }
-  void Lasso(Outline const& outline, std::uint16_t modifiers) {
-    std::vector<Event> events;
-    auto add = [&](EventType type, double h, double v) {
-      Event e;
-      e.type = type;
-      e.where = program.ScreenPoint(h + 0.5, v + 0.5);
-      e.button = 1;
-      e.buttons = type == EventType::MouseUp ? 0 : platform::kLeftButton;
-      e.modifiers = modifiers;
-      events.push_back(e);
-    };
-    add(EventType::MouseDown, outline[0].first, outline[0].second);
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-      auto const [h0, v0] = outline[i];
-      auto const [h1, v1] = outline[(i + 1) % outline.size()];
-      int const steps = std::max(1, std::max(std::abs(h1 - h0), std::abs(v1 - v0)) / 8);
-      for (int s = 1; s <= steps; ++s)
-        add(EventType::MouseMoved, h0 + (h1 - h0) * double(s) / steps, v0 + (v1 - v0) * double(s) / steps);
-    }
-    add(EventType::MouseUp, outline[0].first, outline[0].second);
-    program.Stroke(events);
+  // A drag from the square's first corner to its third.
+  void Square(Outline const& square, std::uint16_t modifiers) {
+    auto const [h0, v0] = square[0];
+    auto const [h1, v1] = square[2];
+    Drag(h0, v0, h1 - h0, v1 - v0, modifiers);
   }
   // A drag from picture point (h, v) by (dx, dy) in `steps` moves.
   void Drag(double h, double v, int dx, int dy, std::uint16_t modifiers = 0, int steps = 4) {
@@ -108,11 +98,45 @@ class PathAdjusterProgram : public ::testing::Test {
     program.Settle();
     referencescreens::ExpectLikeReference(program.Screen(), name, kTolerance);
   }
+  // A press at the first screen point, moves through the others, the release at the last.
+  void DragThrough(std::vector<platform::Point> const& points) {
+    std::vector<Event> events;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      Event e;
+      e.type = i == 0 ? EventType::MouseDown : EventType::MouseMoved;
+      e.where = points[i];
+      e.button = 1;
+      e.buttons = platform::kLeftButton;
+      events.push_back(e);
+    }
+    events.push_back(events.back());
+    events.back().type = EventType::MouseUp;
+    events.back().buttons = 0;
+    program.Stroke(events);
+  }
+  // Window > Selection Portfolio, its card moved clear of the paths; the middle of its drop
+  // rectangle on screen.
+  platform::Point ShowPortfolio() {
+    EXPECT_EQ(execute_command("MenuWindow|S_H_Selection_Portfolio", CMDParams(0, 0, true)),
+              CommandStatus::ran);
+    program.Settle();
+    platform::Window* window = nullptr;
+    Rect drop{0, 0, 0, 0};
+    EXPECT_TRUE(get_selection_window_info(&window, &drop));
+    if (!window) return {};
+    window->moveTo({250, 150});
+    program.Settle();
+    portfolio = window;
+    platform::Rect const content = platform::contentRect(*window);
+    return {content.x + (drop.left + std::min<int>(drop.right, 230 - drop.left)) / 2,
+            content.y + drop.top + std::min(40, (drop.bottom - drop.top) / 2)};
+  }
   void Undo() { program.Key('z', platform::kControl); }
   void Redo() { program.Key('z', platform::kControl | platform::kShift); }
 
   Program program;
   short previousTool = 1;
+  platform::Window* portfolio = nullptr;
 };
 
 TEST_F(PathAdjusterProgram, ABandPicksThePathsItTouchesAndShowsTheirHotSpots) {
@@ -208,6 +232,70 @@ TEST_F(PathAdjusterProgram, AShiftScaleShowsItsBoxAndACtrlCornerTurnsThePath) {
   EXPECT_FALSE(canvas::main_buffer->rectangle_selection);
   Undo();
   EXPECT_EQ(Left()->bounds, was) << "one undo step";
+}
+
+TEST_F(PathAdjusterProgram, AMoveLetGoOverThePortfolioStoresThePathsWhereTheyWere) {
+  platform::Point const target = ShowPortfolio();
+  ASSERT_NE(portfolio, nullptr);
+  std::vector<std::string> const before = stored_selection_names();
+  Bounds const was = Left()->bounds;
+  int const frames = countqueue(&canvas::main_buffer->undo_list);
+  std::string proposed;
+  platform::DialogAnswer answer;
+  answer.templateId = 24;
+  answer.thenLook([&](platform::Dialog& d) {
+    proposed = d.itemText(3);
+    d.setItemText(3, "Dropped Square");
+  });
+  answer.thenHit(1);
+  program.context.dialogs->script().push(answer);
+  platform::Point const from = program.ScreenPoint(100.5, 70.5);
+  // Through the picture (a move) and on to the portfolio.
+  DragThrough(
+      {from, {from.x + 10, from.y + 5}, {from.x + 20, from.y + 10}, target, {target.x + 2, target.y + 1}});
+
+  EXPECT_EQ(proposed.rfind("Path ", 0), 0u) << "the name dialog came up with the path's name: " << proposed;
+  std::vector<std::string> after = stored_selection_names();
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_NE(std::find(after.begin(), after.end(), "Dropped Square"), after.end());
+  EXPECT_EQ(Left()->bounds, was) << "the path is back where it was";
+  EXPECT_TRUE(Picked(Left()));
+  EXPECT_EQ(Mask(75, 45), 0u) << "and so is the selection";
+  EXPECT_EQ(Mask(145, 105), 255u);
+  EXPECT_EQ(countqueue(&canvas::main_buffer->undo_list), frames) << "no move frame";
+  EXPECT_TRUE(portfolio->overlay().empty()) << "the highlight was taken away";
+
+  // Over the portfolio and back into the picture: an ordinary move, nothing stored.
+  DragThrough({from, target, {from.x + 20, from.y + 10}});
+  EXPECT_EQ(Left()->bounds.min_a, was.min_a + (20 << 16));
+  EXPECT_EQ(Left()->bounds.min_b, was.min_b + (10 << 16));
+  EXPECT_EQ(stored_selection_names().size(), after.size());
+  EXPECT_EQ(countqueue(&canvas::main_buffer->undo_list), frames + 1) << "one move frame";
+  EXPECT_TRUE(portfolio->overlay().empty());
+  Undo();
+  EXPECT_EQ(Left()->bounds, was);
+}
+
+// Ctrl on the right edge's hot spot skews about the left edge: dragged 30 pixels down, the right
+// edge of the 60-pixel square comes down 30 pixels and the left one stays, as one undo step.
+TEST_F(PathAdjusterProgram, ACtrlEdgeDragSkewsThePaths) {
+  Drag(100, 70, 0, 0);  // picks the left path alone
+  ASSERT_TRUE(Picked(Left()));
+  Bounds const was = Left()->bounds;
+  auto const [h, v] = Spot(Left(), 5);
+  Drag(h, v, 0, 30, platform::kControl);
+  Bounds const skewed = Left()->bounds;
+  EXPECT_NEAR(Px(skewed.min_a), Px(was.min_a), 1.0) << "no wider";
+  EXPECT_NEAR(Px(skewed.max_a), Px(was.max_a), 1.0);
+  EXPECT_NEAR(Px(skewed.min_b), Px(was.min_b), 1.0) << "the left top stays";
+  EXPECT_NEAR(Px(skewed.max_b), Px(was.max_b) + 30, 1.0) << "the right bottom comes down";
+  EXPECT_EQ(Mask(75, 95), 0u) << "the left edge's foot still selected";
+  EXPECT_EQ(Mask(125, 45), 255u) << "the right top corner left behind";
+  EXPECT_EQ(Mask(125, 120), 0u) << "the right edge below the old bottom";
+  Undo();
+  EXPECT_EQ(Left()->bounds, was) << "one undo step";
+  Redo();
+  EXPECT_EQ(Left()->bounds, skewed);
 }
 
 }  // namespace

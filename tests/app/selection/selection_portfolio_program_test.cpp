@@ -13,10 +13,15 @@
 #include "picture/model/Canvas.h"
 #include "materials_selectors/PortfolioLists.h"
 #include "palettes/UpdateTable.h"
+#include "palettes/controls/PaletteScrollBar.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/scorecards/ScoreCards.h"
+#include "platform/backends/Backend.h"
+#include "platform/controls/ScrollBar.h"
 #include "platform/windows/Frame.h"
+#include "platform/windows/Screen.h"
 #include "selection_library/SelectionLibrary.h"
+#include "selection_library/SelectionLibraryTokens.h"
 #include "selection_library/SelectionPortfolio.h"
 
 namespace {
@@ -34,7 +39,55 @@ class SelectionPortfolioProgram : public ::testing::Test {
     referencescreens::ExpectLikeReference(Card()->palette->window->surface(), reference, kTolerance);
   }
 
+  // Window > Selection Portfolio in the list view: the list's rectangle and row height.
+  void ShowList() {
+    ASSERT_EQ(execute_command("MenuWindow|S_H_Selection_Portfolio", CMDParams(0, 0, true)),
+              CommandStatus::ran);
+    ASSERT_EQ(execute_command("MenuSelectionsPal|List_Selection", CMDParams(0, 0, true)), CommandStatus::ran);
+    program.Settle();
+    list = selection_buddy_instance();
+    ASSERT_NE(list, nullptr);
+    listRect = palettes::get_qdraw_rect_object(kSelectionListCategory);
+    ASSERT_NE(listRect, nullptr);
+    short minimum = 0, rows = 0, first = 0, visible = 0;
+    list->GetScrollMetrics(&minimum, &rows, &first, &visible);
+    ASSERT_GT(visible, 1);
+    rowHeight = (listRect->rect.bottom - listRect->rect.top) / visible;
+  }
+  // The middle of a row of the list (0 the first shown) on screen.
+  platform::Point Row(int row) {
+    const platform::Rect content = platform::contentRect(*Card()->palette->window);
+    return {content.x + listRect->rect.left + 20,
+            content.y + listRect->rect.top + row * rowHeight + rowHeight / 2};
+  }
+  short FirstRow() {
+    short minimum = 0, rows = 0, first = 0, visible = 0;
+    list->GetScrollMetrics(&minimum, &rows, &first, &visible);
+    return first;
+  }
+  static Event Mouse(EventType type, platform::Point at) {
+    Event e;
+    e.type = type;
+    e.where = at;
+    e.button = 1;
+    e.buttons = type == EventType::MouseUp ? 0 : platform::kLeftButton;
+    return e;
+  }
+  // A document window, its page under the pointer's drops.
+  canvas* Document() {
+    canvas* doc = make_picture(120, 160, "portfolio", 0x00FFFFFF, false);
+    EXPECT_NE(doc, nullptr);
+    if (!doc) return nullptr;
+    EXPECT_TRUE(make_edit_window(doc));
+    program.Settle();
+    program.clock.advance(2000);
+    return doc;
+  }
+
   Program program{1024, 768};
+  CSelectionBuddy* list = nullptr;
+  palettes::palette_obj* listRect = nullptr;
+  int rowHeight = 0;
 };
 
 TEST_F(SelectionPortfolioProgram, TheCardListsTheLibraryAndShowsThePickedPreview) {
@@ -84,6 +137,108 @@ TEST_F(SelectionPortfolioProgram, TheCardListsTheLibraryAndShowsThePickedPreview
   EXPECT_EQ(doc->selection_bounds.bottom, 100);
   EXPECT_EQ(doc->selection_bounds.right, 100);
   EXPECT_EQ(countqueue(&doc->undo_list), 1);
+  doc->edit_area->GetDocWindow()->CloseFile(false);
+}
+
+// The square dragged out of the list: let go on the document's page it lands with its middle
+// under the pointer, as one undo step; let go on the desktop it places nothing.
+TEST_F(SelectionPortfolioProgram, AnItemDraggedOntoThePageLandsWhereItIsLetGo) {
+  ShowList();
+  canvas* doc = Document();
+  ASSERT_NE(doc, nullptr);
+  platform::Window* window = doc->edit_area->GetWindow();
+  ASSERT_NE(window, nullptr);
+  const platform::Rect content = platform::contentRect(*window);
+  platform::Screen& screen = program.backend().screen();
+  // A desktop point: under no window.
+  platform::Point desktop{-1, -1};
+  for (int y = 767; y > 0 && desktop.x < 0; y -= 7)
+    for (int x = 1023; x > 0; x -= 7)
+      if (!screen.windowAt({x, y})) {
+        desktop = {x, y};
+        break;
+      }
+  struct Case {
+    const char* where;
+    platform::Point at;
+    bool placed;
+  } const cases[] = {
+      {"the desktop", desktop, false},
+      {"the page", {content.x + content.width / 2 + 7, content.y + content.height / 2 + 5}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ASSERT_GE(c.at.x, 0);
+    if (c.placed) {
+      ASSERT_EQ(screen.windowAt(c.at), window) << "the page is not covered";
+    }
+    const int frames = countqueue(&doc->undo_list);
+    program.Stroke({Mouse(EventType::MouseDown, Row(1)),
+                    Mouse(EventType::MouseMoved, {Row(1).x - 40, Row(1).y}),
+                    Mouse(EventType::MouseMoved, c.at), Mouse(EventType::MouseUp, c.at)});
+    program.Settle();
+    program.clock.advance(2000);
+    EXPECT_EQ(list->GetSelected(), 2) << "the square was picked";
+    if (!c.placed) {
+      EXPECT_EQ(countqueue(&doc->friskets), 0);
+      EXPECT_EQ(countqueue(&doc->undo_list), frames);
+      continue;
+    }
+    ASSERT_EQ(countqueue(&doc->friskets), 1);
+    EXPECT_EQ(countqueue(&doc->undo_list), frames + 1);
+    Point local{short(c.at.y - content.y), short(c.at.x - content.x)};
+    std::int32_t p[2];
+    doc->edit_area->window_point_to_picture_fixed(&local, p);
+    const Rect& b = doc->selection_bounds;
+    EXPECT_NEAR((b.left + b.right) / 2.0, p[0] / 65536.0, 1.5);
+    EXPECT_NEAR((b.top + b.bottom) / 2.0, p[1] / 65536.0, 1.5);
+  }
+  doc->edit_area->GetDocWindow()->CloseFile(false);
+}
+
+// Thirteen items: a click on the down arrow steps once; held, the arrow steps every tick, on to
+// the end of the list; the up arrow held brings it back to the top.
+TEST_F(SelectionPortfolioProgram, AHeldScrollArrowStepsEveryTick) {
+  ShowList();
+  canvas* doc = Document();
+  ASSERT_NE(doc, nullptr);
+  const std::int32_t where[2] = {0, 0};
+  ASSERT_TRUE(place_stored_selection(doc, stored_selection_id("<str t=17600 i=002>"), where));
+  for (int i = 1; i <= 8; ++i) ASSERT_TRUE(store_selection(doc, "Extra " + std::to_string(i), false));
+  program.Settle();
+  ASSERT_EQ(list->GetCount(), 13);
+  palettes::scroll_bar_object* bar = nullptr;
+  for (TQueue* q = Card()->children.Begin(); q != &Card()->children; q = q->next)
+    if (auto* o = dynamic_cast<palettes::scroll_bar_object*>(static_cast<palettes::palette_obj*>(q))) bar = o;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->control, nullptr);
+  const int maximum = bar->control->maximum();
+  ASSERT_GE(maximum, 3) << "room for more than one step";
+  const platform::Rect content = platform::contentRect(*Card()->palette->window);
+  auto middle = [&](const platform::Rect& r) {
+    return platform::Point{content.x + r.x + r.width / 2, content.y + r.y + r.height / 2};
+  };
+  auto hold = [&](platform::Point at, int moves) {
+    std::vector<Event> events{Mouse(EventType::MouseDown, at)};
+    for (int i = 0; i < moves; ++i) events.push_back(Mouse(EventType::MouseMoved, at));
+    events.push_back(Mouse(EventType::MouseUp, at));
+    program.Stroke(events);
+    program.Settle();
+    program.clock.advance(2000);
+  };
+  ASSERT_EQ(FirstRow(), 0);
+  // Pressed and released at once: one step.
+  const platform::Point down = middle(bar->control->downArrowRect());
+  program.Deliver(Mouse(EventType::MouseDown, down));
+  program.Deliver(Mouse(EventType::MouseUp, down));
+  program.Settle();
+  program.clock.advance(2000);
+  EXPECT_EQ(FirstRow(), 1) << "a click: one step";
+  hold(down, 30);
+  EXPECT_EQ(FirstRow(), maximum) << "held, it steps on to the end";
+  EXPECT_EQ(bar->control->value(), maximum);
+  hold(middle(bar->control->upArrowRect()), 30);
+  EXPECT_EQ(FirstRow(), 0) << "and back to the top, where it stays";
   doc->edit_area->GetDocWindow()->CloseFile(false);
 }
 

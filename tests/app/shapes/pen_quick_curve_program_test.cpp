@@ -1,9 +1,9 @@
 // The pen and the quick curve end to end, on the program started in process: a pen path with a
 // dragged point and a cusp, closed on its first anchor; Delete of the end point of a path being
 // drawn; a quick curve left open and one closed; a quick curve extending the selected end of a
-// path. The screen is held against reviewed references; each press or curve is one step that
-// Ctrl+Z takes back. Run with JOT_WRITE_REFERENCES=1 to write the references anew (then look at
-// them before keeping them).
+// path; a pen press snapped to the grid or the guides. The screen is held against reviewed
+// references; each press or curve is one step that Ctrl+Z takes back. Run with
+// JOT_WRITE_REFERENCES=1 to write the references anew (then look at them before keeping them).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,11 +13,19 @@
 #include "EventBuilders.h"
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
+#include "ScopedRestore.h"
+#include "docwindow/shapetools/QuickCurveTool.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/ToolSwitch.h"
+#include "docwindow/view/Guides.h"
+#include "palettes/layers/InfoReadout.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoSave.h"
 #include "picture/model/Shape.h"
+#include "picture/records/GridDefinition.h"
 #include "shapes/selection/ControlPointSelection.h"
+#include "shapes/selection/ShapeWalks.h"
 
 namespace {
 
@@ -130,9 +138,13 @@ TEST_F(PenAndQuickCurve, DeleteTakesBackTheEndPointDrawn) {
 
 TEST_F(PenAndQuickCurve, QuickCurvesLeftOpenAndClosed) {
   Choose(10);
-  program.Stroke(Path(Arc({120, 140}, 60, 180, 300)));
+  std::vector<Pt> const arc = Arc({120, 140}, 60, 180, 300);
+  program.Stroke(Path(arc));
   ASSERT_EQ(Added(), 1);
   EXPECT_TRUE(Top()->is_open_path());
+  Point const shown = palettes::InfoPal_GetMousePt();
+  EXPECT_NEAR(shown.h, arc.back().h, 1.0) << "the Info palette follows the drawn points to the last";
+  EXPECT_NEAR(shown.v, arc.back().v, 1.0);
   std::vector<Pt> loop = Arc({260, 150}, 50, 0, 350);
   loop.push_back(loop.front());
   program.Stroke(Path(loop));
@@ -157,6 +169,64 @@ TEST_F(PenAndQuickCurve, AQuickCurveExtendsTheSelectedEndOfAPath) {
   referencescreens::ExpectLikeReference(program.Screen(), "quick-curve-extended.png", kTolerance);
   program.Key('z', platform::kControl);
   EXPECT_EQ(s->point_count, 2) << "the extension is one step";
+}
+
+// A pen press lands on the grid when grid snapping is on, else on a guide that pulls, else where
+// it fell; the grid wins over a nearer guide.
+TEST_F(PenAndQuickCurve, APenPressSnapsToTheGridElseToTheGuides) {
+  ScopedRestore<GridState> grid{grid_state()};
+  global_grid_definition = grid_def{};
+  global_grid_definition.spacingX = global_grid_definition.spacingY = 20;
+  ASSERT_NE(doc->guides, nullptr);
+  one_guide_rec* guide = add_guide_direct(doc, int32_t(205 * 65536), true);
+  ASSERT_NE(guide, nullptr);
+  struct Case {
+    char const* what;
+    bool grid, guides;
+    Pt press, anchor;
+  } const cases[] = {
+      {"2 pixels off two grid lines", true, false, {82, 62}, {80, 60}},
+      {"3 pixels off a guide", false, true, {208, 101}, {205, 101}},
+      {"the grid before the guide", true, true, {208, 141}, {200, 140}},
+      {"nothing pulls", false, false, {93, 173}, {93, 173}},
+  };
+  Choose(9);
+  for (Case const& c : cases) {
+    grid_tracing = grid_snapping = c.grid;
+    doc->guides->shown = doc->guides->snap = c.guides;
+    Click(c.press);
+    control_point const& end = Top()->points[size_t(Top()->point_count - 1)];
+    EXPECT_NEAR(end.anchor[0] / 65536.0, c.anchor.h, 0.5) << c.what;
+    EXPECT_NEAR(end.anchor[1] / 65536.0, c.anchor.v, 0.5) << c.what;
+    if (c.grid) {
+      EXPECT_EQ(end.anchor[0] % 65536, 0) << c.what << ": exactly on the line";
+      EXPECT_EQ(end.anchor[1] % 65536, 0) << c.what;
+    }
+  }
+  EXPECT_EQ(Top()->point_count, 4) << "one path, a point each press";
+  remqueue(guide);
+  delete guide;
+  doc->guides->shown = doc->guides->snap = 0;
+}
+
+// A floating selection inside the current image layer goes down onto that layer before the quick
+// curve draws, as a step of its own.
+TEST_F(PenAndQuickCurve, AQuickCurveDropsTheFloatingSelectionFirst) {
+  layer* holder = make_picture_scrap(60, 80, 0xFFFFFFFF);
+  layer* floating = make_picture_scrap(20, 20, 0xFF0000FF);
+  ASSERT_TRUE(holder && floating);
+  holder->name = TKVStringUTF8("Holder");
+  floating->name = TKVStringUTF8("Floating");
+  insqueue(holder->members.prev, floating);
+  // Inserted as an undo step, so that the fixture's undos take it out again.
+  insqueue(doc->members.prev, holder);
+  init_operations_undo(kOperationQuickCurve);
+  add_undo_insert(holder, doc);
+  Choose(10);
+  set_floating_picture(doc, holder);
+  program.Stroke(Path(Arc({220, 200}, 40, 0, 120)));
+  EXPECT_TRUE(emptyqueue(&holder->members)) << "dropped onto its layer";
+  EXPECT_TRUE(is_shape_item(Top())) << "and the curve drawn";
 }
 
 }  // namespace

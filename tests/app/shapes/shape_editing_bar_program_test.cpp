@@ -1,14 +1,18 @@
 // The property bar of Shape Selection on the program started in process: it shows the selected
 // shape's stroke and fill switches; a press on a switch edits the selected shape alone, as one
-// step that Ctrl+Z takes back and Ctrl+Shift+Z brings again; with nothing selected a press
-// changes nothing and leaves no step. The screen after the fill is turned on is held against a
+// step that Ctrl+Z takes back and Ctrl+Shift+Z brings again; a double click on a colour swatch
+// gives it the default colour, a click opens the chooser; with nothing selected a press changes
+// nothing and leaves no step. The screen after the fill is turned on is held against a
 // reviewed reference (JOT_WRITE_REFERENCES=1 writes it anew; look at it before keeping it).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
+#include "ScopedRestore.h"
+#include "colour/ColourHooks.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "palettes/PaletteObj.h"
@@ -30,8 +34,18 @@ using namespace inprocess;
 constexpr int kTolerance = 8;
 constexpr short kShapeSelectionTool = 14;
 
-// The middles of the bar's two switches (resources/palettes/states/shape-selection.txt).
+// The middles of the bar's two switches and two swatches
+// (resources/palettes/states/shape-selection.txt).
 constexpr platform::Point kStrokeSwitch{20, 14}, kFillSwitch{130, 14};
+constexpr platform::Point kStrokeSwatch{86, 14}, kFillSwatch{190, 14};
+// Longer than the double-click time (half a second).
+constexpr std::uint64_t kPastDoubleClickMs = 800;
+
+int gChooserOpened = 0;
+bool CountChooser(uint32_t, uint32_t*, const char*) {
+  ++gChooserOpened;
+  return false;  // cancelled
+}
 
 class ShapeEditingBar : public ::testing::Test {
  protected:
@@ -71,8 +85,9 @@ class ShapeEditingBar : public ::testing::Test {
     program.Settle();
     ASSERT_EQ(CToolSelector::CurrentTool(), kShapeSelectionTool);
   }
-  // A press and release at a point of the property bar's content.
-  void PressBar(platform::Point at) {
+  // A press and release at a point of the property bar's content (`times` of them at once: 2 is
+  // a double click).
+  void PressBar(platform::Point at, int times = 1) {
     palette* bar = CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
     ASSERT_TRUE(bar && bar->window) << "the bar shows under Shape Selection";
     platform::Rect const c = platform::contentRect(*bar->window);
@@ -84,7 +99,9 @@ class ShapeEditingBar : public ::testing::Test {
     Event up = e;
     up.type = EventType::MouseUp;
     up.buttons = 0;
-    program.Stroke({e, up});
+    std::vector<Event> events;
+    for (int i = 0; i < times; ++i) events.insert(events.end(), {e, up});
+    program.Stroke(events);
   }
   // Whether every fill switch of the shape tools' states shows `on`.
   static bool FillShown(bool on) {
@@ -139,6 +156,43 @@ TEST_F(ShapeEditingBar, EachSwitchFlipsItsAttribute) {
     EXPECT_EQ(Paint(oval), ovalBefore);
     program.Key('z', platform::kControl);
     EXPECT_EQ(Paint(rect), before) << "undone";
+  }
+}
+
+// A double click on a colour swatch gives the selected shape the default colour of new shapes, as
+// one step, and opens no chooser; a single click opens the chooser once the double-click time has
+// passed.
+TEST_F(ShapeEditingBar, ASwatchDoubleClickGivesTheDefaultColourAndAClickOpensTheChooser) {
+  ScopedRestore<ColourHooks> hooks{colour_hooks()};
+  colour_hooks().choose_local_color = CountChooser;
+  struct Case {
+    char const* what;
+    platform::Point at;
+    std::uint32_t shape::*colour;
+    std::uint32_t (*by_default)();
+  } const cases[] = {
+      {"fill", kFillSwatch, &shape::fill_color, GetDefaultShapeFillColor},
+      {"stroke", kStrokeSwatch, &shape::stroke_color, GetDefaultShapeStrokeColor},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    SelectAndChoose(oval);
+    oval->*c.colour = c.by_default() ^ 0x00FFFFFF;
+    std::uint32_t const was = oval->*c.colour, rectWas = rect->*c.colour;
+    gChooserOpened = 0;
+    PressBar(c.at, 2);
+    program.Wait(kPastDoubleClickMs);
+    EXPECT_EQ(oval->*c.colour, c.by_default()) << "the selected shape takes the default";
+    EXPECT_EQ(rect->*c.colour, rectWas) << "the other is left alone";
+    EXPECT_EQ(gChooserOpened, 0) << "a double click opens no chooser";
+    program.Key('z', platform::kControl);
+    EXPECT_EQ(oval->*c.colour, was) << "undone in one step";
+
+    PressBar(c.at);
+    EXPECT_EQ(gChooserOpened, 0) << "not before the double-click time has passed";
+    program.Wait(kPastDoubleClickMs);
+    EXPECT_EQ(gChooserOpened, 1) << "a single click opens the chooser";
+    EXPECT_EQ(oval->*c.colour, was) << "cancelled: nothing changes";
   }
 }
 

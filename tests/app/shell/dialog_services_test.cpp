@@ -124,4 +124,40 @@ TEST_F(DialogServicesTest, ATitledBoxIsFramedWithItsTitleOnTheTopEdge) {
   EXPECT_TRUE(same);
 }
 
+// A group's frame comes after the items it holds (items are drawn in number order): the items
+// inside must still show once the frame is drawn.
+TEST_F(DialogServicesTest, AGroupFrameLeavesTheItemsInsideIt) {
+  platform::DialogTemplate t;
+  t.width = 240;
+  t.height = 140;
+  t.visible = false;
+  platform::DialogTemplateItem field;
+  field.type = platform::DialogItemType::EditText;
+  field.x = 40, field.y = 60, field.width = 100, field.height = 20;
+  field.text = "12.5";
+  platform::DialogTemplateItem box;
+  box.x = 20, box.y = 40, box.width = 200, box.height = 80;
+  platform::DialogTemplateItem title;
+  title.type = platform::DialogItemType::StaticText;
+  title.x = 300, title.y = 0, title.width = 60, title.height = 16;
+  title.hidden = true;
+  title.text = "Scale";
+  t.items = {field, box, title};
+  platform::Dialog framed(host, t, 703, platform::Dialog::Showing::Hidden);
+  framed.setUserItemDraw(2, [](platform::Dialog& d, int item, cairo_t* cr) {
+    frame_the_titled_box(d, cr, d.itemRect(item), item, true);
+  });
+  framed.draw();
+  platform::Dialog plain(host, t, 704, platform::Dialog::Showing::Hidden);
+  plain.draw();
+  const platform::Surface& a = framed.window().surface();
+  const platform::Surface& b = plain.window().surface();
+  const int ox = framed.contentBounds().x - framed.windowBounds().x;
+  const int oy = framed.contentBounds().y - framed.windowBounds().y;
+  int differing = 0;
+  for (int y = 56; y < 84; ++y)
+    for (int x = 36; x < 144; ++x) differing += a.pixel(ox + x, oy + y) != b.pixel(ox + x, oy + y);
+  EXPECT_EQ(differing, 0) << "the field drawn before the frame is kept";
+}
+
 }  // namespace

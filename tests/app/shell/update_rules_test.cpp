@@ -28,6 +28,8 @@
 #include "brushlab/BLTrackerBuddy.h"
 #include "brushlibrary/BrushVariables.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Shape.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "picture/tree_fixture.h"
 #include "picture/undo_test_support.h"
 #include "platform/menus/Menu.h"
@@ -331,6 +333,38 @@ TEST_F(UpdateRulesTest, StateBeyondTheLayerListDecidesItsRows) {
   EXPECT_EQ(ask("CMDSaveUpdate"), '+');
   EXPECT_EQ(ask("CMDIterativeSaveUpdate"), '-');
   doc->changed = false;
+}
+
+// Clear with shapes selected: only the direct selection tools take it (the selected points go),
+// and only when nothing but shapes is selected; under any other tool selected shapes, like several
+// selected layers, keep it disabled.
+TEST_F(UpdateRulesTest, ClearTakesSelectedShapesOnlyUnderDirectSelection) {
+  for (const char* name : {"S", "T"}) {
+    auto* s = new shape;
+    s->name = TKVStringUTF8(name);
+    insqueue(doc->members.prev, s);
+  }
+  std::unique_ptr<CTool> kept = CToolSelector::Instance().SwapCurrentTool(nullptr);
+  struct Case {
+    short tool;
+    std::vector<const char*> selected;
+    char clear;
+  } const cases[] = {
+      {14, {"S"}, '+'},      {32, {"S"}, '+'}, {14, {"S", "T"}, '+'},
+      {1, {"S"}, '-'},       {9, {"S"}, '-'},  {1, {"S", "T"}, '-'},
+      {14, {"A", "B"}, '-'}, {14, {"A"}, '-'}, {14, {"A", "S"}, '-'},
+  };
+  for (const Case& c : cases) {
+    CToolSelector::Instance().SwapCurrentTool(CToolSelector::CreateTool(c.tool));
+    ASSERT_EQ(CToolSelector::CurrentTool(), c.tool);
+    for (const char* name : {"A", "B", "S", "T"}) find(doc, name)->selected = false;
+    for (const char* name : c.selected) Select(name);
+    std::string selected;
+    for (const char* name : c.selected) selected += name;
+    EXPECT_EQ(Ask(*update_rules::find_rule("CMDClearUpdate")), c.clear)
+        << "tool " << c.tool << ", " << selected;
+  }
+  CToolSelector::Instance().SwapCurrentTool(std::move(kept));
 }
 
 // The tracker's mode items: the commands set the recent brushes' mode and the items are checked

@@ -14,9 +14,11 @@
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
+#include "app/edit/ClipboardTokens.h"
 #include "app/menus/CommandsTable.h"
 #include "colour/ColorSets.h"
 #include "colour/CurrentColors.h"
+#include "documents/Clipboard.h"
 #include "docwindow/Documents.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/TextTool.h"
@@ -271,6 +273,76 @@ TEST_F(TextToolProgram, TheAngleReadoutAndTheColourSwatch) {
 // The Window menu's Show and Hide Property Bar is the user's choice: with the grabber, which has
 // no settings in the bar, the item is grey and no empty bar shows; the text tool then shows it or
 // not as chosen.
+// Edit > Copy, Cut, Paste and Clear with the text tool on a text work on its characters and the
+// system clipboard's text (Paste is enabled by the text there): no layer is copied or pasted, and
+// each change is one undo step.
+TEST_F(TextToolProgram, EditCommandsWorkOnTheEditedTextsCharacters) {
+  text_cruiser* t = StartText("Hello");
+  ASSERT_NE(t, nullptr);
+  CTextObject& x = *text_object(t);
+  canvas* doc = canvas::main_buffer;
+  const int layers = countqueue(&doc->members);
+  auto run = [](char const* key) { return execute_command(key, CMDParams(0, 0, true)); };
+  auto steps = [doc] { return countqueue(&doc->undo_list); };
+  const int before = steps();
+
+  x.SetSelection(1, 4);
+  ASSERT_EQ(run("MenuEdit|Copy"), CommandStatus::ran);
+  EXPECT_EQ(read_text_scrap(), "ell");
+  EXPECT_STREQ(t->text->text, "Hello");
+  EXPECT_EQ(steps(), before) << "a copy is no step";
+
+  ASSERT_EQ(run("MenuEdit|Cut"), CommandStatus::ran);
+  EXPECT_STREQ(t->text->text, "Ho");
+  EXPECT_EQ(read_text_scrap(), "ell");
+  x.SetSelection(2, 2);
+  ASSERT_EQ(run("MenuEdit|Paste"), CommandStatus::ran);
+  EXPECT_STREQ(t->text->text, "Hoell");
+  x.SetSelection(0, 1);
+  // The menu's rule keeps Clear disabled on a text layer; its handler's clear takes the text case.
+  EXPECT_EQ(run("MenuEdit|Clear"), CommandStatus::disabled);
+  clear_and_record();
+  EXPECT_STREQ(t->text->text, "oell");
+  EXPECT_EQ(steps(), before + 3);
+  EXPECT_EQ(countqueue(&doc->members), layers) << "no layer was copied or pasted";
+  EXPECT_EQ(Current(), t);
+
+  program.Key('z', platform::kControl);
+  EXPECT_STREQ(t->text->text, "Hoell") << "the clear is undone";
+  program.Key('z', platform::kControl);
+  EXPECT_STREQ(t->text->text, "Ho") << "then the paste";
+}
+
+// A click that makes a text and the typing and deleting that follow are recorded as steps;
+// played back, they make a second text layer with the same text.
+TEST_F(TextToolProgram, ATextMadeTypedAndEditedReplaysFromItsSteps) {
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  ChooseFont(kFirstFont);
+  auto recording = open_memory_writer(true);
+  Press(program.ScreenPoint(40, 70), {});
+  text_cruiser* t = Current();
+  ASSERT_NE(t, nullptr);
+  Type("Hallo");
+  program.Deliver(testevents::Key(platform::kKeyArrowLeft, 0, 0));
+  program.Deliver(testevents::Key(platform::kKeyBackspace, 0, 0));
+  program.Deliver(testevents::Key(platform::kKeyReturn, 0, U'\r'));
+  Type("ok");
+  const picturetest::Bytes session = picturetest::bytes_of(*recording);
+  recording.reset();
+  ASSERT_STREQ(t->text->text, "Hal\roko") << "typed, then the l before the caret deleted and a line broken";
+  const std::string printed = picturetest::print_stream(session);
+  EXPECT_EQ(printed.rfind("text_create x ", 0), 0u) << printed;
+  EXPECT_NE(printed.find("text_delete start 4 end 4\n"), std::string::npos) << printed;
+
+  const int layers = countqueue(&canvas::main_buffer->members);
+  ASSERT_TRUE(picturetest::run_stream(session, kHandlerPlayBack));
+  text_cruiser* replayed = Current();
+  ASSERT_NE(replayed, nullptr);
+  EXPECT_NE(replayed, t);
+  EXPECT_EQ(countqueue(&canvas::main_buffer->members), layers + 1);
+  EXPECT_STREQ(replayed->text->text, t->text->text);
+}
+
 TEST_F(TextToolProgram, TheWindowMenuNeverShowsAnEmptyBar) {
   ASSERT_EQ(execute_command("Toolbox|Grabber", CMDParams(0, 0, true)), CommandStatus::ran);
   program.Settle();

@@ -28,7 +28,7 @@ using inprocess::Event;
 using inprocess::EventType;
 
 constexpr int kTolerance = 24;  // anti-aliased edges
-constexpr short kRectSelection = 3, kOvalSelection = 4, kZoom = 29;
+constexpr short kRectSelection = 3, kOvalSelection = 4, kSelectionAdjuster = 8, kZoom = 29;
 
 class ToolboxProgram : public ::testing::Test {
  protected:
@@ -133,12 +133,15 @@ TEST_F(ToolboxProgram, HoldingASlotOpensItsToolsAndTheOneReleasedOnIsPicked) {
 }
 
 TEST_F(ToolboxProgram, AClickPicksTheToolAndWindowToolboxHidesIt) {
-  palettes::rect_rb_icon_object* zoom = Button(kZoom);
-  ASSERT_NE(zoom, nullptr);
-  program.Stroke(
-      {Mouse(EventType::MouseDown, Middle(*zoom), true), Mouse(EventType::MouseUp, Middle(*zoom), false)});
-  EXPECT_EQ(CToolSelector::CurrentTool(), kZoom);
-  EXPECT_EQ(Selected(), std::vector<short>{kZoom});
+  for (short tool : {kZoom, kSelectionAdjuster, kRectSelection}) {
+    palettes::rect_rb_icon_object* button = Button(tool);
+    ASSERT_NE(button, nullptr) << tool;
+    EXPECT_NE(button->picture, nullptr) << tool << ": its icon";
+    program.Stroke({Mouse(EventType::MouseDown, Middle(*button), true),
+                    Mouse(EventType::MouseUp, Middle(*button), false)});
+    EXPECT_EQ(CToolSelector::CurrentTool(), tool);
+    EXPECT_EQ(Selected(), std::vector<short>{tool});
+  }
 
   Toggle();
   EXPECT_FALSE(toolbox->window->visible());
