@@ -395,10 +395,13 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert("CMDGoToFrame");
   // Play Movie (the frame stack window's play button as well).
   handlers.insert("CMDPlayMovie");
-  // Movie ▸ Set Grain Position…, Apply Script To Movie…, Make Nozzle From Movie and Apply Brush
-  // Stroke To Movie.
-  handlers.insert({"CMDSetGrainPosition", "CMDMakeNozzleFromMovie", "CMDApplyScriptToMovie",
-                   "CMDApplyBrushStrokeToMovie"});
+  // Movie ▸ Set Grain Position…, Apply Script To Movie… and Make Nozzle From Movie.
+  handlers.insert({"CMDSetGrainPosition", "CMDMakeNozzleFromMovie", "CMDApplyScriptToMovie"});
+  // The Movie menu's frame edits, Clear New Frames and Set Movie Clone Source.
+  handlers.insert({"CMDAddFrames", "CMDDeleteFrames", "CMDEraseFrames", "CMDToggleClearNewFrames",
+                   "CMDInsertMovie", "CMDSetMovieCloneSource"});
+  // Movie ▸ Apply Brush Stroke To Movie.
+  handlers.insert("CMDApplyBrushStrokeToMovie");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -413,7 +416,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 427u);
+  EXPECT_EQ(available, 433u);
   struct Case {
     const char* key;
     bool handler;
