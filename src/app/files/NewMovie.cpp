@@ -12,6 +12,7 @@
 #include "app/files/FileCommands.h"
 #include "app/files/MovieCommands.h"
 #include "docwindow/newfile/NewFile.h"
+#include "documents/DocumentsHooks.h"
 #include "documents/FrameNavigation.h"
 #include "documents/FrameSheets.h"
 #include "documents/FrameStack.h"
@@ -94,6 +95,11 @@ multiframe_file* open_new_stack(canvas* doc, MovieFile const& file, short slots,
   mf->current_frame = 0;
   mf->clear_new_frames = 1;
   init_sheets(mf, doc);
+  // The frame stack window opens with the new movie, as it does when a movie becomes current.
+  if (doc == canvas::main_buffer) {
+    frame_window_make();
+    frame_window_inval_thumbnails();
+  }
   return mf;
 }
 
