@@ -1,5 +1,6 @@
 #include "strokes/StrokeReplay.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "brushengine/ColourJitter.h"
@@ -75,8 +76,7 @@ bool EndReplay(bool result) {
 
 }  // namespace
 
-bool replay_stroke(int32_t ox, int32_t oy, int32_t px, int32_t py, uint32_t colour, bool abortable,
-                   short step, short time_limit) {
+bool prepare_stroke_replay(int32_t ox, int32_t oy, int32_t px, int32_t py, uint32_t colour) {
   stroke_ox = ox;
   stroke_oy = oy;
   stroke_px = px;
@@ -90,7 +90,28 @@ bool replay_stroke(int32_t ox, int32_t oy, int32_t px, int32_t py, uint32_t colo
   const Point whole{int16_t((first.y + oy + 0x8000) >> 16), int16_t((first.x + ox + 0x8000) >> 16)};
   if (use_pixel_well()) pixel_well_init(whole);
   if (use_pixel_well_depth()) pixel_well_depth_init(whole);
+  return true;
+}
 
+bool replay_stroke_range(long first, long end) {
+  if (!stroke_array || first < 0) return false;
+  end = std::min(end, long{nstroke});
+  if (first >= end) return false;
+  replaying_stroke = 1;
+  BrushSavePnt p = stroke_array[first];
+  brush_first_point(&p);
+  for (long i = first + 1; i < end; ++i) {
+    p = stroke_array[i];
+    brush_next_point(&p, false);
+  }
+  return EndReplay(true);
+}
+
+bool replay_stroke(int32_t ox, int32_t oy, int32_t px, int32_t py, uint32_t colour, bool abortable,
+                   short step, short time_limit) {
+  if (!prepare_stroke_replay(ox, oy, px, py, colour)) return false;
+
+  BrushSavePnt first = KeptPoint(0);
   replaying_stroke = 1;
   brush_first_point(&first);
   const uint32_t t0 = stroke_ticks();

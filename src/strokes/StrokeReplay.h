@@ -11,6 +11,16 @@
 bool replay_stroke(int32_t ox, int32_t oy, int32_t px, int32_t py, uint32_t colour, bool abortable,
                    short step, short time_limit);
 
+// What a replay readies before its first point: the engine's offsets and jitter, the stroke
+// colour, and the paint well (and the pixel wells in use) from the kept stroke's first point.
+// False when a cloning brush has no source.
+bool prepare_stroke_replay(int32_t ox, int32_t oy, int32_t px, int32_t py, uint32_t colour);
+
+// Plays the kept points first … end − 1 only, the first as a stroke's first point, as prepared
+// by prepare_stroke_replay: a movie frame's piece of the stroke. False (nothing played) when the
+// range holds no kept point; an end past the last kept point stops there.
+bool replay_stroke_range(long first, long end);
+
 // The brush's njitter copies of the kept stroke at random offsets within its jitter, one undo step.
 void replay_multi(int32_t ox, int32_t oy, bool busy_cursor);
 

@@ -664,6 +664,44 @@ TEST(StrokeReplay, ItPlaysTheKeptPointsAtItsPosition) {
   }
 }
 
+// A range of the kept stroke lays the dabs the whole stroke lays for those points and no others;
+// an end past the last point stops there, and a range without a kept point plays nothing.
+TEST(StrokeReplay, ARangePlaysOnlyItsPointsAsTheWholeStrokeDoes) {
+  struct Case {
+    long first, end;
+    bool played;
+    long from, to;  // the whole stroke's dabs [from, to) the range lays
+  } const cases[] = {
+      {0, 40, true, 0, 40},    {5, 15, true, 5, 15},  {39, 40, true, 39, 40},
+      {30, 100, true, 30, 40}, {12, 12, false, 0, 0}, {40, 41, false, 0, 0},
+  };
+  Driver d;
+  d.engine.main_drawing_picture = d.doc;
+  std::vector<BrushSavePnt> line;
+  for (int i = 0; i < 40; ++i) line.push_back(At(10 + i, 20));
+  Keep(line);
+  ASSERT_TRUE(set_drawing_buffer());
+  stroke_playback = true;
+  draw_in_output_point = true;
+  ASSERT_TRUE(prepare_stroke_replay(100 * kOne, 50 * kOne, 0, 0, 0));
+  ASSERT_TRUE(replay_stroke_range(0, 40));
+  const std::vector<Point> whole = dab_places;
+  ASSERT_EQ(whole.size(), 40u) << "one dab a point at this spacing";
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " … " << c.end);
+    dab_places.clear();
+    EXPECT_EQ(replay_stroke_range(c.first, c.end), c.played);
+    ASSERT_EQ(dab_places.size(), std::size_t(c.to - c.from));
+    for (long i = c.from; i < c.to; ++i) {
+      EXPECT_EQ(dab_places[std::size_t(i - c.from)].h, whole[std::size_t(i)].h) << i;
+      EXPECT_EQ(dab_places[std::size_t(i - c.from)].v, whole[std::size_t(i)].v) << i;
+    }
+    EXPECT_EQ(replaying_stroke, 0);
+  }
+  stroke_playback = false;
+  done_with_undo();
+}
+
 // A click plays the kept stroke with its bounding box centred on the point, or, uncentred, its
 // first point there; the kept stroke stays centred afterwards.
 TEST(StrokeReplay, ACentredClickPutsTheBoxThereAnUncentredOneTheFirstPoint) {

@@ -62,6 +62,7 @@
 #include "app/files/MovieNozzle.h"
 #include "app/files/MovieScript.h"
 #include "app/files/MovieCommands.h"
+#include "app/files/MovieStroke.h"
 #include "app/layers/LayerCommands.h"
 #include "app/layers/LayerMaskCommands.h"
 #include "app/scripts/ScriptCommands.h"

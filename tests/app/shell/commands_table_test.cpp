@@ -400,6 +400,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // The Movie menu's frame edits, Clear New Frames and Set Movie Clone Source.
   handlers.insert({"CMDAddFrames", "CMDDeleteFrames", "CMDEraseFrames", "CMDToggleClearNewFrames",
                    "CMDInsertMovie", "CMDSetMovieCloneSource"});
+  // Movie ▸ Apply Brush Stroke To Movie.
+  handlers.insert("CMDApplyBrushStrokeToMovie");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -414,7 +416,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 432u);
+  EXPECT_EQ(available, 433u);
   struct Case {
     const char* key;
     bool handler;
