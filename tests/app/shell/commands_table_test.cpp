@@ -397,6 +397,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert("CMDPlayMovie");
   // Movie ▸ Set Grain Position…, Apply Script To Movie… and Make Nozzle From Movie.
   handlers.insert({"CMDSetGrainPosition", "CMDMakeNozzleFromMovie", "CMDApplyScriptToMovie"});
+  // Canvas ▸ Color Management… (Preferences ▸ Color Management… as well).
+  handlers.insert("CMDOutputPreviewOptions");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -411,7 +413,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 426u);
+  EXPECT_EQ(available, 428u);
   struct Case {
     const char* key;
     bool handler;
