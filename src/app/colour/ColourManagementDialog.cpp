@@ -1,16 +1,20 @@
 #include "app/colour/ColourManagementDialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
+#include "colour/KodakCML.h"
 #include "colour/TessaryCMM.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
 #include "platform/menus/Menu.h"
 
 namespace {
@@ -178,9 +182,7 @@ std::unique_ptr<platform::Menu> ProfileMenu(int kind, std::vector<std::string> c
   auto menu = std::make_unique<platform::Menu>(short(kFirstMenu + kind), "");
   for (std::string const& n : names) menu->appendItem(n.substr(0, kMenuTextLimit));
   menu->appendItem("(-");
-  short const load = menu->appendItem(EntryText(kStrings, kLoadProfileEntry));
-  // Loading a profile from disk into the profile folder is not offered yet.
-  menu->disableItem(load);
+  menu->appendItem(EntryText(kStrings, kLoadProfileEntry));
   return menu;
 }
 
@@ -210,6 +212,9 @@ class SettingsDialog {
   void DeleteStyle();
   void ChooseStyle();
   bool ChooseProfile(int kind);
+  // Copies a profile the user chooses into the user's profile folder and finds the profiles
+  // again; false when cancelled or not copied (the lists stay as they were).
+  bool GetProfileFromDisk();
   platform::ModalFilter Filter();
 
   platform::Dialog& d_;
@@ -314,12 +319,46 @@ void SettingsDialog::ChooseStyle() {
   RefreshStylePopup();
 }
 
+bool SettingsDialog::GetProfileFromDisk() {
+  namespace fs = std::filesystem;
+  platform::FileDialogRequest request;
+  request.title = EntryText(kStrings, kLoadProfileEntry);
+  request.show = [](std::string const& path, bool folder) {
+    if (folder) return true;
+    std::string ext = fs::path(path).extension().string();
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".icc" || ext == ".icm";
+  };
+  std::string const chosen = platform::RunFileDialog(request);
+  std::string const folder = CKodakCML::ColourProfileFolder();
+  if (chosen.empty() || folder.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  fs::path const destination = fs::path(folder) / fs::path(chosen).filename();
+  // A profile already in the folder is not copied onto itself (that would empty it).
+  if (!fs::equivalent(chosen, destination, ec)) {
+    ec.clear();
+    fs::copy_file(chosen, destination, fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+  }
+  s_.SaveStyle();
+  s_.cmm.FreeAllProfiles();
+  s_.cmm.CreateProfileGroups();
+  s_.CreateProfileStrings();
+  s_.LoadStyle();
+  return true;
+}
+
 bool SettingsDialog::ChooseProfile(int kind) {
   int const item = kProfilePopups[kind];
   int const value = d_.itemValue(item);
   int const old = s_.choice[size_t(kind)];
   int const names = int(s_.Names(kind).size());
-  if (value < 1 || value > names) {  // the separator or the load item
+  if (value == names + 2 && GetProfileFromDisk()) {
+    BuildProfileMenus();
+    return false;
+  }
+  if (value < 1 || value > names) {  // the separator, or no profile loaded
     d_.setItemValue(item, old);
     d_.drawItem(item);
     return false;

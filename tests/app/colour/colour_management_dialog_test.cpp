@@ -20,6 +20,7 @@
 #include "colour/KodakCML.h"
 #include "colour/TessaryCMM.h"
 #include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/FileDialog.h"
 #include "platform/menus/Menu.h"
 
 namespace {
@@ -36,9 +37,12 @@ class ColourManagementDialogTest : public ::testing::Test {
     colour_hooks().stop_alrt = [](short) { return short(1); };
     facade = &cmm;
     host = &dialogs.host;
+    saved_host = platform::DialogHost::current();
+    platform::DialogHost::setCurrent(&dialogs.host);
     colour_hooks().show_settings_dialog = [] { return ColourManagementDialog(*host, *facade); };
   }
   void TearDown() override {
+    platform::DialogHost::setCurrent(saved_host);
     colour_hooks() = saved_hooks;
     SpSetSystemProfileFolders(saved_folders);
   }
@@ -77,6 +81,7 @@ class ColourManagementDialogTest : public ::testing::Test {
   CKodakCML engine{cmm};
   static inline CTessaryCMM* facade = nullptr;
   static inline platform::DialogHost* host = nullptr;
+  platform::DialogHost* saved_host = nullptr;
 };
 
 TEST_F(ColourManagementDialogTest, OkWithAnotherStyleMakesItCurrentAndWritesTheStylesFile) {
@@ -172,6 +177,42 @@ TEST_F(ColourManagementDialogTest, AChangedProfileLandsInTheTemporaryStyle) {
   EXPECT_STREQ(Current()->SepsPrinterProf, "") << "the default name is in no list";
   EXPECT_STRNE(Style("Alpha")->CompPrinterProf, "Proofer");
   EXPECT_EQ(StyleInFile(), list->GetCCustomString());
+}
+
+// The load item copies the chosen profile into the user's folder and lists it; Cancel in the
+// file dialog, or a folder given as the file, changes no list.
+TEST_F(ColourManagementDialogTest, TheLoadItemAddsAProfileFromDisk) {
+  fs::path const outside = fs::path(home.root()) / "elsewhere";
+  icctest::WriteInkProfile(outside / "new.icc", 4, "Loaded");
+  fs::create_directories(outside / "folder.icc");  // never offered as a file
+  cmm.Initialize();
+  struct Case {
+    char const* name;
+    std::string path;  // empty: Cancel
+    std::vector<std::string> after;
+  } const cases[] = {
+      {"cancelled", "", {"(-", "Load Profile…"}},
+      {"a folder", (outside / "folder.icc").string(), {"(-", "Load Profile…"}},
+      {"copied", (outside / "new.icc").string(), {"Loaded", "(-", "Load Profile…"}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> seen;
+    platform::DialogAnswer answer;
+    answer.thenLook([](platform::Dialog& d) {
+      d.setItemValue(kCompositePopup, d.itemMenu(kCompositePopup)->itemCount());
+    });
+    answer.thenHit(kCompositePopup);
+    answer.thenLook([&seen](platform::Dialog& d) { seen = Items(d, kCompositePopup); });
+    Answer(std::move(answer.thenHit(kCancel)));
+    dialogs.host.script().push(c.path.empty() ? platform::DialogAnswer::hit(platform::kFileDialogCancel)
+                                              : platform::DialogAnswer::hit(platform::kFileDialogChoose)
+                                                    .type(platform::kFileDialogPath, c.path));
+    EXPECT_FALSE(cmm.ShowSettingsDialog());
+    EXPECT_EQ(seen, c.after);
+  }
+  EXPECT_TRUE(fs::is_regular_file(CKodakCML::ColourProfileFolder() + "new.icc"));
+  EXPECT_TRUE(fs::is_regular_file(outside / "new.icc")) << "the chosen file stays";
 }
 
 TEST_F(ColourManagementDialogTest, DeletingTheLastStyleLeavesTheTemporaryStyleWithTheDefaults) {
