@@ -28,12 +28,12 @@ void before_painted_frame_moves(multiframe_file const* painted) {
   picture_state.awaiting_movie_offset = false;
 }
 
-void after_painted_frame_moved(multiframe_file const* painted) {
+void after_painted_frame_moved(multiframe_file const* painted, bool quiet = false) {
   multiframe_file* source = clone_movie_stack();
-  if (!source) return;
+  if (!source || source == painted) return;
   const long target = long{painted->current_frame} + picture_state.clone_movie_offset;
   if (target < 0 || target > long{source->header.frame_count} - 1) {
-    host_stop_alert(kAlertCloneMovieOutOfFrames);
+    if (!quiet) host_stop_alert(kAlertCloneMovieOutOfFrames);
     return;
   }
   goto_frame(source, short(target), false);
@@ -72,6 +72,15 @@ void goto_frame_unsaved(multiframe_file* mf, short index, bool fill) {
   establish_frame(mf, index, fill);
   if (mf == frame_chan) frame_window_inval_thumbnails();
   frame_changed(mf);
+}
+
+void clone_movie_follows(multiframe_file* painted, short from) {
+  if (!painted || !clone_movie_stack() || clone_movie_stack() == painted) return;
+  if (picture_state.awaiting_movie_offset) {
+    picture_state.clone_movie_offset = short(picture_state.clone_source_cur_frame - from);
+    picture_state.awaiting_movie_offset = false;
+  }
+  after_painted_frame_moved(painted, true);
 }
 
 bool goto_frame(multiframe_file* mf, short index, bool fill) {

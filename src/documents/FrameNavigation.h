@@ -14,6 +14,10 @@ bool goto_frame(multiframe_file* mf, short index, bool fill);
 // The same without storing the canvas first (after frames moved in the file, after playback).
 void goto_frame_unsaved(multiframe_file* mf, short index, bool fill);
 
+// Frames of `painted` moved in its file (from frame `from`, now on its current frame): a
+// clone-source movie follows by the same distance, without the alert when it has no such frame.
+void clone_movie_follows(multiframe_file* painted, short from);
+
 // Navigation on the current document's stack; each keeps a clone-source movie in step and
 // updates the menus. End lands on the last stored frame; Page Up past the last starts a new one.
 bool frame_goto_start();

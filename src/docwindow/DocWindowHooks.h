@@ -2,6 +2,7 @@
 // A missing entry is skipped.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "kvcore/strings/KVStringUTF8.h"
@@ -54,5 +55,10 @@ struct DocWindowHooks {
   // A percentage as the interface writes it (rounded to its size, the user's decimal point,
   // trailing zeros dropped) into `out` of 32 bytes. Missing: with four decimals.
   void (*percent_text)(double percent, char* out) = nullptr;
+  // File ▸ New with the movie option: the new document with a frame stack of `frames` frames;
+  // `file` (a path) given, no file dialog and no options are asked for.
+  bool (*new_frame_output)(short frames, short width, short height, double resolution, short width_unit,
+                           short height_unit, short resolution_unit, std::uint32_t paper_colour,
+                           std::string const& file) = nullptr;
 };
 DocWindowHooks& docwindow_hooks();

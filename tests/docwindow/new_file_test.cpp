@@ -263,4 +263,54 @@ TEST_F(NewFileCommand, PlayedNewTokenMakesTheDocumentItRecords) {
   terminate_scripts();
 }
 
+// A played "new_3" with the movie set makes its movie in the file the token names, asking nothing,
+// and is recorded again only when the movie was made.
+TEST_F(NewFileCommand, PlayedMovieTokenMakesTheMovieInTheFileItNames) {
+  const script_handler handlers[] = {proc_new_file_tessary3};
+  ASSERT_TRUE(initialize_scripts(handlers));
+  struct Asked {
+    int calls = 0;
+    short frames = 0, width = 0, height = 0;
+    std::uint32_t paper = 0;
+    std::string file;
+    bool answer = true;
+  };
+  static Asked asked;
+  asked = Asked{};
+  // The stand-in makes the document alone, as the movie's would be.
+  docwindow_hooks().new_frame_output = [](short frames, short width, short height, double resolution,
+                                          short wu, short hu, short ru, std::uint32_t paper,
+                                          std::string const& file) {
+    ++asked.calls;
+    asked.frames = frames;
+    asked.width = width;
+    asked.height = height;
+    asked.paper = paper;
+    asked.file = file;
+    const TKVStringUTF8 name(file);
+    return asked.answer && new_file(width, height, resolution, wu, hu, ru, paper, 0, &name);
+  };
+  SessionChannelPtr stream = open_memory_writer(false);
+  ASSERT_TRUE(picturetest::parse_script_line(
+      stream.get(),
+      "new_3 \"Reel\" width 64 height 48 resolution 72 width_unit 1 height_unit 1 resolution_unit 1 "
+      "paper_color red 18 green 52 blue 86 movie 1 frames 12"));
+  const picturetest::Bytes reel = picturetest::bytes_of(*stream);
+  for (bool made : {true, false}) {
+    SCOPED_TRACE(made);
+    asked.answer = made;
+    SessionChannelPtr recording = open_memory_writer(true);
+    EXPECT_TRUE(picturetest::run_stream(reel, kHandlerPlayBack));
+    EXPECT_EQ(asked.frames, 12);
+    EXPECT_EQ(asked.width, 64);
+    EXPECT_EQ(asked.height, 48);
+    EXPECT_EQ(asked.paper & 0x00FFFFFFu, 0x00123456u);
+    EXPECT_EQ(asked.file, "Reel");
+    if (made) EXPECT_EQ(picturetest::bytes_of(*recording), reel) << "recorded again as it was played";
+    else EXPECT_TRUE(picturetest::bytes_of(*recording).empty());
+  }
+  EXPECT_EQ(asked.calls, 2);
+  terminate_scripts();
+}
+
 }  // namespace

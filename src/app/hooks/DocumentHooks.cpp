@@ -1,3 +1,4 @@
+#include "app/files/NewMovie.h"
 #include "app/files/FileDrops.h"
 #include "app/hooks/DocumentHooks.h"
 #include "app/hooks/GridHooks.h"
@@ -205,6 +206,7 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   DocWindowHooks& host = docwindow_hooks();
   host.unsaved_changes_alert = AskAboutUnsavedChanges;
   host.menu_update = menu_update;
+  host.new_frame_output = new_frame_output;
   host.set_cursor = [](int id) { CCursor::set_cursor(short(id)); };
   host.set_colour_cursor = [](int id) { CCursor::set_cursor(short(id), true); };
   host.tool_double_click = AnswerToolDoubleClick;

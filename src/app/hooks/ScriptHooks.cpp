@@ -105,6 +105,7 @@
 #include "docwindow/tools/ToolTokens.h"
 #include "textui/TextParameterToken.h"
 #include "app/layers/ReferenceLayerHooks.h"
+#include "app/files/NewMovie.h"
 
 namespace app {
 namespace {
@@ -375,6 +376,7 @@ bool startScriptParser(AppContext&, std::string& error) {
   host.document_changed = [] { return canvas::main_buffer && bool(canvas::main_buffer->changed); };
   host.start_undo_for_painting = start_undo_for_painting;
   host.new_frame_select_all = new_frame_select_all;
+  host.start_frame_output = start_frame_output;
   host.frame_page_up = frame_page_up;
   host.progress_start = [](short title) {
     TKVStringUTF8 text;

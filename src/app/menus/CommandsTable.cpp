@@ -61,6 +61,7 @@
 #include "app/files/GrainPositionDialog.h"
 #include "app/files/MovieNozzle.h"
 #include "app/files/MovieScript.h"
+#include "app/files/MovieCommands.h"
 #include "app/layers/LayerCommands.h"
 #include "app/layers/LayerMaskCommands.h"
 #include "app/scripts/ScriptCommands.h"

@@ -16,6 +16,7 @@
 #include "kvcore/strings/KVString.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "documents/Clipboard.h"
+#include "documents/FrameStack.h"
 #include "palettes/colorsets/ColorSetWindow.h"
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/windows/PaletteDrawing.h"
@@ -299,6 +300,11 @@ short cat_122(CategoryPass&) { return V(InfoPal_GetRGBMode() == 1); }
 short cat_123(CategoryPass&) { return V(InfoPal_GetRGBMode() == 2); }
 short cat_124(CategoryPass&) { return V(InfoPal_GetPreviewMode() == 0); }
 short cat_125(CategoryPass&) { return V(InfoPal_GetPreviewMode() != 0); }
+// Movie ▸ Clear New Frames is checked while the current movie fills new frames with paper.
+short cat_117(CategoryPass& p) {
+  multiframe_file const* mf = p.doc ? get_frame_stack(p.doc) : nullptr;
+  return mf ? V(mf->clear_new_frames != 0) : kNone;
+}
 short cat_118(CategoryPass& p) {
   if (!p.doc) return kNone;
   for (cruiser* c = p.doc->first_member(); c;
@@ -374,11 +380,11 @@ constexpr CategoryRow kCategoryRows[] = {
     {91, cat_91},      {92, cat_92},       {93, cat_93},      {94, cat_94},      {95, cat_95},
     {96, cat_96},      {97, needs_doc_2},  {98, always_1},    {99, always_0},    {100, always_1},
     {101, cat_101},    {102, cat_102},     {103, cat_103},    {104, cat_104},    {105, cat_105},
-    {106, cat_106},    {107, cat_107},     {108, cat_108},    {109, cat_109},    {118, cat_118},
-    {119, cat_119},    {120, cat_120},     {121, cat_121},    {122, cat_122},    {123, cat_123},
-    {124, cat_124},    {125, cat_125},     {169, cat_169},    {170, cat_170},    {171, cat_171},
-    {172, cat_172},    {173, cat_173},     {174, cat_174},    {175, cat_175},    {176, cat_176},
-    {177, cat_177},    {179, cat_179},     {180, cat_180},
+    {106, cat_106},    {107, cat_107},     {108, cat_108},    {109, cat_109},    {117, cat_117},
+    {118, cat_118},    {119, cat_119},     {120, cat_120},    {121, cat_121},    {122, cat_122},
+    {123, cat_123},    {124, cat_124},     {125, cat_125},    {169, cat_169},    {170, cat_170},
+    {171, cat_171},    {172, cat_172},     {173, cat_173},    {174, cat_174},    {175, cat_175},
+    {176, cat_176},    {177, cat_177},     {179, cat_179},    {180, cat_180},
 };
 
 // The table by number, 0 to 180, derived from the rows.

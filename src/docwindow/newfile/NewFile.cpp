@@ -1,3 +1,4 @@
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/newfile/NewFile.h"
 
 #include <string>
@@ -83,6 +84,14 @@ void do_file_new(int kind) {
                         &s.new_picture_width_unit, &s.new_picture_height_unit, &s.new_picture_resol_unit,
                         &s.new_picture_paper_color, &s.new_is_movie, &s.new_movie_frames, name, false))
     return;
+  if (s.new_is_movie) {
+    if (auto const movie = docwindow_hooks().new_frame_output;
+        movie && movie(s.new_movie_frames, s.new_picture_width, s.new_picture_height, s.new_picture_dpu,
+                       s.new_picture_width_unit, s.new_picture_height_unit, s.new_picture_resol_unit,
+                       s.new_picture_paper_color, std::string()))
+      rec_new_file_tessary3();
+    return;
+  }
   const TKVStringUTF8 title(name);
   if (new_file(s.new_picture_width, s.new_picture_height, s.new_picture_dpu, s.new_picture_width_unit,
                s.new_picture_height_unit, s.new_picture_resol_unit, s.new_picture_paper_color, 0, &title))

@@ -1,3 +1,4 @@
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/newfile/NewFileToken.h"
 
 #include <algorithm>
@@ -145,7 +146,14 @@ void PlayBack(NewFileTokenValues const& v) {
   s.new_picture_paper_color = v.paperColour;
   s.new_is_movie = v.movie;
   s.new_movie_frames = v.frames;
-  if (v.movie) return;
+  if (v.movie) {
+    // The token's name is the movie's file: replaying asks nothing.
+    if (auto const movie = docwindow_hooks().new_frame_output;
+        movie && movie(v.frames, v.width, v.height, v.resolution, v.widthUnit, v.heightUnit, v.resolutionUnit,
+                       v.paperColour, v.name))
+      rec_new_file_tessary3();
+    return;
+  }
   const TKVStringUTF8 name(v.name);
   if (new_file(v.width, v.height, v.resolution, v.widthUnit, v.heightUnit, v.resolutionUnit, v.paperColour, 0,
                &name))

@@ -74,7 +74,7 @@ TEST(FrameGrain, EachMotionTypeMovesTheGrainAsItSays) {
   grain_ncols = columns;
 }
 
-class MovieCommands : public ::testing::Test {
+class MovieOperations : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dialogs.ready()) << "the program's resource file is missing";
@@ -133,7 +133,7 @@ class MovieCommands : public ::testing::Test {
   FrameGrainState kept_grain_;
 };
 
-TEST_F(MovieCommands, SetGrainPositionShowsTheAdvancesOnlyWhileAdvancing) {
+TEST_F(MovieOperations, SetGrainPositionShowsTheAdvancesOnlyWhileAdvancing) {
   MakeMovie(2, 2, 2);
   frame_grain_state() = FrameGrainState{};
   frame_grain_state().grain_col_frame_advance = 5;
@@ -165,7 +165,7 @@ TEST_F(MovieCommands, SetGrainPositionShowsTheAdvancesOnlyWhileAdvancing) {
   EXPECT_TRUE(dialogs.host.script().empty());
 }
 
-TEST_F(MovieCommands, SetGrainPositionCancelChangesNothingAndOkKeepsHiddenAdvances) {
+TEST_F(MovieOperations, SetGrainPositionCancelChangesNothingAndOkKeepsHiddenAdvances) {
   MakeMovie(2, 2, 2);
   frame_grain_state() = FrameGrainState{};
   frame_grain_state().frame_grain_motion_type = kGrainAdvancing;
@@ -183,7 +183,7 @@ TEST_F(MovieCommands, SetGrainPositionCancelChangesNothingAndOkKeepsHiddenAdvanc
   EXPECT_EQ(frame_grain_state().grain_row_frame_advance, 0);
 }
 
-TEST_F(MovieCommands, MakeNozzleLaysSevenFramesOutInATwoByFourGridWithItsNote) {
+TEST_F(MovieOperations, MakeNozzleLaysSevenFramesOutInATwoByFourGridWithItsNote) {
   MakeMovie(7, 40, 30);
   canvas* nozzle = movie_nozzle_document(mf_, 72);
   ASSERT_NE(nozzle, doc_);
@@ -204,7 +204,7 @@ TEST_F(MovieCommands, MakeNozzleLaysSevenFramesOutInATwoByFourGridWithItsNote) {
   nozzle->Dispose();
 }
 
-TEST_F(MovieCommands, MakeNozzleMakesNothingTooLargeOrWithoutAMovie) {
+TEST_F(MovieOperations, MakeNozzleMakesNothingTooLargeOrWithoutAMovie) {
   // 2 frames of 8192 columns: a grid 16384 wide.
   MakeMovie(2, 1, 8192);
   EXPECT_EQ(movie_nozzle_document(mf_, 72), nullptr);

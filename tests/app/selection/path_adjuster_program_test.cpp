@@ -255,7 +255,8 @@ TEST_F(PathAdjusterProgram, AMoveLetGoOverThePortfolioStoresThePathsWhereTheyWer
       {from, {from.x + 10, from.y + 5}, {from.x + 20, from.y + 10}, target, {target.x + 2, target.y + 1}});
 
   // The squares are drawn with the rectangle marquee, whose paths are named "Rectangle n".
-  EXPECT_EQ(proposed.rfind("Rectangle ", 0), 0u) << "the name dialog came up with the path's name: " << proposed;
+  EXPECT_EQ(proposed.rfind("Rectangle ", 0), 0u)
+      << "the name dialog came up with the path's name: " << proposed;
   std::vector<std::string> after = stored_selection_names();
   ASSERT_EQ(after.size(), before.size() + 1);
   EXPECT_NE(std::find(after.begin(), after.end(), "Dropped Square"), after.end());

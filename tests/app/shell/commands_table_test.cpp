@@ -397,6 +397,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert("CMDPlayMovie");
   // Movie ▸ Set Grain Position…, Apply Script To Movie… and Make Nozzle From Movie.
   handlers.insert({"CMDSetGrainPosition", "CMDMakeNozzleFromMovie", "CMDApplyScriptToMovie"});
+  // The Movie menu's frame edits, Clear New Frames and Set Movie Clone Source.
+  handlers.insert({"CMDAddFrames", "CMDDeleteFrames", "CMDEraseFrames", "CMDToggleClearNewFrames",
+                   "CMDInsertMovie", "CMDSetMovieCloneSource"});
   // Canvas ▸ Color Management… (Preferences ▸ Color Management… as well).
   handlers.insert("CMDOutputPreviewOptions");
   for (const UIITEM_DATA& row : g_itemData) {
@@ -413,7 +416,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 428u);
+  EXPECT_EQ(available, 434u);
   struct Case {
     const char* key;
     bool handler;
