@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A rectangle of host-ordered pixels as the display hands it over: `row_bytes` between rows
 // from `base`.
@@ -51,6 +52,13 @@ class ITessaryCML {
   // True when the transforms were built.
   virtual bool RebuildTransforms() = 0;
   virtual void FreeAllProfiles() = 0;
+  // The readable names of a profile group (0 input, 1 output, 2 display) that the last
+  // CreateProfileGroups found, for the settings dialog's menus; none by default.
+  virtual std::vector<std::string> const& GetProfileStrings2(int kind) const {
+    static std::vector<std::string> const none;
+    (void)kind;
+    return none;
+  }
   virtual bool IsSepsHexachromeConversionAvailable() const = 0;
   virtual bool IsHexachromeConversionAvailable() const = 0;
   virtual bool IsSepsCMYKConversionAvailable() const = 0;

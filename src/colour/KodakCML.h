@@ -54,7 +54,7 @@ class CKodakCML : public ITessaryCML {
 
   // The readable names of a group's profiles (0 input, 1 output, 2 display), as the dialogs
   // list them; filled by CreateProfileGroups and emptied once a style has been resolved.
-  std::vector<std::string> const& GetProfileStrings2(int kind) const;
+  std::vector<std::string> const& GetProfileStrings2(int kind) const override;
   bool HasPreviewTransform() const { return preview_ != nullptr; }
   bool HasImportTransform() const { return import_ != nullptr; }
   bool HasAcquireTransform() const { return acquire_ != nullptr; }

@@ -119,6 +119,11 @@ void CTessaryCMM::FreeAllProfiles() {
   if (state_.current) state_.current->FreeAllProfiles();
 }
 
+std::vector<std::string> const& CTessaryCMM::GetProfileStrings(int kind) const {
+  static std::vector<std::string> const none;
+  return state_.current ? state_.current->GetProfileStrings2(kind) : none;
+}
+
 CTessaryCMM& GetTessaryCMM() {
   static CTessaryCMM cmm;
   static CKodakCML engine(cmm);  // registers itself

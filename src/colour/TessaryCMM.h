@@ -65,6 +65,9 @@ class CTessaryCMM {
   void SetImportProfile(void const* data, int32_t size);
   bool CreateProfileGroups();
   void FreeAllProfiles();
+  // The current engine's names of a profile group (0 input, 1 output, 2 display); none without
+  // an engine.
+  std::vector<std::string> const& GetProfileStrings(int kind) const;
 
  private:
   struct State {

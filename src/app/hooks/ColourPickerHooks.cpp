@@ -5,6 +5,7 @@
 
 #include "textui/TextSettings.h"
 #include "app/colour/ChooseColorDialog.h"
+#include "app/colour/ColourManagementDialog.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/core/Prefs.h"
 #include "app/dialogs/Alerts.h"
@@ -93,6 +94,7 @@ void installColourHooks() {
   h.update_global_ramp = update_global_ramp;
   h.init_global_ramp = init_global_ramp;
   h.check_menu_item = check_command_item;
+  h.show_settings_dialog = [] { return ColourManagementDialog(); };
   // The colour engine's reports (alert 6 with the engine's text as ^0).
   h.stop_alrt = stop_alrt;
 }

@@ -3,6 +3,7 @@
 #include "app/core/Prefs.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/windows/DisplayHooks.h"
+#include "colour/TessaryCMM.h"
 #include "docwindow/Documents.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewToggles.h"
@@ -73,3 +74,8 @@ void toggle_color_management() {
 }
 
 void CMDToggleColorManagement(const CMDParams&) { toggle_color_management(); }
+
+void CMDOutputPreviewOptions(const CMDParams&) {
+  // After the facade has rebuilt the transforms, so the redrawn documents use the new style.
+  if (GetTessaryCMM().ShowSettingsDialog() && !prefs.color_management_on) toggle_color_management();
+}

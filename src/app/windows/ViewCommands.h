@@ -14,3 +14,5 @@ void CMDToggleRenderImpasto(const CMDParams& params);
 // Output preview through the colour profiles on or off, every document redrawn.
 void toggle_color_management();
 void CMDToggleColorManagement(const CMDParams& params);
+// Canvas > Color Management…: the settings dialog; confirmed, output preview is turned on.
+void CMDOutputPreviewOptions(const CMDParams& params);

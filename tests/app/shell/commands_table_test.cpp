@@ -402,6 +402,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDInsertMovie", "CMDSetMovieCloneSource"});
   // Movie ▸ Apply Brush Stroke To Movie.
   handlers.insert("CMDApplyBrushStrokeToMovie");
+  // Canvas ▸ Color Management… (Preferences ▸ Color Management… as well).
+  handlers.insert("CMDOutputPreviewOptions");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -416,7 +418,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 433u);
+  EXPECT_EQ(available, 435u);
   struct Case {
     const char* key;
     bool handler;
