@@ -1,5 +1,6 @@
 #include "docwindow/tools/LassoDrag.h"
 
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "picture/model/UndoSave.h"
 #include "picture/records/Frisket.h"
 #include "platform/backends/Backend.h"
+#include "platform/surfaces/CurrentPort.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
 #include "platform/windows/XorOverlay.h"
@@ -25,11 +27,13 @@
 #include "selection/paths/FrisketQueues.h"
 #include "selection/paths/FrisketSet.h"
 #include "selection/paths/PathSelection.h"
+#include "strokes/Spooler.h"
 
 namespace {
 
 constexpr int32_t kCornerDeviation = 0x50000;  // 5 pixels
 constexpr int32_t kMousePressure = 0x10000;
+constexpr int kMostTrailingPackets = 100000;
 // Undo menu texts: deselecting, and an outline drawn with the lasso.
 constexpr short kDeselectMenuText = 30;
 constexpr short kLassoMenuText = 234;
@@ -71,6 +75,41 @@ bool can_drag(DocEvent const& event) {
 
 Sample window_sample(WinPoint local) {
   return Sample{{int32_t(local.x) * 65536, int32_t(local.y) * 65536}, kMousePressure};
+}
+
+// The spooler's samples of one stroke with their times: screen positions (16.16, fraction kept)
+// moved into the window. With nothing new the tablet repeats its last packet while the pen is
+// down; a repeat ends what is waiting.
+class SpooledSamples {
+ public:
+  explicit SpooledSamples(DocEvent const& event)
+      : dx((event.localPoint.x - event.globalPoint.x) * 65536),
+        dy((event.localPoint.y - event.globalPoint.y) * 65536) {}
+  enum Read { kNone, kRepeat, kNew };
+  // The next sample: none when nothing is waiting or the pen has lifted.
+  Read next(Sample& s, std::int64_t& time) {
+    std::array<long, 8> v{};
+    if (!CSpooler::getInstance()->dragEvent(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]))
+      return kNone;
+    if (any && v == last) return kRepeat;
+    any = true;
+    last = v;
+    s = Sample{{int32_t(v[0]) + dx, int32_t(v[1]) + dy}, int32_t(v[2])};
+    time = v[3];
+    return kNew;
+  }
+  // Whether the spooler has delivered a sample this stroke.
+  bool delivered() const { return any; }
+
+ private:
+  int32_t dx, dy;
+  bool any = false;
+  std::array<long, 8> last{};
+};
+
+// The whole window pixel nearest a sample.
+Point rounded_location(Sample const& s) {
+  return Point{short((int64_t(s.p[1]) + 0x8000) >> 16), short((int64_t(s.p[0]) + 0x8000) >> 16)};
 }
 
 // Too small to count: the selection goes, and undo brings it back active.
@@ -131,25 +170,35 @@ bool trace_entry_path(DocEvent const& event) {
   FreehandView const view{doc, xor_dot, &trail};
   entry_frisket_init();
 
+  // The tablet's samples, with their pressures and times, make the path; a stroke for which the
+  // spooler delivers nothing follows the pointer events instead.
+  platform::setCurrentPort(event.window);  // the spooler's window point is in this port
+  CSpooler* spooler = CSpooler::getInstance();
+  spooler->mouseDown(Point(event.localPoint), long(event.ticks));
+  Sample first = window_sample(event.localPoint);
+  std::int64_t first_time = std::int64_t(platform::clock().ticks());
+  SpooledSamples spooled(event);
+  spooled.next(first, first_time);  // the press itself, when the tablet knows it
+
   // The last three samples taken: A, B (waiting to be handed on) and the newest.
-  std::vector<Sample> taken{window_sample(event.localPoint)};
-  Point last_loc{short(event.localPoint.y), short(event.localPoint.x)};
-  std::uint64_t last_time = platform::clock().ticks();
-  auto hand_on = [&](Sample const& s, bool first) {
+  std::vector<Sample> taken{first};
+  Point last_loc = rounded_location(first);
+  std::int64_t last_time = first_time;
+  auto hand_on = [&](Sample const& s, bool first_one) {
     int32_t window[2] = {s.p[0], s.p[1]}, at[2];
     event.area->window_fixed_to_picture_fixed(window, at);
     put_crv_point(at);
-    first ? frisket_first_point_pressure(view, s.p, s.pressure)
-          : frisket_next_point_pressure(view, s.p, s.pressure);
+    first_one ? frisket_first_point_pressure(view, s.p, s.pressure)
+              : frisket_next_point_pressure(view, s.p, s.pressure);
   };
-  auto follow = [&](platform::Point screen) {
-    DocEvent const at(event.window, WinPoint(screen.x, screen.y), false, event.modifiers);
-    int const dh = at.localPoint.x - last_loc.h, dv = at.localPoint.y - last_loc.v;
-    std::uint64_t const now = platform::clock().ticks();
-    if (!lasso_sample_taken(dh * dh + dv * dv, now - last_time)) return;
-    last_time = now;
-    last_loc = Point{short(at.localPoint.y), short(at.localPoint.x)};
-    taken.push_back(window_sample(at.localPoint));
+  auto consider = [&](Sample const& s, std::int64_t time) {
+    Point const loc = rounded_location(s);
+    int const dh = loc.h - last_loc.h, dv = loc.v - last_loc.v;
+    std::uint64_t const elapsed = time > last_time ? std::uint64_t(time - last_time) : 0;
+    if (!lasso_sample_taken(dh * dh + dv * dv, elapsed)) return;
+    last_time = time;
+    last_loc = loc;
+    taken.push_back(s);
     if (taken.size() == 2) {
       hand_on(taken[0], true);
       return;
@@ -160,8 +209,30 @@ bool trace_entry_path(DocEvent const& event) {
     hand_on(smoothed, false);
     taken.erase(taken.begin());
   };
+  // What the spooler holds now; a repeat means the pen rests until the next pointer event.
+  auto drain_spooler = [&] {
+    Sample s{};
+    std::int64_t time = 0;
+    while (spooled.next(s, time) == SpooledSamples::kNew) consider(s, time);
+  };
+  auto follow = [&](platform::Point screen) {
+    drain_spooler();
+    if (spooled.delivered()) return;
+    DocEvent const at(event.window, WinPoint(screen.x, screen.y), false, event.modifiers);
+    consider(window_sample(at.localPoint), std::int64_t(platform::clock().ticks()));
+  };
   platform::trackMouse(backend, platform::Point{event.globalPoint.x, event.globalPoint.y}, follow);
+  // Samples still queued when the button came up belong to the stroke, up to the pen's lift
+  // (bounded, for a tablet that never reports it).
+  Sample rest{};
+  std::int64_t rest_time = 0;
+  for (int i = 0; i < kMostTrailingPackets && spooler->notDoneStroke(); ++i) {
+    SpooledSamples::Read const r = spooled.next(rest, rest_time);
+    if (r == SpooledSamples::kNone) break;
+    if (r == SpooledSamples::kNew) consider(rest, rest_time);
+  }
   if (taken.size() > 1) hand_on(taken.back(), false);
+  spooler->mouseUp();
   erase(trail);
   return true;
 }

@@ -20,7 +20,8 @@ void lasso_smoothed(int32_t const* a, int32_t const* b, int32_t const* c, int32_
 // Follows the press to the release, the positions taken thinned and smoothed into the entry path
 // (document points with pressures, each shown in the Info palette) with a dotted trail that goes
 // again at the end; false (the entry path untouched) without a document, an edit area or the
-// button held.
+// button held. The positions, pressures and times are the tablet spooler's samples; until it
+// delivers one, the pointer's positions at the mouse pressure stand in.
 bool trace_entry_path(DocEvent const& event);
 
 // The lasso's outline (owned from here; none: nothing to select) becomes the selection of `doc`,

@@ -1,7 +1,8 @@
 // The pen and the quick curve end to end, on the program started in process: a pen path with a
 // dragged point and a cusp, closed on its first anchor; Delete of the end point of a path being
 // drawn; a quick curve left open and one closed; a quick curve extending the selected end of a
-// path; a pen press snapped to the grid or the guides. The screen is held against reviewed
+// path; a pen press snapped to the grid or the guides; a pen drag whose tablet pressures the
+// drawn points keep. The screen is held against reviewed
 // references; each press or curve is one step that Ctrl+Z takes back. Run with
 // JOT_WRITE_REFERENCES=1 to write the references anew (then look at them before keeping them).
 #include <gtest/gtest.h>
@@ -26,6 +27,11 @@
 #include "picture/records/GridDefinition.h"
 #include "shapes/selection/ControlPointSelection.h"
 #include "shapes/selection/ShapeWalks.h"
+#include "selection/SelectionQueries.h"
+#include "selection/paths/FrisketFreehand.h"
+#include "picture/records/Frisket.h"
+#include "selection/paths/FrisketSet.h"
+#include "strokes/Spooler.h"
 
 namespace {
 
@@ -227,6 +233,48 @@ TEST_F(PenAndQuickCurve, AQuickCurveDropsTheFloatingSelectionFirst) {
   program.Stroke(Path(Arc({220, 200}, 40, 0, 120)));
   EXPECT_TRUE(emptyqueue(&holder->members)) << "dropped onto its layer";
   EXPECT_TRUE(is_shape_item(Top())) << "and the curve drawn";
+}
+
+// A pen drag is drawn from the tablet's samples: the points keep the pen's pressure through the
+// spooler's table (the first and the last as sampled, those between smoothed), for the quick curve
+// and the lasso alike.
+TEST_F(PenAndQuickCurve, APenDragKeepsTheTabletPressuresOfItsPoints) {
+  program.backend().events().postProximity(PenProximity(true));
+  program.Settle();
+  std::vector<strokepath::Sample> path;
+  std::vector<Pt> const arc = Arc({200, 160}, 70, 180, 300);
+  for (std::size_t i = 0; i < arc.size(); ++i)
+    path.push_back({arc[i].h, arc[i].v, 0.2 + 0.8 * double(i) / double(arc.size() - 1)});
+  struct Case {
+    char const* what;
+    short tool;
+    int added;
+  } const cases[] = {{"quick curve", 10, 1}, {"lasso", 5, 0}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    Choose(c.tool);
+    int const before = Added();
+    program.Stroke(StrokeEvents(program, path, true));
+    frisket const* entry = frisket_set_state.entry_frisket;
+    ASSERT_NE(entry, nullptr);
+    int const count = entry->npoints;
+    ASSERT_GT(count, 10);
+    std::vector<int32_t> const& table = CSpooler::getInstance()->pressureTable();
+    ASSERT_EQ(table.size(), 4096u) << "the pen's levels";
+    EXPECT_EQ(entry_point_pressure(0), table[size_t(std::lround(0.2 * 4095))]);
+    EXPECT_EQ(entry_point_pressure(count - 1), table.back());
+    EXPECT_LT(entry_point_pressure(0), entry_point_pressure(count - 1));
+    for (int i = 1; i < count; ++i)
+      EXPECT_LE(entry_point_pressure(i - 1), entry_point_pressure(i)) << "point " << i;
+    // The points lie on the arc drawn, in picture pixels.
+    for (int i = 0; i < count; ++i) {
+      double const h = entry->points[2 * i] / 65536.0 - 200, v = entry->points[2 * i + 1] / 65536.0 - 160;
+      EXPECT_NEAR(std::hypot(h, v), 70, 1.5) << "point " << i;
+    }
+    EXPECT_EQ(Added() - before, c.added);
+    if (c.added) EXPECT_TRUE(Top()->is_open_path());
+    else EXPECT_TRUE(is_selection(doc, nullptr)) << "the lasso selects";
+  }
 }
 
 }  // namespace
