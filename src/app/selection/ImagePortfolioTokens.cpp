@@ -137,11 +137,12 @@ bool proc_portfolio_place(short mode, session_channel* channel, token_header* he
       return true;
     case kHandlerParseText: {
       std::string name;
-      short x = 0, y = 0;
-      if (!read_quoted_name(text, name) || !kw_short(text, "x", &x, -32767, 32767) ||
-          !kw_short(text, "y", &y, -32767, 32767) || !assure_eol(text))
+      // Read wide so that a number beyond 16 bits is clamped, not wrapped.
+      std::int32_t x = 0, y = 0;
+      if (!read_quoted_name(text, name) || !kw_long(text, "x", &x, -32767, 32767) ||
+          !kw_long(text, "y", &y, -32767, 32767) || !assure_eol(text))
         return false;
-      put_place(channel, Point{y, x}, name);
+      put_place(channel, Point{std::int16_t(y), std::int16_t(x)}, name);
       return true;
     }
     case kHandlerPrintText:
