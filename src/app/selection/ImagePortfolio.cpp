@@ -158,6 +158,14 @@ bool portfolio_library_btn_proc() {
 
 void CMDOpenImagesLib(const CMDParams&) { portfolio_library_btn_proc(); }
 
+void open_start_image_portfolio() {
+  const char* slot = prefs_libraries.entries[kLibPortfolio];
+  const std::string kept(slot, strnlen(slot, kPrefsLibsEntrySize));
+  std::error_code ec;
+  // A file removed since is forgotten without a word; one that is there but damaged says so.
+  if (!kept.empty() && fs::is_regular_file(kept, ec)) open_portfolio(kept);
+}
+
 // The list is another part's; until it is built there is nothing to refill.
 void redo_portfolio() {}
 

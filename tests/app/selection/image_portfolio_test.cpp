@@ -13,6 +13,7 @@
 
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
+#include "app/core/Prefs.h"
 #include "app/selection/ImagePortfolio.h"
 #include "app/selection/ImagePortfolioTokens.h"
 #include "materials/FloatingItems.h"
@@ -128,6 +129,32 @@ TEST_F(ImagePortfolio, AFailedOpenKeepsTheOpenPortfolioAndSaysWhy) {
   EXPECT_EQ(GetImagePortfolioFileName(), "Second");
   EXPECT_EQ(GetImagePortfolioFileFolder(), folder.string());
   EXPECT_TRUE(portfolio_item_exists(GetImagePortfolioPort(), "Green"));
+}
+
+TEST_F(ImagePortfolio, TheStartOpensThePortfolioKeptInThePreferences) {
+  ScopedRestore<prefs_libs> keep{prefs_libraries};
+  char* slot = prefs_libraries.entries[kLibPortfolio];
+  struct Case {
+    const char* what;
+    std::string kept;
+    const char* opened;
+  } const cases[] = {
+      {"none kept", "", ""},
+      {"a file removed since", Path("Missing"), ""},
+      {"a kept portfolio", Path("Second"), "Second"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentsManager::GetInstance().GetImagePortfolio()->SetPortfolioPort(nullptr);
+    image_portfolio() = image_portfolio_state{};
+    alerts.texts.clear();
+    std::memset(slot, 0, kPrefsLibsEntrySize);
+    std::memcpy(slot, c.kept.data(), c.kept.size());
+    open_start_image_portfolio();
+    EXPECT_EQ(GetImagePortfolioFileName(), c.opened);
+    EXPECT_EQ(GetImagePortfolioPort() != nullptr, *c.opened != 0);
+    EXPECT_TRUE(alerts.texts.empty());
+  }
 }
 
 TEST_F(ImagePortfolio, ChoosingAnItemKeepsItsPointerAndName) {

@@ -389,6 +389,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Window ▸ Selection Portfolio, Open Selection Library and the portfolio's two views.
   handlers.insert({"CMDToggleSelectionPortfolio", "CMDOpenSelectionsLib", "CMDSelectionListMode",
                    "CMDSelectionThumbMode"});
+  // Open Library of the image portfolio.
+  handlers.insert("CMDOpenImagesLib");
   // The Layers menu's Convert to Default Layer and Convert Text to Shapes.
   handlers.insert({"CMDConvertToDefaultLayer", "CMDConvertTextToShapes"});
   // Movie ▸ Go To Frame….
