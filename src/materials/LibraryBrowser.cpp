@@ -24,6 +24,7 @@ constexpr LibraryKindName kOfferedKinds[] = {{1, "paper"},
                                              {kLibraryKindSelections, "selection"},
                                              {kLibraryKindLooks, "brush looks"},
                                              {kLibraryKindScripts, "script"},
+                                             {kLibraryKindPortfolio, "image portfolio"},
                                              {6, "gradient"}};
 
 const char* offered_kind_name(short kind) {

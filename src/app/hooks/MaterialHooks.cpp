@@ -7,6 +7,7 @@
 #include "app/looks/BrushLookCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"
 #include "app/menus/UpdateCategories.h"
+#include "app/selection/ImagePortfolio.h"
 #include "app/selection/SelectionLibraryCommands.h"
 #include "app/dialogs/Alerts.h"
 #include "brushengine/clone/CloneReads.h"
@@ -105,6 +106,7 @@ bool startArtMaterials(AppContext&, std::string&) {
   const bool ok = CWorkspaceManager::InitWorkspaceMaterials();
   open_kept_gradient_library();
   open_start_selection_library();
+  open_start_image_portfolio();
   open_kept_brush_looks_file();
   const bool colours = open_startup_color_set();
   return ok && colours;

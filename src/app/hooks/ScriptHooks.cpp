@@ -70,6 +70,7 @@
 #include "selection/paths/FrisketSelectionToken.h"
 #include "selection_library/SelectionLibrary.h"
 #include "selection_library/SelectionLibraryTokens.h"
+#include "app/selection/ImagePortfolioTokens.h"
 #include "selection/paths/IncrementalSelectionToken.h"
 #include "selection/floaters/FloatMoveToken.h"
 #include "selection/SelectionTranslate.h"
@@ -337,6 +338,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : path_edit_script_handlers()) all.push_back(h);
     for (script_handler h : selection_path_script_handlers()) all.push_back(h);
     for (script_handler h : selection_library_script_handlers()) all.push_back(h);
+    for (script_handler h : image_portfolio_script_handlers()) all.push_back(h);
     for (script_handler h : load_save_selection_script_handlers()) all.push_back(h);
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);

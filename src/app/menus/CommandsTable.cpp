@@ -73,6 +73,7 @@
 #include "app/shapes/BlendDialog.h"
 #include "app/shapes/DuplicateTransformDialog.h"
 #include "app/shapes/PathCommands.h"
+#include "app/selection/ImagePortfolio.h"
 #include "app/selection/SelectionLibraryCommands.h"
 #include "app/shapes/ShapeCommands.h"
 #include "app/text/TextCommands.h"

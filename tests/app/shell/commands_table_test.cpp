@@ -389,6 +389,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Window ▸ Selection Portfolio, Open Selection Library and the portfolio's two views.
   handlers.insert({"CMDToggleSelectionPortfolio", "CMDOpenSelectionsLib", "CMDSelectionListMode",
                    "CMDSelectionThumbMode"});
+  // Open Library of the image portfolio.
+  handlers.insert("CMDOpenImagesLib");
   // The Layers menu's Convert to Default Layer and Convert Text to Shapes.
   handlers.insert({"CMDConvertToDefaultLayer", "CMDConvertTextToShapes"});
   // Movie ▸ Go To Frame….
@@ -418,7 +420,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 435u);
+  EXPECT_EQ(available, 436u);
   struct Case {
     const char* key;
     bool handler;

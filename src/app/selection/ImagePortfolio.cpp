@@ -1,0 +1,184 @@
+#include "app/selection/ImagePortfolio.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "app/core/Prefs.h"
+#include "app/selection/ImagePortfolioTokens.h"
+#include "docwindow/tools/ToolSwitch.h"
+#include "materials/FloatingItems.h"
+#include "materials/LibraryBrowser.h"
+#include "materials/MaterialHooks.h"
+#include "picture/commands/LayerSelect.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Cruiser.h"
+#include "picture/model/GroupBounds.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoFrame.h"
+#include "picture/model/UndoSave.h"
+#include "scripting/tokens/TokenStream.h"
+#include "selection/floaters/FloaterSelection.h"
+#include "selection/masks/MaskList.h"
+#include "workspace/ContentsManager.h"
+#include "workspace/StringSubstitution.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr short kLayerAdjuster = 2;
+constexpr std::size_t kNameLimit = 63;
+
+PortfolioDataFile* data_file() { return ContentsManager::GetInstance().GetImagePortfolio(); }
+
+void keep_portfolio_path(const std::string& path) {
+  char* slot = prefs_libraries.entries[kLibPortfolio];
+  std::memset(slot, 0, kPrefsLibsEntrySize);
+  // A path that does not fit is not kept: a cut one would name another file.
+  if (path.size() < kPrefsLibsEntrySize) std::memcpy(slot, path.data(), path.size());
+}
+
+std::string display_name(const std::string& key) {
+  std::string shown;
+  if (CStringSubstitution::initInstance() && CStringSubstitution::getInstance().getDisplayString(key, shown))
+    return shown;
+  return key;
+}
+
+// Inserts `item` into the document's layers: after the current layer when there is one (which is
+// deselected), else on top.
+void insert_placed(canvas* doc, cruiser* item) {
+  cruiser* current = is_floating(doc) ? doc->current_layer : nullptr;
+  if (doc->current_layer) deselect_floater(doc, true);
+  if (current) insqueue(current, item);
+  else insqueue(doc->members.prev, item);
+}
+
+}  // namespace
+
+image_portfolio_state& image_portfolio() {
+  static image_portfolio_state state;
+  return state;
+}
+
+portfolio_port* GetImagePortfolioPort() {
+  PortfolioDataFile* file = data_file();
+  return file ? file->GetPortfolioPort() : nullptr;
+}
+std::string GetImagePortfolioFileName() { return image_portfolio().portfolio_file_name; }
+std::string GetImagePortfolioFileFolder() { return image_portfolio().folder; }
+
+bool open_portfolio(const std::string& path) {
+  PortfolioDataFile* file = data_file();
+  const std::string name = fs::path(path).filename().string();
+  std::error_code ec;
+  // A damaged file is refused by open_port_file with its own message; one that cannot be read at
+  // all is told here.
+  if (!file || !fs::is_regular_file(path, ec) || ::access(path.c_str(), R_OK) != 0) {
+    material_stop_alert(kAlertPortfolioMessage, "The image portfolio \"" + name + "\" could not be opened.");
+    return false;
+  }
+  portfolio_port* port = open_port_file(path);
+  if (!port) return false;
+  if (port->header.fileType != kPortImagePortfolio) {
+    close_port_file(port);
+    material_stop_alert(kAlertPortfolioMessage, "\"" + name + "\" is not an image portfolio.");
+    return false;
+  }
+  file->SetPortfolioPort(port);
+  image_portfolio_state& state = image_portfolio();
+  state.portfolio_file_name = name.substr(0, kNameLimit);
+  state.folder = fs::path(path).parent_path().string();
+  state.cur_item_pointer = kNullAttrPointer;
+  state.cur_floater_name.clear();
+  return true;
+}
+
+void set_portfolio(attr_pointer pointer) {
+  image_portfolio_state& state = image_portfolio();
+  state.cur_item_pointer = pointer;
+  std::uint32_t type = 0;
+  port_handle body = read_attr(GetImagePortfolioPort(), pointer, type);
+  state.cur_floater_name = body && type == kAttrItem ? item_name(item_record_of(*body)) : std::string();
+}
+
+bool ok_portfolio_place(const std::string&) { return true; }
+
+bool place_portfolio_item(Point where, const std::string& name, attr_pointer pointer) {
+  canvas* doc = canvas::main_buffer;
+  portfolio_port* port = GetImagePortfolioPort();
+  if (!doc || !port || !ok_portfolio_place(name)) return false;
+  const bool previous = temp_suspend_broadcasting();
+  if (pointer.null()) lookup_FLOT_resource(port, name, pointer);
+  cruiser* made = pointer.null() ? nullptr : floating_item_instance(port, pointer, true, 1, true, &where);
+  if (made) {
+    made->name = TKVStringUTF8(display_name(name));
+    if (kind_of(made).group) compute_group_rect(as_group(made));
+    doc->current_use_mask = 0;
+    doc->current_mask_inverted = 0;
+    if (auto* l = dynamic_cast<layer*>(made)) {
+      l->use_mask = 0;
+      l->mask_inverted = 0;
+    }
+    insert_placed(doc, made);
+    set_floating_picture(doc, made);
+    if (init_other_undo(doc, kUndoLayerAdded, kMenuTextPortfolioPlace, false)) {
+      top_undo_frame(doc)->layer_b = made;
+      done_with_undo();
+    }
+    doc->changed = true;
+    Rect shown = made->bounds;
+    inval_picture_rect(doc, &shown);
+    set_tool(kLayerAdjuster);
+    mask_list_reset();
+    flo_reset(true);
+    image_portfolio().cur_floater_name = name;
+  }
+  temp_resume_broadcasting(previous);
+  if (!made) return false;
+  rec_portfolio_place(where, name);
+  return true;
+}
+
+bool portfolio_library_btn_proc() {
+  std::string path = GetImagePortfolioFileFolder();
+  if (!library_browser(kLibraryKindPortfolio, path) || !open_portfolio(path)) {
+    redo_portfolio();
+    return false;
+  }
+  keep_portfolio_path(path);
+  rec_portfolio_change(GetImagePortfolioFileName());
+  redo_portfolio();
+  return true;
+}
+
+void CMDOpenImagesLib(const CMDParams&) { portfolio_library_btn_proc(); }
+
+void open_start_image_portfolio() {
+  const char* slot = prefs_libraries.entries[kLibPortfolio];
+  const std::string kept(slot, strnlen(slot, kPrefsLibsEntrySize));
+  std::error_code ec;
+  // A file removed since is forgotten without a word; one that is there but damaged says so.
+  if (!kept.empty() && fs::is_regular_file(kept, ec)) open_portfolio(kept);
+}
+
+// The list is another part's; until it is built there is nothing to refill.
+void redo_portfolio() {}
+
+void Common2Mac_portfolio_library(std::string& name) {
+  std::string platformName, common;
+  ContentsManager::GetDefaultFileName(platformName, kContentPortfolio, 0);
+  ContentsManager::GetDefaultFileName(common, kContentPortfolio, 1);
+  if (!common.empty() && name == common) name = platformName;
+}
+
+void Mac2Common_portfolio_library(std::string& name) {
+  std::string platformName, common;
+  ContentsManager::GetDefaultFileName(platformName, kContentPortfolio, 0);
+  ContentsManager::GetDefaultFileName(common, kContentPortfolio, 1);
+  if (!platformName.empty() && name == platformName) name = common;
+}
