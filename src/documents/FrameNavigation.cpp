@@ -67,6 +67,10 @@ void frame_changed(multiframe_file* mf) {
 
 }  // namespace
 
+void take_clone_movie_offset(multiframe_file const* painted) {
+  if (painted) before_painted_frame_moves(painted);
+}
+
 void goto_frame_unsaved(multiframe_file* mf, short index, bool fill) {
   if (!mf) return;
   establish_frame(mf, index, fill);

@@ -29,6 +29,10 @@ bool frame_goto(short index);
 // The same with the new frame's fill chosen (script playback over a movie goes with fill off).
 bool frame_goto(short index, bool fill);
 
+// A clone-source movie awaiting its distance to the painted stack takes it now (before a run
+// over the painted stack's frames).
+void take_clone_movie_offset(multiframe_file const* painted);
+
 // Reloads the current frame into the canvas (File ▸ Revert of a frame stack).
 void revert_frame();
 // Tracing paper (or what the onion skin depends on) changed: the sheets are loaded again.

@@ -4,6 +4,8 @@
 
 #include "app/files/MovieGrain.h"
 #include "app/scripts/SessionLibraryDialog.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "selection/SelectionEffect.h"
 #include "documents/FrameNavigation.h"
 #include "documents/FrameSheets.h"
 #include "documents/FrameStack.h"
@@ -36,7 +38,9 @@ bool apply_session_to_movie(short script) {
     return false;
   }
   const short shown = mf->current_frame;
+  const bool rectangle = doc->rectangle_selection != 0;
   reset_frame_grain();
+  take_clone_movie_offset(mf);
   host_progress_start(TKVStringUTF8(fw::String::Table::instance().getString(std::string(kApplyingScriptKey)))
                           .ToUTF8()
                           .c_str());
@@ -46,6 +50,15 @@ bool apply_session_to_movie(short script) {
     if (!frame_goto(short(i), false)) {
       complete = false;
       break;
+    }
+    // A rectangular selection at the start works on each whole frame.
+    if (rectangle) {
+      doc->effect_rect = Rect{0, 0, doc->height, doc->width};
+      if (TsryEditArea* area = doc->GetEditArea())
+        area->picture_rect_to_window_rect(&doc->effect_rect, &doc->effect_screen_rect);
+      doc->selected = true;
+      host_menu_update();
+      update_rt_corner_info(false);
     }
     const bool played = playback_session(script, kPlayOnceQuietly);
     Rect whole{0, 0, doc->height, doc->width};

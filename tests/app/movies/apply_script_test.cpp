@@ -151,4 +151,14 @@ TEST_F(ApplyScript, AScriptThatCannotPlayEndsOnTheFirstFrame) {
   EXPECT_EQ(mf_->current_frame, 1);
 }
 
+TEST_F(ApplyScript, ARectangularSelectionWorksOnEachWholeFrame) {
+  doc_->rectangle_selection = 1;
+  doc_->effect_rect = Rect{0, 0, 1, 1};
+  EXPECT_TRUE(apply_session_to_movie(script_));
+  const Rect r = doc_->effect_rect;
+  EXPECT_TRUE(r.top == 0 && r.left == 0 && r.bottom == 2 && r.right == 3)
+      << "the working rectangle is the whole frame";
+  EXPECT_TRUE(doc_->selected) << "the document is the selected item";
+}
+
 }  // namespace
