@@ -19,6 +19,7 @@ TEST(PrintSettings, TheShippedPrinterSeparatesAndPredicts) {
   fw::SetBundleResourceFolder(BinaryDir() + "/resources");
   ColourHooks const saved = colour_hooks();
   static int alerts = 0;
+  alerts = 0;  // the test may run more than once in one process
   colour_hooks().stop_alrt = [](short) { return short(++alerts); };
   unsigned char const printer[] = "\x18Jotterine Four-Ink Press";  // entry 190 of list 1
   ASSERT_TRUE(separation_setup(printer));

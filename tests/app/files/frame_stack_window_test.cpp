@@ -23,6 +23,7 @@
 #include "app/files/FrameStackWindow.h"
 #include "base/Clock.h"
 #include "documents/DocumentsHooks.h"
+#include "documents/FrameEdits.h"
 #include "documents/FrameNavigation.h"
 #include "documents/FrameSheets.h"
 #include "documents/FrameStack.h"
@@ -174,6 +175,16 @@ TEST_F(FrameStackWindow, AThumbnailClickGoesToItsFrame) {
   EXPECT_EQ(window().itemText(kCurrentFrameItem), "2");
   EXPECT_EQ(labels(), (std::vector<std::string>{"2", "3", "4", "---", "---"}));
   expect_screen("frame-stack-window-clicked.png");
+}
+
+TEST_F(FrameStackWindow, DeletingTheCurrentFrameShowsTheFrameAfterIt) {
+  ASSERT_TRUE(delete_frames(mf_, 2, 1));  // frame 3, the one shown
+  EXPECT_EQ(mf_->header.frame_count, 3u);
+  EXPECT_EQ(mf_->current_frame, 2) << "the frame after it, now third";
+  EXPECT_EQ(window().itemText(kCurrentFrameItem), "3");
+  EXPECT_EQ(window().itemText(kFrameCountItem), "3");
+  EXPECT_EQ(labels(), (std::vector<std::string>{"2", "3", "---", "---", "---"}));
+  expect_screen("frame-stack-window-deleted.png");
 }
 
 TEST_F(FrameStackWindow, ClicksOnTheCurrentOrAMissingFrameMoveNothing) {
