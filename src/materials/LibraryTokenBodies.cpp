@@ -2,6 +2,8 @@
 
 #include "materials/MaterialHooks.h"
 #include "scripting/Playback.h"
+#include "scripting/listeditor/ScriptListElement.h"
+#include "scripting/sessions/Sessions.h"
 #include "scripting/tokens/DataBlocks.h"
 #include "scripting/tokens/TokenStream.h"
 
@@ -16,4 +18,14 @@ bool read_library_token_body(session_channel* channel, const token_header* heade
 bool stop_library_playback() {
   playback_globals().aborted = true;
   return false;
+}
+
+bool list_library_token_name(session_channel* channel, short label, std::int32_t end) {
+  const std::int32_t at = get_session_offset(channel);
+  std::uint8_t length = 0;
+  if (session_get_bytes(channel, &length, 1, kValueBytes) != kReadOk) return false;
+  const std::int32_t stored = std::int32_t(padded_name_size(length));
+  if (at + stored > end) return false;
+  add_sl_pascal_string(label, at, short(stored));
+  return session_get_bytes(channel, nullptr, stored - 1, kValueBytes) == kReadOk;
 }

@@ -101,16 +101,6 @@ bool play_library_change(std::string name) {
   return true;
 }
 
-bool list_name(session_channel* channel, short label, std::int32_t end) {
-  const std::int32_t at = get_session_offset(channel);
-  std::uint8_t length = 0;
-  if (session_get_bytes(channel, &length, 1, kValueBytes) != kReadOk) return false;
-  const std::int32_t stored = std::int32_t(padded_name_size(length));
-  if (at + stored > end) return false;
-  add_sl_pascal_string(label, at, short(stored));
-  return session_get_bytes(channel, nullptr, stored - 1, kValueBytes) == kReadOk;
-}
-
 }  // namespace
 
 bool ok_frisket_place(const std::string& name) {
@@ -209,7 +199,7 @@ bool proc_frisket_place(short mode, session_channel* channel, token_header* head
       add_sl_Fixed(kPlaceXLabel, start, -0x7FFFFFFF, 0x7FFFFFFF);
       add_sl_Fixed(kPlaceYLabel, start + 4, -0x7FFFFFFF, 0x7FFFFFFF);
       return session_get_bytes(channel, nullptr, 8, kValueBytes) == kReadOk &&
-             list_name(channel, kPlaceNameLabel, end);
+             list_library_token_name(channel, kPlaceNameLabel, end);
     }
     default:
       return true;
@@ -265,7 +255,8 @@ bool proc_frisket_body(short mode, session_channel* channel, token_header* heade
       const std::int32_t end = start + std::int32_t(header->length - kTokenHeaderSize);
       std::uint16_t names = 0;
       if (session_get_bytes(channel, &names, sizeof names, kValueShorts) != kReadOk ||
-          !list_name(channel, kBodyLibraryLabel, end) || !list_name(channel, kBodyNameLabel, end))
+          !list_library_token_name(channel, kBodyLibraryLabel, end) ||
+          !list_library_token_name(channel, kBodyNameLabel, end))
         return false;
       return session_get_bytes(channel, nullptr, end - get_session_offset(channel), kValueBytes) == kReadOk;
     }
@@ -304,7 +295,8 @@ bool proc_frisket_library_change(short mode, session_channel* channel, token_hea
     case kHandlerEditorElement: {
       if (!header || header->length < kTokenHeaderSize + 2) return false;
       const std::int32_t start = get_session_offset(channel);
-      return list_name(channel, kChangeLibraryLabel, start + std::int32_t(header->length - kTokenHeaderSize));
+      return list_library_token_name(channel, kChangeLibraryLabel,
+                                     start + std::int32_t(header->length - kTokenHeaderSize));
     }
     default:
       return true;

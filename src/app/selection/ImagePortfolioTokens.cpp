@@ -43,16 +43,6 @@ bool one_name(const std::vector<std::uint8_t>& bytes, std::string& name) {
   return true;
 }
 
-bool list_name(session_channel* channel, short label, std::int32_t end) {
-  const std::int32_t at = get_session_offset(channel);
-  std::uint8_t length = 0;
-  if (session_get_bytes(channel, &length, 1, kValueBytes) != kReadOk) return false;
-  const std::int32_t stored = std::int32_t(padded_name_size(length));
-  if (at + stored > end) return false;
-  add_sl_pascal_string(label, at, short(stored));
-  return session_get_bytes(channel, nullptr, stored - 1, kValueBytes) == kReadOk;
-}
-
 // A portfolio named by a script is opened from the open one's folder, only under a plain name.
 bool play_change(std::string name) {
   Mac2Common_portfolio_library(name);
@@ -122,7 +112,8 @@ bool proc_portfolio_change(short mode, session_channel* channel, token_header* h
     case kHandlerEditorElement: {
       if (!header || header->length < kTokenHeaderSize + 2) return false;
       const std::int32_t start = get_session_offset(channel);
-      return list_name(channel, kChangeNameLabel, start + std::int32_t(header->length - kTokenHeaderSize));
+      return list_library_token_name(channel, kChangeNameLabel,
+                                     start + std::int32_t(header->length - kTokenHeaderSize));
     }
     default:
       return true;
@@ -173,7 +164,7 @@ bool proc_portfolio_place(short mode, session_channel* channel, token_header* he
       add_sl_short(kPlaceXLabel, start, -32767, 32767);
       add_sl_short(kPlaceYLabel, start + 2, -32767, 32767);
       return session_get_bytes(channel, nullptr, 4, kValueBytes) == kReadOk &&
-             list_name(channel, kPlaceNameLabel, end);
+             list_library_token_name(channel, kPlaceNameLabel, end);
     }
     default:
       return true;
