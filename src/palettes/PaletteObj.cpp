@@ -31,6 +31,10 @@ bool contains(const Rect& r, Point pt) {
 
 }  // namespace
 
+platform::Window* window_of(const palette_obj* object) {
+  return object && object->palette ? object->palette->window : nullptr;
+}
+
 std::int32_t default_anchoring(std::int32_t flags) {
   if (!(flags & (kRightFollows | kLeftStays))) flags |= kLeftStays;
   if (!(flags & (kBottomFollows | kTopStays))) flags |= kTopStays;

@@ -18,7 +18,8 @@
 
 namespace platform {
 class Surface;
-}
+class Window;
+}  // namespace platform
 class picture;
 
 namespace palettes {
@@ -143,6 +144,9 @@ class palette_obj : public TQueue {
 
 // Flags with neither horizontal anchor get kLeftStays, with neither vertical one kTopStays.
 std::int32_t default_anchoring(std::int32_t flags);
+
+// The window of the palette that holds `object`; none for no object, palette or window.
+platform::Window* window_of(const palette_obj* object);
 
 // Tracks a press on `object` (buttons, check boxes, radio buttons): `pressed` follows whether the
 // pointer is inside `rect`, the object redrawing at each change; true when released inside.

@@ -33,10 +33,6 @@ constexpr double kLabelSize = 9.0 * 96.0 / 72.0;  // 9 points
 
 palette_obj* list_object() { return palettes::get_qdraw_rect_object(kScriptListCategory); }
 
-platform::Window* object_window(palette_obj* object) {
-  return object && object->palette ? object->palette->window : nullptr;
-}
-
 short row_top(const Rect& list, std::int32_t index) { return scr_row_top(list.top, index); }
 
 // The row's frame: from its top (a pixel lower for the first row shown) to a pixel below the next
@@ -150,7 +146,7 @@ void draw_element_hook(const script_list_element* row, short index) {
 }  // namespace
 
 void draw_scr_list(palette_obj* object, Rect*) {
-  platform::Window* window = object_window(object);
+  platform::Window* window = palettes::window_of(object);
   if (!window) return;
   const Rect list = object->rect;
   palettes::PalettePort cr(*window);
@@ -203,7 +199,7 @@ void draw_script_element(short index, short count) {
 
 void draw_script_element_sl(short index, short count, const script_list_element* row) {
   palette_obj* object = list_object();
-  platform::Window* window = object_window(object);
+  platform::Window* window = palettes::window_of(object);
   const std::int32_t start = script_list_editor().scr_start_index;
   if (!window || !window->visible() || index < start || index >= start + scr_n_displayed) return;
   palettes::PalettePort cr(*window);

@@ -61,10 +61,6 @@ void copy_clone_source(char** swatch) {
   for (short y = 0; y < rows; ++y) source->color_db->pb_get(y, 0, columns, out + std::size_t(y) * columns);
 }
 
-platform::Window* window_of(palettes::palette_obj* object) {
-  return object && object->palette ? object->palette->window : nullptr;
-}
-
 }  // namespace
 
 void compute_fill_with(char** picture, Rect* rect, short pass) {
@@ -100,7 +96,7 @@ void draw_fill_selector(palettes::palette_obj* object, Rect* area) {
       break;
     case kFillColour:
       // The current colour as a flat swatch, framed.
-      if (platform::Window* window = window_of(object)) {
+      if (platform::Window* window = palettes::window_of(object)) {
         palettes::PalettePort cr(*window);
         palettes::fill_rect(cr, object->rect, fore_rgb_color & 0x00FFFFFFu);
         palettes::frame_rect(cr, object->rect, 0x000000);
@@ -123,7 +119,8 @@ void fill_selector_hit(palettes::palette_obj* object, const platform::Event* eve
       break;
     case kFillColour:
       // The colour is chosen as the current colour's swatch chooses it.
-      if (window_of(object)) hit = palettes::rect_prog_hit_proc_dispatcher(Name("Set Current Color").text);
+      if (palettes::window_of(object))
+        hit = palettes::rect_prog_hit_proc_dispatcher(Name("Set Current Color").text);
       break;
     default:
       break;

@@ -88,10 +88,6 @@ std::string clean_number(char* text) {
   return text;
 }
 
-// Draws into the object's palette window for the scope.
-// The palette window a field draws in; none while the card has no palette.
-platform::Window* field_window(palette_obj* o) { return o && o->palette ? o->palette->window : nullptr; }
-
 // The first line of a block of `lines` lines of height `h`, centred in `r` when it is higher.
 short block_top(const Rect& r, short h, int lines) {
   const int room = r.bottom - r.top;
@@ -102,7 +98,7 @@ Rect line_at(const Rect& r, short top, short h) { return Rect{top, r.left, short
 // A field of two number lines: labels `first` and `first + 1` of the label list.
 bool draw_two_lines(palette_obj* o, short first, int a, int b, bool show) {
   if (!o) return false;
-  platform::Window* const shown_in = field_window(o);
+  platform::Window* const shown_in = palettes::window_of(o);
   if (!shown_in) return true;
   platform::CurrentPortScope port(shown_in);
   const Measures m = measures();
@@ -117,7 +113,7 @@ bool draw_two_lines(palette_obj* o, short first, int a, int b, bool show) {
 // A field of three text lines: labels `first` to `first + 2`.
 bool draw_three_lines(palette_obj* o, short first, const std::array<std::string, 3>& values) {
   if (!o) return false;
-  platform::Window* const shown_in = field_window(o);
+  platform::Window* const shown_in = palettes::window_of(o);
   if (!shown_in) return true;
   platform::CurrentPortScope port(shown_in);
   const Measures m = measures();
@@ -172,7 +168,7 @@ bool InfoPalDrawBR_RGB(palette_obj* o) {
 
 bool InfoPalDrawDimensions(palette_obj* o) {
   if (!o) return false;
-  platform::Window* const shown_in = field_window(o);
+  platform::Window* const shown_in = palettes::window_of(o);
   canvas* doc = canvas::main_buffer;
   if (!shown_in || !doc) return true;
   platform::CurrentPortScope port(shown_in);
@@ -220,7 +216,7 @@ const PixelMap* document_thumbnail(canvas* doc, int size) {
 
 bool InfoPalDrawPreview(palette_obj* o) {
   if (!o) return false;
-  platform::Window* const shown_in = field_window(o);
+  platform::Window* const shown_in = palettes::window_of(o);
   if (!shown_in) return true;
   platform::CurrentPortScope port(shown_in);
   platform::Window& window = *shown_in;

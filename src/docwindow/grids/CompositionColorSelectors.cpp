@@ -67,13 +67,9 @@ CGuideColorSelector& helper(Which which) {
   return s->Bound();
 }
 
-platform::Window* window_of(palettes::palette_obj const* o) {
-  return o && o->palette ? o->palette->window : nullptr;
-}
-
 template <Which W>
 void draw(palettes::palette_obj* o, Rect*) {
-  platform::Window* window = window_of(o);
+  platform::Window* window = palettes::window_of(o);
   if (!window) return;
   CGuideColorSelector& s = helper(W);
   auto const* rect = dynamic_cast<palettes::quickdraw_rect_object const*>(o);
@@ -83,7 +79,7 @@ void draw(palettes::palette_obj* o, Rect*) {
 
 template <Which W>
 void hit(palettes::palette_obj* o, platform::Event const* event) {
-  platform::Window* window = window_of(o);
+  platform::Window* window = palettes::window_of(o);
   if (!window || !event) return;
   Point const where{short(event->where.y), short(event->where.x)};
   helper(W).OnHit(window, o->rect, where, long(event->when), event->modifiers);

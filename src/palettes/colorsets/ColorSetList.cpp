@@ -40,10 +40,6 @@ void note_area(const Rect& list) {
   color_set_view().list_area_height = short(list.bottom - list.top - 1);
 }
 
-platform::Window* object_window(palette_obj* object) {
-  return object && object->palette ? object->palette->window : nullptr;
-}
-
 // A two-pixel frame just inside `r`.
 void frame2(cairo_t* cr, const Rect& r, std::uint32_t rgb) {
   frame_rect(cr, r, rgb);
@@ -125,7 +121,7 @@ void draw_color_thumbnail2(cairo_t* cr, short index, const Rect& cell, const Rec
 }
 
 void draw_colorset_list(palette_obj* object, Rect* update) {
-  platform::Window* window = object_window(object);
+  platform::Window* window = window_of(object);
   if (!window) return;
   const Rect list = object->rect;
   note_area(list);

@@ -684,20 +684,16 @@ CPalettedBuddy* make_flo_list(palette_obj* rect) {
   return list;
 }
 
-platform::Window* object_window(palette_obj* object) {
-  return object && object->palette ? object->palette->window : nullptr;
-}
-
 }  // namespace
 
 void draw_flo_list(palette_obj* object, Rect*) {
-  platform::Window* window = object_window(object);
+  platform::Window* window = window_of(object);
   if (!window || !the_list || object != the_object) return;
   the_list->OnDraw(window, object->rect);
 }
 
 void flo_list_hit(palette_obj* object, const platform::Event* event) {
-  platform::Window* window = object_window(object);
+  platform::Window* window = window_of(object);
   if (!window || !event || !the_list || object != the_object) return;
   // Palette clicks come in content coordinates.
   const Point where{short(event->where.y), short(event->where.x)};
@@ -705,20 +701,20 @@ void flo_list_hit(palette_obj* object, const platform::Event* event) {
 }
 
 void draw_floating_selection(palette_obj* object, cruiser*, short index, short) {
-  platform::Window* window = object_window(object);
+  platform::Window* window = window_of(object);
   if (!window || !window->visible() || !the_list || object != the_object) return;
   CRegionClipper clip(object->rect, window);
   the_list->OnDrawItem(index, object->rect, window);
 }
 
 void refresh_flo_list() {
-  platform::Window* window = object_window(the_object);
+  platform::Window* window = window_of(the_object);
   if (!window || !window->visible() || !the_list) return;
   the_list->OnRefresh(window, the_object->rect);
 }
 
 void draw_water_color_flow(short picture, short index) {
-  platform::Window* window = object_window(the_object);
+  platform::Window* window = window_of(the_object);
   const score_card_object* card = CScoreCardMgr::GetAt(kLayersCardNumber);
   if (!window || !the_list || !card || card->closed || !card->Visible() || !window->visible()) return;
   the_list->OnWaterColorFlow(window, the_object->rect, picture, index);

@@ -248,20 +248,16 @@ CPalettedBuddy* make_mask_list(palette_obj* rect) {
   return list;
 }
 
-platform::Window* object_window(palette_obj* object) {
-  return object && object->palette ? object->palette->window : nullptr;
-}
-
 }  // namespace
 
 void draw_mask_list(palette_obj* object, Rect*) {
-  platform::Window* window = object_window(object);
+  platform::Window* window = window_of(object);
   if (!window || !the_list || object != the_object) return;
   the_list->OnDraw(window, object->rect);
 }
 
 void mask_list_hit(palette_obj* object, const platform::Event* event) {
-  platform::Window* window = object_window(object);
+  platform::Window* window = window_of(object);
   if (!window || !event || !the_list || object != the_object) return;
   // Palette clicks come in content coordinates.
   const Point where{short(event->where.y), short(event->where.x)};
@@ -288,7 +284,7 @@ void mask_scroll_hit(palette_obj* object, const platform::Event* event) {
 }
 
 void refresh_mask_list() {
-  platform::Window* window = object_window(the_object);
+  platform::Window* window = window_of(the_object);
   const score_card_object* card = CScoreCardMgr::GetAt(kChannelsCard);
   if (!window || !the_list || !card || card->closed || !card->Visible() || !window->visible()) return;
   the_list->OnRefresh(window, the_object->rect);
