@@ -15,6 +15,7 @@
 #include "documents/FrameNavigation.h"
 #include "documents/FrameSheets.h"
 #include "documents/FrameStack.h"
+#include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Canvas.h"
@@ -139,6 +140,23 @@ TEST(FrameSheets, ThumbnailsSampleTheNearestPixelHalfAStepIn) {
   delete p;
 }
 
+// One sheet for each slot but the canvas's: a sheet too many would cost a frame's memory.
+TEST(FrameSheets, EverySlotButTheCanvasGetsASheet) {
+  for (short slots = 1; slots <= 5; ++slots) {
+    SCOPED_TRACE(slots);
+    multiframe_file mf;
+    mf.header.height = 2;
+    mf.header.width = 3;
+    mf.slot_count = slots;
+    ASSERT_TRUE(alloc_sheets(&mf));
+    int made = 0;
+    for (picture* sheet : mf.sheets) made += sheet != nullptr;
+    EXPECT_EQ(made, slots - 1);
+    free_sheets(&mf);
+    for (picture* sheet : mf.sheets) EXPECT_EQ(sheet, nullptr);
+  }
+}
+
 // Five slots with the canvas last: the sheets show the four earlier frames, those before frame 0
 // empty, and the onion skin dims the frames that are there.
 TEST_F(FrameNavigation, FiveSlotsBeforeTheFirstFrameAreFilledEmpty) {
@@ -195,10 +213,16 @@ TEST_F(FrameNavigation, HomeOnFrameZeroStillDropsTheHistory) {
   ASSERT_TRUE(init_undo(doc, false, 7, nullptr));
   ASSERT_FALSE(emptyqueue(&doc->undo_list));
   fill_picture(doc, 0xFF999999);  // painted but not marked changed: not stored
+  // A document without a window has no title to update.
+  static int retitled = 0;
+  retitled = 0;
+  ScopedHook<void (*)(TsryEditArea*)> retitle{canvas_hooks().update_window_title,
+                                              [](TsryEditArea*) { ++retitled; }};
   EXPECT_TRUE(frame_goto_start());
   EXPECT_EQ(Pixel(doc), 0xFF111111u) << "frame 0 reloaded";
   EXPECT_TRUE(emptyqueue(&doc->undo_list));
   EXPECT_TRUE(emptyqueue(&doc->redo_list));
+  EXPECT_EQ(retitled, 0);
 }
 
 TEST_F(FrameNavigation, ACloneSourceMovieFollowsOrStaysWithAnAlert) {
