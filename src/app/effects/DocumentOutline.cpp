@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/dialogs/DialogServices.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
 #include "platform/backends/Backend.h"
@@ -69,4 +70,17 @@ bool DocumentOutline::OnHandle(outline_point handle, platform::Point screen) con
   platform::Point const w = Window(handle);
   int const x = screen.x - content.x, y = screen.y - content.y;
   return x >= w.x - 2 && x < w.x + 3 && y >= w.y - 2 && y < w.y + 3;
+}
+
+platform::ModalFilter DocumentOutline::PressFilter(std::function<void(platform::Point screen)> drag) const {
+  platform::ModalFilter const keys = StandardModalFilter();
+  return [this, keys, drag = std::move(drag)](platform::Dialog& d, platform::Event& e, int& hit) {
+    if (e.type == platform::EventType::MouseDown && InContent(e.where) &&
+        !platform::contentRect(d.window()).contains(e.where)) {
+      drag(e.where);
+      hit = 0;
+      return true;
+    }
+    return keys(d, e, hit);
+  };
 }

@@ -3,9 +3,11 @@
 // can take hold of.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "base/Geometry.h"
+#include "platform/dialogs/Dialog.h"
 #include "effects/orientation/LayerOutlines.h"
 
 class TsryEditArea;
@@ -23,6 +25,9 @@ class DocumentOutline {
   outline_point PictureAt(platform::Point screen) const;
   // Whether the screen point lies in the handle square of a document point.
   bool OnHandle(outline_point handle, platform::Point screen) const;
+  // The dialog's modal filter: a press over the document window outside the dialog goes to
+  // `drag` (and is no item), every other event to the standard key filter.
+  platform::ModalFilter PressFilter(std::function<void(platform::Point screen)> drag) const;
 
  private:
   platform::Point Window(outline_point p) const;  // in the window's content

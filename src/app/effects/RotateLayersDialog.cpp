@@ -103,18 +103,10 @@ bool rotate_selection() {
     if (host.put_double_text) host.put_double_text(&d, kAngleItem, double(state.rotate_angle), 2);
     d.setFocus(kAngleItem);
   };
-  platform::ModalFilter const keys = StandardModalFilter();
+  platform::ModalFilter const filter = outline.over.PressFilter(drag);
   bool accepted = false;
   for (;;) {
-    int const item = d.modal([&](platform::Dialog& dd, platform::Event& e, int& hit) {
-      if (e.type == platform::EventType::MouseDown && outline.over.InContent(e.where) &&
-          !platform::contentRect(dd.window()).contains(e.where)) {
-        drag(e.where);
-        hit = 0;
-        return true;
-      }
-      return keys(dd, e, hit);
-    });
+    int const item = d.modal(filter);
     if (item == 0 || item == kCancel) break;
     if (item == kAngleItem) typed();
     if (item != kOk) continue;

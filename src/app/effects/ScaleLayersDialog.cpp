@@ -121,18 +121,10 @@ bool scale_selection() {
     seen[1] = d.itemText(kYItem);
     d.setFocus(kXItem);
   };
-  platform::ModalFilter const keys = StandardModalFilter();
+  platform::ModalFilter const filter = outline.over.PressFilter(drag);
   bool accepted = false;
   for (;;) {
-    int const item = d.modal([&](platform::Dialog& dd, platform::Event& e, int& hit) {
-      if (e.type == platform::EventType::MouseDown && outline.over.InContent(e.where) &&
-          !platform::contentRect(dd.window()).contains(e.where)) {
-        drag(e.where);
-        hit = 0;
-        return true;
-      }
-      return keys(dd, e, hit);
-    });
+    int const item = d.modal(filter);
     if (item == 0 || item == kCancel) break;
     for (int field : {kXItem, kYItem})
       if (item == field || d.itemText(field) != seen[field - kXItem]) typed(field);
