@@ -162,12 +162,11 @@ TEST(PostScriptSink, ShippedShapeProceduresDraw) {
   ScratchFolder folder;
   const std::string ps = folder / "shape.ps";
   WriteWhole(
-      ps,
-      procedures.pieces[0] +
-          "bs\n 20 20 m\n 20 20 120 20 120 20 c\n 120 20 120 120 120 120 c\n"
-          " 120 120 20 120 20 120 c\n 20 120 20 20 20 20 c\n cp\n"
-          " gsave\n 1.000000 0.000000 0.000000 rgb fill\n grestore\n"
-          " 0 0 0 1 cmyk 0 0 6.000000 s\nes\n 0 0 1 rgb 200 200 m 250 250 20 0 360 arc fill\nshowpage\n");
+      ps, procedures.pieces[0] +
+              "bs\n 20 20 m\n 20 20 120 20 120 20 c\n 120 20 120 120 120 120 c\n"
+              " 120 120 20 120 20 120 c\n 20 120 20 20 20 20 c\n cp\n"
+              " gsave\n 1.000000 0.000000 0.000000 rgb fill\n grestore\n"
+              " 0 0 0 1 cmyk 0 0 6.000000 s\nes\n 0 0 1 rgb 200 200 m 250 250 20 0 360 arc fill\nshowpage\n");
   const RenderedPage page = RenderFirstPage(ps, folder / "shape.ppm");
   ASSERT_GT(page.width, 0);
   // PostScript's y grows upwards: the square's centre is 70 points from the bottom.
