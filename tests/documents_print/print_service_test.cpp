@@ -103,3 +103,27 @@ TEST(PrintService, HelperProgramsGetTheNamesAsTheyAre) {
   EXPECT_EQ(system.runs[1], (std::vector<std::string>{"xdg-open", odd}));
   EXPECT_EQ(system.PrintSystem::RunProgram({"/nonexistent/program"}), -1);
 }
+
+// The system's own printing system with no server to reach: no printers, and the file and preview
+// destinations remain; what is asked of a printer fails or falls back, and nothing else fails.
+TEST(PrintService, WithoutAPrintServer) {
+  const char* before = std::getenv("CUPS_SERVER");
+  const std::string kept = before ? before : "";
+  ScratchFolder folder;
+  setenv("CUPS_SERVER", (folder / "no-server.sock").c_str(), 1);
+  PrintService service(platform::cups_print_system());
+  const std::vector<PrintDestination> destinations = service.Destinations();
+  EXPECT_TRUE(std::none_of(destinations.begin(), destinations.end(),
+                           [](const auto& d) { return d.kind == PrintDestinationKind::Printer; }));
+  EXPECT_EQ(destinations.front(), File(kPostScriptFormat));
+  EXPECT_EQ(destinations.back(), kPreview);
+  EXPECT_EQ(service.DefaultDestination(), kPreview);
+  EXPECT_TRUE(service.DocumentFormats("laser").empty());
+  EXPECT_TRUE(service.MediaSizes("laser").empty());
+  EXPECT_EQ(service.MaximumResolution("laser"), 300);
+  const std::string file = folder / "job.ps";
+  WriteWhole(file, "%!PS\n");
+  EXPECT_FALSE(service.PrintFile("laser", file, "Sunset", kPostScriptFormat));
+  if (before) setenv("CUPS_SERVER", kept.c_str(), 1);
+  else unsetenv("CUPS_SERVER");
+}
