@@ -101,7 +101,23 @@ TEST(PrintService, HelperProgramsGetTheNamesAsTheyAre) {
                       "-sOutputFile=/tmp/it's a \"test\"; rm -rf ~ 100%%d.pdf"),
             system.runs[0].end());
   EXPECT_EQ(system.runs[1], (std::vector<std::string>{"xdg-open", odd}));
-  EXPECT_EQ(system.PrintSystem::RunProgram({"/nonexistent/program"}), -1);
+}
+
+// A program's exit status comes back; one that cannot start is -1; an opener still running after
+// its wait (it stays until its viewer closes) counts as started.
+TEST(PrintService, ProgramResults) {
+  StubPrintSystem system;
+  const struct {
+    std::vector<std::string> argv;
+    int wait_ms;
+    int result;
+  } cases[] = {
+      {{"true"}, -1, 0},    {{"false"}, -1, 1},      {{"/nonexistent/program"}, -1, -1},
+      {{"false"}, 5000, 1}, {{"sleep", "3"}, 20, 0}, {{}, -1, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(system.PrintSystem::RunProgram(c.argv, c.wait_ms), c.result)
+        << (c.argv.empty() ? "" : c.argv[0]) << " waiting " << c.wait_ms;
 }
 
 // The system's own printing system with no server to reach: no printers, and the file and preview

@@ -8,6 +8,10 @@ namespace platform {
 
 namespace {
 
+// Long enough for the opener to fail on a file it has no viewer for; a viewer it waits for
+// is not waited for.
+constexpr int kOpenerWaitMs = 2000;
+
 bool SameFormat(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // Ghostscript reads "%d" and the like in an output file name as a page number.
@@ -91,7 +95,7 @@ bool PrintService::ConvertToPdf(const std::string& ps_path, const std::string& p
 
 bool PrintService::OpenPreview(const std::string& path) {
   if (path.empty()) return false;
-  return system_.RunProgram({"xdg-open", path}) == 0;
+  return system_.RunProgram({"xdg-open", path}, kOpenerWaitMs) == 0;
 }
 
 }  // namespace platform
