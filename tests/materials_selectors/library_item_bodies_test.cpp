@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "PortfolioLibraryScratch.h"
 #include "ScratchRoot.h"
 #include "materials/FloatingItems.h"
 #include "materials/MaterialAlerts.h"
@@ -96,6 +97,12 @@ class LibraryItemBodies : public ::testing::Test {
     nozzle_state = NozzleState{};
     Install(patterns(), "App/Patterns.ptl", "User/Patterns.ptl");
     Install(nozzles(), "App/Nozzles.nzl", "User/Nozzles.nzl");
+    nozzle_library_state.nozzle_library_file_name = "Nozzles.nzl";
+    UserFolders("User");
+  }
+  void UserFolders(const std::string& sub) {
+    pattern_library_state.user_pattern_library_folder = (root / sub).string();
+    nozzle_library_state.user_nozzle_library_folder = (root / sub).string();
   }
   void TearDown() override {
     for (PortfolioFolder* f : {patterns(), nozzles()}) {
@@ -151,10 +158,12 @@ class LibraryItemBodies : public ::testing::Test {
            token[7];
   }
 
+  // The nozzle description as it was before the case, once the libraries below gave back theirs.
+  ScopedRestore<NozzleState> keepNozzle{nozzle_state};
+  // Puts every library's state back (selectors, current pattern and nozzle) when the case ends.
+  portfoliotest::LibraryScratch libraries;
   fs::path root = ScratchRoot() / ("jot-item-bodies-" + std::to_string(::getpid()));
   MaterialAlerts alerts;
-  ScopedRestore<PatternLibraryState> keepPattern{pattern_library_state};
-  ScopedRestore<NozzleState> keepNozzle{nozzle_state};
 };
 
 TEST_F(LibraryItemBodies, BodiesAreTheirHeaderAndPixelsAndTokensAddTheNames) {
