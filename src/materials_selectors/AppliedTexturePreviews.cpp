@@ -40,21 +40,25 @@ bool shade_by_grain(canvas* doc) {
 
 }  // namespace
 
-std::unique_ptr<AppliedTexturePreviews> AppliedTexturePreviews::uniqueInstance;
+std::unique_ptr<AppliedTexturePreviews>& AppliedTexturePreviews::uniqueInstance() {
+  static std::unique_ptr<AppliedTexturePreviews> instance;
+  return instance;
+}
 
 AppliedTexturePreviews::AppliedTexturePreviews()
     : source_(Fw::DataSourceNames::kTextureImageSource, Fw::NativePicturePromiseList{}) {}
 
 AppliedTexturePreviews& AppliedTexturePreviews::getInstance() {
-  if (!uniqueInstance) {
-    uniqueInstance.reset(new AppliedTexturePreviews);
+  std::unique_ptr<AppliedTexturePreviews>& instance = uniqueInstance();
+  if (!instance) {
+    instance.reset(new AppliedTexturePreviews);
     create_applied_texture_previews();
   }
-  return *uniqueInstance;
+  return *instance;
 }
 
 void AppliedTexturePreviews::finalize() {
-  if (uniqueInstance) uniqueInstance->source_.setValue({});
+  if (uniqueInstance()) uniqueInstance()->source_.setValue({});
 }
 
 std::wstring AppliedTexturePreviews::getReadableString(const std::wstring& key) {

@@ -34,7 +34,8 @@ class AppliedTexturePreviews : public Vonti::Tessary::Framework::NativePicturePr
  private:
   AppliedTexturePreviews();
   Vonti::Tessary::Framework::DataSource<Vonti::Tessary::Framework::NativePicturePromiseList> source_;
-  static std::unique_ptr<AppliedTexturePreviews> uniqueInstance;
+  // The singleton.
+  static std::unique_ptr<AppliedTexturePreviews>& uniqueInstance();
 };
 
 // Appends a promise for every paper selector cell and tells the source's listeners; 1.

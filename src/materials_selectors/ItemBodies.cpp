@@ -1,4 +1,4 @@
-#include "materials/ItemBodies.h"
+#include "materials_selectors/ItemBodies.h"
 
 #include <algorithm>
 #include <new>
