@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "PortfolioLibraryScratch.h"
 #include "ScratchRoot.h"
 #include "materials/FloatingItems.h"
@@ -194,6 +195,25 @@ TEST_F(LibraryItemBodies, BodiesAreTheirHeaderAndPixelsAndTokensAddTheNames) {
     // Big-endian words: the height's word after the names.
     EXPECT_EQ(Bytes(token.begin() + 30, token.begin() + 34), (Bytes{0, 0, 0, 2}));
   }
+}
+
+TEST_F(LibraryItemBodies, TheScriptEditorListsTheTwoNamesAndPassesTheBody) {
+  LayerPtr l(Layer(2, 3, 5));
+  const Bytes token =
+      Token(ItemBodyKind::pattern, "Patterns.ptl", "Brick", make_item_body(ItemBodyKind::pattern, l.get()));
+  ScriptListRows rows;
+  ASSERT_TRUE(ScriptListRows::describe(proc_pattern_body, token));
+  const auto& listed = ScriptListRows::rows();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].kind, kSlPascalString);
+  EXPECT_EQ(listed[0].offset, 10) << "after the header and the names' size";
+  EXPECT_EQ(listed[0].size, 14);
+  EXPECT_EQ(listed[1].offset, 24);
+  EXPECT_EQ(listed[1].size, 6);
+  // Names that claim more than the token holds are refused.
+  Bytes lying = token;
+  lying[10] = 200;
+  EXPECT_FALSE(ScriptListRows::describe(proc_pattern_body, lying));
 }
 
 TEST_F(LibraryItemBodies, HeadersKeepTheItemsSettingsAndMakeThemAgain) {
