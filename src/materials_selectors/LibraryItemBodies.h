@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "materials_selectors/ItemBodies.h"
+#include "materials/ItemBodies.h"
 #include "materials/PortfolioRecords.h"
 #include "scripting/tokens/ScriptHandler.h"
 

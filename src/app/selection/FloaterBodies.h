@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "materials_selectors/ItemBodies.h"
+#include "materials/ItemBodies.h"
 #include "materials/PortfolioRecords.h"
 #include "scripting/tokens/ScriptHandler.h"
 

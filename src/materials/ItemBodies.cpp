@@ -1,4 +1,4 @@
-#include "materials_selectors/ItemBodies.h"
+#include "materials/ItemBodies.h"
 
 #include <algorithm>
 #include <new>
