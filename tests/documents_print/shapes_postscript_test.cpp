@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <regex>
 #include <string>
 #include <utility>
 
@@ -110,37 +109,94 @@ TEST_F(ShapesTest, OpenPathsAndNames) {
   }
 }
 
-// Fill and stroke in each colour model; a plate paints in grey, the CMYK printing profile in CMYK.
+// A printer profile whose inks are the complements of red, green and blue, no black: the CMYK
+// conversion gives bytes cyan first, the plate conversion 0xCCMMYYKK words.
+class ComplementInks : public ITessaryCML {
+ public:
+  static uint32_t inks(uint32_t rgb) {
+    return (255 - ((rgb >> 16) & 0xFF)) << 24 | (255 - ((rgb >> 8) & 0xFF)) << 16 | (255 - (rgb & 0xFF)) << 8;
+  }
+  bool ConvertRGBtoCMYK(void const* src, void* dst, int32_t n) override {
+    for (int32_t i = 0; i < n; ++i) {
+      uint32_t const w = inks(static_cast<uint32_t const*>(src)[i]);
+      for (int b = 0; b < 4; ++b) static_cast<uint8_t*>(dst)[4 * i + b] = uint8_t(w >> (24 - 8 * b));
+    }
+    return true;
+  }
+  int32_t ConvertInternalToSepPrinter(uint32_t const* src, void* dst, int32_t n) override {
+    for (int32_t i = 0; i < n; ++i) static_cast<uint32_t*>(dst)[i] = inks(src[i]);
+    return 0;
+  }
+  bool Initialize() override { return true; }
+  void DeIntialize() override {}
+  void SetImportProfile(void const*, int32_t) override {}
+  bool CreateProfileGroups() override { return false; }
+  int32_t SaveExportProfile(char const*, bool, std::string const&) override { return 0; }
+  int32_t GetExportProfileSize(bool, int32_t&) override { return 0; }
+  int32_t SaveExportProfileToBuffer(void*, int32_t&, bool) override { return 0; }
+  int32_t PrepareIETransform(int32_t, int32_t) override { return 0; }
+  bool CompleteOptions() override { return true; }
+  bool RebuildTransforms() override { return true; }
+  void FreeAllProfiles() override {}
+  bool IsSepsHexachromeConversionAvailable() const override { return false; }
+  bool IsHexachromeConversionAvailable() const override { return false; }
+  bool IsSepsCMYKConversionAvailable() const override { return true; }
+  bool IsCMYKConversionAvailable() const override { return true; }
+  bool IsRGBConversionAvailable() const override { return false; }
+  bool IsInternalToSepConvertionAvailable() const override { return true; }
+  bool PrepareTransformForAcquiredImage() override { return false; }
+  void MatchPixelsPreview(void const*, void*, int32_t) override {}
+  bool MatchPixelsAcquire(uint32_t const*, uint32_t*, int32_t) override { return false; }
+  int32_t ApplyImportTransform(uint32_t const*, uint32_t*, int32_t, int32_t, int32_t) override { return 0; }
+  bool ConvertCMYKtoRGB(void const*, void*, int32_t) override { return false; }
+  bool ConvertRGBtoRGB(void const*, void*, int32_t) override { return false; }
+  bool ConvertRGBtoHexachrome(void const*, uint8_t*, int32_t) override { return false; }
+  int32_t OutputPreview(CMBitMap const&, uint32_t*, CMRect const&) override { return 0; }
+  int32_t GetID() const override { return 99; }
+};
+
+// Fill and stroke in each colour model: a plate paints its ink in grey, the CMYK printing profile
+// in CMYK, and RGB otherwise (also when the profile converts nothing). Red fill, blue stroke.
 TEST_F(ShapesTest, PaintOperators) {
   print_page_state().ps_line_width_scale = 1.5f;
-  CTessaryCMM facade;
+  ComplementInks engine;
+  CTessaryCMM profile, no_conversion;
+  profile.RegisterCML(&engine);
+  enum Profile { kNone, kWorking, kBroken };
   struct Case {
     uint32_t flags;
     short plate;
-    bool cmyk;
-    char const* pattern;
+    Profile cmyk;
+    char const* text;
   } const cases[] = {
-      {kCruiserFilled | kCruiserStroked | kShapeEvenOdd, -1, false,
+      {kCruiserFilled | kCruiserStroked | kShapeEvenOdd, -1, kNone,
        "  gsave\r    1.000000 0.000000 0.000000 rgb eofill\r  grestore\r  0.000000 0.000000 1.000000 rgb 1 2 "
        "3.000000 s\r"},
-      {kCruiserStroked, -2, false, "  0.000000 0.000000 1.000000 rgb 1 2 3.000000 s\r"},
-      {0, -1, false, ""},
-      {kCruiserFilled, 0, false, "  [0-9.]+ setgray fill\r"},
-      {kCruiserFilled | kCruiserStroked, 3, false,
-       "  gsave\r    [0-9.]+ setgray fill\r  grestore\r  [0-9.]+ setgray 1 2 3.000000 s\r"},
-      {kCruiserStroked, 1, false, "  [0-9.]+ setgray 1 2 3.000000 s\r"},
-      {kCruiserFilled, -1, true, "  [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ cmyk fill\r"},
-      {kCruiserFilled | kCruiserStroked, -1, true,
-       "  gsave\r    ([0-9.]+ ){4}cmyk fill\r  grestore\r  ([0-9.]+ ){4}cmyk 1 2 3.000000 s\r"},
+      {kCruiserStroked, -2, kNone, "  0.000000 0.000000 1.000000 rgb 1 2 3.000000 s\r"},
+      {0, -1, kNone, ""},
+      {0, 0, kWorking, ""},
+      {kCruiserFilled, 0, kWorking, "  1.000000 setgray fill\r"},
+      {kCruiserFilled, 2, kWorking, "  0.000000 setgray fill\r"},
+      {kCruiserStroked, 1, kWorking, "  0.000000 setgray 1 2 3.000000 s\r"},
+      {kCruiserFilled | kCruiserStroked, 0, kWorking,
+       "  gsave\r    1.000000 setgray fill\r  grestore\r  0.000000 setgray 1 2 3.000000 s\r"},
+      {kCruiserFilled, -1, kWorking, "  0.000000 1.000000 1.000000 0.000000 cmyk fill\r"},
+      {kCruiserStroked, -1, kWorking, "  1.000000 1.000000 0.000000 0.000000 cmyk 1 2 3.000000 s\r"},
+      {kCruiserFilled | kCruiserStroked, -2, kWorking,
+       "  gsave\r    0.000000 1.000000 1.000000 0.000000 cmyk fill\r  grestore\r"
+       "  1.000000 1.000000 0.000000 0.000000 cmyk 1 2 3.000000 s\r"},
+      {kCruiserFilled, -1, kBroken, "  1.000000 0.000000 0.000000 rgb fill\r"},
   };
   for (auto const& c : cases) {
     out.pieces.clear();
-    separation_hooks().printing_pcp = c.cmyk ? &facade : nullptr;
+    separation_hooks().printing_pcp = c.cmyk == kWorking  ? &profile
+                                      : c.cmyk == kBroken ? &no_conversion
+                                                          : nullptr;
     shape* s = make_shape("", {{0, 0}, {1, 1}}, c.flags);
     s->stroke_width = 2 * kOne;
     s->cap_join = 0x21;  // round cap, bevel join
     paint_ps_path(&out, s, c.plate);
-    EXPECT_TRUE(std::regex_match(out.text(), std::regex(c.pattern))) << c.pattern << " got: " << out.text();
+    EXPECT_EQ(out.text(), c.text) << "flags " << c.flags << ", plate " << c.plate << ", profile " << c.cmyk;
     delete s;
   }
 }

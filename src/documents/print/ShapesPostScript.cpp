@@ -4,6 +4,7 @@
 #include <string>
 
 #include "colour/Separation.h"
+#include "colour/TessaryCMM.h"
 #include "documents/print/PostScriptText.h"
 #include "documents/print/PrintFragments.h"
 #include "documents/print/PrintPageState.h"
@@ -42,24 +43,26 @@ void paint_grey(IPSWriter* writer, shape* s, short plate, char const* fill_op, i
   else if (s->stroked()) send(writer, format_fragment("  %f setgray %d %d %f s\r", stroke, cap, join, width));
 }
 
-void paint_cmyk(IPSWriter* writer, shape* s, char const* fill_op, int cap, int join, double width) {
+// Through the CMYK printing profile, four bytes a colour in memory order, cyan first. False when
+// the profile gives no conversion: the shape is painted in RGB rather than in no ink at all.
+bool paint_cmyk(IPSWriter* writer, shape* s, CTessaryCMM& profile, char const* fill_op, int cap, int join,
+                double width) {
   uint32_t const colours[2] = {s->fill_color & 0xFFFFFF, s->stroke_color & 0xFFFFFF};
-  uint32_t inks[2] = {0, 0};
-  colorconvert(colours, inks, 2);
-  auto const c = [](uint32_t w) { return unit(w, 24); };
-  auto const m = [](uint32_t w) { return unit(w, 16); };
-  auto const y = [](uint32_t w) { return unit(w, 8); };
-  auto const k = [](uint32_t w) { return unit(w, 0); };
-  uint32_t const f = inks[0], t = inks[1];
+  uint8_t inks[8] = {};
+  if (!profile.ConvertRGBtoCMYK(colours, inks, 2)) return false;
+  auto const ink = [&](int colour, int n) { return inks[4 * colour + n] / 255.0; };
   if (s->filled() && s->stroked())
     send(writer,
          format_fragment("  gsave\r    %f %f %f %f cmyk %s\r  grestore\r  %f %f %f %f cmyk %d %d %f s\r",
-                         c(f), m(f), y(f), k(f), fill_op, c(t), m(t), y(t), k(t), cap, join, width));
+                         ink(0, 0), ink(0, 1), ink(0, 2), ink(0, 3), fill_op, ink(1, 0), ink(1, 1), ink(1, 2),
+                         ink(1, 3), cap, join, width));
   else if (s->filled())
-    send(writer, format_fragment("  %f %f %f %f cmyk %s\r", c(f), m(f), y(f), k(f), fill_op));
-  else if (s->stroked())
     send(writer,
-         format_fragment("  %f %f %f %f cmyk %d %d %f s\r", c(t), m(t), y(t), k(t), cap, join, width));
+         format_fragment("  %f %f %f %f cmyk %s\r", ink(0, 0), ink(0, 1), ink(0, 2), ink(0, 3), fill_op));
+  else if (s->stroked())
+    send(writer, format_fragment("  %f %f %f %f cmyk %d %d %f s\r", ink(1, 0), ink(1, 1), ink(1, 2),
+                                 ink(1, 3), cap, join, width));
+  return true;
 }
 
 void paint_rgb(IPSWriter* writer, shape* s, char const* fill_op, int cap, int join, double width) {
@@ -105,9 +108,13 @@ void paint_ps_path(IPSWriter* writer, shape* s, short plate) {
   char const* fill_op = s->even_odd() ? "eofill" : "fill";
   double const width = fixed_to_points(s->stroke_width, print_page_state().ps_line_width_scale);
   int const cap = s->line_cap(), join = s->line_join();
-  if (plate >= 0) paint_grey(writer, s, plate, fill_op, cap, join, width);
-  else if (separation_hooks().printing_pcp) paint_cmyk(writer, s, fill_op, cap, join, width);
-  else paint_rgb(writer, s, fill_op, cap, join, width);
+  if (plate >= 0) {
+    paint_grey(writer, s, plate, fill_op, cap, join, width);
+    return;
+  }
+  CTessaryCMM* profile = separation_hooks().printing_pcp;
+  if (!profile || !paint_cmyk(writer, s, *profile, fill_op, cap, join, width))
+    paint_rgb(writer, s, fill_op, cap, join, width);
 }
 
 void print_shape(IPSWriter* writer, shape* s, float xs, float ys, short xo, short yo, short plate) {
