@@ -14,6 +14,7 @@
 #include "documents/print/PostScriptSink.h"
 #include "documents/print/PrintMarks.h"
 #include "documents/print/PrintPageState.h"
+#include "documents/print/Screens.h"
 #include "documents/print/ShapesPostScript.h"
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
@@ -116,6 +117,33 @@ TEST_F(PageRenderTest, SeparationPageDraws) {
   // under the image.
   EXPECT_TRUE(dark(image.at(393, 494)));
   EXPECT_TRUE(white(image.at(393, 505)));
+}
+
+// Every spot-function choice on every plate runs on a one-bit device, which halftones the page
+// through the screen and its spot function.
+TEST_F(PageRenderTest, EveryScreenRuns) {
+  PrintScreenState const kept = print_screen_state();
+  for (short spot_type : {1, 2, 3, 4}) {
+    for (short plate = 0; plate < 4; ++plate) {
+      print_screen_state().spot_type = spot_type;
+      PSWriter writer({PrintDestinationKind::Printer, "laser", {}, {}});
+      writer.StartPSFile("screens");
+      writer.StartPageHeader(612, 792);
+      writer.EndPageHeader();
+      writer.PS("gsave 0 792 translate 1 -1 scale\n");
+      print_separation_marks(&writer, plate, {0, 0, 792, 612}, {346, 256, 446, 356}, 72, 72, sendstring);
+      writer.PS("gsave 0.5 setgray 256 346 100 100 rectfill grestore grestore\n");
+      writer.EndPage();
+      ASSERT_TRUE(writer.FinalizePSFile());
+      StubPrintSystem gs;
+      EXPECT_EQ(
+          gs.PrintSystem::RunProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pbmraw",
+                                      "-r36", "-sOutputFile=" + (folder / "screen.pbm"), writer.path()}),
+          0)
+          << "spot type " << spot_type << ", plate " << plate;
+    }
+  }
+  print_screen_state() = kept;
 }
 
 }  // namespace
