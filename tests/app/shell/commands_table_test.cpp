@@ -198,6 +198,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDFade",
                                     "CMDHueShift",
                                     "CMDPrintableColors",
+                                    "CMDToggleAnnotations",
+                                    "CMDAnnotate",
                                     "CMDGridPaper",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
@@ -421,7 +423,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 437u);
+  EXPECT_EQ(available, 439u);
   struct Case {
     const char* key;
     bool handler;
