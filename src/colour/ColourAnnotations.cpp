@@ -127,7 +127,11 @@ bool proc_annotation(short mode, session_channel* channel, token_header* header,
       }
       canvas* doc = canvas::main_buffer;
       if (!doc) return true;
-      make_annotation(doc, playback_target(doc), Point{v[1], v[0]}, Point{v[3], v[2]});
+      if (make_annotation(doc, playback_target(doc), Point{v[1], v[0]}, Point{v[3], v[2]})) {
+        // The label's box is measured in the window's font: the whole picture is drawn again.
+        Rect all{0, 0, doc->height, doc->width};
+        inval_picture_rect(doc, &all);
+      }
       return true;
     }
     default:

@@ -3,6 +3,7 @@
 
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/tonal/EnforcePrintables.h"
 #include "picture/hooks/PictureHooks.h"
 #include "platform/dialogs/Dialog.h"
@@ -11,15 +12,13 @@ namespace {
 
 constexpr int kOk = 1, kCancel = 2, kPane = 3;
 
-bool pane_obeys_selection = false;
-
 void ep_useritemproc() {
   EffectDialogKit& host = effect_dialog_kit();
   if (!host.preview_clip_rect) return;
   picture* pic = nullptr;
   Rect r{0, 0, 0, 0};
   host.preview_clip_rect(&pic, &r, false);
-  if (pic) enforce_printables(pic, &r, pane_obeys_selection, true);
+  if (pic) enforce_printables(pic, &r, effect_dialogs_state().printable_colors.obey, true);
 }
 
 }  // namespace
@@ -30,7 +29,7 @@ bool enforce_printables_dialog(picture* target, const Rect& rect, bool obey_sele
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kEnforcePrintablesDialog));
   if (!dialog) return false;
   platform::Dialog& d = *dialog;
-  pane_obeys_selection = obey_selection;
+  effect_dialogs_state().printable_colors.obey = obey_selection;
   d.setUserItemDraw(kPane, [](platform::Dialog&, int, cairo_t* cr) {
     ep_useritemproc();
     if (effect_dialog_kit().draw_preview) effect_dialog_kit().draw_preview(cr);
