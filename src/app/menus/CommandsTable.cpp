@@ -19,6 +19,7 @@
 #include "app/menus/UpdateRules.h"
 #include "app/windows/GridCommands.h"
 #include "app/windows/InfoCommands.h"
+#include "app/windows/AnnotationCommands.h"
 #include "app/windows/ViewCommands.h"
 #include "app/brushes/AlignToPathToggle.h"
 #include "app/brushes/BrushLibraryDialog.h"
