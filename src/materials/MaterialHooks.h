@@ -24,6 +24,13 @@ struct MaterialHooks {
   void (*paper_tracker)(const std::string& name) = nullptr;
   // The name of the next new document ("Untitled-3"); the running number grows with each call.
   std::string (*untitled_name)() = nullptr;
+  // The cloning code's side of a new clone source: tracing paper taken away (the documents
+  // redrawn when it showed), the source points moved to the source's corners, the impasto
+  // reflection renewed; the Clone Source menu checks item `item` alone.
+  void (*clear_clone_tracing)() = nullptr;
+  void (*clone_points_to_corners)() = nullptr;
+  void (*impasto_new_clone)() = nullptr;
+  void (*check_clone_source_item)(short item) = nullptr;
 };
 
 MaterialHooks& material_hooks();

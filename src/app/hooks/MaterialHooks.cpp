@@ -6,11 +6,14 @@
 #include "app/colour/ColorSetCommands.h"
 #include "app/looks/BrushLookCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"
+#include "app/brushes/clone/CloneSource.h"
 #include "app/menus/UpdateCategories.h"
 #include "app/selection/ImagePortfolio.h"
 #include "app/selection/SelectionLibraryCommands.h"
 #include "app/dialogs/Alerts.h"
+#include "brushengine/clone/CloneCorners.h"
 #include "brushengine/clone/CloneReads.h"
+#include "docwindow/view/ViewToggles.h"
 #include "docwindow/newfile/UntitledName.h"
 #include "framework/DataSource.h"
 #include "framework/DataSourceNames.h"
@@ -26,6 +29,7 @@
 #include "palettes/UpdateTable.h"
 #include "picture/model/Picture.h"
 #include "selection/FillSourceHooks.h"
+#include "strokes/EmapImpasto.h"
 #include "workspace/MessageBox.h"
 #include "workspace/StringSubstitution.h"
 #include "workspace/WorkspaceManager.h"
@@ -100,6 +104,11 @@ bool startArtMaterials(AppContext&, std::string&) {
   hooks.paper_tracker = [](const std::string& name) {
     CurrentTexturePreview().setValue(TKVStringUTF8(name));
   };
+  // A pattern made the clone source tells the cloning code as a chosen document does.
+  hooks.clear_clone_tracing = clear_tracing_paper;
+  hooks.clone_points_to_corners = set_clone_src_cp_to_corners;
+  hooks.impasto_new_clone = impasto_new_clone;
+  hooks.check_clone_source_item = check_clone_source_item;
   install_material_selectors();
   // The workspace's papers and gradients: the user's libraries and their first items; then the
   // selection library.

@@ -42,6 +42,8 @@
 #include "picture/commands/LayerBounds.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/commands/LayerSelect.h"
+#include "materials/PatternSource.h"
+#include "materials/PatternState.h"
 #include "picture/model/Picture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/display/Pixmap.h"
@@ -113,6 +115,10 @@ void installPictureHooks() {
   canvas_hooks().units_preference = UnitsPreference;
   install_composition_grid_hooks();
   canvas_hooks().clone_points_to_corners = set_clone_src_cp_to_corners;
+  // A clone source that goes away leaves the library's pattern as the source, when there is one.
+  canvas_hooks().clone_source_lost = [] {
+    if (::picture* pattern = GetCurrentPatternFromLibrary()) set_clone_to_pattern(pattern);
+  };
   install_canvas_window_hooks();
   install_grid_snapping();
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;

@@ -9,6 +9,7 @@
 #include "docwindow/grids/ViewOverlays.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "documents/FrameStack.h"
+#include "materials/PatternState.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/DisplayHooks.h"
 #include "picture/display/DrawPicture.h"
@@ -33,6 +34,9 @@ bool connectDisplay(AppContext&, std::string&) {
   display_hooks().display_area = DisplayAreaOf;
   display_hooks().script_playing = ScriptPlaying;
   display_hooks().output_preview = OutputPreview;
+  // The library's pattern is drawn and cloned from at its scale, never as a document.
+  display_hooks().current_pattern = GetCurrentPatternFromLibrary;
+  display_hooks().pattern_scale = GetPatternScale;
   // What the band imaging asks of the selection (masks shown, blends of restored pixels) and of
   // the documents (onion-skin frames).
   install_mask_restore_hooks();

@@ -54,6 +54,13 @@ void update_clone_source_menus() {
   }
 }
 
+void check_clone_source_item(short item) {
+  const auto found = g_menuMap.find(kCloneSourceMenuKey);
+  platform::Menu* menu = found == g_menuMap.end() ? nullptr : found->second.menu;
+  if (!menu) return;
+  for (short i = 1; i <= menu->itemCount(); ++i) menu->checkItem(i, i == item);
+}
+
 void clone_source_placed() {
   clear_tracing_paper();
   update_clone_source_menus();

@@ -15,6 +15,8 @@ void set_clone_source(canvas* doc);
 // The fill preview and the Clone Source menu's checks (the library's pattern, each open document)
 // follow the clone source.
 void update_clone_source_menus();
+// The Clone Source menu checks item `item` alone (1 the library's pattern).
+void check_clone_source_item(short item);
 // A clone point was placed by hand or by a script: tracing paper goes, the menus follow.
 void clone_source_placed();
 // The same without recording (script playback).
