@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "documents/print/PrintDestination.h"
 #include "raster/RasterTypes.h"
 
 class CTessaryCMM;
@@ -51,14 +52,10 @@ double paper_height(PageFormat const& format);
 // The printable area in device pixels, with (0, 0) at its top left: the page rectangle.
 Rect adjusted_page_rect(PageFormat const& format);
 
-// Where a job goes. Until the print service lists printers only files are offered.
-enum class PrintDestinationKind { PdfFile, PostScriptFile, Preview, Printer };
-
 struct PrintSettings {
   short first_page = 1;
   short last_page = 9999;
-  PrintDestinationKind destination = PrintDestinationKind::PdfFile;
-  std::string path;  // the file destinations' file
+  PrintDestination destination;
   // The values the print dialog exchanges (absent until written).
   std::optional<std::string> app_name;
   std::optional<short> print_type;
@@ -68,9 +65,10 @@ struct PrintSettings {
 // One command's print session.
 struct PrintSession {
   int error = 0;
-  // What the destination says of itself.
+  // The highest resolution the destination prints (the printer's, else 300 dpi).
   double max_hres = 300, max_vres = 300;
-  bool takes_pdf = true;
+  // The raster job's file until it is delivered.
+  std::string raster_path;
   // The raster job's document between begin and end, and its page between page_open and
   // page_close.
   std::unique_ptr<RasterDocument> document;
@@ -108,6 +106,16 @@ bool is_hexachrome_printing(int print_type);
 // The facade printing asks; the program's own unless a test puts another in.
 CTessaryCMM& printing_cmm();
 void set_printing_cmm(CTessaryCMM* cmm);
+
+// A session for the settings' destination; null when the destination cannot be asked.
+std::unique_ptr<PrintSession> make_print_session(PrintSettings const& settings);
+// The raster job's document (print type 1), a PDF in the private print folder (PostScript for a
+// PostScript file or a printer that takes no PDF); false when it cannot be made.
+bool begin_raster_document(PrintSession& session, PrintSettings const& settings, PageFormat const& format);
+// Completes the document and, with `deliver`, hands it to the destination: false when it is not
+// whole or the destination refuses it (a file destination then stays as it was).
+bool end_raster_document(PrintSession& session, PrintSettings const& settings, std::string const& title,
+                         bool deliver);
 
 class IPSWriter;
 // The raster type's pages (no writer) when delivering: a page of the session's document begins

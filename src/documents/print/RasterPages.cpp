@@ -1,15 +1,16 @@
 #include "documents/print/RasterPages.h"
 
 #include <cairo-pdf.h>
+#include <cairo-ps.h>
 #include <cairo.h>
 
 #include "documents/print/PrintState.h"
 
 namespace {
 
-class PdfPort : public RasterPort {
+class CairoPort : public RasterPort {
  public:
-  PdfPort(cairo_t* cr, PageFormat const& format) : cr_(cr), format_(format) {}
+  CairoPort(cairo_t* cr, PageFormat const& format) : cr_(cr), format_(format) {}
   Rect bounds() const override { return adjusted_page_rect(format_); }
   void drawBand(uint32_t const* pixels, int width, int height, int stride, Rect const& d) override {
     if (width < 1 || height < 1 || d.right <= d.left || d.bottom <= d.top) return;
@@ -39,11 +40,11 @@ class PdfPort : public RasterPort {
   PageFormat format_;
 };
 
-class PdfDocument : public RasterDocument {
+class CairoDocument : public RasterDocument {
  public:
-  PdfDocument(cairo_surface_t* surface, PageFormat const& format)
+  CairoDocument(cairo_surface_t* surface, PageFormat const& format)
       : surface_(surface), cr_(cairo_create(surface)), port_(cr_, format) {}
-  ~PdfDocument() override {
+  ~CairoDocument() override {
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
   }
@@ -70,19 +71,20 @@ class PdfDocument : public RasterDocument {
   }
   cairo_surface_t* surface_;
   cairo_t* cr_;
-  PdfPort port_;
+  CairoPort port_;
   bool open_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<RasterDocument> make_pdf_document(std::string const& path, PageFormat const& format) {
+std::unique_ptr<RasterDocument> make_raster_document(std::string const& path, PageFormat const& format,
+                                                     bool postscript) {
+  const double w = paper_width(format), h = paper_height(format);
   cairo_surface_t* surface =
-      cairo_pdf_surface_create(path.c_str(), paper_width(format), paper_height(format));
+      postscript ? cairo_ps_surface_create(path.c_str(), w, h) : cairo_pdf_surface_create(path.c_str(), w, h);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return nullptr;
   }
-  cairo_pdf_surface_restrict_to_version(surface, CAIRO_PDF_VERSION_1_4);
-  return std::make_unique<PdfDocument>(surface, format);
+  return std::make_unique<CairoDocument>(surface, format);
 }

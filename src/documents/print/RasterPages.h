@@ -33,6 +33,8 @@ class RasterDocument {
 
 struct PageFormat;
 
-// A PDF document at `path` whose pages have the size of `format`'s paper, the printable area's
-// device pixels mapped onto the paper inside its margins. Null when the file cannot be made.
-std::unique_ptr<RasterDocument> make_pdf_document(std::string const& path, PageFormat const& format);
+// A PDF (or, with `postscript`, a PostScript) document at `path` whose pages have the size of
+// `format`'s paper, the printable area's device pixels mapped onto the paper inside its margins.
+// Null when the file cannot be made.
+std::unique_ptr<RasterDocument> make_raster_document(std::string const& path, PageFormat const& format,
+                                                     bool postscript);
