@@ -54,6 +54,7 @@ bool carbon_init_print(PrintSession* session) {
   if (!session) return false;
   s.page_format = std::make_unique<PageFormat>();
   s.print_settings = std::make_unique<PrintSettings>();
+  s.print_settings->destination = platform::PrintService().DefaultDestination();
   s.has_setup = true;
   return true;
 }
@@ -141,15 +142,11 @@ void page_close(IPSWriter* writer, bool deliver) {
   }
 }
 
-std::unique_ptr<PrintSession> make_print_session(PrintSettings const& settings) {
-  auto session = std::make_unique<PrintSession>();
-  if (settings.destination.kind == PrintDestinationKind::Printer) {
-    const int dpi = platform::PrintService().MaximumResolution(settings.destination.printer);
-    session->max_hres = session->max_vres = dpi > 0 ? dpi : platform::kDefaultPrintResolution;
-  } else {
-    session->max_hres = session->max_vres = platform::kDefaultPrintResolution;
-  }
-  return session;
+void ask_destination(PrintSession& session, PrintDestination const& destination) {
+  int dpi = platform::kDefaultPrintResolution;
+  if (destination.kind == PrintDestinationKind::Printer)
+    dpi = platform::PrintService().MaximumResolution(destination.printer);
+  session.max_hres = session.max_vres = dpi > 0 ? dpi : platform::kDefaultPrintResolution;
 }
 
 namespace {

@@ -107,8 +107,8 @@ bool is_hexachrome_printing(int print_type);
 CTessaryCMM& printing_cmm();
 void set_printing_cmm(CTessaryCMM* cmm);
 
-// A session for the settings' destination; null when the destination cannot be asked.
-std::unique_ptr<PrintSession> make_print_session(PrintSettings const& settings);
+// What the session's destination prints at most: the printer's resolution, else 300 dpi.
+void ask_destination(PrintSession& session, PrintDestination const& destination);
 // The raster job's document (print type 1), a PDF in the private print folder (PostScript for a
 // PostScript file or a printer that takes no PDF); false when it cannot be made.
 bool begin_raster_document(PrintSession& session, PrintSettings const& settings, PageFormat const& format);
