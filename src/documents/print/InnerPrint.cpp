@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
+#include <string>
 
+#include "documents/print/PSWriter.h"
+#include "documents/print/PageAnnotations.h"
+#include "documents/print/PageProgram.h"
+#include "documents/print/PrintPageState.h"
 #include "documents/print/PrintState.h"
 #include "documents/print/QuickPrint.h"
 #include "framework/IndexString.h"
@@ -16,9 +23,8 @@ namespace {
 constexpr short kAlertPageFormat = 89;
 constexpr short kAlertImageTooLarge = 214;
 constexpr short kAlertMarksTooLarge = 213;
-// NOT YET BUILT: the PostScript page program of types 2 to 4. Until it is, such a page says so
-// with this alert and fails.
-constexpr short kAlertPostScriptPageMissing = 2141;
+constexpr short kAlertNoRowBuffer = 11;
+constexpr short kAlertNoPostScript = 599;
 constexpr short kProgressTitles = 1;
 constexpr int kBusyCursor = 4;
 
@@ -85,39 +91,72 @@ bool inner_print(IPSWriter* writer, short plate, bool checkFit, short progressTi
   canvas* doc = canvas::main_buffer;
   PrintSession* session = s.session.get();
   if (!doc || !session) return false;
-  if (writer) {
-    // NOT YET BUILT: the PostScript page of types 2 to 4.
-    if (alerts) host_stop_alert(kAlertPostScriptPageMissing);
-    s.aborted = true;
+  std::unique_ptr<uint32_t[]> row(new (std::nothrow)
+                                      uint32_t[std::size_t(std::max<short>(doc->width, 0)) + 4]);
+  if (!row) {
+    if (alerts) host_stop_alert(kAlertNoRowBuffer);
     return false;
   }
   if (!s.page_format) {
     if (alerts) host_stop_alert(kAlertPageFormat);
     s.aborted = true;
-    return false;
+    return !s.aborted;
   }
-  (void)plate;
+  const bool postscript = writer != nullptr;
+  const bool separations = postscript && plate >= 0;
   const PageFormat& format = *s.page_format;
-  const PageLayout l =
-      lay_out_page(format, doc->width, doc->height, doc->resolution, GetSizeToFit(), false, false, checkFit);
+  const PageLayout l = lay_out_page(format, doc->width, doc->height, doc->resolution, GetSizeToFit(),
+                                    postscript, separations, checkFit);
+  if (l.fit_alert == kAlertMarksTooLarge && alerts) host_stop_alert(kAlertMarksTooLarge);
   if (l.fit_alert == kAlertImageTooLarge) {
     if (alerts) host_stop_alert(kAlertImageTooLarge);
     s.aborted = true;
     session->error = kPrintGeneralError;
     return false;
   }
-  // Every shape and text layer goes into the pixels for the job.
-  const bool rasterized = rasterize_all_shapes_temporary(doc, false) != 0;
+  PrintPageState& page_state = print_page_state();
+  page_state.maxwidth = l.max_width;
+  page_state.maxheight = l.max_height;
+  page_state.ps_paperwidth = short(std::lround(l.hres * (l.max_width / l.hres)));
+  page_state.ps_paperheight = short(std::lround(l.vres * (l.max_height / l.vres)));
+  page_state.ps_line_width_scale = float(l.y_scale);
+
+  // The raster type takes every shape and text layer into the pixels for the job; the PostScript
+  // types only those that cannot print as paths, and write a shape layer for the rest.
+  bool composited = false, shape_layer = false;
+  if (!postscript) {
+    composited = rasterize_all_shapes_temporary(doc, false) != 0;
+  } else {
+    shape_layer = mark_cruisers_needing_rasterization(doc, false) > 0;
+    rasterize_needed_shapes_temporary(doc);
+    composited = true;
+  }
   resume_mem_with_mainbuf();
   if (deliver) {
     TKVStringUTF8 title;
     GetIndexString(title, kProgressTitles, progressTitle);
     host_progress_start(title.ToUTF8().c_str());
     host_set_cursor(kBusyCursor);
-    quickprint(l.image_width, l.image_height, l.printed_width, l.printed_height, l.max_width, l.max_height,
-               l.x_offset, l.y_offset, float(l.x_scale), float(l.y_scale), format.orientation == kLandscape);
+    std::string spool_format;
+    if (!postscript) {
+      quickprint(l.image_width, l.image_height, l.printed_width, l.printed_height, l.max_width, l.max_height,
+                 l.x_offset, l.y_offset, float(l.x_scale), float(l.y_scale),
+                 format.orientation == kLandscape);
+    } else if (!s.print_settings ||
+               !IncludePostScriptInSpoolFile(s.print_settings->destination, spool_format)) {
+      s.aborted = true;
+      if (alerts) host_stop_alert(kAlertNoPostScript);
+    } else {
+      PostScriptPage page;
+      page.doc = doc;
+      page.layout = &l;
+      page.plate = plate;
+      page.shape_layer = shape_layer;
+      page.annotations = page_annotations_shown();
+      write_postscript_page(writer, page, row.get());
+    }
   }
-  if (rasterized) release_all_shapes_temporary(doc);
+  if (composited) release_all_shapes_temporary(doc);
   if (deliver) host_progress_done();
   if (session->error != 0 && !s.aborted && alerts) host_stop_alert(kAlertPageFormat);
   return !s.aborted && session->error == 0;
