@@ -26,6 +26,7 @@
 #include "documents/print/PrintState.h"
 #include "framework/StringTable.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Shape.h"
 #include "picture/picture_test_support.h"
 
 namespace fs = std::filesystem;
@@ -235,6 +236,24 @@ class PageProgram : public ::testing::Test {
     if (width >= 30 && height >= 20) picturetest::add(doc, picturetest::make_layer(4, 8, 16, 20, 0x00FF0000));
     return doc;
   }
+  // A filled green square shape of 12 pixels at (38, 6), which prints as a path over the image.
+  static void AddSquare(canvas* doc) {
+    auto* s = new shape;
+    s->flags |= kCruiserFilled;
+    s->fill_color = 0x00FF00;
+    int const x[] = {38, 50, 50, 38}, y[] = {6, 6, 18, 18};
+    s->point_count = 4;
+    for (int i = 0; i <= 4; ++i) {
+      control_point p;
+      p.anchor[0] = p.wing1[0] = x[i % 4] * 65536;
+      p.anchor[1] = p.wing1[1] = y[i % 4] * 65536;
+      p.wing2[0] = x[(i + 1) % 4] * 65536;
+      p.wing2[1] = y[(i + 1) % 4] * 65536;
+      s->points.push_back(p);
+    }
+    s->bounds = {6, 38, 18, 50};
+    picturetest::add(doc, s);
+  }
   picturetest::HostLog log;
   std::int16_t resources = -1;
   ScratchFolder folder;
@@ -252,7 +271,7 @@ TEST_F(PageProgram, ImageThatDoesNotFitSetsTheSessionErrorAndWritesNothing) {
 }
 
 TEST_F(PageProgram, PrologueOnTheFirstPageOnly) {
-  Document();
+  AddSquare(Document());
   PageRecorder page;
   for (short plate = 0; plate < 4; ++plate)
     ASSERT_TRUE(inner_print(&page, plate, plate == 0, 71, true, true)) << plate;
@@ -261,6 +280,9 @@ TEST_F(PageProgram, PrologueOnTheFirstPageOnly) {
   EXPECT_EQ(count_of(text, "/drawimage {"), 1);
   EXPECT_EQ(count_of(text, "/width 60 def /height 40 def /fact 1.000000 def"), 1);
   EXPECT_EQ(count_of(text, "/spp 1 def"), 1);
+  // The shape procedures too, since the square prints as a path on every plate.
+  EXPECT_EQ(count_of(text, "/bs {"), 1);
+  EXPECT_EQ(count_of(text, "%% begin shape layer"), 4);
   // The definitions come before the first page's setup; each page draws its image.
   EXPECT_LT(text.find("/drawimage {"), text.find("<setup>"));
   EXPECT_EQ(count_of(text, "fact mul scale drawimage\r"), 4);
@@ -304,6 +326,26 @@ TEST_F(PageProgram, RowsCarryEachTypesSamples) {
     EXPECT_EQ(rows[0].substr(0, digits), c.red);
     EXPECT_EQ(rows[1].substr(0, digits), c.white);
   }
+}
+
+// 80 bytes a row: lines of 64, 64 and 32 digits, and the first row's red pixel with no cyan.
+TEST_F(PageProgram, TwentyCmykPixelsAreThreeLines) {
+  PlainInks inks;
+  CTessaryCMM profile;
+  profile.RegisterCML(&inks);
+  separation_hooks().printing_pcp = &profile;
+  canvas* doc = picturetest::make_document(1, 20, 0xFFFFFFFF);
+  doc->resolution = 72;
+  picturetest::set_pixel(doc, kColourPlane, 0, 0, 0xFFFF0000);
+  PageRecorder page;
+  ASSERT_TRUE(inner_print(&page, -1, true, 90, true, true));
+  std::vector<std::string> const lines = page.lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].size(), 64u);
+  EXPECT_EQ(lines[1].size(), 64u);
+  EXPECT_EQ(lines[2].size(), 32u);
+  EXPECT_EQ(lines[0].substr(0, 16), "00FFFF0000000000");
+  EXPECT_NE(page.text().find("/samplespace /DeviceCMYK def"), std::string::npos);
 }
 
 TEST_F(PageProgram, SessionErrorStopsTheRowsAndLeavesThePageUnfinished) {
@@ -375,7 +417,7 @@ long differing_pixels(Png const& a, Png const& b) {
   return n;
 }
 
-// The document printed as each PostScript type into one file through the file writer, every page
+// The document and a shape printed as each PostScript type into one file through the file writer, every page
 // rendered by Ghostscript and compared with its reference (tests/documents_print/data/).
 TEST_F(PageProgram, PagesRenderAsTheirReferences) {
   if (!on_path("gs")) GTEST_SKIP() << "Ghostscript (gs) is not installed";
@@ -390,7 +432,7 @@ TEST_F(PageProgram, PagesRenderAsTheirReferences) {
     SCOPED_TRACE(job.name);
     delete canvas::main_buffer;
     canvas::main_buffer = nullptr;
-    Document();
+    AddSquare(Document());
     separation_hooks().printing_pcp = job.plates[0] >= 0 ? &profile : nullptr;
     PSWriter writer(printing_state().print_settings->destination);
     ASSERT_TRUE(writer.StartPSFile("Page program"));
