@@ -137,6 +137,12 @@ class PlainInks : public ITessaryCML {
   int32_t GetID() const override { return 98; }
 };
 
+// A CMYK printing profile whose composite conversion fails.
+class RefusingInks : public PlainInks {
+ public:
+  bool ConvertRGBtoCMYK(void const*, void*, int32_t) override { return false; }
+};
+
 TEST(SampleRows, LuminanceOfEachPrimary) {
   struct Case {
     uint32_t pixel;
@@ -290,24 +296,28 @@ TEST_F(PageProgram, PrologueOnTheFirstPageOnly) {
   EXPECT_TRUE(picturetest::HostLog::alerts.empty());
 }
 
-// One row a pixel wide each: the red layer's pixel in each type's samples.
+// Rows of five pixels: the red pixel and a white one in each type's samples.
 TEST_F(PageProgram, RowsCarryEachTypesSamples) {
   PlainInks inks;
-  CTessaryCMM profile;
+  RefusingInks refusing;
+  CTessaryCMM profile, broken;
   profile.RegisterCML(&inks);
+  broken.RegisterCML(&refusing);
   struct Case {
     const char* what;
     short plate;
-    bool cmyk;
+    CTessaryCMM* cmyk;
     const char* spp;
     const char *red, *white;
   } const cases[] = {
-      {"composite RGB", -1, false, "/spp 3 def", "FF0000", "FFFFFF"},
-      {"composite CMYK", -1, true, "/spp 4 def", "00FFFF00", "00000000"},
-      {"greyscale: luminance 76", -2, false, "/spp 1 def", "4C", "FF"},
+      {"composite RGB", -1, nullptr, "/spp 3 def", "FF0000", "FFFFFF"},
+      {"composite CMYK", -1, &profile, "/spp 4 def", "00FFFF00", "00000000"},
+      // Still four samples a pixel: the complements, no black.
+      {"composite CMYK refused", -1, &broken, "/spp 4 def", "00FFFF00", "00000000"},
+      {"greyscale: luminance 76", -2, nullptr, "/spp 1 def", "4C", "FF"},
       // A plate gives its ink inverted: 255 where none is laid down.
-      {"cyan plate", 0, true, "/spp 1 def", "FF", "FF"},
-      {"magenta plate", 1, true, "/spp 1 def", "00", "FF"},
+      {"cyan plate", 0, &profile, "/spp 1 def", "FF", "FF"},
+      {"magenta plate", 1, &profile, "/spp 1 def", "00", "FF"},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.what);
@@ -315,7 +325,7 @@ TEST_F(PageProgram, RowsCarryEachTypesSamples) {
     canvas* doc = picturetest::make_document(2, 5, 0xFFFFFFFF);
     doc->resolution = 72;
     picturetest::set_pixel(doc, kColourPlane, 0, 0, 0xFFFF0000);
-    separation_hooks().printing_pcp = c.cmyk ? &profile : nullptr;
+    separation_hooks().printing_pcp = c.cmyk;
     PageRecorder page;
     ASSERT_TRUE(inner_print(&page, c.plate, true, 90, true, true));
     EXPECT_NE(page.text().find(c.spp), std::string::npos);

@@ -100,10 +100,15 @@ long convert_row(std::uint32_t* row, short width, short plate, std::vector<unsig
       out = converted;
       return long(width) * 3;
     }
-    // A conversion the profile refuses leaves the samples as they are, in the count the prologue
-    // announced: no ink rather than a page whose rows run out of step.
+    // A row the profile refuses still goes out in the four samples the prologue announced, as
+    // the plain complements of red, green and blue, so that the page keeps its picture.
     if (hooks.printing_pcp) {
-      std::fill(converted, converted + std::size_t(width) * 4, 0);
+      for (short i = 0; i < width; ++i) {
+        converted[4 * i] = static_cast<unsigned char>(255 - in[4 * i + 1]);
+        converted[4 * i + 1] = static_cast<unsigned char>(255 - in[4 * i + 2]);
+        converted[4 * i + 2] = static_cast<unsigned char>(255 - in[4 * i + 3]);
+        converted[4 * i + 3] = 0;
+      }
       out = converted;
       return long(width) * 4;
     }
