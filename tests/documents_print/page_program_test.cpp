@@ -293,6 +293,9 @@ TEST_F(PageProgram, PrologueOnTheFirstPageOnly) {
   EXPECT_LT(text.find("/drawimage {"), text.find("<setup>"));
   EXPECT_EQ(count_of(text, "fact mul scale drawimage\r"), 4);
   EXPECT_EQ(count_of(text, "<end>"), 4);
+  // Every block the page opens it closes: the graphics state the writer saved is the one it
+  // restores.
+  EXPECT_EQ(count_of(text, "gsave"), count_of(text, "grestore"));
   EXPECT_TRUE(picturetest::HostLog::alerts.empty());
 }
 
