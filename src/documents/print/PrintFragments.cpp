@@ -3,24 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "documents/print/IPSWriter.h"
-#include "framework/IndexString.h"
-#include "kvcore/strings/KVString.h"
-
-namespace {
-constexpr short kFragmentList = 5;
-}
-
-void print_send(IPSWriter* writer, char const* text) {
-  if (writer && text) writer->PS(text, -1);
-}
-
 std::string print_fragment(short index) {
-  std::wstring text;
-  GetIndexString(text, kFragmentList, index);
-  // A missing entry reads as its key between tildes: no PostScript at all.
-  if (text.size() >= 2 && text.front() == L'~' && text.back() == L'~') return {};
-  return w_to_utf8(text);
+  std::string text = get_post_string(index);
+  // A missing entry reads as its key between tildes, which is no PostScript at all.
+  if (text.size() >= 2 && text.front() == '~' && text.back() == '~') return {};
+  return text;
 }
 
 std::string format_fragment(char const* format, ...) {
@@ -38,9 +25,4 @@ std::string format_fragment(char const* format, ...) {
   }
   va_end(again);
   return out;
-}
-
-void post_fragment(IPSWriter* writer, PSSend send, short index) {
-  std::string const text = print_fragment(index);
-  if (!text.empty()) send(writer, text.c_str());
 }

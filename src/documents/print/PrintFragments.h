@@ -1,35 +1,45 @@
-// The PostScript pieces the separation marks send: entries of string list 5 filled in with
-// printf-style arguments, and the one road by which text reaches the writer. Every fragment of the
-// marks and the shape layer goes through here.
+// The fragments of string list 5 that the separation marks send, filled in with arguments of any
+// type the list's table gives (doubles, ints, letters, strings) and checked against the entry's
+// conversions first, so that an edited or damaged string table sends nothing rather than reading
+// arguments that are not there.
 #pragma once
 
 #include <string>
+#include <type_traits>
 
-class IPSWriter;
+#include "documents/print/PostScriptSink.h"
 
-// How a block hands a finished piece of text to the job.
-using PSSend = void (*)(IPSWriter* writer, char const* text);
-
-// Writes the whole text through the writer; nothing without one.
-void print_send(IPSWriter* writer, char const* text);
-
-// Entry `index` of string list 5 in UTF-8; empty when the list has no such entry.
+// Entry `index` of string list 5; empty when the table lacks it.
 std::string print_fragment(short index);
 
-// printf of a fragment: the text of any length. A fragment that does not format is sent empty.
+// printf of a fragment into a text of any length.
 std::string format_fragment(char const* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Sends entry `index` as it stands, or formatted with the arguments (their types as the entry's
-// conversions ask: the string list's table of arguments).
-void post_fragment(IPSWriter* writer, PSSend send, short index);
+template <class T>
+constexpr char fragment_kind() {
+  if constexpr (std::is_floating_point_v<T>) return 'f';
+  else if constexpr (std::is_same_v<T, char>) return 'c';
+  else if constexpr (std::is_integral_v<T>) return 'd';
+  else {
+    static_assert(std::is_convertible_v<T, char const*>, "fragments take doubles, ints, letters and strings");
+    return 's';
+  }
+}
+
+// Sends entry `index`, formatted with the arguments when there are any.
 template <class... Args>
-void post_fragment(IPSWriter* writer, PSSend send, short index, Args... args) {
-  std::string const format = print_fragment(index);
-  if (format.empty()) return;
+void post_fragment(IPSWriter* writer, PostScriptSend send, short index, Args... args) {
+  std::string const pattern = print_fragment(index);
+  if (pattern.empty()) return;
+  if constexpr (sizeof...(Args) == 0) {
+    send(writer, pattern.c_str());
+  } else {
+    constexpr char kinds[] = {fragment_kind<Args>()..., '\0'};
+    if (!post_string_takes(pattern.c_str(), kinds)) return;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #pragma GCC diagnostic ignored "-Wformat-security"
-  std::string const text = format_fragment(format.c_str(), args...);
+    send(writer, format_fragment(pattern.c_str(), args...).c_str());
 #pragma GCC diagnostic pop
-  send(writer, text.c_str());
+  }
 }

@@ -74,7 +74,7 @@ std::string formatted_time(char const* format, std::time_t when) {
 
 }  // namespace
 
-void register_mark(IPSWriter* writer, double x, double y, double w, double h, PSSend send) {
+void register_mark(IPSWriter* writer, double x, double y, double w, double h, PostScriptSend send) {
   post_fragment(writer, send, kMarkSetUp);
   post_fragment(writer, send, kMarkStroke);
   post_fragment(writer, send, kMarkLine, x - w / 2, y, x + w / 2, y);
@@ -88,7 +88,7 @@ void register_mark(IPSWriter* writer, double x, double y, double w, double h, PS
 
 double pr_comp(double tint, short) { return tint; }
 
-void swop_bar(IPSWriter* writer, short plate, double x, double y, double pw, double ph, PSSend send) {
+void swop_bar(IPSWriter* writer, short plate, double x, double y, double pw, double ph, PostScriptSend send) {
   if (plate < 0 || plate > 3) return;
   post_fragment(writer, send, kBarPatchWidth, pw);
   post_fragment(writer, send, kBarPatchHeight, ph);
@@ -117,7 +117,8 @@ void swop_bar(IPSWriter* writer, short plate, double x, double y, double pw, dou
   print_job_line(writer, send, document_name(), std::time(nullptr), plate);
 }
 
-void print_job_line(IPSWriter* writer, PSSend send, std::string const& name, std::time_t when, short plate) {
+void print_job_line(IPSWriter* writer, PostScriptSend send, std::string const& name, std::time_t when,
+                    short plate) {
   std::string const date = ps_string_text(formatted_time("%x", when));
   std::string const time = ps_string_text(formatted_time("%X", when));
   std::string const safe_name = ps_string_text(name);
@@ -126,7 +127,7 @@ void print_job_line(IPSWriter* writer, PSSend send, std::string const& name, std
 }
 
 void print_separation_marks(IPSWriter* writer, short plate, PrintBox page, PrintBox image, double hres,
-                            double vres, PSSend send) {
+                            double vres, PostScriptSend send) {
   post_fragment(writer, send, kMarksBlock);
   set_postscript_screen(writer, &print_screen_state().main_halftones, send, plate);
   post_fragment(writer, send, kGreyPage);

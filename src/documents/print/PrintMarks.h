@@ -15,7 +15,7 @@ struct PrintBox {
 };
 
 // One registration mark centred on (x, y).
-void register_mark(IPSWriter* writer, double x, double y, double width, double height, PSSend send);
+void register_mark(IPSWriter* writer, double x, double y, double width, double height, PostScriptSend send);
 
 // The tint to print for a patch of `tint` on `plate`.
 double pr_comp(double tint, short plate);
@@ -23,14 +23,14 @@ double pr_comp(double tint, short plate);
 // The colour bar of `plate` (0 cyan to 3 black): the tint rows of the four plates side by side from
 // x, each six patches of patchWidth, at y; the balance row above them; labels and the job line.
 void swop_bar(IPSWriter* writer, short plate, double x, double y, double patchWidth, double patchHeight,
-              PSSend send);
+              PostScriptSend send);
 
 // The line under the colour bar: document name, date, time and plate name, the name made safe for
 // a PostScript string.
-void print_job_line(IPSWriter* writer, PSSend send, std::string const& document_name, std::time_t when,
-                    short plate);
+void print_job_line(IPSWriter* writer, PostScriptSend send, std::string const& document_name,
+                    std::time_t when, short plate);
 
 // The whole block after a plate's image: screen, marks and colour bar. `page` and `image` are the
 // page rectangle and the printed image, resolutions in dots per inch (72 once normalised).
 void print_separation_marks(IPSWriter* writer, short plate, PrintBox page, PrintBox image,
-                            double horizontal_resolution, double vertical_resolution, PSSend send);
+                            double horizontal_resolution, double vertical_resolution, PostScriptSend send);

@@ -30,7 +30,7 @@ char plate_letter(short id) {
 }
 
 // The resource's lines, each with its carriage return, each one string however long it is.
-void send_spot_lines(IPSWriter* writer, PSSend send, std::string_view text) {
+void send_spot_lines(IPSWriter* writer, PostScriptSend send, std::string_view text) {
   while (!text.empty()) {
     std::size_t end = text.find('\r');
     end = end == std::string_view::npos ? text.size() : end + 1;
@@ -40,7 +40,7 @@ void send_spot_lines(IPSWriter* writer, PSSend send, std::string_view text) {
   }
 }
 
-void send_spot_function(IPSWriter* writer, PSSend send, short id) {
+void send_spot_function(IPSWriter* writer, PostScriptSend send, short id) {
   platform::ResourceStore& store = platform::ResourceStore::Instance();
   platform::ResourceHandle res = store.Get(kSpotType, id);
   if (!res && id != kDefaultSpotFunction) res = store.Get(kSpotType, kDefaultSpotFunction);
@@ -61,7 +61,7 @@ PrintScreenState& print_screen_state() {
   return state;
 }
 
-void set_postscript_screen(IPSWriter* writer, screen const* halftones, PSSend send, short plate) {
+void set_postscript_screen(IPSWriter* writer, screen const* halftones, PostScriptSend send, short plate) {
   if (!halftones) return;
   double const unit = (halftones->flags & kScreenPerCentimetre) ? 2.54 : 1.0;
   short const spot_type = print_screen_state().spot_type;

@@ -40,4 +40,4 @@ struct PrintScreenState {
 PrintScreenState& print_screen_state();
 
 // The spot functions, then the plate's screen (plate 0 to 3; another plate sends no screen).
-void set_postscript_screen(IPSWriter* writer, screen const* halftones, PSSend send, short plate);
+void set_postscript_screen(IPSWriter* writer, screen const* halftones, PostScriptSend send, short plate);

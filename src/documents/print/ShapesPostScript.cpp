@@ -16,7 +16,7 @@
 
 namespace {
 
-void send(IPSWriter* writer, std::string const& text) { print_send(writer, text.c_str()); }
+void send(IPSWriter* writer, std::string const& text) { sendstring(writer, text.c_str()); }
 
 double fixed_to_points(int32_t value, float scale) { return value / 65536.0 * double(scale); }
 
