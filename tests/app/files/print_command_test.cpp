@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/files/PrintDialog.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "documents/print/PrintState.h"
+#include "documents/print/TempPSFiles.h"
 #include "documents_print/PrintFixtures.h"
 #include "picture/picture_test_support.h"
 #include "platform/printing/PrintService.h"
@@ -223,6 +225,72 @@ TEST_F(PrintCommand, PostScriptPagesSayTheyAreNotAvailableYet) {
   EXPECT_EQ(printloop(&dialogs.host, true, true, true), kPrintPageFailed);
   EXPECT_EQ(log.alerts, std::vector<short>{2141});
   EXPECT_TRUE(folder.Names().empty()) << "nothing delivered";
+}
+
+// A raster job without the dialog to each kind of destination: what arrives there, and a refusal
+// or an unwritable file reported as a failure with alert 89, nothing left behind.
+TEST_F(PrintCommand, ARasterJobReachesItsDestinationOrSaysItDidNot) {
+  printers.printers = {{"Pdf", true}, {"Ps", false}, {"Refusing", false}};
+  printers.formats["Pdf"] = {"application/pdf"};
+  printers.formats["Ps"] = {"application/postscript"};
+  printers.formats["Refusing"] = {"application/pdf"};
+  using K = PrintDestinationKind;
+  struct Case {
+    const char* what;
+    PrintDestination destination;
+    short result;
+    const char* job_format;  // what the printer was sent, when a printer
+    const char* file_start;  // what the file begins with, when a file
+  } const cases[] = {
+      {"a printer taking PDF", {K::Printer, "Pdf", "", ""}, kPrintDone, "application/pdf", nullptr},
+      {"a printer taking PostScript only",
+       {K::Printer, "Ps", "", ""},
+       kPrintDone,
+       "application/postscript",
+       nullptr},
+      {"a printer refusing the job", {K::Printer, "Refusing", "", ""}, kPrintPageFailed, nullptr, nullptr},
+      {"a PostScript file",
+       {K::File, "", "job.ps", platform::kPostScriptFormat},
+       kPrintDone,
+       nullptr,
+       "%!PS"},
+      {"a file in a folder that is not there",
+       {K::File, "", "missing/job.pdf", platform::kPdfFormat},
+       kPrintPageFailed,
+       nullptr,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    printers.refuse_jobs = std::string(c.what).find("refusing") != std::string::npos;
+    printers.jobs.clear();
+    log.alerts.clear();
+    Document(20, 20, 72, 0xFF336699);
+    ASSERT_EQ(page_setup(&dialogs.host, false), kPrintDone);
+    PrintDestination d = c.destination;
+    if (!d.path.empty()) d.path = folder / d.path;
+    printing_state().print_settings->destination = d;
+    printing_state().print_type = kPrintRaster;
+    EXPECT_EQ(printloop(&dialogs.host, false, true, true), c.result);
+    EXPECT_EQ(log.alerts, c.result == kPrintDone ? std::vector<short>{} : std::vector<short>{89});
+    if (c.job_format) {
+      ASSERT_EQ(printers.jobs.size(), 1u);
+      bool sent_as = false;
+      for (const auto& [key, value] : printers.jobs[0].options)
+        sent_as |= key == "document-format" && value == c.job_format;
+      EXPECT_TRUE(sent_as);
+      EXPECT_EQ(printers.jobs[0].title, "Untitled");
+    }
+    if (c.file_start) {
+      EXPECT_EQ(ReadWhole(d.path).substr(0, 4), c.file_start);
+    }
+    EXPECT_EQ(folder.Names(), c.file_start ? std::vector<std::string>{"job.ps"} : std::vector<std::string>{});
+    for (const char* name : {"/raster_print.pdf", "/raster_print.ps"})
+      EXPECT_FALSE(std::filesystem::exists(TempPSFiles::Folder() + name)) << "the raster file is gone";
+    std::filesystem::remove(folder / "job.ps");
+  }
 }
 
 }  // namespace
