@@ -46,10 +46,10 @@ class StubPrintSystem : public platform::PrintSystem {
     return program == "gs" ? has_gs && (!real_programs || PrintSystem::HasProgram("gs"))
                            : PrintSystem::HasProgram(program);
   }
-  int RunProgram(const std::vector<std::string>& argv) override {
+  int RunProgram(const std::vector<std::string>& argv, int wait_ms) override {
     runs.push_back(argv);
     if (!argv.empty() && argv[0] == "xdg-open") return preview_status;
-    return real_programs ? PrintSystem::RunProgram(argv) : 1;
+    return real_programs ? PrintSystem::RunProgram(argv, wait_ms) : 1;
   }
 };
 

@@ -57,6 +57,34 @@ TEST(TempPSFiles, PrivateFolderUnderTheTempRoot) {
   EXPECT_STREQ(small, "");
 }
 
+// The program's end deletes the print files and the folder. A fresh run of this test program with
+// its temp root in a scratch folder writes two jobs and ends; the scratch folder is then empty
+// but for the run's note naming the print folder it used.
+TEST(TempPSFiles, ExitRemovesTheFilesAndTheFolder) {
+  if (const char* note = std::getenv("JOT_PRINT_EXIT_NOTE")) {
+    PSWriter first(PrintDestination{}), second(PrintDestination{});
+    const bool written = WriteJob(first, "one", 1) && WriteJob(second, "two", 1);
+    WriteWhole(note, written ? TempPSFiles::Folder() : std::string());
+    return;
+  }
+  TempPSFiles::Folder();  // this run's own folder stays where it is
+  ScratchFolder root;
+  const std::string note = root / "note";
+  const char* before = std::getenv("TMPDIR");
+  const std::string kept = before ? before : "";
+  setenv("TMPDIR", root.path().c_str(), 1);
+  setenv("JOT_PRINT_EXIT_NOTE", note.c_str(), 1);
+  const int status = StubPrintSystem().PrintSystem::RunProgram(
+      {"/proc/self/exe", "--gtest_filter=TempPSFiles.ExitRemovesTheFilesAndTheFolder"});
+  unsetenv("JOT_PRINT_EXIT_NOTE");
+  if (before) setenv("TMPDIR", kept.c_str(), 1);
+  else unsetenv("TMPDIR");
+  ASSERT_EQ(status, 0);
+  const std::string folder = ReadWhole(note);
+  EXPECT_EQ(std::filesystem::path(folder).parent_path(), root.path()) << "the run wrote its jobs";
+  EXPECT_EQ(root.Names(), std::vector<std::string>{"note"});
+}
+
 // The comments of a whole job, in order and counted.
 TEST(PSWriter, TwoPageJobHasTheStructureComments) {
   PSWriter writer(PrintDestination{});

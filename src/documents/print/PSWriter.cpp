@@ -1,11 +1,8 @@
 #include "documents/print/PSWriter.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -75,6 +72,8 @@ bool PSWriter::StartPageHeader(short width, short height) {
     std::snprintf(line, sizeof line, "/pagewidth %d def /pageheight %d def", width, height);
     Line(line);
     forming_prologue_ = true;
+    page_width_ = width;
+    page_height_ = height;
   }
   return true;
 }
@@ -133,7 +132,7 @@ bool PSWriter::PrintFile(bool deliver) {
     case PrintDestinationKind::File:
       if (strcasecmp(destination_.format.c_str(), kPdfFormat) == 0)
         return ConvertIntoPlace(destination_.path, [&](const std::string& temporary) {
-          return service.ConvertToPdf(path_, temporary);
+          return service.ConvertToPdf(path_, temporary, page_width_, page_height_);
         });
       return CopyIntoPlace(path_, destination_.path);
     case PrintDestinationKind::Preview:

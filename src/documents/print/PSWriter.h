@@ -43,6 +43,7 @@ class PSWriter : public IPSWriter {
   void Line(const char* text);
 
   std::uint32_t page_count_ = 0;
+  short page_width_ = 0, page_height_ = 0;  // points, the first page's
   PrintDestination destination_;
   platform::PrintOptions options_;
   std::string title_;

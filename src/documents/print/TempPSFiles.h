@@ -8,9 +8,8 @@
 class TempPSFiles {
  public:
   // Puts the next name of the rotation into `path` (capacity bytes with the terminator) and
-  // deletes a file of that name. Returns 0, or the errno of a failed deletion; ENAMETOOLONG
-  // when the name does not fit (the path is then empty), ENOENT-like errors when the folder
-  // cannot be made (empty path).
+  // deletes a file of that name. Returns 0, or the errno of a failed deletion; with an empty
+  // path, ENAMETOOLONG when the name does not fit and ENOENT when the folder cannot be made.
   static int GetTempFileName(char* path, int capacity);
   // The private folder, made on first use; empty when it cannot be made.
   static const std::string& Folder();

@@ -51,12 +51,19 @@ class CupsPrintSystem final : public PrintSystem {
   std::vector<Printer> Printers() override {
     Dests dests;
     std::vector<Printer> out;
+    std::string default_instance_of;
     for (int i = 0; i < dests.count(); ++i) {
       const cups_dest_t* d = dests.at(i);
-      // Instances are the printer again with other options: the printer alone is listed.
-      if (d->instance) continue;
+      // Instances are the printer again with other options: the printer alone is listed, the
+      // default when one of its instances is.
+      if (d->instance) {
+        if (d->is_default) default_instance_of = d->name;
+        continue;
+      }
       out.push_back({d->name, d->is_default != 0});
     }
+    if (!default_instance_of.empty())
+      for (Printer& p : out) p.is_default = p.name == default_instance_of;
     return out;
   }
 

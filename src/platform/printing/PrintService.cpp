@@ -8,6 +8,10 @@ namespace platform {
 
 namespace {
 
+// Long enough for the opener to fail on a file it has no viewer for; a viewer it waits for
+// is not waited for.
+constexpr int kOpenerWaitMs = 2000;
+
 bool SameFormat(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // Ghostscript reads "%d" and the like in an output file name as a page number.
@@ -74,17 +78,24 @@ bool PrintService::PrintFile(const std::string& printer, const std::string& path
 
 bool PrintService::CanMakePdf() { return system_.HasProgram("gs"); }
 
-bool PrintService::ConvertToPdf(const std::string& ps_path, const std::string& pdf_path) {
+bool PrintService::ConvertToPdf(const std::string& ps_path, const std::string& pdf_path, int page_width,
+                                int page_height) {
   if (ps_path.empty() || pdf_path.empty()) return false;
+  std::vector<std::string> argv{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite"};
+  if (page_width > 0 && page_height > 0) {
+    argv.push_back("-dDEVICEWIDTHPOINTS=" + std::to_string(page_width));
+    argv.push_back("-dDEVICEHEIGHTPOINTS=" + std::to_string(page_height));
+    argv.push_back("-dFIXEDMEDIA");
+  }
+  argv.push_back("-sOutputFile=" + GhostscriptOutputName(pdf_path));
   // "--" would not stop Ghostscript reading a name that starts with "-" as a switch.
-  const std::string input = ps_path.front() == '-' ? "./" + ps_path : ps_path;
-  return system_.RunProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
-                             "-sOutputFile=" + GhostscriptOutputName(pdf_path), input}) == 0;
+  argv.push_back(ps_path.front() == '-' ? "./" + ps_path : ps_path);
+  return system_.RunProgram(argv) == 0;
 }
 
 bool PrintService::OpenPreview(const std::string& path) {
   if (path.empty()) return false;
-  return system_.RunProgram({"xdg-open", path}) == 0;
+  return system_.RunProgram({"xdg-open", path}, kOpenerWaitMs) == 0;
 }
 
 }  // namespace platform

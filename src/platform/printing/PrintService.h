@@ -37,8 +37,10 @@ class PrintService {
   bool PrintFile(const std::string& printer, const std::string& path, const std::string& title,
                  const std::string& format, PrintOptions options = {});
   bool CanMakePdf();
-  // Converts a PostScript file into a PDF file at `pdf_path` with Ghostscript's pdfwrite.
-  bool ConvertToPdf(const std::string& ps_path, const std::string& pdf_path);
+  // Converts a PostScript file into a PDF file at `pdf_path` with Ghostscript's pdfwrite, on
+  // pages of the size given in points (the file itself names none; 0 leaves Ghostscript's).
+  bool ConvertToPdf(const std::string& ps_path, const std::string& pdf_path, int page_width = 0,
+                    int page_height = 0);
   // Opens the file in the desktop's viewer for its type.
   bool OpenPreview(const std::string& path);
 

@@ -17,6 +17,25 @@ namespace {
 
 PrintSystem* g_current = nullptr;
 
+// Programs that outlived their wait, collected once they have ended so that none lingers as a
+// zombie.
+std::vector<pid_t>& StillRunning() {
+  static auto* children = new std::vector<pid_t>;
+  return *children;
+}
+
+void CollectEnded() {
+  auto& children = StillRunning();
+  for (std::size_t i = 0; i < children.size();) {
+    int status = 0;
+    const pid_t r = waitpid(children[i], &status, WNOHANG);
+    if (r == children[i] || (r < 0 && errno == ECHILD)) children.erase(children.begin() + long(i));
+    else ++i;
+  }
+}
+
+int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
 }  // namespace
 
 bool PrintSystem::HasProgram(const std::string& program) {
@@ -34,7 +53,8 @@ bool PrintSystem::HasProgram(const std::string& program) {
   return false;
 }
 
-int PrintSystem::RunProgram(const std::vector<std::string>& argv) {
+int PrintSystem::RunProgram(const std::vector<std::string>& argv, int wait_ms) {
+  CollectEnded();
   if (argv.empty()) return -1;
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
@@ -54,9 +74,25 @@ int PrintSystem::RunProgram(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (wait_ms < 0) {
+    while (waitpid(pid, &status, 0) < 0)
+      if (errno != EINTR) return -1;
+    return ExitStatus(status);
+  }
+  constexpr int kPollMs = 10;
+  for (int waited = 0;; waited += kPollMs) {
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return ExitStatus(status);
+    if (r < 0 && errno != EINTR) return -1;
+    if (waited >= wait_ms) break;
+    usleep(kPollMs * 1000);
+  }
+  try {
+    StillRunning().push_back(pid);
+  } catch (...) {
+    // Only a zombie until the program ends.
+  }
+  return 0;
 }
 
 PrintSystem& print_system() { return g_current ? *g_current : cups_print_system(); }

@@ -43,8 +43,10 @@ class PrintSystem {
   virtual bool HasProgram(const std::string& program);
   // Runs argv[0] (looked up on PATH) with the arguments as they are, no shell between, its
   // input from /dev/null and its output discarded, and waits for it. Returns its exit status,
-  // -1 when it could not be started or was killed.
-  virtual int RunProgram(const std::vector<std::string>& argv);
+  // -1 when it could not be started or was killed. With `wait_ms` of 0 or more a program still
+  // running after that long counts as started (0) and is collected once it ends: an opener may
+  // stay until its viewer is closed.
+  virtual int RunProgram(const std::vector<std::string>& argv, int wait_ms = -1);
 };
 
 // The system's printing system, CUPS.
