@@ -183,7 +183,8 @@ TEST_F(PrintCommand, ARasterJobToAPdfFileRendersAsTheReference) {
   if (!printers.HasProgram("gs")) GTEST_SKIP() << "Ghostscript is not installed";
   const std::string png = folder / "page.png";
   ASSERT_EQ(printers.RunProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r36",
-                                 "-sOutputFile=" + png, out}),
+                                 "-sOutputFile=" + png, out},
+                                30000),
             0);
   std::string error;
   const platform::Surface page = platform::readPng(png, error);
