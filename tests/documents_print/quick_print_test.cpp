@@ -184,4 +184,14 @@ TEST_F(QuickPrint, ASessionErrorStopsAfterTheBandThatSawIt) {
   EXPECT_LE(port.bands.size(), 1u);
 }
 
+TEST_F(QuickPrint, ACancelMarksTheJobAbortedAndDrawsNoMore) {
+  Document(7, 5000);
+  RecordingPort port(Rect{0, 0, 20, 5010});
+  printing_state().session->port = &port;
+  picture_hooks().test_abort = [] { return true; };
+  quickprint(5000, 7, 5000, 7, 5010, 20, 4, 2, 1.0f, 1.0f, false);
+  EXPECT_TRUE(printing_state().aborted);
+  EXPECT_TRUE(port.bands.empty()) << "the band begun is not drawn";
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "colour/Separation.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "documents/print/InnerPrint.h"
+#include "documents/print/JobPages.h"
 #include "documents/print/PSWriter.h"
 #include "documents/print/PrintState.h"
 #include "framework/IndexString.h"
@@ -25,10 +26,7 @@ namespace {
 constexpr short kStringList1 = 1;
 constexpr short kUntitled = 6;
 constexpr short kSeparationPrinter = 190;
-constexpr short kPrintingTitle = 90;
-constexpr short kPlateTitles[] = {71, 72, 92, 93};
 constexpr short kPlates = 4;
-constexpr short kPlateComposite = -1, kPlateGreyscale = -2;
 constexpr short kPaletteUpdateCategory = 365;
 constexpr int kArrowCursor = -1;
 
@@ -68,26 +66,14 @@ void negotiate_resolution(PrintSession& session, PrintSettings& settings, PageFo
 
 // The pages of the job; false at the first that fails.
 bool print_pages(IPSWriter* writer, short type, short first, short last, bool deliver, bool alerts) {
-  const auto page = [&](short plate, bool check_fit, short title) {
+  for (JobPage const& p : job_pages(type, first, last)) {
     page_open(writer, deliver);
-    bool ok = inner_print(writer, plate, check_fit, title, deliver, alerts);
+    const bool ok = inner_print(writer, p.plate, p.check_fit, p.progress, deliver, alerts);
     page_close(writer, deliver);
     PrintSession const* session = printing_state().session.get();
-    return ok && (!session || session->error == 0);
-  };
-  switch (type) {
-    case kPrintRaster:
-    case kPrintPostScript:
-      return page(kPlateComposite, true, kPrintingTitle);
-    case kPrintGreyscale:
-      return page(kPlateGreyscale, true, kPrintingTitle);
-    case kPrintSeparations:
-      for (short k = 0; k < kPlates; ++k)
-        if (first <= k + 1 && k + 1 <= last && !page(k, k == 0, kPlateTitles[k])) return false;
-      return true;
-    default:
-      return true;
+    if (!ok || (session && session->error != 0)) return false;
   }
+  return true;
 }
 
 }  // namespace

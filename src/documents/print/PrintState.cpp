@@ -20,8 +20,6 @@ namespace {
 constexpr short kAlertPageNotEnded = 89;
 constexpr char kAppName[] = "Jotterine";
 
-CTessaryCMM* g_cmm = nullptr;
-
 }  // namespace
 
 PrintSession::PrintSession() = default;
@@ -90,8 +88,11 @@ bool GetSizeToFit() {
   return s.size_to_fit;
 }
 
-CTessaryCMM& printing_cmm() { return g_cmm ? *g_cmm : GetTessaryCMM(); }
-void set_printing_cmm(CTessaryCMM* cmm) { g_cmm = cmm; }
+CTessaryCMM& printing_cmm() {
+  CTessaryCMM* cmm = printing_state().cmm;
+  return cmm ? *cmm : GetTessaryCMM();
+}
+void set_printing_cmm(CTessaryCMM* cmm) { printing_state().cmm = cmm; }
 
 void set_printing_pcp(int print_type) {
   SeparationHooks& hooks = separation_hooks();

@@ -86,6 +86,8 @@ struct PrintingState {
   bool size_to_fit = false;
   // Shared with the progress display and the page program: the job was cancelled or failed.
   bool aborted = false;
+  // The colour-management facade asked for the printing profiles; null: the program's.
+  CTessaryCMM* cmm = nullptr;
 };
 PrintingState& printing_state();
 
