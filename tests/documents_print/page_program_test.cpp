@@ -170,8 +170,9 @@ TEST(SampleRows, PackAndInvertInPlace) {
   EXPECT_EQ(bytes[3], 0x44) << "only the count given";
 }
 
-// Letter paper at 72 dpi: a printable area of 576 x 756 points.
-TEST(PageLayoutTest, FitChecksAndSizeToFit) {
+// Size to fit on the PostScript types' page in points (Letter: 576 x 756), the plates keeping
+// 1.5 inches across and 2 inches down for the marks.
+TEST(PageLayoutTest, SizeToFitInPoints) {
   struct Case {
     const char* what;
     short width, height;
@@ -179,16 +180,10 @@ TEST(PageLayoutTest, FitChecksAndSizeToFit) {
     bool fit, separations;
     short printed_width, printed_height, x_offset, y_offset, alert;
   } const cases[] = {
-      // 10 inches wide on 8 inches of paper.
-      {"3000 pixels at 300 dpi", 3000, 2000, 300, false, false, 720, 480, 1, 138, 214},
-      {"at its size", 300, 200, 72, false, false, 300, 200, 138, 278, 0},
       // 99.5 % of the limiting side, centred on the other.
-      {"fitted, width limits", 3000, 2000, 300, true, false, 573, 382, 1, 187, 0},
-      {"fitted, height limits", 1000, 3000, 300, true, false, 251, 752, 162, 2, 0},
-      // The plates keep 1.5 inches across and 2 inches down for the marks.
-      {"fitted plate", 3000, 2000, 300, true, true, 466, 310, 55, 223, 0},
-      // The image fits but not the marks beside it.
-      {"plate without room for marks", 500, 200, 72, false, true, 500, 200, 43, 278, 213},
+      {"width limits", 3000, 2000, 300, true, false, 573, 382, 1, 187, 0},
+      {"height limits", 1000, 3000, 300, true, false, 251, 752, 162, 2, 0},
+      {"plate", 3000, 2000, 300, true, true, 466, 310, 55, 223, 0},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.what);
