@@ -1,7 +1,8 @@
 // File > Print and File > Page Setup headless, with scripted dialog answers and made-up printers
 // (no print server): a cancelled dialog prints nothing and keeps the window's title, the
 // printer's resolution caps the document's, a destination without PostScript leaves only the
-// raster type, and a raster job to a PDF file gives the page a reference rendering shows.
+// raster type, a raster job to a PDF file gives the page a reference rendering shows, and each
+// PostScript type arrives whole at a PostScript file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -215,17 +216,45 @@ TEST_F(PrintCommand, ARasterJobToAPdfFileRendersAsTheReference) {
   EXPECT_LE(off, page.width() * page.height() / 500) << "pixels off the reference";
 }
 
-TEST_F(PrintCommand, PostScriptPagesSayTheyAreNotAvailableYet) {
-  Document(10, 10, 72);
+// Each PostScript type to a PostScript file through the dialog: the composite and greyscale
+// files arrive whole with their page. The separations need the printer settings file, which
+// this build does not ship: they stop with alert 11 and deliver nothing.
+TEST_F(PrintCommand, PostScriptJobsArriveAtAPostScriptFile) {
   const int ps = DestinationIndex(PrintDestinationKind::File, platform::kPostScriptFormat);
   ASSERT_GT(ps, 0);
-  platform::DialogAnswer answer = platform::DialogAnswer::hit(kPrintRasterItem + 1, kPrintDialog);
-  answer.looks.emplace_back(0, [&](platform::Dialog& d) { d.setItemValue(kPrintDestinationItem, ps); });
-  answer.type(kPrintFileItem, folder / "job.ps").thenHit(kPrint);
-  Answers().push(std::move(answer));
-  EXPECT_EQ(printloop(&dialogs.host, true, true, true), kPrintPageFailed);
-  EXPECT_EQ(log.alerts, std::vector<short>{2141});
-  EXPECT_TRUE(folder.Names().empty()) << "nothing delivered";
+  struct Case {
+    const char* what;
+    int type_item;
+    short result;
+    std::vector<short> alerts;
+  } const cases[] = {
+      {"composite", kPrintRasterItem + 1, kPrintDone, {}},
+      {"separations without the printer settings", kPrintRasterItem + 2, kPrintSeparationsFailed, {11}},
+      {"greyscale", kPrintRasterItem + 3, kPrintDone, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    log.alerts.clear();
+    Document(10, 10, 72);
+    platform::DialogAnswer answer = platform::DialogAnswer::hit(c.type_item, kPrintDialog);
+    answer.looks.emplace_back(0, [&](platform::Dialog& d) { d.setItemValue(kPrintDestinationItem, ps); });
+    answer.type(kPrintFileItem, folder / "job.ps").thenHit(kPrint);
+    Answers().push(std::move(answer));
+    EXPECT_EQ(printloop(&dialogs.host, true, true, true), c.result);
+    EXPECT_EQ(log.alerts, c.alerts);
+    if (c.result != kPrintDone) {
+      EXPECT_TRUE(folder.Names().empty()) << "nothing delivered";
+      continue;
+    }
+    const std::string file = ReadWhole(folder / "job.ps");
+    EXPECT_EQ(file.rfind("%!PS-Adobe-3.0\n", 0), 0u);
+    EXPECT_NE(file.find("%%Pages: 1\n"), std::string::npos);
+    EXPECT_NE(file.find(" drawimage\r"), std::string::npos);
+    EXPECT_EQ(file.back(), '\x04');
+    std::filesystem::remove(folder / "job.ps");
+  }
 }
 
 // A raster job without the dialog to each kind of destination: what arrives there, and a refusal
