@@ -59,6 +59,7 @@
 #include "app/files/FileCommands.h"
 #include "app/files/FrameMovie.h"
 #include "app/files/GoToFrameDialog.h"
+#include "app/files/PrintCommands.h"
 #include "app/files/GrainPositionDialog.h"
 #include "app/files/MovieNozzle.h"
 #include "app/files/MovieScript.h"

@@ -174,6 +174,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDGrabVideo1",
                                     "CMDGrabVideo2",
                                     "CMDPlaceFile",
+                                    "CMDPrint",
+                                    "CMDPageSetup",
                                     "CMDClear",
                                     "CWorkspaceManager::CMDSelectWorkspace",
                                     "CMDFill",
@@ -423,7 +425,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 439u);
+  EXPECT_EQ(available, 441u);
   struct Case {
     const char* key;
     bool handler;
