@@ -14,6 +14,7 @@
 #include "app/hooks/FrameworkHooks.h"
 #include "brushlibrary/variants/BrushCache.h"
 #include "framework/StringTable.h"
+#include "materials_selectors/AppliedTexturePreviews.h"
 #include "palettes/layers/ThumbListSettings.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/PaletteVisibility.h"
@@ -107,6 +108,7 @@ bool write_quit_data() {
 void finalize_statics() {
   // The interface's objects leave their sources while these still exist.
   app::finalizeInterface();
+  AppliedTexturePreviews::finalize();
   workspace::PaletteVisibility::finalize();
   palettes::CThumbListSettings::GetThumbListSettings().WriteSettings();
   // The document windows closed the sketchbook's pages at quit. The preferences file is written

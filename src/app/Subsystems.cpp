@@ -135,6 +135,8 @@ constexpr Subsystem kSubsystems[] = {
     // Before the standard cards are built: the mixer's slider binds its value as it is made.
     {Init2, {"mixer controls", registerMixerControls}},
     {Init2, {"workspace settings", initWorkspaceSettings}},
+    // After the workspace's filter of the paper selector, whose papers the previews show.
+    {Init2, {"applied-texture previews", makeAppliedTexturePreviews}},
     // After the preferences, which name the library, and the tables a variant's build reads.
     // The rows shut down in table order: here the fonts go at quit where they always went.
     {Init2, {"outline fonts kept", keepObjectProcs}, {.shutDown = releaseObjectProcs}},

@@ -8,6 +8,9 @@
 #include "materials/NozzleState.h"
 #include "materials/PaperLibrary.h"
 #include "materials/PatternState.h"
+#include "materials_selectors/NozzleLibrary.h"
+#include "materials_selectors/PatternLibrary.h"
+#include "materials_selectors/PortfolioLibraries.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/Picture.h"
 #include "workspace/ContentsManager.h"
@@ -18,63 +21,36 @@ namespace {
 
 struct Family {
   ItemBodyKind kind;
-  std::uint32_t fileType;
-  short contentKind;  // the default folder's content kind, whose names are the library's too
   short legacyGroup;  // the string substitution's group of the shipped items' legacy names
-  PortfolioFolder* (*folders)();
+  const PortfolioFamily& (*libraries)();
+  void (*refresh_selector)();
+  bool* recovering;  // set while a change is replayed: the selector's refresh records nothing
 };
 
-PortfolioFolder* pattern_folders() { return ContentsManager::GetInstance().GetPatterns(); }
-PortfolioFolder* nozzle_folders() { return ContentsManager::GetInstance().GetNozzles(); }
+const Family kPatterns{ItemBodyKind::pattern, 17001, pattern_family, update_pattern_selector,
+                       &pattern_library_state.recovering_pattern};
+const Family kNozzles{ItemBodyKind::nozzle, 17000, nozzle_family, update_nozzle_selector,
+                      &nozzle_library_state.recovering_nozzle};
 
-constexpr Family kPatterns{ItemBodyKind::pattern, kPortPatternLibrary, kContentPatterns, 17001,
-                           pattern_folders};
-constexpr Family kNozzles{ItemBodyKind::nozzle, kPortNozzleLibrary, kContentNozzles, 17000, nozzle_folders};
-
-// The library name between the form scripts carry and the program's own.
 void to_common(const Family& family, std::string& name) {
-  std::string platformName, common;
-  ContentsManager::GetDefaultFileName(platformName, family.contentKind, 0);
-  ContentsManager::GetDefaultFileName(common, family.contentKind, 1);
-  if (!platformName.empty() && name == platformName) name = common;
+  family_platform_to_common(family.libraries(), name);
 }
 void to_script_form(const Family& family, std::string& name) {
-  std::string platformName, common;
-  ContentsManager::GetDefaultFileName(platformName, family.contentKind, 0);
-  ContentsManager::GetDefaultFileName(common, family.contentKind, 1);
-  if (!common.empty() && name == common) name = platformName;
-}
-
-// The two open libraries without changing which is current.
-struct OpenLibraries {
-  portfolio_port* application = nullptr;
-  portfolio_port* user = nullptr;
-};
-OpenLibraries open_libraries(const Family& family) {
-  PortfolioFolder* folders = family.folders();
-  portfolio_port* current = folders->GetCurrentPortfolioPort();
-  OpenLibraries open{folders->GetApplicationPortfolioPort(), folders->GetUserPortfolioPort()};
-  folders->SetCurrentPortfolioPort(current);
-  return open;
+  family_common_to_platform(family.libraries(), name);
 }
 
 // The file name the application and user libraries share.
-std::string library_file_name(const Family& family) {
-  if (family.kind == ItemBodyKind::pattern && !pattern_library_state.pattern_library_file_name.empty())
-    return pattern_library_state.pattern_library_file_name;
-  const OpenLibraries open = open_libraries(family);
-  if (open.application) return open.application->name;
-  return open.user ? open.user->name : std::string();
-}
+std::string library_file_name(const Family& family) { return *family.libraries().fileName; }
 
 // The folder of the user's libraries of the family, made when missing.
 std::string user_folder(const Family& family) {
-  const OpenLibraries open = open_libraries(family);
-  if (open.user) return fs::path(open.user->path).parent_path().string();
-  const std::string& contents = ContentsManager::GetInstance().GetUserContentsFolder();
-  std::string name;
-  if (contents.empty() || !ContentsManager::GetDefaultFileName(name, family.contentKind)) return {};
-  const std::string folder = contents + "/" + name;
+  const PortfolioFamily& libraries = family.libraries();
+  std::string folder = *libraries.userFolder;
+  if (folder.empty()) {
+    const std::string& contents = ContentsManager::GetInstance().GetUserContentsFolder();
+    if (contents.empty()) return {};
+    folder = contents + "/" + family_folder_name(libraries);
+  }
   std::error_code ec;
   fs::create_directories(folder, ec);
   return fs::is_directory(folder, ec) ? folder : std::string();
@@ -83,18 +59,13 @@ std::string user_folder(const Family& family) {
 // Looks `name` up in the application library, then the user library; the one that has it becomes
 // current, else the user library. The current library's port, and the item's pointer in `out`.
 portfolio_port* find_in_open_libraries(const Family& family, const std::string& name, attr_pointer& out) {
-  out = kNullAttrPointer;
-  PortfolioFolder* folders = family.folders();
-  portfolio_port* application = folders->GetApplicationPortfolioPort();
-  if (application && lookup_FLOT_resource(application, name, out)) return application;
-  portfolio_port* user = folders->GetUserPortfolioPort();
-  if (user && lookup_FLOT_resource(user, name, out)) return user;
-  out = kNullAttrPointer;
-  return user ? user : folders->GetCurrentPortfolioPort();
+  const PortfolioFamily& libraries = family.libraries();
+  out = family_find_item(libraries, name);
+  return family_current_port(libraries);
 }
 
 item_body load_from_family(const Family& family, const std::string& name, attr_pointer& pointer) {
-  portfolio_port* port = family.folders()->GetCurrentPortfolioPort();
+  portfolio_port* port = family_current_port(family.libraries());
   if (pointer.null()) port = find_in_open_libraries(family, name, pointer);
   if (!port || pointer.null()) return {};
   cruiser* made = floating_item_instance(port, pointer, true, 1, true, nullptr);
@@ -153,11 +124,11 @@ bool assure_in_family(const Family& family, bool checkOnly, const std::string& l
       const std::string path = folder + "/" + common;
       std::error_code ec;
       if (!fs::exists(path, ec)) {
-        if (checkOnly || !create_port_file(path, family.fileType)) return false;
+        if (checkOnly || !create_port_file(path, family.libraries().fileType)) return false;
       }
       opened = open_port_file(path);
       if (!opened) return false;
-      if (opened->header.fileType != family.fileType) {
+      if (opened->header.fileType != family.libraries().fileType) {
         close_port_file(opened);
         return false;
       }
@@ -177,8 +148,15 @@ bool assure_in_family(const Family& family, bool checkOnly, const std::string& l
     }
     const bool stored = !checkOnly && store_body(family, port, name, body);
     if (stored && found) *found = name;
-    // The selectors of the open libraries are refreshed by the libraries' owners when they show them.
-    close_port_file(opened);
+    if (opened) {
+      close_port_file(opened);
+    } else if (stored) {
+      // The open libraries' selector shows the new item; the refresh is part of the playback.
+      const bool was = *family.recovering;
+      *family.recovering = true;
+      family.refresh_selector();
+      *family.recovering = was;
+    }
     return stored;
   }
 }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
+#include "PortfolioLibraryScratch.h"
 #include "ScratchRoot.h"
 #include "materials/FloatingItems.h"
 #include "materials/MaterialAlerts.h"
@@ -96,6 +98,12 @@ class LibraryItemBodies : public ::testing::Test {
     nozzle_state = NozzleState{};
     Install(patterns(), "App/Patterns.ptl", "User/Patterns.ptl");
     Install(nozzles(), "App/Nozzles.nzl", "User/Nozzles.nzl");
+    nozzle_library_state.nozzle_library_file_name = "Nozzles.nzl";
+    UserFolders("User");
+  }
+  void UserFolders(const std::string& sub) {
+    pattern_library_state.user_pattern_library_folder = (root / sub).string();
+    nozzle_library_state.user_nozzle_library_folder = (root / sub).string();
   }
   void TearDown() override {
     for (PortfolioFolder* f : {patterns(), nozzles()}) {
@@ -151,10 +159,12 @@ class LibraryItemBodies : public ::testing::Test {
            token[7];
   }
 
+  // The nozzle description as it was before the case, once the libraries below gave back theirs.
+  ScopedRestore<NozzleState> keepNozzle{nozzle_state};
+  // Puts every library's state back (selectors, current pattern and nozzle) when the case ends.
+  portfoliotest::LibraryScratch libraries;
   fs::path root = ScratchRoot() / ("jot-item-bodies-" + std::to_string(::getpid()));
   MaterialAlerts alerts;
-  ScopedRestore<PatternLibraryState> keepPattern{pattern_library_state};
-  ScopedRestore<NozzleState> keepNozzle{nozzle_state};
 };
 
 TEST_F(LibraryItemBodies, BodiesAreTheirHeaderAndPixelsAndTokensAddTheNames) {
@@ -185,6 +195,25 @@ TEST_F(LibraryItemBodies, BodiesAreTheirHeaderAndPixelsAndTokensAddTheNames) {
     // Big-endian words: the height's word after the names.
     EXPECT_EQ(Bytes(token.begin() + 30, token.begin() + 34), (Bytes{0, 0, 0, 2}));
   }
+}
+
+TEST_F(LibraryItemBodies, TheScriptEditorListsTheTwoNamesAndPassesTheBody) {
+  LayerPtr l(Layer(2, 3, 5));
+  const Bytes token =
+      Token(ItemBodyKind::pattern, "Patterns.ptl", "Brick", make_item_body(ItemBodyKind::pattern, l.get()));
+  ScriptListRows rows;
+  ASSERT_TRUE(ScriptListRows::describe(proc_pattern_body, token));
+  const auto& listed = ScriptListRows::rows();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].kind, kSlPascalString);
+  EXPECT_EQ(listed[0].offset, 10) << "after the header and the names' size";
+  EXPECT_EQ(listed[0].size, 14);
+  EXPECT_EQ(listed[1].offset, 24);
+  EXPECT_EQ(listed[1].size, 6);
+  // Names that claim more than the token holds are refused.
+  Bytes lying = token;
+  lying[10] = 200;
+  EXPECT_FALSE(ScriptListRows::describe(proc_pattern_body, lying));
 }
 
 TEST_F(LibraryItemBodies, HeadersKeepTheItemsSettingsAndMakeThemAgain) {

@@ -1,6 +1,8 @@
 // materialgen <papers folder> <paper library> <gradients folder> <gradient library>
+//             <pattern library> <nozzle library> <image portfolio>
 // Writes the shipped paper and gradient libraries from the texts of the two folders (each file
-// one paper or one gradient, read in name order), with their icons.
+// one paper or one gradient, read in name order), with their icons, and the shipped portfolio
+// libraries of patterns, nozzles and floating items.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,12 +13,15 @@
 #include <vector>
 
 #include "PaperSynth.h"
+#include "PortfolioContent.h"
 #include "base/ResourceStore.h"
 #include "documents/byteorder/ResourceByteOrder.h"
 #include "materials/Gradient.h"
 #include "materials/GradientLibrary.h"
 #include "materials/PaperItem.h"
 #include "materials/PaperLibrary.h"
+#include "picture/model/Compositor.h"
+#include "raster/RIP.h"
 
 namespace fs = std::filesystem;
 
@@ -141,8 +146,16 @@ int WriteGradients(const fs::path& folder, const fs::path& library) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) return Fail("usage: materialgen <papers> <paper library> <gradients> <gradient library>");
+  if (argc != 8)
+    return Fail(
+        "usage: materialgen <papers> <paper library> <gradients> <gradient library> <pattern library> "
+        "<nozzle "
+        "library> <image portfolio>");
   InstallFlippers();
   if (int e = WritePapers(argv[1], argv[2])) return e;
-  return WriteGradients(argv[3], argv[4]);
+  if (int e = WriteGradients(argv[3], argv[4])) return e;
+  if (!RIP_init() || !composite_init()) return Fail("the raster engine cannot start");
+  if (int e = WritePatternLibrary(argv[5])) return e;
+  if (int e = WriteNozzleLibrary(argv[6])) return e;
+  return WriteImagePortfolio(argv[7]);
 }

@@ -26,6 +26,7 @@
 #include "materials/PaperChoice.h"
 #include "materials/PaperGrain.h"
 #include "materials/RampScan.h"
+#include "materials_selectors/AppliedTexturePreviews.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Picture.h"
@@ -68,6 +69,11 @@ Vonti::Tessary::Framework::DataSource<TKVStringUTF8>& CurrentTexturePreview() {
 }
 
 }  // namespace
+
+bool makeAppliedTexturePreviews(AppContext&, std::string&) {
+  AppliedTexturePreviews::getInstance();
+  return true;
+}
 
 bool startArtMaterials(AppContext&, std::string&) {
   // A program starts on the flat paper with the start settings, as a new process does, whatever

@@ -10,5 +10,7 @@ namespace app {
 
 bool startArtMaterials(AppContext& context, std::string& error);
 void finalizeArtMaterials();
+// The papers' applied-texture previews, from the paper library open now.
+bool makeAppliedTexturePreviews(AppContext& context, std::string& error);
 
 }  // namespace app
