@@ -164,6 +164,17 @@ bool raster_as_postscript(PrintDestination const& d) {
 bool begin_raster_document(PrintSession& session, PrintSettings const& settings, PageFormat const& format) {
   const std::string& folder = TempPSFiles::Folder();
   if (folder.empty()) return false;
+  // A previewed raster file stays for the viewer until the next job or the program's end, which
+  // removes it before the print folder goes (this is made after the folder's clean-up, so it
+  // runs before it).
+  struct RemoveAtExit {
+    std::string folder;
+    ~RemoveAtExit() {
+      std::remove((folder + "/raster_print.pdf").c_str());
+      std::remove((folder + "/raster_print.ps").c_str());
+    }
+  };
+  static RemoveAtExit remove_at_exit{folder};
   const bool postscript = raster_as_postscript(settings.destination);
   session.raster_path = folder + (postscript ? "/raster_print.ps" : "/raster_print.pdf");
   std::remove(session.raster_path.c_str());
