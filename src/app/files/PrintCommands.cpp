@@ -135,7 +135,8 @@ short printloop(platform::DialogHost* host, bool showDialog, bool deliver, bool 
     }
     type = GetPrintType();
 
-    if (type != kPrintRaster) writer = std::make_unique<PSWriter>(settings.destination);
+    if (type != kPrintRaster)
+      writer = std::make_unique<PSWriter>(settings.destination, print_options(format));
     carbon_validate_print(&session, &settings, &format);
     const short first = std::max<short>(settings.first_page, 1);
     short last = settings.last_page;
@@ -186,7 +187,7 @@ short printloop(platform::DialogHost* host, bool showDialog, bool deliver, bool 
     }();
     if (began) {
       const bool whole = result == kPrintDone;
-      if (!end_raster_document(session, settings, job, deliver && whole) && whole) {
+      if (!end_raster_document(session, settings, format, job, deliver && whole) && whole) {
         alert(alerts, kPrintNotBegun);
         result = kPrintPageFailed;
       }

@@ -182,8 +182,13 @@ bool begin_raster_document(PrintSession& session, PrintSettings const& settings,
   return session.document != nullptr;
 }
 
-bool end_raster_document(PrintSession& session, PrintSettings const& settings, std::string const& title,
-                         bool deliver) {
+platform::PrintOptions print_options(PageFormat const& format) {
+  const int paper = format.paper >= 0 && format.paper < int(std::size(kPaperSizes)) ? format.paper : 0;
+  return {{"media", kPaperSizes[paper].name}};
+}
+
+bool end_raster_document(PrintSession& session, PrintSettings const& settings, PageFormat const& format,
+                         std::string const& title, bool deliver) {
   if (!session.document) return false;
   const bool whole = session.document->finish();
   session.document.reset();
@@ -197,7 +202,7 @@ bool end_raster_document(PrintSession& session, PrintSettings const& settings, s
       case PrintDestinationKind::Printer:
         delivered = (postscript ? service.TakesPostScript(d.printer) : service.TakesPdf(d.printer)) &&
                     service.PrintFile(d.printer, session.raster_path, title,
-                                      postscript ? kPostScriptFormat : kPdfFormat);
+                                      postscript ? kPostScriptFormat : kPdfFormat, print_options(format));
         break;
       case PrintDestinationKind::File:
         delivered = CopyIntoPlace(session.raster_path, d.path);
