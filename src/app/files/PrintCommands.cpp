@@ -177,7 +177,11 @@ short printloop(platform::DialogHost* host, bool showDialog, bool deliver, bool 
       if (!print_pages(writer.get(), type, first, last, deliver, alerts)) result = kPrintPageFailed;
       if (writer && result == kPrintDone) {
         if (writer->FinalizePSFile()) {
-          if (!writer->PrintFile(deliver)) result = kPrintPageFailed;
+          // Refused by the printer, or the file, the conversion or the preview failed.
+          if (!writer->PrintFile(deliver)) {
+            alert(alerts, kPrintNotBegun);
+            result = kPrintPageFailed;
+          }
         } else {
           // The file could not be written whole: nothing goes out, and the job says so.
           alert(alerts, kPrintNotBegun);
