@@ -11,6 +11,7 @@
 #include "documents/print/JobPages.h"
 #include "documents/print/PSWriter.h"
 #include "documents/print/PrintState.h"
+#include "documents/print/RasterJob.h"
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "picture/hooks/PictureHooks.h"
