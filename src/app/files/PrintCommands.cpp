@@ -11,6 +11,7 @@
 #include "documents/print/JobPages.h"
 #include "documents/print/PSWriter.h"
 #include "documents/print/PrintState.h"
+#include "documents/print/RasterJob.h"
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "picture/hooks/PictureHooks.h"
@@ -135,7 +136,8 @@ short printloop(platform::DialogHost* host, bool showDialog, bool deliver, bool 
     }
     type = GetPrintType();
 
-    if (type != kPrintRaster) writer = std::make_unique<PSWriter>(settings.destination);
+    if (type != kPrintRaster)
+      writer = std::make_unique<PSWriter>(settings.destination, print_options(format));
     carbon_validate_print(&session, &settings, &format);
     const short first = std::max<short>(settings.first_page, 1);
     short last = settings.last_page;
@@ -176,7 +178,11 @@ short printloop(platform::DialogHost* host, bool showDialog, bool deliver, bool 
       if (!print_pages(writer.get(), type, first, last, deliver, alerts)) result = kPrintPageFailed;
       if (writer && result == kPrintDone) {
         if (writer->FinalizePSFile()) {
-          if (!writer->PrintFile(deliver)) result = kPrintPageFailed;
+          // Refused by the printer, or the file, the conversion or the preview failed.
+          if (!writer->PrintFile(deliver)) {
+            alert(alerts, kPrintNotBegun);
+            result = kPrintPageFailed;
+          }
         } else {
           // The file could not be written whole: nothing goes out, and the job says so.
           alert(alerts, kPrintNotBegun);
@@ -186,7 +192,7 @@ short printloop(platform::DialogHost* host, bool showDialog, bool deliver, bool 
     }();
     if (began) {
       const bool whole = result == kPrintDone;
-      if (!end_raster_document(session, settings, job, deliver && whole) && whole) {
+      if (!end_raster_document(session, settings, format, job, deliver && whole) && whole) {
         alert(alerts, kPrintNotBegun);
         result = kPrintPageFailed;
       }

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <strings.h>
 #include <iterator>
 
 #include "colour/Separation.h"
 #include "colour/TessaryCMM.h"
-#include "documents/print/FileDelivery.h"
 #include "documents/print/RasterPages.h"
-#include "documents/print/TempPSFiles.h"
 #include "platform/printing/PrintService.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -148,56 +144,4 @@ void ask_destination(PrintSession& session, PrintDestination const& destination)
   if (destination.kind == PrintDestinationKind::Printer)
     dpi = platform::PrintService().MaximumResolution(destination.printer);
   session.max_hres = session.max_vres = dpi > 0 ? dpi : platform::kDefaultPrintResolution;
-}
-
-namespace {
-
-// A raster job goes as PostScript to a PostScript file and to a printer that takes no PDF.
-bool raster_as_postscript(PrintDestination const& d) {
-  if (d.kind == PrintDestinationKind::File) return strcasecmp(d.format.c_str(), kPostScriptFormat) == 0;
-  if (d.kind == PrintDestinationKind::Printer) return !platform::PrintService().TakesPdf(d.printer);
-  return false;
-}
-
-}  // namespace
-
-bool begin_raster_document(PrintSession& session, PrintSettings const& settings, PageFormat const& format) {
-  const std::string& folder = TempPSFiles::Folder();
-  if (folder.empty()) return false;
-  const bool postscript = raster_as_postscript(settings.destination);
-  session.raster_path = folder + (postscript ? "/raster_print.ps" : "/raster_print.pdf");
-  std::remove(session.raster_path.c_str());
-  session.document = make_raster_document(session.raster_path, format, postscript);
-  return session.document != nullptr;
-}
-
-bool end_raster_document(PrintSession& session, PrintSettings const& settings, std::string const& title,
-                         bool deliver) {
-  if (!session.document) return false;
-  const bool whole = session.document->finish();
-  session.document.reset();
-  session.port = nullptr;
-  bool delivered = whole;
-  if (whole && deliver) {
-    PrintDestination const& d = settings.destination;
-    platform::PrintService service;
-    const bool postscript = raster_as_postscript(d);
-    switch (d.kind) {
-      case PrintDestinationKind::Printer:
-        delivered = (postscript ? service.TakesPostScript(d.printer) : service.TakesPdf(d.printer)) &&
-                    service.PrintFile(d.printer, session.raster_path, title,
-                                      postscript ? kPostScriptFormat : kPdfFormat);
-        break;
-      case PrintDestinationKind::File:
-        delivered = CopyIntoPlace(session.raster_path, d.path);
-        break;
-      case PrintDestinationKind::Preview:
-        delivered = service.OpenPreview(session.raster_path);
-        break;
-    }
-  }
-  // The preview reads the file after this returns; anything else is done with it.
-  if (!(deliver && settings.destination.kind == PrintDestinationKind::Preview && delivered))
-    std::remove(session.raster_path.c_str());
-  return delivered;
 }

@@ -111,14 +111,6 @@ void set_printing_cmm(CTessaryCMM* cmm);
 
 // What the session's destination prints at most: the printer's resolution, else 300 dpi.
 void ask_destination(PrintSession& session, PrintDestination const& destination);
-// The raster job's document (print type 1), a PDF in the private print folder (PostScript for a
-// PostScript file or a printer that takes no PDF); false when it cannot be made.
-bool begin_raster_document(PrintSession& session, PrintSettings const& settings, PageFormat const& format);
-// Completes the document and, with `deliver`, hands it to the destination: false when it is not
-// whole or the destination refuses it (a file destination then stays as it was).
-bool end_raster_document(PrintSession& session, PrintSettings const& settings, std::string const& title,
-                         bool deliver);
-
 class IPSWriter;
 // The raster type's pages (no writer) when delivering: a page of the session's document begins
 // and becomes the port, and ends (stop alert 89 when that fails and the job goes on).

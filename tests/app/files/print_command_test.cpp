@@ -307,10 +307,13 @@ TEST_F(PrintCommand, ARasterJobReachesItsDestinationOrSaysItDidNot) {
     EXPECT_EQ(log.alerts, c.result == kPrintDone ? std::vector<short>{} : std::vector<short>{89});
     if (c.job_format) {
       ASSERT_EQ(printers.jobs.size(), 1u);
-      bool sent_as = false;
-      for (const auto& [key, value] : printers.jobs[0].options)
+      bool sent_as = false, on_letter = false;
+      for (const auto& [key, value] : printers.jobs[0].options) {
         sent_as |= key == "document-format" && value == c.job_format;
+        on_letter |= key == "media" && value == "Letter";
+      }
       EXPECT_TRUE(sent_as);
+      EXPECT_TRUE(on_letter) << "the page setup's paper";
       EXPECT_EQ(printers.jobs[0].title, "Untitled");
     }
     if (c.file_start) {
