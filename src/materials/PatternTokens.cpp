@@ -227,6 +227,8 @@ bool proc_pattern_options(short mode, session_channel* channel, token_header* he
       }
       set_pat_offset(std::int32_t(offset));
       set_pattern_type(type);
+      // A pattern that was of type 1 when the offset came takes it now, as the token says.
+      apply_pattern_offset();
       return true;
     }
     case kHandlerEditorElement:
