@@ -72,13 +72,13 @@ void set_pattern_type(short type) {
   if (!p || type < 0 || type > 2) return;
   p->wrap_mode = short(type + 1);
   mark_changed(p);
-  palette_update_void(kUpdatePatternSquare, false);
+  palette_update_void(kPatternSquareUpdate, false);
   if (type == 0) {
     p->wrap_shift = 0;
     pattern_source_state.pattern_offset = 0;
-    palette_update_fixed(kUpdatePatternOffset, 0, false);
+    palette_update_fixed(kPatternOffsetUpdate, 0, false);
   }
-  palette_update_short(kUpdatePatternType, type, false);
+  palette_update_short(kPatternTypeUpdate, type, false);
   rec_pattern_options();
 }
 
@@ -93,19 +93,19 @@ bool apply_pattern_offset() {
 void set_pat_offset(std::int32_t fraction) {
   pattern_source_state.pattern_offset = std::clamp(fraction, 0, kOne);
   if (!apply_pattern_offset()) return;
-  palette_update_fixed(kUpdatePatternOffset, pattern_source_state.pattern_offset, false);
-  palette_update_void(kUpdatePatternSquare, false);
+  palette_update_fixed(kPatternOffsetUpdate, pattern_source_state.pattern_offset, false);
+  palette_update_void(kPatternSquareUpdate, false);
 }
 
 void pat_offset_respond() {
   apply_pattern_offset();
-  palette_update_void(kUpdatePatternSquare, false);
+  palette_update_void(kPatternSquareUpdate, false);
   rec_pattern_options();
 }
 
 void init_patterns() {
-  palette_update_short(kUpdatePatternType, get_pattern_type(), false);
-  palette_update_fixed(kUpdatePatternScale, GetPatternScale(), false);
+  palette_update_short(kPatternTypeUpdate, get_pattern_type(), false);
+  palette_update_fixed(kPatternScaleUpdate, GetPatternScale(), false);
 }
 
 void do_define_pattern(bool keepMovie) {

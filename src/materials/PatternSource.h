@@ -10,10 +10,10 @@ class picture;
 
 // What the pattern controls show: the offset slider (16.16), the pattern square, the scale slider
 // (16.16) and the type radio buttons (0 to 2).
-constexpr short kUpdatePatternOffset = 280;
-constexpr short kUpdatePatternSquare = 281;
-constexpr short kUpdatePatternScale = 283;
-constexpr short kUpdatePatternType = 284;
+constexpr short kPatternOffsetUpdate = 280;
+constexpr short kPatternSquareUpdate = 281;
+constexpr short kPatternScaleUpdate = 283;
+constexpr short kPatternTypeUpdate = 284;
 
 struct PatternSourceState {
   // The offset as a 16.16 fraction of the tile's width (type 2) or height (type 3); 0 for type 1.
@@ -21,6 +21,8 @@ struct PatternSourceState {
   // Where the palette's pattern square starts in the clone source.
   short pat_x_org = 0;
   short pat_y_org = 0;
+  // What the card's offset slider points at while it shows the offset.
+  long offset_slider = 0;
 };
 
 extern PatternSourceState pattern_source_state;

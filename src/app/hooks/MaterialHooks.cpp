@@ -26,6 +26,7 @@
 #include "materials/PaperGrain.h"
 #include "materials/RampScan.h"
 #include "materials_selectors/MaterialSelectors.h"
+#include "materials_selectors/PatternPalette.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Picture.h"
 #include "selection/FillSourceHooks.h"
@@ -110,6 +111,7 @@ bool startArtMaterials(AppContext&, std::string&) {
   hooks.impasto_new_clone = impasto_new_clone;
   hooks.check_clone_source_item = check_clone_source_item;
   install_material_selectors();
+  install_pattern_palette_procedures();
   // The workspace's papers and gradients: the user's libraries and their first items; then the
   // selection library.
   const bool ok = CWorkspaceManager::InitWorkspaceMaterials();

@@ -146,6 +146,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDSaveGrad",
                                     "CMDEditGradient",
                                     "CMDCaptureTexture",
+                                    "CMDDefinePattern",
                                     "CMDCaptureBrush",
                                     "CMDImportBrushLibrary",
                                     "CMDToggleInvertPaperGrain",
@@ -420,7 +421,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 436u);
+  EXPECT_EQ(available, 437u);
   struct Case {
     const char* key;
     bool handler;
