@@ -7,6 +7,9 @@ numbered lists under section "Str#" as "<list>_<index>") and MenuStrings.xml (th
 commands and menus). What the sources ask for:
 
   index    GetIndexString(out, list, index) and EntryText(list, index): "Str#|<list>_<index>"
+  post     the PostScript fragments get_post_string(index), post_string(writer, index, send) and
+           post_string_two_doubles and post_string_three_doubles (writer, index, send, ...):
+           "Str#|5_<index>"
   alert    stop_alert, host_stop_alert, caution_alert, stop_cancel_alert and note_alert of one
            entry: "Str#|1_<index>"
   undo     the name an undo step shows in the Edit menu (the menu text of init_undo,
@@ -63,7 +66,11 @@ TEXT_CONSTANT = re.compile(
     r"\b(?:constexpr|const)\s+(?:static\s+)?(?:char|wchar_t|std::wstring_view|std::string_view|"
     r"(?:const\s+)?(?:char|wchar_t)\s*(?:const\s*)?\*)\s*(?:const\s+)?(\w+)(?:\[\])?\s*=\s*L?\"([^\"]*)\"")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
-OTHER_CALLS = ("GetIndexString", "EntryText", "label", "GetUIItemString", "getString", "show_message_box")
+POST_STRING_CALLS = {"get_post_string": 0, "post_string": 1, "post_string_two_doubles": 1,
+                     "post_string_three_doubles": 1}  # the index's argument
+POST_STRING_LIST = 5
+OTHER_CALLS = ("GetIndexString", "EntryText", "label", "GetUIItemString", "getString",
+               "show_message_box") + tuple(POST_STRING_CALLS)
 FUNCTION = re.compile(r"^[A-Za-z][^\n;{}()]*?\b(\w+)\s*\(([^()]*)\)\s*(?:const\s*)?(?:override\s*)?\{", re.M)
 
 
@@ -356,6 +363,13 @@ def resolve(name, args, path, before, constants, where, openers):
         if lists is None or entries is None:
             return "unresolved"
         return [Reference("index", "program", "Str#", f"{a}_{b}", where) for a in lists for b in entries]
+    if name in POST_STRING_CALLS:
+        at = POST_STRING_CALLS[name]
+        if len(args) <= at or (name == "get_post_string" and len(args) != 1):
+            return None
+        values = constants.number(path, args[at])
+        return "unresolved" if values is None else [
+            Reference("post", "program", "Str#", f"{POST_STRING_LIST}_{v}", where) for v in values]
     if name in ("label", "GetUIItemString", "show_message_box"):
         if not args:
             return None

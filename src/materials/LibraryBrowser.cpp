@@ -25,7 +25,9 @@ constexpr LibraryKindName kOfferedKinds[] = {{1, "paper"},
                                              {kLibraryKindLooks, "brush looks"},
                                              {kLibraryKindScripts, "script"},
                                              {kLibraryKindPortfolio, "image portfolio"},
-                                             {6, "gradient"}};
+                                             {6, "gradient"},
+                                             {9, "pattern"},
+                                             {10, "nozzle"}};
 
 const char* offered_kind_name(short kind) {
   for (const LibraryKindName& k : kOfferedKinds)

@@ -17,8 +17,8 @@ constexpr short kLibraryBrowserDialog = 760;
 
 // Lets the user choose an existing library file of `kind`, starting from `path` (a folder or a
 // file); true with the chosen file's path in `path`, false (path as it was) when cancelled or
-// when there is no dialog to ask in. Paper, selection, brush looks, script, image portfolio and
-// gradient libraries are offered.
+// when there is no dialog to ask in. Paper, selection, brush looks, script, image portfolio,
+// gradient, pattern and nozzle libraries are offered.
 bool library_browser(short kind, std::string& path);
 
 // The dialog of an item a script names and the current library lacks.

@@ -70,22 +70,6 @@ std::string NoteText(const picture* source) {
   return std::string(reinterpret_cast<const char*>(note + 1), note[0]);
 }
 
-// The three row buffers of one item's width; false (none kept) when memory runs out.
-bool AllocateRowBuffers(NozzleState& state) {
-  release_nozzle_buffers(state);
-  const long bytes = long(state.item_width) * 4;
-  uint32_t** slots[kRanks] = {&state.buf, &state.buf_2, &state.buf_3};
-  for (uint32_t** slot : slots) {
-    *slot = reinterpret_cast<uint32_t*>(SMmalloc(bytes));
-    if (!*slot) {
-      release_nozzle_buffers(state);
-      return false;
-    }
-  }
-  state.buffer_width = state.item_width;
-  return true;
-}
-
 // Makes `doc` the nozzle when its note describes one; otherwise stop alert 334 and it is disposed
 // of. With no memory for the buffers: stop alert 11, nothing loaded.
 bool TakeNozzle(canvas* doc) {
@@ -97,7 +81,7 @@ bool TakeNozzle(canvas* doc) {
     return false;
   }
   nozzle_state.nozzle = doc;
-  if (!AllocateRowBuffers(nozzle_state)) {
+  if (!allocate_nozzle_buffers(nozzle_state)) {
     ResetSCloneGlobals();
     material_stop_alert(kAlertNoMemory);
     material_update_text(kUpdateNozzleName, {});

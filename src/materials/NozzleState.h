@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "materials/PortfolioRecords.h"
+
 class picture;
 
 struct NozzleState {
@@ -29,5 +31,28 @@ struct NozzleState {
 
 extern NozzleState nozzle_state;
 
+// 100 % as a 16.16 scale.
+constexpr std::int32_t kNozzleUnitScale = 65536;
+
+// The current library nozzle: the picture made from a nozzle library's item (it is then the
+// image hose's picture), the item it came from, the scale it was made at and a copy of its layout,
+// which the image hose gets back after another nozzle document was loaded for a while.
+struct NozzleLibraryState {
+  picture* current_nozzle_from_library = nullptr;
+  std::string cur_nozzle_name;      // at most 63 bytes
+  attr_pointer cur_nozzle_pointer;  // tile -1: looked up by name
+  std::int32_t nozzle_scale = kNozzleUnitScale;
+  std::int32_t checkout_scale = kNozzleUnitScale;  // of Check Out Nozzle, asked each time
+  std::string nozzle_library_file_name;
+  std::string app_nozzle_library_folder;
+  std::string user_nozzle_library_folder;
+  bool recovering_nozzle = false;
+  NozzleState library_copy;  // the layout only: no picture, no buffers
+};
+
+extern NozzleLibraryState nozzle_library_state;
+
 // Gives back the row buffers (the engine grows them again when it needs them).
 void release_nozzle_buffers(NozzleState& state);
+// The three row buffers of one item's width; false (none kept) when memory runs out.
+bool allocate_nozzle_buffers(NozzleState& state);

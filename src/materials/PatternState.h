@@ -19,8 +19,10 @@ struct PatternLibraryState {
   std::string cur_pattern_name;                     // the item name, at most 63 bytes
   attr_pointer cur_pattern_pointer;                 // tile -1: looked up by name
   std::int32_t pattern_scale = kPatternUnitScale;
-  std::string pattern_library_file_name;  // the application and user libraries share it
-  bool recovering_pattern = false;        // a change is being replayed: nothing is recorded
+  std::string pattern_library_file_name;    // the application and user libraries share it
+  bool recovering_pattern = false;          // a change is being replayed: nothing is recorded
+  std::string app_pattern_library_folder;   // the folder of the application library
+  std::string user_pattern_library_folder;  // the folder of the user library
 };
 
 extern PatternLibraryState pattern_library_state;

@@ -103,13 +103,32 @@ item_attr_record item_record_of(const std::vector<std::uint8_t>& body);
 std::string item_name(const item_attr_record& item);
 void set_item_name(item_attr_record& item, const std::string& name);
 
-// A folder of portfolio libraries, one of them current.
+// A folder of portfolio libraries of one file type, the first of them open.
 class portfolio_folder {
  public:
+  portfolio_folder() = default;
+  // With `fileName`, the library is that file in `directory` (opened when it is there). Otherwise
+  // every file of `fileType` in `directory`/`folderName` is listed by name (a file's type is the
+  // one its header records), and when there is none and `defaultName` is given, an empty library
+  // of that name is made there (the folder too, when missing). The first file listed is opened.
+  portfolio_folder(const std::string& folderName, const std::string& directory, std::uint32_t fileType,
+                   const std::string& defaultName, const std::string& fileName);
   virtual ~portfolio_folder() { close_port_file(current_); }
+  portfolio_folder(const portfolio_folder&) = delete;
+  portfolio_folder& operator=(const portfolio_folder&) = delete;
+
   // The current library of the folder, or null.
   portfolio_port* GetCurrentPort() const { return current_; }
+  // The open file's name; empty when none is open.
+  std::string GetLibraryName() const;
+  // The folder the libraries are in.
+  const std::string& GetLibraryFolder() const { return folder_; }
+  const std::vector<std::string>& GetNames() const { return names_; }
 
  protected:
   portfolio_port* current_ = nullptr;
+
+ private:
+  std::vector<std::string> names_;
+  std::string folder_;
 };

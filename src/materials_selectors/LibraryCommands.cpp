@@ -10,6 +10,11 @@
 #include "materials/PaperLibrary.h"
 #include "materials_selectors/MaterialSelectorTable.h"
 #include "materials_selectors/MaterialSelectors.h"
+#include "materials_selectors/NozzleLibrary.h"
+#include "materials_selectors/PatternLibrary.h"
+#include "materials_selectors/PortfolioLibraries.h"
+#include "materials_selectors/PortfolioSelectors.h"
+#include "workspace/ContentFiles.h"
 #include "palettes/custom/CommandMgr.h"
 #include "palettes/custom/LibraryFinder.h"
 
@@ -31,6 +36,19 @@ std::string command_of(std::string_view material) {
 
 const CCommandRegistrar<CCmdSetPaper> cmdRegCCmdSetPaper;
 const CCommandRegistrar<CCmdSetGrad> cmdRegCCmdSetGrad;
+const CCommandRegistrar<CCmdSetPattern> cmdRegCCmdSetPattern;
+const CCommandRegistrar<CCmdSetNozzle> cmdRegCCmdSetNozzle;
+
+// Opens the family's library `library` from the user's folder as its user library; false when the
+// name could lead elsewhere or the file cannot be opened.
+bool open_user_library(const PortfolioFamily& family, const std::string& library) {
+  if (!family_library_name_is_safe(library) || family.userFolder->empty()) return false;
+  portfolio_folder* folder = open_family_library(family, {}, *family.userFolder, {}, library);
+  if (!folder) return false;
+  *family.fileName = folder->GetLibraryName();
+  family.folders()->SetUserPortfolioFolder(folder);
+  return true;
+}
 
 }  // namespace
 
@@ -71,6 +89,34 @@ void CCmdSetGrad::Execute() {
     reload_selector<CGradSelector>(true);
   }
   if (gradient_state.global_ramp_name != m_name) goto_ramp_by_name(m_name);
+}
+
+std::string CCmdSetPattern::GetCommandName() const { return command_of("pattern"); }
+
+CDropDownListControl* CCmdSetPattern::getSelector() const { return &CPatternSelector::getInstance(); }
+
+void CCmdSetPattern::Execute() {
+  std::string library = m_library;
+  Mac2Common_pattern_library(library);
+  if (library != GetPatternLibraryFileName()) {
+    if (!open_user_library(pattern_family(), library)) return;
+    change_pattern_lib();
+  }
+  if (GetCurrentPatternName() != m_name) goto_pattern_by_key(m_name);
+}
+
+std::string CCmdSetNozzle::GetCommandName() const { return command_of("nozzle"); }
+
+CDropDownListControl* CCmdSetNozzle::getSelector() const { return &CNozzleSelector::getInstance(); }
+
+void CCmdSetNozzle::Execute() {
+  std::string library = m_library;
+  Mac2Common_nozzle_library(library);
+  if (library != GetNozzleLibraryFileName()) {
+    if (!open_user_library(nozzle_family(), library)) return;
+    change_nozzle_lib();
+  }
+  if (GetCurrentNozzleName() != m_name) goto_nozzle_by_key(m_name);
 }
 
 }  // namespace Vonti::Tessary::Commands

@@ -1,5 +1,5 @@
-// The custom-palette buttons that choose a paper or a gradient: the library file and the item
-// they stand for. Pressing one opens that library when another is open, then chooses the item.
+// The custom-palette buttons that choose a paper, a gradient, a pattern or a nozzle: the library file and the
+// item they stand for. Pressing one opens that library when another is open, then chooses the item.
 #pragma once
 
 #include <string>
@@ -21,6 +21,25 @@ class CCmdSetGrad : public CCustomPalLibCommand {
  public:
   using CCustomPalLibCommand::CCustomPalLibCommand;
   CCmdSetGrad() = default;
+  std::string GetCommandName() const override;
+  void Execute() override;
+  CDropDownListControl* getSelector() const override;
+};
+
+// Patterns and nozzles: the library is looked for in the user's folder of the family.
+class CCmdSetPattern : public CCustomPalLibCommand {
+ public:
+  using CCustomPalLibCommand::CCustomPalLibCommand;
+  CCmdSetPattern() = default;
+  std::string GetCommandName() const override;
+  void Execute() override;
+  CDropDownListControl* getSelector() const override;
+};
+
+class CCmdSetNozzle : public CCustomPalLibCommand {
+ public:
+  using CCustomPalLibCommand::CCustomPalLibCommand;
+  CCmdSetNozzle() = default;
   std::string GetCommandName() const override;
   void Execute() override;
   CDropDownListControl* getSelector() const override;

@@ -16,7 +16,11 @@
 #include "materials_selectors/GradientPalette.h"
 #include "materials_selectors/LibraryCommands.h"
 #include "materials_selectors/LookSelector.h"
+#include "materials_selectors/NozzleLibrary.h"
 #include "materials_selectors/PaperPalette.h"
+#include "materials_selectors/PatternLibrary.h"
+#include "materials_selectors/PortfolioSelectors.h"
+#include "palettes/sliders/SliderProcedures.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
@@ -189,6 +193,8 @@ void reload_selector(bool reloadWorkspace) {
 
 template void reload_selector<CPaperSelector>(bool);
 template void reload_selector<CGradSelector>(bool);
+template void reload_selector<CPatternSelector>(bool);
+template void reload_selector<CNozzleSelector>(bool);
 
 void InitSelectors() {
   CPaperSelector::getWorkspaceInstance();
@@ -197,6 +203,10 @@ void InitSelectors() {
   // workspace made current.
   CGradSelector::getInstance();
   CGradSelector::getWorkspaceInstance();
+  // The pattern's and nozzle's display instances wait for their first use as well: making one
+  // applies nothing, but there is nothing to show before a card asks.
+  CPatternSelector::getWorkspaceInstance();
+  CNozzleSelector::getWorkspaceInstance();
 }
 
 namespace {
@@ -209,12 +219,24 @@ void reset_selector(bool alsoWorkspaceList) {
   }
   if (alsoWorkspaceList) Selector::getWorkspaceInstance().ResetData();
 }
+
+template <class Selector>
+void reset_portfolio_selector(bool made, bool alsoWorkspaceList) {
+  if (made) {
+    Selector& display = Selector::getInstance();
+    if (alsoWorkspaceList) display.CloseList();
+    read_filtered(display);
+  }
+  if (alsoWorkspaceList) Selector::getWorkspaceInstance().ResetData();
+}
 }  // namespace
 
 void ResetSelectors(bool alsoWorkspaceLists) {
   if (alsoWorkspaceLists && glSelectorWindow) glSelectorWindow->setVisible(false);
   reset_selector<CPaperSelector>(alsoWorkspaceLists);
   reset_selector<CGradSelector>(alsoWorkspaceLists);
+  reset_portfolio_selector<CPatternSelector>(pattern_selector_made(), alsoWorkspaceLists);
+  reset_portfolio_selector<CNozzleSelector>(nozzle_selector_made(), alsoWorkspaceLists);
   reset_look_selectors(alsoWorkspaceLists);
 }
 
@@ -273,6 +295,12 @@ void install_material_selectors() {
   palettes::register_control_procedure<ProcSlot::paper_selector_hit>(selector_hit<CPaperSelector>);
   palettes::register_control_procedure<ProcSlot::draw_grad_selector>(draw_selector<CGradSelector>);
   palettes::register_control_procedure<ProcSlot::grad_selector_hit>(selector_hit<CGradSelector>);
+  palettes::register_control_procedure<ProcSlot::draw_pattern_selector>(draw_selector<CPatternSelector>);
+  palettes::register_control_procedure<ProcSlot::pattern_selector_hit>(selector_hit<CPatternSelector>);
+  palettes::register_control_procedure<ProcSlot::draw_nozzle_selector>(draw_selector<CNozzleSelector>);
+  palettes::register_control_procedure<ProcSlot::nozzle_selector_hit>(selector_hit<CNozzleSelector>);
+  palettes::set_slider_procedures("Set Pattern Scale", pat_scale_changeproc, pat_scale_stuffer);
+  palettes::set_slider_procedures("Set Nozzle Scale", noz_scale_changeproc, noz_scale_stuffer);
   palettes::register_control_procedure<ProcSlot::compute_grad_square>(compute_grad_square);
   palettes::register_control_procedure<ProcSlot::compute_linear_grad>(compute_linear_grad);
   install_paper_palette_procedures();
@@ -285,5 +313,8 @@ void install_material_selectors() {
 void finalize_material_selectors() {
   CPaperSelector::finalize();
   CGradSelector::finalize();
+  CPatternSelector::finalize();
+  CNozzleSelector::finalize();
   CLookSelector::finalize();
+  release_current_pattern();
 }

@@ -23,12 +23,19 @@ inline const std::array<std::string, 6> kCoreFiles = {"DejaVuSans.ttf",     "Dej
                                                       "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf",
                                                       "DejaVuSerif.ttf",    "DejaVuSerif-Bold.ttf"};
 
+// The folder the faces are read from: the package's, unless a test program keeps copies of its
+// own (so that what it sees opened there is its own doing). Set it before the first use.
+inline std::string& FacesDir() {
+  static std::string dir = kDir;
+  return dir;
+}
+
 // Makes the six core faces fontconfig's only fonts; once per process.
 inline void UseCoreFacesOnly() {
   static const bool done = [] {
     FcConfig* config = FcConfigCreate();
     for (const std::string& file : kCoreFiles) {
-      const std::string path = kDir + file;
+      const std::string path = FacesDir() + file;
       EXPECT_TRUE(FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
           << path << " (package fonts-dejavu-core) is missing";
     }

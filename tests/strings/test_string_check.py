@@ -19,6 +19,8 @@ PROGRAM = """<?xml version="1.0" encoding="UTF-8"?>
   <string key="1_369" value="{name} @ {percent}%"/>
   <string key="1_590" value="There is not enough memory to make the new layer."/>
   <string key="7_2" value="Tracing…"/>
+  <string key="5_24" value="grestore&#10;"/>
+  <string key="5_45" value="%f %f moveto&#10;"/>
   <string key="1_5" value="For another program" target="Other"/>
   <category key="Sketchbook Strings"/>
   <string key="Default_Pagename_Format" value="{0} – Page {1}"/>
@@ -58,6 +60,8 @@ void f(bool crop) {
   Table::instance().getString(kBook, L"Default_Pagename_Format");
   show_message_box("Message Boxes|Remove Page", 2);
   GetIndexString(title, list, index);
+  post_string(writer, 24, sendstring);
+  post_string_two_doubles(writer, 45, sendstring, x, y);
 }
 
 bool save_flip(canvas* doc, short text) {
@@ -101,7 +105,7 @@ class StringCheckTest(unittest.TestCase):
     def test_every_text_there_passes_and_runtime_references_are_counted(self):
         code, out = self.run_check()
         self.assertEqual(code, 0, out)
-        self.assertIn("13 texts asked for", out)
+        self.assertIn("15 texts asked for", out)
         # The list built at run time, and the forwarder's own call with its parameter.
         self.assertIn("2 built at run time passed over; 0 missing", out)
 
@@ -125,8 +129,12 @@ class StringCheckTest(unittest.TestCase):
              "src/docwindow/Title.cpp:13: string text Sketchbook Strings|Default_Pagename_Format"),
             ("resources/locale/en/StringData.xml", '<string key="Remove Page" value="Remove this page?"/>',
              "src/docwindow/Title.cpp:14: string text Message Boxes|Remove Page"),
+            ("resources/locale/en/StringData.xml", '<string key="5_24" value="grestore&#10;"/>',
+             "src/docwindow/Title.cpp:16: post text Str#|5_24"),
+            ("resources/locale/en/StringData.xml", '<string key="5_45" value="%f %f moveto&#10;"/>',
+             "src/docwindow/Title.cpp:17: post text Str#|5_45"),
             ("resources/locale/en/MenuStrings.xml", '<string key="45" value="Flip Vertical"/>',
-             "src/docwindow/Title.cpp:22: undo text ScriptExtName|45"),
+             "src/docwindow/Title.cpp:24: undo text ScriptExtName|45"),
             ("resources/locale/en/MenuStrings.xml", '<string key="67" value="Brightness/Contrast"/>',
              "src/app/Effects.def:2: undo text ScriptExtName|67"),
             ("resources/locale/en/MenuStrings.xml", '<string key="New_Layer" value="New Layer"/>',

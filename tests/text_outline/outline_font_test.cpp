@@ -144,10 +144,33 @@ TEST_F(OutlineFonts, ScriptsFollowTheFaceLetters) {
   EXPECT_EQ(sans_->GetFontScript(), 0);
 }
 
+// The faces this program draws with are copies in a folder of its own: a watch on the package's
+// folder would also see the other test programs that run beside this one open its files.
+class PrivateFaceCopies : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    dir_ = ScratchRoot() / ("jot-outline-faces-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    for (const std::string& file : dejavu::kCoreFiles)
+      std::filesystem::copy_file(dejavu::kDir + file, dir_ / file,
+                                 std::filesystem::copy_options::overwrite_existing);
+    dejavu::FacesDir() = dir_.string() + "/";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+[[maybe_unused]] ::testing::Environment* const face_copies =
+    ::testing::AddGlobalTestEnvironment(new PrivateFaceCopies);
+
 // The names of the files opened in the font folder since the watch began.
 struct FontFolderOpens {
   int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  FontFolderOpens() { EXPECT_GE(inotify_add_watch(fd, dejavu::kDir.c_str(), IN_OPEN), 0); }
+  FontFolderOpens() { EXPECT_GE(inotify_add_watch(fd, dejavu::FacesDir().c_str(), IN_OPEN), 0); }
   ~FontFolderOpens() { close(fd); }
   std::set<std::string> Files() {
     std::set<std::string> names;

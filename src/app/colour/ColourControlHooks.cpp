@@ -31,6 +31,7 @@
 #include "palettes/controls/Masked24Object.h"
 #include "palettes/sliders/SliderProcedures.h"
 #include "palettes/sliders/LegacySlider.h"
+#include "picture/hooks/DisplayHooks.h"
 #include "picture/pixels/PicBuffers.h"
 #include "palettes/controls/OutlineText.h"
 #include "platform/backends/Backend.h"
@@ -155,6 +156,8 @@ void installPickerHooks(AppContext& context) {
   h.set_cursor = [](short id) { CCursor::set_cursor(id); };
   h.ramp_editor_update = ramp_editor_update;
   h.color_modifier = brush_colour_modifier;
+  // The swatches follow the documents: through the output preview while it is on.
+  h.output_preview = [] { return display_settings().colour_managed_preview; };
 
   ColorSetHooks& sets = color_set_hooks();
   sets.colours_folder = [] {

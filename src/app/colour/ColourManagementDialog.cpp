@@ -7,10 +7,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/colour/ColourDialogKit.h"
+#include "app/colour/ImportExportDialog.h"
+#include "app/colour/InternalRGBDialog.h"
+#include "app/colour/StyleNameDialog.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
 #include "colour/KodakCML.h"
+#include "colour/StyleIniFile.h"
 #include "colour/TessaryCMM.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
@@ -212,6 +217,11 @@ class SettingsDialog {
   void DeleteStyle();
   void ChooseStyle();
   bool ChooseProfile(int kind);
+  // The import and export settings, written into the current style; the arrows of RGB import
+  // and export follow its actions. True when confirmed.
+  bool ImportExport();
+  // Asks for a name and makes a style of it with the current settings.
+  void SaveNamedStyle();
   // Copies a profile the user chooses into the user's profile folder and finds the profiles
   // again; false when cancelled or not copied (the lists stay as they were).
   bool GetProfileFromDisk();
@@ -367,9 +377,30 @@ bool SettingsDialog::ChooseProfile(int kind) {
   return value != old;
 }
 
+bool SettingsDialog::ImportExport() {
+  if (!ImportExportDialog(d_.host(), &list_, s_.rgb, s_.output)) return false;
+  StyleInfoRecStruct const* style = list_.GetCurrentStyle();
+  s_.SetArrowState(2, style->RGBExportAction < 2);
+  s_.SetArrowState(1, style->RGBImportAction < 2);
+  DrawArrows();
+  return true;
+}
+
+void SettingsDialog::SaveNamedStyle() {
+  std::string name;
+  if (!StyleNameDialog(d_.host(), name) || name.empty()) return;
+  // The list matches names whatever their case: the custom name in any case is the temporary
+  // style itself.
+  if (LocalStricmp(name.c_str(), list_.GetCCustomString()) == 0) return;
+  s_.SaveStyle();
+  CreateNewCurrentStyle(name.c_str());
+  s_.LoadStyle();
+  temporary_in_use_ = false;
+}
+
 platform::ModalFilter SettingsDialog::Filter() {
-  platform::ModalFilter const standard = StandardModalFilter();
-  return [this, standard](platform::Dialog& d, platform::Event& e, int& hit) {
+  platform::ModalFilter const keys = ImplicitKeyboardFilter();
+  return [this, keys](platform::Dialog& d, platform::Event& e, int& hit) {
     // Arrows 3 and 7 cross in one rectangle: a press goes to the nearer.
     if (e.type == platform::EventType::MouseDown) {
       platform::Rect const c = d.contentBounds(), r = d.itemRect(kFirstArrow + 3);
@@ -381,7 +412,7 @@ platform::ModalFilter SettingsDialog::Filter() {
         return true;
       }
     }
-    return standard(d, e, hit);
+    return keys(d, e, hit);
   };
 }
 
@@ -406,8 +437,6 @@ bool SettingsDialog::Run() {
   s_.LoadStyle();
   BuildProfileMenus();
   RefreshStylePopup();
-  // The internal RGB, import and export and style name dialogs are not there yet.
-  for (int item : {kInternalRGBButton, kImportExportButton, kSaveStyle}) d_.setItemEnabled(item, false);
   ModalMenus modal;
   d_.show();
   platform::ModalFilter const filter = Filter();
@@ -425,6 +454,13 @@ bool SettingsDialog::Run() {
       s_.SetArrowState(arrow, !s_.arrows[size_t(arrow)]);
       DrawArrows();
       changed = true;
+    } else if (item == kInternalRGBButton) {
+      // It writes the current style itself: nothing for the temporary style to take.
+      InternalRGBDialog(d_.host(), &list_);
+    } else if (item == kImportExportButton) {
+      changed = ImportExport();
+    } else if (item == kSaveStyle) {
+      SaveNamedStyle();
     } else if (item == kDeleteStyle) {
       DeleteStyle();
     } else if (item == kStyles) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/brushes/PortfolioLibraryCommands.h"
 #include "app/colour/ColorSetCommands.h"
 #include "app/looks/BrushLookCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"
@@ -118,6 +119,7 @@ bool startArtMaterials(AppContext&, std::string&) {
   open_kept_gradient_library();
   open_start_selection_library();
   open_start_image_portfolio();
+  open_start_portfolio_libraries();
   open_kept_brush_looks_file();
   const bool colours = open_startup_color_set();
   return ok && colours;

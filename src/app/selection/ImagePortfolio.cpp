@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/core/Prefs.h"
+#include "app/selection/FloaterBodies.h"
 #include "app/selection/ImagePortfolioTokens.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "materials/FloatingItems.h"
@@ -20,6 +21,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
+#include "scripting/ScriptingState.h"
 #include "scripting/tokens/TokenStream.h"
 #include "selection/floaters/FloaterSelection.h"
 #include "selection/masks/MaskList.h"
@@ -106,7 +108,16 @@ void set_portfolio(attr_pointer pointer) {
   state.cur_floater_name = body && type == kAttrItem ? item_name(item_record_of(*body)) : std::string();
 }
 
-bool ok_portfolio_place(const std::string&) { return true; }
+bool ok_portfolio_place(const std::string& name) {
+  if (!scripting_state().script_fully_self_contained) return true;
+  attr_pointer pointer = kNullAttrPointer;
+  const item_body body = load_floater_from_library(name, pointer);
+  if (body.empty()) return false;
+  std::string library = GetImagePortfolioFileName();
+  Common2Mac_portfolio_library(library);
+  put_item_body(nullptr, ItemBodyKind::floater, library, name, body);
+  return true;
+}
 
 bool place_portfolio_item(Point where, const std::string& name, attr_pointer pointer) {
   canvas* doc = canvas::main_buffer;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/selection/FloaterBodies.h"
 #include "app/selection/ImagePortfolio.h"
 #include "materials/LibraryBrowser.h"
 #include "materials/LibraryTokenBodies.h"
@@ -59,9 +60,12 @@ bool play_place(Point where, const std::string& name, char** text) {
   if (pre_ver7_script_playing(text)) return stop_library_playback();
   playback_state* state = current_playback();
   if (state && state->map_coordinates) xform_pnt(state, &where.h, &where.v);
-  portfolio_port* port = GetImagePortfolioPort();
-  if (port && get_FLOT_resource(port, name).has_value()) {
-    image_portfolio().cur_floater_name = name;
+  std::string library = GetImagePortfolioFileName();
+  Common2Mac_portfolio_library(library);
+  std::string found;
+  if (GetImagePortfolioPort() &&
+      assure_floater(true, library, GetImagePortfolioFileFolder(), name, {}, &found)) {
+    image_portfolio().cur_floater_name = found;
   } else if (!handle_lost_lib_item(kLibraryKindPortfolio, name, 0)) {
     return stop_library_playback();
   } else {
@@ -172,6 +176,6 @@ bool proc_portfolio_place(short mode, session_channel* channel, token_header* he
 }
 
 std::span<const script_handler> image_portfolio_script_handlers() {
-  static const script_handler handlers[] = {proc_portfolio_change, proc_portfolio_place};
+  static const script_handler handlers[] = {proc_portfolio_change, proc_portfolio_place, proc_floater_body};
   return handlers;
 }
