@@ -7,6 +7,9 @@
 #include "materials/PatternSource.h"
 #include "materials/PatternTokens.h"
 #include "materials/PortfolioFiles.h"
+#include "materials_selectors/MaterialSelectors.h"
+#include "materials_selectors/PatternLibrary.h"
+#include "materials_selectors/PortfolioSelectors.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/LayerKinds.h"
@@ -60,6 +63,16 @@ bool capture_pattern_into(portfolio_port* port, bool quiet) {
   rec_capture_pattern();
   return true;
 }
+
+void do_capture_pattern(bool quiet) {
+  portfolio_port* user = GetUserPatternLibraryPort();
+  if (!capture_pattern_into(user, quiet)) return;
+  update_pattern_selector();
+  goto_pattern_by_key(pattern_capture_state.cp_name_string);
+  reload_selector<CPatternSelector>(true);
+}
+
+void CMDCapturePattern(const CMDParams&) { do_capture_pattern(false); }
 
 void CMDDefinePattern(const CMDParams&) { toggle_pattern(false); }
 

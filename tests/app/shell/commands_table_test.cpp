@@ -147,6 +147,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDEditGradient",
                                     "CMDCaptureTexture",
                                     "CMDDefinePattern",
+                                    "CMDCapturePattern",
                                     "CMDCaptureBrush",
                                     "CMDImportBrushLibrary",
                                     "CMDToggleInvertPaperGrain",
@@ -421,7 +422,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 437u);
+  EXPECT_EQ(available, 438u);
   struct Case {
     const char* key;
     bool handler;
