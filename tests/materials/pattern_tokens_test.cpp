@@ -21,6 +21,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/PictureState.h"
 #include "scripting/Playback.h"
+#include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/sessions/SessionChannel.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptRegistry.h"
@@ -200,6 +201,39 @@ TEST_F(PatternTokens, DefinePatternOverAMoviesFramesLeavesAnotherDocumentAlone) 
   clone_source = nullptr;
   canvas::main_buffer = nullptr;
   dispose_picture(doc);
+}
+
+// The list editor's rows of each token: a row per value at that value's place in the token, so
+// that an edit writes where the value is.
+std::vector<std::pair<std::uint16_t, std::int32_t>>& rows() {
+  static std::vector<std::pair<std::uint16_t, std::int32_t>> listed;
+  return listed;
+}
+
+TEST_F(PatternTokens, TheEditorListsEachValueAtItsPlace) {
+  ScriptListModel& model = script_list_model();
+  ScopedRestore<ScriptListModel> keepModel(model);
+  model.display_element.fill(true);
+  model.script_group_level = 1;
+  model.sl_elt_proc = [](script_list_element* e, short) {
+    rows().emplace_back(e->kind, e->offset);
+    return short(0);
+  };
+  struct Case {
+    Bytes token;
+    std::vector<std::pair<std::uint16_t, std::int32_t>> listed;
+  } cases[] = {
+      {{0, 128, 0, 0, 0, 0, 0, 22, 0, 1, 0x3F, 0, 0, 0, 6, 'B', 'r', 'i', 'c', 'k', 's', 0},
+       {{kSlRadioButtons, 8}, {kSlSliderFloat, 10}, {kSlPascalString, 14}}},
+      {{0, 128, 0, 0, 0, 0, 0, 8}, {}},
+      {{0, 253, 0, 0, 0, 0, 0, 14, 0, 2, 0, 0, 0x80, 0}, {{kSlRadioButtons, 8}, {kSlSliderFixed, 10}}},
+      {{0, 129, 0, 0, 0, 0, 0, 8}, {}},
+  };
+  for (const Case& c : cases) {
+    rows().clear();
+    ASSERT_TRUE(Run(c.token, kHandlerEditorElement)) << c.token[1];
+    EXPECT_EQ(rows(), c.listed) << "token " << int(c.token[1]);
+  }
 }
 
 }  // namespace

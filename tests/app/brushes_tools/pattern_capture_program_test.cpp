@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "AlertRecorder.h"
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/colour/PatternCaptureDialog.h"
+#include "app/dialogs/Alerts.h"
 #include "app/menus/CommandsTable.h"
 #include "materials/FloatingItems.h"
 #include "materials/PatternCapture.h"
@@ -164,6 +166,51 @@ TEST_F(PatternCaptureProgram, CancelStoresNothingAndKeepsTheLastChoices) {
   EXPECT_FALSE(StoredPattern("Felt").found);
   EXPECT_EQ(pattern_capture_state.cp_wrap_around_type, 2);
   EXPECT_DOUBLE_EQ(pattern_capture_state.cp_half_drop_offset, 0.25);
+}
+
+// The messages the alerts showed, each the start of its numbered text.
+std::vector<std::string> Told(const AlertRecorder& alerts) {
+  std::vector<std::string> told;
+  for (const AlertTexts& texts : alerts.shownTexts) told.push_back(texts[0].substr(0, 16));
+  return told;
+}
+std::string Start(short entry) { return EntryText(1, entry).substr(0, 16); }
+
+// A read-only library is told and asks nothing; a name too long is told and the dialog stays; a
+// name the library has asks before it is replaced.
+TEST_F(PatternCaptureProgram, FailuresAreToldAndStoreNothing) {
+  for (short entry : {kAlertPatternLibraryLocked, kAlertPatternNameTooLong, kAlertPatternReplace})
+    ASSERT_FALSE(EntryText(1, entry).empty()) << entry;
+  AlertRecorder alerts;
+  SetAlertPresenter(&alerts);
+  portfolio_port* user = GetUserPatternLibraryPort();
+  user->readOnly = true;
+  RunCommand(program, "MenuPatternPal|Capture_Pattern");
+  user->readOnly = false;
+  EXPECT_EQ(Told(alerts), std::vector<std::string>{Start(kAlertPatternLibraryLocked)});
+  EXPECT_TRUE(program.context.dialogs->script().empty());
+
+  platform::DialogAnswer tooLong;
+  tooLong.templateId = kCapturePatternDialog;
+  tooLong.type(kName, std::string(32, 'x'));
+  tooLong.thenHit(kOk);
+  tooLong.thenHit(kCancel);
+  program.context.dialogs->script().push(tooLong);
+  RunCommand(program, "MenuPatternPal|Capture_Pattern");
+  EXPECT_FALSE(StoredPattern(std::string(32, 'x')).found);
+
+  // Stored once; the second capture of that name is asked about (the recorder answers Replace).
+  for (int i = 0; i < 2; ++i) {
+    pattern_capture_state.cp_wrap_around_type = short(1 + i);
+    program.context.dialogs->script().push(
+        platform::DialogAnswer::hit(kOk, kCapturePatternDialog).type(kName, "Twice"));
+    RunCommand(program, "MenuPatternPal|Capture_Pattern");
+  }
+  SetAlertPresenter(nullptr);
+  EXPECT_EQ(Told(alerts),
+            (std::vector<std::string>{Start(kAlertPatternLibraryLocked), Start(kAlertPatternNameTooLong),
+                                      Start(kAlertPatternReplace)}));
+  EXPECT_EQ(StoredPattern("Twice").wrap.mode, 2) << "replaced";
 }
 
 TEST_F(PatternCaptureProgram, DefinePatternMakesTheDocumentThePatternAndTheSource) {
