@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "materials/PortfolioRecords.h"
 #include "raster/RasterTypes.h"
@@ -21,10 +22,23 @@ constexpr short kAlertPatternReplace = 131;
 // Capture names are shorter than this.
 constexpr std::size_t kPatternNameLimit = 32;
 
+// The capture dialog's preview: a copy of the source 48 pixels on its longer side
+// (PatternCapturePreview.h).
+struct PatternPreviewState {
+  std::vector<std::uint32_t> smallpat;  // smallheight rows of smallwidth pixels
+  short smallwidth = 0;
+  short smallheight = 0;
+  short preview_half_drop_offset = 0;  // in preview pixels
+  // The dialog's working values: the offset (16.16) and the type (1 to 3).
+  std::int32_t local_offset = 0;
+  short local_wrap_around_type = 1;
+};
+
 struct PatternCaptureState {
   short cp_wrap_around_type = 1;     // 1 to 3
   double cp_half_drop_offset = 0.0;  // 0.0 to 1.0 of the tile's width or height
   std::string cp_name_string;        // at most 31 characters
+  PatternPreviewState preview;
 };
 
 extern PatternCaptureState pattern_capture_state;

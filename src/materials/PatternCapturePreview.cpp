@@ -4,8 +4,6 @@
 
 #include "transform/ResizePic.h"
 
-PatternPreviewState pattern_preview_state;
-
 namespace {
 
 // Floor division and a remainder that is never negative.

@@ -9,17 +9,8 @@
 
 constexpr short kPatternPreviewSide = 48;
 
-struct PatternPreviewState {
-  std::vector<std::uint32_t> smallpat;  // smallheight rows of smallwidth pixels
-  short smallwidth = 0;
-  short smallheight = 0;
-  short preview_half_drop_offset = 0;  // in preview pixels
-  // The dialog's working values: the offset (16.16) and the type (1 to 3).
-  std::int32_t local_offset = 0;
-  short local_wrap_around_type = 1;
-};
-
-extern PatternPreviewState pattern_preview_state;
+// The preview state lives in the capture state (PatternCapture.h).
+inline PatternPreviewState& pattern_preview_state = pattern_capture_state.preview;
 
 struct PreviewCopySize {
   short height = 0;

@@ -92,7 +92,9 @@ TEST_F(CaptureStore, ACaptureComesBackNamedTypedAndCutToTheRectangle) {
   std::unique_ptr<portfolio_port, PortCloser> port(open_port_file(scratch.path("user patterns")));
   ASSERT_TRUE(port);
   Item source(Source(60, 100));
-  pattern_capture_state = {2, 0.5, "Bricks"};
+  pattern_capture_state.cp_wrap_around_type = 2;
+  pattern_capture_state.cp_half_drop_offset = 0.5;
+  pattern_capture_state.cp_name_string = "Bricks";
   const PatternCaptureSource from{nullptr, static_cast<picture*>(source.get()), Rect{5, 10, 45, 85}};
   ASSERT_TRUE(store_captured_pattern(port.get(), from));
   attr_pointer at;
@@ -115,7 +117,9 @@ TEST_F(CaptureStore, NothingIsStoredWithoutASourceOrALibrary) {
   ASSERT_TRUE(create_port_file(scratch.path("user patterns"), kPortPatternLibrary));
   std::unique_ptr<portfolio_port, PortCloser> port(open_port_file(scratch.path("user patterns")));
   Item source(Source(10, 10));
-  pattern_capture_state = {1, 0.0, "Empty"};
+  pattern_capture_state.cp_wrap_around_type = 1;
+  pattern_capture_state.cp_half_drop_offset = 0.0;
+  pattern_capture_state.cp_name_string = "Empty";
   EXPECT_FALSE(store_captured_pattern(port.get(), {nullptr, nullptr, Rect{0, 0, 10, 10}}));
   EXPECT_FALSE(
       store_captured_pattern(port.get(), {nullptr, static_cast<picture*>(source.get()), Rect{0, 0, 0, 10}}));

@@ -156,7 +156,9 @@ TEST_F(PatternTokens, ACapturePlaysQuietlyWithItsValuesOrTheStartValues) {
     EXPECT_TRUE(quiet);
     captures().push_back(pattern_capture_state);
   };
-  pattern_capture_state = {3, 0.75, "Kept"};
+  pattern_capture_state.cp_wrap_around_type = 3;
+  pattern_capture_state.cp_half_drop_offset = 0.75;
+  pattern_capture_state.cp_name_string = "Kept";
   ASSERT_TRUE(Run({0, 128, 0, 0, 0, 0, 0, 22, 0, 1, 0x3F, 0, 0, 0, 6, 'B', 'r', 'i', 'c', 'k', 's', 0},
                   kHandlerPlayBack));
   ASSERT_TRUE(Run({0, 128, 0, 0, 0, 0, 0, 8}, kHandlerPlayBack));
