@@ -223,4 +223,19 @@ TEST_F(PatternCaptureProgram, DefinePatternMakesTheDocumentThePatternAndTheSourc
   EXPECT_EQ(doc->wrap_enabled, 0) << "a second time turns it off";
 }
 
+// A clone source that goes away leaves the library's pattern as the source.
+TEST_F(PatternCaptureProgram, ALostCloneSourceFallsBackToTheLibraryPattern) {
+  layer* pattern = make_picture_scrap(20, 30, 0xFF000000);
+  ASSERT_NE(pattern, nullptr);
+  pattern_library_state.current_pattern_from_library = pattern;
+  layer* other = make_picture_scrap(10, 10, 0xFF000000);
+  clone_source = other;
+  dispose_cruiser(other);
+  EXPECT_EQ(clone_source, pattern);
+  EXPECT_EQ(pattern->wrap_enabled, 1);
+  clone_source = nullptr;
+  pattern_library_state.current_pattern_from_library = nullptr;
+  dispose_cruiser(pattern);
+}
+
 }  // namespace
