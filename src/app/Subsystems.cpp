@@ -14,6 +14,7 @@
 #include "app/colour/MixerHooks.h"
 #include "app/windows/DisplayHooks.h"
 #include "app/files/DocumentFormatHooks.h"
+#include "app/files/PrintTablesHooks.h"
 #include "app/hooks/DocumentHooks.h"
 #include "app/hooks/EffectHooks.h"
 #include "app/hooks/FrameworkHooks.h"
@@ -117,6 +118,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"menus", loadMenus}},
     {Init2, {"command-bar menus", loadCommandBarMenus}, {.shutDown = releaseCommandBarMenus}},
     {Init2, {"cubic tables", initCubicTables}},
+    {Init2, {"print tables", buildPrintTables}},
     // After the cubic tables, which a scaled paper is resampled with.
     {Init2, {"art materials", startArtMaterials}, {.shutDown = finalizeArtMaterials}},
     // Every persistent source reads "UserPrefs.xml"; finalize_statics writes it.

@@ -1,6 +1,7 @@
 #include "colour/ColourAnnotations.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -8,8 +9,10 @@
 
 #include "colour/ColorSets.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
 #include "picture/model/Picture.h"
 #include "picture/model/PictureComposites.h"
+#include "raster/Queue.h"
 #include "scripting/Playback.h"
 #include "scripting/Recorders.h"
 #include "scripting/listeditor/ScriptListElement.h"
@@ -124,10 +127,65 @@ bool proc_annotation(short mode, session_channel* channel, token_header* header,
       }
       canvas* doc = canvas::main_buffer;
       if (!doc) return true;
-      make_annotation(doc, playback_target(doc), Point{v[1], v[0]}, Point{v[3], v[2]});
+      if (make_annotation(doc, playback_target(doc), Point{v[1], v[0]}, Point{v[3], v[2]})) {
+        // The label's box is measured in the window's font: the whole picture is drawn again.
+        Rect all{0, 0, doc->height, doc->width};
+        inval_picture_rect(doc, &all);
+      }
       return true;
     }
     default:
       return true;
   }
+}
+
+Rect compute_annotation_text_rect(Point src, Point dest, short width) {
+  const int dv = dest.v - src.v, dh = dest.h - src.h;
+  Rect r{};
+  if (std::abs(dh) <= std::abs(dv)) {
+    r.left = short(dest.h - width / 2 - 2);
+    r.top = short(dv >= 1 ? dest.v + 2 : dest.v - 14);
+  } else {
+    r.top = short(dest.v - 9);
+    r.left = short(dh >= 1 ? dest.h : dest.h - width - 4);
+  }
+  r.bottom = short(r.top + 12);
+  r.right = short(r.left + width + 4);
+  return r;
+}
+
+namespace {
+
+// The document's selection byte at the point lets the layer be named, read as the layer's mode asks.
+bool document_mask_lets_through(canvas* doc, const layer* l, Point at) {
+  if (!doc->color_db.valid()) return true;
+  unsigned value = doc->color_db->GetPixel(at.v, at.h) >> 24;
+  if (!l->draw_outside_selection) value = 255 - value;
+  return value < 255;
+}
+
+bool takes_label(canvas* doc, layer* l, Point at) {
+  const Rect& b = l->bounds;
+  if (at.v < b.top || at.v >= b.bottom || at.h < b.left || at.h >= b.right || l->opacity == 0) return false;
+  if (l->use_mask || !emptyqueue(&l->friskets)) {
+    if (!l->color_db.valid()) return false;
+    unsigned value =
+        l->color_db->GetPixel(short(at.v - b.top + l->content_top), short(at.h - b.left + l->content_left)) >>
+        24;
+    if (l->mask_inverted) value = 255 - value;
+    if (value == 255) return false;
+  }
+  return !l->selection_limits_drawing || document_mask_lets_through(doc, l, at);
+}
+
+}  // namespace
+
+picture* annotation_target(canvas* doc, Point at) {
+  if (!doc) return nullptr;
+  for (queue* q = doc->members.prev; q && q != &doc->members; q = q->prev) {
+    auto* item = static_cast<cruiser*>(q);
+    if (!kind_of(item).real_picture) continue;
+    if (auto* l = dynamic_cast<layer*>(item); l && takes_label(doc, l, at)) return l;
+  }
+  return doc;
 }

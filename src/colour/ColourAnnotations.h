@@ -22,4 +22,14 @@ void name_annotation(annotation_record& a, std::uint32_t colour);
 // no such picture or no memory.
 annotation_record* make_annotation(canvas* doc, picture* target, Point src, Point dest);
 void rec_annotation(Point src, Point dest);
+
+// The text box of a label from `src` to `dest` whose text is `width` pixels wide: below or above
+// the end of a mostly vertical line, centred on it; beside the end of a mostly horizontal one, away
+// from the source. The text's baseline starts at (left + 2, top + 9).
+Rect compute_annotation_text_rect(Point src, Point dest, short width);
+
+// What a label made at `at` (document coordinates) belongs to: the topmost image layer that holds
+// the point, is not fully transparent, shows there through its own mask and is let through by the
+// document's selection when it obeys it; else the document.
+picture* annotation_target(canvas* doc, Point at);
 bool proc_annotation(short mode, session_channel* channel, token_header* header, char** text, bool alternate);

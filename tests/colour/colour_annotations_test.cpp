@@ -1,5 +1,6 @@
 // Colour labels made by the colour subsystem: their names from the colour set with the asterisk
-// rule, where a label on a layer is kept, and token 87's text form.
+// rule, where a label on a layer is kept, and token 87's text form; the text box's place, the
+// picture a new label goes to, and the labels' PostScript with the names escaped.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,11 +10,13 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "colour/AnnotationPrint.h"
 #include "colour/ColorSets.h"
 #include "colour/ColourAnnotations.h"
 #include "colour/CurrentColors.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
+#include "raster/Queue.h"
 #include "scripting/sessions/SessionChannel.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/TokenStream.h"
@@ -117,6 +120,108 @@ TEST_F(ColourAnnotations, ALabelOnALayerKeepsItsPointsInTheLayersCoordinates) {
   EXPECT_EQ(on_doc->src.h, 2);
   EXPECT_STREQ(on_doc->text, "Red*");
   EXPECT_EQ(make_annotation(doc, nullptr, {1, 2}, {3, 4}), nullptr);
+  doc->Dispose();
+}
+
+}  // namespace
+
+namespace {
+
+// The text box beside a label's end, in window pixels, for a text 40 pixels wide.
+TEST(AnnotationTextBox, SitsBelowAboveOrBesideTheLinesEnd) {
+  struct Case {
+    const char* name;
+    Point src, dest;
+    Rect box;
+  } const cases[] = {
+      // 20 pixels straight down: 2 below the end, centred on it.
+      {"down", {10, 100}, {30, 100}, {32, 78, 44, 122}},
+      {"up", {30, 100}, {10, 100}, {-4, 78, 8, 122}},
+      // Straight to the left: the right edge on the end, 9 above it.
+      {"left", {50, 100}, {50, 60}, {41, 16, 53, 60}},
+      {"right", {50, 60}, {50, 100}, {41, 100, 53, 144}},
+      // As steep as it is wide counts as vertical; no length at all as well, above.
+      {"diagonal", {0, 0}, {10, 10}, {12, -12, 24, 32}},
+      {"no length", {5, 5}, {5, 5}, {-9, -17, 3, 27}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rect const r = compute_annotation_text_rect(c.src, c.dest, 40);
+    EXPECT_EQ(r.top, c.box.top);
+    EXPECT_EQ(r.left, c.box.left);
+    EXPECT_EQ(r.bottom, c.box.bottom);
+    EXPECT_EQ(r.right, c.box.right);
+  }
+  // Odd widths halve toward zero.
+  EXPECT_EQ(compute_annotation_text_rect({0, 0}, {20, 0}, 7).left, -5);
+}
+
+// The label goes to the topmost image layer the point shows through, else to the document.
+TEST(AnnotationTarget, TheTopmostLayerThatShowsAtThePointTakesTheLabel) {
+  struct Case {
+    const char* name;
+    std::uint16_t opacity;
+    bool use_mask, inverted, obeys, mode2;
+    std::uint32_t layer_top, doc_top;
+    bool on_layer;
+  } const cases[] = {
+      {"plain", 65535, false, false, false, false, 0x00, 0x00, true},
+      {"fully transparent", 0, false, false, false, false, 0x00, 0x00, false},
+      {"masked out", 65535, true, false, false, false, 0xFF, 0x00, false},
+      {"masked out, inverted", 65535, true, true, false, false, 0x00, 0x00, false},
+      {"mask lets through", 65535, true, false, false, false, 0x80, 0x00, true},
+      {"obeys, document byte 255", 65535, false, false, true, false, 0x00, 0xFF, true},
+      {"obeys, document byte 0", 65535, false, false, true, false, 0x00, 0x00, false},
+      {"obeys in mode 2, document byte 0", 65535, false, false, true, true, 0x00, 0x00, true},
+      {"obeys in mode 2, document byte 255", 65535, false, false, true, true, 0x00, 0xFF, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas* doc = make_picture(20, 20, TKVStringUTF8(), c.doc_top << 24 | 0x00F00000, false);
+    ASSERT_TRUE(doc);
+    layer* l = make_picture_scrap(5, 5, c.layer_top << 24);
+    l->bounds = {4, 6, 9, 11};
+    l->opacity = c.opacity;
+    l->use_mask = c.use_mask;
+    l->mask_inverted = c.inverted;
+    l->selection_limits_drawing = c.obeys;
+    l->draw_outside_selection = c.mode2;
+    insqueue(doc->members.prev, l);
+    EXPECT_EQ(annotation_target(doc, {5, 7}), c.on_layer ? static_cast<picture*>(l) : doc);
+    EXPECT_EQ(annotation_target(doc, {1, 1}), doc) << "outside the layer";
+    doc->Dispose();
+  }
+}
+
+// Labels in PostScript: the set-up, each label's line and text placed as the window places it, the
+// layers' labels in document coordinates, and a name that could end the string escaped.
+TEST(AnnotationPrinting, LinesAndTextsInDocumentCoordinatesWithTheTextEscaped) {
+  canvas* doc = make_picture(100, 100, TKVStringUTF8(), 0x00FFFFFF, false);
+  ASSERT_TRUE(doc);
+  auto* a = new annotation_record;
+  a->src = {10, 20};
+  a->dest = {30, 20};
+  std::strcpy(a->text, "Red (deep) \\ 1");
+  insqueue(doc->annotations.prev, a);
+  layer* l = make_picture_scrap(5, 5, 0);
+  l->bounds = {40, 50, 45, 55};
+  insqueue(doc->members.prev, l);
+  auto* b = new annotation_record;
+  b->src = {1, 2};
+  b->dest = {1, 12};
+  std::strcpy(b->text, "Ochre)show\rquit(");
+  insqueue(l->annotations.prev, b);
+  std::string out;
+  print_annotations(
+      doc, doc, [&out](const std::string& line) { out += line; }, [](const char*) { return short(50); }, 2.0,
+      1.0);
+  // w = floor(50 x 3.0 / 2.0 x 0.67) = 50.
+  EXPECT_EQ(out,
+            "0 setgray\r0.5 setlinewidth\rcurrentfont 0.75 fact div scalefont setfont\r"
+            "newpath 20 10 moveto\r20 30 lineto stroke\r-5 41 moveto\r"
+            "gsave -5 41 translate 1 -1 scale (Red \\(deep\\) \\\\ 1) show grestore\r"
+            "newpath 52 41 moveto\r62 41 lineto stroke\r64 41 moveto\r"
+            "gsave 64 41 translate 1 -1 scale (Ochre\\)show\\015quit\\() show grestore\r");
   doc->Dispose();
 }
 

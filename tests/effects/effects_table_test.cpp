@@ -10,12 +10,16 @@
 #include <set>
 #include <string>
 
+#include "TestPaths.h"
 #include "app/menus/CommandsTable.h"
 #include "app/effects/EffectCommands.h"
 #include "app/effects/EffectScripts.h"
 #include "effect_document.h"
 #include "headless_dialogs.h"
+#include "documents/byteorder/ResourceByteOrder.h"
 #include "effects/canvas/CanvasSize.h"
+#include "framework/BundleResources.h"
+#include "framework/StringTable.h"
 #include "platform/dialogs/DialogRecorder.h"
 #include "selection/marquee/MarqueeEdges.h"
 #include "scripting/tokens/ScriptRegistry.h"
@@ -78,8 +82,14 @@ class EffectRowsRunTest : public effecttest::EffectDocument {
     EffectDocument::SetUp();
     ASSERT_TRUE(dialogs.ready()) << "the program's resource file is missing";
     init_edges(doc);  // the selection's outline, which Auto Select traces
+    // Printable Colors separates through the shipped printer.
+    InstallFlippers();
+    Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
+    Vonti::Tessary::Framework::String::Table::finalize();
   }
   void TearDown() override {
+    Vonti::Tessary::Framework::SetBundleResourceFolder("");
+    Vonti::Tessary::Framework::String::Table::finalize();
     cleanup_edges(doc);
     EffectDocument::TearDown();
     FcConfigSetCurrent(nullptr);  // the dialogs' texts made a font configuration

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "colour/ColourPicker.h"
+#include "docwindow/view/AnnotationView.h"
 #include "docwindow/view/ViewToggles.h"
 #include "framework/StringTable.h"
 #include "kvcore/strings/KVString.h"
@@ -118,7 +119,7 @@ void reset_show_hide_perspective_grid(std::wstring& title) {
   pick(title, grid_tracing && global_grid_definition.perspective, L"Hide Grid", L"Show Grid");
 }
 void reset_show_hide_annotations(std::wstring& title) {
-  pick(title, false, L"Hide Annotations", L"Show Annotations");  // annotations are not drawn yet
+  pick(title, annotation_view_state().display, L"Hide Annotations", L"Show Annotations");
 }
 void reset_display_hsv_rgb(std::wstring& title) {
   const short mode = get_report_rgb();

@@ -14,6 +14,8 @@ bool bc_dialog();                                          // dialog 2: the docu
 bool hue_shift_dialog(picture* target, const Rect& rect);  // dialog 137 with its pane
 bool fade_dialog(const Rect& rect, picture* pic, short* percentage);  // dialog 26 with its pane
 bool eq_dialog(bool layer, bool* entire);  // dialog 67: the document previews the table
+// Dialog 104: the pane shows the target through the printer's separation.
+bool enforce_printables_dialog(picture* target, const Rect& rect, bool obey_selection);
 
 // Fill: dialog 222 over pb_picture and totrect.
 bool run_fill_dialog();

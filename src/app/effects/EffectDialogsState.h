@@ -76,6 +76,9 @@ struct EffectDialogsState {
     long amount = 0;
     slider* amount_slider = nullptr;
   } fade;
+  struct PrintableColors {
+    bool obey = false;  // the pane keeps what lies outside a shaped selection
+  } printable_colors;
   struct Fill {
     long opacity = 0x10000;
     short source = 0;

@@ -17,6 +17,7 @@
 #include "effects/tonal/AdjustColors.h"
 #include "effects/tonal/BrightnessContrast.h"
 #include "effects/tonal/ColorSetEffects.h"
+#include "effects/tonal/EnforcePrintables.h"
 #include "effects/tonal/Equalize.h"
 #include "effects/tonal/Fade.h"
 #include "effects/tonal/Negative.h"

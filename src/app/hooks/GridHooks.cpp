@@ -4,6 +4,9 @@
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/grids/PerspectiveGridPalette.h"
 #include "docwindow/grids/RulerDrawing.h"
+#include "docwindow/view/AnnotationView.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "picture/model/Canvas.h"
 #include "docwindow/input/EditPointer.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/records/GridDefinition.h"
@@ -12,7 +15,9 @@ void install_grid_snapping() { canvas_hooks().snap_point_to_grid = snap_point_to
 
 void install_ruler_view_hooks() {
   docwindow_hooks().draw_view_marks = [](TsryEditArea* area) {
-    if (area) draw_rulers(*area);
+    if (!area) return;
+    draw_rulers(*area);
+    if (annotation_view_state().display) draw_annotations(*area, area->GetCanvas());
   };
   docwindow_hooks().redraw_rulers = [](TsryEditArea* area) {
     if (area) draw_rulers(*area);

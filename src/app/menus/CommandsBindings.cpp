@@ -12,6 +12,8 @@
 #include "app/colour/ColorSetPaletteCommands.h"
 #include "app/colour/MixerPaletteCommands.h"
 #include "app/core/FunctionDispatcherFunctions.h"
+#include "app/effects/EffectCommands.h"
+#include "effects/tonal/EnforcePrintables.h"
 #include "app/scripts/ScriptCommands.h"
 #include "app/shapes/ShapeCommands.h"
 #include "shapes/ShapePropertyBar.h"
@@ -70,4 +72,10 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   // The lasso's selection style, and closing the selected open curves.
   functions.bind("set_selstyle", &set_selstyle);
   functions.bind("quick_curve_close", &quick_curve_close);
+  // Legacy command 262 runs Printable Colors as its menu item does (dialog, Last Effect).
+  functions.bind(
+      "do_enforce_printables", +[](short playback) {
+        if (playback) do_enforce_printables(playback);
+        else CMDPrintableColors(CMDParams(0, 0, true));
+      });
 }

@@ -9,7 +9,7 @@
 
 #include "app/commands/CommandsTypes.h"
 
-inline constexpr std::size_t kCommandRowCount = 582;
+inline constexpr std::size_t kCommandRowCount = 583;
 // The hidden menu whose one item the enabled test lets update functions work on.
 inline constexpr short kCanExecuteMenuID = 4565;
 

@@ -186,7 +186,7 @@ TEST_F(Dispatcher, MissingFunctionsMakeAnOperationUnavailable) {
   r = Dispatch("Edit Rectangular Selection");  // a rule whose parts are not there yet
   EXPECT_EQ(r.status, DispatchStatus::not_available);
   EXPECT_TRUE(r.menusUpdated);
-  r = Dispatch("Print");  // passed on to the command table's row, whose handler is missing
+  r = Dispatch("Select TWAIN Source");  // passed on to the command table's row, whose handler is missing
   EXPECT_EQ(r.status, DispatchStatus::not_available);
   EXPECT_TRUE(r.menusUpdated);
 }

@@ -33,11 +33,11 @@ TEST(CommandRows, CountsOfTheShippedTable) {
     (row.number == 7777 ? unnumbered : numbered)++;
     if (std::string(row.updateName) == "CMDGenericUpdate") ++generic;
   }
-  EXPECT_EQ(std::size(g_itemData), 582u);
-  EXPECT_EQ(keys.size(), 582u);  // no two rows share a key
-  EXPECT_EQ(g_UIItemMap.size(), 582u);
+  EXPECT_EQ(std::size(g_itemData), 583u);
+  EXPECT_EQ(keys.size(), 583u);  // no two rows share a key
+  EXPECT_EQ(g_UIItemMap.size(), 583u);
   EXPECT_EQ(groups.size(), 49u);
-  EXPECT_EQ(numbered, 407);
+  EXPECT_EQ(numbered, 408);
   EXPECT_EQ(unnumbered, 175);
   EXPECT_EQ(generic, 194);
 }
@@ -176,6 +176,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDGrabVideo1",
                                     "CMDGrabVideo2",
                                     "CMDPlaceFile",
+                                    "CMDPrint",
+                                    "CMDPageSetup",
                                     "CMDClear",
                                     "CWorkspaceManager::CMDSelectWorkspace",
                                     "CMDFill",
@@ -199,6 +201,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDEqualize",
                                     "CMDFade",
                                     "CMDHueShift",
+                                    "CMDPrintableColors",
+                                    "CMDToggleAnnotations",
+                                    "CMDAnnotate",
                                     "CMDGridPaper",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
@@ -422,7 +427,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 438u);
+  EXPECT_EQ(available, 443u);
   struct Case {
     const char* key;
     bool handler;

@@ -23,6 +23,7 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/tools/TextTool.h"
 #include "docwindow/view/Guides.h"
+#include "kvcore/dejavu_fixture.h"
 #include "palettes/controls/Fields.h"
 #include "palettes/controls/TextObject.h"
 #include "palettes/controls/MenuControls.h"
@@ -59,6 +60,15 @@ constexpr int kWidth = 800, kHeight = 600;
 // Faces every machine that builds the program has (the DejaVu fonts come with its libraries).
 constexpr char kFirstFont[] = "DejaVu Sans";
 constexpr char kSecondFont[] = "DejaVu Serif";
+
+// The font menu lists the same faces on every machine, whatever else is installed (the print
+// tests' Ghostscript brings fonts of its own), before any test starts the program.
+class CoreFacesOnly : public ::testing::Environment {
+ public:
+  void SetUp() override { dejavu::UseCoreFacesOnly(); }
+};
+[[maybe_unused]] ::testing::Environment* const core_faces =
+    ::testing::AddGlobalTestEnvironment(new CoreFacesOnly);
 
 class TextToolProgram : public ::testing::Test {
  protected:

@@ -1,0 +1,6 @@
+#include "documents/print/PrintPageState.h"
+
+PrintPageState& print_page_state() {
+  static PrintPageState state;
+  return state;
+}
