@@ -12,6 +12,7 @@
 #include "picture/model/DepthCompositor.h"
 #include "picture/model/Picture.h"
 #include "picture/model/PictureComposites.h"
+#include "picture/model/PictureWrap.h"
 #include "picture/model/Sampling.h"
 #include "picture/pixels/PictureAverages.h"
 #include "raster/colour/ColourMix.h"
@@ -64,6 +65,16 @@ void fill_library_fields(portfolio_port* port, cruiser* item, const Rect& b, sho
     record.field20 = std::int32_t((std::uint32_t(std::uint16_t(nozzle.item_width)) << 16) |
                                   std::uint16_t(nozzle.item_height));
     if (nozzle.grid) record.flags |= kItemFeathered;
+    return;
+  }
+  if (port->header.fileType == kPortPatternLibrary) {
+    // A pattern item keeps how its picture tiles.
+    if (is_group(item) || !kind_of(item).real_picture) return;
+    const picture_wrap wrap = wrap_of(static_cast<picture*>(item));
+    record.field16 = wrap.mode;
+    record.field18 = wrap.shift;
+    record.field120 = wrap.extra[0];
+    record.field122 = wrap.extra[1];
     return;
   }
   if (port->header.fileType != kPortImagePortfolio) return;
@@ -393,6 +404,15 @@ cruiser* instance(portfolio_port* port, attr_pointer pointer, bool atOrigin, sho
     return nullptr;
   }
   load_paths(port, record.paths, made);
+  if (port->header.fileType == kPortPatternLibrary) {
+    picture_wrap wrap;
+    wrap.enabled = true;
+    wrap.mode = record.field16;
+    wrap.shift = record.field18;
+    wrap.extra[0] = record.field120;
+    wrap.extra[1] = record.field122;
+    set_wrap(made, wrap);
+  }
   if (port->header.fileType == kPortNozzleLibrary) {
     // The layout only; the nozzle picture and buffers are the library's to change.
     NozzleState& nozzle = nozzle_state;

@@ -31,6 +31,9 @@ struct MaterialHooks {
   void (*clone_points_to_corners)() = nullptr;
   void (*impasto_new_clone)() = nullptr;
   void (*check_clone_source_item)(short item) = nullptr;
+  // Captures a pattern from the current document into the user's pattern library with the
+  // capture state's type, offset and name; `quiet` asks nothing (script playback).
+  void (*capture_pattern)(bool quiet) = nullptr;
 };
 
 MaterialHooks& material_hooks();

@@ -20,6 +20,7 @@
 #include "picture/model/GroupBounds.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
+#include "picture/model/PictureWrap.h"
 #include "picture/model/Sampling.h"
 #include "picture/records/Frisket.h"
 #include "raster/RIP.h"
@@ -365,6 +366,43 @@ TEST(FloatingItems, NozzleItemsCarryTheNozzleLayout) {
     EXPECT_EQ(nozzle_state.rows, 3);
   }
   EXPECT_EQ(port->header.items, 1) << "each save replaced the one before";
+}
+
+// A pattern item keeps how its picture tiles: the type, the offset and the two further values
+// come back with the pattern flag; an image portfolio keeps none of them.
+TEST(FloatingItems, PatternItemsKeepHowTheyTile) {
+  MaterialScratch scratch;
+  ASSERT_TRUE(create_port_file(scratch.path("patterns"), kPortPatternLibrary));
+  Port patterns(open_port_file(scratch.path("patterns")));
+  Port portfolio = NewPort(scratch);
+  ASSERT_TRUE(patterns && portfolio);
+  const picture_wrap cases[] = {
+      {true, 1, 0, {0, 0}},
+      {true, 2, 38, {5, 7}},
+      {true, 3, 119, {-3, 300}},
+  };
+  for (const picture_wrap& c : cases) {
+    Item source(Layer(90, 75, 1));
+    set_wrap(static_cast<picture*>(source.get()), c);
+    attr_pointer at;
+    ASSERT_TRUE(save_floating_item(patterns.get(), source.get(), "tile", true, 0, 0, at));
+    Item loaded(floating_item_instance(patterns.get(), at, true, 1, true, nullptr));
+    ASSERT_TRUE(loaded);
+    const picture_wrap back = wrap_of(static_cast<picture*>(loaded.get()));
+    EXPECT_TRUE(back.enabled) << "type " << c.mode;
+    EXPECT_EQ(back.mode, c.mode);
+    EXPECT_EQ(back.shift, c.shift) << "type " << c.mode;
+    EXPECT_EQ(back.extra[0], c.extra[0]);
+    EXPECT_EQ(back.extra[1], c.extra[1]);
+
+    ASSERT_TRUE(save_floating_item(portfolio.get(), source.get(), "tile", true, 0, 0, at));
+    Item plain(floating_item_instance(portfolio.get(), at, true, 1, true, nullptr));
+    ASSERT_TRUE(plain);
+    const picture_wrap none = wrap_of(static_cast<picture*>(plain.get()));
+    EXPECT_FALSE(none.enabled);
+    EXPECT_EQ(none.mode, 0);
+    EXPECT_EQ(none.shift, 0);
+  }
 }
 
 // A file that cannot grow: the new item's tiles cannot be had, and the item it was to replace

@@ -5,6 +5,7 @@
 
 #include "app/brushes/PortfolioLibraryCommands.h"
 #include "app/colour/ColorSetCommands.h"
+#include "app/colour/PatternCommands.h"
 #include "app/looks/BrushLookCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"
 #include "app/brushes/clone/CloneSource.h"
@@ -28,6 +29,7 @@
 #include "materials/RampScan.h"
 #include "materials_selectors/AppliedTexturePreviews.h"
 #include "materials_selectors/MaterialSelectors.h"
+#include "materials_selectors/PatternPalette.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Picture.h"
 #include "selection/FillSourceHooks.h"
@@ -116,7 +118,9 @@ bool startArtMaterials(AppContext&, std::string&) {
   hooks.clone_points_to_corners = set_clone_src_cp_to_corners;
   hooks.impasto_new_clone = impasto_new_clone;
   hooks.check_clone_source_item = check_clone_source_item;
+  hooks.capture_pattern = do_capture_pattern;
   install_material_selectors();
+  install_pattern_palette_procedures();
   // The workspace's papers and gradients: the user's libraries and their first items; then the
   // selection library.
   const bool ok = CWorkspaceManager::InitWorkspaceMaterials();

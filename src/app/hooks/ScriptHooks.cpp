@@ -37,6 +37,7 @@
 #include "brushlibrary/variants/VariantTokens.h"
 #include "materials/NozzleState.h"
 #include "materials/NozzleTokens.h"
+#include "materials/PatternTokens.h"
 #include "materials/PaperTokens.h"
 #include "materials_selectors/LibraryItemBodies.h"
 #include "app/dialogs/Progress.h"
@@ -168,10 +169,11 @@ void RecordPickUpUnderlyingColor(session_channel* channel) {
     RecordShort(channel, kParameterPickUpUnderlyingColor, *painting_preferences().pick_up_underlying_color);
 }
 
-// Of the options, the gradient's: the pattern options are not kept yet.
+// The gradient's options, then the library pattern's type and offset (while there is one).
 void RecordOptions(session_channel* channel) {
   if (channel) rec_gradation_options_direct(channel);
   else rec_gradation_options();
+  rec_pattern_options_direct(channel);
 }
 
 void RecordWind(session_channel* channel) {
@@ -345,6 +347,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : paper_script_handlers()) all.push_back(h);
     for (script_handler h : gradient_script_handlers()) all.push_back(h);
     for (script_handler h : nozzle_script_handlers()) all.push_back(h);
+    for (script_handler h : pattern_script_handlers()) all.push_back(h);
     for (script_handler h : library_item_body_script_handlers()) all.push_back(h);
     for (script_handler h : gradient_command_script_handlers()) all.push_back(h);
     for (script_handler h : clone_script_handlers()) all.push_back(h);

@@ -8,6 +8,7 @@
 #include "app/brushes/BrushControlBindings.h"
 #include "app/commands/QuitCommand.h"
 #include "app/brushes/PaperCommands.h"
+#include "app/colour/PatternCommands.h"
 #include "app/colour/ColorSetPaletteCommands.h"
 #include "app/colour/MixerPaletteCommands.h"
 #include "app/core/FunctionDispatcherFunctions.h"
@@ -49,6 +50,7 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   functions.bind("toggle_full_recording", &toggle_full_recording);
   bind_brush_control_functions(functions);
   bind_paper_palette_functions(functions);
+  bind_pattern_palette_functions(functions);
   bind_gradient_palette_functions(functions);
   bind_color_set_palette_functions(functions);
   bind_mixer_functions(functions);

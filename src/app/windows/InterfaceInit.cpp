@@ -8,6 +8,7 @@
 #include "docwindow/layertools/LayerCornerInfo.h"
 #include "colour/ColourPicker.h"
 #include "materials/Gradient.h"
+#include "materials/PatternSource.h"
 #include "materials_selectors/PaperPalette.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/UpdateTable.h"
@@ -28,6 +29,7 @@ constexpr std::array kSteps{
     InterfaceStep{"colour picker", init_color_picker},
     InterfaceStep{"paper textures", init_paper_textures},
     InterfaceStep{"gradients", init_grads},
+    InterfaceStep{"patterns", init_patterns},
     InterfaceStep{"brushes", init_brushes},
     InterfaceStep{"layers list", init_item_list},
     InterfaceStep{"selection readout", [] { update_rt_corner_info(false); }},

@@ -21,6 +21,9 @@
 #include "effects/fill/Fill.h"
 #include "materials/Gradient.h"
 #include "materials/PaperGrain.h"
+#include "materials/PatternSource.h"
+#include "materials/PatternState.h"
+#include "picture/model/Picture.h"
 #include "scripting/sessions/SessionChannel.h"
 #include "scripting/tokens/TokenStream.h"
 #include "palettes/PaletteObj.h"
@@ -436,6 +439,32 @@ TEST_F(Dispatcher, PaperSlidersAreRecordedOnRelease) {
   EXPECT_TRUE(GetDirectionalGrain());
   const auto bytes = memory_stream_bytes(*recording);
   EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), (Bytes{0, 6, 0, 151, 0, 0, 0, 10, 0, 1}));
+}
+
+// The pattern card's offset slider and type buttons reach the library pattern, and each is
+// recorded as the pattern's type and offset.
+TEST_F(Dispatcher, PatternOffsetAndTypeReachTheLibraryPattern) {
+  ScopedRestore<PatternLibraryState> keepLibrary{pattern_library_state};
+  ScopedRestore<PatternSourceState> keepSource{pattern_source_state};
+  picture pattern;
+  pattern.width = 75;
+  pattern.height = 40;
+  pattern.wrap_mode = 2;
+  pattern_library_state.current_pattern_from_library = &pattern;
+  Control slider;
+  slider.fixed = 32768;
+  auto recording = open_memory_writer(true);
+  EXPECT_EQ(Dispatch("Set Pattern Offset", &slider).status, DispatchStatus::ran);
+  EXPECT_EQ(pattern.wrap_shift, 38);
+  Control buttons;
+  buttons.shortValue = 0;
+  EXPECT_EQ(Dispatch("Set Pattern Type", &buttons).status, DispatchStatus::ran);
+  EXPECT_EQ(pattern.wrap_mode, 1);
+  EXPECT_EQ(pattern.wrap_shift, 0);
+  const auto bytes = memory_stream_bytes(*recording);
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), (Bytes{0, 253, 0, 0, 0, 0, 0, 14, 0, 1, 0, 0, 0x80, 0,  //
+                                                      0, 253, 0, 0, 0, 0, 0, 14, 0, 0, 0, 0, 0,    0}));
+  pattern_library_state.current_pattern_from_library = nullptr;
 }
 
 // The colour card's sliders: each hands its 16.16 value over, then the edited colour is made of

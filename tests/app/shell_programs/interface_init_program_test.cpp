@@ -23,7 +23,7 @@ struct Observed {
 };
 
 const std::vector<std::string> kOrder = {
-    "colour picker",     "paper textures", "gradients", "brushes",    "layers list",
+    "colour picker",     "paper textures", "gradients", "patterns",   "brushes",    "layers list",
     "selection readout", "layer readout",  "masks",     "paper list", "image list",
 };
 
