@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "materials/Gradient.h"
-#include "materials/RampScan.h"
+#include "materials/gradients/Gradient.h"
+#include "materials/gradients/RampScan.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "materials/Gradient.h"
-#include "materials/GradientTokens.h"
-#include "materials/PaperGrain.h"
-#include "materials/PaperTokens.h"
-#include "materials/RampScan.h"
+#include "materials/gradients/Gradient.h"
+#include "materials/gradients/GradientTokens.h"
+#include "materials/papers/PaperGrain.h"
+#include "materials/papers/PaperTokens.h"
+#include "materials/gradients/RampScan.h"
 #include "raster/MemoryHelpers.h"
 #include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/text/ScriptText.h"

@@ -6,8 +6,8 @@
 
 #include "base/Event.h"
 #include "effects/fill/Fill.h"
-#include "materials/Gradient.h"
-#include "materials/GradientTokens.h"
+#include "materials/gradients/Gradient.h"
+#include "materials/gradients/GradientTokens.h"
 #include "materials/MaterialHooks.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/controls/Masked24Object.h"

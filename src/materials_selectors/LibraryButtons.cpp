@@ -4,11 +4,11 @@
 #include <system_error>
 
 #include "base/ResourceStore.h"
-#include "materials/GradientLibrary.h"
+#include "materials/gradients/GradientLibrary.h"
 #include "materials/LibraryBrowser.h"
 #include "materials/MaterialHooks.h"
-#include "materials/PaperGrain.h"
-#include "materials/PaperLibrary.h"
+#include "materials/papers/PaperGrain.h"
+#include "materials/papers/PaperLibrary.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "workspace/ContentTypes.h"
 #include "workspace/ContentsManager.h"

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "materials/Gradient.h"
-#include "materials/GradientLibrary.h"
-#include "materials/PaperChoice.h"
-#include "materials/PaperGrain.h"
-#include "materials/PaperLibrary.h"
+#include "materials/gradients/Gradient.h"
+#include "materials/gradients/GradientLibrary.h"
+#include "materials/papers/PaperChoice.h"
+#include "materials/papers/PaperGrain.h"
+#include "materials/papers/PaperLibrary.h"
 #include "materials_selectors/MaterialSelectorTable.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "materials_selectors/NozzleLibrary.h"

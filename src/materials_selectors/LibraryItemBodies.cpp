@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "materials/FloatingItems.h"
+#include "materials/portfolios/FloatingItems.h"
 #include "materials/MaterialHooks.h"
-#include "materials/NozzleState.h"
-#include "materials/PaperLibrary.h"
-#include "materials/PatternState.h"
+#include "materials/patterns/NozzleState.h"
+#include "materials/papers/PaperLibrary.h"
+#include "materials/patterns/PatternState.h"
 #include "materials_selectors/NozzleLibrary.h"
 #include "materials_selectors/PatternLibrary.h"
 #include "materials_selectors/PortfolioLibraries.h"

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "materials/ItemBodies.h"
-#include "materials/PortfolioRecords.h"
+#include "materials/portfolios/ItemBodies.h"
+#include "materials/portfolios/PortfolioRecords.h"
 #include "scripting/tokens/ScriptHandler.h"
 
 // The body of the item `name` (at `pointer`, or looked up by name in the application library and

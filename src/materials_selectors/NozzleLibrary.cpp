@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "materials/FloatingItems.h"
+#include "materials/portfolios/FloatingItems.h"
 #include "materials/MaterialHooks.h"
-#include "materials/NozzleLoad.h"
+#include "materials/patterns/NozzleLoad.h"
 #include "materials_selectors/PortfolioLibraries.h"
 #include "materials_selectors/PortfolioLibraryRecords.h"
 #include "materials_selectors/PortfolioSelectors.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "materials/NozzleState.h"
-#include "materials/PortfolioFiles.h"
+#include "materials/patterns/NozzleState.h"
+#include "materials/portfolios/PortfolioFiles.h"
 
 struct slider;
 

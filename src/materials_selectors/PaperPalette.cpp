@@ -1,9 +1,9 @@
 #include "materials_selectors/PaperPalette.h"
 
 #include "base/Event.h"
-#include "materials/PaperGrain.h"
-#include "materials/PaperLibrary.h"
-#include "materials/PaperTokens.h"
+#include "materials/papers/PaperGrain.h"
+#include "materials/papers/PaperLibrary.h"
+#include "materials/papers/PaperTokens.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "effects/fill/Fill.h"
-#include "materials/FloatingItems.h"
+#include "materials/portfolios/FloatingItems.h"
 #include "materials_selectors/PortfolioLibraries.h"
 #include "materials_selectors/PortfolioLibraryRecords.h"
 #include "materials_selectors/PortfolioSelectors.h"

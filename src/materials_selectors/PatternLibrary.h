@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "materials/PatternState.h"
-#include "materials/PortfolioFiles.h"
+#include "materials/patterns/PatternState.h"
+#include "materials/portfolios/PortfolioFiles.h"
 
 struct slider;
 

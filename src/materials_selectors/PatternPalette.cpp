@@ -1,7 +1,7 @@
 #include "materials_selectors/PatternPalette.h"
 
 #include "base/Event.h"
-#include "materials/PatternSource.h"
+#include "materials/patterns/PatternSource.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "materials/NozzleState.h"
-#include "materials/PatternState.h"
+#include "materials/patterns/NozzleState.h"
+#include "materials/patterns/PatternState.h"
 #include "picture/model/Picture.h"
 #include "transform/ResizePic.h"
 #include "transform/ResizeScans.h"

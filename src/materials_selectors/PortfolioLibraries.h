@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "materials/PortfolioFiles.h"
+#include "materials/portfolios/PortfolioFiles.h"
 
 class PortfolioFolder;
 class cruiser;

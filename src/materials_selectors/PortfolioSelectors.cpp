@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "materials/FloatingItems.h"
-#include "materials/NozzleState.h"
-#include "materials/PatternState.h"
+#include "materials/portfolios/FloatingItems.h"
+#include "materials/patterns/NozzleState.h"
+#include "materials/patterns/PatternState.h"
 #include "materials_selectors/LibraryCommands.h"
 #include "materials_selectors/NozzleLibrary.h"
 #include "materials_selectors/PatternLibrary.h"

@@ -4,7 +4,7 @@
 // display instance and a workspace instance, made on first use and gone at quit (finalize).
 #pragma once
 
-#include "materials/PortfolioFiles.h"
+#include "materials/portfolios/PortfolioFiles.h"
 #include "materials_selectors/MaterialSelector.h"
 
 struct PortfolioFamily;

@@ -10,7 +10,7 @@
 #include "materials/MaterialFiles.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialStrings.h"
-#include "materials/PaperLibrary.h"
+#include "materials/papers/PaperLibrary.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoSave.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "brushengine/clone/StructuredCloneParams.h"
-#include "materials/NozzleState.h"
+#include "materials/patterns/NozzleState.h"
 
 // The nozzle's layout and pointers to the state's buffers and counters, so that what the engine
 // grows or steps stays with the state.

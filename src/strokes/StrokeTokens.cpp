@@ -8,7 +8,7 @@
 #include "brushengine/stores/PenTypes.h"
 #include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushVariables.h"
-#include "materials/NozzleLoad.h"
+#include "materials/patterns/NozzleLoad.h"
 #include "strokes/CaptureState.h"
 #include "strokes/ImpastoToggleToken.h"
 #include "picture/hooks/BandImagingHooks.h"

@@ -8,7 +8,7 @@
 #include "base/ResourceStore.h"
 #include "framework/BundleResources.h"
 #include "kvcore/strings/KVString.h"
-#include "materials/PortfolioFiles.h"
+#include "materials/portfolios/PortfolioFiles.h"
 #include "workspace/ContentsError.h"
 #include "workspace/SplashScreen.h"
 #include "workspace/WorkspaceHost.h"

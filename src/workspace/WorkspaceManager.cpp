@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "framework/StringTable.h"
-#include "materials/GradientLibrary.h"
-#include "materials/PaperChoice.h"
-#include "materials/PaperLibrary.h"
+#include "materials/gradients/GradientLibrary.h"
+#include "materials/papers/PaperChoice.h"
+#include "materials/papers/PaperLibrary.h"
 #include "kvcore/files/KVUserFile.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "workspace/ContentKeys.h"

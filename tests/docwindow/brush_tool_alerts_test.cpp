@@ -24,7 +24,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
-#include "materials/NozzleState.h"
+#include "materials/patterns/NozzleState.h"
 #include "platform/dialogs/FileDialog.h"
 #include "picture/model/Shape.h"
 #include "plugins/PluginShellHooks.h"

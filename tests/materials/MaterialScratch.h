@@ -8,12 +8,12 @@
 #include <string>
 
 #include "base/ResourceStore.h"
-#include "materials/Gradient.h"
-#include "materials/GradientLibrary.h"
-#include "materials/PaperChoice.h"
-#include "materials/PaperGrain.h"
-#include "materials/PaperLibrary.h"
-#include "materials/RampScan.h"
+#include "materials/gradients/Gradient.h"
+#include "materials/gradients/GradientLibrary.h"
+#include "materials/papers/PaperChoice.h"
+#include "materials/papers/PaperGrain.h"
+#include "materials/papers/PaperLibrary.h"
+#include "materials/gradients/RampScan.h"
 #include "ScopedFlippers.h"
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"

@@ -11,7 +11,7 @@
 #include "base/Event.h"
 #include "base/ResourceStore.h"
 #include "colour/CurrentColors.h"
-#include "materials/GradientEditor.h"
+#include "materials/gradients/GradientEditor.h"
 
 namespace {
 

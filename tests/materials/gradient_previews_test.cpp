@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "materials/Gradient.h"
-#include "materials/GradientPreviews.h"
+#include "materials/gradients/Gradient.h"
+#include "materials/gradients/GradientPreviews.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
 

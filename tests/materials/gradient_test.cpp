@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "colour/CurrentColors.h"
-#include "materials/Gradient.h"
-#include "materials/PaperGrain.h"
-#include "materials/RampScan.h"
+#include "materials/gradients/Gradient.h"
+#include "materials/papers/PaperGrain.h"
+#include "materials/gradients/RampScan.h"
 #include "ScopedRestore.h"
 
 namespace {

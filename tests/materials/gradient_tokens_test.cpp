@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "materials/Gradient.h"
-#include "materials/GradientTokens.h"
+#include "materials/gradients/Gradient.h"
+#include "materials/gradients/GradientTokens.h"
 #include "materials/MaterialHooks.h"
 #include "scripting/script_stream_support.h"
 #include "scripting/tokens/ScriptRegistry.h"

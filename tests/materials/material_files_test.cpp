@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/ResourceStore.h"
-#include "materials/GradientLibrary.h"
+#include "materials/gradients/GradientLibrary.h"
 #include "materials/MaterialFiles.h"
 #include "MaterialScratch.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "materials/PaperCapture.h"
-#include "materials/PaperItem.h"
+#include "materials/papers/PaperCapture.h"
+#include "materials/papers/PaperItem.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "materials/PaperGrain.h"
+#include "materials/papers/PaperGrain.h"
 #include "ScopedRestore.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "MaterialAlerts.h"
 #include "MaterialScratch.h"
 #include "materials/MaterialHooks.h"
-#include "materials/PaperChoice.h"
-#include "materials/PaperItem.h"
-#include "materials/PaperLibrary.h"
+#include "materials/papers/PaperChoice.h"
+#include "materials/papers/PaperItem.h"
+#include "materials/papers/PaperLibrary.h"
 #include "TestPaths.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "MaterialAlerts.h"
-#include "materials/PaperGrain.h"
-#include "materials/PaperItem.h"
+#include "materials/papers/PaperGrain.h"
+#include "materials/papers/PaperItem.h"
 #include "picture/model/Picture.h"
 #include "picture/model/PictureState.h"
 #include "raster/HandleSize.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "materials/PaperGrain.h"
-#include "materials/PaperTokens.h"
+#include "materials/papers/PaperGrain.h"
+#include "materials/papers/PaperTokens.h"
 #include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/sessions/SessionChannel.h"
@@ -102,8 +102,8 @@ TEST_F(PaperTokens, PlayingMovesTheGrainOriginAndRecordsAgain) {
 #include "MaterialAlerts.h"
 #include "MaterialScratch.h"
 #include "base/ResourceStore.h"
-#include "materials/PaperItem.h"
-#include "materials/PaperChoice.h"
+#include "materials/papers/PaperItem.h"
+#include "materials/papers/PaperChoice.h"
 #include "scripting/Playback.h"
 #include "scripting/text/ScriptLines.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "materials/MaterialHooks.h"
-#include "materials/PatternSource.h"
-#include "materials/PatternState.h"
+#include "materials/patterns/PatternSource.h"
+#include "materials/patterns/PatternState.h"
 #include "picture/model/Canvas.h"
 #include "scripting/sessions/SessionChannel.h"
 #include "picture/model/Picture.h"

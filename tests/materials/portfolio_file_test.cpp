@@ -12,7 +12,7 @@
 #include "FileBytes.h"
 #include "MaterialAlerts.h"
 #include "MaterialScratch.h"
-#include "materials/PortfolioFiles.h"
+#include "materials/portfolios/PortfolioFiles.h"
 
 namespace {
 

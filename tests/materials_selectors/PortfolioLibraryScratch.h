@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ScratchRoot.h"
-#include "materials/FloatingItems.h"
-#include "materials/NozzleLoad.h"
-#include "materials/NozzleState.h"
-#include "materials/PatternState.h"
+#include "materials/portfolios/FloatingItems.h"
+#include "materials/patterns/NozzleLoad.h"
+#include "materials/patterns/NozzleState.h"
+#include "materials/patterns/PatternState.h"
 #include "materials_selectors/PatternLibrary.h"
 #include "materials_selectors/PortfolioLibraries.h"
 #include "materials_selectors/PortfolioSelectors.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/ResourceStore.h"
-#include "materials/Gradient.h"
-#include "materials/PaperItem.h"
+#include "materials/gradients/Gradient.h"
+#include "materials/papers/PaperItem.h"
 
 namespace selectortest {
 

@@ -20,7 +20,7 @@
 #include "materials/MaterialAlerts.h"
 #include "materials/MaterialScratch.h"
 #include "materials/MaterialSelectorHooks.h"
-#include "materials/PaperItem.h"
+#include "materials/papers/PaperItem.h"
 #include "documents/DocumentsHooks.h"
 #include "materials_selectors/BrushSelectors.h"
 #include "materials_selectors/LibraryButtons.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "materials/PatternSource.h"
-#include "materials/PatternState.h"
+#include "materials/patterns/PatternSource.h"
+#include "materials/patterns/PatternState.h"
 #include "materials_selectors/PatternPalette.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Picture.h"

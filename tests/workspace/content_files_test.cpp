@@ -13,7 +13,7 @@
 #include "TempDataHome.h"
 #include "base/ResourceStore.h"
 #include "framework/BundleResources.h"
-#include "materials/PortfolioFiles.h"
+#include "materials/portfolios/PortfolioFiles.h"
 #include "workspace/ContentFiles.h"
 #include "workspace/ContentsError.h"
 #include "workspace/WorkspaceHost.h"

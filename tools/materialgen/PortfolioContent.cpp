@@ -8,8 +8,8 @@
 #include <iterator>
 #include <vector>
 
-#include "materials/FloatingItems.h"
-#include "materials/NozzleState.h"
+#include "materials/portfolios/FloatingItems.h"
+#include "materials/patterns/NozzleState.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/Picture.h"
 

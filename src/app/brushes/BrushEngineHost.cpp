@@ -20,7 +20,7 @@
 #include "colour/CurrentColors.h"
 #include "colour/Separation.h"
 #include "colour_mixer/ColorMixCanvas.h"
-#include "materials/PaperGrain.h"
+#include "materials/papers/PaperGrain.h"
 #include "picture/model/LayerCombineSetup.h"
 #include "picture/model/PictureState.h"
 #include "picture/pixels/MaskReads.h"

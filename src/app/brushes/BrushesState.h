@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/brushes/BrushSizeCommands.h"
-#include "materials/PaperCapture.h"
+#include "materials/papers/PaperCapture.h"
 
 struct BrushesState {
   // Capture Paper: the crossfade the dialog starts from, and its slider while it is open.

@@ -5,8 +5,8 @@
 
 #include "app/core/Prefs.h"
 #include "app/dialogs/Alerts.h"
-#include "materials/GradientLibrary.h"
-#include "materials/NozzleLoad.h"
+#include "materials/gradients/GradientLibrary.h"
+#include "materials/patterns/NozzleLoad.h"
 #include "materials_selectors/LibraryButtons.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/colour/GradientCommands.h"
-#include "materials/GradientExpress.h"
-#include "materials/GradientLibraryTokens.h"
+#include "materials/gradients/GradientExpress.h"
+#include "materials/gradients/GradientLibraryTokens.h"
 #include "scripting/tokens/BareToken.h"
 #include "scripting/tokens/DataBlocks.h"
 #include "scripting/Recorders.h"

@@ -9,7 +9,7 @@
 #include "app/colour/ColourCommandsState.h"
 #include "app/dialogs/DialogServices.h"
 #include "colour/CurrentColors.h"
-#include "materials/GradientEditor.h"
+#include "materials/gradients/GradientEditor.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/windows/Frame.h"

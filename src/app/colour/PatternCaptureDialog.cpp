@@ -9,7 +9,7 @@
 
 #include "app/effects/EffectDialogKit.h"
 #include "materials/MaterialHooks.h"
-#include "materials/PatternCapturePreview.h"
+#include "materials/patterns/PatternCapturePreview.h"
 #include "picture/hooks/PictureHooks.h"
 #include "platform/dialogs/Dialog.h"
 

@@ -2,7 +2,7 @@
 // Dialog 39 of Capture Pattern: the source tiled live in the preview as the chosen type (radio
 // buttons 4 to 6) and offset (slider 7) will tile it, and the new pattern's name (item 8).
 
-#include "materials/PatternCapture.h"
+#include "materials/patterns/PatternCapture.h"
 
 namespace platform {
 class Dialog;

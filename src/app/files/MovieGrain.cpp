@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "materials/PaperGrain.h"
+#include "materials/papers/PaperGrain.h"
 #include "raster/RandomStreams.h"
 
 FrameGrainState& frame_grain_state() {

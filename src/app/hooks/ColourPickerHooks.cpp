@@ -18,7 +18,7 @@
 #include "app/commands/CommandsNames.h"
 #include "app/menus/UpdateCategories.h"
 #include "effects/fill/Fill.h"
-#include "materials/Gradient.h"
+#include "materials/gradients/Gradient.h"
 #include "palettes/UpdateCategoryNames.h"
 #include "palettes/UpdateTable.h"
 #include "raster/BrushState.h"

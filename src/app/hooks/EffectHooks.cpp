@@ -6,7 +6,7 @@
 #include "app/base/DispatcherHooks.h"
 #include "brushengine/clone/CloneReads.h"
 #include "effects/core/EffectsHooks.h"
-#include "materials/PaperGrain.h"
+#include "materials/papers/PaperGrain.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"

@@ -23,7 +23,7 @@
 #include "framework/NativePicture.h"
 #include "framework/NumberLocale.h"
 #include "framework/PaletteProxy.h"
-#include "materials/PaperChoice.h"
+#include "materials/papers/PaperChoice.h"
 #include "palettes/layers/LayersPaletteModel.h"
 #include "palettes/layers/MergeModeSource.h"
 #include "palettes/controls/MenuControls.h"

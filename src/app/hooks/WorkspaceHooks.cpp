@@ -39,7 +39,7 @@
 #include "docwindow/grids/GoldenGridPalette.h"
 #include "docwindow/grids/LayoutGridPalette.h"
 #include "docwindow/brushtool/SnapToShape.h"
-#include "materials/Gradient.h"
+#include "materials/gradients/Gradient.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "picture/model/UndoFrame.h"
 #include "workspace/ContentKeys.h"

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "app/selection/ImagePortfolio.h"
-#include "materials/FloatingItems.h"
+#include "materials/portfolios/FloatingItems.h"
 #include "materials/MaterialHooks.h"
-#include "materials/PaperLibrary.h"
+#include "materials/papers/PaperLibrary.h"
 #include "picture/model/Cruiser.h"
 #include "picture/model/Picture.h"
 #include "workspace/ContentsManager.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "materials/ItemBodies.h"
-#include "materials/PortfolioRecords.h"
+#include "materials/portfolios/ItemBodies.h"
+#include "materials/portfolios/PortfolioRecords.h"
 #include "scripting/tokens/ScriptHandler.h"
 
 // The body of the image portfolio's item `name` (at `pointer`, or looked up by name when it is null;

@@ -10,7 +10,7 @@
 #include "app/selection/FloaterBodies.h"
 #include "app/selection/ImagePortfolioTokens.h"
 #include "docwindow/tools/ToolSwitch.h"
-#include "materials/FloatingItems.h"
+#include "materials/portfolios/FloatingItems.h"
 #include "materials/LibraryBrowser.h"
 #include "materials/MaterialHooks.h"
 #include "picture/commands/LayerSelect.h"

@@ -8,7 +8,7 @@
 
 #include "app/commands/CommandsTypes.h"
 #include "raster/RasterTypes.h"
-#include "materials/PortfolioFiles.h"
+#include "materials/portfolios/PortfolioFiles.h"
 
 class canvas;
 

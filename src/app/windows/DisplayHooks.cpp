@@ -9,7 +9,7 @@
 #include "docwindow/grids/ViewOverlays.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "documents/FrameStack.h"
-#include "materials/PatternState.h"
+#include "materials/patterns/PatternState.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/DisplayHooks.h"
 #include "picture/display/DrawPicture.h"

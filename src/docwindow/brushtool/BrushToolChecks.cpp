@@ -4,7 +4,7 @@
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/brushtool/SnapToShape.h"
 #include "docwindow/view/TsryEditArea.h"
-#include "materials/NozzleLoad.h"
+#include "materials/patterns/NozzleLoad.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/records/CanvasRecords.h"

@@ -19,7 +19,7 @@
 #include "brushes/Brush.h"
 #include "brushlibrary/BrushVariables.h"
 #include "colour/CurrentColors.h"
-#include "materials/PaperGrain.h"
+#include "materials/papers/PaperGrain.h"
 #include "picture/model/PictureState.h"
 #include "raster/BrushState.h"
 #include "strokes/MediaLayers.h"

@@ -54,9 +54,9 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "base/ResourceStore.h"
-#include "materials/PaperChoice.h"
-#include "materials/PaperGrain.h"
-#include "materials/PaperLibrary.h"
+#include "materials/papers/PaperChoice.h"
+#include "materials/papers/PaperGrain.h"
+#include "materials/papers/PaperLibrary.h"
 #include "platform/surfaces/Surface.h"
 #include "transform/CubicTables.h"
 

@@ -16,7 +16,7 @@
 #include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushDabTypes.h"
 #include "brushlibrary/BrushVariables.h"
-#include "materials/NozzleState.h"
+#include "materials/patterns/NozzleState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerKinds.h"

@@ -8,7 +8,7 @@
 
 #include "InProcessProgram.h"
 #include "app/menus/CommandBarMenus.h"
-#include "materials/PaperGrain.h"
+#include "materials/papers/PaperGrain.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/scorecards/ScoreCardLayout.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"

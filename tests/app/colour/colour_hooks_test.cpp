@@ -21,7 +21,7 @@
 #include "colour/ColourTokens.h"
 #include "colour/CurrentColorSource.h"
 #include "colour/CurrentColors.h"
-#include "materials/Gradient.h"
+#include "materials/gradients/Gradient.h"
 #include "picture/model/Shape.h"
 #include "picture/undo_test_support.h"
 #include "platform/menus/Menu.h"

@@ -12,7 +12,7 @@
 #include "app/colour/GradientEditorDialog.h"
 #include "base/ResourceStore.h"
 #include "colour/CurrentColors.h"
-#include "materials/GradientEditor.h"
+#include "materials/gradients/GradientEditor.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/backends/HeadlessBackend.h"

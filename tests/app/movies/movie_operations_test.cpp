@@ -16,7 +16,7 @@
 #include "documents/FrameNavigation.h"
 #include "documents/FrameSheets.h"
 #include "documents/FrameStack.h"
-#include "materials/PaperGrain.h"
+#include "materials/papers/PaperGrain.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/picture_test_support.h"

@@ -15,7 +15,7 @@
 #include "app/selection/FloaterBodies.h"
 #include "app/selection/ImagePortfolio.h"
 #include "app/selection/ImagePortfolioTokens.h"
-#include "materials/FloatingItems.h"
+#include "materials/portfolios/FloatingItems.h"
 #include "materials/MaterialAlerts.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Compositor.h"
