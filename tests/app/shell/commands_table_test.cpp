@@ -205,6 +205,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDToggleAnnotations",
                                     "CMDAnnotate",
                                     "CMDGridPaper",
+                                    "CMDBlobs",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
