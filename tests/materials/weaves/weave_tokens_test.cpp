@@ -206,6 +206,19 @@ TEST_F(WeaveTokens, ChangeFindsItsWeaveOrAsksAndIsRecordedAgain) {
   EXPECT_EQ(weaving_state().global_weaving_name, "Kept");
 }
 
+TEST_F(WeaveTokens, LibraryNamesThatWouldLeaveTheFolderAreNeverOpened) {
+  for (const char* library : {"", ".", "..", "../Weaves", "a/b"}) {
+    calls() = Calls{};
+    auto writer = open_memory_writer(false);
+    rec_weaving_change_direct(writer.get(), library, "Twill");
+    playback_globals().aborted = false;
+    EXPECT_FALSE(picturetest::run_stream(bytes_of(*writer), kHandlerPlayBack)) << library;
+    EXPECT_TRUE(playback_globals().aborted) << library;
+    EXPECT_TRUE(calls().opened.empty()) << library;
+    EXPECT_TRUE(calls().chosen.empty()) << library;
+  }
+}
+
 TEST_F(WeaveTokens, PaletteParametersPrintAndReadBack) {
   const struct {
     const char* line;
