@@ -21,6 +21,7 @@
 #include "docwindow/layertools/LayerPointer.h"
 #include "docwindow/tools/BucketTokens.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "materials/weaves/Weaving.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
@@ -430,13 +431,21 @@ TEST_F(PaintBucketProgram, TheFillSwatchShowsEachSource) {
     picture* source;
     short pass;
     std::function<std::uint32_t(short v, short h)> want;
+    bool current_weave = false;
   } const cases[] = {
       {"colour", kFillColour, nullptr, 2, [](short, short) { return kBlue; }},
       {"gradient", kFillGradient, nullptr, 2, centre},
       {"clone source", kFillClone, big, 2, [](short v, short h) { return std::uint32_t(v * 16 + h); }},
       {"clone source smaller than the swatch", kFillClone, small, 2, [](short, short) { return kUntouched; }},
       {"no clone source", kFillClone, nullptr, 2, [](short, short) { return kUntouched; }},
-      {"weave", kFillWeave, nullptr, 2, [](short, short) { return kUntouched; }},
+      {"no weave", kFillWeave, nullptr, 2, [](short, short) { return 0x00FFFFFFu; }},
+      {"weave", kFillWeave, nullptr, 2,
+       [](short v, short h) {
+         // The default twill from the swatch's corner: 3 x 3 cells, black where the warp is up.
+         const int d = ((h / 3 - v / 3) % 8 + 8) % 8;
+         return d == 0 || d == 1 || d == 3 ? 0u : 0x00FFFFFFu;
+       },
+       true},
       {"another pass", kFillColour, nullptr, 3, [](short, short) { return kUntouched; }},
   };
   for (const Case& c : cases) {
@@ -444,6 +453,7 @@ TEST_F(PaintBucketProgram, TheFillSwatchShowsEachSource) {
     bucket_settings().fill_with = c.with;
     ScopedRestore<picture*> source{clone_source};
     clone_source = c.source;
+    set_global_weaving(c.current_weave ? new_weaving() : nullptr, "twill");
     char** swatch = make_new_pic(kRows, kColumns);
     ASSERT_NE(swatch, nullptr);
     std::fill_n(pic_pixels(swatch), kRows * kColumns, kUntouched);
@@ -455,6 +465,7 @@ TEST_F(PaintBucketProgram, TheFillSwatchShowsEachSource) {
         if ((pic_pixels(swatch)[v * kColumns + h] & 0x00FFFFFF) != c.want(v, h)) ++wrong;
     EXPECT_EQ(wrong, 0);
     FullDisposeHandle(swatch);
+    set_global_weaving(nullptr, "");
   }
   int differs = 0;
   for (short v = 0; v < kRows; ++v)
