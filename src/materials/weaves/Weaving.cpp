@@ -207,12 +207,6 @@ bool unpack_weaving(const uint8_t* data, long size, weaving& w) {
   r.warp_gap = Get<int16_t>(data, 6);
   r.weft_height = Get<int16_t>(data, 8);
   r.weft_gap = Get<int16_t>(data, 10);
-  // A thread needs at least a pixel; gaps are never negative.
-  r.warp_width = std::max<int16_t>(r.warp_width, 1);
-  r.weft_height = std::max<int16_t>(r.weft_height, 1);
-  r.warp_gap = std::max<int16_t>(r.warp_gap, 0);
-  r.weft_gap = std::max<int16_t>(r.weft_gap, 0);
-  if (r.fiber_type != kFibreShaded) r.fiber_type = kFibreFlat;
   r.warp_text = GetText(data, 12, kWeaveTextSize);
   r.warp_color_text = GetText(data, 1036, kWeaveTextSize);
   r.weft_text = GetText(data, 2060, kWeaveTextSize);

@@ -153,6 +153,25 @@ TEST(Weaving, DamagedStoredFormsChangeNothing) {
   EXPECT_EQ(pack_weaving(*w), pack_weaving(kept));
 }
 
+TEST(Weaving, OddFibreSizesNeverPaintOutsideTheBuffer) {
+  const struct {
+    int16_t width, gap, height, weftGap;
+    bool paints;
+  } cases[] = {{0, 0, 2, 1, false}, {-3, 1, 2, 1, false}, {-2, 5, -1, 4, true}, {0, 1, 0, 1, true}};
+  for (const auto& c : cases) {
+    WeavingPtr w = new_weaving();
+    w->fiber_type = kFibreShaded;
+    w->warp_width = c.width;
+    w->warp_gap = c.gap;
+    w->weft_height = c.height;
+    w->weft_gap = c.weftGap;
+    std::vector<uint32_t> px(size_t(20 * 20 + 1), 0xDEADBEEF);
+    EXPECT_EQ(renderweaving(*w, Rect{0, 0, 20, 20}, px.data(), 20, 20, Rect{0, 0, 20, 20}), c.paints)
+        << c.width;
+    EXPECT_EQ(px[400], 0xDEADBEEFu) << "nothing past the buffer";
+  }
+}
+
 TEST(Weaving, StoredTextsThatCannotServeTakeTheDefaults) {
   QuietDrafts quiet;
   const struct {
