@@ -236,8 +236,10 @@ bool weave(weaving& w) {
   w.dd_width = w.dd_height = w.longs_per_row = 0;
   if (w.threading.empty() || w.treadling.empty()) return false;
   try {
+    // One row for each treadle of the weave; a pick on a treadle beyond them lifts nothing.
+    const int treadles = std::clamp<int>(w.treadles, 0, kWeaveTieupSize);
     std::vector<uint32_t> rows(size_t(kWeaveTieupSize) * size_t(longs), 0);
-    for (int t = 0; t < kWeaveTieupSize; ++t)
+    for (int t = 0; t < treadles; ++t)
       for (int i = 0; i < width; ++i) {
         const uint8_t shaft = w.threading[size_t(i) % w.threading.size()];
         if (shaft < kWeaveTieupSize && w.tieup[size_t(t)][shaft])
@@ -246,7 +248,7 @@ bool weave(weaving& w) {
     w.drawdown.assign(size_t(longs) * size_t(std::max(height, 1)), 0);
     for (int j = 0; j < height; ++j) {
       const uint8_t treadle = w.treadling[size_t(j) % w.treadling.size()];
-      if (treadle >= kWeaveTieupSize) continue;  // lifts nothing
+      if (treadle >= treadles) continue;
       std::copy_n(rows.begin() + std::ptrdiff_t(treadle) * longs, longs,
                   w.drawdown.begin() + std::ptrdiff_t(j) * longs);
     }

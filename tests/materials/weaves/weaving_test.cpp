@@ -238,6 +238,19 @@ TEST(Weaving, DrawdownFollowsTieUpThreadingAndTreadling) {
     }
 }
 
+TEST(Weaving, PicksOnTreadlesBeyondTheWeavesLiftNothing) {
+  WeavingPtr w = new_weaving();
+  w->treadles = 4;
+  w->width = 8;
+  w->height = 8;
+  ASSERT_TRUE(weave(*w));
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) {
+      const int d = ((i - j) % 8 + 8) % 8;
+      EXPECT_EQ(drawdown_bit(*w, j, i), j < 4 && (d == 0 || d == 1 || d == 3)) << i << "," << j;
+    }
+}
+
 TEST(Weaving, PaintSourceGivesTheRenderedRowsAndNothingBelow) {
   CurrentWeave current(new_weaving());
   weaving& w = *global_weaving();
