@@ -262,6 +262,27 @@ TEST_F(PaintBucketProgram, AClickOutsideARectangleSelectionFillsEverythingElse) 
   Look("bucket-outside-rectangle.png");
 }
 
+TEST_F(PaintBucketProgram, TheWeaveSourceFillsWithTheCurrentWeaveAndNothingWithoutOne) {
+  DrawLineArt(doc, 0, kInk);
+  bucket_settings().fill_with = kFillWeave;
+  set_global_weaving(nullptr, "");
+  ClickAt(180, 80);
+  EXPECT_EQ(Colour(doc, 180, 80), kPaper) << "no weave: nothing filled";
+  set_global_weaving(new_weaving(), "twill");
+  ClickAt(180, 80);
+  int black = 0, white = 0, other = 0;
+  for (int v = kBox.top + 4; v < kBox.bottom - 4; ++v)
+    for (int h = kBox.left + 4; h < kBox.right - 4; ++h) {
+      const std::uint32_t c = Colour(doc, h, v);
+      c == 0 ? ++black : c == kPaper ? ++white : ++other;
+    }
+  // The twill lifts the warp on three of eight threads: black, white and nothing else.
+  EXPECT_EQ(other, 0);
+  EXPECT_NEAR(double(black) / (black + white), 3.0 / 8.0, 0.05);
+  EXPECT_EQ(Colour(doc, 5, 5), kPaper) << "outside the line art: untouched";
+  set_global_weaving(nullptr, "");
+}
+
 TEST_F(PaintBucketProgram, ADragShowsTheLimitAndTheReleaseFillsOnlyInsideIt) {
   toggle_bucket_antialias(false);
   ScopedRestore<ScriptingState> scripting{scripting_state()};
