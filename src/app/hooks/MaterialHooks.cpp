@@ -27,6 +27,8 @@
 #include "materials/papers/PaperChoice.h"
 #include "materials/papers/PaperGrain.h"
 #include "materials/gradients/RampScan.h"
+#include "materials/weaves/WeaveRender.h"
+#include "materials/weaves/Weaving.h"
 #include "materials_selectors/AppliedTexturePreviews.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "materials_selectors/PatternPalette.h"
@@ -50,6 +52,11 @@ short CautionAlert(short id, const std::string& text0, const std::string& text1)
   // A question: the message with OK and Cancel (2).
   ParamText(text0.c_str(), text1.c_str(), "", "");
   return stop_cancel_alert(id);
+}
+
+short NoteAlert(short id, const std::string& text0, const std::string& text1) {
+  ParamText(text0.c_str(), text1.c_str(), "", "");
+  return note_alert(id);
 }
 
 void ShowMessage(const std::string& group, const std::string& key, const std::string& parameter) {
@@ -84,6 +91,7 @@ bool startArtMaterials(AppContext&, std::string&) {
   MaterialHooks& hooks = material_hooks();
   hooks.stop_alert = StopAlert;
   hooks.caution_alert = CautionAlert;
+  hooks.note_alert = NoteAlert;
   hooks.message_box = ShowMessage;
   hooks.legacy_key = LegacyKey;
   hooks.update_menu_category = [](short category) {
@@ -98,6 +106,10 @@ bool startArtMaterials(AppContext&, std::string&) {
   FillSourceHooks& fill = fill_source_hooks();
   fill.test_update_ramp = test_update_ramp;
   fill.set_gradient_area = set_ramp_fill_area;
+  fill.weave_start = weave_start;
+  fill.weave_get = weave_get;
+  fill.weave_end = weave_end;
+  fill.has_weave = [] { return global_weaving() != nullptr; };
   fill.rectextents = rectextents;
   fill.bitsetextents = bitsetextents;
   fill.ramp_scan = ramp_scan;
