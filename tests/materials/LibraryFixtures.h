@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,6 +42,7 @@ inline void WriteGradientLibrary(const std::string& path,
                                  const std::vector<std::pair<std::string, std::uint32_t>>& items) {
   platform::ResourceStore& store = platform::ResourceStore::Instance();
   platform::CurrentResourceFileScope keep;
+  std::filesystem::remove(path);
   ASSERT_EQ(store.CreateFile(path), platform::kResOK);
   const std::int16_t file = store.OpenFile(path, platform::kResPermReadWrite);
   ASSERT_NE(file, -1);

@@ -305,6 +305,70 @@ TEST_F(MoverDialog, ADragOntoTheRightListCopiesTheItem) {
   Store().CloseFile(right);
 }
 
+// Where a drag ends decides: only the other list, open, takes the copy; Delete removes the
+// selected item at once and does nothing without one.
+TEST_F(MoverDialog, DragsAndDeleteByWhereTheyEnd) {
+  struct Case {
+    const char* what;
+    bool openRight;
+    int dropItem;  // the item the drag ends over (0: the dialog's top left corner)
+    bool pressCell;
+    bool deleteKey;
+    std::vector<std::string> left, right;
+  } cases[] = {
+      {"onto the right list", true, kMoverRightList, true, false, {"Red", "Amber", "Leaf"}, {"Sky", "Amber"}},
+      {"outside both lists", true, 0, true, false, {"Red", "Amber", "Leaf"}, {"Sky"}},
+      {"back onto its own list", true, kMoverLeftList, true, false, {"Red", "Amber", "Leaf"}, {"Sky"}},
+      {"onto the closed right side", false, kMoverRightList, true, false, {"Red", "Amber", "Leaf"}, {}},
+      {"Delete with the item selected", false, kMoverLeftList, true, true, {"Red", "Leaf"}, {}},
+      {"Delete with nothing selected", false, kMoverLeftList, false, true, {"Red", "Amber", "Leaf"}, {}},
+  };
+  for (const Case& c : cases) {
+    libraryfixtures::WriteGradientLibrary(scratch.path("Right.grd"), {{"Sky", 0x4080FF}});
+    Store().CloseFile(left);
+    libraryfixtures::WriteGradientLibrary(scratch.path("Left.grd"),
+                                          {{"Red", 0xFF0000}, {"Amber", 0xFFB000}, {"Leaf", 0x30A030}});
+    bool wasOpen = false;
+    left = open_library_rsrc_file(scratch.path("Left.grd"), wasOpen);
+    current() = scratch.path("Right.grd");
+    platform::DialogAnswer answer;
+    if (c.openRight) answer.thenHit(kMoverRightOpen);
+    answer.thenLook([&](platform::Dialog& d) {
+      const platform::Rect content = d.contentBounds();
+      const platform::Rect from = d.itemRect(kMoverLeftList);
+      const platform::Rect to = c.dropItem ? d.itemRect(c.dropItem) : platform::Rect{};
+      const platform::Point press{content.x + from.x + (c.pressCell ? 60 : 150), content.y + from.y + 20};
+      const platform::Point drop{content.x + to.x + 100, content.y + to.y + 60};
+      for (auto [type, where] : {std::pair{platform::EventType::MouseDown, press},
+                                 std::pair{platform::EventType::MouseMoved, drop},
+                                 std::pair{platform::EventType::MouseUp, drop}}) {
+        platform::Event e;
+        e.type = type;
+        e.where = where;
+        e.button = 1;
+        backend.events().post(e);
+      }
+      if (c.deleteKey) {
+        platform::Event key;
+        key.type = platform::EventType::KeyDown;
+        key.character = 127;
+        key.keyCode = 127;
+        backend.events().post(key);
+      }
+    });
+    answer.thenHit(kMoverDone);
+    dialogs.script().push(answer);
+    mv_dialog(kLibraryKindGradients, {left, scratch.path("Left.grd")});
+    EXPECT_EQ(library_item_names({left}, kGradientItemType), c.left) << c.what;
+    if (c.openRight) {
+      const std::int16_t right = open_library_rsrc_file(scratch.path("Right.grd"), wasOpen);
+      EXPECT_EQ(library_item_names({right}, kGradientItemType), c.right) << c.what;
+      Store().CloseFile(right);
+    }
+    dialogs.script().clear();
+  }
+}
+
 TEST_F(MoverDialog, WithoutItsDialogTheMoverSaysSo) {
   Store().CloseFile(resources);
   resources = -1;

@@ -64,6 +64,9 @@ void CMDGradMover(const CMDParams&) {
   update_grad_selector();
 }
 
-// The weave library's owner tells the mover its file once it has one; until then the left side
-// starts closed.
-void CMDWeaveMover(const CMDParams&) { mv_dialog(kLibraryKindWeaves, {}); }
+// The weave library's owner tells the mover its file; until it does, the left side starts closed.
+void CMDWeaveMover(const CMDParams&) {
+  const MoverOwner& owner = mover_owner(kLibraryKindWeaves);
+  if (mv_dialog(kLibraryKindWeaves, owner.start ? owner.start() : MoverStart{}) && owner.changed)
+    owner.changed();
+}

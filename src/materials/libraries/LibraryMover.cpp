@@ -225,8 +225,7 @@ class MoverDialog {
       mover_.setListRect(side, {r.x, r.y, r.width, r.height - 15});
       d_.setUserItemDraw(listItem(side), [this, side](Dialog&, int, cairo_t* cr) {
         const LibraryKindRow* row = library_kind_row(mover_.kind());
-        draw_library_grid(cr, mover_.kind(), mover_.source(side),
-                          row->itemType == row->iconType ? row->iconType : row->iconType, mover_.grid(side),
+        draw_library_grid(cr, mover_.kind(), mover_.source(side), row->iconType, mover_.grid(side),
                           mover_.selectedSide() == side ? mover_.selectedCell() : -1, true);
       });
     }
@@ -322,6 +321,13 @@ class MoverDialog {
 };
 
 }  // namespace
+
+MoverOwner& mover_owner(short kind) {
+  static MoverOwner owners[kLibraryKindNozzles + 1];
+  static MoverOwner none;
+  none = {};  // a kind outside the table has none, whatever a caller stored
+  return kind >= 1 && kind <= kLibraryKindNozzles ? owners[kind] : none;
+}
 
 bool mv_dialog(short kind, const MoverStart& start) {
   const LibraryKindRow* row = library_kind_row(kind);

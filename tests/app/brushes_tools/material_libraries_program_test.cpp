@@ -21,6 +21,7 @@
 #include "materials_selectors/MaterialSelectors.h"
 #include "picture/model/Canvas.h"
 #include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
 #include "selection/SelectionCommands.h"
 
 namespace {
@@ -94,7 +95,7 @@ void WriteGradients(const std::string& path) {
 
 TEST(MaterialLibrariesProgram, TheGradientLibraryOpenedIsOpenAgainAfterARestart) {
   auto home = std::make_shared<TempDataHome>();
-  const std::string more = home->root() + "/More Gradients";
+  const std::string more = home->root() + "/More Gradients.grd";
   std::string shipped;
   {
     Program program(inprocess::kScreenWidth, inprocess::kScreenHeight, home);
@@ -102,7 +103,8 @@ TEST(MaterialLibrariesProgram, TheGradientLibraryOpenedIsOpenAgainAfterARestart)
     shipped = gradient_library.path;
     ASSERT_NE(shipped, "");
     WriteGradients(more);
-    program.context.dialogs->script().push(platform::DialogAnswer{}.type(3, more).thenHit(1));
+    program.context.dialogs->script().push(
+        platform::DialogAnswer{}.type(platform::kFileDialogPath, more).thenHit(1));
     RunCommand(program, "MenuGradientsPal|Open_Grad_Library");
     ASSERT_EQ(gradient_library.path, more);
     can_quit = true;
@@ -112,7 +114,7 @@ TEST(MaterialLibrariesProgram, TheGradientLibraryOpenedIsOpenAgainAfterARestart)
     Program program(inprocess::kScreenWidth, inprocess::kScreenHeight, home);
     ASSERT_TRUE(program.started) << program.failure;
     EXPECT_EQ(gradient_library.path, more);
-    EXPECT_EQ(GetRampFileName(), "More Gradients");
+    EXPECT_EQ(GetRampFileName(), "More Gradients.grd");
     EXPECT_EQ(gradient_state.global_ramp_name, "Sunset");
     CGradSelector& selector = CGradSelector::getInstance();
     ASSERT_EQ(selector.GetCellCount(), 2);
