@@ -66,7 +66,7 @@ void LibraryPreview::draw(cairo_t* cr, const platform::Rect& pane) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_rectangle(cr, pane.x, pane.y, pane.width, pane.height);
   cairo_fill(cr);
-  draw_library_grid(cr, kind_, source_, get_library_item_icon_ostype(kind_), grid, -1, false);
+  draw_library_grid(cr, kind_, source_, grid, -1, false);
   cairo_restore(cr);
 }
 

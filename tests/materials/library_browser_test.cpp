@@ -58,6 +58,12 @@ TEST(LibraryKinds, TheTableGivesTypesItemsAndButtons) {
     }
     EXPECT_EQ(library_is_data_based(c.kind, fileType), c.dataBased) << c.kind;
   }
+  // What a cell shows: the picture of the item's name where the kind keeps small pixel pictures.
+  struct Picture {
+    short kind;
+    std::uint32_t type;
+  } pictures[] = {{1, Code("QZPI")}, {2, 0}, {6, Code("QZRI")}, {7, Code("QZWI")}, {8, 0}, {9, 0}};
+  for (const Picture& p : pictures) EXPECT_EQ(library_kind_row(p.kind)->pictureType, p.type) << p.kind;
   // A script library kept as a resource file is not data-based; the presets file serves four kinds.
   EXPECT_FALSE(library_is_data_based(kLibraryKindScripts, fourCharCode("QZSE")));
   std::uint32_t types[2] = {};
@@ -269,8 +275,7 @@ TEST_F(LibraryBrowser, AMissingThumbnailDrawsThePlaceholderAndTheName) {
     platform::CairoContext cr(cell);
     LibrarySource source;
     source.portA = port.get();
-    draw_library_item_icon(cr, kLibraryKindPatterns, source, fourCharCode("PICT"), "Bare", {0, 0, 40, 55},
-                           false, false);
+    draw_library_item_icon(cr, kLibraryKindPatterns, source, "Bare", {0, 0, 40, 55}, false, false);
   }
   // The icon square shows the grey pattern (no red), the label is drawn in black.
   bool red = false, dark = false;

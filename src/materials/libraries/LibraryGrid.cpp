@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/ResourceStore.h"
+#include "materials/libraries/LibraryKinds.h"
 #include "materials/portfolios/PortfolioFiles.h"
 #include "picture/pixels/PicBuffers.h"
 #include "platform/surfaces/Font.h"
@@ -77,6 +78,7 @@ bool draw_pic(cairo_t* cr, const std::vector<std::uint8_t>& pic, const platform:
 
 bool draw_resource_icon(cairo_t* cr, const LibrarySource& source, std::uint32_t iconType,
                         const std::string& name, const platform::Rect& into) {
+  if (!iconType) return false;  // a kind whose pictures are not small pixel pictures
   platform::ResourceStore& store = platform::ResourceStore::Instance();
   platform::CurrentResourceFileScope use(source.file);
   if (!use.ok()) return false;
@@ -165,16 +167,16 @@ LibraryGrid redo_list_display(const LibrarySource& source, std::uint32_t itemTyp
   return grid;
 }
 
-void draw_library_item_icon(cairo_t* cr, short kind, const LibrarySource& source, std::uint32_t iconType,
-                            const std::string& name, const platform::Rect& cell, bool selected,
-                            bool noLabel) {
-  (void)kind;
+void draw_library_item_icon(cairo_t* cr, short kind, const LibrarySource& source, const std::string& name,
+                            const platform::Rect& cell, bool selected, bool noLabel) {
+  const LibraryKindRow* row = library_kind_row(kind);
   fill(cr, cell, name.empty() ? 1.0 : 0xC0 / 255.0);
   if (name.empty()) return;
   frame(cr, cell, 0, 0, 0);
   const platform::Rect icon{cell.x + kIconInset, cell.y + kIconInset, kIconSide, kIconSide};
-  const bool drawn = source.portA || source.portB ? draw_portfolio_icon(cr, source, name, icon)
-                                                  : draw_resource_icon(cr, source, iconType, name, icon);
+  const bool drawn = source.portA || source.portB
+                         ? draw_portfolio_icon(cr, source, name, icon)
+                         : draw_resource_icon(cr, source, row ? row->pictureType : 0, name, icon);
   if (!drawn) placeholder(cr, {cell.x, cell.y, cell.width - 2, std::min(47, cell.height)});
   if (!noLabel) {
     const platform::Rect label{cell.x + 2, cell.y + 37, cell.width - 4, 10};
@@ -189,16 +191,15 @@ void draw_library_item_icon(cairo_t* cr, short kind, const LibrarySource& source
   if (selected) frame(cr, cell, 1, 0, 0);
 }
 
-void draw_library_grid(cairo_t* cr, short kind, const LibrarySource& source, std::uint32_t iconType,
-                       const LibraryGrid& grid, int selected, bool noLabel) {
+void draw_library_grid(cairo_t* cr, short kind, const LibrarySource& source, const LibraryGrid& grid,
+                       int selected, bool noLabel) {
   const LibraryGridShape& s = grid.shape;
   fill(cr, s.view, 1.0);
   for (int row = 0; row < s.visibleRows; ++row)
     for (int column = 0; column < s.columns; ++column) {
       const int cell = (grid.top + row) * s.columns + column;
       const std::string name = cell < int(grid.names.size()) ? grid.names[std::size_t(cell)] : std::string();
-      draw_library_item_icon(cr, kind, source, iconType, name, grid.cellRect(cell), cell == selected,
-                             noLabel);
+      draw_library_item_icon(cr, kind, source, name, grid.cellRect(cell), cell == selected, noLabel);
     }
   frame(cr, {s.view.x, s.view.y, s.view.width + 1, s.view.height + 1}, 0, 0, 0);
 }

@@ -52,12 +52,12 @@ std::vector<std::string> library_item_names(const LibrarySource& source, std::ui
 LibraryGrid redo_list_display(const LibrarySource& source, std::uint32_t itemType, const platform::Rect& rect,
                               bool mover);
 
-// Draws one cell: white when empty, else light grey with a black frame, the item's 30 x 30 icon
-// (the grey placeholder when it cannot be had), its name below unless `noLabel`, a red frame when
-// `selected`.
-void draw_library_item_icon(cairo_t* cr, short kind, const LibrarySource& source, std::uint32_t iconType,
-                            const std::string& name, const platform::Rect& cell, bool selected, bool noLabel);
+// Draws one cell: white when empty, else light grey with a black frame, the item's 30 x 30
+// picture (its kind's picture of the same name, a portfolio item's thumbnail; the grey placeholder
+// when it cannot be had), its name below unless `noLabel`, a red frame when `selected`.
+void draw_library_item_icon(cairo_t* cr, short kind, const LibrarySource& source, const std::string& name,
+                            const platform::Rect& cell, bool selected, bool noLabel);
 // Every visible cell of a grid, then its frame (the rectangle enlarged by one at the bottom and
 // right).
-void draw_library_grid(cairo_t* cr, short kind, const LibrarySource& source, std::uint32_t iconType,
-                       const LibraryGrid& grid, int selected, bool noLabel);
+void draw_library_grid(cairo_t* cr, short kind, const LibrarySource& source, const LibraryGrid& grid,
+                       int selected, bool noLabel);

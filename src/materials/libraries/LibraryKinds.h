@@ -32,12 +32,13 @@ struct LibraryKindRow {
   short kind;
   LibraryStorage storage;
   std::uint32_t fileType;
-  std::uint32_t secondType;  // 0: none
-  std::uint32_t iconType;    // the item type the browser lists ('PICT' for portfolio kinds)
-  std::uint32_t itemType;    // the item type the mover copies
-  bool newLibrary;           // the browser's New Library button is enabled
-  LibraryText title;         // the browser's title
-  LibraryText prompt;        // the new library's save prompt
+  std::uint32_t secondType;   // 0: none
+  std::uint32_t iconType;     // the item type the browser lists ('PICT' for portfolio kinds)
+  std::uint32_t itemType;     // the item type the mover copies
+  std::uint32_t pictureType;  // the small pixel picture of the same name a cell shows; 0: none
+  bool newLibrary;            // the browser's New Library button is enabled
+  LibraryText title;          // the browser's title
+  LibraryText prompt;         // the new library's save prompt
   LibraryText moverTitle, moverLabel, openTitle, renameTitle;
 };
 

@@ -224,8 +224,7 @@ class MoverDialog {
       const platform::Rect r = d_.itemRect(listItem(side));
       mover_.setListRect(side, {r.x, r.y, r.width, r.height - 15});
       d_.setUserItemDraw(listItem(side), [this, side](Dialog&, int, cairo_t* cr) {
-        const LibraryKindRow* row = library_kind_row(mover_.kind());
-        draw_library_grid(cr, mover_.kind(), mover_.source(side), row->iconType, mover_.grid(side),
+        draw_library_grid(cr, mover_.kind(), mover_.source(side), mover_.grid(side),
                           mover_.selectedSide() == side ? mover_.selectedCell() : -1, true);
       });
     }

@@ -413,6 +413,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert("CMDApplyBrushStrokeToMovie");
   // Canvas ▸ Color Management… (Preferences ▸ Color Management… as well).
   handlers.insert("CMDOutputPreviewOptions");
+  // The library movers of papers, gradients, weaves, patterns, nozzles and the image portfolio.
+  handlers.insert({"CMDPaperMover", "CMDGradMover", "CMDWeaveMover", "CMDPatternMover", "CMDNozzleMover",
+                   "CMDFloaterMover"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
