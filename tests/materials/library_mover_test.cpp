@@ -369,6 +369,52 @@ TEST_F(MoverDialog, DragsAndDeleteByWhereTheyEnd) {
   }
 }
 
+// A double click on an item asks for its new name in dialog 46; OK renames it, Cancel does not.
+TEST_F(MoverDialog, ADoubleClickRenamesThroughTheNameDialog) {
+  struct Case {
+    const char* what;
+    int hit;
+    std::vector<std::string> names;
+    bool changed;
+  } cases[] = {
+      {"OK", 1, {"Red", "Saffron", "Leaf"}, true},
+      {"Cancel", 2, {"Red", "Amber", "Leaf"}, false},
+  };
+  for (const Case& c : cases) {
+    Store().CloseFile(left);
+    libraryfixtures::WriteGradientLibrary(scratch.path("Left.grd"),
+                                          {{"Red", 0xFF0000}, {"Amber", 0xFFB000}, {"Leaf", 0x30A030}});
+    bool wasOpen = false;
+    left = open_library_rsrc_file(scratch.path("Left.grd"), wasOpen);
+    platform::DialogAnswer answer;
+    answer.thenLook([&](platform::Dialog& d) {
+      const platform::Rect content = d.contentBounds();
+      const platform::Rect list = d.itemRect(kMoverLeftList);
+      const platform::Point at{content.x + list.x + 60, content.y + list.y + 20};
+      for (int click = 0; click < 2; ++click)
+        for (platform::EventType type : {platform::EventType::MouseDown, platform::EventType::MouseUp}) {
+          platform::Event e;
+          e.type = type;
+          e.where = at;
+          e.button = 1;
+          backend.events().post(e);
+        }
+    });
+    answer.thenHit(kMoverDone);
+    dialogs.script().push(answer);
+    dialogs.script().push(platform::DialogAnswer::hit(c.hit, kMoverRenameDialog).type(3, "Saffron"));
+    EXPECT_EQ(mv_dialog(kLibraryKindGradients, {left, scratch.path("Left.grd")}), c.changed) << c.what;
+    EXPECT_EQ(library_item_names({left}, kGradientItemType), c.names) << c.what;
+    const platform::DialogRecord* renamed = nullptr;
+    for (const platform::DialogRecord& r : dialogs.recorder().records())
+      if (r.templateId == kMoverRenameDialog) renamed = &r;
+    ASSERT_NE(renamed, nullptr) << c.what;
+    EXPECT_EQ(renamed->title, "Rename Gradient");
+    dialogs.script().clear();
+    dialogs.recorder().clear();
+  }
+}
+
 TEST_F(MoverDialog, WithoutItsDialogTheMoverSaysSo) {
   Store().CloseFile(resources);
   resources = -1;
