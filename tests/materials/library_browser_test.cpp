@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LibraryFixtures.h"
+#include "LiveDialogSteps.h"
 #include "MaterialAlerts.h"
 #include "MaterialScratch.h"
 #include "ReferenceScreens.h"
@@ -18,6 +19,11 @@
 #include "materials/LibraryBrowser.h"
 #include "materials/MaterialHooks.h"
 #include "materials/libraries/GlobalLibraries.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/controls/ListView.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/dialogs/FileDialogLive.h"
 #include "platform/surfaces/Surface.h"
 
 namespace {
@@ -287,6 +293,88 @@ TEST_F(LibraryBrowser, AMissingThumbnailDrawsThePlaceholderAndTheName) {
     }
   EXPECT_FALSE(red);
   EXPECT_TRUE(dark);
+}
+
+// The browser as the user sees it: the open dialog with the library files alone, a library's
+// items in the preview pane once it is clicked, and the web button ending it.
+class LibraryBrowserOnScreen : public LibraryBrowser {
+ protected:
+  void SetUp() override {
+    LibraryBrowser::SetUp();
+    host.setAnswersAutomatically(false);
+    platform::DialogHost::setCurrent(&host);
+    // The program's adapter in short: the live file dialog with the request's pane and buttons.
+    material_hooks().open_library_dialog = [](const LibraryDialogRequest& r, std::string& chosen,
+                                              int& pressed) {
+      platform::FileDialogRequest request;
+      request.title = r.title;
+      request.folder = r.folder;
+      request.show = [](const std::string& path, bool folder) {
+        return folder || std::filesystem::path(path).extension() == ".grd";
+      };
+      for (const LibraryDialogRequest::Button& b : r.buttons)
+        request.buttons.push_back({b.caption, b.enabled});
+      request.buttonPressed = [&pressed](int button) { pressed = button; };
+      request.preview = r.preview;
+      request.previewWidth = r.previewWidth;
+      chosen = platform::RunFileDialog(request);
+      return !chosen.empty();
+    };
+  }
+  void TearDown() override {
+    platform::DialogHost::setCurrent(nullptr);
+    LibraryBrowser::TearDown();
+  }
+  platform::Point at(int x, int y) const {
+    const platform::Point o = platform::LiveFileDialogOrigin(800, 600);
+    return {o.x - (kBrowserPreviewWidth + 16) / 2 + x, o.y + y};
+  }
+  void click(platform::Point p) {
+    for (platform::EventType type : {platform::EventType::MouseDown, platform::EventType::MouseUp}) {
+      platform::Event e;
+      e.type = type;
+      e.where = p;
+      e.button = 1;
+      screen.inject(e);
+    }
+  }
+  // The folder shown lies under the scratch root, which differs from run to run: its text is
+  // covered with the dialog's background before the screen is compared.
+  void look(const std::string& name) {
+    screen.screen().compose();
+    platform::Surface shot = screen.screen().surface().clone();
+    const platform::Point text = at(16, 14);
+    const std::uint32_t background = shot.pixel(text.x - 4, text.y);
+    for (int y = text.y; y < text.y + 18; ++y)
+      for (int x = text.x; x < text.x + 310; ++x) shot.setPixel(x, y, background);
+    referencescreens::ExpectLikeReference(shot, name, 40);
+  }
+
+  platform::HeadlessBackend screen{800, 600};
+  platform::DialogHost host{screen};
+};
+
+TEST_F(LibraryBrowserOnScreen, AClickedLibraryShowsItsItemsAndTheWebButtonEndsTheBrowser) {
+  libraryfixtures::WriteGradientLibrary(scratch.path("Shades.grd"), {{"Red", 0xFF0000},
+                                                                     {"Amber", 0xFFB000},
+                                                                     {"Leaf", 0x30A030},
+                                                                     {"Sky", 0x4080FF},
+                                                                     {"Plum", 0x803080},
+                                                                     {"Ink", 0x101010}});
+  std::ofstream(scratch.path("notes.txt")) << "not a library";
+  const platform::Point firstRow = at(16 + 40, 44 + platform::ListView::kHeaderHeight + 9);
+  // New Library (dimmed for gradients) and then the web button along the bottom.
+  const platform::Point webButton = at(16 + 97 + 8 + 60, 360 - 36 + 12);
+  platform::testing::Steps steps(screen, {[&] { click(firstRow); },
+                                          [&] {
+                                            look("library-browser.png");
+                                            click(webButton);
+                                          }});
+  std::string path = scratch.folder() + "/";
+  EXPECT_FALSE(library_browser(kLibraryKindGradients, path));
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(web.size(), 1u) << "the web page asked for";
+  EXPECT_EQ(path, scratch.folder() + "/");
 }
 
 }  // namespace

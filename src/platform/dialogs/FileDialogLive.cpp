@@ -137,10 +137,13 @@ Point LiveFileDialogOrigin(const Rect& over, int height, int screenWidth, int sc
 std::string RunLiveFileDialog(DialogHost& host, const FileDialogRequest& request) {
   Dialog dialog(host, Template(request), request.save ? kSaveFileDialogId : kOpenFileDialogId);
   const Screen& screen = host.backend().screen();
-  dialog.moveContentTo(
+  Point origin =
       request.over.width > 0 && request.over.height > 0
           ? LiveFileDialogOrigin(request.over, LiveFileDialogHeight(request), screen.width(), screen.height())
-          : LiveFileDialogOrigin(screen.width(), screen.height()));
+          : LiveFileDialogOrigin(screen.width(), screen.height());
+  // A preview pane widens the window on both sides of where it would stand.
+  origin.x = std::max(0, origin.x - (Width(request) - kWidth) / 2);
+  dialog.moveContentTo(origin);
   LiveState state;
   ListView list({{"Name", kWidth - 48}}, [&state](std::uint32_t row, int) {
     if (row == 0 || row > state.entries.size()) return std::string();
