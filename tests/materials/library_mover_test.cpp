@@ -191,6 +191,52 @@ TEST_F(MoverPortfolios, ACopyReplacesTheItemOfItsNameOnlyOnceItStands) {
   EXPECT_EQ(other->header.items, 2);
 }
 
+// A group travels with its children, each with its own tiles, the copy's table naming the copies.
+TEST_F(MoverPortfolios, AGroupIsCopiedWithItsChildren) {
+  const attr_pointer layer = libraryfixtures::AddItem(user.get(), "Leaf", 0x0030A030);
+  // Make the layer a child: not top-level, and not counted among the file's items.
+  std::uint32_t type = 0;
+  port_handle child = read_attr(user.get(), layer, type);
+  item_attr_record childItem = item_record_of(*child);
+  childItem.flags = 0;
+  std::memcpy(child->data(), &childItem, sizeof childItem);
+  ASSERT_TRUE(write_attr_body(user.get(), layer.tile, layer.offset + kAttrHeaderSize, child->data(),
+                              std::int32_t(child->size()), kAttrItem));
+  --user->header.items;
+  item_attr_record group;
+  group.flags = kItemGroup | kItemTopLevel;
+  group.rows = 1;
+  set_item_name(group, "Bunch");
+  std::vector<std::uint8_t> body(kItemRecordFixed + 8);
+  std::memcpy(body.data(), &group, sizeof group);
+  std::memcpy(body.data() + kItemRecordFixed, &layer, 8);
+  attr_pointer at;
+  ASSERT_GE(add_attr_record(user.get(), body.data(), std::int32_t(body.size()), at, kAttrItem), 0);
+  ++user->header.items;
+  ASSERT_TRUE(write_port_header(user.get()));
+
+  ASSERT_TRUE(pf_copy_item(user.get(), nullptr, other.get(), "Bunch", true));
+  EXPECT_EQ(other->header.items, 1) << "the child is no item of its own";
+  port_handle copied = get_FLOT_resource(other.get(), "Bunch");
+  ASSERT_TRUE(copied);
+  attr_pointer copiedChild;
+  std::memcpy(&copiedChild, copied->data() + kItemRecordFixed, 8);
+  port_handle childBody = read_attr(other.get(), copiedChild, type);
+  ASSERT_TRUE(childBody);
+  EXPECT_EQ(type, kAttrItem);
+  std::int32_t tile;
+  std::memcpy(&tile, childBody->data() + kItemRecordFixed, 4);
+  std::vector<std::uint8_t> pixels(kDataTileBytes);
+  ASSERT_TRUE(read_data_tile(other.get(), tile, pixels.data()));
+  std::uint32_t pixel;
+  std::memcpy(&pixel, pixels.data(), 4);
+  EXPECT_EQ(pixel, 0x0030A030u);
+  // Removing the copy takes its child along and leaves the source as it was.
+  EXPECT_TRUE(delete_data_portfolio_item(other.get(), "Bunch"));
+  EXPECT_EQ(other->header.items, 0);
+  EXPECT_TRUE(get_FLOT_resource(user.get(), "Bunch"));
+}
+
 TEST_F(MoverPortfolios, AFailedCopyTakesBackWhatItAdded) {
   libraryfixtures::AddItem(user.get(), "Brick", 0x00AA3300);
   libraryfixtures::AddItem(other.get(), "Brick", 0x00111111);
