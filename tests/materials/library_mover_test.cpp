@@ -120,6 +120,36 @@ TEST_F(MoverLibraries, HighWaterMarkStartsAtOneForLooksAndZeroOtherwise) {
   EXPECT_EQ(high_water_mark(looks, chunks), 8);
 }
 
+// A brush look and its chunks take ids above the largest look or chunk of the destination; its
+// picture goes with it under an id of its own.
+TEST_F(MoverLibraries, ALookAndItsChunksTakeTheIdsAfterTheHighestOne) {
+  const platform::ResType looks = platform::fourCharCode("BLKS"), chunks = platform::fourCharCode("BLKC"),
+                          picture = platform::fourCharCode("PIKT");
+  {
+    platform::CurrentResourceFileScope use(left);
+    ASSERT_TRUE(Store().Add({1}, looks, 200, std::string("Chalk")));
+    ASSERT_TRUE(Store().Add({2}, chunks, 201));
+    ASSERT_TRUE(Store().Add({3}, chunks, 202));
+    ASSERT_TRUE(Store().Add({4}, chunks, 204));  // past a gap: not the look's
+    ASSERT_TRUE(Store().Add({5}, picture, 300, std::string("Chalk")));
+  }
+  {
+    platform::CurrentResourceFileScope use(right);
+    ASSERT_TRUE(Store().Add({9}, chunks, 7));
+  }
+  ASSERT_TRUE(copy_item(kLibraryKindLooks, left, right, "Chalk"));
+  platform::CurrentResourceFileScope use(right);
+  EXPECT_EQ(IdOf(right, looks, "Chalk"), 8);
+  for (std::int16_t id : {9, 10}) EXPECT_TRUE(Store().GetOne(chunks, id)) << id;
+  EXPECT_FALSE(Store().GetOne(chunks, 11)) << "the chunk past the gap stays behind";
+  EXPECT_NE(IdOf(right, picture, "Chalk"), -1);
+  // Removed with its chunks and picture.
+  ASSERT_TRUE(delete_item(kLibraryKindLooks, right, "Chalk"));
+  EXPECT_FALSE(Store().GetOne(chunks, 9));
+  EXPECT_EQ(IdOf(right, picture, "Chalk"), -1);
+  EXPECT_TRUE(Store().GetOne(chunks, 7)) << "another look's chunk stays";
+}
+
 TEST_F(MoverLibraries, OneLibraryIsNeverOpenOnBothSides) {
   LibraryMover mover(kLibraryKindGradients, {left, scratch.path("Left.grd")});
   EXPECT_FALSE(mover.openSide(LibraryMover::kRight, scratch.path("Left.grd")));

@@ -60,12 +60,13 @@ std::optional<std::vector<Piece>> take_pieces(const LibraryKindRow& row, const I
   Store().Release(item);
   for (std::uint32_t type : parts.named) {
     if (!type) continue;
-    // Papers' icons are made again by the destination; the others travel with the item.
+    // Papers' icons are made again by the destination; a look travels with its 'PIKT' picture
+    // alone (an old 'PICT' one would need the looks' own conversion).
     if (copying && row.kind == kLibraryKindPapers) continue;
+    if (copying && row.kind == kLibraryKindLooks && type != fourCharCode("PIKT")) continue;
     if (ResourceHandle companion = Store().GetOneNamed(type, name)) {
       pieces.push_back({type, 0, name, companion->data});
       Store().Release(companion);
-      if (copying && row.kind == kLibraryKindLooks) break;  // the one picture: 'PIKT' before 'PICT'
     }
   }
   if (parts.sameId)
@@ -152,7 +153,6 @@ bool copy_item(short kind, std::int16_t src, std::int16_t dst, const std::string
     // A look's picture takes an id of its own; the other companions share the item's.
     if (kind == kLibraryKindLooks && piece.type != row->itemType && !piece.offset)
       pieceId = Store().UniqueOneID(piece.type);
-    if (kind == kLibraryKindLooks && piece.type == fourCharCode("PICT")) piece.type = fourCharCode("PIKT");
     if (!Store().Add(std::move(piece.data), piece.type, pieceId, piece.name) && piece.type == row->itemType)
       return false;
   }
