@@ -341,6 +341,13 @@ std::string ResourceStore::FilePath(std::int16_t ref) const {
   return file ? file->path : std::string();
 }
 
+std::int16_t ResourceStore::OpenReference(const std::string& path) const {
+  const std::string canonical = CanonicalPath(path);
+  for (const auto& f : files_)
+    if (f->path == canonical) return f->ref;
+  return -1;
+}
+
 short ResourceStore::WriteFile(File& file) {
   if (!file.writable) return kResWritePermissionErr;
   ResourceFileImage image;

@@ -89,6 +89,9 @@ class ResourceStore {
   short UseFile(std::int16_t file);
   std::int16_t CurrentFile() const;  // -1 when none is open
   std::string FilePath(std::int16_t file) const;
+  // The reference of the file at `path` when it is open already (without making it current), -1
+  // when it is not.
+  std::int16_t OpenReference(const std::string& path) const;
 
   // Writes the file if anything in it changed: through a temp file in the same
   // folder, flushed to disk, that then replaces the old file.

@@ -1,88 +1,134 @@
 #include "materials/LibraryBrowser.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
-#include <memory>
-
-#include "base/ParamText.h"
+#include "base/ResourceStore.h"
+#include "materials/MaterialFiles.h"
+#include "materials/MaterialHooks.h"
 #include "materials/MaterialStrings.h"
+#include "materials/libraries/GlobalLibraries.h"
+#include "materials/portfolios/PortfolioFiles.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
 
 namespace {
 
-constexpr int kOpen = 1;
-constexpr int kCancel = 2;
-constexpr int kPathField = 3;
+namespace fs = std::filesystem;
 
-// The kinds offered, with the name the dialog gives them.
-struct LibraryKindName {
-  short kind;
-  const char* name;
-};
-constexpr LibraryKindName kOfferedKinds[] = {{1, "paper"},
-                                             {kLibraryKindSelections, "selection"},
-                                             {kLibraryKindLooks, "brush looks"},
-                                             {kLibraryKindScripts, "script"},
-                                             {kLibraryKindPortfolio, "image portfolio"},
-                                             {6, "gradient"},
-                                             {9, "pattern"},
-                                             {10, "nozzle"}};
-
-const char* offered_kind_name(short kind) {
-  for (const LibraryKindName& k : kOfferedKinds)
-    if (k.kind == kind) return k.name;
-  return nullptr;
-}
-
-bool is_file(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+std::string folder_of(const std::string& path) {
+  std::error_code ec;
+  if (path.empty()) return {};
+  if (fs::is_directory(path, ec)) return path;
+  return fs::path(path).parent_path().string();
 }
 
 }  // namespace
 
-bool library_browser(short kind, std::string& path) {
-  const char* kindName = offered_kind_name(kind);
-  platform::DialogHost* host = platform::DialogHost::current();
-  if (!kindName || !host) return false;
-  std::string error;
-  std::unique_ptr<platform::Dialog> dialog =
-      platform::Dialog::load(*host, kLibraryBrowserDialog, error, platform::Dialog::Showing::Hidden);
-  if (!dialog) return false;
-  platform::setParamText(0, kindName);
-  dialog->setItemText(kPathField, path);
-  dialog->show();
-  for (;;) {
-    dialog->setItemEnabled(kOpen, !dialog->itemText(kPathField).empty());
-    const int hit = dialog->modal();
-    if (hit == kCancel || hit <= 0) return false;
-    if (hit != kOpen) continue;
-    // Only a file that exists can be opened; anything else leaves the dialog up.
-    const std::string chosen = dialog->itemText(kPathField);
-    if (!is_file(chosen)) {
-      host->beep();
-      continue;
+void LibraryPreview::take(const std::string& path) {
+  if (path == path_) return;
+  close();
+  path_ = path;
+  const LibraryKindRow* row = library_kind_row(kind_);
+  std::error_code ec;
+  if (!row || path.empty() || !fs::is_regular_file(path, ec)) return;
+  if (row->storage == LibraryStorage::Portfolio) {
+    if (portfolio_port* global = global_port_for(path)) {
+      source_.portA = global;
+      return;
     }
-    path = chosen;
-    return true;
+    source_.portA = open_port_file(path);
+    ownsFile_ = source_.portA != nullptr;
+    opens_ += ownsFile_ ? 1 : 0;
+    return;
   }
+  if (row->storage == LibraryStorage::ScriptData) return;  // script files show no preview here
+  bool wasOpen = false;
+  source_.file = open_library_rsrc_file(path, wasOpen);
+  ownsFile_ = source_.file != -1 && !wasOpen;
+  opens_ += ownsFile_ ? 1 : 0;
+}
+
+void LibraryPreview::close() {
+  if (ownsFile_) {
+    if (source_.portA) close_port_file(source_.portA);
+    if (source_.file != -1) platform::ResourceStore::Instance().CloseFile(source_.file);
+  }
+  source_ = {};
+  ownsFile_ = false;
+  path_.clear();
+}
+
+void LibraryPreview::draw(cairo_t* cr, const platform::Rect& pane) {
+  const platform::Rect listRect{pane.x, pane.y, pane.width - 1, pane.height - 15};
+  const LibraryGrid grid = redo_list_display(source_, get_library_item_icon_ostype(kind_), listRect, false);
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_rectangle(cr, pane.x, pane.y, pane.width, pane.height);
+  cairo_fill(cr);
+  draw_library_grid(cr, kind_, source_, grid, -1, false);
+  cairo_restore(cr);
+}
+
+bool library_browser(short kind, std::string& path) {
+  const LibraryKindRow* row = library_kind_row(kind);
+  auto dialog = material_hooks().open_library_dialog;
+  if (!row || !dialog) return false;
+  LibraryDialogRequest request;
+  request.title = library_text(row->title);
+  request.folder = folder_of(path);
+  std::uint32_t types[2];
+  request.types.assign(types, types + library_browser_types(kind, types));
+  request.buttons = {{material_string(1, 7, "New Library"), row->newLibrary},
+                     {material_string(1, 8, "More Libraries\u2026"), true}};
+  LibraryPreview preview(kind);
+  request.preview = [&preview](cairo_t* cr, const platform::Rect& pane, const std::string& file) {
+    preview.take(file);
+    preview.draw(cr, pane);
+  };
+  request.previewWidth = kBrowserPreviewWidth;
+  std::string chosen;
+  int pressed = -1;
+  const bool picked = dialog(request, chosen, pressed);
+  preview.close();
+  if (!picked) {
+    if (pressed == kBrowserWeb) {
+      if (auto web = material_hooks().open_web_address)
+        web(material_string(400, 155, "https://jotterine.example.org/libraries"));
+      return false;
+    }
+    if (pressed == kBrowserNewLibrary && row->newLibrary) return new_library(kind, path);
+    return false;
+  }
+  path = chosen;
+  return true;
+}
+
+bool new_library(short kind, std::string& path) {
+  const LibraryKindRow* row = library_kind_row(kind);
+  auto save = material_hooks().save_library_dialog;
+  if (!row || !save) return false;
+  std::string chosen;
+  if (!save(library_text(row->prompt), material_string(1, 6, "Untitled Library"), row->fileType,
+            folder_of(path), chosen))
+    return false;
+  if (row->storage == LibraryStorage::Portfolio) {
+    if (!create_port_file(chosen, row->fileType)) return false;
+  } else if (row->storage == LibraryStorage::Resources) {
+    std::error_code ec;
+    fs::remove(chosen, ec);
+    if (platform::ResourceStore::Instance().CreateFile(chosen) != 0) {
+      material_stop_alert(kAlertLibraryNotOpened, fs::path(chosen).filename().string());
+      return false;
+    }
+  } else {
+    return false;  // script data files are made by the scripts' own library
+  }
+  path = chosen;
+  return true;
 }
 
 namespace {
-
-// The kinds' names in the lost-item message, as string list and index.
-struct LostItemKind {
-  short kind;
-  short list, index;
-  const char* shipped;
-};
-constexpr LostItemKind kLostItemKinds[] = {
-    {1, 400, 36, "paper"},           {2, 1, 289, "path"},     {3, 400, 25, "brush look"},
-    {4, 400, 28, "script"},          {5, 1, 233, "image"},    {6, 400, 27, "gradient"},
-    {7, 400, 26, "weave"},           {9, 1, 358, "pattern"},  {10, 400, 29, "nozzle"},
-    {11, 400, 135, "brush library"}, {12, 400, 136, "brush"},
-};
 
 // The texts of each mode: message format, first button, second button.
 struct LostItemTexts {
@@ -134,8 +180,7 @@ bool handle_lost_lib_item(short kind, const std::string& item, short mode) {
       platform::Dialog::load(*host, kLostItemDialog, error, platform::Dialog::Showing::Hidden);
   if (!dialog) return false;
   std::string kindName;
-  for (const LostItemKind& k : kLostItemKinds)
-    if (k.kind == kind) kindName = material_string(k.list, k.index, k.shipped);
+  get_library_item_str(kind, kindName);
   const LostItemTexts& texts = kLostItemTexts[mode == 1 ? 1 : 0];
   dialog->setItemText(kGoOn, material_string(400, texts.go_on, texts.shipped[1]));
   dialog->setItemText(kStop, material_string(400, texts.stop, texts.shipped[2]));

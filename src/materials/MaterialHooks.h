@@ -3,9 +3,27 @@
 // alert answers 1 (its first item) and nothing is shown.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+struct LibraryDialogRequest;
+struct portfolio_port;
 
 struct MaterialHooks {
+  // The program's open dialog as the library browser shows it: true with the chosen file in
+  // `chosen`; a custom button pressed ends it with false and the button (from 0) in `pressed`.
+  bool (*open_library_dialog)(const LibraryDialogRequest& request, std::string& chosen,
+                              int& pressed) = nullptr;
+  // The save dialog of a new library of `fileType` (the name gets the type's extension): true
+  // with the path chosen.
+  bool (*save_library_dialog)(const std::string& prompt, const std::string& name, std::uint32_t fileType,
+                              const std::string& folder, std::string& chosen) = nullptr;
+  // Opens a web address in the user's browser.
+  void (*open_web_address)(const std::string& address) = nullptr;
+  // The portfolio files the program keeps open while it runs (the image portfolio, the pattern
+  // and nozzle libraries): the browser and the mover use them and never close them.
+  std::vector<portfolio_port*> (*global_ports)() = nullptr;
   // Stop alert `id` with `text` as its first text (^0); the item that closed it.
   short (*stop_alert)(short id, const std::string& text) = nullptr;
   // Caution alert `id` with two texts (^0, ^1); the item that closed it.

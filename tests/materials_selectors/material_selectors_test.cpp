@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PlainLibraryDialog.h"
 #include "ScopedRestore.h"
 #include "SelectorLibraries.h"
 #include "TestPaths.h"
@@ -252,12 +253,14 @@ class LibraryButtons : public MaterialSelectorsTest {
     resources = ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
     ASSERT_NE(resources, -1) << "the program's resource file is missing";
     platform::DialogHost::setCurrent(&dialogs);
+    install_plain_library_dialog();
   }
   void TearDown() override {
     platform::DialogHost::setCurrent(nullptr);
     ResourceStore::Instance().CloseFile(resources);
     MaterialSelectorsTest::TearDown();
   }
+  ScopedRestore<MaterialHooks> keepHooks{material_hooks()};
   platform::HeadlessBackend backend{640, 480};
   platform::DialogHost dialogs{backend};
   short resources = -1;
@@ -269,11 +272,13 @@ TEST_F(LibraryButtons, AnotherPaperLibraryReplacesTheWorkingCopyAndTheList) {
   WriteLibrary(scratch.path("Elsewhere"), kPaperItemType,
                {{"Linen", Paper(70)}, {"Felt", Paper(80)}, {"Rice", Paper(90)}});
 
-  dialogs.script().push(platform::DialogAnswer{}.type(3, scratch.path("Elsewhere")).thenHit(2));
+  dialogs.script().push(
+      platform::DialogAnswer{}.type(platform::kFileDialogPath, scratch.path("Elsewhere")).thenHit(2));
   EXPECT_FALSE(do_paper_library()) << "cancelled";
   EXPECT_EQ(paper_names(), (std::vector<std::string>{"Coarse", "Fine"}));
 
-  dialogs.script().push(platform::DialogAnswer{}.type(3, scratch.path("Elsewhere")).thenHit(1));
+  dialogs.script().push(
+      platform::DialogAnswer{}.type(platform::kFileDialogPath, scratch.path("Elsewhere")).thenHit(1));
   EXPECT_TRUE(do_paper_library());
   EXPECT_EQ(paper_library.path, scratch.path("Papers")) << "the working copy stays where it was";
   EXPECT_EQ(paper_names(), (std::vector<std::string>{"Linen", "Felt", "Rice"}));
@@ -295,14 +300,16 @@ TEST_F(LibraryButtons, AnotherGradientLibraryIsOpenedAndItsPathGiven) {
   build_ramp_icons();
   ASSERT_TRUE(open_ramp_file(scratch.path("Gradients")));
   std::string chosen;
-  dialogs.script().push(platform::DialogAnswer{}.type(3, scratch.path("More")).thenHit(1));
+  dialogs.script().push(
+      platform::DialogAnswer{}.type(platform::kFileDialogPath, scratch.path("More")).thenHit(1));
   EXPECT_TRUE(ramp_library_btn_proc(chosen));
   EXPECT_EQ(chosen, scratch.path("More"));
   EXPECT_EQ(CGradSelector::getInstance().GetKey(0), "Sunset");
   EXPECT_EQ(gradient_state.global_ramp_name, "Sunset");
 
   chosen.clear();
-  dialogs.script().push(platform::DialogAnswer{}.type(3, scratch.path("Gradients")).thenHit(2));
+  dialogs.script().push(
+      platform::DialogAnswer{}.type(platform::kFileDialogPath, scratch.path("Gradients")).thenHit(2));
   EXPECT_FALSE(ramp_library_btn_proc(chosen));
   EXPECT_EQ(chosen, "");
   EXPECT_EQ(GetRampFileName(), "More");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DialogTestSupport.h"
+#include "LiveDialogSteps.h"
 #include "ReferenceScreens.h"
 #include "base/Clock.h"
 #include "platform/dialogs/FileDialogLive.h"
@@ -178,39 +179,6 @@ TEST_F(LiveFileDialog, TheExtraButtonChoosesWhatItsActionGives) {
   EXPECT_EQ(RunLiveFileDialog(host_, r), "");
   EXPECT_EQ(asked.size(), 2u);
 }
-
-// Runs the next step whenever the input queued is used up, from a timer of the event wait, so
-// that a test looks at the screen while the dialog, or a pop-up menu of it, waits for the user.
-// Out of steps it presses Escape, so that no dialog waits for ever.
-class Steps {
- public:
-  Steps(HeadlessBackend& backend, std::vector<std::function<void()>> steps)
-      : backend_(backend), steps_(steps.begin(), steps.end()) {
-    id_ = backend_.timers().add(platform::clock().ticks(), [this] { fire(); });
-  }
-  ~Steps() { backend_.timers().remove(id_); }
-  bool done() const { return steps_.empty(); }
-
- private:
-  void fire() {
-    if (++calls_ > 100000) return;  // stuck: the test fails instead of hanging
-    if (backend_.events().empty()) {
-      if (steps_.empty()) {
-        backend_.inject(testevents::Key(kKeyEscape, 0, 27));
-      } else {
-        std::function<void()> step = std::move(steps_.front());
-        steps_.pop_front();
-        step();
-      }
-    }
-    backend_.timers().arm(id_, platform::clock().ticks());
-  }
-
-  HeadlessBackend& backend_;
-  std::deque<std::function<void()>> steps_;
-  TimerId id_ = 0;
-  int calls_ = 0;
-};
 
 // The save dialog's format row and custom area, and the open dialog, as they look.
 class LiveFileDialogScreens : public DialogFixture {

@@ -11,6 +11,8 @@
 #include "app/core/Prefs.h"
 #include "app/selection/SelectionLibraryCommands.h"
 #include "materials/LibraryBrowser.h"
+#include "PlainLibraryDialog.h"
+#include "ScopedRestore.h"
 #include "scripting/script_stream_support.h"
 #include "scripting/tokens/ScriptRegistry.h"
 #include "selection_library/SelectionLibraryTokens.h"
@@ -32,6 +34,7 @@ class OpenSelectionLibrary : public LibraryCase {
     WriteFile(path("Second"), {{kStoredSelectionType, 128, "B", Square(0, 0, 4, 4)}});
     ASSERT_TRUE(open_frisket_file(path("First")));
     std::memset(prefs_libraries.entries[kLibSelection], 0, kPrefsLibsEntrySize);
+    install_plain_library_dialog();
   }
   void TearDown() override {
     terminate_scripts();
@@ -45,9 +48,9 @@ class OpenSelectionLibrary : public LibraryCase {
   // Chooses `file` in the library browser (Cancel when empty); what was recorded comes back.
   Bytes Choose(const std::string& file, bool* result) {
     platform::DialogAnswer answer;
-    answer.templateId = kLibraryBrowserDialog;
-    if (file.empty()) answer.thenHit(2);
-    else answer.type(3, file).thenHit(1);
+    answer.templateId = platform::kOpenFileDialogId;
+    if (file.empty()) answer.thenHit(platform::kFileDialogCancel);
+    else answer.type(platform::kFileDialogPath, file).thenHit(platform::kFileDialogChoose);
     dialogs.host.script().push(answer);
     auto recording = open_memory_writer(true);
     *result = frisket_library_btn_proc();
@@ -57,6 +60,7 @@ class OpenSelectionLibrary : public LibraryCase {
   RecordedDialogs dialogs{800, 600, RecordedDialogs::Texts::WithBundle};
   ScopedRestore<bool> modal_{in_modal_menu_state};
   ScopedRestore<prefs_libs> keepPrefs_{prefs_libraries};
+  ScopedRestore<MaterialHooks> keepHooks_{material_hooks()};
   platform::DialogHost* previous_ = nullptr;
 };
 

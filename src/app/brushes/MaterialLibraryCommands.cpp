@@ -6,6 +6,9 @@
 #include "app/core/Prefs.h"
 #include "app/dialogs/Alerts.h"
 #include "materials/gradients/GradientLibrary.h"
+#include "materials/libraries/LibraryKinds.h"
+#include "materials/libraries/LibraryMover.h"
+#include "materials/papers/PaperLibrary.h"
 #include "materials/patterns/NozzleLoad.h"
 #include "materials_selectors/LibraryButtons.h"
 
@@ -49,4 +52,21 @@ void open_kept_gradient_library() {
   const char* slot = gradient_slot();
   const std::string path(slot, strnlen(slot, kPrefsLibsEntrySize));
   if (!path.empty() && open_ramp_file(path)) choose_first_gradient();
+}
+
+void CMDPaperMover(const CMDParams&) {
+  if (mv_dialog(kLibraryKindPapers, {paper_library.file, paper_library.path})) change_paper_lib();
+}
+
+void CMDGradMover(const CMDParams&) {
+  if (!mv_dialog(kLibraryKindGradients, {gradient_library.file, gradient_library.path})) return;
+  build_ramp_icons();
+  update_grad_selector();
+}
+
+// The weave library's owner tells the mover its file; until it does, the left side starts closed.
+void CMDWeaveMover(const CMDParams&) {
+  const MoverOwner& owner = mover_owner(kLibraryKindWeaves);
+  if (mv_dialog(kLibraryKindWeaves, owner.start ? owner.start() : MoverStart{}) && owner.changed)
+    owner.changed();
 }

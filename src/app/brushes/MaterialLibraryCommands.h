@@ -14,3 +14,9 @@ void CMDLoadNozzle(const CMDParams& params);
 // The gradient library the preferences keep, opened at start-up in place of the user's copy of the
 // shipped one; nothing when none is kept or it cannot be opened.
 void open_kept_gradient_library();
+
+// The library movers of papers, gradients and weaves: the current library on
+// the left; after a change the icons and the selector (or the portfolio's list) are made again.
+void CMDPaperMover(const CMDParams& params);
+void CMDGradMover(const CMDParams& params);
+void CMDWeaveMover(const CMDParams& params);

@@ -7,6 +7,7 @@
 
 #include "app/core/Prefs.h"
 #include "materials/LibraryBrowser.h"
+#include "materials/libraries/LibraryMover.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "materials_selectors/NozzleLibrary.h"
 #include "materials_selectors/PatternLibrary.h"
@@ -17,9 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr short kLibraryKindPatterns = 9;
-constexpr short kLibraryKindNozzles = 10;
 
 struct FamilyCommands {
   const PortfolioFamily& (*family)();
@@ -103,3 +101,20 @@ void CMDOpenPatternLibrary(const CMDParams&) { pattern_library_btn_proc(); }
 void CMDOpenDefaultPatternLibrary(const CMDParams&) { pattern_library_default_proc(); }
 void CMDOpenNozzleLibrary(const CMDParams&) { nozzle_library_btn_proc(); }
 void CMDOpenDefaultNozzleLibrary(const CMDParams&) { nozzle_library_default_proc(); }
+
+namespace {
+
+// The mover on the user library (left, first) and the application library of a family.
+void run_family_mover(const FamilyCommands& c) {
+  PortfolioFolder* folders = c.family().folders();
+  if (!folders) return;
+  MoverStart start;
+  start.portA = folders->GetUserPortfolioPort();
+  start.portB = folders->GetApplicationPortfolioPort();
+  if (mv_dialog(c.browserKind, start)) c.reload(true);
+}
+
+}  // namespace
+
+void CMDPatternMover(const CMDParams&) { run_family_mover(kPatterns); }
+void CMDNozzleMover(const CMDParams&) { run_family_mover(kNozzles); }

@@ -20,3 +20,7 @@ void CMDOpenPatternLibrary(const CMDParams& params);
 void CMDOpenDefaultPatternLibrary(const CMDParams& params);
 void CMDOpenNozzleLibrary(const CMDParams& params);
 void CMDOpenDefaultNozzleLibrary(const CMDParams& params);
+// The library movers of the two families: the user library and the application library on the
+// left; the selector read again after a change.
+void CMDPatternMover(const CMDParams& params);
+void CMDNozzleMover(const CMDParams& params);

@@ -1,5 +1,7 @@
 #include "app/core/FileDialogs.h"
 
+#include <strings.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -49,14 +51,42 @@ bool POpenNavFileFilter(const std::string& path, bool folder, int type_count, co
   return false;
 }
 
+bool LibraryFileFilter(const std::string& path, bool folder, int type_count, const std::uint32_t* types) {
+  const std::string name = fs::path(path).filename().string();
+  if (name.empty() || name.front() == '.') return false;
+  if (folder) return true;
+  if (type_count <= 0 || !types) return false;
+  std::uint32_t type = 0;
+  GetFileTypeFromExt(name, type);
+  for (int i = 0; i < type_count; ++i)
+    if (type != 0 && types[i] == type) return true;
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot + 1 == name.size()) return false;
+  const char* extension = name.c_str() + dot + 1;
+  for (int i = 0; i < type_count; ++i)
+    for (bool second : {false, true}) {
+      const char* known = GetExtFromFileType(types[i], second);
+      if (known && *known && strcasecmp(known, extension) == 0) return true;
+    }
+  return false;
+}
+
 bool POpenFileDialog(std::string* result, std::uint32_t& type_out, const std::string& title, int type_count,
-                     const std::uint32_t* types, SFDirectory* folder) {
+                     const std::uint32_t* types, SFDirectory* folder, const OpenDialogExtras* extras) {
   platform::FileDialogRequest request;
   request.title = WindowTitle(title);
   request.folder = StartFolder(folder);
-  request.show = [type_count, types](const std::string& path, bool isFolder) {
-    return POpenNavFileFilter(path, isFolder, type_count, types);
+  const bool library = extras && extras->libraryFilter;
+  request.show = [type_count, types, library](const std::string& path, bool isFolder) {
+    return library ? LibraryFileFilter(path, isFolder, type_count, types)
+                   : POpenNavFileFilter(path, isFolder, type_count, types);
   };
+  if (extras) {
+    request.buttons = extras->buttons;
+    request.buttonPressed = extras->buttonPressed;
+    request.preview = extras->preview;
+    request.previewWidth = extras->previewWidth;
+  }
   const std::string chosen = platform::RunFileDialog(request);
   if (chosen.empty()) return false;
   if (result) *result = chosen;

@@ -1,7 +1,9 @@
 #include "app/hooks/MaterialHooks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 
 #include "app/brushes/PortfolioLibraryCommands.h"
 #include "app/colour/ColorSetCommands.h"
@@ -9,9 +11,12 @@
 #include "app/looks/BrushLookCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"
 #include "app/brushes/clone/CloneSource.h"
+#include "app/menus/MenuChoices.h"
 #include "app/menus/UpdateCategories.h"
 #include "app/selection/ImagePortfolio.h"
 #include "app/selection/SelectionLibraryCommands.h"
+#include "app/core/FileDialogs.h"
+#include "app/core/FileTypes.h"
 #include "app/dialogs/Alerts.h"
 #include "brushengine/clone/CloneCorners.h"
 #include "brushengine/clone/CloneReads.h"
@@ -21,6 +26,7 @@
 #include "framework/DataSourceNames.h"
 #include "framework/StringTable.h"
 #include "kvcore/strings/KVStringUTF8.h"
+#include "materials/LibraryBrowser.h"
 #include "materials/gradients/Gradient.h"
 #include "materials/MaterialHooks.h"
 #include "materials/patterns/NozzleLoad.h"
@@ -32,6 +38,8 @@
 #include "materials_selectors/AppliedTexturePreviews.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "materials_selectors/PatternPalette.h"
+#include "materials_selectors/PortfolioLibraries.h"
+#include "workspace/ContentFiles.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Picture.h"
 #include "selection/FillSourceHooks.h"
@@ -70,6 +78,48 @@ bool LegacyKey(short group, const std::string& name, std::string& key) {
   return CStringSubstitution::getInstance().getKeyFromLegacyString(name, group, key);
 }
 
+// The library browser's dialog: the program's open dialog with the library filter, the preview
+// pane and the browser's buttons.
+bool OpenLibraryDialog(const LibraryDialogRequest& request, std::string& chosen, int& pressed) {
+  pressed = -1;
+  OpenDialogExtras extras;
+  for (const LibraryDialogRequest::Button& b : request.buttons)
+    extras.buttons.push_back({b.caption, b.enabled});
+  extras.buttonPressed = [&pressed](int button) { pressed = button; };
+  extras.preview = request.preview;
+  extras.previewWidth = request.previewWidth;
+  extras.libraryFilter = true;
+  SFDirectory folder{request.folder.empty() ? std::string() : request.folder + "/"};
+  std::uint32_t type = 0;
+  return POpenFileDialog(&chosen, type, request.title, int(request.types.size()), request.types.data(),
+                         &folder, &extras);
+}
+
+// A new library's name always ends in its type's extension, so that the browser lists it.
+bool SaveLibraryDialog(const std::string& prompt, const std::string& name, std::uint32_t fileType,
+                       const std::string& folder, std::string& chosen) {
+  SFDirectory start{folder.empty() ? std::string() : folder + "/"};
+  if (!PSaveFileDialog(&chosen, prompt, name, fileType, &start)) return false;
+  std::uint32_t type = 0;
+  if (GetFileTypeFromExt(std::filesystem::path(chosen).filename().string(), type) != fileType)
+    if (const char* extension = GetExtFromFileType(fileType, false)) {
+      std::string lower = extension;
+      for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+      chosen += "." + lower;
+    }
+  return true;
+}
+
+std::vector<portfolio_port*> GlobalPorts() {
+  std::vector<portfolio_port*> ports{GetImagePortfolioPort()};
+  for (const PortfolioFamily* family : {&pattern_family(), &nozzle_family()})
+    if (PortfolioFolder* folders = family->folders()) {
+      ports.push_back(folders->GetApplicationPortfolioPort());
+      ports.push_back(folders->GetUserPortfolioPort());
+    }
+  return ports;
+}
+
 // The current paper's name, for the description files that show it; empty until a paper is chosen.
 Vonti::Tessary::Framework::DataSource<TKVStringUTF8>& CurrentTexturePreview() {
   static Vonti::Tessary::Framework::DataSource<TKVStringUTF8> source(
@@ -94,6 +144,10 @@ bool startArtMaterials(AppContext&, std::string&) {
   hooks.note_alert = NoteAlert;
   hooks.message_box = ShowMessage;
   hooks.legacy_key = LegacyKey;
+  hooks.open_library_dialog = OpenLibraryDialog;
+  hooks.save_library_dialog = SaveLibraryDialog;
+  hooks.open_web_address = goto_kdw_online;
+  hooks.global_ports = GlobalPorts;
   hooks.update_menu_category = [](short category) {
     update_menu_category(category, get_update_cat_value(category));
   };

@@ -31,6 +31,7 @@
 #include "app/brushes/clone/CloneCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"
 #include "app/brushes/PaperCommands.h"
+#include "app/brushes/PortfolioLibraryCommands.h"
 #include "app/colour/PatternCommands.h"
 #include "app/brushes/PluginCommands.h"
 #include "app/brushes/clone/SourceImageCommands.h"

@@ -12,6 +12,7 @@
 #include "docwindow/tools/ToolSwitch.h"
 #include "materials/portfolios/FloatingItems.h"
 #include "materials/LibraryBrowser.h"
+#include "materials/libraries/LibraryMover.h"
 #include "materials/MaterialHooks.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/hooks/PictureHooks.h"
@@ -192,4 +193,10 @@ void Mac2Common_portfolio_library(std::string& name) {
   ContentsManager::GetDefaultFileName(platformName, kContentPortfolio, 0);
   ContentsManager::GetDefaultFileName(common, kContentPortfolio, 1);
   if (!platformName.empty() && name == platformName) name = common;
+}
+
+void CMDFloaterMover(const CMDParams&) {
+  MoverStart start;
+  start.portA = GetImagePortfolioPort();
+  if (mv_dialog(kLibraryKindPortfolio, start)) redo_portfolio();
 }

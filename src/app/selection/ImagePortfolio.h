@@ -43,6 +43,8 @@ bool ok_portfolio_place(const std::string& name);
 bool portfolio_library_btn_proc();
 // The Open Library command of the image portfolio.
 void CMDOpenImagesLib(const CMDParams& params);
+// The library mover on the image portfolio; its list is filled again after a change.
+void CMDFloaterMover(const CMDParams& params);
 // At start-up: the portfolio chosen last (kept in the preferences) when its file is still there.
 void open_start_image_portfolio();
 // Refills the portfolio's list; nothing while the list is not built.

@@ -53,6 +53,21 @@ void Choose(const DialogAnswer& answer, const FileDialogRequest& request, std::s
 // The answer the script gives: the paths chosen, or none for Cancel.
 std::vector<std::string> Answer(DialogHost& host, std::uint64_t serial, const FileDialogRequest& request) {
   const std::optional<DialogAnswer> answer = host.script().take();
+  // One of the dialog's own buttons, hit first: pressed when it is enabled, and the dialog ends.
+  if (answer && !answer->hits.empty()) {
+    const int index = answer->hits.front() - kFileDialogFirstButton;
+    if (!request.save && index >= 0 && index < int(request.buttons.size())) {
+      DialogRecord* record = host.recorder().find(serial);
+      if (record) ++record->automaticAnswers;
+      if (!request.buttons[std::size_t(index)].enabled) {
+        if (record) record->itemHit = kFileDialogCancel;
+        return {};
+      }
+      if (record) record->itemHit = answer->hits.front();
+      if (request.buttonPressed) request.buttonPressed(index);
+      return {};
+    }
+  }
   // The extra button, as often as it is hit first: a file its action gives is the answer.
   std::size_t hit = 0;
   for (; answer && hit < answer->hits.size() && answer->hits[hit] == kFileDialogExtra; ++hit) {
@@ -182,6 +197,10 @@ std::vector<std::string> RunFileDialogSelection(const FileDialogRequest& request
     record.staticTexts.emplace_back(item++, entry.folder ? entry.name + "/" : entry.name);
   if (!request.save && !request.extraButton.empty())
     record.staticTexts.emplace_back(kFileDialogExtra, request.extraButton);
+  if (!request.save)
+    for (std::size_t i = 0; i < request.buttons.size(); ++i)
+      record.controls.push_back(
+          {kFileDialogFirstButton + int(i), request.buttons[i].caption, {}, 0, request.buttons[i].enabled});
   if (request.save) {
     record.editTexts = {
         {kFileDialogPath, request.editName ? request.editName(request.saveName) : request.saveName}};

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
+
 #include "base/Geometry.h"
 
 namespace platform {
@@ -33,6 +35,9 @@ inline constexpr int kFileDialogFormat = 4;
 inline constexpr int kFileDialogFirstControl = 5;
 // The custom area's width, as wide as the listing.
 inline constexpr int kFileDialogCustomWidth = 428;
+// An open dialog's buttons of its own (recorded as controls with their captions, from this item
+// on); a scripted hit of one presses it.
+inline constexpr int kFileDialogFirstButton = 20;
 
 // A control of the custom area: a pop-up (its value the item shown, from 1) or a check box (0 or
 // 1). An inactive one is greyed and keeps its value. Placed in the area's own coordinates.
@@ -43,6 +48,12 @@ struct FileDialogControl {
   int value = 1;
   bool active = true;
   int left = 0, top = 0, width = 150, height = 20;
+};
+
+// A button of an open dialog's custom area; pressing it ends the dialog as Cancel would.
+struct FileDialogButton {
+  std::string caption;
+  bool enabled = true;
 };
 
 struct FileDialogEntry {
@@ -87,6 +98,14 @@ struct FileDialogRequest {
   int customWidth = 0;
   // On Save, before the dialog returns: the format and the controls as the user left them.
   std::function<void(int format, const std::vector<FileDialogControl>& controls)> accepted;
+  // An open dialog's own buttons below the listing; the one pressed (from 0) is told before the
+  // dialog ends without a file.
+  std::vector<FileDialogButton> buttons;
+  std::function<void(int button)> buttonPressed;
+  // A preview pane of `previewWidth` beside the listing, drawn for the file selected (an empty
+  // path when none is); `cr` is clipped to the pane.
+  std::function<void(cairo_t* cr, const Rect& pane, const std::string& path)> preview;
+  int previewWidth = 0;
 };
 
 // The folder a dialog with none given starts in: $HOME, else "/".

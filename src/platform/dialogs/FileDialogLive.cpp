@@ -49,17 +49,27 @@ int CustomHeight(const FileDialogRequest& request) {
   return bottom > 0 ? bottom + 8 : 0;
 }
 
+bool HasPreview(const FileDialogRequest& request) {
+  return !request.save && request.preview && request.previewWidth > 0;
+}
+
+// The window's width: the preview pane stands right of the listing.
+int Width(const FileDialogRequest& request) {
+  return kWidth + (HasPreview(request) ? request.previewWidth + 16 : 0);
+}
+
 DialogTemplate Template(const FileDialogRequest& request) {
   DialogTemplate t;
   const int height = LiveFileDialogHeight(request);
-  t.width = kWidth, t.height = height;
+  const int width = Width(request);
+  t.width = width, t.height = height;
   t.visible = false;
   t.defaultItem = kLiveFileChoose;
   t.cancelItem = kLiveFileCancel;
   t.title = request.title;
   t.items = {
-      Item(DialogItemType::Button, kWidth - 100, height - 36, 84, 24, request.save ? "Save" : "Open"),
-      Item(DialogItemType::Button, kWidth - 192, height - 36, 84, 24, "Cancel"),
+      Item(DialogItemType::Button, width - 100, height - 36, 84, 24, request.save ? "Save" : "Open"),
+      Item(DialogItemType::Button, width - 192, height - 36, 84, 24, "Cancel"),
       Item(DialogItemType::StaticText, 16, 14, kWidth - 150, 18),
       Item(DialogItemType::Button, kWidth - 126, 10, 110, 24, "Enclosing Folder"),
       Item(DialogItemType::UserItem, 16, 44, kWidth - 32, 224),
@@ -70,6 +80,17 @@ DialogTemplate Template(const FileDialogRequest& request) {
   if (!request.save && !request.extraButton.empty())
     t.items.push_back(Item(DialogItemType::Button, 16, height - 36, 100, 24, request.extraButton));
   else t.items.push_back(Item(DialogItemType::StaticText, 0, 0, 0, 0));
+  if (!request.save) {
+    // The open dialog's own buttons along the bottom, after the extra one; then the preview.
+    int left = request.extraButton.empty() ? 16 : 124;
+    for (const FileDialogButton& b : request.buttons) {
+      const int width = std::max(84, int(b.caption.size()) * 7 + 20);
+      t.items.push_back(Item(DialogItemType::Button, left, height - 36, width, 24, b.caption));
+      left += width + 8;
+    }
+    if (HasPreview(request))
+      t.items.push_back(Item(DialogItemType::UserItem, kWidth, 44, request.previewWidth, 260));
+  }
   if (request.save) {
     const bool formats = HasFormats(request);
     t.items.push_back(formats ? Item(DialogItemType::PopupButton, 130, kFormatRowTop, 200, 22)
@@ -116,10 +137,13 @@ Point LiveFileDialogOrigin(const Rect& over, int height, int screenWidth, int sc
 std::string RunLiveFileDialog(DialogHost& host, const FileDialogRequest& request) {
   Dialog dialog(host, Template(request), request.save ? kSaveFileDialogId : kOpenFileDialogId);
   const Screen& screen = host.backend().screen();
-  dialog.moveContentTo(
+  Point origin =
       request.over.width > 0 && request.over.height > 0
           ? LiveFileDialogOrigin(request.over, LiveFileDialogHeight(request), screen.width(), screen.height())
-          : LiveFileDialogOrigin(screen.width(), screen.height()));
+          : LiveFileDialogOrigin(screen.width(), screen.height());
+  // A preview pane widens the window on both sides of where it would stand.
+  origin.x = std::max(0, origin.x - (Width(request) - kWidth) / 2);
+  dialog.moveContentTo(origin);
   LiveState state;
   ListView list({{"Name", kWidth - 48}}, [&state](std::uint32_t row, int) {
     if (row == 0 || row > state.entries.size()) return std::string();
@@ -127,6 +151,18 @@ std::string RunLiveFileDialog(DialogHost& host, const FileDialogRequest& request
     return e.folder ? e.name + "/" : e.name;
   });
   const Rect listBounds = dialog.itemRect(kLiveFileList);
+  // The preview shows the file last clicked.
+  std::string previewed;
+  const int previewItem = kLiveFileFirstButton + int(request.buttons.size());
+  if (HasPreview(request)) {
+    const Rect pane = dialog.itemRect(previewItem);
+    dialog.setUserItemDraw(previewItem, [&request, &previewed, pane](Dialog&, int, cairo_t* cr) {
+      request.preview(cr, pane, previewed);
+    });
+  }
+  if (!request.save)
+    for (std::size_t i = 0; i < request.buttons.size(); ++i)
+      dialog.setItemEnabled(kLiveFileFirstButton + int(i), request.buttons[i].enabled);
   dialog.setUserItemDraw(kLiveFileList, [&](Dialog&, int, cairo_t* cr) { list.draw(cr, listBounds); });
 
   const auto showFolder = [&](const std::string& folder) {
@@ -207,6 +243,10 @@ std::string RunLiveFileDialog(DialogHost& host, const FileDialogRequest& request
   for (;;) {
     const int hit = dialog.modal(filter);
     if (hit == kLiveFileCancel) return {};
+    if (!request.save && hit >= kLiveFileFirstButton && hit < previewItem) {
+      if (request.buttonPressed) request.buttonPressed(hit - kLiveFileFirstButton);
+      return {};
+    }
     if (hit == kLiveFileExtra && request.extraAction) {
       const std::string picked = request.extraAction(state.folder);
       if (!picked.empty() && FileDialogAccepts(request, picked)) return picked;
@@ -246,6 +286,10 @@ std::string RunLiveFileDialog(DialogHost& host, const FileDialogRequest& request
         continue;
       }
       dialog.setItemText(kLiveFileName, request.editName ? request.editName(entry.name) : entry.name);
+      if (HasPreview(request) && previewed != path) {
+        previewed = path;
+        dialog.drawItem(previewItem);
+      }
       if (twice && FileDialogAccepts(request, path)) {
         if (request.save && request.accepted) request.accepted(format, controls);
         return path;

@@ -25,8 +25,11 @@ inline constexpr int kLiveFileExtra = 8;  // the request's extra button, when it
 inline constexpr int kLiveFileFormat = 9;
 inline constexpr int kLiveFileFormatLabel = 10;
 inline constexpr int kLiveFileFirstControl = 11;
+// An open dialog's own buttons from here on, then its preview pane (a user item).
+inline constexpr int kLiveFileFirstButton = 9;
 
-// Where the window's content starts: centred across the screen, a third of the way down.
+// Where the window's content starts: centred across the screen, a third of the way down (a window
+// widened by a preview pane stands half the pane's width further left).
 Point LiveFileDialogOrigin(int screenWidth, int screenHeight);
 // Over a window (not empty): centred across it, 24 points below its top, kept on the screen.
 Point LiveFileDialogOrigin(const Rect& over, int height, int screenWidth, int screenHeight);

@@ -30,6 +30,7 @@
 #include "materials_selectors/BrushLooks.h"
 #include "materials_selectors/LookSelector.h"
 #include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
 #include "workspace/ContentsManager.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "docwindow/DocWindow.h"
@@ -274,11 +275,12 @@ TEST(BrushLooksInTheBar, TheShippedLooksComeFirstAnotherFileReplacesThemAndAFail
   const short defaultFile = GetBrushLooksRsrcid();
 
   // A file that is no looks file, chosen while the default one is in use.
-  const std::string notes = scratch.path("Notes.txt"), fixture = scratch.path("Fixture Looks");
+  const std::string notes = scratch.path("Notes.blk"), fixture = scratch.path("Fixture Looks.blk");
   std::ofstream(notes) << "no resources here\n";
   looksfixture::Write(fixture, kFixtureLooks);
   std::strcpy(prefs_libraries.entries[kLooksLibrarySlot], "/somewhere/Old Looks");
-  program.context.dialogs->script().push(platform::DialogAnswer{}.type(3, notes).thenHit(1));
+  program.context.dialogs->script().push(
+      platform::DialogAnswer{}.type(platform::kFileDialogPath, notes).thenHit(1));
   EXPECT_EQ(execute_command("MenuBrushPalette|Open_Looks_Library", CMDParams(0, 0, true)),
             CommandStatus::ran);
   EXPECT_EQ(GetBrushLooksRsrcid(), defaultFile) << "the default file stays in use";
@@ -286,10 +288,11 @@ TEST(BrushLooksInTheBar, TheShippedLooksComeFirstAnotherFileReplacesThemAndAFail
   EXPECT_EQ(KeptLooksPath(), "") << "no saved path names a file that does not open";
   EXPECT_EQ(LookKeys().size(), 4u);
 
-  program.context.dialogs->script().push(platform::DialogAnswer{}.type(3, fixture).thenHit(1));
+  program.context.dialogs->script().push(
+      platform::DialogAnswer{}.type(platform::kFileDialogPath, fixture).thenHit(1));
   EXPECT_EQ(execute_command("MenuBrushPalette|Open_Looks_Library", CMDParams(0, 0, true)),
             CommandStatus::ran);
-  EXPECT_EQ(GetBrushLooksFileName(), "Fixture Looks");
+  EXPECT_EQ(GetBrushLooksFileName(), "Fixture Looks.blk");
   EXPECT_EQ(KeptLooksPath(), fixture);
   EXPECT_EQ(LookKeys(), (std::vector<std::string>{"Soft Chalk", "Sharp Pencil", "Wet Oil"}));
   EXPECT_EQ(cur_brush_look_name(), "Soft Chalk") << "the reload applies the selected look";

@@ -3,6 +3,7 @@
 // chooses it; a gradient library the user opened is the one open after a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +16,15 @@
 #include "base/ResourceStore.h"
 #include "materials/gradients/Gradient.h"
 #include "materials/gradients/GradientLibrary.h"
+#include "materials/libraries/LibraryMover.h"
 #include "materials/papers/PaperChoice.h"
 #include "materials/papers/PaperGrain.h"
 #include "materials/papers/PaperLibrary.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "picture/model/Canvas.h"
+#include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/FileDialog.h"
 #include "selection/SelectionCommands.h"
 
 namespace {
@@ -94,7 +98,7 @@ void WriteGradients(const std::string& path) {
 
 TEST(MaterialLibrariesProgram, TheGradientLibraryOpenedIsOpenAgainAfterARestart) {
   auto home = std::make_shared<TempDataHome>();
-  const std::string more = home->root() + "/More Gradients";
+  const std::string more = home->root() + "/More Gradients.grd";
   std::string shipped;
   {
     Program program(inprocess::kScreenWidth, inprocess::kScreenHeight, home);
@@ -102,7 +106,8 @@ TEST(MaterialLibrariesProgram, TheGradientLibraryOpenedIsOpenAgainAfterARestart)
     shipped = gradient_library.path;
     ASSERT_NE(shipped, "");
     WriteGradients(more);
-    program.context.dialogs->script().push(platform::DialogAnswer{}.type(3, more).thenHit(1));
+    program.context.dialogs->script().push(
+        platform::DialogAnswer{}.type(platform::kFileDialogPath, more).thenHit(1));
     RunCommand(program, "MenuGradientsPal|Open_Grad_Library");
     ASSERT_EQ(gradient_library.path, more);
     can_quit = true;
@@ -112,7 +117,7 @@ TEST(MaterialLibrariesProgram, TheGradientLibraryOpenedIsOpenAgainAfterARestart)
     Program program(inprocess::kScreenWidth, inprocess::kScreenHeight, home);
     ASSERT_TRUE(program.started) << program.failure;
     EXPECT_EQ(gradient_library.path, more);
-    EXPECT_EQ(GetRampFileName(), "More Gradients");
+    EXPECT_EQ(GetRampFileName(), "More Gradients.grd");
     EXPECT_EQ(gradient_state.global_ramp_name, "Sunset");
     CGradSelector& selector = CGradSelector::getInstance();
     ASSERT_EQ(selector.GetCellCount(), 2);
@@ -167,6 +172,54 @@ TEST(MaterialLibrariesProgram, EachPapersSettingsAreKeptAcrossARestart) {
     EXPECT_EQ(materials_state.paper_contrast, c.contrast);
     EXPECT_EQ(materials_state.grain_inverted, c.inverted);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Gradients ▸ Gradient Mover: the current library on the left, another opened on the right
+// through the program's open dialog; a gradient dragged from the right onto the left joins the
+// current library and its selector.
+TEST(MaterialLibrariesProgram, TheGradientMoverCopiesIntoTheCurrentLibrary) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  const std::string more = program.home.root() + "/More.grd";
+  WriteGradients(more);
+  const std::vector<std::string> before = ramp_names();
+  ASSERT_EQ(std::count(before.begin(), before.end(), "Sea"), 0);
+
+  std::string leftName;
+  platform::DialogAnswer mover;
+  mover.templateId = kMoverDialog;
+  mover.thenLook([&](platform::Dialog& d) { leftName = d.itemText(kMoverLeftName); });
+  mover.thenHit(kMoverRightOpen);
+  mover.thenLook([&](platform::Dialog& d) {
+    // The right list's second cell ("Sea") dragged onto the left list.
+    const platform::Rect content = d.contentBounds();
+    const platform::Rect from = d.itemRect(kMoverRightList), to = d.itemRect(kMoverLeftList);
+    const platform::Point press{content.x + from.x + 60, content.y + from.y + 20};
+    const platform::Point drop{content.x + to.x + 100, content.y + to.y + 100};
+    for (auto [type, where] :
+         {std::pair{platform::EventType::MouseDown, press}, std::pair{platform::EventType::MouseMoved, drop},
+          std::pair{platform::EventType::MouseUp, drop}}) {
+      platform::Event e;
+      e.type = type;
+      e.where = where;
+      e.button = 1;
+      program.backend().events().post(e);
+    }
+  });
+  mover.thenHit(kMoverDone);
+  program.context.dialogs->script().push(mover);
+  program.context.dialogs->script().push(
+      platform::DialogAnswer{}.type(platform::kFileDialogPath, more).thenHit(platform::kFileDialogChoose));
+  RunCommand(program, "MenuGradientsPal|Gradient_Mover");
+  EXPECT_EQ(leftName, GetRampFileName());
+  std::vector<std::string> expected = before;
+  expected.push_back("Sea");
+  EXPECT_EQ(ramp_names(), expected);
+  EXPECT_GE(CGradSelector::getInstance().GetIndexByKey("Sea"), 0) << "the selector shows the copy";
 }
 
 }  // namespace

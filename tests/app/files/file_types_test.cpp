@@ -167,6 +167,64 @@ TEST_F(FileDialogsTest, OpenAnswersGiveAPathTypeAndFolder) {
   EXPECT_EQ(record->allStaticText(), "sub/\nb.TIF");
 }
 
+// The library browser's filter: a file of an accepted type by either of its extensions in any
+// case; a name without extension is hidden.
+TEST_F(FileDialogsTest, TheLibraryFilterTakesEitherExtensionInAnyCase) {
+  const std::uint32_t papers[] = {fourCharCode("QZPP")};
+  const std::uint32_t gradients[] = {fourCharCode("QZGZ"), fourCharCode("TPRE")};
+  const struct {
+    const char* name;
+    const std::uint32_t* types;
+    int count;
+    bool shown;
+  } cases[] = {
+      {"Mine.pap", papers, 1, true},
+      {"Mine.PaP", papers, 1, true},
+      {"Mine.papers", papers, 1, true},
+      {"Mine.PAPERS", papers, 1, true},
+      {"Mine", papers, 1, false},
+      {"Mine.", papers, 1, false},
+      {"Mine.grd", papers, 1, false},
+      {".Mine.pap", papers, 1, false},
+      {"Shades.gradients", gradients, 2, true},
+      {"Presets.pre", gradients, 2, true},
+      {"Presets.presets", gradients, 2, true},
+      {"Weaves.wev", gradients, 2, false},
+      {"Mine.pap", nullptr, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LibraryFileFilter(At(c.name), false, c.count, c.types), c.shown) << c.name;
+  EXPECT_TRUE(LibraryFileFilter(At("sub"), true, 1, papers)) << "folders are shown";
+}
+
+// The dialog's own buttons: a press ends it without a file and says which; a dimmed one does not
+// answer. The preview pane and the buttons come with the request.
+TEST_F(FileDialogsTest, ItsOwnButtonsEndTheOpenDialog) {
+  std::ofstream(folder_ / "Mine.pap") << "x";
+  const std::uint32_t papers[] = {fourCharCode("QZPP")};
+  for (bool enabled : {true, false}) {
+    int pressed = -1;
+    OpenDialogExtras extras;
+    extras.buttons = {{"New Library", enabled}, {"More", true}};
+    extras.buttonPressed = [&pressed](int button) { pressed = button; };
+    extras.libraryFilter = true;
+    host_.script().push(platform::DialogAnswer::hit(platform::kFileDialogFirstButton));
+    std::string path = "unchanged";
+    std::uint32_t type = 0;
+    SFDirectory folder{folder_.string()};
+    EXPECT_FALSE(POpenFileDialog(&path, type, "Open Paper Library", 1, papers, &folder, &extras));
+    EXPECT_EQ(pressed, enabled ? 0 : -1);
+    EXPECT_EQ(path, "unchanged");
+    const platform::DialogRecord* record = host_.recorder().last();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->allStaticText(), "sub/\nMine.pap") << "the library files alone";
+    const platform::DialogRecord::Control* button = record->control(platform::kFileDialogFirstButton);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->title, "New Library");
+    EXPECT_EQ(button->enabled, enabled);
+  }
+}
+
 TEST_F(FileDialogsTest, SaveAnswersShortenTheName) {
   SFDirectory folder;
   const std::string forty = std::string(29, 'n') + ".extensions";

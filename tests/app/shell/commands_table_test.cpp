@@ -414,6 +414,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert("CMDApplyBrushStrokeToMovie");
   // Canvas ▸ Color Management… (Preferences ▸ Color Management… as well).
   handlers.insert("CMDOutputPreviewOptions");
+  // The library movers of papers, gradients, weaves, patterns, nozzles and the image portfolio.
+  handlers.insert({"CMDPaperMover", "CMDGradMover", "CMDWeaveMover", "CMDPatternMover", "CMDNozzleMover",
+                   "CMDFloaterMover"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -428,7 +431,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 444u);
+  EXPECT_EQ(available, 450u);
   struct Case {
     const char* key;
     bool handler;
