@@ -2,8 +2,8 @@
 // scales, slant, rotation and position, the affine built from it, and the path it follows), its
 // drop or inside shadow, and the blur of body and shadow. It renders the object into a picture,
 // into an image layer or into two 8-bit masks. A blurred body or shadow is rendered into a cached
-// coverage mask by the derived class, blurred, and composited with a flat colour; an unblurred one
-// is rendered straight by the derived class.
+// coverage mask by the derived class, blurred, and composited with its colour or pattern; an
+// unblurred one is rendered straight by the derived class.
 #pragma once
 
 #include "picture/records/FloatGeometry.h"
