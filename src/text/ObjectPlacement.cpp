@@ -13,6 +13,7 @@
 #include "raster/RasterTypes.h"
 #include "raster/combine/ScanComposite.h"
 #include "shapes/float/FloatRender.h"
+#include "shapes/float/PatternFill.h"
 
 namespace {
 
@@ -325,15 +326,24 @@ bool CObjectPlacement::StoreMaskAsAlpha(CMask8* mask, CRect* maskRect, CPicture*
 
 bool CObjectPlacement::CompositeMask(CMask8* mask, CRect* maskRect, CPicture* picture,
                                      CRect const& pictureRect, CPixel const& colour, float opacity,
-                                     short method) {
+                                     short method, PatternFill const& fill) {
   CRect o;
   if (!mask || !Overlap(*maskRect, pictureRect, o)) return true;
   const short m = convert_composite_method(method);
-  for (long y = o.top; y < o.bottom; ++y)
-    composite_flat_color8(m, OpacityFixed(opacity),
-                          picture->RowPointer(short(y - pictureRect.top)) + (o.left - pictureRect.left),
-                          colour, mask->RowPointer(short(y - maskRect->top)) + (o.left - maskRect->left),
-                          short(o.right - o.left));
+  const long W = o.right - o.left;
+  CPixel* line = nullptr;
+  if (fill.Active()) {
+    line = static_cast<CPixel*>(KVmalloc((unsigned long)(W * 4)));
+    if (!line && DSMFreeMemory()) line = static_cast<CPixel*>(KVmalloc((unsigned long)(W * 4)));
+    if (!line) return false;  // never a flat colour for a pattern
+  }
+  for (long y = o.top; y < o.bottom; ++y) {
+    CPixel* row = picture->RowPointer(short(y - pictureRect.top)) + (o.left - pictureRect.left);
+    unsigned char const* cover = mask->RowPointer(short(y - maskRect->top)) + (o.left - maskRect->left);
+    if (line) composite_pattern_run8(fill, m, OpacityFixed(opacity), row, o.left, y, colour, cover, W, line);
+    else composite_flat_color8(m, OpacityFixed(opacity), row, colour, cover, short(W));
+  }
+  KVfree(line);
   return true;
 }
 
@@ -351,25 +361,46 @@ bool CObjectPlacement::CopyInMask(CMask8* source, CRect* sourceRect, CMask8* tar
 bool CObjectPlacement::CompositeInsideShadowMask(CMask8* bodyMask, CRect* bodyRect, CPicture* picture,
                                                  CRect const& pictureRect, CPixel const& bodyColour,
                                                  float bodyOpacity, CMask8* shadowMask, CRect* shadowRect,
-                                                 CPixel const& shadowColour, float shadowOpacity) {
+                                                 CPixel const& shadowColour, float shadowOpacity,
+                                                 PatternFill const& bodyFill, PatternFill const& shadowFill) {
   CRect o;
   if (!bodyMask || !Overlap(*bodyRect, pictureRect, o)) return false;
   const long W = o.right - o.left;
-  auto* buffer = static_cast<CPixel*>(KVmalloc((unsigned long)(W * 4)));
-  if (!buffer && DSMFreeMemory()) buffer = static_cast<CPixel*>(KVmalloc((unsigned long)(W * 4)));
+  // The line, and with patterns the body's run, the shadow's run and a run of full coverage.
+  const bool patterned = bodyFill.Active() || shadowFill.Active();
+  const unsigned long bytes = (unsigned long)(W * 4 * (patterned ? 4 : 1));
+  auto* buffer = static_cast<CPixel*>(KVmalloc(bytes));
+  if (!buffer && DSMFreeMemory()) buffer = static_cast<CPixel*>(KVmalloc(bytes));
   if (!buffer) return false;
+  CPixel* const body = buffer + W;
+  CPixel* const shade = buffer + 2 * W;
+  auto* const full = reinterpret_cast<int32_t*>(buffer + 3 * W);
+  if (patterned)
+    for (long x = 0; x < W; ++x) full[x] = 65536;
   const short shadowMethod = convert_composite_method(shadow_.method);
   const short bodyMethod = convert_composite_method(body_.method);
   for (long y = o.top; y < o.bottom; ++y) {
-    for (long x = 0; x < W; ++x) buffer[x] = bodyColour;
-    composite_overlay_flat_color(shadowMethod, OpacityFixed(shadowOpacity), buffer, shadowColour, short(W));
+    if (bodyFill.Active()) bodyFill.Row(o.left, y, W, bodyColour, buffer);
+    else
+      for (long x = 0; x < W; ++x) buffer[x] = bodyColour;
+    if (patterned)
+      for (long x = 0; x < W; ++x) body[x] = buffer[x];
+    if (shadowFill.Active()) {
+      shadowFill.Row(o.left, y, W, shadowColour, shade);
+      composite_scan(shadowMethod, OpacityFixed(shadowOpacity), buffer, shade, full, short(W));
+    } else {
+      composite_overlay_flat_color(shadowMethod, OpacityFixed(shadowOpacity), buffer, shadowColour, short(W));
+    }
     if (shadowMask && y >= shadowRect->top && y < shadowRect->bottom) {
       const long from = o.left > shadowRect->left ? o.left : shadowRect->left;
       const long to = o.right < shadowRect->right ? o.right : shadowRect->right;
-      if (from < to)
-        composite_flat_color8(0, 65536, buffer + (from - o.left), bodyColour,
-                              shadowMask->RowPointer(short(y - shadowRect->top)) + (from - shadowRect->left),
-                              short(to - from));
+      unsigned char const* lit =
+          from < to ? shadowMask->RowPointer(short(y - shadowRect->top)) + (from - shadowRect->left)
+                    : nullptr;
+      if (lit && patterned)
+        composite_scan8(0, 65536, buffer + (from - o.left), body + (from - o.left), lit, short(to - from));
+      else if (lit)
+        composite_flat_color8(0, 65536, buffer + (from - o.left), bodyColour, lit, short(to - from));
     }
     composite_scan8(bodyMethod, OpacityFixed(bodyOpacity),
                     picture->RowPointer(short(y - pictureRect.top)) + (o.left - pictureRect.left), buffer,
@@ -385,6 +416,7 @@ bool CObjectPlacement::RenderIntoPicture(CPicture* picture, CRect const& rect, D
   TransformUpdate();
   if (bounds_.Null() || (body_.opacity == 0 && shadow_.opacity == 0)) return true;
   clip_ = rect;
+  const PatternFill bodyFill(bodyPattern_, affine), shadowFill(shadowPattern_, affine);
   const CRect whole = AtOrigin(picture->Width(), picture->Height());
   CPicture part;
   picture->SubSlice(&whole, &rect, &part);
@@ -394,7 +426,7 @@ bool CObjectPlacement::RenderIntoPicture(CPicture* picture, CRect const& rect, D
       if (shadow_.focus == 0 && shadow_.mbAmount == 0) RenderShadow(picture, rect, affine, false);
       else
         CompositeMask(shadowMask_, &shadowMaskRect_, &part, rect, shadowColour_, shadow_.opacity,
-                      shadow_.method);
+                      shadow_.method, shadowFill);
     }
   }
   if (body_.opacity != 0) {
@@ -403,9 +435,11 @@ bool CObjectPlacement::RenderIntoPicture(CPicture* picture, CRect const& rect, D
       RenderBody(picture, rect, affine, false);
     } else if (insideShadow_ && shadowMask_) {
       CompositeInsideShadowMask(bodyMask_, &bodyMaskRect_, &part, rect, bodyColour_, body_.opacity,
-                                shadowMask_, &shadowMaskRect_, shadowColour_, shadow_.opacity);
+                                shadowMask_, &shadowMaskRect_, shadowColour_, shadow_.opacity, bodyFill,
+                                shadowFill);
     } else {
-      CompositeMask(bodyMask_, &bodyMaskRect_, &part, rect, bodyColour_, body_.opacity, body_.method);
+      CompositeMask(bodyMask_, &bodyMaskRect_, &part, rect, bodyColour_, body_.opacity, body_.method,
+                    bodyFill);
     }
   }
   return true;

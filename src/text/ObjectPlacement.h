@@ -2,8 +2,8 @@
 // scales, slant, rotation and position, the affine built from it, and the path it follows), its
 // drop or inside shadow, and the blur of body and shadow. It renders the object into a picture,
 // into an image layer or into two 8-bit masks. A blurred body or shadow is rendered into a cached
-// coverage mask by the derived class, blurred, and composited with a flat colour; an unblurred one
-// is rendered straight by the derived class.
+// coverage mask by the derived class, blurred, and composited with its colour or pattern; an
+// unblurred one is rendered straight by the derived class.
 #pragma once
 
 #include "picture/records/FloatGeometry.h"
@@ -12,7 +12,9 @@
 #include "shapes/float/CurveTransformation.h"
 #include "shapes/float/FullTransform.h"
 
+class CColorPattern;
 class CText;
+class PatternFill;
 class CMask8;
 class CPicture;
 struct Point;
@@ -52,6 +54,12 @@ class CObjectPlacement : public DTPlacementTransform {
   void SetCompositeMethod(short m) { body_.method = m; }
   void SetShadowCompositeMethod(short m) { shadow_.method = m; }
   void SetShadowColor(CPixel const& c) { shadowColour_ = c; }
+  // Patterns that stand for the body and the shadow colour while they hold one (the text owns
+  // them; null: the colours alone).
+  void SetFillPatterns(CColorPattern const* body, CColorPattern const* shadow) {
+    bodyPattern_ = body;
+    shadowPattern_ = shadow;
+  }
   void SetShadowOpacity(float v) { shadow_.opacity = v; }
   void SetMBAngle(float v) { body_.mbAngle = v; }
   void SetShadowMBAngle(float v) { shadow_.mbAngle = v; }
@@ -119,12 +127,13 @@ class CObjectPlacement : public DTPlacementTransform {
   bool ClipInsideShadowMask(CMask8* body, CRect const& bodyRect, CMask8* shadow, CRect const& shadowRect);
   bool StoreMaskAsAlpha(CMask8* mask, CRect* maskRect, CPicture* picture, CRect const& pictureRect);
   bool CompositeMask(CMask8* mask, CRect* maskRect, CPicture* picture, CRect const& pictureRect,
-                     CPixel const& colour, float opacity, short method);
+                     CPixel const& colour, float opacity, short method, PatternFill const& fill);
   bool CopyInMask(CMask8* source, CRect* sourceRect, CMask8* target, CRect const& targetRect);
   bool CompositeInsideShadowMask(CMask8* bodyMask, CRect* bodyRect, CPicture* picture,
                                  CRect const& pictureRect, CPixel const& bodyColour, float bodyOpacity,
                                  CMask8* shadowMask, CRect* shadowRect, CPixel const& shadowColour,
-                                 float shadowOpacity);
+                                 float shadowOpacity, PatternFill const& bodyFill,
+                                 PatternFill const& shadowFill);
 
   bool shadowRequested_ = false;
   bool shadowOutside_ = false;
@@ -145,6 +154,8 @@ class CObjectPlacement : public DTPlacementTransform {
   TStandardProperties shadow_;
   CPixel bodyColour_;
   CPixel shadowColour_ = kPixelBlack;
+  CColorPattern const* bodyPattern_ = nullptr;
+  CColorPattern const* shadowPattern_ = nullptr;
   DTBounds bounds_;
   DTCurveTransformation& curve_;
 

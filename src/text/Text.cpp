@@ -74,6 +74,7 @@ bool CTextObject::CreateTextPlacement(CPixel& c, DTCurveTransformation& path) {
   placement = new (std::nothrow) CTextPlacement(this, font, c, path);
   if (!placement && DSMFreeMemory()) placement = new (std::nothrow) CTextPlacement(this, font, c, path);
   if (!placement) return false;
+  placement->SetFillPatterns(&body_pattern, &shadow_pattern);
   placement->InitBasePoint(Vector2D(0, 0));
   if (!placement->SetVJust(2) || !placement->SetHJust(1)) return false;
   placement->InitCaretBlink();

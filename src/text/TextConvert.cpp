@@ -21,6 +21,7 @@
 #include "picture/tree/LayerMaskCache.h"
 #include "raster/Queue.h"
 #include "raster/tiles/PictureDatabase.h"
+#include "shapes/float/PatternFill.h"
 #include "text/TextObject.h"
 #include "text/TextPlacement.h"
 
@@ -145,12 +146,17 @@ bool CTextObject::TileRenderText(layer* l, float layerOpacity, CPixel& fill, uns
         ITile* tile = tx < 0 || ty < 0 ? nullptr : db->load_tile(short(tx), short(ty), true, true);
         if (!tile) return true;  // what was rendered stays; the layer keeps a new layer's settings
         uint32_t* px = tile->GetData();
-        std::fill(px, px + kTileWords, colour);
         int const x0 = tx * kTileSide, y0 = ty * kTileSide;
         Rect clip{short(std::max(top - y0, 0)), short(std::max(left - x0, 0)),
                   short(std::min(bottom - y0, kTileSide)), short(std::min(right - x0, kTileSide))};
         DTAffine2D toTile;
         toTile.Init(1.0f, 0.0f, 0.0f, 1.0f, float(-(l->origin_h + x0)), float(-(l->origin_v + y0)));
+        // The characters cut the mask byte only: a pattern goes into the pixels first.
+        PatternFill const pattern(shadow ? &shadow_pattern : &body_pattern, toTile);
+        if (pattern.Active())
+          for (int y = 0; y < kTileSide; ++y)
+            pattern.Row(0, y, kTileSide, CPixel{colour}, reinterpret_cast<CPixel*>(px) + y * kTileSide);
+        else std::fill(px, px + kTileWords, colour);
         if (shadow) RenderShadowOnly(toTile, px, kTileSide, kTileSide, &clip);
         else RenderTextOnly(toTile, px, kTileSide, kTileSide, &clip);
       }

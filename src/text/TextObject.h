@@ -137,8 +137,8 @@ class CTextObject final : public CText {
   void PackCurveData(char*& p) const;
   bool UnpackCurveData(char const*& p, long available);
 
-  // Pattern fills a record brought, written back with it until another colour is chosen; the
-  // text itself is drawn in its colour.
+  // Pattern fills a record brought, written back with it until another colour is chosen, and
+  // drawn in place of the colours (the placement holds them).
   CColorPattern body_pattern, shadow_pattern;
 };
 

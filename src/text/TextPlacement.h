@@ -69,13 +69,17 @@ class CCharacter {
   int32_t const* Advance() const { return advance_; }
 
   // Rendering about the middle point (see TextRender.cpp).
+  // An Active fill (in the picture's pixels) stands for the colour, as the text's pattern.
   bool RenderIntoPicture(CPicture* picture, CRect const& rect, DTAffine2D const& affine, short method,
-                         bool intoLayer);
+                         bool intoLayer, PatternFill const* fill = nullptr);
   bool RenderIntoPictureShadow(CPicture* picture, CRect const& rect, DTAffine2D const& affine,
-                               CPixel const& colour, float opacity, short method, bool intoLayer);
+                               CPixel const& colour, float opacity, short method, bool intoLayer,
+                               PatternFill const* fill = nullptr);
   bool RenderInsideShadowIntoPicture(CPicture* picture, CRect const& rect, DTAffine2D const& affine,
                                      short bodyMethod, CMask8* shadowMask, CRect* shadowRect,
-                                     CPixel const& shadowColour, float shadowOpacity, short shadowMethod);
+                                     CPixel const& shadowColour, float shadowOpacity, short shadowMethod,
+                                     PatternFill const* fill = nullptr,
+                                     PatternFill const* shadowFill = nullptr);
   bool RenderIntoMask(Vector2D const& offset, CMask8* mask, CRect const& rect, DTAffine2D const& affine);
   bool RenderIntoMaskShadow(CMask8* mask, CRect const& rect, DTAffine2D const& affine);
 

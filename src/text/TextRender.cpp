@@ -6,6 +6,7 @@
 #include "picture/model/TextCruiser.h"
 #include "raster/Queue.h"
 #include "shapes/float/FloatRender.h"
+#include "shapes/float/PatternFill.h"
 #include "text/TextPlacement.h"
 #include "text_outline/OutlineState.h"
 
@@ -14,16 +15,17 @@ CScanConverterBase* Converter() { return the_scan_converter; }
 }  // namespace
 
 bool CCharacter::RenderIntoPicture(CPicture* picture, CRect const& rect, DTAffine2D const& affine,
-                                   short method, bool intoLayer) {
+                                   short method, bool intoLayer, PatternFill const* fill) {
   DTFullTransform F(*placement_, Vector2D(0, 0), GetMiddlePoint());
   for (uint32_t i = 0; i < shapes_.GetElemCount(); ++i)
-    if (!DTRenderShapeIntoPicture(Converter(), shapes_[i], method, F, affine, picture, rect, intoLayer))
+    if (!DTRenderShapeIntoPicture(Converter(), shapes_[i], method, F, affine, picture, rect, intoLayer, fill))
       return false;
   return true;
 }
 
 bool CCharacter::RenderIntoPictureShadow(CPicture* picture, CRect const& rect, DTAffine2D const& affine,
-                                         CPixel const& colour, float opacity, short method, bool intoLayer) {
+                                         CPixel const& colour, float opacity, short method, bool intoLayer,
+                                         PatternFill const* fill) {
   Vector2D offset;
   placement_->GetShadowOffset(offset);
   DTFullTransform F(*placement_, offset, GetMiddlePoint());
@@ -33,7 +35,8 @@ bool CCharacter::RenderIntoPictureShadow(CPicture* picture, CRect const& rect, D
     const float ownOpacity = s->fillOpacity;
     s->fillColor = colour;
     s->fillOpacity = opacity;
-    const bool done = DTRenderShapeIntoPicture(Converter(), s, method, F, affine, picture, rect, intoLayer);
+    const bool done =
+        DTRenderShapeIntoPicture(Converter(), s, method, F, affine, picture, rect, intoLayer, fill);
     s->fillColor = ownColour;
     s->fillOpacity = ownOpacity;
     if (!done) return false;
@@ -44,12 +47,14 @@ bool CCharacter::RenderIntoPictureShadow(CPicture* picture, CRect const& rect, D
 bool CCharacter::RenderInsideShadowIntoPicture(CPicture* picture, CRect const& rect, DTAffine2D const& affine,
                                                short bodyMethod, CMask8* shadowMask, CRect* shadowRect,
                                                CPixel const& shadowColour, float shadowOpacity,
-                                               short shadowMethod) {
+                                               short shadowMethod, PatternFill const* fill,
+                                               PatternFill const* shadowFill) {
   DTFullTransform F(*placement_, Vector2D(0, 0), GetMiddlePoint());
   for (uint32_t i = 0; i < shapes_.GetElemCount(); ++i)
     if (!DTRenderInsideShadowShapeIntoPicture(Converter(), shapes_[i], convert_composite_method(bodyMethod),
                                               F, affine, picture, rect, shadowMask, shadowRect, shadowColour,
-                                              shadowOpacity, convert_composite_method(shadowMethod)))
+                                              shadowOpacity, convert_composite_method(shadowMethod), fill,
+                                              shadowFill))
       return false;
   return true;
 }
@@ -70,13 +75,14 @@ bool CCharacter::RenderIntoMaskShadow(CMask8* mask, CRect const& rect, DTAffine2
 
 bool CTextPlacement::RenderBody(CPicture* picture, CRect const& rect, DTAffine2D const& affine,
                                 bool intoLayer) {
+  const PatternFill fill(bodyPattern_, affine), shadowFill(shadowPattern_, affine);
   for (uint32_t i = 0; i < Count(); ++i) {
     CCharacter* c = characters_[i];
     const bool done = insideShadow_ && !intoLayer
                           ? c->RenderInsideShadowIntoPicture(picture, rect, affine, body_.method, shadowMask_,
                                                              &shadowMaskRect_, shadowColour_, shadow_.opacity,
-                                                             shadow_.method)
-                          : c->RenderIntoPicture(picture, rect, affine, body_.method, intoLayer);
+                                                             shadow_.method, &fill, &shadowFill)
+                          : c->RenderIntoPicture(picture, rect, affine, body_.method, intoLayer, &fill);
     if (!done) return false;
   }
   return true;
@@ -84,9 +90,10 @@ bool CTextPlacement::RenderBody(CPicture* picture, CRect const& rect, DTAffine2D
 
 bool CTextPlacement::RenderShadow(CPicture* picture, CRect const& rect, DTAffine2D const& affine,
                                   bool intoLayer) {
+  const PatternFill fill(shadowPattern_, affine);
   for (uint32_t i = 0; i < Count(); ++i)
     if (!characters_[i]->RenderIntoPictureShadow(picture, rect, affine, shadowColour_, shadow_.opacity,
-                                                 shadow_.method, intoLayer))
+                                                 shadow_.method, intoLayer, &fill))
       return false;
   return true;
 }

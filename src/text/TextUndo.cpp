@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "picture/hooks/UndoHooks.h"
 #include "picture/model/UndoFrame.h"
@@ -30,6 +31,29 @@ void InsertAt(CTextObject& t, unsigned pos, char const* s) {
 void DeleteAt(CTextObject& t, unsigned pos, char const* s) {
   t.SetSelection(pos, pos + CountChars(s));
   t.DeleteSelection();
+}
+
+// A pattern fill in its packed form, nothing for a plain colour (or when there is no room: the
+// undo step then gives back the colour alone).
+std::vector<uint8_t> PackedFill(CColorPattern const& fill) {
+  std::vector<uint8_t> bytes;
+  if (!fill.IsPattern()) return bytes;
+  try {
+    bytes.resize(std::size_t(fill.GetPackedSize()));
+  } catch (std::bad_alloc const&) {
+    return {};
+  }
+  uint8_t* p = bytes.data();
+  fill.PackData(p);
+  return bytes;
+}
+
+// Puts back the fill saved with PackedFill; the colour word stays as the colour change set it.
+void RestoreFill(CColorPattern& fill, std::vector<uint8_t> const& bytes) {
+  if (bytes.empty()) return fill.FreePattern();
+  CColorPattern read(fill.Colour());
+  uint8_t const* p = bytes.data();
+  if (read.UnpackData(p, long(bytes.size()))) fill = std::move(read);
 }
 
 }  // namespace
@@ -67,6 +91,8 @@ void save_text_parameters(text_cruiser* layer, text_parameters& p) {
   t.GetShadowOffset(o);
   p.shadow_offset_x = o.x;
   p.shadow_offset_y = o.y;
+  p.body_fill = PackedFill(t.body_pattern);
+  p.shadow_fill = PackedFill(t.shadow_pattern);
 }
 
 void swap_text_parameters(text_cruiser* layer, text_parameters& p) {
@@ -106,7 +132,10 @@ void swap_text_parameters(text_cruiser* layer, text_parameters& p) {
   t.shadow_motion_direction = p.shadow_motion_direction + 1;
   t.SetShadowMotionDirection(p.shadow_motion_direction);
   t.SetShadowOffset(Vector2D(p.shadow_offset_x, p.shadow_offset_y));
-  p = now;
+  // The colour changes above drop a pattern the text held; the saved ones come back after them.
+  RestoreFill(t.body_pattern, p.body_fill);
+  RestoreFill(t.shadow_pattern, p.shadow_fill);
+  p = std::move(now);
   t.RedrawCompletelyFloater();
 }
 

@@ -1,4 +1,5 @@
-// The colour-or-pattern fill: its packed form, and reads that must refuse damaged bytes whole.
+// The colour-or-pattern fill: its packed form, reads that must refuse damaged bytes whole, and
+// the pattern tiled over a target.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "base/BigEndian.h"
 #include "kvcore/memory/KVMemorySaver.h"
 #include "shapes/float/ColorPattern.h"
+#include "shapes/float/PatternFill.h"
 
 namespace {
 
@@ -99,6 +101,67 @@ TEST(ColorPattern, DamagedPiecesFailAndChangeNothing) {
   EXPECT_FALSE(read);
   EXPECT_FALSE(fill.IsPattern());
   EXPECT_EQ(p, piece.data());
+}
+
+// A 3 x 2 pattern over document pixels (10, 20) to (13, 22), pixel i being 0x00AB0000 + i.
+struct Tiled {
+  Tiled() {
+    EXPECT_TRUE(fill.AllocPattern(Rect{20, 10, 22, 13}));
+    for (uint32_t i = 0; i < 6; ++i) fill.PatternPixels()[i] = 0xFFAB0000u + i;
+  }
+  CColorPattern fill{0x00112233u};
+};
+
+TEST(PatternFill, TilesTheDocumentFromItsRectangleThroughTheView) {
+  Tiled t;
+  DTAffine2D identity, zoom2, shifted, mirrored;
+  zoom2.Init(2.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0.0f);
+  shifted.Init(1.0f, 0.0f, 0.0f, 1.0f, -100.0f, -7.0f);
+  mirrored.Init(-1.0f, 0.0f, 0.0f, 1.0f, 50.0f, 0.0f);
+  struct Case {
+    const char* what;
+    DTAffine2D const& view;
+    long x, y;
+    uint32_t index;  // the pattern pixel expected
+  } const cases[] = {
+      {"its first pixel", identity, 10, 20, 0},
+      {"along the row", identity, 12, 20, 2},
+      {"the second row", identity, 11, 21, 4},
+      {"repeated right and down", identity, 13 + 3 * 5, 22 + 2 * 7, 0},
+      {"repeated left and up, past zero", identity, -2, -3, 1 * 3 + 0},
+      {"a zoomed view: two target pixels a pixel", zoom2, 2 * 11 + 1, 2 * 20, 1},
+      {"a scrolled view", shifted, 12 - 100, 21 - 7, 5},
+      {"a mirrored view", mirrored, 50 - 11 - 1, 20, 1},
+  };
+  const CPixel base{0x7F000000u};
+  for (Case const& c : cases) {
+    PatternFill const f(&t.fill, c.view);
+    ASSERT_TRUE(f.Active()) << c.what;
+    EXPECT_EQ(f.At(c.x, c.y, base).v, 0x7FAB0000u + c.index)
+        << c.what << ": the base's top byte, the pattern's colour";
+  }
+
+  // A run is the pixels one by one; a shifted fill is the same fill from another origin.
+  PatternFill const f(&t.fill, identity);
+  CPixel run[7];
+  f.Row(8, 21, 7, base, run);
+  for (long i = 0; i < 7; ++i) EXPECT_EQ(run[i].v, f.At(8 + i, 21, base).v) << i;
+  EXPECT_EQ(f.Shifted(10, 20).At(0, 0, base).v, f.At(10, 20, base).v);
+  EXPECT_EQ(f.Shifted(-4, 3).At(5, 5, base).v, f.At(1, 8, base).v);
+}
+
+TEST(PatternFill, NoPatternNoFill) {
+  Tiled t;
+  DTAffine2D flat;
+  flat.Init(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+  CColorPattern plain(0x00112233u), empty(0x00112233u);
+  ASSERT_TRUE(empty.AllocPattern(Rect{4, 4, 4, 9}));
+  EXPECT_FALSE(PatternFill().Active());
+  EXPECT_FALSE(PatternFill(nullptr, DTAffine2D()).Active());
+  EXPECT_FALSE(PatternFill(&plain, DTAffine2D()).Active());
+  EXPECT_FALSE(PatternFill(&empty, DTAffine2D()).Active()) << "no rows";
+  EXPECT_FALSE(PatternFill(&t.fill, flat).Active()) << "a view that flattens the plane";
+  EXPECT_EQ(PatternFill().At(3, 3, CPixel{0x00445566u}).v, 0x00445566u) << "the colour itself";
 }
 
 }  // namespace

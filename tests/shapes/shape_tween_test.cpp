@@ -325,20 +325,37 @@ TEST_F(BlendTest, ARectangleAndAnOvalMatchTheirAnchorsByLength) {
 }
 
 TEST_F(BlendTest, WithoutMatchingByLengthUnlikeAnchorCountsAreStillMatched) {
-  // The later shape has fewer anchors: its copies must still be given the earlier one's.
-  Add(doc, polygon({{0, 0}, {0, px(30)}, {0, px(60)}, {px(60), px(60)}, {px(60), px(30)}, {px(60), 0}}));
-  shape* upper = Add(doc, rectangle(px(100), 0, px(160), px(60)));
+  // Either shape may have the more anchors: the copies are given that many, and never written
+  // past (the sanitizer sees any write beyond a copy's records).
+  struct Case {
+    const char* what;
+    bool manyFirst;
+  } const cases[] = {{"the later shape has fewer anchors", true}, {"the later shape has more", false}};
   tween_state.count = 2;
   tween_state.arc_length = false;
-  ASSERT_TRUE(tweenproc(doc));
-  for (shape* copy : members_of(static_cast<cruiser_group*>(static_cast<cruiser*>(doc->members.next)))) {
-    EXPECT_EQ(copy->point_count, 6);
-    for (short k = 0; k <= copy->point_count; ++k) {
-      EXPECT_GE(copy->points[size_t(k)].anchor[0], 0);
-      EXPECT_LE(copy->points[size_t(k)].anchor[0], px(160));
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (queue* q = doc->members.next; q != &doc->members; q = q->next)
+      static_cast<cruiser*>(q)->selected = false;
+    auto many = [] {
+      return polygon({{0, 0}, {0, px(30)}, {0, px(60)}, {px(60), px(60)}, {px(60), px(30)}, {px(60), 0}});
+    };
+    auto few = [] { return rectangle(px(100), 0, px(160), px(60)); };
+    shape* earlier = Add(doc, c.manyFirst ? many() : few());
+    shape* later = Add(doc, c.manyFirst ? few() : many());
+    ASSERT_TRUE(tweenproc(doc));
+    auto* made = static_cast<cruiser_group*>(static_cast<cruiser*>(earlier->prev));
+    ASSERT_EQ(members_of(made).size(), 2u);
+    for (shape* copy : members_of(made)) {
+      EXPECT_EQ(copy->point_count, 6);
+      for (short k = 0; k <= copy->point_count; ++k) {
+        EXPECT_GE(copy->points[size_t(k)].anchor[0], 0);
+        EXPECT_LE(copy->points[size_t(k)].anchor[0], px(160));
+      }
     }
+    EXPECT_EQ(earlier->point_count, c.manyFirst ? 6 : 4) << "the shapes keep their own points";
+    EXPECT_EQ(later->point_count, c.manyFirst ? 4 : 6);
   }
-  EXPECT_EQ(upper->point_count, 4);
 }
 
 TEST_F(BlendTest, TheStepPrintsParsesBackClampsAndRefusesBadText) {

@@ -19,6 +19,8 @@
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/tree/LayerConvert.h"
 #include "picture_test_support.h"
+#include "shapes/float/ColorPattern.h"
+#include "shapes/float/PatternFill.h"
 #include "text/TextConvert.h"
 #include "text/TextHostHooks.h"
 #include "text/TextObject.h"
@@ -261,6 +263,36 @@ TEST_F(TextConvert, TilesHoldWhatAWholeRenderingGives) {
       int const apart = std::abs(int(got >> 24) - int(want >> 24));
       if (((got ^ want) & 0xFFFFFF) || apart > 1) ++differ;
       inked += (want >> 24) < 255;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(inked, 1000);
+  dispose_picture(body);
+}
+
+// A pattern body fills its layer's pixels as the pattern lies in the document, tile after tile;
+// the characters still cut the mask byte.
+TEST_F(TextConvert, APatternFillsTheLayerWhereItLiesInTheDocument) {
+  text_cruiser* t = Text("Wg", 300);
+  ASSERT_NE(t, nullptr);
+  CColorPattern& fill = X(t)->body_pattern;
+  ASSERT_TRUE(fill.AllocPattern(Rect{1, 2, 3, 5}));
+  for (uint32_t i = 0; i < 6; ++i) fill.PatternPixels()[i] = 0x00204060u + 0x00110000u * i;
+  unsigned char name[32];
+  conversion_name(t, name);
+  layer *body = nullptr, *shadow = nullptr;
+  bool separate = false;
+  ASSERT_TRUE(X(t)->RasterizeTextIntoLayers(body, shadow, separate, name));
+  ASSERT_NE(body, nullptr);
+  Rect const r = body->bounds;
+  ASSERT_GT(r.right - r.left, kTileSide) << "the text spans tiles";
+  PatternFill const inDocument(&fill, DTAffine2D());
+  int differ = 0, inked = 0;
+  for (long v = r.top; v < r.bottom; ++v)
+    for (long x = r.left; x < r.right; ++x) {
+      uint32_t const got =
+          picturetest::get_pixel(body, kColourPlane, int(v - body->origin_v), int(x - body->origin_h));
+      differ += ((got ^ inDocument.At(x, v, CPixel{0}).v) & 0xFFFFFF) != 0;
+      inked += (got >> 24) < 255;
     }
   EXPECT_EQ(differ, 0);
   EXPECT_GT(inked, 1000);

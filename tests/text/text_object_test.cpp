@@ -722,6 +722,48 @@ TEST_F(TextUndoRecords, ASettingsRecordUndoneAndRedoneGivesBothStatesExactly) {
   r.text_params = nullptr;
 }
 
+// A colour chosen over a pattern drops the pattern; undoing the choice gives it back, redoing
+// drops it again, the body's and the shadow's alike.
+TEST_F(TextUndoRecords, APatternDroppedByAColourComesBackOnUndo) {
+  text_cruiser* t = Make(70, 70);
+  ASSERT_NE(t, nullptr);
+  CTextObject& x = *text_object(t);
+  x.ChangeText("fill");
+  for (CColorPattern* p : {&x.body_pattern, &x.shadow_pattern}) {
+    ASSERT_TRUE(p->AllocPattern(Rect{0, 0, 2, 3}));
+    for (uint32_t i = 0; i < 6; ++i) p->PatternPixels()[i] = 0x00102030u + i * (p == &x.body_pattern ? 1 : 7);
+  }
+  char** before = x.PackData();
+  text_parameters saved;
+  save_text_parameters(t, saved);
+  x.ColorChange(0x00FF0000u);
+  x.ShadowColorChange(0x0000FF00u);
+  ASSERT_FALSE(x.body_pattern.IsPattern());
+  ASSERT_FALSE(x.shadow_pattern.IsPattern());
+  char** after = x.PackData();
+
+  undo_record r;
+  r.rec_kind = kRecTextParameters;
+  r.item = t;
+  r.text_params = new text_parameters(saved);
+  text_record(&r, true);
+  EXPECT_TRUE(x.body_pattern.IsPattern());
+  EXPECT_TRUE(x.shadow_pattern.IsPattern());
+  char** undone = x.PackData();
+  text_record(&r, false);
+  EXPECT_FALSE(x.body_pattern.IsPattern());
+  EXPECT_FALSE(x.shadow_pattern.IsPattern());
+  char** redone = x.PackData();
+  auto same = [](char** a, char** b) {
+    return GetHandleSize(a) == GetHandleSize(b) && std::memcmp(*a, *b, std::size_t(GetHandleSize(a))) == 0;
+  };
+  EXPECT_TRUE(same(before, undone)) << "the patterns byte for byte";
+  EXPECT_TRUE(same(after, redone));
+  for (char** h : {before, after, undone, redone}) FullDisposeHandle(h);
+  delete r.text_params;
+  r.text_params = nullptr;
+}
+
 TEST_F(TextUndoRecords, TypedAndDeletedCharactersComeBack) {
   text_cruiser* t = Make(70, 70);
   ASSERT_NE(t, nullptr);

@@ -14,6 +14,8 @@
 #include "platform/surfaces/ImageCompare.h"
 #include "raster/Mask8.h"
 #include "raster/Picture.h"
+#include "shapes/float/ColorPattern.h"
+#include "shapes/float/PatternFill.h"
 #include "text/TextPlacement.h"
 #include "text_outline/FontList.h"
 #include "text_outline/OutlineState.h"
@@ -195,6 +197,60 @@ TEST_F(TextRender, IntoTwoMasks) {
     }
   EXPECT_GT(bodyCovered, 100);
   EXPECT_EQ(bodyCovered, shadowCovered) << "the shadow is the body moved by whole pixels";
+}
+
+TEST_F(TextRender, PatternFillsDrawAsTheirPatternsBlurredOrNot) {
+  // A checker for the body and stripes for the shadow, tiled from the document's origin.
+  CColorPattern body(kInk.v), shade(kShade.v);
+  ASSERT_TRUE(body.AllocPattern(Rect{0, 0, 2, 2}));
+  ASSERT_TRUE(shade.AllocPattern(Rect{0, 0, 1, 2}));
+  const uint32_t checker[] = {0x00D01010u, 0x0010D010u, 0x0010D010u, 0x00D01010u};
+  for (int i = 0; i < 4; ++i) body.PatternPixels()[i] = checker[i];
+  shade.PatternPixels()[0] = 0x001010D0u;
+  shade.PatternPixels()[1] = 0x00D0D010u;
+  placement_->SetFillPatterns(&body, &shade);
+  const PatternFill bodyFill(&body, affine_), shadeFill(&shade, affine_);
+
+  struct Case {
+    const char* what;
+    bool outside;
+    float focus, shadowFocus;
+  } const cases[] = {
+      {"plain body and drop shadow", true, 0, 0},
+      {"blurred body and drop shadow", true, 1.5f, 1},
+      {"inside shadow", false, 0, 0},
+      {"blurred inside shadow", false, 0, 2},
+  };
+  for (Case const& c : cases) {
+    picture_.Fill(kWhite);
+    Shadow(c.outside);
+    placement_->SetFocus(c.focus);
+    placement_->SetShadowFocus(c.shadowFocus);
+    ASSERT_TRUE(Render()) << c.what;
+    int bodyPixels = 0, shadePixels = 0, flat = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const uint32_t v = picture_.RowPointer(short(y))[x].v & 0xFFFFFFu;
+        bodyPixels += v == (bodyFill.At(x, y, kInk).v & 0xFFFFFFu);
+        shadePixels += v == (shadeFill.At(x, y, kShade).v & 0xFFFFFFu);
+        flat += v == kInk.v || v == kShade.v;
+      }
+    EXPECT_GT(bodyPixels, 100) << c.what;
+    EXPECT_GT(shadePixels, 20) << c.what;
+    EXPECT_EQ(flat, 0) << c.what << ": a pattern never draws as its flat colour";
+  }
+
+  // A plain colour again draws flat.
+  placement_->SetFillPatterns(nullptr, nullptr);
+  picture_.Fill(kWhite);
+  Shadow(true);
+  placement_->SetFocus(0);
+  placement_->SetShadowFocus(0);
+  ASSERT_TRUE(Render());
+  int flat = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) flat += (picture_.RowPointer(short(y))[x].v & 0xFFFFFFu) == kInk.v;
+  EXPECT_GT(flat, 100);
 }
 
 }  // namespace

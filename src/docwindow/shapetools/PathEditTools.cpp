@@ -55,7 +55,7 @@ void CScissorsTool::OnTrackCursor(DocEvent const& event) { set_cursor(cursor_for
 
 void CAddPointTool::OnMouseDown(DocEvent const& event) {
   CTool::OnMouseDown(event);
-  if (DropperDownIfOptionKey(event) || to_direct_selection(event)) return;
+  if (DropperDownIfOptionKey(event) || text_path_add_point_down(event) || to_direct_selection(event)) return;
   press(event, control_point_add);
 }
 
@@ -63,7 +63,8 @@ void CAddPointTool::OnTrackCursor(DocEvent const& event) { set_cursor(cursor_for
 
 void CRemovePointTool::OnMouseDown(DocEvent const& event) {
   CTool::OnMouseDown(event);
-  if (DropperDownIfOptionKey(event) || to_direct_selection(event)) return;
+  if (DropperDownIfOptionKey(event) || text_path_remove_point_down(event) || to_direct_selection(event))
+    return;
   press(event, control_point_sub);
 }
 

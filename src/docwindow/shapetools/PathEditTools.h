@@ -1,6 +1,7 @@
 // The scissors (15), add-point (16) and remove-point (17) tools: a press cuts the path, or adds
-// or removes the point, under the pointer. With Command held the press goes to direct selection,
-// with Option to the dropper.
+// or removes the point, under the pointer. On a text layer that follows a path, adding and
+// removing work on the text's path. With Command held the press goes to direct selection, with
+// Option to the dropper.
 #pragma once
 
 #include "docwindow/tools/Tool.h"

@@ -60,8 +60,16 @@ void SetCursor(int id) {
   if (auto f = docwindow_hooks().set_cursor) f(id);
 }
 
-// The press on a text layer that follows a path: its path's points.
-bool text_path_pointer_down(DocEvent const& event, text_cruiser* layer) {
+// The path has changed: its step, and the document and menus told.
+void text_path_changed(canvas* doc, text_cruiser* layer) {
+  rec_text_curve_change(layer);
+  if (doc) doc->changed = true;
+  host_menu_update();
+}
+
+// A press on a text layer that follows a path: its path's points are moved, or a point is added
+// there and moved. `add` picks which.
+bool text_path_press(DocEvent const& event, text_cruiser* layer, bool add) {
   canvas* doc = event.doc;
   TsryEditArea* area = event.area;
   platform::Backend* backend = window_object_hooks().backend;
@@ -69,7 +77,10 @@ bool text_path_pointer_down(DocEvent const& event, text_cruiser* layer) {
   const short h = short(event.localPoint.x), v = short(event.localPoint.y);
   const float scale = float(screen_pixel_picture_width(area)) / 65536.0f;
   TextCurveDrag drag;
-  if (!text_curve_point_down(layer, PictureOf(*area, h, v), h, v, scale, KeysOf(event.modifiers), &drag))
+  const Vector2D at = PictureOf(*area, h, v);
+  const TextCurveKeys keys = KeysOf(event.modifiers);
+  if (!(add ? text_curve_add_down(layer, at, h, v, scale, keys, &drag)
+            : text_curve_point_down(layer, at, h, v, scale, keys, &drag)))
     return true;
   SetCursor(kPointDragCursor);
   auto follow = [&](platform::Point screen) {
@@ -81,12 +92,12 @@ bool text_path_pointer_down(DocEvent const& event, text_cruiser* layer) {
     }
   };
   platform::trackMouse(*backend, platform::Point{event.globalPoint.x, event.globalPoint.y}, follow);
-  if (text_curve_point_up(drag)) {
-    rec_text_curve_change(layer);
-    doc->changed = true;
-    host_menu_update();
-  }
+  if (text_curve_point_up(drag)) text_path_changed(doc, layer);
   return true;
+}
+
+bool text_path_pointer_down(DocEvent const& event, text_cruiser* layer) {
+  return text_path_press(event, layer, false);
 }
 
 // The affected segments of every shape, in exclusive-or.
@@ -132,6 +143,23 @@ void inval_box(TsryEditArea* area, canvas* doc, int32_t const* box) {
 }
 
 }  // namespace
+
+bool text_path_add_point_down(DocEvent const& event) {
+  text_cruiser* layer = TextOnPath(event.doc);
+  if (!layer) return false;
+  text_path_press(event, layer, true);
+  return true;
+}
+
+bool text_path_remove_point_down(DocEvent const& event) {
+  text_cruiser* layer = TextOnPath(event.doc);
+  if (!layer) return false;
+  if (!event.area) return true;
+  const short h = short(event.localPoint.x), v = short(event.localPoint.y);
+  const float scale = float(screen_pixel_picture_width(event.area)) / 65536.0f;
+  if (text_curve_remove_down(layer, PictureOf(*event.area, h, v), scale)) text_path_changed(event.doc, layer);
+  return true;
+}
 
 bool shapes_pointer_down(DocEvent const& event) {
   canvas* doc = event.doc;

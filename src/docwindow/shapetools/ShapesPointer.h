@@ -13,6 +13,11 @@ inline constexpr int kPointDragCursor = 143;
 
 // Follows the pointer from the press to the release; true when the press was taken.
 bool shapes_pointer_down(DocEvent const& event);
+// The add-point and remove-point tools on a text layer that follows a path: a point is added to
+// the path there and dragged, or the point there is removed, each one undo step and one script
+// step. False, with nothing done, when the current layer is no such text.
+bool text_path_add_point_down(DocEvent const& event);
+bool text_path_remove_point_down(DocEvent const& event);
 // The press of the object mode (Command held): whole shapes are selected and dragged.
 void shapes_object_down(DocEvent const& event);
 // The selection marquee from the press: whole shapes when `objects`, else anchors and segments.

@@ -126,6 +126,8 @@ struct text_parameters {
   int32_t shadow_blur_method = 0;
   float shadow_motion_direction = 0;
   float shadow_offset_x = 0, shadow_offset_y = 0;
+  // The body's and the shadow's pattern fills in their packed form; empty for a plain colour.
+  std::vector<uint8_t> body_fill, shadow_fill;
 };
 
 // A text layer's path as an undo record keeps it: the packed path (owned; null when there was no

@@ -7,6 +7,7 @@
 #include "raster/Picture.h"
 #include "raster/combine/ScanComposite.h"
 #include "shapes/float/FloatMemory.h"
+#include "shapes/float/PatternFill.h"
 #include "shapes/float/RenderFrame.h"
 #include "text_outline/OutlineRender.h"
 #include "text_outline/ScanConverter.h"
@@ -27,13 +28,21 @@ struct DTShapeRenderer {
   float opacity;
   short method;
   CPixel color;
+  // A pattern in place of the colour, in the slice's pixels, with a line of room for its runs.
+  PatternFill fill;
+  CPixel* fillLine = nullptr;
 };
 
 void ShapeScanProc(void* context, long y, long x, long count, int32_t* coverage) {
   auto* r = static_cast<DTShapeRenderer*>(context);
   if (r->opacity == 0) return;
-  composite_flat_color(convert_composite_method(r->method), OpacityFixed(r->opacity),
-                       r->picture->RowPointer(short(y)) + x, r->color, coverage, short(count));
+  CPixel* row = r->picture->RowPointer(short(y)) + x;
+  if (r->fill.Active())
+    composite_pattern_run(r->fill, convert_composite_method(r->method), OpacityFixed(r->opacity), row, x, y,
+                          r->color, coverage, count, r->fillLine);
+  else
+    composite_flat_color(convert_composite_method(r->method), OpacityFixed(r->opacity), row, r->color,
+                         coverage, short(count));
 }
 
 void LayerScanProc(void* context, long y, long x, long count, int32_t* coverage) {
@@ -65,20 +74,38 @@ struct CInsideShadowRenderer : DTShapeRenderer {
   float overlayOpacity;
   short overlayMethod;
   CPixel* line;
+  // With patterns: the overlay's pattern, and room for the body's and the overlay's runs and a
+  // run of full coverage (patterns only).
+  PatternFill overlayFill;
+  CPixel* bodyLine = nullptr;
+  CPixel* overlayLine = nullptr;
+  int32_t* fullCoverage = nullptr;
 };
 
 void InsideShadowScanProc(void* context, long y, long x, long count, int32_t* coverage) {
   auto* r = static_cast<CInsideShadowRenderer*>(context);
   if (r->opacity == 0) return;
-  for (long i = 0; i < count; ++i) r->line[i] = r->color;
-  composite_overlay_flat_color(r->overlayMethod, OpacityFixed(r->overlayOpacity), r->line, r->overlayColor,
-                               short(count));
+  if (r->fill.Active()) r->fill.Row(x, y, count, r->color, r->line);
+  else
+    for (long i = 0; i < count; ++i) r->line[i] = r->color;
+  if (r->bodyLine)
+    for (long i = 0; i < count; ++i) r->bodyLine[i] = r->line[i];
+  if (r->overlayFill.Active()) {
+    r->overlayFill.Row(x, y, count, r->overlayColor, r->overlayLine);
+    composite_scan(r->overlayMethod, OpacityFixed(r->overlayOpacity), r->line, r->overlayLine,
+                   r->fullCoverage, short(count));
+  } else {
+    composite_overlay_flat_color(r->overlayMethod, OpacityFixed(r->overlayOpacity), r->line, r->overlayColor,
+                                 short(count));
+  }
   const CRect& m = r->maskRect;
   if (r->mask && y >= m.top && y < m.bottom && x < m.right && x + count > m.left) {
     const long from = x > m.left ? x : m.left;
     const long to = x + count < m.right ? x + count : m.right;
-    composite_flat_color8(0, 65536, r->line + (from - x), r->color,
-                          r->mask->RowPointer(short(y - m.top)) + (from - m.left), short(to - from));
+    unsigned char const* lit = r->mask->RowPointer(short(y - m.top)) + (from - m.left);
+    if (r->bodyLine)
+      composite_scan8(0, 65536, r->line + (from - x), r->bodyLine + (from - x), lit, short(to - from));
+    else composite_flat_color8(0, 65536, r->line + (from - x), r->color, lit, short(to - from));
   }
   composite_scan(r->method, OpacityFixed(r->opacity), r->picture->RowPointer(short(y)) + x, r->line, coverage,
                  short(count));
@@ -155,16 +182,24 @@ short convert_composite_method(short layerMethod) {
 
 bool DTRenderShapeIntoPicture(CScanConverterBase* sc, DTShape* s, short method, DTFullTransform const& full,
                               DTAffine2D const& affine, CPicture* picture, CRect const& clip,
-                              bool maskByteOnly) {
+                              bool maskByteOnly, PatternFill const* fill) {
   const CRect whole = WholeRect(picture->Width(), picture->Height());
   CRect r;
   if (!TargetRect(s, full, affine, clip, whole, r)) return true;
   CPicture slice;
   picture->SubSlice(&whole, &r, &slice);
-  if (!AddShapeEdges(sc, s, !(s->flags & kDTShapeEvenOdd), full, affine, r)) return false;
-  DTShapeRenderer renderer{&slice, s->fillOpacity, method, s->fillColor};
-  sc->Render(&renderer, maskByteOnly ? LayerScanProc : ShapeScanProc);
-  return true;
+  DTShapeRenderer renderer{&slice, s->fillOpacity, method, s->fillColor, PatternFill(), nullptr};
+  // The mask byte alone takes no colour, so no pattern either.
+  if (fill && fill->Active() && !maskByteOnly) {
+    renderer.fill = fill->Shifted(r.left, r.top);
+    renderer.fillLine = static_cast<CPixel*>(DSMmalloc(sizeof(CPixel) * std::size_t(r.Width())));
+    // Without room for the pattern's runs nothing is drawn rather than a flat colour.
+    if (!renderer.fillLine) return false;
+  }
+  const bool edges = AddShapeEdges(sc, s, !(s->flags & kDTShapeEvenOdd), full, affine, r);
+  if (edges) sc->Render(&renderer, maskByteOnly ? LayerScanProc : ShapeScanProc);
+  KVfree(renderer.fillLine);
+  return edges;
 }
 
 bool DTRenderShapeIntoMask(CScanConverterBase* sc, DTShape* s, DTFullTransform const& full,
@@ -185,13 +220,17 @@ bool DTRenderInsideShadowShapeIntoPicture(CScanConverterBase* sc, DTShape* s, sh
                                           DTFullTransform const& full, DTAffine2D const& affine,
                                           CPicture* picture, CRect const& clip, CMask8* shadowMask,
                                           CRect* maskRect, CPixel const& overlayColor, float overlayOpacity,
-                                          short overlayMethod) {
+                                          short overlayMethod, PatternFill const* fill,
+                                          PatternFill const* overlayFill) {
   const CRect whole = WholeRect(picture->Width(), picture->Height());
   CRect r;
   if (!TargetRect(s, full, affine, clip, whole, r)) return true;
   CPicture slice;
   picture->SubSlice(&whole, &r, &slice);
-  auto* line = static_cast<CPixel*>(DSMmalloc(sizeof(CPixel) * std::size_t(r.Width())));
+  // One block: the line, and with patterns the body's run, the overlay's run and full coverage.
+  const bool patterned = (fill && fill->Active()) || (overlayFill && overlayFill->Active());
+  const std::size_t W = std::size_t(r.Width());
+  auto* line = static_cast<CPixel*>(DSMmalloc(sizeof(CPixel) * W * (patterned ? 4 : 1)));
   if (!line) return false;
   if (!AddShapeEdges(sc, s, !(s->flags & kDTShapeEvenOdd), full, affine, r)) {
     KVfree(line);
@@ -210,6 +249,14 @@ bool DTRenderInsideShadowShapeIntoPicture(CScanConverterBase* sc, DTShape* s, sh
   renderer.overlayOpacity = overlayOpacity;
   renderer.overlayMethod = overlayMethod;
   renderer.line = line;
+  if (patterned) {
+    if (fill) renderer.fill = fill->Shifted(r.left, r.top);
+    if (overlayFill) renderer.overlayFill = overlayFill->Shifted(r.left, r.top);
+    renderer.bodyLine = line + W;
+    renderer.overlayLine = line + 2 * W;
+    renderer.fullCoverage = reinterpret_cast<int32_t*>(line + 3 * W);
+    for (std::size_t i = 0; i < W; ++i) renderer.fullCoverage[i] = 65536;
+  }
   sc->Render(&renderer, InsideShadowScanProc);
   KVfree(renderer.line);
   return true;

@@ -11,22 +11,26 @@
 class CScanConverterBase;
 class CPicture;
 class CMask8;
+class PatternFill;
 
 // A layer composite method number as the compositor's method index (0 for unknown methods).
 short convert_composite_method(short layerMethod);
 
 // Each is true when nothing falls inside the clip, false when the render cannot be done.
+// A fill that is Active (in the picture's pixels) takes the place of the shape's fill colour.
 bool DTRenderShapeIntoPicture(CScanConverterBase* sc, DTShape* s, short method, DTFullTransform const& full,
                               DTAffine2D const& affine, CPicture* picture, CRect const& clip,
-                              bool maskByteOnly);
+                              bool maskByteOnly, PatternFill const* fill = nullptr);
 bool DTRenderShapeIntoMask(CScanConverterBase* sc, DTShape* s, DTFullTransform const& full,
                            DTAffine2D const& affine, CMask8* mask, CRect const& clip);
 // Both methods are compositor indices. maskRect is where the shadow mask lies, in the picture's pixels.
+// Active fills stand for the fill colour and for the overlay colour.
 bool DTRenderInsideShadowShapeIntoPicture(CScanConverterBase* sc, DTShape* s, short method,
                                           DTFullTransform const& full, DTAffine2D const& affine,
                                           CPicture* picture, CRect const& clip, CMask8* shadowMask,
                                           CRect* maskRect, CPixel const& overlayColor, float overlayOpacity,
-                                          short overlayMethod);
+                                          short overlayMethod, PatternFill const* fill = nullptr,
+                                          PatternFill const* overlayFill = nullptr);
 
 // Quadrilaterals and frames (text boxes, handles, carets) in one colour; the method is a compositor
 // index, passed on unconverted. Only what the mapped bounds cover, cut to the clip, is touched.

@@ -621,6 +621,58 @@ TEST_F(TextToolProgram, ACtrlDragOnTheTextsPathBendsItAsOneStepAndOneToken) {
   program.Settle();
 }
 
+// On a text that follows a path the add-point and remove-point tools edit the text's path: a
+// press adds a point (one step, one path token), a press on a point removes it, and undo takes
+// each back; the text keeps its shapes' points as they were.
+TEST_F(TextToolProgram, TheAddAndRemovePointToolsEditTheTextsPath) {
+  constexpr short kAddPointTool = 16, kRemovePointTool = 17;
+  ASSERT_EQ(execute_command("Toolbox|Text", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  ChooseFont(kFirstFont);
+  Press(program.ScreenPoint(60, 260), {});
+  text_cruiser* t = Current();
+  ASSERT_NE(t, nullptr);
+  Type("Onapath");            // no blank: a held space bar would lend the hand tool to the shape tools
+  Choose(kCatCurveStyle, 2);  // "Bent"
+  ASSERT_EQ(t->text->curve_mode, 1);
+  DTCurveTransformation& curve = *t->text->curve;
+  const uint32_t segments = curve.SegmentCount();
+  // The middle of the path's first segment: on the path, away from the layer's handles.
+  DTBezier const& b = *curve.Shown().beziers.Pointer(0);
+  const Vector2D start = curve.Shown().start;
+  const Vector2D added = (start + b.wing1 * 3 + b.wing2 * 3 + b.anchor) * 0.125f;
+  const int frames = countqueue(&canvas::main_buffer->undo_list);
+
+  CToolSelector::Instance().SetNewTool(kAddPointTool);
+  program.Settle();
+  ASSERT_EQ(CToolSelector::CurrentTool(), kAddPointTool);
+  ASSERT_EQ(canvas::main_buffer->current_layer, t) << "the text stays current";
+  auto recording = open_memory_writer(true);
+  Press(program.ScreenPoint(added.x, added.y), {});
+  EXPECT_EQ(curve.SegmentCount(), segments + 1) << "a point added to the path";
+  EXPECT_EQ(countqueue(&canvas::main_buffer->undo_list), frames + 1);
+  const picturetest::Bytes token = picturetest::bytes_of(*recording);
+  recording.reset();
+  ASSERT_GE(token.size(), 2u);
+  EXPECT_EQ(token[0] << 8 | token[1], 315) << "the path's token";
+  EXPECT_EQ(Current(), t) << "no new layer, no shape";
+
+  CToolSelector::Instance().SetNewTool(kRemovePointTool);
+  Press(program.ScreenPoint(added.x, added.y + 40), {});
+  EXPECT_EQ(curve.SegmentCount(), segments + 1) << "nothing under the press";
+  EXPECT_EQ(countqueue(&canvas::main_buffer->undo_list), frames + 1);
+  Press(program.ScreenPoint(added.x, added.y), {});
+  EXPECT_EQ(curve.SegmentCount(), segments) << "the point removed";
+  EXPECT_EQ(countqueue(&canvas::main_buffer->undo_list), frames + 2);
+
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(curve.SegmentCount(), segments + 1);
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(curve.SegmentCount(), segments);
+  ASSERT_EQ(execute_command("Toolbox|Brush", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+}
+
 // A click a few pixels from a vertical guide starts the new text on the guide when the guides
 // are shown and snapping is on, and where the pointer is otherwise.
 TEST_F(TextToolProgram, AClickNearAGuideStartsTheTextOnIt) {
