@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,11 +21,14 @@
 #include "colour/ITessaryCML.h"
 #include "colour/Separation.h"
 #include "colour/TessaryCMM.h"
+#include "documents/DocumentsHooks.h"
 #include "documents/print/InnerPrint.h"
 #include "documents/print/PSWriter.h"
 #include "documents/print/PageProgram.h"
 #include "documents/print/PrintState.h"
 #include "framework/StringTable.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/model/Annotations.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
 #include "picture/picture_test_support.h"
@@ -377,6 +381,54 @@ TEST_F(PageProgram, DestinationWithoutPostScriptGivesAlert599) {
   EXPECT_FALSE(inner_print(&page, -1, true, 90, true, true));
   EXPECT_EQ(picturetest::HostLog::alerts, std::vector<short>{599});
   EXPECT_TRUE(page.pieces.empty());
+}
+
+// Two labels, one of them on an image layer, between the annotations' entries on every type and
+// plate, in the document's coordinates (a layer's moved by its place), their names escaped; none
+// while the window hides them.
+TEST_F(PageProgram, AnnotationsPrintWhileShown) {
+  canvas* doc = Document();
+  auto label = [](picture* on, short sv, short sh, short dv, short dh, const char* text) {
+    std::uint8_t record[40] = {};
+    std::int16_t const points[] = {sv, sh, dv, dh};
+    std::memcpy(record, points, sizeof points);
+    std::strncpy(reinterpret_cast<char*>(record + 8), text, 31);
+    ASSERT_TRUE(unpack_annotations(on, record, sizeof record));
+  };
+  label(doc, 30, 10, 36, 2, "Sky (blue)*");
+  picture* layer = nullptr;
+  for (queue* q = doc->members.next; q != &doc->members; q = q->next)
+    if (auto* p = dynamic_cast<picture*>(static_cast<cruiser*>(q))) layer = p;
+  ASSERT_NE(layer, nullptr);
+  label(layer, 2, 3, 2, 12, "Red\\ish");
+  ScopedHook<DocumentsHooks> hooks{documents_hooks(), DocumentsHooks{}};
+  static bool shown = true;
+  documents_hooks().annotations_shown = [] { return shown; };
+  documents_hooks().annotation_text_width = [](const char* text) { return short(5 * std::strlen(text)); };
+  for (bool const on : {true, false}) {
+    shown = on;
+    for (short plate : {-1, 0, 3, -2}) {
+      SCOPED_TRACE(std::to_string(plate) + (on ? " shown" : " hidden"));
+      PageRecorder page;
+      ASSERT_TRUE(inner_print(&page, plate, true, 90, true, true));
+      std::string const text = page.text();
+      std::size_t const start = text.find("% annotations of a page"), end = text.find("% annotations placed");
+      if (!on) {
+        EXPECT_EQ(start, std::string::npos);
+        EXPECT_EQ(text.find("(Sky"), std::string::npos);
+        continue;
+      }
+      ASSERT_NE(start, std::string::npos);
+      ASSERT_NE(end, std::string::npos);
+      std::string const block = text.substr(start, end - start);
+      EXPECT_EQ(count_of(block, " show grestore\r"), 2);
+      EXPECT_NE(block.find("newpath 10 30 moveto\r2 36 lineto stroke\r"), std::string::npos);
+      EXPECT_NE(block.find("(Sky \\(blue\\)*) show"), std::string::npos);
+      // The layer lies at (8, 4): its label's points move with it.
+      EXPECT_NE(block.find("newpath 11 6 moveto\r20 6 lineto stroke\r"), std::string::npos);
+      EXPECT_NE(block.find("(Red\\\\ish) show"), std::string::npos);
+    }
+  }
 }
 
 bool on_path(const char* program) {

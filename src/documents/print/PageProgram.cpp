@@ -63,16 +63,6 @@ void send_fragment(IPSWriter* writer, short index) { send_fragment(writer, index
 
 bool cmyk_samples() { return separation_hooks().printing_pcp != nullptr; }
 
-// The profiles read memory-ordered pixels: a byte ignored, then red, green and blue.
-void memory_order(std::uint32_t const* pixels, unsigned char* out, short count) {
-  for (short i = 0; i < count; ++i) {
-    out[4 * i] = 0;
-    out[4 * i + 1] = static_cast<unsigned char>(pixels[i] >> 16);
-    out[4 * i + 2] = static_cast<unsigned char>(pixels[i] >> 8);
-    out[4 * i + 3] = static_cast<unsigned char>(pixels[i]);
-  }
-}
-
 // One composited row converted to the page's samples, into `out`; the count of bytes.
 long convert_row(std::uint32_t* row, short width, short plate, std::vector<unsigned char>& scratch,
                  unsigned char*& out) {
@@ -91,7 +81,7 @@ long convert_row(std::uint32_t* row, short width, short plate, std::vector<unsig
     scratch.resize(std::size_t(width) * 4 * 2);
     unsigned char* in = scratch.data();
     unsigned char* converted = in + std::size_t(width) * 4;
-    memory_order(row, in, width);
+    profile_order(row, in, width);
     if (hooks.printing_pcp && hooks.printing_pcp->ConvertRGBtoCMYK(in, converted, width)) {
       out = converted;
       return long(width) * 4;
@@ -152,6 +142,15 @@ bool send_rows(IPSWriter* writer, PostScriptPage const& page, std::uint32_t* row
 }
 
 }  // namespace
+
+void profile_order(std::uint32_t const* pixels, unsigned char* out, short count) {
+  for (short i = 0; i < count; ++i) {
+    out[4 * i] = 0;
+    out[4 * i + 1] = static_cast<unsigned char>(pixels[i] >> 16);
+    out[4 * i + 2] = static_cast<unsigned char>(pixels[i] >> 8);
+    out[4 * i + 3] = static_cast<unsigned char>(pixels[i]);
+  }
+}
 
 void convert4to3(std::uint32_t const* pixels, unsigned char* out, short count) {
   // Pixel i is read before bytes 3i to 3i + 2, which lie at or below it, are written.
