@@ -22,6 +22,8 @@
 #include "app/files/PrintCommands.h"
 #include "app/files/PrintDialog.h"
 #include "documents/print/PrintState.h"
+#include "framework/IndexString.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "documents_print/GhostscriptRender.h"
 #include "documents_print/PrintFixtures.h"
 #include "picture/model/Annotations.h"
@@ -142,6 +144,18 @@ class PrintJobProgram : public ::testing::Test {
     referencescreens::ExpectNearReference(page_image, reference, 24, 120);
   }
 
+  // The texts of the alerts shown (each a stop alert of its message), and message `index`.
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> out;
+    for (const AlertTexts& t : alerts.shownTexts) out.push_back(t[0]);
+    return out;
+  }
+  static std::string Message(short index) {
+    TKVStringUTF8 text;
+    GetIndexString(text, 1, index);
+    return text.ToUTF8();
+  }
+
   StubPrintSystem printers;
   platform::PrintSystemOverride use_printers{printers};
   ScratchFolder folder;
@@ -183,6 +197,7 @@ TEST_F(PrintJobProgram, EachTypesPagesRenderAsTheirReferences) {
   for (const Job& job : jobs) {
     SCOPED_TRACE(job.name);
     alerts.shown.clear();
+    alerts.shownTexts.clear();
     const std::string file =
         folder / ("job" + std::to_string(++n) + (job.destination == pdf ? ".pdf" : ".ps"));
     Print(job.destination, job.type_item, file, job.first, job.last);
@@ -191,6 +206,55 @@ TEST_F(PrintJobProgram, EachTypesPagesRenderAsTheirReferences) {
     const std::vector<std::string> pages = Render(file, "page" + std::to_string(n));
     ASSERT_EQ(pages.size(), job.references.size());
     for (std::size_t p = 0; p < pages.size(); ++p) ExpectLikeReference(pages[p], job.references[p]);
+  }
+}
+
+// Each way a PostScript job can fail to arrive: alert 89, and nothing at the destination. The
+// full disk is a file size limit set in a child, so that the test program's own files are spared.
+TEST_F(PrintJobProgram, AJobThatCannotArriveSaysSoAndLeavesNothing) {
+  printers.printers = {{"Refusing", true}};
+  printers.formats["Refusing"] = {"application/postscript"};
+  printers.refuse_jobs = true;
+  const int ps = DestinationIndex(PrintDestinationKind::File, platform::kPostScriptFormat);
+  const int printer = DestinationIndex(PrintDestinationKind::Printer, "");
+  ASSERT_GT(ps, 0);
+  ASSERT_GT(printer, 0);
+  WriteWhole(folder / "blocker", "a file, not a folder");
+  struct Case {
+    const char* what;
+    int destination;
+    std::string path;
+    bool full_disk;
+  } const cases[] = {
+      {"a printer that refuses the job", printer, "", false},
+      {"a destination that cannot be written", ps, folder / "blocker/job.ps", false},
+      {"a disk that fills while the job is written", ps, folder / "job.ps", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    alerts.shown.clear();
+    alerts.shownTexts.clear();
+    const std::vector<std::string> before = folder.Names();
+    if (!c.full_disk) {
+      Print(c.destination, kPrintRasterItem + 1, c.path);
+      EXPECT_EQ(Messages(), std::vector<std::string>{Message(89)});
+      EXPECT_TRUE(printers.jobs.empty());
+    } else {
+      const pid_t child = ::fork();
+      ASSERT_NE(child, -1);
+      if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{65536, 65536};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Print(c.destination, kPrintRasterItem + 1, c.path);
+        _exit(Messages() == std::vector<std::string>{Message(89)} ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "alert 89 in the child";
+    }
+    EXPECT_EQ(folder.Names(), before) << "no partial file";
   }
 }
 
