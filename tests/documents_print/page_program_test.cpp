@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "GhostscriptRender.h"
 #include "PrintFixtures.h"
 #include "TestPaths.h"
 #include "base/ResourceStore.h"
@@ -475,6 +476,50 @@ long differing_pixels(Png const& a, Png const& b) {
       }
   }
   return n;
+}
+
+// A plate too tall for the marks above it (alert 213, printing goes on) is placed where the
+// layout put it, y offset below the page's top: the top mark stands half an inch and the bottom
+// marks three eighths of an inch off the image's edges, as the marks' geometry took them.
+TEST_F(PageProgram, APlateLiesWhereItsMarksAre) {
+  if (!on_path("gs")) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  canvas* doc = picturetest::make_document(650, 60, 0xFF000000);
+  doc->resolution = 72;
+  PlainInks inks;
+  CTessaryCMM profile;
+  profile.RegisterCML(&inks);
+  separation_hooks().printing_pcp = &profile;
+  PSWriter writer(printing_state().print_settings->destination);
+  ASSERT_TRUE(writer.StartPSFile("Tall"));
+  ASSERT_TRUE(inner_print(&writer, 3, true, 93, true, true));
+  ASSERT_TRUE(writer.FinalizePSFile());
+  EXPECT_EQ(picturetest::HostLog::alerts, std::vector<short>{213});
+  RenderedPage const page = RenderFirstPage(writer.path(), folder / "tall.ppm", true);
+  ASSERT_EQ(page.height, 792);
+  // The dark runs of a column, as (first row, rows).
+  auto runs = [&](int x) {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < page.height; ++y) {
+      if (page.at(x, y)[0] >= 128) continue;
+      if (!out.empty() && out.back().first + out.back().second == y) ++out.back().second;
+      else out.emplace_back(y, 1);
+    }
+    return out;
+  };
+  // A mark's upright, split by its circle and cross: from its first dark row to its last.
+  auto centre = [](std::vector<std::pair<int, int>> const& r, std::size_t first, std::size_t last) {
+    return (r[first].first + r[last].first + r[last].second) / 2.0;
+  };
+  // The image's column: the top mark's upright, then the image.
+  std::vector<std::pair<int, int>> const middle = runs(288);
+  ASSERT_GE(middle.size(), 2u);
+  auto const [image_top, image_rows] = middle.back();
+  EXPECT_NEAR(image_rows, 650, 2);
+  EXPECT_NEAR(centre(middle, 0, middle.size() - 2), image_top - 27, 2) << "the top mark";
+  // Nothing but the bottom left mark's upright 189 points left of the middle.
+  std::vector<std::pair<int, int>> const left = runs(288 - 189);
+  ASSERT_FALSE(left.empty());
+  EXPECT_NEAR(centre(left, 0, left.size() - 1), image_top + image_rows + 27, 2) << "the bottom marks";
 }
 
 // The document and a shape printed as each PostScript type into one file through the file writer, every page

@@ -186,15 +186,19 @@ bool write_postscript_page(IPSWriter* writer, PostScriptPage const& page, std::u
   if (writer->FormingPrologue()) send_prologue(writer, page);
   writer->EndPageHeader();
 
+  // The layout places the image's top left corner y offset below the page's top (the marks go
+  // under it); the page frame's y grows upwards from the page's bottom, where the image, the
+  // shape layer and the annotations are placed by the image's bottom edge.
+  int const y_from_bottom = l.max_height - l.y_offset - l.printed_height;
   send_fragment(writer, kPageStart, "d", int(l.max_height));
   send_fragment(writer, page.plate == -1 ? kPageRgb : kPageGrey);
-  send_fragment(writer, kImagePlace, "dd", int(l.x_offset), int(l.y_offset));
+  send_fragment(writer, kImagePlace, "dd", int(l.x_offset), y_from_bottom);
   send_fragment(writer, kImageStart);
   if (!send_rows(writer, page, row)) return false;
   send_fragment(writer, kBlockEnd);
 
   if (page.shape_layer)
-    print_shape_layer(writer, page.doc, float(l.x_scale), float(l.y_scale), l.x_offset, l.y_offset,
+    print_shape_layer(writer, page.doc, float(l.x_scale), float(l.y_scale), l.x_offset, short(y_from_bottom),
                       page.plate);
 
   TKVStringUTF8 end_of_page;
@@ -203,7 +207,7 @@ bool write_postscript_page(IPSWriter* writer, PostScriptPage const& page, std::u
   if (!text.empty() && !(text.front() == '~' && text.back() == '~')) sendstring(writer, text.c_str());
 
   if (page.annotations) {
-    double const x_origin = l.x_offset, y_origin = l.y_offset;
+    double const x_origin = l.x_offset, y_origin = y_from_bottom;
     send_fragment(writer, kAnnotationsStart, "dff", int(l.max_height), x_origin, y_origin);
     print_page_annotations(writer, page.doc, l.x_scale, l.y_scale);
     send_fragment(writer, kAnnotationsEnd, "ffd", x_origin, y_origin, int(l.max_height));
