@@ -43,7 +43,10 @@ inline void ExpectNearReference(const platform::Surface& screen, const std::stri
     ASSERT_TRUE(platform::writePng(screen, reference, error)) << error;
     GTEST_SKIP() << "reference written anew: " << reference;
   }
-  const platform::ImageCompareResult r = platform::compareWithReference(screen, reference, {tolerance, ""});
+  // A comparison that differs within what is allowed still leaves its pictures: under the
+  // scratch root, never in the working folder.
+  const platform::ImageCompareResult r = platform::compareWithReference(
+      screen, reference, {tolerance, (ScratchRoot() / "jot-image-diffs").string()});
   EXPECT_TRUE(r.same || r.differingPixels <= allowed) << name << ": " << r.message;
 }
 

@@ -36,6 +36,10 @@ struct DocumentsHooks {
   void (*make_frame_stack_window)() = nullptr;
   void (*inval_thumbnails)() = nullptr;
   void (*dispose_frame_stack_window)() = nullptr;
+  // Whether the document window shows colour annotations (they print while it does), and the
+  // width in window pixels of a label's text in the window's label font.
+  bool (*annotations_shown)() = nullptr;
+  short (*annotation_text_width)(const char* text) = nullptr;
 };
 DocumentsHooks& documents_hooks();
 

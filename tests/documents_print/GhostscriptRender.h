@@ -22,14 +22,17 @@ struct RenderedPage {
 
 inline bool HaveGhostscript() { return StubPrintSystem().PrintSystem::HasProgram("gs"); }
 
-// Page 1 of `path`; empty (width 0) when Ghostscript fails.
-inline RenderedPage RenderFirstPage(const std::string& path, const std::string& ppm) {
+// Page 1 of `path` (on Ghostscript's default paper, or on Letter); empty (width 0) when
+// Ghostscript fails.
+inline RenderedPage RenderFirstPage(const std::string& path, const std::string& ppm, bool letter = false) {
   RenderedPage page;
   StubPrintSystem runner;
-  if (runner.PrintSystem::RunProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw",
-                                      "-r72", "-dFirstPage=1", "-dLastPage=1", "-sOutputFile=" + ppm,
-                                      path}) != 0)
-    return page;
+  std::vector<std::string> argv = {
+      "gs",          "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r72", "-dFirstPage=1",
+      "-dLastPage=1"};
+  if (letter) argv.insert(argv.end(), {"-sPAPERSIZE=letter", "-dFIXEDMEDIA"});
+  argv.insert(argv.end(), {"-sOutputFile=" + ppm, path});
+  if (runner.PrintSystem::RunProgram(argv) != 0) return page;
   const std::string data = ReadWhole(ppm);
   // "P6", then width, height and the largest value, each after white space or "#" comment lines.
   std::size_t at = 2;

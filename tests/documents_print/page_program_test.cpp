@@ -9,22 +9,27 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GhostscriptRender.h"
 #include "PrintFixtures.h"
 #include "TestPaths.h"
 #include "base/ResourceStore.h"
 #include "colour/ITessaryCML.h"
 #include "colour/Separation.h"
 #include "colour/TessaryCMM.h"
+#include "documents/DocumentsHooks.h"
 #include "documents/print/InnerPrint.h"
 #include "documents/print/PSWriter.h"
 #include "documents/print/PageProgram.h"
 #include "documents/print/PrintState.h"
 #include "framework/StringTable.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/model/Annotations.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
 #include "picture/picture_test_support.h"
@@ -379,6 +384,54 @@ TEST_F(PageProgram, DestinationWithoutPostScriptGivesAlert599) {
   EXPECT_TRUE(page.pieces.empty());
 }
 
+// Two labels, one of them on an image layer, between the annotations' entries on every type and
+// plate, in the document's coordinates (a layer's moved by its place), their names escaped; none
+// while the window hides them.
+TEST_F(PageProgram, AnnotationsPrintWhileShown) {
+  canvas* doc = Document();
+  auto label = [](picture* on, short sv, short sh, short dv, short dh, const char* text) {
+    std::uint8_t record[40] = {};
+    std::int16_t const points[] = {sv, sh, dv, dh};
+    std::memcpy(record, points, sizeof points);
+    std::strncpy(reinterpret_cast<char*>(record + 8), text, 31);
+    ASSERT_TRUE(unpack_annotations(on, record, sizeof record));
+  };
+  label(doc, 30, 10, 36, 2, "Sky (blue)*");
+  picture* layer = nullptr;
+  for (queue* q = doc->members.next; q != &doc->members; q = q->next)
+    if (auto* p = dynamic_cast<picture*>(static_cast<cruiser*>(q))) layer = p;
+  ASSERT_NE(layer, nullptr);
+  label(layer, 2, 3, 2, 12, "Red\\ish");
+  ScopedHook<DocumentsHooks> hooks{documents_hooks(), DocumentsHooks{}};
+  static bool shown = true;
+  documents_hooks().annotations_shown = [] { return shown; };
+  documents_hooks().annotation_text_width = [](const char* text) { return short(5 * std::strlen(text)); };
+  for (bool const on : {true, false}) {
+    shown = on;
+    for (short plate : {-1, 0, 3, -2}) {
+      SCOPED_TRACE(std::to_string(plate) + (on ? " shown" : " hidden"));
+      PageRecorder page;
+      ASSERT_TRUE(inner_print(&page, plate, true, 90, true, true));
+      std::string const text = page.text();
+      std::size_t const start = text.find("% annotations of a page"), end = text.find("% annotations placed");
+      if (!on) {
+        EXPECT_EQ(start, std::string::npos);
+        EXPECT_EQ(text.find("(Sky"), std::string::npos);
+        continue;
+      }
+      ASSERT_NE(start, std::string::npos);
+      ASSERT_NE(end, std::string::npos);
+      std::string const block = text.substr(start, end - start);
+      EXPECT_EQ(count_of(block, " show grestore\r"), 2);
+      EXPECT_NE(block.find("newpath 10 30 moveto\r2 36 lineto stroke\r"), std::string::npos);
+      EXPECT_NE(block.find("(Sky \\(blue\\)*) show"), std::string::npos);
+      // The layer lies at (8, 4): its label's points move with it.
+      EXPECT_NE(block.find("newpath 11 6 moveto\r20 6 lineto stroke\r"), std::string::npos);
+      EXPECT_NE(block.find("(Red\\\\ish) show"), std::string::npos);
+    }
+  }
+}
+
 bool on_path(const char* program) {
   std::string const path = std::getenv("PATH") ? std::getenv("PATH") : "";
   for (std::size_t at = 0; at <= path.size();) {
@@ -423,6 +476,50 @@ long differing_pixels(Png const& a, Png const& b) {
       }
   }
   return n;
+}
+
+// A plate too tall for the marks above it (alert 213, printing goes on) is placed where the
+// layout put it, y offset below the page's top: the top mark stands half an inch and the bottom
+// marks three eighths of an inch off the image's edges, as the marks' geometry took them.
+TEST_F(PageProgram, APlateLiesWhereItsMarksAre) {
+  if (!on_path("gs")) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  canvas* doc = picturetest::make_document(650, 60, 0xFF000000);
+  doc->resolution = 72;
+  PlainInks inks;
+  CTessaryCMM profile;
+  profile.RegisterCML(&inks);
+  separation_hooks().printing_pcp = &profile;
+  PSWriter writer(printing_state().print_settings->destination);
+  ASSERT_TRUE(writer.StartPSFile("Tall"));
+  ASSERT_TRUE(inner_print(&writer, 3, true, 93, true, true));
+  ASSERT_TRUE(writer.FinalizePSFile());
+  EXPECT_EQ(picturetest::HostLog::alerts, std::vector<short>{213});
+  RenderedPage const page = RenderFirstPage(writer.path(), folder / "tall.ppm", true);
+  ASSERT_EQ(page.height, 792);
+  // The dark runs of a column, as (first row, rows).
+  auto runs = [&](int x) {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < page.height; ++y) {
+      if (page.at(x, y)[0] >= 128) continue;
+      if (!out.empty() && out.back().first + out.back().second == y) ++out.back().second;
+      else out.emplace_back(y, 1);
+    }
+    return out;
+  };
+  // A mark's upright, split by its circle and cross: from its first dark row to its last.
+  auto centre = [](std::vector<std::pair<int, int>> const& r, std::size_t first, std::size_t last) {
+    return (r[first].first + r[last].first + r[last].second) / 2.0;
+  };
+  // The image's column: the top mark's upright, then the image.
+  std::vector<std::pair<int, int>> const middle = runs(288);
+  ASSERT_GE(middle.size(), 2u);
+  auto const [image_top, image_rows] = middle.back();
+  EXPECT_NEAR(image_rows, 650, 2);
+  EXPECT_NEAR(centre(middle, 0, middle.size() - 2), image_top - 27, 2) << "the top mark";
+  // Nothing but the bottom left mark's upright 189 points left of the middle.
+  std::vector<std::pair<int, int>> const left = runs(288 - 189);
+  ASSERT_FALSE(left.empty());
+  EXPECT_NEAR(centre(left, 0, left.size() - 1), image_top + image_rows + 27, 2) << "the bottom marks";
 }
 
 // The document and a shape printed as each PostScript type into one file through the file writer, every page

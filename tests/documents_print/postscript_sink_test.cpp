@@ -9,6 +9,7 @@
 #include "base/ResourceStore.h"
 #include "documents/print/PostScriptSink.h"
 #include "framework/IndexString.h"
+#include "framework/StringTable.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -177,4 +178,35 @@ TEST(PostScriptSink, ShippedShapeProceduresDraw) {
   EXPECT_EQ(page.at(17, h - 70), page.at(20, h - 70)) << "6 points wide";
   EXPECT_EQ(page.at(10, h - 70), (std::array<int, 3>{255, 255, 255}));
   EXPECT_EQ(page.at(250, h - 250), (std::array<int, 3>{0, 0, 255})) << "es restored the state";
+}
+
+// Entry N of string list 5 is the string table's "Str#|5_N" as it stands; a missing one reads as
+// its key between tildes, "~5_N~". Every entry the page program, the marks and the shape layer
+// send is in the shipped table. The next call overwrites the one buffer.
+TEST(PostScriptSink, FragmentsOfTheShippedTable) {
+  namespace fw = Vonti::Tessary::Framework;
+  ASSERT_TRUE(fw::String::Table::instance().load(SourceDir() + "/resources/locale/en/StringData.xml"));
+  struct Case {
+    short index;
+    const char* text;
+  } const cases[] = {
+      {1, "%f %f moveto %f %f lineto\r"},
+      {21, "gsave %d %d translate\r"},
+      {24, "grestore\r"},
+      {64, "gsave 0 %d translate 1 -1 scale\r"},
+      {0, "~5_0~"},
+      {68, "~5_68~"},
+      {999, "~5_999~"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(get_post_string(c.index), c.text) << c.index;
+  const char* first = get_post_string(24);
+  get_post_string(1);
+  EXPECT_STREQ(first, "%f %f moveto %f %f lineto\r") << "one buffer, overwritten";
+  for (short used :
+       {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12, 14, 15, 16, 17, 20, 21, 22, 23, 24, 25, 37, 38, 39, 40,
+        41, 42, 43, 44, 45, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 63, 64, 65, 66, 67}) {
+    const std::string text = get_post_string(used);
+    EXPECT_FALSE(text.empty()) << used;
+    EXPECT_NE(text.front(), '~') << "entry " << used << " is missing from the shipped table";
+  }
 }

@@ -109,16 +109,19 @@ TEST_F(ShapesTest, OpenPathsAndNames) {
   }
 }
 
-// A printer profile whose inks are the complements of red, green and blue, no black: the CMYK
-// conversion gives bytes cyan first, the plate conversion 0xCCMMYYKK words.
+// A printer profile whose inks are the complements of red, green and blue, no black. Like the
+// program's engine, the CMYK conversion reads memory-ordered pixels (a byte ignored, then red,
+// green, blue) and gives bytes cyan first; the plate conversion reads host words and gives
+// 0xCCMMYYKK words.
 class ComplementInks : public ITessaryCML {
  public:
   static uint32_t inks(uint32_t rgb) {
     return (255 - ((rgb >> 16) & 0xFF)) << 24 | (255 - ((rgb >> 8) & 0xFF)) << 16 | (255 - (rgb & 0xFF)) << 8;
   }
   bool ConvertRGBtoCMYK(void const* src, void* dst, int32_t n) override {
+    auto const* in = static_cast<uint8_t const*>(src);
     for (int32_t i = 0; i < n; ++i) {
-      uint32_t const w = inks(static_cast<uint32_t const*>(src)[i]);
+      uint32_t const w = inks(uint32_t(in[4 * i + 1]) << 16 | uint32_t(in[4 * i + 2]) << 8 | in[4 * i + 3]);
       for (int b = 0; b < 4; ++b) static_cast<uint8_t*>(dst)[4 * i + b] = uint8_t(w >> (24 - 8 * b));
     }
     return true;
@@ -197,6 +200,33 @@ TEST_F(ShapesTest, PaintOperators) {
     s->cap_join = 0x21;  // round cap, bevel join
     paint_ps_path(&out, s, c.plate);
     EXPECT_EQ(out.text(), c.text) << "flags " << c.flags << ", plate " << c.plate << ", profile " << c.cmyk;
+    delete s;
+  }
+}
+
+// Each channel lands on its own ink: the fill colour reaches the profile in the byte order the
+// engine reads (so red is no ink of cyan, blue no ink of yellow), on any host.
+TEST_F(ShapesTest, CmykFillLinesFollowEachChannel) {
+  ComplementInks engine;
+  CTessaryCMM profile;
+  profile.RegisterCML(&engine);
+  separation_hooks().printing_pcp = &profile;
+  struct Case {
+    uint32_t fill;
+    char const* text;
+  } const cases[] = {
+      {0xFF0000, "  0.000000 1.000000 1.000000 0.000000 cmyk fill\r"},
+      {0x00FF00, "  1.000000 0.000000 1.000000 0.000000 cmyk fill\r"},
+      {0x0000FF, "  1.000000 1.000000 0.000000 0.000000 cmyk fill\r"},
+      {0xFF3366, "  0.000000 0.800000 0.600000 0.000000 cmyk fill\r"},
+      {0x000000, "  1.000000 1.000000 1.000000 0.000000 cmyk fill\r"},
+  };
+  for (auto const& c : cases) {
+    out.pieces.clear();
+    shape* s = make_shape("", {{0, 0}, {1, 1}}, kCruiserFilled);
+    s->fill_color = c.fill;
+    paint_ps_path(&out, s, -1);
+    EXPECT_EQ(out.text(), c.text) << std::hex << c.fill;
     delete s;
   }
 }

@@ -1,9 +1,9 @@
 // Printable Colors over the shipped four-ink printer: every colour becomes its round trip through
 // the separation with the top byte kept, a colour the printer gives back as it is stays, a second
-// run maps the colours exactly as once more through the model, a separation running before the command is
-// left running (one the command set up is ended), one undo step restores exactly, the token and its line; the
-// dialog's OK applies and Cancel changes nothing, and its pane shows the printable colours as the reference
-// image does.
+// run maps the colours exactly as once more through the model and gives what the first gave, a separation
+// running before the command is left running (one the command set up is ended), one undo step restores
+// exactly, the token and its line; the dialog's OK applies and Cancel changes nothing, and its pane shows the
+// printable colours as the reference image does.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
@@ -89,14 +89,28 @@ TEST_F(EnforcePrintablesTest, EveryColourBecomesItsRoundTripAndASecondRunKeepsIt
   EXPECT_NE(once, before) << "the saturated colours lie outside what the printer lays down";
 
   // A second run maps each colour through the model once more, exactly as the first did: the
-  // run keeps no state that could make it drift. (The shipped printer's round trip is no
-  // projection, so the colours do move again: see the closing note.)
+  // run keeps no state that could make it drift.
   ASSERT_TRUE(Printer());
   std::vector<uint32_t> again(once.size());
   std::transform(once.begin(), once.end(), again.begin(), RoundTrip);
   separation_terminate();
   do_enforce_printables(1);
-  EXPECT_EQ(All(), again);
+  const std::vector<uint32_t> twice = All();
+  EXPECT_EQ(twice, again);
+  // And twice is once, within a step: the printer's grid inverts its own model, so a printable
+  // colour comes back as it went. Only in colours with a channel in its darkest tones, where a
+  // whole byte of ink moves the colour by more than a step, may a few channels move further.
+  int moved = 0;
+  for (std::size_t i = 0; i < once.size(); ++i) {
+    EXPECT_EQ(twice[i] >> 24, once[i] >> 24);
+    for (int shift : {0, 8, 16}) {
+      const int a = int(once[i] >> shift & 0xFF), b = int(twice[i] >> shift & 0xFF);
+      if (std::abs(a - b) <= 1) continue;
+      ++moved;
+      EXPECT_LE(std::abs(a - b), 4) << "pixel " << i;
+    }
+  }
+  EXPECT_LE(moved, int(once.size() * 3 / 100)) << "channels moved by more than a step";
 }
 
 TEST_F(EnforcePrintablesTest, AColourThePrinterGivesBackAsItIsStays) {

@@ -11,6 +11,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/edit/ClipboardHooks.h"
 #include "base/ParamText.h"
+#include "docwindow/view/AnnotationView.h"
 #include "documents/files/DocumentFolder.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/DocumentsState.h"
@@ -93,6 +94,9 @@ bool startDocumentReader(AppContext&, std::string& error) {
     return item && item->text ? text_object(item)->PackData() : nullptr;
   };
   hooks.make_lighting = []() -> CEmap* { return new (std::nothrow) emap_impasto; };
+  // Printed pages carry the colour annotations while the window shows them, sized as it draws them.
+  hooks.annotations_shown = [] { return annotation_view_state().display; };
+  hooks.annotation_text_width = annotation_text_width;
   install_clipboard_hooks();
   install_frame_stack_window_hooks();
   // A recorded Place reads its file again through the readers of the formats.

@@ -5,7 +5,9 @@
 class IPSWriter;
 class canvas;
 
-// Whether annotations print: they do while the view shows them (on by default).
+// Whether annotations print: they do while the view shows them (on by default, and while no
+// window code is installed).
 bool page_annotations_shown();
-// The labels of the document and its image layers.
+// The labels of the document and its image layers, measured in the window's label font when the
+// window code is installed.
 void print_page_annotations(IPSWriter* writer, canvas* doc, double xScale, double yScale);

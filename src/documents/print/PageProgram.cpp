@@ -63,16 +63,6 @@ void send_fragment(IPSWriter* writer, short index) { send_fragment(writer, index
 
 bool cmyk_samples() { return separation_hooks().printing_pcp != nullptr; }
 
-// The profiles read memory-ordered pixels: a byte ignored, then red, green and blue.
-void memory_order(std::uint32_t const* pixels, unsigned char* out, short count) {
-  for (short i = 0; i < count; ++i) {
-    out[4 * i] = 0;
-    out[4 * i + 1] = static_cast<unsigned char>(pixels[i] >> 16);
-    out[4 * i + 2] = static_cast<unsigned char>(pixels[i] >> 8);
-    out[4 * i + 3] = static_cast<unsigned char>(pixels[i]);
-  }
-}
-
 // One composited row converted to the page's samples, into `out`; the count of bytes.
 long convert_row(std::uint32_t* row, short width, short plate, std::vector<unsigned char>& scratch,
                  unsigned char*& out) {
@@ -91,7 +81,7 @@ long convert_row(std::uint32_t* row, short width, short plate, std::vector<unsig
     scratch.resize(std::size_t(width) * 4 * 2);
     unsigned char* in = scratch.data();
     unsigned char* converted = in + std::size_t(width) * 4;
-    memory_order(row, in, width);
+    profile_order(row, in, width);
     if (hooks.printing_pcp && hooks.printing_pcp->ConvertRGBtoCMYK(in, converted, width)) {
       out = converted;
       return long(width) * 4;
@@ -153,6 +143,15 @@ bool send_rows(IPSWriter* writer, PostScriptPage const& page, std::uint32_t* row
 
 }  // namespace
 
+void profile_order(std::uint32_t const* pixels, unsigned char* out, short count) {
+  for (short i = 0; i < count; ++i) {
+    out[4 * i] = 0;
+    out[4 * i + 1] = static_cast<unsigned char>(pixels[i] >> 16);
+    out[4 * i + 2] = static_cast<unsigned char>(pixels[i] >> 8);
+    out[4 * i + 3] = static_cast<unsigned char>(pixels[i]);
+  }
+}
+
 void convert4to3(std::uint32_t const* pixels, unsigned char* out, short count) {
   // Pixel i is read before bytes 3i to 3i + 2, which lie at or below it, are written.
   for (short i = 0; i < count; ++i) {
@@ -187,15 +186,19 @@ bool write_postscript_page(IPSWriter* writer, PostScriptPage const& page, std::u
   if (writer->FormingPrologue()) send_prologue(writer, page);
   writer->EndPageHeader();
 
+  // The layout places the image's top left corner y offset below the page's top (the marks go
+  // under it); the page frame's y grows upwards from the page's bottom, where the image, the
+  // shape layer and the annotations are placed by the image's bottom edge.
+  int const y_from_bottom = l.max_height - l.y_offset - l.printed_height;
   send_fragment(writer, kPageStart, "d", int(l.max_height));
   send_fragment(writer, page.plate == -1 ? kPageRgb : kPageGrey);
-  send_fragment(writer, kImagePlace, "dd", int(l.x_offset), int(l.y_offset));
+  send_fragment(writer, kImagePlace, "dd", int(l.x_offset), y_from_bottom);
   send_fragment(writer, kImageStart);
   if (!send_rows(writer, page, row)) return false;
   send_fragment(writer, kBlockEnd);
 
   if (page.shape_layer)
-    print_shape_layer(writer, page.doc, float(l.x_scale), float(l.y_scale), l.x_offset, l.y_offset,
+    print_shape_layer(writer, page.doc, float(l.x_scale), float(l.y_scale), l.x_offset, short(y_from_bottom),
                       page.plate);
 
   TKVStringUTF8 end_of_page;
@@ -204,7 +207,7 @@ bool write_postscript_page(IPSWriter* writer, PostScriptPage const& page, std::u
   if (!text.empty() && !(text.front() == '~' && text.back() == '~')) sendstring(writer, text.c_str());
 
   if (page.annotations) {
-    double const x_origin = l.x_offset, y_origin = l.y_offset;
+    double const x_origin = l.x_offset, y_origin = y_from_bottom;
     send_fragment(writer, kAnnotationsStart, "dff", int(l.max_height), x_origin, y_origin);
     print_page_annotations(writer, page.doc, l.x_scale, l.y_scale);
     send_fragment(writer, kAnnotationsEnd, "ffd", x_origin, y_origin, int(l.max_height));

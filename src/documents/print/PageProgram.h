@@ -10,6 +10,9 @@ class IPSWriter;
 class canvas;
 struct PageLayout;
 
+// The printing profiles read four bytes a pixel in memory: one ignored, then red, green and blue,
+// whatever the host's byte order.
+void profile_order(std::uint32_t const* pixels, unsigned char* out, short count);
 // Packs 32-bit pixels into red, green and blue bytes; `out` may be the pixels' own memory.
 void convert4to3(std::uint32_t const* pixels, unsigned char* out, short count);
 // Byte i becomes pixel i's luminance, (30 red + 59 green + 11 blue) / 100, over the buffer's start.

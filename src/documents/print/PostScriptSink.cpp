@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/ResourceStore.h"
 #include "documents/print/IPSWriter.h"
@@ -92,11 +93,15 @@ void send_postscript_TEXT_resource(IPSWriter* writer, short id) {
 }
 
 const char* get_post_string(short index) {
-  static auto* buffer = new std::string;
+  // One buffer that stays where it is while the entries fit, so that the text of the previous
+  // call is overwritten rather than freed under a caller still holding it.
+  static auto* buffer = new std::vector<char>(1024);
   TKVStringUTF8 entry;
   GetIndexString(entry, kFragmentList, index);
-  *buffer = entry.ToUTF8();
-  return buffer->c_str();
+  std::string const text = entry.ToUTF8();
+  if (text.size() + 1 > buffer->size()) buffer->resize(text.size() + 1);
+  std::memcpy(buffer->data(), text.c_str(), text.size() + 1);
+  return buffer->data();
 }
 
 void post_string(IPSWriter* writer, short index, PostScriptSend send) {

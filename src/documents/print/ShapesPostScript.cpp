@@ -5,6 +5,7 @@
 
 #include "colour/Separation.h"
 #include "colour/TessaryCMM.h"
+#include "documents/print/PageProgram.h"
 #include "documents/print/PostScriptText.h"
 #include "documents/print/PrintFragments.h"
 #include "documents/print/PrintPageState.h"
@@ -43,13 +44,16 @@ void paint_grey(IPSWriter* writer, shape* s, short plate, char const* fill_op, i
   else if (s->stroked()) send(writer, format_fragment("  %f setgray %d %d %f s\r", stroke, cap, join, width));
 }
 
-// Through the CMYK printing profile, four bytes a colour in memory order, cyan first. False when
+// Through the CMYK printing profile, which reads the colours as the image rows are given to it
+// (a byte ignored, then red, green, blue) and gives four bytes a colour, cyan first. False when
 // the profile gives no conversion: the shape is painted in RGB rather than in no ink at all.
 bool paint_cmyk(IPSWriter* writer, shape* s, CTessaryCMM& profile, char const* fill_op, int cap, int join,
                 double width) {
   uint32_t const colours[2] = {s->fill_color & 0xFFFFFF, s->stroke_color & 0xFFFFFF};
+  uint8_t pixels[8] = {};
+  profile_order(colours, pixels, 2);
   uint8_t inks[8] = {};
-  if (!profile.ConvertRGBtoCMYK(colours, inks, 2)) return false;
+  if (!profile.ConvertRGBtoCMYK(pixels, inks, 2)) return false;
   auto const ink = [&](int colour, int n) { return inks[4 * colour + n] / 255.0; };
   if (s->filled() && s->stroked())
     send(writer,

@@ -15,6 +15,7 @@
 #include "TestPaths.h"
 #include "app/files/PrintCommands.h"
 #include "app/files/PrintDialog.h"
+#include "colour/Separation.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "documents/print/PrintState.h"
 #include "documents/print/TempPSFiles.h"
@@ -217,8 +218,8 @@ TEST_F(PrintCommand, ARasterJobToAPdfFileRendersAsTheReference) {
 }
 
 // Each PostScript type to a PostScript file through the dialog: the composite and greyscale
-// files arrive whole with their page. The separations need the printer settings file, which
-// this build does not ship: they stop with alert 11 and deliver nothing.
+// files arrive whole with their page. The separations need the printer settings file: without
+// it they stop with alert 11 and deliver nothing (print_job_program_test prints them with it).
 TEST_F(PrintCommand, PostScriptJobsArriveAtAPostScriptFile) {
   const int ps = DestinationIndex(PrintDestinationKind::File, platform::kPostScriptFormat);
   ASSERT_GT(ps, 0);
@@ -242,7 +243,9 @@ TEST_F(PrintCommand, PostScriptJobsArriveAtAPostScriptFile) {
     answer.looks.emplace_back(0, [&](platform::Dialog& d) { d.setItemValue(kPrintDestinationItem, ps); });
     answer.type(kPrintFileItem, folder / "job.ps").thenHit(kPrint);
     Answers().push(std::move(answer));
+    if (c.result == kPrintSeparationsFailed) set_separation_record_loader(nullptr);
     EXPECT_EQ(printloop(&dialogs.host, true, true, true), c.result);
+    set_separation_record_loader(print_settings_records);
     EXPECT_EQ(log.alerts, c.alerts);
     if (c.result != kPrintDone) {
       EXPECT_TRUE(folder.Names().empty()) << "nothing delivered";
