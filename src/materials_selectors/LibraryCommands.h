@@ -1,4 +1,4 @@
-// The custom-palette buttons that choose a paper, a gradient, a pattern or a nozzle: the library file and the
+// The custom-palette buttons that choose a paper, a gradient, a weave, a pattern or a nozzle: the library file and the
 // item they stand for. Pressing one opens that library when another is open, then chooses the item.
 #pragma once
 
@@ -21,6 +21,15 @@ class CCmdSetGrad : public CCustomPalLibCommand {
  public:
   using CCustomPalLibCommand::CCustomPalLibCommand;
   CCmdSetGrad() = default;
+  std::string GetCommandName() const override;
+  void Execute() override;
+  CDropDownListControl* getSelector() const override;
+};
+
+class CCmdSetWeave : public CCustomPalLibCommand {
+ public:
+  using CCustomPalLibCommand::CCustomPalLibCommand;
+  CCmdSetWeave() = default;
   std::string GetCommandName() const override;
   void Execute() override;
   CDropDownListControl* getSelector() const override;

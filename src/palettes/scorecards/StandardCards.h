@@ -114,6 +114,63 @@ inline constexpr StandardPopup kGradientsCardPopups[] = {
      "The order of the gradient's colours"},
 };
 
+// Weaves: the selector of the library's weaves and the weave's preview, its name, how far it runs
+// before it repeats across and down, the shaded look, and the size and thickness of the threads
+// across (warp) and down (weft).
+inline constexpr short kWeavesCard = 6;
+inline constexpr StandardRect kWeavesCardRects[] = {
+    {"Current Weave", {6, 8, 36, 58}, "Choose a weave"},
+};
+inline constexpr StandardPicture kWeavesCardPictures[] = {
+    {"Weave Preview", "", "Current Weave", {6, 66, 70, 194}, "The weave"},
+};
+inline constexpr StandardLabel kWeavesCardLabels[] = {
+    {nullptr, "Weave Name", {76, 8, 94, 192}},
+    {nullptr, "Weave Columns", {98, 104, 116, 148}, "%d wide"},
+    {nullptr, "Weave Rows", {98, 150, 116, 196}, "%d high"},
+};
+inline constexpr StandardCheck kWeavesCardChecks[] = {
+    {"Shaded", "Weave Fiber Type", "Toggle Weaving Fiber Type", {98, 8, 116, 100}, "Threads drawn with shadows"},
+};
+inline constexpr StandardSlider kWeavesCardSliders[] = {
+    {"Horizontal Scale",
+     {122, 8, 138, 192},
+     1 << 16,
+     20 << 16,
+     1 << 16,
+     "Set Weave H Scale",
+     3,
+     "Pixels from one warp thread to the next",
+     "Weave H Scale"},
+    {"Horizontal Thickness",
+     {144, 8, 160, 192},
+     0,
+     1 << 16,
+     1 << 10,
+     "Set Weave H Thickness",
+     3,
+     "How much of its cell a warp thread covers",
+     "Weave H Thickness"},
+    {"Vertical Scale",
+     {166, 8, 182, 192},
+     1 << 16,
+     20 << 16,
+     1 << 16,
+     "Set Weave V Scale",
+     3,
+     "Pixels from one weft thread to the next",
+     "Weave V Scale"},
+    {"Vertical Thickness",
+     {188, 8, 204, 192},
+     0,
+     1 << 16,
+     1 << 10,
+     "Set Weave V Thickness",
+     3,
+     "How much of its cell a weft thread covers",
+     "Weave V Thickness"},
+};
+
 // Color Info: the hue ring with the lightness-saturation triangle inside it, the foreground and
 // background swatches and the text square beside them, and the edited colour's three components.
 inline constexpr short kColorInfoCard = 8;
@@ -304,6 +361,19 @@ inline constexpr StandardCard kStandardCards[] = {
      {},
      kGradientsCardPopups,
      kGradientsCardMasked},
+    {kWeavesCard,
+     "Weaves",
+     212,
+     kWeavesCardSliders,
+     {},
+     kWeavesCardRects,
+     kWeavesCardPictures,
+     kWeavesCardChecks,
+     {},
+     {},
+     {},
+     nullptr,
+     kWeavesCardLabels},
     {kColorInfoCard,
      "Color Info",
      222,
