@@ -14,6 +14,11 @@ short material_caution_alert(short id, const std::string& text0, const std::stri
   return f ? f(id, text0, text1) : 1;
 }
 
+short material_note_alert(short id, const std::string& text0, const std::string& text1) {
+  auto f = material_hooks().note_alert;
+  return f ? f(id, text0, text1) : 1;
+}
+
 void material_message_box(const std::string& group, const std::string& key, const std::string& parameter) {
   if (auto f = material_hooks().message_box) f(group, key, parameter);
 }

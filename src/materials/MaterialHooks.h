@@ -10,6 +10,8 @@ struct MaterialHooks {
   short (*stop_alert)(short id, const std::string& text) = nullptr;
   // Caution alert `id` with two texts (^0, ^1); the item that closed it.
   short (*caution_alert)(short id, const std::string& text0, const std::string& text1) = nullptr;
+  // Note alert `id` with two texts (^0, ^1).
+  short (*note_alert)(short id, const std::string& text0, const std::string& text1) = nullptr;
   // The message box of string-table group `group`, key `key`, with `parameter`.
   void (*message_box)(const std::string& group, const std::string& key,
                       const std::string& parameter) = nullptr;
@@ -41,6 +43,7 @@ MaterialHooks& material_hooks();
 // Senders that answer 1 (and show nothing) while the hook is not installed.
 short material_stop_alert(short id, const std::string& text = {});
 short material_caution_alert(short id, const std::string& text0 = {}, const std::string& text1 = {});
+short material_note_alert(short id, const std::string& text0, const std::string& text1);
 void material_message_box(const std::string& group, const std::string& key, const std::string& parameter);
 bool material_legacy_key(short group, const std::string& name, std::string& key);
 void material_update_menu_category(short category);

@@ -52,6 +52,11 @@ short CautionAlert(short id, const std::string& text0, const std::string& text1)
   return stop_cancel_alert(id);
 }
 
+short NoteAlert(short id, const std::string& text0, const std::string& text1) {
+  ParamText(text0.c_str(), text1.c_str(), "", "");
+  return note_alert(id);
+}
+
 void ShowMessage(const std::string& group, const std::string& key, const std::string& parameter) {
   const std::string text =
       TKVStringUTF8(Vonti::Tessary::Framework::String::Table::instance().getString(group + "|" + key))
@@ -84,6 +89,7 @@ bool startArtMaterials(AppContext&, std::string&) {
   MaterialHooks& hooks = material_hooks();
   hooks.stop_alert = StopAlert;
   hooks.caution_alert = CautionAlert;
+  hooks.note_alert = NoteAlert;
   hooks.message_box = ShowMessage;
   hooks.legacy_key = LegacyKey;
   hooks.update_menu_category = [](short category) {
