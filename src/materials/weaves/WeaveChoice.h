@@ -18,8 +18,6 @@ struct WeavePaletteState {
   // The scales in whole pixels.
   short h_scale = 3;
   short v_scale = 3;
-  // The weave last chosen.
-  std::string global_weaving_name;
 };
 WeavePaletteState& weave_palette_state();
 
@@ -65,8 +63,11 @@ void fiber_h_thick_respond_proc();
 void fiber_v_thick_respond_proc();
 
 // After the current weave's texts or tie-up were replaced (a script): everything derived from
-// them again, the card told, the draft recorded.
-void weaving_draft_update();
+// them again, the card told, the draft recorded (installed as weaving_draft_update's hook).
+void weaving_draft_refresh();
+// After the editor changed the current weave: the drawdown again, the card told, the draft
+// recorded.
+void weaving_edited();
 
 // A new colour set of the weave's colours, one per symbol its colour texts use, in order of
 // first use (a lower-case symbol counting as its upper-case twin); false without a weave.
