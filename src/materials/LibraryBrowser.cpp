@@ -26,6 +26,7 @@ constexpr LibraryKindName kOfferedKinds[] = {{1, "paper"},
                                              {kLibraryKindScripts, "script"},
                                              {kLibraryKindPortfolio, "image portfolio"},
                                              {6, "gradient"},
+                                             {7, "weave"},
                                              {9, "pattern"},
                                              {10, "nozzle"}};
 

@@ -252,6 +252,7 @@ namespace {
 
 CMaterialSelector& selector_of(MaterialKind kind) {
   if (kind == MaterialKind::Paper) return CPaperSelector::getInstance();
+  if (kind == MaterialKind::Weave) return CWeaveSelector::getInstance();
   return CGradSelector::getInstance();
 }
 
@@ -294,6 +295,7 @@ void install_material_selectors() {
   hooks.on_selection_changed = [](MaterialKind kind) { selector_of(kind).OnSelectionChanged(); };
   hooks.reload = [](MaterialKind kind) {
     if (kind == MaterialKind::Paper) reload_selector<CPaperSelector>(false);
+    else if (kind == MaterialKind::Weave) reload_selector<CWeaveSelector>(false);
     else reload_selector<CGradSelector>(false);
   };
   using palettes::ProcSlot;

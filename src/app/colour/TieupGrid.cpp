@@ -68,7 +68,7 @@ void draw_tieup_grid(cairo_t* cr, const platform::Rect& item, const TieupView& v
   }
   for (int t = 0; t < treadles; ++t)
     for (int s = 0; s < shafts; ++s) {
-      if (view.tieup[t][s]) Black(cr);
+      if ((*view.tieup)[size_t(t)][size_t(s)]) Black(cr);
       else White(cr);
       cairo_rectangle(cr, left + t * cell + 1, top + s * cell + 1, cell - 1, cell - 1);
       cairo_fill(cr);

@@ -2,6 +2,7 @@
 // The tie-up grid of the Edit Weave dialog: a column per treadle and a row per shaft, numbered 1
 // to 8 along the top and the left, a cell black where its treadle lifts its shaft.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -11,7 +12,8 @@
 
 // What the grid shows: tie-up[treadle][shaft], 1 where the treadle lifts the shaft.
 struct TieupView {
-  const std::uint8_t (*tieup)[32] = nullptr;
+  using Tieup = std::array<std::array<std::uint8_t, 32>, 32>;
+  const Tieup* tieup = nullptr;
   int shafts = 0;
   int treadles = 0;
 };

@@ -12,11 +12,15 @@
 #include "materials/weaves/WeaveDraft.h"
 #include "materials/weaves/WeaveLibrary.h"
 #include "materials/weaves/WeaveRender.h"
-#include "materials/weaves/WeaveTokens.h"
+#include "materials/weaves/WeaveStore.h"
 #include "materials/weaves/Weaving.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/pixels/PicBuffers.h"
 #include "scripting/Recorders.h"
+
+// The weave's script steps.
+void rec_weaving_change(const std::string& library, const std::string& name);
+void rec_weaving_draft();
 
 namespace {
 
@@ -77,7 +81,8 @@ void setup_fiber_scale_sliders() {
   WeavePaletteState& s = weave_palette_state();
   const weaving* w = global_weaving();
   if (!w) return;
-  const int across = std::max(1, w->warp_width + w->warp_gap), down = std::max(1, w->weft_height + w->weft_gap);
+  const int across = std::max(1, w->warp_width + w->warp_gap),
+            down = std::max(1, w->weft_height + w->weft_gap);
   s.h_scale = short(across);
   s.v_scale = short(down);
   s.global_fiber_h_scale = long(across) << 16;
@@ -104,7 +109,7 @@ void refresh_weave_card() {
 }
 
 bool set_weaving(const std::string& name) {
-  WeavingPtr opened = open_weaving(name);
+  WeavingPtr opened = open_weaving(weave_library().file, name);
   if (!opened) return false;
   const bool hadWeave = global_weaving() != nullptr;
   set_global_weaving(std::move(opened), name);
@@ -115,7 +120,7 @@ bool set_weaving(const std::string& name) {
     palette_update_void(kUpdateFillPreview, false);
   }
   refresh_weave_card();
-  if (!weaving_library().choice_quiet) rec_weaving_change(GetWeavingFileName(), name);
+  if (!weave_library().choice_quiet) rec_weaving_change(GetWeavingFileName(), name);
   return true;
 }
 
@@ -262,8 +267,8 @@ bool put_weaving_color_set() {
 
 std::vector<std::uint8_t> weaving_preview_picture(const std::vector<std::uint8_t>& record, short side) {
   if (long(record.size()) != kPackedWeavingSize || side <= 0) return {};
-  WeavingPtr copy = new_weaving();
-  if (!copy || !unpack_weaving(record.data(), long(record.size()), *copy)) return {};
+  WeavingPtr copy = weaving_from_bytes(record, {});
+  if (!copy) return {};
   std::vector<std::uint8_t> picture(size_t(kPicHeaderBytes) + size_t(side) * size_t(side) * 4, 0xFF);
   const std::int16_t bounds[4] = {0, 0, side, side};
   std::memcpy(picture.data(), bounds, sizeof bounds);

@@ -413,6 +413,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert("CMDApplyBrushStrokeToMovie");
   // Canvas ▸ Color Management… (Preferences ▸ Color Management… as well).
   handlers.insert("CMDOutputPreviewOptions");
+  // Window ▸ Weaves, the Weaves card's menu and its library commands.
+  handlers.insert({"CMDToggleWeaves", "CMDLaunchWeavePal", "CMDGetWeaveColorSet", "CMDPutColorSetInWeave",
+                   "CMDEditWeave", "CMDSaveWeave", "CMDOpenWeavingLibrary", "CMDOpenDefaultWeavingLibrary"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -427,7 +430,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 443u);
+  EXPECT_EQ(available, 451u);
   struct Case {
     const char* key;
     bool handler;
