@@ -130,7 +130,11 @@ inline constexpr StandardLabel kWeavesCardLabels[] = {
     {nullptr, "Weave Rows", {98, 150, 116, 196}, "%d high"},
 };
 inline constexpr StandardCheck kWeavesCardChecks[] = {
-    {"Shaded", "Weave Fiber Type", "Toggle Weaving Fiber Type", {98, 8, 116, 100}, "Threads drawn with shadows"},
+    {"Shaded",
+     "Weave Fiber Type",
+     "Toggle Weaving Fiber Type",
+     {98, 8, 116, 100},
+     "Threads drawn with shadows"},
 };
 inline constexpr StandardSlider kWeavesCardSliders[] = {
     {"Horizontal Scale",
