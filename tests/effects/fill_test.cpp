@@ -11,6 +11,8 @@
 #include "colour/CurrentColors.h"
 #include "effect_document.h"
 #include "effects/fill/Fill.h"
+#include "materials/weaves/WeaveRender.h"
+#include "materials/weaves/Weaving.h"
 #include "picture/records/CanvasRecords.h"
 #include "raster/colour/ColourMix.h"
 #include "raster/Queue.h"
@@ -105,6 +107,31 @@ TEST_F(FillTest, FillsWhatTheSelectionLeavesOpenAndKeepsTheSelectionBytes) {
     doc->selection_active = doc->rectangle_selection = doc->mask_selection = 0;
   }
   EXPECT_TRUE(log.alerts.empty());
+}
+
+TEST_F(FillTest, TheWeaveFillsFromTheFillRectanglesCornerAndNeedsAWeave) {
+  ScopedRestore<FillSourceHooks> sources{fill_source_hooks()};
+  FillSourceHooks& f = fill_source_hooks();
+  f.weave_start = weave_start;
+  f.weave_get = weave_get;
+  f.weave_end = weave_end;
+  f.has_weave = [] { return global_weaving() != nullptr; };
+  Paint();
+  set_global_weaving(nullptr, "");
+  do_fill(kFillWeave, 1.0, true);
+  EXPECT_EQ(At(3, 2), uint32_t(2 * kWidth + 3)) << "no weave: nothing filled";
+  set_global_weaving(new_weaving(), "twill");
+  SelectRectangle(Rect{5, 10, 15, 30});
+  do_fill(kFillWeave, 1.0, true);
+  // The default twill: 3 x 3 cells, warp (black) where (thread - pick) mod 8 is 0, 1 or 3.
+  for (int y = 5; y < 15; ++y)
+    for (int x = 10; x < 30; ++x) {
+      const int d = (((x - 10) / 3 - (y - 5) / 3) % 8 + 8) % 8;
+      EXPECT_EQ(At(x, y) & 0xFFFFFF, (d == 0 || d == 1 || d == 3) ? 0u : 0xFFFFFFu) << x << "," << y;
+    }
+  EXPECT_EQ(At(9, 5), uint32_t(5 * kWidth + 9)) << "outside the selection: untouched";
+  EXPECT_TRUE(global_weaving()->drawdown.empty()) << "the fill ends the weave";
+  set_global_weaving(nullptr, "");
 }
 
 TEST_F(FillTest, HalfOpacityMixesWithWhatWasThere) {

@@ -28,6 +28,8 @@
 #include "materials/papers/PaperChoice.h"
 #include "materials/papers/PaperGrain.h"
 #include "materials/gradients/RampScan.h"
+#include "materials/weaves/WeaveRender.h"
+#include "materials/weaves/Weaving.h"
 #include "materials_selectors/AppliedTexturePreviews.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "materials_selectors/PatternPalette.h"
@@ -105,6 +107,10 @@ bool startArtMaterials(AppContext&, std::string&) {
   FillSourceHooks& fill = fill_source_hooks();
   fill.test_update_ramp = test_update_ramp;
   fill.set_gradient_area = set_ramp_fill_area;
+  fill.weave_start = weave_start;
+  fill.weave_get = weave_get;
+  fill.weave_end = weave_end;
+  fill.has_weave = [] { return global_weaving() != nullptr; };
   fill.rectextents = rectextents;
   fill.bitsetextents = bitsetextents;
   fill.ramp_scan = ramp_scan;

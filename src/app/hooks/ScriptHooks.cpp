@@ -29,6 +29,9 @@
 #include "app/dialogs/Alerts.h"
 #include "app/effects/EffectScripts.h"
 #include "brushlibrary/settings/BrushWaterSettings.h"
+#include "materials/weaves/WeaveHooks.h"
+#include "materials/weaves/WeaveTokens.h"
+#include "materials/weaves/Weaving.h"
 #include "materials/gradients/GradientTokens.h"
 #include "materials/gradients/Gradient.h"
 #include "materials/gradients/GradientLibrary.h"
@@ -201,14 +204,21 @@ void RecordPaper(session_channel* channel) {
   }
 }
 
-// Of the libraries, the gradient's while one is open with a gradient chosen, and the selection
-// library while one is open: the portfolio's, the weave's and the pattern's are not kept yet.
+// Of the libraries, the gradient's while one is open with a gradient chosen, the weave's while a
+// weave is current, and the selection library while one is open: the portfolio's and the
+// pattern's are not kept yet.
 void RecordLibraries(session_channel* channel) {
   const std::string library = GetRampFileName();
   const std::string& name = gradient_state.global_ramp_name;
   if (!library.empty() && !name.empty()) {
     if (channel) rec_gradation_change_direct(channel, library, name);
     else rec_gradation_change(library, name);
+  }
+  const std::string weaves = weave_library_name();
+  const std::string& weave = weaving_state().global_weaving_name;
+  if (!weaves.empty() && !weave.empty() && global_weaving()) {
+    if (channel) rec_weaving_change_direct(channel, weaves, weave);
+    else rec_weaving_change(weaves, weave);
   }
   if (GetFrisketRsrcid() == -1) return;
   if (channel) rec_frisket_library_change_direct(channel, GetFrisketFileName());
@@ -346,6 +356,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : effect_script_handlers()) all.push_back(h);
     for (script_handler h : paper_script_handlers()) all.push_back(h);
     for (script_handler h : gradient_script_handlers()) all.push_back(h);
+    for (script_handler h : weave_script_handlers()) all.push_back(h);
     for (script_handler h : nozzle_script_handlers()) all.push_back(h);
     for (script_handler h : pattern_script_handlers()) all.push_back(h);
     for (script_handler h : library_item_body_script_handlers()) all.push_back(h);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "colour/CurrentColors.h"
+#include "materials/weaves/WeaveRender.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
@@ -77,8 +78,10 @@ void compute_fill_with(char** picture, Rect* rect, short pass) {
     case kFillClone:
       copy_clone_source(picture);
       break;
+    case kFillWeave:
+      compute_weaving_preview(picture, rect ? *rect : Rect{0, 0, 0, 0}, 2);
+      break;
     default:
-      // A weave has no rows to give until weaves are built.
       break;
   }
 }

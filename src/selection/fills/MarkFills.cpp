@@ -32,6 +32,11 @@ void MakeSource(const FillSource& s, short y, short x, short n, uint32_t* out) {
     for (short i = 0; i < n; ++i) out[i] &= 0x00FFFFFFu;
     return;
   }
+  if (s.with == kFillWeave && f.weave_get) {
+    f.weave_get(y, x, n, out);
+    for (short i = 0; i < n; ++i) out[i] &= 0x00FFFFFFu;
+    return;
+  }
   std::fill(out, out + n, s.pix & 0x00FFFFFFu);
 }
 
@@ -106,6 +111,8 @@ bool fillbitset(const FillSource& source) {
   if (!Ready(pic)) return true;
   FillValues& f = fill_values;
   const Rect t = f.totrect;
+  const WeaveSourceScope weave(source.with, t);
+  if (!weave.ok()) return false;
   std::vector<uint32_t> src, spare;
   if (!Rows(src, spare, t.right - t.left)) return false;
   mask_entry* m = f.fill_to_user_mask ? f.fill_mds : nullptr;
@@ -193,6 +200,8 @@ bool feather_fillbitset(const FillSource& source, bool antialias) {
   FillValues& f = fill_values;
   if (antialias) grow_bitset_area();
   const Rect t = f.totrect;
+  const WeaveSourceScope weave(source.with, t);
+  if (!weave.ok()) return false;
   std::vector<uint32_t> src, old;
   if (!Rows(src, old, t.right - t.left)) return false;
   SaveForUndo(pic, t, false);
@@ -247,6 +256,8 @@ bool cel_fillbitset(const FillSource& source) {
   picture* pic = nullptr;
   if (!Ready(pic) || !pic->color_db.valid()) return true;
   const Rect t = fill_values.totrect;
+  const WeaveSourceScope weave(source.with, t);
+  if (!weave.ok()) return false;
   std::vector<uint32_t> src, old;
   if (!Rows(src, old, t.right - t.left)) return false;
   SaveForUndo(pic, t, false);
@@ -280,6 +291,8 @@ bool filloutsideselection(const Rect& inner, const FillSource& source) {
   t.right = std::min(t.right, pic->width);
   if (t.bottom <= t.top || t.right <= t.left) return true;
   const short n = short(t.right - t.left);
+  const WeaveSourceScope weave(source.with, t);
+  if (!weave.ok()) return false;
   std::vector<uint32_t> src, spare;
   if (!Rows(src, spare, n)) return false;
   SaveForUndo(pic, t, false);

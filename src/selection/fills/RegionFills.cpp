@@ -86,6 +86,14 @@ void SourceRow(const FillSource& s, const picture* pic, short y, short x, short 
         return;
       }
       break;
+    case kFillWeave:
+      if (f.weave_get) {
+        // The weave's own colours, top byte cleared: an opaque source.
+        f.weave_get(y, x, n, out);
+        for (short i = 0; i < n; ++i) out[i] &= 0x00FFFFFFu;
+        return;
+      }
+      break;
     default:
       break;
   }
@@ -162,9 +170,22 @@ bool fill_source_available(short with) {
       return gradient_fill_available();
     case kFillClone:
       return f.clone_get && f.has_clone_source && f.has_clone_source();
+    case kFillWeave:
+      return weave_fill_available();
     default:
       return false;
   }
+}
+
+WeaveSourceScope::WeaveSourceScope(short with, const Rect& area) {
+  if (with != kFillWeave) return;
+  const FillSourceHooks& f = fill_source_hooks();
+  weave_ = f.weave_start && f.weave_start(area) != 0;
+  ok_ = weave_;
+}
+
+WeaveSourceScope::~WeaveSourceScope() {
+  if (weave_ && fill_source_hooks().weave_end) fill_source_hooks().weave_end();
 }
 
 bool fillselection(picture* pic, const Rect* rect, double opacity, bool preview, short undo_text,
@@ -174,6 +195,8 @@ bool fillselection(picture* pic, const Rect* rect, double opacity, bool preview,
   const Rect r = Clipped(pic, *rect);
   if (Empty(r)) return true;
   if (!fill_source_available(source.with)) return false;
+  const WeaveSourceScope weave(source.with, r);
+  if (!weave.ok()) return false;
   const short n = short(r.right - r.left);
   std::vector<uint32_t> src, old;
   if (!MakeRows(n, src, old)) return false;
@@ -229,6 +252,8 @@ bool fillfrisket(picture* pic, const Rect* rect, bool outside, double opacity, b
   const Rect r = Clipped(pic, *rect);
   if (Empty(r)) return true;
   if (!fill_source_available(source.with)) return false;
+  const WeaveSourceScope weave(source.with, r);
+  if (!weave.ok()) return false;
   const short n = short(r.right - r.left);
   std::vector<uint32_t> src, old, sel;
   if (!MakeRows(n, src, old, sel)) return false;
@@ -302,6 +327,8 @@ bool fillmask(picture* pic, const Rect* rect, double opacity, bool preview, shor
   const Rect r = Clipped(target, want);
   if (Empty(r)) return true;
   if (!fill_source_available(source.with)) return false;
+  const WeaveSourceScope weave(source.with, r);
+  if (!weave.ok()) return false;
   const short n = short(r.right - r.left);
   std::vector<uint32_t> work, kept, src;
   if (!MakeRows(n, work, kept, src)) return false;

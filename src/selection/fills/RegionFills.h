@@ -20,6 +20,20 @@ struct FillSource {
   uint32_t pix = 0;  // the colour, 0x00RRGGBB
 };
 
+// Starts the weave over `area` when `with` is the weave, and ends it with the scope; ok() is false
+// when it could not start (other sources are always ok).
+class WeaveSourceScope {
+ public:
+  WeaveSourceScope(short with, const Rect& area);
+  ~WeaveSourceScope();
+  WeaveSourceScope(const WeaveSourceScope&) = delete;
+  WeaveSourceScope& operator=(const WeaveSourceScope&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool weave_ = false, ok_ = true;
+};
+
 // Whether a source can paint now (the gradient and clone source need theirs installed and set).
 bool fill_source_available(short with);
 
