@@ -13,14 +13,11 @@
 #include "materials/weaves/WeaveLibrary.h"
 #include "materials/weaves/WeaveRender.h"
 #include "materials/weaves/WeaveStore.h"
+#include "materials/weaves/WeaveTokens.h"
 #include "materials/weaves/Weaving.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/pixels/PicBuffers.h"
 #include "scripting/Recorders.h"
-
-// The weave's script steps.
-void rec_weaving_change(const std::string& library, const std::string& name);
-void rec_weaving_draft();
 
 namespace {
 
