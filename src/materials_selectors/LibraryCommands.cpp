@@ -11,6 +11,7 @@
 #include "materials_selectors/MaterialSelectorTable.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "materials/weaves/WeaveLibrary.h"
+#include "materials_selectors/LibraryButtons.h"
 #include "materials_selectors/NozzleLibrary.h"
 #include "materials_selectors/PatternLibrary.h"
 #include "materials_selectors/PortfolioLibraries.h"
@@ -99,13 +100,13 @@ std::string CCmdSetWeave::GetCommandName() const { return command_of("weave"); }
 CDropDownListControl* CCmdSetWeave::getSelector() const { return &CWeaveSelector::getInstance(); }
 
 void CCmdSetWeave::Execute() {
-  std::string library = m_library;
-  Mac2Common_weaving_library(library);
-  if (library != GetWeavingFileName()) {
-    const std::string path = library == DefaultWeaveLibraryName()
-                                 ? library
-                                 : find_command_library(weave_library().path, kWeaveFileType, library);
-    if (path.empty() || !open_weaving_file(path)) return;
+  if (m_library != GetWeavingFileName()) {
+    if (m_library == DefaultWeaveLibraryName()) {
+      if (!open_default_weaving_library()) return;
+    } else {
+      const std::string path = find_command_library(weave_library().path, kWeaveFileType, m_library);
+      if (path.empty() || !open_weaving_file(path)) return;
+    }
     update_weave_selector();
     reload_selector<CWeaveSelector>(true);
   }
