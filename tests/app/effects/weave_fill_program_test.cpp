@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "AlertRecorder.h"
 #include "InProcessProgram.h"
 #include "ScratchRoot.h"
+#include "app/dialogs/Alerts.h"
 #include "app/menus/CommandsTable.h"
 #include "base/ResourceStore.h"
 #include "effects/fill/Fill.h"
@@ -126,6 +128,37 @@ TEST(WeaveFillProgram, AWeaveChosenOnTheCardFillsTheSelection) {
   // Red warp and blue weft both show.
   EXPECT_EQ(doc->color_db->GetPixel(area.top, area.left) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(doc->color_db->GetPixel(area.top + 2, area.left) & 0xFFFFFF, 0x0000FFu);
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+}
+
+// The shipped library back after alert 322 becomes the contents' weave file, which another library
+// opened later leaves open; Launch Weave Palette shows the card.
+TEST(WeaveFillProgram, TheDefaultLibraryIsTheContentsFileAndStaysOpen) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  AlertRecorder alerts;
+  SetAlertPresenter(&alerts);
+  RunCommand(program, "MenuUnknown|OpenDefaultWeavingLib");
+  SetAlertPresenter(nullptr);
+  ASSERT_EQ(alerts.shown.size(), 1u) << "asked once (message 322), answered Replace";
+  EXPECT_EQ(alerts.shownTexts[0][0], EntryText(1, 322));
+  ASSERT_NE(weave_library().file, -1);
+  EXPECT_TRUE(weave_library().shared);
+  EXPECT_EQ(GetWeavingFileName(), DefaultWeaveLibraryName());
+  const std::int16_t contents = weave_library().file;
+  const std::filesystem::path root = ScratchRoot() / ("jot-weave-default-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const std::string path = (root / "Mine").string();
+  ASSERT_EQ(store.CreateFile(path), platform::kResOK);
+  ASSERT_TRUE(open_weaving_file(path));
+  EXPECT_FALSE(store.FilePath(contents).empty()) << "the contents' file is never closed here";
+  RunCommand(program, "MenuUnknown|LaunchWeavePal");
+  palettes::score_card_object* card = palettes::find_score_card(palettes::kWeavesCard);
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->Visible());
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
 }
