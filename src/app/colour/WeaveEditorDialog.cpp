@@ -122,6 +122,17 @@ int get_warp_and_weft(weaving& w) {
   dialog->setFocus(kEditWeaveThreading);
   dialog->show();
   auto filter = [&edit](platform::Dialog& d, platform::Event& event, int& itemHit) {
+    const bool key = event.type == platform::EventType::KeyDown || event.type == platform::EventType::AutoKey;
+    if (key && !platform::isCancelKey(event) && event.keyCode != platform::kKeyReturn &&
+        event.keyCode != platform::kKeyEnter) {
+      // Typing: the lengths follow each key.
+      int hit = 0;
+      d.handleEvent(event, hit);
+      ShowLengths(d, edit);
+      for (const TextItem& t : kTextItems) d.drawItem(t.length);
+      itemHit = hit;
+      return true;
+    }
     if (event.type != platform::EventType::MouseDown || !TieupClick(d, edit, event)) return false;
     itemHit = 0;
     return true;

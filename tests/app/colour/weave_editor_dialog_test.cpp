@@ -168,6 +168,28 @@ TEST_F(WeaveEditorDialogTest, OkTakesTheTextsAndTheCopyButtonsCopy) {
   EXPECT_EQ(w.weft_colors[0] & 0xFFFFFF, 0xFF0000u) << "the colours follow the texts";
 }
 
+TEST_F(WeaveEditorDialogTest, TheLengthsFollowTheTyping) {
+  platform::DialogAnswer a;
+  a.templateId = kEditWeaveDialog;
+  a.thenLook([this](platform::Dialog&) {
+    // The threading has the focus with its text selected: typed keys replace it.
+    for (char c : std::string("12(")) {
+      platform::Event key;
+      key.type = platform::EventType::KeyDown;
+      key.character = char32_t(c);
+      backend.inject(key);
+    }
+  });
+  a.thenLook([](platform::Dialog& d) {
+    EXPECT_EQ(d.itemText(kEditWeaveThreading), "12(");
+    EXPECT_EQ(d.itemText(4), "!");
+  });
+  a.thenHit(kEditWeaveCancel);
+  host.script().push(a);
+  EXPECT_EQ(get_warp_and_weft(*global_weaving()), 0);
+  EXPECT_TRUE(host.script().empty());
+}
+
 TEST_F(WeaveEditorDialogTest, ABadWeftColourIsToldAndTheDialogStays) {
   const weaving before = *global_weaving();
   platform::DialogAnswer a;
