@@ -74,7 +74,7 @@ TEST_F(LibraryBrowser, OpensOnlyAFileThatExists) {
 
 TEST_F(LibraryBrowser, OtherKindsAreNotOfferedYet) {
   std::string path = folder.string();
-  EXPECT_FALSE(library_browser(7, path));  // weaves
+  EXPECT_FALSE(library_browser(8, path));  // lightings
   EXPECT_EQ(path, folder.string());
   EXPECT_EQ(dialogs.recorder().last(), nullptr) << "no dialog shown";
 }
