@@ -1,8 +1,8 @@
 // materialgen <papers folder> <paper library> <gradients folder> <gradient library>
-//             <pattern library> <nozzle library> <image portfolio>
+//             <pattern library> <nozzle library> <image portfolio> <weaves folder> <weave library>
 // Writes the shipped paper and gradient libraries from the texts of the two folders (each file
 // one paper or one gradient, read in name order), with their icons, and the shipped portfolio
-// libraries of patterns, nozzles and floating items.
+// libraries of patterns, nozzles and floating items, and the shipped weaves.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +14,7 @@
 
 #include "PaperSynth.h"
 #include "PortfolioContent.h"
+#include "WeaveContent.h"
 #include "base/ResourceStore.h"
 #include "documents/byteorder/ResourceByteOrder.h"
 #include "materials/gradients/Gradient.h"
@@ -146,16 +147,16 @@ int WriteGradients(const fs::path& folder, const fs::path& library) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 8)
+  if (argc != 10)
     return Fail(
         "usage: materialgen <papers> <paper library> <gradients> <gradient library> <pattern library> "
-        "<nozzle "
-        "library> <image portfolio>");
+        "<nozzle library> <image portfolio> <weaves> <weave library>");
   InstallFlippers();
   if (int e = WritePapers(argv[1], argv[2])) return e;
   if (int e = WriteGradients(argv[3], argv[4])) return e;
   if (!RIP_init() || !composite_init()) return Fail("the raster engine cannot start");
   if (int e = WritePatternLibrary(argv[5])) return e;
   if (int e = WriteNozzleLibrary(argv[6])) return e;
-  return WriteImagePortfolio(argv[7]);
+  if (int e = WriteImagePortfolio(argv[7])) return e;
+  return write_weave_library(argv[8], argv[9]);
 }

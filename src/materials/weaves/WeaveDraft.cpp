@@ -461,7 +461,7 @@ std::string ExpandOperator(const Toke& node) {
         else Refuse(kDraftBadBlockCount);
       }
       out.limit = kDraftBlockLimit;
-      out.message = kDraftBlockLimit434;
+      out.message = kDraftBlockCut;
       if (na > nb) {
         for (long i = 0; i < na && !out.full; ++i)
           for (int k = counts[size_t(i % nb)]; k > 0 && out.put(a[size_t(i)]); --k) {

@@ -42,7 +42,7 @@ enum DraftMessage : short {
   kDraftListCountHigh = 431,
   kDraftListNoCount = 432,
   kDraftListBad = 433,
-  kDraftBlockLimit434 = 434,
+  kDraftBlockCut = 434,
   kDraftTemplateLimit = 435,
   kDraftRepeatLimit = 436,
   kDraftPalindromeLimit = 437,

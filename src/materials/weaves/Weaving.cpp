@@ -207,12 +207,6 @@ bool unpack_weaving(const uint8_t* data, long size, weaving& w) {
   r.warp_gap = Get<int16_t>(data, 6);
   r.weft_height = Get<int16_t>(data, 8);
   r.weft_gap = Get<int16_t>(data, 10);
-  // A thread needs at least a pixel; gaps are never negative.
-  r.warp_width = std::max<int16_t>(r.warp_width, 1);
-  r.weft_height = std::max<int16_t>(r.weft_height, 1);
-  r.warp_gap = std::max<int16_t>(r.warp_gap, 0);
-  r.weft_gap = std::max<int16_t>(r.weft_gap, 0);
-  if (r.fiber_type != kFibreShaded) r.fiber_type = kFibreFlat;
   r.warp_text = GetText(data, 12, kWeaveTextSize);
   r.warp_color_text = GetText(data, 1036, kWeaveTextSize);
   r.weft_text = GetText(data, 2060, kWeaveTextSize);
@@ -242,8 +236,10 @@ bool weave(weaving& w) {
   w.dd_width = w.dd_height = w.longs_per_row = 0;
   if (w.threading.empty() || w.treadling.empty()) return false;
   try {
+    // One row for each treadle of the weave; a pick on a treadle beyond them lifts nothing.
+    const int treadles = std::clamp<int>(w.treadles, 0, kWeaveTieupSize);
     std::vector<uint32_t> rows(size_t(kWeaveTieupSize) * size_t(longs), 0);
-    for (int t = 0; t < kWeaveTieupSize; ++t)
+    for (int t = 0; t < treadles; ++t)
       for (int i = 0; i < width; ++i) {
         const uint8_t shaft = w.threading[size_t(i) % w.threading.size()];
         if (shaft < kWeaveTieupSize && w.tieup[size_t(t)][shaft])
@@ -252,7 +248,7 @@ bool weave(weaving& w) {
     w.drawdown.assign(size_t(longs) * size_t(std::max(height, 1)), 0);
     for (int j = 0; j < height; ++j) {
       const uint8_t treadle = w.treadling[size_t(j) % w.treadling.size()];
-      if (treadle >= kWeaveTieupSize) continue;  // lifts nothing
+      if (treadle >= treadles) continue;
       std::copy_n(rows.begin() + std::ptrdiff_t(treadle) * longs, longs,
                   w.drawdown.begin() + std::ptrdiff_t(j) * longs);
     }

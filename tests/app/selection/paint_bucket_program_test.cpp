@@ -21,6 +21,7 @@
 #include "docwindow/layertools/LayerPointer.h"
 #include "docwindow/tools/BucketTokens.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "materials/weaves/Weaving.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
@@ -261,6 +262,27 @@ TEST_F(PaintBucketProgram, AClickOutsideARectangleSelectionFillsEverythingElse) 
   Look("bucket-outside-rectangle.png");
 }
 
+TEST_F(PaintBucketProgram, TheWeaveSourceFillsWithTheCurrentWeaveAndNothingWithoutOne) {
+  DrawLineArt(doc, 0, kInk);
+  bucket_settings().fill_with = kFillWeave;
+  set_global_weaving(nullptr, "");
+  ClickAt(180, 80);
+  EXPECT_EQ(Colour(doc, 180, 80), kPaper) << "no weave: nothing filled";
+  set_global_weaving(new_weaving(), "twill");
+  ClickAt(180, 80);
+  int black = 0, white = 0, other = 0;
+  for (int v = kBox.top + 4; v < kBox.bottom - 4; ++v)
+    for (int h = kBox.left + 4; h < kBox.right - 4; ++h) {
+      const std::uint32_t c = Colour(doc, h, v);
+      c == 0 ? ++black : c == kPaper ? ++white : ++other;
+    }
+  // The twill lifts the warp on three of eight threads: black, white and nothing else.
+  EXPECT_EQ(other, 0);
+  EXPECT_NEAR(double(black) / (black + white), 3.0 / 8.0, 0.05);
+  EXPECT_EQ(Colour(doc, 5, 5), kPaper) << "outside the line art: untouched";
+  set_global_weaving(nullptr, "");
+}
+
 TEST_F(PaintBucketProgram, ADragShowsTheLimitAndTheReleaseFillsOnlyInsideIt) {
   toggle_bucket_antialias(false);
   ScopedRestore<ScriptingState> scripting{scripting_state()};
@@ -430,13 +452,21 @@ TEST_F(PaintBucketProgram, TheFillSwatchShowsEachSource) {
     picture* source;
     short pass;
     std::function<std::uint32_t(short v, short h)> want;
+    bool current_weave = false;
   } const cases[] = {
       {"colour", kFillColour, nullptr, 2, [](short, short) { return kBlue; }},
       {"gradient", kFillGradient, nullptr, 2, centre},
       {"clone source", kFillClone, big, 2, [](short v, short h) { return std::uint32_t(v * 16 + h); }},
       {"clone source smaller than the swatch", kFillClone, small, 2, [](short, short) { return kUntouched; }},
       {"no clone source", kFillClone, nullptr, 2, [](short, short) { return kUntouched; }},
-      {"weave", kFillWeave, nullptr, 2, [](short, short) { return kUntouched; }},
+      {"no weave", kFillWeave, nullptr, 2, [](short, short) { return 0x00FFFFFFu; }},
+      {"weave", kFillWeave, nullptr, 2,
+       [](short v, short h) {
+         // The default twill from the swatch's corner: 3 x 3 cells, black where the warp is up.
+         const int d = ((h / 3 - v / 3) % 8 + 8) % 8;
+         return d == 0 || d == 1 || d == 3 ? 0u : 0x00FFFFFFu;
+       },
+       true},
       {"another pass", kFillColour, nullptr, 3, [](short, short) { return kUntouched; }},
   };
   for (const Case& c : cases) {
@@ -444,6 +474,7 @@ TEST_F(PaintBucketProgram, TheFillSwatchShowsEachSource) {
     bucket_settings().fill_with = c.with;
     ScopedRestore<picture*> source{clone_source};
     clone_source = c.source;
+    set_global_weaving(c.current_weave ? new_weaving() : nullptr, "twill");
     char** swatch = make_new_pic(kRows, kColumns);
     ASSERT_NE(swatch, nullptr);
     std::fill_n(pic_pixels(swatch), kRows * kColumns, kUntouched);
@@ -455,6 +486,7 @@ TEST_F(PaintBucketProgram, TheFillSwatchShowsEachSource) {
         if ((pic_pixels(swatch)[v * kColumns + h] & 0x00FFFFFF) != c.want(v, h)) ++wrong;
     EXPECT_EQ(wrong, 0);
     FullDisposeHandle(swatch);
+    set_global_weaving(nullptr, "");
   }
   int differs = 0;
   for (short v = 0; v < kRows; ++v)

@@ -16,6 +16,7 @@
 #include "materials/weaves/Weaving.h"
 #include "scripting/Playback.h"
 #include "scripting/ScriptingState.h"
+#include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/script_stream_support.h"
 #include "scripting/text/ScriptLines.h"
 #include "scripting/text/ScriptText.h"
@@ -206,6 +207,19 @@ TEST_F(WeaveTokens, ChangeFindsItsWeaveOrAsksAndIsRecordedAgain) {
   EXPECT_EQ(weaving_state().global_weaving_name, "Kept");
 }
 
+TEST_F(WeaveTokens, LibraryNamesThatWouldLeaveTheFolderAreNeverOpened) {
+  for (const char* library : {"", ".", "..", "../Weaves", "a/b"}) {
+    calls() = Calls{};
+    auto writer = open_memory_writer(false);
+    rec_weaving_change_direct(writer.get(), library, "Twill");
+    playback_globals().aborted = false;
+    EXPECT_FALSE(picturetest::run_stream(bytes_of(*writer), kHandlerPlayBack)) << library;
+    EXPECT_TRUE(playback_globals().aborted) << library;
+    EXPECT_TRUE(calls().opened.empty()) << library;
+    EXPECT_TRUE(calls().chosen.empty()) << library;
+  }
+}
+
 TEST_F(WeaveTokens, PaletteParametersPrintAndReadBack) {
   const struct {
     const char* line;
@@ -232,6 +246,43 @@ TEST_F(WeaveTokens, PaletteParametersPrintAndReadBack) {
   ASSERT_TRUE(picturetest::parse_script_line(writer.get(), "fiber_type checked"));
   ASSERT_TRUE(picturetest::run_stream(bytes_of(*writer), kHandlerPlayBack));
   EXPECT_EQ(global_weaving()->fiber_type, kFibreShaded);
+}
+
+std::vector<std::pair<std::uint16_t, std::int32_t>>& Listed() {
+  static std::vector<std::pair<std::uint16_t, std::int32_t>> listed;
+  return listed;
+}
+
+TEST_F(WeaveTokens, TheEditorListsTheNamesTextsAndTieUpCells) {
+  ScriptListModel& model = script_list_model();
+  ScopedRestore<ScriptListModel> keepModel(model);
+  model.display_element.fill(true);
+  model.script_group_level = 1;
+  model.sl_elt_proc = [](script_list_element* e, short) {
+    Listed().emplace_back(e->kind, e->offset);
+    return short(0);
+  };
+  auto change = open_memory_writer(false);
+  rec_weaving_change_direct(change.get(), "Weaves", "Twill");
+  Listed().clear();
+  ASSERT_TRUE(picturetest::run_stream(bytes_of(*change), kHandlerEditorElement));
+  EXPECT_EQ(Listed(), (std::vector<std::pair<std::uint16_t, std::int32_t>>{{kSlPascalString, 8},
+                                                                           {kSlPascalString, 16}}));
+
+  WeavingPtr w = new_weaving();
+  w->warp_text = "1-4";
+  set_global_weaving(std::move(w), "Twill");
+  auto draft = open_memory_writer(false);
+  rec_weaving_draft(draft.get());
+  Listed().clear();
+  ASSERT_TRUE(picturetest::run_stream(bytes_of(*draft), kHandlerEditorElement));
+  ASSERT_EQ(Listed().size(), 4u + 64u);
+  EXPECT_EQ(Listed()[0], (std::pair<std::uint16_t, std::int32_t>{kSlWordString, 8}));
+  EXPECT_EQ(Listed()[1], (std::pair<std::uint16_t, std::int32_t>{kSlWordString, 8 + 2 + 4}));
+  const std::int32_t tieup = 8 + (2 + 4) + (2 + 12) + (2 + 10) + (2 + 10);
+  EXPECT_EQ(Listed()[4], (std::pair<std::uint16_t, std::int32_t>{kSlCharCheckBox, tieup}));
+  EXPECT_EQ(Listed()[4 + 8], (std::pair<std::uint16_t, std::int32_t>{kSlCharCheckBox, tieup + 32}));
+  EXPECT_EQ(Listed().back(), (std::pair<std::uint16_t, std::int32_t>{kSlCharCheckBox, tieup + 7 * 32 + 7}));
 }
 
 }  // namespace

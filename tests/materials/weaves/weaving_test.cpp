@@ -153,6 +153,25 @@ TEST(Weaving, DamagedStoredFormsChangeNothing) {
   EXPECT_EQ(pack_weaving(*w), pack_weaving(kept));
 }
 
+TEST(Weaving, OddFibreSizesNeverPaintOutsideTheBuffer) {
+  const struct {
+    int16_t width, gap, height, weftGap;
+    bool paints;
+  } cases[] = {{0, 0, 2, 1, false}, {-3, 1, 2, 1, false}, {-2, 5, -1, 4, true}, {0, 1, 0, 1, true}};
+  for (const auto& c : cases) {
+    WeavingPtr w = new_weaving();
+    w->fiber_type = kFibreShaded;
+    w->warp_width = c.width;
+    w->warp_gap = c.gap;
+    w->weft_height = c.height;
+    w->weft_gap = c.weftGap;
+    std::vector<uint32_t> px(size_t(20 * 20 + 1), 0xDEADBEEF);
+    EXPECT_EQ(renderweaving(*w, Rect{0, 0, 20, 20}, px.data(), 20, 20, Rect{0, 0, 20, 20}), c.paints)
+        << c.width;
+    EXPECT_EQ(px[400], 0xDEADBEEFu) << "nothing past the buffer";
+  }
+}
+
 TEST(Weaving, StoredTextsThatCannotServeTakeTheDefaults) {
   QuietDrafts quiet;
   const struct {
@@ -216,6 +235,19 @@ TEST(Weaving, DrawdownFollowsTieUpThreadingAndTreadling) {
     for (int i = 0; i < 40; ++i) {
       const int d = ((i - j) % 8 + 8) % 8;
       EXPECT_EQ(drawdown_bit(*w, j, i), d == 0 || d == 1 || d == 3) << i << "," << j;
+    }
+}
+
+TEST(Weaving, PicksOnTreadlesBeyondTheWeavesLiftNothing) {
+  WeavingPtr w = new_weaving();
+  w->treadles = 4;
+  w->width = 8;
+  w->height = 8;
+  ASSERT_TRUE(weave(*w));
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) {
+      const int d = ((i - j) % 8 + 8) % 8;
+      EXPECT_EQ(drawdown_bit(*w, j, i), j < 4 && (d == 0 || d == 1 || d == 3)) << i << "," << j;
     }
 }
 
