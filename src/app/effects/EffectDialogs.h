@@ -7,6 +7,7 @@
 #include "raster/RasterTypes.h"
 
 class picture;
+struct BlobSettings;
 struct ResizeRequest;
 
 // Tonal control.
@@ -24,6 +25,9 @@ bool run_fill_dialog();
 bool disc_filter_settings(picture* pic, Rect* rect, short kind, float* radius, float* a, float* b,
                           bool obey_selection);
 bool get_soften(long* radius, bool* wrap);
+
+// Esoterica: Blobs' plain dialog 86 (no preview); OK stores all six settings.
+bool blobs_dialog(BlobSettings* settings);
 
 // Selection and masks: dialog 191 (above 50 pixels alert 403 keeps it open) and dialog 118.
 bool get_feather_mask(long* amount, bool selection);

@@ -4,8 +4,10 @@
 
 #include "docwindow/grids/GridPaper.h"
 #include "effects/canvas/CanvasSize.h"
+#include "effects/canvas/PatternShift.h"
 #include "effects/canvas/ResizeImage.h"
 #include "effects/canvas/RotateCanvas.h"
+#include "effects/esoterica/Blobs.h"
 #include "effects/fill/Fill.h"
 #include "effects/focus/DiscFilterCommands.h"
 #include "effects/focus/SuperSoften.h"

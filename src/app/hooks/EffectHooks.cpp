@@ -5,10 +5,12 @@
 #include "app/effects/PreviewPane.h"
 #include "app/base/DispatcherHooks.h"
 #include "brushengine/clone/CloneReads.h"
+#include "documents/Clipboard.h"
 #include "effects/core/EffectsHooks.h"
 #include "materials/papers/PaperGrain.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
 #include "picture/model/Picture.h"
 #include "plugins/PluginLayers.h"
 
@@ -17,6 +19,12 @@ namespace app {
 namespace {
 
 bool HasCloneSource() { return clone_source != nullptr; }
+// Blobs fills its stones from the clipboard's layer only when that is an image layer.
+picture* ClipboardImage() {
+  cruiser* scrap = clipboard_state.scrap_cruiser;
+  return scrap && kind_of(scrap).real_picture ? static_cast<picture*>(scrap) : nullptr;
+}
+
 bool CloneSourceIsPattern() { return clone_source && clone_source->wrap_enabled; }
 
 }  // namespace
@@ -41,6 +49,8 @@ void installEffectsHooks() {
   host.clone_get = clone_get;
   host.clone_get_lum = clone_get_lum;
   host.clone_source_is_pattern = CloneSourceIsPattern;
+  host.clipboard_image = ClipboardImage;
+  host.clone_source_picture = [] { return clone_source; };
   host.flip_golden_grid = [](canvas* doc, bool horizontal) { doc->FlipGoldenGrid(horizontal); };
   host.flip_layout_grid = [](canvas* doc, bool horizontal) { doc->FlipLayoutGrid(horizontal); };
   host.pf_resize = [](cruiser* item, short top, short left, short bottom, short right) {

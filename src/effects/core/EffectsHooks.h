@@ -22,6 +22,10 @@ struct EffectsHooks {
   // Whether a clone source is set, and whether it is a pattern.
   bool (*has_clone_source)() = nullptr;
   bool (*clone_source_is_pattern)() = nullptr;
+  // The pictures Blobs can shrink into its stones: the clipboard's layer when it is an image
+  // layer, and the clone source; none when there is no such picture.
+  picture* (*clipboard_image)() = nullptr;
+  picture* (*clone_source_picture)() = nullptr;
   // The paper grain of a run at document coordinates, one byte a pixel.
   void (*grain_get)(short row, short column, short count, uint8_t* out) = nullptr;
   // The clone source's pixels of a run, and its luminance row, at the same place.

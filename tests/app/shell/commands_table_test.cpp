@@ -205,6 +205,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDToggleAnnotations",
                                     "CMDAnnotate",
                                     "CMDGridPaper",
+                                    "CMDBlobs",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
@@ -430,7 +431,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 451u);
+  EXPECT_EQ(available, 452u);
   struct Case {
     const char* key;
     bool handler;

@@ -208,8 +208,8 @@ TEST(HooksRegistry, LookupsFindRecordsWithOrWithoutTheirNamespace) {
   };
   for (const Case& c : cases) EXPECT_EQ(hooks_registry::listed(c.type, c.accessor), c.listed) << c.type;
   EXPECT_EQ(hooks_registry::not_built_count("NoSuchHooks"), 0u);
-  EXPECT_EQ(hooks_registry::not_built_count("EditPointerHooks"), 2u)
-      << "the edit pointer's slots not built yet";
+  EXPECT_EQ(hooks_registry::not_built_count("EditPointerHooks"), 1u)
+      << "the edit pointer's slot not built yet";
   EXPECT_EQ(hooks_registry::not_built_count("ToolHooks"), 0u) << "every tool slot is built";
 }
 
