@@ -10,10 +10,14 @@
 #include "materials/MaterialAlerts.h"
 #include "materials/MaterialSelectorHooks.h"
 #include "materials/weaves/WeaveLibraryScratch.h"
+#include "TestPaths.h"
+#include "materials_selectors/LibraryButtons.h"
 #include "materials_selectors/LibraryCommands.h"
 #include "materials_selectors/MaterialSelectors.h"
 #include "materials_selectors/WeaveSelector.h"
 #include "palettes/ControlProcedures.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/dialogs/DialogHost.h"
 
 namespace {
 
@@ -120,6 +124,30 @@ TEST_F(WeaveSelectorTest, ASavedWeaveShowsAtOnce) {
   EXPECT_EQ(weaves.GetCellCount(), 2);
   EXPECT_EQ(weaves.GetSelectedKey(), "Shaded plain");
   EXPECT_EQ(global_weaving()->fiber_type, kFibreShaded);
+}
+
+// Open Weave Library: the file chosen in the library dialog becomes the library and the list
+// shows its weaves; Cancel keeps the library there was.
+TEST_F(WeaveSelectorTest, TheLibraryButtonOpensTheChosenFile) {
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const std::int16_t resources = store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+  ASSERT_NE(resources, -1) << "the program's resource file is missing";
+  platform::HeadlessBackend backend{640, 480};
+  platform::DialogHost dialogs{backend};
+  platform::DialogHost::setCurrent(&dialogs);
+  Open("Weaves", {"Plain"});
+  const std::string more = lib.MakeLibrary("More Weaves", {"Dress", "Hunting"});
+  std::string chosen;
+  dialogs.script().push(platform::DialogAnswer{}.type(3, more).thenHit(2));
+  EXPECT_FALSE(weaving_library_btn_proc(chosen)) << "cancelled";
+  EXPECT_EQ(GetWeavingFileName(), "Weaves");
+  dialogs.script().push(platform::DialogAnswer{}.type(3, more).thenHit(1));
+  EXPECT_TRUE(weaving_library_btn_proc(chosen));
+  EXPECT_EQ(chosen, more);
+  EXPECT_EQ(CWeaveSelector::getInstance().GetCellCount(), 2);
+  EXPECT_EQ(weaving_state().global_weaving_name, "Dress");
+  platform::DialogHost::setCurrent(nullptr);
+  store.CloseFile(resources);
 }
 
 }  // namespace
