@@ -187,6 +187,23 @@ TEST_F(WeaveChoice, ASharedLibraryIsNeverClosedHere) {
   EXPECT_EQ(current_weaving_names(), std::vector<std::string>{"Two"});
 }
 
+// Old scripts name weaves kept in the settings or presets files: they are looked for in the shipped
+// library, the contents' file, wherever the script says that file was.
+TEST_F(WeaveChoice, OldSettingsAndPresetsNamesFindTheShippedLibrary) {
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const std::int16_t shipped =
+      store.OpenFile(lib.MakeLibrary("Shipped", {"Old twill"}), platform::kResPermReadWrite);
+  ASSERT_NE(shipped, -1);
+  lib.extra.push_back(shipped);
+  adopt_weaving_file(shipped, store.FilePath(shipped));
+  for (const char* library : {"Settings.rsrc", "Presets.prs", "Weaves"}) {
+    SCOPED_TRACE(library);
+    EXPECT_TRUE(assure_weaving(true, library, "/nowhere", "Old twill", {}));
+    EXPECT_FALSE(assure_weaving(true, library, "/nowhere", "Missing", {}));
+  }
+  EXPECT_FALSE(std::filesystem::exists("/nowhere"));
+}
+
 TEST(WeaveLibraryNames, MapBetweenSystemsAndOldScripts) {
   struct Case {
     const char* name;
