@@ -4,7 +4,7 @@
 
 #include <string>
 
-enum class MaterialKind { Paper, Gradient };
+enum class MaterialKind { Paper, Gradient, Weave };
 
 struct MaterialSelectorHooks {
   // Selects the cell of `key`; false when there is none.

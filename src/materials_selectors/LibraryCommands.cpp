@@ -10,10 +10,13 @@
 #include "materials/papers/PaperLibrary.h"
 #include "materials_selectors/MaterialSelectorTable.h"
 #include "materials_selectors/MaterialSelectors.h"
+#include "materials/weaves/WeaveLibrary.h"
+#include "materials_selectors/LibraryButtons.h"
 #include "materials_selectors/NozzleLibrary.h"
 #include "materials_selectors/PatternLibrary.h"
 #include "materials_selectors/PortfolioLibraries.h"
 #include "materials_selectors/PortfolioSelectors.h"
+#include "materials_selectors/WeaveSelector.h"
 #include "workspace/ContentFiles.h"
 #include "palettes/custom/CommandMgr.h"
 #include "palettes/custom/LibraryFinder.h"
@@ -36,6 +39,7 @@ std::string command_of(std::string_view material) {
 
 const CCommandRegistrar<CCmdSetPaper> cmdRegCCmdSetPaper;
 const CCommandRegistrar<CCmdSetGrad> cmdRegCCmdSetGrad;
+const CCommandRegistrar<CCmdSetWeave> cmdRegCCmdSetWeave;
 const CCommandRegistrar<CCmdSetPattern> cmdRegCCmdSetPattern;
 const CCommandRegistrar<CCmdSetNozzle> cmdRegCCmdSetNozzle;
 
@@ -89,6 +93,25 @@ void CCmdSetGrad::Execute() {
     reload_selector<CGradSelector>(true);
   }
   if (gradient_state.global_ramp_name != m_name) goto_ramp_by_name(m_name);
+}
+
+std::string CCmdSetWeave::GetCommandName() const { return command_of("weave"); }
+
+CDropDownListControl* CCmdSetWeave::getSelector() const { return &CWeaveSelector::getInstance(); }
+
+void CCmdSetWeave::Execute() {
+  if (m_library != GetWeavingFileName()) {
+    if (m_library == DefaultWeaveLibraryName()) {
+      if (!open_default_weaving_library()) return;
+    } else {
+      const std::string path = find_command_library(weave_library().path, kWeaveFileType, m_library);
+      if (path.empty() || !open_weaving_file(path)) return;
+    }
+    update_weave_selector();
+    reload_selector<CWeaveSelector>(true);
+  }
+  // Choosing the weave records the change.
+  goto_weaving_by_key(m_name);
 }
 
 std::string CCmdSetPattern::GetCommandName() const { return command_of("pattern"); }

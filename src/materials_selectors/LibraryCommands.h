@@ -1,5 +1,6 @@
-// The custom-palette buttons that choose a paper, a gradient, a pattern or a nozzle: the library file and the
-// item they stand for. Pressing one opens that library when another is open, then chooses the item.
+// The custom-palette buttons that choose a paper, a gradient, a weave, a pattern or a nozzle: the library
+// file and the item they stand for. Pressing one opens that library when another is open, then chooses the
+// item.
 #pragma once
 
 #include <string>
@@ -21,6 +22,15 @@ class CCmdSetGrad : public CCustomPalLibCommand {
  public:
   using CCustomPalLibCommand::CCustomPalLibCommand;
   CCmdSetGrad() = default;
+  std::string GetCommandName() const override;
+  void Execute() override;
+  CDropDownListControl* getSelector() const override;
+};
+
+class CCmdSetWeave : public CCustomPalLibCommand {
+ public:
+  using CCustomPalLibCommand::CCustomPalLibCommand;
+  CCmdSetWeave() = default;
   std::string GetCommandName() const override;
   void Execute() override;
   CDropDownListControl* getSelector() const override;

@@ -29,7 +29,7 @@ inline constexpr MaterialSelectorRow kMaterialSelectorRows[] = {
     {"gradient", "CGradSelector", "gradients", 7, 2, 6, 6, 4, "gradation", 107, "gradation_body", 166,
      0x515A5249, "Vonti::Tessary::Commands::CCmdSetGrad", 2176},
     {"weave", "CWeaveSelector", "weaves", 8, 2, 5, 7, 13, "weaving", 108, "weave_body", 168, 0x515A5749,
-     "Vonti::Tessary::Commands::CCmdSetWeave"},
+     "Vonti::Tessary::Commands::CCmdSetWeave", 2177},
     {"pattern", "CPatternSelector", "patterns", 5, 2, 4, 9, 12, "pattern_change", 163, "pattern_body", 167, 0,
      "Vonti::Tessary::Commands::CCmdSetPattern"},
     {"nozzle", "CNozzleSelector", "nozzles", 9, 0, 8, 10, 8, "nozzle_change", 162, "nozzle_body", 169, 0,

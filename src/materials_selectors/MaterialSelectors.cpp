@@ -20,6 +20,7 @@
 #include "materials_selectors/PaperPalette.h"
 #include "materials_selectors/PatternLibrary.h"
 #include "materials_selectors/PortfolioSelectors.h"
+#include "materials_selectors/WeaveSelector.h"
 #include "palettes/sliders/SliderProcedures.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
@@ -195,6 +196,7 @@ template void reload_selector<CPaperSelector>(bool);
 template void reload_selector<CGradSelector>(bool);
 template void reload_selector<CPatternSelector>(bool);
 template void reload_selector<CNozzleSelector>(bool);
+template void reload_selector<CWeaveSelector>(bool);
 
 void InitSelectors() {
   CPaperSelector::getWorkspaceInstance();
@@ -207,6 +209,9 @@ void InitSelectors() {
   // applies nothing, but there is nothing to show before a card asks.
   CPatternSelector::getWorkspaceInstance();
   CNozzleSelector::getWorkspaceInstance();
+  // The weave's display instance applies its selected weave when made: it waits for the Weaves
+  // card or the fill selector, so that no weave is current before one is asked for.
+  CWeaveSelector::getWorkspaceInstance();
 }
 
 namespace {
@@ -237,6 +242,7 @@ void ResetSelectors(bool alsoWorkspaceLists) {
   reset_selector<CGradSelector>(alsoWorkspaceLists);
   reset_portfolio_selector<CPatternSelector>(pattern_selector_made(), alsoWorkspaceLists);
   reset_portfolio_selector<CNozzleSelector>(nozzle_selector_made(), alsoWorkspaceLists);
+  reset_portfolio_selector<CWeaveSelector>(CWeaveSelector::made(), alsoWorkspaceLists);
   reset_look_selectors(alsoWorkspaceLists);
 }
 
@@ -246,6 +252,7 @@ namespace {
 
 CMaterialSelector& selector_of(MaterialKind kind) {
   if (kind == MaterialKind::Paper) return CPaperSelector::getInstance();
+  if (kind == MaterialKind::Weave) return CWeaveSelector::getInstance();
   return CGradSelector::getInstance();
 }
 
@@ -288,6 +295,7 @@ void install_material_selectors() {
   hooks.on_selection_changed = [](MaterialKind kind) { selector_of(kind).OnSelectionChanged(); };
   hooks.reload = [](MaterialKind kind) {
     if (kind == MaterialKind::Paper) reload_selector<CPaperSelector>(false);
+    else if (kind == MaterialKind::Weave) reload_selector<CWeaveSelector>(false);
     else reload_selector<CGradSelector>(false);
   };
   using palettes::ProcSlot;
@@ -295,6 +303,8 @@ void install_material_selectors() {
   palettes::register_control_procedure<ProcSlot::paper_selector_hit>(selector_hit<CPaperSelector>);
   palettes::register_control_procedure<ProcSlot::draw_grad_selector>(draw_selector<CGradSelector>);
   palettes::register_control_procedure<ProcSlot::grad_selector_hit>(selector_hit<CGradSelector>);
+  palettes::register_control_procedure<ProcSlot::draw_weave_selector>(draw_selector<CWeaveSelector>);
+  palettes::register_control_procedure<ProcSlot::weave_selector_hit>(selector_hit<CWeaveSelector>);
   palettes::register_control_procedure<ProcSlot::draw_pattern_selector>(draw_selector<CPatternSelector>);
   palettes::register_control_procedure<ProcSlot::pattern_selector_hit>(selector_hit<CPatternSelector>);
   palettes::register_control_procedure<ProcSlot::draw_nozzle_selector>(draw_selector<CNozzleSelector>);
@@ -308,6 +318,7 @@ void install_material_selectors() {
   install_brush_selector_procedures();
   install_look_selector_procedures();
   install_portfolio_list_procedures();
+  install_weave_palette_procedures();
 }
 
 void finalize_material_selectors() {
@@ -315,6 +326,7 @@ void finalize_material_selectors() {
   CGradSelector::finalize();
   CPatternSelector::finalize();
   CNozzleSelector::finalize();
+  CWeaveSelector::finalize();
   CLookSelector::finalize();
   release_current_pattern();
 }

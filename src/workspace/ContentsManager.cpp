@@ -226,8 +226,8 @@ int ContentsManager::Initialize(std::int16_t mainResourceFile, ResetWorkspaceTyp
   mainResourceFile_ = mainResourceFile;
   settings_.Initialize(domains_[kDomainInstall], mainResourceFile, &workspaceFolder_);
   for (TessaryContents* shipped : std::initializer_list<TessaryContents*>{
-           &paperTextures_, &gradients_, &looks_, &presets_, &selections_, &colors_, &brushesFolder_,
-           &workspaceXml_, &userPrefs_, &keys_})
+           &paperTextures_, &gradients_, &looks_, &weaves_, &presets_, &selections_, &colors_,
+           &brushesFolder_, &workspaceXml_, &userPrefs_, &keys_})
     shipped->Initialize(resources, mainResourceFile, &workspaceFolder_);
   if (!resources.empty() && !fontsActive_)
     LoadEmbeddedFontsInFolder(resources, IndexEntryOr(4000, 4, "Fonts"));

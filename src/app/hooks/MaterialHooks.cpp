@@ -8,6 +8,7 @@
 #include "app/brushes/PortfolioLibraryCommands.h"
 #include "app/colour/ColorSetCommands.h"
 #include "app/colour/PatternCommands.h"
+#include "app/colour/WeaveCommands.h"
 #include "app/looks/BrushLookCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"
 #include "app/brushes/clone/CloneSource.h"
@@ -191,6 +192,7 @@ bool startArtMaterials(AppContext&, std::string&) {
   // selection library.
   const bool ok = CWorkspaceManager::InitWorkspaceMaterials();
   open_kept_gradient_library();
+  open_start_weave_library();
   open_start_selection_library();
   open_start_image_portfolio();
   open_start_portfolio_libraries();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/colour/GradientCommands.h"
+#include "app/colour/WeaveCommands.h"
 #include "app/brushes/BrushControlBindings.h"
 #include "app/commands/QuitCommand.h"
 #include "app/brushes/PaperCommands.h"
@@ -52,6 +53,7 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   bind_paper_palette_functions(functions);
   bind_pattern_palette_functions(functions);
   bind_gradient_palette_functions(functions);
+  bind_weave_palette_functions(functions);
   bind_color_set_palette_functions(functions);
   bind_mixer_functions(functions);
   bind_composition_grid_functions(functions);

@@ -45,6 +45,8 @@
 #include "app/colour/ColorSetCommands.h"
 #include "app/colour/ColorSetPaletteCommands.h"
 #include "app/colour/GradientEditorDialog.h"
+#include "app/colour/WeaveCommands.h"
+#include "app/colour/WeaveEditorDialog.h"
 #include "app/colour/MixerPaletteCommands.h"
 #include "app/colour/SwatchSizeDialog.h"
 #include "app/core/CommandsGeneric.h"

@@ -28,6 +28,7 @@
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ViewAbort.h"
+#include "materials/weaves/Weaving.h"
 #include "materials_selectors/BrushLooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
@@ -280,6 +281,8 @@ short cat_93(CategoryPass&) { return V(grid_tracing); }
 short cat_94(CategoryPass&) { return V(grid_tracing && global_grid_definition.perspective); }
 short cat_95(CategoryPass&) { return V(grid_snapping); }
 short cat_96(CategoryPass& p) { return p.area ? V(p.area->isFullScreenMode()) : 0; }
+// A current weave can be saved.
+short cat_99(CategoryPass&) { return V(global_weaving() != nullptr); }
 short cat_101(CategoryPass& p) { return p.doc ? V(!emptyqueue(&p.doc->undo_list)) : kNone; }
 short cat_102(CategoryPass& p) {
   if (!p.doc || emptyqueue(&p.doc->undo_list)) return kNone;
@@ -378,7 +381,7 @@ constexpr CategoryRow kCategoryRows[] = {
     {81, cat_81},      {82, cat_82},       {83, cat_83},      {84, cat_84},      {85, cat_85},
     {86, cat_86},      {87, cat_87},       {88, cat_88},      {89, cat_89},      {90, cat_90},
     {91, cat_91},      {92, cat_92},       {93, cat_93},      {94, cat_94},      {95, cat_95},
-    {96, cat_96},      {97, needs_doc_2},  {98, always_1},    {99, always_0},    {100, always_1},
+    {96, cat_96},      {97, needs_doc_2},  {98, always_1},    {99, cat_99},      {100, always_1},
     {101, cat_101},    {102, cat_102},     {103, cat_103},    {104, cat_104},    {105, cat_105},
     {106, cat_106},    {107, cat_107},     {108, cat_108},    {109, cat_109},    {117, cat_117},
     {118, cat_118},    {119, cat_119},     {120, cat_120},    {121, cat_121},    {122, cat_122},

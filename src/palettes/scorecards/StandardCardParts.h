@@ -115,11 +115,13 @@ struct StandardRadioGroup {
 };
 
 // A line of text on a standard card: a section's title, or what the control beside it sets; with a
-// category it greys as that category's control does.
+// category it greys as that category's control does, and shows the texts the category is sent
+// (a number through `format`, when there is one).
 struct StandardLabel {
   const char* text;
   const char* category;
   Rect rect;
+  const char* format = nullptr;
 };
 
 struct StandardCard {

@@ -177,7 +177,8 @@ palette* build_standard_card_states() {
     }
     if (card.radios) add_radios(*card.radios, id, p, state);
     for (const StandardLabel& l : card.labels)
-      add_fixed(new text_object(id++, kLeftStays | kTopStays, p, state, l.rect, l.text, l.category), state);
+      add_fixed(new text_object(id++, kLeftStays | kTopStays, p, state, l.rect, l.text, l.category, l.format),
+                state);
     p->states.PushBack(state);
   }
   CPaletteMgr::SetAt(kStandardCardSource, p);

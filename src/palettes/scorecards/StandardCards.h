@@ -114,6 +114,71 @@ inline constexpr StandardPopup kGradientsCardPopups[] = {
      "The order of the gradient's colours"},
 };
 
+// Weaves: the selector of the library's weaves and the weave's preview, its name, how far it runs
+// before it repeats across and down, the shaded look, and the size and thickness of the threads
+// across (warp) and down (weft).
+inline constexpr short kWeavesCard = 6;
+inline constexpr StandardRect kWeavesCardRects[] = {
+    {"Current Weave", {6, 8, 36, 58}, "Choose a weave"},
+};
+inline constexpr StandardPicture kWeavesCardPictures[] = {
+    {"Weave Preview", "", "Current Weave", {6, 66, 70, 194}, "The weave"},
+};
+inline constexpr StandardLabel kWeavesCardLabels[] = {
+    {nullptr, "Weave Name", {76, 8, 94, 192}},
+    {nullptr, "Weave Columns", {96, 8, 114, 100}, "%d px across"},
+    {nullptr, "Weave Rows", {96, 100, 114, 192}, "%d px down"},
+    {"Warp size", nullptr, {140, 8, 156, 66}},
+    {"Warp fill", nullptr, {162, 8, 178, 66}},
+    {"Weft size", nullptr, {184, 8, 200, 66}},
+    {"Weft fill", nullptr, {206, 8, 222, 66}},
+};
+inline constexpr StandardCheck kWeavesCardChecks[] = {
+    {"Shaded",
+     "Weave Fiber Type",
+     "Toggle Weaving Fiber Type",
+     {116, 8, 134, 100},
+     "Threads drawn with shadows"},
+};
+inline constexpr StandardSlider kWeavesCardSliders[] = {
+    {"Horizontal Scale",
+     {140, 68, 156, 192},
+     1 << 16,
+     20 << 16,
+     1 << 16,
+     "Set Weave H Scale",
+     3,
+     "Pixels from one warp thread to the next",
+     "Weave H Scale"},
+    {"Horizontal Thickness",
+     {162, 68, 178, 192},
+     0,
+     1 << 16,
+     1 << 10,
+     "Set Weave H Thickness",
+     3,
+     "How much of its cell a warp thread covers",
+     "Weave H Thickness"},
+    {"Vertical Scale",
+     {184, 68, 200, 192},
+     1 << 16,
+     20 << 16,
+     1 << 16,
+     "Set Weave V Scale",
+     3,
+     "Pixels from one weft thread to the next",
+     "Weave V Scale"},
+    {"Vertical Thickness",
+     {206, 68, 222, 192},
+     0,
+     1 << 16,
+     1 << 10,
+     "Set Weave V Thickness",
+     3,
+     "How much of its cell a weft thread covers",
+     "Weave V Thickness"},
+};
+
 // Color Info: the hue ring with the lightness-saturation triangle inside it, the foreground and
 // background swatches and the text square beside them, and the edited colour's three components.
 inline constexpr short kColorInfoCard = 8;
@@ -304,6 +369,19 @@ inline constexpr StandardCard kStandardCards[] = {
      {},
      kGradientsCardPopups,
      kGradientsCardMasked},
+    {kWeavesCard,
+     "Weaves",
+     230,
+     kWeavesCardSliders,
+     {},
+     kWeavesCardRects,
+     kWeavesCardPictures,
+     kWeavesCardChecks,
+     {},
+     {},
+     {},
+     nullptr,
+     kWeavesCardLabels},
     {kColorInfoCard,
      "Color Info",
      222,

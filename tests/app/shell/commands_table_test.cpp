@@ -417,6 +417,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // The library movers of papers, gradients, weaves, patterns, nozzles and the image portfolio.
   handlers.insert({"CMDPaperMover", "CMDGradMover", "CMDWeaveMover", "CMDPatternMover", "CMDNozzleMover",
                    "CMDFloaterMover"});
+  // Window ▸ Weaves, the Weaves card's menu and its library commands.
+  handlers.insert({"CMDToggleWeaves", "CMDLaunchWeavePal", "CMDGetWeaveColorSet", "CMDPutColorSetInWeave",
+                   "CMDEditWeave", "CMDSaveWeave", "CMDOpenWeavingLibrary", "CMDOpenDefaultWeavingLibrary"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -431,7 +434,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 450u);
+  EXPECT_EQ(available, 458u);
   struct Case {
     const char* key;
     bool handler;
