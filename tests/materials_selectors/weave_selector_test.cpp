@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "PlainLibraryDialog.h"
+#include "ScopedRestore.h"
+
 #include <memory>
 
 #include "ScopedRestore.h"
@@ -135,13 +138,15 @@ TEST_F(WeaveSelectorTest, TheLibraryButtonOpensTheChosenFile) {
   platform::HeadlessBackend backend{640, 480};
   platform::DialogHost dialogs{backend};
   platform::DialogHost::setCurrent(&dialogs);
+  ScopedRestore<MaterialHooks> keepHooks{material_hooks()};
+  install_plain_library_dialog();
   Open("Weaves", {"Plain"});
   const std::string more = lib.MakeLibrary("More Weaves", {"Dress", "Hunting"});
   std::string chosen;
-  dialogs.script().push(platform::DialogAnswer{}.type(3, more).thenHit(2));
+  dialogs.script().push(platform::DialogAnswer{}.type(platform::kFileDialogPath, more).thenHit(2));
   EXPECT_FALSE(weaving_library_btn_proc(chosen)) << "cancelled";
   EXPECT_EQ(GetWeavingFileName(), "Weaves");
-  dialogs.script().push(platform::DialogAnswer{}.type(3, more).thenHit(1));
+  dialogs.script().push(platform::DialogAnswer{}.type(platform::kFileDialogPath, more).thenHit(1));
   EXPECT_TRUE(weaving_library_btn_proc(chosen));
   EXPECT_EQ(chosen, more);
   EXPECT_EQ(CWeaveSelector::getInstance().GetCellCount(), 2);
