@@ -10,6 +10,8 @@
 #include "materials/libraries/LibraryMover.h"
 #include "materials/papers/PaperLibrary.h"
 #include "materials/patterns/NozzleLoad.h"
+#include "materials/weaves/WeaveLibrary.h"
+#include "materials/weaves/WeaveStore.h"
 #include "materials_selectors/LibraryButtons.h"
 
 namespace {
@@ -64,9 +66,10 @@ void CMDGradMover(const CMDParams&) {
   update_grad_selector();
 }
 
-// The weave library's owner tells the mover its file; until it does, the left side starts closed.
+// The mover starts on the open weave library; a change there redraws its icons and the selector.
 void CMDWeaveMover(const CMDParams&) {
-  const MoverOwner& owner = mover_owner(kLibraryKindWeaves);
-  if (mv_dialog(kLibraryKindWeaves, owner.start ? owner.start() : MoverStart{}) && owner.changed)
-    owner.changed();
+  const WeaveLibraryState& weaves = weave_library();
+  if (!mv_dialog(kLibraryKindWeaves, {weaves.file, weaves.path})) return;
+  if (weaves.file != -1) build_weaving_icons(weaves.file);
+  update_weave_selector();
 }

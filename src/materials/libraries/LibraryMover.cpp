@@ -321,13 +321,6 @@ class MoverDialog {
 
 }  // namespace
 
-MoverOwner& mover_owner(short kind) {
-  static MoverOwner owners[kLibraryKindNozzles + 1];
-  static MoverOwner none;
-  none = {};  // a kind outside the table has none, whatever a caller stored
-  return kind >= 1 && kind <= kLibraryKindNozzles ? owners[kind] : none;
-}
-
 bool mv_dialog(short kind, const MoverStart& start) {
   const LibraryKindRow* row = library_kind_row(kind);
   platform::DialogHost* host = platform::DialogHost::current();

@@ -96,14 +96,6 @@ class LibraryMover {
   int selectedSide_ = -1, selectedCell_ = -1;
 };
 
-// What the owner of a kind's library tells the mover's command when the library is kept apart
-// (weaves): where the left side starts, and what follows a change (icons, the selector).
-struct MoverOwner {
-  MoverStart (*start)() = nullptr;
-  void (*changed)() = nullptr;
-};
-MoverOwner& mover_owner(short kind);
-
 // Runs the mover for `kind` (1 to 10): true when an item was copied, renamed or removed. Stop
 // alert 217 and false when dialog 45 cannot be had.
 bool mv_dialog(short kind, const MoverStart& start);
