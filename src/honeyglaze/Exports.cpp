@@ -1,24 +1,9 @@
 // The entries the program binds by name.
 #include <cstring>
 
-#include "honeyglaze/Bundle.h"
-#include "honeyglaze/HoneyglazeApi.h"
-#include "honeyglaze/WebView.h"
-
-namespace honeyglaze {
-
-BundleState& bundle_state() {
-  static BundleState state;
-  return state;
-}
-
-WebView* view_of(HgWindow window) {
-  auto& views = bundle_state().views;
-  auto found = views.find(window);
-  return found == views.end() ? nullptr : found->second.get();
-}
-
-}  // namespace honeyglaze
+#include "honeyglaze/pages/Bundle.h"
+#include "honeyglaze/api/HoneyglazeApi.h"
+#include "honeyglaze/pages/WebView.h"
 
 using honeyglaze::bundle_state;
 using honeyglaze::view_of;

@@ -15,7 +15,7 @@
 
 #include "ScratchRoot.h"
 #include "TestPaths.h"
-#include "honeyglaze/HoneyglazeApi.h"
+#include "honeyglaze/api/HoneyglazeApi.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The pages engine's small parts: the two script forms, where links go, and file URLs.
 #include <gtest/gtest.h>
 
-#include "honeyglaze/Links.h"
-#include "honeyglaze/ScriptForms.h"
+#include "honeyglaze/pages/Links.h"
+#include "honeyglaze/pages/ScriptForms.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "honeyglaze/ScriptForms.h"
+#include "honeyglaze/pages/ScriptForms.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "honeyglaze/Links.h"
+#include "honeyglaze/pages/Links.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

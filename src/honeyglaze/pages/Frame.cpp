@@ -1,4 +1,4 @@
-#include "honeyglaze/Frame.h"
+#include "honeyglaze/pages/Frame.h"
 
 #include <litehtml/el_image.h>
 #include <litehtml/el_space.h>
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "honeyglaze/Links.h"
-#include "honeyglaze/MasterStyle.h"
+#include "honeyglaze/pages/Links.h"
+#include "honeyglaze/pages/MasterStyle.h"
 
 namespace honeyglaze {
 

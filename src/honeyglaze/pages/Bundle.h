@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "honeyglaze/HoneyglazeApi.h"
+#include "honeyglaze/api/HoneyglazeApi.h"
 
 namespace honeyglaze {
 

@@ -1,4 +1,4 @@
-#include "honeyglaze/MasterStyle.h"
+#include "honeyglaze/pages/MasterStyle.h"
 
 namespace honeyglaze {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "honeyglaze/PageState.h"
+#include "honeyglaze/pages/PageState.h"
 
 namespace honeyglaze {
 

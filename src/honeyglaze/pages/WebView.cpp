@@ -1,10 +1,10 @@
-#include "honeyglaze/WebView.h"
+#include "honeyglaze/pages/WebView.h"
 
 #include <cairo.h>
 
-#include "honeyglaze/Bundle.h"
-#include "honeyglaze/Links.h"
-#include "honeyglaze/ScriptForms.h"
+#include "honeyglaze/pages/Bundle.h"
+#include "honeyglaze/pages/Links.h"
+#include "honeyglaze/pages/ScriptForms.h"
 
 namespace honeyglaze {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "honeyglaze/Frame.h"
-#include "honeyglaze/HoneyglazeApi.h"
+#include "honeyglaze/pages/Frame.h"
+#include "honeyglaze/api/HoneyglazeApi.h"
 
 namespace honeyglaze {
 
