@@ -164,6 +164,7 @@ constexpr Subsystem kSubsystems[] = {
     // Last: every hooks record is as its table says (installed, or listed as not built).
     {Init2, {"hooks", checkHooks}},
     {Init2, {"application loaded", tellInterfaceLoaded}},
+    {Init2, {"welcome window", prepareWelcome}, {.shutDown = closeWelcome}},
 };
 
 constexpr bool Init1RowsComeFirst() {

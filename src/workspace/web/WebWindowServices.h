@@ -8,7 +8,7 @@
 namespace platform {
 class Window;
 struct Rect;
-}
+}  // namespace platform
 
 const HgWindowServices& web_window_services();
 // The program's window behind a bundle window; null when it is gone (or there is no screen).

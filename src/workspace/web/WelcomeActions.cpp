@@ -1,0 +1,126 @@
+#include "workspace/web/WelcomeActions.h"
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "workspace/WelcomeDialog.h"
+#include "workspace/WelcomeHooks.h"
+#include "workspace/web/WelcomeText.h"
+
+namespace {
+
+bool FileNew(const char*) {
+  if (auto make = welcome_hooks().new_document) make();
+  return true;
+}
+
+bool FileOpen(const char*) {
+  if (auto open = welcome_hooks().open_document) open();
+  return true;
+}
+
+bool CloseDialog(const char*) { return close_dialog(); }
+
+struct QueuedRow {
+  const char* prefix;
+  bool (*action)(const char*);
+  std::uint8_t kind;
+  std::int16_t page;
+};
+
+// What do_internal_action queues for each prefix; any other closes the window only.
+constexpr QueuedRow kQueued[] = {
+    {"tessary://new/", FileNew, 2, 0},
+    {"tessary://open/", FileOpen, 2, 0},
+    {"tessary://mru/", FileOpen, 2, 0},
+};
+
+struct AssociationRow {
+  const char* prefix;
+  bool (*handler)(const char*);
+};
+
+// In the order they are registered; "videos" and "guidebook" have no final '/'.
+constexpr AssociationRow kAssociations[] = {
+    {"tessary://new/", do_internal_action},      {"tessary://open/", do_internal_action},
+    {"tessary://close/", CloseDialog},           {"tessary://right/", navigate_internal},
+    {"tessary://left/", navigate_internal},      {"tessary://template/", do_internal_action},
+    {"tessary://check/", show_checked},          {"tessary://color/", do_internal_action},
+    {"tessary://tracking/", do_internal_action}, {"tessary://color_tutor/", do_internal_action},
+    {"tessary://whatsnew/", do_internal_action}, {"tessary://devtools/", do_internal_action},
+    {"tessary://mru/", do_internal_action},      {"tessary://videos", do_internal_action},
+    {"tessary://guidebook", do_internal_action}, {"tessary://workspace/", do_internal_action},
+};
+
+bool StartsWith(const char* text, const char* prefix) {
+  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+}  // namespace
+
+void CWelcomeDialog::RegisterAssociations() {
+  std::vector<CWebControl::LinkAssociation> table;
+  for (const AssociationRow& row : kAssociations) {
+    CWebControl::LinkAssociation association{};
+    std::strncpy(association.prefix, row.prefix, sizeof association.prefix - 1);
+    association.handler = row.handler;
+    table.push_back(association);
+  }
+  CWebControl::Associate(table.data(), int(table.size()));
+}
+
+bool do_internal_action(const char* url) {
+  if (!welcome_dialog() || !url) return false;
+  CWelcomeDialog::PostWelcomeActionItem item;
+  std::strncpy(item.url, url, sizeof item.url - 1);
+  item.kind = 2;
+  for (const QueuedRow& row : kQueued) {
+    if (!StartsWith(url, row.prefix)) continue;
+    item.action = row.action;
+    item.kind = row.kind;
+    item.page = row.page;
+    break;
+  }
+  CWelcomeDialog::QueueAction(item);
+  close_dialog();
+  return true;
+}
+
+std::string html_folder_page(const std::string& folder, const char* relative) {
+  char decoded[1024];
+  if (!relative || !url_decode(relative, decoded, sizeof decoded) || !decoded[0]) return {};
+  const std::filesystem::path path(decoded);
+  if (path.is_absolute()) return {};
+  const std::filesystem::path inside = path.lexically_normal();
+  if (inside.empty() || *inside.begin() == "..") return {};
+  return folder + inside.string();
+}
+
+bool navigate_internal(const char* url) {
+  CWelcomeDialog* dialog = welcome_dialog();
+  std::string folder;
+  if (!dialog || !url || !CWelcomeDialog::GetHTMLPath(folder)) return true;
+  struct Key {
+    const char* key;
+    CWebControl* pane;
+  } keys[] = {{"tessary://right/", dialog->GetRightWeb()}, {"tessary://left/", dialog->GetLeftWeb()}};
+  for (const Key& key : keys) {
+    const char* at = std::strstr(url, key.key);
+    if (!at || !key.pane) continue;
+    const char* value = at + std::strlen(key.key);
+    const std::string page = html_folder_page(folder, std::string(value, std::strcspn(value, ";")).c_str());
+    if (!page.empty()) key.pane->Navigate(page.c_str());
+  }
+  return true;
+}
+
+bool show_checked(const char* url) {
+  std::uint8_t* show = welcome_hooks().show_at_launch ? welcome_hooks().show_at_launch() : nullptr;
+  if (!show || !url) return true;
+  const char* value = url + std::strlen("tessary://check/");
+  if (std::strlen(url) >= std::strlen("tessary://check/") && (*value == '0' || *value == '1'))
+    *show = *value == '1';
+  else *show = !*show;
+  return true;
+}
