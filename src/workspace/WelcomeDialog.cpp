@@ -89,10 +89,11 @@ CWelcomeDialog::~CWelcomeDialog() {
 }
 
 bool CWelcomeDialog::GetHTMLPath(std::string& folder) {
-  std::string name = IndexText(4);
-  if (name.empty()) name = "Welcome";
+  // Named by the localized list; "Welcome" when the list does not name a folder that is there.
   std::string found;
-  if (!Vonti::Tessary::Framework::FindLocalizedResource(name, found)) return false;
+  if (!Vonti::Tessary::Framework::FindLocalizedResource(IndexText(4), found) &&
+      !Vonti::Tessary::Framework::FindLocalizedResource("Welcome", found))
+    return false;
   std::error_code ec;
   if (!fs::is_directory(found, ec)) return false;
   folder = found;
