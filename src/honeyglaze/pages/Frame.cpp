@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "honeyglaze/pages/Fonts.h"
 #include "honeyglaze/pages/Links.h"
 #include "honeyglaze/pages/MasterStyle.h"
 
@@ -354,9 +355,11 @@ litehtml::uint_ptr Frame::create_font(const litehtml::tchar_t* faceName, int siz
                                       litehtml::font_style italic, unsigned int decoration,
                                       litehtml::font_metrics* fm) {
   const std::string family = FirstFamily(faceName);
-  cairo_font_face_t* face = cairo_toy_font_face_create(
-      family.c_str(), italic == litehtml::fontStyleItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-      weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_font_face_t* face = PageFontFace(family, weight >= 600, italic == litehtml::fontStyleItalic);
+  if (!face) {
+    if (fm) *fm = litehtml::font_metrics();
+    return 0;
+  }
   cairo_matrix_t matrix, identity;
   cairo_matrix_init_scale(&matrix, size, size);
   cairo_matrix_init_identity(&identity);
@@ -364,7 +367,6 @@ litehtml::uint_ptr Frame::create_font(const litehtml::tchar_t* faceName, int siz
   auto* font = new Font;
   font->scaled = cairo_scaled_font_create(face, &matrix, &identity, options);
   cairo_font_options_destroy(options);
-  cairo_font_face_destroy(face);
   font->decoration = decoration;
   cairo_font_extents_t extents;
   cairo_scaled_font_extents(font->scaled, &extents);
