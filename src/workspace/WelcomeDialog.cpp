@@ -255,9 +255,20 @@ void CWelcomeDialog::WriteMRUList(CWebControl* pane) {
   }
 }
 
+void CWelcomeDialog::PageLoaded(const char* url) {
+  std::string folder;
+  if (!url || !GetHTMLPath(folder)) return;
+  // Frames' addresses come as the bundle resolved them, the panes' own escaped: compare paths.
+  char path[1024];
+  const bool local = std::strncmp(url, "file://", 7) == 0 && url_decode(url + 7, path, sizeof path);
+  if (!local || std::strncmp(path, folder.c_str(), folder.size()) != 0 || std::strstr(path, "/../"))
+    m_foreignPage = true;
+}
+
 void CWelcomeDialog::OnLeftPageComplete(const char* url) {
   CWelcomeDialog* dialog = welcome_dialog();
   if (!dialog || !dialog->m_leftWeb || !url) return;
+  dialog->PageLoaded(url);
   CWebControl* pane = dialog->m_leftWeb.get();
   if (std::strstr(url, "WelcomeLeft.html")) {
     std::uint8_t* first = Field(welcome_hooks().first_time);
@@ -278,6 +289,7 @@ void CWelcomeDialog::OnLeftPageComplete(const char* url) {
 void CWelcomeDialog::OnRightPageComplete(const char* url) {
   CWelcomeDialog* dialog = welcome_dialog();
   if (!dialog || !dialog->m_rightWeb || !url) return;
+  dialog->PageLoaded(url);
   CWebControl* pane = dialog->m_rightWeb.get();
   if (std::strstr(url, "WelcomeRight.html")) {
     dialog->WriteTemplateList(pane);

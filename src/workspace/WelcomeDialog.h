@@ -48,6 +48,12 @@ class CWelcomeDialog : public CBrandedWindow {
   const HgRect& leftRect() const { return m_leftRect; }
   const HgRect& rightRect() const { return m_rightRect; }
 
+  // Whether the panes' links of the program's scheme are acted on: only while every page and
+  // frame the panes have loaded lies in the HTML folder.
+  bool DispatchAllowed() const { return !m_foreignPage; }
+  // Notes a page or frame a pane loaded.
+  void PageLoaded(const char* url);
+
   void WriteVersionNumber(CWebControl* pane);
   void WriteTemplateList(CWebControl* pane);
   void WriteMRUList(CWebControl* pane);
@@ -75,6 +81,7 @@ class CWelcomeDialog : public CBrandedWindow {
   HgRect m_leftRect{0, 0, 0, 0}, m_rightRect{0, 0, 0, 0};
   short m_page = kWelcomePage;
   std::uint32_t m_appHandler = 0;
+  bool m_foreignPage = false;
 };
 
 // The one window, or null.

@@ -174,6 +174,22 @@ TEST_F(WelcomeTest, ClosingWaysActOnlyOnceTheWindowIsGone) {
   }
 }
 
+TEST_F(WelcomeTest, OnlyPagesOfTheHtmlFolderAreHeard) {
+  do_welcome_screen(CWelcomeDialog::kWelcomePage, true);
+  ASSERT_NE(welcome_dialog(), nullptr);
+  EXPECT_TRUE(welcome_dialog()->DispatchAllowed());  // the shipped pages and their frames
+  // A page from elsewhere, reached by a link: from now on the program's links are not acted on.
+  welcome_dialog()->GetRightWeb()->Navigate((TestDataDir() + "/web/pane.html").c_str());
+  EXPECT_FALSE(welcome_dialog()->DispatchAllowed());
+  shell().log.clear();
+  TessaryCallback("tessary://new/");
+  TessaryCallback("tessary://close/");
+  TessaryCallback("tessary://check/0");
+  EXPECT_NE(welcome_dialog(), nullptr);
+  EXPECT_TRUE(shell().log.empty());
+  EXPECT_EQ(shell().showAtLaunch, 1);
+}
+
 TEST_F(WelcomeTest, TheCheckboxLinkSetsTheLaunchPreference) {
   do_welcome_screen(CWelcomeDialog::kAboutPage, true);
   TessaryCallback("tessary://check/0");
@@ -207,7 +223,7 @@ TEST(WelcomeTextTest, NamesAreShortenedBetweenCharacters) {
       {"abcdefghijklmnopqrstuvwxyz0123", 25, "abcdefghijk...tuvwxyz0123"},  // 11 + 3 + 11
       {"abcdefghijklmnopqrstuvwxy", 25, "abcdefghijklmnopqrstuvwxy"},       // fits
       {"abcdefghijklmnopqrstuvwxyz", 17, "abcdefghijklmnopqrstuvwxyz"},     // 17 or less: kept
-      {"abcdefghijklmnopqrstuvwxyz", 18, "abcdefgh...tuvwxyz"},  // 8 + 3 + 7
+      {"abcdefghijklmnopqrstuvwxyz", 18, "abcdefgh...tuvwxyz"},             // 8 + 3 + 7
       // "é" is two bytes: a cut never falls inside it.
       {"abcdefghij\xc3\xa9klmnopqrstu\xc3\xa9vwxyz", 25, "abcdefghij...rstu\xc3\xa9vwxyz"},
       {"\xe2\x86\x92\xe2\x86\x92\xe2\x86\x92\xe2\x86\x92\xe2\x86\x92\xe2\x86\x92\xe2\x86\x92\xe2\x86\x92\xe2"

@@ -28,11 +28,17 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// A file URL for a POSIX path: bytes outside the plain set are percent-escaped.
-std::string FileUrl(const char* path) {
+HgRect Offset(HgRect r, int dx, int dy) {
+  return {std::int16_t(r.top + dy), std::int16_t(r.left + dx), std::int16_t(r.bottom + dy),
+          std::int16_t(r.right + dx)};
+}
+
+}  // namespace
+
+std::string CWebControl::FileUrl(const char* path) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string url = "file://";
-  for (const char* p = path; *p; ++p) {
+  for (const char* p = path ? path : ""; *p; ++p) {
     const auto c = static_cast<unsigned char>(*p);
     if (std::isalnum(c) || std::strchr("/-._~", c)) {
       url += char(c);
@@ -44,13 +50,6 @@ std::string FileUrl(const char* path) {
   }
   return url;
 }
-
-HgRect Offset(HgRect r, int dx, int dy) {
-  return {std::int16_t(r.top + dy), std::int16_t(r.left + dx), std::int16_t(r.bottom + dy),
-          std::int16_t(r.right + dx)};
-}
-
-}  // namespace
 
 CWebControl::CWebControl(platform::Window* host, HgRect bounds) : CWebControl(host, bounds, false, false) {}
 

@@ -52,6 +52,8 @@ class CWebControl {
   HgView GetWebViewControl() const { return m_webView; }
   const HgRect& bounds() const { return m_bounds; }
 
+  // The file URL Navigate loads for a POSIX path (bytes outside the plain set percent-escaped).
+  static std::string FileUrl(const char* path);
   // The script SetJavascriptValue runs.
   static std::string ValueScript(const char* name, const wchar_t* value);
 

@@ -20,7 +20,10 @@ bool FileOpen(const char*) {
   return true;
 }
 
-bool CloseDialog(const char*) { return close_dialog(); }
+// A page from outside the HTML folder asks for nothing.
+bool Refused() { return welcome_dialog() && !welcome_dialog()->DispatchAllowed(); }
+
+bool CloseDialog(const char*) { return Refused() || close_dialog(); }
 
 struct QueuedRow {
   const char* prefix;
@@ -72,6 +75,7 @@ void CWelcomeDialog::RegisterAssociations() {
 
 bool do_internal_action(const char* url) {
   if (!welcome_dialog() || !url) return false;
+  if (Refused()) return true;
   CWelcomeDialog::PostWelcomeActionItem item;
   std::strncpy(item.url, url, sizeof item.url - 1);
   item.kind = 2;
@@ -100,7 +104,7 @@ std::string html_folder_page(const std::string& folder, const char* relative) {
 bool navigate_internal(const char* url) {
   CWelcomeDialog* dialog = welcome_dialog();
   std::string folder;
-  if (!dialog || !url || !CWelcomeDialog::GetHTMLPath(folder)) return true;
+  if (!dialog || !url || Refused() || !CWelcomeDialog::GetHTMLPath(folder)) return true;
   struct Key {
     const char* key;
     CWebControl* pane;
@@ -117,7 +121,7 @@ bool navigate_internal(const char* url) {
 
 bool show_checked(const char* url) {
   std::uint8_t* show = welcome_hooks().show_at_launch ? welcome_hooks().show_at_launch() : nullptr;
-  if (!show || !url) return true;
+  if (!show || !url || Refused()) return true;
   const char* value = url + std::strlen("tessary://check/");
   if (std::strlen(url) >= std::strlen("tessary://check/") && (*value == '0' || *value == '1'))
     *show = *value == '1';
