@@ -80,10 +80,12 @@ CWelcomeDialog::CWelcomeDialog() {
   if (auto modal = workspace_host_hooks().modal_menu_state) modal(true);
   welcome_state().preloaded = true;
   welcome_state().queued.kind = 0;
+  m_pIFrameCallback = std::make_unique<CIFrameCallback>(this);
 }
 
 CWelcomeDialog::~CWelcomeDialog() {
   if (m_appHandler) platform::removeEventHandler(m_appHandler);
+  m_pIFrameCallback.reset();
   m_rightWeb.reset();
   m_leftWeb.reset();
 }
@@ -282,6 +284,10 @@ void CWelcomeDialog::OnLeftPageComplete(const char* url) {
   } else if (std::strstr(url, "AboutLeft.html")) {
     dialog->WriteVersionNumber(pane);
     pane->CallJavascriptFunction("reloadCopyright");
+  } else if (std::strstr(url, "WebLeft.html")) {
+    dialog->WriteLeftFrameTarget();
+  } else if (IsOnlineProtocol(url)) {
+    dialog->m_pIFrameCallback->IFrameLoaded();
   }
   WriteArtistsPage(pane);
 }
@@ -297,8 +303,82 @@ void CWelcomeDialog::OnRightPageComplete(const char* url) {
   } else if (std::strstr(url, "AboutRight.html")) {
     const std::uint8_t* show = Field(welcome_hooks().show_at_launch);
     pane->SetCheckboxValue("showCheck", show && *show);
+  } else if (std::strstr(url, "WebRight.html")) {
+    dialog->WriteRightFrameTarget();
+  } else if (IsOnlineProtocol(url)) {
+    dialog->m_pIFrameCallback->IFrameLoaded();
   }
   WriteArtistsPage(pane);
+}
+
+bool CWelcomeDialog::IsServerReachable(const std::optional<std::string>& leftOnline,
+                                       const std::optional<std::string>& leftOffline, bool leftAddHttp,
+                                       const std::optional<std::string>& rightOnline,
+                                       const std::optional<std::string>& rightOffline, bool rightAddHttp) {
+  const std::optional<std::string>& address = leftOnline ? leftOnline : rightOnline;
+  const bool addHttp = leftOnline ? leftAddHttp : rightAddHttp;
+  bool verdict = false, asynchronous = false;
+  const std::string host = address ? get_server_name(*address, !addHttp) : std::string();
+  if (!host.empty()) {
+    Honeyglaze* bundle = Honeyglaze::GetInstance();
+    if (auto allowed = bundle->UnsolicitedConnectionAllowed()) {
+      bundle->ServerWasReachedCallback(ServerWasReachedCallback);
+      verdict = allowed(host.c_str(), ServerWasReachedCallback, &asynchronous, this);
+      m_pIFrameCallback->Reset(asynchronous, 1, 5);
+    }
+  }
+  m_leftOnlineTarget.reset();
+  m_leftOfflineTarget.reset();
+  if (leftOffline) {
+    m_leftOfflineTarget = *leftOffline + GetCurrentTutorPage();
+    m_leftOnlineTarget = *leftOffline;
+    m_bLeftAddHttp = false;
+  }
+  if (leftOnline) {
+    m_leftOnlineTarget = *leftOnline;
+    m_bLeftAddHttp = leftAddHttp;
+  }
+  m_rightOnlineTarget.reset();
+  m_rightOfflineTarget.reset();
+  if (rightOffline) {
+    m_rightOfflineTarget = m_rightOnlineTarget = *rightOffline;
+    m_bRightAddHttp = false;
+  }
+  if (rightOnline) {
+    m_rightOnlineTarget = *rightOnline;
+    m_bRightAddHttp = rightAddHttp;
+  }
+  return verdict;
+}
+
+void CWelcomeDialog::GoOffline() {
+  m_bOnline = false;
+  WriteRightFrameTarget();
+  WriteLeftFrameTarget();
+  // The counter starts over, but no timer is armed again: offline is where it ends.
+  m_pIFrameCallback->Reset(false, 1, 0);
+  if (m_rightWeb) m_rightWeb->Refresh();
+  if (m_leftWeb) m_leftWeb->Refresh();
+}
+
+void CWelcomeDialog::WriteTarget(CWebControl* pane, const char* name,
+                                 const std::optional<std::string>& target, bool addHttp) {
+  if (!pane || !target) return;
+  const std::string text = (addHttp ? "http://" : "") + *target;
+  const std::wstring wide = TKVStringUTF8(text.c_str());
+  pane->SetJavascriptValue(name, wide.c_str());
+}
+
+void CWelcomeDialog::WriteRightFrameTarget() {
+  if (m_bOnline) WriteTarget(m_rightWeb.get(), "global_right_frame", m_rightOnlineTarget, m_bRightAddHttp);
+  else WriteTarget(m_rightWeb.get(), "global_right_frame", m_rightOfflineTarget, false);
+  if (m_rightWeb) m_rightWeb->CallJavascriptFunction("setRightFrame");
+}
+
+void CWelcomeDialog::WriteLeftFrameTarget() {
+  if (m_bOnline) WriteTarget(m_leftWeb.get(), "global_left_frame", m_leftOnlineTarget, m_bLeftAddHttp);
+  else WriteTarget(m_leftWeb.get(), "global_left_frame", m_leftOfflineTarget, false);
+  if (m_leftWeb) m_leftWeb->CallJavascriptFunction("setLeftFrame");
 }
 
 bool CWelcomeDialog::WelcomeScreenPreloaded() { return welcome_state().preloaded; }

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "workspace/BrandedWindow.h"
+#include "workspace/web/OnlineFrames.h"
 #include "workspace/web/WebControl.h"
 
 namespace platform {
@@ -54,6 +56,24 @@ class CWelcomeDialog : public CBrandedWindow {
   // Notes a page or frame a pane loaded.
   void PageLoaded(const char* url);
 
+  // The frames' targets (online, offline) from a navigation link; the verdict on the server.
+  bool IsServerReachable(const std::optional<std::string>& leftOnline,
+                         const std::optional<std::string>& leftOffline, bool leftAddHttp,
+                         const std::optional<std::string>& rightOnline,
+                         const std::optional<std::string>& rightOffline, bool rightAddHttp);
+  void GoOffline();
+  void WriteLeftFrameTarget();
+  void WriteRightFrameTarget();
+  static void WriteTarget(CWebControl* pane, const char* name, const std::optional<std::string>& target,
+                          bool addHttp);
+  bool IsOnline() const { return m_bOnline; }
+  void SetOnline(bool online) { m_bOnline = online; }
+  CIFrameCallback* GetIFrameCallback() const { return m_pIFrameCallback.get(); }
+  const std::optional<std::string>& leftOfflineTarget() const { return m_leftOfflineTarget; }
+  const std::optional<std::string>& leftOnlineTarget() const { return m_leftOnlineTarget; }
+  const std::optional<std::string>& rightOfflineTarget() const { return m_rightOfflineTarget; }
+  const std::optional<std::string>& rightOnlineTarget() const { return m_rightOnlineTarget; }
+
   void WriteVersionNumber(CWebControl* pane);
   void WriteTemplateList(CWebControl* pane);
   void WriteMRUList(CWebControl* pane);
@@ -82,6 +102,11 @@ class CWelcomeDialog : public CBrandedWindow {
   short m_page = kWelcomePage;
   std::uint32_t m_appHandler = 0;
   bool m_foreignPage = false;
+  bool m_bOnline = false;
+  std::optional<std::string> m_leftOnlineTarget, m_leftOfflineTarget, m_rightOnlineTarget,
+      m_rightOfflineTarget;
+  bool m_bLeftAddHttp = true, m_bRightAddHttp = true;
+  std::unique_ptr<CIFrameCallback> m_pIFrameCallback;
 };
 
 // The one window, or null.

@@ -22,6 +22,7 @@
 #include "workspace/WelcomeHooks.h"
 #include "workspace/WorkspaceHost.h"
 #include "workspace/web/Honeyglaze.h"
+#include "workspace/web/OnlineFrames.h"
 #include "workspace/web/WelcomeActions.h"
 #include "workspace/web/WelcomeText.h"
 
@@ -188,6 +189,49 @@ TEST_F(WelcomeTest, OnlyPagesOfTheHtmlFolderAreHeard) {
   EXPECT_NE(welcome_dialog(), nullptr);
   EXPECT_TRUE(shell().log.empty());
   EXPECT_EQ(shell().showAtLaunch, 1);
+}
+
+TEST_F(WelcomeTest, ANavigationLinkShowsTheOfflineFramesWhenTheServerCannotBeAsked) {
+  prep_welcome();  // tutorial page 1
+  do_welcome_screen(CWelcomeDialog::kWelcomePage, true);
+  ASSERT_NE(welcome_dialog(), nullptr);
+  TessaryCallback(
+      "tessary://left/WebLeft.html;tessary://leftonline/tips.jotterine.invalid/daily/;"
+      "tessary://leftoffline/offlineTips/");
+  CWelcomeDialog& dialog = *welcome_dialog();
+  EXPECT_FALSE(dialog.IsOnline());  // the bundle never reaches out
+  EXPECT_FALSE(dialog.GetIFrameCallback()->TimerArmed());
+  EXPECT_EQ(dialog.leftOfflineTarget().value_or(""), "offlineTips/tip1.html");
+  EXPECT_EQ(dialog.leftOnlineTarget().value_or(""), "tips.jotterine.invalid/daily/");
+  TessaryCallback(
+      "tessary://right/WebRight.html;tessary://rightonline/artists.jotterine.invalid/featured/;"
+      "tessary://rightoffline/artists.html");
+  EXPECT_EQ(dialog.leftOfflineTarget(), std::nullopt);  // a link naming only right targets clears them
+  EXPECT_EQ(dialog.rightOfflineTarget().value_or(""), "artists.html");
+  EXPECT_EQ(dialog.rightOnlineTarget().value_or(""), "artists.jotterine.invalid/featured/");
+  referencescreens::ExpectLikeReference(Screen(), "welcome-offline.png", 2, "welcome-diffs");
+  // An offline path leading out of the folder is not taken: the targets stay as they were.
+  TessaryCallback("tessary://right/WebRight.html;tessary://rightoffline/../../secret.html");
+  EXPECT_EQ(dialog.rightOfflineTarget().value_or(""), "artists.html");
+}
+
+TEST(OnlineFramesTest, HostsKeysAndProtocols) {
+  EXPECT_EQ(get_server_name("server/page", false), "server");
+  EXPECT_EQ(get_server_name("https://host.invalid/a/b", true), "host.invalid");
+  EXPECT_EQ(get_server_name("host.invalid", true), "host.invalid");
+  EXPECT_EQ(get_server_name("/page", false), "");
+  const std::string url =
+      "tessary://right/WebRight.html;tessary://rightonline/server/page;tessary://rightoffline/";
+  EXPECT_EQ(get_target_browser_url(url, "tessary://right/").value_or("-"), "WebRight.html");
+  EXPECT_EQ(get_target_browser_url(url, "tessary://rightonline/").value_or("-"), "server/page");
+  EXPECT_EQ(get_target_browser_url(url, "tessary://rightoffline/"), std::nullopt);  // empty value
+  EXPECT_EQ(get_target_browser_url(url, "tessary://left/"), std::nullopt);
+  EXPECT_EQ(get_target_browser_url("tessary://left/" + std::string(2000, 'x'), "tessary://left/")->size(),
+            1023u);
+  for (const char* online : {"http://a", "https://a", "ftp://a"}) EXPECT_TRUE(IsOnlineProtocol(online));
+  for (const char* local : {"HTTP://a", "file:///a", "tessary://a", ""})
+    EXPECT_FALSE(IsOnlineProtocol(local));
+  EXPECT_FALSE(IsOnlineProtocol(nullptr));
 }
 
 TEST_F(WelcomeTest, TheCheckboxLinkSetsTheLaunchPreference) {

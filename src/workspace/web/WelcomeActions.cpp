@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "workspace/WelcomeDialog.h"
 #include "workspace/WelcomeHooks.h"
+#include "workspace/web/OnlineFrames.h"
 #include "workspace/web/WelcomeText.h"
 
 namespace {
@@ -101,20 +103,38 @@ std::string html_folder_page(const std::string& folder, const char* relative) {
   return folder + inside.string();
 }
 
+// An offline target is a path relative to the page, inside the HTML folder.
+static std::optional<std::string> InsideFolder(const std::optional<std::string>& target) {
+  if (!target || html_folder_page("/", target->c_str()).empty()) return std::nullopt;
+  return target;
+}
+
 bool navigate_internal(const char* url) {
   CWelcomeDialog* dialog = welcome_dialog();
   std::string folder;
   if (!dialog || !url || Refused() || !CWelcomeDialog::GetHTMLPath(folder)) return true;
-  struct Key {
-    const char* key;
+  const std::string text = url;
+  const auto right = get_target_browser_url(text, "tessary://right/");
+  const auto left = get_target_browser_url(text, "tessary://left/");
+  const auto leftOnline = get_target_browser_url(text, "tessary://leftonline/");
+  const auto rightOnline = get_target_browser_url(text, "tessary://rightonline/");
+  // Channel addresses are not kept here: a target naming one is absent.
+  const auto usable = [](const std::optional<std::string>& online) {
+    return online && online->find("channeltag") == std::string::npos ? online : std::nullopt;
+  };
+  const auto leftOffline = InsideFolder(get_target_browser_url(text, "tessary://leftoffline/"));
+  const auto rightOffline = InsideFolder(get_target_browser_url(text, "tessary://rightoffline/"));
+  if (leftOnline || leftOffline || rightOnline || rightOffline)
+    dialog->SetOnline(dialog->IsServerReachable(usable(leftOnline), leftOffline, true, usable(rightOnline),
+                                                rightOffline, true));
+  const struct {
+    const std::optional<std::string>& path;
     CWebControl* pane;
-  } keys[] = {{"tessary://right/", dialog->GetRightWeb()}, {"tessary://left/", dialog->GetLeftWeb()}};
-  for (const Key& key : keys) {
-    const char* at = std::strstr(url, key.key);
-    if (!at || !key.pane) continue;
-    const char* value = at + std::strlen(key.key);
-    const std::string page = html_folder_page(folder, std::string(value, std::strcspn(value, ";")).c_str());
-    if (!page.empty()) key.pane->Navigate(page.c_str());
+  } panes[] = {{right, dialog->GetRightWeb()}, {left, dialog->GetLeftWeb()}};
+  for (const auto& p : panes) {
+    if (!p.path || !p.pane) continue;
+    const std::string page = html_folder_page(folder, p.path->c_str());
+    if (!page.empty()) p.pane->Navigate(page.c_str());
   }
   return true;
 }
