@@ -12,6 +12,7 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "TestPaths.h"
+#include "base/Clock.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
 #include "platform/backends/HeadlessBackend.h"
@@ -213,6 +214,22 @@ TEST_F(WelcomeTest, ANavigationLinkShowsTheOfflineFramesWhenTheServerCannotBeAsk
   // An offline path leading out of the folder is not taken: the targets stay as they were.
   TessaryCallback("tessary://right/WebRight.html;tessary://rightoffline/../../secret.html");
   EXPECT_EQ(dialog.rightOfflineTarget().value_or(""), "artists.html");
+}
+
+TEST_F(WelcomeTest, TheOfflineTimerGoesOfflineOnceAndArmsNothingAfter) {
+  do_welcome_screen(CWelcomeDialog::kWelcomePage, true);
+  ASSERT_NE(welcome_dialog(), nullptr);
+  CWelcomeDialog& dialog = *welcome_dialog();
+  dialog.SetOnline(true);
+  dialog.GetIFrameCallback()->Reset(true, 1, 0);  // as an unreachable server's answer does
+  EXPECT_TRUE(dialog.GetIFrameCallback()->TimerArmed());
+  backend.timers().fireDue(platform::clock().ticks() + 1);
+  EXPECT_FALSE(dialog.IsOnline());
+  EXPECT_FALSE(dialog.GetIFrameCallback()->TimerArmed());
+  EXPECT_EQ(backend.timers().nextFire(), std::nullopt);
+  // A late answer for a window that is gone does nothing.
+  dispose_welcome_screen();
+  ServerWasReachedCallback(false, nullptr);
 }
 
 TEST(OnlineFramesTest, HostsKeysAndProtocols) {
