@@ -245,16 +245,19 @@ void CWelcomeDialog::WriteTemplateList(CWebControl* pane) {
   pane->AddOptionToSelect("templates", IndexText(11).c_str());
 }
 
+std::string CWelcomeDialog::ListedTitle(const std::wstring& title) {
+  const std::string cut = cut_utf8(TKVStringUTF8(title).ToUTF8(), 256);
+  std::vector<char> name(cut.begin(), cut.end());
+  name.push_back(0);
+  truncate_file_name(name.data(), 25);
+  return name.data();
+}
+
 void CWelcomeDialog::WriteMRUList(CWebControl* pane) {
   if (!pane) return;
   pane->AddOptionToSelect("mru", IndexText(10).c_str());
-  for (int i = 0; i < global_recent_documents.count && i < kRecentDocumentsMax; ++i) {
-    std::string title = cut_utf8(TKVStringUTF8(global_recent_documents.titles[i]).ToUTF8(), 256);
-    std::vector<char> name(title.begin(), title.end());
-    name.push_back(0);
-    truncate_file_name(name.data(), 25);
-    pane->AddOptionToSelect("mru", name.data());
-  }
+  for (int i = 0; i < global_recent_documents.count && i < kRecentDocumentsMax; ++i)
+    pane->AddOptionToSelect("mru", ListedTitle(global_recent_documents.titles[i]).c_str());
 }
 
 void CWelcomeDialog::PageLoaded(const char* url) {

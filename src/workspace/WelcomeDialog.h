@@ -74,6 +74,9 @@ class CWelcomeDialog : public CBrandedWindow {
   const std::optional<std::string>& rightOfflineTarget() const { return m_rightOfflineTarget; }
   const std::optional<std::string>& rightOnlineTarget() const { return m_rightOnlineTarget; }
 
+  // How a recent document's title is listed: cut to 256 bytes, then shortened to 25.
+  static std::string ListedTitle(const std::wstring& title);
+
   void WriteVersionNumber(CWebControl* pane);
   void WriteTemplateList(CWebControl* pane);
   void WriteMRUList(CWebControl* pane);

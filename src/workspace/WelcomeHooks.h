@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct WelcomeHooks {
   // Whether the window opens at launch; whether the welcome page was never shown yet.
@@ -17,6 +18,8 @@ struct WelcomeHooks {
   // The shell's File commands the pages' links ask for.
   void (*new_document)() = nullptr;
   void (*open_document)() = nullptr;
+  // Opens the document at the path (a recent sketchbook).
+  void (*open_file)(const std::string& path) = nullptr;
 };
 
 WelcomeHooks& welcome_hooks();

@@ -69,6 +69,7 @@ class WelcomeTest : public ::testing::Test {
     };
     hooks.new_document = [] { shell().log.push_back(welcome_dialog() ? "new, window open" : "new"); };
     hooks.open_document = [] { shell().log.push_back("open"); };
+    hooks.open_file = [](const std::string& path) { shell().log.push_back("open " + path); };
     Honeyglaze::LoadFrom(BinaryDir() + "/plugins");
   }
   ~WelcomeTest() override {
@@ -249,6 +250,22 @@ TEST(OnlineFramesTest, HostsKeysAndProtocols) {
   for (const char* local : {"HTTP://a", "file:///a", "tessary://a", ""})
     EXPECT_FALSE(IsOnlineProtocol(local));
   EXPECT_FALSE(IsOnlineProtocol(nullptr));
+}
+
+TEST_F(WelcomeTest, ARecentEntryOpensItsDocumentOnceTheWindowIsGone) {
+  global_recent_documents = RecentDocumentsRecord();
+  global_recent_documents.count = 2;
+  global_recent_documents.paths[0] = L"/books/Harbour at dusk, second study.jsb";
+  global_recent_documents.titles[0] = L"Harbour at dusk, second study.jsb";
+  global_recent_documents.paths[1] = L"/books/Sketches.jsb";
+  global_recent_documents.titles[1] = L"Sketches.jsb";
+  do_welcome_screen(CWelcomeDialog::kWelcomePage, true);
+  // The list's text, as a click on it sends it.
+  TessaryCallback("tessary://mru/Harbour%20at%20...d%20study.jsb");
+  EXPECT_EQ(welcome_dialog(), nullptr);
+  CWelcomeDialog::DoQueuedAction();
+  EXPECT_EQ(shell().log,
+            (std::vector<std::string>{"queued", "open /books/Harbour at dusk, second study.jsb"}));
 }
 
 TEST_F(WelcomeTest, TheCheckboxLinkSetsTheLaunchPreference) {

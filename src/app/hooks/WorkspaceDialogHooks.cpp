@@ -62,6 +62,9 @@ bool installApplicationDialogs(AppContext&, std::string&) {
   };
   welcome.new_document = [] { CMDNewFile(CMDParams(0, 0, true)); };
   welcome.open_document = [] { CMDOpenFile(CMDParams(0, 0, true)); };
+  welcome.open_file = [](const std::string& path) {
+    if (auto open = apple_event_targets().auto_open_file) open(path, false);
+  };
   apple_event_targets().do_welcome_screen = do_welcome_screen;
   apple_event_targets().dispose_welcome_screen = [] { dispose_welcome_screen(); };
   apple_event_targets().do_queued_action = CWelcomeDialog::DoQueuedAction;

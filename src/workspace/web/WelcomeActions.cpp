@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "kvcore/strings/KVStringUTF8.h"
+#include "workspace/RecentDocuments.h"
 #include "workspace/WelcomeDialog.h"
 #include "workspace/WelcomeHooks.h"
 #include "workspace/web/OnlineFrames.h"
@@ -25,6 +27,18 @@ bool FileOpen(const char*) {
 // A page from outside the HTML folder asks for nothing.
 bool Refused() { return welcome_dialog() && !welcome_dialog()->DispatchAllowed(); }
 
+// "tessary://mru/<listed title>": the recent document listed so (the first, when two read alike).
+bool FileMru(const char* url) {
+  char listed[1024];
+  if (!url_decode(url + std::strlen("tessary://mru/"), listed, sizeof listed)) return true;
+  for (int i = 0; i < global_recent_documents.count && i < kRecentDocumentsMax; ++i) {
+    if (CWelcomeDialog::ListedTitle(global_recent_documents.titles[i]) != listed) continue;
+    if (auto open = welcome_hooks().open_file) open(TKVStringUTF8(global_recent_documents.paths[i]).ToUTF8());
+    break;
+  }
+  return true;
+}
+
 bool CloseDialog(const char*) { return Refused() || close_dialog(); }
 
 struct QueuedRow {
@@ -38,7 +52,7 @@ struct QueuedRow {
 constexpr QueuedRow kQueued[] = {
     {"tessary://new/", FileNew, 2, 0},
     {"tessary://open/", FileOpen, 2, 0},
-    {"tessary://mru/", FileOpen, 2, 0},
+    {"tessary://mru/", FileMru, 2, 0},
 };
 
 struct AssociationRow {
