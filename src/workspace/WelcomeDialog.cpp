@@ -446,14 +446,14 @@ void do_welcome_screen(short page, bool show) {
 }
 
 bool dispose_welcome_screen() {
-  auto backendOf = workspace_host_hooks().backend;
-  platform::Backend* backend = backendOf ? backendOf() : nullptr;
-  // Alt held as the window closes turns it off at launch.
-  if (backend && (backend->modifierState() & platform::kAlt))
-    if (std::uint8_t* show = Field(welcome_hooks().show_at_launch)) *show = 0;
   if (auto modal = workspace_host_hooks().modal_menu_state) modal(false);
   CWelcomeDialog* dialog = welcome_dialog();
   if (!dialog) return false;
+  // Alt held as the window closes turns it off at launch.
+  auto backendOf = workspace_host_hooks().backend;
+  platform::Backend* backend = backendOf ? backendOf() : nullptr;
+  if (backend && (backend->modifierState() & platform::kAlt))
+    if (std::uint8_t* show = Field(welcome_hooks().show_at_launch)) *show = 0;
   welcome_dialog() = nullptr;
   delete dialog;
   if (auto post = welcome_hooks().post_queued_action) post();
