@@ -223,8 +223,8 @@ TEST_F(BundleTest, ListsAndCheckboxesTakeWhatTheProgramWritesAndLeadOnClick) {
   Click(6, 406);  // unticks it
   EXPECT_EQ(Pixel(6, 406), 0xFFFFFFu);
   ASSERT_EQ(recorded().urls.size(), 2u) << (recorded().urls.empty() ? "" : recorded().urls[0]);
-  EXPECT_EQ(recorded().urls[0], "tessary://template/Sunset");
-  EXPECT_EQ(recorded().urls[1], "tessary://check/0");
+  EXPECT_EQ(recorded().urls[0], "tessary://template/1");
+  EXPECT_EQ(recorded().urls[1], "tessary://check/false");
 }
 
 TEST_F(BundleTest, TheViewFrameMovesThePageWithinTheWindowAndReloadStartsAfresh) {

@@ -187,7 +187,7 @@ TEST_F(WelcomeTest, OnlyPagesOfTheHtmlFolderAreHeard) {
   shell().log.clear();
   TessaryCallback("tessary://new/");
   TessaryCallback("tessary://close/");
-  TessaryCallback("tessary://check/0");
+  TessaryCallback("tessary://check/false");
   EXPECT_NE(welcome_dialog(), nullptr);
   EXPECT_TRUE(shell().log.empty());
   EXPECT_EQ(shell().showAtLaunch, 1);
@@ -261,7 +261,7 @@ TEST_F(WelcomeTest, ARecentEntryOpensItsDocumentOnceTheWindowIsGone) {
   global_recent_documents.titles[1] = L"Sketches.jsb";
   do_welcome_screen(CWelcomeDialog::kWelcomePage, true);
   // The list's text, as a click on it sends it.
-  TessaryCallback("tessary://mru/Harbour%20at%20...d%20study.jsb");
+  TessaryCallback("tessary://mru/1");  // the first after the list's caption
   EXPECT_EQ(welcome_dialog(), nullptr);
   CWelcomeDialog::DoQueuedAction();
   EXPECT_EQ(shell().log,
@@ -270,10 +270,19 @@ TEST_F(WelcomeTest, ARecentEntryOpensItsDocumentOnceTheWindowIsGone) {
 
 TEST_F(WelcomeTest, TheCheckboxLinkSetsTheLaunchPreference) {
   do_welcome_screen(CWelcomeDialog::kAboutPage, true);
-  TessaryCallback("tessary://check/0");
-  EXPECT_EQ(shell().showAtLaunch, 0);
-  TessaryCallback("tessary://check/1");
-  EXPECT_EQ(shell().showAtLaunch, 1);
+  struct Case {
+    const char* url;
+    std::uint8_t before, after;
+  } cases[] = {
+      {"tessary://check/false", 1, 0},  {"tessary://check/true", 0, 1},
+      {"tessary://check/truely", 0, 1}, {"tessary://check/no", 1, 0},  // only "true" ticks it
+      {"tessary://check/", 1, 1},                                      // too short to say: nothing
+  };
+  for (const Case& c : cases) {
+    shell().showAtLaunch = c.before;
+    TessaryCallback(c.url);
+    EXPECT_EQ(shell().showAtLaunch, c.after) << c.url;
+  }
   EXPECT_NE(welcome_dialog(), nullptr);  // the window stays
 }
 

@@ -202,11 +202,11 @@ void Frame::Click(int x, int y) {
           frames_[widget.frameIndex]->Click(x - box.x, y - box.y);
         return;
       case Widget::kList: {
-        // The first option is the list's caption and leads nowhere.
+        // The first option is the list's caption and leads nowhere; the others send their place.
         const auto& options = state_.options[widget.id];
         const int row = (y - box.y - 2) / kListRow;
         if (row >= 1 && row < int(options.size()) && !widget.href.empty())
-          FollowLink(widget.href + options[row], false);
+          FollowLink(widget.href + std::to_string(row), false);
         return;
       }
       case Widget::kCheck: {
@@ -214,7 +214,7 @@ void Frame::Click(int x, int y) {
         state_.checked[widget.id] = now;
         const std::string href = widget.href;
         Refresh();
-        if (!href.empty()) FollowLink(href + (now ? "1" : "0"), false);
+        if (!href.empty()) FollowLink(href + (now ? "true" : "false"), false);
         return;
       }
     }

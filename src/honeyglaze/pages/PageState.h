@@ -4,7 +4,8 @@
 //   data-text="v"   the element's text becomes the value of variable v, once v is set;
 //   data-show="f"   the element is left out until page function f has been called;
 //   data-src="v" data-load="f"   (a frame) calling f loads the value of v into the frame;
-//   data-href="u"   (a list or checkbox) a click follows u, a list adding the chosen option's text.
+//   data-href="u"   (a list or checkbox) a click follows u with the chosen option's place (1 for
+//                   the first after the caption) or "true" / "false" added.
 #pragma once
 
 #include <map>

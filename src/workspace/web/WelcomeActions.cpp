@@ -1,5 +1,6 @@
 #include "workspace/web/WelcomeActions.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -27,15 +28,13 @@ bool FileOpen(const char*) {
 // A page from outside the HTML folder asks for nothing.
 bool Refused() { return welcome_dialog() && !welcome_dialog()->DispatchAllowed(); }
 
-// "tessary://mru/<listed title>": the recent document listed so (the first, when two read alike).
+// "tessary://mru/<n>": recent document n, counting from 1 in list order.
 bool FileMru(const char* url) {
-  char listed[1024];
-  if (!url_decode(url + std::strlen("tessary://mru/"), listed, sizeof listed)) return true;
-  for (int i = 0; i < global_recent_documents.count && i < kRecentDocumentsMax; ++i) {
-    if (CWelcomeDialog::ListedTitle(global_recent_documents.titles[i]) != listed) continue;
-    if (auto open = welcome_hooks().open_file) open(TKVStringUTF8(global_recent_documents.paths[i]).ToUTF8());
-    break;
-  }
+  if (std::strlen(url) < 15) return true;
+  const int n = std::atoi(url + std::strlen("tessary://mru/"));
+  if (n < 1 || n > global_recent_documents.count || n > kRecentDocumentsMax) return true;
+  if (auto open = welcome_hooks().open_file)
+    open(TKVStringUTF8(global_recent_documents.paths[n - 1]).ToUTF8());
   return true;
 }
 
@@ -156,9 +155,7 @@ bool navigate_internal(const char* url) {
 bool show_checked(const char* url) {
   std::uint8_t* show = welcome_hooks().show_at_launch ? welcome_hooks().show_at_launch() : nullptr;
   if (!show || !url || Refused()) return true;
-  const char* value = url + std::strlen("tessary://check/");
-  if (std::strlen(url) >= std::strlen("tessary://check/") && (*value == '0' || *value == '1'))
-    *show = *value == '1';
-  else *show = !*show;
+  if (std::strlen(url) < 18) return true;
+  *show = std::strncmp(url + std::strlen("tessary://check/"), "true", 4) == 0 ? 1 : 0;
   return true;
 }
