@@ -18,6 +18,11 @@ struct WelcomeHooks {
   // The shell's File commands the pages' links ask for.
   void (*new_document)() = nullptr;
   void (*open_document)() = nullptr;
+  // The output preview options (colour management), the preferences on a page, a help page by
+  // its string of list 601.
+  void (*output_preview_options)() = nullptr;
+  void (*preferences)(short page) = nullptr;
+  void (*html_help)(short index) = nullptr;
   // Opens the document at the path (a recent sketchbook).
   void (*open_file)(const std::string& path) = nullptr;
 };

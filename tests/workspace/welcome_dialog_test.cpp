@@ -70,6 +70,9 @@ class WelcomeTest : public ::testing::Test {
     hooks.new_document = [] { shell().log.push_back(welcome_dialog() ? "new, window open" : "new"); };
     hooks.open_document = [] { shell().log.push_back("open"); };
     hooks.open_file = [](const std::string& path) { shell().log.push_back("open " + path); };
+    hooks.html_help = [](short index) { shell().log.push_back("help " + std::to_string(index)); };
+    hooks.preferences = [](short page) { shell().log.push_back("preferences " + std::to_string(page)); };
+    hooks.output_preview_options = [] { shell().log.push_back("output preview"); };
     Honeyglaze::LoadFrom(BinaryDir() + "/plugins");
   }
   ~WelcomeTest() override {
@@ -150,6 +153,17 @@ TEST_F(WelcomeTest, ClosingWaysActOnlyOnceTheWindowIsGone) {
       {"a link", [](WelcomeTest&) { TessaryCallback("tessary://new/"); }, {"queued", "new"}, 1},
       {"a closing link", [](WelcomeTest&) { TessaryCallback("tessary://close/"); }, {"queued"}, 1},
       {"a link without action", [](WelcomeTest&) { TessaryCallback("tessary://videos"); }, {"queued"}, 1},
+      // These open the window again afterwards, on the page they name.
+      {"what is new", [](WelcomeTest&) { TessaryCallback("tessary://whatsnew/"); }, {"queued", "help 5"}, 1},
+      {"brush tracking",
+       [](WelcomeTest&) { TessaryCallback("tessary://tracking/"); },
+       {"queued", "preferences 2"},
+       1},
+      {"colour", [](WelcomeTest&) { TessaryCallback("tessary://color/"); }, {"queued", "output preview"}, 1},
+      {"colour tutor",
+       [](WelcomeTest&) { TessaryCallback("tessary://color_tutor/"); },
+       {"queued", "help 4"},
+       1},
       {"escape with alt",
        [](WelcomeTest& t) {
          t.HoldModifiers(platform::kAlt);
@@ -170,8 +184,13 @@ TEST_F(WelcomeTest, ClosingWaysActOnlyOnceTheWindowIsGone) {
     if (!c.log.empty()) {
       EXPECT_EQ(welcome_dialog(), nullptr);
     }
+    const CWelcomeDialog::PostWelcomeActionItem queued = CWelcomeDialog::QueuedAction();
     CWelcomeDialog::DoQueuedAction();  // as the program's own request runs it
     EXPECT_EQ(shell().log, c.log);
+    if (queued.kind == 1) {  // opened again, on the page it names
+      ASSERT_NE(welcome_dialog(), nullptr);
+      EXPECT_EQ(welcome_dialog()->page(), queued.page);
+    }
     EXPECT_EQ(shell().showAtLaunch, c.showAtLaunch);
     dispose_welcome_screen();
   }

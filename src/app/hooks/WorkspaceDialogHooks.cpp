@@ -8,6 +8,9 @@
 #include "app/AppleEvents.h"
 #include "app/base/AppleEventTargets.h"
 #include "app/files/FileCommands.h"
+#include "app/menus/MenuChoices.h"
+#include "app/windows/ViewCommands.h"
+#include "workspace/PrefsDialogData.h"
 #include "workspace/DialogHooks.h"
 #include "workspace/WelcomeDialog.h"
 #include "workspace/WelcomeHooks.h"
@@ -62,6 +65,9 @@ bool installApplicationDialogs(AppContext&, std::string&) {
   };
   welcome.new_document = [] { CMDNewFile(CMDParams(0, 0, true)); };
   welcome.open_document = [] { CMDOpenFile(CMDParams(0, 0, true)); };
+  welcome.output_preview_options = [] { CMDOutputPreviewOptions(CMDParams(0, 0, true)); };
+  welcome.preferences = [](short page) { activate_prefs_dialog(page); };
+  welcome.html_help = [](short index) { do_html_help(601, index, false); };
   welcome.open_file = [](const std::string& path) {
     if (auto open = apple_event_targets().auto_open_file) open(path, false);
   };

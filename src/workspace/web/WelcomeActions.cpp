@@ -47,10 +47,30 @@ struct QueuedRow {
   std::int16_t page;
 };
 
-// What do_internal_action queues for each prefix; any other closes the window only.
+bool ColourManagement(const char*) {
+  if (auto run = welcome_hooks().output_preview_options) run();
+  return true;
+}
+
+bool BrushTracking(const char*) {
+  if (auto show = welcome_hooks().preferences) show(2);
+  return true;
+}
+
+bool HelpPage(short index) {
+  if (auto help = welcome_hooks().html_help) help(index);
+  return true;
+}
+
+// What do_internal_action queues for each prefix (kind 1 opens the window again on `page` after);
+// any other closes the window only. The developer tools have nothing to do here.
 constexpr QueuedRow kQueued[] = {
     {"tessary://new/", FileNew, 2, 0},
     {"tessary://open/", FileOpen, 2, 0},
+    {"tessary://color/", ColourManagement, 1, 1},
+    {"tessary://tracking/", BrushTracking, 1, 1},
+    {"tessary://color_tutor/", [](const char*) { return HelpPage(4); }, 1, 1},
+    {"tessary://whatsnew/", [](const char*) { return HelpPage(5); }, 1, 0},
     {"tessary://mru/", FileMru, 2, 0},
 };
 
