@@ -3,8 +3,9 @@
 # its own step, never in a cycle. A lower library reaches a higher one only through
 # a hooks record that the higher one installs at start-up.
 # A library not named here stands on layer 4 below and above none of it.
-jot_layer(0 platform_base)
-jot_layer(1 kvcore outside_lumivane outside_kodakcms outside_ribbolt < platform)
+jot_layer(0 platform_base honeyglaze_api)
+# The web-window bundle (honeyglaze, a plug-in module) stands on its pages engine alone.
+jot_layer(1 kvcore outside_lumivane outside_kodakcms outside_ribbolt honeyglaze_pages < platform honeyglaze)
 jot_layer(2 raster < framework < scripting)
 jot_layer(3 picture_hooks picture_records text_outline < picture_model < picture_display picture_tree < picture_pixels picture_commands
           < picture)

@@ -161,6 +161,9 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"colour mixer", startColourMixer}, {.save = saveColourMixerAtQuit}},
     // Saved at quit before the document windows close and the picture model goes.
     {Init2, {"sketchbook", openSketchbook}, {.save = saveSketchbookAtQuit, .shutDown = closeSketchbook}},
+    // The tutorial page of this run chosen and, when the preference asks, the welcome window asked
+    // for (it opens once start-up is done; a document opened at launch swallows the request).
+    {Init2, {"welcome window", prepareWelcome}, {.shutDown = closeWelcome}},
     // Last: every hooks record is as its table says (installed, or listed as not built).
     {Init2, {"hooks", checkHooks}},
     {Init2, {"application loaded", tellInterfaceLoaded}},

@@ -84,6 +84,7 @@
 #include "strokes/Spooler.h"
 #include "strokes/StrokeHooks.h"
 #include "workspace/DialogHooks.h"
+#include "workspace/WelcomeHooks.h"
 #include "workspace/WorkspaceHost.h"
 
 namespace app {

@@ -5,7 +5,17 @@
 #include "app/core/Prefs.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/newfile/UntitledName.h"
+#include "app/AppleEvents.h"
+#include "app/base/AppleEventTargets.h"
+#include "app/files/FileCommands.h"
+#include "app/menus/MenuChoices.h"
+#include "app/windows/ViewCommands.h"
+#include "workspace/PrefsDialogData.h"
 #include "workspace/DialogHooks.h"
+#include "workspace/WelcomeDialog.h"
+#include "workspace/WelcomeHooks.h"
+#include "workspace/WorkspaceHost.h"
+#include "workspace/web/Honeyglaze.h"
 #include "workspace/RecentDocuments.h"
 #include "app/shapes/ShapePrefsDialog.h"
 #include "shapes/ShapePrefs.h"
@@ -43,9 +53,43 @@ bool installApplicationDialogs(AppContext&, std::string&) {
     shape_prefs_dialog(shapes_preferences);
     save_shape_prefs();
   };
+  // The welcome window: its preference fields, its queued action after it is gone, and what the
+  // menus and the program's own requests reach of it.
+  WelcomeHooks& welcome = welcome_hooks();
+  welcome.show_at_launch = [] { return &prefs.welcome_at_launch; };
+  welcome.first_time = [] { return &prefs.welcome_first_page; };
+  welcome.featured_artist_index = [] { return &prefs.welcome_page_number; };
+  welcome.tutorial_index = [] { return &prefs.tutorial_counter; };
+  welcome.post_queued_action = [] {
+    SendAppleEvent(kProgramEventClass, EventCode("qact"), EventCode("null"), nullptr, 0);
+  };
+  welcome.new_document = [] { CMDNewFile(CMDParams(0, 0, true)); };
+  welcome.open_document = [] { CMDOpenFile(CMDParams(0, 0, true)); };
+  welcome.output_preview_options = [] { CMDOutputPreviewOptions(CMDParams(0, 0, true)); };
+  welcome.preferences = [](short page) { activate_prefs_dialog(page); };
+  welcome.html_help = [](short index) { do_html_help(601, index, false); };
+  welcome.open_file = [](const std::string& path) {
+    if (auto open = apple_event_targets().auto_open_file) open(path, false);
+  };
+  apple_event_targets().do_welcome_screen = do_welcome_screen;
+  apple_event_targets().dispose_welcome_screen = [] { dispose_welcome_screen(); };
+  apple_event_targets().do_queued_action = CWelcomeDialog::DoQueuedAction;
   // The menus and the stored sources are there: the recent documents go into their submenu.
   add_recent_documents_list_to_menu();
   return true;
+}
+
+bool prepareWelcome(AppContext&, std::string&) {
+  prep_welcome();
+  const auto noAlerts = workspace_host_hooks().no_alerts;
+  if (prefs.welcome_at_launch && !(noAlerts && noAlerts()))
+    SendAppleEvent(kProgramEventClass, EventCode("welc"), EventCode("null"), nullptr, 0);
+  return true;
+}
+
+void closeWelcome() {
+  dispose_welcome_screen();
+  Honeyglaze::finalize();
 }
 
 }  // namespace app

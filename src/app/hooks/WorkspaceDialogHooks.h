@@ -9,5 +9,10 @@
 namespace app {
 
 bool installApplicationDialogs(AppContext& context, std::string& error);
+// Chooses the tutorial page of this run and, when the preference asks and somebody is there to
+// see it, asks for the welcome window (a document opened at launch swallows that request).
+bool prepareWelcome(AppContext& context, std::string& error);
+// The welcome window goes with the program.
+void closeWelcome();
 
 }  // namespace app

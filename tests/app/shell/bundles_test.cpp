@@ -49,7 +49,10 @@ TEST_F(BundlesTest, TheWebBundleBindsWhatItExportsAndGetsTheCalls) {
   Honeyglaze* web = Honeyglaze::LoadFrom(TestBundles());
   ASSERT_TRUE(web->IsAvailable()) << web->Problem();
   ASSERT_NE(web->OpenWebWindow(), nullptr);
-  EXPECT_EQ(web->OpenWebWindow()("file:///welcome.html", 0, 0, 10, 10), reinterpret_cast<void*>(0x1234));
+  HgWindow window = nullptr;
+  HgView view = nullptr;
+  EXPECT_EQ(web->OpenWebWindow()(&window, &view, nullptr, HgRect{0, 0, 10, 10}, false, false), 0);
+  EXPECT_EQ(window, reinterpret_cast<void*>(0x1234));
   EXPECT_EQ(web->RunJavaScript(), nullptr);  // a single missing export leaves only that entry null
   EXPECT_EQ(web->NavigateWebWindow(), nullptr);
   web->SetupTessaryURLCallback(AppCallback);

@@ -23,8 +23,14 @@ __attribute__((visibility("default"))) void DoImageBrowser(const char* const*, l
 __attribute__((visibility("default"))) long TestBundlePagesShown() { return gPages; }
 #else
 static void (*gUrlCallback)(const char*) = nullptr;
-__attribute__((visibility("default"))) void* OpenWebWindow(const char*, int, int, int, int) {
-  return reinterpret_cast<void*>(std::uintptr_t(0x1234));
+struct Rect16 {
+  std::int16_t top, left, bottom, right;
+};
+__attribute__((visibility("default"))) std::int32_t OpenWebWindow(void** window, void** view, const char*,
+                                                                  Rect16, bool, bool) {
+  *window = reinterpret_cast<void*>(std::uintptr_t(0x1234));
+  if (view) *view = reinterpret_cast<void*>(std::uintptr_t(0x5678));
+  return 0;
 }
 __attribute__((visibility("default"))) void SetupTessaryURLCallback(void (*callback)(const char*)) {
   gUrlCallback = callback;
