@@ -88,8 +88,10 @@
 
 // The row of the workspaces' menu keeps the name its command had as the workspace manager's.
 namespace CWorkspaceManager {
+using ::CMDExportWorkspace;
+using ::CMDImportWorkspace;
 using ::CMDSelectWorkspace;
-}
+}  // namespace CWorkspaceManager
 
 // A row names its handler and update function: both are part of the program. A NOT_BUILT row
 // names a handler that is not yet (the row is not available; its update function still keeps
