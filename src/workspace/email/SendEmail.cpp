@@ -77,6 +77,12 @@ void CollectEnded() {
   std::erase_if(running, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
+TKVStringUTF8 FromUTF8(const std::string& text) {
+  TKVStringUTF8 out;
+  out.FromCPtr(text.c_str());
+  return out;
+}
+
 void ModalMenus(bool modal) {
   if (auto state = workspace_host_hooks().modal_menu_state) state(modal);
 }
@@ -172,8 +178,8 @@ bool send_via_email(canvas* document, const std::string& name, short saveType) {
   // The document keeps its own file: only this export goes to the mail folder.
   const SaveDlgOptions remembered(document, "Send Email Dialog|Title");
   const std::uint8_t hadBeenSaved = document->has_been_saved;
-  document->setPathPOSIX(TKVStringUTF8(folder + "/"));
-  document->setFileName(TKVStringUTF8(name));
+  document->setPathPOSIX(FromUTF8(folder + "/"));
+  document->setFileName(FromUTF8(name));
   set_document_save_type(document, saveType);
   document->save_uncompressed = 0;
   bool sent = write_out_file(document, 0, false, false, false, false) == 0;
