@@ -84,12 +84,14 @@
 #include "app/windows/PaletteCommands.h"
 #include "app/windows/PaletteLayoutCommands.h"
 #include "app/windows/ThumbnailModeCommands.h"
+#include "app/windows/AddWorkspaceDialog.h"
 #include "app/windows/WorkspaceCommands.h"
 
 // The row of the workspaces' menu keeps the name its command had as the workspace manager's.
 namespace CWorkspaceManager {
 using ::CMDExportWorkspace;
 using ::CMDImportWorkspace;
+using ::CMDNewWorkspace;
 using ::CMDSelectWorkspace;
 }  // namespace CWorkspaceManager
 
