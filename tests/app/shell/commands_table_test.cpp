@@ -413,6 +413,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert("CMDApplyBrushStrokeToMovie");
   // Canvas ▸ Color Management… (Preferences ▸ Color Management… as well).
   handlers.insert("CMDOutputPreviewOptions");
+  // File ▸ Send by Email… and the Workspace menu's New, Import and Export Workspace.
+  handlers.insert({"CMDSendViaEMail", "CWorkspaceManager::CMDNewWorkspace",
+                   "CWorkspaceManager::CMDImportWorkspace", "CWorkspaceManager::CMDExportWorkspace"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
