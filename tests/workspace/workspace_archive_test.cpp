@@ -14,6 +14,7 @@
 
 #include "FileBytes.h"
 #include "ScopedRestore.h"
+#include "ScratchRoot.h"
 #include "ShippedStrings.h"
 #include "TempDataHome.h"
 #include "workspace/ContentsManager.h"
@@ -90,7 +91,7 @@ void WriteZip(const std::string& path, const std::vector<Entry>& entries) {
 class ArchiveFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path().string() + "/jot-archive-XXXXXX";
+    root = (ScratchRoot() / "jot-archive-XXXXXX").string();
     ASSERT_NE(mkdtemp(root.data()), nullptr);
   }
   void TearDown() override { fs::remove_all(root); }
@@ -410,7 +411,8 @@ TEST_F(WorkspaceArchiveTest, AFailedImportSaysWhyAndAddsNoWorkspace) {
   saveAnswer.clear();
   EXPECT_FALSE(manager().ExportWorkspace("Default"));
   EXPECT_TRUE(shown.empty());
-  (void)before;
+  EXPECT_EQ(Names(), withFull);
+  EXPECT_EQ(before.size() + kArchiveNameCandidates, withFull.size());
 }
 
 TEST_F(WorkspaceArchiveTest, AFailedExportSaysSoAndLeavesNoFile) {
