@@ -11,13 +11,30 @@
 #include "app/Quit.h"
 #include "app/Startup.h"
 #include "base/QuitSignal.h"
+#include "workspace/WorkspaceManager.h"
 
 #include <algorithm>
+#include <strings.h>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace app {
+
+namespace {
+
+// Workspace archives named on the command line are imported once start-up is done, not opened as
+// documents: the workspace manager remembers them until then.
+void TakeWorkspaceArchives(std::vector<std::string>& documents) {
+  std::erase_if(documents, [](const std::string& name) {
+    const bool archive = name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".tws") == 0;
+    std::string imported;
+    if (archive) CWorkspaceManager::GetInstance().ImportWorkspace(imported, name);
+    return archive;
+  });
+}
+
+}  // namespace
 
 AppContext::AppContext() = default;
 
@@ -38,6 +55,7 @@ int runApplication(int argc, char** argv) {
   for (const std::string& option : line.unknownOptions)
     std::fprintf(stderr, "%s\n", unknownOptionMessage(option).c_str());
   context.documents = line.documents;
+  TakeWorkspaceArchives(context.documents);
 
   wk_suppress_progress = true;  // no progress windows while starting
   std::string failedStep, error;
@@ -50,6 +68,7 @@ int runApplication(int argc, char** argv) {
   if (started) {
     wk_suppress_progress = false;
     g_abortOperationIsAllowed = true;
+    CWorkspaceManager::GetInstance().DelayImportWorkspace();
     if (!context.documents.empty()) {
       platform::Event open;
       open.type = platform::EventType::OpenDocuments;

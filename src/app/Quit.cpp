@@ -20,6 +20,7 @@
 #include "workspace/PaletteVisibility.h"
 #include "workspace/StringSubstitution.h"
 #include "workspace/WorkspaceManager.h"
+#include "workspace/email/SendEmail.h"
 
 namespace {
 
@@ -118,6 +119,8 @@ void finalize_statics() {
   CStringSubstitution::shutdown();
   CCategoryNameLookupTable::finalize();
   CWorkspaceManager::finalize();
+  // The mail program had the run to read what it was given.
+  remove_sent_email_files();
   Honeyglaze::finalize();
   OcelinBundle::finalize();
   CSCKManager::FinalizeSCKManager();

@@ -24,6 +24,11 @@ struct WorkspaceHostHooks {
   // The numbered stop alert `alert` with `fileName` as its fourth text (251: a content file
   // cannot be opened; 174: the script file can be neither opened nor made).
   void (*stop_alert_file)(short alert, const std::string& fileName) = nullptr;
+  // The program's file dialogs for workspace archives, opening at the folder archives were last
+  // saved to or opened from: true with the file chosen in `path`, false when cancelled.
+  bool (*choose_archive_to_save)(const std::string& prompt, const std::string& proposedName,
+                                 std::string& path) = nullptr;
+  bool (*choose_archive_to_open)(const std::string& prompt, std::string& path) = nullptr;
 };
 
 WorkspaceHostHooks& workspace_host_hooks();

@@ -182,8 +182,8 @@ void CWorkspaceManager::Initialize(platform::MenuRef menu) {
     m_menu->appendItem("-");
     m_lastFixedItem = m_menu->itemCount();
     BuildMenu();
-    m_initialized = true;
   }
+  m_initialized = true;
   LoadCurrentWorkspaceSettings();
 }
 

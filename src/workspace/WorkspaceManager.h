@@ -85,6 +85,23 @@ class CWorkspaceManager {
   short GetLastFixedItem() const { return m_lastFixedItem; }
   short GetCheckedItem() const { return m_checkedItem; }
 
+  // Workspace archives (".tws"). Export writes the current workspace's state and settings first,
+  // then packs it into a file the user names; false when cancelled or it failed (the user is told
+  // why and no file is left).
+  bool ExportWorkspace();
+  bool ExportWorkspace(const std::string& name);
+  // Unpacks an archive (asked for when `file` is empty) into a new workspace under the first free
+  // name (Archive, Archive1 ... Archive998) and puts that name in `nameOut`. Before Initialize a
+  // given file is only remembered (DelayImportWorkspace imports it) and the answer is false. A
+  // damaged or hostile archive, or no free name, tells the user why and changes nothing.
+  bool ImportWorkspace(std::string& nameOut, const std::string& file);
+  // The same, switching to the new workspace when it succeeded.
+  bool ImportWorkspace(const std::string& file);
+  // The import remembered before start-up had finished, run once.
+  void DelayImportWorkspace();
+  // Why the last export or import failed; empty after one that did not.
+  const std::string& LastArchiveProblem() const { return m_archiveProblem; }
+
   // Builds the brushes again and applies the workspace's settings to them.
   static void ResetBrushes();
 
@@ -111,6 +128,9 @@ class CWorkspaceManager {
   std::string m_currentWorkspace;
   // Workspace.xml could not be read nor kept aside: it is never written over.
   bool m_settingsFileKeptBack = false;
+  bool m_pendingImport = false;
+  std::string m_pendingImportFile;
+  std::string m_archiveProblem;
 };
 
 template <class Item>

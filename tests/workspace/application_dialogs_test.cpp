@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "workspace/DialogHooks.h"
 #include "workspace/NewDocumentDialogData.h"
 #include "workspace/PrefsDialogData.h"
+#include "workspace/email/SendEmail.h"
 
 namespace {
 
@@ -460,6 +462,58 @@ TEST_F(ApplicationDialogs, TheDialogsLookAsTheirReferences) {
     platform::drawModalWindow(backend, *w, {});
     referencescreens::ExpectLikeReference(w->surface(), c.reference, 2, "jot-workspace-diffs");
   }
+}
+
+// Send by Email: what each choice exports, the quality control usable only for JPEG, and the
+// dialog's look with JPEG chosen.
+TEST(SendEmailChoices, NamesTypesAndQualityAsChosen) {
+  constexpr long kQuarter = kFixed / 4;
+  const struct {
+    const char* name;
+    const wchar_t* type;
+    long quality;
+    const char* file;
+    short saveType;
+    std::optional<short> level;  // the save dialog's JPEG level set, none: the quality is kept
+  } cases[] = {
+      {"Sunset", L"TIFF", 0, "Sunset.tif", 2, std::nullopt},
+      {"Sunset.png", L"PNG", 0, "Sunset.png.png", 3, std::nullopt},  // appended all the same
+      {"Sunset", L"GIF", 0, "Sunset", 3, std::nullopt},
+      {"Sunset", L"JPEG", 0, "Sunset.jpg", 5, 4},
+      {"Sunset", L"JPEG", kQuarter, "Sunset.jpg", 5, 3},
+      {"Sunset", L"JPEG", 2 * kQuarter, "Sunset.jpg", 5, 2},
+      {"Sunset", L"JPEG", 3 * kQuarter, "Sunset.jpg", 5, 1},
+      {"Sunset", L"JPEG", kFixed, "Sunset.jpg", 5, 0},
+      {"Sunset", L"JPEG", long(0.6 * kFixed), "Sunset.jpg", 5, std::nullopt},    // between two steps
+      {"Sunset", L"TIFF", kFixed, "Sunset.tif", 2, std::nullopt},                // JPEG only
+      {"../../etc/Sunset", L"PNG", 0, "..-..-etc-Sunset.png", 3, std::nullopt},  // stays in its folder
+      {"", L"PNG", 0, "Image.png", 3, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const EmailExport e = email_export_for(c.name, c.type, c.quality);
+    EXPECT_EQ(e.fileName, c.file) << c.name;
+    EXPECT_EQ(e.saveType, c.saveType) << c.file;
+    EXPECT_EQ(e.jpegLevel, c.level) << c.file << " " << c.quality;
+  }
+}
+
+TEST_F(ApplicationDialogs, TheEmailQualityIsUsableOnlyForJPEGAndTheDialogLooksAsItsReference) {
+  SendEmailDialogData data;
+  EXPECT_EQ(data.fileType.getValue(), L"PNG");
+  EXPECT_FALSE(data.jpegSelected.getValue());
+  for (const wchar_t* type : {L"JPEG", L"TIFF", L"PNG", L"JPEG"}) {
+    data.fileType.setValue(type);
+    EXPECT_EQ(data.jpegSelected.getValue(), std::wstring(type) == L"JPEG");
+  }
+  data.imageName.setValue(TKVStringUTF8("Sunset"));
+  data.jpegQuality.setValue(3 * kFixed / 4);
+  std::unique_ptr<Vonti::Tessary::Framework::Dialog> dialog(
+      Vonti::Tessary::Framework::Dialog::load(TKVStringUTF8("Send Email Dialog")));
+  ASSERT_NE(dialog, nullptr);
+  platform::Window* w = windowOf(*dialog);
+  dialog->show();
+  platform::drawModalWindow(backend, *w, {});
+  referencescreens::ExpectLikeReference(w->surface(), "send-email-dialog.png", 2, "jot-workspace-diffs");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ const FileTypeExtensions wp_mac_map[kFileTypeCount + 1] = {
     {fourCharCode("TPRE"), "PRE", "presets"},
     {fourCharCode("VTKS"), "TKY", ""},
     {fourCharCode("PSP "), "PSPIMAGE", ""},
-    {fourCharCode("TWS "), "TWP", ""},
+    {fourCharCode("TWS "), "TWP", "tws"},
     {fourCharCode("PICT"), "PCT", ""},
     {fourCharCode("QLBP"), "QLBP", "scrivelle"},
     {0, nullptr, nullptr},

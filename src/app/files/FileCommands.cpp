@@ -42,6 +42,7 @@
 #include "sketchbook/Sketchbook.h"
 #include "sketchbook/SketchbookDefaults.h"
 #include "workspace/RecentDocuments.h"
+#include "workspace/email/SendEmail.h"
 
 namespace fw = Vonti::Tessary::Framework;
 using Vonti::Tessary::Quillard::Sketchbook;
@@ -365,4 +366,8 @@ void CMDNewPage(const CMDParams& params) {
 void CMDBookOpenUpdate(const CMDUpdateParams& params) {
   Sketchbook* book = Sketchbook::getInstance();
   CMDUpdateEnabledWhen(params, book && book->isBookOpen());
+}
+
+void CMDSendViaEMail(const CMDParams&) {
+  if (canvas::main_buffer) send_via_email(canvas::main_buffer);
 }

@@ -65,3 +65,6 @@ TKVStringUTF8 iterative_save_name(TKVStringUTF8 const& name);
 bool read_sketchbook();
 // The open book under a new name; true when the user confirmed.
 bool save_sketchbook_as();
+
+// "MenuFile|Email": sends the current document by email as a JPEG, PNG or TIFF image.
+void CMDSendViaEMail(const CMDParams& params);

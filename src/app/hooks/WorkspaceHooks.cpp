@@ -47,6 +47,8 @@
 #include "docwindow/grids/CompositionColorSelectors.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/WorkspaceHost.h"
+#include "app/core/FileDialogs.h"
+#include "base/BigEndian.h"
 #include "workspace/WorkspaceManager.h"
 
 namespace app {
@@ -161,6 +163,15 @@ void install_workspace_host_hooks(AppContext& context) {
   host.stop_alert_file = [](short alert, const std::string& fileName) {
     ParamText(nullptr, nullptr, nullptr, fileName.c_str());
     stop_alert(alert);
+  };
+  host.choose_archive_to_save = [](const std::string& prompt, const std::string& name, std::string& path) {
+    return PSaveFileDialog(&path, prompt, name, platform::fourCharCode("TWS "),
+                           SavedSFState::WorkspaceArchives());
+  };
+  host.choose_archive_to_open = [](const std::string& prompt, std::string& path) {
+    static constexpr std::uint32_t kArchiveType[] = {platform::fourCharCode("TWS ")};
+    std::uint32_t type = 0;
+    return POpenFileDialog(&path, type, prompt, 1, kArchiveType, SavedSFState::WorkspaceArchives());
   };
 }
 

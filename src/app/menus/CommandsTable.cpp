@@ -87,12 +87,16 @@
 #include "app/windows/PaletteCommands.h"
 #include "app/windows/PaletteLayoutCommands.h"
 #include "app/windows/ThumbnailModeCommands.h"
+#include "app/windows/AddWorkspaceDialog.h"
 #include "app/windows/WorkspaceCommands.h"
 
 // The row of the workspaces' menu keeps the name its command had as the workspace manager's.
 namespace CWorkspaceManager {
+using ::CMDExportWorkspace;
+using ::CMDImportWorkspace;
+using ::CMDNewWorkspace;
 using ::CMDSelectWorkspace;
-}
+}  // namespace CWorkspaceManager
 
 // A row names its handler and update function: both are part of the program. A NOT_BUILT row
 // names a handler that is not yet (the row is not available; its update function still keeps

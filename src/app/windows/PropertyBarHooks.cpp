@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/ResourceStore.h"
+#include "palettes/PaletteRecords.h"
 #include "palettes/scorecards/PropertyBar.h"
 #include "platform/windows/Screen.h"
 #include "textui/FontMenu.h"
@@ -21,6 +22,10 @@ constexpr short kClonerTool = 24, kClonerButton = 1;
 
 void build_property_bar(platform::Backend& backend, std::string& problems) {
   const int top = std::max(0, backend.screen().height() - kBarRoom);
+  // A switch of workspace builds the palettes again. The bar's states are the program's own, the
+  // same in every workspace: read again, each copy would be refused as a duplicate and its font
+  // pop-up left listed with the font menu after the copy is gone.
+  if (palettes::CPaletteMgr::GetAt(palettes::kPropertyBarPalette)) return;
   if (!palettes::build_property_bar({8, top})) return;
   // The program's own resources, whichever file of the chain holds them.
   platform::ResourceStore& store = platform::ResourceStore::Instance();

@@ -9,20 +9,23 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FileBytes.h"
 #include "ProgramRunner.h"
 #include "TempDataHome.h"
+#include "workspace/archives/Compression.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // Starts the program headless, waits until it is ready and quits it as the system would.
-int RunAndQuit(const TempDataHome& home, std::string& output) {
+int RunAndQuit(const TempDataHome& home, std::string& output, std::vector<std::string> args = {}) {
   Program p = start({"XDG_DATA_HOME=" + home.root() + "/data", "XDG_CONFIG_HOME=" + home.root() + "/config",
-                     "JOTTERINE_BACKEND=headless", "JOTTERINE_SCREEN=320x200", "JOTTERINE_NO_ALERTS=1"});
+                     "JOTTERINE_BACKEND=headless", "JOTTERINE_SCREEN=320x200", "JOTTERINE_NO_ALERTS=1"},
+                    std::move(args));
   if (p.pid <= 0) return -1;
   output = readUntil(p.out, "ready\n");
   kill(p.pid, SIGTERM);
@@ -63,6 +66,22 @@ TEST(WorkspaceProgram, TheEarlierLayoutMovesIntoTheDefaultWorkspace) {
   EXPECT_EQ(ReadAll(home.workspace() + "/Brushes/Brushes/Mine/notes.txt"), "kept");
   EXPECT_TRUE(fs::is_regular_file(home.workspace() + "/UserPrefs.xml"));
   EXPECT_TRUE(fs::is_regular_file(home.workspace() + "/Settings.rsrc"));
+}
+
+// A workspace archive named on the command line is imported once start-up is done, and becomes
+// the current workspace; it is not opened as a document.
+TEST(WorkspaceProgram, AnArchiveOnTheCommandLineImportsAfterStartUp) {
+  TempDataHome home;
+  std::string output;
+  ASSERT_EQ(RunAndQuit(home, output), 0) << output;
+  const std::string archive = home.root() + "/Studio.TWS";
+  std::string problem;
+  ASSERT_EQ(Compression::Compress(home.workspace().c_str(), archive.c_str(), nullptr, &problem), 0)
+      << problem;
+  ASSERT_EQ(RunAndQuit(home, output, {archive}), 0) << output;
+  EXPECT_TRUE(fs::is_regular_file(home.workspaces() + "/Studio/Settings.rsrc")) << output;
+  EXPECT_EQ(ReadAll(home.workspaces() + "/Workspace.name"), "Studio\r");
+  EXPECT_EQ(output.find("not opened"), std::string::npos) << output;
 }
 
 }  // namespace
