@@ -206,6 +206,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDAnnotate",
                                     "CMDGridPaper",
                                     "CMDBlobs",
+                                    "CMDDyeConcentration",
+                                    "CMDApplyScreen",
+                                    "CMDColorOverlay",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
@@ -428,7 +431,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 444u);
+  EXPECT_EQ(available, 447u);
   struct Case {
     const char* key;
     bool handler;
