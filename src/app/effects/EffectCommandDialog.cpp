@@ -12,7 +12,10 @@
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogsState.h"
 #include "colour/ColourHooks.h"
+#include "effects/core/EffectsHooks.h"
 #include "effects/core/StrengthSources.h"
+#include "platform/menus/Menu.h"
+#include "selection/masks/MaskList.h"
 #include "effects/core/EffectFrame.h"
 #include "picture/hooks/PictureHooks.h"
 #include "platform/dialogs/Dialog.h"
@@ -186,6 +189,21 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
   auto restore = [&] {
     for (size_t i = 0; i < entered.size(); ++i) PutBack(effect.settings[i], entered[i]);
   };
+  // The pop-ups' menus are listed afresh before the dialog looks them up; a source menu gains the
+  // document's masks, and its clone item is offered only with a clone source.
+  for (const EffectPopup& p : effect.popups) {
+    platform::MenuList& menus = platform::MenuList::instance();
+    menus.remove(p.menu_id);
+    platform::Menu* menu = menus.load(p.menu_id, platform::MenuList::Placement::Off);
+    if (!menu || !effect.sources || p.setting != effect.source_setting) continue;
+    stuff_mask_menu(menu);
+    const bool clone = effects_hooks().has_clone_source && effects_hooks().has_clone_source();
+    for (short i = 0; i < effect.sources->count; ++i)
+      if (effect.sources->fixed[i] == StrengthSource::Clone) {
+        if (clone) menu->enableItem(short(i + 1));
+        else menu->disableItem(short(i + 1));
+      }
+  }
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(effect.dialog));
   if (!dialog) {
     if (effect.load_alert) host_stop_alert(effect.load_alert);
