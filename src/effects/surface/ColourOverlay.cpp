@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "effects/core/ChannelTables.h"
 #include "effects/core/EffectRows.h"
 #include "effects/core/EffectsHooks.h"
 #include "raster/BrushState.h"
@@ -66,13 +67,20 @@ bool overlay_rect(picture* target, Rect* rect, short using_source, bool use_mask
   const uint32_t colour = BSR.cur_color & 0x00FFFFFFu;
   const bool uniform = source_of(kOverlaySources, using_source) == StrengthSource::Uniform;
   std::vector<uint8_t> strength(size_t(rect->right > rect->left ? rect->right - rect->left : 0));
+  if (uniform) {
+    const ChannelTables overlay(
+        [&](uint32_t c) { return overlay_pixel(c, colour, uint16_t(p), s.model, remove); });
+    return effect_rows(target, *rect, use_mask, preview, kOverlayProgressTitle,
+                       [&](uint32_t* row, short, short, short count) {
+                         for (short i = 0; i < count; ++i) row[i] = overlay(row[i]);
+                       });
+  }
   return effect_rows(target, *rect, use_mask, preview, kOverlayProgressTitle,
                      [&](uint32_t* row, short y, short left, short count) {
-                       if (!uniform)
-                         source_row(kOverlaySources, using_source, target, y, left, count, row,
-                                    strength.data());
+                       source_row(kOverlaySources, using_source, target, y, left, count, row,
+                                  strength.data());
                        for (short i = 0; i < count; ++i) {
-                         const auto w = uint16_t(uniform ? p : (long(strength[size_t(i)]) * p + 127) / 255);
+                         const auto w = uint16_t((long(strength[size_t(i)]) * p + 127) / 255);
                          row[i] = (row[i] & 0xFF000000u) | overlay_pixel(row[i], colour, w, s.model, remove);
                        }
                      });

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "effects/core/ChannelTables.h"
 #include "effects/core/EffectRows.h"
 #include "raster/colour/ColourMix.h"
 
@@ -50,15 +51,22 @@ bool dye_rect(picture* target, Rect* rect, short using_source, bool use_mask, bo
   const long maximum = dye_fixed(s.level), minimum = dye_fixed(s.grain_min);
   const bool uniform = source_of(kDyeSources, using_source) == StrengthSource::Uniform;
   std::vector<uint8_t> strength(size_t(rect->right > rect->left ? rect->right - rect->left : 0));
-  return effect_rows(
-      target, *rect, use_mask, preview, kDyeProgressTitle,
-      [&](uint32_t* row, short y, short left, short count) {
-        if (!uniform) source_row(kDyeSources, using_source, target, y, left, count, row, strength.data());
-        for (short i = 0; i < count; ++i) {
-          const uint16_t w = uniform ? uint16_t(maximum) : dye_weight(maximum, minimum, strength[size_t(i)]);
-          row[i] = (row[i] & 0xFF000000u) | (colormix3(0x00FFFFFFu, row[i] & 0x00FFFFFFu, w) & 0x00FFFFFFu);
-        }
-      });
+  if (uniform) {
+    const ChannelTables dye([&](uint32_t c) { return colormix3(0x00FFFFFFu, c, uint16_t(maximum)); });
+    return effect_rows(target, *rect, use_mask, preview, kDyeProgressTitle,
+                       [&](uint32_t* row, short, short, short count) {
+                         for (short i = 0; i < count; ++i) row[i] = dye(row[i]);
+                       });
+  }
+  return effect_rows(target, *rect, use_mask, preview, kDyeProgressTitle,
+                     [&](uint32_t* row, short y, short left, short count) {
+                       source_row(kDyeSources, using_source, target, y, left, count, row, strength.data());
+                       for (short i = 0; i < count; ++i) {
+                         const uint16_t w = dye_weight(maximum, minimum, strength[size_t(i)]);
+                         row[i] = (row[i] & 0xFF000000u) |
+                                  (colormix3(0x00FFFFFFu, row[i] & 0x00FFFFFFu, w) & 0x00FFFFFFu);
+                       }
+                     });
 }
 
 void do_adjust_dye(short from_script, EffectCommandDialog dialog) {
