@@ -78,6 +78,32 @@ TEST(DyeWeights, TheSourceMovesTheWeightBetweenTheLimits) {
   EXPECT_EQ(dye_fixed(8.0), 65535);
 }
 
+TEST_F(SurfaceEffectsTest, AChoiceThatCannotBeUsedFallsBackAsEachMenuSays) {
+  struct Case {
+    const char* name;
+    const SourceMenu* menu;
+    short code;
+    bool clone;
+    short expected;
+  } const cases[] = {
+      {"dye: clone without a clone source opens on Paper", &kDyeSources, 4, false, 2},
+      {"dye: clone with one stays", &kDyeSources, 4, true, 4},
+      {"dye: a vanished mask becomes Uniform", &kDyeSources, 7, false, 1},
+      {"dye: the separator is never chosen", &kDyeSources, 5, false, 1},
+      {"overlay: clone without a clone source becomes Paper", &kOverlaySources, 4, false, 2},
+      {"overlay: a vanished mask becomes Paper", &kOverlaySources, 6, false, 2},
+      {"screen: clone without a clone source becomes Paper", &kScreenSources, 3, false, 1},
+      {"screen: a vanished mask becomes Paper", &kScreenSources, 5, false, 1},
+      {"screen: image luminance stays", &kScreenSources, 2, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.clone) effects_hooks().has_clone_source = [] { return true; };
+    else effects_hooks().has_clone_source = [] { return false; };
+    EXPECT_EQ(normalise_source(*c.menu, c.code), c.expected);
+  }
+}
+
 TEST_F(SurfaceEffectsTest, DyeConcentrationFollowsItsSource) {
   const std::vector<uint32_t> before = All();
   auto dyed = [&](int x, int y, uint16_t w) {

@@ -13,6 +13,7 @@
 #include "ScopedRestore.h"
 #include "app/menus/CommandBarMenus.h"
 #include "app/menus/MenuChoices.h"
+#include "colour/ColourHooks.h"
 #include "effects/surface/ApplyScreen.h"
 #include "effects/surface/ColourOverlay.h"
 #include "effects/surface/DyeConcentration.h"
@@ -60,6 +61,12 @@ TEST(SurfaceControlProgram, EachDialogPreviewsAppliesUndoesAndRepeats) {
   ScopedRestore<effects::OverlaySettings> overlay{effects::overlay_settings()};
   ScopedRestore<uint32_t> colour{pBSR->cur_color};
   pBSR->cur_color = 0xC03020;
+  // The colour chooser answers a fixed colour.
+  ScopedRestore<ColourHooks> colourHooks{colour_hooks()};
+  colour_hooks().choose_local_color = [](uint32_t, uint32_t* out, const char*) {
+    *out = 0x00FF00;
+    return true;
+  };
   // A colour ramp for the effects to work on.
   for (short y = 0; y < doc->height; ++y)
     for (short x = 0; x < doc->width; ++x) {
@@ -73,42 +80,54 @@ TEST(SurfaceControlProgram, EachDialogPreviewsAppliesUndoesAndRepeats) {
     const char* key;
     short dialog;
     void (*settle)();
-    int radio;  // a radio button clicked before the look (0: none)
+    int cancel_click;  // an item clicked before Cancel (0: none)
+    int ok_click;      // an item clicked before the look and OK
     const char* reference;
   } const cases[] = {
       {"MenuSurfaceControl|Dye_Concentration", effects::kDyeDialog,
        [] {
          effects::dye_settings() = effects::DyeSettings{1.0, 0.5, 2};
        },
-       0, "dye-concentration-dialog.png"},
+       0, 0, "dye-concentration-dialog.png"},
       {"MenuSurfaceControl|Apply_Screen", effects::kScreenDialog,
        [] {
          effects::screen_settings() = effects::ScreenSettings{0xFFFFFF, 0x2060C0, 0x000000, 1.1, 0.8, 2};
        },
-       0, "apply-screen-dialog.png"},
+       5, 0, "apply-screen-dialog.png"},
       {"MenuSurfaceControl|Color_Overlay", effects::kOverlayDialog,
        [] {
          effects::overlay_settings() = effects::OverlaySettings{1.0, 1, 0};
        },
-       0, "color-overlay-dialog.png"},
+       0, 0, "color-overlay-dialog.png"},
       {"MenuSurfaceControl|Color_Overlay", effects::kOverlayDialog,
        [] {
          effects::overlay_settings() = effects::OverlaySettings{-1.0, 1, 0};
        },
-       8, "color-overlay-hiding-dialog.png"},
+       8, 8, "color-overlay-hiding-dialog.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);
     c.settle();
-    // Cancel after a click on the hiding power button puts the model back.
+    // Cancel after a click on the hiding power button or a swatch puts the setting back.
     const short model = effects::overlay_settings().model;
+    const uint32_t between = effects::screen_settings().colour2;
+    bool changedLive = c.cancel_click == 0;
     undo_stack_entry* const top = top_undo_frame(doc);
-    platform::DialogAnswer cancel = platform::DialogAnswer::hit(c.radio ? c.radio : 2, c.dialog);
-    if (c.radio) cancel.thenHit(2);
+    platform::DialogAnswer cancel =
+        platform::DialogAnswer::hit(c.cancel_click ? c.cancel_click : 2, c.dialog);
+    if (c.cancel_click) {
+      cancel.thenLook([&](platform::Dialog&) {
+        changedLive =
+            effects::overlay_settings().model != model || effects::screen_settings().colour2 != between;
+      });
+      cancel.thenHit(2);
+    }
     dialogs.script().push(std::move(cancel));
     ASSERT_TRUE(Choose(program, *surface, c.key));
     EXPECT_TRUE(dialogs.script().empty());
+    EXPECT_TRUE(changedLive) << "the click changed the setting while the dialog was up";
     EXPECT_EQ(effects::overlay_settings().model, model);
+    EXPECT_EQ(effects::screen_settings().colour2, between);
     EXPECT_EQ(Pixels(doc), before);
     EXPECT_EQ(top_undo_frame(doc), top);
 
@@ -116,7 +135,7 @@ TEST(SurfaceControlProgram, EachDialogPreviewsAppliesUndoesAndRepeats) {
     platform::Surface shown;
     platform::DialogAnswer answer;
     answer.templateId = c.dialog;
-    if (c.radio) answer.thenHit(c.radio);
+    if (c.ok_click) answer.thenHit(c.ok_click);
     answer.thenLook([&](platform::Dialog&) { shown = program.Screen(); });
     answer.thenHit(1);
     dialogs.script().push(std::move(answer));
