@@ -83,27 +83,28 @@ TEST(SurfaceControlProgram, EachDialogPreviewsAppliesUndoesAndRepeats) {
     int cancel_click;  // an item clicked before Cancel (0: none)
     int ok_click;      // an item clicked before the look and OK
     const char* reference;
+    const wchar_t* undo;
   } const cases[] = {
       {"MenuSurfaceControl|Dye_Concentration", effects::kDyeDialog,
        [] {
          effects::dye_settings() = effects::DyeSettings{1.0, 0.5, 2};
        },
-       0, 0, "dye-concentration-dialog.png"},
+       0, 0, "dye-concentration-dialog.png", L"Dye Concentration"},
       {"MenuSurfaceControl|Apply_Screen", effects::kScreenDialog,
        [] {
          effects::screen_settings() = effects::ScreenSettings{0xFFFFFF, 0x2060C0, 0x000000, 1.1, 0.8, 2};
        },
-       5, 0, "apply-screen-dialog.png"},
+       5, 0, "apply-screen-dialog.png", L"Apply Screen"},
       {"MenuSurfaceControl|Color_Overlay", effects::kOverlayDialog,
        [] {
          effects::overlay_settings() = effects::OverlaySettings{1.0, 1, 0};
        },
-       0, 0, "color-overlay-dialog.png"},
+       0, 0, "color-overlay-dialog.png", L"Color Overlay"},
       {"MenuSurfaceControl|Color_Overlay", effects::kOverlayDialog,
        [] {
          effects::overlay_settings() = effects::OverlaySettings{-1.0, 1, 0};
        },
-       8, 8, "color-overlay-hiding-dialog.png"},
+       8, 8, "color-overlay-hiding-dialog.png", L"Color Overlay"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);
@@ -145,6 +146,7 @@ TEST(SurfaceControlProgram, EachDialogPreviewsAppliesUndoesAndRepeats) {
     const std::vector<uint32_t> applied = Pixels(doc);
     EXPECT_NE(applied, before);
     ASSERT_NE(top_undo_frame(doc), top);
+    EXPECT_EQ(undo_display_name(*top_undo_frame(doc)), c.undo) << "the Undo item names the effect";
     program.Key('z', platform::kControl);
     EXPECT_EQ(Pixels(doc), before);
 
