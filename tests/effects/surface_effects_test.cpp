@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "effect_document.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/surface/ApplyScreen.h"
@@ -16,6 +17,7 @@
 #include "effects/surface/DyeConcentration.h"
 #include "raster/BrushState.h"
 #include "raster/colour/ColourMix.h"
+#include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptRegistry.h"
 
@@ -284,6 +286,60 @@ TEST_F(SurfaceEffectsTest, TextFormsKeepTheirRangesAndRoundTrip) {
     EXPECT_EQ(Parsed(c.keyword, again), bytes);
   }
   EXPECT_TRUE(Parsed("color_overlay", " opacity 0.5 using 2\r").empty()) << "a line that stops short";
+  terminate_scripts();
+}
+
+TEST_F(SurfaceEffectsTest, TheScriptListShowsEachValueInItsForm) {
+  script_handler const handlers[] = {proc_adjust_dye, proc_apply_screen, proc_color_overlay};
+  ASSERT_TRUE(initialize_scripts(handlers));
+  struct Row {
+    uint16_t kind;
+    int32_t offset;
+    uint16_t extra;  // a pop-up's menu, the count of radio buttons (0: not checked)
+  };
+  struct Case {
+    const char* keyword;
+    script_handler handler;
+    const char* line;
+    std::vector<Row> rows;
+  } const cases[] = {
+      {"adjust_dye_concentration",
+       proc_adjust_dye,
+       " maximum 1.0 minimum 0.5 using 2\r",
+       {{kSlSliderDouble, 8, 0}, {kSlSliderDouble, 20, 0}, {kSlPopup, 32, uint16_t(kDyeEditorMenu)}}},
+      {"apply_screen",
+       proc_apply_screen,
+       " using 1 threshold1 1.1 threshold2 0.8 red1 1 green1 2 blue1 3 red2 4 green2 5 blue2 6 red3 7 green3 "
+       "8 "
+       "blue3 9\r",
+       {{kSlPixel, 8, 0},
+        {kSlPixel, 12, 0},
+        {kSlPixel, 16, 0},
+        {kSlSliderDouble, 20, 0},
+        {kSlSliderDouble, 32, 0},
+        {kSlPopup, 44, uint16_t(kScreenEditorMenu)}}},
+      {"color_overlay",
+       proc_color_overlay,
+       " opacity 0.5 using 2 model 1\r",
+       {{kSlSliderDouble, 8, 0}, {kSlPopup, 20, uint16_t(kOverlayEditorMenu)}, {kSlRadioButtons, 22, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    const Bytes token = Parsed(c.keyword, c.line);
+    ASSERT_FALSE(token.empty());
+    ScriptListRows listed;
+    ASSERT_TRUE(ScriptListRows::describe(c.handler, token));
+    ASSERT_EQ(ScriptListRows::rows().size(), c.rows.size());
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(ScriptListRows::rows()[i].kind, c.rows[i].kind) << i;
+      EXPECT_EQ(ScriptListRows::rows()[i].offset, c.rows[i].offset) << i;
+      if (c.rows[i].extra) {
+        EXPECT_EQ(ScriptListRows::rows()[i].first_extra, c.rows[i].extra) << i;
+      }
+    }
+  }
+  const script_list_element& radios = ScriptListRows::rows().back();
+  EXPECT_EQ(radios.second_extra, 2) << "two models";
   terminate_scripts();
 }
 
