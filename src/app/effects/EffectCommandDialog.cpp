@@ -1,5 +1,7 @@
 #include "app/effects/EffectCommandDialog.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -9,6 +11,11 @@
 
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogsState.h"
+#include "colour/ColourHooks.h"
+#include "effects/core/EffectsHooks.h"
+#include "effects/core/StrengthSources.h"
+#include "platform/menus/Menu.h"
+#include "selection/masks/MaskList.h"
 #include "effects/core/EffectFrame.h"
 #include "picture/hooks/PictureHooks.h"
 #include "platform/dialogs/Dialog.h"
@@ -33,6 +40,8 @@ size_t SizeOf(SettingKind kind) {
       return sizeof(double);
     case SettingKind::Flag:
       return sizeof(unsigned char);
+    case SettingKind::Colour:
+      return sizeof(uint32_t);
   }
   return 0;
 }
@@ -62,6 +71,8 @@ long WorkingCopy(const EffectSetting& s) {
       return long(*static_cast<double*>(s.value) * 65536 + 0.5);
     case SettingKind::Flag:
       return long(*static_cast<unsigned char*>(s.value)) * 65536;
+    case SettingKind::Colour:
+      return 0;
   }
   return 0;
 }
@@ -85,11 +96,40 @@ void FromWorkingCopy(const EffectSetting& s, long w) {
     case SettingKind::Flag:
       *static_cast<unsigned char*>(s.value) = w >= 0x8000 ? 1 : 0;
       break;
+    case SettingKind::Colour:
+      break;
   }
 }
 
 // The open dialog: one at a time, as its slider procedures take no arguments.
 EffectDialogsState::EffectCommandDialog& open_dialog = effect_dialogs_state().effect_command;
+
+uint32_t& ColourOf(const EffectCommand& effect, int setting) {
+  return *static_cast<uint32_t*>(effect.settings[size_t(setting)].value);
+}
+short& ShortOf(const EffectCommand& effect, int setting) {
+  return *static_cast<short*>(effect.settings[size_t(setting)].value);
+}
+
+// A swatch: framed in black, its colour inside.
+void DrawSwatch(platform::Dialog& d, int item, cairo_t* cr, uint32_t colour) {
+  if (!cr) return;
+  const platform::Rect r = d.itemRect(item);
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                       (colour & 0xFF) / 255.0);
+  cairo_rectangle(cr, r.x + 1, r.y + 1, r.width - 2, r.height - 2);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void ShowRadios(platform::Dialog& d, const EffectCommand& effect) {
+  for (const EffectRadios& r : effect.radios)
+    for (int i = 0; i < r.count; ++i) d.setItemValue(r.first + i, ShortOf(effect, r.setting) == i ? 1 : 0);
+}
 
 void TearDown(bool pane) {
   EffectDialogKit& host = effect_dialog_kit();
@@ -140,13 +180,35 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
   EffectDialogKit& host = effect_dialog_kit();
   if (!host.load_dialog || !host.modal_dialog || !target || open_dialog.effect) return false;
   host_set_cursor(kArrowCursor);
+  // The source opens on a choice that can be used now; Cancel puts back that one.
+  if (effect.sources && effect.source_setting >= 0)
+    ShortOf(effect, effect.source_setting) =
+        normalise_source(*effect.sources, ShortOf(effect, effect.source_setting));
   std::vector<Kept> entered;
   for (const EffectSetting& s : effect.settings) entered.push_back(Keep(s));
   auto restore = [&] {
     for (size_t i = 0; i < entered.size(); ++i) PutBack(effect.settings[i], entered[i]);
   };
+  // The pop-ups' menus are listed afresh before the dialog looks them up; a source menu gains the
+  // document's masks, and its clone item is offered only with a clone source.
+  for (const EffectPopup& p : effect.popups) {
+    platform::MenuList& menus = platform::MenuList::instance();
+    menus.remove(p.menu_id);
+    platform::Menu* menu = menus.load(p.menu_id, platform::MenuList::Placement::Off);
+    if (!menu || !effect.sources || p.setting != effect.source_setting) continue;
+    stuff_mask_menu(menu);
+    const bool clone = effects_hooks().has_clone_source && effects_hooks().has_clone_source();
+    for (short i = 0; i < effect.sources->count; ++i)
+      if (effect.sources->fixed[i] == StrengthSource::Clone) {
+        if (clone) menu->enableItem(short(i + 1));
+        else menu->disableItem(short(i + 1));
+      }
+  }
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(effect.dialog));
-  if (!dialog) return false;
+  if (!dialog) {
+    if (effect.load_alert) host_stop_alert(effect.load_alert);
+    return false;
+  }
   platform::Dialog& d = *dialog;
 
   open_dialog.effect = &effect;
@@ -163,6 +225,15 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
   for (const EffectSlider& s : effect.sliders)
     d.setUserItemDraw(
         s.item, [](platform::Dialog& dd, int item, cairo_t*) { effect_useritemproc(&dd, short(item)); });
+
+  for (const EffectSwatch& w : effect.swatches)
+    d.setUserItemDraw(w.item, [](platform::Dialog& dd, int item, cairo_t* cr) {
+      const EffectCommand* e = open_dialog.effect;
+      if (!e) return;
+      for (const EffectSwatch& sw : e->swatches)
+        if (sw.item == item) DrawSwatch(dd, item, cr, ColourOf(*e, sw.setting));
+    });
+  ShowRadios(d, effect);
 
   const Rect pane = legacy_rect(d.itemRect(kPane));
   if (host.preview_init && !host.preview_init(&d, target, &rect, &pane, false, false, false)) {
@@ -229,6 +300,21 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
       if (effect.popups[i].item != item) continue;
       if (host.popup_respond && host.popup_respond(&open_dialog.popups[i]) && host.preview_inval)
         host.preview_inval();
+    }
+    for (const EffectRadios& r : effect.radios) {
+      if (item < r.first || item >= r.first + r.count) continue;
+      ShortOf(effect, r.setting) = short(item - r.first);
+      ShowRadios(d, effect);
+      if (host.preview_inval) host.preview_inval();
+    }
+    for (const EffectSwatch& w : effect.swatches) {
+      if (w.item != item || !colour_hooks().choose_local_color) continue;
+      uint32_t chosen = 0;
+      const std::string prompt = host.string ? host.string(kProgressTitles, w.prompt) : std::string();
+      if (!colour_hooks().choose_local_color(ColourOf(effect, w.setting), &chosen, prompt.c_str())) continue;
+      ColourOf(effect, w.setting) = chosen & 0x00FFFFFFu;
+      d.drawItem(w.item);
+      if (host.preview_inval) host.preview_inval();
     }
   }
 }

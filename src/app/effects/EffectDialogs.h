@@ -3,6 +3,7 @@
 // be had (the settings as they were). The effects table names them in its dialog column.
 #pragma once
 
+#include "app/effects/EffectCommandDialog.h"
 #include "app/effects/GridOptionsDialog.h"
 #include "raster/RasterTypes.h"
 

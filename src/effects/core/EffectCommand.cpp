@@ -1,6 +1,7 @@
 #include "effects/core/EffectCommand.h"
 
 #include "effects/core/EffectFrame.h"
+#include "effects/core/EffectsState.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 
@@ -20,6 +21,8 @@ void do_effect(const EffectCommand& effect, short from_script, EffectCommandDial
   if (done && !aborted) {
     finish_effect(t, nullptr);
     rec_effect(effect);
+    // A run from the menus becomes the Last Effect.
+    if (!from_script) effects_state().completed = true;
     return;
   }
   // A stopped worker has taken its frame back; one that failed leaves it to be taken back here.

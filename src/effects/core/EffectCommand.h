@@ -25,6 +25,7 @@ enum class SettingKind : uint8_t {
   Float,   // float, token kind 4
   Double,  // double, token kind 5 (an extended number in the token)
   Flag,    // unsigned char 0 or 1, token kind 0 (one raw byte; a token of odd length ends in a pad)
+  Colour,  // uint32_t 0x00RRGGBB, token kind 2
 };
 
 // One setting, in the token's order: its keyword in the text form and the range that form takes,
@@ -38,6 +39,10 @@ struct EffectSetting {
   short label;
   double step;
   short display;
+  // The printf field of the text form (null: "%.5f" for numbers, "%ld" for whole ones).
+  const char* print = nullptr;
+  // A played-back token's value is taken as it stands, not held to the text form's range.
+  bool played_as_is = false;
 };
 
 // A slider of the dialog over setting `setting` (an index into the settings), with its range and
@@ -55,7 +60,25 @@ struct EffectPopup {
   int item;
   int setting;
   short menu_id;
+  short editor_menu = 0;  // the menu the script list shows it with (0: the same)
 };
+
+// Radio buttons on items first..first+count-1 over a Short setting holding the chosen one (from 0).
+struct EffectRadios {
+  int first;
+  int count;
+  int setting;
+};
+
+// A colour swatch on a user item over a Colour setting; a click asks for a colour with prompt
+// `prompt` (an entry of string list 1).
+struct EffectSwatch {
+  int item;
+  int setting;
+  short prompt;
+};
+
+struct SourceMenu;
 
 struct EffectCommand {
   uint16_t token;
@@ -73,6 +96,15 @@ struct EffectCommand {
   bool* use_mask;
   // The widest readout the slider column must hold ("99.00" unless an effect says otherwise).
   const char* readout_sample = "99.00";
+  std::span<const EffectRadios> radios = {};
+  std::span<const EffectSwatch> swatches = {};
+  // The source pop-up's menu (null: no strength source): the dialog opens it on a usable choice.
+  const SourceMenu* sources = nullptr;
+  int source_setting = -1;
+  // The stop alert when the dialog cannot be had (0: none).
+  short load_alert = 0;
+  // The command routine a played token runs (null: do_effect without a dialog).
+  void (*run)(short from_script) = nullptr;
 };
 
 // What the frame's dialog answers: true on OK with the settings as its sliders and pop-ups left

@@ -41,6 +41,8 @@ Travel TravelOf(SettingKind kind) {
       return {kValueExtended, 8, uint32_t(kSaneDoubleSize)};
     case SettingKind::Flag:
       return {kValueBytes, 1, 1};
+    case SettingKind::Colour:
+      return {kValueLongs, 4, 4};
   }
   return {kValueBytes, 0, 0};
 }
@@ -89,6 +91,11 @@ double AsNumber(SettingKind kind, const Raw& raw) {
     }
     case SettingKind::Flag:
       return raw[0];
+    case SettingKind::Colour: {
+      uint32_t v;
+      std::memcpy(&v, raw.data(), 4);
+      return v;
+    }
   }
   return 0;
 }
@@ -122,6 +129,11 @@ Raw FromNumber(SettingKind kind, double v) {
     case SettingKind::Flag:
       raw[0] = v != 0 ? 1 : 0;
       break;
+    case SettingKind::Colour: {
+      const auto c = uint32_t(std::llround(v)) & 0x00FFFFFFu;
+      std::memcpy(raw.data(), &c, 4);
+      break;
+    }
   }
   return raw;
 }
@@ -185,6 +197,9 @@ void AddEditorElement(const EffectSetting& s, long offset) {
     case SettingKind::Flag:
       add_sl_char_check_box(label, offset);
       break;
+    case SettingKind::Colour:
+      add_sl_Pixel(label, offset);
+      break;
   }
 }
 
@@ -232,9 +247,18 @@ bool proc_effect(const EffectCommand& effect, short op, session_channel* channel
       for (size_t i = 0; i < values.size(); ++i) {
         const EffectSetting& s = effect.settings[i];
         const double v = AsNumber(s.kind, values[i]);
-        if (s.kind == SettingKind::Short || s.kind == SettingKind::Long || s.kind == SettingKind::Flag)
-          std::snprintf(field, sizeof field, " %s %ld", s.name, long(v));
-        else std::snprintf(field, sizeof field, " %s %.5f", s.name, v);
+        const bool whole = s.kind == SettingKind::Short || s.kind == SettingKind::Long ||
+                           s.kind == SettingKind::Flag || s.kind == SettingKind::Colour;
+        const char* format = s.print ? s.print : whole ? "%ld" : "%.5f";
+        // The formats are the settings' own constants.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        if (whole) std::snprintf(field, sizeof field, format, long(v));
+        else std::snprintf(field, sizeof field, format, v);
+#pragma GCC diagnostic pop
+        text += " ";
+        text += s.name;
+        text += " ";
         text += field;
       }
       script_output((text + "\n").c_str());
@@ -246,11 +270,13 @@ bool proc_effect(const EffectCommand& effect, short op, session_channel* channel
       // A token from a file takes no value its text form could not give.
       for (size_t i = 0; i < values.size(); ++i) {
         const EffectSetting& s = effect.settings[i];
-        const double v = std::clamp(AsNumber(s.kind, values[i]), s.min, s.max);
+        const double read = AsNumber(s.kind, values[i]);
+        const double v = s.played_as_is || s.min > s.max ? read : std::clamp(read, s.min, s.max);
         const Raw kept = FromNumber(s.kind, v);
         std::memcpy(s.value, kept.data(), size_t(TravelOf(s.kind).size));
       }
-      do_effect(effect, 1);
+      if (effect.run) effect.run(1);
+      else do_effect(effect, 1);
       return true;
     }
     case kHandlerEditorElement:
@@ -260,7 +286,13 @@ bool proc_effect(const EffectCommand& effect, short op, session_channel* channel
         // A setting chosen by a pop-up is listed with that pop-up's menu.
         const auto popup = std::find_if(effect.popups.begin(), effect.popups.end(),
                                         [&](const EffectPopup& p) { return size_t(p.setting) == i; });
-        if (popup != effect.popups.end()) add_sl_popup(popup->menu_id, get_session_offset(channel), 0);
+        const auto radios = std::find_if(effect.radios.begin(), effect.radios.end(),
+                                         [&](const EffectRadios& r) { return size_t(r.setting) == i; });
+        if (radios != effect.radios.end())
+          add_sl_radio_buttons(s.label, get_session_offset(channel), short(radios->count));
+        else if (popup != effect.popups.end())
+          add_sl_popup(popup->editor_menu ? popup->editor_menu : popup->menu_id, get_session_offset(channel),
+                       0);
         else AddEditorElement(s, get_session_offset(channel));
         if (session_get_bytes(channel, nullptr, t.size, t.kind)) return false;
       }

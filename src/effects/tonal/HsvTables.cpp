@@ -8,6 +8,7 @@
 
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/EffectsState.h"
+#include "effects/core/StrengthSources.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/records/CanvasRecords.h"
@@ -197,60 +198,23 @@ uint32_t adjust_hsv_pixel(uint32_t pixel, long hue, int strength) {
 
 namespace {
 
-constexpr short kFirstMaskSource = 6;
-
-uint8_t Luminance(uint32_t p) {
-  return uint8_t((30 * ((p >> 16) & 0xFF) + 59 * ((p >> 8) & 0xFF) + 11 * (p & 0xFF)) / 100);
-}
-
-mask_entry* MaskRowOf(short source) {
-  return source >= kFirstMaskSource ? get_indexed_mask(source - 5, false) : nullptr;
-}
+// Adjust Colors' pop-up: every fallback is Uniform.
+constexpr effects::SourceMenu kAdjustColorsSources{
+    {effects::StrengthSource::Uniform, effects::StrengthSource::Paper, effects::StrengthSource::Image,
+     effects::StrengthSource::Clone},
+    4,
+    1,
+    1};
 
 }  // namespace
 
 short normalise_strength_source(short source) {
-  EffectsHooks& host = effects_hooks();
-  if (source == 4 && !(host.has_clone_source && host.has_clone_source())) return 1;
-  if (source <= 0 || source == 5) return 1;
-  if (source >= kFirstMaskSource && !MaskRowOf(source)) return 1;
-  return source;
+  return effects::normalise_source(kAdjustColorsSources, source);
 }
 
-bool strength_source_usable(short source) {
-  if (source < kFirstMaskSource) return true;
-  const mask_entry* e = MaskRowOf(source);
-  return e && e->type >= kMaskFloater && e->type <= kMaskLayer && (e->type == kMaskFloater || e->mask);
-}
+bool strength_source_usable(short source) { return effects::source_usable(kAdjustColorsSources, source); }
 
 void strength_row(short source, picture* target, short row, short column, short count, const uint32_t* pixels,
                   uint8_t* out) {
-  EffectsHooks& host = effects_hooks();
-  const short dv = target && !target->is_document ? target->origin_v : 0;
-  const short dh = target && !target->is_document ? target->origin_h : 0;
-  switch (source) {
-    case 2:
-      if (host.grain_get) host.grain_get(short(row + dv), short(column + dh), count, out);
-      else std::fill_n(out, count, uint8_t(255));
-      return;
-    case 3:
-      for (short i = 0; i < count; ++i) out[i] = Luminance(pixels[i]);
-      return;
-    case 4: {
-      std::vector<uint32_t> clone(size_t(count), 0);
-      if (host.clone_get_lum) host.clone_get_lum(short(row + dv), short(column + dh), count, clone.data());
-      for (short i = 0; i < count; ++i) out[i] = Luminance(clone[size_t(i)]);
-      return;
-    }
-    default:
-      break;
-  }
-  mask_entry* e = MaskRowOf(source);
-  if (e && e->type == kMaskFloater) {
-    for (short i = 0; i < count; ++i) out[i] = uint8_t(pixels[i] >> 24);
-  } else if (e && e->mask) {
-    get_mask_span_packed(e->mask, row, column, count, out);
-  } else {
-    std::fill_n(out, count, uint8_t(255));
-  }
+  effects::source_row(kAdjustColorsSources, source, target, row, column, count, pixels, out);
 }

@@ -206,6 +206,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDAnnotate",
                                     "CMDGridPaper",
                                     "CMDBlobs",
+                                    "CMDDyeConcentration",
+                                    "CMDApplyScreen",
+                                    "CMDColorOverlay",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
@@ -437,7 +440,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 462u);
+  EXPECT_EQ(available, 465u);
   struct Case {
     const char* key;
     bool handler;
