@@ -427,7 +427,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 443u);
+  EXPECT_EQ(available, 455u);
   struct Case {
     const char* key;
     bool handler;
