@@ -102,6 +102,8 @@ bool open_named_library(const PortfolioFamily& family, const std::string& common
 bool play_change(const ChangeToken& t, const std::string (&names)[2], char** text) {
   if (pre_ver7_script_playing(text)) return stop_library_playback();
   const PortfolioFamily& family = t.family();
+  // A library name becomes a file name: one that would leave the folder stops the script.
+  if (!family_library_name_is_safe(names[0])) return stop_library_playback();
   std::string name = names[1], found;
   if (!t.assure(true, names[0], name, {}, &found)) {
     // The user may go on with the item that is current.
