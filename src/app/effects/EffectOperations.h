@@ -4,6 +4,7 @@
 
 #include "docwindow/grids/GridPaper.h"
 #include "effects/canvas/CanvasSize.h"
+#include "effects/canvas/PatternShift.h"
 #include "effects/canvas/ResizeImage.h"
 #include "effects/canvas/RotateCanvas.h"
 #include "effects/fill/Fill.h"

@@ -1,5 +1,6 @@
 #include "app/files/NewMovie.h"
 #include "app/files/FileDrops.h"
+#include "app/effects/PatternShiftDrag.h"
 #include "app/hooks/DocumentHooks.h"
 #include "app/hooks/GridHooks.h"
 
@@ -222,6 +223,8 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
     float_percent_to_cstring_trimmed(percent, out, false);
   };
   add_quit_question(AskAboutChangedDocuments);
+  // Shift and the hand on a pattern document scroll the pattern within itself.
+  edit_pointer_hooks().pattern_shift = pattern_shift_down;
   edit_pointer_hooks().space_bar_down = [] { return Backend() && Backend()->isKeyDown(' '); };
   // The Info card follows the pointer over the picture (16.16 picture coordinates, h then v).
   edit_pointer_hooks().show_position = [](int32_t const* at) {

@@ -1,4 +1,5 @@
 #include "docwindow/input/EditPointer.h"
+#include "docwindow/view/ViewTools.h"
 
 #include "brushengine/core/BrushUsePredicates.h"
 #include "docwindow/input/DocEvent.h"
@@ -149,8 +150,8 @@ bool HandleSpaceKey(DocEvent const& e) {
     rotate_page_hit(e);
     return true;
   }
-  if (e.modifiers & kDocShiftKey) {
-    if (auto shift = edit_pointer_hooks().pattern_shift) shift(e);
+  if ((e.modifiers & kDocShiftKey) && is_pattern_document(e) && edit_pointer_hooks().pattern_shift) {
+    edit_pointer_hooks().pattern_shift(e);
     CToolSelector::GetCurrentTool()->StopAction();
     return true;
   }

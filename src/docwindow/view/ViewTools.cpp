@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "docwindow/brushtool/BrushToolModifiers.h"
 #include "docwindow/input/DocEvent.h"
+#include "docwindow/input/EditPointer.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/tools/ToolCursors.h"
@@ -12,6 +13,7 @@
 #include "docwindow/view/ViewZoom.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/PictureWrap.h"
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
@@ -29,6 +31,11 @@ std::uint64_t handPressTicks = 0;
 std::uint32_t viewModifiers(DocEvent const& e) { return e.modifiers & kViewModifiers; }
 
 }  // namespace
+
+bool is_pattern_document(DocEvent const& e) {
+  canvas* doc = e.doc ? e.doc : (e.area ? e.area->GetCanvas() : nullptr);
+  return doc && wrap_of(doc).enabled;
+}
 
 bool hand_click(int dx, int dy, std::uint64_t ticks) {
   return std::abs(dx) <= kHandClickReach && std::abs(dy) <= kHandClickReach && ticks <= kHandClickTicks;
@@ -77,7 +84,10 @@ void CHandTool::OnMouseDown(DocEvent const& event) {
   const std::uint32_t m = viewModifiers(event);
   if (m == kDocCommandKey) mag_tool_hit(event, true);
   else if (m == (kDocCommandKey | kDocOptionKey)) mag_tool_hit(event, false);
-  // The pattern shift of wrap-around documents takes Shift here once such documents exist.
+  if (m == kDocShiftKey && is_pattern_document(event) && edit_pointer_hooks().pattern_shift) {
+    edit_pointer_hooks().pattern_shift(event);  // a drag of its own, to the release
+    return;
+  }
   hand_down(event);
   active = true;
 }

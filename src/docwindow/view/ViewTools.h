@@ -40,5 +40,7 @@ class CRotateTool : public CTool {
 
 // Scrolls the view so that the middle of the picture is in the middle of the window.
 void center_window(TsryEditArea& area);
+// Whether the event's document tiles seamlessly: the hand with Shift then shifts its pattern.
+bool is_pattern_document(DocEvent const& e);
 // Whether a press and release this far apart and this long count as a click of the hand.
 bool hand_click(int dx, int dy, std::uint64_t ticks);
