@@ -3,7 +3,8 @@
 // Library stores a pattern document into the user's library under the name asked for (a name of
 // that library asks first, a document that is no pattern asks nothing); the size dialog of Check
 // Out Nozzle refuses what is no percentage; the change token chooses the named pattern and refuses
-// a library name that leaves the folder.
+// a library name that leaves the folder; Window > Patterns shows the Patterns card, whose
+// selector opens on the libraries' patterns.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -27,7 +28,12 @@
 #include "materials_selectors/PatternLibrary.h"
 #include "materials_selectors/PortfolioLibraries.h"
 #include "materials_selectors/PortfolioSelectors.h"
+#include "palettes/UpdateTable.h"
+#include "palettes/WindowObjects.h"
+#include "palettes/scorecards/ScoreCardPalettes.h"
+#include "palettes/scorecards/ScoreCards.h"
 #include "picture/model/Canvas.h"
+#include "platform/windows/Frame.h"
 #include "picture/model/Picture.h"
 #include "picture/model/PictureState.h"
 #include "platform/dialogs/Dialog.h"
@@ -269,6 +275,32 @@ TEST_F(PortfolioLibraryProgram, TheScaleParameterRemakesThePatternAndPrints) {
     ASSERT_TRUE(picturetest::parse_script_line(s.get(), line)) << line;
     EXPECT_EQ(picturetest::print_stream(picturetest::bytes_of(*s)), std::string(line) + "\n");
   }
+}
+
+// Window > Patterns shows the Patterns card; a click on its selector opens the grid of the
+// libraries' patterns.
+TEST_F(PortfolioLibraryProgram, ThePatternsCardShowsAndItsSelectorOpens) {
+  constexpr short kPatternsCard = 5, kCurrentPattern = 144;
+  RunCommand(program, "MenuWindow|ShowHide_Patterns");
+  palettes::score_card_object* card = palettes::find_score_card(kPatternsCard);
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(card->palette, nullptr);
+  palettes::palette_obj* control = palettes::get_qdraw_rect_object(kCurrentPattern);
+  ASSERT_NE(control, nullptr) << "the card holds the pattern selector";
+  const platform::Rect content = platform::contentRect(*card->palette->window);
+  const Rect& r = control->rect;
+  program.Click({content.x + (r.left + r.right) / 2, content.y + (r.top + r.bottom) / 2});
+  program.Settle();
+  CPatternSelector& selector = CPatternSelector::getInstance();
+  ASSERT_TRUE(selector.IsOpen());
+  ASSERT_EQ(selector.GetCellCount(), 1);
+  EXPECT_EQ(selector.GetKey(0), "Tile");
+  ASSERT_NE(glSelectorWindow, nullptr);
+  program.Screen();
+  referencescreens::ExpectLikeReference(card->palette->window->surface(), "patterns-card.png", 24);
+  referencescreens::ExpectLikeReference(glSelectorWindow->surface(), "patterns-card-selector-open.png", 24);
+  selector.CloseList();
+  RunCommand(program, "MenuWindow|ShowHide_Patterns");
 }
 
 }  // namespace
