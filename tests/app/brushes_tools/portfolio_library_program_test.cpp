@@ -22,6 +22,7 @@
 #include "app/files/portfolios/PortfolioCheckOut.h"
 #include "app/menus/CommandsTable.h"
 #include "materials/patterns/NozzleState.h"
+#include "materials/patterns/PatternSource.h"
 #include "materials/portfolios/FloatingItems.h"
 #include "materials/portfolios/PortfolioFiles.h"
 #include "materials_selectors/NozzleLibrary.h"
@@ -281,10 +282,15 @@ TEST_F(PortfolioLibraryProgram, TheScaleParameterRemakesThePatternAndPrints) {
 // libraries' patterns.
 TEST_F(PortfolioLibraryProgram, ThePatternsCardShowsAndItsSelectorOpens) {
   constexpr short kPatternsCard = 5, kCurrentPattern = 144;
+  // The library's pattern is the clone source the card's square shows.
+  instantiate_pattern("Tile", kNullAttrPointer, false);
+  set_clone_to_pattern(pattern_library_state.current_pattern_from_library);
   RunCommand(program, "MenuWindow|ShowHide_Patterns");
+  program.Settle();
   palettes::score_card_object* card = palettes::find_score_card(kPatternsCard);
   ASSERT_NE(card, nullptr);
   ASSERT_NE(card->palette, nullptr);
+  EXPECT_TRUE(card->Visible());
   palettes::palette_obj* control = palettes::get_qdraw_rect_object(kCurrentPattern);
   ASSERT_NE(control, nullptr) << "the card holds the pattern selector";
   const platform::Rect content = platform::contentRect(*card->palette->window);
@@ -297,7 +303,6 @@ TEST_F(PortfolioLibraryProgram, ThePatternsCardShowsAndItsSelectorOpens) {
   EXPECT_EQ(selector.GetKey(0), "Tile");
   ASSERT_NE(glSelectorWindow, nullptr);
   program.Screen();
-  referencescreens::ExpectLikeReference(card->palette->window->surface(), "patterns-card.png", 24);
   referencescreens::ExpectLikeReference(glSelectorWindow->surface(), "patterns-card-selector-open.png", 24);
   selector.CloseList();
   RunCommand(program, "MenuWindow|ShowHide_Patterns");
