@@ -161,10 +161,9 @@ short scaled_value(short value, std::int32_t scale) {
 
 }  // namespace
 
-layer* scaled_item_copy(layer* source, short height, short width, std::int32_t scale) {
-  if (!source || !source->color_db.valid()) return nullptr;
-  layer* made = make_picture_scrap(height, width, 0xFF000000);
-  if (!made) return nullptr;
+bool resample_picture(picture* source, picture* made) {
+  if (!source || !made || !source->color_db.valid() || !made->color_db.valid()) return false;
+  const short height = made->height, width = made->width;
   resize_vars in, out;
   static_cast<picture_database&>(in) = source->color_db;
   in.height = source->height;
@@ -178,7 +177,14 @@ layer* scaled_item_copy(layer* source, short height, short width, std::int32_t s
   out.top = made->content_top;
   const short done = resizepic(true, source->height, source->width, height, width, getscan, &in, putscan,
                                &out, false, kResizeColour, 0, 0);
-  if (done != kResizeDone) {
+  return done == kResizeDone;
+}
+
+layer* scaled_item_copy(layer* source, short height, short width, std::int32_t scale) {
+  if (!source || !source->color_db.valid()) return nullptr;
+  layer* made = make_picture_scrap(height, width, 0xFF000000);
+  if (!made) return nullptr;
+  if (!resample_picture(source, made)) {
     dispose_cruiser(made);
     return nullptr;
   }

@@ -12,6 +12,7 @@
 class PortfolioFolder;
 class cruiser;
 class layer;
+class picture;
 
 struct PortfolioFamily {
   const char* material;  // the row of the selectors' table
@@ -64,6 +65,9 @@ bool family_library_name_is_safe(const std::string& name);
 // One side scaled by a 16.16 factor, rounded half up, kept within 1 .. 8191.
 short scaled_side(int side, std::int32_t scale);
 constexpr int kMaxScaledSide = 8191;
+// The pixels of `source` resampled (bicubic) into `made`, whatever their sizes; false when the
+// resampling could not run.
+bool resample_picture(picture* source, picture* made);
 // A free-standing copy of `source` at `height` x `width` (resampled, bicubic) carrying its
 // attributes; the pattern offset and values are scaled by `scale` (16.16) with the same rounding.
 // Null when no picture could be made.

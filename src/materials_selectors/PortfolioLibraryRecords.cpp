@@ -1,6 +1,8 @@
 #include "materials_selectors/PortfolioLibraryRecords.h"
 
+#include "materials_selectors/LibraryItemBodies.h"
 #include "materials_selectors/PortfolioLibraries.h"
+#include "scripting/ScriptingState.h"
 #include "scripting/tokens/ChangedMask.h"
 #include "scripting/tokens/NamedTokens.h"
 #include "scripting/tokens/TokenStream.h"
@@ -27,7 +29,9 @@ void rec_pattern_change_direct(session_channel* channel, const std::string& libr
 }
 
 void rec_pattern_change(const std::string& library, const std::string& name) {
-  // A self-contained script carries the pattern's body before this token.
+  // A self-contained script carries the pattern's body before this token; an item that cannot
+  // be loaded is named alone.
+  if (scripting_state().script_fully_self_contained) rec_pattern_body(library, name);
   changed_mask() |= kPatternChangedBit;
   rec_pattern_change_direct(nullptr, library, name);
 }
@@ -37,7 +41,7 @@ void rec_nozzle_change_direct(session_channel* channel, const std::string& libra
 }
 
 void rec_nozzle_change(const std::string& library, const std::string& name) {
-  // A self-contained script carries the nozzle's body before this token.
+  if (scripting_state().script_fully_self_contained) rec_nozzle_body(library, name);
   rec_nozzle_change_direct(nullptr, library, name);
 }
 

@@ -43,6 +43,7 @@
 #include "materials/patterns/PatternTokens.h"
 #include "materials/papers/PaperTokens.h"
 #include "materials_selectors/LibraryItemBodies.h"
+#include "app/files/portfolios/PortfolioLibraryTokens.h"
 #include "app/dialogs/Progress.h"
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
@@ -360,6 +361,7 @@ std::span<const script_handler> program_script_handlers() {
     for (script_handler h : nozzle_script_handlers()) all.push_back(h);
     for (script_handler h : pattern_script_handlers()) all.push_back(h);
     for (script_handler h : library_item_body_script_handlers()) all.push_back(h);
+    for (script_handler h : portfolio_library_script_handlers()) all.push_back(h);
     for (script_handler h : gradient_command_script_handlers()) all.push_back(h);
     for (script_handler h : clone_script_handlers()) all.push_back(h);
     for (script_handler h : brush_control_script_handlers()) all.push_back(h);

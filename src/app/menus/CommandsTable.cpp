@@ -33,6 +33,8 @@
 #include "app/brushes/PaperCommands.h"
 #include "app/brushes/PortfolioLibraryCommands.h"
 #include "app/colour/PatternCommands.h"
+#include "app/brushes/PortfolioLibraryCommands.h"
+#include "app/files/portfolios/PortfolioCheckOut.h"
 #include "app/brushes/PluginCommands.h"
 #include "app/brushes/clone/SourceImageCommands.h"
 #include "app/strokes/SavedStrokeMenu.h"

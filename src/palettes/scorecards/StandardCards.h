@@ -85,6 +85,44 @@ inline constexpr StandardCheck kPapersCardChecks[] = {
      {110, 100, 128, 192},
      "Grain that follows the stroke's direction"},
 };
+// Patterns: the selector of the pattern libraries' patterns, the square that shows the clone source
+// tiled (a drag moves its origin), the pattern's scale and offset, and how it tiles.
+inline constexpr StandardRect kPatternsCardRects[] = {
+    {"Current Pattern", {6, 8, 36, 58}, "Choose a pattern"},
+};
+inline constexpr StandardPicture kPatternsCardPictures[] = {
+    {"Pattern Preview",
+     "Adjust Pattern Origin",
+     "Current Pattern",
+     {5, 66, 69, 192},
+     "Drag to move over the pattern"},
+};
+inline constexpr StandardSlider kPatternsCardSliders[] = {
+    {"Scale",
+     {76, 8, 92, 192},
+     1 << 14,
+     4 << 16,
+     1 << 10,
+     "Set Pattern Scale",
+     3,
+     "The pattern's scale",
+     "Pattern Scale"},
+    {"Offset",
+     {98, 8, 114, 192},
+     0,
+     1 << 16,
+     1 << 10,
+     "Set Pattern Offset",
+     3,
+     "How far rows or columns shift",
+     "Pattern Offset"},
+};
+inline constexpr StandardRadio kPatternTypes[] = {
+    {"Rectangular", {120, 8, 138, 70}, "The tiles line up"},
+    {"Rows", {120, 72, 138, 130}, "Each row of tiles shifts by the offset"},
+    {"Columns", {120, 132, 138, 192}, "Each column of tiles shifts by the offset"},
+};
+inline constexpr StandardRadioGroup kPatternTypeGroup{"Pattern Type", "Set Pattern Type", "", kPatternTypes};
 // Gradients: the selector of the library's gradients, the square that shows the gradient at its
 // angle (held down, a spiral turns), the bar of its colours, and its type and order.
 inline constexpr StandardRect kGradientsCardRects[] = {
@@ -359,6 +397,18 @@ inline constexpr StandardCard kStandardCards[] = {
      kSelectionPortfolioLists,
      kSelectionPortfolioRects},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
+    {5,
+     "Patterns",
+     144,
+     kPatternsCardSliders,
+     {},
+     kPatternsCardRects,
+     kPatternsCardPictures,
+     {},
+     {},
+     {},
+     {},
+     &kPatternTypeGroup},
     {4,
      "Gradients",
      150,

@@ -402,6 +402,11 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDSelectionThumbMode"});
   // Open Library of the image portfolio.
   handlers.insert("CMDOpenImagesLib");
+  // Window ▸ Patterns, the pattern and nozzle libraries' commands.
+  handlers.insert({"CMDTogglePatterns", "CMDLaunchPatternPal", "CMDOpenPatternLibrary",
+                   "CMDOpenDefaultPatternLibrary", "CMDOpenNozzleLibrary", "CMDOpenDefaultNozzleLibrary",
+                   "CMDCheckOutPattern", "CMDCheckOutNozzle", "CMDAddImageToLibrary", "CMDAddNozzleToLibrary",
+                   "CMDSetNozzleScale"});
   // The Layers menu's Convert to Default Layer and Convert Text to Shapes.
   handlers.insert({"CMDConvertToDefaultLayer", "CMDConvertTextToShapes"});
   // Movie ▸ Go To Frame….
@@ -440,7 +445,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 465u);
+  EXPECT_EQ(available, 476u);
   struct Case {
     const char* key;
     bool handler;

@@ -25,8 +25,9 @@ TEST(CommandRowsProgram, RowsFollowTheirRuleOnlyWhenTheirHandlerIsBound) {
       {"MenuFocus|Super_Soften", true},
       {"MenuOther|Clone_Forwarding", true},
       {"MenuFile|Place", true},
-      // Adding to the nozzle library has no handler yet, though the same rule allows it.
-      {"MenuOther|Add_Nozzle_To_Library", false},
+      {"MenuOther|Add_Nozzle_To_Library", true},
+      // Float Copy has no handler yet, though the same rule allows it.
+      {"MenuOther|Float_Copy", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
