@@ -8,6 +8,7 @@
 
 #include "ScopedRestore.h"
 #include "TestPaths.h"
+#include "base/Clock.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/events/ViewDispatch.h"
 #include "platform/windows/Frame.h"
@@ -172,6 +173,8 @@ TEST_F(WebPaneTest, APaneFloatsOverItsHostShowingItsPageAndReportsLoads) {
   release.where = {platform::contentRect(Web()).x + 5, platform::contentRect(Web()).y + 25};
   release.window = Web().id();
   platform::dispatchMouseUp(Web(), release);
+  EXPECT_TRUE(handled().empty()) << "the link acts once the click is over";
+  backend.timers().fireDue(platform::clock().ticks());  // the main loop's next pass
   ASSERT_EQ(handled().size(), 1u);
   EXPECT_EQ(handled()[0], "first tessary://pane-test/clicked");
   pane->Destroy();

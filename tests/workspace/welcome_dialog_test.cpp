@@ -181,6 +181,7 @@ TEST_F(WelcomeTest, ClosingWaysActOnlyOnceTheWindowIsGone) {
     do_welcome_screen(CWelcomeDialog::kWelcomePage, true);
     ASSERT_NE(welcome_dialog(), nullptr);
     c.close(*this);
+    backend.timers().fireDue(platform::clock().ticks());  // a link acts on the loop's next pass
     if (!c.log.empty()) {
       EXPECT_EQ(welcome_dialog(), nullptr);
     }

@@ -118,6 +118,7 @@ class ProgramOnDisplay : public ::testing::Test {
     ASSERT_GT(program.pid, 0);
     ASSERT_TRUE(FindWindow()) << "no window of the program came up";
     ASSERT_TRUE(Xdotool(OffThePage()));
+    PutTheWelcomeAway(screenWidth, screenHeight);
     PutTheCardsAway(screenWidth, screenHeight, firstRun);
     PutTheWheelAway(screenWidth, screenHeight);
   }
@@ -162,6 +163,26 @@ class ProgramOnDisplay : public ::testing::Test {
       if (gone == 5) break;
     }
     ASSERT_FALSE(CardPaletteAt(away, left)) << "the palette of cards went away";
+  }
+  // The welcome window shows at every launch while its preference is on, over the whole 480 × 360
+  // screen: a user closes it by its "Close this window" link (at (415, 276)), below the recent
+  // sketchbooks. Its right pane's cream background at (260, 228) tells that it is there.
+  void PutTheWelcomeAway(int screenWidth, int screenHeight) {
+    constexpr int kPaneX = 260, kPaneY = 228;
+    constexpr std::uint32_t kPaneCream = 0xFFFBF8F1u;
+    const platform::Surface settled = Still(screenWidth);
+    if (settled.empty() || settled.pixel(kPaneX, kPaneY) != kPaneCream) return;
+    ASSERT_EQ(screenWidth * 1000 + screenHeight, 480'360) << "the welcome's link is known on 480 × 360 only";
+    platform::Surface away;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ASSERT_TRUE(Xdotool(MoveTo(415, 276) + "sleep 0.3 click 1 " + OffThePage()));
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs / 3);
+      away = GrabUntil([&](const platform::Surface& now) {
+        return now.pixel(kPaneX, kPaneY) != kPaneCream || std::chrono::steady_clock::now() > deadline;
+      });
+      if (away.pixel(kPaneX, kPaneY) != kPaneCream) break;
+    }
+    ASSERT_NE(away.pixel(kPaneX, kPaneY), kPaneCream) << "the welcome window went away";
   }
   // The colour wheel shows over the page on a first run; a user puts it away by its close box, so
   // that the screens the tests compare show the page alone. A later run in the same home keeps

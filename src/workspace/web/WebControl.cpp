@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "base/Clock.h"
+#include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
 #include "workspace/web/Honeyglaze.h"
 #include "workspace/web/WebWindowServices.h"
+#include "workspace/WorkspaceHost.h"
 
 namespace {
 
@@ -58,9 +62,27 @@ CWebControl::CWebControl(platform::Window* host, HgRect bounds, bool scrolling, 
 
 CWebControl::~CWebControl() { Destroy(); }
 
+namespace {
+
+// A link's action may close the window whose click sent it (Close, New, Open) while the page
+// engine is still handling that click: what the bundle reports runs on the next pass of the main
+// loop, once the click is over.
+void TessaryCallbackAfterTheClick(const char* url) {
+  auto backendOf = workspace_host_hooks().backend;
+  platform::Backend* backend = backendOf ? backendOf() : nullptr;
+  if (!backend || !url) {
+    TessaryCallback(url);
+    return;
+  }
+  backend->timers().add(platform::clock().ticks(),
+                        [link = std::string(url)] { TessaryCallback(link.c_str()); });
+}
+
+}  // namespace
+
 bool CWebControl::Initialize() {
   Honeyglaze* bundle = Honeyglaze::GetInstance();
-  bundle->SetupTessaryURLCallback(TessaryCallback);
+  bundle->SetupTessaryURLCallback(TessaryCallbackAfterTheClick);
   if (m_webWindow || !m_hostWindow) return true;
   const platform::Rect content = platform::contentRect(*m_hostWindow);
   if (auto open = bundle->OpenWebWindow()) {
