@@ -176,15 +176,7 @@ void set_nozzle_by_index(int index) {
   set_nozzle(pointer);
 }
 
-void update_nozzle_selector() {
-  CNozzleSelector& selector = CNozzleSelector::getInstance();
-  attr_pointer kept;
-  const bool had = selector.GetSelectedAttrPtr(kept);
-  selector.ResetData();
-  selector.ApplyFilter();
-  if (had) selector.SelectByAttrPtr(kept);
-  selector.OnSelectionChanged();
-}
+void update_nozzle_selector() { CNozzleSelector::getInstance().ReloadKeepingChoice(); }
 
 void change_nozzle_lib() {
   update_nozzle_selector();
@@ -192,12 +184,7 @@ void change_nozzle_lib() {
   if (!s.recovering_nozzle) rec_nozzle_change(s.nozzle_library_file_name, s.cur_nozzle_name);
 }
 
-void goto_nozzle_by_key(const std::string& name) {
-  if (name.empty()) return;
-  CNozzleSelector& selector = CNozzleSelector::getInstance();
-  if (!selector.SelectByKey(name)) return;
-  selector.OnSelectionChanged();
-}
+void goto_nozzle_by_key(const std::string& name) { CNozzleSelector::getInstance().ChooseByKey(name); }
 
 void set_nozzle_scale(std::int32_t scale) {
   state().nozzle_scale = scale;

@@ -147,15 +147,7 @@ void set_pattern_by_index(int index) {
   set_pattern(pointer);
 }
 
-void update_pattern_selector() {
-  CPatternSelector& selector = CPatternSelector::getInstance();
-  attr_pointer kept;
-  const bool had = selector.GetSelectedAttrPtr(kept);
-  selector.ResetData();
-  selector.ApplyFilter();
-  if (had) selector.SelectByAttrPtr(kept);
-  selector.OnSelectionChanged();
-}
+void update_pattern_selector() { CPatternSelector::getInstance().ReloadKeepingChoice(); }
 
 void change_pattern_lib() {
   update_pattern_selector();
@@ -163,12 +155,7 @@ void change_pattern_lib() {
   if (!s.recovering_pattern) rec_pattern_change(s.pattern_library_file_name, s.cur_pattern_name);
 }
 
-void goto_pattern_by_key(const std::string& name) {
-  if (name.empty()) return;
-  CPatternSelector& selector = CPatternSelector::getInstance();
-  if (!selector.SelectByKey(name)) return;
-  selector.OnSelectionChanged();
-}
+void goto_pattern_by_key(const std::string& name) { CPatternSelector::getInstance().ChooseByKey(name); }
 
 void set_pattern_scale(std::int32_t scale) {
   state().pattern_scale = scale;

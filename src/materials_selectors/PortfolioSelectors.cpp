@@ -191,3 +191,17 @@ std::unique_ptr<Vonti::Tessary::Commands::CCommand> CNozzleSelector::GetCommand(
 }
 
 bool nozzle_selector_made() { return nozzle_display() != nullptr; }
+
+void CPortfolioSelector::ReloadKeepingChoice() {
+  attr_pointer kept;
+  const bool had = GetSelectedAttrPtr(kept);
+  ResetData();
+  ApplyFilter();
+  if (had) SelectByAttrPtr(kept);
+  OnSelectionChanged();
+}
+
+void CPortfolioSelector::ChooseByKey(const std::string& name) {
+  if (name.empty() || !SelectByKey(name)) return;
+  OnSelectionChanged();
+}

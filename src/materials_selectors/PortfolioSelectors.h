@@ -35,6 +35,11 @@ class CPortfolioSelector : public CMaterialSelector {
   bool SelectByAttrPtr(attr_pointer pointer);
   // The cell's library, or null.
   portfolio_port* PortOf(int index) const;
+  // The cells read again from the libraries, the chosen item kept where it still is, and the
+  // choice told to the family.
+  void ReloadKeepingChoice();
+  // Chooses the item of that name and tells the family; nothing when no item has it.
+  void ChooseByKey(const std::string& name);
 
   static constexpr short kCellSide = 30;
   // The 30 x 30 pic buffer of a 32 x 32 thumbnail (rows and columns 1 to 30); empty for a
