@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "MenuChoose.h"
 #include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
@@ -32,16 +33,6 @@ std::vector<uint32_t> Pixels(canvas* doc) {
   for (short y = 0; y < doc->height; y += 3)
     for (short x = 0; x < doc->width; x += 3) out.push_back(doc->color_db->GetPixel(y, x) & 0xFFFFFF);
   return out;
-}
-
-bool Choose(Program& program, platform::Menu& menu, const char* key) {
-  UpdateMenuItems(menu);
-  const short item = ItemOf(menu, key);
-  EXPECT_NE(item, 0) << key;
-  if (!item || !menu.isItemEnabled(item)) return false;
-  do_menu(long(menu.id()) << 16 | item, 0, nullptr);
-  program.Settle();
-  return true;
 }
 
 TEST(BlobsProgram, TheDialogDropsStonesInOneUndoStepAndLastEffectRepeatsThem) {

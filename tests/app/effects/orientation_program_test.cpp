@@ -13,6 +13,7 @@
 
 #include "BandedLayers.h"
 #include "InProcessProgram.h"
+#include "MenuChoose.h"
 #include "ReferenceScreens.h"
 #include "MenuBarPointing.h"
 #include "app/menus/CommandBarMenus.h"
@@ -35,18 +36,6 @@ using namespace inprocess;
 
 constexpr int kTolerance = 8;
 constexpr Rect kLayer{40, 60, 100, 160};  // top, left, bottom, right
-
-// Chooses the item of `key` in `menu` as the menu bar does, after bringing the menu up to date;
-// false when the item is grey.
-bool Choose(Program& program, platform::Menu& menu, const char* key) {
-  UpdateMenuItems(menu);
-  const short item = menubar::ItemOf(menu, key);
-  EXPECT_NE(item, 0) << key;
-  if (!item || !menu.isItemEnabled(item)) return false;
-  do_menu(long(menu.id()) << 16 | item, 0, nullptr);
-  program.Settle();
-  return true;
-}
 
 // A banded layer over kLayer, selected and current.
 layer* AddLayer(canvas* doc) {

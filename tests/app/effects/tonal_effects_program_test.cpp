@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "MenuChoose.h"
 #include "MenuBarPointing.h"
 #include "ScopedRestore.h"
 #include "app/menus/CommandBarMenus.h"
@@ -32,18 +33,6 @@ std::vector<uint32_t> Pixels(canvas* doc) {
   for (short y = 0; y < kHeight; ++y)
     for (short x = 0; x < kWidth; ++x) out.push_back(doc->color_db->GetPixel(y, x) & 0xFFFFFF);
   return out;
-}
-
-// Chooses the item of `key` in `menu` as the menu bar does, after bringing the menu up to date;
-// false when the item is grey.
-bool Choose(Program& program, platform::Menu& menu, const char* key) {
-  UpdateMenuItems(menu);
-  const short item = ItemOf(menu, key);
-  EXPECT_NE(item, 0) << key;
-  if (!item || !menu.isItemEnabled(item)) return false;
-  do_menu(long(menu.id()) << 16 | item, 0, nullptr);
-  program.Settle();
-  return true;
 }
 
 TEST(TonalEffectsProgram, NegativeEqualizeAndFadeFromTheirMenus) {
