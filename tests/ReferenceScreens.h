@@ -43,10 +43,9 @@ inline void ExpectNearReference(const platform::Surface& screen, const std::stri
     ASSERT_TRUE(platform::writePng(screen, reference, error)) << error;
     GTEST_SKIP() << "reference written anew: " << reference;
   }
-  // A comparison that differs within what is allowed still leaves its pictures: under the
-  // scratch root, never in the working folder.
-  const platform::ImageCompareResult r = platform::compareWithReference(
-      screen, reference, {tolerance, (ScratchRoot() / "jot-image-diffs").string()});
+  // A comparison that differs within what is allowed still leaves its pictures (in the
+  // temporary folder).
+  const platform::ImageCompareResult r = platform::compareWithReference(screen, reference, {tolerance, ""});
   EXPECT_TRUE(r.same || r.differingPixels <= allowed) << name << ": " << r.message;
 }
 

@@ -9,7 +9,6 @@
 
 #include "PaletteDrawingFixture.h"
 #include "ScopedRestore.h"
-#include "ScratchRoot.h"
 #include "TestPaths.h"
 #include "base/Clock.h"
 #include "palettes/sliders/LegacySlider.h"
@@ -286,9 +285,7 @@ TEST_F(SliderPointer, EnabledAndDisabledSlidersDrawAsTheirReferences) {
     ASSERT_TRUE(platform::writePng(shot, reference, error)) << error;
     GTEST_SKIP() << "reference written anew: " << reference;
   }
-  platform::ImageCompareOptions options;
-  options.outputDir = (ScratchRoot() / "jot-image-diffs").string();
-  const platform::ImageCompareResult r = platform::compareWithReference(shot, reference, options);
+  const platform::ImageCompareResult r = platform::compareWithReference(shot, reference);
   EXPECT_TRUE(r.same) << r.message;
 }
 

@@ -12,7 +12,6 @@
 
 #include "PaletteDrawingFixture.h"
 #include "ScopedRestore.h"
-#include "ScratchRoot.h"
 #include "TestPaths.h"
 #include "app/commands/CommandsNames.h"
 #include "app/dialogs/NumericFields.h"
@@ -329,7 +328,6 @@ TEST_F(SliderControl, EnabledAndDisabledControlsDrawAsTheirReferences) {
   }
   platform::ImageCompareOptions options;
   options.tolerance = 24;  // anti-aliased text
-  options.outputDir = (ScratchRoot() / "jot-image-diffs").string();
   const platform::ImageCompareResult r =
       platform::compareWithReference(p->window->surface(), reference, options);
   EXPECT_TRUE(r.same) << r.message;

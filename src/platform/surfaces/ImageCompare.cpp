@@ -89,9 +89,11 @@ ImageCompareResult compareWithReference(const Surface& actual, const std::string
   }
 
   namespace fs = std::filesystem;
-  const fs::path dir =
-      options.outputDir.empty() ? fs::current_path() / "image-diffs" : fs::path(options.outputDir);
   std::error_code ec;
+  const char* tmp = std::getenv("TMPDIR");
+  const fs::path temporary = tmp && *tmp && fs::is_directory(tmp, ec) ? fs::path(tmp) : fs::path("/tmp");
+  const fs::path dir =
+      options.outputDir.empty() ? temporary / "jot-image-diffs" : fs::path(options.outputDir);
   fs::create_directories(dir, ec);
   const std::string stem = fs::path(referencePng).stem().string();
   // Writes one image of the failure; returns its path, or empty when it could not be written.

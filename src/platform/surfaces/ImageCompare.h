@@ -22,8 +22,8 @@ struct ToleranceArea {
 struct ImageCompareOptions {
   // Largest difference allowed in any channel of a pixel (premultiplied values).
   int tolerance = 0;
-  // Where the images of a failed comparison go; empty: "image-diffs" in the
-  // working directory (the tests' build folder).
+  // Where the images of a failed comparison go; empty: "jot-image-diffs" in the
+  // temporary folder ($TMPDIR, else /tmp), never the working folder, which may be a checkout.
   std::string outputDir;
   // Areas with tolerances of their own; where they overlap, the later one counts.
   std::vector<ToleranceArea> areas = {};
