@@ -36,6 +36,9 @@ constexpr std::uint32_t kPayloadLimit = std::uint32_t(kGradientBodyLimit) + 1024
 // The bit of the application's changed mask that says the gradient changed.
 constexpr std::uint32_t kGradientChangedBit = 1u << 8;
 
+constexpr LibraryChangeToken kGradientChange{"gradation", kTokenGradation, Common2Mac_ramp_library,
+                                             kPayloadLimit, kAlertGradientNoMemory};
+
 void put_change(session_channel* channel, const std::string& library, const std::string& name) {
   put_names_token(channel, kTokenGradation, {library, name});
 }
@@ -139,28 +142,14 @@ bool proc_gradation_change(short mode, session_channel* channel, token_header* h
       register_keyword("gradation", proc_gradation_change);
       register_token(kTokenGradation, proc_gradation_change, kRequirementsChange);
       return true;
-    case kHandlerParseText: {
-      std::string library, name;
-      if (!read_quoted_name(text, library) || !read_quoted_name(text, name) || !assure_eol(text))
-        return false;
-      Common2Mac_ramp_library(library);
-      put_change(channel, library, name);
-      return true;
-    }
+    case kHandlerParseText:
+      return parse_library_change(kGradientChange, channel, text);
     case kHandlerPrintText:
     case kHandlerPlayBack: {
-      std::vector<std::uint8_t> payload;
-      if (!read_library_token_body(channel, header, kPayloadLimit, kAlertGradientNoMemory, payload))
-        return false;
       std::string names[2];
-      std::size_t at = 0;
-      if (!take_padded_names(payload, at, names)) return false;
-      if (mode == kHandlerPrintText) {
-        const std::string line = "gradation \"" + names[0] + "\" \"" + names[1] + "\"\n";
-        script_output(line.c_str());
-        return true;
-      }
-      return play_change(names[0], names[1], text);
+      if (!read_library_change(kGradientChange, mode == kHandlerPrintText, channel, header, names))
+        return false;
+      return mode == kHandlerPrintText || play_change(names[0], names[1], text);
     }
     case kHandlerEditorElement:
       return list_names(channel, header, get_session_offset(channel));

@@ -103,6 +103,9 @@ bool proc_grain_position_change(short mode, session_channel* channel, token_head
 
 namespace {
 
+constexpr LibraryChangeToken kPaperChange{"texture", kTokenPaperChange, Common2Mac_grain_library,
+                                          kPayloadLimit, kAlertNoMemory};
+
 void put_change(session_channel* channel, const std::string& library, const std::string& paper) {
   put_names_token(channel, kTokenPaperChange, {library, paper});
 }
@@ -141,26 +144,13 @@ bool proc_paper_change(short mode, session_channel* channel, token_header* heade
       register_keyword("texture", proc_paper_change);
       register_token(kTokenPaperChange, proc_paper_change, kRequirementsChange);
       return true;
-    case kHandlerParseText: {
-      std::string library, paper;
-      if (!read_quoted_name(text, library) || !read_quoted_name(text, paper) || !assure_eol(text))
-        return false;
-      Common2Mac_grain_library(library);
-      put_change(channel, library, paper);
-      return true;
-    }
+    case kHandlerParseText:
+      return parse_library_change(kPaperChange, channel, text);
     case kHandlerPrintText:
     case kHandlerPlayBack: {
-      std::vector<std::uint8_t> payload;
-      if (!read_library_token_body(channel, header, kPayloadLimit, kAlertNoMemory, payload)) return false;
       std::string names[2];
-      std::size_t at = 0;
-      if (!take_padded_names(payload, at, names)) return false;
-      if (mode == kHandlerPrintText) {
-        const std::string line = "texture \"" + names[0] + "\" \"" + names[1] + "\"\n";
-        script_output(line.c_str());
-        return true;
-      }
+      if (!read_library_change(kPaperChange, mode == kHandlerPrintText, channel, header, names)) return false;
+      if (mode == kHandlerPrintText) return true;
       if (pre_ver7_script_playing(text)) return stop_library_playback();
       const std::string folder = std::filesystem::path(paper_library.path).parent_path().string();
       std::string paper = names[1];

@@ -4,7 +4,9 @@
 #include "scripting/Playback.h"
 #include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/sessions/Sessions.h"
+#include "scripting/text/ScriptText.h"
 #include "scripting/tokens/DataBlocks.h"
+#include "scripting/tokens/NamedTokens.h"
 #include "scripting/tokens/TokenStream.h"
 
 bool read_library_token_body(session_channel* channel, const token_header* header, std::uint32_t limit,
@@ -28,4 +30,27 @@ bool list_library_token_name(session_channel* channel, short label, std::int32_t
   if (at + stored > end) return false;
   add_sl_pascal_string(label, at, short(stored));
   return session_get_bytes(channel, nullptr, stored - 1, kValueBytes) == kReadOk;
+}
+
+bool parse_library_change(const LibraryChangeToken& t, session_channel* channel, char** text) {
+  std::string library, item;
+  if (!read_quoted_name(text, library) || !read_quoted_name(text, item) || !assure_eol(text)) return false;
+  if (t.library_to_stored) t.library_to_stored(library);
+  put_names_token(channel, t.token, {library, item});
+  return true;
+}
+
+bool read_library_change(const LibraryChangeToken& t, bool printing, session_channel* channel,
+                         const token_header* header, std::string (&names)[2]) {
+  std::vector<std::uint8_t> payload;
+  if (!read_library_token_body(channel, header, t.limit, t.no_memory_alert, payload)) return false;
+  std::size_t at = 0;
+  if (!take_padded_names(payload, at, names)) return false;
+  if (printing) {
+    const std::string line = std::string(t.keyword) + " \"" + names[0] + "\" \"" + names[1] + "\"\n";
+    script_output(line.c_str());
+    names[0].clear();
+    names[1].clear();
+  }
+  return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct session_channel;
@@ -15,6 +16,22 @@ bool read_library_token_body(session_channel* channel, const token_header* heade
 // The script editor's row of one padded name read at the channel's place, labelled `label`;
 // false when the name reaches past `end` or cannot be read.
 bool list_library_token_name(session_channel* channel, short label, std::int32_t end);
+
+// What the tokens that choose a library item ("library" "item") differ by: the keyword and
+// token, how a library's name takes its stored form, and the body's size limit and alert.
+struct LibraryChangeToken {
+  const char* keyword;
+  std::uint16_t token;
+  void (*library_to_stored)(std::string& library);
+  std::uint32_t limit;
+  short no_memory_alert;
+};
+// The text form: two quoted names, the library's in its stored form, written as the token.
+bool parse_library_change(const LibraryChangeToken& t, session_channel* channel, char** text);
+// The two names of a token being printed or played back; printing writes its line and leaves
+// `names` empty. False when the token cannot be read.
+bool read_library_change(const LibraryChangeToken& t, bool printing, session_channel* channel,
+                         const token_header* header, std::string (&names)[2]);
 
 // Ends the script being played (a library item it needs cannot be had); always false.
 bool stop_library_playback();

@@ -37,6 +37,8 @@ constexpr unsigned long kWeaveItemCode = 0x57454156;  // 'WEAV'
 constexpr short kAlertScriptWeaveLibraryNotOpened = 342;
 // A body token carries its two names besides the stored weave.
 constexpr std::uint32_t kBodyPayloadLimit = std::uint32_t(kPackedWeavingSize) + 1024;
+constexpr LibraryChangeToken kWeaveChange{"weaving", kTokenWeaving, weave_common_to_mac, kBodyPayloadLimit,
+                                          kAlertWeaveNoMemory};
 // Four texts of at most 1024 bytes each with their lengths, and the tie-up.
 constexpr std::uint32_t kDraftPayloadLimit = 4 * (2 + kWeaveTextSize) + kWeaveTieupSize * kWeaveTieupSize;
 constexpr int kTieupTextRows = 8;
@@ -376,27 +378,13 @@ bool proc_weaving_change(short mode, session_channel* channel, token_header* hea
     case kHandlerRegister:
       register_token_row(kTokenWeaving, proc_weaving_change);
       return true;
-    case kHandlerParseText: {
-      std::string library, name;
-      if (!read_quoted_name(text, library) || !read_quoted_name(text, name) || !assure_eol(text))
-        return false;
-      weave_common_to_mac(library);
-      put_names_token(channel, kTokenWeaving, {library, name});
-      return true;
-    }
+    case kHandlerParseText:
+      return parse_library_change(kWeaveChange, channel, text);
     case kHandlerPrintText:
     case kHandlerPlayBack: {
-      std::vector<std::uint8_t> payload;
-      if (!read_library_token_body(channel, header, kBodyPayloadLimit, kAlertWeaveNoMemory, payload))
-        return false;
       std::string names[2];
-      std::size_t at = 0;
-      if (!take_padded_names(payload, at, names)) return false;
-      if (mode == kHandlerPrintText) {
-        script_output(("weaving \"" + names[0] + "\" \"" + names[1] + "\"\n").c_str());
-        return true;
-      }
-      return PlayChange(names[0], names[1], text);
+      if (!read_library_change(kWeaveChange, mode == kHandlerPrintText, channel, header, names)) return false;
+      return mode == kHandlerPrintText || PlayChange(names[0], names[1], text);
     }
     case kHandlerEditorElement:
       return ListNames(channel, header, get_session_offset(channel));

@@ -38,8 +38,7 @@ constexpr long kScaleMin = 16384, kScaleMax = 4 * 65536;
 
 // What the two families' change tokens differ by.
 struct ChangeToken {
-  const char* keyword;
-  short number;
+  LibraryChangeToken text;  // keyword, number, stored library names, body limit
   short lostKind;
   const PortfolioFamily& (*family)();
   bool (*assure)(bool checkOnly, const std::string& library, const std::string& name, const item_body& body,
@@ -83,10 +82,21 @@ void choose_nozzle(const std::string& name, bool, const playback_state* playing)
   s.recovering_nozzle = false;
 }
 
-const ChangeToken kPatternChange{"pattern_change", kTokenPatternChange, kLibraryKindPatterns,
-                                 pattern_family,   assure_pattern,      choose_pattern};
-const ChangeToken kNozzleChange{"nozzle_change", kTokenNozzleChange, kLibraryKindNozzles,
-                                nozzle_family,   assure_nozzle,      choose_nozzle};
+const ChangeToken kPatternChange{
+    {"pattern_change", kTokenPatternChange,
+     [](std::string& name) { family_common_to_platform(pattern_family(), name); }, kPayloadLimit,
+     kAlertNoMemory},
+    kLibraryKindPatterns,
+    pattern_family,
+    assure_pattern,
+    choose_pattern};
+const ChangeToken kNozzleChange{{"nozzle_change", kTokenNozzleChange,
+                                 [](std::string& name) { family_common_to_platform(nozzle_family(), name); },
+                                 kPayloadLimit, kAlertNoMemory},
+                                kLibraryKindNozzles,
+                                nozzle_family,
+                                assure_nozzle,
+                                choose_nozzle};
 
 // The library named by a script becomes the family's user library (it lies in the user's folder).
 bool open_named_library(const PortfolioFamily& family, const std::string& common) {
@@ -115,7 +125,7 @@ bool play_change(const ChangeToken& t, const std::string (&names)[2], char** tex
   family_platform_to_common(family, common);
   if (common != *family.fileName) {
     if (!open_named_library(family, common)) return stop_library_playback();
-    if (t.number == kTokenPatternChange) {
+    if (t.text.token == kTokenPatternChange) {
       pattern_library_state.recovering_pattern = true;
       change_pattern_lib();
       pattern_library_state.recovering_pattern = false;
@@ -127,7 +137,7 @@ bool play_change(const ChangeToken& t, const std::string (&names)[2], char** tex
   }
   const playback_state* playing = playing_of(text);
   t.choose(name, movie_clone_playback(playing), playing);
-  if (t.number == kTokenPatternChange) rec_pattern_change(*family.fileName, name);
+  if (t.text.token == kTokenPatternChange) rec_pattern_change(*family.fileName, name);
   else rec_nozzle_change(*family.fileName, name);
   return true;
 }
@@ -136,29 +146,15 @@ bool handle_change(const ChangeToken& t, script_handler self, short mode, sessio
                    token_header* header, char** text) {
   switch (mode) {
     case kHandlerRegister:
-      register_token_row(t.number, self);
+      register_token_row(t.text.token, self);
       return true;
-    case kHandlerParseText: {
-      std::string library, name;
-      if (!read_quoted_name(text, library) || !read_quoted_name(text, name) || !assure_eol(text))
-        return false;
-      family_common_to_platform(t.family(), library);
-      put_names_token(channel, std::uint16_t(t.number), {library, name});
-      return true;
-    }
+    case kHandlerParseText:
+      return parse_library_change(t.text, channel, text);
     case kHandlerPrintText:
     case kHandlerPlayBack: {
-      std::vector<std::uint8_t> payload;
-      if (!read_library_token_body(channel, header, kPayloadLimit, kAlertNoMemory, payload)) return false;
       std::string names[2];
-      std::size_t at = 0;
-      if (!take_padded_names(payload, at, names)) return false;
-      if (mode == kHandlerPrintText) {
-        const std::string line = std::string(t.keyword) + " \"" + names[0] + "\" \"" + names[1] + "\"\n";
-        script_output(line.c_str());
-        return true;
-      }
-      return play_change(t, names, text);
+      if (!read_library_change(t.text, mode == kHandlerPrintText, channel, header, names)) return false;
+      return mode == kHandlerPrintText || play_change(t, names, text);
     }
     case kHandlerEditorElement: {
       if (!header || header->length < kTokenHeaderSize + 2) return false;
