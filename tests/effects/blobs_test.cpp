@@ -10,7 +10,9 @@
 
 #include "ScopedRestore.h"
 #include "raster/BrushState.h"
+#include "ListedRows.h"
 #include "effect_document.h"
+#include "effects/core/EffectsHooks.h"
 #include "effects/esoterica/Blobs.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptRegistry.h"
@@ -108,6 +110,37 @@ TEST_F(BlobsTest, AFillWithoutItsPictureBecomesTheColourForLaterRunsToo) {
   }
 }
 
+// The clone source shrunk into one stone: its top half red and its bottom half blue land in the
+// stone's top and bottom.
+TEST_F(BlobsTest, APictureFillMapsTheWholeSourceOntoTheStone) {
+  picture* source = make_picture(20, 30, TKVStringUTF8(), 0x00FF0000, false);
+  ASSERT_NE(source, nullptr);
+  for (int y = 10; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) {
+      const uint32_t blue = 0x000000FF;
+      source->color_db->pb_put(y, x, 1, &blue);
+    }
+  static picture* given = nullptr;
+  given = source;
+  ScopedRestore<EffectsHooks> hooks{effects_hooks()};
+  effects_hooks().clone_source_picture = [] { return given; };
+  Paint();
+  Settings(1, 36, 36, 1, kBlobFillCloneSource, 31);
+  do_blobs(nullptr);
+  EXPECT_EQ(blob_settings().fill, kBlobFillCloneSource);
+  // The stone's column through its centre: red above the middle, blue below.
+  int reds = 0, blues = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const uint32_t c = At(x, y) & 0xFFFFFF;
+      reds += c == 0xFF0000;
+      blues += c == 0x0000FF;
+    }
+  EXPECT_GT(reds, 50);
+  EXPECT_GT(blues, 50);
+  delete source;
+}
+
 TEST_F(BlobsTest, AStoppedRunLeavesTheDocumentTheUndoListAndTheScriptAsTheyWere) {
   Paint();
   const std::vector<uint32_t> before = All();
@@ -185,6 +218,25 @@ TEST_F(BlobsTest, TheTokenReadsItsThreeLengthsAndRecordsTheWholeForm) {
   ASSERT_EQ(recorded.size(), 26u);
   EXPECT_NE(blob_settings().seed, 0);
   EXPECT_EQ(blob_settings().fill, kBlobFillColour) << "no clipboard image: the colour";
+
+  // Opened in the script list: the count, the two sizes, the sub-samples, then the fill and
+  // the seed only where the token has them (labels read as their list and number here).
+  struct Listing {
+    const Bytes& token;
+    std::vector<std::uint16_t> kinds;
+  } const listings[] = {
+      {oldest, {kSlShort, kSlFloat, kSlFloat, kSlShort}},
+      {recorded, {kSlShort, kSlFloat, kSlFloat, kSlShort, kSlPopup, kSlLong}},
+  };
+  for (const Listing& l : listings) {
+    bool readAll = false;
+    const std::vector<ListedRow> rows = RowsOf(proc_blobs, l.token, &readAll);
+    EXPECT_TRUE(readAll);
+    ASSERT_EQ(rows.size(), l.kinds.size());
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].kind, l.kinds[i]) << i;
+    EXPECT_EQ(rows[0].label, "~24_8~");
+    EXPECT_EQ(rows[3].offset, 18);
+  }
 
   // Lines that stop short, or a seed without a method, write nothing.
   for (const char* bad : {" n 3 min_size 5\r", " n 3 min_size 5 max_size 9 subsample 2 seed 4\r"}) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ListedRows.h"
 #include "effect_document.h"
 #include "effects/canvas/PatternShift.h"
 #include "picture/model/PictureWrap.h"
@@ -60,7 +61,10 @@ TEST_F(PatternShiftTest, APlainGridScrollsCyclicallyAndBackAgain) {
   struct Case {
     const char* what;
     short dx, dy;
-  } const cases[] = {{"right", 10, 0}, {"up and left", -7, -3}, {"past half the width", 45, 25}};
+  } const cases[] = {{"right", 10, 0},
+                     {"up and left", -7, -3},
+                     {"one pixel each way", 1, 1},
+                     {"past half the width", 45, 25}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(shift_pattern(doc, kShiftPatternColourStore, c.dx, c.dy));
@@ -84,10 +88,9 @@ TEST_F(PatternShiftTest, AShiftedRepeatCarriesItsOffsetAcrossTheWrappedEdge) {
     const char* what;
     short mode, dx, dy;
   } const cases[] = {
-      {"rows shifted, moved down", 2, 0, 5},
-      {"rows shifted, moved up", 2, 0, -4},
-      {"columns shifted, moved right", 3, 7, 0},
-      {"columns shifted, moved left", 3, -3, 2},
+      {"rows shifted, moved down", 2, 0, 5},         {"rows shifted, moved up", 2, 0, -4},
+      {"columns shifted, moved right", 3, 7, 0},     {"columns shifted, moved left", 3, -3, 2},
+      {"rows shifted, one pixel each way", 2, 1, 1}, {"columns shifted, one pixel each way", 3, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -167,6 +170,19 @@ TEST_F(PatternShiftTest, TheTokenPrintsParsesAndPlaysBackAsOneUndoStep) {
   EXPECT_EQ(bytes_of(*recording), (Bytes{0, 144, 0, 0, 0, 0, 0, 12, 0, 55, 0, 3}));
   undo(false);
   EXPECT_EQ(All(), before);
+
+  // Opened in the script list: the two shorts with labels 107 and 116 of list 24 (the string
+  // tables are not loaded here, so a label reads as its list and number).
+  bool readAll = false;
+  const std::vector<ListedRow> rows = RowsOf(proc_shift_pattern, bytes, &readAll);
+  EXPECT_TRUE(readAll);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].kind, kSlShort);
+  EXPECT_EQ(rows[0].offset, 8);
+  EXPECT_EQ(rows[0].label, "~24_107~");
+  EXPECT_EQ(rows[1].offset, 10);
+  EXPECT_EQ(rows[1].label, "~24_116~");
+  EXPECT_TRUE(RowsOf(proc_shift_pattern, Bytes(bytes.begin(), bytes.end() - 2)).empty()) << "cut short";
 
   // Text that stops short or runs out of range writes nothing.
   for (const char* bad : {" dx 4\r", " dy 4 dx 1\r", " dx 1 dy 2 more\r"}) {
