@@ -60,7 +60,6 @@
 #include "app/edit/PrefsCommands.h"
 #include "app/edit/ToolCommands.h"
 #include "app/edit/SetTransformDialog.h"
-#include "app/edit/TransformCommands.h"
 #include "app/effects/EffectCommands.h"
 #include "app/files/FileCommands.h"
 #include "app/files/FrameMovie.h"

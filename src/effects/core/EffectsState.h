@@ -38,9 +38,6 @@ struct EffectsState {
   bool aborted = false;
   // While set the user cannot stop a worker.
   bool block_abort = false;
-  // Set when an effect's interactive run finished and changed the document; the command that
-  // ran it clears it first and then decides whether it becomes the Last Effect.
-  bool completed = false;
   // The rows of the open dialog's preview pane.
   PreviewRows preview_rows;
 
