@@ -261,8 +261,9 @@ const EffectCommand& pop_art_command() {
       {"inverted", SettingKind::Short, &s.inverted, 0, 1, 319, 0, 0, nullptr, true},
       {"contrast", SettingKind::Double, &s.contrast, 0.0, 4.0, 182, 1.0 / 256, 0, "%8.5f", true},
   };
-  static const EffectSlider sliders[] = {{6, 1, 0x4000, 0x20000, 3277, 25, 0},
-                                         {10, 5, 0, 0x40000, 256, 136, 0}};
+  // Both read out as numbers with two decimals.
+  static const EffectSlider sliders[] = {{6, 1, 0x4000, 0x20000, 3277, 25, 1},
+                                         {10, 5, 0, 0x40000, 256, 136, 1}};
   static const EffectPopup popups[] = {{5, 0, kPopArtSourceMenu, kPopArtSourceMenu}};
   static const EffectSwatch swatches[] = {{7, 2, kPopArtDotPrompt, kPopArtPromptList},
                                           {8, 3, kPopArtBackgroundPrompt, kPopArtPromptList}};
