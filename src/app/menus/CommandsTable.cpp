@@ -46,6 +46,7 @@
 #include "app/brushes/ImpastoLightingDialog.h"
 #include "app/colour/ColorSetCommands.h"
 #include "app/colour/ColorSetPaletteCommands.h"
+#include "app/colour/ColourPaletteCommands.h"
 #include "app/colour/GradientEditorDialog.h"
 #include "app/colour/WeaveCommands.h"
 #include "app/colour/WeaveEditorDialog.h"

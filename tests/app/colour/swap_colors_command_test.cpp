@@ -1,5 +1,6 @@
-// The Swap Colors command: pixels that are exactly a swatch's colour take its alternate colour,
-// the mask byte kept, in one undoable step; without a document it does nothing.
+// The Swap Colors commands: by the colour set, pixels that are exactly a swatch's colour take its
+// alternate colour, the mask byte kept, in one undoable step (without a document nothing
+// happens); the plain one exchanges the current and background colours and changes no pixel.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -46,6 +47,17 @@ TEST_F(SwapColorsCommand, TheCommandSwapsTheDocumentsSwatchColours) {
   EXPECT_EQ(At(3, 4), 0x4000FF00u) << "the swatch's alternate colour, its mask byte kept";
   EXPECT_EQ(At(5, 6), 0x000000FEu) << "a colour near a swatch's is not the swatch's";
   EXPECT_EQ(stacks(doc).first, 1) << "one undo frame";
+}
+
+TEST_F(SwapColorsCommand, ThePlainSwapExchangesTheCurrentAndBackgroundColours) {
+  colour_state.fore_rgb_color = 0x102030;
+  colour_state.back_rgb_color = 0xA0B0C0;
+  Put(3, 4, 0x40102030);
+  ASSERT_EQ(execute_command("MenuOther|Swap_colors", CMDParams(0, 0, true)), CommandStatus::ran);
+  EXPECT_EQ(colour_state.fore_rgb_color, 0xA0B0C0u);
+  EXPECT_EQ(colour_state.back_rgb_color, 0x102030u);
+  EXPECT_EQ(At(3, 4), 0x40102030u);
+  EXPECT_EQ(stacks(doc).first, 0) << "no undo step";
 }
 
 }  // namespace
