@@ -5,19 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "effect_document.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/esoterica/PopArtFill.h"
 #include "raster/MemoryHelpers.h"
 #include "raster/colour/ColourMix.h"
+#include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptRegistry.h"
+#include "selection/FillSourceHooks.h"
+#include "transform/CubicTables.h"
 
 namespace effecttest {
 namespace {
@@ -129,6 +134,61 @@ TEST_F(PopArtFillTest, InvertingKeepsThePatternsRange) {
   EXPECT_EQ(Read(2, 296, 4), (std::vector<uint8_t>{13, 12, 11, 10}));
   const PopArtPattern& p = pop_art_pattern();
   EXPECT_EQ(p.body[size_t(p.stride) - 1], 55 - kCoded[(p.stride - 1) % 4]);
+}
+
+TEST_F(PopArtFillTest, TheScaleResamplesThePatternAndOneUsesItAsStored) {
+  ASSERT_TRUE(init_cubic_tables());
+  std::vector<uint8_t> pixels(16 * 8);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 2);
+  struct Case {
+    int32_t scale;
+    short width, rows;
+  } const cases[] = {{0x10000, 16, 8}, {0x8000, 8, 4}, {0x20000, 32, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale / 65536.0);
+    pop_art_settings().scale = c.scale;
+    ASSERT_TRUE(Install(16, 8, pixels));
+    EXPECT_EQ(pop_art_pattern().width, c.width);
+    EXPECT_EQ(pop_art_pattern().rows, c.rows);
+  }
+  pop_art_settings().scale = 0x10000;
+  ASSERT_TRUE(Install(16, 8, pixels));
+  EXPECT_EQ(Read(3, 0, 16), std::vector<uint8_t>(pixels.begin() + 48, pixels.begin() + 64));
+}
+
+TEST_F(PopArtFillTest, EachSourceGivesTheBrightness) {
+  ScopedRestore<FillSourceHooks> gradient{fill_source_hooks()};
+  static int ramps = 0;
+  fill_source_hooks().test_update_ramp = [] { ++ramps; };
+  fill_source_hooks().ramp_scan = [](uint32_t* out, short, short, short count) {
+    std::fill_n(out, count, 0u);
+  };
+  effects_hooks().has_clone_source = [] { return true; };
+  effects_hooks().clone_get = [](short, short, short count, uint32_t* out) { std::fill_n(out, count, 0u); };
+  ASSERT_TRUE(Install(1, 1, {0}));
+  pop_art_settings().dot_colour = kDot;
+  pop_art_settings().background = kBackground;
+  struct Case {
+    const char* name;
+    short using_source;
+    uint32_t expected;
+    int ramps;
+  } const cases[] = {
+      {"the image: white", 1, mix_colors(kDot, kBackground, 218 * 257), 0},
+      {"the gradient: black, its table brought up to date once", 2, kDot, 1},
+      {"the clone source: black", 3, kDot, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) Put(x, y, 0x5AFFFFFFu);
+    ramps = 0;
+    pop_art_settings().using_source = c.using_source;
+    do_pop_art_fill(1);
+    EXPECT_EQ(At(7, 9), 0x5A000000u | (c.expected & 0xFFFFFF));
+    EXPECT_EQ(ramps, c.ramps);
+    undo(false);
+  }
 }
 
 TEST_F(PopArtFillTest, AFailedLoadKeepsThePatternThatWasThere) {
@@ -268,6 +328,28 @@ TEST_F(PopArtFillTest, TheTextFormKeepsItsRangesAndRoundTrips) {
     EXPECT_EQ(Parsed(again), bytes) << "the printed line parses back to the same bytes";
   }
   EXPECT_TRUE(Parsed(" using 1 scale 1.0 red1 0\r").empty()) << "a line that stops short";
+  terminate_scripts();
+}
+
+TEST_F(PopArtFillTest, TheScriptListShowsEachValueInItsForm) {
+  script_handler const handlers[] = {proc_pop_art};
+  ASSERT_TRUE(initialize_scripts(handlers));
+  const Bytes token =
+      Parsed(" using 2 scale 1.0 red1 1 green1 2 blue1 3 red2 4 green2 5 blue2 6 inverted 1 contrast 3\r");
+  ASSERT_FALSE(token.empty());
+  ScriptListRows listed;
+  ASSERT_TRUE(ScriptListRows::describe(proc_pop_art, token));
+  struct Row {
+    uint16_t kind;
+    int32_t offset;
+  } const expected[] = {{kSlPopup, 8},  {kSlSliderFixed, 10}, {kSlPixel, 14},
+                        {kSlPixel, 18}, {kSlShort, 22},       {kSlSliderDouble, 24}};
+  ASSERT_EQ(ScriptListRows::rows().size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(ScriptListRows::rows()[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(ScriptListRows::rows()[i].offset, expected[i].offset) << i;
+  }
+  EXPECT_EQ(ScriptListRows::rows()[0].first_extra, kPopArtSourceMenu);
   terminate_scripts();
 }
 
