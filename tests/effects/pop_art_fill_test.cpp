@@ -245,6 +245,16 @@ TEST_F(PopArtFillTest, ContrastZeroBlendsHalfWayAndKeepsTopBytes) {
   EXPECT_EQ(All(), before);
 }
 
+TEST_F(PopArtFillTest, AStopMidRunLeavesEverythingAsItWas) {
+  ASSERT_TRUE(Install(4, 3, kCoded));
+  log.stopAfter = 5;
+  const std::vector<uint32_t> before = All();
+  do_pop_art_fill(1);
+  EXPECT_EQ(All(), before);
+  EXPECT_EQ(Frames(), 0);
+  EXPECT_TRUE(bytes_of(*recording).empty());
+}
+
 TEST_F(PopArtFillTest, TheDotsStayWithAMovedLayer) {
   ASSERT_TRUE(Install(4, 3, {0, 255, 40, 200, 90, 10, 250, 30, 120, 60, 180, 5}));
   pop_art_settings().contrast = 2.0;
