@@ -56,8 +56,11 @@ T Field(const char* block, size_t at) {
 }
 
 bool PopArtWorker(picture* target, Rect* rect, bool use_mask, bool preview) {
-  // The pattern follows the live scale and inverted flag before every pane and before the run.
-  load_pop_art_fill_pattern();
+  // The pattern follows the live scale and inverted flag: loaded before the run, and before a
+  // pane only when either changed.
+  const PopArtSettings& s = pop_art_settings();
+  const PopArtPattern& p = pop_art_pattern();
+  if (!preview || p.empty() || p.scale != s.scale || p.inverted != s.inverted) load_pop_art_fill_pattern();
   return pop_art_fill(target, rect, pop_art_settings().using_source, use_mask, preview);
 }
 
@@ -177,6 +180,8 @@ bool pop_art_pattern_from(char** texture) {
   p.rows = height;
   p.width = width;
   p.stride = stride;
+  p.scale = s.scale;
+  p.inverted = s.inverted;
   release();
   if (s.scale != kScaleOne || long(width) * height > kLargePattern) resume_mem_with_mainbuf();
   if (s.inverted) pop_art_invert_grain();

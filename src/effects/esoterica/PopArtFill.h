@@ -46,6 +46,9 @@ struct PopArtPattern {
   short rows = 0;
   short width = 0;
   int stride = 0;
+  // The scale and inverted flag it was made with.
+  int32_t scale = 0;
+  short inverted = 0;
   bool empty() const { return !body || rows <= 0 || width <= 0; }
 };
 PopArtPattern& pop_art_pattern();
