@@ -38,6 +38,9 @@ struct EffectsState {
   bool aborted = false;
   // While set the user cannot stop a worker.
   bool block_abort = false;
+  // Set by some effects when an interactive run finished; nothing reads it now that every run of a
+  // command becomes the Last Effect (app/effects/Effects.def).
+  bool completed = false;
   // The rows of the open dialog's preview pane.
   PreviewRows preview_rows;
 
