@@ -2,12 +2,15 @@
 // are made where this is included.
 #pragma once
 
+#include "app/dialogs/AlignDialog.h"
+#include "app/effects/EffectPreconditions.h"
 #include "docwindow/grids/GridPaper.h"
 #include "effects/canvas/CanvasSize.h"
 #include "effects/canvas/PatternShift.h"
 #include "effects/canvas/ResizeImage.h"
 #include "effects/canvas/RotateCanvas.h"
 #include "effects/esoterica/Blobs.h"
+#include "effects/esoterica/PopArtFill.h"
 #include "effects/fill/Fill.h"
 #include "effects/focus/DiscFilterCommands.h"
 #include "effects/focus/SuperSoften.h"
@@ -26,3 +29,4 @@
 #include "effects/tonal/Equalize.h"
 #include "effects/tonal/Fade.h"
 #include "effects/tonal/Negative.h"
+#include "transform_layers/ReferenceLayers.h"

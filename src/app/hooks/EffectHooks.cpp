@@ -4,6 +4,7 @@
 #include "app/core/Prefs.h"
 #include "app/effects/PreviewPane.h"
 #include "app/base/DispatcherHooks.h"
+#include "app/base/ShellGlobals.h"
 #include "brushengine/clone/CloneReads.h"
 #include "documents/Clipboard.h"
 #include "effects/core/EffectsHooks.h"
@@ -51,6 +52,7 @@ void installEffectsHooks() {
   host.clone_source_is_pattern = CloneSourceIsPattern;
   host.clipboard_image = ClipboardImage;
   host.clone_source_picture = [] { return clone_source; };
+  host.application_resource_file = [] { return application_rsrcid; };
   host.flip_golden_grid = [](canvas* doc, bool horizontal) { doc->FlipGoldenGrid(horizontal); };
   host.flip_layout_grid = [](canvas* doc, bool horizontal) { doc->FlipLayoutGrid(horizontal); };
   host.pf_resize = [](cruiser* item, short top, short left, short bottom, short right) {

@@ -34,6 +34,8 @@ struct EffectsHooks {
   // The document's golden-ratio and layout grids mirrored with it.
   void (*flip_golden_grid)(canvas* doc, bool horizontal) = nullptr;
   void (*flip_layout_grid)(canvas* doc, bool horizontal) = nullptr;
+  // The application's own resource file (-1: none), which holds the pop art dot pattern.
+  short (*application_resource_file)() = nullptr;
   // The document's layer thumbnails are stale.
   void (*empty_thumbnails)(canvas* doc) = nullptr;
 

@@ -38,8 +38,8 @@ struct EffectsState {
   bool aborted = false;
   // While set the user cannot stop a worker.
   bool block_abort = false;
-  // Set when an effect's interactive run finished and changed the document; the command that
-  // ran it clears it first and then decides whether it becomes the Last Effect.
+  // Set by some effects when an interactive run finished; nothing reads it now that every run of a
+  // command becomes the Last Effect (app/effects/Effects.def).
   bool completed = false;
   // The rows of the open dialog's preview pane.
   PreviewRows preview_rows;

@@ -111,6 +111,14 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDMakeLayerColorSet",
                                     "CMDPosterizeUsingColorSet",
                                     "CMDSwapQuorvaleColors",
+                                    "CMDSwapColors",
+                                    "CMDAddColor",
+                                    "CMDStandardColors",
+                                    "CMDCompactColors",
+                                    "CMDToggleColorInfoHSV",
+                                    "CMDToggleHSVRGBSquare",
+                                    "CMDLaunchGradPal",
+                                    "CMDLaunchPaperPal",
                                     "CMDFunctionKeys",
                                     "CMDAlign",
                                     "CMDConvertToFloater",
@@ -206,6 +214,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDAnnotate",
                                     "CMDGridPaper",
                                     "CMDBlobs",
+                                    "CMDPopArtFill",
                                     "CMDDyeConcentration",
                                     "CMDApplyScreen",
                                     "CMDColorOverlay",
@@ -445,7 +454,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 476u);
+  EXPECT_EQ(available, 485u);
   struct Case {
     const char* key;
     bool handler;
@@ -458,8 +467,8 @@ TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
       {"MenuColorSetPal|Show_Grid", true, true},
       {"Toolbox|Crop", true, true},
       {"Toolbox|Lasso", true, true},
-      {"MenuOther|Swap_colors", false, true},
-      {"MenuOther|Add_Color_to_Color_Set", false, true},
+      {"MenuOther|Swap_colors", true, true},
+      {"MenuOther|Add_Color_to_Color_Set", true, true},
       {"MenuFile|Checkerboard", false, false},
       {"BrushLab|SetBackgroundImage", false, false},
   };
