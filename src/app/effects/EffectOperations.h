@@ -8,6 +8,7 @@
 #include "effects/canvas/ResizeImage.h"
 #include "effects/canvas/RotateCanvas.h"
 #include "effects/esoterica/Blobs.h"
+#include "effects/esoterica/CustomTileCommand.h"
 #include "effects/fill/Fill.h"
 #include "effects/focus/DiscFilterCommands.h"
 #include "effects/focus/SuperSoften.h"
