@@ -206,6 +206,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDAnnotate",
                                     "CMDGridPaper",
                                     "CMDBlobs",
+                                    "CMDCustomTile",
                                     "CMDDyeConcentration",
                                     "CMDApplyScreen",
                                     "CMDColorOverlay",
