@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ListedRows.h"
 #include "ScopedRestore.h"
 #include "effect_document.h"
 #include "app/effects/EffectDialogKit.h"
@@ -111,6 +112,20 @@ TEST_F(CustomTileCommandTest, TheTokenParsesPrintsAndPlaysBack) {
   EXPECT_EQ(Frames(), 1);
   EXPECT_EQ(bytes_of(*recording), bytes);
   EXPECT_EQ(top_undo_frame(doc)->menu_text_id, kMenuTextCustomTile);
+
+  // Opened in the script list: the source, the colour, six whole numbers, angle and scale
+  // sliders and the threshold (labels read as their list and number here).
+  bool readAll = false;
+  const std::vector<effecttest::ListedRow> rows = effecttest::RowsOf(proc_custom_tile, bytes, &readAll);
+  EXPECT_TRUE(readAll);
+  const std::vector<std::uint16_t> kinds{kSlPopup,       kSlPixel,       kSlShort, kSlShort,
+                                         kSlShort,       kSlShort,       kSlShort, kSlShort,
+                                         kSlSliderFixed, kSlSliderFixed, kSlShort};
+  ASSERT_EQ(rows.size(), kinds.size());
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].kind, kinds[i]) << i;
+  EXPECT_EQ(rows[1].label, "~24_414~");
+  EXPECT_EQ(rows[1].offset, 10);
+  EXPECT_EQ(rows[10].offset, 34);
 }
 
 TEST_F(CustomTileCommandTest, NoBitSetOrAStopLeavesNoStepAndNoToken) {

@@ -85,17 +85,20 @@ struct OpenDialog {
   Slider_group_type shown = kGroupNone;
   short labels = 0, readout = 0;
 };
-OpenDialog open;
+OpenDialog& Open() {
+  static OpenDialog o;
+  return o;
+}
 
 void ct_local_to_global() {
-  ct_radius = int32_t(open.locals.radius);
-  ct_passes = int32_t(open.locals.passes);
-  ct_thickness = int32_t(open.locals.thickness);
-  ct_brick_width = int32_t(open.locals.brick_width);
-  ct_brick_height = int32_t(open.locals.brick_height);
-  ct_angle = int32_t(open.locals.angle);
-  ct_scale = int32_t(open.locals.scale);
-  ct_threshold = int32_t(open.locals.threshold);
+  ct_radius = int32_t(Open().locals.radius);
+  ct_passes = int32_t(Open().locals.passes);
+  ct_thickness = int32_t(Open().locals.thickness);
+  ct_brick_width = int32_t(Open().locals.brick_width);
+  ct_brick_height = int32_t(Open().locals.brick_height);
+  ct_angle = int32_t(Open().locals.angle);
+  ct_scale = int32_t(Open().locals.scale);
+  ct_threshold = int32_t(Open().locals.threshold);
   custom_tile_mask_threshold = std::clamp(ct_round(ct_threshold), 1, 255);
 }
 
@@ -106,29 +109,29 @@ void Changed() {
 
 slider* ct_add_slider(int item, const GroupSlider& s) {
   EffectDialogKit& host = effect_dialog_kit();
-  Rect bounds = legacy_rect(open.dialog->itemRect(item));
+  Rect bounds = legacy_rect(Open().dialog->itemRect(item));
   bounds.top = short(bounds.top + 1);
   bounds.bottom = short(bounds.bottom - 1);
-  bounds.left = short(bounds.left + open.labels);
-  bounds.right = short(bounds.right - open.readout);
+  bounds.left = short(bounds.left + Open().labels);
+  bounds.right = short(bounds.right - Open().readout);
   const std::string title = host.string ? host.string(kSliderLabels, s.label) : std::string();
   if (!host.make_slider_readout) return nullptr;
-  return host.make_slider_readout(&bounds, s.min, s.max, s.value, open.dialog, Changed, title.c_str(), s.step,
-                                  s.readout);
+  return host.make_slider_readout(&bounds, s.min, s.max, s.value, Open().dialog, Changed, title.c_str(),
+                                  s.step, s.readout);
 }
 
 void ct_undraw_slider(int index) {
-  slider*& s = open.group[size_t(index)];
+  slider*& s = Open().group[size_t(index)];
   if (s && effect_dialog_kit().dispose_slider) effect_dialog_kit().dispose_slider(s);
   s = nullptr;
-  open.dialog->drawItem(kGroupItem + index);
+  Open().dialog->drawItem(kGroupItem + index);
 }
 
 // The group's sliders, in table order on items 13 and 14; false when one cannot be made.
 bool ct_set_slider_group(Slider_group_type group) {
   for (int i = 0; i < 2; ++i) ct_undraw_slider(i);
-  open.shown = group;
-  Locals& l = open.locals;
+  Open().shown = group;
+  Locals& l = Open().locals;
   constexpr long kOne = 0x10000;
   std::array<GroupSlider, 2> rows{};
   int count = 0;
@@ -152,9 +155,9 @@ bool ct_set_slider_group(Slider_group_type group) {
       count = 1;
   }
   for (int i = 0; i < count; ++i) {
-    open.group[size_t(i)] = ct_add_slider(kGroupItem + i, rows[size_t(i)]);
-    if (!open.group[size_t(i)]) return false;
-    open.dialog->drawItem(kGroupItem + i);
+    Open().group[size_t(i)] = ct_add_slider(kGroupItem + i, rows[size_t(i)]);
+    if (!Open().group[size_t(i)]) return false;
+    Open().dialog->drawItem(kGroupItem + i);
   }
   return true;
 }
@@ -174,10 +177,10 @@ void DrawSwatch(platform::Dialog& d, cairo_t* cr) {
 }
 
 slider* SliderOn(int item) {
-  if (item == kRadiusItem) return open.fixed[0];
-  if (item == kPassesItem) return open.fixed[1];
-  if (item == kThicknessItem) return open.fixed[2];
-  if (item == kGroupItem || item == kGroupItem + 1) return open.group[size_t(item - kGroupItem)];
+  if (item == kRadiusItem) return Open().fixed[0];
+  if (item == kPassesItem) return Open().fixed[1];
+  if (item == kThicknessItem) return Open().fixed[2];
+  if (item == kGroupItem || item == kGroupItem + 1) return Open().group[size_t(item - kGroupItem)];
   return nullptr;
 }
 
@@ -201,11 +204,11 @@ void ct_useritemproc(platform::Dialog& d, int item, cairo_t* cr) {
 
 void DisposeSliders() {
   EffectDialogKit& host = effect_dialog_kit();
-  for (slider*& s : open.fixed) {
+  for (slider*& s : Open().fixed) {
     if (s && host.dispose_slider) host.dispose_slider(s);
     s = nullptr;
   }
-  for (slider*& s : open.group) {
+  for (slider*& s : Open().group) {
     if (s && host.dispose_slider) host.dispose_slider(s);
     s = nullptr;
   }
@@ -215,7 +218,7 @@ void DisposeSliders() {
 
 bool custom_tile_dialog(picture* target, const Rect& rect) {
   EffectDialogKit& host = effect_dialog_kit();
-  if (!host.load_dialog || !host.modal_dialog || !target || open.dialog) return false;
+  if (!host.load_dialog || !host.modal_dialog || !target || Open().dialog) return false;
   platform::MenuList& menus = platform::MenuList::instance();
   menus.remove(kCustomTileSourceMenu);
   if (platform::Menu* menu = menus.load(kCustomTileSourceMenu, platform::MenuList::Placement::Off))
@@ -225,10 +228,10 @@ bool custom_tile_dialog(picture* target, const Rect& rect) {
   platform::Dialog& d = *dialog;
   if (ct_using >= kFirstMaskSource && !get_indexed_mask(ct_using - kFirstMaskSource, false)) ct_using = 1;
   const EffectsState::Tile kept = effects_state().tile;
-  open = OpenDialog();
-  open.dialog = &d;
-  open.locals = Locals{ct_radius,       ct_passes, ct_thickness, ct_brick_width,
-                       ct_brick_height, ct_angle,  ct_scale,     ct_threshold};
+  Open() = OpenDialog();
+  Open().dialog = &d;
+  Open().locals = Locals{ct_radius,       ct_passes, ct_thickness, ct_brick_width,
+                         ct_brick_height, ct_angle,  ct_scale,     ct_threshold};
   d.setItemValue(kGroutBox, ct_use_grout ? 1 : 0);
   for (int item : {kPane, kSwatchItem, kRadiusItem, kPassesItem, kThicknessItem, kGroupItem, kGroupItem + 1})
     d.setUserItemDraw(item, [](platform::Dialog& dd, int it, cairo_t* cr) { ct_useritemproc(dd, it, cr); });
@@ -242,7 +245,7 @@ bool custom_tile_dialog(picture* target, const Rect& rect) {
     if (host.popup_terminate) host.popup_terminate(&d);
     menus.remove(kCustomTileSourceMenu);
     if (host.modal_menu_state) host.modal_menu_state(false);
-    open = OpenDialog();
+    Open() = OpenDialog();
   };
   auto cancel = [&] {
     close();
@@ -255,22 +258,22 @@ bool custom_tile_dialog(picture* target, const Rect& rect) {
   if (host.preview_init && !host.preview_init(&d, target, &area, &pane, false, false, false)) {
     if (host.popup_terminate) host.popup_terminate(&d);
     menus.remove(kCustomTileSourceMenu);
-    open = OpenDialog();
+    Open() = OpenDialog();
     return false;
   }
   // The label space of every slider is that of the widest label, the brick height's.
-  open.labels = host.slider_title_width ? host.slider_title_width(kSliderLabels, kBrickHeightLabel) : 0;
-  open.readout = host.slider_readout_width ? host.slider_readout_width("100.0") : 0;
+  Open().labels = host.slider_title_width ? host.slider_title_width(kSliderLabels, kBrickHeightLabel) : 0;
+  Open().readout = host.slider_readout_width ? host.slider_readout_width("100.0") : 0;
   constexpr long kOne = 0x10000;
   const GroupSlider fixed[] = {
-      {&open.locals.radius, kOne, 20 * kOne, kOne, kRadiusLabel, kReadoutWhole},
-      {&open.locals.passes, 0, 5 * kOne, kOne, kPassesLabel, kReadoutWhole},
-      {&open.locals.thickness, kOne, 20 * kOne, kOne, kThicknessLabel, kReadoutWhole},
+      {&Open().locals.radius, kOne, 20 * kOne, kOne, kRadiusLabel, kReadoutWhole},
+      {&Open().locals.passes, 0, 5 * kOne, kOne, kPassesLabel, kReadoutWhole},
+      {&Open().locals.thickness, kOne, 20 * kOne, kOne, kThicknessLabel, kReadoutWhole},
   };
   const int fixedItems[] = {kRadiusItem, kPassesItem, kThicknessItem};
   for (size_t i = 0; i < 3; ++i) {
-    open.fixed[i] = ct_add_slider(fixedItems[i], fixed[i]);
-    if (!open.fixed[i]) {
+    Open().fixed[i] = ct_add_slider(fixedItems[i], fixed[i]);
+    if (!Open().fixed[i]) {
       host_stop_alert(kAlertEffectOutOfMemory);
       return cancel();
     }
@@ -294,7 +297,7 @@ bool custom_tile_dialog(picture* target, const Rect& rect) {
       case kUsingItem:
         if (host.popup_respond) host.popup_respond(&source);
         if (ct_using == kFirstMaskSource) ct_using = 1;  // the separator
-        if (GroupOf(ct_using) != open.shown && !ct_set_slider_group(GroupOf(ct_using))) {
+        if (GroupOf(ct_using) != Open().shown && !ct_set_slider_group(GroupOf(ct_using))) {
           host_stop_alert(kAlertEffectOutOfMemory);
           return cancel();
         }

@@ -50,43 +50,51 @@ struct TileRun {
   uint32_t* out = nullptr;
   Prefetch* pf = nullptr;
 };
-TileRun run;
-
-uint8_t* RowOf(uint8_t* bits, int y) { return bits + long(y - run.origin.top) * run.bytes; }
-
-bool InLimit(int x, int y) {
-  return x >= run.limit.left && x < run.limit.right && y >= run.limit.top && y < run.limit.bottom;
+TileRun& TheRun() {
+  static TileRun r;
+  return r;
 }
 
-int Inside1(int x, int y) { return InLimit(x, y) && !ct_is_bit_set(RowOf(run.seen, y), x - run.origin.left); }
+uint8_t* RowOf(uint8_t* bits, int y) { return bits + long(y - TheRun().origin.top) * TheRun().bytes; }
+
+bool InLimit(int x, int y) {
+  return x >= TheRun().limit.left && x < TheRun().limit.right && y >= TheRun().limit.top &&
+         y < TheRun().limit.bottom;
+}
+
+int Inside1(int x, int y) {
+  return InLimit(x, y) && !ct_is_bit_set(RowOf(TheRun().seen, y), x - TheRun().origin.left);
+}
 
 // Counting in the span procedure sees each pixel once, however often the fill asks about it.
 void Span1(int first, int last, int y) {
-  uint8_t* row = RowOf(run.seen, y);
+  uint8_t* row = RowOf(TheRun().seen, y);
   for (int x = first; x <= last; ++x) {
-    const uint32_t p = pf_get_pixel(run.pf, x, y);
-    run.red += (p >> 16) & 0xFF;
-    run.green += (p >> 8) & 0xFF;
-    run.blue += p & 0xFF;
-    ++run.total;
-    ct_set_bit(row, x - run.origin.left);
+    const uint32_t p = pf_get_pixel(TheRun().pf, x, y);
+    TheRun().red += (p >> 16) & 0xFF;
+    TheRun().green += (p >> 8) & 0xFF;
+    TheRun().blue += p & 0xFF;
+    ++TheRun().total;
+    ct_set_bit(row, x - TheRun().origin.left);
   }
-  if (run.span_count < kMaxTileSpans) run.spans[run.span_count++] = Span{short(first), short(last), short(y)};
+  if (TheRun().span_count < kMaxTileSpans)
+    TheRun().spans[TheRun().span_count++] = Span{short(first), short(last), short(y)};
 }
 
 void Span2(int first, int last, int y) {
-  uint8_t* row = RowOf(run.painted, y);
-  for (int x = first; x <= last; ++x) ct_set_bit(row, x - run.origin.left);
+  uint8_t* row = RowOf(TheRun().painted, y);
+  for (int x = first; x <= last; ++x) ct_set_bit(row, x - TheRun().origin.left);
   const short n = short(last - first + 1);
-  std::fill_n(run.out, n, run.colour);
-  pic_put_obey_frisket(run.dest, short(y + run.dest_y), short(first + run.dest_x), n, run.out, nullptr);
+  std::fill_n(TheRun().out, n, TheRun().colour);
+  pic_put_obey_frisket(TheRun().dest, short(y + TheRun().dest_y), short(first + TheRun().dest_x), n,
+                       TheRun().out, nullptr);
 }
 
 // The second fill of a tile too big for the span list: its handed-over pixels not yet painted.
 int Inside2(int x, int y) {
   if (!InLimit(x, y)) return 0;
-  const int i = x - run.origin.left;
-  return ct_is_bit_set(RowOf(run.seen, y), i) && !ct_is_bit_set(RowOf(run.painted, y), i);
+  const int i = x - TheRun().origin.left;
+  return ct_is_bit_set(RowOf(TheRun().seen, y), i) && !ct_is_bit_set(RowOf(TheRun().painted, y), i);
 }
 
 // The rectangle and its image at the point, both inside their pictures.
@@ -172,10 +180,10 @@ bool custom_tile(picture* source, const Rect& rect, picture* dest, const Point* 
   if (w <= 0 || h <= 0) return true;
 
   // The bit set keeps the layout of the caller's rectangle.
-  run = TileRun();
-  run.origin = rect;
-  run.bytes = (long(rect.right - rect.left) + 7) / 8;
-  const size_t bitBytes = size_t(run.bytes) * size_t(rect.bottom - rect.top);
+  TheRun() = TileRun();
+  TheRun().origin = rect;
+  TheRun().bytes = (long(rect.right - rect.left) + 7) / 8;
+  const size_t bitBytes = size_t(TheRun().bytes) * size_t(rect.bottom - rect.top);
   RIP_memory_prep(2 * bitBytes);
   std::unique_ptr<Span[]> spans(new (std::nothrow) Span[kMaxTileSpans]);
   std::unique_ptr<uint8_t, Freer> seen(static_cast<uint8_t*>(std::malloc(bitBytes)));
@@ -187,15 +195,15 @@ bool custom_tile(picture* source, const Rect& rect, picture* dest, const Point* 
   if (!pf) return true;
   std::memcpy(seen.get(), bits, bitBytes);
   std::memcpy(painted.get(), bits, bitBytes);
-  run.dest = dest;
-  run.dest_x = p.h - r.left;
-  run.dest_y = p.v - r.top;
-  run.limit = r;
-  run.seen = seen.get();
-  run.painted = painted.get();
-  run.spans = spans.get();
-  run.out = out.data();
-  run.pf = pf.get();
+  TheRun().dest = dest;
+  TheRun().dest_x = p.h - r.left;
+  TheRun().dest_y = p.v - r.top;
+  TheRun().limit = r;
+  TheRun().seen = seen.get();
+  TheRun().painted = painted.get();
+  TheRun().spans = spans.get();
+  TheRun().out = out.data();
+  TheRun().pf = pf.get();
 
   if (!quiet) {
     TKVStringUTF8 title;
@@ -206,23 +214,24 @@ bool custom_tile(picture* source, const Rect& rect, picture* dest, const Point* 
   host_set_cursor(kBusyCursor);
   bool stopped = false;
   for (short y = r.top; y < r.bottom && !stopped; ++y) {
-    run.limit.top = y;
-    if (y > r.top) advance_prefetch(run.pf);
+    TheRun().limit.top = y;
+    if (y > r.top) advance_prefetch(TheRun().pf);
     if (!quiet && wk_fraction((long(y - r.top) << 16) / h, true)) {
       stopped = true;
       break;
     }
     for (short x = r.left; x < r.right; ++x) {
-      if (ct_is_bit_set(RowOf(run.seen, y), x - rect.left)) continue;
-      run.red = run.green = run.blue = run.total = 0;
-      run.span_count = 0;
+      if (ct_is_bit_set(RowOf(TheRun().seen, y), x - rect.left)) continue;
+      TheRun().red = TheRun().green = TheRun().blue = TheRun().total = 0;
+      TheRun().span_count = 0;
       flood_fill(x, y, Inside1, Span1);
-      run.colour = run.total ? uint32_t(run.red / run.total) << 16 | uint32_t(run.green / run.total) << 8 |
-                                   uint32_t(run.blue / run.total)
-                             : 0x00FFFFFFu;
-      if (run.span_count < kMaxTileSpans) {
-        for (int i = 0; i < run.span_count; ++i)
-          Span2(run.spans[i].first, run.spans[i].last, run.spans[i].row);
+      TheRun().colour = TheRun().total ? uint32_t(TheRun().red / TheRun().total) << 16 |
+                                             uint32_t(TheRun().green / TheRun().total) << 8 |
+                                             uint32_t(TheRun().blue / TheRun().total)
+                                       : 0x00FFFFFFu;
+      if (TheRun().span_count < kMaxTileSpans) {
+        for (int i = 0; i < TheRun().span_count; ++i)
+          Span2(TheRun().spans[i].first, TheRun().spans[i].last, TheRun().spans[i].row);
       } else {
         flood_fill(x, y, Inside2, Span2);
       }
@@ -230,7 +239,7 @@ bool custom_tile(picture* source, const Rect& rect, picture* dest, const Point* 
   }
   host_set_cursor(kArrowCursor);
   if (!quiet) wk_done();
-  run = TileRun();
+  TheRun() = TileRun();
   return !stopped;
 }
 

@@ -11,6 +11,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
+#include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/sessions/Sessions.h"
 #include "scripting/text/ScriptReaders.h"
 #include "scripting/text/ScriptText.h"
@@ -22,6 +23,32 @@ using namespace effects;
 namespace {
 
 constexpr std::uint32_t kTokenLength = 36;
+// The script list's labels (list 24) of the grout colour, the use of it, the radius, the passes,
+// the thickness, the brick sizes, the angle, the scale and the threshold.
+constexpr short kLabelColour = 414, kLabelUseGrout = 415, kLabelRadius = 416, kLabelPasses = 417,
+                kLabelThickness = 418, kLabelBrickWidth = 419, kLabelBrickHeight = 420, kLabelAngle = 55,
+                kLabelScale = 231, kLabelThreshold = 297;
+
+// Each value of the token described to the list editor as it is read.
+bool ListFields(session_channel* channel) {
+  auto shortRow = [channel](short label, short lo, short hi) {
+    add_sl_short(label, get_session_offset(channel), lo, hi);
+    return !session_get_bytes(channel, nullptr, 2, kValueShorts);
+  };
+  add_sl_popup(kCustomTileSourceMenu, get_session_offset(channel), 0);
+  if (session_get_bytes(channel, nullptr, 2, kValueShorts)) return false;
+  add_sl_Pixel(kLabelColour, get_session_offset(channel));
+  if (session_get_bytes(channel, nullptr, 4, kValueLongs)) return false;
+  if (!shortRow(kLabelUseGrout, 0, 1) || !shortRow(kLabelRadius, 1, 20) || !shortRow(kLabelPasses, 0, 5) ||
+      !shortRow(kLabelThickness, 1, 20) || !shortRow(kLabelBrickWidth, 2, 100) ||
+      !shortRow(kLabelBrickHeight, 2, 100))
+    return false;
+  add_sl_slider_fixed(kLabelAngle, get_session_offset(channel), 0, 180L << 16, 1L << 16, 1);
+  if (session_get_bytes(channel, nullptr, 4, kValueLongs3)) return false;
+  add_sl_slider_fixed(kLabelScale, get_session_offset(channel), 1L << 16, 100L << 16, 0x10000 / 10, 2);
+  if (session_get_bytes(channel, nullptr, 4, kValueLongs3)) return false;
+  return shortRow(kLabelThreshold, 1, 255);
+}
 
 // The settings as the token stores them, in order.
 struct TokenFields {
@@ -167,6 +194,8 @@ bool proc_custom_tile(short op, session_channel* channel, token_header* header, 
       do_custom_tile(true);
       return true;
     }
+    case kHandlerEditorElement:
+      return ListFields(channel);
     default:
       return true;
   }

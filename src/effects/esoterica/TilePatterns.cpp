@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kDegrees = 0.017453292519943295;
 
-// The bit set drawn into and the pattern being drawn: valid during one drawing.
+// The bit set drawn into and the pattern being drawn: valid during one TheDrawing().
 struct Drawing {
   uint8_t* bits = nullptr;
   long bytes_per_row = 0;
@@ -27,17 +27,20 @@ struct Drawing {
   double org_x = 0, org_y = 0, box_width = 0, box_height = 0;
   std::unordered_set<uint64_t> drawn;  // cells handed to the span routine
 };
-Drawing drawing;
+Drawing& TheDrawing() {
+  static Drawing d;
+  return d;
+}
 
 uint64_t CellKey(int i, int j) { return uint64_t(uint32_t(i)) << 32 | uint32_t(j); }
 
 double RoundAway(double v) { return v >= 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5); }
 
 void DrawShapeAt(double x, double y) {
-  for (int32_t k = 0; k < drawing.shape->segment_count; ++k) {
-    const Seg& s = drawing.shape->segments[k];
-    const DPoint& p = drawing.points[s.from];
-    const DPoint& q = drawing.points[s.to];
+  for (int32_t k = 0; k < TheDrawing().shape->segment_count; ++k) {
+    const Seg& s = TheDrawing().shape->segments[k];
+    const DPoint& p = TheDrawing().points[s.from];
+    const DPoint& q = TheDrawing().points[s.to];
     bit_line(int(RoundAway(x + p.x)), int(RoundAway(y + p.y)), int(RoundAway(x + q.x)),
              int(RoundAway(y + q.y)));
   }
@@ -45,19 +48,20 @@ void DrawShapeAt(double x, double y) {
 
 // A cell is inside when its motif box meets the bit set; it is drawn as it is found.
 int VectorFillVisit(int i, int j) {
-  if (drawing.drawn.count(CellKey(i, j))) return 0;
+  if (TheDrawing().drawn.count(CellKey(i, j))) return 0;
   DPoint origin;
-  lxf_dpoint(drawing.grid, DPoint{double(i), double(j)}, origin);
-  const double left = std::floor(origin.x + drawing.org_x), top = std::floor(origin.y + drawing.org_y);
-  const double right = std::ceil(origin.x + drawing.org_x + drawing.box_width);
-  const double bottom = std::ceil(origin.y + drawing.org_y + drawing.box_height);
-  if (!(left < drawing.width && right > 0 && top < drawing.height && bottom > 0)) return 0;
+  lxf_dpoint(TheDrawing().grid, DPoint{double(i), double(j)}, origin);
+  const double left = std::floor(origin.x + TheDrawing().org_x),
+               top = std::floor(origin.y + TheDrawing().org_y);
+  const double right = std::ceil(origin.x + TheDrawing().org_x + TheDrawing().box_width);
+  const double bottom = std::ceil(origin.y + TheDrawing().org_y + TheDrawing().box_height);
+  if (!(left < TheDrawing().width && right > 0 && top < TheDrawing().height && bottom > 0)) return 0;
   DrawShapeAt(origin.x, origin.y);
   return 1;
 }
 
 void VectorFillSpan(int left, int right, int j) {
-  for (int i = left; i <= right; ++i) drawing.drawn.insert(CellKey(i, j));
+  for (int i = left; i <= right; ++i) TheDrawing().drawn.insert(CellKey(i, j));
 }
 
 // A motif of `points` and `segments` with its lattice and size; the points and segments are
@@ -222,18 +226,18 @@ void lxf_dpoint(const Lxf& m, const DPoint& point, DPoint& result) {
 }
 
 void init_bit_drawing(uint8_t* bits, long bytes_per_row) {
-  drawing.bits = bits;
-  drawing.bytes_per_row = bytes_per_row;
+  TheDrawing().bits = bits;
+  TheDrawing().bytes_per_row = bytes_per_row;
 }
 
 void set_bit_drawing_size(int width, int height) {
-  drawing.width = width;
-  drawing.height = height;
+  TheDrawing().width = width;
+  TheDrawing().height = height;
 }
 
 void bit_plot(int x, int y) {
-  if (!drawing.bits || x < 0 || x >= drawing.width || y < 0 || y >= drawing.height) return;
-  drawing.bits[long(y) * drawing.bytes_per_row + (x >> 3)] |= uint8_t(0x80u >> (x & 7));
+  if (!TheDrawing().bits || x < 0 || x >= TheDrawing().width || y < 0 || y >= TheDrawing().height) return;
+  TheDrawing().bits[long(y) * TheDrawing().bytes_per_row + (x >> 3)] |= uint8_t(0x80u >> (x & 7));
 }
 
 void bit_line(int x0, int y0, int x1, int y1) {
@@ -277,9 +281,9 @@ bool fill_bitset_with_vector_pattern(const VShape* shape, uint8_t* bits, long by
   lxf_build_rotate(rotation, double(effects::ct_angle) / 65536.0);
   lxf_lxf(scale, rotation, m);
   const Lxf lattice{shape->lattice_a[0], shape->lattice_a[1], shape->lattice_b[0], shape->lattice_b[1], 0, 0};
-  lxf_lxf(lattice, m, drawing.grid);
-  drawing.grid.e += drawing.width * 0.5;
-  drawing.grid.f += drawing.height * 0.5;
+  lxf_lxf(lattice, m, TheDrawing().grid);
+  TheDrawing().grid.e += TheDrawing().width * 0.5;
+  TheDrawing().grid.f += TheDrawing().height * 0.5;
 
   DPoint* points = new (std::nothrow) DPoint[size_t(std::max(shape->point_count, 1))];
   if (!points) return false;
@@ -291,17 +295,17 @@ bool fill_bitset_with_vector_pattern(const VShape* shape, uint8_t* bits, long by
     maxX = std::max(maxX, points[k].x);
     maxY = std::max(maxY, points[k].y);
   }
-  drawing.shape = shape;
-  drawing.points = points;
-  drawing.org_x = minX;
-  drawing.org_y = minY;
-  drawing.box_width = maxX - minX;
-  drawing.box_height = maxY - minY;
-  drawing.drawn.clear();
+  TheDrawing().shape = shape;
+  TheDrawing().points = points;
+  TheDrawing().org_x = minX;
+  TheDrawing().org_y = minY;
+  TheDrawing().box_width = maxX - minX;
+  TheDrawing().box_height = maxY - minY;
+  TheDrawing().drawn.clear();
   flood_fill(0, 0, VectorFillVisit, VectorFillSpan);
-  drawing.drawn.clear();
-  drawing.shape = nullptr;
-  drawing.points = nullptr;
+  TheDrawing().drawn.clear();
+  TheDrawing().shape = nullptr;
+  TheDrawing().points = nullptr;
   delete[] points;
   return true;
 }
