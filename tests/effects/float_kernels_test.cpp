@@ -285,14 +285,15 @@ TEST_F(FloatKernels, EdgeBuffersThatCannotBeHadGiveAlert11) {
   const Floats noise = Noise(2);
   ScopedRestore<PictureHooks> hooks{picture_hooks()};
   picture_hooks().stop_alert = SeeAlert;
-  // The line buffers come first; the failure here is of the two further rows.
+  // Init's buffers (the two lines and the two rows of the vertical sweep) come first; the failure
+  // here is of the edge walk's two further rows.
   static int allowed;
-  allowed = 2;
+  allowed = 4;
   ScopedRestore<effects::RowAllocator> allocator{effects::row_allocator};
   effects::row_allocator = [](std::size_t n) { return allowed-- > 0 ? std::malloc(n) : nullptr; };
   for (int op = 0; op < 2; ++op) {
     SCOPED_TRACE(op);
-    allowed = 2;
+    allowed = 4;
     alerts.clear();
     Put(target, noise);
     if (op == 0) db.EdgeDetect(target, Whole(), 1, nullptr);

@@ -61,6 +61,8 @@ class CFloatDatabase {
 
   float* fLine0 = nullptr;
   float* fLine1 = nullptr;
+  float* fAbove = nullptr;  // the vertical sweep's rows above and below the one it makes
+  float* fBelow = nullptr;
   picture_database fTarget;
   picture_database fScratch;
   Rect fRect{0, 0, 0, 0};

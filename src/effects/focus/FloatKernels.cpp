@@ -26,9 +26,10 @@ void FilterLine(const float* s, float* d, long n, long r) {
 CFloatDatabase::~CFloatDatabase() { Release(); }
 
 void CFloatDatabase::Release() {
-  std::free(fLine0);
-  std::free(fLine1);
-  fLine0 = fLine1 = nullptr;
+  for (float** p : {&fLine0, &fLine1, &fAbove, &fBelow}) {
+    std::free(*p);
+    *p = nullptr;
+  }
 }
 
 bool CFloatDatabase::Init(picture_database target, picture_database scratch, const Rect& rect) {
@@ -41,7 +42,10 @@ bool CFloatDatabase::Init(picture_database target, picture_database scratch, con
   if (n <= 0 || !alloc) return false;
   fLine0 = static_cast<float*>(alloc(size_t(n) * sizeof(float)));
   fLine1 = static_cast<float*>(alloc(size_t(n) * sizeof(float)));
-  if (!fLine0 || !fLine1) {
+  const long w = std::max<long>(rect.right - rect.left, 1);
+  fAbove = static_cast<float*>(alloc(size_t(w) * sizeof(float)));
+  fBelow = static_cast<float*>(alloc(size_t(w) * sizeof(float)));
+  if (!fLine0 || !fLine1 || !fAbove || !fBelow) {
     Release();
     return false;
   }
@@ -57,13 +61,16 @@ void CFloatDatabase::Pass(long r, bool interpolated, float weight, FracProcPtr p
   if (!fLine0 || !fLine1 || !fTarget.valid() || !fScratch.valid()) return;
   const long w = fRect.right - fRect.left, h = fRect.bottom - fRect.top;
   const float lines = float(w + h);
-  long done = 0;
-  for (short x = fRect.left; x < fRect.right; ++x) {
-    fTarget->pb_get_column(fRect.top, x, int(h), Words(fLine0));
-    FilterLine(fLine0, fLine1, h, r);
-    fScratch->pb_put_column(fRect.top, x, int(h), Words(fLine1));
-    if (progress) progress(float(done) / lines);
-    ++done;
+  // The vertical sweep runs along rows, each with the rows r above and below it (the rectangle's
+  // first and last repeated): the sums of a sweep down the columns, read the way the store lies.
+  for (long i = 0; i < h; ++i) {
+    const short y = short(fRect.top + i);
+    fTarget->pb_get(y, fRect.left, int(w), Words(fLine0));
+    fTarget->pb_get(short(fRect.top + std::max(i - r, 0L)), fRect.left, int(w), Words(fAbove));
+    fTarget->pb_get(short(fRect.top + std::min(i + r, h - 1)), fRect.left, int(w), Words(fBelow));
+    for (long x = 0; x < w; ++x) fLine1[x] = ((2 * fLine0[x] + fAbove[x]) + fBelow[x]) * 0.25f;
+    fScratch->pb_put(y, fRect.left, int(w), Words(fLine1));
+    if (progress) progress(float(i * w / h) / lines);
   }
   for (short y = fRect.top; y < fRect.bottom; ++y) {
     fScratch->pb_get(y, fRect.left, int(w), Words(fLine0));
@@ -73,8 +80,7 @@ void CFloatDatabase::Pass(long r, bool interpolated, float weight, FracProcPtr p
       for (long i = 0; i < w; ++i) fLine1[i] = fLine0[i] + (fLine1[i] - fLine0[i]) * weight;
     }
     fTarget->pb_put(y, fRect.left, int(w), Words(fLine1));
-    if (progress) progress(float(done) / lines);
-    ++done;
+    if (progress) progress(float(w + (y - fRect.top)) / lines);
   }
 }
 
@@ -101,7 +107,8 @@ void CFloatDatabase::RunPlan(const SoftenPlan& plan) {
     SoftenConvolution(1L << k, FracProc2);
     progress_state().offset += progress_state().step_factor;
   }
-  InterpolatedSoftenConvolution(1L << plan.passes, plan.weight, FracProc2);
+  // A last pass of weight 0 would give back every value as it is.
+  if (plan.weight != 0) InterpolatedSoftenConvolution(1L << plan.passes, plan.weight, FracProc2);
 }
 
 void CFloatDatabase::Soften(picture_database target, picture_database scratch, const Rect& rect, float radius,
