@@ -17,6 +17,8 @@
 #include "effects/esoterica/CustomTile.h"
 #include "effects/esoterica/CustomTileSettings.h"
 #include "effects/esoterica/TilePatterns.h"
+#include "selection/masks/MaskList.h"
+#include "selection/masks/MaskStore.h"
 
 namespace {
 
@@ -205,6 +207,28 @@ TEST_F(CustomTileTest, ImageSourcesCompareStrictlyWithTheThreshold) {
   for (int x = 0; x < 6; ++x) EXPECT_EQ(clone.At(x, 0), x % 2 == 0) << x;
   effects_hooks().has_clone_source = [] { return false; };
   EXPECT_EQ(Grout(Rect{0, 0, 2, 6}, kGroutFromClone).Count(), 0);
+}
+
+TEST_F(CustomTileTest, AMaskChannelIsComparedWithTheThreshold) {
+  ct_use_grout = false;
+  custom_tile_mask_threshold = 100;
+  user_mask* channel = new_user_mask(doc, doc, nullptr);
+  ASSERT_NE(channel, nullptr);
+  mask_entry* row = new_mask(doc, doc, kMaskUser, nullptr, channel);
+  short index = 1;
+  while (index < 20 && get_indexed_mask(index, false) != row) ++index;
+  ASSERT_LT(index, 20) << "the channel is in the mask list";
+  std::vector<uint32_t> values(9);
+  for (int x = 0; x < 9; ++x) values[size_t(x)] = uint32_t(99 + x % 3) << 24;  // 99, 100, 101
+  put_mask_span(channel, 3, 0, 9, values.data(), 3);
+  ct_using = short(10 + index);
+  ASSERT_EQ(ct_resolve_source(), kGroutFromMask);
+  const BitImage b = Grout(Rect{3, 0, 4, 9}, kGroutFromMask);
+  for (int x = 0; x < 9; ++x) EXPECT_EQ(b.At(x, 0), x % 3 == 0) << x;
+  // Gone from the list: bricks, and the setting says so.
+  delete_mask(doc, row);
+  EXPECT_EQ(ct_resolve_source(), kGroutBricks);
+  EXPECT_EQ(ct_using, 1);
 }
 
 TEST_F(CustomTileTest, GroutIsPaintedKeepingTheTopByte) {
