@@ -303,4 +303,31 @@ TEST_F(FloatKernels, EdgeBuffersThatCannotBeHadGiveAlert11) {
   }
 }
 
+std::vector<float> seen;
+void See(float f) { seen.push_back(f); }
+
+// The float kernels keep their own progress mapping: the pixel kernels' is left alone, a soften
+// rises through 0 .. 1, and the edge detector reports through what the soften left.
+TEST_F(FloatKernels, ProgressIsTheirOwnAndRises) {
+  Make(40, 40);
+  auto& pixel = effects::effects_state().pass_progress;
+  ScopedRestore<effects::EffectsState::PassProgress> keptPixel{pixel},
+      keptFloat{effects::effects_state().float_progress};
+  pixel = effects::EffectsState::PassProgress{nullptr, 0.5f, 0.25f};
+  Put(target, Noise(4));
+  seen.clear();
+  db.Soften(target, scratch, Whole(), 5, See);  // passes at 1 and 2, a last one of weight 0.32
+  ASSERT_FALSE(seen.empty());
+  EXPECT_FLOAT_EQ(seen.front(), 0.0f);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_LT(seen.back(), 1.0f);
+  EXPECT_GT(seen.back(), 2.0f / 3.0f) << "the last of three stages";
+  EXPECT_EQ(pixel.step_factor, 0.5f);
+  EXPECT_EQ(pixel.offset, 0.25f);
+  seen.clear();
+  db.EdgeDetect(target, Whole(), 1, See);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NEAR(seen.front(), 2.0f / 3.0f, 1e-6f) << "the soften's last offset";
+}
+
 }  // namespace
