@@ -128,6 +128,42 @@ TEST_F(CustomTileCommandTest, TheTokenParsesPrintsAndPlaysBack) {
   EXPECT_EQ(rows[10].offset, 34);
 }
 
+TEST_F(CustomTileCommandTest, ADamagedTokenIsHeldToItsRangesOrRefused) {
+  // Every field out of range: source 0, radius 50, passes -1, thickness 0, bricks 1 x 500, angle
+  // 400, scale 0, threshold 0.
+  Bytes bytes{1,    20, 0, 0, 0,  0,    0,    36, 0, 0, 0xFF, 0x12, 0x34,
+              0x56, 0,  7, 0, 50, 0xFF, 0xFF, 0,  0, 0, 1,    1,    0xF4};
+  for (uint8_t b : {0x01, 0x90, 0, 0, 0, 0, 0, 0, 0, 0}) bytes.push_back(b);
+  recording = open_memory_writer(true);
+  auto reader = open_memory_reader(bytes);
+  token_header header;
+  ASSERT_EQ(session_get_bytes(reader.get(), &header, 8, kValueHeader), kReadOk);
+  EXPECT_TRUE(proc_custom_tile(kHandlerPlayBack, reader.get(), &header, nullptr, false));
+  EXPECT_EQ(ct_using, 1);
+  EXPECT_EQ(ct_grout_color, 0x00123456u) << "the top byte dropped";
+  EXPECT_TRUE(ct_use_grout);
+  EXPECT_EQ(ct_radius, 20 << 16);
+  EXPECT_EQ(ct_passes, 0);
+  EXPECT_EQ(ct_thickness, 1 << 16);
+  EXPECT_EQ(ct_brick_width, 2 << 16);
+  EXPECT_EQ(ct_brick_height, 100 << 16);
+  EXPECT_EQ(ct_angle, 180 << 16);
+  EXPECT_EQ(ct_scale, 1 << 16);
+  EXPECT_EQ(ct_threshold, 1 << 16);
+  EXPECT_EQ(Frames(), 1) << "it still runs";
+
+  // Cut short: refused, nothing run and the settings as they were.
+  effects_state().tile = EffectsState::Tile();
+  const std::vector<uint32_t> before = All();
+  const Bytes cut(bytes.begin(), bytes.begin() + 20);
+  auto shortReader = open_memory_reader(cut);
+  ASSERT_EQ(session_get_bytes(shortReader.get(), &header, 8, kValueHeader), kReadOk);
+  EXPECT_FALSE(proc_custom_tile(kHandlerPlayBack, shortReader.get(), &header, nullptr, false));
+  EXPECT_EQ(ct_radius, 2 << 16);
+  EXPECT_EQ(All(), before);
+  EXPECT_EQ(Frames(), 1);
+}
+
 TEST_F(CustomTileCommandTest, NoBitSetOrAStopLeavesNoStepAndNoToken) {
   const std::vector<uint32_t> before = All();
   {
