@@ -29,6 +29,9 @@ bool get_soften(long* radius, bool* wrap);
 
 // Esoterica: Blobs' plain dialog 86 (no preview); OK stores all six settings.
 bool blobs_dialog(BlobSettings* settings);
+// Custom Tile's dialog 156 with its pane over `rect` of `target`; OK keeps the settings it moved,
+// Cancel (and the program's quitting) puts every one back.
+bool custom_tile_dialog(picture* target, const Rect& rect);
 
 // Selection and masks: dialog 191 (above 50 pixels alert 403 keeps it open) and dialog 118.
 bool get_feather_mask(long* amount, bool selection);

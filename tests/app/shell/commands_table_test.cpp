@@ -215,6 +215,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDGridPaper",
                                     "CMDBlobs",
                                     "CMDPopArtFill",
+                                    "CMDCustomTile",
                                     "CMDDyeConcentration",
                                     "CMDApplyScreen",
                                     "CMDColorOverlay",
@@ -454,7 +455,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 485u);
+  EXPECT_EQ(available, 486u);
   struct Case {
     const char* key;
     bool handler;
