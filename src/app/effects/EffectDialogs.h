@@ -9,6 +9,7 @@
 
 class picture;
 struct BlobSettings;
+struct queue;
 struct ResizeRequest;
 
 // Tonal control.
@@ -29,6 +30,9 @@ bool get_soften(long* radius, bool* wrap);
 
 // Esoterica: Blobs' plain dialog 86 (no preview); OK stores all six settings.
 bool blobs_dialog(BlobSettings* settings);
+// Apply Marbling's dialog 80 over `area` of `source` (`document` unused): true on OK with the
+// recipe and quality replaced.
+bool collect_marbling(picture* source, picture* document, Rect* area, queue* steps, short* quality);
 
 // Selection and masks: dialog 191 (above 50 pixels alert 403 keeps it open) and dialog 118.
 bool get_feather_mask(long* amount, bool selection);

@@ -8,6 +8,8 @@
 #include "effects/canvas/ResizeImage.h"
 #include "effects/canvas/RotateCanvas.h"
 #include "effects/esoterica/Blobs.h"
+#include "effects/esoterica/Marbling.h"
+#include "effects/esoterica/MarblingCommand.h"
 #include "effects/fill/Fill.h"
 #include "effects/focus/DiscFilterCommands.h"
 #include "effects/focus/SuperSoften.h"

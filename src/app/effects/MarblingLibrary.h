@@ -1,0 +1,18 @@
+// The marbling recipe library from the marbling dialog: dialog 203 lists the stored recipes by
+// display name (sorted, double-click opens), opens and deletes them; dialog 204 names a recipe to
+// save.
+#pragma once
+
+struct queue;
+
+constexpr short kMarblingDialog = 80;
+constexpr short kRecipeLibraryDialog = 203;
+constexpr short kRecipeSaveDialog = 204;
+
+// True when a recipe was opened into `steps` (emptied first) with its quality; false after Cancel,
+// a deletion, or when the chosen recipe is gone (`steps` then unchanged).
+bool open_recipe(queue* steps, short* quality);
+// Asks a name (string 6 of list 1 proposed) and stores the recipe under it.
+void save_recipe(const queue* steps, short quality);
+// The marbling dialog's rake pattern, for the cases that follow its redraws.
+int marbling_pattern_index();
