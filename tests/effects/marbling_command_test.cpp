@@ -12,6 +12,8 @@
 #include "ListedRows.h"
 #include "ScopedRestore.h"
 #include "effect_document.h"
+#include "effects/core/EffectFrame.h"
+#include "effects/core/RowBuffer.h"
 #include "effects/esoterica/Marbling.h"
 #include "effects/esoterica/MarblingCommand.h"
 #include "effects/esoterica/MarblingRecipes.h"
@@ -95,6 +97,17 @@ TEST_F(MarblingCommand, OneUndoStepRecordingTheFirstStepAndAStopLeavesAllAsItWas
   undo(false);
   EXPECT_EQ(All(), before);
   EXPECT_TRUE(log.alerts.empty());
+
+  // Without memory for its rows: alert 11, the frame taken back, nothing recorded.
+  recording = open_memory_writer(true);
+  const effects::RowAllocator allocator_default = effects::row_allocator;
+  effects::row_allocator = [](std::size_t) -> void* { return nullptr; };
+  do_marbleize(Confirm);
+  effects::row_allocator = allocator_default;
+  EXPECT_EQ(All(), before);
+  EXPECT_EQ(Frames(), 0);
+  EXPECT_TRUE(bytes_of(*recording).empty());
+  EXPECT_EQ(log.alerts, std::vector<short>{kAlertEffectOutOfMemory});
 }
 
 TEST_F(MarblingCommand, TheScriptStepReadsClampsPrintsAndReplaysWithoutARecipe) {

@@ -10,6 +10,7 @@
 #include "effects/esoterica/Blobs.h"
 #include "effects/esoterica/Marbling.h"
 #include "effects/esoterica/MarblingCommand.h"
+#include "effects/surface/QuickWarp.h"
 #include "effects/fill/Fill.h"
 #include "effects/focus/DiscFilterCommands.h"
 #include "effects/focus/SuperSoften.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "effects/core/EffectFrame.h"
+#include "effects/core/RowBuffer.h"
 #include "effects/esoterica/Marbling.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -254,11 +255,10 @@ bool marbleize(picture* source, canvas* document, Rect* area, queue* steps, shor
   PrivateSteps recipe;
   if (!recipe.Prepare(steps)) return false;
   Snapshot src;
-  std::vector<std::uint32_t> row, unchanged;
+  effects::RowBuffer row{std::size_t(W)}, unchanged{std::size_t(W)};
   std::vector<double> previous;  // the source positions of the row above, x and y a column
+  if (!row || !unchanged) return false;
   try {
-    row.resize(std::size_t(W));
-    unchanged.resize(std::size_t(W));
     previous.resize(2 * std::size_t(W));
   } catch (const std::bad_alloc&) {
     return false;
