@@ -201,7 +201,7 @@ void draw_rake(cairo_t* cr, int index) {
   const int pw = s.preview.right - s.preview.left, ph = s.preview.bottom - s.preview.top;
   const int L = v.horizontal ? pw : ph, A = v.horizontal ? ph : pw;
   const MarbleRake rake = marble_rake(v.spacing, v.offset, v.waviness, v.wavelength, v.phase, L, A);
-  // The dash pattern as an 8 x 8 repeating image: black where its bit is set.
+  // The dash pattern as an 8 x 8 repeating image: black where its bit is set, white elsewhere.
   cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
   auto* data = cairo_image_surface_get_data(tile);
   const int stride = cairo_image_surface_get_stride(tile);
@@ -209,7 +209,7 @@ void draw_rake(cairo_t* cr, int index) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
       reinterpret_cast<std::uint32_t*>(data + y * stride)[x] =
-          (bits[std::size_t(y)] >> (7 - x) & 1) ? 0xFF000000u : 0;
+          (bits[std::size_t(y)] >> (7 - x) & 1) ? 0xFF000000u : 0xFFFFFFFFu;
   cairo_surface_mark_dirty(tile);
   cairo_save(cr);
   cairo_rectangle(cr, s.preview.left, s.preview.top, pw, ph);

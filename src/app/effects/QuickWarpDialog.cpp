@@ -17,6 +17,8 @@
 #include "picture/model/Picture.h"
 #include "picture/model/Sampling.h"
 #include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogArt.h"
+#include "platform/surfaces/Text.h"
 
 namespace {
 
@@ -94,7 +96,7 @@ void em_draw_preview(cairo_t* cr) {
 // The power's item less the two pixels above it, cleared where the slider is hidden.
 void ErasePower(cairo_t* cr) {
   const platform::Rect r = open_state.dialog->itemRect(kPowerItem);
-  cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
+  platform::setSourceArgb(cr, platform::kDialogBackground);
   cairo_rectangle(cr, r.x, r.y - 2, r.width, r.height + 2);
   cairo_fill(cr);
 }
