@@ -27,9 +27,9 @@ constexpr short kDefaultNameList = 1, kDefaultNameEntry = 6;
 
 bool After(void* a, void* b) { return pascal_gtr(static_cast<short*>(a), static_cast<short*>(b)); }
 
-// The display names sorted as the library shows them: byte by byte as signed characters, a name
-// before every longer one it begins.
-std::vector<std::string> Sorted(const std::vector<std::string>& names) {
+}  // namespace
+
+std::vector<std::string> sorted_recipe_names(const std::vector<std::string>& names) {
   std::string& block = pascal_gtr_name_array;
   block.clear();
   std::vector<short> offsets;
@@ -47,8 +47,6 @@ std::vector<std::string> Sorted(const std::vector<std::string>& names) {
   return out;
 }
 
-}  // namespace
-
 bool open_recipe(queue* steps, short* quality) {
   platform::DialogHost* host = platform::DialogHost::current();
   if (!host) return false;
@@ -58,7 +56,7 @@ bool open_recipe(queue* steps, short* quality) {
     stop_alrt(kAlertDialogMissing);
     return false;
   }
-  const std::vector<std::string> shown = Sorted(recipe_display_names());
+  const std::vector<std::string> shown = sorted_recipe_names(recipe_display_names());
   const platform::Rect bounds = dialog->itemRect(kList);
   platform::ListView list({{"Recipe", bounds.width - 15}}, [&](std::uint32_t row, int) {
     return row - 1 < shown.size() ? shown[row - 1] : std::string();

@@ -3,6 +3,9 @@
 // save.
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct queue;
 
 constexpr short kMarblingDialog = 80;
@@ -14,5 +17,8 @@ constexpr short kRecipeSaveDialog = 204;
 bool open_recipe(queue* steps, short* quality);
 // Asks a name (string 6 of list 1 proposed) and stores the recipe under it.
 void save_recipe(const queue* steps, short quality);
+// Display names in the library's order: byte by byte as signed characters (so a byte above 127
+// comes before plain ASCII), a name before every longer one it begins.
+std::vector<std::string> sorted_recipe_names(const std::vector<std::string>& names);
 // The marbling dialog's rake pattern, for the cases that follow its redraws.
 int marbling_pattern_index();
