@@ -271,7 +271,7 @@ void Close() {
 
 }  // namespace
 
-int marbling_pattern_index() { return pattern_index; }
+int& marbling_pattern_index() { return pattern_index; }
 
 bool collect_marbling(picture* source, picture*, Rect* area, queue* steps, short* quality) {
   EffectDialogKit& host = effect_dialog_kit();

@@ -20,5 +20,6 @@ void save_recipe(const queue* steps, short quality);
 // Display names in the library's order: byte by byte as signed characters (so a byte above 127
 // comes before plain ASCII), a name before every longer one it begins.
 std::vector<std::string> sorted_recipe_names(const std::vector<std::string>& names);
-// The marbling dialog's rake pattern, for the cases that follow its redraws.
-int marbling_pattern_index();
+// The marbling dialog's rake pattern (0 to 7), kept between dialogs: each redraw of the preview
+// takes the next.
+int& marbling_pattern_index();

@@ -55,6 +55,8 @@ TEST(MarblingProgram, TheDialogBuildsARecipeAppliedInOneUndoStep) {
   platform::Menu* esoterica = GetMenuInfo("Submenu|Esoterica").menu;
   ASSERT_NE(esoterica, nullptr);
   ScopedRestore<short> quality{marble_quality()};
+  ScopedRestore<int> pattern{marbling_pattern_index()};
+  marbling_pattern_index() = 0;  // the rake's dashes as the references show them
   free_marble_steps(marble_steps());
   Checks(doc);
   const std::vector<uint32_t> before = Pixels(doc);
@@ -127,6 +129,8 @@ TEST(MarblingProgram, TheLibraryListsTheStoredRecipesSorted) {
   ASSERT_TRUE(program.started) << program.failure;
   platform::Menu* esoterica = GetMenuInfo("Submenu|Esoterica").menu;
   ASSERT_NE(esoterica, nullptr);
+  ScopedRestore<int> pattern{marbling_pattern_index()};
+  marbling_pattern_index() = 0;
   free_marble_steps(marble_steps());
   queue one;
   initqueue(&one);
