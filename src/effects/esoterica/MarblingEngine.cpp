@@ -197,16 +197,20 @@ struct Snapshot {
       return std::max<long>(0, std::min(v - 0x8000, hi));
     };
     const long px_ = pair(x, pw), py_ = pair(y, ph);
-    const int ix = int(px_ >> 16), iy = int(py_ >> 16);
-    const int ix1 = std::min(ix + 1, pw - 1), iy1 = std::min(iy + 1, ph - 1);
+    // The pair's left and upper pixels inside the snapshot; a side one pixel long repeats it.
+    const int ix = std::clamp(int(px_ >> 16), x0, x0 + w - 1) - x0,
+              iy = std::clamp(int(py_ >> 16), y0, y0 + h - 1) - y0;
+    const int dx = ix + 1 < w ? 1 : 0;
+    const std::size_t dy = iy + 1 < h ? std::size_t(w) : 0;
     const std::int32_t fx = std::int32_t((px_ & 0xFFFF) >> 1), fy = std::int32_t((py_ & 0xFFFF) >> 1);
-    const std::uint32_t q[4] = {At(ix, iy), At(ix1, iy), At(ix, iy1), At(ix1, iy1)};
+    const std::uint32_t* a = &px[std::size_t(iy) * std::size_t(w) + std::size_t(ix)];
+    const std::uint32_t q0 = a[0], q1 = a[dx], q2 = a[dy], q3 = a[dy + std::size_t(dx)];
     std::uint32_t out = 0;
     for (int s = 0; s <= 16; s += 8) {
-      auto c = [s](std::uint32_t v) { return std::int32_t((v >> s) & 0xFF); };
-      auto lerp = [](std::int32_t a, std::int32_t b, std::int32_t t) { return a + (((b - a) * t) >> 15); };
-      const std::int32_t left = lerp(c(q[0]), c(q[2]), fy), right = lerp(c(q[1]), c(q[3]), fy);
-      out |= std::uint32_t(lerp(left, right, fx) & 0xFF) << s;
+      const std::int32_t c0 = (q0 >> s) & 0xFF, c1 = (q1 >> s) & 0xFF, c2 = (q2 >> s) & 0xFF,
+                         c3 = (q3 >> s) & 0xFF;
+      const std::int32_t left = c0 + (((c2 - c0) * fy) >> 15), right = c1 + (((c3 - c1) * fy) >> 15);
+      out |= std::uint32_t((left + (((right - left) * fx) >> 15)) & 0xFF) << s;
     }
     return out;
   }

@@ -110,19 +110,56 @@ void refl_function(double u, double v, double* su, double* sv) {
   *sv = (Y + 1) * 0.5;
 }
 
+namespace {
+
+// The target's pixels as they were, read once: every destination pixel samples them, so that the
+// warp never reads what it has written and each sample costs no tile look-up.
+struct Source {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> px;
+  // The bilinear blend at a 16.16 position of the target's own extent (pixel centres at
+  // whole + 0.5, 15-bit weights, clamped inside), of the channels from `first` to 16 or 24.
+  std::uint32_t Blend(long x, long y, int last) const {
+    auto pair = [](long v, int size) {
+      return std::max<long>(0, std::min(v - 0x8000, (long(size) << 16) - 0x10001));
+    };
+    const long fxp = pair(x, w), fyp = pair(y, h);
+    const int ix = int(fxp >> 16), iy = int(fyp >> 16);
+    const int ix1 = std::min(ix + 1, w - 1), iy1 = std::min(iy + 1, h - 1);
+    const std::int32_t fx = std::int32_t((fxp & 0xFFFF) >> 1), fy = std::int32_t((fyp & 0xFFFF) >> 1);
+    const std::uint32_t* top = &px[std::size_t(iy) * std::size_t(w)];
+    const std::uint32_t* bottom = &px[std::size_t(iy1) * std::size_t(w)];
+    const std::uint32_t q[4] = {top[ix], top[ix1], bottom[ix], bottom[ix1]};
+    std::uint32_t out = 0;
+    for (int s = 0; s <= last; s += 8) {
+      auto c = [s](std::uint32_t v) { return std::int32_t((v >> s) & 0xFF); };
+      auto lerp = [](std::int32_t a, std::int32_t b, std::int32_t t) { return a + (((b - a) * t) >> 15); };
+      out |= std::uint32_t(lerp(lerp(c(q[0]), c(q[2]), fy), lerp(c(q[1]), c(q[3]), fy), fx) & 0xFF) << s;
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
 bool warp_target(picture* target, bool document) {
   const Rect r = WholeOf(target, document);
   const int W = r.right - r.left, H = r.bottom - r.top;
   IPictureDatabase* colour = target->plane(kColourPlane);
   if (W <= 0 || H <= 0 || !colour) return false;
   std::vector<std::uint32_t> scratch;
+  Source src;
   try {
     scratch.assign(std::size_t(W) * std::size_t(H), 0xFF000000u);
+    src.px.resize(std::size_t(W) * std::size_t(H));
   } catch (const std::bad_alloc&) {
     return false;
   }
   effects::RowBuffer row{std::size_t(W)};
   if (!row) return false;
+  src.w = W;
+  src.h = H;
+  for (int y = 0; y < H; ++y) colour->pb_get(r.top + y, r.left, W, &src.px[std::size_t(y) * std::size_t(W)]);
   QuickWarpState& s = quick_warp_state();
   s.refl_pow_recip = s.refl_pow == 0 ? 0 : 1.0 / s.refl_pow;
   // The document and a layer keeping its transparency keep every pixel's top byte; otherwise the
@@ -131,16 +168,14 @@ bool warp_target(picture* target, bool document) {
   effects::wk_start(kTitleWarping);
   bool stopped = false;
   for (int y = 0; y < H && !stopped; ++y) {
-    colour->pb_get(r.top + y, r.left, W, row.data());
+    const std::uint32_t* own = &src.px[std::size_t(y) * std::size_t(W)];
     std::uint32_t* out = &scratch[std::size_t(y) * std::size_t(W)];
     const double v = double(y) / H;
     for (int x = 0; x < W; ++x) {
       double su = 0, sv = 0;
       refl_function(double(x) / W, v, &su, &sv);
-      const long px = long(double(W) * 65536.0 * su) + (long(r.left) << 16);
-      const long py = long(double(H) * 65536.0 * sv) + (long(r.top) << 16);
-      out[x] = keepMask ? (row[std::size_t(x)] & 0xFF000000u) | (pb_get_tmap(target, px, py) & 0x00FFFFFFu)
-                        : pb_get_tmap_alpha(target, px, py);
+      const long px = long(double(W) * 65536.0 * su), py = long(double(H) * 65536.0 * sv);
+      out[x] = keepMask ? (own[x] & 0xFF000000u) | src.Blend(px, py, 16) : src.Blend(px, py, 24);
     }
     stopped = effects::wk_fraction((long(y) << 16) / H, true);
   }
