@@ -12,6 +12,7 @@
 
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "app/effects/MarblingLibrary.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/esoterica/Marbling.h"
@@ -42,25 +43,10 @@ constexpr SliderRow kSliders[7] = {
     {0x10000, 4 * 0x10000, 0x10000},  // quality
 };
 
-struct Edited {
-  long spacing = 0x2aab, offset = 0, waviness = 0x8000, wavelength = 0x4000, phase = 0, pull = 0x8000;
-  bool horizontal = true, reversed = false;
-};
-
-struct State {
-  platform::Dialog* dialog = nullptr;
-  queue local{nullptr, nullptr};
-  marble_settings* current = nullptr;
-  int index = 0, count = 0;
-  Edited v;
-  long quality = 0x10000;
-  std::array<slider*, 7> sliders{};
-  Rect preview{0, 0, 0, 0};
-  std::vector<std::uint32_t> pixmap;
-  bool has_source = false;
-};
-State open_state;
-int pattern_index = 0;  // kept between dialogs
+using State = EffectDialogsState::Marbling;
+using Edited = State::Edited;
+State& open_state = effect_dialogs_state().marbling;
+int& pattern_index = effect_dialogs_state().marbling_pattern;  // kept between dialogs
 
 long* ValueOf(int slider) {
   Edited& v = open_state.v;

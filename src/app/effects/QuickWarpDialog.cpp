@@ -11,6 +11,7 @@
 
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/surface/QuickWarp.h"
 #include "picture/hooks/PictureHooks.h"
@@ -38,14 +39,8 @@ constexpr TypeRow kTypes[5] = {
     {0, 0x10000, 0, 0x10000, 0, 0},                                    // ripple
 };
 
-struct State {
-  platform::Dialog* dialog = nullptr;
-  slider* power_slider = nullptr;
-  slider* angle_slider = nullptr;
-  short type = 0;
-  long power = 0, angle = 0;
-};
-State open_state;
+using State = EffectDialogsState::QuickWarp;
+State& open_state = effect_dialogs_state().quick_warp;
 
 bool PowerShown(short type) { return type == kWarpSphere || type == kWarpRipple; }
 
