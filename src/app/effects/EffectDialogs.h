@@ -9,6 +9,7 @@
 
 class picture;
 struct BlobSettings;
+struct queue;
 struct ResizeRequest;
 
 // Tonal control.
@@ -32,6 +33,14 @@ bool blobs_dialog(BlobSettings* settings);
 // Custom Tile's dialog 156 with its pane over `rect` of `target`; OK keeps the settings it moved,
 // Cancel (and the program's quitting) puts every one back.
 bool custom_tile_dialog(picture* target, const Rect& rect);
+// Apply Marbling's dialog 80 over `area` of `source` (`document` unused): true on OK with the
+// recipe and quality replaced.
+bool collect_marbling(picture* source, picture* document, Rect* area, queue* steps, short* quality);
+
+// Surface Control: Quick Warp's dialog 207 over the whole target in quick_warp_state(): true on
+// OK with the three values stored. quick_warp_dialog_values reads the open dialog's values.
+bool collect_quick_warp(double* power, double* angle_factor, short* type);
+void quick_warp_dialog_values(short* type, long* power, long* angle);
 
 // Selection and masks: dialog 191 (above 50 pixels alert 403 keeps it open) and dialog 118.
 bool get_feather_mask(long* amount, bool selection);

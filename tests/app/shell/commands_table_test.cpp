@@ -216,6 +216,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDBlobs",
                                     "CMDPopArtFill",
                                     "CMDCustomTile",
+                                    "CMDApplyMarbling",
+                                    "CMDQuickWarp",
                                     "CMDDyeConcentration",
                                     "CMDApplyScreen",
                                     "CMDColorOverlay",
@@ -455,7 +457,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 486u);
+  EXPECT_EQ(available, 488u);
   struct Case {
     const char* key;
     bool handler;
