@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "app/brushes/PaperCommands.h"
 #include "app/core/CommandsGeneric.h"
 #include "app/menus/CommandsTable.h"
 #include "app/core/Prefs.h"
