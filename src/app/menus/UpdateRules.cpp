@@ -10,6 +10,7 @@
 #include "app/core/ToggleTitles.h"
 #include "app/edit/ClipboardHooks.h"
 #include "app/menus/UpdateCategories.h"
+#include "app/selection/ImagePortfolio.h"
 #include "app/selection/SelectionLibraryCommands.h"
 #include "app/strokes/SavedStrokeMenu.h"
 #include "app/windows/CompositionGridCommands.h"

@@ -152,6 +152,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDImportBrushLibrary",
                                     "CMDToggleInvertPaperGrain",
                                     "CMDTogglePaperPreviews",
+                                    "CMDToggleImagePortfolio",
+                                    "CMDImageListMode",
+                                    "CMDImageThumbMode",
                                     "CMDOpenPaperLibrary",
                                     "CMDOpenDefaultPaperLibrary",
                                     "CMDOpenGradLibrary",
@@ -446,7 +449,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 477u);
+  EXPECT_EQ(available, 480u);
   struct Case {
     const char* key;
     bool handler;
