@@ -33,7 +33,8 @@ void image_set_current(short row) {
 
 void image_scroll_metrics(palettes::palette_obj*, short* minimum, short* rows, short* first, short* visible) {
   *minimum = *rows = *first = *visible = 0;
-  if (CImageListBuddy* list = image_list_buddy_instance()) list->GetScrollMetrics(minimum, rows, first, visible);
+  if (CImageListBuddy* list = image_list_buddy_instance())
+    list->GetScrollMetrics(minimum, rows, first, visible);
 }
 
 void image_scroll_hit(palettes::palette_obj* bar, const platform::Event* event) {

@@ -25,7 +25,8 @@ CImageListBuddy* image_list_buddy_instance();
 // redraws it.
 void reload_image_list(bool with_settings);
 void image_set_current(short row);
-void image_scroll_metrics(palettes::palette_obj* bar, short* minimum, short* rows, short* first, short* visible);
+void image_scroll_metrics(palettes::palette_obj* bar, short* minimum, short* rows, short* first,
+                          short* visible);
 void image_scroll_hit(palettes::palette_obj* bar, const platform::Event* event);
 // The two view commands: 1 names, 2 thumbnails; the list is drawn again only when it changed.
 void image_list_mode(short first, short mode);

@@ -47,7 +47,8 @@ short list_page_step(short maximum, short visible) {
   return std::max<short>(2, std::min<short>(short(maximum / 2), visible));
 }
 
-void track_card_list_scroll(CListBuddy* list, palette_obj* bar, const platform::Event* event, short category) {
+void track_card_list_scroll(CListBuddy* list, palette_obj* bar, const platform::Event* event,
+                            short category) {
   if (!list) return;
   short minimum = 0, rows = 0, first = 0, visible = 0;
   list->GetScrollMetrics(&minimum, &rows, &first, &visible);
