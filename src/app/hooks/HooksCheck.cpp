@@ -47,6 +47,7 @@
 #include "picture/hooks/AlignToPath.h"
 #include "brushlibrary/variants/CurrentBrushSources.h"
 #include "materials_selectors/BrushLooks.h"
+#include "materials_selectors/ImageListHooks.h"
 #include "materials_selectors/SelectionListHooks.h"
 #include "picture/hooks/BandImagingHooks.h"
 #include "picture/hooks/CanvasHooks.h"

@@ -33,12 +33,12 @@ TEST(CommandRows, CountsOfTheShippedTable) {
     (row.number == 7777 ? unnumbered : numbered)++;
     if (std::string(row.updateName) == "CMDGenericUpdate") ++generic;
   }
-  EXPECT_EQ(std::size(g_itemData), 583u);
-  EXPECT_EQ(keys.size(), 583u);  // no two rows share a key
-  EXPECT_EQ(g_UIItemMap.size(), 583u);
+  EXPECT_EQ(std::size(g_itemData), 584u);
+  EXPECT_EQ(keys.size(), 584u);  // no two rows share a key
+  EXPECT_EQ(g_UIItemMap.size(), 584u);
   EXPECT_EQ(groups.size(), 49u);
   EXPECT_EQ(numbered, 408);
-  EXPECT_EQ(unnumbered, 175);
+  EXPECT_EQ(unnumbered, 176);
   EXPECT_EQ(generic, 194);
 }
 
@@ -159,6 +159,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDCaptureBrush",
                                     "CMDImportBrushLibrary",
                                     "CMDToggleInvertPaperGrain",
+                                    "CMDTogglePaperPreviews",
+                                    "CMDToggleImagePortfolio",
+                                    "CMDImageListMode",
+                                    "CMDImageThumbMode",
                                     "CMDOpenPaperLibrary",
                                     "CMDOpenDefaultPaperLibrary",
                                     "CMDOpenGradLibrary",
@@ -457,7 +461,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 488u);
+  EXPECT_EQ(available, 492u);
   struct Case {
     const char* key;
     bool handler;
