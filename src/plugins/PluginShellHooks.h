@@ -26,6 +26,11 @@ struct PluginShellHooks {
   void (*set_splash_info)(const char* first, const char* second) = nullptr;
   // Closes a progress bar that a plug-in left open.
   void (*close_progress)() = nullptr;
+  // A progress display for a plug-in: opened with its title, advanced (0 .. 65535); the user's
+  // request to cancel.
+  void (*open_progress)(const char* title) = nullptr;
+  bool (*progress_fraction)(uint16_t fraction, bool test_abort) = nullptr;
+  bool (*test_abort)() = nullptr;
   // The menu a command key names ("MenuEffects|Effects"); none without it.
   platform::Menu* (*find_menu_by_key)(const char* key) = nullptr;
   // Menu `id` from the resources, inserted as a hierarchical menu when asked; none without it.
@@ -60,6 +65,26 @@ struct PluginShellHooks {
   void (*set_commit_without_asking)(bool on) = nullptr;
   // The window of the current document view; none without one.
   void* (*current_window)() = nullptr;
+
+  // A numbered caution alert; the button answered (1 the first), 0 without alerts.
+  short (*caution_alert)(short id) = nullptr;
+  // The not-implemented notice for a suite entry: its name and the result code.
+  void (*unimplemented_note)(const char* name, int32_t result) = nullptr;
+  // Plug-in strokes: the document's view can be painted in; its window made the current port; a
+  // screen point (16.16) moved into the window, a window point into the picture.
+  bool (*has_edit_area)(canvas* doc) = nullptr;
+  void (*set_document_port)(canvas* doc) = nullptr;
+  void (*global_to_window)(canvas* doc, int32_t* xy) = nullptr;
+  void (*window_to_picture)(canvas* doc, int32_t const* in, int32_t* out) = nullptr;
+  // Before a stroke of the program's own drawing: the brush rebuilt with its controls; the selected
+  // mask shown or being drawn; a structured clone source present, and opening one.
+  void (*rebuild_brush)() = nullptr;
+  bool (*selected_mask_paintable)(canvas* doc) = nullptr;
+  bool (*has_structured_clone_source)() = nullptr;
+  void (*open_structured_clone_source)() = nullptr;
+  // The clone-source marker: whether the preference shows it, and moving it (window point).
+  bool (*clone_marker_preferred)() = nullptr;
+  void (*update_clone_marker)(short h, short v) = nullptr;
 };
 
 PluginShellHooks& plugin_shell_hooks();

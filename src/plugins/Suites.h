@@ -33,3 +33,8 @@ int32_t kdwReleaseSuiteCFM(void* suite);
 // The suites' init functions.
 void* kdwFloaterInit();
 void* kdwPictureInit();
+void* kdwBrushInit();
+void* kdwBlockInit();
+void* kdwPluginInit();
+void* kdwMacPluginInit();
+void* kdwUserInit();

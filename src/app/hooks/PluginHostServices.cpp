@@ -28,7 +28,14 @@
 #include "platform/backends/Backend.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/menus/Menu.h"
+#include "brushlibrary/BrushMethods.h"
+#include "brushlibrary/settings/BrushBuildTest.h"
+#include "docwindow/view/CloneMarker.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/Frame.h"
 #include "plugins/CommitLayer.h"
+#include "plugins/PluginBrushes.h"
+#include "brushlibrary/BrushVariables.h"
 #include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayerCommands.h"
 #include "plugins/PluginRegistry.h"
@@ -105,6 +112,49 @@ bool FrontDocumentName(std::string& name) {
 void InvokePluginFromMenu(short list, short item, short menu) { invoke_plugin(list, item, menu, nullptr); }
 void InvokeAIFilterFromMenu(short item, short menu) { invoke_AIplugin_filter(item, menu); }
 bool HasOpenDocument() { return canvas::main_buffer != nullptr; }
+void PluginBrushOptions() { plugin_brush_options(); }
+
+// The plug-in note that an entry is not implemented.
+constexpr short kUnimplementedNote = 8;
+
+// A screen point (16.16) into the window of the document's view.
+void GlobalToWindow(canvas* doc, int32_t* xy) {
+  TsryEditArea* area = doc ? doc->GetEditArea() : nullptr;
+  platform::Window* window = area ? area->GetWindow() : nullptr;
+  if (!window) return;
+  platform::Rect const content = platform::contentRect(*window);
+  xy[0] -= content.x * 65536;
+  xy[1] -= content.y * 65536;
+}
+
+void InstallPluginBrushHooks() {
+  PluginShellHooks& host = plugin_shell_hooks();
+  host.caution_alert = [](short id) { return caution_alert(id); };
+  host.unimplemented_note = [](const char* name, int32_t result) {
+    unimplemented_msg(kUnimplementedNote, result, name);
+  };
+  host.has_edit_area = [](canvas* doc) { return doc && doc->GetEditArea() != nullptr; };
+  host.set_document_port = [](canvas* doc) {
+    if (TsryEditArea* area = doc ? doc->GetEditArea() : nullptr) platform::setCurrentPort(area->GetWindow());
+  };
+  host.global_to_window = GlobalToWindow;
+  host.window_to_picture = [](canvas* doc, int32_t const* in, int32_t* out) {
+    int32_t xy[2] = {in[0], in[1]};
+    if (TsryEditArea* area = doc ? doc->GetEditArea() : nullptr) area->window_fixed_to_picture_fixed(xy, out);
+  };
+  host.rebuild_brush = [] { standard_build_test(true); };
+  host.update_clone_marker = update_clone_marker;
+
+  PluginMethodHooks& methods = plugin_method_hooks();
+  methods.current_plugin_brush = []() -> const unsigned char* {
+    AI_plugin_instance* p = plugin_brush_pcp();
+    return p ? p->identifier : nullptr;
+  };
+  methods.set_plugin_brush_by_identifier = set_plugin_brush_by_identifier;
+  methods.update_plugin_brushes = update_plugin_brushes;
+  methods.save_plugin_brush_data = [] { plugin_brush_variant_save(&bdef); };
+  methods.plugin_brush_menu = [] { return plugin_registry().method_brush_menu; };
+}
 
 }  // namespace
 
@@ -130,6 +180,9 @@ void install_plugin_host_services(AppContext& context) {
     set_splash_screen_info(utf8_to_w(first ? first : ""), utf8_to_w(second ? second : ""));
   };
   host.close_progress = wk_done;
+  host.open_progress = [](const char* title) { wk_start(std::string(title ? title : "")); };
+  host.progress_fraction = [](uint16_t fraction, bool abort) { return wk_fraction(fraction, abort); };
+  host.test_abort = [] { return test_abort(); };
   host.find_menu_by_key = [](const char* key) -> platform::Menu* { return GetMenuInfo(key).menu; };
   host.load_menu = LoadMenu;
   host.register_menu_command = register_plugin_menu_command;
@@ -159,6 +212,7 @@ void install_plugin_host_services(AppContext& context) {
     TsryEditArea* area = TsryEditArea::GetCurrent();
     return area ? area->GetWindow() : nullptr;
   };
+  InstallPluginBrushHooks();
 
   DispatcherFunctions& functions = DispatcherFunctions::instance();
   functions.bind("invoke_plugin", &InvokePluginFromMenu);
@@ -170,6 +224,7 @@ void install_plugin_host_services(AppContext& context) {
   functions.bind("pf_front_btn_proc", &pf_front_btn_proc);
   functions.bind("pf_set_opacity", &pf_set_opacity);
   functions.bind("pf_set_composite_method", &pf_set_composite_method);
+  functions.bind("plugin_brush_options", &PluginBrushOptions);
 }
 
 }  // namespace app
