@@ -38,3 +38,7 @@ void* kdwBlockInit();
 void* kdwPluginInit();
 void* kdwMacPluginInit();
 void* kdwUserInit();
+void* kdwArtInit();
+void* kdwGroupInit();
+void* kdwLayerInit();
+void* kdwMatchingArtInit();

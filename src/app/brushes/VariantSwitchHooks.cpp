@@ -12,6 +12,7 @@
 #include "app/brushes/BrushPropBar.h"
 #include "app/brushes/BrushSelectorBarHooks.h"
 #include "app/brushes/VariantActivation.h"
+#include "plugins/PluginBrushes.h"
 #include "brushengine/ColourJitter.h"
 #include "brushengine/core/BrushStateSetters.h"
 #include "brushengine/core/BrushUsePredicates.h"
