@@ -42,3 +42,5 @@ void* kdwArtInit();
 void* kdwGroupInit();
 void* kdwLayerInit();
 void* kdwMatchingArtInit();
+void* kdwPathInit();
+void* kdwPathStyleInit();
