@@ -85,6 +85,13 @@ struct PluginShellHooks {
   // The clone-source marker: whether the preference shows it, and moving it (window point).
   bool (*clone_marker_preferred)() = nullptr;
   void (*update_clone_marker)(short h, short v) = nullptr;
+  // The picture point (16.16) at the centre of the current document view; false without one.
+  bool (*view_centre)(int32_t* x, int32_t* y) = nullptr;
+  // A JPEG quality preview control showing `picture`, bound to item `item` of `dialog`; its
+  // interface, or none.
+  void* (*jpeg_preview_control)(canvas* picture, void* dialog, int item) = nullptr;
+  // The workspace's content manager.
+  void* (*contents_manager)() = nullptr;
 };
 
 PluginShellHooks& plugin_shell_hooks();

@@ -33,7 +33,9 @@
 #include "docwindow/view/CloneMarker.h"
 #include "platform/surfaces/CurrentPort.h"
 #include "platform/windows/Frame.h"
+#include "palettes/controls/JPEGPreviewCtrl.h"
 #include "plugins/CommitLayer.h"
+#include "workspace/ContentsManager.h"
 #include "plugins/PluginBrushes.h"
 #include "brushlibrary/BrushVariables.h"
 #include "plugins/PluginShellHooks.h"
@@ -144,6 +146,24 @@ void InstallPluginBrushHooks() {
   };
   host.rebuild_brush = [] { standard_build_test(true); };
   host.update_clone_marker = update_clone_marker;
+  host.view_centre = [](int32_t* x, int32_t* y) {
+    TsryEditArea* area = TsryEditArea::GetCurrent();
+    if (!area) return false;
+    Rect const r = area->GetContentRect();
+    int32_t in[2] = {(int32_t(r.left) + r.right) * 32768, (int32_t(r.top) + r.bottom) * 32768};
+    int32_t out[2] = {0, 0};
+    area->window_fixed_to_picture_fixed(in, out);
+    *x = out[0];
+    *y = out[1];
+    return true;
+  };
+  // The control shows the picture; plug-in dialogs place it themselves.
+  host.jpeg_preview_control = [](canvas* picture, void*, int) -> void* {
+    auto* control = new CJPEGPreviewCtrl;
+    control->SetPicture(picture);
+    return static_cast<IJPEGPreviewCtrl*>(control);
+  };
+  host.contents_manager = []() -> void* { return &ContentsManager::GetInstance(); };
 
   PluginMethodHooks& methods = plugin_method_hooks();
   methods.current_plugin_brush = []() -> const unsigned char* {
