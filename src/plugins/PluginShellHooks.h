@@ -11,7 +11,8 @@
 
 namespace platform {
 class Menu;
-}
+struct Event;
+}  // namespace platform
 class canvas;
 class cruiser;
 struct Rect;
@@ -92,6 +93,34 @@ struct PluginShellHooks {
   void* (*jpeg_preview_control)(canvas* picture, void* dialog, int item) = nullptr;
   // The workspace's content manager.
   void* (*contents_manager)() = nullptr;
+
+  // A plug-in's dialog loop inside the program's events (kdwProcessModalEvent): the beep; the
+  // private clipboard taken up from the system's; the Edit menu's Undo and Paste items brought up
+  // to date; the menu choice of a Command key (menu << 16 | item, 0 for none) and carrying one
+  // out; the first menu of the menu bar; a click outside the dialog (a menu choice or 0; the shell
+  // beeps or forwards it); a button release; an update drawn (true when a window object drew
+  // it); the program coming back or going away; another window activated; the dialog brought to
+  // the front.
+  void (*beep)() = nullptr;
+  void (*refresh_private_clipboard)() = nullptr;
+  void (*undo_paste_enables)() = nullptr;
+  int32_t (*menu_key)(char32_t character, uint16_t modifiers) = nullptr;
+  void (*do_menu)(int32_t choice, uint16_t modifiers) = nullptr;
+  int16_t (*first_menu_id)() = nullptr;
+  int32_t (*modal_click)(platform::Event const& event, void* dialog) = nullptr;
+  void (*modal_mouse_up)() = nullptr;
+  bool (*draw_update)(platform::Event const& event) = nullptr;
+  void (*application_active)(bool active) = nullptr;
+  void (*window_activated)(platform::Event const& event, void* dialog) = nullptr;
+  void (*bring_dialog_front)(void* dialog) = nullptr;
+  // The modal menu state (menus off) and the menu bar redrawn; the brush tool and its cursor; the
+  // colour-managed display and switching it.
+  void (*modal_menu_state)(bool on) = nullptr;
+  void (*redraw_menu_bar)() = nullptr;
+  void (*select_brush_tool)() = nullptr;
+  void (*set_painting_cursor)() = nullptr;
+  bool (*color_managed_display)() = nullptr;
+  void (*toggle_color_management)() = nullptr;
 };
 
 PluginShellHooks& plugin_shell_hooks();

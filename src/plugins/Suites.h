@@ -50,3 +50,5 @@ void* kdwMacFileFormatInit();
 void* kdwOutputPreviewInit();
 void* kdwArtMaterialInit();
 void* kdwTessaryPackInit();
+void* kdwMacUserInit();
+void* kdwKDWUserInit();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/menus/CommandBarMenus.h"
+#include "app/windows/ViewCommands.h"
 #include "app/core/FileDialogs.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/menus/MenuTable.h"
@@ -33,7 +34,14 @@
 #include "docwindow/view/CloneMarker.h"
 #include "platform/surfaces/CurrentPort.h"
 #include "platform/windows/Frame.h"
+#include "base/Event.h"
+#include "palettes/WindowObjects.h"
+#include "platform/windows/Window.h"
 #include "palettes/controls/JPEGPreviewCtrl.h"
+#include "app/commands/CommandsMenuState.h"
+#include "app/dialogs/SysBeep.h"
+#include "app/menus/MenuChoices.h"
+#include "docwindow/tools/ToolSwitch.h"
 #include "plugins/CommitLayer.h"
 #include "workspace/ContentsManager.h"
 #include "plugins/PluginBrushes.h"
@@ -164,6 +172,27 @@ void InstallPluginBrushHooks() {
     return static_cast<IJPEGPreviewCtrl*>(control);
   };
   host.contents_manager = []() -> void* { return &ContentsManager::GetInstance(); };
+
+  host.beep = [] { SysBeep(1); };
+  // A window of the program drawn while a plug-in dialog loops; true when its object drew it.
+  host.draw_update = [](platform::Event const& e) {
+    platform::Window* window = the_backend ? the_backend->screen().find(e.window) : nullptr;
+    window_obj* object = find_object(window);
+    if (object && object->update_event) object->update_event(object, nullptr);
+    if (window) window->validate();
+    return object != nullptr;
+  };
+  host.undo_paste_enables = undo_paste_enables;
+  host.do_menu = [](int32_t choice, uint16_t modifiers) { do_menu(long(choice), short(modifiers), nullptr); };
+  host.first_menu_id = []() -> int16_t {
+    platform::Menu* menu = GetMenuInfo(kApplicationMenuKey).menu;
+    return menu ? menu->id() : 0;
+  };
+  host.modal_menu_state = modal_menu_state;
+  host.select_brush_tool = [] { set_tool(1); };
+  host.set_painting_cursor = set_painting_cursor;
+  host.color_managed_display = [] { return prefs.color_management_on != 0; };
+  host.toggle_color_management = toggle_color_management;
 
   PluginMethodHooks& methods = plugin_method_hooks();
   methods.current_plugin_brush = []() -> const unsigned char* {
