@@ -7,14 +7,13 @@
 #include "picture/model/UndoFrame.h"
 #include "plugins/PluginResults.h"
 #include "plugins/PluginShellHooks.h"
+#include "scripting/tokens/ChangedMask.h"
 
 using platform::Event;
 using platform::EventType;
 using platform::kAlt;
 using platform::kCommand;
 using platform::kShift;
-
-uint32_t changed_mask = 0;
 
 namespace {
 
@@ -113,9 +112,9 @@ void SetPaintingCursor() {
 
 bool kdwProcessModalEvent(Event const* event, void* dialog, int16_t* item, long* changes) {
   if (item) *item = -1;
-  changed_mask = 0;
+  changed_mask() = 0;
   if (event) ModalEvent(*event, dialog, item, false);
-  if (changes) *changes = long(changed_mask);
+  if (changes) *changes = long(changed_mask());
   return true;
 }
 

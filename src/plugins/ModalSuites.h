@@ -14,9 +14,8 @@ class canvas;
 // The undo limits (undo_plugin_limit, redo_plugin_limit of the undo frames) are the document's top
 // frames when a plug-in dialog entered the modal menu state with limits; Undo and Redo stay off
 // while the top frames are these.
-// Material changes while an event is processed: 1 current colour, 2 background colour, 4 paper,
-// 32 weave, 64 pattern or clone source.
-extern uint32_t changed_mask;
+// kdwProcessModalEvent hands back the material changes (changed_mask(): 1 current colour, 2
+// background colour, 4 paper, 32 weave, 64 pattern or clone source) made while its event ran.
 
 struct AIMacUserSuite {
   bool (*kdwModalFilterProc)(void* dialog, platform::Event const* event, int16_t* item);

@@ -17,6 +17,7 @@
 #include "plugins/PluginResults.h"
 #include "plugins/PluginShellHooks.h"
 #include "plugins/Suites.h"
+#include "scripting/tokens/ChangedMask.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(ModalSuites, EventsForThePluginsDialog) {
     gChoice = c.choice;
     int16_t item = 77;
     long changes = 5;
-    changed_mask = 9;
+    changed_mask() = 9;
     EXPECT_TRUE(kdw_->kdwProcessModalEvent(&c.event, nullptr, &item, &changes)) << c.what;
     EXPECT_EQ(gCalls, c.calls) << c.what;
     EXPECT_EQ(item, c.item) << c.what;

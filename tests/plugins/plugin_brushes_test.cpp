@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "brushengine/PluginBrushSuite.h"
 #include "brushengine/core/HostRecords.h"
@@ -408,6 +409,39 @@ TEST_F(PluginBrushes, TrackHandsEveryPointToThePlugin) {
     EXPECT_FALSE(CSpooler::getInstance()->isActive()) << c.what << ": the spooler was told the stroke ended";
     gTablet = nullptr;
   }
+}
+
+// The brush the method pop-up names by identifier paints its own dabs along a tracked stroke: a
+// 3 x 3 dot at the first point and at each point after it.
+canvas* gCanvas = nullptr;
+void Dot(BrushSavePnt const* p) {
+  int const x = p->x >> 16, y = p->y >> 16;
+  for (int v = y - 1; v <= y + 1; ++v)
+    for (int h = x - 1; h <= x + 1; ++h)
+      if (v >= 0 && h >= 0 && v < gCanvas->height && h < gCanvas->width)
+        picturetest::set_pixel(gCanvas, PictureLayerType(0), v, h, 0x00203040);
+}
+void DotFirst(BrushSavePnt* p, uint16_t) { Dot(p); }
+void DotNext(BrushSavePnt* p) { Dot(p); }
+
+TEST_F(PluginBrushes, TheChosenBrushPaintsATrackedStroke) {
+  ASSERT_TRUE(set_plugin_brush_by_identifier(Pascal("dots").c_str()));
+  ASSERT_EQ(Name(plugin_brush_pcp()), "Dots");
+  QueueTablet tablet;
+  // A curve across the document, some samples too close to count.
+  int const points[][3] = {{4, 30, 100},  {5, 30, 101},  {10, 24, 104}, {16, 20, 108}, {22, 18, 112},
+                           {23, 18, 113}, {28, 20, 116}, {33, 25, 120}, {36, 32, 124}};
+  for (auto const& p : points) tablet.Press(p[0], p[1], uint32_t(p[2]));
+  tablet.Press(36, 32, 130, false);
+  gTablet = &tablet;
+  gCanvas = doc_;
+  EXPECT_EQ(Track(DotFirst, DotNext, End, doc_), 0);
+  gTablet = nullptr;
+  platform::Surface shot(doc_->width, doc_->height);
+  for (int y = 0; y < doc_->height; ++y)
+    for (int x = 0; x < doc_->width; ++x)
+      shot.setPixel(x, y, 0xFF000000 | (picturetest::get_pixel(doc_, PictureLayerType(0), y, x) & 0xFFFFFF));
+  referencescreens::ExpectLikeReference(shot, "plugin_brush_stroke.png", 0, "jot-image-diffs");
 }
 
 TEST_F(PluginBrushes, TrackNeedsADocumentView) {
