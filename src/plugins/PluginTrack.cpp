@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "brushengine/clone/CloneMapping.h"
 #include "brushengine/core/BrushBuffers.h"
@@ -177,7 +178,10 @@ int32_t track(void const* event, canvas* doc, PluginTrackFirstProc first, Plugin
   else draw_first_point(&point, false, nullptr, 0);
 
   while (spooler->notDoneStroke()) {
-    if (!ReadSample(sample)) continue;
+    if (!ReadSample(sample)) {
+      std::this_thread::yield();  // the pen's next packet is not in yet
+      continue;
+    }
     ToWindow(doc, sample);
     BrushSavePnt smoothed;
     bool ready = false;
