@@ -16,8 +16,14 @@
 
 namespace {
 
-KDWArtMaterialSuite* gArtMaterialSuite = nullptr;
-bool am_weave_locked = false;
+KDWArtMaterialSuite*& gArtMaterialSuite() {
+  static KDWArtMaterialSuite* value = nullptr;
+  return value;
+}
+bool& am_weave_locked() {
+  static bool value = false;
+  return value;
+}
 
 bool Empty(Rect const& r) { return r.left == r.right || r.top == r.bottom; }
 
@@ -73,7 +79,7 @@ int32_t GetPatternSize(short* height, short* width) {
 int32_t GetWeave(AM4Data* request) {
   if (Bad(request)) return kPluginBadParameter;
   ArtMaterialSources const& src = art_material_sources();
-  bool const own = !am_weave_locked;
+  bool const own = !am_weave_locked();
   if (own && !src.weave_start(request->rect)) return kPluginNoDocument;
   Rows(request->rect, request->buffer, [](short row, short column, short count, uint32_t* out) {
     art_material_sources().weave_get(row, column, count, out);
@@ -104,14 +110,14 @@ int32_t GetBackGroundColor(unsigned long* out) {
 int32_t WeaveLock(Rect* rect) {
   if (!rect || Empty(*rect)) return kPluginBadParameter;
   if (!art_material_sources().weave_start(*rect)) return kPluginNoDocument;
-  am_weave_locked = true;
+  am_weave_locked() = true;
   return kPluginOK;
 }
 
 int32_t WeaveUnlock() {
-  if (!am_weave_locked) return kPluginBadParameter;
+  if (!am_weave_locked()) return kPluginBadParameter;
   art_material_sources().weave_end();
-  am_weave_locked = false;
+  am_weave_locked() = false;
   return kPluginOK;
 }
 
@@ -138,7 +144,7 @@ ArtMaterialSources& art_material_sources() {
   return sources;
 }
 
-bool art_material_weave_locked() { return am_weave_locked; }
+bool art_material_weave_locked() { return am_weave_locked(); }
 
 int32_t kdwGetCurrentColor(unsigned long* out) {
   if (out) *out = BSR.cur_color;
@@ -146,8 +152,8 @@ int32_t kdwGetCurrentColor(unsigned long* out) {
 }
 
 void* kdwArtMaterialInit() {
-  if (gArtMaterialSuite) return gArtMaterialSuite;
-  return gArtMaterialSuite = new (std::nothrow) KDWArtMaterialSuite{
+  if (gArtMaterialSuite()) return gArtMaterialSuite();
+  return gArtMaterialSuite() = new (std::nothrow) KDWArtMaterialSuite{
              GetPaper,           GetGrad,   GetPattern,  GetPatternSize,
              GetWeave,           GetClone,  GetCloneLum, kdwGetCurrentColor,
              GetBackGroundColor, WeaveLock, WeaveUnlock, GetSetGradRect,

@@ -1,5 +1,6 @@
 #include "plugins/ArtSuites.h"
 
+#include <array>
 #include <new>
 
 #include "framework/IndexString.h"
@@ -28,17 +29,44 @@ constexpr uint32_t kOpenFilled = 3;
 constexpr short kNoteKind = 8;
 constexpr int kHoleLevels = 32;
 
-AIArtSuite* gArtSuite = nullptr;
-AIGroupSuite* gGroupSuite = nullptr;
-AILayerSuite* gLayerSuite = nullptr;
-AIMatchingArtSuite* gMatchingArtSuite = nullptr;
+AIArtSuite*& gArtSuite() {
+  static AIArtSuite* value = nullptr;
+  return value;
+}
+AIGroupSuite*& gGroupSuite() {
+  static AIGroupSuite* value = nullptr;
+  return value;
+}
+AILayerSuite*& gLayerSuite() {
+  static AILayerSuite* value = nullptr;
+  return value;
+}
+AIMatchingArtSuite*& gMatchingArtSuite() {
+  static AIMatchingArtSuite* value = nullptr;
+  return value;
+}
 
-cruiser* groupCache[3] = {};
-int16_t groupCount = 0;
+std::array<cruiser*, 3>& groupCache() {
+  static std::array<cruiser*, 3> cache{};
+  return cache;
+}
+int16_t& groupCount() {
+  static int16_t value = 0;
+  return value;
+}
 
-cruiser* holeStack[kHoleLevels] = {};
-queue* holeQueueEnd[kHoleLevels + 1] = {};
-int16_t holeStackInd = 0;
+std::array<cruiser*, kHoleLevels>& holeStack() {
+  static std::array<cruiser*, kHoleLevels> stack{};
+  return stack;
+}
+std::array<queue*, kHoleLevels + 1>& holeQueueEnd() {
+  static std::array<queue*, kHoleLevels + 1> ends{};
+  return ends;
+}
+int16_t& holeStackInd() {
+  static int16_t value = 0;
+  return value;
+}
 
 canvas* Document() { return canvas::main_buffer; }
 
@@ -80,19 +108,19 @@ bool FoundInDocument(cruiser* reference) {
 }
 
 bool CachedReference(cruiser* reference) {
-  for (int i = groupCount - 1; i >= 0; --i)
-    if (groupCache[i] == reference) return true;
+  for (int i = groupCount() - 1; i >= 0; --i)
+    if (groupCache()[i] == reference) return true;
   return false;
 }
 
 void Remember(cruiser* reference) {
-  if (groupCount < 3) {
-    groupCache[groupCount++] = reference;
+  if (groupCount() < 3) {
+    groupCache()[groupCount()++] = reference;
     return;
   }
-  groupCache[0] = groupCache[1];
-  groupCache[1] = groupCache[2];
-  groupCache[2] = reference;
+  groupCache()[0] = groupCache()[1];
+  groupCache()[1] = groupCache()[2];
+  groupCache()[2] = reference;
 }
 
 void NameGroup(cruiser_group* group, bool compound) {
@@ -292,7 +320,7 @@ int16_t art_type(AIArtHandle art) {
   return kArtOther;
 }
 
-int16_t art_reorder_cache_count() { return groupCount; }
+int16_t art_reorder_cache_count() { return groupCount(); }
 
 int32_t kdwNewArt(int16_t type, int16_t order, AIArtHandle reference, AIArtHandle* out) {
   if (type < kArtGroup || type > kArtCompoundPath) return kPluginNotImplemented;
@@ -329,7 +357,7 @@ int32_t kdwDisposeArt(AIArtHandle art) {
     plugin_touched_art(AsShape(art), true, true, false, false);
     plugin_touched_art(nullptr, true, true, true, false);
   }
-  groupCount = 0;
+  groupCount() = 0;
   kill_floater_undo_save = false;
   kill_floater(doc, art);
   return kPluginOK;
@@ -382,32 +410,32 @@ int32_t kdwGetArtBounds(AIArtHandle art, AIFixedRect* out) {
 
 int32_t kdwGetArtSibling(AIArtHandle art, AIArtHandle* out) {
   if (!art || !out) return kPluginBadParameter;
-  int16_t const n = holeStackInd;
-  if (HasHoles(art) && holeQueueEnd[n + 1] == &AsShape(art)->subshapes) {
+  int16_t const n = holeStackInd();
+  if (HasHoles(art) && holeQueueEnd()[n + 1] == &AsShape(art)->subshapes) {
     shape* s = AsShape(art);
-    holeStack[n] = static_cast<cruiser*>(s->subshapes.next);
-    holeQueueEnd[n] = &s->subshapes;
-    *out = holeStack[n];
+    holeStack()[n] = static_cast<cruiser*>(s->subshapes.next);
+    holeQueueEnd()[n] = &s->subshapes;
+    *out = holeStack()[n];
     if (n >= kHoleLevels - 1) return 1;
-    holeStackInd = int16_t(n + 1);
+    holeStackInd() = int16_t(n + 1);
     return kPluginOK;
   }
-  if (n > 0 && holeStack[n - 1] == art) {
+  if (n > 0 && holeStack()[n - 1] == art) {
     queue* next = art->next;
-    if (next == holeQueueEnd[n - 1]) {
-      holeStack[n - 1] = nullptr;
-      holeQueueEnd[n - 1] = nullptr;
-      holeStack[n] = nullptr;
-      holeQueueEnd[n] = nullptr;
-      holeStackInd = int16_t(n - 1);
+    if (next == holeQueueEnd()[n - 1]) {
+      holeStack()[n - 1] = nullptr;
+      holeQueueEnd()[n - 1] = nullptr;
+      holeStack()[n] = nullptr;
+      holeQueueEnd()[n] = nullptr;
+      holeStackInd() = int16_t(n - 1);
       *out = nullptr;
       return kPluginOK;
     }
-    holeStack[n - 1] = static_cast<cruiser*>(next);
-    *out = holeStack[n - 1];
+    holeStack()[n - 1] = static_cast<cruiser*>(next);
+    *out = holeStack()[n - 1];
     return kPluginOK;
   }
-  if (HasHoles(art)) holeQueueEnd[n + 1] = &AsShape(art)->subshapes;
+  if (HasHoles(art)) holeQueueEnd()[n + 1] = &AsShape(art)->subshapes;
   cruiser_group* g = ListOwner(art);
   *out = (!g || art->next == &g->members) ? nullptr : static_cast<cruiser*>(art->next);
   return kPluginOK;
@@ -418,8 +446,8 @@ void dispose_art_matches(AIArtHandle** matches) {
 }
 
 void* kdwArtInit() {
-  if (gArtSuite) return gArtSuite;
-  return gArtSuite = new (std::nothrow) AIArtSuite{
+  if (gArtSuite()) return gArtSuite();
+  return gArtSuite() = new (std::nothrow) AIArtSuite{
              kdwNewArt,
              DisposeOfArt,
              kdwReorderArt,
@@ -440,12 +468,12 @@ void* kdwArtInit() {
 }
 
 void* kdwGroupInit() {
-  if (gGroupSuite) return gGroupSuite;
-  return gGroupSuite = new (std::nothrow) AIGroupSuite{GetGroupClipped, SetGroupClipped};
+  if (gGroupSuite()) return gGroupSuite();
+  return gGroupSuite() = new (std::nothrow) AIGroupSuite{GetGroupClipped, SetGroupClipped};
 }
 
 void* kdwLayerInit() {
-  if (gLayerSuite) return gLayerSuite;
+  if (gLayerSuite()) return gLayerSuite();
   auto* s = new (std::nothrow) AILayerSuite{{
       LayerUnavailable<0>,  LayerUnavailable<1>,  CurrentLayer,
       LayerUnavailable<3>,  CurrentLayer,         NextLayer,
@@ -456,10 +484,10 @@ void* kdwLayerInit() {
       LayerUnavailable<18>, LayerUnavailable<19>, LayerUnavailable<20>,
       LayerUnavailable<21>,
   }};
-  return gLayerSuite = s;
+  return gLayerSuite() = s;
 }
 
 void* kdwMatchingArtInit() {
-  if (gMatchingArtSuite) return gMatchingArtSuite;
-  return gMatchingArtSuite = new (std::nothrow) AIMatchingArtSuite{GetSelectedArt, GetMatchingArt};
+  if (gMatchingArtSuite()) return gMatchingArtSuite();
+  return gMatchingArtSuite() = new (std::nothrow) AIMatchingArtSuite{GetSelectedArt, GetMatchingArt};
 }

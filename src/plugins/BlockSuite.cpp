@@ -10,7 +10,10 @@
 
 namespace {
 
-AIBlockSuite* gBlockSuite = nullptr;
+AIBlockSuite*& gBlockSuite() {
+  static AIBlockSuite* value = nullptr;
+  return value;
+}
 
 constexpr size_t kHeader = 4;
 
@@ -125,10 +128,10 @@ int32_t kdwMemoryPrep(long size) {
 }
 
 void* kdwBlockInit() {
-  if (gBlockSuite) return gBlockSuite;
+  if (gBlockSuite()) return gBlockSuite();
   auto* s = new (std::nothrow)
       AIBlockSuite{kdwAllocateBlock, kdwDisposeBlock, kdwReallocateBlock, kdwSizeOfMemoryBlock, Ignore,
                    TotalMemory,      kdwNewHandle,    kdwDisposHandle,    kdwMemoryPrep};
-  gBlockSuite = s;
+  gBlockSuite() = s;
   return s;
 }

@@ -20,8 +20,14 @@ namespace {
 constexpr char32_t kBackspace = 8;
 constexpr uint32_t kF4 = 0x76;
 
-AIMacUserSuite* gMacUserSuite = nullptr;
-AIKDWUserSuite* gKDWUserSuite = nullptr;
+AIMacUserSuite*& gMacUserSuite() {
+  static AIMacUserSuite* value = nullptr;
+  return value;
+}
+AIKDWUserSuite*& gKDWUserSuite() {
+  static AIKDWUserSuite* value = nullptr;
+  return value;
+}
 
 void Beep() {
   if (auto beep = plugin_shell_hooks().beep) beep();
@@ -164,14 +170,14 @@ void kdwSetOutputPreviewMode(bool on) {
 }
 
 void* kdwMacUserInit() {
-  if (gMacUserSuite) return gMacUserSuite;
-  return gMacUserSuite = new (std::nothrow) AIMacUserSuite{kdwModalFilterProc, PreviewColorSwatch,
-                                                           kdwProcessAppUpdate, kdwSetOutputPreviewMode};
+  if (gMacUserSuite()) return gMacUserSuite();
+  return gMacUserSuite() = new (std::nothrow) AIMacUserSuite{kdwModalFilterProc, PreviewColorSwatch,
+                                                             kdwProcessAppUpdate, kdwSetOutputPreviewMode};
 }
 
 void* kdwKDWUserInit() {
-  if (gKDWUserSuite) return gKDWUserSuite;
-  return gKDWUserSuite =
+  if (gKDWUserSuite()) return gKDWUserSuite();
+  return gKDWUserSuite() =
              new (std::nothrow) AIKDWUserSuite{kdwProcessModalEvent, kdwEnterModalMenuState,
                                                kdwExitModalMenuState, SwitchToBrushTool, SetPaintingCursor};
 }

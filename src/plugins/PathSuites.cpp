@@ -19,9 +19,18 @@ constexpr int32_t kPage = 792 << 16;
 constexpr int32_t kOneFixed = 0x10000;
 constexpr short kNoteKind = 8;
 
-AIPathSuite* gPathSuite = nullptr;
-AIPathStyleSuite* gPathStyleSuite = nullptr;
-AIPathStyle* gDefaultPathStylePtr = nullptr;
+AIPathSuite*& gPathSuite() {
+  static AIPathSuite* value = nullptr;
+  return value;
+}
+AIPathStyleSuite*& gPathStyleSuite() {
+  static AIPathStyleSuite* value = nullptr;
+  return value;
+}
+AIPathStyle*& gDefaultPathStylePtr() {
+  static AIPathStyle* value = nullptr;
+  return value;
+}
 
 shape* PathOf(AIArtHandle art) { return static_cast<shape*>(art); }
 bool IsGroupItem(AIArtHandle art) { return kind_of(art).group; }
@@ -242,7 +251,7 @@ int32_t kdwSetPathClosed(AIArtHandle art, bool closed) {
 
 int32_t kdwGetDefaultPathStyle(AIPathStyle* out) {
   if (!out) return kPluginBadParameter;
-  if (!gDefaultPathStylePtr) {
+  if (!gDefaultPathStylePtr()) {
     auto* d = new (std::nothrow) AIPathStyle{};
     if (!d) return kPluginNoMemory;
     d->fill_paint = 1;
@@ -259,9 +268,9 @@ int32_t kdwGetDefaultPathStyle(AIPathStyle* out) {
     d->clipping = 0;
     d->resolution = 300 << 16;
     d->name[0] = 0;
-    gDefaultPathStylePtr = d;
+    gDefaultPathStylePtr() = d;
   }
-  std::memcpy(out, gDefaultPathStylePtr, sizeof *out);
+  std::memcpy(out, gDefaultPathStylePtr(), sizeof *out);
   return kPluginOK;
 }
 
@@ -298,8 +307,8 @@ uint32_t AIColor_to_Pixel(AIColor const& color) {
 }
 
 void* kdwPathInit() {
-  if (gPathSuite) return gPathSuite;
-  return gPathSuite = new (std::nothrow) AIPathSuite{
+  if (gPathSuite()) return gPathSuite();
+  return gPathSuite() = new (std::nothrow) AIPathSuite{
              GetSegmentCount,    kdwSetPathSegmentCount, GetSegments, SetSegments,
              GetClosed,          kdwSetPathClosed,       GetGuide,    SetGuide,
              GetSegmentSelected, ReverseSegments,
@@ -307,6 +316,6 @@ void* kdwPathInit() {
 }
 
 void* kdwPathStyleInit() {
-  if (gPathStyleSuite) return gPathStyleSuite;
-  return gPathStyleSuite = new (std::nothrow) AIPathStyleSuite{GetStyle, SetStyle, GetCurrentStyle};
+  if (gPathStyleSuite()) return gPathStyleSuite();
+  return gPathStyleSuite() = new (std::nothrow) AIPathStyleSuite{GetStyle, SetStyle, GetCurrentStyle};
 }

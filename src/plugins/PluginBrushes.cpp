@@ -16,8 +16,14 @@
 
 namespace {
 
-AI_plugin_instance* gCurrent = nullptr;
-AIBrushSuite* gBrushSuite = nullptr;
+AI_plugin_instance*& gCurrent() {
+  static AI_plugin_instance* value = nullptr;
+  return value;
+}
+AIBrushSuite*& gBrushSuite() {
+  static AIBrushSuite* value = nullptr;
+  return value;
+}
 
 bool SameIdentifier(const unsigned char* a, const unsigned char* b) {
   return a && b && a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
@@ -70,7 +76,7 @@ int32_t kdwSetBrushEnables(void*, int32_t) {
 }
 
 void* kdwBrushInit() {
-  if (gBrushSuite) return gBrushSuite;
+  if (gBrushSuite()) return gBrushSuite();
   auto* suite = new (std::nothrow) AIBrushSuite{};
   if (!suite) return nullptr;
   BrushEngine_kdwBrushInit(suite);
@@ -78,11 +84,11 @@ void* kdwBrushInit() {
   suite->track = track;
   suite->clone_screen_update = clone_screen_update;
   suite->kdwSetBrushEnables = kdwSetBrushEnables;
-  gBrushSuite = suite;
-  return gBrushSuite;
+  gBrushSuite() = suite;
+  return gBrushSuite();
 }
 
-AI_plugin_instance* plugin_brush_pcp() { return gCurrent; }
+AI_plugin_instance* plugin_brush_pcp() { return gCurrent(); }
 
 AI_plugin_instance* lookup_plugin_brush(const unsigned char* identifier) {
   for (AI_plugin_instance* p : plugin_registry().plugin_brushes)
@@ -92,13 +98,13 @@ AI_plugin_instance* lookup_plugin_brush(const unsigned char* identifier) {
 
 void update_plugin_brushes() {
   AI_plugin_instance* const wanted = WantedBrush();
-  if (wanted == gCurrent) return;
-  if (gCurrent) call_AIplugin(gCurrent, kSelUnlock, nullptr);
+  if (wanted == gCurrent()) return;
+  if (gCurrent()) call_AIplugin(gCurrent(), kSelUnlock, nullptr);
   if (wanted) call_AIplugin(wanted, kSelLock, nullptr);
-  gCurrent = wanted;
+  gCurrent() = wanted;
 }
 
-void forget_plugin_brush() { gCurrent = nullptr; }
+void forget_plugin_brush() { gCurrent() = nullptr; }
 
 bool set_plugin_brush_by_identifier(const unsigned char* identifier) {
   AI_plugin_instance* p = lookup_plugin_brush(identifier);
@@ -109,7 +115,7 @@ bool set_plugin_brush_by_identifier(const unsigned char* identifier) {
 }
 
 bool plugin_brush_is_active() {
-  return (bdef.pen_type >= kFirstPluginMethod || bdef.stroke_type >= kFirstPluginStroke) && gCurrent;
+  return (bdef.pen_type >= kFirstPluginMethod || bdef.stroke_type >= kFirstPluginStroke) && gCurrent();
 }
 
 bool plugin_brush_is_loaded(const unsigned char* identifier) {
@@ -131,30 +137,30 @@ bool set_brush_type(const unsigned char* identifier, BrushDefinition* definition
 }
 
 bool plugin_brush_options() {
-  if (!gCurrent) return false;
-  call_AIplugin(gCurrent, kSelBrushOptions, nullptr);
+  if (!gCurrent()) return false;
+  call_AIplugin(gCurrent(), kSelBrushOptions, nullptr);
   return true;
 }
 
-bool plugin_brush_has_options() { return gCurrent && (gCurrent->options & kBrushHasOptions); }
+bool plugin_brush_has_options() { return gCurrent() && (gCurrent()->options & kBrushHasOptions); }
 
 void plugin_brush_variant_load(BrushDefinition* definition) {
-  if (!definition || !plugin_brush_is_active() || !(gCurrent->options & kBrushKeepsVariantData)) return;
+  if (!definition || !plugin_brush_is_active() || !(gCurrent()->options & kBrushKeepsVariantData)) return;
   size_t const length = DataLength(definition->private_data);
   // The variant keeps 44 bytes, its length byte among them: a longer length is damage.
   if (length > kBrushDataChars || length + 1 > sizeof definition->private_data) return;
   PluginBrushMessage message{};
   std::memcpy(message.data, definition->private_data, length + 1);
-  call_AIplugin(gCurrent, kSelBrushUnpack, &message);
+  call_AIplugin(gCurrent(), kSelBrushUnpack, &message);
 }
 
 void plugin_brush_variant_save(BrushDefinition* definition) {
   if (!definition || !plugin_brush_is_active()) return;
   definition->pen_control_flags |= kPenPluginBrush;
-  CopyIdentifier(definition->identifier, gCurrent->identifier);
-  if (!(gCurrent->options & kBrushKeepsVariantData)) return;
+  CopyIdentifier(definition->identifier, gCurrent()->identifier);
+  if (!(gCurrent()->options & kBrushKeepsVariantData)) return;
   PluginBrushMessage message{};
-  if (call_AIplugin(gCurrent, kSelBrushPack, &message) != kPluginOK) return;
+  if (call_AIplugin(gCurrent(), kSelBrushPack, &message) != kPluginOK) return;
   size_t const length = message.data[0];
   // The variant keeps 44 bytes, its length byte among them.
   if (length > kBrushDataChars || length + 1 > sizeof definition->private_data) return;

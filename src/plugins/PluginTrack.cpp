@@ -19,8 +19,14 @@
 #include "strokes/Spooler.h"
 #include "strokes/StrokeDriver.h"
 
-bool plugin_floater_base_draw = false;
-bool plugin_floater_locked = false;
+bool& plugin_floater_base_draw() {
+  static bool drawing = false;
+  return drawing;
+}
+bool& plugin_floater_locked() {
+  static bool locked = false;
+  return locked;
+}
 
 namespace {
 
@@ -161,8 +167,8 @@ int32_t track(void const* event, canvas* doc, PluginTrackFirstProc first, Plugin
   spooler->mouseDown(e.where, long(e.when));
   set_pen_type();
   // Only painting on a plug-in layer sets these; a stroke starts without them.
-  plugin_floater_base_draw = false;
-  plugin_floater_locked = false;
+  plugin_floater_base_draw() = false;
+  plugin_floater_locked() = false;
 
   BrushSavePnt sample;
   if (ReadSample(sample)) {
@@ -198,9 +204,9 @@ int32_t track(void const* event, canvas* doc, PluginTrackFirstProc first, Plugin
   if (end) end();
   else draw_end();
   spooler->mouseUp();
-  if (plugin_floater_locked) {
+  if (plugin_floater_locked()) {
     if (doc->current_layer) pf_unlock(doc->current_layer);
-    plugin_floater_locked = false;
+    plugin_floater_locked() = false;
   }
   return kPluginOK;
 }

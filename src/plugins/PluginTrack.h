@@ -49,5 +49,5 @@ int32_t track(void const* event, canvas* document, PluginTrackFirstProc first, P
 void clone_screen_update(Point where);
 
 // Painting on a plug-in layer: the stroke draws on its base; the layer was locked for the stroke.
-extern bool plugin_floater_base_draw;
-extern bool plugin_floater_locked;
+bool& plugin_floater_base_draw();
+bool& plugin_floater_locked();

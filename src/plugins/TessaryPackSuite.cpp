@@ -21,7 +21,10 @@ namespace {
 constexpr short kJPEGSaveType = 5;
 constexpr short kTIFFSaveType = 2;
 
-KDWTessaryPackSuite* gTessaryPackSuite = nullptr;
+KDWTessaryPackSuite*& gTessaryPackSuite() {
+  static KDWTessaryPackSuite* value = nullptr;
+  return value;
+}
 
 std::string& Folder() {
   static std::string folder;
@@ -151,8 +154,8 @@ int32_t kdwExportPicture(cruiser* layer, unsigned char const* name, uint8_t type
 }
 
 void* kdwTessaryPackInit() {
-  if (gTessaryPackSuite) return gTessaryPackSuite;
-  return gTessaryPackSuite = new (std::nothrow) KDWTessaryPackSuite{
+  if (gTessaryPackSuite()) return gTessaryPackSuite();
+  return gTessaryPackSuite() = new (std::nothrow) KDWTessaryPackSuite{
              kdwSetExportOptions,    kdwExportPicture, PreviewGif,         Nothing,
              AddOnePartToPopularity, Nothing,          GetJPEGPreviewCtrl, GetGIFPreviewCtrl,
              ContentsManager,

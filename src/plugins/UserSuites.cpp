@@ -17,10 +17,22 @@ constexpr short kProgressTitle = 8;
 constexpr char kUnitsSuffix[] = " pt";
 constexpr const char* kUnitsStrings[] = {" pt", " point", " points"};
 
-AIPluginSuite* gPluginSuite = nullptr;
-AIMacPluginSuite* gMacPluginSuite = nullptr;
-AIUserSuite* gUserSuite = nullptr;
-uint16_t last_frac = 0;
+AIPluginSuite*& gPluginSuite() {
+  static AIPluginSuite* value = nullptr;
+  return value;
+}
+AIMacPluginSuite*& gMacPluginSuite() {
+  static AIMacPluginSuite* value = nullptr;
+  return value;
+}
+AIUserSuite*& gUserSuite() {
+  static AIUserSuite* value = nullptr;
+  return value;
+}
+uint16_t& last_frac() {
+  static uint16_t value = 0;
+  return value;
+}
 
 int32_t Nothing(_t_AIPluginOpaque*, void*, void*, void*) { return kPluginOK; }
 
@@ -45,15 +57,15 @@ void kdwUpdateProgress(long done, long total) {
     GetIndexString(title, kPluginTexts, kProgressTitle);
     if (host.open_progress) host.open_progress(title.ToUTF8().c_str());
     gProgressActive = true;
-    last_frac = 0;
+    last_frac() = 0;
     return;
   }
   if (total == 0) return;
   long const f = long(double(done) / double(total) * 65535.0);
   // Only forward moves of more than 2 show.
-  if ((f % 65536) - long(last_frac) <= 2) return;
+  if ((f % 65536) - long(last_frac()) <= 2) return;
   if (host.progress_fraction) host.progress_fraction(uint16_t(f), true);
-  last_frac = uint16_t(f);
+  last_frac() = uint16_t(f);
 }
 
 void kdwCloseProgress() {
@@ -112,24 +124,24 @@ int32_t kdwGetUnitsString(int16_t units, unsigned char* out) {
 }
 
 void* kdwPluginInit() {
-  if (gPluginSuite) return gPluginSuite;
+  if (gPluginSuite()) return gPluginSuite();
   auto* s = new (std::nothrow) AIPluginSuite;
   if (!s) return nullptr;
   for (PluginQueryEntry& e : s->entries) e = Nothing;
-  return gPluginSuite = s;
+  return gPluginSuite() = s;
 }
 
 void* kdwMacPluginInit() {
-  if (gMacPluginSuite) return gMacPluginSuite;
+  if (gMacPluginSuite()) return gMacPluginSuite();
   auto* s = new (std::nothrow) AIMacPluginSuite;
   if (!s) return nullptr;
   for (PluginQueryEntry& e : s->entries) e = Nothing;
-  return gMacPluginSuite = s;
+  return gMacPluginSuite() = s;
 }
 
 void* kdwUserInit() {
-  if (gUserSuite) return gUserSuite;
-  return gUserSuite = new (std::nothrow) AIUserSuite{
+  if (gUserSuite()) return gUserSuite();
+  return gUserSuite() = new (std::nothrow) AIUserSuite{
              Cancel,
              kdwUpdateProgress,
              SetProgressText,

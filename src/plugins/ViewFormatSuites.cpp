@@ -15,10 +15,22 @@ constexpr short kPluginTexts = 27;
 constexpr short kFileFormatCategory = 5;
 constexpr int32_t kPage = 792 << 16;
 
-AIDocumentViewSuite* gDocumentViewSuite = nullptr;
-AIFileFormatSuite* gFileFormatSuite = nullptr;
-AIMacFileFormatSuite* gMacFileFormatSuite = nullptr;
-KDWOutputPreviewSuite* gOutputPreviewSuite = nullptr;
+AIDocumentViewSuite*& gDocumentViewSuite() {
+  static AIDocumentViewSuite* value = nullptr;
+  return value;
+}
+AIFileFormatSuite*& gFileFormatSuite() {
+  static AIFileFormatSuite* value = nullptr;
+  return value;
+}
+AIMacFileFormatSuite*& gMacFileFormatSuite() {
+  static AIMacFileFormatSuite* value = nullptr;
+  return value;
+}
+KDWOutputPreviewSuite*& gOutputPreviewSuite() {
+  static KDWOutputPreviewSuite* value = nullptr;
+  return value;
+}
 
 const char* const kViewEntryNames[9] = {
     "kdwGetDocumentViewBounds", "kdwGetDocumentViewCenter",   "kdwSetDocumentViewCenter",
@@ -74,8 +86,8 @@ int32_t kdwAddOutputPreview(_t_AIPluginOpaque* plugin, AddOutputPreviewData* dat
 }
 
 void* kdwDocumentViewInit() {
-  if (gDocumentViewSuite) return gDocumentViewSuite;
-  return gDocumentViewSuite = new (std::nothrow) AIDocumentViewSuite{{
+  if (gDocumentViewSuite()) return gDocumentViewSuite();
+  return gDocumentViewSuite() = new (std::nothrow) AIDocumentViewSuite{{
              ViewUnavailable<0>,
              ViewCenter,
              ViewUnavailable<2>,
@@ -89,18 +101,19 @@ void* kdwDocumentViewInit() {
 }
 
 void* kdwFileFormatInit() {
-  if (gFileFormatSuite) return gFileFormatSuite;
-  return gFileFormatSuite = new (std::nothrow)
+  if (gFileFormatSuite()) return gFileFormatSuite();
+  return gFileFormatSuite() = new (std::nothrow)
              AIFileFormatSuite{kdwAddFileFormat, {Nothing, Nothing, Nothing, Nothing, Nothing, Nothing}};
 }
 
 void* kdwMacFileFormatInit() {
-  if (gMacFileFormatSuite) return gMacFileFormatSuite;
-  return gMacFileFormatSuite = new (std::nothrow) AIMacFileFormatSuite{{Nothing, Nothing, Nothing, Nothing}};
+  if (gMacFileFormatSuite()) return gMacFileFormatSuite();
+  return gMacFileFormatSuite() =
+             new (std::nothrow) AIMacFileFormatSuite{{Nothing, Nothing, Nothing, Nothing}};
 }
 
 void* kdwOutputPreviewInit() {
-  if (gOutputPreviewSuite) return gOutputPreviewSuite;
-  return gOutputPreviewSuite = new (std::nothrow)
+  if (gOutputPreviewSuite()) return gOutputPreviewSuite();
+  return gOutputPreviewSuite() = new (std::nothrow)
              KDWOutputPreviewSuite{kdwAddOutputPreview, BaseFolderNumber, BaseFolderNumber};
 }
