@@ -136,7 +136,8 @@ int32_t DuplicateArt(AIArtHandle art, int16_t, AIArtHandle, AIArtHandle* out) {
   if (!art) return kPluginBadParameter;
   cruiser* copy = duplicate_cruiser(art, nullptr);
   if (!copy) return kPluginNoMemory;
-  TakeOut(copy);
+  // A copy comes with the original's links: it is in no list yet.
+  copy->next = copy->prev = copy;
   PlaceOnTop(copy);
   if (IsShape(copy)) plugin_touched_art(AsShape(copy), true, true, false, false);
   if (out) *out = copy;

@@ -17,7 +17,10 @@
 #include "plugins/PluginResults.h"
 #include "plugins/PluginShellHooks.h"
 #include "plugins/Suites.h"
+#include "picture/hooks/LayerCopyHooks.h"
+#include "shapes/ShapeCopy.h"
 #include "shapes/ShapeCreate.h"
+#include "shapes/ShapePluginTouch.h"
 #include "shapes/ShapesState.h"
 
 namespace {
@@ -106,6 +109,25 @@ TEST_F(ArtSuites, NewArtOfEachType) {
   EXPECT_EQ(c->name.ToUTF8(), "Compound Path 1");
   EXPECT_FALSE(g->selected);
   EXPECT_EQ((List(doc_)), (std::vector<cruiser*>{a, g, c}));
+}
+
+// The copy goes on top; the original keeps its place between its neighbours.
+TEST_F(ArtSuites, DuplicatedArtGoesOnTop) {
+  shape* a = Shape(doc_);
+  shape* b = Shape(doc_);
+  shape* c = Shape(doc_);
+  b->name = TKVStringUTF8("B");
+  ASSERT_EQ(allocate_shape_points(b, 2), 0);
+  // Shapes are copied by the shapes' own copy, as the program installs it.
+  ScopedRestore<LayerCopyHooks> copies{layer_copy_hooks()};
+  layer_copy_hooks().copy_shape = copy_shape_item;
+  AIArtHandle copy = nullptr;
+  ASSERT_EQ(art_->kdwDuplicateArt(b, 0, nullptr, &copy), 0);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(List(doc_), (std::vector<cruiser*>{a, b, c, copy}));
+  EXPECT_EQ(copy->name.ToUTF8(), "B");
+  EXPECT_EQ(art_->kdwDuplicateArt(nullptr, 0, nullptr, &copy), kPluginBadParameter);
+  plugin_touched_art(nullptr, false, false, true, false);
 }
 
 TEST_F(ArtSuites, TypesParentsAndChildren) {
