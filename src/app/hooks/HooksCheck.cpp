@@ -71,6 +71,7 @@
 #include "picture/records/ShapeHitTestHooks.h"
 #include "picture/tree/LayerCollapseHooks.h"
 #include "picture/tree/LayerConvert.h"
+#include "brushlibrary/BrushMethods.h"
 #include "plugins/PluginShellHooks.h"
 #include "scripting/ScriptingHooks.h"
 #include "selection/FillSourceHooks.h"
