@@ -66,7 +66,9 @@ void free_mosaic_tile(mosaic_tile* t) {
   vlrfree(g_mostab, t);
 }
 
-mosaic_attributes* alloc_mosaic_attributes() { return table_record<mosaic_attributes>(sizeof(mosaic_attributes)); }
+mosaic_attributes* alloc_mosaic_attributes() {
+  return table_record<mosaic_attributes>(sizeof(mosaic_attributes));
+}
 
 void free_mosaic_attributes(mosaic_attributes* a) {
   if (a) vlrfree(g_mostab, a);
@@ -90,7 +92,9 @@ mosaic_attributes* find_mosaic_attributes(canvas* doc, int index) {
   return nullptr;
 }
 
-mosaic_attributes* get_mosaic_attributes(int index) { return find_mosaic_attributes(canvas::main_buffer, index); }
+mosaic_attributes* get_mosaic_attributes(int index) {
+  return find_mosaic_attributes(canvas::main_buffer, index);
+}
 
 int assign_mosaic_attributes_index(canvas* doc, tile_parameters const& values) {
   queue* head = attributes_list(doc);

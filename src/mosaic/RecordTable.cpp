@@ -16,8 +16,8 @@ struct record_header {
 static_assert(sizeof(record_header) == kVlrHeaderBytes);
 
 record_header* header_of(void const* record) {
-  return reinterpret_cast<record_header*>(const_cast<unsigned char*>(static_cast<unsigned char const*>(record)) -
-                                          kVlrHeaderBytes);
+  return reinterpret_cast<record_header*>(
+      const_cast<unsigned char*>(static_cast<unsigned char const*>(record)) - kVlrHeaderBytes);
 }
 
 vlr_chunk* make_chunk(vlr_tab* table) {

@@ -16,7 +16,7 @@ struct vlr_hole {
 
 struct vlr_tab {
   std::size_t chunk_bytes = 0;
-  int slot_count = 0;  // holes a chunk can keep
+  int slot_count = 0;              // holes a chunk can keep
   std::vector<vlr_chunk*> chunks;  // in ring order; the first is the table's own
   std::size_t current_chunk = 0;
   std::size_t current_hole = 0;

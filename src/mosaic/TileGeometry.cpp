@@ -37,7 +37,8 @@ bool orient_tile_boundary(tile_boundary* b, int wanted) {
 int32_t tile_boundary_area(tile_boundary const* b) {
   fixed_point const* p = b->pts();
   int32_t y0 = p[0].y;
-  if (int64_t(b->bounds.right) - b->bounds.left < 0x800001 && int64_t(b->bounds.bottom) - b->bounds.top < 0x800001) {
+  if (int64_t(b->bounds.right) - b->bounds.left < 0x800001 &&
+      int64_t(b->bounds.bottom) - b->bounds.top < 0x800001) {
     uint32_t sum = 0;  // wraps like the 32-bit sum it stands for
     for (int i = 0; i < b->n; ++i)
       sum += uint32_t(fixed_mul(p[i + 1].x - p[i].x, (p[i + 1].y - y0) + (p[i].y - y0)));
@@ -100,7 +101,8 @@ tile_boundary* compress_degenerates(tile_boundary* b) {
   fixed_point* p = b->pts();
   int kept = 0;
   for (int i = 0; i < b->n; ++i) {
-    bool near = std::abs(int64_t(p[i + 1].x) - p[i].x) <= 256 && std::abs(int64_t(p[i + 1].y) - p[i].y) <= 256;
+    bool near =
+        std::abs(int64_t(p[i + 1].x) - p[i].x) <= 256 && std::abs(int64_t(p[i + 1].y) - p[i].y) <= 256;
     if (!near) p[kept++] = p[i];
   }
   if (kept == b->n || kept == 0) return b;

@@ -61,7 +61,9 @@ bool find_loop(tile_boundary const* b, int& ri, int& rj, fixed_point& rx, double
       if (jlen == 0) continue;
       double ujx = (double(q1.x) - q.x) / jlen, ujy = (double(q1.y) - q.y) / jlen;
       auto dist_j = [&](fixed_point a) { return ujx * (double(a.y) - q.y) - ujy * (double(a.x) - q.x); };
-      auto dist_i = [&](fixed_point a) { return uix * (double(a.y) - p[i].y) - uiy * (double(a.x) - p[i].x); };
+      auto dist_i = [&](fixed_point a) {
+        return uix * (double(a.y) - p[i].y) - uiy * (double(a.x) - p[i].x);
+      };
       double d0 = dist_j(p[i]), d1 = dist_j(p[i + 1]), e0 = dist_i(q), e1 = dist_i(q1);
       if (d0 == d1 || e0 == e1) continue;
       double u = d0 / (d0 - d1), w = e0 / (e0 - e1);
@@ -136,14 +138,17 @@ tile_boundary* widen_tile_boundary(tile_boundary* b, int32_t d) {
     int64_t k = int64_t(fixed_mul(u0.x, u1.x)) + fixed_mul(u0.y, u1.y);
     if (c > 0 && k < 0) {
       // Sharper than a right angle: a square end on each offset edge.
-      out.push_back({pc.x + fixed_mul(d, u0.x) + fixed_mul(d, u0.y), pc.y + fixed_mul(d, u0.y) - fixed_mul(d, u0.x)});
-      out.push_back({pc.x - fixed_mul(d, u1.x) + fixed_mul(d, u1.y), pc.y - fixed_mul(d, u1.y) - fixed_mul(d, u1.x)});
+      out.push_back(
+          {pc.x + fixed_mul(d, u0.x) + fixed_mul(d, u0.y), pc.y + fixed_mul(d, u0.y) - fixed_mul(d, u0.x)});
+      out.push_back(
+          {pc.x - fixed_mul(d, u1.x) + fixed_mul(d, u1.y), pc.y - fixed_mul(d, u1.y) - fixed_mul(d, u1.x)});
     } else if (c == 0) {
       out.push_back({pc.x + fixed_mul(d, u1.y), pc.y - fixed_mul(d, u1.x)});
     } else {
       int32_t m = fixed_div(int32_t(k - 65536), int32_t(c));
       int32_t md = fixed_mul(m, d);
-      out.push_back({pc.x + fixed_mul(d, u0.y) - fixed_mul(md, u0.x), pc.y - fixed_mul(d, u0.x) - fixed_mul(md, u0.y)});
+      out.push_back(
+          {pc.x + fixed_mul(d, u0.y) - fixed_mul(md, u0.x), pc.y - fixed_mul(d, u0.x) - fixed_mul(md, u0.y)});
     }
   }
   tile_boundary* w = outline_of(out);

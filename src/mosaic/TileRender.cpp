@@ -157,7 +157,9 @@ bool rtb_setup(picture* p) {
   return true;
 }
 
-bool rtb_is_setup(picture const* p) { return g_rtb && g_rtb->width == p->width && g_rtb->height == p->height; }
+bool rtb_is_setup(picture const* p) {
+  return g_rtb && g_rtb->width == p->width && g_rtb->height == p->height;
+}
 
 void rtb_terminate() { g_rtb.reset(); }
 
@@ -245,7 +247,8 @@ Rect tile_pixel_bounds(mosaic_tile const* tile) {
   auto down = [](int32_t v) { return short(std::clamp<int64_t>(int64_t(v) >> 16, -32767, 32767)); };
   auto up = [](int32_t v) { return short(std::clamp<int64_t>((int64_t(v) + 65535) >> 16, -32767, 32767)); };
   // Antialiased edges reach one pixel beyond the outline.
-  return Rect{short(down(b.top) - 1), short(down(b.left) - 1), short(up(b.bottom) + 1), short(up(b.right) + 1)};
+  return Rect{short(down(b.top) - 1), short(down(b.left) - 1), short(up(b.bottom) + 1),
+              short(up(b.right) + 1)};
 }
 
 void render_tile_into(canvas* doc, mosaic_tile const* tile, Rect const& clip, pixel_window const& target) {
@@ -274,7 +277,8 @@ void render_tile_into(canvas* doc, mosaic_tile const* tile, Rect const& clip, pi
       out[h] = (out[h] & 0xFF000000u) | r << 16 | g << 8 | bl;
     }
   }
-  for (int v = box.top; v < box.bottom; ++v) std::fill(&c.at(v, box.left), &c.at(v, 0) + box.right, 0xFF000000u);
+  for (int v = box.top; v < box.bottom; ++v)
+    std::fill(&c.at(v, box.left), &c.at(v, 0) + box.right, 0xFF000000u);
 }
 
 void render_tile_user_mask(canvas* doc, mosaic_tile const* tile, Rect const& clip, uint8_t* mask) {
@@ -291,13 +295,15 @@ void render_tile_user_mask(canvas* doc, mosaic_tile const* tile, Rect const& cli
       else if (a > 0) m[h] = uint8_t(m[h] + a * (255 - m[h]) / 255);
     }
   }
-  for (int v = box.top; v < box.bottom; ++v) std::fill(&c.at(v, box.left), &c.at(v, 0) + box.right, 0xFF000000u);
+  for (int v = box.top; v < box.bottom; ++v)
+    std::fill(&c.at(v, box.left), &c.at(v, 0) + box.right, 0xFF000000u);
 }
 
 void render_tile(canvas* doc, mosaic_tile const* tile, Rect const& clip) {
   Rect r = tile_pixel_bounds(tile);
   r = Rect{std::max<short>({r.top, clip.top, 0}), std::max<short>({r.left, clip.left, 0}),
-           std::min<short>({r.bottom, clip.bottom, doc->height}), std::min<short>({r.right, clip.right, doc->width})};
+           std::min<short>({r.bottom, clip.bottom, doc->height}),
+           std::min<short>({r.right, clip.right, doc->width})};
   if (r.bottom <= r.top || r.right <= r.left) return;
   int w = r.right - r.left, h = r.bottom - r.top;
   std::vector<uint32_t> px(std::size_t(w) * std::size_t(h));
@@ -310,7 +316,8 @@ void render_tile(canvas* doc, mosaic_tile const* tile, Rect const& clip) {
 
 void rerender_mosaic_rect(canvas* doc, fixed_bounds const& bounds, bool progress) {
   int left = int(int64_t(bounds.left) >> 16), top = int(int64_t(bounds.top) >> 16);
-  int right = int((int64_t(bounds.right) + 65535) >> 16), bottom = int((int64_t(bounds.bottom) + 65535) >> 16);
+  int right = int((int64_t(bounds.right) + 65535) >> 16),
+      bottom = int((int64_t(bounds.bottom) + 65535) >> 16);
   if (right <= 0 || bottom <= 0 || left >= doc->width || top >= doc->height || right <= left || bottom <= top)
     return;
   left = std::max(left, 0);

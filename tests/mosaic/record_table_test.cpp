@@ -22,7 +22,8 @@ TEST_F(TableFixture, RecordSizesRoundUpAndCarryTheHeader) {
   struct Case {
     long request;
     std::size_t record;
-  } const cases[] = {{0, kVlrHeaderBytes}, {1, kVlrHeaderBytes + 8}, {8, kVlrHeaderBytes + 8}, {9, kVlrHeaderBytes + 16}};
+  } const cases[] = {
+      {0, kVlrHeaderBytes}, {1, kVlrHeaderBytes + 8}, {8, kVlrHeaderBytes + 8}, {9, kVlrHeaderBytes + 16}};
   for (Case const& c : cases) {
     void* r = vlralloc(table, c.request);
     ASSERT_NE(r, nullptr) << c.request;

@@ -23,7 +23,7 @@ struct SubtractCase {
   Pts a, b;
   std::size_t pieces;
   bool found;
-  double first_area;  // of the first piece
+  double first_area;              // of the first piece
   std::pair<double, double> cut;  // a point of A inside B, in no piece
 };
 
@@ -111,7 +111,7 @@ TEST(TileArea, SmallOutlinesInFixedPointLargeOnesSaturate) {
       {Pts{{0, 0}, {4, 0}, {0, 3}}, 12 << 16},
       {square(0.5, 0.5, 1), 2 << 16},
       {Pts{{0, 0}, {200, 0}, {200, 0.5}, {0, 0.5}}, 200 << 16},  // wider than 128: in double
-      {square(0, 0, 150), 0x7FFF0000},                            // 45000 saturates
+      {square(0, 0, 150), 0x7FFF0000},                           // 45000 saturates
       {square(0, 0, 127), 32258 << 16},
   };
   for (Case const& c : cases) {
@@ -129,12 +129,12 @@ TEST(PointInOutline, EdgesThroughThePointAreDecidedByTheOthers) {
     double x, y;
     int inside;
   } const cases[] = {
-      {5, 5, 1},    {15, 5, 0}, {-1, 5, 0},  {5, -1, 0},
-      {5, 0, 0},    // on the top edge (horizontal): the sides decide, their upper ends not counted
-      {5, 10, 1},   // on the bottom edge: the right side's lower end counts
-      {0, 5, 1},    // on the left edge's line: not counted there, the right edge counts
-      {10, 5, 0},   // on the right edge's line
-      {10, 0, 0},   {0, 0, 0},
+      {5, 5, 1},  {15, 5, 0}, {-1, 5, 0},
+      {5, -1, 0}, {5, 0, 0},  // on the top edge (horizontal): the sides decide, their upper ends not counted
+      {5, 10, 1},             // on the bottom edge: the right side's lower end counts
+      {0, 5, 1},              // on the left edge's line: not counted there, the right edge counts
+      {10, 5, 0},             // on the right edge's line
+      {10, 0, 0}, {0, 0, 0},
   };
   for (Case const& c : cases)
     EXPECT_EQ(pt_in_tile_boundary({px(c.x), px(c.y)}, b), c.inside) << c.x << "," << c.y;
@@ -183,7 +183,8 @@ TEST(TrimSelfIntersections, AFigureEightKeepsTheLoopAroundTheReference) {
 }
 
 TEST(ReverseOutline, TwiceRestoresItAndTheFirstPointStays) {
-  for (Pts const& pts : {square(0, 0, 3), Pts{{0, 0}, {4, 0}, {0, 3}}, Pts{{0, 0}, {4, 0}, {5, 2}, {4, 4}, {0, 4}}}) {
+  for (Pts const& pts :
+       {square(0, 0, 3), Pts{{0, 0}, {4, 0}, {0, 3}}, Pts{{0, 0}, {4, 0}, {5, 2}, {4, 4}, {0, 4}}}) {
     tile_boundary* b = outline(pts);
     int ort = tile_boundary_ort(b);
     reverse_tile_boundary(b);

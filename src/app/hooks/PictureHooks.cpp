@@ -28,6 +28,7 @@
 #include "palettes/UpdateTable.h"
 #include "app/layers/ReferenceLayerHooks.h"
 #include "app/hooks/PluginHooks.h"
+#include "app/hooks/MosaicHooks.h"
 #include "app/selection/SelectionHooks.h"
 #include "app/hooks/SelectionCommandHooks.h"
 #include "app/shapes/ShapeHooks.h"
@@ -150,6 +151,7 @@ void installPictureHooks() {
   undo_hooks().canvas_size_picture_translate = undo_canvas_size_translate;
   install_reference_layer_model_hooks();
   install_plugin_layer_model_hooks();
+  install_mosaic_hooks();
   install_marquee_hooks();
   install_selection_command_hooks();
   install_frisket_path_hooks();

@@ -13,6 +13,7 @@
 #include "base/BigEndian.h"
 #include "base/ParamText.h"
 #include "base/ResourceStore.h"
+#include "mosaic/MosaicChunk.h"
 #include "documents/byteorder/ByteSwap.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/DocumentsState.h"
@@ -621,6 +622,9 @@ bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, b
   if (std::vector<std::uint8_t> guides = pack_guides(doc); !guides.empty())
     ro_AddResource(b, guides.data(), long(guides.size()), fourCharCode("GUID"), 0, nullptr);
   add_grid_chunks(doc, b);
+  // Every document keeps its mosaic, an empty one as the 8-byte chunk.
+  if (std::vector<std::uint8_t> mosaic; pack_mosaic_tiles(doc, mosaic))
+    ro_AddResource(b, mosaic.data(), long(mosaic.size()), fourCharCode("MOSA"), 0, nullptr);
   if (char** profile = save_embedded_profile(doc)) {
     ro_AddResource(b, profile, fourCharCode("PRFL"), 0, nullptr);
     FullDisposeHandle(profile);

@@ -13,6 +13,7 @@
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/canvas/LayerReplacement.h"
+#include "mosaic/MosaicChunk.h"
 #include "picture/model/Annotations.h"
 #include "picture/hooks/PaletteUpdates.h"
 #include "picture/hooks/PictureHooks.h"
@@ -120,6 +121,7 @@ bool ResizeBase(canvas* doc, short H1, short W1, double scale) {
   doc->bounds = Rect{0, 0, H1, W1};
   doc->origin_h = doc->origin_v = 0;
   resize_annotations(doc, H0, W0, H1, W1);
+  resize_mosaic_tiles(doc, H0, W0, H1, W1);
   for (queue* q = doc->user_masks.next; q && q != &doc->user_masks; q = q->next) {
     auto* m = static_cast<user_mask*>(q);
     if (!m->database.valid()) continue;
