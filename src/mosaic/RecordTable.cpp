@@ -76,7 +76,8 @@ bool alloc_xchunk(vlr_tab* table) {
 }
 
 void* vlralloc(vlr_tab* table, long size) {
-  if (!table || size < 0) return nullptr;
+  if (!table || size < 0 || table->fail_after == 0) return nullptr;
+  if (table->fail_after > 0) --table->fail_after;
   std::size_t need = ((std::size_t(size) + 7) & ~std::size_t(7)) + kVlrHeaderBytes;
   if (need >= table->chunk_bytes) {
     scripting_error("Corrupt hole size in VLRALLOC");

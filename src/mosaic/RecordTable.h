@@ -21,6 +21,9 @@ struct vlr_tab {
   std::size_t current_chunk = 0;
   std::size_t current_hole = 0;
   int32_t chunks_left = 0x7FFFFFFF;
+  // Allocations that succeed before every further one fails; -1 for no limit (tests inject
+  // memory shortage with it).
+  int32_t fail_after = -1;
 };
 
 struct vlr_chunk {
