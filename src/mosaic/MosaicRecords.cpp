@@ -39,7 +39,7 @@ vlr_tab* mosaic_table() {
 
 tile_boundary* alloc_tile_boundary(int n) {
   if (n < 0 || n > kMaxOutlinePoints) return nullptr;
-  auto* b = table_record<tile_boundary>(sizeof(tile_boundary) + std::size_t(n + 1) * sizeof(fixed_point));
+  auto* b = table_record<tile_boundary>(sizeof(tile_boundary) + std::size_t(n + 1) * sizeof(tile_point));
   if (b) b->n = int16_t(n);
   return b;
 }
@@ -49,7 +49,7 @@ tile_boundary* copy_tile_boundary(tile_boundary const* b) {
   tile_boundary* c = alloc_tile_boundary(b->n);
   if (!c) return nullptr;
   c->bounds = b->bounds;
-  std::memcpy(c->pts(), b->pts(), std::size_t(b->n + 1) * sizeof(fixed_point));
+  std::memcpy(c->pts(), b->pts(), std::size_t(b->n + 1) * sizeof(tile_point));
   return c;
 }
 

@@ -10,7 +10,7 @@
 class canvas;
 class picture;
 
-struct fixed_point {
+struct tile_point {
   int32_t x;
   int32_t y;
 };
@@ -28,8 +28,8 @@ constexpr fixed_bounds kEmptyFixedBounds{0x7FFFFFFF, 0x7FFFFFFF, int32_t(0x80000
 struct tile_boundary : queue {
   int16_t n;
   fixed_bounds bounds;
-  fixed_point* pts() { return reinterpret_cast<fixed_point*>(this + 1); }
-  fixed_point const* pts() const { return reinterpret_cast<fixed_point const*>(this + 1); }
+  tile_point* pts() { return reinterpret_cast<tile_point*>(this + 1); }
+  tile_point const* pts() const { return reinterpret_cast<tile_point const*>(this + 1); }
 };
 // The largest outline: its record size n * 8 + 36 must stay a 16-bit signed value.
 constexpr int kMaxOutlinePoints = 4091;

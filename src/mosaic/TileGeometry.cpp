@@ -17,7 +17,7 @@ int32_t fixed_div(int32_t a, int32_t b) {
 }
 
 int tile_boundary_ort(tile_boundary const* b) {
-  fixed_point const* p = b->pts();
+  tile_point const* p = b->pts();
   double y0 = p[0].y / 65536.0, s = 0;
   for (int i = 0; i < b->n; ++i)
     s += (p[i + 1].x - double(p[i].x)) / 65536.0 * ((p[i + 1].y / 65536.0 - y0) + (p[i].y / 65536.0 - y0));
@@ -25,7 +25,7 @@ int tile_boundary_ort(tile_boundary const* b) {
 }
 
 void reverse_tile_boundary(tile_boundary* b) {
-  fixed_point* p = b->pts();
+  tile_point* p = b->pts();
   for (int k = 1; k < (b->n + 1) / 2; ++k) std::swap(p[k], p[b->n - k]);
 }
 
@@ -35,7 +35,7 @@ bool orient_tile_boundary(tile_boundary* b, int wanted) {
 }
 
 int32_t tile_boundary_area(tile_boundary const* b) {
-  fixed_point const* p = b->pts();
+  tile_point const* p = b->pts();
   int32_t y0 = p[0].y;
   if (int64_t(b->bounds.right) - b->bounds.left < 0x800001 &&
       int64_t(b->bounds.bottom) - b->bounds.top < 0x800001) {
@@ -52,9 +52,9 @@ int32_t tile_boundary_area(tile_boundary const* b) {
   return int32_t(std::fabs(s) * 65536.0 + 0.5);
 }
 
-int findcrossing(fixed_point p, fixed_point a, fixed_point b) {
+int findcrossing(tile_point p, tile_point a, tile_point b) {
   if (a.y == b.y) return 0;
-  fixed_point lo = a, up = b;
+  tile_point lo = a, up = b;
   int sign = -1;
   if (a.y < b.y) {
     up = a;
@@ -69,15 +69,15 @@ int findcrossing(fixed_point p, fixed_point a, fixed_point b) {
   return int64_t(c2) - c1 >= 1 ? sign : 0;
 }
 
-int pt_in_tile_boundary(fixed_point p, tile_boundary const* b) {
-  fixed_point const* q = b->pts();
+int pt_in_tile_boundary(tile_point p, tile_boundary const* b) {
+  tile_point const* q = b->pts();
   int count = 0;
   for (int i = 0; i < b->n; ++i)
     if (findcrossing(p, q[i + 1], q[i]) != 0) ++count;
   return count & 1;
 }
 
-bool pt_in_bounds(fixed_point p, fixed_bounds const& r) {
+bool pt_in_bounds(tile_point p, fixed_bounds const& r) {
   return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
 }
 
@@ -87,7 +87,7 @@ bool bounds_overlap(fixed_bounds const& a, fixed_bounds const& b) {
 
 void tile_boundary_bounds(tile_boundary* b) {
   fixed_bounds r = kEmptyFixedBounds;
-  fixed_point const* p = b->pts();
+  tile_point const* p = b->pts();
   for (int i = 0; i < b->n; ++i) {
     r.left = std::min(r.left, p[i].x);
     r.top = std::min(r.top, p[i].y);
@@ -98,7 +98,7 @@ void tile_boundary_bounds(tile_boundary* b) {
 }
 
 tile_boundary* compress_degenerates(tile_boundary* b) {
-  fixed_point* p = b->pts();
+  tile_point* p = b->pts();
   int kept = 0;
   for (int i = 0; i < b->n; ++i) {
     bool near =
@@ -112,19 +112,19 @@ tile_boundary* compress_degenerates(tile_boundary* b) {
 }
 
 void scale_tile_boundary(tile_boundary* b, int32_t sx, int32_t sy) {
-  fixed_point* p = b->pts();
+  tile_point* p = b->pts();
   for (int i = 0; i <= b->n; ++i) p[i] = {fixed_mul(p[i].x, sx), fixed_mul(p[i].y, sy)};
   b->bounds = {fixed_mul(b->bounds.left, sx), fixed_mul(b->bounds.top, sy), fixed_mul(b->bounds.right, sx),
                fixed_mul(b->bounds.bottom, sy)};
 }
 
 void translate_tile_boundary(tile_boundary* b, int32_t dx, int32_t dy) {
-  fixed_point* p = b->pts();
+  tile_point* p = b->pts();
   for (int i = 0; i <= b->n; ++i) p[i] = {p[i].x + dx, p[i].y + dy};
   b->bounds = {b->bounds.left + dx, b->bounds.top + dy, b->bounds.right + dx, b->bounds.bottom + dy};
 }
 
-mosaic_tile* pick_tile(canvas* doc, fixed_point p) {
+mosaic_tile* pick_tile(canvas* doc, tile_point p) {
   queue* head = tile_list(doc);
   for (queue* q = head->next; q != head; q = q->next) {
     auto* t = static_cast<mosaic_tile*>(q);

@@ -18,9 +18,9 @@ void reverse_tile_boundary(tile_boundary* b);
 // Twice the enclosed area, 16.16; 0x7FFF0000 when a large outline's area overflows.
 int32_t tile_boundary_area(tile_boundary const* b);
 // -1, 0 or 1: whether the edge a-b crosses the ray from p toward +x.
-int findcrossing(fixed_point p, fixed_point a, fixed_point b);
-int pt_in_tile_boundary(fixed_point p, tile_boundary const* b);
-bool pt_in_bounds(fixed_point p, fixed_bounds const& r);
+int findcrossing(tile_point p, tile_point a, tile_point b);
+int pt_in_tile_boundary(tile_point p, tile_boundary const* b);
+bool pt_in_bounds(tile_point p, fixed_bounds const& r);
 bool bounds_overlap(fixed_bounds const& a, fixed_bounds const& b);
 void tile_boundary_bounds(tile_boundary* b);
 tile_boundary* compress_degenerates(tile_boundary* b);
@@ -38,4 +38,4 @@ bool tile_subtract(tile_boundary* a, tile_boundary* b, queue* out, bool* found);
 // Cuts the new tile's outline back from the existing tile's outset; with nothing left the tile
 // has no outline.
 void chop_tile(mosaic_tile* fresh, mosaic_tile const* existing);
-mosaic_tile* pick_tile(canvas* doc, fixed_point p);
+mosaic_tile* pick_tile(canvas* doc, tile_point p);

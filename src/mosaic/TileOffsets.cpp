@@ -11,16 +11,16 @@ struct unit {
   int32_t x, y;
 };
 
-unit unit_of(fixed_point from, fixed_point to) {
+unit unit_of(tile_point from, tile_point to) {
   double dx = double(to.x) - from.x, dy = double(to.y) - from.y, len = std::hypot(dx, dy);
   if (len == 0) return {0, 0};
   return {int32_t(std::trunc(dx / len * 65536.0)), int32_t(std::trunc(dy / len * 65536.0))};
 }
 
-tile_boundary* outline_of(std::vector<fixed_point> const& pts) {
+tile_boundary* outline_of(std::vector<tile_point> const& pts) {
   tile_boundary* b = alloc_tile_boundary(int(pts.size()));
   if (!b) return nullptr;
-  fixed_point* p = b->pts();
+  tile_point* p = b->pts();
   for (std::size_t i = 0; i < pts.size(); ++i) p[i] = pts[i];
   p[pts.size()] = pts[0];
   tile_boundary_bounds(b);
@@ -32,22 +32,22 @@ bool inside(fixed_bounds const& inner, fixed_bounds const& outer) {
          inner.bottom <= outer.bottom;
 }
 
-void take_in(fixed_bounds& r, fixed_point p) {
+void take_in(fixed_bounds& r, tile_point p) {
   r.left = std::min(r.left, p.x);
   r.top = std::min(r.top, p.y);
   r.right = std::max(r.right, p.x);
   r.bottom = std::max(r.bottom, p.y);
 }
 
-double edge_length(fixed_point a, fixed_point b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); }
+double edge_length(tile_point a, tile_point b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); }
 
-fixed_bounds edge_box(fixed_point a, fixed_point b) {
+fixed_bounds edge_box(tile_point a, tile_point b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 // The first accepted crossing of a later edge with an earlier one: i, j and X; false without.
-bool find_loop(tile_boundary const* b, int& ri, int& rj, fixed_point& rx, double& ru, double& rw) {
-  fixed_point const* p = b->pts();
+bool find_loop(tile_boundary const* b, int& ri, int& rj, tile_point& rx, double& ru, double& rw) {
+  tile_point const* p = b->pts();
   int n = b->n;
   for (int i = 0; i < n; ++i) {
     fixed_bounds bi = edge_box(p[i], p[i + 1]);
@@ -55,20 +55,18 @@ bool find_loop(tile_boundary const* b, int& ri, int& rj, fixed_point& rx, double
     if (ilen == 0) continue;
     double uix = (double(p[i + 1].x) - p[i].x) / ilen, uiy = (double(p[i + 1].y) - p[i].y) / ilen;
     for (int j = i + 1; j < n; ++j) {
-      fixed_point q = p[j], q1 = p[j + 1];
+      tile_point q = p[j], q1 = p[j + 1];
       if (!bounds_overlap(bi, edge_box(q, q1))) continue;
       double jlen = edge_length(q, q1);
       if (jlen == 0) continue;
       double ujx = (double(q1.x) - q.x) / jlen, ujy = (double(q1.y) - q.y) / jlen;
-      auto dist_j = [&](fixed_point a) { return ujx * (double(a.y) - q.y) - ujy * (double(a.x) - q.x); };
-      auto dist_i = [&](fixed_point a) {
-        return uix * (double(a.y) - p[i].y) - uiy * (double(a.x) - p[i].x);
-      };
+      auto dist_j = [&](tile_point a) { return ujx * (double(a.y) - q.y) - ujy * (double(a.x) - q.x); };
+      auto dist_i = [&](tile_point a) { return uix * (double(a.y) - p[i].y) - uiy * (double(a.x) - p[i].x); };
       double d0 = dist_j(p[i]), d1 = dist_j(p[i + 1]), e0 = dist_i(q), e1 = dist_i(q1);
       if (d0 == d1 || e0 == e1) continue;
       double u = d0 / (d0 - d1), w = e0 / (e0 - e1);
-      fixed_point x{int32_t(std::trunc(q.x + w * (double(q1.x) - q.x))),
-                    int32_t(std::trunc(q.y + w * (double(q1.y) - q.y)))};
+      tile_point x{int32_t(std::trunc(q.x + w * (double(q1.x) - q.x))),
+                   int32_t(std::trunc(q.y + w * (double(q1.y) - q.y)))};
       if (x.x == q1.x && x.y == q1.y) w = 1;
       else if (x.x == q.x && x.y == q.y) w = 0;
       if (x.x == p[i + 1].x && x.y == p[i + 1].y) u = 1;
@@ -90,12 +88,12 @@ bool find_loop(tile_boundary const* b, int& ri, int& rj, fixed_point& rx, double
 tile_boundary* trim_self_intersections(tile_boundary* b, fixed_bounds const& reference) {
   for (;;) {
     int i = 0, j = 0;
-    fixed_point x{};
+    tile_point x{};
     double u = 0, w = 0;
     if (!b || !find_loop(b, i, j, x, u, w)) return b;
-    fixed_point const* p = b->pts();
+    tile_point const* p = b->pts();
     int n = b->n;
-    std::vector<fixed_point> loop_a{x}, loop_b;
+    std::vector<tile_point> loop_a{x}, loop_b;
     fixed_bounds box_a = kEmptyFixedBounds, box_b = kEmptyFixedBounds;
     take_in(box_a, x);
     for (int k = i + 1; k <= j; ++k) {
@@ -128,11 +126,11 @@ tile_boundary* widen_tile_boundary(tile_boundary* b, int32_t d) {
   compress_degenerates(b);
   int n = b->n;
   if (n < 2) return nullptr;
-  fixed_point const* p = b->pts();
-  std::vector<fixed_point> out;
+  tile_point const* p = b->pts();
+  std::vector<tile_point> out;
   out.reserve(std::size_t(n) * 2);
   for (int i = 0; i < n; ++i) {
-    fixed_point pv = p[i == 0 ? n - 1 : i - 1], pc = p[i], pn = p[i + 1];
+    tile_point pv = p[i == 0 ? n - 1 : i - 1], pc = p[i], pn = p[i + 1];
     unit u0 = unit_of(pv, pc), u1 = unit_of(pc, pn);
     int64_t c = int64_t(fixed_mul(u0.x, u1.y)) - fixed_mul(u0.y, u1.x);
     int64_t k = int64_t(fixed_mul(u0.x, u1.x)) + fixed_mul(u0.y, u1.y);

@@ -182,7 +182,7 @@ bool render_tile_boundary(picture* p, tile_boundary const* b, Rect* box) {
   // The edge table, as large as the outline.
   std::vector<segment_struct> edges;
   edges.reserve(std::size_t(b->n));
-  fixed_point const* pt = b->pts();
+  tile_point const* pt = b->pts();
   for (int i = 0; i < b->n; ++i) {
     int64_t x0 = int64_t(pt[i].x) * 4, y0 = int64_t(pt[i].y) * 4;
     int64_t x1 = int64_t(pt[i + 1].x) * 4, y1 = int64_t(pt[i + 1].y) * 4;

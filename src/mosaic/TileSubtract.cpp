@@ -15,7 +15,7 @@ namespace {
 constexpr unsigned long long kWorkingBytes = 60000;
 
 struct tb_irec {
-  fixed_point pt;
+  tile_point pt;
   int32_t t;  // 16.16 along the edge
   int edge;
   int poly;  // 0 the outline cut, 1 the one cut away
@@ -34,7 +34,7 @@ struct subtraction {
 struct dpt {
   double x, y;
 };
-dpt pix(fixed_point p) { return {p.x / 65536.0, p.y / 65536.0}; }
+dpt pix(tile_point p) { return {p.x / 65536.0, p.y / 65536.0}; }
 dpt sub(dpt a, dpt b) { return {a.x - b.x, a.y - b.y}; }
 double cross(dpt u, dpt v) { return u.x * v.y - u.y * v.x; }
 
@@ -71,7 +71,7 @@ void insert_sorted(std::vector<tb_irec*>& list, tb_irec* r) {
   list.insert(at, r);
 }
 
-bool add_pair(subtraction& s, fixed_point pt, int ea, double ta, int eb, double tb, int kind_a, int kind_b) {
+bool add_pair(subtraction& s, tile_point pt, int ea, double ta, int eb, double tb, int kind_a, int kind_b) {
   auto a = std::unique_ptr<tb_irec>(new (std::nothrow) tb_irec);
   auto b = std::unique_ptr<tb_irec>(new (std::nothrow) tb_irec);
   if (!a || !b) {
@@ -89,13 +89,13 @@ bool add_pair(subtraction& s, fixed_point pt, int ea, double ta, int eb, double 
   return true;
 }
 
-fixed_point to_fixed(dpt p) {
+tile_point to_fixed(dpt p) {
   return {int32_t(std::trunc(p.x * 65536.0 + 0.5)), int32_t(std::trunc(p.y * 65536.0 + 0.5))};
 }
 
 bool tile_add_int(subtraction& s, int i, int j) {
-  fixed_point const* pa = s.poly[0]->pts();
-  fixed_point const* pb = s.poly[1]->pts();
+  tile_point const* pa = s.poly[0]->pts();
+  tile_point const* pb = s.poly[1]->pts();
   int na = s.poly[0]->n, nb = s.poly[1]->n;
   dpt a0 = pix(pa[i]), a1 = pix(pa[i + 1]), ap = pix(pa[i == 0 ? na - 1 : i - 1]);
   dpt b0 = pix(pb[j]), b1 = pix(pb[j + 1]), bp = pix(pb[j == 0 ? nb - 1 : j - 1]);
@@ -109,7 +109,7 @@ bool tile_add_int(subtraction& s, int i, int j) {
   }
   if (!(sA0 == 0 && sA1 == 0)) {
     double ta = sA0 / (sA0 - sA1), tb = sB0 / (sB0 - sB1);
-    fixed_point pt = to_fixed({a0.x + ta * (a1.x - a0.x), a0.y + ta * (a1.y - a0.y)});
+    tile_point pt = to_fixed({a0.x + ta * (a1.x - a0.x), a0.y + ta * (a1.y - a0.y)});
     int32_t ta16 = t16(ta), tb16 = t16(tb);
     int ka = gzinta(a0, a1, b0, b1, ta16, tb16, sA0, sA1, bp);
     int kb = gzinta(b0, b1, a0, a1, tb16, ta16, sB0, sB1, ap);
@@ -120,7 +120,7 @@ bool tile_add_int(subtraction& s, int i, int j) {
   };
   double u0 = along(b0), u1 = along(b1);
   double cA = cross(sub(a1, a0), sub(ap, a0)), cB = cross(sub(b1, b0), sub(bp, b0));
-  fixed_point at_a0 = pa[i], at_b0 = pb[j];
+  tile_point at_a0 = pa[i], at_b0 = pb[j];
   if (u0 >= 1) {
     if (u1 >= 0) return true;
     return add_pair(s, at_a0, i, 0, j, u0 / (u0 - u1), 3, cA > 0 ? 0 : 1);
@@ -134,7 +134,7 @@ bool tile_add_int(subtraction& s, int i, int j) {
   return add_pair(s, at_a0, i, 0, j, u0 / (u0 - u1), 2, 2);
 }
 
-fixed_bounds edge_box(fixed_point a, fixed_point b) {
+fixed_bounds edge_box(tile_point a, tile_point b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
@@ -151,7 +151,7 @@ bool tile_findints(subtraction& s) {
   return true;
 }
 
-tile_boundary* outline_from(std::vector<fixed_point> const& pts) {
+tile_boundary* outline_from(std::vector<tile_point> const& pts) {
   tile_boundary* b = alloc_tile_boundary(int(pts.size()));
   if (!b) return nullptr;
   std::copy(pts.begin(), pts.end(), b->pts());
@@ -169,11 +169,11 @@ void free_outlines(queue* out, queue* last_kept) {
 }
 
 // The vertices between s and the next record of its list.
-void tile_followarc(subtraction const& s, tb_irec const* r, std::vector<fixed_point>& out) {
+void tile_followarc(subtraction const& s, tb_irec const* r, std::vector<tile_point>& out) {
   auto const& list = s.list[r->poly];
   tb_irec const* nx = list[(r->at + 1) % list.size()];
   tile_boundary const* b = s.poly[r->poly];
-  fixed_point const* p = b->pts();
+  tile_point const* p = b->pts();
   int e1 = r->edge, e2 = nx->edge;
   if (e1 == e2 && r->t < nx->t) return;
   int last = nx->t == 0 ? e2 - 1 : e2;
@@ -203,7 +203,7 @@ bool trace(subtraction& s, queue* out) {
       host_stop_alert(kAlertOutOfMemory);
       return false;
     }
-    std::vector<fixed_point> pts;
+    std::vector<tile_point> pts;
     for (std::size_t guard = 0; guard <= s.owned.size() * 2; ++guard) {
       tb_irec* t = r->twin;
       if (t->used) {

@@ -353,7 +353,7 @@ TEST(NativeWriter, SettingsResourcesInOrderWithTheirNames) {
   doc->AddNote(note);
   Bytes const file = Write(doc, true, false);
   auto const res = Resources(file, 0);
-  ASSERT_EQ(res.size(), 4u);
+  ASSERT_EQ(res.size(), 5u);
   EXPECT_EQ(res[0].type, "PCOL");
   EXPECT_EQ(res[0].name, "Paper Color");
   EXPECT_EQ(res[0].nameField, 12) << "11 characters and the length byte";
@@ -373,6 +373,12 @@ TEST(NativeWriter, SettingsResourcesInOrderWithTheirNames) {
   std::size_t const rulers = res[3].start + res[3].dataOffset;
   EXPECT_EQ(Bytes(file.begin() + long(rulers), file.begin() + long(rulers) + 14),
             (Bytes{0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  // And its mosaic, an empty one in 8 bytes.
+  EXPECT_EQ(res[4].type, "MOSA");
+  ASSERT_EQ(res[4].dataLength, 8u);
+  std::size_t const mosaic = res[4].start + res[4].dataOffset;
+  EXPECT_EQ(Bytes(file.begin() + long(mosaic), file.begin() + long(mosaic) + 8),
+            (Bytes{0xFF, 0xFE, 0, 0, 0, 0, 0, 0}));
   doc->Dispose();
 }
 

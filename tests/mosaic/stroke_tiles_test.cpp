@@ -24,7 +24,7 @@ struct StrokeFixture : ::testing::Test {
     dispose_document(doc);
   }
   static stroke_sample at(short h, short v, long ticks) {
-    return stroke_sample{Point{v, h}, fixed_point{h * 65536, v * 65536}, 65536, ticks};
+    return stroke_sample{Point{v, h}, tile_point{h * 65536, v * 65536}, 65536, ticks};
   }
   // Every tile's centre lies near the outline of the rectangle (10, 10)-(100, 100).
   void expect_along_rectangle() {

@@ -23,11 +23,11 @@ namespace {
 
 // The path being walked.
 struct path_state {
-  fixed_point last{};
+  tile_point last{};
   int32_t walked = 0;
   int32_t next_cut = 0;
   int kind = 0;  // 0: the next cut starts a tile, 1: it ends one
-  fixed_point start{}, start_cut{};
+  tile_point start{}, start_cut{};
   int32_t start_width = 0;
   Rect update{0, 0, 0, 0};
 } g_path;
@@ -42,7 +42,7 @@ Rect union_of(Rect a, Rect const& b) {
               std::max(a.right, b.right)};
 }
 
-int32_t cross16(fixed_point o, fixed_point a, fixed_point b) {
+int32_t cross16(tile_point o, tile_point a, tile_point b) {
   return int32_t(std::clamp<int64_t>(
       int64_t(fixed_mul(a.x - o.x, b.y - o.y)) - fixed_mul(a.y - o.y, b.x - o.x), INT32_MIN, INT32_MAX));
 }
@@ -78,7 +78,7 @@ uint32_t compute_variable_clone_pixel(uint32_t colour) {
   return GetRandomColor(c).Get() & 0x00FFFFFFu;
 }
 
-void mosaic_first_point(fixed_point p) {
+void mosaic_first_point(tile_point p) {
   tile_parameters const& s = mosaic_parameters();
   g_path.last = p;
   g_path.walked = 0;
@@ -88,18 +88,18 @@ void mosaic_first_point(fixed_point p) {
   mosaic_tool_state().saved_tiles.clear();
 }
 
-void mosaic_next_point(canvas* doc, fixed_point p, int32_t pressure) {
+void mosaic_next_point(canvas* doc, tile_point p, int32_t pressure) {
   tile_parameters const& s = mosaic_parameters();
   int32_t dx = p.x - g_path.last.x, dy = p.y - g_path.last.y;
   int32_t len = FixedVectorLength(dx, dy);
   if (len == 0) return;
-  fixed_point u{fixed_div(dx, len), fixed_div(dy, len)};
+  tile_point u{fixed_div(dx, len), fixed_div(dy, len)};
   while (int64_t(g_path.walked) + len >= g_path.next_cut) {
     int32_t f = fixed_div(g_path.next_cut - g_path.walked, len);
-    fixed_point cut{g_path.last.x + fixed_mul(dx, f), g_path.last.y + fixed_mul(dy, f)};
+    tile_point cut{g_path.last.x + fixed_mul(dx, f), g_path.last.y + fixed_mul(dy, f)};
     int32_t theta = int32_t((int64_t(FixRand()) - 32768) * s.angle_spread / 65536);
     int32_t c = FracCos(theta) >> 14, sn = FracSin(theta) >> 14;
-    fixed_point cut_vector{-fixed_mul(u.y, c) - fixed_mul(u.x, sn), fixed_mul(u.x, c) - fixed_mul(u.y, sn)};
+    tile_point cut_vector{-fixed_mul(u.y, c) - fixed_mul(u.x, sn), fixed_mul(u.x, c) - fixed_mul(u.y, sn)};
     int32_t w = fixed_mul(s.width, 65536 + fixed_mul(s.pressure - 65536, 65536 - pressure));
     w = randomize(w, s.width_tolerance);
     int32_t const cut_at = g_path.next_cut;
@@ -129,20 +129,20 @@ void mosaic_next_point(canvas* doc, fixed_point p, int32_t pressure) {
   g_path.last = p;
 }
 
-bool lay_tile(canvas* doc, fixed_point start, fixed_point start_cut, int32_t start_width, fixed_point end,
-              fixed_point end_cut, int32_t end_width, bool record) {
+bool lay_tile(canvas* doc, tile_point start, tile_point start_cut, int32_t start_width, tile_point end,
+              tile_point end_cut, int32_t end_width, bool record) {
   if (!doc) return false;
   bool const clone_colour = is_cloning_brush(bdef);
   if (clone_colour && !clone_source) return false;
-  auto half = [](fixed_point v, int32_t w) {
-    return fixed_point{fixed_mul(v.x, w) / 2, fixed_mul(v.y, w) / 2};
+  auto half = [](tile_point v, int32_t w) {
+    return tile_point{fixed_mul(v.x, w) / 2, fixed_mul(v.y, w) / 2};
   };
-  fixed_point hs = half(start_cut, start_width), he = half(end_cut, end_width);
-  fixed_point a{start.x + hs.x, start.y + hs.y}, d{start.x - hs.x, start.y - hs.y};
-  fixed_point b{end.x + he.x, end.y + he.y}, c{end.x - he.x, end.y - he.y};
+  tile_point hs = half(start_cut, start_width), he = half(end_cut, end_width);
+  tile_point a{start.x + hs.x, start.y + hs.y}, d{start.x - hs.x, start.y - hs.y};
+  tile_point b{end.x + he.x, end.y + he.y}, c{end.x - he.x, end.y - he.y};
   bool const triangle = start_width == 0;
   if (triangle) {
-    auto same = [](fixed_point p, fixed_point q) { return p.x == q.x && p.y == q.y; };
+    auto same = [](tile_point p, tile_point q) { return p.x == q.x && p.y == q.y; };
     if (same(a, b) || same(b, c) || same(a, c)) return false;
   } else {
     int64_t c1 = cross16(a, b, c), c2 = cross16(a, b, d), c3 = cross16(a, d, c), c4 = cross16(a, d, b);
@@ -171,7 +171,7 @@ bool lay_tile(canvas* doc, fixed_point start, fixed_point start_cut, int32_t sta
     drop_tile(t);
     return false;
   }
-  fixed_point* pt = t->outline->pts();
+  tile_point* pt = t->outline->pts();
   pt[0] = a;
   pt[1] = b;
   pt[2] = c;
@@ -250,7 +250,7 @@ bool turn_on_respect_edge(canvas* doc) {
   int32_t const W = doc->width * 65536, H = doc->height * 65536, two = 2 << 16, four = 4 << 16;
   struct edge {
     mosaic_tile** slot;
-    fixed_point start, end, cut;
+    tile_point start, end, cut;
   } const edges[] = {
       {&m.top_tile, {0, -two}, {W, -two}, {0, 65536}},
       {&m.bottom_tile, {0, H + two}, {W, H + two}, {0, 65536}},

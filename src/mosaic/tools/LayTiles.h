@@ -31,13 +31,13 @@ int32_t randomize(int32_t value, int32_t tolerance);
 // A colour varied by the current brush's colour variability.
 uint32_t compute_variable_clone_pixel(uint32_t colour);
 
-void mosaic_first_point(fixed_point p);
-void mosaic_next_point(canvas* doc, fixed_point p, int32_t pressure);
+void mosaic_first_point(tile_point p);
+void mosaic_next_point(canvas* doc, tile_point p, int32_t pressure);
 // Draws what is left, records the path's tiles and opens their undo step.
 void mosaic_stroke_end(canvas* doc);
 // Builds, cuts, stores and paints one tile between two cuts; false when none was laid.
-bool lay_tile(canvas* doc, fixed_point start, fixed_point start_cut, int32_t start_width, fixed_point end,
-              fixed_point end_cut, int32_t end_width, bool record);
+bool lay_tile(canvas* doc, tile_point start, tile_point start_cut, int32_t start_width, tile_point end,
+              tile_point end_cut, int32_t end_width, bool record);
 
 // Four tiles just outside the canvas that keep later tiles a grout width from its edge; only on a
 // canvas without tiles (else a beep). Off removes them.

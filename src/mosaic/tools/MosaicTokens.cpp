@@ -37,7 +37,7 @@ constexpr int32_t kTileFixedBytes = 40;
 struct token_tile {
   uint32_t colour = 0;
   tile_parameters values{};
-  std::vector<fixed_point> outline, outset;
+  std::vector<tile_point> outline, outset;
 };
 
 int32_t const* parameter_array(tile_parameters const& p) { return &p.width; }
@@ -66,16 +66,16 @@ void put_tiles(session_channel* ch, std::vector<token_tile> const& tiles) {
     put16(ch, uint16_t(t.outline.size()));
     put16(ch, uint16_t(t.outset.size()));
     for (auto const* pts : {&t.outline, &t.outset})
-      for (fixed_point p : *pts) {
+      for (tile_point p : *pts) {
         put32(ch, uint32_t(p.x));
         put32(ch, uint32_t(p.y));
       }
   }
 }
 
-std::vector<fixed_point> points_of(tile_boundary const* b) {
+std::vector<tile_point> points_of(tile_boundary const* b) {
   if (!b) return {};
-  return std::vector<fixed_point>(b->pts(), b->pts() + b->n);
+  return std::vector<tile_point>(b->pts(), b->pts() + b->n);
 }
 
 token_tile token_tile_of(canvas* doc, mosaic_tile const* t) {
@@ -102,7 +102,7 @@ struct payload {
     left -= 2;
     return true;
   }
-  bool point(fixed_point& p) {
+  bool point(tile_point& p) {
     uint32_t x = 0, y = 0;
     if (!u32(x) || !u32(y)) return false;
     p = {int32_t(x), int32_t(y)};
@@ -152,7 +152,7 @@ bool parse_colour(char** cursor, uint32_t& c) {
 char const* const kParameterKeywords[kTileParameterCount] = {
     "width", "length", "pressure", "grout", "random_cut", "random_width", "random_length", "random_grout"};
 
-bool parse_point(char** cursor, char* line, fixed_point& p) {
+bool parse_point(char** cursor, char* line, tile_point& p) {
   return continuation_line(cursor, line, "mosaic_tile_boundary_point") && kw_fixed(cursor, "x", &p.x, 1, 0) &&
          kw_fixed(cursor, "y", &p.y, 1, 0) && assure_eol(cursor);
 }
@@ -179,7 +179,7 @@ bool parse_lay_tiles(session_channel* ch, char** text) {
     t.outline.resize(std::size_t(n));
     t.outset.resize(std::size_t(m));
     for (auto* pts : {&t.outline, &t.outset})
-      for (fixed_point& p : *pts)
+      for (tile_point& p : *pts)
         if (!parse_point(&cursor, line, p)) return false;
     tiles.push_back(std::move(t));
   }
@@ -210,7 +210,7 @@ bool print_lay_tiles(session_channel* ch, token_header* h) {
                   colour, f(0), f(1), f(2), f(3), f(4), f(5), f(6), f(7), n, m);
     script_output(buf);
     for (int k = 0; k < n + m; ++k) {
-      fixed_point p{};
+      tile_point p{};
       in.point(p);
       std::snprintf(buf, sizeof buf, "    mosaic_tile_boundary_point x %5.2f y %5.2f\n", p.x / 65536.0,
                     p.y / 65536.0);
@@ -222,7 +222,7 @@ bool print_lay_tiles(session_channel* ch, token_header* h) {
   return true;
 }
 
-tile_boundary* outline_from(std::vector<fixed_point> const& pts) {
+tile_boundary* outline_from(std::vector<tile_point> const& pts) {
   tile_boundary* b = alloc_tile_boundary(int(pts.size()));
   if (!b) return nullptr;
   std::copy(pts.begin(), pts.end(), b->pts());
@@ -253,7 +253,7 @@ bool play_lay_tiles(session_channel* ch, token_header* h) {
     t.outline.resize(std::size_t(n));
     t.outset.resize(std::size_t(m));
     for (auto* pts : {&t.outline, &t.outset})
-      for (fixed_point& p : *pts) in.point(p);
+      for (tile_point& p : *pts) in.point(p);
     mosaic_tile* tile = alloc_mosaic_tile();
     int index = tile ? assign_mosaic_attributes_index(doc, t.values) : -1;
     if (tile) {
@@ -281,7 +281,7 @@ bool play_lay_tiles(session_channel* ch, token_header* h) {
   return memory;
 }
 
-fixed_point location_of(mosaic_tile const* t) {
+tile_point location_of(mosaic_tile const* t) {
   fixed_bounds const& b = t->outline->bounds;
   return {int32_t((int64_t(b.left) + b.right) / 2), int32_t((int64_t(b.top) + b.bottom) / 2)};
 }
@@ -328,7 +328,7 @@ bool print_locations(session_channel* ch, token_header* h, bool colours) {
   std::snprintf(buf, sizeof buf, "%s tiles %ld\n", colours ? "color_tiles" : "erase_tiles", long(count));
   script_output(buf);
   for (uint32_t i = 0; i < count; ++i) {
-    fixed_point p{};
+    tile_point p{};
     uint32_t c = 0;
     if (!in.point(p) || (colours && !in.u32(c))) break;
     int at = std::snprintf(buf, sizeof buf, "  tile_location x %5.2f y %5.2f", p.x / 65536.0, p.y / 65536.0);
@@ -348,7 +348,7 @@ bool play_erase_tiles(session_channel* ch, token_header* h) {
   if (!doc || !in.u32(count)) return false;
   undo_stack_entry* frame = nullptr;
   for (uint32_t i = 0; i < count; ++i) {
-    fixed_point p{};
+    tile_point p{};
     if (!in.point(p)) break;
     mosaic_tile* t = pick_tile(doc, p);
     if (!t || is_edge_tile(t)) continue;
@@ -370,7 +370,7 @@ bool play_color_tiles(session_channel* ch, token_header* h) {
   bool ok = true;
   fixed_bounds box = kEmptyFixedBounds;
   for (uint32_t i = 0; i < count; ++i) {
-    fixed_point p{};
+    tile_point p{};
     if (!in.point(p)) break;
     uint32_t c = 0;
     if (!in.u32(c)) {

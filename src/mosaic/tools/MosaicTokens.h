@@ -35,7 +35,7 @@ constexpr int kMostTilePoints = 1000;
 int32_t lay_tiles_length(std::vector<mosaic_tile*> const& tiles);
 void rec_lay_tiles(canvas* doc, std::vector<mosaic_tile*> const& tiles);
 struct tile_location {
-  fixed_point at;
+  tile_point at;
   uint32_t colour;  // for color_tiles
 };
 void rec_erase_tiles(std::vector<tile_location> const& at);

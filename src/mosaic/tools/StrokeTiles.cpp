@@ -24,7 +24,7 @@ long squared(Point a, Point b) {
   return dv * dv + dh * dh;
 }
 
-int32_t segment_length(fixed_point a, fixed_point b) { return FixedVectorLength(b.x - a.x, b.y - a.y); }
+int32_t segment_length(tile_point a, tile_point b) { return FixedVectorLength(b.x - a.x, b.y - a.y); }
 
 }  // namespace
 
@@ -47,9 +47,9 @@ void MosaicStroke::sample(stroke_sample const& s) {
   stroke_sample const& b = taken_[n - 2];
   stroke_sample const& c = taken_[n - 1];
   int32_t len = FixedVectorLength(c.at.x - a.at.x, c.at.y - a.at.y);
-  fixed_point p = b.at;
+  tile_point p = b.at;
   if (len > 0) {
-    fixed_point u{fixed_div(c.at.x - a.at.x, len), fixed_div(c.at.y - a.at.y, len)};
+    tile_point u{fixed_div(c.at.x - a.at.x, len), fixed_div(c.at.y - a.at.y, len)};
     int64_t off = int64_t(fixed_mul(u.x, b.at.y - a.at.y)) - fixed_mul(u.y, b.at.x - a.at.x);
     if (std::llabs(off) <= kNearChord)
       p = {int32_t((int64_t(a.at.x) + 2 * int64_t(b.at.x) + c.at.x) >> 2),
@@ -71,7 +71,7 @@ void MosaicStroke::finish() {
   }
 }
 
-void mosaic_stroke_points(canvas* doc, std::vector<fixed_point> const& pts, int32_t offset) {
+void mosaic_stroke_points(canvas* doc, std::vector<tile_point> const& pts, int32_t offset) {
   if (pts.size() < 2) return;
   mosaic_tool_state().first_tile = true;
   int32_t left = offset;
@@ -103,7 +103,7 @@ void mosaic_stroke_points(canvas* doc, std::vector<fixed_point> const& pts, int3
 void mosaic_stroke_selection(canvas* doc, frisket* path, int32_t offset) {
   if (!path || path->npoints < 1 || !path->points) return;
   bool const locked = temp_lock_frisket(path);
-  std::vector<fixed_point> pts;
+  std::vector<tile_point> pts;
   for (int i = 0; i <= path->npoints; ++i)
     pts.push_back({path->points[2 * i] - 32768, path->points[2 * i + 1] - 32768});
   temp_unlock_frisket(path, locked);
@@ -127,10 +127,10 @@ void mosaic_stroke_all_selections(canvas* doc) {
   if (!doc || !is_selection(doc, &rectangular)) return;
   if (rectangular) {
     Rect const& r = doc->selection_rect;
-    auto at = [](int h, int v) { return fixed_point{h * 65536, v * 65536}; };
+    auto at = [](int h, int v) { return tile_point{h * 65536, v * 65536}; };
     mosaic_tool_state().first_tile = true;
     mosaic_first_point(at(r.left, r.top));
-    for (fixed_point p :
+    for (tile_point p :
          {at(r.right - 1, r.top), at(r.right - 1, r.bottom - 1), at(r.left, r.bottom - 1), at(r.left, r.top)})
       mosaic_next_point(doc, p, kFullPressure);
     mosaic_stroke_end(doc);

@@ -15,7 +15,7 @@ struct frisket;
 // pressure (16.16) and time (ticks).
 struct stroke_sample {
   Point window;
-  fixed_point at;
+  tile_point at;
   int32_t pressure;
   long ticks;
 };
@@ -37,7 +37,7 @@ class MosaicStroke {
 
 // Tiles along one closed outline of n + 1 points (the last repeating the first); the walk starts
 // `offset` along it and goes on past its start to close the ring.
-void mosaic_stroke_points(canvas* doc, std::vector<fixed_point> const& pts, int32_t offset);
+void mosaic_stroke_points(canvas* doc, std::vector<tile_point> const& pts, int32_t offset);
 void mosaic_stroke_selection(canvas* doc, frisket* path, int32_t offset);
 // Tiles along the document's selection: round a rectangle, or along every rendered path.
 void mosaic_stroke_all_selections(canvas* doc);
