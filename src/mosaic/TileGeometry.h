@@ -29,6 +29,8 @@ tile_boundary* compress_degenerates(tile_boundary* b);
 tile_boundary* trim_self_intersections(tile_boundary* b, fixed_bounds const& reference);
 // A new outline offset outward by d from an outline in orientation 0; null without memory.
 tile_boundary* widen_tile_boundary(tile_boundary* b, int32_t d);
+// A new outline offset inward by d; null without memory or when the outline would collapse.
+tile_boundary* inset_tile_boundary(tile_boundary* b, int32_t d);
 void scale_tile_boundary(tile_boundary* b, int32_t sx, int32_t sy);
 void translate_tile_boundary(tile_boundary* b, int32_t dx, int32_t dy);
 

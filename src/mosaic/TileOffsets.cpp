@@ -153,3 +153,73 @@ tile_boundary* widen_tile_boundary(tile_boundary* b, int32_t d) {
   if (!w) return nullptr;
   return trim_self_intersections(w, b->bounds);
 }
+
+namespace {
+
+// The mitre (or straight-on) point of vertex i offset by d, as the outward offset makes it.
+tile_point mitre_point(tile_point const* p, int n, int i, int32_t d) {
+  tile_point pv = p[i == 0 ? n - 1 : i - 1], pc = p[i], pn = p[i + 1];
+  unit u0 = unit_of(pv, pc), u1 = unit_of(pc, pn);
+  int64_t c = int64_t(fixed_mul(u0.x, u1.y)) - fixed_mul(u0.y, u1.x);
+  int64_t k = int64_t(fixed_mul(u0.x, u1.x)) + fixed_mul(u0.y, u1.y);
+  if (c == 0) return {pc.x + fixed_mul(d, u1.y), pc.y - fixed_mul(d, u1.x)};
+  int32_t m = fixed_div(int32_t(k - 65536), int32_t(c));
+  int32_t md = fixed_mul(m, d);
+  return {pc.x + fixed_mul(d, u0.y) - fixed_mul(md, u0.x), pc.y - fixed_mul(d, u0.x) - fixed_mul(md, u0.y)};
+}
+
+// Where the lines through edges a0-a1 and b0-b1 meet; false when they are parallel.
+bool line_meet(tile_point a0, tile_point a1, tile_point b0, tile_point b1, tile_point& at) {
+  double ax = double(a1.x) - a0.x, ay = double(a1.y) - a0.y, bx = double(b1.x) - b0.x,
+         by = double(b1.y) - b0.y;
+  double den = ax * by - ay * bx;
+  if (den == 0) return false;
+  double t = ((double(b0.x) - a0.x) * by - (double(b0.y) - a0.y) * bx) / den;
+  at = {int32_t(std::trunc(a0.x + t * ax)), int32_t(std::trunc(a0.y + t * ay))};
+  return true;
+}
+
+}  // namespace
+
+tile_boundary* inset_tile_boundary(tile_boundary* b, int32_t d) {
+  compress_degenerates(b);
+  int const n = b->n;
+  if (n < 3) return nullptr;
+  tile_point const* p = b->pts();
+  std::vector<tile_point> q(std::size_t(n) + 1);
+  for (int i = 0; i < n; ++i) q[std::size_t(i)] = mitre_point(p, n, i, -d);
+  q[std::size_t(n)] = q[0];
+  // An offset edge that turned round against the edge it came from is marked.
+  std::vector<bool> marked(std::size_t(n), false);
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    unit u = unit_of(q[std::size_t(i)], q[std::size_t(i + 1)]);
+    double proj = ((double(p[i + 1].x) - p[i].x) * u.x + (double(p[i + 1].y) - p[i].y) * u.y) / 65536.0;
+    if (proj < 1 || (u.x == 0 && u.y == 0)) {
+      marked[std::size_t(i)] = true;
+      ++count;
+    }
+  }
+  if (count >= n - 2) return nullptr;
+  if (count > 0) {
+    for (int i = 0; i < n; ++i) {
+      if (!marked[std::size_t(i)] || marked[std::size_t((i + n - 1) % n)]) continue;
+      int before = (i + n - 1) % n, after = i;
+      while (marked[std::size_t(after)]) after = (after + 1) % n;
+      tile_point meet{};
+      if (line_meet(q[std::size_t(before)], q[std::size_t(before + 1)], q[std::size_t(after)],
+                    q[std::size_t(after + 1)], meet))
+        q[std::size_t(after)] = meet;
+    }
+    std::vector<tile_point> kept;
+    for (int i = 0; i < n; ++i)
+      if (!marked[std::size_t(i)]) kept.push_back(q[std::size_t(i)]);
+    q = kept;
+    q.push_back(q[0]);
+  }
+  q.pop_back();
+  tile_boundary* out = outline_of(q);
+  if (!out) return nullptr;
+  fixed_bounds const own = out->bounds;
+  return trim_self_intersections(out, own);
+}

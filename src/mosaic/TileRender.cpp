@@ -35,6 +35,9 @@ struct raster_buffers {
   int width = 0;
   int height = 0;
   std::vector<uint16_t> counters;
+  std::vector<segment_struct> edges;
+  std::vector<segment_struct*> active;
+  std::vector<int32_t> crossings;
 };
 std::unique_ptr<raster_buffers> g_rtb;
 
@@ -51,15 +54,12 @@ void tile_render_span(render_state& rs, int x, int y, int length, int32_t covera
   if (y < 0 || y >= c.height) return;
   int x0 = std::max(x, 0), x1 = std::min(x + length, c.width);
   if (x1 <= x0) return;
-  uint32_t* row = &c.at(y, 0);
+  uint8_t* row = &c.at(y, 0);
   if (coverage >= 65536) {
-    for (int h = x0; h < x1; ++h) row[h] &= 0x00FFFFFF;
+    std::fill(row + x0, row + x1, uint8_t(0));
   } else {
     uint32_t keep = 255 - uint32_t(coverage) / 256;
-    for (int h = x0; h < x1; ++h) {
-      uint32_t t = row[h] >> 24;
-      row[h] = (row[h] & 0x00FFFFFF) | (((keep * t + 127) / 255) << 24);
-    }
+    for (int h = x0; h < x1; ++h) row[h] = uint8_t((keep * row[h] + 127) / 255);
   }
   if (!rs.wrote) {
     rs.box = Rect{short(y), short(x0), short(y + 1), short(x1)};
@@ -123,14 +123,14 @@ bool alloc_td(picture* p) {
     slot->width = p->width;
     slot->height = p->height;
     try {
-      slot->px.assign(std::size_t(p->width) * std::size_t(p->height), 0xFF000000u);
+      slot->px.assign(std::size_t(p->width) * std::size_t(p->height), kCoverageAtRest);
     } catch (std::bad_alloc const&) {
       planes().erase(p);
       return false;
     }
     return true;
   }
-  std::fill(slot->px.begin(), slot->px.end(), 0xFF000000u);
+  std::fill(slot->px.begin(), slot->px.end(), kCoverageAtRest);
   return true;
 }
 
@@ -179,8 +179,9 @@ bool render_tile_boundary(picture* p, tile_boundary const* b, Rect* box) {
   if (rs.col_count <= 0) return false;
   std::fill_n(g_rtb->counters.data() + rs.first_col, rs.col_count, uint16_t(0));
 
-  // The edge table, as large as the outline.
-  std::vector<segment_struct> edges;
+  // The edge table, as large as the outline; its room is kept from one outline to the next.
+  std::vector<segment_struct>& edges = g_rtb->edges;
+  edges.clear();
   edges.reserve(std::size_t(b->n));
   tile_point const* pt = b->pts();
   for (int i = 0; i < b->n; ++i) {
@@ -210,8 +211,9 @@ bool render_tile_boundary(picture* p, tile_boundary const* b, Rect* box) {
   if (edges.empty()) return false;
   std::sort(edges.begin(), edges.end(),
             [](segment_struct const& a, segment_struct const& c) { return a.first_row < c.first_row; });
-  std::vector<segment_struct*> active;
-  std::vector<int32_t> xs;
+  std::vector<segment_struct*>& active = g_rtb->active;
+  std::vector<int32_t>& xs = g_rtb->crossings;
+  active.clear();
   std::size_t next = 0;
   int r = edges.front().first_row;
   bool pending = false;
@@ -263,10 +265,10 @@ void render_tile_into(canvas* doc, mosaic_tile const* tile, Rect const& clip, pi
   int const gr = int(grout >> 16 & 255), gg = int(grout >> 8 & 255), gb = int(grout & 255);
   int const tr = int(colour >> 16 & 255), tg = int(colour >> 8 & 255), tb = int(colour & 255);
   for (int v = top; v < bottom; ++v) {
-    uint32_t const* cov = &c.at(v, 0);
+    uint8_t const* cov = &c.at(v, 0);
     uint32_t* out = target.px + std::size_t(v - target.top) * std::size_t(target.width) - target.left;
     for (int h = left; h < right; ++h) {
-      int a = 255 - int(cov[h] >> 24);
+      int a = 255 - int(cov[h]);
       if (a == 0) continue;
       if (a == 255) {
         out[h] = (out[h] & 0xFF000000u) | (colour & 0x00FFFFFFu);
@@ -278,7 +280,7 @@ void render_tile_into(canvas* doc, mosaic_tile const* tile, Rect const& clip, pi
     }
   }
   for (int v = box.top; v < box.bottom; ++v)
-    std::fill(&c.at(v, box.left), &c.at(v, 0) + box.right, 0xFF000000u);
+    std::fill(&c.at(v, box.left), &c.at(v, 0) + box.right, kCoverageAtRest);
 }
 
 void render_tile_user_mask(canvas* doc, mosaic_tile const* tile, Rect const& clip, uint8_t* mask) {
@@ -290,13 +292,13 @@ void render_tile_user_mask(canvas* doc, mosaic_tile const* tile, Rect const& cli
   for (int v = top; v < bottom; ++v) {
     uint8_t* m = mask + std::size_t(v) * std::size_t(doc->width);
     for (int h = left; h < right; ++h) {
-      int a = 255 - int(c.at(v, h) >> 24);
+      int a = 255 - int(c.at(v, h));
       if (a == 255) m[h] = 255;
       else if (a > 0) m[h] = uint8_t(m[h] + a * (255 - m[h]) / 255);
     }
   }
   for (int v = box.top; v < box.bottom; ++v)
-    std::fill(&c.at(v, box.left), &c.at(v, 0) + box.right, 0xFF000000u);
+    std::fill(&c.at(v, box.left), &c.at(v, 0) + box.right, kCoverageAtRest);
 }
 
 void render_tile(canvas* doc, mosaic_tile const* tile, Rect const& clip) {

@@ -12,13 +12,15 @@
 class canvas;
 class picture;
 
-// The coverage plane: top byte 255 minus the coverage of the tile being rendered, 0xFF000000 at
-// rest.
+// The coverage plane: one byte a pixel, 255 minus the coverage of the tile being rendered; 255
+// (not covered) at rest. Only the top byte of a full pixel would be used: a byte keeps the plane
+// a quarter of the size.
+constexpr uint8_t kCoverageAtRest = 255;
 struct coverage_plane {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> px;
-  uint32_t& at(int v, int h) { return px[std::size_t(v) * std::size_t(width) + std::size_t(h)]; }
+  std::vector<uint8_t> px;
+  uint8_t& at(int v, int h) { return px[std::size_t(v) * std::size_t(width) + std::size_t(h)]; }
 };
 
 // Makes the picture's coverage plane when it has none, then puts all of it at rest; false (no

@@ -164,10 +164,10 @@ TEST(MosaicRecords, TheCoveragePlaneIsMadeAtRestAndResetWhenItExists) {
   coverage_plane* c = coverage_of(doc);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->px.size(), 20u);
-  c->at(2, 3) = 0x12345678;
+  c->at(2, 3) = 0x12;
   ASSERT_TRUE(alloc_td(doc));
   EXPECT_EQ(coverage_of(doc), c);
-  EXPECT_TRUE(std::all_of(c->px.begin(), c->px.end(), [](uint32_t v) { return v == 0xFF000000u; }));
+  EXPECT_TRUE(std::all_of(c->px.begin(), c->px.end(), [](uint8_t v) { return v == kCoverageAtRest; }));
   dispose_document(doc);
 }
 

@@ -222,3 +222,40 @@ TEST(ScaleAndTranslate, MoveEveryPointAndTheBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InsetOutline, ShrinksOnEverySideAndCollapsesWhenTooThin) {
+  struct Case {
+    char const* name;
+    Pts pts;
+    double d;
+    int n;        // 0: collapses
+    double area;  // the enclosed area in square pixels; 0: not checked
+  } const cases[] = {
+      {"square by 2", square(0, 0, 10), 2.0, 4, 36},
+      {"square by 4.9", square(0, 0, 10), 4.9, 4, 0.04},
+      {"square by 6 turns round", square(0, 0, 10), 6.0, 0, 0},
+      // The short top of a steep trapezoid turns round: a triangle is left.
+      {"steep trapezoid", Pts{{0, 0}, {20, 0}, {11, 10}, {9, 10}}, 3.0, 3, 0},
+  };
+  for (Case const& c : cases) {
+    tile_boundary* b = outline(c.pts);
+    orient_tile_boundary(b, 0);
+    tile_boundary* in = inset_tile_boundary(b, px(c.d));
+    if (c.n == 0) {
+      EXPECT_EQ(in, nullptr) << c.name;
+    } else {
+      ASSERT_NE(in, nullptr) << c.name;
+      EXPECT_LE(in->n, c.n) << c.name;
+      if (c.area > 0) {
+        EXPECT_NEAR(area_of(in), c.area, 0.05) << c.name;
+      }
+      EXPECT_GE(in->bounds.left, b->bounds.left + px(c.d) - 2) << c.name;
+      free_tile_boundary(in);
+    }
+    free_tile_boundary(b);
+  }
+}
+
+}  // namespace

@@ -44,7 +44,7 @@ struct RenderFixture : ::testing::Test {
   void repaint_all() { rerender_mosaic_rect(doc, fixed_bounds{0, 0, px(20), px(20)}, false); }
   bool at_rest() const {
     coverage_plane* c = coverage_of(doc);
-    return std::all_of(c->px.begin(), c->px.end(), [](uint32_t v) { return v == 0xFF000000u; });
+    return std::all_of(c->px.begin(), c->px.end(), [](uint8_t v) { return v == kCoverageAtRest; });
   }
 };
 
@@ -87,7 +87,7 @@ TEST_F(RenderFixture, ATenByTenSquareCoversAHundredPixels) {
   EXPECT_EQ(box.right, 13);
   coverage_plane* c = coverage_of(doc);
   int covered = 0;
-  for (uint32_t v : c->px) covered += v == 0u ? 1 : v == 0xFF000000u ? 0 : 1000;
+  for (uint8_t v : c->px) covered += v == 0 ? 1 : v == kCoverageAtRest ? 0 : 1000;
   EXPECT_EQ(covered, 100);
   free_tile_boundary(b);
   alloc_td(doc);
