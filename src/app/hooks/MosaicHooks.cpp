@@ -1,5 +1,8 @@
 #include "app/hooks/MosaicHooks.h"
 
+#include <vector>
+
+#include "mosaic/MosaicChunk.h"
 #include "mosaic/MosaicRecords.h"
 #include "mosaic/TileRender.h"
 #include "picture/hooks/CanvasHooks.h"
@@ -38,6 +41,13 @@ void install_mosaic_hooks() {
   undo.rerender_mosaic = [](picture* p) {
     canvas* doc = document_of(p);
     if (doc) rerender_mosaic_rect(doc, fixed_bounds{0, 0, doc->width * 65536, doc->height * 65536}, true);
+  };
+  undo.swap_mosaic_chunk = [](canvas* doc, std::vector<std::uint8_t>& packed) {
+    std::vector<std::uint8_t> now;
+    if (!pack_mosaic_tiles(doc, now)) return;
+    dispose_mosaic(doc);
+    unpack_mosaic_tiles(doc, packed.data(), packed.size());
+    packed = std::move(now);
   };
   canvas_hooks().dispose_mosaic = [](canvas* doc) {
     dispose_mosaic(doc);

@@ -109,6 +109,7 @@ bool ResizeBase(canvas* doc, short H1, short W1, double scale) {
   s->keeps_view = true;
   s->keeps_labels = true;
   s->labels = pack_annotations(doc);
+  s->keeps_mosaic = pack_mosaic_tiles(doc, s->mosaic);
   const int64_t scale16 = int64_t(std::trunc(scale * 65536 + 0.5));
   for (int i = 0; i < 2; ++i) {
     s->view_centre[i] = doc->picture_center[i];
