@@ -55,6 +55,8 @@ bool find_loop(tile_boundary const* b, int& ri, int& rj, tile_point& rx, double&
     if (ilen == 0) continue;
     double uix = (double(p[i + 1].x) - p[i].x) / ilen, uiy = (double(p[i + 1].y) - p[i].y) / ilen;
     for (int j = i + 1; j < n; ++j) {
+      // Neighbouring edges share a vertex, which is no crossing however the sums round.
+      if (j == i + 1 || (i == 0 && j == n - 1)) continue;
       tile_point q = p[j], q1 = p[j + 1];
       if (!bounds_overlap(bi, edge_box(q, q1))) continue;
       double jlen = edge_length(q, q1);
@@ -86,7 +88,8 @@ bool find_loop(tile_boundary const* b, int& ri, int& rj, tile_point& rx, double&
 }  // namespace
 
 tile_boundary* trim_self_intersections(tile_boundary* b, fixed_bounds const& reference) {
-  for (;;) {
+  // Every cut leaves fewer points; the bound only guards against a loop that never closes.
+  for (int cuts = b ? b->n : 0; cuts >= 0; --cuts) {
     int i = 0, j = 0;
     tile_point x{};
     double u = 0, w = 0;
@@ -120,6 +123,7 @@ tile_boundary* trim_self_intersections(tile_boundary* b, fixed_bounds const& ref
     free_tile_boundary(b);
     b = kept;
   }
+  return b;
 }
 
 tile_boundary* widen_tile_boundary(tile_boundary* b, int32_t d) {
