@@ -5,15 +5,19 @@
 #include "picture/model/Picture.h"
 
 namespace {
-vlr_tab* g_mostab = nullptr;
+// The one table of the mosaic, made on first use.
+vlr_tab*& mostab() {
+  static vlr_tab* table = nullptr;
+  return table;
+}
 
 constexpr std::size_t kMosaicChunkBytes = 60000;
 constexpr int kMosaicHoleSlots = 300;
 
 template <typename T>
 T* table_record(std::size_t bytes) {
-  if (!g_mostab && !init_mosaic_allocation()) return nullptr;
-  return static_cast<T*>(vlralloc(g_mostab, long(bytes)));
+  if (!mostab() && !init_mosaic_allocation()) return nullptr;
+  return static_cast<T*>(vlralloc(mostab(), long(bytes)));
 }
 }  // namespace
 
@@ -28,13 +32,13 @@ tile_parameters& mosaic_parameters() {
 }
 
 bool init_mosaic_allocation() {
-  if (!g_mostab) g_mostab = init_vlrtab(kMosaicChunkBytes, kMosaicHoleSlots);
-  return g_mostab != nullptr;
+  if (!mostab()) mostab() = init_vlrtab(kMosaicChunkBytes, kMosaicHoleSlots);
+  return mostab() != nullptr;
 }
 
 vlr_tab* mosaic_table() {
   init_mosaic_allocation();
-  return g_mostab;
+  return mostab();
 }
 
 tile_boundary* alloc_tile_boundary(int n) {
@@ -54,7 +58,7 @@ tile_boundary* copy_tile_boundary(tile_boundary const* b) {
 }
 
 void free_tile_boundary(tile_boundary* b) {
-  if (b) vlrfree(g_mostab, b);
+  if (b) vlrfree(mostab(), b);
 }
 
 mosaic_tile* alloc_mosaic_tile() { return table_record<mosaic_tile>(sizeof(mosaic_tile)); }
@@ -63,7 +67,7 @@ void free_mosaic_tile(mosaic_tile* t) {
   if (!t) return;
   free_tile_boundary(t->outline);
   free_tile_boundary(t->outset);
-  vlrfree(g_mostab, t);
+  vlrfree(mostab(), t);
 }
 
 mosaic_attributes* alloc_mosaic_attributes() {
@@ -71,7 +75,7 @@ mosaic_attributes* alloc_mosaic_attributes() {
 }
 
 void free_mosaic_attributes(mosaic_attributes* a) {
-  if (a) vlrfree(g_mostab, a);
+  if (a) vlrfree(mostab(), a);
 }
 
 queue* tile_list(canvas* doc) {

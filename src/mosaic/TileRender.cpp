@@ -39,7 +39,10 @@ struct raster_buffers {
   std::vector<segment_struct*> active;
   std::vector<int32_t> crossings;
 };
-std::unique_ptr<raster_buffers> g_rtb;
+std::unique_ptr<raster_buffers>& rtb() {
+  static std::unique_ptr<raster_buffers> buffers;
+  return buffers;
+}
 
 struct render_state {
   coverage_plane* plane = nullptr;
@@ -73,7 +76,7 @@ void tile_render_span(render_state& rs, int x, int y, int length, int32_t covera
 }
 
 void end_scan(render_state& rs, int y) {
-  uint16_t* cnt = g_rtb->counters.data() + rs.first_col;
+  uint16_t* cnt = rtb()->counters.data() + rs.first_col;
   int n = rs.col_count;
   for (int i = 0; i < n;) {
     if (cnt[i] == 0) {
@@ -94,7 +97,7 @@ void end_scan(render_state& rs, int y) {
 // Quarter columns [x0, x1) add one to their pixel columns' counters.
 void output_span(render_state& rs, int x0, int x1) {
   if (x1 <= x0) return;
-  uint16_t* cnt = g_rtb->counters.data();
+  uint16_t* cnt = rtb()->counters.data();
   int lo = rs.first_col, hi = rs.first_col + rs.col_count;
   int p0 = x0 >> 2, p1 = (x1 - 1) >> 2;
   if (p0 < lo || p1 >= hi) {
@@ -153,15 +156,15 @@ bool rtb_setup(picture* p) {
     delete b;
     return false;
   }
-  g_rtb.reset(b);
+  rtb().reset(b);
   return true;
 }
 
 bool rtb_is_setup(picture const* p) {
-  return g_rtb && g_rtb->width == p->width && g_rtb->height == p->height;
+  return rtb() && rtb()->width == p->width && rtb()->height == p->height;
 }
 
-void rtb_terminate() { g_rtb.reset(); }
+void rtb_terminate() { rtb().reset(); }
 
 bool render_tile_boundary(picture* p, tile_boundary const* b, Rect* box) {
   *box = Rect{0, 0, 0, 0};
@@ -177,10 +180,10 @@ bool render_tile_boundary(picture* p, tile_boundary const* b, Rect* box) {
   rs.first_col = std::max(bl & ~3, 0) / 4;
   rs.col_count = std::min((br + 3) / 4 - rs.first_col + 1, p->width - rs.first_col);
   if (rs.col_count <= 0) return false;
-  std::fill_n(g_rtb->counters.data() + rs.first_col, rs.col_count, uint16_t(0));
+  std::fill_n(rtb()->counters.data() + rs.first_col, rs.col_count, uint16_t(0));
 
   // The edge table, as large as the outline; its room is kept from one outline to the next.
-  std::vector<segment_struct>& edges = g_rtb->edges;
+  std::vector<segment_struct>& edges = rtb()->edges;
   edges.clear();
   edges.reserve(std::size_t(b->n));
   tile_point const* pt = b->pts();
@@ -211,8 +214,8 @@ bool render_tile_boundary(picture* p, tile_boundary const* b, Rect* box) {
   if (edges.empty()) return false;
   std::sort(edges.begin(), edges.end(),
             [](segment_struct const& a, segment_struct const& c) { return a.first_row < c.first_row; });
-  std::vector<segment_struct*>& active = g_rtb->active;
-  std::vector<int32_t>& xs = g_rtb->crossings;
+  std::vector<segment_struct*>& active = rtb()->active;
+  std::vector<int32_t>& xs = rtb()->crossings;
   active.clear();
   std::size_t next = 0;
   int r = edges.front().first_row;

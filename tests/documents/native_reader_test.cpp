@@ -37,6 +37,7 @@
 #include "documents/riff/RiffOpenParts.h"
 #include "documents/riff/RiffWrite.h"
 #include "framework/IndexString.h"
+#include "mosaic/MosaicChunk.h"
 #include "mosaic/MosaicRecords.h"
 #include "mosaic/TileGeometry.h"
 #include "kvcore/files/KVByteStreams.h"
@@ -539,6 +540,11 @@ TEST_F(NativeReader, TheRulersAndTheGuideSwitchesComeBackWithTheDocument) {
 }
 
 TEST_F(NativeReader, TheMosaicsTilesAndParameterSetsComeBackWithTheDocument) {
+  ScopedHook pack(documents_hooks().pack_mosaic, pack_mosaic_tiles);
+  ScopedHook unpack(documents_hooks().unpack_mosaic,
+                    [](canvas* d, std::uint8_t const* data, std::size_t size) {
+                      return unpack_mosaic_tiles(d, data, size);
+                    });
   canvas* empty = Keep(MakeDocument(8, 8, Colour));
   canvas* none = Read(Write(empty));
   ASSERT_TRUE(none);

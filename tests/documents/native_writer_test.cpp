@@ -14,6 +14,7 @@
 #include "documents/DocumentsHooks.h"
 #include "documents/riff/RiffWrite.h"
 #include "kvcore/files/KVByteStreams.h"
+#include "mosaic/MosaicChunk.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Shape.h"
@@ -344,6 +345,7 @@ TEST(NativeWriter, WithoutATextPackerTheTextLayerIsLeftOut) {
 }
 
 TEST(NativeWriter, SettingsResourcesInOrderWithTheirNames) {
+  ScopedHook pack(documents_hooks().pack_mosaic, pack_mosaic_tiles);
   canvas* doc = MakeDocument(4, 4, [](short, short) { return 0x00808080u; });
   doc->paper_color = 0x00F0E0D0;
   doc->wrap_enabled = 1;

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/effects/EffectDialogs.h"
-#include "app/hooks/MosaicHooks.h"
+#include "app/hooks/PictureHooks.h"
 #include "effect_document.h"
 #include "effects/canvas/ResizeImage.h"
+#include "effects/core/EffectsHooks.h"
+#include "mosaic/MosaicChunk.h"
 #include "mosaic/MosaicRecords.h"
 #include "mosaic/TileGeometry.h"
 #include "picture/hooks/CanvasHooks.h"
@@ -65,6 +67,8 @@ TEST_F(ResizeImageTest, HalvingScalesTheMosaicAndUndoBringsItBackExactly) {
   ScopedHook undo_host(undo_hooks(), undo_hooks());
   ScopedHook canvas_host(canvas_hooks(), canvas_hooks());
   app::install_mosaic_hooks();
+  ScopedHook pack(effects_hooks().pack_mosaic, pack_mosaic_tiles);
+  ScopedHook scale(effects_hooks().resize_mosaic, resize_mosaic_tiles);
   Flat(0xFF336699);
   tile_parameters values = default_tile_parameters();
   values.width = (10 << 16) + 1;  // an odd width: halving it and doubling it back would lose a bit

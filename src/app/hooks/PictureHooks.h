@@ -13,5 +13,8 @@ bool initCompositing(AppContext& context, std::string& error);
 bool connectPictureModel(AppContext& context, std::string& error);
 void installPictureHooks();
 void releasePictureModel();
+// Undo and redo of the mosaic's frames repaint through its renderer, a resize undone brings its
+// tiles back, and a document that goes frees them (part of installPictureHooks).
+void install_mosaic_hooks();
 
 }  // namespace app

@@ -13,7 +13,6 @@
 #include "base/BigEndian.h"
 #include "base/ParamText.h"
 #include "base/ResourceStore.h"
-#include "mosaic/MosaicChunk.h"
 #include "documents/byteorder/ByteSwap.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/DocumentsState.h"
@@ -623,7 +622,8 @@ bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, b
     ro_AddResource(b, guides.data(), long(guides.size()), fourCharCode("GUID"), 0, nullptr);
   add_grid_chunks(doc, b);
   // Every document keeps its mosaic, an empty one as the 8-byte chunk.
-  if (std::vector<std::uint8_t> mosaic; pack_mosaic_tiles(doc, mosaic))
+  if (std::vector<std::uint8_t> mosaic;
+      documents_hooks().pack_mosaic && documents_hooks().pack_mosaic(doc, mosaic))
     ro_AddResource(b, mosaic.data(), long(mosaic.size()), fourCharCode("MOSA"), 0, nullptr);
   if (char** profile = save_embedded_profile(doc)) {
     ro_AddResource(b, profile, fourCharCode("PRFL"), 0, nullptr);

@@ -30,7 +30,11 @@ struct path_state {
   tile_point start{}, start_cut{};
   int32_t start_width = 0;
   Rect update{0, 0, 0, 0};
-} g_path;
+};
+path_state& walked_path() {
+  static path_state p;
+  return p;
+}
 
 constexpr int32_t kSliver = 256;  // 1/256 pixel
 constexpr int32_t kLeastTileArea = 0x40000;
@@ -79,58 +83,61 @@ uint32_t compute_variable_clone_pixel(uint32_t colour) {
 }
 
 void mosaic_first_point(tile_point p) {
+  path_state& walk = walked_path();
   tile_parameters const& s = mosaic_parameters();
-  g_path.last = p;
-  g_path.walked = 0;
-  g_path.next_cut = randomize(s.grout, s.grout_tolerance) + kSliver;
-  g_path.kind = 0;
-  g_path.update = Rect{0, 0, 0, 0};
+  walk.last = p;
+  walk.walked = 0;
+  walk.next_cut = randomize(s.grout, s.grout_tolerance) + kSliver;
+  walk.kind = 0;
+  walk.update = Rect{0, 0, 0, 0};
   mosaic_tool_state().saved_tiles.clear();
 }
 
 void mosaic_next_point(canvas* doc, tile_point p, int32_t pressure) {
+  path_state& walk = walked_path();
   tile_parameters const& s = mosaic_parameters();
-  int32_t dx = p.x - g_path.last.x, dy = p.y - g_path.last.y;
+  int32_t dx = p.x - walk.last.x, dy = p.y - walk.last.y;
   int32_t len = FixedVectorLength(dx, dy);
   if (len == 0) return;
   tile_point u{fixed_div(dx, len), fixed_div(dy, len)};
-  while (int64_t(g_path.walked) + len >= g_path.next_cut) {
-    int32_t f = fixed_div(g_path.next_cut - g_path.walked, len);
-    tile_point cut{g_path.last.x + fixed_mul(dx, f), g_path.last.y + fixed_mul(dy, f)};
+  while (int64_t(walk.walked) + len >= walk.next_cut) {
+    int32_t f = fixed_div(walk.next_cut - walk.walked, len);
+    tile_point cut{walk.last.x + fixed_mul(dx, f), walk.last.y + fixed_mul(dy, f)};
     int32_t theta = int32_t((int64_t(FixRand()) - 32768) * s.angle_spread / 65536);
     int32_t c = FracCos(theta) >> 14, sn = FracSin(theta) >> 14;
     tile_point cut_vector{-fixed_mul(u.y, c) - fixed_mul(u.x, sn), fixed_mul(u.x, c) - fixed_mul(u.y, sn)};
     int32_t w = fixed_mul(s.width, 65536 + fixed_mul(s.pressure - 65536, 65536 - pressure));
     w = randomize(w, s.width_tolerance);
-    int32_t const cut_at = g_path.next_cut;
-    if (g_path.kind == 0) {
-      g_path.start = cut;
-      g_path.start_cut = cut_vector;
-      g_path.start_width = w;
-      g_path.next_cut += randomize(s.length, s.length_tolerance) - kSliver;
-      g_path.kind = 1;
+    int32_t const cut_at = walk.next_cut;
+    if (walk.kind == 0) {
+      walk.start = cut;
+      walk.start_cut = cut_vector;
+      walk.start_width = w;
+      walk.next_cut += randomize(s.length, s.length_tolerance) - kSliver;
+      walk.kind = 1;
     } else {
       MosaicToolState& m = mosaic_tool_state();
-      if (m.first_tile && m.point_start) g_path.start_width = 0;
-      lay_tile(doc, g_path.start, g_path.start_cut, g_path.start_width, cut, cut_vector, w, true);
+      if (m.first_tile && m.point_start) walk.start_width = 0;
+      lay_tile(doc, walk.start, walk.start_cut, walk.start_width, cut, cut_vector, w, true);
       m.first_tile = false;
-      g_path.next_cut += randomize(s.grout, s.grout_tolerance) + kSliver;
-      g_path.kind = 0;
+      walk.next_cut += randomize(s.grout, s.grout_tolerance) + kSliver;
+      walk.kind = 0;
     }
-    int32_t used = cut_at - g_path.walked;
-    g_path.walked += used;
+    int32_t used = cut_at - walk.walked;
+    walk.walked += used;
     len -= used;
-    g_path.last = cut;
+    walk.last = cut;
     dx = p.x - cut.x;
     dy = p.y - cut.y;
     if (len <= 0) break;
   }
-  g_path.walked += std::max(len, 0);
-  g_path.last = p;
+  walk.walked += std::max(len, 0);
+  walk.last = p;
 }
 
 bool lay_tile(canvas* doc, tile_point start, tile_point start_cut, int32_t start_width, tile_point end,
               tile_point end_cut, int32_t end_width, bool record) {
+  path_state& walk = walked_path();
   if (!doc) return false;
   bool const clone_colour = is_cloning_brush(bdef);
   if (clone_colour && !clone_source) return false;
@@ -212,7 +219,7 @@ bool lay_tile(canvas* doc, tile_point start, tile_point start_cut, int32_t start
   Rect box = tile_pixel_bounds(t);
   render_tile(doc, t, Rect{0, 0, doc->height, doc->width});
   if (own_buffers) rtb_terminate();
-  g_path.update = union_of(g_path.update, box);
+  walk.update = union_of(walk.update, box);
 
   MosaicToolState& m = mosaic_tool_state();
   ++m.tiles_laid;
@@ -222,11 +229,12 @@ bool lay_tile(canvas* doc, tile_point start, tile_point start_cut, int32_t start
 }
 
 void mosaic_stroke_end(canvas* doc) {
+  path_state& walk = walked_path();
   if (!doc) return;
-  if (g_path.update.bottom > g_path.update.top) {
-    Rect r = g_path.update;
+  if (walk.update.bottom > walk.update.top) {
+    Rect r = walk.update;
     inval_picture_rect(doc, &r);
-    g_path.update = Rect{0, 0, 0, 0};
+    walk.update = Rect{0, 0, 0, 0};
   }
   MosaicToolState& m = mosaic_tool_state();
   if (m.saved_tiles.empty()) return;

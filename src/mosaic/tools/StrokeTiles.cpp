@@ -17,7 +17,11 @@ constexpr int32_t kNearChord = 0x4FFFF;  // 5 pixels
 constexpr int kStrokesPerCleanUp = 50;
 constexpr int kTilesPerCleanUp = 1000;
 
-int g_strokes = 0;
+// Strokes since the last memory clean-up.
+int& strokes_since_clean_up() {
+  static int n = 0;
+  return n;
+}
 
 long squared(Point a, Point b) {
   long dv = a.v - b.v, dh = a.h - b.h;
@@ -65,8 +69,8 @@ void MosaicStroke::finish() {
     mosaic_stroke_end(doc_);
   }
   MosaicToolState& m = mosaic_tool_state();
-  if (++g_strokes >= kStrokesPerCleanUp || m.tiles_laid > kTilesPerCleanUp) {
-    g_strokes = 0;
+  if (++strokes_since_clean_up() >= kStrokesPerCleanUp || m.tiles_laid > kTilesPerCleanUp) {
+    strokes_since_clean_up() = 0;
     m.tiles_laid = 0;
   }
 }
