@@ -192,8 +192,12 @@ canvas* mosaic_document_of(picture* p) {
 
 }  // namespace
 
-void install_mosaic_hooks() {
+bool startMosaicRecords(AppContext&, std::string&) {
   init_mosaic_allocation();
+  return true;
+}
+
+void install_mosaic_hooks() {
   UndoHooks& undo = undo_hooks();
   undo.rerender_mosaic_rect = [](picture* p, Rect const& r) {
     canvas* doc = mosaic_document_of(p);

@@ -16,5 +16,7 @@ void releasePictureModel();
 // Undo and redo of the mosaic's frames repaint through its renderer, a resize undone brings its
 // tiles back, and a document that goes frees them (part of installPictureHooks).
 void install_mosaic_hooks();
+// The mosaic's record table; a table that cannot be made now is made at its first use.
+bool startMosaicRecords(AppContext& context, std::string& error);
 
 }  // namespace app
