@@ -1,12 +1,16 @@
 // The tile editing tools: colour modes and their modifiers, darkening step by step, erasing along
-// a stroke, colouring the selected tiles, and the colour search.
+// a stroke, colouring the selected tiles, the colour search, and the tiles into a mask channel.
 #include "mosaic/TileGeometry.h"
 #include "mosaic/TileRender.h"
 #include "mosaic/tools/LayTiles.h"
+#include "mosaic/tools/MosaicCommands.h"
 #include "mosaic/tools/TileEditing.h"
 #include "mosaic_test_support.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
+#include "picture/records/UserMask.h"
+#include "raster/tiles/PictureDatabase.h"
+#include "selection/masks/MaskList.h"
 #include "raster/colour/ColourMix.h"
 #include "scripting/sessions/SessionChannel.h"
 
@@ -130,6 +134,27 @@ TEST_F(EditFixture, TheColourSearchSelectsConnectedTilesOfTheColourRange) {
   EXPECT_EQ(apart->flags & kTileSelected, 0);
   EXPECT_FALSE(tile_seed_search(doc, {px(95), px(55)})) << "no tile there";
   EXPECT_EQ(tiles[0]->flags & kTileSelected, 0) << "a search clears the selection first";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditFixture, TheTilesGoIntoANewMaskChannelAndAreRecorded) {
+  row({0x00FF0000, 0x0000FF00});
+  auto recording = open_memory_writer(true);
+  ASSERT_TRUE(tiles_into_mask(doc));
+  ASSERT_FALSE(emptyqueue(&doc->user_masks));
+  auto* m = static_cast<user_mask*>(doc->user_masks.prev);
+  std::vector<uint8_t> bytes(std::size_t(doc->width));
+  ASSERT_TRUE(m->database->pb_get_mask_packed(14, 0, doc->width, bytes.data(), false));
+  EXPECT_EQ(bytes[9], 255) << "inside the first tile";
+  EXPECT_EQ(bytes[3], 0) << "grout";
+  EXPECT_EQ(bytes[19], 255) << "inside the second";
+  auto const token = memory_stream_bytes(*recording);
+  ASSERT_EQ(token.size(), 8u);
+  EXPECT_EQ(token[1], 224);
+  while (!emptyqueue(&doc->user_masks)) delete_user_mask(doc, static_cast<user_mask*>(doc->user_masks.next));
 }
 
 }  // namespace
