@@ -1,4 +1,5 @@
 #include "app/hooks/EffectHooks.h"
+#include "mosaic/MosaicChunk.h"
 #include "app/hooks/PresetHooks.h"
 
 #include "app/core/Prefs.h"
@@ -46,6 +47,9 @@ void installEffectsHooks() {
   host.update_short_dispatcher = palettes::update_short_dispatcher;
   host.update_void_dispatcher = palettes::update_void_dispatcher;
   host.has_clone_source = HasCloneSource;
+  // The mosaic's tiles are scaled with a resized document and come back with its undo.
+  host.pack_mosaic = pack_mosaic_tiles;
+  host.resize_mosaic = resize_mosaic_tiles;
   host.grain_get = grain_get;
   host.clone_get = clone_get;
   host.clone_get_lum = clone_get_lum;
