@@ -7,6 +7,7 @@
 #include "brushengine/clone/CloneReads.h"
 #include "documents/Clipboard.h"
 #include "effects/core/EffectsHooks.h"
+#include "effects/surface/Lighting.h"
 #include "materials/papers/PaperGrain.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Canvas.h"
@@ -32,6 +33,7 @@ bool CloneSourceIsPattern() { return clone_source && clone_source->wrap_enabled;
 bool connectEffects(AppContext&, std::string&) {
   installEffectsHooks();
   installPresetHooks();
+  effects::init_lights();
   return true;
 }
 
