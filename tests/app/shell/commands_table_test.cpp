@@ -209,6 +209,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDDyeConcentration",
                                     "CMDApplyScreen",
                                     "CMDColorOverlay",
+                                    "CMDApplyLighting",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
