@@ -87,9 +87,19 @@ void angle_report_proc(long value, unsigned char* text, bool) {
   const std::string format = EntryText(1, kAngleFormat);
   std::snprintf(c, sizeof c, format.empty() ? "%d" : format.c_str(),
                 int(std::lround(double(value) / kOne * 180 / std::numbers::pi)));
-  const size_t n = std::min<size_t>(std::strlen(c), 255);
+  // Slider texts are in the system's Mac Roman, where the degree sign is 0xA1.
+  std::string shown;
+  for (size_t i = 0; c[i]; ++i) {
+    if (c[i] == '\xC2' && c[i + 1] == '\xB0') {
+      shown += '\xA1';
+      ++i;
+    } else {
+      shown += c[i];
+    }
+  }
+  const size_t n = std::min<size_t>(shown.size(), 255);
   text[0] = uint8_t(n);
-  std::memcpy(text + 1, c, n);
+  std::memcpy(text + 1, shown.data(), n);
 }
 
 void relight(Lighting& l) {
@@ -244,13 +254,7 @@ void draw_list(Lighting& l, cairo_t* cr) {
   cairo_fill(cr);
   for (size_t i = 0; i < lib.entries.size(); ++i) {
     const double x = r.x + double(i) * kCellWidth, y = r.y;
-    platform::ResourceHandle pict;
-    {
-      std::unique_ptr<platform::CurrentResourceFileScope> scope;
-      if (lib.rsrcid != -1) scope = std::make_unique<platform::CurrentResourceFileScope>(lib.rsrcid);
-      pict =
-          platform::ResourceStore::Instance().GetOneNamed(platform::MakeResType("LITP"), lib.entries[i].key);
-    }
+    platform::ResourceHandle pict = lighting_thumbnail(lib.entries[i].key);
     std::vector<uint32_t> pixels;
     short rows = 0, columns = 0;
     if (pict && read_litp_picture(pict->data, &pixels, &rows, &columns)) {
@@ -398,7 +402,7 @@ void click_list(Lighting& l, Point press) {
   b.left = short(b.left + palettes::slider_space);
   static const unsigned char kReadout[] =
       "\x04"
-      "180\xB0";
+      "180\xA1";
   b.right = short(b.right - palettes::slider_space_string(kReadout, 4, 9));
   return b;
 }

@@ -36,7 +36,7 @@ platform::ResourceStore& Store() { return platform::ResourceStore::Instance(); }
 // The library's own resource of `type` named `name` (only that file).
 platform::ResourceHandle Named(ResType type, const std::string& name) {
   const LightingLibrary& lib = lighting_library();
-  if (lib.rsrcid == -1) return Store().GetOneNamed(type, name);
+  if (lib.rsrcid == -1) return Store().GetNamed(type, name);
   platform::CurrentResourceFileScope scope(lib.rsrcid);
   return scope.ok() ? Store().GetOneNamed(type, name) : nullptr;
 }
@@ -114,6 +114,8 @@ bool read_litp_picture(const std::vector<std::uint8_t>& data, std::vector<std::u
   return true;
 }
 
+platform::ResourceHandle lighting_thumbnail(const std::string& key) { return Named(kLitpType, key); }
+
 LightingLibrary& lighting_library() {
   static LightingLibrary library;
   return library;
@@ -160,11 +162,14 @@ void init_cl_list(const char* display, short index) {
   lib.entries.clear();
   lib.reverse_table.clear();
   {
+    // Without a library of its own the program's resources give the entries.
+    const bool own = lib.rsrcid != -1;
     std::unique_ptr<platform::CurrentResourceFileScope> scope;
-    if (lib.rsrcid != -1) scope = std::make_unique<platform::CurrentResourceFileScope>(lib.rsrcid);
-    const int n = Store().CountOne(kLitpType);
+    if (own) scope = std::make_unique<platform::CurrentResourceFileScope>(lib.rsrcid);
+    const int n = own ? Store().CountOne(kLitpType) : Store().Count(kLitpType);
     for (int i = 1; i <= n; ++i)
-      if (platform::ResourceHandle r = Store().GetOneIndexed(kLitpType, i))
+      if (platform::ResourceHandle r =
+              own ? Store().GetOneIndexed(kLitpType, i) : Store().GetIndexed(kLitpType, i))
         lib.entries.push_back({r->id(), r->name(), r->name()});
   }
   std::sort(lib.entries.begin(), lib.entries.end(),

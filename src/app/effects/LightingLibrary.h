@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ResourceStore.h"
 #include "base/ReverseLookup.h"
 
 constexpr short kAlertLibraryNotOpened = 312;
@@ -40,7 +41,7 @@ bool read_litp_picture(const std::vector<std::uint8_t>& data, std::vector<std::u
                        short* columns);
 
 struct LightingLibrary {
-  short rsrcid = -1;  // the open library file; -1: the program's resources
+  short rsrcid = -1;  // the open library file; -1: the program's resources (the whole chain)
   std::string file_name;
   short cl_index = 0;  // the current entry's position in the list
   short cl_count = 0;
@@ -54,6 +55,9 @@ struct LightingLibrary {
   std::vector<Entry> entries;
 };
 LightingLibrary& lighting_library();
+
+// The thumbnail of the entry `key` (null when it has none).
+platform::ResourceHandle lighting_thumbnail(const std::string& key);
 
 // For the library mover.
 const std::string& GetLightingFileName();
