@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ScopedRestore.h"
+#include "app/effects/SurfaceLightEdits.h"
 #include "effect_document.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/EffectFrame.h"
@@ -354,6 +355,60 @@ TEST_F(SurfaceTextureTest, Token16LightsFromEachDirection) {
   ASSERT_TRUE(Play(proc_surface_texture, bytes));
   EXPECT_EQ(surface_settings().specular, 0);
   EXPECT_EQ(surface_settings().diffuse, 0);
+}
+
+}  // namespace
+}  // namespace effecttest
+
+namespace effecttest {
+namespace {
+
+// --- The light editor's sphere and its edits of the light set
+
+TEST(SurfaceLightEditor, TheSphereMapsDirectionsBothWays) {
+  const Rect area{0, 0, 81, 81};
+  const float up[3] = {0, 0, 1};
+  const Point centre = surface_editor::sphere_point(up, area);
+  EXPECT_EQ(centre.h, 40);
+  EXPECT_EQ(centre.v, 40);
+  float d[3];
+  surface_editor::sphere_direction(40, 40, area, d);
+  EXPECT_NEAR(d[2], 1.0f, 1e-6);
+  // Past the rim the point is taken at 0.99 of the radius: from behind, but never straight behind.
+  surface_editor::sphere_direction(80, 40, area, d);
+  EXPECT_NEAR(d[2], 2 * (1 - 0.99 * 0.99) - 1, 1e-4);
+  EXPECT_GT(d[0], 0);
+  surface_editor::sphere_direction(200, 40, area, d);
+  EXPECT_NEAR(d[2], 2 * (1 - 0.99 * 0.99) - 1, 1e-4);
+  // A point and back.
+  const float side[3] = {0.6f, 0.0f, 0.8f};
+  const Point p = surface_editor::sphere_point(side, area);
+  surface_editor::sphere_direction(p.h, p.v, area, d);
+  EXPECT_NEAR(d[0], 0.6f, 0.05);
+  EXPECT_NEAR(d[2], 0.8f, 0.05);
+}
+
+TEST(SurfaceLightEditor, AddingDeletingAndPresets) {
+  CEmap lights;
+  lights.nlights = 1;
+  lights.lights[0] = illuminant{0, 6, 0.7f, 0, 0, 1, 1, 0.5f, 0.25f};
+  EXPECT_EQ(surface_editor::delete_light(lights, 0), 0);
+  EXPECT_EQ(lights.nlights, 1) << "the single light is kept";
+  const float d[3] = {0, 1, 0};
+  while (lights.nlights < kMaxLights) ASSERT_TRUE(surface_editor::add_light(lights, d));
+  EXPECT_FALSE(surface_editor::add_light(lights, d)) << "at capacity (the dialog beeps)";
+  EXPECT_EQ(lights.lights[1].brightness, 1.15f);
+  EXPECT_EQ(lights.lights[1].conc, 4);
+  EXPECT_EQ(surface_editor::delete_light(lights, short(kMaxLights - 1)), kMaxLights - 2);
+  // A preset replaces the current light by one of its direction at the end, keeping the rest.
+  const short at = surface_editor::preset_light(lights, 0, 2);
+  EXPECT_EQ(at, lights.nlights - 1);
+  EXPECT_EQ(lights.lights[at].conc, 6);
+  EXPECT_EQ(lights.lights[at].brightness, 0.7f);
+  EXPECT_EQ(lights.lights[at].green, 0.5f);
+  EXPECT_NEAR(lights.lights[at].x, 0.70710678f, 1e-6);
+  EXPECT_NEAR(lights.lights[at].z, 0.70710678f, 1e-6);
+  EXPECT_EQ(lights.lights[0].conc, 4) << "the others moved down";
 }
 
 }  // namespace
