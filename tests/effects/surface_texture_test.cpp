@@ -210,6 +210,16 @@ TEST_F(SurfaceTextureTest, TheCommandIsOneUndoStepAndAFailedRunLeavesNone) {
   EXPECT_TRUE(bytes_of(*recording).empty());
 }
 
+TEST_F(SurfaceTextureTest, TheThumbnailEntryShadesTheWholeCanvasWithoutUndoOrToken) {
+  Fill(kTop | 0x00808080);
+  const std::vector<uint32_t> before = All();
+  EXPECT_FALSE(do_surface_texture_UI_free(nullptr));
+  ASSERT_TRUE(do_surface_texture_UI_free(doc));
+  EXPECT_NE(All(), before) << "the striped grain raises every other column";
+  EXPECT_EQ(Frames(), 0);
+  EXPECT_TRUE(bytes_of(*recording).empty());
+}
+
 std::string Printed(script_handler handler, const Bytes& bytes) {
   char* text = nullptr;
   size_t size = 0;
