@@ -27,6 +27,10 @@
 #include "selection/masks/MaskList.h"
 #include "strokes/EmapImpasto.h"
 
+// The alert of a dialog that cannot be made (app/dialogs/Alerts.h, whose string ids clash with the
+// effect frame's).
+short stop_alrt(short id);
+
 namespace {
 
 using effects::surface_lights;
@@ -272,7 +276,7 @@ bool surface_texture_dialog(picture* target, const Rect& rect) {
   s.using_source = effects::usable_surface_source(s.using_source);
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kDialog));
   if (!dialog) {
-    host_stop_alert(kDialogAlert);
+    stop_alrt(kDialogAlert);
     return false;
   }
   platform::Dialog& d = *dialog;
