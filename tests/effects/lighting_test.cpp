@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "ScratchRoot.h"
 #include "app/base/ResourceFiles.h"
 #include "app/effects/LightingEdits.h"
@@ -209,6 +210,23 @@ TEST_F(LightingTest, TheTokenPrintsAndParsesBackToTheSameBytes) {
   Bytes expected = bytes;
   expected[size_t(lighting_token_length(2)) - 4] = 0;
   EXPECT_EQ(again, expected);
+}
+
+TEST_F(LightingTest, TheScriptListShowsTheSetupAndEachLight) {
+  create_light(0.5f, 0.5f, 2, 0, 0, 1, 1, 1, 0xFFFFFFFF);
+  const Bytes token = Recorded(recording);
+  ScriptListRows listed;
+  ASSERT_TRUE(ScriptListRows::describe(proc_lighting, token));
+  const std::vector<std::pair<uint16_t, int32_t>> expected = {
+      {kSlSliderFloat, 8},  {kSlSliderFloat, 12}, {kSlSliderFloat, 16}, {kSlSliderFloat, 20},
+      {kSlShort, 24},       {kSlSliderFloat, 26}, {kSlSliderFloat, 30}, {kSlSliderFloat, 34},
+      {kSlSliderFloat, 38}, {kSlSliderFloat, 42}, {kSlSliderFloat, 46}, {kSlSliderFloat, 50},
+      {kSlSliderFloat, 54}, {kSlPixel, 58}};
+  ASSERT_EQ(ScriptListRows::rows().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(ScriptListRows::rows()[i].kind, expected[i].first) << i;
+    EXPECT_EQ(ScriptListRows::rows()[i].offset, expected[i].second) << i;
+  }
 }
 
 TEST_F(LightingTest, TheTextIsHeldToItsRangesAndAFaultyLineWritesNothing) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ScopedRestore.h"
+#include "ScriptListRows.h"
 #include "app/effects/SurfaceLightEdits.h"
 #include "effect_document.h"
 #include "effects/core/EffectsHooks.h"
@@ -298,6 +299,57 @@ TEST_F(SurfaceTextureTest, Token156PrintsParsesAndPlaysInBothLayouts) {
   EXPECT_EQ(surface_lights().nlights, 2);
   EXPECT_EQ(surface_lights().lights[1].conc, 7);
   EXPECT_EQ(Frames(), 1);
+}
+
+TEST_F(SurfaceTextureTest, TheScriptListShowsEveryValueOfBothTokens) {
+  const Bytes full =
+      Parsed(proc_new_surface_texture, "new_apply_surface_texture",
+             "new_apply_surface_texture using 1 amount 100 picture 1638 shine 4096 zscale 0 exposure 1 "
+             "nlights 1 refl 0 soften 0 inv 0\n"
+             "light brightness 1 conc 4 dir_x 0 dir_y 0 dir_z 1 red 1 green 1 blue 1\n"
+             "end_apply_surface_texture\n");
+  const Bytes old = Parsed(proc_surface_texture, "apply_surface_texture",
+                           "apply_surface_texture amount 80 light_direction 2 using 1 shiny\n");
+  struct Case {
+    const char* name;
+    script_handler handler;
+    const Bytes& token;
+    std::vector<std::pair<uint16_t, int32_t>> rows;
+  } const cases[] = {
+      {"156",
+       proc_new_surface_texture,
+       full,
+       {{kSlPopup, 8},
+        {kSlSliderShort, 10},
+        {kSlSliderShort, 12},
+        {kSlSliderShort, 14},
+        {kSlSliderFloat, 20},
+        {kSlSliderShort, 26},
+        {kSlFixed, 28},
+        {kSlShort, 32},
+        {kSlSliderFloat, 34},
+        {kSlSliderShort, 38},
+        {kSlSliderFloat, 40},
+        {kSlSliderFloat, 44},
+        {kSlSliderFloat, 48},
+        {kSlSliderFloat, 52},
+        {kSlSliderFloat, 56},
+        {kSlSliderFloat, 60}}},
+      {"16",
+       proc_surface_texture,
+       old,
+       {{kSlSliderShort, 8}, {kSlRadioButtons, 10}, {kSlPopup, 12}, {kSlCheckBox, 14}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptListRows listed;
+    ASSERT_TRUE(ScriptListRows::describe(c.handler, c.token));
+    ASSERT_EQ(ScriptListRows::rows().size(), c.rows.size());
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(ScriptListRows::rows()[i].kind, c.rows[i].first) << i;
+      EXPECT_EQ(ScriptListRows::rows()[i].offset, c.rows[i].second) << i;
+    }
+  }
 }
 
 TEST_F(SurfaceTextureTest, ADamagedToken156ChangesNothing) {
