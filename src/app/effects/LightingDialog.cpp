@@ -22,6 +22,8 @@
 #include "app/effects/LightingLibrary.h"
 #include "colour/ColourHooks.h"
 #include "documents/files/SavedSFState.h"
+#include "materials/libraries/LibraryKinds.h"
+#include "materials/libraries/LibraryMover.h"
 #include "effects/surface/Lighting.h"
 #include "palettes/sliders/LegacySlider.h"
 #include "palettes/sliders/SliderProcedures.h"
@@ -478,8 +480,6 @@ bool collect_lighting(picture* target, const Rect& rect, bool use_mask) {
     draw_swatch(dd, item, ambient_rgb(l), cr);
   });
   d->setUserItemDraw(kListItem, [&l](platform::Dialog&, int, cairo_t* cr) { draw_list(l, cr); });
-  // The library mover of the libraries is not part of the program yet.
-  d->setItemEnabled(kMoverItem, false);
   effects::compute_subsamples(l.source.data(), l.lit.data(), l.rows, l.columns, use_mask);
   open_dialog() = &l;
   init_cl_list(nullptr, lighting_library().cl_index);
@@ -530,6 +530,17 @@ bool collect_lighting(picture* target, const Rect& rect, bool use_mask) {
       case kOpenItem:
         open_library(l);
         break;
+      case kMoverItem: {
+        // The mover works on the library files; the list is read again from the one open.
+        const LightingLibrary& lib = lighting_library();
+        d->hide();
+        mv_dialog(kLibraryKindLightings, {lib.rsrcid, lib.file_name});
+        d->show();
+        init_cl_list(nullptr, lighting_library().cl_index);
+        if (!lighting_library().entries.empty()) show_loaded(l);
+        d->drawItem(kListItem);
+        break;
+      }
       default:
         for (int i = 0; i < kSliders; ++i)
           if (kSliderRows[i].item == hit && palettes::pt_in_slider(press, l.sliders[size_t(i)]))

@@ -14,6 +14,7 @@
 #include "app/effects/LightingLibrary.h"
 #include "app/menus/MenuChoices.h"
 #include "effects/surface/Lighting.h"
+#include "materials/libraries/LibraryMover.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
@@ -66,7 +67,11 @@ TEST(LightingProgram, LightsArePlacedOnThePreviewAndApplyInOneUndoStep) {
   const std::vector<uint32_t> before = Pixels(doc);
   platform::DialogHost& dialogs = *program.context.dialogs;
 
-  dialogs.script().push(platform::DialogAnswer::hit(2, kLightingDialog));
+  // The library mover opens from item 16 and comes back to the dialog; then Cancel.
+  platform::DialogAnswer mover_then_cancel = platform::DialogAnswer::hit(16, kLightingDialog);
+  mover_then_cancel.thenHit(2);
+  dialogs.script().push(std::move(mover_then_cancel));
+  dialogs.script().push(platform::DialogAnswer::hit(kMoverDone, kMoverDialog));
   ASSERT_TRUE(Choose(program, *surface, "MenuSurfaceControl|Apply_Lighting"));
   EXPECT_TRUE(dialogs.script().empty());
   EXPECT_EQ(Pixels(doc), before) << "Cancel changes nothing";
