@@ -54,6 +54,7 @@ void update_dependents(lighting_record* l) {
   l->green_power = float(l->color >> 8 & 0xFF) * scale;
   l->blue_power = float(l->color & 0xFF) * scale;
   l->shines = l->vz > 0 && std::isfinite(l->norm);
+  l->cone_sq = l->cos_spread * l->cos_spread * (1.0f - 4e-6f);
 }
 
 uint32_t lit_pixel(uint32_t pixel, float red, float green, float blue, float exposure) {
@@ -92,29 +93,46 @@ void RowTerms(const std::vector<lighting_record*>& shining, short r, short left)
   }
 }
 
-// One row in place, the terms stepped along it: the dot product grows by vx, the distance in x
-// falls by 1 per pixel.
-void LightRow(const std::vector<lighting_record*>& shining, uint32_t* row, short count) {
+// The channel totals and each light's stepped terms of one row.
+struct RowScratch {
+  std::vector<float> red, green, blue, dx, neg_dot;
+  explicit RowScratch(size_t n) : red(n), green(n), blue(n), dx(n), neg_dot(n) {}
+};
+
+// One row in place. Each light's terms are stepped along the row as they always are (the dot
+// product grows by vx, the distance in x falls by 1 per pixel), then its light is added to every
+// pixel's totals in one pass without branches, lights in list order.
+void LightRow(const std::vector<lighting_record*>& shining, uint32_t* row, short count, RowScratch& t) {
   const LightingState& s = lighting_state();
-  for (short i = 0; i < count; ++i) {
-    float red = s.red_ambient, green = s.green_ambient, blue = s.blue_ambient;
-    for (lighting_record* l : shining) {
-      const float d2 = l->scan_dx * l->scan_dx + l->scan_dyz2;
-      if (!(d2 > 0)) {
-        red += l->red_power, green += l->green_power, blue += l->blue_power;
-      } else {
-        const float inv = float(1.0 / std::sqrt(double(d2)));
-        const float k = -l->scan_neg_dot * inv;
-        if (k >= l->cos_spread) {
-          const float w = inv * inv * inv * l->light_z * (k - l->cos_spread) * l->norm;
-          red += w * l->red_power, green += w * l->green_power, blue += w * l->blue_power;
-        }
-      }
-      l->scan_neg_dot += l->vx;
-      l->scan_dx -= 1.0f;
+  const size_t n = size_t(count);
+  std::fill_n(t.red.data(), n, s.red_ambient);
+  std::fill_n(t.green.data(), n, s.green_ambient);
+  std::fill_n(t.blue.data(), n, s.blue_ambient);
+  for (lighting_record* l : shining) {
+    float sdx = l->scan_dx, snd = l->scan_neg_dot;
+    for (size_t i = 0; i < n; ++i) {
+      t.dx[i] = sdx, t.neg_dot[i] = snd;
+      snd += l->vx;
+      sdx -= 1.0f;
     }
-    row[i] = lit_pixel(row[i], red, green, blue, s.exposure);
+    l->scan_dx = sdx, l->scan_neg_dot = snd;
+    const float dyz2 = l->scan_dyz2, cs = l->cos_spread, lz = l->light_z, norm = l->norm;
+    const float rp = l->red_power, gp = l->green_power, bp = l->blue_power;
+    const float* dx = t.dx.data();
+    const float* nd = t.neg_dot.data();
+    float* red = t.red.data();
+    float* green = t.green.data();
+    float* blue = t.blue.data();
+    for (size_t i = 0; i < n; ++i) {
+      const float d2 = dx[i] * dx[i] + dyz2;
+      const float inv = float(1.0 / std::sqrt(double(d2)));
+      const float k = -nd[i] * inv;
+      // Outside the cone (k below cs) nothing; at the light itself (no distance) the full power.
+      const float w = d2 > 0 ? inv * inv * inv * lz * std::max(k - cs, 0.0f) * norm : 1.0f;
+      red[i] += w * rp, green[i] += w * gp, blue[i] += w * bp;
+    }
   }
+  for (size_t i = 0; i < n; ++i) row[i] = lit_pixel(row[i], t.red[i], t.green[i], t.blue[i], s.exposure);
 }
 
 }  // namespace
@@ -123,10 +141,11 @@ bool compute_lighting(picture* pic, const Rect* rect, bool use_mask) {
   if (rect->right - rect->left < 1 || rect->bottom - rect->top < 1) return true;
   std::vector<lighting_record*> shining;
   Prepare(*rect, shining);
+  RowScratch scratch{size_t(rect->right - rect->left)};
   return effect_rows(pic, *rect, use_mask, false, kLightingProgressTitle,
                      [&](uint32_t* row, short y, short left, short count) {
                        RowTerms<float>(shining, y, left);
-                       LightRow(shining, row, count);
+                       LightRow(shining, row, count, scratch);
                      });
 }
 
@@ -135,13 +154,14 @@ void compute_subsamples(const uint32_t* source, uint32_t* destination, short row
   const Rect rect{0, 0, rows, columns};
   std::vector<lighting_record*> shining;
   Prepare(rect, shining);
+  RowScratch scratch{size_t(columns)};
   for (short r = 0; r < rows; ++r) {
     const size_t at = size_t(r) * size_t(columns);
     uint32_t* row = destination + at;
     if (row != source + at)
       for (short i = 0; i < columns; ++i) row[i] = source[at + size_t(i)];
     RowTerms<double>(shining, r, 0);
-    LightRow(shining, row, columns);
+    LightRow(shining, row, columns, scratch);
   }
 }
 
