@@ -54,7 +54,6 @@ void update_dependents(lighting_record* l) {
   l->green_power = float(l->color >> 8 & 0xFF) * scale;
   l->blue_power = float(l->color & 0xFF) * scale;
   l->shines = l->vz > 0 && std::isfinite(l->norm);
-  l->cone_sq = l->cos_spread * l->cos_spread * (1.0f - 4e-6f);
 }
 
 uint32_t lit_pixel(uint32_t pixel, float red, float green, float blue, float exposure) {

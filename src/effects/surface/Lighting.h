@@ -30,7 +30,6 @@ struct lighting_record {
   // A light that cannot shine on the picture (at or below it, or a cone of no width: its norm
   // would be infinite) adds nothing.
   bool shines = false;
-  float cone_sq = 0;  // cos_spread squared, a little less: the cone test without a root
   // Row terms while a row is rendered.
   float scan_dx = 0, scan_dy = 0, scan_dyz2 = 0, scan_neg_dot = 0;
 };
