@@ -14,6 +14,8 @@
 
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
+#include "app/effects/PreviewPane.h"
 #include "app/effects/SurfaceLightEdits.h"
 #include "colour/ColourHooks.h"
 #include "effects/core/EffectFrame.h"
@@ -27,9 +29,10 @@
 #include "selection/masks/MaskList.h"
 #include "strokes/EmapImpasto.h"
 
-// The alert of a dialog that cannot be made (app/dialogs/Alerts.h, whose string ids clash with the
-// effect frame's).
+// The alert of a dialog that cannot be made and the modal dialogs' key filter (app/dialogs, whose
+// string ids clash with the effect frame's).
 short stop_alrt(short id);
+platform::ModalFilter StandardModalFilter();
 
 namespace {
 
@@ -244,6 +247,34 @@ void press_sphere(Editor& e, platform::DialogHost& host) {
   light_update(e);
 }
 
+// The effect dialogs' loop (a press in the pane drags it) with Delete and Backspace removing the
+// current light, never the last one.
+int modal_with_delete(platform::Dialog& d, Editor& e) {
+  const platform::ModalFilter keys = StandardModalFilter();
+  return d.modal([&keys, &e](platform::Dialog& dd, platform::Event& ev, int& hit) {
+    if (ev.type == platform::EventType::KeyDown &&
+        (ev.keyCode == platform::kKeyDelete || ev.keyCode == platform::kKeyBackspace)) {
+      if (surface_lights().nlights > 1) {
+        e.curlight = surface_editor::delete_light(surface_lights(), e.curlight);
+        light_update(e);
+      }
+      hit = 0;
+      return true;
+    }
+    if (ev.type == platform::EventType::MouseDown) {
+      const platform::Rect content = dd.contentBounds();
+      effect_dialogs_state().last_press = platform::Point{ev.where.x - content.x, ev.where.y - content.y};
+      const Point at{short(ev.where.y - content.y), short(ev.where.x - content.x)};
+      if (preview_hit(at)) {
+        preview_drag(ev.where);
+        hit = 0;
+        return true;
+      }
+    }
+    return keys(dd, ev, hit);
+  });
+}
+
 }  // namespace
 
 bool surface_texture_dialog(picture* target, const Rect& rect) {
@@ -356,7 +387,7 @@ bool surface_texture_dialog(picture* target, const Rect& rect) {
   d.show();
   if (host.modal_menu_state) host.modal_menu_state(true);
   for (;;) {
-    const int item = host.modal_dialog(&d);
+    const int item = modal_with_delete(d, e);
     if (item == 0 || item == kCancel) {
       close();
       restore();

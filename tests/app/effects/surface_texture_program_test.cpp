@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "EventBuilders.h"
 #include "InProcessProgram.h"
 #include "MenuChoose.h"
 #include "ReferenceScreens.h"
@@ -70,6 +71,7 @@ TEST(SurfaceTextureProgram, APresetAndAnIconDragTextureTheDocumentInOneUndoStep)
   EXPECT_EQ(top_undo_frame(doc), nullptr);
 
   platform::Surface shown;
+  int lights_added = 0, lights_left = 0;
   platform::DialogAnswer answer;
   answer.templateId = kSurfaceDialog;
   answer
@@ -88,12 +90,26 @@ TEST(SurfaceTextureProgram, APresetAndAnIconDragTextureTheDocumentInOneUndoStep)
         program.backend().hold({move, Program::Pointer(EventType::MouseUp, {from.x - 20, from.y + 6})});
       })
       .thenLook([&](platform::Dialog&) { shown = program.Screen(); })
+      .thenLook([&](platform::Dialog& d) {
+        // A click on an empty part of the sphere adds a light; Delete takes it away again.
+        const platform::Rect content = d.contentBounds(), item = d.itemRect(12);
+        const platform::Point at{content.x + item.x + 12, content.y + item.y + item.height / 2};
+        program.context.backend->events().post(Program::Pointer(EventType::MouseDown, at));
+        program.backend().hold({Program::Pointer(EventType::MouseUp, at)});
+      })
+      .thenLook([&](platform::Dialog&) {
+        lights_added = effects::surface_lights().nlights;
+        program.context.backend->events().post(testevents::Key(platform::kKeyDelete, 0, 127));
+      })
+      .thenLook([&](platform::Dialog&) { lights_left = effects::surface_lights().nlights; })
       .thenHit(1);
   dialogs.script().push(std::move(answer));
   ASSERT_TRUE(Choose(program, *surface, "MenuSurfaceControl|Apply_Surface_Tex"));
   EXPECT_TRUE(dialogs.script().empty());
   referencescreens::ExpectLikeReference(shown, "surface-texture-dialog.png", 24);
   EXPECT_EQ(effects::surface_settings().lightdir, -1) << "the drag deselected the preset";
+  EXPECT_EQ(lights_added, 2);
+  EXPECT_EQ(lights_left, 1);
   EXPECT_EQ(effects::surface_lights().nlights, 1);
   const std::vector<uint32_t> applied = Pixels(doc);
   EXPECT_NE(applied, before);
