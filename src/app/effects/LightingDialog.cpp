@@ -28,7 +28,10 @@
 #include "palettes/sliders/LegacySlider.h"
 #include "palettes/sliders/SliderProcedures.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
+#include "picture/model/PictureComposites.h"
+#include "picture/model/Sampling.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/windows/Frame.h"
@@ -444,11 +447,16 @@ bool collect_lighting(picture* target, const Rect& rect, bool use_mask) {
   l.rows = short(l.image.bottom - l.image.top), l.columns = short(l.image.right - l.image.left);
   l.source.resize(size_t(l.rows) * size_t(l.columns));
   l.lit.resize(l.source.size());
+  // A layer shows over the paper colour, as it will look.
+  canvas* doc = canvas::main_buffer;
+  const bool layer = doc && !target->is_document;
   for (short i = 0; i < l.rows; ++i) {
     const short y = lighting_dialog::sampled(rect.top, i, l.rows, h);
-    for (short j = 0; j < l.columns; ++j)
+    for (short j = 0; j < l.columns; ++j) {
+      const short x = lighting_dialog::sampled(rect.left, j, l.columns, w);
       l.source[size_t(i) * size_t(l.columns) + size_t(j)] =
-          target->color_db->GetPixel(y, lighting_dialog::sampled(rect.left, j, l.columns, w)) & 0xFFFFFF;
+          (layer ? load_pixel_with_paper(doc, target, x, y) : load_pixel(target, x, y)) & 0xFFFFFF;
+    }
   }
   show_globals(l);
   const lighting_dialog::LightSliders s = lighting_dialog::light_sliders(l.cur);
