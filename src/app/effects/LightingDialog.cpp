@@ -248,6 +248,14 @@ uint32_t ambient_rgb(const Lighting& l) {
   return byte(l.ambient_colour[0]) << 16 | byte(l.ambient_colour[1]) << 8 | byte(l.ambient_colour[2]);
 }
 
+// The first cell the list shows: the current cell stays in view with one more after it, so
+// choosing the last cell shown brings the next one in.
+int first_cell(int width) {
+  const LightingLibrary& lib = lighting_library();
+  const int shown = std::max(1, width / kCellWidth);
+  return std::clamp(lib.cl_index - (shown - 2), 0, std::max(0, lib.cl_count - shown));
+}
+
 // The library's thumbnails in a row of cells, the current one framed.
 void draw_list(Lighting& l, cairo_t* cr) {
   const platform::Rect r = l.d->itemRect(kListItem);
@@ -257,8 +265,9 @@ void draw_list(Lighting& l, cairo_t* cr) {
   cairo_clip_preserve(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill(cr);
-  for (size_t i = 0; i < lib.entries.size(); ++i) {
-    const double x = r.x + double(i) * kCellWidth, y = r.y;
+  const int first = first_cell(r.width);
+  for (size_t i = size_t(first); i < lib.entries.size(); ++i) {
+    const double x = r.x + double(int(i) - first) * kCellWidth, y = r.y;
     platform::ResourceHandle pict = lighting_thumbnail(lib.entries[i].key);
     std::vector<uint32_t> pixels;
     short rows = 0, columns = 0;
@@ -391,7 +400,8 @@ void click_list(Lighting& l, Point press) {
   LightingLibrary& lib = lighting_library();
   const platform::Rect r = l.d->itemRect(kListItem);
   if (lib.cl_count == 0) return;
-  const short column = short(std::min<int>((press.h - r.x) / kCellWidth, lib.cl_count - 1));
+  const short column =
+      short(std::min<int>(first_cell(r.width) + (press.h - r.x) / kCellWidth, lib.cl_count - 1));
   if (column < 0 || column == lib.cl_index) return;
   lib.cl_index = column;
   lib.cur_lighting_style_name = lib.entries[size_t(column)].key;
