@@ -1,5 +1,6 @@
-// Effects ▸ Surface Control ▸ Apply Lighting… in the started program: the dialog opens on the
-// first built-in setup, a click on empty preview space places a light that the same drag turns,
+// Effects ▸ Surface Control ▸ Apply Lighting… in the started program: a click on the list loads
+// that setup and the library mover opens and comes back; the dialog opens on the first built-in
+// setup, a click on empty preview space places a light that the same drag turns,
 // a second one is placed beside it (the dialog compared with a reviewed reference), OK lights the
 // document in one undo step (compared likewise) that Ctrl+Z takes back, the light list is empty
 // afterwards, and Cancel changes nothing. JOT_WRITE_REFERENCES=1 writes the references anew.
@@ -67,9 +68,25 @@ TEST(LightingProgram, LightsArePlacedOnThePreviewAndApplyInOneUndoStep) {
   const std::vector<uint32_t> before = Pixels(doc);
   platform::DialogHost& dialogs = *program.context.dialogs;
 
-  // The library mover opens from item 16 and comes back to the dialog; then Cancel.
-  platform::DialogAnswer mover_then_cancel = platform::DialogAnswer::hit(16, kLightingDialog);
-  mover_then_cancel.thenHit(2);
+  // A click on the list's second cell loads that setup; the library mover opens from item 16 and
+  // comes back to the dialog; then Cancel.
+  std::string picked;
+  size_t picked_lights = 0;
+  platform::DialogAnswer mover_then_cancel;
+  mover_then_cancel.templateId = kLightingDialog;
+  mover_then_cancel
+      .thenLook([&](platform::Dialog& d) {
+        const platform::Rect content = d.contentBounds(), list = d.itemRect(13);
+        const platform::Point at{content.x + list.x + 70 + 30, content.y + list.y + 30};
+        program.context.backend->events().post(Program::Pointer(EventType::MouseDown, at));
+        program.backend().hold({Program::Pointer(EventType::MouseUp, at)});
+      })
+      .thenLook([&](platform::Dialog&) {
+        picked = lighting_library().cur_lighting_style_name;
+        picked_lights = effects::lights().size();
+      })
+      .thenHit(16)
+      .thenHit(2);
   dialogs.script().push(std::move(mover_then_cancel));
   dialogs.script().push(platform::DialogAnswer::hit(kMoverDone, kMoverDialog));
   ASSERT_TRUE(Choose(program, *surface, "MenuSurfaceControl|Apply_Lighting"));
@@ -77,6 +94,10 @@ TEST(LightingProgram, LightsArePlacedOnThePreviewAndApplyInOneUndoStep) {
   EXPECT_EQ(Pixels(doc), before) << "Cancel changes nothing";
   EXPECT_EQ(top_undo_frame(doc), nullptr);
   EXPECT_TRUE(effects::lights().empty());
+  EXPECT_EQ(picked, "Two Lamps");
+  EXPECT_EQ(picked_lights, 2u);
+  EXPECT_EQ(lighting_library().cl_index, 1) << "the dialog reopens at the remembered place";
+  lighting_library().cl_index = 0;  // the rest of the case starts from the first setup
 
   size_t lights_shown = 0;
   platform::Surface shown;
