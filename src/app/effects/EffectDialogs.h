@@ -28,6 +28,13 @@ bool disc_filter_settings(picture* pic, Rect* rect, short kind, float* radius, f
                           bool obey_selection);
 bool get_soften(long* radius, bool* wrap);
 
+// Surface Control: Apply Lighting's dialog 87 over a reduced image of the target; OK leaves the
+// light list and the globals as it edited them.
+bool collect_lighting(picture* target, const Rect& rect, bool use_mask);
+// Apply Surface Texture's dialog 33 with its pane and light editor; Cancel puts back every
+// setting and light.
+bool surface_texture_dialog(picture* target, const Rect& rect);
+
 // Esoterica: Blobs' plain dialog 86 (no preview); OK stores all six settings.
 bool blobs_dialog(BlobSettings* settings);
 // Custom Tile's dialog 156 with its pane over `rect` of `target`; OK keeps the settings it moved,

@@ -24,6 +24,8 @@
 #include "effects/orientation/RotateLayers.h"
 #include "effects/orientation/ScaleLayers.h"
 #include "effects/surface/ApplyScreen.h"
+#include "effects/surface/LightingCommand.h"
+#include "effects/surface/SurfaceTexture.h"
 #include "effects/surface/ColourOverlay.h"
 #include "effects/surface/DyeConcentration.h"
 #include "effects/tonal/AdjustColors.h"

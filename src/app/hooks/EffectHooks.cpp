@@ -9,6 +9,9 @@
 #include "brushengine/clone/CloneReads.h"
 #include "documents/Clipboard.h"
 #include "effects/core/EffectsHooks.h"
+#include "effects/surface/Lighting.h"
+#include "effects/surface/SurfaceTexture.h"
+#include "materials_selectors/AppliedTexturePreviews.h"
 #include "materials/papers/PaperGrain.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Canvas.h"
@@ -34,6 +37,9 @@ bool CloneSourceIsPattern() { return clone_source && clone_source->wrap_enabled;
 bool connectEffects(AppContext&, std::string&) {
   installEffectsHooks();
   installPresetHooks();
+  effects::init_lights();
+  // The papers' applied-texture previews shade through Apply Surface Texture.
+  set_applied_surface_texture(effects::do_surface_texture_UI_free);
   return true;
 }
 

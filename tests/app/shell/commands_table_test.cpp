@@ -225,6 +225,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDDyeConcentration",
                                     "CMDApplyScreen",
                                     "CMDColorOverlay",
+                                    "CMDApplyLighting",
+                                    "CMDApplySurfaceTexture",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
@@ -461,7 +463,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 492u);
+  EXPECT_EQ(available, 494u);
   struct Case {
     const char* key;
     bool handler;
