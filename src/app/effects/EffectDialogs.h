@@ -12,6 +12,7 @@ struct BlobSettings;
 struct ResizeRequest;
 
 // Tonal control.
+bool cc_dialog();                                          // dialog 307: the document previews the curves
 bool bc_dialog();                                          // dialog 2: the document previews the curve
 bool hue_shift_dialog(picture* target, const Rect& rect);  // dialog 137 with its pane
 bool fade_dialog(const Rect& rect, picture* pic, short* percentage);  // dialog 26 with its pane

@@ -22,6 +22,8 @@
 #include "effects/tonal/AdjustColors.h"
 #include "effects/tonal/BrightnessContrast.h"
 #include "effects/tonal/ColorSetEffects.h"
+#include "effects/tonal/CorrectColors.h"
+#include "effects/tonal/CorrectionToken.h"
 #include "effects/tonal/EnforcePrintables.h"
 #include "effects/tonal/Equalize.h"
 #include "effects/tonal/Fade.h"
