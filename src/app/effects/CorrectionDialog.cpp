@@ -21,6 +21,8 @@
 #include "picture/hooks/PictureHooks.h"
 #include "palettes/controls/ColorSelectors.h"
 #include "platform/dialogs/Dialog.h"
+#include "platform/menus/Menu.h"
+#include "platform/surfaces/Text.h"
 #include "raster/math/FixedMath.h"
 
 namespace {
@@ -139,10 +141,7 @@ std::string Coordinate(int n) {
 }
 
 void DrawText(cairo_t* cr, double x, double y, const std::string& text) {
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 9);
-  cairo_move_to(cr, x, y);
-  cairo_show_text(cr, text.c_str());
+  platform::drawText(cr, text, x, y, platform::FontSpec{9.0}, 0xFF000000u);
 }
 
 void DrawCoords(cairo_t* cr, const platform::Rect& r) {
@@ -387,6 +386,8 @@ void Close() {
 bool cc_dialog() {
   EffectDialogKit& host = effect_dialog_kit();
   if (!host.load_dialog || !host.modal_dialog || D().window) return false;
+  // The mode pop-up's menu is listed before the dialog looks it up.
+  platform::MenuList::instance().load(kModeMenu, platform::MenuList::Placement::Off);
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kCorrectColorsDialog));
   if (!dialog) return false;
   platform::Dialog& d = *dialog;
@@ -431,6 +432,7 @@ bool cc_dialog() {
   }
   popup_record mode_popup{};
   if (host.popup_install) host.popup_install(&mode_popup, &d, kModePopup, kModeMenu, &st.mode);
+  if (host.resize_popup) host.resize_popup(&mode_popup);
   for (int item = kRadius; item <= kLastField; ++item) d.setItemHidden(item, !InMode(item, 1));
   if (host.string) d.setItemText(kCurveName, host.string(1, short(kCurveNames + kCurveMaster)));
   d.show();
