@@ -19,7 +19,7 @@ struct pic_slice {
 pic_slice make_slice(picture* pic, const Rect& r);
 
 // Separations are not part of the program yet: a program loading one stops with this error.
-constexpr short kErrorNoSeparations = 18;
+constexpr short kErrorNoSeparations = 36;
 
 // Runs `count` operations over every row of `source`; the destination (none: a program reading
 // it stops with error 13) is read at the source row's offset and clipped to its own slice. False

@@ -88,9 +88,9 @@ enum : short {
   kErrorNoDestination = 13,
   kErrorUnassigned = 14,
   // A program deeper than 32 levels, longer than 64 operations or needing more than 256 slots.
-  kErrorTooDeep = 15,
-  kErrorTooLong = 16,
-  kErrorTooManySlots = 17,
+  kErrorTooDeep = 33,
+  kErrorTooLong = 34,
+  kErrorTooManySlots = 35,
 };
 constexpr short kHuemotiveErrors = 12;
 constexpr int kMaxLevels = 32, kMaxOperations = 64, kMaxSlots = 256;
