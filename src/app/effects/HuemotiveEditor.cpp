@@ -15,6 +15,7 @@
 #include "app/effects/EffectDialogsState.h"
 #include "base/Event.h"
 #include "effects/huemotive/HuemotiveCommand.h"
+#include "effects/huemotive/HuemotiveFiles.h"
 #include "effects/huemotive/HuemotiveHistory.h"
 #include "effects/huemotive/HuemotiveLists.h"
 #include "picture/hooks/PictureHooks.h"
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr short kEditorDialog = 1185;  // 185 is Page Setup's
-constexpr int kOk = 1, kCancel = 2, kApply = 6, kLine = 7;
+constexpr int kOk = 1, kCancel = 2, kSave = 4, kApply = 6, kLine = 7;
 constexpr int kListItems[kHuemotiveLists] = {8, 11, 14, 17, 20};
 constexpr int kScrollItems[kHuemotiveLists] = {9, 12, 15, 18, 21};
 constexpr int kTitleItems[6] = {10, 13, 16, 19, 22, 24};
@@ -343,6 +344,7 @@ bool huemotive_edit_dialog(std::vector<element>& result) {
     const uint16_t modifiers = effect_dialogs_state().last_modifiers;
     if (item == kLine) LinePress(d, press, modifiers);
     else if (item == kApply) Apply();
+    else if (item == kSave) save_program(ED().line);
     for (int k = 0; k < kHuemotiveLists; ++k) {
       if (item == kListItems[k]) ListPress(d, k, press, modifiers);
       if (item == kScrollItems[k]) ScrollPress(d, k, press);

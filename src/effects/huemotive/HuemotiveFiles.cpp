@@ -1,18 +1,33 @@
 #include "effects/huemotive/HuemotiveFiles.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "base/ResourceStore.h"
+#include "effects/NamedPresets.h"
+#include "effects/PresetHooks.h"
 
 namespace {
 
+bool g_native = false;
+
 void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
-  out[at] = uint8_t(v >> 8);
-  out[at + 1] = uint8_t(v);
+  if (g_native) std::memcpy(&out[at], &v, 2);
+  else out[at] = uint8_t(v >> 8), out[at + 1] = uint8_t(v);
 }
-uint16_t Get16(std::span<const uint8_t> d, size_t at) { return uint16_t(d[at] << 8 | d[at + 1]); }
+uint16_t Get16(std::span<const uint8_t> d, size_t at) {
+  if (!g_native) return uint16_t(d[at] << 8 | d[at + 1]);
+  uint16_t v = 0;
+  std::memcpy(&v, &d[at], 2);
+  return v;
+}
+
+constexpr platform::ResType kProgramType = platform::MakeResType("QZCM");
 
 }  // namespace
 
-std::vector<uint8_t> encode_program(std::span<const element> line) {
+std::vector<uint8_t> encode_program(std::span<const element> line, bool native) {
+  g_native = native;
   const size_t n = std::min<size_t>(line.size(), 0x7FFF);
   std::vector<uint8_t> out(2 + kProgramRecordSize * n, 0);
   Put16(out, 0, uint16_t(n));
@@ -30,7 +45,8 @@ std::vector<uint8_t> encode_program(std::span<const element> line) {
   return out;
 }
 
-bool decode_program(std::span<const uint8_t> data, std::vector<element>& line) {
+bool decode_program(std::span<const uint8_t> data, std::vector<element>& line, bool native) {
+  g_native = native;
   if (data.size() < 2) return false;
   const size_t n = Get16(data, 0);
   if (n > 0x7FFF || data.size() < 2 + kProgramRecordSize * n) return false;
@@ -49,4 +65,26 @@ bool decode_program(std::span<const uint8_t> data, std::vector<element>& line) {
   }
   line = std::move(read);
   return true;
+}
+
+bool save_program(std::span<const element> line) {
+  const std::int16_t file = presets_file(true);
+  if (file == -1) return false;
+  std::string name = preset_entry_text(1, 6);
+  if (!get_resource_name(kSaveProgramDialog, name)) return false;
+  return store_named_resource(kProgramType, name, file, encode_program(line, true), nullptr,
+                              kReplaceProgramAlert, name);
+}
+
+bool load_program(const std::string& name, std::vector<element>& line) {
+  const std::int16_t file = presets_file(false);
+  if (file == -1) return false;
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  platform::CurrentResourceFileScope scope(file, store);
+  if (!scope.ok()) return false;
+  platform::ResourceHandle found = store.GetOneNamed(kProgramType, name);
+  if (!found) return false;
+  const bool ok = decode_program(found->data, line, true);
+  store.Release(found);
+  return ok;
 }
