@@ -17,6 +17,8 @@ struct ResizeRequest;
 // Tonal control.
 // Dialog 1185: the Huemotive editor; true on OK with the line built, ended by the end element.
 bool huemotive_edit_dialog(std::vector<element>& line);
+// Dialog 186: help on element name n (1-103), stepping with Previous and Next.
+void element_help_dialog(short n);
 bool cc_dialog();                                          // dialog 307: the document previews the curves
 bool bc_dialog();                                          // dialog 2: the document previews the curve
 bool hue_shift_dialog(picture* target, const Rect& rect);  // dialog 137 with its pane

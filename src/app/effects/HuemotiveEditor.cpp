@@ -5,6 +5,7 @@
 // Delete removes the selected line elements and Tab brings back the earlier lines.
 #include <algorithm>
 #include <cairo.h>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@
 namespace {
 
 constexpr short kEditorDialog = 1185;  // 185 is Page Setup's
-constexpr int kOk = 1, kCancel = 2, kSave = 4, kApply = 6, kLine = 7;
+constexpr int kOk = 1, kCancel = 2, kHelp = 3, kSave = 4, kApply = 6, kLine = 7;
+constexpr short kHelpDialog = 186, kHelpKinds = 14, kHelpTexts = 15, kLastHelp = 103;
 constexpr int kListItems[kHuemotiveLists] = {8, 11, 14, 17, 20};
 constexpr int kScrollItems[kHuemotiveLists] = {9, 12, 15, 18, 21};
 constexpr int kTitleItems[6] = {10, 13, 16, 19, 22, 24};
@@ -267,6 +269,46 @@ void DeleteSelected() {
   SyntaxCheck();
 }
 
+// The name index of a list element.
+short NameIndex(const element& e) {
+  for (const ListEntry& entry : huemotive_list_entries()) {
+    if (entry.list != e.list || entry.token != e.token || entry.value != e.value) continue;
+    // The nine variables share their token: the name tells them apart.
+    if (e.token == kTokenVariable && std::memcmp(make_element(entry, NameOf).name, e.name, 32) != 0) continue;
+    return entry.name;
+  }
+  return 1;
+}
+
+}  // namespace
+
+void element_help_dialog(short n) {
+  EffectDialogKit& host = effect_dialog_kit();
+  if (!host.load_dialog || !host.modal_dialog) return;
+  std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kHelpDialog));
+  if (!dialog) return;
+  platform::Dialog& d = *dialog;
+  n = std::clamp<short>(n, 1, kLastHelp);
+  const auto show = [&] {
+    if (!host.string) return;
+    d.setItemText(2, host.string(kHuemotiveNames, n));
+    d.setItemText(3, host.string(kHelpKinds, n));
+    d.setItemText(4, host.string(kHelpTexts, n));
+  };
+  show();
+  d.show();
+  for (;;) {
+    const int item = host.modal_dialog(&d);
+    if (item == 0 || item == 1) break;
+    if (item == 5) n = std::max<short>(1, short(n - 1));
+    if (item == 6) n = std::min<short>(kLastHelp, short(n + 1));
+    show();
+    d.draw();
+  }
+}
+
+namespace {
+
 // Runs the line on the document in one undo step; the dialog stays open.
 void Apply() {
   const channel_operation* code = nullptr;
@@ -345,6 +387,8 @@ bool huemotive_edit_dialog(std::vector<element>& result) {
     if (item == kLine) LinePress(d, press, modifiers);
     else if (item == kApply) Apply();
     else if (item == kSave) save_program(ED().line);
+    else if (item == kHelp && ED().selected_list >= 0)
+      element_help_dialog(NameIndex(ED().lists[size_t(ED().selected_list)][size_t(ED().selected_row)]));
     for (int k = 0; k < kHuemotiveLists; ++k) {
       if (item == kListItems[k]) ListPress(d, k, press, modifiers);
       if (item == kScrollItems[k]) ScrollPress(d, k, press);
