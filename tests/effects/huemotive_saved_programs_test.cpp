@@ -107,6 +107,16 @@ TEST_F(HuemotiveSavedPrograms, SavedLoadedReplacedOnlyAfterAsking) {
   EXPECT_EQ(line.size(), 1u);
 }
 
+TEST_F(HuemotiveSavedPrograms, TheProgramsToOpenAreListedByName) {
+  for (const char* name : {"Warm", "Cold", "Mild"}) {
+    g_typed = name;
+    ASSERT_TRUE(save_program(std::vector<element>{E(0, 16, name)}));
+  }
+  std::vector<std::string> shown;
+  for (const SavedProgramName& n : saved_program_names()) shown.push_back(n.shown + "=" + n.key);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Cold=Cold", "Mild=Mild", "Warm=Warm"}));
+}
+
 TEST_F(HuemotiveSavedPrograms, ADamagedProgramLoadsNothing) {
   std::vector<uint8_t> body = encode_program(std::vector<element>{E(0, 16, "a"), E(0, 17, "b")}, true);
   body.resize(body.size() - 10);

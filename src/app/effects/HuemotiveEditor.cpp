@@ -26,7 +26,9 @@
 namespace {
 
 constexpr short kEditorDialog = 1185;  // 185 is Page Setup's
-constexpr int kOk = 1, kCancel = 2, kHelp = 3, kSave = 4, kApply = 6, kLine = 7;
+constexpr int kOk = 1, kCancel = 2, kHelp = 3, kSave = 4, kOpen = 5, kApply = 6, kLine = 7;
+constexpr short kOpenDialog = 189;
+constexpr int kOpenRow = 16;
 constexpr short kHelpDialog = 186, kHelpKinds = 14, kHelpTexts = 15, kLastHelp = 103;
 constexpr int kListItems[kHuemotiveLists] = {8, 11, 14, 17, 20};
 constexpr int kScrollItems[kHuemotiveLists] = {9, 12, 15, 18, 21};
@@ -309,6 +311,58 @@ void element_help_dialog(short n) {
 
 namespace {
 
+// The saved programs to choose from (dialog 189); the chosen one becomes the line, the line
+// before it going into the history.
+void open_program() {
+  EffectDialogKit& host = effect_dialog_kit();
+  const std::vector<SavedProgramName> names = saved_program_names();
+  if (!host.load_dialog || !host.modal_dialog) return;
+  std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kOpenDialog));
+  if (!dialog) return host_stop_alert(217);
+  platform::Dialog& d = *dialog;
+  int chosen = -1;
+  const platform::Rect list = d.itemRect(4);
+  d.setUserItemDraw(4, [&, list](platform::Dialog&, int, cairo_t* cr) {
+    cairo_save(cr);
+    platform::setSourceArgb(cr, 0xFFFFFFFF);
+    cairo_rectangle(cr, list.x, list.y, list.width, list.height);
+    cairo_fill(cr);
+    for (size_t i = 0; i < names.size() && int(i + 1) * kOpenRow <= list.height; ++i) {
+      if (int(i) == chosen) {
+        platform::setSourceArgb(cr, 0xFFC0C0C0);
+        cairo_rectangle(cr, list.x, list.y + int(i) * kOpenRow, list.width, kOpenRow);
+        cairo_fill(cr);
+      }
+      platform::drawText(cr, names[i].shown, list.x + 4, list.y + int(i + 1) * kOpenRow - 4, kLabelFont,
+                         0xFF000000);
+    }
+    platform::setSourceArgb(cr, 0xFF000000);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, list.x - 0.5, list.y - 0.5, list.width + 1, list.height + 1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  });
+  d.show();
+  for (;;) {
+    const int item = host.modal_dialog(&d);
+    if (item == 0 || item == 2 || item == 3) return;
+    if (item == 1 && chosen >= 0) break;
+    if (item == 4) {
+      const int row = (effect_dialogs_state().last_press.y - list.y) / kOpenRow;
+      if (row >= 0 && row < int(names.size())) chosen = row;
+      d.setItemEnabled(1, chosen >= 0);
+      d.setItemEnabled(3, chosen >= 0);
+      d.draw();
+    }
+  }
+  std::vector<element> loaded;
+  if (!load_program(names[size_t(chosen)].key, loaded)) return;
+  save_line_elts(ED().line);
+  ED().line = loaded;
+  init_saved_line();
+  SyntaxCheck();
+}
+
 // Runs the line on the document in one undo step; the dialog stays open.
 void Apply() {
   const channel_operation* code = nullptr;
@@ -387,6 +441,7 @@ bool huemotive_edit_dialog(std::vector<element>& result) {
     if (item == kLine) LinePress(d, press, modifiers);
     else if (item == kApply) Apply();
     else if (item == kSave) save_program(ED().line);
+    else if (item == kOpen) open_program();
     else if (item == kHelp && ED().selected_list >= 0)
       element_help_dialog(NameIndex(ED().lists[size_t(ED().selected_list)][size_t(ED().selected_row)]));
     for (int k = 0; k < kHuemotiveLists; ++k) {

@@ -88,3 +88,23 @@ bool load_program(const std::string& name, std::vector<element>& line) {
   store.Release(found);
   return ok;
 }
+
+std::vector<SavedProgramName> saved_program_names() {
+  std::vector<SavedProgramName> out;
+  const std::int16_t file = presets_file(false);
+  if (file == -1) return out;
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  platform::CurrentResourceFileScope scope(file, store);
+  if (!scope.ok()) return out;
+  CReverseLookup& lookup = get_preset_lookup_table(kProgramType);
+  for (int i = 1; i <= store.CountOne(kProgramType); ++i) {
+    platform::ResourceHandle res = store.GetOneIndexed(kProgramType, i);
+    if (!res) continue;
+    SavedProgramName n{res->name(), res->name()};
+    if (auto f = preset_hooks().display_string) f(n.key, n.shown, lookup);
+    out.push_back(n);
+    store.Release(res);
+  }
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.shown < b.shown; });
+  return out;
+}

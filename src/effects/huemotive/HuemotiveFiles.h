@@ -26,3 +26,10 @@ bool save_program(std::span<const element> line);
 // The named program of the presets file into `line`; false, `line` untouched, when there is none
 // or its data is damaged.
 bool load_program(const std::string& name, std::vector<element>& line);
+
+// The saved programs of the presets file: their display names, sorted, each with the resource
+// name it stands for.
+struct SavedProgramName {
+  std::string shown, key;
+};
+std::vector<SavedProgramName> saved_program_names();
