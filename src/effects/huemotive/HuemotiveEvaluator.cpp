@@ -326,6 +326,34 @@ Usage Scan(const channel_operation* code, short count) {
   return u;
 }
 
+// The operations whose values are the same in every row: their inputs are constants, the
+// horizontal position, the column randoms, the colours or such results, and their result is a
+// slot that nothing else writes. They run in the first row only; their slots keep the values.
+std::vector<bool> RowInvariant(const channel_operation* code, short count) {
+  std::vector<int> writes(256, 0);
+  for (int k = 0; k < count; ++k) {
+    const channel_operation& op = code[k];
+    if ((chanop_flags(op.opcode) & kMakesVector) ||
+        (op.opcode == kOpAssign && op.result.kind == kOperandTemporary))
+      ++writes[op.result.ident];
+  }
+  std::vector<bool> invariant_slot(256, false), out(size_t(count), false);
+  const auto invariant = [&](const channel_operand& o) {
+    if (o.kind == kOperandTemporary) return bool(invariant_slot[o.ident]);
+    return o.kind == kOperandConstant || o.kind == 17 || o.kind == 20 || (o.kind >= 22 && o.kind <= 41);
+  };
+  for (int k = 0; k < count; ++k) {
+    const channel_operation& op = code[k];
+    if (!(chanop_flags(op.opcode) & kMakesVector) || op.result.kind != kOperandTemporary ||
+        writes[op.result.ident] != 1)
+      continue;
+    bool all = true;
+    for (int i = 0; i < op.count && i < 3; ++i) all = all && invariant(*Inputs(op, i));
+    if (all) out[size_t(k)] = invariant_slot[op.result.ident] = true;
+  }
+  return out;
+}
+
 }  // namespace
 
 pic_slice make_slice(picture* pic, const Rect& r) {
@@ -372,6 +400,7 @@ bool evaluate(const pic_slice* source, const pic_slice* destination, const chann
   const int cx = (s.left + s.right) / 2, cy = (s.top + s.bottom) / 2;
   const double unit_distance = double(std::max(s.width, s.height)) * 65536.0 / 2.0;
 
+  const std::vector<bool> invariant = RowInvariant(code, count);
   effects::wk_start(kTitleRunning);
   bool ok = true;
   for (int r = s.top; r < s.bottom && ok; ++r) {
@@ -398,7 +427,8 @@ bool evaluate(const pic_slice* source, const pic_slice* destination, const chann
         env.dist[size_t(i)] = hv(
             int32_t(double(quick_length(short(column - cx), short(r - cy))) / unit_distance * 65536.0) >> 4);
     }
-    for (int k = 0; k < count && ok; ++k) ok = execute(env, code[k]);
+    for (int k = 0; k < count && ok; ++k)
+      if (r == s.top || !invariant[size_t(k)]) ok = execute(env, code[k]);
     if (!ok) break;
     if (u.src_written) s.pic->color_db->pb_put(r, s.left, n, env.src_row.data());
     if (u.dst_written && env.dst_count > 0)
