@@ -183,6 +183,28 @@ TEST(HuemotiveCompiler, LimitsOfLevelsOperationsAndSlotsAreRefused) {
   EXPECT_TRUE(Compile(many).ok) << "256 slots";
 }
 
+TEST(HuemotiveCompiler, TheSyntaxCheckLooksBehindSeparatorsAndParentheses) {
+  struct Case {
+    const char* name;
+    std::vector<element> line;
+    short finding;
+  } const cases[] = {
+      {"a valid call", {E(kDstRed), kAssignE, E(kPow), kOpen, K(1), kComma, K(2), kClose}, 0},
+      {"a group right after an assignment", {E(kDstRed), kAssignE, kOpen, K(1), kClose}, 0},
+      {"a separator at the end", {E(kPow), kOpen, K(1), kComma}, 32},
+      {"a parenthesis at the end", {E(kDstRed), kAssignE, E(kPow), kOpen}, 30},
+      {"an empty group", {E(kDstRed), kAssignE, kOpen, kClose}, 21},
+      {"an add after a separator", {E(kPow), kOpen, K(1), kComma, E(kAdd), K(2), kClose}, 22},
+      {"an assignment after a parenthesis", {kOpen, kAssignE, K(2), kClose}, 25},
+      {"the end element ends the check", {E(kPow), kOpen, K(1), kComma, E(kTokenEnd), kClose}, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(line_syntax_check(c.line), c.finding);
+    EXPECT_EQ(huemotive_error_count(), c.finding ? 1 : 0);
+  }
+}
+
 TEST(HuemotiveCompiler, EveryValueOfTheListsCompilesAsATerm) {
   int values = 0;
   for (const ListEntry& entry : huemotive_list_entries()) {

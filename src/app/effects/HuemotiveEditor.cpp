@@ -191,6 +191,12 @@ void Redraw() {
 
 void SyntaxCheck() {
   ED().errors.clear();
+  huemotive_error_sink() = HuemotiveErrorSink{[](short n, short x) {
+                                                ED().errors.push_back({n, x});
+                                              },
+                                              NameWidth};
+  line_syntax_check(ED().line);
+  huemotive_error_sink() = HuemotiveErrorSink{};
   Redraw();
 }
 

@@ -347,3 +347,59 @@ bool parse2(std::span<const element> line, const channel_operation** code, short
   if (count) *count = short(c.ncode);
   return c.errors == 0;
 }
+
+short line_syntax_check(std::span<const element> line) {
+  Compiler& c = C();
+  c.errors = 0;
+  c.first_error = 0;
+  c.next_ident = 0;
+  short x = 4;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const element& e = line[i];
+    if (e.token == kTokenEnd) break;
+    x = short(x + NameWidth(e));
+    if (e.token != kTokenArgument && e.token != kTokenOpen) continue;
+    const bool last = i + 1 >= line.size() || line[i + 1].token == kTokenEnd;
+    short finding = 0;
+    if (last) {
+      finding = e.token == kTokenArgument ? 32 : 30;
+    } else {
+      switch (line[i + 1].token) {
+        case kTokenClose:
+          finding = 21;
+          break;
+        case 8:
+          finding = 22;
+          break;
+        case 10:
+          finding = 23;
+          break;
+        case 11:
+          finding = 24;
+          break;
+        case kTokenAssign:
+          finding = 25;
+          break;
+        case 12:
+          finding = 26;
+          break;
+        case 13:
+          finding = 27;
+          break;
+        case 14:
+          finding = 28;
+          break;
+        case 15:
+          finding = 29;
+          break;
+        default:
+          break;
+      }
+    }
+    if (finding) {
+      error_xpos(finding, x);
+      return finding;
+    }
+  }
+  return 0;
+}

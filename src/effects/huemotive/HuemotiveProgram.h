@@ -112,6 +112,12 @@ void error_xpos(short n, short x);
 int huemotive_error_count();
 short huemotive_first_error();
 
+// The editor's check after each change: for each argument separator and opening parenthesis the
+// element after it, the first finding drawn just after it (32 or 30 when nothing follows, 21 for
+// a closing parenthesis, 22-29 for an operator that lacks its left operand there). Only informs:
+// the compiler finds everything else. Answers the finding, 0 for none.
+short line_syntax_check(std::span<const element> line);
+
 // Compiles the line; `code` points at the operations (valid until the next compilation) and
 // `count` is their number. False when any error was reported: the code must not be run.
 bool parse2(std::span<const element> line, const channel_operation** code, short* count);
