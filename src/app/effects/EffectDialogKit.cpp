@@ -40,6 +40,8 @@ int ModalDialog(platform::Dialog* dialog) {
     if (e.type == platform::EventType::MouseDown) {
       const platform::Rect content = d.contentBounds();
       effect_dialogs_state().last_press = platform::Point{e.where.x - content.x, e.where.y - content.y};
+      effect_dialogs_state().last_modifiers = uint16_t(((e.modifiers & platform::kShift) ? 0x0200 : 0) |
+                                                       ((e.modifiers & platform::kAlt) ? 0x0800 : 0));
       if (preview_hit(LastPress())) {
         preview_drag(e.where);
         hit = 0;

@@ -3,6 +3,8 @@
 // be had (the settings as they were). The effects table names them in its dialog column.
 #pragma once
 
+#include <vector>
+
 #include "app/effects/EffectCommandDialog.h"
 #include "app/effects/GridOptionsDialog.h"
 #include "raster/RasterTypes.h"
@@ -10,9 +12,15 @@
 class picture;
 struct BlobSettings;
 struct queue;
+struct element;
 struct ResizeRequest;
 
 // Tonal control.
+// Dialog 1185: the Huemotive editor; true on OK with the line built, ended by the end element.
+bool huemotive_edit_dialog(std::vector<element>& line);
+// Dialog 186: help on element name n (1-103), stepping with Previous and Next.
+void element_help_dialog(short n);
+bool cc_dialog();                                          // dialog 307: the document previews the curves
 bool bc_dialog();                                          // dialog 2: the document previews the curve
 bool hue_shift_dialog(picture* target, const Rect& rect);  // dialog 137 with its pane
 bool fade_dialog(const Rect& rect, picture* pic, short* percentage);  // dialog 26 with its pane

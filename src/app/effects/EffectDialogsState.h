@@ -29,6 +29,8 @@ struct EffectDialogsState {
   // Where the last press in an effect dialog landed (content coordinates): a slider is tracked
   // from it.
   platform::Point last_press{};
+  // The keys held at that press, as the legacy bits: shift 0x0200, option 0x0800.
+  uint16_t last_modifiers = 0;
 
   // The preview pane of the open effect dialog.
   struct Pane {

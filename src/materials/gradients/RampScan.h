@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "raster/RasterTypes.h"
+#include "raster/math/FixedMath.h"  // frac_atan2
 
 // The scan parameters the extents functions set.
 struct RampScanState {
@@ -40,7 +41,3 @@ void add_extents(int32_t x, int32_t y);
 void compute_linear_fractions();
 // Fills `count` colours for pixels x .. x + count - 1 of row y; nothing without a table.
 void ramp_scan(uint32_t* dest, short x, short y, short count);
-
-// The angle of (dx, dy) in 1/65536 turn from +x toward +y.
-uint16_t frac_atan2(int32_t dy, int32_t dx);
-bool build_atan_table();

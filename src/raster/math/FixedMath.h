@@ -17,6 +17,10 @@ int32_t FracCos(Fixed16 angle);
 // a / b in 16.16, rounded to the nearest value; a zero divisor gives the largest value of a's sign.
 Fixed16 FixRatio(int32_t a, int32_t b);
 Fixed16 quick_length(short dx, short dy);  // length of an integer vector, 16.16
+// The angle of (dx, dy) in 1/65536 turn from +x toward +y, through a table made on first use (0
+// when memory for it cannot be had).
+uint16_t frac_atan2(int32_t dy, int32_t dx);
+bool build_atan_table();
 float fsqrtrecip(double x, float half, float three);
 
 // Rounded to the nearest integer, ties to even.

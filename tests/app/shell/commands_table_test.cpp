@@ -210,6 +210,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDClearMask",
                                     "CMDNegative",
                                     "CMDBrightnessContrast",
+                                    "CMDColorCorrection",
+                                    "CMDHuemotive",
                                     "CMDEqualize",
                                     "CMDFade",
                                     "CMDHueShift",
@@ -463,7 +465,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 494u);
+  EXPECT_EQ(available, 496u);
   struct Case {
     const char* key;
     bool handler;
