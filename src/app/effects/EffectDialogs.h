@@ -9,6 +9,7 @@
 
 class picture;
 struct BlobSettings;
+struct DropShadowSettings;
 struct ResizeRequest;
 
 // Tonal control.
@@ -29,6 +30,10 @@ bool get_soften(long* radius, bool* wrap);
 
 // Esoterica: Blobs' plain dialog 86 (no preview); OK stores all six settings.
 bool blobs_dialog(BlobSettings* settings);
+
+// Objects: Create Drop Shadow's dialog 161 (alert 217 when it cannot be made); OK stores the
+// settings field by field.
+bool get_drop_shadow_parameters(DropShadowSettings* settings);
 
 // Selection and masks: dialog 191 (above 50 pixels alert 403 keeps it open) and dialog 118.
 bool get_feather_mask(long* amount, bool selection);
