@@ -10,6 +10,7 @@
 class picture;
 struct BlobSettings;
 struct DropShadowSettings;
+struct GlassSettings;
 struct ResizeRequest;
 
 // Tonal control.
@@ -27,6 +28,9 @@ bool run_fill_dialog();
 bool disc_filter_settings(picture* pic, Rect* rect, short kind, float* radius, float* a, float* b,
                           bool obey_selection);
 bool get_soften(long* radius, bool* wrap);
+// Dialog 90 of Glass Distortion over a live preview of `rect` of `pic`; OK stores the settings,
+// Cancel puts them back (the mean slope keeps the last preview's).
+bool glass_distortion_dialog(picture* pic, const Rect* rect, GlassSettings* settings);
 
 // Esoterica: Blobs' plain dialog 86 (no preview); OK stores all six settings.
 bool blobs_dialog(BlobSettings* settings);

@@ -11,6 +11,7 @@
 #include "effects/fill/Fill.h"
 #include "effects/focus/DiscFilterCommands.h"
 #include "effects/focus/SuperSoften.h"
+#include "effects/glass/GlassDistortion.h"
 #include "effects/objects/DropShadow.h"
 #include "effects/masks/AutoSelect.h"
 #include "effects/masks/MaskCommands.h"

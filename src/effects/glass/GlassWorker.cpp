@@ -207,6 +207,7 @@ float Run(const GlassRun& run, bool softened) {
 int32_t glass_scale(float amount, float mean_slope) {
   const double a2 = double(amount) * double(amount);
   const double v = std::trunc((mean_slope == 0.0f ? a2 : a2 / double(mean_slope)) * 65536.0 + 0.5);
+  if (!std::isfinite(v)) return v > 0 ? std::numeric_limits<int32_t>::max() : 0;  // a script's odd values
   return int32_t(std::clamp<double>(v, 0.0, double(std::numeric_limits<int32_t>::max())));
 }
 

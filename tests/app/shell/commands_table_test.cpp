@@ -207,6 +207,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDGridPaper",
                                     "CMDBlobs",
                                     "CMDCreateDropShadow",
+                                    "CMDGlassDistortion",
                                     "CMDDyeConcentration",
                                     "CMDApplyScreen",
                                     "CMDColorOverlay",
@@ -446,7 +447,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 477u);
+  EXPECT_EQ(available, 478u);
   struct Case {
     const char* key;
     bool handler;
