@@ -11,6 +11,7 @@ class picture;
 struct BlobSettings;
 struct DropShadowSettings;
 struct GlassSettings;
+struct PlaceSettings;
 struct ResizeRequest;
 
 // Tonal control.
@@ -38,6 +39,10 @@ bool blobs_dialog(BlobSettings* settings);
 // Objects: Create Drop Shadow's dialog 161 (alert 217 when it cannot be made); OK stores the
 // settings field by field.
 bool get_drop_shadow_parameters(DropShadowSettings* settings);
+
+// Esoterica: Place Elements' dialog 403 (alert 217 when it cannot be made); OK stores every setting
+// once the iteration count reads.
+bool place_elements_dialog(PlaceSettings* settings);
 
 // Selection and masks: dialog 191 (above 50 pixels alert 403 keeps it open) and dialog 118.
 bool get_feather_mask(long* amount, bool selection);

@@ -208,6 +208,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDBlobs",
                                     "CMDCreateDropShadow",
                                     "CMDGlassDistortion",
+                                    "CMDPlaceElements",
                                     "CMDDyeConcentration",
                                     "CMDApplyScreen",
                                     "CMDColorOverlay",
@@ -447,7 +448,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 478u);
+  EXPECT_EQ(available, 479u);
   struct Case {
     const char* key;
     bool handler;
