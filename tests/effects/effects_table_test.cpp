@@ -118,7 +118,8 @@ TEST_F(EffectRowsRunTest, ARowShowsItsDialogAndLabelsItsUndoStep) {
                                              "MenuCanvas|Resize",
                                              "MenuOrientation|Rotate",
                                              "MenuOrientation|Scale",
-                                             "MenuEsoterica|Place_Elements"};  // no brush engine here
+                                             "MenuEsoterica|Place_Elements",  // no brush engine here
+                                             "MenuEsoterica|Auto_Clone"};
   for (const EffectCommandRow& row : effect_commands()) {
     if (!row.token) continue;  // another key of a command the table runs elsewhere
     SCOPED_TRACE(row.key);

@@ -12,6 +12,7 @@
 #include "effects/focus/DiscFilterCommands.h"
 #include "effects/focus/SuperSoften.h"
 #include "effects/glass/GlassDistortion.h"
+#include "effects/paint/AutoClone.h"
 #include "effects/paint/PlaceElements.h"
 #include "effects/objects/DropShadow.h"
 #include "effects/masks/AutoSelect.h"

@@ -7,6 +7,8 @@
 #include "brushengine/clone/CloneReads.h"
 #include "documents/Clipboard.h"
 #include "effects/core/EffectsHooks.h"
+#include "framework/FrameworkHost.h"
+#include "platform/backends/Backend.h"
 #include "materials/papers/PaperGrain.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Canvas.h"
@@ -23,6 +25,19 @@ bool HasCloneSource() { return clone_source != nullptr; }
 picture* ClipboardImage() {
   cruiser* scrap = clipboard_state.scrap_cruiser;
   return scrap && kind_of(scrap).real_picture ? static_cast<picture*>(scrap) : nullptr;
+}
+
+// A waiting press stops Auto Clone; what follows it is taken too, so the click reaches nothing else.
+bool TakeMouseDown() {
+  auto const backend = Vonti::Tessary::Framework::framework_host_hooks().backend;
+  platform::Backend* b = backend ? backend() : nullptr;
+  if (!b) return true;
+  b->pumpInput();
+  const platform::EventMask press = platform::maskOf(platform::EventType::MouseDown);
+  if (!b->events().peek(press)) return !b->deliversLiveInput();
+  b->events().flush(press | platform::maskOf(platform::EventType::MouseUp) |
+                    platform::maskOf(platform::EventType::KeyDown));
+  return true;
 }
 
 bool CloneSourceIsPattern() { return clone_source && clone_source->wrap_enabled; }
@@ -50,6 +65,7 @@ void installEffectsHooks() {
   host.clone_get_lum = clone_get_lum;
   host.clone_source_is_pattern = CloneSourceIsPattern;
   host.clipboard_image = ClipboardImage;
+  host.take_mouse_down = TakeMouseDown;
   host.clone_source_picture = [] { return clone_source; };
   host.flip_golden_grid = [](canvas* doc, bool horizontal) { doc->FlipGoldenGrid(horizontal); };
   host.flip_layout_grid = [](canvas* doc, bool horizontal) { doc->FlipLayoutGrid(horizontal); };

@@ -209,6 +209,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDCreateDropShadow",
                                     "CMDGlassDistortion",
                                     "CMDPlaceElements",
+                                    "CMDAutoClone",
                                     "CMDDyeConcentration",
                                     "CMDApplyScreen",
                                     "CMDColorOverlay",
@@ -448,7 +449,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 479u);
+  EXPECT_EQ(available, 480u);
   struct Case {
     const char* key;
     bool handler;
