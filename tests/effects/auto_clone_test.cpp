@@ -107,7 +107,7 @@ TEST(RainTiles, OneRowAndColumnMoreThanTheRectangleSpans) {
       {{10, 10, 20, 20}, 4},         // within one tile
       {{0, 0, 240, 240}, 4},         // exactly one tile
       {{0, 0, 241, 240}, 6},         // one row further
-      {{-50, -50, 1000, 1000}, 12},  // clipped to the picture: 3 rows, 4 columns of tiles... plus one each
+      {{-50, -50, 1000, 1000}, 16},  // clipped to the picture: 3 by 3 tiles, one more each way
   };
   for (const Case& c : cases) EXPECT_EQ(n_tiles_touched(l, &c.r), c.tiles) << c.r.bottom;
   EXPECT_EQ(n_tiles_touched(l, nullptr), 16);
