@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ListedRows.h"
+#include "ScopedRestore.h"
 #include "TestPaths.h"
 #include "app/effects/EffectDialogs.h"
 #include "effect_document.h"
@@ -43,6 +44,7 @@ class DropShadowTest : public EffectDocument {
     Vonti::Tessary::Framework::String::Table::finalize();
     EffectDocument::TearDown();
   }
+  ScopedRestore<DropShadowSettings> savedSettings{drop_shadow_settings()};
   layer* Source(Rect r = kSource) {
     layer* l = AddLayer(r);
     l->name.FromCPtr("Ink");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ListedRows.h"
+#include "ScopedRestore.h"
 #include "app/effects/EffectDialogs.h"
 #include "effect_document.h"
 #include "effects/glass/GlassDistortion.h"
@@ -23,6 +24,7 @@ namespace {
 
 class GlassDistortionTest : public EffectDocument {
  protected:
+  ScopedRestore<GlassSettings> savedSettings{glass_settings()};
   void SetUp() override {
     EffectDocument::SetUp();
     glass_settings() = GlassSettings{};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ListedRows.h"
+#include "ScopedRestore.h"
 #include "effect_document.h"
 #include "effects/paint/FractalSphere.h"
 #include "effects/paint/PlaceElements.h"
@@ -126,7 +127,10 @@ std::string Printed(const Bytes& bytes) {
   return s;
 }
 
-class PlaceElementsToken : public EffectDocument {};
+class PlaceElementsToken : public EffectDocument {
+ protected:
+  ScopedRestore<PlaceSettings> savedSettings{place_settings()};
+};
 
 TEST_F(PlaceElementsToken, RecordsTravelAsHexDataAndComeBackWhole) {
   std::vector<pe_sort> records(2);
