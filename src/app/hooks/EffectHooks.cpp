@@ -7,7 +7,11 @@
 #include "brushengine/clone/CloneReads.h"
 #include "documents/Clipboard.h"
 #include "effects/core/EffectsHooks.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "framework/FrameworkHost.h"
+#include "palettes/WindowObjects.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 #include "platform/backends/Backend.h"
 #include "materials/papers/PaperGrain.h"
 #include "palettes/UpdateTable.h"
@@ -40,6 +44,28 @@ bool TakeMouseDown() {
   return true;
 }
 
+// Place Elements' relaxation, point by point over the document window.
+void InvertPoints(const Point* points, int count) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  platform::Window* window = area ? area->GetWindow() : nullptr;
+  if (!window || !points) return;
+  Rect image = area->GetImageRect();
+  clip_image_area(*area, &image);
+  const platform::Point origin = platform::contentOrigin(*window);
+  const platform::Rect clip{origin.x + image.left, origin.y + image.top, image.right - image.left,
+                            image.bottom - image.top};
+  for (int i = 0; i < count; ++i) {
+    int32_t fixed[2] = {int32_t(points[i].h) << 16, int32_t(points[i].v) << 16};
+    Point w{};
+    area->picture_fixed_to_window_point(fixed, &w);
+    for (int dy = -1; dy <= 1; ++dy) {
+      const int y = origin.y + w.v + dy;
+      window->overlay().drawPolyline({{origin.x + w.h - 1, y}, {origin.x + w.h + 1, y}}, false, clip);
+    }
+  }
+  if (platform::Backend* b = window_object_hooks().backend) b->present();
+}
+
 bool CloneSourceIsPattern() { return clone_source && clone_source->wrap_enabled; }
 
 }  // namespace
@@ -66,6 +92,7 @@ void installEffectsHooks() {
   host.clone_source_is_pattern = CloneSourceIsPattern;
   host.clipboard_image = ClipboardImage;
   host.take_mouse_down = TakeMouseDown;
+  host.invert_points = InvertPoints;
   host.clone_source_picture = [] { return clone_source; };
   host.flip_golden_grid = [](canvas* doc, bool horizontal) { doc->FlipGoldenGrid(horizontal); };
   host.flip_layout_grid = [](canvas* doc, bool horizontal) { doc->FlipLayoutGrid(horizontal); };

@@ -9,6 +9,7 @@
 #include "brushengine/DabOfPaint.h"
 #include "brushengine/core/HostRecords.h"
 #include "effects/core/EffectFrame.h"
+#include "effects/core/EffectsHooks.h"
 #include "effects/core/EffectsState.h"
 #include "framework/IndexString.h"
 #include "materials/patterns/NozzleState.h"
@@ -156,6 +157,8 @@ std::vector<pe_sort> arrange_elements(const PlaceSettings& s, const Rect& rect) 
   SphereRun run;
   run.settings =
       SphereSettings{s.n_iterations, s.dotpower, s.display_iteration, s.delaytime, s.cull_interiors};
+  if (auto invert = effects_hooks().invert_points)
+    run.show = [invert](const std::vector<Point>& points) { invert(points.data(), int(points.size())); };
   fss_parms root;
   root.nlevels = s.totallevels;
   root.npoints = s.nspherepoints;

@@ -15,6 +15,7 @@
 #include "ScopedRestore.h"
 #include "app/menus/CommandBarMenus.h"
 #include "brushlibrary/BrushVariables.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "effects/glass/GlassDistortion.h"
 #include "effects/objects/DropShadow.h"
 #include "effects/paint/PlaceElements.h"
@@ -27,6 +28,7 @@
 #include "platform/dialogs/DialogHost.h"
 #include "platform/dialogs/DialogRecorder.h"
 #include "platform/menus/Menu.h"
+#include "platform/windows/Window.h"
 #include "raster/Queue.h"
 
 namespace {
@@ -143,7 +145,8 @@ TEST(ObjectEffectsProgram, PlaceElementsAndAutoClonePaintWithTheBrushAndUndo) {
   ASSERT_NE(esoterica, nullptr);
   ScopedRestore<PlaceSettings> settings{place_settings()};
   place_settings() = PlaceSettings{};
-  place_settings().display_iteration = false;
+  place_settings().display_iteration = true;  // shown on the window's overlay, taken away after
+  place_settings().delaytime = 0;
   place_settings().totallevels = 1;
   place_settings().n_iterations = 10;
   const std::vector<uint32_t> before = Pixels(doc);
@@ -152,6 +155,9 @@ TEST(ObjectEffectsProgram, PlaceElementsAndAutoClonePaintWithTheBrushAndUndo) {
   ASSERT_TRUE(Choose(program, *esoterica, "MenuEsoterica|Place_Elements"));
   program.Settle();
   EXPECT_NE(Pixels(doc), before) << "the dabs were painted";
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  ASSERT_TRUE(area && area->GetWindow());
+  EXPECT_TRUE(area->GetWindow()->overlay().empty()) << "the relaxation's points are gone again";
   ASSERT_NE(top_undo_frame(doc), nullptr);
   EXPECT_EQ(top_undo_frame(doc)->menu_text_id, kMenuTextPlaceElements);
   program.Key('z', platform::kControl);
