@@ -6,6 +6,7 @@
 #include "brushengine/DabOfPaint.h"
 #include "brushengine/StrokeOutput.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushengine/core/BrushEngineState.h"
 #include "brushengine/core/HostRecords.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
@@ -67,7 +68,10 @@ RainServices EngineServices() {
       const Rect in = Moved(*grown, -dh, -dv);
       tiles += n_tiles_touched(target, &in);
     }
-    if (NowCloning()) tiles += n_tiles_touched(clone_source, grown);
+    if (NowCloning()) {
+      const Rect source = Moved(*grown, master_clone_delta_h, master_clone_delta_v);
+      tiles += n_tiles_touched(clone_source, &source);
+    }
     const uint64_t memory = RIP_instance() ? RIP_instance()->GetTotalMemForApp() : 0;
     return memory >= (uint64_t(1) << 32) || uint64_t(tiles) * kTileBytes <= memory;
   };
@@ -220,6 +224,17 @@ long virtual_raindrops(Rect* area, Rect* changed, bool from_script, long count) 
   }
   picture* target = get_drawing_buffer();
   if (!target) return 0;
+  if (NowCloning()) {
+    // Clone type 0 copies the source at each dab's own place; other types need their points.
+    if (bdef.clone_type == 0) {
+      clone_delta_h = clone_delta_v = 0;
+      master_clone_delta_h = master_clone_delta_v = 0;
+    } else if (clone_awaiting > 0) {
+      host_sys_beep();
+      return 0;
+    }
+    clone_awaiting = 0;
+  }
   const short dh = target->is_document ? 0 : target->origin_h,
               dv = target->is_document ? 0 : target->origin_v;
   host_set_cursor(kBusyCursor);
