@@ -92,6 +92,7 @@ constexpr Subsystem kSubsystems[] = {
      {"document reader", startDocumentReader, kStartFailDocumentReader},
      {.shutDown = stopDocumentReader}},
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
+    {Init2, {"mosaic records", startMosaicRecords}},
     {Init2, {"layer commands", connectLayerCommands}},
     {Init2, {"selection paths", startSelectionPaths, kStartFailSelections}, {.shutDown = stopSelectionPaths}},
     {Init2, {"effects", connectEffects}},

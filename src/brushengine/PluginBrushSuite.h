@@ -71,11 +71,20 @@ static_assert(offsetof(BrushParams, contact_angle) == 124 && offsetof(BrushParam
 using PluginFirstPointProc = void (*)(picture* drawing, BrushTrackingState* bts);
 using PluginNextPointProc = void (*)(BrushTrackingState* bts);
 using PluginEndProc = void (*)();
-// The plug-in host's own three procedures; the engine never calls them.
-using PluginHostProc = int32_t (*)(void* data);
+// The plug-in host's own three entries (registering a brush, driving a stroke, the brush enables);
+// the engine never calls them. `track` hands each point to the plug-in's procedures.
+struct _t_AIPluginOpaque;
+class canvas;
+using PluginTrackFirstProc = void (*)(BrushSavePnt* pt, uint16_t modifiers);
+using PluginTrackNextProc = void (*)(BrushSavePnt* pt);
+using PluginTrackEndProc = void (*)();
+using PluginAddBrushProc = int32_t (*)(_t_AIPluginOpaque* plugin, void const* data);
+using PluginTrackProc = int32_t (*)(void const* event, canvas* document, PluginTrackFirstProc first,
+                                    PluginTrackNextProc next, PluginTrackEndProc end);
+using PluginBrushEnablesProc = int32_t (*)(void* brush, int32_t enables);
 
 struct AIBrushSuite {
-  PluginHostProc add_brush;
+  PluginAddBrushProc add_brush;
   int32_t (*get_vector_proc)(VectorProc* out);
   int32_t (*set_vector_proc)(VectorProc proc, BrushOtherProcTypes kind);
   int32_t (*get_store_proc)(StoreProc* out);
@@ -111,9 +120,9 @@ struct AIBrushSuite {
                                        SymmetryStoreProc proc);
   void (*enumerate_pattern_symmetries_fixed)(picture* p, long* pos, void* context,
                                              SymmetryStoreProcFixed proc);
-  PluginHostProc track;
+  PluginTrackProc track;
   int32_t (*kdwGetBrushParams)(BrushParams* out);
-  PluginHostProc kdwSetBrushEnables;
+  PluginBrushEnablesProc kdwSetBrushEnables;
   int32_t (*kdwGetPictureUpdateProc)(PictureUpdateProc* out);
   int32_t (*kdwSetPictureUpdateProc)(PictureUpdateProc proc);
 };

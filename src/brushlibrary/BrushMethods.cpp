@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/hooks/HooksRegistry.h"
 #include "brushlibrary/settings/BrushImpastoSettings.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/variants/VariantSwitch.h"
@@ -102,10 +103,7 @@ short method_pen_type(short method, short submethod) {
   return t.pen_types[std::size_t(submethod)];
 }
 
-PluginMethodHooks& plugin_method_hooks() {
-  static PluginMethodHooks hooks;
-  return hooks;
-}
+JOT_HOOKS_RECORD(PluginMethodHooks, plugin_method_hooks)
 
 void set_brush_method(short method) {
   methods_category = method;

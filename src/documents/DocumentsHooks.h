@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class CEmap;
 class canvas;
@@ -40,6 +42,10 @@ struct DocumentsHooks {
   // width in window pixels of a label's text in the window's label font.
   bool (*annotations_shown)() = nullptr;
   short (*annotation_text_width)(const char* text) = nullptr;
+  // The document's mosaic as its chunk, and a chunk read into a document (false: not a mosaic);
+  // without them documents are written and read without their mosaic.
+  bool (*pack_mosaic)(canvas* doc, std::vector<std::uint8_t>& chunk) = nullptr;
+  bool (*unpack_mosaic)(canvas* doc, std::uint8_t const* data, std::size_t size) = nullptr;
 };
 DocumentsHooks& documents_hooks();
 

@@ -50,7 +50,9 @@ AppliedTexturePreviews::AppliedTexturePreviews()
 
 AppliedTexturePreviews& AppliedTexturePreviews::getInstance() {
   std::unique_ptr<AppliedTexturePreviews>& instance = uniqueInstance();
-  if (!instance) {
+  // A program started again in the same process finds the source let go by the last quit.
+  if (!instance || instance->source_.isFinalized()) {
+    instance.reset();
     instance.reset(new AppliedTexturePreviews);
     create_applied_texture_previews();
   }

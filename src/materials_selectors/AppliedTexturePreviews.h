@@ -13,7 +13,8 @@ class canvas;
 
 class AppliedTexturePreviews : public Vonti::Tessary::Framework::NativePicturePromiseKeeper {
  public:
-  // Made on first use, with a promise for every cell of the paper selector in order.
+  // Made on first use, with a promise for every cell of the paper selector in order; made anew
+  // once the data-source registry has let its source go (a later start in the same process).
   static AppliedTexturePreviews& getInstance();
   // Empties the promises (at quit); nothing when the previews were never made.
   static void finalize();

@@ -1,9 +1,13 @@
 #include "materials_selectors/PortfolioLists.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/ResourceStore.h"
 #include "base/hooks/HooksRegistry.h"
+#include "materials/portfolios/FloatingItems.h"
+#include "materials/portfolios/PortfolioRecords.h"
+#include "materials_selectors/ImageListHooks.h"
 #include "materials_selectors/SelectionListHooks.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/UpdateTable.h"
@@ -36,6 +40,7 @@ char** whole_preview(const std::vector<std::uint8_t>& data) {
 }  // namespace
 
 JOT_HOOKS_RECORD(SelectionListHooks, selection_list_hooks)
+JOT_HOOKS_RECORD(ImageListHooks, image_list_hooks)
 
 CSelectionListItem::~CSelectionListItem() {
   if (icon) FullDisposeHandle(icon);
@@ -107,11 +112,74 @@ void CSelectionBuddy::OnChange() {
   palettes::update_void_dispatcher(kCurrentSelectionCategory, true);
 }
 
+CImageListItem::~CImageListItem() {
+  if (icon) FullDisposeHandle(icon);
+}
+
 CImageListBuddy::CImageListBuddy() : CListBuddy(kSettingsID, true) {}
 
-void CImageListBuddy::ResetData() {
+namespace {
+
+// The top-left corner of a 32 x 32 thumbnail as a 30 x 30 legacy picture; null for a body cut short.
+char** image_preview(const std::vector<std::uint8_t>& thumbnail) {
+  constexpr int kSide = kThumbnailSide, kShown = CImageListBuddy::kPreviewSide;
+  if (thumbnail.size() < std::size_t(kSide * kSide * 4)) return nullptr;
+  char** pic = make_new_pic(kShown, kShown);
+  if (!pic) return nullptr;
+  auto* out = reinterpret_cast<std::uint8_t*>(pic_pixels(pic));
+  for (int row = 0; row < kShown; ++row)
+    std::memcpy(out + std::size_t(row) * kShown * 4, thumbnail.data() + std::size_t(row) * kSide * 4,
+                kShown * 4);
+  return pic;
+}
+
+}  // namespace
+
+void CImageListBuddy::FillData(portfolio_port* port) {
   m_items.clear();
+  if (!port) return;
+  start_attr_traversal(port);
+  std::uint32_t type = 0;
+  attr_pointer at;
+  while (port_handle body = next_attr(port, type, at)) {
+    if (type != kAttrItem || body->size() < std::size_t(kItemRecordFixed)) continue;
+    const item_attr_record item = item_record_of(*body);
+    if (!(item.flags & kItemTopLevel)) continue;
+    const std::string name = item_name(item);
+    port_handle thumbnail = pf_get_pict_resource(port, name);
+    char** pic = thumbnail ? image_preview(*thumbnail) : nullptr;
+    if (pic) m_items.push_back(std::make_unique<CImageListItem>(name, pic, at));
+  }
+}
+
+void CImageListBuddy::ResetData() {
+  PortfolioDataFile* file = ContentsManager::GetInstance().GetImagePortfolio();
+  FillData(file ? file->GetPortfolioPort() : nullptr);
   CListBuddy::ResetData();
+}
+
+const CImageListItem* CImageListBuddy::Item(int index) const {
+  return index >= 1 && index <= GetCount()
+             ? static_cast<const CImageListItem*>(m_items[std::size_t(index - 1)].get())
+             : nullptr;
+}
+
+void CImageListBuddy::OnChange() {
+  const CImageListItem* item = Item(m_selected);
+  if (!item) return;
+  if (auto pick = image_list_hooks().pick) pick(item->pointer);
+  auto display = palette_layout_hooks().display_string;
+  const std::string shown = display ? display(item->key) : item->key;
+  unsigned char text[256];
+  text[0] = static_cast<unsigned char>(std::min<std::size_t>(shown.size(), 255));
+  std::memcpy(text + 1, shown.data(), text[0]);
+  palettes::update_text_dispatcher(kCurrentImageCategory, text, true);
+  palettes::update_void_dispatcher(kCurrentImageCategory, true);
+}
+
+void CImageListBuddy::DoubleClick() {
+  const CImageListItem* item = Item(m_selected);
+  if (auto place = image_list_hooks().place; item && place) place(item->pointer, item->key);
 }
 
 namespace {

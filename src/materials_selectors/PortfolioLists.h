@@ -1,12 +1,13 @@
 // The portfolio lists: the selection portfolio's stored paths ('QZKT', each listed with its 'QZPI'
 // preview) and the image portfolio's floaters, as list buddies of their palette rectangles. A pick
-// tells the program which item is current; a double click on a stored path places it (through the
-// selection library's hooks); placing a floater comes with the image portfolio.
+// tells the program which item is current; a double click places it (through the selection
+// library's and the image portfolio's hooks).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "materials/portfolios/PortfolioFiles.h"
 #include "palettes/controls/ListBuddy.h"
 
 // A stored path: its preview (owned), the path's resource name and id.
@@ -41,13 +42,33 @@ class CSelectionBuddy : public palettes::CListBuddy {
   std::int32_t m_tearOrigin[2] = {0, 0};  // the dragged item's left and top, 16.16
 };
 
-// The image portfolio's floaters; the portfolio file is not part of the program yet, so it is empty.
+// A floater of the image portfolio: its 30 x 30 preview (owned), its name and its item record.
+struct CImageListItem : palettes::CListItem {
+  CImageListItem(std::string name, char** preview, attr_pointer pointer_)
+      : CListItem(std::move(name), preview), pointer(pointer_) {}
+  ~CImageListItem() override;
+  CImageListItem(const CImageListItem&) = delete;
+  CImageListItem& operator=(const CImageListItem&) = delete;
+  attr_pointer pointer;
+};
+
+// The image portfolio's floaters: the top-level items of its file that have a thumbnail. A pick
+// makes the item the portfolio's current one; a double click places it in the document's view.
 class CImageListBuddy : public palettes::CListBuddy {
  public:
   static constexpr short kSettingsID = 1;
+  static constexpr short kCurrentImageCategory = 389;
+  static constexpr int kPreviewSide = 30;
   CImageListBuddy();
+  // The top-level items of `port` (in the file's order), each with the top-left 30 x 30 pixels of
+  // its thumbnail; an item without a whole thumbnail is not listed.
+  void FillData(portfolio_port* port);
+  // The open image portfolio's items.
   void ResetData() override;
+  void OnChange() override;
+  void DoubleClick() override;
   std::string GetWorkspaceClassName() const override { return "imageportfolio"; }
+  const CImageListItem* Item(int index) const;  // 1-based; null outside the items
 };
 
 // Fills the buddy slots of "Selection List" ("Current Paper List") and "Image List".

@@ -28,6 +28,9 @@ inline constexpr char kSelFloaterResize[] = "Plugin Floater Resize";
 inline constexpr char kSelFloaterUndo[] = "Plugin Floater Undo";
 inline constexpr char kSelFloaterRedo[] = "Plugin Floater Redo";
 inline constexpr char kSelFloaterUnpack[] = "Plugin Floater Unpack";
+inline constexpr char kSelBrushOptions[] = "Plugin Brush Options";
+inline constexpr char kSelBrushPack[] = "Plugin Brush Pack";
+inline constexpr char kSelBrushUnpack[] = "Plugin Brush Unpack";
 
 // A plug-in linked into the program. Each built-in plug-in is one static object of a class derived
 // from this, made before start-up; the list keeps them in the order they were made.

@@ -7,6 +7,7 @@
 #include "kvcore/strings/KVStringUTF8.h"
 #include "platform/menus/Menu.h"
 #include "platform/menus/PopupMenu.h"
+#include "plugins/PluginBrushes.h"
 #include "plugins/PluginCalls.h"
 #include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayers.h"
@@ -221,6 +222,7 @@ void add_plugin_floater(AI_plugin_instance* p) {
 void before_install_plugins() {
   PluginRegistry& r = plugin_registry();
   r = PluginRegistry{};
+  forget_plugin_brush();  // its instance went with the lists
   PluginCallState& s = plugin_calls();
   s.gBasicSuite = {kdwAcquireSuite, kdwReleaseSuite};
   s.gBasicSuiteCFM = {kdwAcquireSuiteCFM, kdwReleaseSuiteCFM};

@@ -11,7 +11,8 @@
 
 namespace platform {
 class Menu;
-}
+struct Event;
+}  // namespace platform
 class canvas;
 class cruiser;
 struct Rect;
@@ -26,6 +27,11 @@ struct PluginShellHooks {
   void (*set_splash_info)(const char* first, const char* second) = nullptr;
   // Closes a progress bar that a plug-in left open.
   void (*close_progress)() = nullptr;
+  // A progress display for a plug-in: opened with its title, advanced (0 .. 65535); the user's
+  // request to cancel.
+  void (*open_progress)(const char* title) = nullptr;
+  bool (*progress_fraction)(uint16_t fraction, bool test_abort) = nullptr;
+  bool (*test_abort)() = nullptr;
   // The menu a command key names ("MenuEffects|Effects"); none without it.
   platform::Menu* (*find_menu_by_key)(const char* key) = nullptr;
   // Menu `id` from the resources, inserted as a hierarchical menu when asked; none without it.
@@ -60,6 +66,61 @@ struct PluginShellHooks {
   void (*set_commit_without_asking)(bool on) = nullptr;
   // The window of the current document view; none without one.
   void* (*current_window)() = nullptr;
+
+  // A numbered caution alert; the button answered (1 the first), 0 without alerts.
+  short (*caution_alert)(short id) = nullptr;
+  // The not-implemented notice for a suite entry: its name and the result code.
+  void (*unimplemented_note)(const char* name, int32_t result) = nullptr;
+  // Plug-in strokes: the document's view can be painted in; its window made the current port; a
+  // screen point (16.16) moved into the window, a window point into the picture.
+  bool (*has_edit_area)(canvas* doc) = nullptr;
+  void (*set_document_port)(canvas* doc) = nullptr;
+  void (*global_to_window)(canvas* doc, int32_t* xy) = nullptr;
+  void (*window_to_picture)(canvas* doc, int32_t const* in, int32_t* out) = nullptr;
+  // Before a stroke of the program's own drawing: the brush rebuilt with its controls; the selected
+  // mask shown or being drawn; a structured clone source present, and opening one.
+  void (*rebuild_brush)() = nullptr;
+  bool (*selected_mask_paintable)(canvas* doc) = nullptr;
+  bool (*has_structured_clone_source)() = nullptr;
+  void (*open_structured_clone_source)() = nullptr;
+  // The clone-source marker: whether the preference shows it, and moving it (window point).
+  bool (*clone_marker_preferred)() = nullptr;
+  void (*update_clone_marker)(short h, short v) = nullptr;
+  // The picture point (16.16) at the centre of the current document view; false without one.
+  bool (*view_centre)(int32_t* x, int32_t* y) = nullptr;
+  // A JPEG quality preview control showing `picture`, bound to item `item` of `dialog`; its
+  // interface, or none.
+  void* (*jpeg_preview_control)(canvas* picture, void* dialog, int item) = nullptr;
+  // The workspace's content manager.
+  void* (*contents_manager)() = nullptr;
+
+  // A plug-in's dialog loop inside the program's events (kdwProcessModalEvent): the beep; the
+  // private clipboard taken up from the system's; the Edit menu's Undo and Paste items brought up
+  // to date; the menu choice of a Command key (menu << 16 | item, 0 for none) and carrying one
+  // out; the first menu of the menu bar; a click outside the dialog (a menu choice or 0; the shell
+  // beeps or forwards it); a button release; an update drawn (true when a window object drew
+  // it); the program coming back or going away; another window activated; the dialog brought to
+  // the front.
+  void (*beep)() = nullptr;
+  void (*refresh_private_clipboard)() = nullptr;
+  void (*undo_paste_enables)() = nullptr;
+  int32_t (*menu_key)(char32_t character, uint16_t modifiers) = nullptr;
+  void (*do_menu)(int32_t choice, uint16_t modifiers) = nullptr;
+  int16_t (*first_menu_id)() = nullptr;
+  int32_t (*modal_click)(platform::Event const& event, void* dialog) = nullptr;
+  void (*modal_mouse_up)() = nullptr;
+  bool (*draw_update)(platform::Event const& event) = nullptr;
+  void (*application_active)(bool active) = nullptr;
+  void (*window_activated)(platform::Event const& event, void* dialog) = nullptr;
+  void (*bring_dialog_front)(void* dialog) = nullptr;
+  // The modal menu state (menus off) and the menu bar redrawn; the brush tool and its cursor; the
+  // colour-managed display and switching it.
+  void (*modal_menu_state)(bool on) = nullptr;
+  void (*redraw_menu_bar)() = nullptr;
+  void (*select_brush_tool)() = nullptr;
+  void (*set_painting_cursor)() = nullptr;
+  bool (*color_managed_display)() = nullptr;
+  void (*toggle_color_management)() = nullptr;
 };
 
 PluginShellHooks& plugin_shell_hooks();

@@ -171,9 +171,9 @@ void PortfolioDataFile::SetPortfolioPort(portfolio_port* port) {
   port_ = port;
 }
 
-// The program has no portfolio libraries: there is nothing to open.
-int PortfolioDataFile::PrepareForUse(const std::string&, const std::string&, short) {
-  return kContentFileNotFound;
+// The file is there; the image portfolio opens it itself, checking its type and its records.
+int PortfolioDataFile::PrepareForUse(const std::string& name, const std::string& folder, short) {
+  return !folder.empty() && Exists(Join(folder, name)) ? kContentNoErr : kContentFileNotFound;
 }
 
 // The scripting subsystem opens its file itself; a failure there is its own alert.

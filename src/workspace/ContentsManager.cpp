@@ -227,7 +227,7 @@ int ContentsManager::Initialize(std::int16_t mainResourceFile, ResetWorkspaceTyp
   settings_.Initialize(domains_[kDomainInstall], mainResourceFile, &workspaceFolder_);
   for (TessaryContents* shipped : std::initializer_list<TessaryContents*>{
            &paperTextures_, &gradients_, &looks_, &weaves_, &presets_, &selections_, &colors_,
-           &brushesFolder_, &workspaceXml_, &userPrefs_, &keys_})
+           &brushesFolder_, &workspaceXml_, &userPrefs_, &keys_, imagePortfolio_.get()})
     shipped->Initialize(resources, mainResourceFile, &workspaceFolder_);
   if (!resources.empty() && !fontsActive_)
     LoadEmbeddedFontsInFolder(resources, IndexEntryOr(4000, 4, "Fonts"));

@@ -22,14 +22,19 @@ constexpr int32_t kParm = 0x5041524D;  // "PARM"
 
 void PluginVector(VectorBrushMessage*, BrushStateRec*) {}
 void OtherVector(VectorBrushMessage*, BrushStateRec*) {}
-int32_t HostProc(void*) { return 7; }
+// The host's own three entries, as the plug-in host would fill them.
+int32_t AddBrush(_t_AIPluginOpaque*, void const*) { return 7; }
+int32_t Track(void const*, canvas*, PluginTrackFirstProc, PluginTrackNextProc, PluginTrackEndProc) {
+  return 7;
+}
+int32_t Enables(void*, int32_t) { return 7; }
 
 struct SuiteTest : ::testing::Test {
   void SetUp() override {
     std::memset(&suite, 0, sizeof suite);
-    suite.add_brush = HostProc;
-    suite.track = HostProc;
-    suite.kdwSetBrushEnables = HostProc;
+    suite.add_brush = AddBrush;
+    suite.track = Track;
+    suite.kdwSetBrushEnables = Enables;
     BrushEngine_kdwBrushInit(&suite);
   }
   TestHost host;
@@ -44,9 +49,9 @@ struct SuiteTest : ::testing::Test {
 TEST_F(SuiteTest, TheEngineFillsEverySlotButTheHosts) {
   const auto* slots = reinterpret_cast<void* const*>(&suite);
   for (int i = 0; i < 35; ++i) EXPECT_NE(slots[i], nullptr) << "slot " << i;
-  EXPECT_EQ(suite.add_brush, HostProc);
-  EXPECT_EQ(suite.track, HostProc);
-  EXPECT_EQ(suite.kdwSetBrushEnables, HostProc);
+  EXPECT_EQ(suite.add_brush, &AddBrush);
+  EXPECT_EQ(suite.track, &Track);
+  EXPECT_EQ(suite.kdwSetBrushEnables, &Enables);
   EXPECT_EQ(suite.set_wet_undo_context(&suite), 0);
 }
 

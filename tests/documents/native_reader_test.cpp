@@ -37,6 +37,9 @@
 #include "documents/riff/RiffOpenParts.h"
 #include "documents/riff/RiffWrite.h"
 #include "framework/IndexString.h"
+#include "mosaic/MosaicChunk.h"
+#include "mosaic/MosaicRecords.h"
+#include "mosaic/TileGeometry.h"
 #include "kvcore/files/KVByteStreams.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
@@ -534,6 +537,44 @@ TEST_F(NativeReader, TheRulersAndTheGuideSwitchesComeBackWithTheDocument) {
   EXPECT_EQ(read->guides->shown, 0);  // hidden guides stay hidden
   EXPECT_EQ(read->guides->snap, 1);
   EXPECT_FALSE(emptyqueue(&read->guides->vertical));
+}
+
+TEST_F(NativeReader, TheMosaicsTilesAndParameterSetsComeBackWithTheDocument) {
+  ScopedHook pack(documents_hooks().pack_mosaic, pack_mosaic_tiles);
+  ScopedHook unpack(documents_hooks().unpack_mosaic,
+                    [](canvas* d, std::uint8_t const* data, std::size_t size) {
+                      return unpack_mosaic_tiles(d, data, size);
+                    });
+  canvas* empty = Keep(MakeDocument(8, 8, Colour));
+  canvas* none = Read(Write(empty));
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(emptyqueue(tile_list(none)));
+
+  canvas* doc = Keep(MakeDocument(20, 20, Colour));
+  tile_parameters values = default_tile_parameters();
+  values.grout = 3 << 16;
+  mosaic_tile* t = alloc_mosaic_tile();
+  t->color = 0x00A0B0C0;
+  t->attributes_index = int16_t(assign_mosaic_attributes_index(doc, values));
+  t->outline = alloc_tile_boundary(3);
+  t->outset = alloc_tile_boundary(3);
+  tile_point const corners[] = {{1 << 16, 1 << 16}, {9 << 16, 1 << 16}, {5 << 16, 8 << 16}};
+  for (tile_boundary* b : {t->outline, t->outset}) {
+    std::copy(std::begin(corners), std::end(corners), b->pts());
+    b->pts()[3] = corners[0];
+    tile_boundary_bounds(b);
+  }
+  insqueue(tile_list(doc)->prev, t);
+  canvas* read = Read(Write(doc));
+  ASSERT_TRUE(read);
+  ASSERT_EQ(get_tile_count(read), 1);
+  auto* back = static_cast<mosaic_tile*>(tile_list(read)->next);
+  EXPECT_EQ(back->color, 0x00A0B0C0u);
+  EXPECT_EQ(back->outline->n, 3);
+  EXPECT_EQ(back->outline->pts()[2].y, 8 << 16);
+  EXPECT_EQ(back->outline->bounds.right, 9 << 16);
+  ASSERT_NE(find_mosaic_attributes(read, back->attributes_index), nullptr);
+  EXPECT_EQ(find_mosaic_attributes(read, back->attributes_index)->values, values);
 }
 
 TEST_F(NativeReader, GroupsNestedDeeperThanTheTreeIsWalkedStopAtItsDepth) {

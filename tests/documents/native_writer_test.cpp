@@ -14,6 +14,7 @@
 #include "documents/DocumentsHooks.h"
 #include "documents/riff/RiffWrite.h"
 #include "kvcore/files/KVByteStreams.h"
+#include "mosaic/MosaicChunk.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Shape.h"
@@ -344,6 +345,7 @@ TEST(NativeWriter, WithoutATextPackerTheTextLayerIsLeftOut) {
 }
 
 TEST(NativeWriter, SettingsResourcesInOrderWithTheirNames) {
+  ScopedHook pack(documents_hooks().pack_mosaic, pack_mosaic_tiles);
   canvas* doc = MakeDocument(4, 4, [](short, short) { return 0x00808080u; });
   doc->paper_color = 0x00F0E0D0;
   doc->wrap_enabled = 1;
@@ -353,7 +355,7 @@ TEST(NativeWriter, SettingsResourcesInOrderWithTheirNames) {
   doc->AddNote(note);
   Bytes const file = Write(doc, true, false);
   auto const res = Resources(file, 0);
-  ASSERT_EQ(res.size(), 4u);
+  ASSERT_EQ(res.size(), 5u);
   EXPECT_EQ(res[0].type, "PCOL");
   EXPECT_EQ(res[0].name, "Paper Color");
   EXPECT_EQ(res[0].nameField, 12) << "11 characters and the length byte";
@@ -373,6 +375,12 @@ TEST(NativeWriter, SettingsResourcesInOrderWithTheirNames) {
   std::size_t const rulers = res[3].start + res[3].dataOffset;
   EXPECT_EQ(Bytes(file.begin() + long(rulers), file.begin() + long(rulers) + 14),
             (Bytes{0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  // And its mosaic, an empty one in 8 bytes.
+  EXPECT_EQ(res[4].type, "MOSA");
+  ASSERT_EQ(res[4].dataLength, 8u);
+  std::size_t const mosaic = res[4].start + res[4].dataOffset;
+  EXPECT_EQ(Bytes(file.begin() + long(mosaic), file.begin() + long(mosaic) + 8),
+            (Bytes{0xFF, 0xFE, 0, 0, 0, 0, 0, 0}));
   doc->Dispose();
 }
 

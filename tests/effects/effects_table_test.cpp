@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -14,6 +15,10 @@
 #include "app/menus/CommandsTable.h"
 #include "app/effects/EffectCommands.h"
 #include "app/effects/EffectScripts.h"
+#include "app/effects/LastEffectMemory.h"
+#include "docwindow/view/ViewToggles.h"
+#include "picture/model/PictureState.h"
+#include "ScopedRestore.h"
 #include "effect_document.h"
 #include "headless_dialogs.h"
 #include "documents/byteorder/ResourceByteOrder.h"
@@ -140,6 +145,76 @@ TEST_F(EffectRowsRunTest, ARowShowsItsDialogAndLabelsItsUndoStep) {
       EXPECT_EQ(after->menu_text_id, other != kLabelOnOk.end() ? other->second : row.undo_label);
     }
   }
+}
+
+// A run becomes the Last Effect whether its dialog was answered with OK or Cancel; a command that
+// did nothing leaves the Last Effect as it was.
+TEST_F(EffectRowsRunTest, TheLastEffectFollowsWhatTheCommandDid) {
+  struct Case {
+    const char* key;
+    int answer;     // the dialog's button (0: the command shows none)
+    bool on_layer;  // a plain image layer is current
+    bool last;
+  } const cases[] = {
+      {"MenuSurfaceControl|Dye_Concentration", 2, false, true},
+      {"MenuTonalControl|Equalize", 2, false, true},
+      {"MenuFocus|Motion_Blur", 2, false, true},
+      {"MenuEsoterica|Pop_Art_Fill", 2, false, true},
+      {"MenuOrientation|Flip_Horizontal", 0, false, true},
+      {"MenuOrientation|Commit_Transform", 0, false, false},
+      {"MenuOrientation|Commit_Transform", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << (c.on_layer ? " on a layer" : ""));
+    reset_last_effects();
+    Paint();
+    if (c.on_layer) set_floating_picture(doc, AddLayer(Rect{2, 3, 12, 13}));
+    const std::vector<uint32_t> before = All();
+    const int frames = Frames();
+    if (c.answer) dialogs.host.script().push(platform::DialogAnswer::hit(c.answer));
+    effect_command_handler(c.key)(CMDParams(0, 0, true));
+    EXPECT_TRUE(dialogs.host.script().empty());
+    dialogs.host.script().clear();
+    EXPECT_EQ(last_effect() == c.key, c.last) << last_effect();
+    if (c.answer == 2 || !c.last) {
+      EXPECT_EQ(All(), before);
+      EXPECT_EQ(Frames(), frames);
+    }
+  }
+  reset_last_effects();
+}
+
+// Brightness/Contrast with tracing paper on over a clone source asks to turn it off first:
+// declined, nothing changes, not even the Last Effect.
+TEST_F(EffectRowsRunTest, BrightnessContrastOverTracingPaperAsksFirst) {
+  constexpr short kTracingPaperAlert = 81;
+  ScopedRestore<picture*> source{clone_source};
+  std::unique_ptr<picture> other(make_picture(kHeight, kWidth, TKVStringUTF8(), 0x00808080, false));
+  clone_source = other.get();
+  toggle_tracing_paper(true);
+  ASSERT_TRUE(tracing_paper_shown());
+  reset_last_effects();
+  Paint();
+  const std::vector<uint32_t> before = All();
+  dialogs.host.recorder().clear();
+  dialogs.host.script().push(platform::DialogAnswer::hit(2, kTracingPaperAlert));
+  CMDBrightnessContrast(CMDParams(0, 0, true));
+  EXPECT_TRUE(dialogs.host.script().empty());
+  EXPECT_EQ(DialogsShown(), 0) << "declined: no dialog";
+  EXPECT_TRUE(tracing_paper_shown());
+  EXPECT_EQ(All(), before);
+  EXPECT_EQ(Frames(), 0);
+  EXPECT_EQ(last_effect(), kFirstLastEffect);
+  // Accepted: tracing paper goes and the dialog follows.
+  dialogs.host.script().push(platform::DialogAnswer::hit(1, kTracingPaperAlert));
+  dialogs.host.script().push(platform::DialogAnswer::hit(2));
+  CMDBrightnessContrast(CMDParams(0, 0, true));
+  EXPECT_TRUE(dialogs.host.script().empty());
+  EXPECT_FALSE(tracing_paper_shown());
+  EXPECT_EQ(DialogsShown(), 1);
+  EXPECT_EQ(last_effect(), std::string("MenuTonalControl|BrightnessContrast"));
+  clear_tracing_paper();
+  reset_last_effects();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "effect_document.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
-#include "effects/core/MapSoftening.h"
+#include "effects/glass/GlassSoftening.h"
 #include "effects/glass/GlassMap.h"
 #include "effects/glass/GlassSampler.h"
 #include "effects/glass/GlassWorker.h"
@@ -93,11 +93,11 @@ TEST(GlassSoftening, BoxesAndMargins) {
     double s;
     short side;
   } const cases[] = {{0.5, 0}, {2.9, 4}, {3.0, 7}, {50.0, 120}};
-  for (const Case& c : cases) EXPECT_EQ(soften_sidebearing(int32_t(c.s * 65536)), c.side) << c.s;
+  for (const Case& c : cases) EXPECT_EQ(effects::soften_sidebearing(int32_t(c.s * 65536)), c.side) << c.s;
 
   const int32_t in[] = {0, 5, 10, 3, 3, 3, 9};
   int32_t out[7] = {-1, -1, -1, -1, -1, -1, -1};
-  soften_1d(in, out, 7, 3);
+  effects::soften_1d(in, out, 7, 3);
   EXPECT_EQ(std::vector<int32_t>(out, out + 7), (std::vector<int32_t>{-1, 5, 6, 5, 3, 5, -1}));
 }
 

@@ -9,8 +9,17 @@
 #include <vector>
 
 #include "app/effects/EffectDialogs.h"
+#include "app/hooks/PictureHooks.h"
 #include "effect_document.h"
 #include "effects/canvas/ResizeImage.h"
+#include "effects/core/EffectsHooks.h"
+#include "mosaic/MosaicChunk.h"
+#include "mosaic/MosaicRecords.h"
+#include "mosaic/TileGeometry.h"
+#include "picture/hooks/CanvasHooks.h"
+#include "picture/hooks/ScopedHook.h"
+#include "picture/hooks/UndoHooks.h"
+#include "picture/model/UndoRedo.h"
 #include "picture/model/Picture.h"
 #include "headless_dialogs.h"
 #include "raster/Queue.h"
@@ -52,6 +61,41 @@ TEST_F(ResizeImageTest, TheFactorIsTheRootOfThePixelCountRatioUnlessThePixelsAre
     SCOPED_TRACE(c.name);
     EXPECT_DOUBLE_EQ(resize_scale_for(c.request, kWidth, kHeight), c.scale);
   }
+}
+
+TEST_F(ResizeImageTest, HalvingScalesTheMosaicAndUndoBringsItBackExactly) {
+  ScopedHook undo_host(undo_hooks(), undo_hooks());
+  ScopedHook canvas_host(canvas_hooks(), canvas_hooks());
+  app::install_mosaic_hooks();
+  ScopedHook pack(effects_hooks().pack_mosaic, pack_mosaic_tiles);
+  ScopedHook scale(effects_hooks().resize_mosaic, resize_mosaic_tiles);
+  Flat(0xFF336699);
+  tile_parameters values = default_tile_parameters();
+  values.width = (10 << 16) + 1;  // an odd width: halving it and doubling it back would lose a bit
+  mosaic_tile* t = alloc_mosaic_tile();
+  t->attributes_index = int16_t(assign_mosaic_attributes_index(doc, values));
+  for (tile_boundary** b : {&t->outline, &t->outset}) {
+    *b = alloc_tile_boundary(3);
+    tile_point const corners[] = {{(10 << 16) + 3, 8 << 16}, {30 << 16, 8 << 16}, {20 << 16, 30 << 16}};
+    std::copy(std::begin(corners), std::end(corners), (*b)->pts());
+    (*b)->pts()[3] = corners[0];
+    tile_boundary_bounds(*b);
+  }
+  insqueue(tile_list(doc)->prev, t);
+  ASSERT_TRUE(resize_the_image(0.5));
+  auto* half = static_cast<mosaic_tile*>(tile_list(doc)->next);
+  EXPECT_EQ(half->outline->pts()[1].x, 15 << 16);
+  EXPECT_EQ(half->outline->pts()[2].y, 15 << 16);
+  EXPECT_EQ(find_mosaic_attributes(doc, half->attributes_index)->values.width, values.width / 2);
+  undo(false);
+  ASSERT_EQ(get_tile_count(doc), 1);
+  auto* back = static_cast<mosaic_tile*>(tile_list(doc)->next);
+  EXPECT_EQ(back->outline->pts()[0].x, (10 << 16) + 3);
+  EXPECT_EQ(back->outset->pts()[2].y, 30 << 16);
+  EXPECT_EQ(find_mosaic_attributes(doc, back->attributes_index)->values, values);
+  redo();
+  EXPECT_EQ(static_cast<mosaic_tile*>(tile_list(doc)->next)->outline->pts()[1].x, 15 << 16);
+  dispose_mosaic(doc);
 }
 
 TEST_F(ResizeImageTest, AResizeScalesPictureLayersAndChannelsAndUndoTakesItAllBack) {

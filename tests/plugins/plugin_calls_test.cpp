@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,32 @@ TEST(SuiteLookup, TheTableServesItsHighestVersions) {
     EXPECT_EQ(row->version, c.version) << c.name;
   }
   EXPECT_EQ(kSuiteCount, 21u);
+}
+
+// A plug-in at startup gets every suite of the table at its highest version, and none above it.
+TEST(SuiteLookup, APluginGetsEverySuiteUpToItsHighestVersion) {
+  ResetHost();
+  static std::vector<std::string> missing;
+  missing.clear();
+  fixture().on_startup = [](void* m) {
+    auto* words = static_cast<AIPluginMessage*>(m);
+    for (SuiteRow const& row : std::span(kSuiteTable, kSuiteCount)) {
+      std::string const name(row.name);
+      void* suite = nullptr;
+      if (words->basic->AcquireSuite(name.c_str(), row.version, &suite) != 0 || !suite)
+        missing.push_back(name);
+      void* above = reinterpret_cast<void*>(1);
+      if (words->basic->AcquireSuite(name.c_str(), row.version + 1, &above) != kPluginNoSuite || above)
+        missing.push_back(name + " above");
+      words->basic->ReleaseSuite(suite);
+    }
+  };
+  {
+    AI_Integrated_Plugin plugin(FixtureEntry);
+    plugin.Add();
+  }
+  EXPECT_TRUE(missing.empty()) << missing.front();
+  ResetHost();
 }
 
 TEST(SuiteLookup, OneRecordForEveryRequestAndTheTwinsAliasIt) {

@@ -28,6 +28,7 @@
 #include "picture/model/PictureComposites.h"
 #include "picture/pixels/SamplingBicubic.h"
 #include "picture/model/UndoSave.h"
+#include "plugins/PluginTrack.h"
 #include "strokes/CloneControlPoints.h"
 #include "strokes/WaterColorTokens.h"
 #include "plugins/PictureAccess.h"
@@ -134,6 +135,7 @@ TessaryGlobalFunctions brush_engine_host_functions() {
   f.kdwGetPicturePixelInterp = kdwGetPicturePixelInterp;
   f.kdwGetPictureRow = kdwGetPictureRow;
   f.kdwPutPictureRow = kdwPutPictureRow;
+  f.clone_screen_update = clone_screen_update;
   f.fc_max_mask_flat = fc_max_mask_flat;
   f.fc_max_mask_norm = fc_max_mask_norm;
   f.fc_max_mask_inv = fc_max_mask_inv;

@@ -10,6 +10,8 @@
 
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/dialogs/DialogServices.h"
+#include "framework/DataSource.h"
+#include "framework/DataSourceNames.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialStrings.h"
 #include "materials/papers/PaperCapture.h"
@@ -157,6 +159,23 @@ void do_capture_texture() {
 void CMDCaptureTexture(const CMDParams&) { do_capture_texture(); }
 
 void CMDToggleInvertPaperGrain(const CMDParams&) { toggle_invert_grain(); }
+
+namespace {
+Vonti::Tessary::Framework::DataSource<bool>* paper_previews_source() {
+  return dynamic_cast<Vonti::Tessary::Framework::DataSource<bool>*>(
+      Vonti::Tessary::Framework::DataSourceRegistry::instance().find(
+          Vonti::Tessary::Framework::DataSourceNames::kPaperPreviewsVisible));
+}
+}  // namespace
+
+void CMDTogglePaperPreviews(const CMDParams&) {
+  if (auto* shown = paper_previews_source()) shown->setValue(!shown->getValue());
+}
+
+int paper_previews_checked() {
+  const auto* shown = paper_previews_source();
+  return shown && shown->getValue() ? 1 : 0;
+}
 
 namespace {
 // The setters take the control's 16.16 value as the legacy operations hand it.

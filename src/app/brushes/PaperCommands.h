@@ -22,6 +22,10 @@ void do_capture_texture();
 // "MenuPapersPal|Capture_Paper" and "MenuPapersPal|Invert_Paper".
 void CMDCaptureTexture(const CMDParams& params);
 void CMDToggleInvertPaperGrain(const CMDParams& params);
+// "MenuPapersPal|Texture_Previews": shows or hides the palette of the papers as they look applied
+// to the canvas ("paper-previews-visible"); checked while it shows.
+void CMDTogglePaperPreviews(const CMDParams& params);
+int paper_previews_checked();
 
 class DispatcherFunctions;
 // The paper palette's functions under the names the legacy operations use: the sliders' setters

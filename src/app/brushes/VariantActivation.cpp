@@ -17,6 +17,7 @@
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "colour/CurrentColors.h"
 #include "kvcore/strings/KVStringUTF8.h"
+#include "plugins/PluginBrushes.h"
 #include "plugins/PluginLayerCommands.h"
 #include "strokes/CaptureState.h"
 #include "strokes/CloneType.h"
@@ -30,8 +31,6 @@ constexpr short kBuildingBrushEntry = 3;
 bool plugin_brush_is_used(BrushDefinition const& d) { return d.pen_type > 99 || d.stroke_type > 9; }
 
 }  // namespace
-
-bool plugin_brush_is_loaded(unsigned char const*) { return false; }
 
 short build_brush(char** pen_picture, bool show_progress) {
   auto* picture = reinterpret_cast<PenPicture>(pen_picture);

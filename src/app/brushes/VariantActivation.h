@@ -9,8 +9,5 @@ void build_current_variant(bool interactive);
 // Makes the colours kept with `bdef` the current colours.
 void set_colors_from_variant();
 
-// Whether the plug-in brush `identifier` is loaded; no plug-in brushes are loaded yet.
-bool plugin_brush_is_loaded(unsigned char const* identifier);
-
 // Builds the dab of `bdef` from `pen_picture`; 0 or the engine's error code.
 short build_brush(char** pen_picture, bool show_progress);

@@ -12,6 +12,7 @@
 #include "app/brushes/BrushPropBar.h"
 #include "app/brushes/BrushSelectorBarHooks.h"
 #include "app/brushes/VariantActivation.h"
+#include "plugins/PluginBrushes.h"
 #include "brushengine/ColourJitter.h"
 #include "brushengine/core/BrushStateSetters.h"
 #include "brushengine/core/BrushUsePredicates.h"
@@ -100,6 +101,11 @@ void install_variant_activation() {
   h.build_current_variant = build_current_variant;
   h.update_brush_cache = update_brush_cache;
   h.plugin_brush_is_loaded = plugin_brush_is_loaded;
+  h.plugin_brush_variant_opened = [](BrushDefinition* d) {
+    set_brush_type(d->identifier, d);
+    update_plugin_brushes();
+    plugin_brush_variant_load(d);
+  };
   h.reset_interface = reset_interface;
   h.update_brush_prop_bar = UpdateBrushPropBar;
   h.tool_for_variant = [] {

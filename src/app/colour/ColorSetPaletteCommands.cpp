@@ -68,7 +68,7 @@ void CMDColSetShowName(const CMDParams&) {
 void CMDMakeImageColorSet(const CMDParams&) { make_set(1); }
 void CMDMakeSelectionColorSet(const CMDParams&) { make_set(2); }
 void CMDMakeLayerColorSet(const CMDParams&) { make_set(3); }
-void CMDSwapColors(const CMDParams&) { swap_colors_in_document(); }
+void CMDSwapQuorvaleColors(const CMDParams&) { swap_colors_in_document(); }
 
 void sort_colors(short key) {
   if (!has_color_set()) return;

@@ -33,7 +33,7 @@ void CMDColSetShowName(const CMDParams& params);
 void CMDMakeImageColorSet(const CMDParams& params);
 void CMDMakeSelectionColorSet(const CMDParams& params);
 void CMDMakeLayerColorSet(const CMDParams& params);
-// Every pixel of the document that is exactly a swatch's colour takes the swatch's other colour.
-void CMDSwapColors(const CMDParams& params);
-inline constexpr CommandHandler CMDSwapQuorvaleColors = &CMDSwapColors;
+// "MenuUnknown|SwapQuorvaleColors": every pixel of the document that is exactly a swatch's colour
+// takes the swatch's other colour, in one undo step over the whole picture.
+void CMDSwapQuorvaleColors(const CMDParams& params);
 void bind_color_set_palette_functions(DispatcherFunctions& functions);

@@ -91,5 +91,3 @@ void align(platform::DialogHost& host) {
 void align() {
   if (platform::DialogHost* host = platform::DialogHost::current()) align(*host);
 }
-
-void CMDAlign(const CMDParams&) { align(); }

@@ -34,6 +34,3 @@ void align_draw_item_proc(platform::Dialog& dialog, int item, cairo_t* cr);
 // Asks, then aligns the selected items and records token 172.
 void align(platform::DialogHost& host);
 void align();
-
-// "MenuObjects|Align": enabled while more than one layer is selected and no dialog is up.
-void CMDAlign(const CMDParams& params);

@@ -131,6 +131,21 @@ void ShowRadios(platform::Dialog& d, const EffectCommand& effect) {
     for (int i = 0; i < r.count; ++i) d.setItemValue(r.first + i, ShortOf(effect, r.setting) == i ? 1 : 0);
 }
 
+// A check box's setting is a Short or a one-byte Flag.
+bool Checked(const EffectCommand& effect, int setting) {
+  const EffectSetting& s = effect.settings[size_t(setting)];
+  return s.kind == SettingKind::Flag ? *static_cast<unsigned char*>(s.value) != 0
+                                     : *static_cast<short*>(s.value) != 0;
+}
+void SetChecked(const EffectCommand& effect, int setting, bool on) {
+  const EffectSetting& s = effect.settings[size_t(setting)];
+  if (s.kind == SettingKind::Flag) *static_cast<unsigned char*>(s.value) = on ? 1 : 0;
+  else *static_cast<short*>(s.value) = on ? 1 : 0;
+}
+void ShowChecks(platform::Dialog& d, const EffectCommand& effect) {
+  for (const EffectCheckBox& c : effect.checks) d.setItemValue(c.item, Checked(effect, c.setting) ? 1 : 0);
+}
+
 void TearDown(bool pane) {
   EffectDialogKit& host = effect_dialog_kit();
   if (pane && host.preview_term) host.preview_term();
@@ -234,6 +249,7 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
         if (sw.item == item) DrawSwatch(dd, item, cr, ColourOf(*e, sw.setting));
     });
   ShowRadios(d, effect);
+  ShowChecks(d, effect);
 
   const Rect pane = legacy_rect(d.itemRect(kPane));
   if (host.preview_init && !host.preview_init(&d, target, &rect, &pane, false, false, false)) {
@@ -307,10 +323,16 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
       ShowRadios(d, effect);
       if (host.preview_inval) host.preview_inval();
     }
+    for (const EffectCheckBox& c : effect.checks) {
+      if (c.item != item) continue;
+      SetChecked(effect, c.setting, !Checked(effect, c.setting));
+      ShowChecks(d, effect);
+      if (host.preview_inval) host.preview_inval();
+    }
     for (const EffectSwatch& w : effect.swatches) {
       if (w.item != item || !colour_hooks().choose_local_color) continue;
       uint32_t chosen = 0;
-      const std::string prompt = host.string ? host.string(kProgressTitles, w.prompt) : std::string();
+      const std::string prompt = host.string ? host.string(w.prompt_list, w.prompt) : std::string();
       if (!colour_hooks().choose_local_color(ColourOf(effect, w.setting), &chosen, prompt.c_str())) continue;
       ColourOf(effect, w.setting) = chosen & 0x00FFFFFFu;
       d.drawItem(w.item);

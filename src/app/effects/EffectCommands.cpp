@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
-#include <functional>
+#include <type_traits>
 
 #include "app/effects/EffectDialogs.h"
 #include "app/effects/EffectOperations.h"
@@ -11,11 +11,17 @@
 
 namespace {
 
-// The operation, then its key remembered when the row says so and the run finished.
-void RunEffect(const char* key, bool last, const std::function<void()>& operation) {
-  effects::effects_state().completed = false;
-  operation();
-  if (last && effects::effects_state().completed) set_last_effect(key);
+// The operation, then its key remembered as the Last Effect whether the run applied or was
+// cancelled. An operation answering a bool says whether it did anything: false leaves the Last
+// Effect as it was.
+template <class Operation>
+void RunEffect(const char* key, bool last, Operation operation) {
+  if constexpr (std::is_same_v<decltype(operation()), bool>) {
+    if (!operation()) return;
+  } else {
+    operation();
+  }
+  if (last) set_last_effect(key);
 }
 
 constexpr bool HasDialog(std::nullptr_t) { return false; }
@@ -31,8 +37,12 @@ constexpr bool HasDialog(Function*) {
   void handler(const CMDParams&) {                                                        \
     RunEffect(key, last, [] {                                                             \
       [[maybe_unused]] constexpr auto dialog = dialog_function;                           \
-      operation;                                                                          \
+      return operation;                                                                   \
     });                                                                                   \
+  }
+#define EFFECT_RUN(key, handler, operation)         \
+  void handler(const CMDParams&) {                  \
+    RunEffect(key, true, [] { return operation; }); \
   }
 #include "app/effects/Effects.def"
 
@@ -41,6 +51,7 @@ std::span<const EffectCommandRow> effect_commands() {
 #define EFFECT(family, key, handler, operation, dialog, undo, token, proc, last) \
   {key, #handler, &handler, #dialog, HasDialog(dialog), undo, token, proc, last},
 #define EFFECT_KEY(key, handler) {key, #handler, &handler, "nullptr", false, 0, 0, nullptr, false},
+#define EFFECT_RUN(key, handler, operation) {key, #handler, &handler, "nullptr", false, 0, 0, nullptr, true},
 #include "app/effects/Effects.def"
   };
   return kRows;

@@ -10,6 +10,7 @@
 
 #define EFFECT(family, key, handler, operation, dialog, undo, token, proc, last) \
   void handler(const CMDParams& params);
+#define EFFECT_RUN(key, handler, operation) void handler(const CMDParams& params);
 #include "app/effects/Effects.def"
 
 // One menu row of the table: the command key and the handler it runs, by name and address.
@@ -26,7 +27,7 @@ struct EffectCommandRow {
   bool last_effect;
 };
 
-// Every EFFECT and EFFECT_KEY row, in table order.
+// Every EFFECT, EFFECT_KEY and EFFECT_RUN row, in table order.
 std::span<const EffectCommandRow> effect_commands();
 // The handler of the effect row keyed `key`; null when no effect has that key.
 CommandHandler effect_command_handler(const char* key);

@@ -82,11 +82,21 @@ void AngleReportProc(long value, unsigned char* text, bool) {
   std::copy_n(line, text[0], text + 1);
 }
 
+// A 16.16 value rounded to a whole number.
+void WholeReportProc(long value, unsigned char* text, bool) {
+  char line[16];
+  const int n = std::snprintf(line, sizeof line, "%ld", long((value + 0x8000) >> 16));
+  text[0] = static_cast<unsigned char>(std::max(n, 0));
+  std::copy_n(line, text[0], text + 1);
+}
+
 slider* MakeSliderReadout(Rect* bounds, long min, long max, long* value, platform::Dialog* dialog,
                           void (*change)(), const char* title, long step, short readout) {
-  const palettes::slider_report_proc report = readout == kReadoutTwoDecimals ? palettes::f42_report_proc
-                                              : readout == kReadoutDegrees   ? AngleReportProc
-                                                                             : palettes::percent_report_proc;
+  const palettes::slider_report_proc report = readout == kReadoutTwoDecimals  ? palettes::f42_report_proc
+                                              : readout == kReadoutDegrees    ? AngleReportProc
+                                              : readout == kReadoutWhole      ? WholeReportProc
+                                              : readout == kReadoutOneDecimal ? palettes::f41_report_proc
+                                                                              : palettes::percent_report_proc;
   return palettes::make_slider(bounds, min, max, value, dialog, change, title, report, step);
 }
 

@@ -24,6 +24,8 @@ enum SliderReadout : short {
   kReadoutPercent = 0,
   kReadoutTwoDecimals = 1,  // the 16.16 value with two decimals
   kReadoutDegrees = 2,      // a 16.16 angle in radians, in whole degrees
+  kReadoutWhole = 3,        // the 16.16 value rounded to a whole number
+  kReadoutOneDecimal = 4,   // the 16.16 value with one decimal
 };
 
 struct EffectDialogKit {

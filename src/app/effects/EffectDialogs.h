@@ -9,6 +9,7 @@
 
 class picture;
 struct BlobSettings;
+struct queue;
 struct DropShadowSettings;
 struct GlassSettings;
 struct PlaceSettings;
@@ -33,8 +34,26 @@ bool get_soften(long* radius, bool* wrap);
 // Cancel puts them back (the mean slope keeps the last preview's).
 bool glass_distortion_dialog(picture* pic, const Rect* rect, GlassSettings* settings);
 
+// Surface Control: Apply Lighting's dialog 87 over a reduced image of the target; OK leaves the
+// light list and the globals as it edited them.
+bool collect_lighting(picture* target, const Rect& rect, bool use_mask);
+// Apply Surface Texture's dialog 33 with its pane and light editor; Cancel puts back every
+// setting and light.
+bool surface_texture_dialog(picture* target, const Rect& rect);
+
 // Esoterica: Blobs' plain dialog 86 (no preview); OK stores all six settings.
 bool blobs_dialog(BlobSettings* settings);
+// Custom Tile's dialog 156 with its pane over `rect` of `target`; OK keeps the settings it moved,
+// Cancel (and the program's quitting) puts every one back.
+bool custom_tile_dialog(picture* target, const Rect& rect);
+// Apply Marbling's dialog 80 over `area` of `source` (`document` unused): true on OK with the
+// recipe and quality replaced.
+bool collect_marbling(picture* source, picture* document, Rect* area, queue* steps, short* quality);
+
+// Surface Control: Quick Warp's dialog 207 over the whole target in quick_warp_state(): true on
+// OK with the three values stored. quick_warp_dialog_values reads the open dialog's values.
+bool collect_quick_warp(double* power, double* angle_factor, short* type);
+void quick_warp_dialog_values(short* type, long* power, long* angle);
 
 // Objects: Create Drop Shadow's dialog 161 (alert 217 when it cannot be made); OK stores the
 // settings field by field.

@@ -12,9 +12,11 @@
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/LastEffectMemory.h"
 #include "base/Geometry.h"
+#include "raster/Queue.h"
 #include "raster/RasterTypes.h"
 
 class picture;
+struct marble_settings;
 namespace platform {
 class Dialog;
 }
@@ -93,6 +95,35 @@ struct EffectDialogsState {
     std::array<slider*, 3> sliders{};
     float *radius_setting = nullptr, *a_setting = nullptr, *b_setting = nullptr;
   } motion_blur;
+
+  // Apply Marbling's dialog 80 while it is open: its own copy of the recipe, the step shown, the
+  // edited values (16.16), the sliders and the preview sampled once; and the rake's dash pattern,
+  // kept between dialogs.
+  struct Marbling {
+    struct Edited {
+      long spacing = 0x2aab, offset = 0, waviness = 0x8000, wavelength = 0x4000, phase = 0, pull = 0x8000;
+      bool horizontal = true, reversed = false;
+    };
+    platform::Dialog* dialog = nullptr;
+    queue local{nullptr, nullptr};
+    marble_settings* current = nullptr;
+    int index = 0, count = 0;
+    Edited v;
+    long quality = 0x10000;
+    std::array<slider*, 7> sliders{};
+    Rect preview{0, 0, 0, 0};
+    std::vector<uint32_t> pixmap;
+    bool has_source = false;
+  } marbling;
+  int marbling_pattern = 0;
+  // Quick Warp's dialog 207 while it is open: its sliders, the type and the values shown (16.16).
+  struct QuickWarp {
+    platform::Dialog* dialog = nullptr;
+    slider* power_slider = nullptr;
+    slider* angle_slider = nullptr;
+    short type = 0;
+    long power = 0, angle = 0;
+  } quick_warp;
 
   // Express in Image: the bias slider, and the gradient table the preview was last drawn with.
   struct ExpressInImage {

@@ -2,12 +2,19 @@
 // are made where this is included.
 #pragma once
 
+#include "app/dialogs/AlignDialog.h"
+#include "app/effects/EffectPreconditions.h"
 #include "docwindow/grids/GridPaper.h"
 #include "effects/canvas/CanvasSize.h"
 #include "effects/canvas/PatternShift.h"
 #include "effects/canvas/ResizeImage.h"
 #include "effects/canvas/RotateCanvas.h"
 #include "effects/esoterica/Blobs.h"
+#include "effects/esoterica/CustomTileCommand.h"
+#include "effects/esoterica/PopArtFill.h"
+#include "effects/esoterica/Marbling.h"
+#include "effects/esoterica/MarblingCommand.h"
+#include "effects/surface/QuickWarp.h"
 #include "effects/fill/Fill.h"
 #include "effects/focus/DiscFilterCommands.h"
 #include "effects/focus/SuperSoften.h"
@@ -21,6 +28,8 @@
 #include "effects/orientation/RotateLayers.h"
 #include "effects/orientation/ScaleLayers.h"
 #include "effects/surface/ApplyScreen.h"
+#include "effects/surface/LightingCommand.h"
+#include "effects/surface/SurfaceTexture.h"
 #include "effects/surface/ColourOverlay.h"
 #include "effects/surface/DyeConcentration.h"
 #include "effects/tonal/AdjustColors.h"
@@ -30,3 +39,4 @@
 #include "effects/tonal/Equalize.h"
 #include "effects/tonal/Fade.h"
 #include "effects/tonal/Negative.h"
+#include "transform_layers/ReferenceLayers.h"

@@ -1,6 +1,7 @@
 #include "app/files/DocumentFormatHooks.h"
 
 #include <cctype>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "app/edit/ClipboardHooks.h"
 #include "base/ParamText.h"
 #include "docwindow/view/AnnotationView.h"
+#include "mosaic/MosaicChunk.h"
 #include "documents/files/DocumentFolder.h"
 #include "documents/DocumentsHooks.h"
 #include "documents/DocumentsState.h"
@@ -97,6 +99,11 @@ bool startDocumentReader(AppContext&, std::string& error) {
   // Printed pages carry the colour annotations while the window shows them, sized as it draws them.
   hooks.annotations_shown = [] { return annotation_view_state().display; };
   hooks.annotation_text_width = annotation_text_width;
+  // Every document keeps its mosaic.
+  hooks.pack_mosaic = pack_mosaic_tiles;
+  hooks.unpack_mosaic = [](canvas* doc, std::uint8_t const* data, std::size_t size) {
+    return unpack_mosaic_tiles(doc, data, size);
+  };
   install_clipboard_hooks();
   install_frame_stack_window_hooks();
   // A recorded Place reads its file again through the readers of the formats.

@@ -1,9 +1,11 @@
 #include "app/hooks/EffectHooks.h"
+#include "mosaic/MosaicChunk.h"
 #include "app/hooks/PresetHooks.h"
 
 #include "app/core/Prefs.h"
 #include "app/effects/PreviewPane.h"
 #include "app/base/DispatcherHooks.h"
+#include "app/base/ShellGlobals.h"
 #include "brushengine/clone/CloneReads.h"
 #include "documents/Clipboard.h"
 #include "effects/core/EffectsHooks.h"
@@ -13,6 +15,9 @@
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
 #include "platform/backends/Backend.h"
+#include "effects/surface/Lighting.h"
+#include "effects/surface/SurfaceTexture.h"
+#include "materials_selectors/AppliedTexturePreviews.h"
 #include "materials/papers/PaperGrain.h"
 #include "palettes/UpdateTable.h"
 #include "picture/model/Canvas.h"
@@ -73,6 +78,9 @@ bool CloneSourceIsPattern() { return clone_source && clone_source->wrap_enabled;
 bool connectEffects(AppContext&, std::string&) {
   installEffectsHooks();
   installPresetHooks();
+  effects::init_lights();
+  // The papers' applied-texture previews shade through Apply Surface Texture.
+  set_applied_surface_texture(effects::do_surface_texture_UI_free);
   return true;
 }
 
@@ -86,6 +94,9 @@ void installEffectsHooks() {
   host.update_short_dispatcher = palettes::update_short_dispatcher;
   host.update_void_dispatcher = palettes::update_void_dispatcher;
   host.has_clone_source = HasCloneSource;
+  // The mosaic's tiles are scaled with a resized document and come back with its undo.
+  host.pack_mosaic = pack_mosaic_tiles;
+  host.resize_mosaic = resize_mosaic_tiles;
   host.grain_get = grain_get;
   host.clone_get = clone_get;
   host.clone_get_lum = clone_get_lum;
@@ -94,6 +105,7 @@ void installEffectsHooks() {
   host.take_mouse_down = TakeMouseDown;
   host.invert_points = InvertPoints;
   host.clone_source_picture = [] { return clone_source; };
+  host.application_resource_file = [] { return application_rsrcid; };
   host.flip_golden_grid = [](canvas* doc, bool horizontal) { doc->FlipGoldenGrid(horizontal); };
   host.flip_layout_grid = [](canvas* doc, bool horizontal) { doc->FlipLayoutGrid(horizontal); };
   host.pf_resize = [](cruiser* item, short top, short left, short bottom, short right) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "app/brushes/PortfolioLibraryCommands.h"
 #include "app/colour/ColorSetCommands.h"
@@ -121,10 +122,17 @@ std::vector<portfolio_port*> GlobalPorts() {
   return ports;
 }
 
-// The current paper's name, for the description files that show it; empty until a paper is chosen.
-Vonti::Tessary::Framework::DataSource<TKVStringUTF8>& CurrentTexturePreview() {
-  static Vonti::Tessary::Framework::DataSource<TKVStringUTF8> source(
-      Vonti::Tessary::Framework::DataSourceNames::kCurrentTexturePreview, TKVStringUTF8());
+// The current paper's name, for the description files that show it; empty until a paper is
+// chosen. Both sources are made by each start, since the registry lets its sources go at quit.
+std::unique_ptr<Vonti::Tessary::Framework::DataSource<TKVStringUTF8>>& CurrentTexturePreview() {
+  static std::unique_ptr<Vonti::Tessary::Framework::DataSource<TKVStringUTF8>> source;
+  return source;
+}
+
+// Whether the palette of the papers' applied-texture previews shows; the Papers card's menu
+// switches it.
+std::unique_ptr<Vonti::Tessary::Framework::DataSource<bool>>& PaperPreviewsVisible() {
+  static std::unique_ptr<Vonti::Tessary::Framework::DataSource<bool>> source;
   return source;
 }
 
@@ -175,10 +183,16 @@ bool startArtMaterials(AppContext&, std::string&) {
     gradient_state.ramp_angle = int32_t(angle);
     gradient_state.ramp_changed = true;
   };
-  CurrentTexturePreview().setValue(TKVStringUTF8());
+  // Before the description files, whose palette binds to them.
+  CurrentTexturePreview().reset();
+  CurrentTexturePreview() = std::make_unique<Vonti::Tessary::Framework::DataSource<TKVStringUTF8>>(
+      Vonti::Tessary::Framework::DataSourceNames::kCurrentTexturePreview, TKVStringUTF8());
+  PaperPreviewsVisible().reset();
+  PaperPreviewsVisible() = std::make_unique<Vonti::Tessary::Framework::DataSource<bool>>(
+      Vonti::Tessary::Framework::DataSourceNames::kPaperPreviewsVisible, false);
   hooks.untitled_name = [] { return w_to_utf8(get_untitled_name()); };
   hooks.paper_tracker = [](const std::string& name) {
-    CurrentTexturePreview().setValue(TKVStringUTF8(name));
+    if (CurrentTexturePreview()) CurrentTexturePreview()->setValue(TKVStringUTF8(name));
   };
   // A pattern made the clone source tells the cloning code as a chosen document does.
   hooks.clear_clone_tracing = clear_tracing_paper;

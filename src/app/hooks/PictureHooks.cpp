@@ -1,6 +1,8 @@
 #include "app/hooks/GridHooks.h"
 #include "app/hooks/PictureHooks.h"
 
+#include <vector>
+
 #include "brushengine/clone/CloneCorners.h"
 #include "docwindow/grids/CompositionGridHooks.h"
 #include "docwindow/tools/ToolSelector.h"
@@ -28,6 +30,9 @@
 #include "palettes/UpdateTable.h"
 #include "app/layers/ReferenceLayerHooks.h"
 #include "app/hooks/PluginHooks.h"
+#include "mosaic/MosaicChunk.h"
+#include "mosaic/MosaicRecords.h"
+#include "mosaic/TileRender.h"
 #include "app/selection/SelectionHooks.h"
 #include "app/hooks/SelectionCommandHooks.h"
 #include "app/shapes/ShapeHooks.h"
@@ -150,6 +155,7 @@ void installPictureHooks() {
   undo_hooks().canvas_size_picture_translate = undo_canvas_size_translate;
   install_reference_layer_model_hooks();
   install_plugin_layer_model_hooks();
+  install_mosaic_hooks();
   install_marquee_hooks();
   install_selection_command_hooks();
   install_frisket_path_hooks();
@@ -175,5 +181,53 @@ bool connectPictureModel(AppContext&, std::string& error) {
 }
 
 void releasePictureModel() { picture_term(); }
+
+namespace {
+
+// Undo frames name the picture they changed; the mosaic lives on its document.
+canvas* mosaic_document_of(picture* p) {
+  if (auto* doc = dynamic_cast<canvas*>(p)) return doc;
+  return canvas::main_buffer;
+}
+
+}  // namespace
+
+bool startMosaicRecords(AppContext&, std::string&) {
+  init_mosaic_allocation();
+  return true;
+}
+
+void install_mosaic_hooks() {
+  UndoHooks& undo = undo_hooks();
+  undo.rerender_mosaic_rect = [](picture* p, Rect const& r) {
+    canvas* doc = mosaic_document_of(p);
+    if (!doc || r.bottom <= r.top || r.right <= r.left) return;
+    rerender_mosaic_rect(doc, fixed_bounds{r.left * 65536, r.top * 65536, r.right * 65536, r.bottom * 65536},
+                         false);
+  };
+  undo.mosaic_tile_bounds = [](queue const* tile) {
+    return tile_pixel_bounds(static_cast<mosaic_tile const*>(tile));
+  };
+  undo.free_mosaic_tile = [](queue* tile) { free_mosaic_tile(static_cast<mosaic_tile*>(tile)); };
+  undo.swap_mosaic_colours = [](queue* tile, uint32_t* attributes) {
+    auto* t = static_cast<mosaic_tile*>(tile);
+    std::swap(t->color, attributes[0]);
+  };
+  undo.rerender_mosaic = [](picture* p) {
+    canvas* doc = mosaic_document_of(p);
+    if (doc) rerender_mosaic_rect(doc, fixed_bounds{0, 0, doc->width * 65536, doc->height * 65536}, true);
+  };
+  undo.swap_mosaic_chunk = [](canvas* doc, std::vector<std::uint8_t>& packed) {
+    std::vector<std::uint8_t> now;
+    if (!pack_mosaic_tiles(doc, now)) return;
+    dispose_mosaic(doc);
+    unpack_mosaic_tiles(doc, packed.data(), packed.size());
+    packed = std::move(now);
+  };
+  canvas_hooks().dispose_mosaic = [](canvas* doc) {
+    dispose_mosaic(doc);
+    free_td(doc);
+  };
+}
 
 }  // namespace app

@@ -13,5 +13,10 @@ bool initCompositing(AppContext& context, std::string& error);
 bool connectPictureModel(AppContext& context, std::string& error);
 void installPictureHooks();
 void releasePictureModel();
+// Undo and redo of the mosaic's frames repaint through its renderer, a resize undone brings its
+// tiles back, and a document that goes frees them (part of installPictureHooks).
+void install_mosaic_hooks();
+// The mosaic's record table; a table that cannot be made now is made at its first use.
+bool startMosaicRecords(AppContext& context, std::string& error);
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/menus/CommandBarMenus.h"
+#include "app/windows/ViewCommands.h"
 #include "app/core/FileDialogs.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/menus/MenuTable.h"
@@ -28,7 +29,23 @@
 #include "platform/backends/Backend.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/menus/Menu.h"
+#include "brushlibrary/BrushMethods.h"
+#include "brushlibrary/settings/BrushBuildTest.h"
+#include "docwindow/view/CloneMarker.h"
+#include "platform/surfaces/CurrentPort.h"
+#include "platform/windows/Frame.h"
+#include "base/Event.h"
+#include "palettes/WindowObjects.h"
+#include "platform/windows/Window.h"
+#include "palettes/controls/JPEGPreviewCtrl.h"
+#include "app/commands/CommandsMenuState.h"
+#include "app/dialogs/SysBeep.h"
+#include "app/menus/MenuChoices.h"
+#include "docwindow/tools/ToolSwitch.h"
 #include "plugins/CommitLayer.h"
+#include "workspace/ContentsManager.h"
+#include "plugins/PluginBrushes.h"
+#include "brushlibrary/BrushVariables.h"
 #include "plugins/PluginShellHooks.h"
 #include "plugins/PluginLayerCommands.h"
 #include "plugins/PluginRegistry.h"
@@ -105,6 +122,88 @@ bool FrontDocumentName(std::string& name) {
 void InvokePluginFromMenu(short list, short item, short menu) { invoke_plugin(list, item, menu, nullptr); }
 void InvokeAIFilterFromMenu(short item, short menu) { invoke_AIplugin_filter(item, menu); }
 bool HasOpenDocument() { return canvas::main_buffer != nullptr; }
+void PluginBrushOptions() { plugin_brush_options(); }
+
+// The plug-in note that an entry is not implemented.
+constexpr short kUnimplementedNote = 8;
+
+// A screen point (16.16) into the window of the document's view.
+void GlobalToWindow(canvas* doc, int32_t* xy) {
+  TsryEditArea* area = doc ? doc->GetEditArea() : nullptr;
+  platform::Window* window = area ? area->GetWindow() : nullptr;
+  if (!window) return;
+  platform::Rect const content = platform::contentRect(*window);
+  xy[0] -= content.x * 65536;
+  xy[1] -= content.y * 65536;
+}
+
+void InstallPluginBrushHooks() {
+  PluginShellHooks& host = plugin_shell_hooks();
+  host.caution_alert = [](short id) { return caution_alert(id); };
+  host.unimplemented_note = [](const char* name, int32_t result) {
+    unimplemented_msg(kUnimplementedNote, result, name);
+  };
+  host.has_edit_area = [](canvas* doc) { return doc && doc->GetEditArea() != nullptr; };
+  host.set_document_port = [](canvas* doc) {
+    if (TsryEditArea* area = doc ? doc->GetEditArea() : nullptr) platform::setCurrentPort(area->GetWindow());
+  };
+  host.global_to_window = GlobalToWindow;
+  host.window_to_picture = [](canvas* doc, int32_t const* in, int32_t* out) {
+    int32_t xy[2] = {in[0], in[1]};
+    if (TsryEditArea* area = doc ? doc->GetEditArea() : nullptr) area->window_fixed_to_picture_fixed(xy, out);
+  };
+  host.rebuild_brush = [] { standard_build_test(true); };
+  host.update_clone_marker = update_clone_marker;
+  host.view_centre = [](int32_t* x, int32_t* y) {
+    TsryEditArea* area = TsryEditArea::GetCurrent();
+    if (!area) return false;
+    Rect const r = area->GetContentRect();
+    int32_t in[2] = {(int32_t(r.left) + r.right) * 32768, (int32_t(r.top) + r.bottom) * 32768};
+    int32_t out[2] = {0, 0};
+    area->window_fixed_to_picture_fixed(in, out);
+    *x = out[0];
+    *y = out[1];
+    return true;
+  };
+  // The control shows the picture; plug-in dialogs place it themselves.
+  host.jpeg_preview_control = [](canvas* picture, void*, int) -> void* {
+    auto* control = new CJPEGPreviewCtrl;
+    control->SetPicture(picture);
+    return static_cast<IJPEGPreviewCtrl*>(control);
+  };
+  host.contents_manager = []() -> void* { return &ContentsManager::GetInstance(); };
+
+  host.beep = [] { SysBeep(1); };
+  // A window of the program drawn while a plug-in dialog loops; true when its object drew it.
+  host.draw_update = [](platform::Event const& e) {
+    platform::Window* window = the_backend ? the_backend->screen().find(e.window) : nullptr;
+    window_obj* object = find_object(window);
+    if (object && object->update_event) object->update_event(object, nullptr);
+    if (window) window->validate();
+    return object != nullptr;
+  };
+  host.undo_paste_enables = undo_paste_enables;
+  host.do_menu = [](int32_t choice, uint16_t modifiers) { do_menu(long(choice), short(modifiers), nullptr); };
+  host.first_menu_id = []() -> int16_t {
+    platform::Menu* menu = GetMenuInfo(kApplicationMenuKey).menu;
+    return menu ? menu->id() : 0;
+  };
+  host.modal_menu_state = modal_menu_state;
+  host.select_brush_tool = [] { set_tool(1); };
+  host.set_painting_cursor = set_painting_cursor;
+  host.color_managed_display = [] { return prefs.color_management_on != 0; };
+  host.toggle_color_management = toggle_color_management;
+
+  PluginMethodHooks& methods = plugin_method_hooks();
+  methods.current_plugin_brush = []() -> const unsigned char* {
+    AI_plugin_instance* p = plugin_brush_pcp();
+    return p ? p->identifier : nullptr;
+  };
+  methods.set_plugin_brush_by_identifier = set_plugin_brush_by_identifier;
+  methods.update_plugin_brushes = update_plugin_brushes;
+  methods.save_plugin_brush_data = [] { plugin_brush_variant_save(&bdef); };
+  methods.plugin_brush_menu = [] { return plugin_registry().method_brush_menu; };
+}
 
 }  // namespace
 
@@ -130,6 +229,9 @@ void install_plugin_host_services(AppContext& context) {
     set_splash_screen_info(utf8_to_w(first ? first : ""), utf8_to_w(second ? second : ""));
   };
   host.close_progress = wk_done;
+  host.open_progress = [](const char* title) { wk_start(std::string(title ? title : "")); };
+  host.progress_fraction = [](uint16_t fraction, bool abort) { return wk_fraction(fraction, abort); };
+  host.test_abort = [] { return test_abort(); };
   host.find_menu_by_key = [](const char* key) -> platform::Menu* { return GetMenuInfo(key).menu; };
   host.load_menu = LoadMenu;
   host.register_menu_command = register_plugin_menu_command;
@@ -159,6 +261,7 @@ void install_plugin_host_services(AppContext& context) {
     TsryEditArea* area = TsryEditArea::GetCurrent();
     return area ? area->GetWindow() : nullptr;
   };
+  InstallPluginBrushHooks();
 
   DispatcherFunctions& functions = DispatcherFunctions::instance();
   functions.bind("invoke_plugin", &InvokePluginFromMenu);
@@ -170,6 +273,7 @@ void install_plugin_host_services(AppContext& context) {
   functions.bind("pf_front_btn_proc", &pf_front_btn_proc);
   functions.bind("pf_set_opacity", &pf_set_opacity);
   functions.bind("pf_set_composite_method", &pf_set_composite_method);
+  functions.bind("plugin_brush_options", &PluginBrushOptions);
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include "app/hooks/ScriptHooks.h"
+#include "mosaic/tools/MosaicTokens.h"
 #include "app/colour/GradientCommandTokens.h"
 
 #include "app/brushes/BrushControlBindings.h"
@@ -288,7 +289,7 @@ std::span<const script_handler> program_script_handlers() {
                       layer_script_handlers(), layer_list_script_handlers(), water_color_script_handlers(),
                       colour_script_handlers(), document_script_handlers(), file_script_handlers(),
                       clipboard_script_handlers(), clone_point_script_handlers(),
-                      stroke_mode_script_handlers(), clone_flag_script_handlers()})
+                      stroke_mode_script_handlers(), clone_flag_script_handlers(), mosaic_script_handlers()})
       all.insert(all.end(), list.begin(), list.end());
     for (script_handler h : {proc_undo,
                              proc_redo,

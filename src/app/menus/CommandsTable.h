@@ -9,7 +9,7 @@
 
 #include "app/commands/CommandsTypes.h"
 
-inline constexpr std::size_t kCommandRowCount = 583;
+inline constexpr std::size_t kCommandRowCount = 584;
 // The hidden menu whose one item the enabled test lets update functions work on.
 inline constexpr short kCanExecuteMenuID = 4565;
 

@@ -36,6 +36,7 @@
 #include "platform/windows/Frame.h"
 #include "platform/menus/Menu.h"
 #include "platform/windows/Window.h"
+#include "plugins/ModalSuites.h"
 #include "scripting/tokens/ChangedMask.h"
 #include "scripting/Recorders.h"
 #include "workspace/PrefsDialogData.h"
@@ -260,7 +261,7 @@ void undo_paste_enables() {
   // commands has them first, as the resource menus do.
   short undo = item_of_command(edit, "MenuEdit|Undo"), redo = item_of_command(edit, "MenuEdit|Redo");
   if (undo == 0 && redo == 0) undo = 1, redo = 2;
-  if (doc && !emptyqueue(&doc->undo_list)) {
+  if (doc && !emptyqueue(&doc->undo_list) && plugin_undo_allowed(doc)) {
     const auto* entry = static_cast<const undo_stack_entry*>(doc->undo_list.next);
     if (edit && undo) edit->enableItem(undo);
     set_item_text(edit, undo, label("UndoPaste|Undo_") + L" " + undo_display_name(*entry));
@@ -268,7 +269,7 @@ void undo_paste_enables() {
   } else {
     set_item_text(edit, undo, label("UndoPaste|Cannot_Undo"));
   }
-  if (doc && !emptyqueue(&doc->redo_list)) {
+  if (doc && !emptyqueue(&doc->redo_list) && plugin_redo_allowed(doc)) {
     const auto* entry = static_cast<const undo_stack_entry*>(doc->redo_list.next);
     if (edit && redo) edit->enableItem(redo);
     set_item_text(edit, redo, label("UndoPaste|Redo_") + L" " + undo_display_name(*entry));

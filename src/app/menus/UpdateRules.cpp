@@ -3,12 +3,14 @@
 #include <iterator>
 #include <string_view>
 
+#include "app/brushes/PaperCommands.h"
 #include "app/core/CommandsGeneric.h"
 #include "app/menus/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "app/core/ToggleTitles.h"
 #include "app/edit/ClipboardHooks.h"
 #include "app/menus/UpdateCategories.h"
+#include "app/selection/ImagePortfolio.h"
 #include "app/selection/SelectionLibraryCommands.h"
 #include "app/strokes/SavedStrokeMenu.h"
 #include "app/windows/CompositionGridCommands.h"

@@ -10,10 +10,15 @@
 #include "app/selection/FloaterBodies.h"
 #include "app/selection/ImagePortfolioTokens.h"
 #include "docwindow/tools/ToolSwitch.h"
+#include "docwindow/view/DocPoints.h"
+#include "docwindow/view/TsryEditArea.h"
 #include "materials/portfolios/FloatingItems.h"
 #include "materials/LibraryBrowser.h"
 #include "materials/libraries/LibraryMover.h"
 #include "materials/MaterialHooks.h"
+#include "materials/portfolios/PortfolioRecords.h"
+#include "materials_selectors/ImageListHooks.h"
+#include "materials_selectors/ImagePortfolioCard.h"
 #include "picture/commands/LayerSelect.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
@@ -165,21 +170,58 @@ bool portfolio_library_btn_proc() {
   keep_portfolio_path(path);
   rec_portfolio_change(GetImagePortfolioFileName());
   redo_portfolio();
+  reload_image_list(true);
   return true;
 }
 
 void CMDOpenImagesLib(const CMDParams&) { portfolio_library_btn_proc(); }
 
+namespace {
+
+// A double-clicked floater lands with its centre at the centre of the document's view (of the
+// canvas without a view).
+void place_in_view(attr_pointer pointer, const std::string& name) {
+  canvas* doc = canvas::main_buffer;
+  std::uint32_t type = 0;
+  port_handle body = read_attr(GetImagePortfolioPort(), pointer, type);
+  if (!doc || !body || type != kAttrItem || body->size() < std::size_t(kItemRecordFixed)) return;
+  const item_attr_record item = item_record_of(*body);
+  DocPoint centre(Point{short(doc->height / 2), short(doc->width / 2)});
+  if (TsryEditArea* area = doc->GetEditArea()) {
+    const Rect content = area->GetContentRect();
+    centre = area->window_point_to_picture_point(
+        WinPoint((content.left + content.right) / 2, (content.top + content.bottom) / 2));
+  }
+  const Point where{short(centre.y - item.height / 2), short(centre.x - item.width / 2)};
+  place_portfolio_item(where, name, pointer);
+}
+
+}  // namespace
+
 void open_start_image_portfolio() {
+  register_image_portfolio_procedures();
+  ImageListHooks& list = image_list_hooks();
+  list.pick = set_portfolio;
+  list.place = place_in_view;
   const char* slot = prefs_libraries.entries[kLibPortfolio];
   const std::string kept(slot, strnlen(slot, kPrefsLibsEntrySize));
   std::error_code ec;
   // A file removed since is forgotten without a word; one that is there but damaged says so.
-  if (!kept.empty() && fs::is_regular_file(kept, ec)) open_portfolio(kept);
+  if (!kept.empty() && fs::is_regular_file(kept, ec) && open_portfolio(kept)) return;
+  // Else the workspace's own copy of the shipped portfolio (copied there on the first run).
+  PortfolioDataFile* file = data_file();
+  std::string name;
+  ContentsManager::GetDefaultFileName(name, kContentPortfolio);
+  if (!file || file->GetPortfolioPort() || name.empty() || file->GetApplicationFolder().empty()) return;
+  if (file->Open(name, 3, 0, false) == kContentNoErr) open_portfolio(file->GetPath(name));
 }
 
-// The list is another part's; until it is built there is nothing to refill.
-void redo_portfolio() {}
+void redo_portfolio() { reload_image_list(false); }
+
+void CMDImageListMode(const CMDParams&) { image_list_mode(0, kImageListMode); }
+void CMDImageThumbMode(const CMDParams&) { image_list_mode(0, kImageThumbnailMode); }
+int image_list_mode_checked() { return image_list_shown_mode() == kImageListMode ? 1 : 0; }
+int image_thumb_mode_checked() { return image_list_shown_mode() == kImageThumbnailMode ? 1 : 0; }
 
 void Common2Mac_portfolio_library(std::string& name) {
   std::string platformName, common;
@@ -198,5 +240,5 @@ void Mac2Common_portfolio_library(std::string& name) {
 void CMDFloaterMover(const CMDParams&) {
   MoverStart start;
   start.portA = GetImagePortfolioPort();
-  if (mv_dialog(kLibraryKindPortfolio, start)) redo_portfolio();
+  if (mv_dialog(kLibraryKindPortfolio, start)) reload_image_list(true);
 }

@@ -49,6 +49,11 @@ void CMDFloaterMover(const CMDParams& params);
 void open_start_image_portfolio();
 // Refills the portfolio's list; nothing while the list is not built.
 void redo_portfolio();
+// "MenuSelectionsPal|List_Image" and "…|Thumbnails_Image": the list's view modes, checked while shown.
+void CMDImageListMode(const CMDParams& params);
+void CMDImageThumbMode(const CMDParams& params);
+int image_list_mode_checked();
+int image_thumb_mode_checked();
 
 // The default portfolio's name in its platform form (carried by scripts) and its common form.
 void Common2Mac_portfolio_library(std::string& name);

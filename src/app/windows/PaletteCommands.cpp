@@ -29,7 +29,9 @@ constexpr short kChannelsCategory = 151, kChannelsCard = 31, kChannelsPaletteMen
 constexpr short kSourceImageCategory = 168;
 // The Info card lives in a palette of its own, whose menu sets its preview.
 constexpr short kInfoCategory = 152, kInfoPaletteMenu = 53;
+// The two portfolio cards share the portfolios' palette menu.
 constexpr short kSelectionPortfolioCategory = 159, kSelectionPortfolioMenu = 226;
+constexpr short kImagePortfolioCategory = 158;
 
 // The recent-brush strip.
 BLTrackerBuddy* Tracker() { return *get_tracker_buddy("main"); }
@@ -140,6 +142,10 @@ void toggle_card_category(short category) {
   }
   if (category == kSelectionPortfolioCategory) {
     toggle_card_in_own_palette(palettes::kSelectionPortfolioCardNumber, kSelectionPortfolioMenu);
+    return;
+  }
+  if (category == kImagePortfolioCategory) {
+    toggle_card_in_own_palette(palettes::kImagePortfolioCardNumber, kSelectionPortfolioMenu);
     return;
   }
   if (category == kSourceImageCategory) {

@@ -299,6 +299,8 @@ void restore_current_variant() {
   BrushDefinition incoming;
   if (!open_variant(incoming, variant_key())) return;
   bdef = incoming;
+  if (is_plugin_brush(bdef))
+    if (auto opened = variant_switch_hooks().plugin_brush_variant_opened) opened(&bdef);
   if (auto build = variant_switch_hooks().build_current_variant) build(true);
   remember_installed();
 }

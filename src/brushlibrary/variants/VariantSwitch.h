@@ -75,6 +75,9 @@ struct VariantSwitchHooks {
   // Builds the brush from `bdef` (pen picture, brush type, colours, brush objects).
   void (*build_current_variant)(bool rebuild) = nullptr;
   bool (*plugin_brush_is_loaded)(unsigned char const* identifier) = nullptr;
+  // A variant of a plug-in brush was read into `d`: its brush numbered as registered now, locked,
+  // and handed its data.
+  void (*plugin_brush_variant_opened)(BrushDefinition* d) = nullptr;
   // Brings the brush controls and the brush globals up to date with `bdef`.
   void (*reset_interface)() = nullptr;
   // A variant was installed: the brush tool becomes current when the current tool allows it.

@@ -294,6 +294,8 @@ bool read_resources(canvas* doc, RIFF_IO_Block* record, bool no_paths, bool /*as
   doc->wrap_shift = wrap.offset;
   doc->wrap_extra[0] = wrap.extra[0];
   doc->wrap_extra[1] = wrap.extra[1];
+  if (Resource mosaic(record, Code("MOSA"), 0); mosaic && documents_hooks().unpack_mosaic)
+    documents_hooks().unpack_mosaic(doc, mosaic.data(), mosaic.size());
   if (!no_paths) {
     Resource guides(record, Code("GUID"), 0);
     unpack_guides(doc, guides ? guides.data() : nullptr, guides.size());

@@ -621,6 +621,10 @@ bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, b
   if (std::vector<std::uint8_t> guides = pack_guides(doc); !guides.empty())
     ro_AddResource(b, guides.data(), long(guides.size()), fourCharCode("GUID"), 0, nullptr);
   add_grid_chunks(doc, b);
+  // Every document keeps its mosaic, an empty one as the 8-byte chunk.
+  if (std::vector<std::uint8_t> mosaic;
+      documents_hooks().pack_mosaic && documents_hooks().pack_mosaic(doc, mosaic))
+    ro_AddResource(b, mosaic.data(), long(mosaic.size()), fourCharCode("MOSA"), 0, nullptr);
   if (char** profile = save_embedded_profile(doc)) {
     ro_AddResource(b, profile, fourCharCode("PRFL"), 0, nullptr);
     FullDisposeHandle(profile);

@@ -108,6 +108,7 @@ bool ResizeBase(canvas* doc, short H1, short W1, double scale) {
   s->keeps_view = true;
   s->keeps_labels = true;
   s->labels = pack_annotations(doc);
+  s->keeps_mosaic = effects_hooks().pack_mosaic && effects_hooks().pack_mosaic(doc, s->mosaic);
   const int64_t scale16 = int64_t(std::trunc(scale * 65536 + 0.5));
   for (int i = 0; i < 2; ++i) {
     s->view_centre[i] = doc->picture_center[i];
@@ -120,6 +121,7 @@ bool ResizeBase(canvas* doc, short H1, short W1, double scale) {
   doc->bounds = Rect{0, 0, H1, W1};
   doc->origin_h = doc->origin_v = 0;
   resize_annotations(doc, H0, W0, H1, W1);
+  if (effects_hooks().resize_mosaic) effects_hooks().resize_mosaic(doc, H0, W0, H1, W1);
   for (queue* q = doc->user_masks.next; q && q != &doc->user_masks; q = q->next) {
     auto* m = static_cast<user_mask*>(q);
     if (!m->database.valid()) continue;

@@ -12,6 +12,7 @@ void do_effect(const EffectCommand& effect, short from_script, EffectCommandDial
   if (!resolve_target(t, from_script != 0)) return;
   const bool use_mask = !t.plain;
   if (effect.use_mask) *effect.use_mask = use_mask;
+  if (effect.prepare && !effect.prepare(t)) return;
   if (!from_script && (!dialog || !dialog(effect, t.pic, t.rect))) return;
   aborted = false;
   if (!save_target_for_undo(t, t.rect, short(effect.token))) return;
@@ -21,8 +22,6 @@ void do_effect(const EffectCommand& effect, short from_script, EffectCommandDial
   if (done && !aborted) {
     finish_effect(t, nullptr);
     rec_effect(effect);
-    // A run from the menus becomes the Last Effect.
-    if (!from_script) effects_state().completed = true;
     return;
   }
   // A stopped worker has taken its frame back; one that failed leaves it to be taken back here.

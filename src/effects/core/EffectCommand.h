@@ -71,12 +71,21 @@ struct EffectRadios {
 };
 
 // A colour swatch on a user item over a Colour setting; a click asks for a colour with prompt
-// `prompt` (an entry of string list 1).
+// `prompt` (an entry of string list `prompt_list`).
 struct EffectSwatch {
   int item;
   int setting;
   short prompt;
+  short prompt_list = 1;
 };
+
+// A check box over a Short or Flag setting (0 or 1): a click toggles the setting at once.
+struct EffectCheckBox {
+  int item;
+  int setting;
+};
+
+struct EffectTarget;
 
 struct SourceMenu;
 
@@ -105,6 +114,9 @@ struct EffectCommand {
   short load_alert = 0;
   // The command routine a played token runs (null: do_effect without a dialog).
   void (*run)(short from_script) = nullptr;
+  std::span<const EffectCheckBox> checks = {};
+  // Runs once the target is known, before any dialog, also from a script; false: nothing happens.
+  bool (*prepare)(const EffectTarget& target) = nullptr;
 };
 
 // What the frame's dialog answers: true on OK with the settings as its sliders and pop-ups left

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "raster/RasterTypes.h"
 
@@ -40,12 +41,20 @@ struct EffectsHooks {
   // The document's golden-ratio and layout grids mirrored with it.
   void (*flip_golden_grid)(canvas* doc, bool horizontal) = nullptr;
   void (*flip_layout_grid)(canvas* doc, bool horizontal) = nullptr;
+  // The application's own resource file (-1: none), which holds the pop art dot pattern.
+  short (*application_resource_file)() = nullptr;
   // The document's layer thumbnails are stale.
   void (*empty_thumbnails)(canvas* doc) = nullptr;
 
   // --- Canvas size ------------------------------------------------------------------------------
   // A plug-in layer's plug-in is told the margins it was resized by.
   void (*pf_resize)(cruiser* item, short top, short left, short bottom, short right) = nullptr;
+
+  // --- Resize -----------------------------------------------------------------------------------
+  // The document's mosaic packed for the resize's undo (false: none kept), and its tiles scaled
+  // with the pixels.
+  bool (*pack_mosaic)(canvas* doc, std::vector<std::uint8_t>& packed) = nullptr;
+  void (*resize_mosaic)(canvas* doc, int old_height, int old_width, int new_height, int new_width) = nullptr;
 };
 
 EffectsHooks& effects_hooks();

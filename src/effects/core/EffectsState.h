@@ -38,8 +38,8 @@ struct EffectsState {
   bool aborted = false;
   // While set the user cannot stop a worker.
   bool block_abort = false;
-  // Set when an effect's interactive run finished and changed the document; the command that
-  // ran it clears it first and then decides whether it becomes the Last Effect.
+  // Set by some effects when an interactive run finished; nothing reads it now that every run of a
+  // command becomes the Last Effect (app/effects/Effects.def).
   bool completed = false;
   // The rows of the open dialog's preview pane.
   PreviewRows preview_rows;
@@ -86,6 +86,14 @@ struct EffectsState {
     void (*frac_proc)(float fraction) = nullptr;
     float step_factor = 1.0f, offset = 0.0f;
   } pass_progress;
+  // The float kernels' own mapping of the same kind: their edge detector and threshold report
+  // through what their last soften or high pass left (0 and 0 before any).
+  PassProgress float_progress{nullptr, 0.0f, 0.0f};
+  // fracproc's shares: the share of the whole the running stage takes and the share done before
+  // it, set by an effect or an auto-painting tool before each stage.
+  struct StageProgress {
+    float step_factor = 1.0f, offset = 0.0f;
+  } stage_progress;
 
   // --- Tonal control (and Edit ▸ Fade)
   struct Tonal {
@@ -124,6 +132,17 @@ struct EffectsState {
     Rect totrect{0, 0, 0, 0};
     picture* pb_picture = nullptr;
   } fill;
+
+  // --- Custom Tile (16.16 values unless noted)
+  struct Tile {
+    short using_source = 1;    // 1 bricks .. 9 paper, 10 + k the k-th mask
+    uint32_t grout_color = 0;  // 0x00RRGGBB
+    bool use_grout = true;
+    int32_t radius = 2 << 16, passes = 2 << 16, thickness = 1 << 16;
+    int32_t brick_width = 12 << 16, brick_height = 6 << 16;
+    int32_t angle = 0, scale = 10 << 16, threshold = 128 << 16;
+    int32_t mask_threshold = 128;  // the threshold rounded, 1 .. 255
+  } tile;
 
   // --- Selection and masks
   struct Masks {

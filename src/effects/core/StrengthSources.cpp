@@ -8,6 +8,7 @@
 #include "picture/records/UserMask.h"
 #include "selection/masks/MaskList.h"
 #include "selection/masks/MaskStore.h"
+#include "selection/FillSourceHooks.h"
 
 namespace effects {
 
@@ -64,6 +65,13 @@ void source_row(const SourceMenu& menu, short code, picture* target, short row, 
       std::vector<uint32_t> clone(size_t(count), 0);
       if (host.clone_get_lum) host.clone_get_lum(short(row + dv), short(column + dh), count, clone.data());
       for (short i = 0; i < count; ++i) out[i] = luminance_truncated(clone[size_t(i)]);
+      return;
+    }
+    case StrengthSource::Gradient: {
+      // The gradient was laid over the target's own rectangle.
+      std::vector<uint32_t> ramp(size_t(count), 0);
+      if (fill_source_hooks().ramp_scan) fill_source_hooks().ramp_scan(ramp.data(), column, row, count);
+      for (short i = 0; i < count; ++i) out[i] = luminance_truncated(ramp[size_t(i)]);
       return;
     }
     case StrengthSource::Mask:

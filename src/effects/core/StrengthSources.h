@@ -1,6 +1,7 @@
 // Where an effect takes each pixel's strength from: the fixed sources of its pop-up (uniform,
-// paper grain, the image's or the clone source's luminance) followed, after a separator, by the
-// document's mask rows. One copy for every effect that varies its strength per pixel.
+// paper grain, the image's, the clone source's or the current gradient's luminance) followed,
+// after a separator, by the document's mask rows. One copy for every effect that varies its strength per
+// pixel.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@ struct mask_entry;
 
 namespace effects {
 
-enum class StrengthSource : uint8_t { Uniform, Paper, Image, Clone, Mask };
+enum class StrengthSource : uint8_t { Uniform, Paper, Image, Clone, Gradient, Mask };
 
 // An effect's pop-up: its fixed sources in menu order (item 1 first), and the choice a clone
 // source item falls back to without a clone source, and a mask row that is no longer there.

@@ -274,7 +274,6 @@ void do_blobs(bool (*dialog)(BlobSettings* settings)) {
     return;
   }
   effects::finish_effect(t, rec_blobs);
-  if (!from_script) effects::effects_state().completed = true;
 }
 
 void rec_blobs() {

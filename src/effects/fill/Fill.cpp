@@ -49,9 +49,14 @@ bool PreserveTransparency() {
   return effects_hooks().preserve_transparency && effects_hooks().preserve_transparency();
 }
 
-// A bit set over `r` of the document's selection (a set bit: the pixel is inside), for measuring a
-// gradient over the selection's shape.
-std::vector<uint8_t> SelectionBits(const Rect& r) {
+bool RestoreTransparency(bool saved) {
+  if (effects_hooks().set_preserve_transparency) effects_hooks().set_preserve_transparency(saved);
+  return saved;
+}
+
+}  // namespace
+
+std::vector<uint8_t> fill_selection_bits(const Rect& r) {
   canvas* doc = canvas::main_buffer;
   const int width = r.right - r.left, rowBytes = (width + 7) / 8;
   std::vector<uint8_t> bits(size_t(std::max(rowBytes * (r.bottom - r.top), 1)), 0);
@@ -64,13 +69,6 @@ std::vector<uint8_t> SelectionBits(const Rect& r) {
   }
   return bits;
 }
-
-bool RestoreTransparency(bool saved) {
-  if (effects_hooks().set_preserve_transparency) effects_hooks().set_preserve_transparency(saved);
-  return saved;
-}
-
-}  // namespace
 
 bool fill_rect(picture* pic, Rect* rect, bool preview) {
   canvas* doc = canvas::main_buffer;
@@ -103,7 +101,7 @@ bool fill_rect(picture* pic, Rect* rect, bool preview) {
     if (fill_with == kFillGradient && sources.set_gradient_area) {
       sources.set_gradient_area(totrect, gseedx, gseedy);
       if (sources.bitsetextents) {
-        const std::vector<uint8_t> bits = SelectionBits(doc->effect_rect);
+        const std::vector<uint8_t> bits = fill_selection_bits(doc->effect_rect);
         sources.bitsetextents(bits.data(), (doc->effect_rect.right - doc->effect_rect.left + 7) / 8);
       } else if (sources.rectextents) {
         sources.rectextents();
@@ -180,7 +178,6 @@ void do_fill(short with, double, bool record, FillDialog dialog) {
     inval_picture_rect(doc, &shown);
     doc->changed = true;
     host_menu_update();
-    if (with == -1 && record) effects::effects_state().completed = true;
   } else if (!fillStopped) {
     host_stop_alert(kAlertEffectOutOfMemory);
   }

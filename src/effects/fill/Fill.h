@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "picture/model/Picture.h"
 #include "raster/RasterTypes.h"
@@ -29,6 +30,9 @@ extern picture*& pb_picture;
 // Fills `rect` of `pic` (its coordinates), or with `preview` sends the rows to the preview pane.
 // False when the fill could not run (its rows or source could not be had).
 bool fill_rect(picture* pic, Rect* rect, bool preview);
+// A bit set over `r` of the document's selection (a set bit: the pixel is inside, high bit first,
+// (width + 7) / 8 bytes a row), for measuring a gradient over the selection's shape.
+std::vector<uint8_t> fill_selection_bits(const Rect& r);
 // What the dialog answers over pb_picture and totrect: true on OK with fill_with and fill_opacity
 // holding the choice.
 using FillDialog = bool (*)();

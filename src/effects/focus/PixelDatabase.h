@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "effects/focus/SoftenPlan.h"
 #include "raster/tiles/PictureDatabase.h"
 #include "raster/RasterTypes.h"
 
@@ -126,11 +127,8 @@ class CPixelDatabase {
   enum class Kind : uint8_t { Colour, UserMask, Alpha, Masked };
 
  private:
-  // The levels of a soften: whole passes and the weight of the last.
-  struct Plan {
-    short passes = 0;
-    float weight = 0;
-  };
+  // The levels of a soften: whole passes and the weight of the last (make_soften_plan).
+  using Plan = SoftenPlan;
   // The plan for `radius` over fRect; false when the rectangle or the radius allows none.
   bool MakePlan(float radius, Plan& plan) const;
   enum class Begin : uint8_t { Go, Done, Fail };  // Done: a radius of 0, nothing to change

@@ -7,6 +7,7 @@
 
 #include "effects/core/EffectsState.h"
 #include "effects/focus/PixelDatabase.h"
+#include "effects/focus/SoftenPlan.h"
 #include "picture/model/Picture.h"
 
 CPixelDatabase::FracProcPtr& CPixelDatabase::fWkFracProc = effects::effects_state().pass_progress.frac_proc;
@@ -64,19 +65,7 @@ void CPixelDatabase::FracProc(float fraction) {
 }
 
 bool CPixelDatabase::MakePlan(float radius, Plan& plan) const {
-  if (!std::isfinite(radius) || radius < 0) return false;
-  const long w = fRect.right - fRect.left, h = fRect.bottom - fRect.top;
-  if (w < 2 || h < 2) return false;
-  const float half = float(std::min(w, h)) * 0.5f;
-  const short levels = short(std::floor(std::log2(double(half))));
-  float wanted = float(std::log2(double(radius)));
-  if (wanted < 0) wanted = 0;
-  // A radius past what the rectangle allows gives the widest blur it allows: the last pass's
-  // weight stops at 1 rather than pushing bytes past 0 .. 255.
-  const float whole = std::floor(wanted);
-  plan.passes = whole < float(levels) ? short(whole) : levels;
-  plan.weight = std::min(wanted - float(plan.passes), 1.0f);
-  return true;
+  return make_soften_plan(radius, fRect.right - fRect.left, fRect.bottom - fRect.top, plan);
 }
 
 bool CPixelDatabase::RunPlan(Kind kind, const Plan& plan, bool alpha, bool stepAfterLast) {

@@ -9,7 +9,7 @@
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/EffectsState.h"
-#include "effects/core/MapSoftening.h"
+#include "effects/glass/GlassSoftening.h"
 #include "effects/glass/GlassMap.h"
 #include "effects/glass/GlassSampler.h"
 #include "picture/hooks/PictureHooks.h"
@@ -77,7 +77,7 @@ float Run(const GlassRun& run, bool softened) {
   // The result waits here until the copy-back: the sampler reads the live target meanwhile.
   std::vector<uint32_t> result;
   picture_database store;
-  const short side = softened ? soften_sidebearing(run.soften) : short(0);
+  const short side = softened ? effects::soften_sidebearing(run.soften) : short(0);
   const int top2 = std::max(r.top - side, 0), bottom2 = std::min(r.bottom + side, int(pic->height));
   const int left2 = std::max(r.left - side, 0), right2 = std::min(r.right + side, int(pic->width));
   const int w2 = right2 - left2;

@@ -96,7 +96,6 @@ void do_hue_shift(short playback, bool with_undo, bool show_progress, AdjustColo
     host_menu_update();
     rec_adjust_color();
   }
-  if (!playback) effects::effects_state().completed = true;
 }
 
 void do_hue_sat_val(double hue, double saturation, double value, bool with_undo, bool show_progress) {

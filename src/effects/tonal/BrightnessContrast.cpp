@@ -109,7 +109,6 @@ void bc_selection(bool from_script, const long* brightness_in, const long* contr
   reset_to_unity();
   if (!done || stopped) return;
   rec_correction(b, c);
-  if (!from_script) effects::effects_state().completed = true;
 }
 
 void rec_correction(long brightness_value, long contrast_value) {

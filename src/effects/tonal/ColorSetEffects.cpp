@@ -87,7 +87,6 @@ void spot_color_separation(bool from_script) {
   effects::aborted = false;
   if (!finished) return;
   effects::finish_effect(t, rec_posterize_using_color_set);
-  if (!from_script) effects::effects_state().completed = true;
 }
 
 void rec_posterize_using_color_set() {

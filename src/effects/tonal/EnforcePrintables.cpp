@@ -83,7 +83,6 @@ void do_enforce_printables(short playback, EnforcePrintablesDialog dialog) {
     return;
   }
   effects::finish_effect(t, rec_enforce_printables);
-  if (!playback) effects::effects_state().completed = true;
 }
 
 void rec_enforce_printables() { rec_token(kTokenEnforcePrintables); }

@@ -170,7 +170,6 @@ void eq_selection(EqualizeDialog dialog) {
     return;
   }
   rec_equalize(entire);
-  effects::effects_state().completed = true;
   host_menu_update();
 }
 

@@ -31,7 +31,6 @@ void do_negative(bool from_script) {
     return;
   }
   effects::finish_effect(run.t, rec_negative);
-  if (!from_script) effects::effects_state().completed = true;
 }
 
 void rec_negative() { rec_token(kTokenNegative); }

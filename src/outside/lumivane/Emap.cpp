@@ -175,6 +175,25 @@ uint32_t CEmap::xrender_shade(const int16_t normal[2], const photvecent* /*rt*/,
   return out;
 }
 
+uint32_t CEmap::xrender_shade(const int16_t normal[2], int16_t specular, int16_t diffuse, int16_t,
+                              const uint16_t colour[3], float unit) const {
+  const int limit = int(unit) + 15;
+  auto to_packed = [unit, limit](int v, int sign) {
+    v = std::clamp(v, -limit, limit) * sign;
+    return int16_t(std::clamp(int(std::lround(float(v) * 32767.0f / unit)), -32767, 32767));
+  };
+  const int16_t nx = to_packed(normal[0], 1), ny = to_packed(normal[1], -1);
+  const Entry& e = map_[size_t(Cell(ny)) * kSide + Cell(nx)];
+  uint32_t out = 0;
+  for (int ch = 0; ch < 3; ++ch) {
+    const int v = std::min<int>(colour[ch] >> 4, 255);
+    const int g = 256 + (int((e.gain >> (20 - 10 * ch)) & 0x3FF) - 256) * diffuse / 4096;
+    const int s = int((e.highlight >> (16 - 8 * ch)) & 0xFF) * specular / 4096;
+    out |= uint32_t(std::clamp(((v * std::max(g, 0) + 128) >> 8) + s, 0, 255)) << (16 - 8 * ch);
+  }
+  return out;
+}
+
 void CEmap::render_shaded(const uint32_t* colour, const uint32_t* normal, uint32_t* result, short n) const {
   for (int i = 0; i < n; ++i) {
     uint32_t nw = normal[i];

@@ -139,6 +139,12 @@ class CEmap {
   uint32_t xrender_shade(const int16_t normal[2], const photvecent* rt, const uint16_t colour[3],
                          float unit = kNormalUnit) const;
 
+  // The same with the surface's own amounts (4096 = 1.0): `diffuse` scales how far the lights'
+  // shading departs from the colour itself, `specular` the highlight. `reflection` would mix in
+  // the reflected clone colour, which the plain map has none of.
+  uint32_t xrender_shade(const int16_t normal[2], int16_t specular, int16_t diffuse, int16_t reflection,
+                         const uint16_t colour[3], float unit) const;
+
   // Packs and unpacks a normal word.
   static uint32_t PackNormal(float nx, float ny);
   static float NormalX(uint32_t normal) { return float(int16_t(normal & 0xFFFF)) / 32767.0f; }

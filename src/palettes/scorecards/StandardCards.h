@@ -366,6 +366,14 @@ inline constexpr StandardList kSelectionPortfolioLists[] = {
 inline constexpr StandardRect kSelectionPortfolioRects[] = {
     {"Current Selection", {142, 8, 174, 40}, "The selection picked in the list"},
 };
+// Image Portfolio: the floaters kept in the image portfolio, and the one picked.
+inline constexpr short kImagePortfolioCardNumber = 34;
+inline constexpr StandardList kImagePortfolioLists[] = {
+    {"Image List", {6, 4, 136, 181}, {6, 181, 136, 196}, "The layers kept in the image portfolio"},
+};
+inline constexpr StandardRect kImagePortfolioRects[] = {
+    {"Current Image", {142, 8, 174, 40}, "The layer picked in the list"},
+};
 
 // Info: the document's preview and its size and resolution at the top; below them the pointer
 // position with the selection's size, and its corners, whose fields show the current colour (and
@@ -396,6 +404,7 @@ inline constexpr StandardCard kStandardCards[] = {
      {},
      kSelectionPortfolioLists,
      kSelectionPortfolioRects},
+    {kImagePortfolioCardNumber, "Image Portfolio", 180, {}, kImagePortfolioLists, kImagePortfolioRects},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
     {5,
      "Patterns",

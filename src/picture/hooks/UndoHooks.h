@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "raster/Queue.h"
 #include "raster/RasterTypes.h"
@@ -36,6 +37,8 @@ struct UndoHooks {
   // changed (the whole mosaic renders again).
   void (*swap_mosaic_colours)(queue* tile, uint32_t* attributes) = nullptr;
   void (*rerender_mosaic)(picture* p) = nullptr;
+  // The document's mosaic exchanged with a packed copy (a resize undone or redone).
+  void (*swap_mosaic_chunk)(canvas* doc, std::vector<std::uint8_t>& packed) = nullptr;
   // Layer masks made from and applied to a layer's transparency.
   void (*apply_layer_mask)(cruiser* item) = nullptr;
   void (*new_layer_mask_from_trans)(cruiser* item) = nullptr;

@@ -248,6 +248,9 @@ struct picture_data_swap : queue {
   // would round them off.
   bool keeps_labels = false;
   std::vector<std::uint8_t> labels;
+  // Its mosaic as it was (packed), exchanged the same way: the tiles were scaled with the pixels.
+  bool keeps_mosaic = false;
+  std::vector<std::uint8_t> mosaic;
 };
 
 struct undo_stack_entry : queue {

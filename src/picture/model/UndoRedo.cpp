@@ -632,6 +632,8 @@ void reverse_geometry(undo_stack_entry* f) {
         unpack_annotations(p, s->labels.data(), s->labels.size());
         s->labels = std::move(now);
       }
+      if (s->keeps_mosaic && s->is_document && undo_hooks().swap_mosaic_chunk)
+        undo_hooks().swap_mosaic_chunk(static_cast<canvas*>(p), s->mosaic);
       if (s->keeps_content) {
         std::swap(p->content_left, s->content_left);
         std::swap(p->content_top, s->content_top);

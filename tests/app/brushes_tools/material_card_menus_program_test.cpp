@@ -30,7 +30,7 @@ TEST(MaterialCardMenus, ThePapersAndGradientsCardsOfferTheirPalettesMenus) {
     const char* first_item;
     short items;
   } const cases[] = {
-      {3, 18, "MenuPalettes|Papers", "Capture Paper", 4},
+      {3, 18, "MenuPalettes|Papers", "Capture Paper", 5},
       {4, 19, "MenuPalettes|Gradients", "Edit Gradient...", 11},
   };
   for (const Case& c : cases) {

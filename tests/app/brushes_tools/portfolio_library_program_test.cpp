@@ -21,6 +21,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/files/portfolios/PortfolioCheckOut.h"
 #include "app/menus/CommandsTable.h"
+#include "documents/saving/NewDocumentSettings.h"
 #include "materials/patterns/NozzleState.h"
 #include "materials/patterns/PatternSource.h"
 #include "materials/portfolios/FloatingItems.h"
@@ -110,13 +111,20 @@ class PortfolioLibraryProgram : public ::testing::Test {
 };
 
 // The checked-out document is the item at the pattern scale (sides rounded half up, at least 1),
-// its offset scaled alike, named after the item, and the clone source.
+// its offset scaled alike, named after the item, and the clone source; it has the resolution,
+// units and paper colour a new document gets.
 TEST_F(PortfolioLibraryProgram, CheckOutOpensThePatternAtItsScale) {
   struct Case {
     std::int32_t scale;
     short height, width, shift;
   };
   const Case cases[] = {{65536, 101, 40, 20}, {32768, 51, 20, 10}, {66, 1, 1, 0}};
+  ScopedRestore<NewDocumentSettings> keep{new_document_settings};
+  new_document_settings.new_picture_dpu = 118.11;
+  new_document_settings.new_picture_resol_unit = 2;
+  new_document_settings.new_picture_width_unit = 3;
+  new_document_settings.new_picture_height_unit = 4;
+  new_document_settings.new_picture_paper_color = 0x00F0E0D0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
     canvas::main_buffer = doc;
@@ -129,6 +137,11 @@ TEST_F(PortfolioLibraryProgram, CheckOutOpensThePatternAtItsScale) {
     EXPECT_EQ(out->wrap_shift, c.shift);
     EXPECT_EQ(out->getFileName().ToUTF8(), "Tile");
     EXPECT_EQ(clone_source, out);
+    EXPECT_FLOAT_EQ(out->resolution, 118.11f);
+    EXPECT_EQ(out->resolution_unit, 2);
+    EXPECT_EQ(out->width_unit, 3);
+    EXPECT_EQ(out->height_unit, 4);
+    EXPECT_EQ(out->paper_color, 0x00F0E0D0u);
   }
 }
 

@@ -33,12 +33,12 @@ TEST(CommandRows, CountsOfTheShippedTable) {
     (row.number == 7777 ? unnumbered : numbered)++;
     if (std::string(row.updateName) == "CMDGenericUpdate") ++generic;
   }
-  EXPECT_EQ(std::size(g_itemData), 583u);
-  EXPECT_EQ(keys.size(), 583u);  // no two rows share a key
-  EXPECT_EQ(g_UIItemMap.size(), 583u);
+  EXPECT_EQ(std::size(g_itemData), 584u);
+  EXPECT_EQ(keys.size(), 584u);  // no two rows share a key
+  EXPECT_EQ(g_UIItemMap.size(), 584u);
   EXPECT_EQ(groups.size(), 49u);
   EXPECT_EQ(numbered, 408);
-  EXPECT_EQ(unnumbered, 175);
+  EXPECT_EQ(unnumbered, 176);
   EXPECT_EQ(generic, 194);
 }
 
@@ -111,6 +111,14 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDMakeLayerColorSet",
                                     "CMDPosterizeUsingColorSet",
                                     "CMDSwapQuorvaleColors",
+                                    "CMDSwapColors",
+                                    "CMDAddColor",
+                                    "CMDStandardColors",
+                                    "CMDCompactColors",
+                                    "CMDToggleColorInfoHSV",
+                                    "CMDToggleHSVRGBSquare",
+                                    "CMDLaunchGradPal",
+                                    "CMDLaunchPaperPal",
                                     "CMDFunctionKeys",
                                     "CMDAlign",
                                     "CMDConvertToFloater",
@@ -151,6 +159,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDCaptureBrush",
                                     "CMDImportBrushLibrary",
                                     "CMDToggleInvertPaperGrain",
+                                    "CMDTogglePaperPreviews",
+                                    "CMDToggleImagePortfolio",
+                                    "CMDImageListMode",
+                                    "CMDImageThumbMode",
                                     "CMDOpenPaperLibrary",
                                     "CMDOpenDefaultPaperLibrary",
                                     "CMDOpenGradLibrary",
@@ -206,6 +218,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDAnnotate",
                                     "CMDGridPaper",
                                     "CMDBlobs",
+                                    "CMDPopArtFill",
+                                    "CMDCustomTile",
+                                    "CMDApplyMarbling",
+                                    "CMDQuickWarp",
                                     "CMDCreateDropShadow",
                                     "CMDGlassDistortion",
                                     "CMDPlaceElements",
@@ -213,6 +229,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDDyeConcentration",
                                     "CMDApplyScreen",
                                     "CMDColorOverlay",
+                                    "CMDApplyLighting",
+                                    "CMDApplySurfaceTexture",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
@@ -449,7 +467,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 480u);
+  EXPECT_EQ(available, 498u);
   struct Case {
     const char* key;
     bool handler;
@@ -462,8 +480,8 @@ TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
       {"MenuColorSetPal|Show_Grid", true, true},
       {"Toolbox|Crop", true, true},
       {"Toolbox|Lasso", true, true},
-      {"MenuOther|Swap_colors", false, true},
-      {"MenuOther|Add_Color_to_Color_Set", false, true},
+      {"MenuOther|Swap_colors", true, true},
+      {"MenuOther|Add_Color_to_Color_Set", true, true},
       {"MenuFile|Checkerboard", false, false},
       {"BrushLab|SetBackgroundImage", false, false},
   };

@@ -517,6 +517,7 @@ std::map<std::string, std::string> Pinned() {
       {"CMDConvertSelectiontoPathUpdate", "-----"},
       {"CMDConvertSelectiontoShapeUpdate", "-----"},
       {"CMDCaptureUpdate", "-----"},
+      {"CMDPaperPreviewsUpdate", "++++-"},
       {"CMDClearMaskUpdate", "-+++-"},
       {"CMDMaskUpdate", "-+++-"},
       {"CMDDeleteMaskUpdate", "-+++-"},

@@ -12,6 +12,7 @@
 #include "app/dialogs/NumericFields.h"
 #include "app/files/DocumentLocations.h"
 #include "docwindow/Documents.h"
+#include "documents/saving/NewDocumentSettings.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialStrings.h"
 #include "materials/patterns/NozzleState.h"
@@ -78,8 +79,17 @@ canvas* item_document(portfolio_port* port, attr_pointer pointer, const std::str
   shown.copy(reinterpret_cast<char*>(counted + 1), shown.size());
   mac2filename(counted, file);
   doc->setFileName(file);
-  doc->paper_color = 0x00FFFFFF;
   return doc;
+}
+
+// A checked-out item opens as a new document would: the New dialog's resolution, units and paper.
+void give_new_document_defaults(canvas* doc) {
+  const NewDocumentSettings& s = new_document_settings;
+  doc->resolution = static_cast<float>(s.new_picture_dpu);
+  doc->resolution_unit = static_cast<std::uint16_t>(s.new_picture_resol_unit);
+  doc->width_unit = static_cast<std::uint16_t>(s.new_picture_width_unit);
+  doc->height_unit = static_cast<std::uint16_t>(s.new_picture_height_unit);
+  doc->paper_color = s.new_picture_paper_color;
 }
 
 // Opens the new document's window; false (the document gone) when it cannot be.
@@ -154,6 +164,7 @@ void check_out_pattern() {
     host_menu_update();
     return;
   }
+  give_new_document_defaults(doc);
   set_clone_to_pattern(doc);
   if (!open_window(doc)) {
     set_clone_to_pattern(s.current_pattern_from_library);
@@ -213,6 +224,7 @@ void check_out_nozzle() {
     host_menu_update();
     return;
   }
+  give_new_document_defaults(doc);
   char note[256];
   const int ranks = layout.index_rank;
   int length = 0;
