@@ -122,7 +122,9 @@ TEST_F(EffectRowsRunTest, ARowShowsItsDialogAndLabelsItsUndoStep) {
                                              "MenuMasksPal|Feather",
                                              "MenuCanvas|Resize",
                                              "MenuOrientation|Rotate",
-                                             "MenuOrientation|Scale"};
+                                             "MenuOrientation|Scale",
+                                             "MenuEsoterica|Place_Elements",  // no brush engine here
+                                             "MenuEsoterica|Auto_Clone"};
   for (const EffectCommandRow& row : effect_commands()) {
     if (!row.token) continue;  // another key of a command the table runs elsewhere
     SCOPED_TRACE(row.key);

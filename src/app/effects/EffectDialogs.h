@@ -13,6 +13,9 @@ class picture;
 struct BlobSettings;
 struct queue;
 struct element;
+struct DropShadowSettings;
+struct GlassSettings;
+struct PlaceSettings;
 struct ResizeRequest;
 
 // Tonal control.
@@ -35,6 +38,9 @@ bool run_fill_dialog();
 bool disc_filter_settings(picture* pic, Rect* rect, short kind, float* radius, float* a, float* b,
                           bool obey_selection);
 bool get_soften(long* radius, bool* wrap);
+// Dialog 90 of Glass Distortion over a live preview of `rect` of `pic`; OK stores the settings,
+// Cancel puts them back (the mean slope keeps the last preview's).
+bool glass_distortion_dialog(picture* pic, const Rect* rect, GlassSettings* settings);
 
 // Surface Control: Apply Lighting's dialog 87 over a reduced image of the target; OK leaves the
 // light list and the globals as it edited them.
@@ -56,6 +62,14 @@ bool collect_marbling(picture* source, picture* document, Rect* area, queue* ste
 // OK with the three values stored. quick_warp_dialog_values reads the open dialog's values.
 bool collect_quick_warp(double* power, double* angle_factor, short* type);
 void quick_warp_dialog_values(short* type, long* power, long* angle);
+
+// Objects: Create Drop Shadow's dialog 161 (alert 217 when it cannot be made); OK stores the
+// settings field by field.
+bool get_drop_shadow_parameters(DropShadowSettings* settings);
+
+// Esoterica: Place Elements' dialog 403 (alert 217 when it cannot be made); OK stores every setting
+// once the iteration count reads.
+bool place_elements_dialog(PlaceSettings* settings);
 
 // Selection and masks: dialog 191 (above 50 pixels alert 403 keeps it open) and dialog 118.
 bool get_feather_mask(long* amount, bool selection);

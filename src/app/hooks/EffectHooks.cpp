@@ -9,6 +9,12 @@
 #include "brushengine/clone/CloneReads.h"
 #include "documents/Clipboard.h"
 #include "effects/core/EffectsHooks.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "framework/FrameworkHost.h"
+#include "palettes/WindowObjects.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
+#include "platform/backends/Backend.h"
 #include "effects/surface/Lighting.h"
 #include "effects/surface/SurfaceTexture.h"
 #include "materials_selectors/AppliedTexturePreviews.h"
@@ -28,6 +34,41 @@ bool HasCloneSource() { return clone_source != nullptr; }
 picture* ClipboardImage() {
   cruiser* scrap = clipboard_state.scrap_cruiser;
   return scrap && kind_of(scrap).real_picture ? static_cast<picture*>(scrap) : nullptr;
+}
+
+// A waiting press stops Auto Clone; what follows it is taken too, so the click reaches nothing else.
+bool TakeMouseDown() {
+  auto const backend = Vonti::Tessary::Framework::framework_host_hooks().backend;
+  platform::Backend* b = backend ? backend() : nullptr;
+  if (!b) return true;
+  b->pumpInput();
+  const platform::EventMask press = platform::maskOf(platform::EventType::MouseDown);
+  if (!b->events().peek(press)) return !b->deliversLiveInput();
+  b->events().flush(press | platform::maskOf(platform::EventType::MouseUp) |
+                    platform::maskOf(platform::EventType::KeyDown));
+  return true;
+}
+
+// Place Elements' relaxation, point by point over the document window.
+void InvertPoints(const Point* points, int count) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  platform::Window* window = area ? area->GetWindow() : nullptr;
+  if (!window || !points) return;
+  Rect image = area->GetImageRect();
+  clip_image_area(*area, &image);
+  const platform::Point origin = platform::contentOrigin(*window);
+  const platform::Rect clip{origin.x + image.left, origin.y + image.top, image.right - image.left,
+                            image.bottom - image.top};
+  for (int i = 0; i < count; ++i) {
+    int32_t fixed[2] = {int32_t(points[i].h) << 16, int32_t(points[i].v) << 16};
+    Point w{};
+    area->picture_fixed_to_window_point(fixed, &w);
+    for (int dy = -1; dy <= 1; ++dy) {
+      const int y = origin.y + w.v + dy;
+      window->overlay().drawPolyline({{origin.x + w.h - 1, y}, {origin.x + w.h + 1, y}}, false, clip);
+    }
+  }
+  if (platform::Backend* b = window_object_hooks().backend) b->present();
 }
 
 bool CloneSourceIsPattern() { return clone_source && clone_source->wrap_enabled; }
@@ -61,6 +102,8 @@ void installEffectsHooks() {
   host.clone_get_lum = clone_get_lum;
   host.clone_source_is_pattern = CloneSourceIsPattern;
   host.clipboard_image = ClipboardImage;
+  host.take_mouse_down = TakeMouseDown;
+  host.invert_points = InvertPoints;
   host.clone_source_picture = [] { return clone_source; };
   host.application_resource_file = [] { return application_rsrcid; };
   host.flip_golden_grid = [](canvas* doc, bool horizontal) { doc->FlipGoldenGrid(horizontal); };

@@ -27,6 +27,12 @@ struct EffectsHooks {
   // layer, and the clone source; none when there is no such picture.
   picture* (*clipboard_image)() = nullptr;
   picture* (*clone_source_picture)() = nullptr;
+  // Whether a press waits (Auto Clone's stop); it is taken with the releases and keys behind it.
+  // True when no press can come (no live input and none queued).
+  bool (*take_mouse_down)() = nullptr;
+  // Inverts a 3 x 3 square around each point (document coordinates) on the current document
+  // window's exclusive-or overlay: the same call again takes them away.
+  void (*invert_points)(const Point* points, int count) = nullptr;
   // The paper grain of a run at document coordinates, one byte a pixel.
   void (*grain_get)(short row, short column, short count, uint8_t* out) = nullptr;
   // The clone source's pixels of a run, and its luminance row, at the same place.

@@ -224,6 +224,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDCustomTile",
                                     "CMDApplyMarbling",
                                     "CMDQuickWarp",
+                                    "CMDCreateDropShadow",
+                                    "CMDGlassDistortion",
+                                    "CMDPlaceElements",
+                                    "CMDAutoClone",
                                     "CMDDyeConcentration",
                                     "CMDApplyScreen",
                                     "CMDColorOverlay",
@@ -465,7 +469,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 496u);
+  EXPECT_EQ(available, 500u);
   struct Case {
     const char* key;
     bool handler;

@@ -1,0 +1,151 @@
+#include "effects/glass/GlassSampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "picture/model/Picture.h"
+#include "picture/model/Sampling.h"
+#include "picture/pixels/MaskReads.h"
+#include "raster/math/FixedMath.h"
+#include "selection/masks/MaskStore.h"
+
+namespace {
+
+constexpr int32_t kFullTurn = 411776;  // 2 pi in 16.16, a little over
+
+int32_t Clamp32(int64_t v) {
+  return int32_t(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+inline short Rounded(int64_t v) { return short(std::clamp<int64_t>((v + 32768) >> 16, -32768, 32767)); }
+
+struct Vector {
+  int32_t dx = 0, dy = 0;
+};
+
+Vector VectorOf(short map, const int16_t* cur, const int16_t* prev, int i, int32_t scale,
+                const GlassTables& tb, int32_t soften) {
+  Vector v;
+  switch (map) {
+    case kGlassSlope:
+      v.dx = Clamp32(int64_t(cur[i] - cur[i + 1]) * scale);
+      v.dy = Clamp32(int64_t(prev[i] - cur[i]) * scale);
+      break;
+    case kGlassDirection: {
+      const double m = double(int64_t(cur[i]) * scale);
+      v.dx = Clamp32(int64_t(std::trunc(m * tb.cosang / 65536.0)));
+      v.dy = Clamp32(int64_t(std::trunc(tb.sinang * m / 65536.0)));
+      break;
+    }
+    case kGlassAngle: {
+      const int k = soften > 0 ? ((cur[i] + 64 * tb.angunit) & 0x3fff) >> 6 : (cur[i] + tb.angunit) & 255;
+      v.dx = Clamp32(int64_t(std::trunc(double(tb.costab[size_t(k)]) * scale / 65536.0)));
+      v.dy = Clamp32(int64_t(std::trunc(double(scale) * tb.sintab[size_t(k)] / 65536.0)));
+      break;
+    }
+    default:
+      break;
+  }
+  return v;
+}
+
+// One sample at (x, y) (16.16) of what the target kind reads.
+uint32_t Sample(const GlassTarget& t, int64_t x, int64_t y, bool bilinear) {
+  picture* from = t.pic;
+  if (t.behind && t.kind != GlassTargetKind::Mask && t.canvas_pic) {
+    from = t.canvas_pic;
+    x += int64_t(t.offset_h) << 16;
+    y += int64_t(t.offset_v) << 16;
+  }
+  // The bilinear readers put pixel centres half a pixel in: a position on a pixel reads it alone.
+  const long fx = long(Clamp32(x + 0x8000)), fy = long(Clamp32(y + 0x8000));
+  switch (t.kind) {
+    case GlassTargetKind::Mask:
+      return bilinear ? pb_get_tmap_mask(from, t.mask, fx, fy)
+                      : load_pixel_mask(from, t.mask, Rounded(x), Rounded(y));
+    case GlassTargetKind::Transparency:
+      return bilinear ? pb_get_tmap_alpha(from, fx, fy) : load_pixel(from, Rounded(x), Rounded(y));
+    case GlassTargetKind::Moving:
+      if (!bilinear) return load_pixel(from, Rounded(x), Rounded(y));
+      return from == t.pic ? pb_get_tmap_alpha_transparent(from, fx, fy) : pb_get_tmap_alpha(from, fx, fy);
+    case GlassTargetKind::Colour:
+    default:
+      return bilinear ? pb_get_tmap(from, fx, fy) : load_pixel(from, Rounded(x), Rounded(y));
+  }
+}
+
+}  // namespace
+
+GlassTables make_glass_tables(short map, int32_t direction) {
+  GlassTables tb;
+  if (map == kGlassDirection) {
+    tb.sinang = FracSin(direction) >> 14;
+    tb.cosang = FracCos(direction) >> 14;
+  } else if (map == kGlassAngle) {
+    tb.angunit = (int32_t(std::trunc(double(direction) / double(kFullTurn) * 65536.0)) >> 8) & 255;
+    for (int k = 0; k < 256; ++k) {
+      const int32_t a = int32_t((int64_t(k) * kFullTurn) >> 8);
+      tb.sintab[size_t(k)] = 100 * (FracSin(a) >> 14);
+      tb.costab[size_t(k)] = 100 * (FracCos(a) >> 14);
+    }
+  }
+  return tb;
+}
+
+void gl_line(const GlassTarget& t, int32_t x, int32_t y, const int16_t* cur, const int16_t* prev,
+             uint32_t* out, int width, int32_t scale, short nsamples, short map, short quality,
+             const GlassTables& tables, int32_t soften) {
+  if (!t.pic || !cur || !prev || !out || width <= 0) return;
+  const int n = std::clamp<int>(nsamples, 1, 20);
+  const bool bilinear = quality == kGlassBilinear;
+  int64_t px = x;
+  for (int i = 0; i < width; ++i, px += 65536) {
+    const Vector v = VectorOf(map, cur, prev, i, scale, tables, soften);
+    uint32_t sum[4] = {0, 0, 0, 0};
+    for (int s = 1; s <= n; ++s) {
+      const uint32_t p = Sample(t, px + int64_t(s) * v.dx, int64_t(y) + int64_t(s) * v.dy, bilinear);
+      for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+    }
+    uint32_t mean[4];
+    for (int c = 0; c < 4; ++c) mean[c] = (sum[c] + uint32_t(n / 2)) / uint32_t(n);
+    switch (t.kind) {
+      case GlassTargetKind::Mask:
+        out[i] = mean[3];
+        break;
+      case GlassTargetKind::Transparency:
+        out[i] = (out[i] & 0x00FFFFFFu) | mean[3] << 24;
+        break;
+      case GlassTargetKind::Moving:
+        out[i] = mean[3] << 24 | mean[2] << 16 | mean[1] << 8 | mean[0];
+        break;
+      case GlassTargetKind::Colour:
+      default:
+        out[i] = (out[i] & 0xFF000000u) | mean[2] << 16 | mean[1] << 8 | mean[0];
+        break;
+    }
+  }
+}
+
+float gl_account_line(const int16_t* cur, const int16_t* prev, int width, short map) {
+  float sum = 0.0f;
+  if (!cur || !prev) return sum;
+  for (int i = 0; i < width; ++i) {
+    switch (map) {
+      case kGlassSlope: {
+        const int64_t a = cur[i] - cur[i + 1], b = prev[i] - cur[i];
+        sum += float(std::sqrt(double(a * a + b * b)));
+        break;
+      }
+      case kGlassDirection:
+        sum += float(cur[i]);
+        break;
+      case kGlassAngle:
+        sum += float(cur[i] >> 6);
+        break;
+      default:
+        break;
+    }
+  }
+  return sum;
+}
