@@ -54,6 +54,9 @@ struct MaterialHooks {
   // Captures a pattern from the current document into the user's pattern library with the
   // capture state's type, offset and name; `quiet` asks nothing (script playback).
   void (*capture_pattern)(bool quiet) = nullptr;
+  // Makes `with` what Effects > Fill fills with (3: the current weave); the fill lives in the
+  // effects above.
+  void (*set_fill_source)(short with) = nullptr;
 };
 
 MaterialHooks& material_hooks();

@@ -125,8 +125,8 @@ void Remember(cruiser* reference) {
 
 void NameGroup(cruiser_group* group, bool compound) {
   unsigned char base[256] = {};
-  GetIndexString(base, compound ? kCompoundNameList : kGroupNameList,
-                 compound ? kCompoundNameItem : kGroupNameItem);
+  if (compound) GetIndexString(base, kCompoundNameList, kCompoundNameItem);
+  else GetIndexString(base, kGroupNameList, kGroupNameItem);
   set_cruiser_name_to_highest_number(Document(), base, group->name);
 }
 

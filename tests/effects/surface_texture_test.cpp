@@ -13,7 +13,7 @@
 
 #include "ScopedRestore.h"
 #include "ScriptListRows.h"
-#include "app/effects/SurfaceLightEdits.h"
+#include "app/effects/surface/SurfaceLightEdits.h"
 #include "effect_document.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/EffectFrame.h"

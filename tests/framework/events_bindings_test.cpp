@@ -182,11 +182,11 @@ TEST(Bindings, UnknownOrWronglyTypedSourcesLeaveTheFieldAlone) {
   EXPECT_EQ(owner.seenInHandler.size(), 2u);  // once from the wrongly typed bind, once here
 }
 
-TEST(DataSourceNames, FortyEightDistinctNamesAndTheReservedOnesFindNothing) {
+TEST(DataSourceNames, FortyNineDistinctNamesAndTheReservedOnesFindNothing) {
   const std::set<std::string_view> distinct(std::begin(DataSourceNames::kAll),
                                             std::end(DataSourceNames::kAll));
-  EXPECT_EQ(std::size(DataSourceNames::kAll), 48u);
-  EXPECT_EQ(distinct.size(), 48u);
+  EXPECT_EQ(std::size(DataSourceNames::kAll), 49u);
+  EXPECT_EQ(distinct.size(), 49u);
   EXPECT_EQ(DataSourceNames::kCurrentGradienFill, "current-fill-gradient");
   EXPECT_EQ(DataSourceNames::kCurrentColorFill, "current-fill-color");
   EXPECT_EQ(DataSourceNames::kPaletteModeVisibilitySource, "palette-mode-visible");

@@ -18,6 +18,7 @@
 #include "app/selection/ImagePortfolio.h"
 #include "app/selection/SelectionLibraryCommands.h"
 #include "app/core/FileDialogs.h"
+#include "effects/fill/Fill.h"
 #include "app/core/FileTypes.h"
 #include "app/dialogs/Alerts.h"
 #include "brushengine/clone/CloneCorners.h"
@@ -200,6 +201,7 @@ bool startArtMaterials(AppContext&, std::string&) {
   hooks.impasto_new_clone = impasto_new_clone;
   hooks.check_clone_source_item = check_clone_source_item;
   hooks.capture_pattern = do_capture_pattern;
+  hooks.set_fill_source = [](short with) { fill_with = with; };
   install_material_selectors();
   install_pattern_palette_procedures();
   // The workspace's papers and gradients: the user's libraries and their first items; then the

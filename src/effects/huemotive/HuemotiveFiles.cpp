@@ -9,14 +9,13 @@
 
 namespace {
 
-bool g_native = false;
-
-void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
-  if (g_native) std::memcpy(&out[at], &v, 2);
+// Big-endian as stored, or in the machine's own order (`native`).
+void Put16(bool native, std::vector<uint8_t>& out, size_t at, uint16_t v) {
+  if (native) std::memcpy(&out[at], &v, 2);
   else out[at] = uint8_t(v >> 8), out[at + 1] = uint8_t(v);
 }
-uint16_t Get16(std::span<const uint8_t> d, size_t at) {
-  if (!g_native) return uint16_t(d[at] << 8 | d[at + 1]);
+uint16_t Get16(bool native, std::span<const uint8_t> d, size_t at) {
+  if (!native) return uint16_t(d[at] << 8 | d[at + 1]);
   uint16_t v = 0;
   std::memcpy(&v, &d[at], 2);
   return v;
@@ -27,17 +26,16 @@ constexpr platform::ResType kProgramType = platform::MakeResType("QZCM");
 }  // namespace
 
 std::vector<uint8_t> encode_program(std::span<const element> line, bool native) {
-  g_native = native;
   const size_t n = std::min<size_t>(line.size(), 0x7FFF);
   std::vector<uint8_t> out(2 + kProgramRecordSize * n, 0);
-  Put16(out, 0, uint16_t(n));
+  Put16(native, out, 0, uint16_t(n));
   for (size_t k = 0; k < n; ++k) {
     const element& e = line[k];
     const size_t at = 2 + kProgramRecordSize * k;
     out[at + 8] = e.selected;
     out[at + 9] = e.list;
-    Put16(out, at + 10, e.token);
-    Put16(out, at + 12, uint16_t(e.value));
+    Put16(native, out, at + 10, e.token);
+    Put16(native, out, at + 12, uint16_t(e.value));
     const uint8_t length = std::min<uint8_t>(e.name[0], 31);
     out[at + 14] = length;
     std::copy_n(e.name + 1, length, out.begin() + long(at + 15));
@@ -46,9 +44,8 @@ std::vector<uint8_t> encode_program(std::span<const element> line, bool native) 
 }
 
 bool decode_program(std::span<const uint8_t> data, std::vector<element>& line, bool native) {
-  g_native = native;
   if (data.size() < 2) return false;
-  const size_t n = Get16(data, 0);
+  const size_t n = Get16(native, data, 0);
   if (n > 0x7FFF || data.size() < 2 + kProgramRecordSize * n) return false;
   std::vector<element> read(n);
   for (size_t k = 0; k < n; ++k) {
@@ -56,8 +53,8 @@ bool decode_program(std::span<const uint8_t> data, std::vector<element>& line, b
     element& e = read[k];
     e.selected = 0;
     e.list = data[at + 9];
-    e.token = Get16(data, at + 10);
-    e.value = int16_t(Get16(data, at + 12));
+    e.token = Get16(native, data, at + 10);
+    e.value = int16_t(Get16(native, data, at + 12));
     const uint8_t length = data[at + 14];
     if (length > 31 || e.list > 4) return false;
     e.name[0] = length;

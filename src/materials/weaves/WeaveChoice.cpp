@@ -7,7 +7,6 @@
 
 #include "colour/ColorSetHooks.h"
 #include "colour/ColorSets.h"
-#include "effects/fill/Fill.h"
 #include "materials/MaterialHooks.h"
 #include "materials/weaves/WeaveDraft.h"
 #include "materials/weaves/WeaveLibrary.h"
@@ -112,7 +111,7 @@ bool set_weaving(const std::string& name) {
   set_global_weaving(std::move(opened), name);
   setup_fiber_scale_sliders();
   if (hadWeave) {
-    fill_with = kFillWithWeave;
+    if (auto set = material_hooks().set_fill_source) set(kFillWithWeave);
     palette_update_short(kUpdateFillWith, kFillWithWeave, false);
     palette_update_void(kUpdateFillPreview, false);
   }

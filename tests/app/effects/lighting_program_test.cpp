@@ -12,7 +12,7 @@
 #include "MenuChoose.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
-#include "app/effects/LightingLibrary.h"
+#include "app/effects/surface/LightingLibrary.h"
 #include "app/menus/MenuChoices.h"
 #include "effects/surface/Lighting.h"
 #include "materials/libraries/LibraryMover.h"

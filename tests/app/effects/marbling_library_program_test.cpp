@@ -9,7 +9,7 @@
 
 #include "InProcessProgram.h"
 #include "MenuChoose.h"
-#include "app/effects/MarblingLibrary.h"
+#include "app/effects/esoterica/MarblingLibrary.h"
 #include "effects/esoterica/Marbling.h"
 #include "effects/esoterica/MarblingRecipes.h"
 #include "picture/model/Canvas.h"

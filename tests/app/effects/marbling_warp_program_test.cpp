@@ -15,7 +15,7 @@
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/effects/EffectDialogs.h"
-#include "app/effects/MarblingLibrary.h"
+#include "app/effects/esoterica/MarblingLibrary.h"
 #include "effects/esoterica/Marbling.h"
 #include "effects/esoterica/MarblingRecipes.h"
 #include "effects/surface/QuickWarp.h"

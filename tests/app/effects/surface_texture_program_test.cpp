@@ -12,7 +12,7 @@
 #include "MenuChoose.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
-#include "app/effects/SurfaceLightEdits.h"
+#include "app/effects/surface/SurfaceLightEdits.h"
 #include "app/menus/MenuChoices.h"
 #include "effects/surface/SurfaceTexture.h"
 #include "picture/model/Canvas.h"

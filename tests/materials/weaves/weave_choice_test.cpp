@@ -10,17 +10,21 @@
 #include "colour/ColorSets.h"
 #include "effects/fill/Fill.h"
 #include "materials/MaterialAlerts.h"
+#include "materials/MaterialHooks.h"
 
 namespace {
 
 class WeaveChoice : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The fill lives in the effects, which the program's start-up reaches through this hook.
+    material_hooks().set_fill_source = [](short with) { fill_with = with; };
     ASSERT_TRUE(open_weaving_file(lib.MakeLibrary("Weaves", {"Plain", "Twill", "Basket"})));
   }
   WeaveLibraryScratch lib;
   MaterialAlerts alerts;
   ScopedRestore<short> keepFill{fill_with};
+  ScopedRestore<MaterialHooks> keepHooks{material_hooks()};
   ScopedRestore<ColorSetState> keepColours{color_set_state()};
 };
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "effect_document.h"
+#include "effects/effect_document.h"
 #include "effects/esoterica/Marbling.h"
 #include "picture/model/Sampling.h"
 

@@ -10,8 +10,8 @@
 
 #include "ScopedRestore.h"
 #include "raster/BrushState.h"
-#include "ListedRows.h"
-#include "effect_document.h"
+#include "effects/ListedRows.h"
+#include "effects/effect_document.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/esoterica/Blobs.h"
 #include "scripting/text/ScriptText.h"

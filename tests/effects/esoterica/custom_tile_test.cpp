@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ScopedRestore.h"
-#include "effect_document.h"
+#include "effects/effect_document.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/EffectsState.h"
 #include "effects/esoterica/CustomTile.h"

@@ -16,7 +16,7 @@
 #include "app/effects/EffectDialogs.h"
 #include "app/effects/EffectDialogsState.h"
 #include "app/effects/PreviewPane.h"
-#include "app/effects/SurfaceLightEdits.h"
+#include "app/effects/surface/SurfaceLightEdits.h"
 #include "colour/ColourHooks.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"

@@ -1,4 +1,4 @@
-#include "app/effects/MarblingLibrary.h"
+#include "app/effects/esoterica/MarblingLibrary.h"
 
 #include <cstring>
 #include <memory>

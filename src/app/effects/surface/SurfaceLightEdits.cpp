@@ -1,4 +1,4 @@
-#include "app/effects/SurfaceLightEdits.h"
+#include "app/effects/surface/SurfaceLightEdits.h"
 
 #include <algorithm>
 #include <cmath>

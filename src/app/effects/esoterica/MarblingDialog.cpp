@@ -13,7 +13,7 @@
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
 #include "app/effects/EffectDialogsState.h"
-#include "app/effects/MarblingLibrary.h"
+#include "app/effects/esoterica/MarblingLibrary.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/esoterica/Marbling.h"
 #include "effects/esoterica/MarblingPreview.h"

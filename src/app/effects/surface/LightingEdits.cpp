@@ -1,4 +1,4 @@
-#include "app/effects/LightingEdits.h"
+#include "app/effects/surface/LightingEdits.h"
 
 #include <algorithm>
 #include <cmath>

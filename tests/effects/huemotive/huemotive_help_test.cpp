@@ -8,7 +8,7 @@
 #include "app/effects/EffectDialogs.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
-#include "headless_dialogs.h"
+#include "effects/headless_dialogs.h"
 
 namespace effecttest {
 namespace {

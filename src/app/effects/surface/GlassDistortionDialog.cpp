@@ -46,25 +46,29 @@ struct Open {
   std::array<long, 4> local{};  // soften, log2 amount, samples, direction (16.16)
   std::array<slider*, 4> sliders{};
 };
-Open open;
+// The open dialog's state, one at a time.
+Open& opened() {
+  static Open state;
+  return state;
+}
 
 // The slider copies into the settings.
 void CopySliders() {
-  GlassSettings& s = *open.settings;
-  s.soften = std::int32_t(open.local[0]);
-  s.rscale = float(std::pow(2.0, double(open.local[1]) / 65536.0));
-  s.n_samples = short((open.local[2] + 32768) >> 16);
-  s.direc = std::int32_t(open.local[3]);
+  GlassSettings& s = *opened().settings;
+  s.soften = std::int32_t(opened().local[0]);
+  s.rscale = float(std::pow(2.0, double(opened().local[1]) / 65536.0));
+  s.n_samples = short((opened().local[2] + 32768) >> 16);
+  s.direc = std::int32_t(opened().local[3]);
 }
 
 void RenderPreview() {
   EffectDialogKit& host = effect_dialog_kit();
-  if (!host.preview_clip_rect || !open.settings) return;
+  if (!host.preview_clip_rect || !opened().settings) return;
   picture* pic = nullptr;
   Rect r{};
   host.preview_clip_rect(&pic, &r, false);
   if (!pic) return;
-  open.settings->slope_normalizer = run_glass_distortion(*open.settings, pic, pic, r, true, nullptr);
+  opened().settings->slope_normalizer = run_glass_distortion(*opened().settings, pic, pic, r, true, nullptr);
 }
 
 void PreviewUpdate() {
@@ -116,18 +120,18 @@ bool glass_distortion_dialog(picture* pic, const Rect* rect, GlassSettings* sett
   const Rect pane = legacy_rect(d.itemRect(kPane));
   if (host.preview_init && !host.preview_init(&d, pic, rect, &pane, !PreserveTransparency(), false, false))
     return false;
-  open.settings = &s;
-  open.pic = pic;
-  open.local = {long(s.soften),
-                long(std::trunc(std::log(std::fabs(double(s.rscale))) / std::log(2.0) * 65536.0 + 0.5)),
-                long(s.n_samples) << 16, long(s.direc)};
+  opened().settings = &s;
+  opened().pic = pic;
+  opened().local = {long(s.soften),
+                    long(std::trunc(std::log(std::fabs(double(s.rscale))) / std::log(2.0) * 65536.0 + 0.5)),
+                    long(s.n_samples) << 16, long(s.direc)};
   auto endDialog = [&] {
     if (host.preview_term) host.preview_term();
-    for (slider*& sl : open.sliders) {
+    for (slider*& sl : opened().sliders) {
       if (sl && host.dispose_slider) host.dispose_slider(sl);
       sl = nullptr;
     }
-    open.settings = nullptr;
+    opened().settings = nullptr;
     if (host.modal_menu_state) host.modal_menu_state(false);
   };
   for (size_t i = 0; i < std::size(kSliders); ++i) {
@@ -135,9 +139,9 @@ bool glass_distortion_dialog(picture* pic, const Rect* rect, GlassSettings* sett
     ::Rect bounds = effect_slider_bounds(d, row.item, row.label, "99.00");
     const std::string title = effect_slider_title(row.label);
     if (host.make_slider_readout)
-      open.sliders[i] = host.make_slider_readout(&bounds, row.min, row.max, &open.local[i], &d, PreviewUpdate,
-                                                 title.c_str(), row.step, row.readout);
-    if (!open.sliders[i]) {
+      opened().sliders[i] = host.make_slider_readout(&bounds, row.min, row.max, &opened().local[i], &d,
+                                                     PreviewUpdate, title.c_str(), row.step, row.readout);
+    if (!opened().sliders[i]) {
       endDialog();
       restore();
       return false;
@@ -151,8 +155,8 @@ bool glass_distortion_dialog(picture* pic, const Rect* rect, GlassSettings* sett
   });
   for (size_t i = 0; i < std::size(kSliders); ++i)
     d.setUserItemDraw(kSliders[i].item, [i](platform::Dialog&, int, cairo_t*) {
-      if (open.sliders[i] && effect_dialog_kit().draw_slider)
-        effect_dialog_kit().draw_slider(open.sliders[i]);
+      if (opened().sliders[i] && effect_dialog_kit().draw_slider)
+        effect_dialog_kit().draw_slider(opened().sliders[i]);
     });
   d.setItemValue(kSourceItem, shown);
   d.setItemValue(kMapItem, s.map);
@@ -176,7 +180,7 @@ bool glass_distortion_dialog(picture* pic, const Rect* rect, GlassSettings* sett
     bool changed = false;
     for (size_t i = 0; i < std::size(kSliders); ++i)
       if (item == kSliders[i].item) {
-        if (host.track_slider) host.track_slider(open.sliders[i], nullptr);
+        if (host.track_slider) host.track_slider(opened().sliders[i], nullptr);
         changed = true;
       }
     if (item == kSourceItem) s.using_source = short(d.itemValue(kSourceItem));

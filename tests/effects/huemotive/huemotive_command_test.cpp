@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "effect_document.h"
+#include "effects/effect_document.h"
 #include "effects/huemotive/HuemotiveCommand.h"
 #include "effects/huemotive/HuemotiveHistory.h"
 #include "picture/model/UndoFrame.h"

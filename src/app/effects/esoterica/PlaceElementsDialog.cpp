@@ -32,8 +32,15 @@ constexpr SliderRow kSliders[] = {
     {12, 65536, 10 * 65536, 65536, 149},
 };
 
-std::array<long, 5> local{};
-std::array<slider*, 5> sliders{};
+// The open dialog's slider values (16.16) and sliders, one dialog at a time.
+struct PlaceDialogState {
+  std::array<long, 5> local{};
+  std::array<slider*, 5> sliders{};
+};
+PlaceDialogState& state() {
+  static PlaceDialogState s;
+  return s;
+}
 
 long Fixed(float v) { return long(std::trunc(v * 65536.0f + 0.5f)); }
 short Whole(long v) { return short((v + 32768) >> 16); }
@@ -51,10 +58,10 @@ bool place_elements_dialog(PlaceSettings* settings) {
   }
   platform::Dialog& d = *dialog;
   PlaceSettings& s = *settings;
-  local = {long(s.nspherepoints) << 16, Fixed(s.radfraction), Fixed(s.window_oversizing),
-           Fixed(s.ambientamount), long(s.delaytime) << 16};
+  state().local = {long(s.nspherepoints) << 16, Fixed(s.radfraction), Fixed(s.window_oversizing),
+                   Fixed(s.ambientamount), long(s.delaytime) << 16};
   auto endDialog = [&] {
-    for (slider*& sl : sliders) {
+    for (slider*& sl : state().sliders) {
       if (sl && host.dispose_slider) host.dispose_slider(sl);
       sl = nullptr;
     }
@@ -65,14 +72,15 @@ bool place_elements_dialog(PlaceSettings* settings) {
     ::Rect bounds = effect_slider_bounds(d, row.item, 146, "99.00");
     const std::string title = effect_slider_title(row.label);
     if (host.make_slider_readout)
-      sliders[i] = host.make_slider_readout(&bounds, row.min, row.max, &local[i], &d, nullptr, title.c_str(),
-                                            row.step, kReadoutTwoDecimals);
-    if (!sliders[i]) {
+      state().sliders[i] = host.make_slider_readout(&bounds, row.min, row.max, &state().local[i], &d, nullptr,
+                                                    title.c_str(), row.step, kReadoutTwoDecimals);
+    if (!state().sliders[i]) {
       endDialog();
       return false;
     }
     d.setUserItemDraw(row.item, [i](platform::Dialog&, int, cairo_t*) {
-      if (sliders[i] && effect_dialog_kit().draw_slider) effect_dialog_kit().draw_slider(sliders[i]);
+      if (state().sliders[i] && effect_dialog_kit().draw_slider)
+        effect_dialog_kit().draw_slider(state().sliders[i]);
     });
   }
   host.put_double_text(&d, kIterationsItem, s.n_iterations, 0);
@@ -90,7 +98,7 @@ bool place_elements_dialog(PlaceSettings* settings) {
     }
     if (item == kCompanionItem) d.setFocus(kIterationsItem);
     for (size_t i = 0; i < std::size(kSliders); ++i)
-      if (item == kSliders[i].item && host.track_slider) host.track_slider(sliders[i], nullptr);
+      if (item == kSliders[i].item && host.track_slider) host.track_slider(state().sliders[i], nullptr);
     if (item != kOk) continue;
     double iterations = 0;
     if (!host.get_double_text(&d, kIterationsItem, &iterations, 0, 1000, true) ||
@@ -101,11 +109,11 @@ bool place_elements_dialog(PlaceSettings* settings) {
     s.n_iterations = short(iterations);
     for (int i = 0; i < 3; ++i)
       if (d.itemValue(kOneLevelItem + i)) s.totallevels = short(i + 1);
-    s.nspherepoints = Whole(local[0]);
-    s.radfraction = float(local[1]) / 65536.0f;
-    s.window_oversizing = float(local[2]) / 65536.0f;
-    s.ambientamount = float(local[3]) / 65536.0f;
-    s.delaytime = Whole(local[4]);
+    s.nspherepoints = Whole(state().local[0]);
+    s.radfraction = float(state().local[1]) / 65536.0f;
+    s.window_oversizing = float(state().local[2]) / 65536.0f;
+    s.ambientamount = float(state().local[3]) / 65536.0f;
+    s.delaytime = Whole(state().local[4]);
     s.display_iteration = d.itemValue(kShowItem) != 0;
     s.cull_interiors = d.itemValue(kCullItem) != 0;
     endDialog();

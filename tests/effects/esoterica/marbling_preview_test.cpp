@@ -4,7 +4,7 @@
 // one pixel further on each.
 #include <gtest/gtest.h>
 
-#include "effect_document.h"
+#include "effects/effect_document.h"
 #include "effects/esoterica/MarblingPreview.h"
 
 namespace effecttest {

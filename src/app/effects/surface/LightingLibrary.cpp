@@ -1,4 +1,4 @@
-#include "app/effects/LightingLibrary.h"
+#include "app/effects/surface/LightingLibrary.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "effect_document.h"
+#include "effects/effect_document.h"
 #include "effects/huemotive/HuemotiveEvaluator.h"
 #include "effects/huemotive/HuemotiveProgram.h"
 #include "effects/huemotive/HuemotiveVectors.h"

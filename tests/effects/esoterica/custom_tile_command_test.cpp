@@ -9,16 +9,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "ListedRows.h"
+#include "effects/ListedRows.h"
 #include "ScopedRestore.h"
-#include "effect_document.h"
+#include "effects/effect_document.h"
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
 #include "effects/core/EffectsState.h"
 #include "effects/core/RowBuffer.h"
 #include "effects/esoterica/CustomTileCommand.h"
 #include "effects/esoterica/CustomTileSettings.h"
-#include "headless_dialogs.h"
+#include "effects/headless_dialogs.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptRegistry.h"
 

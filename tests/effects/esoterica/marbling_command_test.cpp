@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "ListedRows.h"
+#include "effects/ListedRows.h"
 #include "ScopedRestore.h"
-#include "effect_document.h"
+#include "effects/effect_document.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/RowBuffer.h"
 #include "effects/esoterica/Marbling.h"

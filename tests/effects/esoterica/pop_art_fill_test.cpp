@@ -13,7 +13,7 @@
 
 #include "ScopedRestore.h"
 #include "ScriptListRows.h"
-#include "effect_document.h"
+#include "effects/effect_document.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/esoterica/PopArtFill.h"
 #include "raster/MemoryHelpers.h"
