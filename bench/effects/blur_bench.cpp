@@ -12,6 +12,7 @@
 #include "effects/focus/DiscFilter.h"
 #include "effects/masks/Feather.h"
 #include "effects/focus/SuperSoften.h"
+#include "NoiseDocument.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "raster/RIP.h"
@@ -22,31 +23,11 @@ namespace {
 
 constexpr int kWidth = 4000, kHeight = 3000;
 
-std::vector<uint32_t> Noise() {
-  std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-  std::mt19937 random(88);
-  for (uint32_t& p : pixels) p = random() & 0x00FFFFFF;
-  return pixels;
-}
+std::vector<uint32_t> Noise() { return benchdoc::Noise(kWidth, kHeight, 88); }
 
 // A document of the noise, made current.
-struct Document {
-  canvas* doc = nullptr;
-  Document() {
-    RIP_init();
-    doc = make_picture(kHeight, kWidth, TKVStringUTF8(), 0, false);
-    doc->is_document = true;
-    canvas::main_buffer = doc;
-    const std::vector<uint32_t> pixels = Noise();
-    for (int y = 0; y < kHeight; ++y) doc->color_db->pb_put(y, 0, kWidth, pixels.data() + size_t(y) * kWidth);
-  }
-  ~Document() {
-    doc->selected_mask = nullptr;
-    free_mask_list(doc);
-    dispose_mask_params(doc);
-    canvas::main_buffer = nullptr;
-    delete doc;
-  }
+struct Document : benchdoc::NoiseDocument {
+  Document() : NoiseDocument(kWidth, kHeight, 88) {}
 };
 
 // One box pass of `width` (odd) along rows, then along columns, of `channels` bytes a pixel

@@ -12,6 +12,7 @@
 
 #include "effects/esoterica/Marbling.h"
 #include "effects/surface/QuickWarp.h"
+#include "NoiseDocument.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "raster/RIP.h"
@@ -22,30 +23,11 @@ namespace {
 
 constexpr int kWidth = 3000, kHeight = 2000;
 
-std::vector<uint32_t> Noise() {
-  std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-  std::mt19937 random(61);
-  for (uint32_t& p : pixels) p = random() & 0x00FFFFFF;
-  return pixels;
-}
+std::vector<uint32_t> Noise() { return benchdoc::Noise(kWidth, kHeight, 61); }
 
-struct Document {
-  canvas* doc = nullptr;
-  Document() {
-    RIP_init();
-    doc = make_picture(kHeight, kWidth, TKVStringUTF8(), 0, false);
-    doc->is_document = true;
-    canvas::main_buffer = doc;
-    const std::vector<uint32_t> pixels = Noise();
-    for (int y = 0; y < kHeight; ++y) doc->color_db->pb_put(y, 0, kWidth, pixels.data() + size_t(y) * kWidth);
-  }
-  ~Document() {
-    doc->selected_mask = nullptr;
-    free_mask_list(doc);
-    dispose_mask_params(doc);
-    canvas::main_buffer = nullptr;
-    delete doc;
-  }
+// A document of the noise, made current.
+struct Document : benchdoc::NoiseDocument {
+  Document() : NoiseDocument(kWidth, kHeight, 61) {}
 };
 
 struct Step {
