@@ -240,6 +240,7 @@ TEST_F(DatabaseConversions, ColourSetOfFourFlatColours) {
 
   ScopedRestore<PictureHooks> hooks{picture_hooks()};
   picture_hooks().stop_alert = SeeAlert;
+  alerts.clear();
   ScopedRestore<effects::RowAllocator> allocator{effects::row_allocator};
   effects::row_allocator = [](std::size_t) -> void* { return nullptr; };
   unsigned long kept[4] = {1, 2, 3, 4};
@@ -254,6 +255,10 @@ TEST_F(DatabaseConversions, FracprocMapsAStageOntoTheWhole) {
   ScopedRestore<float> step{wk_stepfactor}, offset{wk_offset};
   ScopedRestore<PictureHooks> hooks{picture_hooks()};
   picture_hooks().progress_report = [](float f) { reported.push_back(f); };
+  // A run stopped by an earlier case leaves the stop set, and nothing here asks the user.
+  picture_hooks().test_abort = nullptr;
+  ScopedRestore<bool> stop{effects::aborted};
+  effects::aborted = false;
   // The third of four stages: its rows report 0.5 .. 0.75 of the whole.
   wk_stepfactor = 0.25f;
   wk_offset = 0.5f;

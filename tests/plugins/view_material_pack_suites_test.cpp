@@ -50,6 +50,7 @@ TEST_F(ViewAndFormats, TheViewCentreNeedsAView) {
   EXPECT_EQ(p.h, 30 << 16);
   EXPECT_EQ(p.v, 700 << 16) << "up from the page's foot";
   static std::vector<std::string> notes;
+  notes.clear();
   plugin_shell_hooks().unimplemented_note = [](const char* name, int32_t) { notes.push_back(name); };
   EXPECT_EQ(view->slots[3](&p, nullptr), 0);
   EXPECT_EQ(notes, (std::vector<std::string>{"kdwGetDocumentViewZoom"}));
