@@ -206,6 +206,9 @@ int WriteImagePortfolio(const std::string& path) {
   });
   bool ok = sun && tree && trunk && crown;
   if (ok) {
+    // Layers of a document show at full opacity; a scrap layer starts at none, which left the
+    // tree's trunk and crown invisible in its thumbnail and wherever it was placed.
+    for (layer* l : {sun, trunk, crown}) l->opacity = 65535;
     trunk->bounds = Rect{40, 22, 80, 34};
     trunk->origin_v = 40;
     trunk->origin_h = 22;
