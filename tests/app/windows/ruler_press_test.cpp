@@ -87,17 +87,19 @@ TEST_F(RulerPress, AGuideDroppedOffThePictureGoesAndALockedOneStaysPut) {
 // A clock that moves on by `step` milliseconds each time it is read: the drag takes its time.
 class RunningClock final : public platform::Clock {
  public:
-  explicit RunningClock(std::uint64_t step) : step_(step) {}
+  // `start` far from another case's clock keeps a press from pairing, as a double click, with a
+  // press an earlier case left at the same point.
+  explicit RunningClock(std::uint64_t step, std::uint64_t start = 1000) : now_(start), step_(step) {}
   std::uint64_t milliseconds() const override { return now_ += step_; }
   void sleep(std::uint64_t ms, int) override { now_ += ms; }
 
  private:
-  mutable std::uint64_t now_ = 1000;
+  mutable std::uint64_t now_;
   std::uint64_t step_;
 };
 
 TEST_F(RulerPress, TheCornerBoxMovesTheOriginWithoutMarkingTheDocument) {
-  RunningClock clock(300);  // half a second between the press and the move
+  RunningClock clock(300, 1000000);  // half a second between the press and the move
   platform::ClockOverride slow(clock);
   doc->changed = false;
   Drag(WinPoint(Content().left + 5, Content().top + 5), Window(40, 30));
