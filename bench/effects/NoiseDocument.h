@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "kvcore/strings/KVStringUTF8.h"
@@ -21,6 +23,29 @@ inline std::vector<std::uint32_t> Noise(int width, int height, unsigned seed) {
   std::mt19937 random(seed);
   for (std::uint32_t& p : pixels) p = random() & 0x00FFFFFF;
   return pixels;
+}
+
+// The same, every pixel opaque (top byte set), as the colour effects read their layer.
+inline std::vector<std::uint32_t> OpaqueNoise(int width, int height, unsigned seed) {
+  std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+  std::mt19937 random(seed);
+  for (std::uint32_t& p : pixels) p = std::uint32_t(random()) | 0xFF000000u;
+  return pixels;
+}
+
+// A picture of each size, kept for the whole benchmark program and filled with `pixels` again on
+// each call, so that every run starts from the same pixels.
+inline picture* RefilledPicture(const std::vector<std::uint32_t>& pixels, short width, short height) {
+  static std::map<std::pair<short, short>, picture*> kept;
+  picture*& pic = kept[{width, height}];
+  if (!pic) {
+    RIP_init();
+    pic = make_picture(height, width, TKVStringUTF8(), 0x00FFFFFF, false);
+    pic->is_document = true;
+  }
+  for (short y = 0; y < height; ++y)
+    pic->color_db->pb_put(y, 0, width, pixels.data() + std::size_t(y) * std::size_t(width));
+  return pic;
 }
 
 // A document of that noise, made current for its lifetime.

@@ -15,6 +15,7 @@
 #include "effects/huemotive/HuemotiveProgram.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
+#include "NoiseDocument.h"
 #include "raster/RIP.h"
 #include "raster/colour/ColourModel.h"
 
@@ -23,26 +24,11 @@ namespace {
 constexpr short kWidth = 3000, kHeight = 2000;
 
 std::vector<uint32_t> const& Noise() {
-  static std::vector<uint32_t> const pixels = [] {
-    std::vector<uint32_t> p(size_t(kWidth) * kHeight);
-    std::mt19937 random(147);
-    for (uint32_t& v : p) v = uint32_t(random()) | 0xFF000000u;
-    return p;
-  }();
+  static std::vector<uint32_t> const pixels = benchdoc::OpaqueNoise(kWidth, kHeight, 147);
   return pixels;
 }
 
-picture* Canvas() {
-  static picture* const pic = [] {
-    RIP_init();
-    picture* p = make_picture(kHeight, kWidth, TKVStringUTF8(), 0x00FFFFFF, false);
-    p->is_document = true;
-    return p;
-  }();
-  for (short y = 0; y < kHeight; ++y)
-    pic->color_db->pb_put(y, 0, kWidth, Noise().data() + size_t(y) * kWidth);
-  return pic;
-}
+picture* Canvas() { return benchdoc::RefilledPicture(Noise(), kWidth, kHeight); }
 
 element E(uint16_t token) {
   element e;
