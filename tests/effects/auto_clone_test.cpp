@@ -17,12 +17,12 @@
 #include "effect_document.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/paint/AutoClone.h"
-#include "materials/MaterialHooks.h"
 #include "materials/patterns/NozzleState.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/model/Cruiser.h"
 #include "plugins/PluginTrack.h"
 #include "strokes/MediaLayers.h"
+#include "strokes/StrokeHooks.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptRegistry.h"
 
@@ -175,8 +175,8 @@ int32_t DabType(uint32_t in, uint32_t out) {
 
 enum class Target { kCanvas, kImage, kWatercolour, kGroup, kPlugin };
 
-std::vector<short> gCautions;
-short gCautionAnswer = 1;
+std::vector<short> gTemplates;
+short gTemplateAnswer = 1;
 int gCommits = 0;
 std::vector<bool> gModalMenus;
 
@@ -184,8 +184,8 @@ class RainTargets : public EffectDocument {
  protected:
   void SetUp() override {
     EffectDocument::SetUp();
-    gCautions.clear();
-    gCautionAnswer = 1;
+    gTemplates.clear();
+    gTemplateAnswer = 1;
     gCommits = 0;
     gModalMenus.clear();
     log.alerts.clear();
@@ -208,9 +208,10 @@ class RainTargets : public EffectDocument {
       if (nozzleToBuild) nozzle_state.nozzle = nozzleToBuild;
       return nozzleToBuild != nullptr;
     };
-    material_hooks().caution_alert = [](short id, const std::string&, const std::string&) {
-      gCautions.push_back(id);
-      return gCautionAnswer;
+    // The alerts of their own templates: 130 and 136.
+    stroke_hooks().stop_alrt = [](short id) {
+      gTemplates.push_back(id);
+      return gTemplateAnswer;
     };
     // A commit that is refused: the layer stays what it was.
     layer_command_hooks().commit_to_floater = [](cruiser*) { ++gCommits; };
@@ -252,7 +253,7 @@ class RainTargets : public EffectDocument {
   ScopedRestore<BrushDefinition> brush{bdef};
   ScopedRestore<BrushDefinition*> brushPointer{glbTessary.bdef};
   ScopedRestore<NozzleState> nozzle{nozzle_state};
-  ScopedRestore<MaterialHooks> materials{material_hooks()};
+  ScopedRestore<StrokeHooks> strokes{stroke_hooks()};
   ScopedRestore<LayerCommandHooks> commands{layer_command_hooks()};
   ScopedRestore<EffectsHooks> effects{effects_hooks()};
   ScopedRestore<bool> locked{plugin_floater_locked()};
@@ -267,7 +268,7 @@ TEST_F(RainTargets, EachBrushRainsOnlyWhereItMayPaint) {
     bool watercolour_brush;
     Target target;
     bool lock_flag;
-    std::vector<short> alerts;
+    std::vector<short> alerts;  // stop alerts with a message, then alerts of their own template
     int commits;
     long laid;
   } const cases[] = {
@@ -296,7 +297,9 @@ TEST_F(RainTargets, EachBrushRainsOnlyWhereItMayPaint) {
     plugin_floater_locked() = c.lock_flag;
     EXPECT_EQ(Rain(5), c.laid);
     EXPECT_EQ(dabs, c.laid);
-    EXPECT_EQ(log.alerts, c.alerts);
+    std::vector<short> shown = log.alerts;
+    shown.insert(shown.end(), gTemplates.begin(), gTemplates.end());
+    EXPECT_EQ(shown, c.alerts);
     EXPECT_EQ(gCommits, c.commits);
     EXPECT_FALSE(plugin_floater_locked()) << "the lock is given back after the run";
     // (The fixture's plug-in layer has no pixels of its own for a frame to keep.)
@@ -325,10 +328,10 @@ TEST_F(RainTargets, TheImageHoseOffersToBuildANozzleFirst) {
     TearDown();
     SetUp();
     bdef.stroke_type = kStrokeImageHose;
-    gCautionAnswer = c.answer;
+    gTemplateAnswer = c.answer;
     nozzleToBuild = c.nozzle_built;
     EXPECT_EQ(Rain(5), c.laid);
-    EXPECT_EQ(gCautions, std::vector<short>{kAlertRainNoNozzle});
+    EXPECT_EQ(gTemplates, std::vector<short>{kAlertRainNoNozzle});
     EXPECT_EQ(Frames(), c.laid > 0 ? 1 : 0);
   }
   // With a nozzle loaded the hose rains at once.
@@ -337,7 +340,7 @@ TEST_F(RainTargets, TheImageHoseOffersToBuildANozzleFirst) {
   bdef.stroke_type = kStrokeImageHose;
   nozzle_state.nozzle = built;
   EXPECT_EQ(Rain(3), 3);
-  EXPECT_TRUE(gCautions.empty());
+  EXPECT_TRUE(gTemplates.empty());
   delete built;
 }
 

@@ -13,7 +13,6 @@
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/EffectsState.h"
 #include "kvcore/KVPlatformUtilities.h"
-#include "materials/MaterialHooks.h"
 #include "materials/patterns/NozzleLoad.h"
 #include "materials/patterns/NozzleState.h"
 #include "picture/hooks/PictureHooks.h"
@@ -34,6 +33,7 @@
 #include "strokes/DrawingTarget.h"
 #include "strokes/NozzleParams.h"
 #include "strokes/StrokeDriver.h"
+#include "strokes/StrokeHooks.h"
 #include "strokes/StrokeUpdates.h"
 
 namespace {
@@ -219,6 +219,12 @@ long rain_over(const Rect& r, short origin_h, short origin_v, bool whole_fits, b
 
 namespace {
 
+// An alert of its own template; the button hit (the first without alerts).
+short StopTemplate(short id) {
+  auto show = stroke_hooks().stop_alrt;
+  return show ? show(id) : 1;
+}
+
 // Painting goes to the current layer: a watercolour brush only into a watercolour layer, any
 // other brush not into one; a plug-in layer is locked for the run when its stroke asked for it,
 // else committed like every kind but an image layer. False ends the run (its alert shown).
@@ -237,7 +243,7 @@ bool TakeLayer(canvas* doc, bool layer_target, bool from_script) {
     return false;
   }
   if (kind.medium == LayerMedium::kWatercolour) {
-    host_stop_alert(kAlertRainNotOnWatercolour);
+    StopTemplate(kAlertRainNotOnWatercolour);
     return false;
   }
   if (kind.group) return false;
@@ -258,7 +264,7 @@ void Unlock(canvas* doc) {
 // The image hose needs a nozzle: the alert offers to build one from an open document.
 bool HaveNozzle() {
   if (bdef.stroke_type != kStrokeImageHose || nozzle_state.nozzle) return true;
-  if (material_caution_alert(kAlertRainNoNozzle) != 1) return false;
+  if (StopTemplate(kAlertRainNoNozzle) != 1) return false;
   const RainServices& s = rain_services();
   return s.build_nozzle && s.build_nozzle() && nozzle_state.nozzle;
 }
