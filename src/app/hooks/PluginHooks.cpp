@@ -17,6 +17,8 @@
 #include "plugins/PluginLayerChunks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginRegistry.h"
+#include "plugins/TessaryPackSuite.h"
+#include "workspace/ContentsManager.h"
 
 namespace app {
 
@@ -74,6 +76,8 @@ bool startPlugins(AppContext& context, std::string&) {
 
 bool finishPluginMenus(AppContext&, std::string&) {
   after_install_plugins();
+  // The user's contents folder is the default folder until a plug-in's file dialog picks another.
+  set_pack_export_folder(ContentsManager::GetInstance().GetUserContentsFolder());
   return true;
 }
 
