@@ -304,4 +304,19 @@ TEST_F(ModuleRuns, AnExportReceivesInterleavedRedGreenBlue) {
   EXPECT_EQ(command.DoExport(doc), kPSHostBadMode) << "a module that does not take RGB";
 }
 
+TEST_F(ModuleRuns, AShapedSelectionIsHandedOverAsTheMaskAndLimitsTheResult) {
+  ASSERT_NE(invert, nullptr);
+  // The left half selected (changeable, 0 on top), the right half protected.
+  for (int v = 0; v < 6; ++v)
+    for (int h = 4; h < 8; ++h) picturetest::set_pixel(doc, kColourPlane, v, h, 0xFF102030);
+  doc->selection_active = 1;
+  doc->mask_selection = 1;
+  doc->selection_bounds = Rect{0, 0, 6, 8};
+  EXPECT_EQ(RunFilter(1), 0);
+  EXPECT_EQ(invert->filter_case, 2) << "flat image with a selection";
+  EXPECT_EQ(get_pixel(doc, kColourPlane, 3, 1), 0x00EFDFCFu);
+  EXPECT_EQ(get_pixel(doc, kColourPlane, 3, 6), 0xFF102030u)
+      << "outside the selection, and its protection kept";
+}
+
 }  // namespace
