@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "colour/CurrentColors.h"
-#include "effects/core/EffectFrame.h"
 #include "picture/commands/LayerBounds.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/model/Canvas.h"
@@ -12,6 +11,7 @@
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
+#include "plugins/CommitLayer.h"
 #include "plugins/PluginFilterToken.h"
 #include "plugins/PluginShellHooks.h"
 #include "plugins/compat/AdvanceState.h"
@@ -84,6 +84,15 @@ char** CopyHandle(char** h) {
   return copy;
 }
 
+// A layer that must become an ordinary image layer before a filter changes it: a shape, plug-in,
+// media or text layer, or an image layer drawn from a reference.
+bool NeedsCommit(cruiser* item) {
+  if (kind_of(item).group) return false;
+  if (!kind_of(item).real_picture) return true;
+  auto* l = dynamic_cast<layer*>(item);
+  return l && l->reference_kind > 0;
+}
+
 // The target's pixels and the saved ones for a filter run.
 struct FilterTarget {
   picture* pic = nullptr;
@@ -128,16 +137,16 @@ int32_t TPSPlugin::DoFilter(canvas* doc, char** parameters) {
   bool whole_rect = false, on_layer = false, on_mask = false, no_selection = false;
   is_selection_effect(doc, &whole_rect, &on_layer, &on_mask, &no_selection, false);
   if (on_mask) return -1;
-  effects::aborted = false;
   FilterTarget t;
   Rect const bounds{0, 0, doc->height, doc->width};
   if (on_layer) {
     cruiser* item = doc->current_layer;
     if (!item || kind_of(item).group) return -1;
-    if (effects::needs_commit(item)) {
-      if (!effects::commit_layer(item, parameters == nullptr)) return -1;
+    if (NeedsCommit(item)) {
+      // A script commits without asking; the menu asks first.
+      if (!(parameters ? commit_to_floater(item) : commit_to_floater_dialog(item))) return -1;
       item = doc->current_layer;
-      if (!item || effects::needs_commit(item)) return -1;
+      if (!item || NeedsCommit(item)) return -1;
     }
     t.pic = static_cast<picture*>(item);
     t.on_layer = true;
