@@ -18,5 +18,7 @@ inline const std::string kCloseModalDialog = "close-modal";
 inline const std::string kMainFrame_ChangeScrollbars = "show-hide-scrollbars";
 // With the parameter "global-location" ("h;v"); a window the point lies in sets "inside" to "true".
 inline const std::string kPointInside = "point-inside";
+// Sent by a window to its own subtree once it shows.
+inline const std::string kWindow_Shown = "window-shown";
 
 }  // namespace Vonti::Tessary::Framework::Messages

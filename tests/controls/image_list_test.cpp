@@ -7,6 +7,7 @@
 
 #include "ImageListFixture.h"
 #include "framework/FrameworkHost.h"
+#include "framework/Messages.h"
 #include "framework/controls/Badge.h"
 
 namespace Vonti::Tessary::Framework {
@@ -137,6 +138,35 @@ TEST_F(ImageList, WithoutAResponderOrASelectionNoThumbnailIsMade) {
     ImageListControl* list = build({{"numCols", "1"}, {"onClick", c.onClick}, {"data-source", c.selection}});
     EXPECT_NE(list->getGroupBox(), nullptr) << c.onClick;
     EXPECT_TRUE(list->getThumbnails().empty()) << c.onClick;
+  }
+}
+
+// A list on a hidden window asks its keeper for no picture (making one may be costly); once the
+// window shows, those of the entries in view are made, and no others.
+TEST_F(ImageList, PicturesAreMadeOnlyOnceTheWindowShows) {
+  const struct {
+    Attributes attributes;
+    std::size_t madeWhenShown;
+  } cases[] = {{{{"numCols", "1"}, {"scrolling", "from-top"}, {"numInView", "3"}}, 3u},
+               {{{"numCols", "2"}}, 10u}};
+  for (const auto& c : cases) {
+    ColourKeeper fresh;  // holds only what this case's list asked for
+    entries = Entries(fresh, 10);
+    listOwner->hide();
+    ImageListControl* list = build(c.attributes);
+    list->moveAndSize(10, 0, 100, 240);
+    ASSERT_EQ(list->getThumbnails().size(), 10u);
+    EXPECT_TRUE(fresh.getPictures().empty()) << c.madeWhenShown;
+    for (Button* button : list->getThumbnails()) EXPECT_EQ(button->getPicture(), nullptr);
+
+    listOwner->show();
+    listOwner->notify(Messages::kWindow_Shown);
+    EXPECT_EQ(fresh.getPictures().size(), c.madeWhenShown);
+    for (std::size_t i = 0; i < list->getThumbnails().size(); ++i)
+      EXPECT_EQ(list->getThumbnails()[i]->getPicture() != nullptr, i < c.madeWhenShown) << i;
+    listOwner->removeChild(list);
+    delete list;
+    entries = Entries(keeper, 10);
   }
 }
 

@@ -21,6 +21,33 @@ TEST(TextEncoding, EveryMacRomanByteRoundTrips) {
   }
 }
 
+// Plain ASCII is its own conversion only where both encodings agree on it: Shift JIS has a yen
+// sign and an overline where ASCII has a backslash and a tilde.
+TEST(TextEncoding, AsciiTextConvertsAsEachEncodingHasIt) {
+  struct Case {
+    std::string in;
+    KVTextEncoding from;
+    KVTextEncoding to;
+    std::string out;
+  };
+  Case const cases[] = {
+      {"a\\~b", KVTextEncoding::kUTF8, KVTextEncoding::kMacRoman, "a\\~b"},
+      {"a\\~b", KVTextEncoding::kMacRoman, KVTextEncoding::kUTF8, "a\\~b"},
+      {std::string("a\0b", 3), KVTextEncoding::kUTF8, KVTextEncoding::kMacRoman, std::string("a\0b", 3)},
+      {"a\\~b", KVTextEncoding::kShiftJIS, KVTextEncoding::kUTF8,
+       "a\xC2\xA5\xE2\x80\xBE"
+       "b"},
+      {"caf\xC3\xA9", KVTextEncoding::kUTF8, KVTextEncoding::kMacRoman, "caf\x8E"},
+      {"caf\x8E", KVTextEncoding::kMacRoman, KVTextEncoding::kUTF8, "caf\xC3\xA9"},
+      {"ab", KVTextEncoding::kUTF8, KVTextEncoding::kUTF16, std::string("a\0b\0", 4)},
+  };
+  for (Case const& c : cases) {
+    std::string out;
+    EXPECT_TRUE(KVConvertText(c.in, c.from, c.to, out)) << c.in;
+    EXPECT_EQ(out, c.out) << c.in;
+  }
+}
+
 TEST(TextEncoding, MalformedOrUnrepresentableInputFailsWhole) {
   struct Case {
     std::string in;

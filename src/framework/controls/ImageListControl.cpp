@@ -7,6 +7,7 @@
 
 #include "framework/FrameworkHost.h"
 #include "framework/ItemFactory.h"
+#include "framework/Messages.h"
 #include "framework/NativePicture.h"
 #include "framework/Units.h"
 #include "platform/PlatformLog.h"
@@ -327,8 +328,16 @@ void ImageListControl::makeThumbnails() {
 
 // --- layout and drawing ---
 
+bool ImageListControl::shownOnScreen() const {
+  for (const IFrameworkObject* object = this; object; object = object->getParentPtr())
+    if (!object->getVisibility()) return false;
+  return true;
+}
+
 void ImageListControl::showPicture(Button* button, long index) {
-  if (!entriesSource || !validIndex(index)) return;
+  // A picture may be costly to make (a paper applied to a canvas): a list on a hidden palette
+  // asks for none until its window shows.
+  if (!entriesSource || !validIndex(index) || !shownOnScreen()) return;
   NativePicture* shown = entriesSource->getValue()[std::size_t(index)].getPicture();
   if (!shown) return;
   // The button keeps its own copy; the same image needs none again.
@@ -435,6 +444,11 @@ void ImageListControl::drawAllThumbnailButtons() {
   else scrollUpButton->disable();
   if (firstVisible == entryCount - entriesInView || entriesInView > visibleCount) scrollDownButton->disable();
   else scrollDownButton->enable();
+}
+
+void ImageListControl::notify(const std::string& message, std::map<std::string, std::string>& parameters) {
+  if (message == Messages::kWindow_Shown) positionControls();
+  Object::notify(message, parameters);
 }
 
 // --- scrolling and selection ---

@@ -71,6 +71,9 @@ class ImageListControl : public Object, public DragDrop::ISource, public DragDro
   // The selection changed: an entry that is not in view is scrolled into it.
   void onSourceChanged(const IDataSource* source) override;
   bool needsRectValidation() const override { return false; }
+  using Object::notify;
+  // A window that shows lays the list out again, making the pictures of the entries in view.
+  void notify(const std::string& message, std::map<std::string, std::string>& parameters) override;
 
   void onDragCancel(DragDrop::IData* data) override;
   bool isValid(const DragDrop::IData* data) const override;
@@ -174,6 +177,9 @@ class ImageListControl : public Object, public DragDrop::ISource, public DragDro
   void makeScrollButtons();
   void makeThumbnails();
   Button* makeScrollButton(EventResponder& click, EventResponder& hold);
+  // The list and every object it lies in are visible.
+  bool shownOnScreen() const;
+  // Gives the button the entry's picture, made now when it is not yet; nothing while not shown.
   void showPicture(Button* button, long index);
   long indexOfKey(const std::wstring& key) const;
   bool validIndex(long index) const { return index >= 0 && index < entryCount; }

@@ -1,5 +1,6 @@
 #include "framework/macwindows/MacPalette.h"
 
+#include "framework/Messages.h"
 #include "framework/mac/MacControls.h"
 #include "kvcore/strings/KVString.h"
 #include "platform/backends/Backend.h"
@@ -72,6 +73,7 @@ void Palette::closeFromBox() {
 void Palette::show() {
   Object::show();
   if (window) window->setVisible(true);
+  notify(Messages::kWindow_Shown);
 }
 
 void Palette::hide() {

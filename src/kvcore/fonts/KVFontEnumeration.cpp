@@ -100,10 +100,13 @@ std::vector<FaceRecord> ScalableFaces() {
   FcPatternDestroy(wanted);
   // Faces of one family keep their arrival order in the list, so the order is made stable here:
   // upright normal-width regular faces first, which makes them their families' first faces.
+  // The names are compared in place: a copy of each at every comparison made sorting a thousand
+  // faces cost more than listing them.
   auto key = [](FaceRecord const& f) {
-    return std::make_tuple(f.family, f.slant != FC_SLANT_ROMAN, std::abs(f.width - FC_WIDTH_NORMAL),
-                           std::abs(f.weight - FC_WEIGHT_REGULAR), f.weight, f.width, f.slant, f.style,
-                           f.file, f.index);
+    return std::tuple<std::string const&, bool, int, int, int, int, int, std::string const&,
+                      std::string const&, int>(
+        f.family, f.slant != FC_SLANT_ROMAN, std::abs(f.width - FC_WIDTH_NORMAL),
+        std::abs(f.weight - FC_WEIGHT_REGULAR), f.weight, f.width, f.slant, f.style, f.file, f.index);
   };
   std::sort(faces.begin(), faces.end(),
             [&](FaceRecord const& a, FaceRecord const& b) { return key(a) < key(b); });

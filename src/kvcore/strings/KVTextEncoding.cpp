@@ -1,5 +1,6 @@
 #include "kvcore/strings/KVTextEncoding.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -124,6 +125,16 @@ std::size_t KVMaxBytesPerUnit(KVTextEncoding encoding) {
 bool KVConvertText(std::string_view in, KVTextEncoding from, KVTextEncoding to, std::string& out) {
   out.clear();
   if (in.empty()) return true;
+  // UTF-8 and Mac Roman agree on ASCII: such text (most names, a font list's thousand faces)
+  // is its own conversion, without the converter.
+  auto const asciiSame = [](KVTextEncoding e) {
+    return e == KVTextEncoding::kUTF8 || e == KVTextEncoding::kMacRoman;
+  };
+  if (asciiSame(from) && asciiSame(to) &&
+      std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out.assign(in);
+    return true;
+  }
   TConverter const converter(from, to);
   if (!converter.valid()) return false;
   iconv_t cd = converter.get();
