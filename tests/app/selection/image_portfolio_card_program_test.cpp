@@ -153,6 +153,15 @@ TEST_F(ImagePortfolioCardProgram, AFloaterDraggedOntoThePageLandsWhereItIsLetGo)
         title = {x, y};
         break;
       }
+  // Another palette's middle.
+  platform::Point palette{-1, -1};
+  for (platform::Window* w : screen.windowsBackToFront()) {
+    const platform::Rect b = platform::contentRect(*w);
+    const platform::Point middle{b.x + b.width / 2, b.y + b.height / 2};
+    if (w->visible() && w->layer() == platform::WindowLayer::Floating && w != Card()->palette->window &&
+        screen.windowAt(middle) == w)
+      palette = middle;
+  }
   struct Case {
     const char* where;
     platform::Point at;
@@ -160,6 +169,7 @@ TEST_F(ImagePortfolioCardProgram, AFloaterDraggedOntoThePageLandsWhereItIsLetGo)
   } const cases[] = {
       {"the desktop", desktop, false},
       {"the title bar", title, false},
+      {"another palette", palette, false},
       {"the page", {content.x + content.width / 2 - 23, content.y + content.height / 2 + 11}, true},
   };
   for (const Case& c : cases) {
