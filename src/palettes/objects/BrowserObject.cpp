@@ -177,14 +177,21 @@ void browser_object::MoveToPalette(palettes::palette* p) {
 
 int browser_object::ControlEventHandler(platform::UiEvent& event, void* self) {
   (void)self;
-  if (event.type.eventClass != platform::kClassKeyboard) return platform::kEventNotHandled;
+  // The dispatcher offers a key to the focused window first: the key handed on comes back here,
+  // and is then left to the dispatcher's own key path.
+  static bool forwarding = false;
+  if (event.type.eventClass != platform::kClassKeyboard || forwarding) return platform::kEventNotHandled;
   platform::Event key = event.source;
   key.type =
       event.type.kind == platform::kRawKeyUp ? platform::EventType::KeyUp : platform::EventType::KeyDown;
   // A Tab let go in the view moves on as a Tab pressed.
   if (key.type == platform::EventType::KeyUp && (key.character == kTab || key.keyCode == kTab))
     key.type = platform::EventType::KeyDown;
-  if (auto dispatch = browser_object_hooks().dispatch) dispatch(key);
+  if (auto dispatch = browser_object_hooks().dispatch) {
+    forwarding = true;
+    dispatch(key);
+    forwarding = false;
+  }
   return platform::kEventHandled;
 }
 

@@ -252,6 +252,25 @@ TEST_F(BrowserObject, TheViewsKeysGoToTheDispatcher) {
     }
   }
   EXPECT_EQ(log.activations, 2) << "made, then the press";
+  // The dispatcher offers the key handed on to the focused window again: it is left to the
+  // dispatcher then, not handed on once more.
+  static platform::Window* again = nullptr;
+  static int answer = 0;
+  again = container;
+  browser_object_hooks().dispatch = [](const platform::Event& e) {
+    pane_log->dispatched.push_back(e);
+    platform::UiEvent back;
+    back.type = {platform::kClassKeyboard, platform::kRawKeyDown};
+    back.source = e;
+    answer = again->views().eventTarget().send(back);
+  };
+  log.dispatched.clear();
+  platform::UiEvent key;
+  key.type = {platform::kClassKeyboard, platform::kRawKeyDown};
+  key.source.character = 'b';
+  EXPECT_EQ(container->views().eventTarget().send(key), platform::kEventHandled);
+  EXPECT_EQ(log.dispatched.size(), 1u);
+  EXPECT_EQ(answer, platform::kEventNotHandled);
   // The pointer coming in brings the pane's window to the front of its layer.
   platform::Window& cover = screen->createWindow(platform::WindowLayer::Modal, "", {0, 0, 10, 10}, true);
   ASSERT_EQ(screen->frontWindow(platform::WindowLayer::Modal), &cover);
