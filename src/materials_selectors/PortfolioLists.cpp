@@ -182,6 +182,20 @@ void CImageListBuddy::DoubleClick() {
   if (auto place = image_list_hooks().place; item && place) place(item->pointer, item->key);
 }
 
+bool CImageListBuddy::TearOffSetup(short* height, short* width) {
+  const CImageListItem* item = Item(m_selected);
+  auto setup = image_list_hooks().tear_off_setup;
+  m_tearReady = item && setup && setup(item->pointer, height, width);
+  return m_tearReady;
+}
+
+void CImageListBuddy::TearOff(Point global) {
+  const CImageListItem* item = Item(m_selected);
+  auto tear_off = image_list_hooks().tear_off;
+  if (item && m_tearReady && tear_off) tear_off(item->pointer, item->key, global, m_tearHeight, m_tearWidth);
+  m_tearReady = false;
+}
+
 namespace {
 template <typename Buddy>
 palettes::CPalettedBuddy* make_list(palettes::palette_obj*) {

@@ -53,7 +53,8 @@ struct CImageListItem : palettes::CListItem {
 };
 
 // The image portfolio's floaters: the top-level items of its file that have a thumbnail. A pick
-// makes the item the portfolio's current one; a double click places it in the document's view.
+// makes the item the portfolio's current one; a double click places it in the document's view,
+// and one dragged out of the list onto a document's page lands where it is let go.
 class CImageListBuddy : public palettes::CListBuddy {
  public:
   static constexpr short kSettingsID = 1;
@@ -67,8 +68,13 @@ class CImageListBuddy : public palettes::CListBuddy {
   void ResetData() override;
   void OnChange() override;
   void DoubleClick() override;
+  bool TearOffSetup(short* height, short* width) override;
+  void TearOff(Point global) override;
   std::string GetWorkspaceClassName() const override { return "imageportfolio"; }
   const CImageListItem* Item(int index) const;  // 1-based; null outside the items
+
+ private:
+  bool m_tearReady = false;
 };
 
 // Fills the buddy slots of "Selection List" ("Current Paper List") and "Image List".

@@ -10,7 +10,7 @@
 struct SelectionListHooks {
   // Item `id` of the current library was picked in the list.
   void (*pick)(std::int16_t id) = nullptr;
-  // Item `id` was double-clicked: it is placed into the current document where it was stored.
+  // Item `id` was double-clicked: it is placed into the current document, moved with its view.
   void (*place)(std::int16_t id) = nullptr;
   // Item `id` is about to be dragged out of the list: the outline's height and width (window
   // pixels) and the item's left and top (16.16) it is placed by; false when it cannot be placed.

@@ -17,6 +17,8 @@
 #include "app/core/Prefs.h"
 #include "app/dialogs/NumericFields.h"
 #include "app/windows/InfoPalette.h"
+#include "app/windows/InfoPrintPage.h"
+#include "documents/print/PrintState.h"
 #include "app/windows/PaletteCommands.h"
 #include "colour/CurrentColors.h"
 #include "framework/IndexString.h"
@@ -190,6 +192,54 @@ TEST_F(InfoCard, ThePagePreviewPlacesTheImageOnThePaper) {
   }
 }
 
+// The page comes from the page setup: the paper as it lies, its printable area 18 points in, at
+// whatever resolution the setup prints; the print dialog's size-to-fit choice with it.
+TEST_F(InfoCard, ThePrintedPageIsThePageSetups) {
+  PrintingState& s = printing_state();
+  std::unique_ptr<PageFormat> format_before = std::move(s.page_format);
+  std::unique_ptr<PrintSettings> settings_before = std::move(s.print_settings);
+  const bool setup_before = s.has_setup, fit_before = s.size_to_fit;
+  struct Case {
+    const char* what;
+    int paper;
+    short orientation;
+    double resolution;
+    bool fit;
+    Rect page, sheet;
+  } const cases[] = {
+      {"letter upright", 0, kPortrait, 72, false, {18, 18, 774, 594}, {0, 0, 792, 612}},
+      {"letter on its side, printed at 300 dpi",
+       0,
+       kLandscape,
+       300,
+       true,
+       {18, 18, 594, 774},
+       {0, 0, 612, 792}},
+      {"A4 fitted", 2, kPortrait, 150, true, {18, 18, 824, 577}, {0, 0, 842, 595}},
+      {"a paper the list lacks is the first", 99, kPortrait, 72, false, {18, 18, 774, 594}, {0, 0, 792, 612}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.has_setup = true;
+    s.page_format = std::make_unique<PageFormat>();
+    s.page_format->paper = c.paper;
+    s.page_format->orientation = c.orientation;
+    s.page_format->hres = s.page_format->vres = c.resolution;
+    s.print_settings = std::make_unique<PrintSettings>();
+    s.print_settings->size_to_fit = c.fit;
+    const std::optional<InfoPrintPage> page = info_print_page();
+    ASSERT_TRUE(page);
+    auto edges = [](const Rect& r) { return std::tuple(r.top, r.left, r.bottom, r.right); };
+    EXPECT_EQ(edges(page->page), edges(c.page));
+    EXPECT_EQ(edges(page->paper), edges(c.sheet));
+    EXPECT_EQ(page->sizeToFit, c.fit);
+  }
+  s.page_format = std::move(format_before);
+  s.print_settings = std::move(settings_before);
+  s.has_setup = setup_before;
+  s.size_to_fit = fit_before;
+}
+
 class InfoCardDrawn : public InfoCard {
  protected:
   palette* card = nullptr;
@@ -237,6 +287,31 @@ class InfoCardDrawn : public InfoCard {
   }
   palette_obj* first(short category) { return get_next_obj_in_upd_cat(nullptr, category); }
 };
+
+// The preview field lays the document out on the page setup's paper: Letter upright, the
+// 300 x 500 document at 100 ppi is 3 x 5 inches, centred.
+TEST_F(InfoCardDrawn, ThePagePreviewTakesThePageSetupsPaper) {
+  PrintingState& s = printing_state();
+  std::unique_ptr<PageFormat> format_before = std::move(s.page_format);
+  std::unique_ptr<PrintSettings> settings_before = std::move(s.print_settings);
+  const bool setup_before = s.has_setup;
+  s.has_setup = true;
+  s.page_format = std::make_unique<PageFormat>();
+  s.print_settings = std::make_unique<PrintSettings>();
+  palette_obj* preview = first(kInfoPreviewCategory);
+  ASSERT_NE(preview, nullptr);
+  Rect paper, image;
+  GetLayoutParams(preview, paper, image);
+  const double f = double(paper.bottom) / 792;
+  EXPECT_GT(paper.bottom, 0);
+  EXPECT_NEAR(paper.right, 612 * f, 1);
+  EXPECT_NEAR(image.bottom - image.top, 216 * f, 1) << "three inches";
+  EXPECT_NEAR(image.right - image.left, 360 * f, 1) << "five inches";
+  EXPECT_NEAR(image.top, (792 - 216) / 2 * f, 1);
+  s.page_format = std::move(format_before);
+  s.print_settings = std::move(settings_before);
+  s.has_setup = setup_before;
+}
 
 TEST_F(InfoCardDrawn, TheDropperShowsTheColourIconsAndAnyOtherToolTheCorners) {
   struct Case {

@@ -39,6 +39,7 @@
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialSelectorHooks.h"
 #include "palettes/custom/CustomPaletteHooks.h"
+#include "palettes/objects/BrowserObject.h"
 #include "palettes/layouts/PaletteLayoutHooks.h"
 #include "palettes/WindowObjects.h"
 #include "platform/PlatformLog.h"

@@ -1,5 +1,6 @@
 #include "app/text/TextHooks.h"
 #include "app/hooks/WindowHooks.h"
+#include "app/hooks/BrowserObjectHooks.h"
 #include "app/hooks/DialogHooks.h"
 #include "app/menus/ContextMenus.h"
 
@@ -149,6 +150,7 @@ void installWindowObjectHooks(AppContext& context) {
   installPaletteVisibility(h);
   installPaletteLayoutHooks();
   installCustomPaletteHooks();
+  installBrowserObjectHooks(context);
   h.dispose_tool_tip = palettes::dispose_global_tool_tip;
   edit_key_hooks() = editKeyHooks();
   installSliderProcedures();

@@ -8,6 +8,7 @@
 
 #include "app/core/Prefs.h"
 #include "app/selection/FloaterBodies.h"
+#include "app/selection/ImagePortfolioTearOff.h"
 #include "app/selection/ImagePortfolioTokens.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "docwindow/view/DocPoints.h"
@@ -203,6 +204,8 @@ void open_start_image_portfolio() {
   ImageListHooks& list = image_list_hooks();
   list.pick = set_portfolio;
   list.place = place_in_view;
+  list.tear_off_setup = image_tear_off_setup;
+  list.tear_off = image_tear_off;
   const char* slot = prefs_libraries.entries[kLibPortfolio];
   const std::string kept(slot, strnlen(slot, kPrefsLibsEntrySize));
   std::error_code ec;

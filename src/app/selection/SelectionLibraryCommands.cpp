@@ -53,10 +53,7 @@ void open_start_selection_library() {
   register_selection_portfolio_procedures();
   SelectionListHooks& list = selection_list_hooks();
   list.pick = set_path;
-  list.place = [](std::int16_t id) {
-    const std::int32_t where[2] = {0, 0};
-    place_stored_selection(canvas::main_buffer, id, where);
-  };
+  list.place = [](std::int16_t id) { selection_place_in_view(id); };
   list.tear_off_setup = selection_tear_off_setup;
   list.tear_off = selection_tear_off;
   const char* slot = selection_slot();

@@ -53,3 +53,23 @@ bool selection_tear_off(std::int16_t id, Point global, short height, short width
   update_rt_corner_info(false);
   return true;
 }
+
+bool selection_place_in_view(std::int16_t id) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return false;
+  std::int32_t offset[2] = {0, 0};
+  if (TsryEditArea* area = doc->GetEditArea()) {
+    // The view's middle from its two corners, so that a view of odd size is not half a pixel off.
+    const Rect content = area->GetContentRect();
+    Point corners[2] = {{content.top, content.left}, {content.bottom, content.right}};
+    std::int32_t a[2], b[2];
+    area->window_point_to_picture_fixed(&corners[0], a);
+    area->window_point_to_picture_fixed(&corners[1], b);
+    const std::int32_t p[2] = {std::int32_t((std::int64_t(a[0]) + b[0]) / 2),
+                               std::int32_t((std::int64_t(a[1]) + b[1]) / 2)};
+    // Less than a pixel off (a view of odd size) is no move.
+    offset[0] = (p[0] - (std::int32_t(doc->width) << 15)) / 65536 * 65536;
+    offset[1] = (p[1] - (std::int32_t(doc->height) << 15)) / 65536 * 65536;
+  }
+  return place_stored_selection(doc, id, offset);
+}

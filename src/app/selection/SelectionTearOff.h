@@ -14,3 +14,8 @@ bool selection_tear_off_setup(std::int16_t id, short* height, short* width, std:
 // a document window's page; that document becomes the current one. False when nothing was
 // placed (a palette, a title bar, the desktop, a name the document refuses).
 bool selection_tear_off(std::int16_t id, Point global, short height, short width, std::int32_t const* origin);
+// A double-clicked item: placed where it was stored, moved by as much as the middle of the
+// current document's view lies from the canvas's (in whole pixels; less than one is no move), so
+// that what was stored about the canvas's middle lands about the view's. False when nothing was
+// placed.
+bool selection_place_in_view(std::int16_t id);

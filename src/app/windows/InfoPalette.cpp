@@ -1,4 +1,5 @@
 #include "app/windows/InfoPalette.h"
+#include "app/windows/InfoPrintPage.h"
 
 #include <cairo.h>
 
@@ -426,4 +427,5 @@ void register_info_palette_procedures() {
   register_control_procedure<ProcSlot::InfoPalDrawWH>(draw_proc<InfoPalDrawWH>);
   register_control_procedure<ProcSlot::InfoPalDrawTL_HSV>(draw_proc<InfoPalDrawTL_HSV>);
   register_control_procedure<ProcSlot::InfoPalDrawBR_RGB>(draw_proc<InfoPalDrawBR_RGB>);
+  set_info_print_page_source(info_print_page);
 }

@@ -4,6 +4,7 @@
 
 #include "base/hooks/HooksRegistry.h"
 #include "base/ResourceStore.h"
+#include "palettes/objects/BrowserObject.h"
 #include "palettes/scorecards/BrushControlsPalette.h"
 #include "palettes/colorsets/ColorSetWindow.h"
 #include "palettes/windows/PaletteClicks.h"
@@ -138,6 +139,7 @@ void apply_entry(const PaletteLayoutEntry& e) {
                                                                  {r.left, r.top, r.right - r.left, height});
   p->window->moveTo({structure.x, structure.y});
   palette_to_front(p);
+  browsers_follow_palette(p);
   p->width = short(r.right - r.left);
   p->height = height;
   size_palette_content(p, p->width, p->height);

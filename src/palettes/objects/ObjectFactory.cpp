@@ -17,6 +17,7 @@
 #include "palettes/controls/TextObject.h"
 #include "palettes/iconbuttons/IconButton.h"
 #include "palettes/iconbuttons/IconButtonX.h"
+#include "palettes/objects/BrowserObject.h"
 #include "palettes/objects/Dividers.h"
 #include "palettes/objects/FlatColorRect.h"
 #include "palettes/objects/ObjectBuilders.h"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "palettes/objects/BrowserObject.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/windows/PaletteDrawing.h"
@@ -66,6 +67,7 @@ void move_window_by(palette* p, int dy) {
   if (!p->window || !dy) return;
   const platform::Rect b = p->window->bounds();
   p->window->moveTo({b.x, b.y + dy});
+  browsers_follow_palette(p);
 }
 
 void lay_out_again(palette* p, score_card_object* card, bool clamp) {

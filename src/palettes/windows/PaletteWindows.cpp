@@ -7,6 +7,7 @@
 #include "palettes/PaletteMgr.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteObjectIterator.h"
+#include "palettes/objects/BrowserObject.h"
 #include "palettes/windows/PaletteSnapping.h"
 #include "palettes/PalettesState.h"
 #include "palettes/scorecards/ScoreCardLayout.h"
@@ -202,12 +203,14 @@ void CPI__drag(window_obj* obj, const platform::Event& event) {
   const platform::Point after = get_palette_location(p);
   p->flags &= ~kPaletteRaised;
   move_behind_first(obj);
+  browsers_follow_palette(p);
   if (!(event.modifiers & platform::kShift) || group.size() < 2) return;
   const int dx = after.x - before.x, dy = after.y - before.y;
   for (palette* other : group) {
     if (other == p || !other->window) continue;
     const platform::Rect b = other->window->bounds();
     other->window->moveTo({b.x + dx, b.y + dy});
+    browsers_follow_palette(other);
   }
   backend->present();
 }

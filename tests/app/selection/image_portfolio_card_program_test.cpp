@@ -20,7 +20,10 @@
 #include "palettes/scorecards/ScoreCards.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Cruiser.h"
+#include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
+#include "platform/windows/Screen.h"
+#include "platform/windows/Window.h"
 
 namespace {
 
@@ -50,6 +53,15 @@ class ImagePortfolioCardProgram : public ::testing::Test {
     const int height = visible > 0 ? (rect->rect.bottom - rect->rect.top) / visible : 0;
     const platform::Rect content = platform::contentRect(*Card()->palette->window);
     return {content.x + rect->rect.left + 20, content.y + rect->rect.top + row * height + height / 2};
+  }
+
+  static Event Mouse(EventType type, platform::Point at) {
+    Event e;
+    e.type = type;
+    e.where = at;
+    e.button = 1;
+    e.buttons = type == EventType::MouseUp ? 0 : platform::kLeftButton;
+    return e;
   }
 
   Program program{1024, 768};
@@ -107,6 +119,85 @@ TEST_F(ImagePortfolioCardProgram, ADoubleClickPlacesTheFloaterInTheViewAndUndoTa
   EXPECT_NEAR((b.top + b.bottom) / 2.0, doc->height / 2.0, 2.0);
   Run("MenuEdit|Undo");
   EXPECT_EQ(countqueue(&doc->members), layers) << "Undo took it back";
+  doc->edit_area->GetDocWindow()->CloseFile(false);
+}
+
+TEST_F(ImagePortfolioCardProgram, AFloaterDraggedOntoThePageLandsWhereItIsLetGo) {
+  canvas* doc = make_picture(300, 400, "portfolio", 0x00FFFFFF, false);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(make_edit_window(doc));
+  program.Settle();
+  program.clock.advance(2000);
+  Run("MenuWindow|ShowHide_Image_Portfolio");
+  Run("MenuSelectionsPal|List_Image");
+  CImageListBuddy* list = image_list_buddy_instance();
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(list->GetCount(), 1);
+  platform::Window* window = doc->edit_area->GetWindow();
+  ASSERT_NE(window, nullptr);
+  const platform::Rect content = platform::contentRect(*window);
+  const platform::Rect frame = window->bounds();
+  platform::Screen& screen = program.backend().screen();
+  platform::Point desktop{-1, -1};
+  for (int y = 767; y > 0 && desktop.x < 0; y -= 7)
+    for (int x = 1023; x > 0; x -= 7)
+      if (!screen.windowAt({x, y})) {
+        desktop = {x, y};
+        break;
+      }
+  // The frame's strip outside the page: its title bar.
+  platform::Point title{-1, -1};
+  for (int y = frame.y; y < frame.y + frame.height && title.x < 0; ++y)
+    for (int x = frame.x; x < frame.x + frame.width; ++x)
+      if (screen.windowAt({x, y}) == window && !content.contains({x, y})) {
+        title = {x, y};
+        break;
+      }
+  // Another palette's middle.
+  platform::Point palette{-1, -1};
+  for (platform::Window* w : screen.windowsBackToFront()) {
+    const platform::Rect b = platform::contentRect(*w);
+    const platform::Point middle{b.x + b.width / 2, b.y + b.height / 2};
+    if (w->visible() && w->layer() == platform::WindowLayer::Floating && w != Card()->palette->window &&
+        screen.windowAt(middle) == w)
+      palette = middle;
+  }
+  struct Case {
+    const char* where;
+    platform::Point at;
+    bool placed;
+  } const cases[] = {
+      {"the desktop", desktop, false},
+      {"the title bar", title, false},
+      {"another palette", palette, false},
+      {"the page", {content.x + content.width / 2 - 23, content.y + content.height / 2 + 11}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ASSERT_GE(c.at.x, 0);
+    const int layers = countqueue(&doc->members);
+    const int frames = countqueue(&doc->undo_list);
+    program.Stroke({Mouse(EventType::MouseDown, Row(0)),
+                    Mouse(EventType::MouseMoved, {Row(0).x - 40, Row(0).y}),
+                    Mouse(EventType::MouseMoved, c.at), Mouse(EventType::MouseUp, c.at)});
+    program.Settle();
+    program.clock.advance(2000);
+    EXPECT_EQ(list->GetSelected(), 1) << "the floater was picked";
+    if (!c.placed) {
+      EXPECT_EQ(countqueue(&doc->members), layers);
+      EXPECT_EQ(countqueue(&doc->undo_list), frames);
+      continue;
+    }
+    ASSERT_EQ(screen.windowAt(c.at), window) << "the page is not covered";
+    ASSERT_EQ(countqueue(&doc->members), layers + 1) << "the floater landed";
+    EXPECT_EQ(countqueue(&doc->undo_list), frames + 1);
+    const DocPoint under =
+        doc->edit_area->window_point_to_picture_point(WinPoint(c.at.x - content.x, c.at.y - content.y));
+    const Rect& b = doc->current_layer->bounds;
+    EXPECT_NEAR((b.left + b.right) / 2.0, under.x, 1.5);
+    EXPECT_NEAR((b.top + b.bottom) / 2.0, under.y, 1.5);
+    EXPECT_NE(b.left, (doc->width - (b.right - b.left)) / 2) << "not the view's centre";
+  }
   doc->edit_area->GetDocWindow()->CloseFile(false);
 }
 

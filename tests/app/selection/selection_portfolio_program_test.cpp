@@ -4,6 +4,9 @@
 // list shows. Switching to the view already shown draws nothing anew.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "InProcessProgram.h"
 #include "ReferenceScreens.h"
 #include "app/menus/CommandsTable.h"
@@ -193,6 +196,43 @@ TEST_F(SelectionPortfolioProgram, AnItemDraggedOntoThePageLandsWhereItIsLetGo) {
     EXPECT_NEAR((b.left + b.right) / 2.0, p[0] / 65536.0, 1.5);
     EXPECT_NEAR((b.top + b.bottom) / 2.0, p[1] / 65536.0, 1.5);
   }
+  doc->edit_area->GetDocWindow()->CloseFile(false);
+}
+
+// A double click on the square with a view that shows only part of a large canvas: it lands
+// where it was stored moved by as far as the view's middle lies from the canvas's, in one undo step.
+TEST_F(SelectionPortfolioProgram, ADoubleClickedItemMovesByTheViewsOffsetFromTheCanvasMiddle) {
+  ShowList();
+  canvas* doc = make_picture(1500, 2000, "portfolio", 0x00FFFFFF, false);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(make_edit_window(doc));
+  program.Settle();
+  program.clock.advance(2000);
+  TsryEditArea* area = doc->edit_area;
+  // At actual pixels, scrolled down and to the right of the middle.
+  ASSERT_EQ(execute_command("MenuOther|Zoom_to_Actual_Pixels", CMDParams(0, 0, true)), CommandStatus::ran);
+  area->move_window(300, 200);
+  program.Settle();
+  const Rect content = area->GetContentRect();
+  Point corners[2] = {{content.top, content.left}, {content.bottom, content.right}};
+  std::int32_t a[2], b2[2];
+  area->window_point_to_picture_fixed(&corners[0], a);
+  area->window_point_to_picture_fixed(&corners[1], b2);
+  const double seen[2] = {(a[0] + double(b2[0])) / 2, (a[1] + double(b2[1])) / 2};
+  ASSERT_GT(std::abs(seen[0] / 65536.0 - doc->width / 2.0), 50) << "the view shows the canvas's middle";
+  program.Click(Row(1));
+  program.Click(Row(1));
+  program.Settle();
+  ASSERT_EQ(countqueue(&doc->friskets), 1);
+  EXPECT_EQ(countqueue(&doc->undo_list), 1);
+  // Where it was stored, moved by as far as the view's middle lies from the canvas's.
+  Bounds stored{};
+  ASSERT_TRUE(stored_selection_bounds(stored_selection_id("<str t=17600 i=002>"), &stored));
+  const double dx = std::trunc(seen[0] / 65536.0 - doc->width / 2.0);
+  const double dy = std::trunc(seen[1] / 65536.0 - doc->height / 2.0);
+  const Rect& b = doc->selection_bounds;
+  EXPECT_NEAR((b.left + b.right) / 2.0, (stored.min_a + stored.max_a) / 131072.0 + dx, 1.5);
+  EXPECT_NEAR((b.top + b.bottom) / 2.0, (stored.min_b + stored.max_b) / 131072.0 + dy, 1.5);
   doc->edit_area->GetDocWindow()->CloseFile(false);
 }
 
