@@ -10,8 +10,10 @@
 #include "InProcessProgram.h"
 #include "MenuChoose.h"
 #include "ReferenceScreens.h"
+#include "app/dialogs/Cursor.h"
 #include "app/menus/CommandBarMenus.h"
 #include "app/menus/MenuChoices.h"
+#include "colour/CurrentColors.h"
 #include "effects/core/TransferTables.h"
 #include "effects/tonal/CorrectColors.h"
 #include "picture/model/Canvas.h"
@@ -138,6 +140,67 @@ TEST(CorrectColorsProgram, EachModeShowsTheImageThroughTheCurvesAndOkAppliesThem
   EXPECT_EQ(top_undo_frame(doc), frame);
   EXPECT_TRUE(unity_transfer);
   EXPECT_EQ(transfer_table_alpha[100], 100);
+}
+
+// While the pointer moves over the dialog the cursor follows it: the grab cursor over the red
+// curve in the drag mode and cursor 2 beside it, the pencil over the graph in the pencil mode
+// (the coordinates following), the arrow outside the graph. The current colour's red marks its
+// point on the red curve.
+TEST(CorrectColorsProgram, TheCursorFollowsThePointerAndTheCurrentColourIsMarked) {
+  Program program(800, 600);
+  ASSERT_TRUE(program.started) << program.failure;
+  platform::Menu* tonal = GetMenuInfo("Submenu|Tonal_Control").menu;
+  ASSERT_NE(tonal, nullptr);
+  const uint32_t colour = fore_rgb_color;
+  fore_rgb_color = 0x00806040;
+  struct Move {
+    int mode;
+    int input, value;  // on the graph; -1: outside it
+    int cursor;
+  } const moves[] = {
+      {2, 100, 100, 224},
+      {2, 100, 200, 2},
+      {2, -1, -1, CCursor::kArrow},
+      {3, 30, 200, 148},
+      {1, 100, 100, CCursor::kArrow},
+  };
+  std::vector<int> cursors;
+  uint32_t marked = 0, beside = 0;
+  platform::DialogAnswer answer;
+  answer.templateId = kCorrectColorsDialog;
+  answer.thenHit(kRed);
+  int mode = 1;
+  for (const Move& m : moves) {
+    if (m.mode != mode) {
+      answer.thenLook([m](platform::Dialog& d) { d.setItemValue(kMode, m.mode); }).thenHit(kMode);
+      mode = m.mode;
+    }
+    answer
+        .thenLook([&program, m](platform::Dialog& d) {
+          const platform::Rect c = d.contentBounds();
+          const platform::Point at =
+              m.input < 0 ? platform::Point{c.x + 4, c.y + 4} : GraphPoint(d, m.input, m.value);
+          program.context.backend->events().post(Program::Pointer(EventType::MouseMoved, at));
+        })
+        .thenLook([&cursors](platform::Dialog&) { cursors.push_back(CCursor::current()); });
+  }
+  std::string coords;
+  answer.thenLook([&](platform::Dialog& d) {
+    const platform::Surface shown = program.Screen();
+    const platform::Point on = GraphPoint(d, 0x80, 0x80 + 1), off = GraphPoint(d, 0x80, 0x80 + 12);
+    marked = shown.pixel(on.x, on.y) & 0xFFFFFF;
+    beside = shown.pixel(off.x, off.y) & 0xFFFFFF;
+  });
+  answer.thenHit(2);
+  program.context.dialogs->script().push(answer);
+  ASSERT_TRUE(Choose(program, *tonal, "MenuTonalControl|Correct_Colors"));
+  fore_rgb_color = colour;
+  EXPECT_TRUE(program.context.dialogs->script().empty());
+  std::vector<int> expected;
+  for (const Move& m : moves) expected.push_back(m.cursor);
+  EXPECT_EQ(cursors, expected);
+  EXPECT_EQ(marked, 0xFF0000u) << "the mark in the red curve's colour";
+  EXPECT_NE(beside, 0xFF0000u);
 }
 
 }  // namespace
