@@ -13,6 +13,7 @@
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
 #include "app/effects/EffectDialogsState.h"
+#include "base/ResourceStore.h"
 #include "colour/CurrentColors.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/TransferTables.h"
@@ -22,6 +23,8 @@
 #include "palettes/controls/ColorSelectors.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/menus/Menu.h"
+#include "platform/surfaces/Png.h"
+#include "platform/surfaces/Surface.h"
 #include "platform/surfaces/Text.h"
 #include "raster/math/FixedMath.h"
 
@@ -36,6 +39,7 @@ constexpr int kOk = 1, kCancel = 2, kGraph = 3, kModePopup = 4, kFirstSwatch = 5
 constexpr short kModeMenu = 1017;
 constexpr short kCurveNames = 473, kInLabel = 477, kOutLabel = 478;
 constexpr short kRadiusTitle = 135, kContrastTitle = 136, kBrightnessTitle = 137;
+constexpr short kUnitPicture255 = 2, kUnitPicturePercent = 3;
 constexpr int kGrabCursor = 224, kMissCursor = 2, kPencilCursor = 148;
 constexpr uint16_t kOptionKey = 0x0800;
 constexpr uint32_t kColours[8] = {0x000000, 0xFFFFFF, 0x555555, 0x808080,
@@ -192,15 +196,32 @@ void DrawCoords(cairo_t* cr, const platform::Rect& r) {
   cairo_restore(cr);
 }
 
+// Picture 2 (coordinates as 0-255) or 3 (as percentages) of the program's resources, centred in
+// the toggle; its unit as text when the picture cannot be had.
 void DrawUnitToggle(cairo_t* cr, const platform::Rect& r) {
   cairo_save(cr);
   SetColour(cr, 1);
   cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-  cairo_fill_preserve(cr);
-  SetColour(cr, 0);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-  DrawText(cr, r.x + 6, r.y + r.height / 2 + 4, cc_freehand_dispmode() ? "255" : "%");
+  cairo_fill(cr);
+  platform::Surface picture;
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const short id = cc_freehand_dispmode() ? kUnitPicture255 : kUnitPicturePercent;
+  if (platform::ResourceHandle res = store.Get(platform::MakeResType("PICT"), id)) {
+    std::string why;
+    picture = platform::readPngData(res->data.data(), res->data.size(), "'PICT' " + std::to_string(id), why);
+    store.Release(res);
+  }
+  if (picture.cairoSurface()) {
+    cairo_set_source_surface(cr, picture.cairoSurface(), r.x + (r.width - picture.width()) / 2,
+                             r.y + (r.height - picture.height()) / 2);
+    cairo_paint(cr);
+  } else {
+    SetColour(cr, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1);
+    cairo_stroke(cr);
+    DrawText(cr, r.x + 6, r.y + r.height / 2 + 4, cc_freehand_dispmode() ? "255" : "%");
+  }
   cairo_restore(cr);
 }
 

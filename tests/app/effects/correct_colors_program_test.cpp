@@ -5,6 +5,7 @@
 // leaves it as it was. JOT_WRITE_REFERENCES=1 writes the references anew; look at them first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "InProcessProgram.h"
@@ -191,10 +192,29 @@ TEST(CorrectColorsProgram, TheCursorFollowsThePointerAndTheCurrentColourIsMarked
     marked = shown.pixel(on.x, on.y) & 0xFFFFFF;
     beside = shown.pixel(off.x, off.y) & 0xFFFFFF;
   });
-  answer.thenHit(2);
+  // The unit toggle shows picture 2, then 3 once pressed: the pencil's coordinates in percent.
+  std::vector<uint32_t> toggles[2];
+  auto toggle = [&](std::vector<uint32_t>& into) {
+    return [&program, &into](platform::Dialog& d) {
+      const platform::Surface shown = program.Screen();
+      const platform::Rect c = d.contentBounds(), r = d.itemRect(16);
+      for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+          into.push_back(shown.pixel(c.x + r.x + x, c.y + r.y + y) & 0xFFFFFF);
+    };
+  };
+  answer.thenLook([](platform::Dialog& d) { d.setItemValue(kMode, 3); }).thenHit(kMode);
+  answer.thenLook(toggle(toggles[0])).thenHit(16).thenLook(toggle(toggles[1]));
+  answer.thenHit(16).thenHit(2);
   program.context.dialogs->script().push(answer);
   ASSERT_TRUE(Choose(program, *tonal, "MenuTonalControl|Correct_Colors"));
   fore_rgb_color = colour;
+  ASSERT_FALSE(toggles[0].empty());
+  EXPECT_NE(toggles[0], toggles[1]) << "each unit its picture";
+  const auto dark = [](const std::vector<uint32_t>& px) {
+    return std::count_if(px.begin(), px.end(), [](uint32_t p) { return (p & 0xFF) < 0x40; });
+  };
+  EXPECT_GT(dark(toggles[0]), dark(toggles[1])) << "\"255\" has more ink than \"%\"";
   EXPECT_TRUE(program.context.dialogs->script().empty());
   std::vector<int> expected;
   for (const Move& m : moves) expected.push_back(m.cursor);
