@@ -14,19 +14,23 @@
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
 #include "app/effects/EffectDialogsState.h"
+#include "app/effects/HuemotivePreview.h"
 #include "base/Event.h"
 #include "effects/huemotive/HuemotiveCommand.h"
 #include "effects/huemotive/HuemotiveFiles.h"
 #include "effects/huemotive/HuemotiveHistory.h"
 #include "effects/huemotive/HuemotiveLists.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
 #include "platform/dialogs/Dialog.h"
+#include "platform/surfaces/Surface.h"
 #include "platform/surfaces/Text.h"
 
 namespace {
 
 constexpr short kEditorDialog = 1185;  // 185 is Page Setup's
 constexpr int kOk = 1, kCancel = 2, kHelp = 3, kSave = 4, kOpen = 5, kApply = 6, kLine = 7;
+constexpr int kPreviewItem = 25, kPreviewButton = 28;
 constexpr short kOpenDialog = 189;
 constexpr int kOpenRow = 16;
 constexpr short kHelpDialog = 186, kHelpKinds = 14, kHelpTexts = 15, kLastHelp = 103;
@@ -369,11 +373,49 @@ void open_program() {
   SyntaxCheck();
 }
 
+// The preview item: white, framed, the cache over it where there is one.
+void DrawPreviewItem(cairo_t* cr, const platform::Rect& r) {
+  cairo_save(cr);
+  platform::setSourceArgb(cr, 0xFFFFFFFF);
+  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  cairo_fill(cr);
+  CHuemotivePreviewCtrl& preview = huemotive_preview();
+  if (preview.HasCache() && r.width > 2 && r.height > 2) {
+    platform::Surface shown(r.width - 2, r.height - 2);
+    preview.SetSurface(&shown);
+    preview.UpdatePreview();
+    preview.SetSurface(nullptr);
+    cairo_set_source_surface(cr, shown.cairoSurface(), r.x + 1, r.y + 1);
+    cairo_paint(cr);
+  }
+  platform::setSourceArgb(cr, 0xFF000000);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+// The compiled line run into the preview's cache over the target the command would take: the
+// image is not changed.
+void UpdatePreviewFrom(const channel_operation* code, short count) {
+  preview_program(code, count);
+  if (ED().dialog) ED().dialog->drawItem(kPreviewItem);
+}
+
+void Preview() {
+  const channel_operation* code = nullptr;
+  short count = 0;
+  if (!CompileLine(&code, &count)) return;
+  save_line_elts(ED().line);
+  UpdatePreviewFrom(code, count);
+}
+
 // Runs the line on the document in one undo step; the dialog stays open.
 void Apply() {
   const channel_operation* code = nullptr;
   short count = 0;
   if (!CompileLine(&code, &count)) return;
+  UpdatePreviewFrom(code, count);
   const std::vector<element> kept = ED().line;
   huemotive([](std::vector<element>& line) {
     line = ED().line;
@@ -409,6 +451,12 @@ bool huemotive_edit_dialog(std::vector<element>& result) {
     const platform::Rect tr = d.itemRect(kTitleItems[k]);
     d.setUserItemDraw(kTitleItems[k], [k, tr](platform::Dialog&, int, cairo_t* cr) { DrawTitle(cr, k, tr); });
   }
+  const platform::Rect previewRect = d.itemRect(kPreviewItem);
+  d.setUserItemDraw(kPreviewItem,
+                    [previewRect](platform::Dialog&, int, cairo_t* cr) { DrawPreviewItem(cr, previewRect); });
+  huemotive_preview().CleanUp();
+  huemotive_preview().SetPicture(canvas::main_buffer);
+  d.setItemEnabled(kPreviewButton, true);
   d.show();
   if (host.modal_menu_state) host.modal_menu_state(true);
   const platform::ModalFilter keys = StandardModalFilter();
@@ -446,6 +494,7 @@ bool huemotive_edit_dialog(std::vector<element>& result) {
     const uint16_t modifiers = effect_dialogs_state().last_modifiers;
     if (item == kLine) LinePress(d, press, modifiers);
     else if (item == kApply) Apply();
+    else if (item == kPreviewButton) Preview();
     else if (item == kSave) save_program(ED().line);
     else if (item == kOpen) open_program();
     else if (item == kHelp && ED().selected_list >= 0)
@@ -466,6 +515,8 @@ bool huemotive_edit_dialog(std::vector<element>& result) {
     result = ed.line;
   }
   ed.dialog = nullptr;
+  huemotive_preview().CleanUp();
+  huemotive_preview().SetPicture(nullptr);
   for (auto& l : ed.lists) l.clear();
   host_menu_update();
   return ok;
