@@ -10,10 +10,13 @@
 #include "InProcessProgram.h"
 #include "MenuChoose.h"
 #include "ReferenceScreens.h"
+#include "app/dialogs/Alerts.h"
+#include "app/effects/EffectDialogs.h"
 #include "app/effects/HuemotivePreview.h"
 #include "app/menus/CommandBarMenus.h"
 #include "app/menus/MenuChoices.h"
 #include "effects/huemotive/HuemotiveCommand.h"
+#include "effects/huemotive/HuemotiveLists.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
@@ -138,6 +141,90 @@ TEST(HuemotiveProgram, PreviewShowsTheLineWithoutChangingTheImage) {
   EXPECT_EQ(top_undo_frame(doc), nullptr);
   EXPECT_FALSE(huemotive_preview().HasCache()) << "freed with the editor";
   referencescreens::ExpectLikeReference(previewed, "huemotive-editor-preview.png", kTolerance);
+}
+
+// A plain click at `where` (screen coordinates).
+void Click(Program& program, platform::Point where) {
+  program.context.backend->events().post(Program::Pointer(EventType::MouseDown, where));
+  program.context.backend->events().post(Program::Pointer(EventType::MouseUp, where));
+}
+
+// The channels list scrolled by its bar (an arrow by a row, the track beside the thumb by two, the
+// thumb dragged to the track's end to the last rows), each position shown by the element an
+// option-click on the first row shown appends; a double-click on a row opens that element's help,
+// a click on another row after it does not.
+TEST(HuemotiveProgram, TheListsScrollByArrowTrackAndThumbAndADoubleClickOpensHelp) {
+  Program program(800, 600);
+  ASSERT_TRUE(program.started) << program.failure;
+  std::vector<ListEntry> channels;
+  for (const ListEntry& e : huemotive_list_entries())
+    if (e.list == 0) channels.push_back(e);
+  int most = 0;
+  auto onBar = [](platform::Dialog& d, double fraction) {
+    const platform::Rect c = d.contentBounds(), r = d.itemRect(9);
+    return platform::Point{c.x + r.x + r.width / 2, c.y + r.y + int(r.height * fraction)};
+  };
+  auto firstShown = [&program](platform::Dialog& d) { Append(program, d, 0, 0); };
+  platform::DialogAnswer answer;
+  answer.templateId = kEditor;
+  answer
+      .thenLook([&](platform::Dialog& d) {
+        const platform::Rect r = d.itemRect(kLists[0]);
+        most = int(channels.size()) - (r.height - 1) / 12;
+        Click(program, onBar(d, 0.99));  // the lower arrow: row 1 first
+      })
+      .thenLook(firstShown)
+      .thenLook([&](platform::Dialog& d) { Click(program, onBar(d, 0.9)); })  // below the thumb: row 3
+      .thenLook(firstShown)
+      .thenLook([&](platform::Dialog& d) { Click(program, onBar(d, 0.01)); })  // the upper arrow: row 2
+      .thenLook(firstShown)
+      .thenLook([&](platform::Dialog& d) {
+        // The thumb, grabbed just below its top, dragged past the bar's end.
+        const platform::Rect c = d.contentBounds(), r = d.itemRect(9);
+        const int arrow = std::min(r.width, r.height / 3), span = r.height - 2 * arrow;
+        const int thumbTop = arrow + span * 2 / int(channels.size());
+        const platform::Point grab{c.x + r.x + r.width / 2, c.y + r.y + thumbTop + 2};
+        program.context.backend->events().post(Program::Pointer(EventType::MouseDown, grab));
+        Event move = Program::Pointer(EventType::MouseMoved, {grab.x, c.y + r.y + r.height + 40});
+        move.buttons = platform::kLeftButton;
+        program.backend().hold({move, Program::Pointer(EventType::MouseUp, move.where)});
+      })
+      .thenLook(firstShown)
+      .thenLook([&](platform::Dialog& d) {
+        // Two clicks on the same row: its help; one on another row: nothing more.
+        const platform::Rect c = d.contentBounds(), r = d.itemRect(kLists[1]);
+        const platform::Point row2{c.x + r.x + 20, c.y + r.y + 1 + 2 * 12 + 6};
+        Click(program, row2);
+        Click(program, row2);
+      })
+      .thenLook([&](platform::Dialog& d) {
+        const platform::Rect c = d.contentBounds(), r = d.itemRect(kLists[1]);
+        Click(program, {c.x + r.x + 20, c.y + r.y + 1 + 4 * 12 + 6});
+      })
+      .thenHit(1);
+  std::string helped;
+  platform::DialogAnswer help;
+  help.templateId = 186;
+  help.thenLook([&](platform::Dialog& d) { helped = d.itemText(2); }).thenHit(1);
+  program.context.dialogs->script().push(answer);
+  program.context.dialogs->script().push(help);
+  std::vector<element> line;
+  ASSERT_TRUE(huemotive_edit_dialog(line));
+  EXPECT_TRUE(program.context.dialogs->script().empty()) << "the help opened once";
+  const std::vector<ListEntry> operators = [] {
+    std::vector<ListEntry> out;
+    for (const ListEntry& e : huemotive_list_entries())
+      if (e.list == 1) out.push_back(e);
+    return out;
+  }();
+  EXPECT_EQ(helped, EntryText(kHuemotiveNames, operators[2].name));
+  ASSERT_EQ(line.size(), 5u) << "four appended and the end of the program";
+  const int rows[4] = {1, 3, 2, most};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(line[size_t(i)].token, channels[size_t(rows[i])].token);
+    EXPECT_EQ(line[size_t(i)].value, channels[size_t(rows[i])].value);
+  }
 }
 
 }  // namespace
