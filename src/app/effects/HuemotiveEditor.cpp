@@ -442,18 +442,23 @@ void open_program() {
   SyntaxCheck();
 }
 
-// The preview item: white, framed, the cache over it where there is one.
+// The preview item: white, framed, the cache over it where there is one, drawn through the
+// control into the editor's own surface (inside the frame) so that its panning stays.
+platform::Surface& PreviewSurface() {
+  static platform::Surface surface;
+  return surface;
+}
+
 void DrawPreviewItem(cairo_t* cr, const platform::Rect& r) {
   cairo_save(cr);
   platform::setSourceArgb(cr, 0xFFFFFFFF);
   cairo_rectangle(cr, r.x, r.y, r.width, r.height);
   cairo_fill(cr);
   CHuemotivePreviewCtrl& preview = huemotive_preview();
-  if (preview.HasCache() && r.width > 2 && r.height > 2) {
-    platform::Surface shown(r.width - 2, r.height - 2);
-    preview.SetSurface(&shown);
+  platform::Surface& shown = PreviewSurface();
+  if (preview.HasCache() && !shown.empty()) {
+    for (int y = 0; y < shown.height(); ++y) std::fill_n(shown.row(y), shown.width(), 0xFFFFFFFFu);
     preview.UpdatePreview();
-    preview.SetSurface(nullptr);
     cairo_set_source_surface(cr, shown.cairoSurface(), r.x + 1, r.y + 1);
     cairo_paint(cr);
   }
@@ -462,6 +467,21 @@ void DrawPreviewItem(cairo_t* cr, const platform::Rect& r) {
   cairo_rectangle(cr, r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1);
   cairo_stroke(cr);
   cairo_restore(cr);
+}
+
+// A press in the preview pans it with the hand when the image is larger than the item.
+void PreviewPress(platform::Dialog& d, Point press) {
+  CHuemotivePreviewCtrl& preview = huemotive_preview();
+  EffectDialogKit& host = effect_dialog_kit();
+  const platform::Rect r = d.itemRect(kPreviewItem);
+  if (!preview.HasCache() || !host.track_press || !preview.OnMouseDown(press.h - r.x - 1, press.v - r.y - 1))
+    return;
+  host.track_press(&d, [&](Point where) {
+    preview.OnMouseMove(where.h - r.x - 1, where.v - r.y - 1);
+    d.drawItem(kPreviewItem);
+  });
+  preview.OnMouseUp();
+  d.drawItem(kPreviewItem);
 }
 
 // The compiled line run into the preview's cache over the target the command would take: the
@@ -524,6 +544,9 @@ bool huemotive_edit_dialog(std::vector<element>& result) {
   d.setUserItemDraw(kPreviewItem,
                     [previewRect](platform::Dialog&, int, cairo_t* cr) { DrawPreviewItem(cr, previewRect); });
   huemotive_preview().CleanUp();
+  PreviewSurface() =
+      platform::Surface(std::max(previewRect.width - 2, 1), std::max(previewRect.height - 2, 1));
+  huemotive_preview().SetSurface(&PreviewSurface());
   huemotive_preview().SetPicture(canvas::main_buffer);
   d.setItemEnabled(kPreviewButton, true);
   d.show();
@@ -565,6 +588,7 @@ bool huemotive_edit_dialog(std::vector<element>& result) {
     if (item == kLine) LinePress(d, press, modifiers);
     else if (item == kApply) Apply();
     else if (item == kPreviewButton) Preview();
+    else if (item == kPreviewItem) PreviewPress(d, press);
     else if (item == kSave) save_program(ED().line);
     else if (item == kOpen) open_program();
     else if (item == kHelp && ED().selected_list >= 0)
@@ -587,6 +611,8 @@ bool huemotive_edit_dialog(std::vector<element>& result) {
   ed.dialog = nullptr;
   huemotive_preview().CleanUp();
   huemotive_preview().SetPicture(nullptr);
+  huemotive_preview().SetSurface(nullptr);
+  PreviewSurface() = platform::Surface();
   for (auto& l : ed.lists) l.clear();
   host_menu_update();
   return ok;

@@ -112,6 +112,7 @@ TEST(HuemotiveProgram, PreviewShowsTheLineWithoutChangingTheImage) {
 
   platform::Surface previewed;
   uint32_t cached = 0, shown = 0, image = 0;
+  int centre[2] = {0, 0}, panned[2] = {0, 0};
   platform::DialogAnswer answer;
   answer.templateId = kEditor;
   answer
@@ -130,6 +131,18 @@ TEST(HuemotiveProgram, PreviewShowsTheLineWithoutChangingTheImage) {
         image = doc->color_db->GetPixel(5, 5) & 0xFFFFFF;
         const platform::Rect c = d.contentBounds(), r = d.itemRect(25);
         shown = previewed.pixel(c.x + r.x + r.width / 2, c.y + r.y + r.height / 2) & 0xFFFFFF;
+        centre[0] = huemotive_preview().CentreX();
+        centre[1] = huemotive_preview().CentreY();
+        // The hand pans the preview: 30 to the left and 20 up.
+        const platform::Point from{c.x + r.x + r.width / 2, c.y + r.y + r.height / 2};
+        program.context.backend->events().post(Program::Pointer(EventType::MouseDown, from));
+        Event move = Program::Pointer(EventType::MouseMoved, {from.x - 30, from.y - 20});
+        move.buttons = platform::kLeftButton;
+        program.backend().hold({move, Program::Pointer(EventType::MouseUp, move.where)});
+      })
+      .thenLook([&](platform::Dialog&) {
+        panned[0] = huemotive_preview().CentreX();
+        panned[1] = huemotive_preview().CentreY();
       })
       .thenHit(kCancel);
   program.context.dialogs->script().push(answer);
@@ -138,6 +151,9 @@ TEST(HuemotiveProgram, PreviewShowsTheLineWithoutChangingTheImage) {
   EXPECT_EQ(cached, 0x408080u) << "a half of a half in the cache";
   EXPECT_EQ(shown, 0x408080u) << "and in the preview item";
   EXPECT_EQ(image, 0x808080u) << "the image as it was";
+  EXPECT_EQ(centre[0], doc->width / 2);
+  EXPECT_EQ(panned[0], centre[0] - 30) << "panned with the hand";
+  EXPECT_EQ(panned[1], centre[1] - 20);
   EXPECT_EQ(top_undo_frame(doc), nullptr);
   EXPECT_FALSE(huemotive_preview().HasCache()) << "freed with the editor";
   referencescreens::ExpectLikeReference(previewed, "huemotive-editor-preview.png", kTolerance);
