@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
       step.spacing = s.spacing;
       step.pull = s.pull;
       step.offset = s.offset;
-      insqueue(steps.prev, new_marble_step(step));
+      marble_settings* made = new_marble_step(step);
+      if (!made) return Fail("no memory for a step");
+      insqueue(steps.prev, made);
     }
     store.Add(pack_recipe(&steps, r.quality), kRecipeType, id++, r.name);
     free_marble_steps(&steps);
