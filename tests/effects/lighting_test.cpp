@@ -26,6 +26,7 @@
 #include "effects/surface/LightingCommand.h"
 #include "scripting/text/ScriptLines.h"
 #include "scripting/text/ScriptText.h"
+#include "workspace/ContentsManager.h"
 
 namespace effecttest {
 namespace {
@@ -528,6 +529,18 @@ TEST_F(LightingLibraryTest, NamesAndDamagedFiles) {
   EXPECT_EQ(log.alerts, std::vector<short>{kAlertLibraryNotOpened});
   EXPECT_EQ(lighting_library().rsrcid, open) << "the open library stays";
   EXPECT_EQ(lighting_library().file_name, good);
+
+  // Another library closes the one before, but never the presets file the contents manager holds.
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const std::string other = NewLibrary("other.lib");
+  ASSERT_TRUE(open_lighting_file(other));
+  EXPECT_EQ(store.OpenReference(good), -1) << "the previous library is closed";
+  ResourceFile& presets = ContentsManager::GetInstance().GetTessaryPresets();
+  presets.SetFRefNum(lighting_library().rsrcid, false, other);
+  ASSERT_TRUE(open_lighting_file(good));
+  EXPECT_NE(store.OpenReference(other), -1) << "the presets file stays open";
+  EXPECT_EQ(presets.GetFRefNum(), store.OpenReference(other));
+  presets.Close();
 
   // A record of the wrong length is refused.
   LightingSetup s;

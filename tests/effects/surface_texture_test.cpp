@@ -168,6 +168,30 @@ TEST_F(SurfaceTextureTest, TheSofteningsMarginsAndBox) {
   EXPECT_EQ(even[1], 1) << "an even box reaches one further left";
 }
 
+// On a layer the softened relief reaches past the layer's bounds: its rectangles and the canvas's
+// grow by the softening's growth (6 pixels at 3.5), each within its place; unsoftened they stay.
+TEST_F(SurfaceTextureTest, SofteningOnALayerGrowsItsRectangles) {
+  struct Case {
+    double soften;
+    Rect bounds, canvas_effect;
+  } const cases[] = {
+      {0, Rect{14, 24, 26, 36}, Rect{14, 24, 26, 36}},
+      {3.5, Rect{8, 18, 32, 42}, Rect{8, 18, 32, 42}},
+  };
+  Fill(kTop | 0x00808080);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.soften);
+    layer* l = AddLayer(Rect{10, 20, 30, 40});
+    l->bounds = Rect{14, 24, 26, 36};  // the opaque middle of a layer with a clear margin
+    set_floating_picture(doc, l);
+    surface_settings().soften = int32_t(c.soften * 65536);
+    do_surface_texture(nullptr);
+    const auto sides = [](const Rect& r) { return std::vector<int>{r.top, r.left, r.bottom, r.right}; };
+    EXPECT_EQ(sides(l->bounds), sides(c.bounds));
+    EXPECT_EQ(sides(doc->effect_rect), sides(c.canvas_effect));
+  }
+}
+
 TEST_F(SurfaceTextureTest, SoftenedHeightsStayWholeThroughTheShading) {
   // White columns against a black clone source beside black ones: height steps of 765.
   for (int y = 0; y < kHeight; ++y)

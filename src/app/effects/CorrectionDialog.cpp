@@ -13,6 +13,7 @@
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
 #include "app/effects/EffectDialogsState.h"
+#include "base/ResourceStore.h"
 #include "colour/CurrentColors.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/TransferTables.h"
@@ -22,8 +23,13 @@
 #include "palettes/controls/ColorSelectors.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/menus/Menu.h"
+#include "platform/surfaces/Png.h"
+#include "platform/surfaces/Surface.h"
 #include "platform/surfaces/Text.h"
 #include "raster/math/FixedMath.h"
+
+// The modal dialogs' key filter (app/dialogs, whose alert ids clash with the effect frame's).
+platform::ModalFilter StandardModalFilter();
 
 namespace {
 
@@ -33,6 +39,7 @@ constexpr int kOk = 1, kCancel = 2, kGraph = 3, kModePopup = 4, kFirstSwatch = 5
 constexpr short kModeMenu = 1017;
 constexpr short kCurveNames = 473, kInLabel = 477, kOutLabel = 478;
 constexpr short kRadiusTitle = 135, kContrastTitle = 136, kBrightnessTitle = 137;
+constexpr short kUnitPicture255 = 2, kUnitPicturePercent = 3;
 constexpr int kGrabCursor = 224, kMissCursor = 2, kPencilCursor = 148;
 constexpr uint16_t kOptionKey = 0x0800;
 constexpr uint32_t kColours[8] = {0x000000, 0xFFFFFF, 0x555555, 0x808080,
@@ -45,6 +52,7 @@ struct Dialog307 {
   short mode = 1;
   long radius = 128L << 16, local_contrast = 0, local_brightness = 0;
   slider *radius_slider = nullptr, *contrast_slider = nullptr, *brightness_slider = nullptr;
+  bool dragging = false;  // a curve drag is moving: the current colour's mark is off
 };
 Dialog307& D() {
   static Dialog307 d;
@@ -70,6 +78,22 @@ void DrawCurve(cairo_t* cr, const Rect& g, const cc_rec& c, int colour) {
   cairo_move_to(cr, g.left + 0.5, g.bottom - 1 - c.curve[0] + 0.5);
   for (int i = 1; i < 256; ++i) cairo_line_to(cr, g.left + i + 0.5, g.bottom - 1 - c.curve[size_t(i)] + 0.5);
   cairo_stroke(cr);
+}
+
+// Where the edited channel of the current colour lies on its curve: a 4 x 4 mark from 3 above to
+// 1 below the curve's pixel, kept inside the graph.
+Rect CurrentColourMark(const Rect& g, const cc_rec& c, short channel) {
+  const int x = int(fore_rgb_color >> (16 - 8 * channel) & 0xFF);
+  const int y = g.bottom - 1 - int(c.curve[size_t(x)]);
+  return Rect{short(std::max<int>(y - 3, g.top)), short(std::max<int>(g.left + x - 2, g.left)),
+              short(std::min<int>(y + 1, g.bottom)), short(std::min<int>(g.left + x + 2, g.right))};
+}
+
+void DrawCurrentColourMark(cairo_t* cr, const Rect& g, const cc_rec& c, short channel) {
+  const Rect m = CurrentColourMark(g, c, channel);
+  SetColour(cr, kCurveColour[channel]);
+  cairo_rectangle(cr, m.left, m.top, m.right - m.left, m.bottom - m.top);
+  cairo_fill(cr);
 }
 
 void draw_cc(cairo_t* cr, const platform::Rect& item) {
@@ -108,6 +132,8 @@ void draw_cc(cairo_t* cr, const platform::Rect& item) {
     if (s.curves[size_t(k)]) DrawCurve(cr, g, *s.curves[size_t(k)], kCurveColour[k]);
   const cc_rec* edited =
       s.cc_color_mode >= 0 && s.cc_color_mode < 4 ? s.curves[size_t(s.cc_color_mode)] : nullptr;
+  if (edited && s.cc_color_mode != kCurveMaster && D().mode != 4 && !D().dragging)
+    DrawCurrentColourMark(cr, g, *edited, s.cc_color_mode);
   if (edited && s.cc_color_mode != kCurveMaster && D().mode == 4) {
     SetColour(cr, kCurveColour[s.cc_color_mode]);
     for (int k = 0; k < 5; ++k) {
@@ -170,15 +196,32 @@ void DrawCoords(cairo_t* cr, const platform::Rect& r) {
   cairo_restore(cr);
 }
 
+// Picture 2 (coordinates as 0-255) or 3 (as percentages) of the program's resources, centred in
+// the toggle; its unit as text when the picture cannot be had.
 void DrawUnitToggle(cairo_t* cr, const platform::Rect& r) {
   cairo_save(cr);
   SetColour(cr, 1);
   cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-  cairo_fill_preserve(cr);
-  SetColour(cr, 0);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-  DrawText(cr, r.x + 6, r.y + r.height / 2 + 4, cc_freehand_dispmode() ? "255" : "%");
+  cairo_fill(cr);
+  platform::Surface picture;
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const short id = cc_freehand_dispmode() ? kUnitPicture255 : kUnitPicturePercent;
+  if (platform::ResourceHandle res = store.Get(platform::MakeResType("PICT"), id)) {
+    std::string why;
+    picture = platform::readPngData(res->data.data(), res->data.size(), "'PICT' " + std::to_string(id), why);
+    store.Release(res);
+  }
+  if (picture.cairoSurface()) {
+    cairo_set_source_surface(cr, picture.cairoSurface(), r.x + (r.width - picture.width()) / 2,
+                             r.y + (r.height - picture.height()) / 2);
+    cairo_paint(cr);
+  } else {
+    SetColour(cr, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1);
+    cairo_stroke(cr);
+    DrawText(cr, r.x + 6, r.y + r.height / 2 + 4, cc_freehand_dispmode() ? "255" : "%");
+  }
   cairo_restore(cr);
 }
 
@@ -345,12 +388,14 @@ void GraphPress(platform::Dialog& d, Point press, uint16_t modifiers) {
     const uint16_t grabbed = c->curve[size_t(hit)];
     save_moving_curve(s.cc_color_mode, c, hit);
     short lastv = -1;
+    D().dragging = true;
     host.track_press(&d, [&](Point where) {
       if (where.v == lastv) return;
       lastv = where.v;
       distort_curve(drag_delta_for_row(where.v, grabbed), s.min_moving_index, s.max_moving_index, true);
       InvalGraph();
     });
+    D().dragging = false;
   } else {
     const short k = hit, column = kHandleColumns[k];
     const short channel = s.cc_color_mode;
@@ -369,6 +414,54 @@ void GraphPress(platform::Dialog& d, Point press, uint16_t modifiers) {
   }
   test_unity_transfer();
   InvalImage();
+}
+
+// The cursor over the dialog at `at` (its own coordinates) while nothing else happens: the pencil
+// over the graph in pencil mode (the coordinates following the pinned point), the grab cursor
+// over the curve or a handle in the drag and advanced modes and cursor 2 beside it there, the
+// arrow elsewhere. True over the graph, where the dialog's own cursor must not replace it.
+bool FollowPointer(platform::Dialog& d, Point at) {
+  CorrectionCurvesState& s = correction_curves();
+  const platform::Rect pin = d.itemRect(kGraph);
+  const bool over = at.h >= pin.x && at.h < pin.x + pin.width && at.v >= pin.y && at.v < pin.y + pin.height;
+  const short mode = D().mode;
+  int cursor = CCursor::kArrow;
+  if (over && mode == 3) {
+    cursor = kPencilCursor;
+    const Point pinned = freehandpin(at);
+    if (pinned.h != s.lastfreehandx || pinned.v != s.lastfreehandy) {
+      s.lastfreehandx = uint16_t(pinned.h);
+      s.lastfreehandy = uint16_t(pinned.v);
+      Coords();
+    }
+  } else if (over && (mode == 2 || mode == 4)) {
+    short hit = 0;
+    cursor = pick_curve(at, &hit, mode == 4) ? kGrabCursor : kMissCursor;
+  }
+  if (CCursor::current() != cursor) CCursor::set_cursor(cursor);
+  return over;
+}
+
+// The effects' modal loop with the pointer followed while it moves over the dialog.
+int ModalFollowingPointer(platform::Dialog& d) {
+  const platform::ModalFilter keys = StandardModalFilter();
+  return d.modal([&keys](platform::Dialog& dd, platform::Event& e, int& hit) {
+    if (e.type == platform::EventType::MouseMoved || e.type == platform::EventType::Null) {
+      const platform::Rect content = dd.contentBounds();
+      if (FollowPointer(dd, Point{short(e.where.y - content.y), short(e.where.x - content.x)}) &&
+          e.type == platform::EventType::MouseMoved) {
+        hit = 0;
+        return true;
+      }
+    }
+    if (e.type == platform::EventType::MouseDown) {
+      const platform::Rect content = dd.contentBounds();
+      effect_dialogs_state().last_press = platform::Point{e.where.x - content.x, e.where.y - content.y};
+      effect_dialogs_state().last_modifiers = uint16_t(((e.modifiers & platform::kShift) ? 0x0200 : 0) |
+                                                       ((e.modifiers & platform::kAlt) ? 0x0800 : 0));
+    }
+    return keys(dd, e, hit);
+  });
 }
 
 void Close() {
@@ -439,7 +532,7 @@ bool cc_dialog() {
   if (host.modal_menu_state) host.modal_menu_state(true);
   for (;;) {
     const short before = st.mode;
-    const int item = host.modal_dialog(&d);
+    const int item = ModalFollowingPointer(d);
     if (item == 0 || item == kCancel) {
       Close();
       return false;

@@ -5,6 +5,7 @@
 // Delete removes the selected line elements and Tab brings back the earlier lines.
 #include <algorithm>
 #include <cairo.h>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,19 +15,24 @@
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
 #include "app/effects/EffectDialogsState.h"
+#include "app/effects/HuemotivePreview.h"
 #include "base/Event.h"
 #include "effects/huemotive/HuemotiveCommand.h"
 #include "effects/huemotive/HuemotiveFiles.h"
 #include "effects/huemotive/HuemotiveHistory.h"
 #include "effects/huemotive/HuemotiveLists.h"
 #include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
 #include "platform/dialogs/Dialog.h"
+#include "platform/surfaces/Surface.h"
 #include "platform/surfaces/Text.h"
+#include "platform/windows/WindowViews.h"
 
 namespace {
 
 constexpr short kEditorDialog = 1185;  // 185 is Page Setup's
 constexpr int kOk = 1, kCancel = 2, kHelp = 3, kSave = 4, kOpen = 5, kApply = 6, kLine = 7;
+constexpr int kPreviewItem = 25, kPreviewButton = 28;
 constexpr short kOpenDialog = 189;
 constexpr int kOpenRow = 16;
 constexpr short kHelpDialog = 186, kHelpKinds = 14, kHelpTexts = 15, kLastHelp = 103;
@@ -45,6 +51,10 @@ struct Editor {
   std::array<std::vector<element>, kHuemotiveLists> lists;
   std::array<int, kHuemotiveLists> start{};
   int selected_list = -1, selected_row = -1;
+  // The last click in a list, for double-clicks: its time (ticks), place, list and row.
+  std::uint64_t press_when = 0, last_click_when = 0;
+  Point last_click{-100, -100};
+  int last_click_list = -1, last_click_row = -1;
   struct Shown {
     short error, x;
   };
@@ -77,6 +87,7 @@ void init_the_lists() {
     ED().lists[entry.list].push_back(make_element(entry, NameOf));
   ED().start.fill(0);
   ED().selected_list = ED().selected_row = -1;
+  ED().last_click_list = -1;
 }
 
 int Rows(int list) {
@@ -162,17 +173,46 @@ void DrawList(cairo_t* cr, int list, const platform::Rect& r) {
   cairo_restore(cr);
 }
 
+// A list's scroll bar: an arrow at each end (squares as wide as the bar), the track between them
+// and the thumb in it, sized by the rows shown.
+struct ScrollParts {
+  int arrow, track_top, track_bottom, thumb_top, thumb_bottom;
+};
+ScrollParts ScrollGeometry(int list, const platform::Rect& r) {
+  const int total = int(ED().lists[size_t(list)].size()), rows = Rows(list);
+  ScrollParts p{};
+  p.arrow = std::min(r.width, r.height / 3);
+  p.track_top = r.y + p.arrow;
+  p.track_bottom = r.y + r.height - p.arrow;
+  const int span = p.track_bottom - p.track_top;
+  p.thumb_top = p.track_top + (total > 0 ? span * ED().start[size_t(list)] / total : 0);
+  p.thumb_bottom = p.thumb_top + (total > 0 ? std::max(4, span * std::min(rows, total) / total) : span);
+  p.thumb_bottom = std::min(p.thumb_bottom, p.track_bottom);
+  return p;
+}
+
 void DrawScroll(cairo_t* cr, int list, const platform::Rect& r) {
   cairo_save(cr);
   platform::setSourceArgb(cr, 0xFFF0F0F0);
   cairo_rectangle(cr, r.x, r.y, r.width, r.height);
   cairo_fill(cr);
   const int total = int(ED().lists[size_t(list)].size()), rows = Rows(list);
+  const ScrollParts p = ScrollGeometry(list, r);
+  // Inactive when everything fits: grey arrows and no thumb.
+  platform::setSourceArgb(cr, total > rows ? 0xFF404040 : 0xFFB0B0B0);
+  const double mid = r.x + r.width / 2.0, a = p.arrow;
+  cairo_move_to(cr, mid, r.y + a * 0.25);
+  cairo_line_to(cr, r.x + r.width * 0.8, r.y + a * 0.75);
+  cairo_line_to(cr, r.x + r.width * 0.2, r.y + a * 0.75);
+  cairo_close_path(cr);
+  cairo_move_to(cr, mid, r.y + r.height - a * 0.25);
+  cairo_line_to(cr, r.x + r.width * 0.8, r.y + r.height - a * 0.75);
+  cairo_line_to(cr, r.x + r.width * 0.2, r.y + r.height - a * 0.75);
+  cairo_close_path(cr);
+  cairo_fill(cr);
   if (total > rows) {
-    const double span = r.height - 8;
-    const double top = r.y + 4 + span * ED().start[size_t(list)] / total, h = span * rows / total;
     platform::setSourceArgb(cr, 0xFF909090);
-    cairo_rectangle(cr, r.x + 2, top, r.width - 4, h);
+    cairo_rectangle(cr, r.x + 2, p.thumb_top, r.width - 4, p.thumb_bottom - p.thumb_top);
     cairo_fill(cr);
   }
   cairo_restore(cr);
@@ -224,6 +264,22 @@ bool Inside(const platform::Rect& r, Point p) {
   return p.h >= r.x && p.h < r.x + r.width && p.v >= r.y && p.v < r.y + r.height;
 }
 
+// Whether a click on `row` of `list` at `press` is the second of a double-click; remembered as the
+// last click otherwise.
+bool DoubleClicked(int list, int row, Point press) {
+  Editor& ed = ED();
+  const bool doubled = ed.last_click_list == list && ed.last_click_row == row &&
+                       ed.press_when - ed.last_click_when <= platform::kDoubleClickTicks &&
+                       std::abs(press.h - ed.last_click.h) < 3 && std::abs(press.v - ed.last_click.v) < 3;
+  ed.last_click_when = ed.press_when;
+  ed.last_click = press;
+  ed.last_click_list = doubled ? -1 : list;
+  ed.last_click_row = row;
+  return doubled;
+}
+
+short NameIndex(const element& e);
+
 void ListPress(platform::Dialog& d, int list, Point press, uint16_t modifiers) {
   const platform::Rect r = d.itemRect(kListItems[list]);
   const int index = ED().start[size_t(list)] + (press.v - r.y - 1) / kRowPitch;
@@ -232,6 +288,7 @@ void ListPress(platform::Dialog& d, int list, Point press, uint16_t modifiers) {
   ED().selected_row = index;
   Redraw();
   const element e = ED().lists[size_t(list)][size_t(index)];
+  if (DoubleClicked(list, index, press)) return element_help_dialog(NameIndex(e));
   if (modifiers & kOptionKey) return InsertAt(ED().line.size(), e);
   EffectDialogKit& host = effect_dialog_kit();
   if (!host.track_press) return;
@@ -264,11 +321,27 @@ void LinePress(platform::Dialog& d, Point press, uint16_t modifiers) {
   InsertAt(at > size_t(hit) ? at - 1 : at, e);
 }
 
+// The arrows scroll by a row, the track beside the thumb by two, the thumb to where it is dropped.
 void ScrollPress(platform::Dialog& d, int list, Point press) {
   const platform::Rect r = d.itemRect(kScrollItems[list]);
-  const int most = std::max(0, int(ED().lists[size_t(list)].size()) - Rows(list));
+  const int total = int(ED().lists[size_t(list)].size());
+  const int most = std::max(0, total - Rows(list));
+  if (most == 0) return;
   int& start = ED().start[size_t(list)];
-  start = std::clamp(start + (press.v < r.y + r.height / 2 ? -2 : 2), 0, most);
+  const ScrollParts p = ScrollGeometry(list, r);
+  if (press.v < p.track_top) start = std::max(start - 1, 0);
+  else if (press.v >= p.track_bottom) start = std::min(start + 1, most);
+  else if (press.v < p.thumb_top) start = std::max(start - 2, 0);
+  else if (press.v >= p.thumb_bottom) start = std::min(start + 2, most);
+  else {
+    EffectDialogKit& host = effect_dialog_kit();
+    if (!host.track_press) return;
+    Point dropped = press;
+    host.track_press(&d, [&](Point where) { dropped = where; });
+    const int span = std::max(1, p.track_bottom - p.track_top);
+    const int moved = (dropped.v - press.v) * total;
+    start = std::clamp(start + (moved + (moved < 0 ? -span / 2 : span / 2)) / span, 0, most);
+  }
   Redraw();
 }
 
@@ -369,11 +442,69 @@ void open_program() {
   SyntaxCheck();
 }
 
+// The preview item: white, framed, the cache over it where there is one, drawn through the
+// control into the editor's own surface (inside the frame) so that its panning stays.
+platform::Surface& PreviewSurface() {
+  static platform::Surface surface;
+  return surface;
+}
+
+void DrawPreviewItem(cairo_t* cr, const platform::Rect& r) {
+  cairo_save(cr);
+  platform::setSourceArgb(cr, 0xFFFFFFFF);
+  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  cairo_fill(cr);
+  CHuemotivePreviewCtrl& preview = huemotive_preview();
+  platform::Surface& shown = PreviewSurface();
+  if (preview.HasCache() && !shown.empty()) {
+    for (int y = 0; y < shown.height(); ++y) std::fill_n(shown.row(y), shown.width(), 0xFFFFFFFFu);
+    preview.UpdatePreview();
+    cairo_set_source_surface(cr, shown.cairoSurface(), r.x + 1, r.y + 1);
+    cairo_paint(cr);
+  }
+  platform::setSourceArgb(cr, 0xFF000000);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+// A press in the preview pans it with the hand when the image is larger than the item.
+void PreviewPress(platform::Dialog& d, Point press) {
+  CHuemotivePreviewCtrl& preview = huemotive_preview();
+  EffectDialogKit& host = effect_dialog_kit();
+  const platform::Rect r = d.itemRect(kPreviewItem);
+  if (!preview.HasCache() || !host.track_press || !preview.OnMouseDown(press.h - r.x - 1, press.v - r.y - 1))
+    return;
+  host.track_press(&d, [&](Point where) {
+    preview.OnMouseMove(where.h - r.x - 1, where.v - r.y - 1);
+    d.drawItem(kPreviewItem);
+  });
+  preview.OnMouseUp();
+  d.drawItem(kPreviewItem);
+}
+
+// The compiled line run into the preview's cache over the target the command would take: the
+// image is not changed.
+void UpdatePreviewFrom(const channel_operation* code, short count) {
+  preview_program(code, count);
+  if (ED().dialog) ED().dialog->drawItem(kPreviewItem);
+}
+
+void Preview() {
+  const channel_operation* code = nullptr;
+  short count = 0;
+  if (!CompileLine(&code, &count)) return;
+  save_line_elts(ED().line);
+  UpdatePreviewFrom(code, count);
+}
+
 // Runs the line on the document in one undo step; the dialog stays open.
 void Apply() {
   const channel_operation* code = nullptr;
   short count = 0;
   if (!CompileLine(&code, &count)) return;
+  UpdatePreviewFrom(code, count);
   const std::vector<element> kept = ED().line;
   huemotive([](std::vector<element>& line) {
     line = ED().line;
@@ -409,6 +540,15 @@ bool huemotive_edit_dialog(std::vector<element>& result) {
     const platform::Rect tr = d.itemRect(kTitleItems[k]);
     d.setUserItemDraw(kTitleItems[k], [k, tr](platform::Dialog&, int, cairo_t* cr) { DrawTitle(cr, k, tr); });
   }
+  const platform::Rect previewRect = d.itemRect(kPreviewItem);
+  d.setUserItemDraw(kPreviewItem,
+                    [previewRect](platform::Dialog&, int, cairo_t* cr) { DrawPreviewItem(cr, previewRect); });
+  huemotive_preview().CleanUp();
+  PreviewSurface() =
+      platform::Surface(std::max(previewRect.width - 2, 1), std::max(previewRect.height - 2, 1));
+  huemotive_preview().SetSurface(&PreviewSurface());
+  huemotive_preview().SetPicture(canvas::main_buffer);
+  d.setItemEnabled(kPreviewButton, true);
   d.show();
   if (host.modal_menu_state) host.modal_menu_state(true);
   const platform::ModalFilter keys = StandardModalFilter();
@@ -417,6 +557,7 @@ bool huemotive_edit_dialog(std::vector<element>& result) {
     const int item = d.modal([&keys](platform::Dialog& dd, platform::Event& e, int& hit) {
       if (e.type == platform::EventType::MouseDown) {
         const platform::Rect content = dd.contentBounds();
+        ED().press_when = e.when;
         effect_dialogs_state().last_press = platform::Point{e.where.x - content.x, e.where.y - content.y};
         effect_dialogs_state().last_modifiers = uint16_t(((e.modifiers & platform::kShift) ? kShiftKey : 0) |
                                                          ((e.modifiers & platform::kAlt) ? kOptionKey : 0));
@@ -446,6 +587,8 @@ bool huemotive_edit_dialog(std::vector<element>& result) {
     const uint16_t modifiers = effect_dialogs_state().last_modifiers;
     if (item == kLine) LinePress(d, press, modifiers);
     else if (item == kApply) Apply();
+    else if (item == kPreviewButton) Preview();
+    else if (item == kPreviewItem) PreviewPress(d, press);
     else if (item == kSave) save_program(ED().line);
     else if (item == kOpen) open_program();
     else if (item == kHelp && ED().selected_list >= 0)
@@ -466,6 +609,10 @@ bool huemotive_edit_dialog(std::vector<element>& result) {
     result = ed.line;
   }
   ed.dialog = nullptr;
+  huemotive_preview().CleanUp();
+  huemotive_preview().SetPicture(nullptr);
+  huemotive_preview().SetSurface(nullptr);
+  PreviewSurface() = platform::Surface();
   for (auto& l : ed.lists) l.clear();
   host_menu_update();
   return ok;

@@ -15,8 +15,9 @@ namespace {
 
 constexpr platform::ResType kPresetsFileType = platform::MakeResType("QZPR");
 
-// The user's presets file in the workspace's folder, opened on first use; made when missing only to
-// store something. A folder another Jotterine writes is left alone.
+// The user's presets file in the workspace's folder, opened on first use. A workspace without one
+// copies the shipped file (the recipes of ours); without that either, it is made only to store
+// something. A folder another Jotterine writes is left alone.
 std::int16_t PresetsFile(bool create) {
   ContentsManager& contents = ContentsManager::GetInstance();
   ResourceFile& presets = contents.GetTessaryPresets();
@@ -24,7 +25,9 @@ std::int16_t PresetsFile(bool create) {
     return presets.GetFRefNum();
   std::string name;
   if (!ContentsManager::GetDefaultFileName(name, kContentPresets)) return -1;
-  if (!create && !std::filesystem::exists(contents.GetUserContentsFolder() + "/" + name)) return -1;
+  if (!create && !std::filesystem::exists(contents.GetUserContentsFolder() + "/" + name) &&
+      !std::filesystem::exists(presets.GetApplicationFolder() + "/" + name))
+    return -1;
   platform::CurrentResourceFileScope keep;
   try {
     presets.Open(name, 3, kPresetsFileType, false);

@@ -67,6 +67,7 @@
 #include "app/files/GoToFrameDialog.h"
 #include "app/files/PrintCommands.h"
 #include "app/files/GrainPositionDialog.h"
+#include "app/files/HuemotiveMovie.h"
 #include "app/files/MovieNozzle.h"
 #include "app/files/MovieScript.h"
 #include "app/files/MovieCommands.h"

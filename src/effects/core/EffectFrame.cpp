@@ -99,6 +99,21 @@ bool resolve_target(EffectTarget& t, bool from_script) {
   return t.rect.right > t.rect.left && t.rect.bottom > t.rect.top;
 }
 
+void grow_layer_rects(canvas* doc, picture* layer, int by) {
+  const auto grown = [by](const Rect& r, const Rect& within) {
+    return Rect{short(std::max<int>(r.top - by, within.top)), short(std::max<int>(r.left - by, within.left)),
+                short(std::min<int>(r.bottom + by, within.bottom)),
+                short(std::min<int>(r.right + by, within.right))};
+  };
+  const Rect store{0, 0, layer->height, layer->width};
+  const Rect placed{layer->origin_v, layer->origin_h, short(layer->origin_v + layer->height),
+                    short(layer->origin_h + layer->width)};
+  layer->effect_rect_local = grown(layer->effect_rect_local, store);
+  layer->effect_rect = grown(layer->effect_rect, placed);
+  layer->bounds = grown(layer->bounds, placed);
+  doc->effect_rect = grown(doc->effect_rect, Rect{0, 0, doc->height, doc->width});
+}
+
 bool save_target_for_undo(const EffectTarget& t, const Rect& rect, short text) {
   if (t.layer) return save_floating_for_undo_inner(t.doc, t.doc->current_layer, &rect, t.mask_mode, text);
   return save_for_undo_inner(t.doc, &rect, t.mask_mode, text);

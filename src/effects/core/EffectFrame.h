@@ -65,6 +65,11 @@ bool needs_commit(cruiser* item);
 // Opens the undo frame of the target and saves `rect` (its coordinates) under menu text `text`.
 bool save_target_for_undo(const EffectTarget& t, const Rect& rect, short text);
 
+// Grows a layer's rectangles by `by` on every side for a run that reaches past its target: its
+// own effect rectangle within the layer, its effect and bounds rectangles within its place in the
+// canvas, and the canvas's effect rectangle within the canvas.
+void grow_layer_rects(canvas* doc, picture* layer, int by);
+
 // Runs `change` over every row of the target's rectangle with progress `title`: in mask mode on
 // the mask row's store (values in the top byte of each word), otherwise on the colour store, and
 // with a shaped selection only the selected part of each row changes. The undo frame must be open.

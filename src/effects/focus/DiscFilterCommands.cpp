@@ -73,16 +73,6 @@ bool PreserveTransparency() {
   return effects_hooks().preserve_transparency && effects_hooks().preserve_transparency();
 }
 
-// Grows the layer's rectangles (and the document's working one) by `r`, each clipped to its store.
-void GrowLayer(canvas* doc, layer* l, int r) {
-  const Rect store{0, 0, l->height, l->width};
-  l->effect_rect_local = Clipped(Grown(l->effect_rect_local, r), store);
-  const Rect placed{l->origin_v, l->origin_h, short(l->origin_v + l->height), short(l->origin_h + l->width)};
-  l->effect_rect = Clipped(Grown(l->effect_rect, r), placed);
-  l->bounds = Clipped(Grown(l->bounds, r), placed);
-  doc->effect_rect = Clipped(Grown(doc->effect_rect, r), Rect{0, 0, doc->height, doc->width});
-}
-
 void RunDiscCommand(short kind, bool from_script, DiscFilterDialog dialog = nullptr) {
   const DiscCommand& c = CommandOf(kind);
   effects::EffectTarget t;
@@ -109,7 +99,7 @@ void RunDiscCommand(short kind, bool from_script, DiscFilterDialog dialog = null
       const int r = Ceil(*c.radius);
       if (kind == kDiscSoften && !is_selection(doc, nullptr))
         work = Clipped(Grown(work, r), Rect{0, 0, l->height, l->width});
-      GrowLayer(doc, l, r);
+      effects::grow_layer_rects(doc, l, r);
       if (kind == kDiscMotionBlur) work = l->effect_rect_local;
     }
   }

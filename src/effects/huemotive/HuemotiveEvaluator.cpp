@@ -361,7 +361,7 @@ pic_slice make_slice(picture* pic, const Rect& r) {
 }
 
 bool evaluate(const pic_slice* source, const pic_slice* destination, const channel_operation* code,
-              short count) {
+              short count, const HuemotiveRowSink* sink) {
   if (!source || !source->pic || !code || count <= 0 || source->width <= 0 || source->height <= 0)
     return false;
   const Usage u = Scan(code, count);
@@ -430,9 +430,14 @@ bool evaluate(const pic_slice* source, const pic_slice* destination, const chann
     for (int k = 0; k < count && ok; ++k)
       if (r == s.top || !invariant[size_t(k)]) ok = execute(env, code[k]);
     if (!ok) break;
-    if (u.src_written) s.pic->color_db->pb_put(r, s.left, n, env.src_row.data());
-    if (u.dst_written && env.dst_count > 0)
-      destination->pic->color_db->pb_put(dr, destination->left, env.dst_count, env.dst_row.data());
+    if (u.src_written) {
+      if (sink) sink->row(s.pic, r, s.left, n, env.src_row.data());
+      else s.pic->color_db->pb_put(r, s.left, n, env.src_row.data());
+    }
+    if (u.dst_written && env.dst_count > 0) {
+      if (sink) sink->row(destination->pic, dr, destination->left, env.dst_count, env.dst_row.data());
+      else destination->pic->color_db->pb_put(dr, destination->left, env.dst_count, env.dst_row.data());
+    }
     if (effects::wk_fraction((long(r - s.top + 1) << 16) / s.height, true)) ok = false;
   }
   effects::wk_done();

@@ -248,6 +248,8 @@ void do_surface_texture(SurfaceDialog dialog) {
     rect = Rect{std::max<short>(0, short(rect.top - g)), std::max<short>(0, short(rect.left - g)),
                 std::min<short>(t.pic->height, short(rect.bottom + g)),
                 std::min<short>(t.pic->width, short(rect.right + g))};
+    // The softened relief reaches past the target: the layer's and the canvas's rectangles follow.
+    grow_layer_rects(t.doc, t.pic, g);
   }
   aborted = false;
   if (!save_target_for_undo(t, rect, kMenuTextSurfaceTexture)) return;

@@ -5,13 +5,16 @@
 // leaves it as it was. JOT_WRITE_REFERENCES=1 writes the references anew; look at them first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "InProcessProgram.h"
 #include "MenuChoose.h"
 #include "ReferenceScreens.h"
+#include "app/dialogs/Cursor.h"
 #include "app/menus/CommandBarMenus.h"
 #include "app/menus/MenuChoices.h"
+#include "colour/CurrentColors.h"
 #include "effects/core/TransferTables.h"
 #include "effects/tonal/CorrectColors.h"
 #include "picture/model/Canvas.h"
@@ -138,6 +141,86 @@ TEST(CorrectColorsProgram, EachModeShowsTheImageThroughTheCurvesAndOkAppliesThem
   EXPECT_EQ(top_undo_frame(doc), frame);
   EXPECT_TRUE(unity_transfer);
   EXPECT_EQ(transfer_table_alpha[100], 100);
+}
+
+// While the pointer moves over the dialog the cursor follows it: the grab cursor over the red
+// curve in the drag mode and cursor 2 beside it, the pencil over the graph in the pencil mode
+// (the coordinates following), the arrow outside the graph. The current colour's red marks its
+// point on the red curve.
+TEST(CorrectColorsProgram, TheCursorFollowsThePointerAndTheCurrentColourIsMarked) {
+  Program program(800, 600);
+  ASSERT_TRUE(program.started) << program.failure;
+  platform::Menu* tonal = GetMenuInfo("Submenu|Tonal_Control").menu;
+  ASSERT_NE(tonal, nullptr);
+  const uint32_t colour = fore_rgb_color;
+  fore_rgb_color = 0x00806040;
+  struct Move {
+    int mode;
+    int input, value;  // on the graph; -1: outside it
+    int cursor;
+  } const moves[] = {
+      {2, 100, 100, 224},
+      {2, 100, 200, 2},
+      {2, -1, -1, CCursor::kArrow},
+      {3, 30, 200, 148},
+      {1, 100, 100, CCursor::kArrow},
+  };
+  std::vector<int> cursors;
+  uint32_t marked = 0, beside = 0;
+  platform::DialogAnswer answer;
+  answer.templateId = kCorrectColorsDialog;
+  answer.thenHit(kRed);
+  int mode = 1;
+  for (const Move& m : moves) {
+    if (m.mode != mode) {
+      answer.thenLook([m](platform::Dialog& d) { d.setItemValue(kMode, m.mode); }).thenHit(kMode);
+      mode = m.mode;
+    }
+    answer
+        .thenLook([&program, m](platform::Dialog& d) {
+          const platform::Rect c = d.contentBounds();
+          const platform::Point at =
+              m.input < 0 ? platform::Point{c.x + 4, c.y + 4} : GraphPoint(d, m.input, m.value);
+          program.context.backend->events().post(Program::Pointer(EventType::MouseMoved, at));
+        })
+        .thenLook([&cursors](platform::Dialog&) { cursors.push_back(CCursor::current()); });
+  }
+  std::string coords;
+  answer.thenLook([&](platform::Dialog& d) {
+    const platform::Surface shown = program.Screen();
+    const platform::Point on = GraphPoint(d, 0x80, 0x80 + 1), off = GraphPoint(d, 0x80, 0x80 + 12);
+    marked = shown.pixel(on.x, on.y) & 0xFFFFFF;
+    beside = shown.pixel(off.x, off.y) & 0xFFFFFF;
+  });
+  // The unit toggle shows picture 2, then 3 once pressed: the pencil's coordinates in percent.
+  std::vector<uint32_t> toggles[2];
+  auto toggle = [&](std::vector<uint32_t>& into) {
+    return [&program, &into](platform::Dialog& d) {
+      const platform::Surface shown = program.Screen();
+      const platform::Rect c = d.contentBounds(), r = d.itemRect(16);
+      for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+          into.push_back(shown.pixel(c.x + r.x + x, c.y + r.y + y) & 0xFFFFFF);
+    };
+  };
+  answer.thenLook([](platform::Dialog& d) { d.setItemValue(kMode, 3); }).thenHit(kMode);
+  answer.thenLook(toggle(toggles[0])).thenHit(16).thenLook(toggle(toggles[1]));
+  answer.thenHit(16).thenHit(2);
+  program.context.dialogs->script().push(answer);
+  ASSERT_TRUE(Choose(program, *tonal, "MenuTonalControl|Correct_Colors"));
+  fore_rgb_color = colour;
+  ASSERT_FALSE(toggles[0].empty());
+  EXPECT_NE(toggles[0], toggles[1]) << "each unit its picture";
+  const auto dark = [](const std::vector<uint32_t>& px) {
+    return std::count_if(px.begin(), px.end(), [](uint32_t p) { return (p & 0xFF) < 0x40; });
+  };
+  EXPECT_GT(dark(toggles[0]), dark(toggles[1])) << "\"255\" has more ink than \"%\"";
+  EXPECT_TRUE(program.context.dialogs->script().empty());
+  std::vector<int> expected;
+  for (const Move& m : moves) expected.push_back(m.cursor);
+  EXPECT_EQ(cursors, expected);
+  EXPECT_EQ(marked, 0xFF0000u) << "the mark in the red curve's colour";
+  EXPECT_NE(beside, 0xFF0000u);
 }
 
 }  // namespace

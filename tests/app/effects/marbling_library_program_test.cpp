@@ -53,7 +53,12 @@ TEST(MarblingLibraryProgram, EmptyReplacedZeroStepAndDeletedRecipes) {
   platform::DialogHost& dialogs = *program.context.dialogs;
   free_marble_steps(marble_steps());
 
-  // An empty library: Open and Delete dimmed, Cancel opens nothing.
+  // An empty library once the shipped recipes are deleted: Open and Delete dimmed, Cancel opens
+  // nothing.
+  for (const char* shipped : {"Nonpareil", "Chevron", "Wavy Feather"}) {
+    dialogs.script().push(platform::DialogAnswer::hit(1, kRecipeDeleteAlert));
+    ASSERT_TRUE(delete_recipe(shipped, shipped)) << shipped;
+  }
   {
     bool dimmed = false;
     platform::DialogAnswer library;

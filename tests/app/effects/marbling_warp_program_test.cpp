@@ -7,15 +7,19 @@
 // JOT_WRITE_REFERENCES=1 writes the references anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "AlertRecorder.h"
 #include "InProcessProgram.h"
 #include "MenuChoose.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
+#include "app/dialogs/Alerts.h"
 #include "app/effects/EffectDialogs.h"
 #include "app/effects/esoterica/MarblingLibrary.h"
+#include "effects/core/RowBuffer.h"
 #include "effects/esoterica/Marbling.h"
 #include "effects/esoterica/MarblingRecipes.h"
 #include "effects/surface/QuickWarp.h"
@@ -67,6 +71,26 @@ TEST(MarblingProgram, TheDialogBuildsARecipeAppliedInOneUndoStep) {
   ASSERT_TRUE(Choose(program, *esoterica, "MenuEsoterica|Apply_Marbling"));
   EXPECT_EQ(Pixels(doc), before);
   EXPECT_TRUE(emptyqueue(marble_steps()));
+
+  // Without memory for the preview: alert 11, the dialog never shown, nothing applied or undoable.
+  {
+    AlertRecorder alerts;
+    SetAlertPresenter(&alerts);
+    const effects::RowAllocator allocator_default = effects::row_allocator;
+    effects::row_allocator = [](std::size_t) -> void* { return nullptr; };
+    dialogs.script().push(platform::DialogAnswer::hit(1, kMarblingDialog));
+    const bool chosen = Choose(program, *esoterica, "MenuEsoterica|Apply_Marbling");
+    effects::row_allocator = allocator_default;
+    SetAlertPresenter(nullptr);
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shownTexts[0][0], EntryText(1, 11)) << "out of memory";
+    EXPECT_EQ(dialogs.script().size(), 1u) << "the dialog did not open";
+    dialogs.script().clear();
+    EXPECT_EQ(Pixels(doc), before);
+    EXPECT_EQ(top_undo_frame(doc), nullptr);
+    EXPECT_TRUE(emptyqueue(marble_steps()));
+  }
 
   // Two steps: the defaults left to right, then top to bottom. Previous and Next stop at the ends.
   platform::Surface frames[2];
@@ -124,7 +148,9 @@ TEST(MarblingProgram, TheDialogBuildsARecipeAppliedInOneUndoStep) {
   free_marble_steps(marble_steps());
 }
 
-TEST(MarblingProgram, TheLibraryListsTheStoredRecipesSorted) {
+// The workspace's presets file starts as a copy of the shipped one: its three recipes are listed
+// sorted and open with their steps and quality.
+TEST(MarblingProgram, TheLibraryListsTheShippedRecipesSorted) {
   Program program;
   ASSERT_TRUE(program.started) << program.failure;
   platform::Menu* esoterica = GetMenuInfo("Submenu|Esoterica").menu;
@@ -132,12 +158,6 @@ TEST(MarblingProgram, TheLibraryListsTheStoredRecipesSorted) {
   ScopedRestore<int> pattern{marbling_pattern_index()};
   marbling_pattern_index() = 0;
   free_marble_steps(marble_steps());
-  queue one;
-  initqueue(&one);
-  marble_settings step;
-  insqueue(&one, new_marble_step(step));
-  for (const char* name : {"Stone", "Feather", "Stones"}) ASSERT_TRUE(store_recipe(name, name, &one, 2));
-  free_marble_steps(&one);
   platform::DialogHost& dialogs = *program.context.dialogs;
   platform::Surface listed;
   platform::DialogAnswer marbling;
@@ -157,12 +177,22 @@ TEST(MarblingProgram, TheLibraryListsTheStoredRecipesSorted) {
   EXPECT_TRUE(dialogs.script().empty());
   referencescreens::ExpectLikeReference(listed, "marbling-library-dialog.png", 24);
   EXPECT_TRUE(emptyqueue(marble_steps())) << "Cancel keeps the recipe";
-  for (const char* name : {"Stone", "Feather", "Stones"}) {
+  std::vector<std::string> names = recipe_display_names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Chevron", "Nonpareil", "Wavy Feather"}));
+  struct Shipped {
+    const char* name;
+    int steps;
+    short quality;
+  };
+  for (const Shipped& want :
+       {Shipped{"Nonpareil", 2, 2}, Shipped{"Chevron", 3, 2}, Shipped{"Wavy Feather", 2, 3}}) {
     queue back;
     initqueue(&back);
     short q = 0;
-    EXPECT_TRUE(load_recipe(name, &back, &q)) << name;
-    EXPECT_EQ(q, 2);
+    EXPECT_TRUE(load_recipe(want.name, &back, &q)) << want.name;
+    EXPECT_EQ(countqueue(&back), want.steps) << want.name;
+    EXPECT_EQ(q, want.quality) << want.name;
     free_marble_steps(&back);
   }
 }

@@ -22,6 +22,7 @@
 #include "platform/dialogs/DialogHost.h"
 #include "platform/dialogs/DialogRecorder.h"
 #include "platform/menus/Menu.h"
+#include "raster/BrushState.h"
 
 namespace {
 
@@ -126,6 +127,50 @@ TEST(SurfaceTextureProgram, APresetAndAnIconDragTextureTheDocumentInOneUndoStep)
   EXPECT_EQ(Pixels(doc), applied);
   program.Key('z', platform::kControl);
   EXPECT_EQ(Pixels(doc), before);
+}
+
+// A colour chosen while the dialog is open becomes the current light's colour; Cancel puts the
+// light's colour back.
+TEST(SurfaceTextureProgram, TheCurrentLightFollowsTheCurrentColour) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  platform::Menu* surface = GetMenuInfo("Submenu|Surface_Control").menu;
+  ASSERT_NE(surface, nullptr);
+  ASSERT_NE(pBSR, nullptr);
+  ScopedRestore<effects::SurfaceSettings> settings{effects::surface_settings()};
+  ScopedRestore<CEmap> lights{effects::surface_lights()};
+  ScopedRestore<uint32_t> colour{pBSR->cur_color};
+  pBSR->cur_color = 0x00336699;  // the colour before the dialog opens is not followed
+  const illuminant before = effects::surface_lights().lights[0];
+  struct Seen {
+    float red, green, blue;
+  } unchanged{}, followed{};
+  auto seen = [](Seen& into) {
+    const illuminant& l = effects::surface_lights().lights[0];
+    into = {l.red, l.green, l.blue};
+  };
+  platform::DialogAnswer answer;
+  answer.templateId = kSurfaceDialog;
+  answer
+      .thenLook([&](platform::Dialog&) {
+        program.context.backend->events().post(Program::Pointer(EventType::MouseMoved, {1, 1}));
+      })
+      .thenLook([&](platform::Dialog&) {
+        seen(unchanged);
+        pBSR->cur_color = 0x00FF8000;
+        program.context.backend->events().post(Program::Pointer(EventType::MouseMoved, {2, 2}));
+      })
+      .thenLook([&](platform::Dialog&) { seen(followed); })
+      .thenHit(2);
+  program.context.dialogs->script().push(std::move(answer));
+  ASSERT_TRUE(Choose(program, *surface, "MenuSurfaceControl|Apply_Surface_Tex"));
+  EXPECT_TRUE(program.context.dialogs->script().empty());
+  EXPECT_EQ(unchanged.red, before.red) << "no change of colour leaves the light alone";
+  EXPECT_EQ(unchanged.blue, before.blue);
+  EXPECT_EQ(followed.red, 1.0f);
+  EXPECT_FLOAT_EQ(followed.green, 128.0f / 255);
+  EXPECT_EQ(followed.blue, 0.0f);
+  EXPECT_EQ(effects::surface_lights().lights[0].blue, before.blue) << "Cancel puts the colour back";
 }
 
 }  // namespace

@@ -444,6 +444,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDInsertMovie", "CMDSetMovieCloneSource"});
   // Movie ▸ Apply Brush Stroke To Movie.
   handlers.insert("CMDApplyBrushStrokeToMovie");
+  // Effects ▸ Tonal Control ▸ Huemotive Movie….
+  handlers.insert("CMDHuemotiveMovie");
   // Canvas ▸ Color Management… (Preferences ▸ Color Management… as well).
   handlers.insert("CMDOutputPreviewOptions");
   // The library movers of papers, gradients, weaves, patterns, nozzles and the image portfolio.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/effects/EffectDialogsState.h"
 #include "app/effects/esoterica/MarblingLibrary.h"
 #include "effects/core/EffectFrame.h"
+#include "effects/core/RowBuffer.h"
 #include "effects/esoterica/Marbling.h"
 #include "effects/esoterica/MarblingPreview.h"
 #include "picture/hooks/PictureHooks.h"
@@ -277,10 +279,29 @@ bool collect_marbling(picture* source, picture*, Rect* area, queue* steps, short
   if (s.has_source) {
     const int w = area->right - area->left, h = area->bottom - area->top;
     s.preview = marble_preview_rect(box, w, h);
-    s.pixmap =
-        mb_sample_pixmap(source, *area, s.preview.right - s.preview.left, s.preview.bottom - s.preview.top);
   } else {
     s.preview = box;
+  }
+  // The rake's offsets along the box's longer side and the preview's pixels: without them the
+  // dialog does not open.
+  const int pw = s.preview.right - s.preview.left, ph = s.preview.bottom - s.preview.top;
+  bool had = false;
+  {
+    const effects::RowBuffer rake(std::size_t(std::max(box.right - box.left, box.bottom - box.top)));
+    const effects::RowBuffer pixels(s.has_source ? std::size_t(pw) * std::size_t(ph) : 1);
+    had = rake && pixels;
+  }
+  if (had && s.has_source) {
+    try {
+      s.pixmap = mb_sample_pixmap(source, *area, pw, ph);
+    } catch (const std::bad_alloc&) {
+      had = false;
+    }
+  }
+  if (!had) {
+    s = State{};
+    host_stop_alert(kAlertEffectOutOfMemory);
+    return false;
   }
   copy_marble_steps(steps, &s.local);
   s.quality = long(std::clamp<short>(*quality, 1, 4)) << 16;

@@ -11,6 +11,7 @@
 #include "effects/surface/Lighting.h"
 #include "picture/hooks/PictureHooks.h"
 #include "platform/surfaces/Png.h"
+#include "workspace/ContentsManager.h"
 #include "workspace/StringSubstitution.h"
 
 namespace {
@@ -139,7 +140,10 @@ bool open_lighting_file(const std::string& path) {
   }
   lib.rsrcid = ref;
   lib.file_name = path;
-  if (previous != -1 && previous != ref) Store().CloseFile(previous);
+  // The presets file opened as a library stays open: the contents manager owns it.
+  if (previous != -1 && previous != ref &&
+      previous != ContentsManager::GetInstance().GetTessaryPresets().GetFRefNum())
+    Store().CloseFile(previous);
   return true;
 }
 

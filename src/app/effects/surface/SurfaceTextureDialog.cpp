@@ -26,6 +26,7 @@
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/menus/Menu.h"
+#include "raster/BrushState.h"
 #include "selection/masks/MaskList.h"
 #include "strokes/EmapImpasto.h"
 
@@ -82,6 +83,7 @@ struct Editor {
   bool invalid_preview = true;
   std::vector<uint32_t> sphere;
   Rect area{0, 0, 0, 0};
+  uint32_t seen_colour = 0;  // the program's current colour as the dialog last saw it
 };
 Editor*& open_editor() {
   static Editor* open = nullptr;
@@ -249,9 +251,22 @@ void press_sphere(Editor& e, platform::DialogHost& host) {
 
 // The effect dialogs' loop (a press in the pane drags it) with Delete and Backspace removing the
 // current light, never the last one.
+// A colour chosen in the palettes while the dialog is open becomes the current light's.
+void follow_current_colour(Editor& e) {
+  if (!pBSR || pBSR->cur_color == e.seen_colour) return;
+  e.seen_colour = pBSR->cur_color;
+  CEmap& lights = surface_lights();
+  if (lights.nlights <= 0) return;
+  illuminant& l = lights.lights[e.curlight];
+  l.red = float(e.seen_colour >> 16 & 0xFF) / 255, l.green = float(e.seen_colour >> 8 & 0xFF) / 255;
+  l.blue = float(e.seen_colour & 0xFF) / 255;
+  light_update(e);
+}
+
 int modal_with_delete(platform::Dialog& d, Editor& e) {
   const platform::ModalFilter keys = StandardModalFilter();
   return d.modal([&keys, &e](platform::Dialog& dd, platform::Event& ev, int& hit) {
+    follow_current_colour(e);
     if (ev.type == platform::EventType::KeyDown &&
         (ev.keyCode == platform::kKeyDelete || ev.keyCode == platform::kKeyBackspace)) {
       if (surface_lights().nlights > 1) {
@@ -313,6 +328,7 @@ bool surface_texture_dialog(picture* target, const Rect& rect) {
   platform::Dialog& d = *dialog;
   Editor e;
   e.d = &d;
+  if (pBSR) e.seen_colour = pBSR->cur_color;
   const Rect pane = legacy_rect(d.itemRect(kPane));
   Rect area = rect;
   if (host.preview_init && !host.preview_init(&d, target, &area, &pane, false, false, false)) {
