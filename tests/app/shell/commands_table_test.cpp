@@ -444,6 +444,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDInsertMovie", "CMDSetMovieCloneSource"});
   // Movie ▸ Apply Brush Stroke To Movie.
   handlers.insert("CMDApplyBrushStrokeToMovie");
+  // Canvas ▸ Make Mosaic….
+  handlers.insert("CMDMakeMosaic");
   // Canvas ▸ Color Management… (Preferences ▸ Color Management… as well).
   handlers.insert("CMDOutputPreviewOptions");
   // The library movers of papers, gradients, weaves, patterns, nozzles and the image portfolio.
@@ -469,7 +471,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 500u);
+  EXPECT_EQ(available, 501u);
   struct Case {
     const char* key;
     bool handler;

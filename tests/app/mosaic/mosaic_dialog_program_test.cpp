@@ -1,0 +1,237 @@
+// Canvas ▸ Make Mosaic… from the menu bar of the program started in process: the dialog opens on
+// an empty document by filling it with the grout colour in one undoable step and shows both of
+// its slider pages as reviewed; strokes in the document window behind it lay tiles, which the
+// dialog's Ctrl+Z and Ctrl+Y take back and put again; the erase tool removes them; Reset asks
+// first; Done ends the dialog with the quit check free again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "InProcessProgram.h"
+#include "MenuBarPointing.h"
+#include "ReferenceScreens.h"
+#include "ScopedRestore.h"
+#include "app/menus/CommandBarMenus.h"
+#include "app/menus/MenuChoices.h"
+#include "app/mosaic/MosaicDialog.h"
+#include "app/mosaic/MosaicDocumentPress.h"
+#include "colour/CurrentColors.h"
+#include "mosaic/MosaicRecords.h"
+#include "mosaic/MosaicSession.h"
+#include "mosaic/tools/LayTiles.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/UndoRedo.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/dialogs/DialogRecorder.h"
+#include "platform/menus/Menu.h"
+#include "platform/windows/Frame.h"
+#include "raster/tiles/PictureDatabase.h"
+#include "scripting/sessions/SessionChannel.h"
+
+namespace {
+
+using namespace inprocess;
+using menubar::ItemOf;
+
+constexpr std::uint32_t kGrout = 0xFF7A6E5C, kTileColour = 0x00204080;
+constexpr int kDone = 1, kEraseTool = 7, kColourTool = 8, kLayTool = 6, kCommands = 11, kPage = 13;
+constexpr int kColourMode = 16;
+constexpr short kResetAlert = 302;
+
+uint32_t pixel(canvas* doc, int v, int h) {
+  uint32_t p = 0;
+  doc->plane(kColourPlane)->pb_get(v, h, 1, &p);
+  return p & 0x00FFFFFF;
+}
+
+class MosaicDialogProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program.started) << program.failure;
+    ASSERT_NE(program.Area(), nullptr);
+    doc = canvas::main_buffer;
+    set_fg_bg_colors(kTileColour, 0x00FFFFFF);
+    mosaic_parameters() = default_tile_parameters();
+    mosaic_tool_state().respect_edge = mosaic_tool_state().point_start = false;
+    mosaic_dialog_state() = MosaicDialogState{};
+    doc->paper_color = kGrout;
+  }
+  // Runs Canvas ▸ Make Mosaic… with `answer` (and the answers after it) for its dialogs.
+  void MakeMosaic(platform::DialogAnswer answer, std::vector<platform::DialogAnswer> more = {}) {
+    answer.templateId = kMosaicDialog;
+    program.context.dialogs->script().push(std::move(answer));
+    for (auto& a : more) program.context.dialogs->script().push(std::move(a));
+    platform::Menu* menu = GetMenuInfo("MenuBar|Canvas").menu;
+    ASSERT_NE(menu, nullptr);
+    UpdateMenuItems(*menu);
+    const short item = ItemOf(*menu, "MenuCanvas|Make_Mosaic");
+    ASSERT_GT(item, 0);
+    EXPECT_TRUE(menu->isItemEnabled(item));
+    do_menu((long(menu->id()) << 16) | item, 0, nullptr);
+    program.Settle();
+    EXPECT_TRUE(program.context.dialogs->script().empty()) << "every answer was taken";
+    EXPECT_FALSE(mosaic_session().doing_mosaic) << "the dialog ended";
+  }
+  // A horizontal stroke of `length` picture pixels at row v that shows on the page beside the
+  // dialog, its events queued for the dialog; false when no such run shows.
+  bool QueueStroke(double v, double length) {
+    auto on_page = [&](double h) {
+      const platform::WindowHit hit =
+          platform::findWindow(program.backend().screen(), program.ScreenPoint(h, v));
+      return hit.window == program.Area()->GetWindow() && hit.part == platform::WindowPart::Content;
+    };
+    for (double h = 10; h + length + 10 < doc->width; h += 10) {
+      std::vector<strokepath::Sample> path;
+      for (double x = h; x <= h + length && on_page(x); x += 4) path.push_back({x, v, 1.0});
+      if (path.size() * 4 > length) {
+        stroke_row = v, stroke_left = h;
+        for (const Event& e : StrokeEvents(program, path, false)) program.backend().events().post(e);
+        return true;
+      }
+    }
+    return false;
+  }
+  void Type(char32_t key, std::uint16_t modifiers = 0) {
+    program.backend().events().post(testevents::Key(key, modifiers, modifiers ? 0 : key));
+  }
+
+  Program program{1280, 800};
+  canvas* doc = nullptr;
+  double stroke_row = 0, stroke_left = 0;
+  ScopedRestore<ColourState> colours{colour_state};
+};
+
+TEST_F(MosaicDialogProgram, OpensOnBothPagesAndStartsTheMosaicInOneUndoableStep) {
+  const uint32_t before = pixel(doc, 20, 20);
+  ASSERT_NE(before, kGrout & 0xFFFFFF);
+  const tile_parameters settings = mosaic_parameters();
+  platform::DialogAnswer answer;
+  answer.thenLook([&](platform::Dialog&) {
+    EXPECT_EQ(pixel(doc, 20, 20), kGrout & 0xFFFFFF) << "the empty document in the grout colour";
+    EXPECT_TRUE(mosaic_session().doing_mosaic);
+    referencescreens::ExpectLikeReference(program.Screen(), "mosaic-dialog-dimensions.png", 8,
+                                          "jot-image-diffs");
+  });
+  answer.thenLook([&](platform::Dialog& d) { d.setItemValue(kPage, 2); });
+  answer.thenHit(kPage);
+  answer.thenLook([&](platform::Dialog&) {
+    referencescreens::ExpectLikeReference(program.Screen(), "mosaic-dialog-randomness.png", 8,
+                                          "jot-image-diffs");
+  });
+  answer.thenHit(kDone);
+  MakeMosaic(answer);
+  EXPECT_EQ(mosaic_parameters(), settings) << "changing the page keeps the eight values";
+  EXPECT_EQ(mosaic_dialog_state().slider_page, 2) << "the page stays for the next opening";
+  undo(false);
+  EXPECT_EQ(pixel(doc, 20, 20), before) << "undone, the grout goes";
+  redo();
+  EXPECT_EQ(pixel(doc, 20, 20), kGrout & 0xFFFFFF) << "redone, it comes back";
+}
+
+TEST_F(MosaicDialogProgram, StrokesLayTilesThatTheDialogsKeysUndoRedoAndSelect) {
+  int laid = 0, undone = -1, redone = -1, selected = -1, deselected = -1;
+  SessionChannelPtr recorder = open_memory_writer(true);
+  auto count_selected = [&] {
+    int n = 0;
+    queue* tiles = tile_list(doc);
+    for (queue* q = tiles->next; q != tiles; q = q->next)
+      n += static_cast<mosaic_tile*>(q)->flags & kTileSelected ? 1 : 0;
+    return n;
+  };
+  platform::DialogAnswer answer;
+  answer.thenLook([&](platform::Dialog&) { ASSERT_TRUE(QueueStroke(60, 120)) << "some of the page shows"; });
+  answer.thenLook([&](platform::Dialog& d) {
+    laid = get_tile_count(doc);
+    EXPECT_NE(d.itemText(14).find(std::to_string(laid)), std::string::npos) << d.itemText(14);
+    Type('z', platform::kControl);
+  });
+  answer.thenLook([&](platform::Dialog&) {
+    undone = get_tile_count(doc);
+    Type('y', platform::kControl);
+  });
+  answer.thenLook([&](platform::Dialog&) {
+    redone = get_tile_count(doc);
+    Type('a');
+  });
+  answer.thenLook([&](platform::Dialog&) {
+    selected = count_selected();
+    Type('d');
+  });
+  answer.thenLook([&](platform::Dialog&) { deselected = count_selected(); });
+  answer.thenHit(kDone);
+  MakeMosaic(answer);
+  EXPECT_GT(laid, 5) << "a 120-pixel stroke lays a row of tiles";
+  EXPECT_EQ(undone, 0);
+  EXPECT_EQ(redone, laid);
+  EXPECT_EQ(selected, laid);
+  EXPECT_EQ(deselected, 0);
+  // The start and the stroke were recorded: init_mosaic (160) first, a lay_tiles (157) later.
+  const auto bytes = memory_stream_bytes(*recorder);
+  ASSERT_GE(bytes.size(), 20u);
+  EXPECT_EQ(bytes[0] << 8 | bytes[1], 160);
+  bool lay_tiles = false;
+  for (std::size_t at = 0; at + 8 <= bytes.size();) {
+    const int token = bytes[at] << 8 | bytes[at + 1];
+    const std::size_t length =
+        std::size_t(bytes[at + 4]) << 24 | bytes[at + 5] << 16 | bytes[at + 6] << 8 | bytes[at + 7];
+    lay_tiles = lay_tiles || token == 157;
+    if (length < 8) break;
+    at += length;
+  }
+  EXPECT_TRUE(lay_tiles);
+}
+
+TEST_F(MosaicDialogProgram, TheToolButtonsChooseTheEraserAndTheColourModes) {
+  int laid = 0, left = -1;
+  bool mode_enabled_for_colour = false, mode_enabled_for_lay = true;
+  platform::DialogAnswer answer;
+  answer.thenLook([&](platform::Dialog&) { ASSERT_TRUE(QueueStroke(80, 120)); });
+  answer.thenLook([&](platform::Dialog&) { laid = get_tile_count(doc); });
+  answer.thenHit(kEraseTool);
+  answer.thenLook([&](platform::Dialog&) {
+    EXPECT_EQ(mosaic_dialog_state().tool, 2);
+    // The same stroke again, now with the eraser.
+    std::vector<strokepath::Sample> path;
+    for (double x = stroke_left; x <= stroke_left + 120; x += 4) path.push_back({x, stroke_row, 1.0});
+    for (const Event& e : StrokeEvents(program, path, false)) program.backend().events().post(e);
+  });
+  answer.thenLook([&](platform::Dialog&) { left = get_tile_count(doc); });
+  answer.thenHit(kColourTool);
+  answer.thenLook([&](platform::Dialog& d) { mode_enabled_for_colour = d.itemEnabled(kColourMode); });
+  answer.thenHit(kLayTool);
+  answer.thenLook([&](platform::Dialog& d) { mode_enabled_for_lay = d.itemEnabled(kColourMode); });
+  answer.thenHit(kDone);
+  MakeMosaic(answer);
+  EXPECT_GT(laid, 5);
+  EXPECT_LT(left, laid) << "the eraser took tiles away";
+  EXPECT_TRUE(mode_enabled_for_colour);
+  EXPECT_FALSE(mode_enabled_for_lay);
+}
+
+TEST_F(MosaicDialogProgram, ResetRemovesEveryTileOnlyWhenTheAlertSaysSo) {
+  struct Case {
+    const char* what;
+    int answer;
+    bool kept;
+  } const kCases[] = {{"cancelled", 1, true}, {"reset", 2, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    int laid = 0;
+    platform::DialogAnswer answer;
+    answer.thenLook([&](platform::Dialog&) { ASSERT_TRUE(QueueStroke(100 + 20 * c.answer, 120)); });
+    answer.thenLook([&](platform::Dialog& d) {
+      laid = get_tile_count(doc);
+      d.setItemValue(kCommands, 1);
+    });
+    answer.thenHit(kCommands);
+    answer.thenHit(kDone);
+    MakeMosaic(answer, {platform::DialogAnswer::hit(c.answer, kResetAlert)});
+    EXPECT_GT(laid, 0);
+    EXPECT_EQ(get_tile_count(doc) > 0, c.kept);
+    if (!c.kept) EXPECT_EQ(pixel(doc, int(100 + 20 * c.answer), int(stroke_left + 60)), kGrout & 0xFFFFFF);
+  }
+}
+
+}  // namespace
