@@ -46,6 +46,7 @@ namespace {
 constexpr short kOutOfMemory = 11, kResetAlert = 302, kLabels = 2, kPromptList = 1, kGroutPrompt = 534;
 constexpr int kDone = 1, kFirstSlider = 2, kFirstTool = 6, kSwatch = 10, kCommands = 11, kPage = 13;
 constexpr int kCount = 14, kTracing = 15, kColourMode = 16;
+constexpr short kCommandsMenu = 3, kPagesMenu = 4, kColourModesMenu = 20;
 constexpr int kTools = 4, kSlidersOnPage = 4;
 constexpr short kToolPictures[kTools] = {130, 131, 132, 162};
 // The commands pop-up.
@@ -60,6 +61,10 @@ enum Command {
 };
 
 constexpr long kOne = 65536;
+// The cut angle in whole degrees; the readout's text is the sliders' own encoding, which the
+// program's degree sign is not.
+void angle_degrees(long value, unsigned char* text, bool) { angle_report_proc(value, text, false); }
+
 // One slider of a page: its label in list 2, the setting it moves, its range, readout and step.
 struct SliderRow {
   short label;
@@ -68,14 +73,14 @@ struct SliderRow {
   palettes::slider_report_proc report;
   long step;
 };
-constexpr SliderRow kPages[2][kSlidersOnPage] = {
+SliderRow const kPages[2][kSlidersOnPage] = {
     {{122, &tile_parameters::width, 32 * kOne, palettes::f41_report_proc, kOne / 10},
      {123, &tile_parameters::length, 32 * kOne, palettes::f41_report_proc, kOne / 10},
      {124, &tile_parameters::pressure, kOne, palettes::percent_report_proc, kOne / 100},
      {125, &tile_parameters::grout, 32 * kOne, palettes::f41_report_proc, kOne / 10}},
     {{126, &tile_parameters::width_tolerance, kOne, palettes::percent_report_proc, kOne / 100},
      {127, &tile_parameters::length_tolerance, kOne, palettes::percent_report_proc, kOne / 100},
-     {128, &tile_parameters::angle_spread, 102944, angle_report_proc, 1143},
+     {128, &tile_parameters::angle_spread, 102944, angle_degrees, 1143},
      {129, &tile_parameters::grout_tolerance, kOne, palettes::percent_report_proc, kOne / 100}},
 };
 
@@ -128,6 +133,8 @@ void slider_moved() {
 
 // The sliders of the current page; false (none left) when one cannot be made.
 bool update_sliders_for_change(MosaicDialog& m) {
+  // The items stop drawing the old sliders before those go.
+  for (int i = 0; i < kSlidersOnPage; ++i) m.d->setUserItemDraw(kFirstSlider + i, {});
   m.dispose_sliders();
   for (int i = 0; i < kSlidersOnPage; ++i) {
     SliderRow const& row = m.row(i);
@@ -367,6 +374,8 @@ short do_mosaic(platform::DialogHost& host, int left, int top) {
     state.left = left, state.top = top;
     state.first_use = false;
   }
+  for (short menu : {kCommandsMenu, kPagesMenu, kColourModesMenu})
+    platform::MenuList::instance().load(menu, platform::MenuList::Placement::Off);
   std::unique_ptr<platform::Dialog> d = GetCenterDialogNoShow(host, kMosaicDialog);
   if (!d) {
     host_stop_alert(kOutOfMemory);
@@ -433,7 +442,7 @@ short do_mosaic(platform::DialogHost& host, int left, int top) {
         modal_menu_state(false);
         return fail();
       }
-      redraw_sliders(m);
+      d->draw();  // the old page's labels and readouts go with it
     } else if (hit == kTracing) {
       toggle_tracing(m);
     } else if (hit == kColourMode) {

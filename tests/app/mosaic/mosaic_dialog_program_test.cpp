@@ -108,7 +108,10 @@ TEST_F(MosaicDialogProgram, OpensOnBothPagesAndStartsTheMosaicInOneUndoableStep)
   ASSERT_NE(before, kGrout & 0xFFFFFF);
   const tile_parameters settings = mosaic_parameters();
   platform::DialogAnswer answer;
-  answer.thenLook([&](platform::Dialog&) {
+  answer.thenLook([&](platform::Dialog& d) {
+    // The pop-ups drop the dialog's own menus: the commands, the pages and the colour modes.
+    for (auto [item, count] : {std::pair{kCommands, 7}, {kPage, 2}, {kColourMode, 5}})
+      EXPECT_EQ(d.itemMenu(item) ? d.itemMenu(item)->itemCount() : 0, count) << item;
     EXPECT_EQ(pixel(doc, 20, 20), kGrout & 0xFFFFFF) << "the empty document in the grout colour";
     EXPECT_TRUE(mosaic_session().doing_mosaic);
     referencescreens::ExpectLikeReference(program.Screen(), "mosaic-dialog-dimensions.png", 8,
@@ -230,7 +233,9 @@ TEST_F(MosaicDialogProgram, ResetRemovesEveryTileOnlyWhenTheAlertSaysSo) {
     MakeMosaic(answer, {platform::DialogAnswer::hit(c.answer, kResetAlert)});
     EXPECT_GT(laid, 0);
     EXPECT_EQ(get_tile_count(doc) > 0, c.kept);
-    if (!c.kept) EXPECT_EQ(pixel(doc, int(100 + 20 * c.answer), int(stroke_left + 60)), kGrout & 0xFFFFFF);
+    if (!c.kept) {
+      EXPECT_EQ(pixel(doc, int(100 + 20 * c.answer), int(stroke_left + 60)), kGrout & 0xFFFFFF);
+    }
   }
 }
 
