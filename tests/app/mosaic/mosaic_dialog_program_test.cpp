@@ -27,6 +27,8 @@
 #include "platform/dialogs/DialogRecorder.h"
 #include "platform/menus/Menu.h"
 #include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
+#include "platform/windows/XorOverlay.h"
 #include "raster/tiles/PictureDatabase.h"
 #include "scripting/sessions/SessionChannel.h"
 
@@ -38,7 +40,8 @@ using menubar::ItemOf;
 constexpr std::uint32_t kGrout = 0xFF7A6E5C, kTileColour = 0x00204080;
 constexpr int kDone = 1, kEraseTool = 7, kColourTool = 8, kLayTool = 6, kCommands = 11, kPage = 13;
 constexpr int kColourMode = 16;
-constexpr short kResetAlert = 302;
+constexpr short kResetAlert = 302, kChooser = 140;
+constexpr int kSwatch = 10, kChooserRed = 6, kChooserGreen = 8, kChooserBlue = 10;
 
 uint32_t pixel(canvas* doc, int v, int h) {
   uint32_t p = 0;
@@ -186,6 +189,34 @@ TEST_F(MosaicDialogProgram, StrokesLayTilesThatTheDialogsKeysUndoRedoAndSelect) 
   EXPECT_TRUE(lay_tiles);
 }
 
+TEST_F(MosaicDialogProgram, AStrokeWithoutRandomnessAndItsSelectedTilesAsDrawn) {
+  // No randomness: every tile of the stroke is the same, so the screen can be reviewed. After
+  // "a" the selected tiles show outlined in red over the page; "$" draws every outset in the
+  // exclusive-or overlay and a second "$" takes it away.
+  tile_parameters& s = mosaic_parameters();
+  s.width_tolerance = s.length_tolerance = s.grout_tolerance = s.angle_spread = 0;
+  bool overlay_after_one = false, overlay_after_two = true;
+  platform::DialogAnswer answer;
+  answer.thenLook([&](platform::Dialog&) { ASSERT_TRUE(QueueStroke(60, 120)); });
+  answer.thenLook([&](platform::Dialog&) { Type('a'); });
+  answer.thenLook([&](platform::Dialog&) {
+    referencescreens::ExpectLikeReference(program.Screen(), "mosaic-dialog-selected-row.png", 8,
+                                          "jot-image-diffs");
+    Type('$');
+  });
+  answer.thenLook([&](platform::Dialog&) {
+    overlay_after_one = !program.Area()->GetWindow()->overlay().empty();
+    Type('$');
+  });
+  answer.thenLook(
+      [&](platform::Dialog&) { overlay_after_two = !program.Area()->GetWindow()->overlay().empty(); });
+  answer.thenHit(kDone);
+  MakeMosaic(answer);
+  EXPECT_GT(get_tile_count(doc), 5);
+  EXPECT_TRUE(overlay_after_one);
+  EXPECT_FALSE(overlay_after_two);
+}
+
 TEST_F(MosaicDialogProgram, TheToolButtonsChooseTheEraserAndTheColourModes) {
   int laid = 0, left = -1;
   bool mode_enabled_for_colour = false, mode_enabled_for_lay = true;
@@ -211,6 +242,25 @@ TEST_F(MosaicDialogProgram, TheToolButtonsChooseTheEraserAndTheColourModes) {
   EXPECT_LT(left, laid) << "the eraser took tiles away";
   EXPECT_TRUE(mode_enabled_for_colour);
   EXPECT_FALSE(mode_enabled_for_lay);
+}
+
+TEST_F(MosaicDialogProgram, TheSwatchChangesTheGroutInOneUndoableStep) {
+  // The colour chooser answered with red: the grout (its top byte set) and the picture between the
+  // tiles turn red; undo brings the old grout back.
+  platform::DialogAnswer answer;
+  answer.thenLook([&](platform::Dialog&) { ASSERT_TRUE(QueueStroke(60, 120)); });
+  answer.thenHit(kSwatch);
+  answer.thenHit(kDone);
+  // The typed values take effect as each field is left, then OK.
+  platform::DialogAnswer chooser;
+  chooser.templateId = kChooser;
+  chooser.type(kChooserRed, "255").type(kChooserGreen, "0").type(kChooserBlue, "0");
+  chooser.thenHit(kChooserRed).thenHit(kChooserGreen).thenHit(kChooserBlue).thenHit(1);
+  MakeMosaic(answer, {chooser});
+  EXPECT_EQ(doc->paper_color, 0xFFFF0000u);
+  EXPECT_EQ(pixel(doc, 20, 20), 0xFF0000u) << "away from the tiles, the new grout";
+  undo(false);
+  EXPECT_EQ(doc->paper_color, kGrout);
 }
 
 TEST_F(MosaicDialogProgram, ResetRemovesEveryTileOnlyWhenTheAlertSaysSo) {
