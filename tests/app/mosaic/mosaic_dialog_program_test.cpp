@@ -263,6 +263,68 @@ TEST_F(MosaicDialogProgram, TheSwatchChangesTheGroutInOneUndoableStep) {
   EXPECT_EQ(doc->paper_color, kGrout);
 }
 
+TEST_F(MosaicDialogProgram, RespectEdgeLaysTheEdgeTilesOnlyWhileTheDialogRuns) {
+  int while_open = -1, after_reset = -1;
+  bool checked = false;
+  platform::DialogAnswer answer;
+  answer.thenLook([&](platform::Dialog& d) { d.setItemValue(kCommands, 5); });
+  answer.thenHit(kCommands);
+  answer.thenLook([&](platform::Dialog& d) {
+    while_open = get_tile_count(doc);
+    checked = d.itemMenu(kCommands)->isItemChecked(5);
+    d.setItemValue(kCommands, 1);
+  });
+  answer.thenHit(kCommands);
+  answer.thenLook([&](platform::Dialog&) { after_reset = get_tile_count(doc); });
+  answer.thenHit(kDone);
+  MakeMosaic(answer, {platform::DialogAnswer::hit(2, kResetAlert)});
+  EXPECT_EQ(while_open, 4) << "the four edge tiles";
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(after_reset, 0);
+  EXPECT_FALSE(mosaic_tool_state().respect_edge) << "reset turns respect edge off";
+
+  // On again, it stays on for the next opening, and Done takes the edge tiles away.
+  platform::DialogAnswer again;
+  again.thenLook([&](platform::Dialog& d) { d.setItemValue(kCommands, 5); });
+  again.thenHit(kCommands);
+  again.thenHit(kDone);
+  MakeMosaic(again);
+  EXPECT_TRUE(mosaic_tool_state().respect_edge);
+  EXPECT_EQ(get_tile_count(doc), 0) << "edge tiles live only while the dialog is open";
+  platform::DialogAnswer third;
+  third.thenLook([&](platform::Dialog&) { while_open = get_tile_count(doc); });
+  third.thenHit(kDone);
+  MakeMosaic(third);
+  EXPECT_EQ(while_open, 4) << "laid again as the dialog opens";
+}
+
+TEST_F(MosaicDialogProgram, CtrlClickOnATileCopiesItsSettingsWithoutLayingATile) {
+  int laid = 0, after_pick = -1;
+  int32_t picked_width = 0;
+  platform::DialogAnswer answer;
+  answer.thenLook([&](platform::Dialog&) { ASSERT_TRUE(QueueStroke(60, 120)); });
+  answer.thenLook([&](platform::Dialog&) {
+    laid = get_tile_count(doc);
+    mosaic_parameters().width = 20 << 16;
+    // A press on the middle of the row's middle tile with Ctrl held.
+    queue* q = tile_list(doc)->next;
+    for (int i = 0; i < laid / 2; ++i) q = q->next;
+    const fixed_bounds& b = static_cast<mosaic_tile*>(q)->outline->bounds;
+    const platform::Point at =
+        program.ScreenPoint((b.left + double(b.right)) / 131072, (b.top + double(b.bottom)) / 131072);
+    for (const Event& e : StraightDrag(at, 0, 0, platform::kControl, 1)) program.backend().events().post(e);
+  });
+  answer.thenLook([&](platform::Dialog&) {
+    after_pick = get_tile_count(doc);
+    picked_width = mosaic_parameters().width;
+  });
+  answer.thenHit(kDone);
+  MakeMosaic(answer);
+  EXPECT_EQ(after_pick, laid) << "no tile laid";
+  EXPECT_EQ(picked_width, default_tile_parameters().width) << "the tile's own width back in the sliders";
+  EXPECT_EQ(mosaic_dialog_state().lay_modifiers, 3);
+}
+
 TEST_F(MosaicDialogProgram, ResetRemovesEveryTileOnlyWhenTheAlertSaysSo) {
   struct Case {
     const char* what;
