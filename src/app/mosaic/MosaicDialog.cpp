@@ -15,6 +15,7 @@
 #include "colour/ColourHooks.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/input/DocEvent.h"
+#include "docwindow/input/EditPointer.h"
 #include "docwindow/view/MosaicMarks.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewToggles.h"
@@ -46,6 +47,7 @@ namespace {
 constexpr short kOutOfMemory = 11, kResetAlert = 302, kLabels = 2, kPromptList = 1, kGroutPrompt = 534;
 constexpr int kDone = 1, kFirstSlider = 2, kFirstTool = 6, kSwatch = 10, kCommands = 11, kPage = 13;
 constexpr int kCount = 14, kTracing = 15, kColourMode = 16;
+constexpr short kToolCursor = 2, kMoveCursor = 205, kZoomInCursor = 208, kZoomOutCursor = 209;
 constexpr short kCommandsMenu = 3, kPagesMenu = 4, kColourModesMenu = 20;
 constexpr int kTools = 4, kSlidersOnPage = 4;
 constexpr short kToolPictures[kTools] = {130, 131, 132, 162};
@@ -316,6 +318,14 @@ bool mosaic_key(MosaicDialog& m, platform::Event const& e) {
   }
 }
 
+// Over the document: the tools' cross, or with the space bar held the view's move and zoom.
+short document_cursor(std::uint32_t modifiers) {
+  auto space = edit_pointer_hooks().space_bar_down;
+  if (!space || !space()) return kToolCursor;
+  bool const command = modifiers & platform::kControl, option = modifiers & platform::kAlt;
+  return command && option ? kZoomOutCursor : command ? kZoomInCursor : kMoveCursor;
+}
+
 bool in_document(MosaicDialog& m, platform::Backend& backend, platform::Event const& e) {
   platform::Window* window = m.area->GetWindow();
   if (!window) return false;
@@ -329,6 +339,11 @@ platform::ModalFilter mosaic_filter(MosaicDialog& m, platform::Backend& backend,
     if (e.type == platform::EventType::KeyDown && e.keyCode != platform::kKeyBackspace &&
         e.keyCode != platform::kKeyDelete && mosaic_key(m, e))
       return true;
+    if ((e.type == platform::EventType::Null || e.type == platform::EventType::MouseMoved) &&
+        in_document(m, backend, e)) {
+      host_set_cursor(document_cursor(e.modifiers));
+      return true;
+    }
     if (e.type == platform::EventType::MouseDown && in_document(m, backend, e)) {
       DocEvent const press_event(e, false, true);
       MosaicPressResult const r = mosaic_document_press(backend, press_event);
