@@ -325,6 +325,48 @@ TEST_F(MosaicDialogProgram, CtrlClickOnATileCopiesItsSettingsWithoutLayingATile)
   EXPECT_EQ(mosaic_dialog_state().lay_modifiers, 3);
 }
 
+TEST_F(MosaicDialogProgram, AfterShiftTheLayToolErasesUntilCtrlIsUsed) {
+  // Rows at 60 and 100: a Shift stroke over the first erases; a plain stroke over the second
+  // erases too; after a Ctrl press a plain stroke lays tiles again.
+  int first = 0, after_shift = 0, second = 0, after_ctrl = 0, after_lay = 0;
+  auto row = [&](double v, std::uint16_t modifiers) {
+    std::vector<strokepath::Sample> path;
+    for (double x = stroke_left; x <= stroke_left + 120; x += 4) path.push_back({x, v, 1.0});
+    for (Event e : StrokeEvents(program, path, false)) {
+      e.modifiers = modifiers;
+      program.backend().events().post(e);
+    }
+  };
+  platform::DialogAnswer answer;
+  answer.thenLook([&](platform::Dialog&) { ASSERT_TRUE(QueueStroke(60, 120)); });
+  answer.thenLook([&](platform::Dialog&) {
+    first = get_tile_count(doc);
+    row(60, platform::kShift);
+  });
+  answer.thenLook([&](platform::Dialog&) {
+    after_shift = get_tile_count(doc);
+    row(140, 0);  // lays nothing: the tool still erases
+  });
+  answer.thenLook([&](platform::Dialog&) {
+    second = get_tile_count(doc);
+    // A Ctrl press away from every tile, then a plain stroke.
+    for (const Event& e : StraightDrag(program.ScreenPoint(stroke_left, 200), 0, 0, platform::kControl, 1))
+      program.backend().events().post(e);
+  });
+  answer.thenLook([&](platform::Dialog&) {
+    after_ctrl = get_tile_count(doc);
+    row(140, 0);
+  });
+  answer.thenLook([&](platform::Dialog&) { after_lay = get_tile_count(doc); });
+  answer.thenHit(kDone);
+  MakeMosaic(answer);
+  EXPECT_GT(first, 5);
+  EXPECT_LT(after_shift, first) << "Shift erased";
+  EXPECT_EQ(second, after_shift) << "the plain stroke erased (nothing there) instead of laying";
+  EXPECT_EQ(after_ctrl, second);
+  EXPECT_GT(after_lay, after_ctrl) << "after Ctrl the tool lays again";
+}
+
 TEST_F(MosaicDialogProgram, ResetRemovesEveryTileOnlyWhenTheAlertSaysSo) {
   struct Case {
     const char* what;
