@@ -31,6 +31,9 @@
 #include "platform/windows/XorOverlay.h"
 #include "raster/tiles/PictureDatabase.h"
 #include "scripting/sessions/SessionChannel.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/tokens/TokenStream.h"
 
 namespace {
 
@@ -215,6 +218,55 @@ TEST_F(MosaicDialogProgram, AStrokeWithoutRandomnessAndItsSelectedTilesAsDrawn) 
   EXPECT_GT(get_tile_count(doc), 5);
   EXPECT_TRUE(overlay_after_one);
   EXPECT_FALSE(overlay_after_two);
+}
+
+TEST_F(MosaicDialogProgram, TheRecordedSessionReplaysToTheSamePixels) {
+  // A start, two strokes and an eraser stroke, recorded; everything undone, the recording played
+  // back gives the same picture (the tiles come back with their recorded outlines).
+  SessionChannelPtr recorder = open_memory_writer(true);
+  platform::DialogAnswer answer;
+  double first_left = 0;
+  answer.thenLook([&](platform::Dialog&) { ASSERT_TRUE(QueueStroke(60, 120)); });
+  answer.thenLook([&](platform::Dialog&) {
+    first_left = stroke_left;
+    ASSERT_TRUE(QueueStroke(90, 120));
+  });
+  answer.thenHit(kEraseTool);
+  answer.thenLook([&](platform::Dialog&) {
+    std::vector<strokepath::Sample> path;
+    for (double x = first_left; x <= first_left + 60; x += 4) path.push_back({x, 60, 1.0});
+    for (const Event& e : StrokeEvents(program, path, false)) program.backend().events().post(e);
+  });
+  answer.thenHit(kDone);
+  MakeMosaic(answer);
+  const std::vector<std::uint8_t> bytes(memory_stream_bytes(*recorder).begin(),
+                                        memory_stream_bytes(*recorder).end());
+  recorder.reset();
+  const int tiles = get_tile_count(doc);
+  ASSERT_GT(tiles, 0);
+  auto picture = [&] {
+    std::vector<uint32_t> rows;
+    for (int v = 40; v < 110; ++v)
+      for (int h = 0; h < 200; ++h) rows.push_back(pixel(doc, v, h));
+    return rows;
+  };
+  const std::vector<uint32_t> made = picture();
+  for (int i = 0; i < 4; ++i) undo(false);
+  ASSERT_EQ(get_tile_count(doc), 0);
+  ASSERT_NE(picture(), made);
+
+  auto reader = open_memory_reader(bytes);
+  token_header header;
+  int played = 0;
+  while (session_get_bytes(reader.get(), &header, 8, kValueHeader) == kReadOk) {
+    script_handler h = handler_for_token(header);
+    ASSERT_NE(h, nullptr) << header.token;
+    ASSERT_TRUE(h(kHandlerPlayBack, reader.get(), &header, nullptr, false)) << header.token;
+    ++played;
+  }
+  EXPECT_GE(played, 4);
+  EXPECT_EQ(get_tile_count(doc), tiles);
+  EXPECT_EQ(picture(), made);
 }
 
 TEST_F(MosaicDialogProgram, TheToolButtonsChooseTheEraserAndTheColourModes) {
