@@ -419,6 +419,51 @@ TEST_F(MosaicDialogProgram, AfterShiftTheLayToolErasesUntilCtrlIsUsed) {
   EXPECT_GT(after_lay, after_ctrl) << "after Ctrl the tool lays again";
 }
 
+TEST_F(MosaicDialogProgram, TheCommandsOnARectangularSelection) {
+  // With the rectangle (40, 40)-(140, 120) selected: Stroke Selection rings it with tiles, Fill
+  // Selection leaves a plain rectangle alone, Re-render keeps the tiles and their pixels, and
+  // Render Tiles into Mask adds a mask channel.
+  doc->selection_active = 1;
+  doc->rectangle_selection = 1;
+  doc->selection_rect = Rect{40, 40, 120, 140};
+  int const masks_before = countqueue(&doc->user_masks);
+  struct Step {
+    int command;
+    const char* what;
+  } const kSteps[] = {{6, "stroke selection"}, {7, "fill selection"}, {2, "re-render"}, {3, "into mask"}};
+  std::vector<int> counts;
+  uint32_t on_tile = 0, rerendered = 0;
+  platform::DialogAnswer answer;
+  for (const Step& step : kSteps) {
+    answer.thenLook([&, step](platform::Dialog& d) {
+      if (step.command == 2) {
+        mosaic_tile* t = static_cast<mosaic_tile*>(tile_list(doc)->next);
+        on_tile = t ? t->color : 1;
+      }
+      d.setItemValue(kCommands, step.command);
+    });
+    answer.thenHit(kCommands);
+    answer.thenLook([&, step](platform::Dialog&) {
+      counts.push_back(get_tile_count(doc));
+      if (step.command == 2) {
+        mosaic_tile* t = static_cast<mosaic_tile*>(tile_list(doc)->next);
+        const fixed_bounds& b = t->outline->bounds;
+        rerendered =
+            pixel(doc, int((b.top + int64_t(b.bottom)) / 131072), int((b.left + int64_t(b.right)) / 131072));
+      }
+    });
+  }
+  answer.thenHit(kDone);
+  MakeMosaic(answer);
+  ASSERT_EQ(counts.size(), 4u);
+  EXPECT_GE(counts[0], 20) << "a ring round 360 pixels";
+  EXPECT_EQ(counts[1], counts[0]) << "a plain rectangle is not filled";
+  EXPECT_EQ(counts[2], counts[0]);
+  EXPECT_EQ(rerendered, on_tile & 0xFFFFFF) << "a tile's middle in its colour after the repaint";
+  EXPECT_EQ(countqueue(&doc->user_masks), masks_before + 1);
+  doc->selection_active = 0;
+}
+
 TEST_F(MosaicDialogProgram, ResetRemovesEveryTileOnlyWhenTheAlertSaysSo) {
   struct Case {
     const char* what;
