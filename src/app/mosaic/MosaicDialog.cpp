@@ -438,6 +438,7 @@ short do_mosaic(platform::DialogHost& host, int left, int top) {
   modal_menu_state(true);
 
   Point press{0, 0};
+  bool no_sliders = false;
   platform::ModalFilter const filter = mosaic_filter(m, host.backend(), press);
   for (;;) {
     int const hit = d->modal(filter);
@@ -454,8 +455,8 @@ short do_mosaic(platform::DialogHost& host, int left, int top) {
     } else if (hit == kPage) {
       state.slider_page = short(d->itemValue(kPage) == 2 ? 2 : 1);
       if (!update_sliders_for_change(m)) {
-        modal_menu_state(false);
-        return fail();
+        no_sliders = true;
+        break;
       }
       d->draw();  // the old page's labels and readouts go with it
     } else if (hit == kTracing) {
@@ -476,7 +477,8 @@ short do_mosaic(platform::DialogHost& host, int left, int top) {
   doc->Invalidate();
   host_menu_update();
   doing = false;
-  return 1;
+  if (no_sliders) host_stop_alert(kOutOfMemory);
+  return no_sliders ? kOutOfMemory : 1;
 }
 
 void CMDMakeMosaic(const CMDParams&) {
