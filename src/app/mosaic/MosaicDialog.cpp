@@ -11,7 +11,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/mosaic/MosaicDocumentPress.h"
-#include "brushlibrary/settings/SliderReadouts.h"
+#include "app/mosaic/MosaicSliders.h"
 #include "colour/ColourHooks.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/input/DocEvent.h"
@@ -26,8 +26,6 @@
 #include "mosaic/tools/MosaicCommands.h"
 #include "mosaic/tools/StrokeTiles.h"
 #include "mosaic/tools/TileEditing.h"
-#include "palettes/sliders/LegacySlider.h"
-#include "palettes/sliders/SliderProcedures.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -44,12 +42,13 @@
 
 namespace {
 
-constexpr short kOutOfMemory = 11, kResetAlert = 302, kLabels = 2, kPromptList = 1, kGroutPrompt = 534;
-constexpr int kDone = 1, kFirstSlider = 2, kFirstTool = 6, kSwatch = 10, kCommands = 11, kPage = 13;
+constexpr short kOutOfMemory = 11, kResetAlert = 302, kPromptList = 1, kGroutPrompt = 534;
+constexpr int kDone = 1, kFirstSlider = MosaicSliders::kFirstItem, kFirstTool = 6, kSwatch = 10,
+              kCommands = 11, kPage = 13;
 constexpr int kCount = 14, kTracing = 15, kColourMode = 16;
 constexpr short kToolCursor = 2, kMoveCursor = 205, kZoomInCursor = 208, kZoomOutCursor = 209;
 constexpr short kCommandsMenu = 3, kPagesMenu = 4, kColourModesMenu = 20;
-constexpr int kTools = 4, kSlidersOnPage = 4;
+constexpr int kTools = 4;
 constexpr short kToolPictures[kTools] = {130, 131, 132, 162};
 // The commands pop-up.
 enum Command {
@@ -62,112 +61,16 @@ enum Command {
   kFillSelection
 };
 
-constexpr long kOne = 65536;
-// The cut angle in whole degrees; the readout's text is the sliders' own encoding, which the
-// program's degree sign is not.
-void angle_degrees(long value, unsigned char* text, bool) { angle_report_proc(value, text, false); }
-
-// One slider of a page: its label in list 2, the setting it moves, its range, readout and step.
-struct SliderRow {
-  short label;
-  int32_t tile_parameters::*value;
-  long max;
-  palettes::slider_report_proc report;
-  long step;
-};
-SliderRow const kPages[2][kSlidersOnPage] = {
-    {{122, &tile_parameters::width, 32 * kOne, palettes::f41_report_proc, kOne / 10},
-     {123, &tile_parameters::length, 32 * kOne, palettes::f41_report_proc, kOne / 10},
-     {124, &tile_parameters::pressure, kOne, palettes::percent_report_proc, kOne / 100},
-     {125, &tile_parameters::grout, 32 * kOne, palettes::f41_report_proc, kOne / 10}},
-    {{126, &tile_parameters::width_tolerance, kOne, palettes::percent_report_proc, kOne / 100},
-     {127, &tile_parameters::length_tolerance, kOne, palettes::percent_report_proc, kOne / 100},
-     {128, &tile_parameters::angle_spread, 102944, angle_degrees, 1143},
-     {129, &tile_parameters::grout_tolerance, kOne, palettes::percent_report_proc, kOne / 100}},
-};
-
-// The open dialog; the sliders' change procedure reaches it here.
+// The open dialog.
 struct MosaicDialog {
-  platform::Dialog* d = nullptr;
+  explicit MosaicDialog(platform::Dialog& dialog) : d(&dialog), sliders(dialog) {}
+  platform::Dialog* d;
   canvas* doc = nullptr;
   TsryEditArea* area = nullptr;
-  std::array<long, kSlidersOnPage> values{};
-  std::array<slider*, kSlidersOnPage> sliders{};
+  MosaicSliders sliders;
   std::array<platform::Surface, kTools> pictures;
   std::string count_format;
-
-  ~MosaicDialog() { dispose_sliders(); }
-  void dispose_sliders() {
-    for (slider*& s : sliders) {
-      if (s) palettes::dispose_slider(s);
-      s = nullptr;
-    }
-  }
-  SliderRow const& row(int i) const { return kPages[mosaic_dialog_state().slider_page == 2 ? 1 : 0][i]; }
 };
-MosaicDialog*& open_dialog() {
-  static MosaicDialog* open = nullptr;
-  return open;
-}
-
-void slider_moved() {
-  MosaicDialog* m = open_dialog();
-  if (!m) return;
-  for (int i = 0; i < kSlidersOnPage; ++i)
-    mosaic_parameters().*(m->row(i).value) = int32_t(m->values[size_t(i)]);
-}
-
-// A slider: the item less a pixel at top and bottom, after the widest of the eight labels and
-// before a readout as wide as "99.00".
-::Rect slider_bounds(platform::Dialog& d, int item) {
-  platform::Rect const r = d.itemRect(item);
-  ::Rect b{short(r.y + 1), short(r.x), short(r.y + r.height - 1), short(r.x + r.width)};
-  palettes::slider_space = 0;
-  for (auto const& page : kPages)
-    for (SliderRow const& row : page) palettes::slider_space_ind(kLabels, row.label, 3, 9);
-  b.left = short(b.left + palettes::slider_space);
-  static unsigned char const kReadout[] =
-      "\x05"
-      "99.00";
-  b.right = short(b.right - palettes::slider_space_string(kReadout, 4, 9));
-  return b;
-}
-
-// The sliders of the current page; false (none left) when one cannot be made.
-bool update_sliders_for_change(MosaicDialog& m) {
-  // The items stop drawing the old sliders before those go.
-  for (int i = 0; i < kSlidersOnPage; ++i) m.d->setUserItemDraw(kFirstSlider + i, {});
-  m.dispose_sliders();
-  for (int i = 0; i < kSlidersOnPage; ++i) {
-    SliderRow const& row = m.row(i);
-    int const item = kFirstSlider + i;
-    ::Rect b = slider_bounds(*m.d, item);
-    m.values[size_t(i)] = std::clamp<long>(mosaic_parameters().*row.value, 0, row.max);
-    std::string const title = EntryText(kLabels, row.label);
-    m.sliders[size_t(i)] = palettes::make_slider(&b, 0, row.max, &m.values[size_t(i)], m.d, slider_moved,
-                                                 title.c_str(), row.report, row.step);
-    if (!m.sliders[size_t(i)]) {
-      m.dispose_sliders();
-      return false;
-    }
-    m.d->setUserItemDraw(
-        item, [s = m.sliders[size_t(i)]](platform::Dialog&, int, cairo_t*) { palettes::draw_slider(s); });
-  }
-  return true;
-}
-
-void redraw_sliders(MosaicDialog& m) {
-  for (int i = 0; i < kSlidersOnPage; ++i) m.d->drawItem(kFirstSlider + i);
-}
-
-// The sliders show the current settings again (a tile's parameters were picked).
-void reload_sliders(MosaicDialog& m) {
-  for (int i = 0; i < kSlidersOnPage; ++i)
-    if (m.sliders[size_t(i)])
-      palettes::set_slider(m.sliders[size_t(i)],
-                           std::clamp<long>(mosaic_parameters().*(m.row(i).value), 0, m.row(i).max));
-  redraw_sliders(m);
-}
 
 void update_ntiles(MosaicDialog& m) {
   std::string text = m.count_format;
@@ -347,7 +250,7 @@ platform::ModalFilter mosaic_filter(MosaicDialog& m, platform::Backend& backend,
     if (e.type == platform::EventType::MouseDown && in_document(m, backend, e)) {
       DocEvent const press_event(e, false, true);
       MosaicPressResult const r = mosaic_document_press(backend, press_event);
-      if (r.parameters_changed) reload_sliders(m);
+      if (r.parameters_changed) m.sliders.reload();
       update_ntiles(m);
       return true;
     }
@@ -400,18 +303,16 @@ short do_mosaic(platform::DialogHost& host, int left, int top) {
   bool& doing = mosaic_session().doing_mosaic;
   doing = true;
 
-  MosaicDialog m;
-  m.d = d.get(), m.doc = doc, m.area = area;
+  MosaicDialog m(*d);
+  m.doc = doc, m.area = area;
   m.count_format = d->itemText(kCount);
   load_pictures(m, host);
-  open_dialog() = &m;
   auto fail = [&]() -> short {
-    open_dialog() = nullptr;
     doing = false;
     host_stop_alert(kOutOfMemory);
     return kOutOfMemory;
   };
-  if (!update_sliders_for_change(m)) return fail();
+  if (!m.sliders.build()) return fail();
   d->setItemValue(kPage, state.slider_page);
   for (int tool = 1; tool <= kTools; ++tool)
     d->setUserItemDraw(kFirstTool + tool - 1,
@@ -443,9 +344,8 @@ short do_mosaic(platform::DialogHost& host, int left, int top) {
   for (;;) {
     int const hit = d->modal(filter);
     if (hit == kDone || hit == 0) break;
-    if (hit >= kFirstSlider && hit < kFirstSlider + kSlidersOnPage) {
-      slider* s = m.sliders[size_t(hit - kFirstSlider)];
-      if (s && palettes::pt_in_slider(press, s)) palettes::track_slider(s, &press);
+    if (hit >= kFirstSlider && hit < kFirstSlider + MosaicSliders::kCount) {
+      m.sliders.track(hit, press);
     } else if (hit >= kFirstTool && hit < kFirstTool + kTools) {
       choose_tool(m, hit - kFirstTool + 1);
     } else if (hit == kSwatch) {
@@ -454,7 +354,7 @@ short do_mosaic(platform::DialogHost& host, int left, int top) {
       run_command(m, d->itemValue(kCommands));
     } else if (hit == kPage) {
       state.slider_page = short(d->itemValue(kPage) == 2 ? 2 : 1);
-      if (!update_sliders_for_change(m)) {
+      if (!m.sliders.build()) {
         no_sliders = true;
         break;
       }
@@ -467,10 +367,9 @@ short do_mosaic(platform::DialogHost& host, int left, int top) {
   }
 
   if (tools.respect_edge) turn_off_respect_edge(doc);
-  m.dispose_sliders();
+  m.sliders.dispose();
   GetDialogPosition(*d, &state.left, &state.top);
   state.first_use = false;
-  open_dialog() = nullptr;
   d.reset();
   modal_menu_state(false);
   rtb_terminate();
