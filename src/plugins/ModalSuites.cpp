@@ -12,13 +12,13 @@
 using platform::Event;
 using platform::EventType;
 using platform::kAlt;
-using platform::kCommand;
 using platform::kShift;
 
 namespace {
 
+// Here Ctrl is the command modifier and Alt the option modifier.
+constexpr uint16_t kCommand = platform::kControl;
 constexpr char32_t kBackspace = 8;
-constexpr uint32_t kF4 = 0x76;
 
 AIMacUserSuite*& gMacUserSuite() {
   static AIMacUserSuite* value = nullptr;
@@ -54,8 +54,12 @@ void Choose(int32_t choice, uint16_t modifiers, int16_t* item, bool filter) {
 void ModalEvent(Event const& e, void* dialog, int16_t* item, bool filter) {
   PluginShellHooks const& host = plugin_shell_hooks();
   switch (e.type) {
+    case EventType::Null:
+    case EventType::MouseMoved:
+      if (host.modal_idle) host.modal_idle(e, dialog, filter);
+      break;
     case EventType::MouseDown:
-      if (host.modal_click) Choose(host.modal_click(e, dialog), e.modifiers, item, filter);
+      if (host.modal_click) Choose(host.modal_click(e, dialog, filter), e.modifiers, item, filter);
       break;
     case EventType::MouseUp:
       if (host.modal_mouse_up) host.modal_mouse_up();
@@ -67,7 +71,8 @@ void ModalEvent(Event const& e, void* dialog, int16_t* item, bool filter) {
         break;
       }
       bool const command = (e.modifiers & kCommand) != 0;
-      if ((command || e.keyCode == kF4) && host.refresh_private_clipboard) host.refresh_private_clipboard();
+      if ((command || e.keyCode == platform::kKeyF4) && host.refresh_private_clipboard)
+        host.refresh_private_clipboard();
       if ((e.modifiers & (kCommand | kShift | kAlt)) != kCommand) {
         Beep();
         break;
@@ -78,7 +83,7 @@ void ModalEvent(Event const& e, void* dialog, int16_t* item, bool filter) {
         break;
       }
       if (host.undo_paste_enables) host.undo_paste_enables();
-      if (host.menu_key) Choose(host.menu_key(e.character, e.modifiers), e.modifiers, item, filter);
+      if (host.menu_key) Choose(host.menu_key(e), e.modifiers, item, filter);
       break;
     }
     case EventType::Update:

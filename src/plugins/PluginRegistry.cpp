@@ -5,8 +5,10 @@
 
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
+#include "picture/model/Canvas.h"
 #include "platform/menus/Menu.h"
 #include "platform/menus/PopupMenu.h"
+#include "plugins/ForeignPlugin.h"
 #include "plugins/PluginBrushes.h"
 #include "plugins/PluginCalls.h"
 #include "plugins/PluginShellHooks.h"
@@ -310,11 +312,18 @@ short invoke_plugin(short list, short item, short menu, char** parameters) {
   } else {
     return 1;
   }
-  (void)parameters;  // the foreign host's filters, which take them, are never registered here
   short counted = 0;
   for (AI_plugin_instance* p : *entries) {
     if (!p->has_menu_item || ++counted != item) continue;
     int32_t result = kPluginOK;
+    if (p->foreign_host) {
+      auto* foreign = reinterpret_cast<ForeignPlugin*>(p->plugin);
+      canvas* doc = canvas::main_buffer;
+      if (list == 0) result = foreign->DoAcquire(doc);
+      else if (list == 1) result = foreign->DoExport(doc);
+      else result = foreign->DoFilter(doc, parameters);
+      return short(result);
+    }
     if (list == 0) result = invoke_AIacquire(item, menu);
     else if (list == 1) result = invoke_AIexport(item, menu);
     else result = invoke_AIplugin_filter(item, menu);
@@ -337,3 +346,79 @@ int32_t invoke_AIplugin_floater(short index) {
 }
 
 short get_current_pfloater() { return -1; }
+
+namespace {
+
+std::u32string FromUtf8(const std::string& text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    auto const b = uint8_t(text[i]);
+    int const extra = b < 0x80 ? 0 : b >> 5 == 6 ? 1 : b >> 4 == 14 ? 2 : b >> 3 == 30 ? 3 : -1;
+    if (extra < 0 || i + size_t(extra) >= text.size()) {
+      out += U'?';  // not UTF-8: one replacement per byte
+      ++i;
+      continue;
+    }
+    char32_t c = extra == 0 ? b : char32_t(b & (0x3F >> extra));
+    for (int k = 1; k <= extra; ++k) c = c << 6 | char32_t(uint8_t(text[i + size_t(k)]) & 0x3F);
+    out += c;
+    i += size_t(extra) + 1;
+  }
+  return out;
+}
+
+AI_plugin_instance* ForeignInstance(ForeignPlugin* plugin, const std::string& name) {
+  PluginRegistry& r = plugin_registry();
+  auto owned = std::make_unique<AI_plugin_instance>();
+  AI_plugin_instance* p = owned.get();
+  r.instances.push_back(std::move(owned));
+  p->foreign_host = 1;
+  p->plugin = reinterpret_cast<_t_AIPluginOpaque*>(plugin);
+  std::u32string const wide = FromUtf8(name);
+  std::copy_n(wide.begin(), std::min(wide.size(), kPluginNameChars), p->name);
+  return p;
+}
+
+// The filter menu of a category: the first whose title it is, else a new one after the last.
+int ForeignFilterMenu(PluginRegistry& r, const std::string& category) {
+  for (int j = 0; kFirstPSFilterMenu + j <= r.max_filter_menu_id && j < kFilterCategories; ++j) {
+    platform::Menu* menu = r.filter_menus[size_t(j)];
+    if (menu && (menu->title() == category || (j == 0 && category.empty()))) return j;
+  }
+  int const j = r.max_filter_menu_id - kFirstPSFilterMenu + 1;
+  if (j >= kFilterCategories) return -1;
+  short const id = short(kFirstPSFilterMenu + j);
+  auto& menus = platform::MenuList::instance();
+  menus.remove(id);  // one a previous start made
+  r.filter_menus[size_t(j)] = &menus.insert(id, category, platform::MenuList::Placement::Off);
+  r.plugin_filters[size_t(j)].clear();
+  r.nfilt_menu[size_t(j)] = 0;
+  r.max_filter_menu_id = id;
+  return j;
+}
+
+}  // namespace
+
+AI_plugin_instance* add_foreign_filter(ForeignPlugin* plugin, const std::string& category,
+                                       const std::string& name) {
+  PluginRegistry& r = plugin_registry();
+  int const j = ForeignFilterMenu(r, category);
+  if (j < 0) return nullptr;
+  platform::Menu* menu = r.filter_menus[size_t(j)];
+  AI_plugin_instance* p = ForeignInstance(plugin, name);
+  p->has_menu_item = 1;
+  r.plugin_filters[size_t(j)].push_back(p);
+  ++r.nfilt_menu[size_t(j)];
+  if (menu) {
+    short const item = menu->appendItem(name);
+    RegisterCommand(kCmdInvokeFilter, menu->id(), item);
+  }
+  return p;
+}
+
+AI_plugin_instance* add_foreign_file_module(ForeignPlugin* plugin, bool acquire, const std::string& name) {
+  PluginRegistry& r = plugin_registry();
+  AI_plugin_instance* p = ForeignInstance(plugin, name);
+  (acquire ? r.plugin_acquires : r.plugin_exports).push_back(p);
+  return p;
+}

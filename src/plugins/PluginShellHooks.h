@@ -94,20 +94,22 @@ struct PluginShellHooks {
   // The workspace's content manager.
   void* (*contents_manager)() = nullptr;
 
-  // A plug-in's dialog loop inside the program's events (kdwProcessModalEvent): the beep; the
-  // private clipboard taken up from the system's; the Edit menu's Undo and Paste items brought up
-  // to date; the menu choice of a Command key (menu << 16 | item, 0 for none) and carrying one
-  // out; the first menu of the menu bar; a click outside the dialog (a menu choice or 0; the shell
-  // beeps or forwards it); a button release; an update drawn (true when a window object drew
-  // it); the program coming back or going away; another window activated; the dialog brought to
-  // the front.
+  // A plug-in's dialog loop inside the program's events (kdwProcessModalEvent); `dialog` is the
+  // plug-in's platform::Dialog (or none). The beep; the private clipboard taken up from the
+  // system's; the Edit menu's Undo and Paste items brought up to date; the menu choice of a
+  // Command key (menu << 16 | item, 0 for none) and carrying one out; the first menu of the menu
+  // bar; the pointer resting (tablet proximity, the cursor for its place); a click outside the
+  // dialog (a menu choice or 0; the shell beeps or forwards it, the filter's clicks in contents
+  // beep); a button release; an update drawn (true when a window object drew it); the program
+  // coming back or going away; another window activated; the dialog brought to the front.
   void (*beep)() = nullptr;
   void (*refresh_private_clipboard)() = nullptr;
   void (*undo_paste_enables)() = nullptr;
-  int32_t (*menu_key)(char32_t character, uint16_t modifiers) = nullptr;
+  int32_t (*menu_key)(platform::Event const& key) = nullptr;
   void (*do_menu)(int32_t choice, uint16_t modifiers) = nullptr;
   int16_t (*first_menu_id)() = nullptr;
-  int32_t (*modal_click)(platform::Event const& event, void* dialog) = nullptr;
+  void (*modal_idle)(platform::Event const& event, void* dialog, bool filter) = nullptr;
+  int32_t (*modal_click)(platform::Event const& event, void* dialog, bool filter) = nullptr;
   void (*modal_mouse_up)() = nullptr;
   bool (*draw_update)(platform::Event const& event) = nullptr;
   void (*application_active)(bool active) = nullptr;

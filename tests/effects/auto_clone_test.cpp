@@ -1,6 +1,8 @@
 // Auto Clone's rain: the count a script asks for (at least one dab), dabs only inside the area,
 // the stop at a press, the division of an area too large for memory into cells (3 x 2 cells of 83
-// for a count of 500), the tile estimate, and the auto_clone step's text and bytes.
+// for a count of 500), the tile estimate, the auto_clone step's text and bytes, and which layers a
+// brush may rain on (watercolour only with watercolour, groups never, plug-in layers locked or
+// committed) and the image hose's nozzle built when there is none.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,8 +11,18 @@
 #include <vector>
 
 #include "ScopedRestore.h"
+#include "brushengine/core/HostRecords.h"
+#include "brushlibrary/BrushDabTypes.h"
+#include "brushlibrary/BrushVariables.h"
 #include "effect_document.h"
+#include "effects/core/EffectsHooks.h"
 #include "effects/paint/AutoClone.h"
+#include "materials/patterns/NozzleState.h"
+#include "picture/commands/LayerListCommands.h"
+#include "picture/model/Cruiser.h"
+#include "plugins/PluginTrack.h"
+#include "strokes/MediaLayers.h"
+#include "strokes/StrokeHooks.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptRegistry.h"
 
@@ -151,6 +163,185 @@ TEST(AutoCloneToken, TheCountReadsWithoutAKeywordAndPrintsBack) {
   EXPECT_FALSE(e.handler(kHandlerParseText, refused.get(), nullptr, &cursor, false));
   EXPECT_TRUE(bytes_of(*refused).empty());
   terminate_scripts();
+}
+
+// The first dab type in the sets asked for and in none of those refused.
+int32_t DabType(uint32_t in, uint32_t out) {
+  for (int32_t t = 0; t <= 26; ++t)
+    if ((brush_dab_type_sets(t) & in) == in && !(brush_dab_type_sets(t) & out)) return t;
+  ADD_FAILURE() << "no such dab type";
+  return 0;
+}
+
+enum class Target { kCanvas, kImage, kWatercolour, kGroup, kPlugin };
+
+std::vector<short> gTemplates;
+short gTemplateAnswer = 1;
+int gCommits = 0;
+std::vector<bool> gModalMenus;
+
+class RainTargets : public EffectDocument {
+ protected:
+  void SetUp() override {
+    EffectDocument::SetUp();
+    gTemplates.clear();
+    gTemplateAnswer = 1;
+    gCommits = 0;
+    gModalMenus.clear();
+    log.alerts.clear();
+    dabs = 0;
+    glbTessary.bdef = &bdef;
+    bdef = BrushDefinition{};
+    bdef.dab_type = DabType(0, kDabComputed | kDabWaterColor);
+    nozzle_state = NozzleState{};
+    plugin_floater_locked() = false;
+    RainServices& s = rain_services();
+    s.lay_dab = [this](int32_t, int32_t) { ++dabs; };
+    s.fits = [](const Rect& area, Rect* grown) {
+      *grown = area;
+      return true;
+    };
+    s.redisplay = nullptr;
+    s.mouse_down = [] { return false; };
+    s.ticks = [] { return 0u; };
+    s.build_nozzle = [this] {
+      if (nozzleToBuild) nozzle_state.nozzle = nozzleToBuild;
+      return nozzleToBuild != nullptr;
+    };
+    // The alerts of their own templates: 130 and 136.
+    stroke_hooks().stop_alrt = [](short id) {
+      gTemplates.push_back(id);
+      return gTemplateAnswer;
+    };
+    // A commit that is refused: the layer stays what it was.
+    layer_command_hooks().commit_to_floater = [](cruiser*) { ++gCommits; };
+    layer_command_hooks().commit_all_dialog = [](cruiser*) { return true; };
+    effects_hooks().modal_menu_state = [](bool on) { gModalMenus.push_back(on); };
+  }
+  void TearDown() override {
+    nozzle_state.nozzle = nullptr;
+    item = nullptr;  // the document's own now
+    EffectDocument::TearDown();
+  }
+  void Use(Target target) {
+    switch (target) {
+      case Target::kCanvas:
+        return;
+      case Target::kImage:
+        doc->current_layer = AddLayer(Rect{5, 5, 25, 35});
+        return;
+      case Target::kWatercolour:
+        item = water_color_layer::Create(kHeight, kWidth, 0);
+        break;
+      case Target::kGroup:
+        item = make_empty_cruiser_group();
+        break;
+      case Target::kPlugin:
+        item = new cruiser_plugin;
+        break;
+    }
+    ASSERT_NE(item, nullptr);
+    insqueue(doc->members.prev, item);
+    doc->current_layer = item;
+  }
+  long Rain(long count) {
+    Rect area{0, 0, kHeight, kWidth}, changed{};
+    return virtual_raindrops(&area, &changed, true, count);
+  }
+
+  ScopedRestore<RainServices> services{rain_services()};
+  ScopedRestore<BrushDefinition> brush{bdef};
+  ScopedRestore<BrushDefinition*> brushPointer{glbTessary.bdef};
+  ScopedRestore<NozzleState> nozzle{nozzle_state};
+  ScopedRestore<StrokeHooks> strokes{stroke_hooks()};
+  ScopedRestore<LayerCommandHooks> commands{layer_command_hooks()};
+  ScopedRestore<EffectsHooks> effects{effects_hooks()};
+  ScopedRestore<bool> locked{plugin_floater_locked()};
+  cruiser* item = nullptr;
+  canvas* nozzleToBuild = nullptr;
+  int dabs = 0;
+};
+
+TEST_F(RainTargets, EachBrushRainsOnlyWhereItMayPaint) {
+  struct Case {
+    const char* what;
+    bool watercolour_brush;
+    Target target;
+    bool lock_flag;
+    std::vector<short> alerts;  // stop alerts with a message, then alerts of their own template
+    int commits;
+    long laid;
+  } const cases[] = {
+      {"a brush on the canvas", false, Target::kCanvas, false, {}, 0, 5},
+      {"a brush on an image layer", false, Target::kImage, false, {}, 0, 5},
+      {"a watercolour brush on a watercolour layer", true, Target::kWatercolour, false, {}, 0, 5},
+      {"a watercolour brush on the canvas", true, Target::kCanvas, false, {kAlertRainWatercolour}, 0, 0},
+      {"a watercolour brush on an image layer", true, Target::kImage, false, {kAlertRainWatercolour}, 0, 0},
+      {"a brush on a watercolour layer",
+       false,
+       Target::kWatercolour,
+       false,
+       {kAlertRainNotOnWatercolour},
+       0,
+       0},
+      {"a group: nothing, without a word", false, Target::kGroup, false, {}, 0, 0},
+      {"a plug-in layer is committed first (here refused)", false, Target::kPlugin, false, {}, 1, 0},
+      {"a plug-in layer locked for painting stays itself", false, Target::kPlugin, true, {}, 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    if (c.watercolour_brush) bdef.dab_type = DabType(kDabWaterColor, 0);
+    Use(c.target);
+    plugin_floater_locked() = c.lock_flag;
+    EXPECT_EQ(Rain(5), c.laid);
+    EXPECT_EQ(dabs, c.laid);
+    std::vector<short> shown = log.alerts;
+    shown.insert(shown.end(), gTemplates.begin(), gTemplates.end());
+    EXPECT_EQ(shown, c.alerts);
+    EXPECT_EQ(gCommits, c.commits);
+    EXPECT_FALSE(plugin_floater_locked()) << "the lock is given back after the run";
+    // (The fixture's plug-in layer has no pixels of its own for a frame to keep.)
+    if (c.target != Target::kPlugin) {
+      EXPECT_EQ(Frames(), c.laid > 0 ? 1 : 0) << "an undo step only when it painted";
+    }
+    const std::vector<bool> menus = c.laid > 0 ? std::vector<bool>{true, false} : std::vector<bool>{};
+    EXPECT_EQ(gModalMenus, menus) << "the menus are off while it rains";
+  }
+}
+
+TEST_F(RainTargets, TheImageHoseOffersToBuildANozzleFirst) {
+  canvas* built = make_picture(4, 4, TKVStringUTF8(), 0x00FFFFFF, false);
+  struct Case {
+    const char* what;
+    short answer;
+    canvas* nozzle_built;
+    long laid;
+  } const cases[] = {
+      {"declined", 2, nullptr, 0},
+      {"accepted, but no nozzle could be made", 1, nullptr, 0},
+      {"accepted and built", 1, built, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    bdef.stroke_type = kStrokeImageHose;
+    gTemplateAnswer = c.answer;
+    nozzleToBuild = c.nozzle_built;
+    EXPECT_EQ(Rain(5), c.laid);
+    EXPECT_EQ(gTemplates, std::vector<short>{kAlertRainNoNozzle});
+    EXPECT_EQ(Frames(), c.laid > 0 ? 1 : 0);
+  }
+  // With a nozzle loaded the hose rains at once.
+  TearDown();
+  SetUp();
+  bdef.stroke_type = kStrokeImageHose;
+  nozzle_state.nozzle = built;
+  EXPECT_EQ(Rain(3), 3);
+  EXPECT_TRUE(gTemplates.empty());
+  delete built;
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ class ModalSuites : public ::testing::Test {
     host.beep = [] { Note("beep"); };
     host.refresh_private_clipboard = [] { Note("clipboard"); };
     host.undo_paste_enables = [] { Note("enables"); };
-    host.menu_key = [](char32_t c, uint16_t) {
-      Note(std::string("key ") + char(c));
+    host.menu_key = [](Event const& key) {
+      Note(std::string("key ") + char(key.character));
       return gChoice;
     };
     host.first_menu_id = []() -> int16_t { return 128; };
@@ -88,8 +88,8 @@ TEST_F(ModalSuites, ServedAtTheirHighestVersions) {
 }
 
 TEST_F(ModalSuites, EventsForThePluginsDialog) {
-  using platform::kCommand;
   using platform::kShift;
+  constexpr uint16_t kCommand = platform::kControl;  // Ctrl is the command key here
   struct Case {
     const char* what;
     Event event;
@@ -117,6 +117,8 @@ TEST_F(ModalSuites, EventsForThePluginsDialog) {
       {"Command-Shift", Key('x', kCommand | kShift), 128 << 16 | 4, {"clipboard", "beep"}, -1},
       {"a repeating Command key", Key('q', kCommand, EventType::AutoKey), 128 << 16 | 4, {"clipboard"}, -1},
       {"Command-backspace", Key(8, kCommand), 128 << 16 | 4, {"clipboard", "beep"}, -1},
+      {"the Super key is not Command", Key('q', platform::kCommand), 128 << 16 | 4, {"beep"}, -1},
+      {"F4 takes the clipboard up", Key(platform::kKeyF4, 0), 128 << 16 | 4, {"clipboard", "beep"}, -1},
   };
   for (Case const& c : cases) {
     gCalls.clear();

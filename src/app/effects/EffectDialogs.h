@@ -11,6 +11,7 @@
 
 class picture;
 struct BlobSettings;
+struct MazeSettings;
 struct queue;
 struct element;
 struct DropShadowSettings;
@@ -51,6 +52,9 @@ bool surface_texture_dialog(picture* target, const Rect& rect);
 
 // Esoterica: Blobs' plain dialog 86 (no preview); OK stores all six settings.
 bool blobs_dialog(BlobSettings* settings);
+// Esoterica: the Maze's dialog 404; OK stores the pattern, solution, seed and thickness and the
+// two colours the swatches chose.
+bool maze_dialog(MazeSettings* settings);
 // Custom Tile's dialog 156 with its pane over `rect` of `target`; OK keeps the settings it moved,
 // Cancel (and the program's quitting) puts every one back.
 bool custom_tile_dialog(picture* target, const Rect& rect);

@@ -10,6 +10,7 @@
 #include "effects/canvas/ResizeImage.h"
 #include "effects/canvas/RotateCanvas.h"
 #include "effects/esoterica/Blobs.h"
+#include "effects/esoterica/Maze.h"
 #include "effects/esoterica/CustomTileCommand.h"
 #include "effects/esoterica/PopArtFill.h"
 #include "effects/esoterica/Marbling.h"

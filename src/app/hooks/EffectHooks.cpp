@@ -2,6 +2,7 @@
 #include "mosaic/MosaicChunk.h"
 #include "app/hooks/PresetHooks.h"
 
+#include "app/commands/CommandsMenuState.h"
 #include "app/core/Prefs.h"
 #include "app/effects/PreviewPane.h"
 #include "app/base/DispatcherHooks.h"
@@ -103,6 +104,7 @@ void installEffectsHooks() {
   host.clone_source_is_pattern = CloneSourceIsPattern;
   host.clipboard_image = ClipboardImage;
   host.take_mouse_down = TakeMouseDown;
+  host.modal_menu_state = modal_menu_state;
   host.invert_points = InvertPoints;
   host.clone_source_picture = [] { return clone_source; };
   host.application_resource_file = [] { return application_rsrcid; };

@@ -17,6 +17,9 @@
 #include "plugins/PluginLayerChunks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginRegistry.h"
+#include "plugins/TessaryPackSuite.h"
+#include "plugins/compat/ModuleRegistration.h"
+#include "workspace/ContentsManager.h"
 
 namespace app {
 
@@ -69,11 +72,16 @@ bool startPlugins(AppContext& context, std::string&) {
   plugin_shell_hooks().invalidate_screen = InvalidateScreen;
   install_plugin_layer_state_hooks();
   before_install_plugins();
-  return install_plugins();
+  if (!install_plugins()) return false;
+  // Filter modules follow the built-in plug-ins, before the Effects menu is completed.
+  register_ps_modules(ps_modules_folder());
+  return true;
 }
 
 bool finishPluginMenus(AppContext&, std::string&) {
   after_install_plugins();
+  // The user's contents folder is the default folder until a plug-in's file dialog picks another.
+  set_pack_export_folder(ContentsManager::GetInstance().GetUserContentsFolder());
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/hooks/PluginHostServices.h"
 
 #include "app/hooks/HooksState.h"
+#include "app/hooks/PluginDialogShell.h"
 
 #include <memory>
 #include <string>
@@ -37,7 +38,6 @@
 #include "base/Event.h"
 #include "palettes/WindowObjects.h"
 #include "platform/windows/Window.h"
-#include "palettes/controls/JPEGPreviewCtrl.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/dialogs/SysBeep.h"
 #include "app/menus/MenuChoices.h"
@@ -89,7 +89,9 @@ platform::Menu* LoadMenu(short id, bool hierarchical) {
 
 bool ChooseSaveFile(const std::string& prompt, const std::string& default_name, uint32_t type,
                     std::string& chosen) {
-  return PSaveFileDialog(&chosen, prompt, default_name, type, SavedSFState::SaveAs());
+  if (!PSaveFileDialog(&chosen, prompt, default_name, type, SavedSFState::SaveAs())) return false;
+  remember_plugin_file_folder(chosen);
+  return true;
 }
 
 // A zero type stands for no second type: it is not listed.
@@ -98,8 +100,10 @@ bool ChooseOpenFile(const std::string& prompt, const std::vector<uint32_t>& type
   for (uint32_t type : types)
     if (type != 0) listed.push_back(type);
   uint32_t type_chosen = 0;
-  return POpenFileDialog(&chosen, type_chosen, prompt, int(listed.size()), listed.data(),
-                         SavedSFState::Open());
+  if (!POpenFileDialog(&chosen, type_chosen, prompt, int(listed.size()), listed.data(), SavedSFState::Open()))
+    return false;
+  remember_plugin_file_folder(chosen);
+  return true;
 }
 
 // With the new-document settings for resolution, units and paper; the new document is current.
@@ -164,12 +168,6 @@ void InstallPluginBrushHooks() {
     *x = out[0];
     *y = out[1];
     return true;
-  };
-  // The control shows the picture; plug-in dialogs place it themselves.
-  host.jpeg_preview_control = [](canvas* picture, void*, int) -> void* {
-    auto* control = new CJPEGPreviewCtrl;
-    control->SetPicture(picture);
-    return static_cast<IJPEGPreviewCtrl*>(control);
   };
   host.contents_manager = []() -> void* { return &ContentsManager::GetInstance(); };
 
@@ -262,6 +260,7 @@ void install_plugin_host_services(AppContext& context) {
     return area ? area->GetWindow() : nullptr;
   };
   InstallPluginBrushHooks();
+  install_plugin_dialog_shell(context);
 
   DispatcherFunctions& functions = DispatcherFunctions::instance();
   functions.bind("invoke_plugin", &InvokePluginFromMenu);

@@ -30,6 +30,8 @@ struct EffectsHooks {
   // Whether a press waits (Auto Clone's stop); it is taken with the releases and keys behind it.
   // True when no press can come (no live input and none queued).
   bool (*take_mouse_down)() = nullptr;
+  // The menus off (true) while a long run holds the program, and on again.
+  void (*modal_menu_state)(bool on) = nullptr;
   // Inverts a 3 x 3 square around each point (document coordinates) on the current document
   // window's exclusive-or overlay: the same call again takes them away.
   void (*invert_points)(const Point* points, int count) = nullptr;

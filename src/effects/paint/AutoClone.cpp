@@ -5,6 +5,7 @@
 
 #include "brushengine/DabOfPaint.h"
 #include "brushengine/StrokeOutput.h"
+#include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushengine/core/BrushEngineState.h"
 #include "brushengine/core/HostRecords.h"
@@ -12,21 +13,27 @@
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/EffectsState.h"
 #include "kvcore/KVPlatformUtilities.h"
+#include "materials/patterns/NozzleLoad.h"
 #include "materials/patterns/NozzleState.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/LayerKinds.h"
 #include "picture/model/Picture.h"
 #include "picture/model/PictureState.h"
 #include "raster/RIP.h"
 #include "raster/RandomStreams.h"
+#include "plugins/PluginLayers.h"
+#include "plugins/PluginTrack.h"
 #include "scripting/sessions/Sessions.h"
 #include "scripting/text/ScriptReaders.h"
 #include "scripting/text/ScriptText.h"
+#include "selection/SelectionEffect.h"
 #include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/tokens/TokenStream.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/NozzleParams.h"
 #include "strokes/StrokeDriver.h"
+#include "strokes/StrokeHooks.h"
 #include "strokes/StrokeUpdates.h"
 
 namespace {
@@ -81,6 +88,7 @@ RainServices EngineServices() {
   };
   s.mouse_down = [] { return !effects_hooks().take_mouse_down || effects_hooks().take_mouse_down(); };
   s.ticks = [] { return TKVPlatformUtilities::TickCount(); };
+  s.build_nozzle = [] { return structured_clone_open(); };
   s.tiles = [](short* across, short* down) {
     picture* target = get_drawing_buffer();
     *across = target && target->color_db.valid() ? short(target->color_db->GetXTiles()) : 1;
@@ -209,15 +217,66 @@ long rain_over(const Rect& r, short origin_h, short origin_v, bool whole_fits, b
   return laid;
 }
 
-long virtual_raindrops(Rect* area, Rect* changed, bool from_script, long count) {
-  canvas* doc = canvas::main_buffer;
-  *changed = Rect{0, 0, 0, 0};
-  if (!doc || !area || !glbTessary.bdef) return 0;  // no brush to rain with
-  if (bdef.is_water_color_brush() && !doc->current_layer) {
+namespace {
+
+// An alert of its own template; the button hit (the first without alerts).
+short StopTemplate(short id) {
+  auto show = stroke_hooks().stop_alrt;
+  return show ? show(id) : 1;
+}
+
+// Painting goes to the current layer: a watercolour brush only into a watercolour layer, any
+// other brush not into one; a plug-in layer is locked for the run when its stroke asked for it,
+// else committed like every kind but an image layer. False ends the run (its alert shown).
+bool TakeLayer(canvas* doc, bool layer_target, bool from_script) {
+  const bool wet = bdef.is_water_color_brush();
+  cruiser* item = layer_target ? doc->current_layer : nullptr;
+  if (!item) {
+    if (!wet) return true;
     host_stop_alert(kAlertRainWatercolour);
-    return 0;
+    return false;
   }
-  if (doc->current_layer && !effects::commit_layer(doc->current_layer, !from_script)) return 0;
+  const LayerKind& kind = kind_of(item);
+  if (wet) {
+    if (kind.medium == LayerMedium::kWatercolour) return true;
+    host_stop_alert(kAlertRainWatercolour);
+    return false;
+  }
+  if (kind.medium == LayerMedium::kWatercolour) {
+    StopTemplate(kAlertRainNotOnWatercolour);
+    return false;
+  }
+  if (kind.group) return false;
+  if (kind.plugin_item && plugin_floater_locked()) {
+    pf_lock(item);
+    return true;
+  }
+  return effects::commit_layer(item, !from_script);
+}
+
+// The plug-in layer locked for the run is unlocked, whichever way the run ends.
+void Unlock(canvas* doc) {
+  if (!plugin_floater_locked()) return;
+  if (doc->current_layer) pf_unlock(doc->current_layer);
+  plugin_floater_locked() = false;
+}
+
+// The image hose needs a nozzle: the alert offers to build one from an open document.
+bool HaveNozzle() {
+  if (bdef.stroke_type != kStrokeImageHose || nozzle_state.nozzle) return true;
+  if (StopTemplate(kAlertRainNoNozzle) != 1) return false;
+  const RainServices& s = rain_services();
+  return s.build_nozzle && s.build_nozzle() && nozzle_state.nozzle;
+}
+
+void ModalMenus(bool on) {
+  if (auto modal = effects_hooks().modal_menu_state) modal(on);
+}
+
+long Rain(canvas* doc, Rect* area, Rect* changed, bool from_script, long count) {
+  bool plain = false, layer_target = false, mask = false, whole = false;
+  is_selection_effect(doc, &plain, &layer_target, &mask, &whole, false);
+  if (!TakeLayer(doc, layer_target, from_script)) return 0;
   if (!set_drawing_buffer()) {
     host_stop_alert(kAlertRainNoDrawing);
     return 0;
@@ -235,9 +294,11 @@ long virtual_raindrops(Rect* area, Rect* changed, bool from_script, long count) 
     }
     clone_awaiting = 0;
   }
+  if (!HaveNozzle()) return 0;
   const short dh = target->is_document ? 0 : target->origin_h,
               dv = target->is_document ? 0 : target->origin_v;
   host_set_cursor(kBusyCursor);
+  ModalMenus(true);
   start_undo_for_painting(kMenuTextAutoClone);
   const Rect r = Moved(*area, -dh, -dv);
   const RainServices& s = rain_services();
@@ -245,24 +306,37 @@ long virtual_raindrops(Rect* area, Rect* changed, bool from_script, long count) 
   const bool fits = s.fits ? s.fits(*area, &grown) : true;
   *changed = grown;
   const long laid = rain_over(r, dh, dv, fits, from_script, count);
+  ModalMenus(false);
   host_set_cursor(kArrowCursor);
+  return laid;
+}
+
+}  // namespace
+
+long virtual_raindrops(Rect* area, Rect* changed, bool from_script, long count) {
+  canvas* doc = canvas::main_buffer;
+  *changed = Rect{0, 0, 0, 0};
+  if (!doc || !area || !glbTessary.bdef) return 0;  // no brush to rain with
+  const long laid = Rain(doc, area, changed, from_script, count);
+  Unlock(doc);
   return laid;
 }
 
 void do_auto_clone() {
   canvas* doc = canvas::main_buffer;
   if (!doc || bdef.is_computed_brush()) return;
-  effects::EffectTarget t;
-  if (!effects::resolve_target(t, false)) return;
+  // The target test sets the effect rectangle; the rain decides itself what a layer needs.
+  bool plain = false, layer_target = false, mask = false, whole = false;
+  is_selection_effect(doc, &plain, &layer_target, &mask, &whole, false);
   Rect area = doc->drawing_mode() != 0 ? Rect{0, 0, doc->height, doc->width} : doc->effect_rect;
   Rect changed{};
   const long laid = virtual_raindrops(&area, &changed, false, 0);
-  if (laid <= 0) return;
+  // The run is recorded with the dabs it laid, none included.
   rec_auto_clone(laid);
   inval_picture_rect(doc, &changed);
   doc->changed = true;
   host_menu_update();
-  effects::effects_state().completed = true;
+  if (laid > 0) effects::effects_state().completed = true;
 }
 
 void rec_auto_clone(long count) {
@@ -297,11 +371,12 @@ bool proc_auto_clone(short op, session_channel* channel, token_header* header, c
         return true;
       }
       canvas* doc = canvas::main_buffer;
-      effects::EffectTarget t;
-      if (!doc || !effects::resolve_target(t, true)) return true;
+      if (!doc) return true;
+      bool plain = false, layer_target = false, mask = false, whole = false;
+      is_selection_effect(doc, &plain, &layer_target, &mask, &whole, false);
       Rect area = doc->effect_rect, changed{};
       const long laid = virtual_raindrops(&area, &changed, true, n);
-      if (laid > 0) rec_auto_clone(laid);
+      rec_auto_clone(laid);
       inval_picture_rect(doc, &changed);
       doc->changed = true;
       host_menu_update();

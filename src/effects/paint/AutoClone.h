@@ -14,7 +14,8 @@ class picture;
 
 constexpr std::uint16_t kTokenAutoClone = 73;
 constexpr short kMenuTextAutoClone = 73;
-constexpr short kAlertRainWatercolour = 51, kAlertRainNoDrawing = 606;
+constexpr short kAlertRainWatercolour = 51, kAlertRainNotOnWatercolour = 130, kAlertRainNoNozzle = 136,
+                kAlertRainNoDrawing = 606;
 constexpr int kRainTileSide = 240;
 
 // What the rain needs of the painting engine and the window; start-up's defaults paint with the
@@ -27,6 +28,8 @@ struct RainServices {
   std::function<void(const Rect& area)> redisplay;  // document coordinates
   std::function<bool()> mouse_down;                 // a waiting press, taken with what follows it
   std::function<uint32_t()> ticks;
+  // Builds a nozzle from an open document (the image hose has none); true when one was loaded.
+  std::function<bool()> build_nozzle;
   // Tiles across and down of the drawing picture's colour store.
   std::function<void(short* across, short* down)> tiles;
 };

@@ -26,6 +26,7 @@ constexpr short kParseErrorWrongContinuation = 20;  // a continuation line begin
 constexpr short kParseErrorControlCharacter = 22;   // a control character inside a block of data
 constexpr short kParseErrorNoFile = 23;             // no file is being read
 constexpr short kParseErrorSizeOutOfRange = 24;     // a block size beyond what the token may carry
+constexpr short kParseErrorValueOutOfRange = 25;    // a value the entry refuses (no range to clamp into)
 
 struct ScriptParseError {
   short code = 0;

@@ -1,9 +1,9 @@
 // Create Drop Shadow…, Glass Distortion…, Place Elements… and Auto Clone in the started program:
 // the drop shadow's dialog (compared with a reviewed reference) and its group, with and without
 // collapse, each one Undo step that Ctrl+Z takes back; Glass Distortion's dialog over its preview
-// (a reviewed reference) and its undo step; Place Elements' dabs painted with the real brush and
-// taken back; Auto Clone's rain, stopped at once when no press can come, taken back.
-// JOT_WRITE_REFERENCES=1 writes the references anew.
+// (a reviewed reference) and its undo step; Place Elements' dialog (a reviewed reference) and its
+// dabs painted with the real brush and taken back; Auto Clone's rain, stopped at once when no press can come,
+// taken back. JOT_WRITE_REFERENCES=1 writes the references anew.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -151,9 +151,14 @@ TEST(ObjectEffectsProgram, PlaceElementsAndAutoClonePaintWithTheBrushAndUndo) {
   place_settings().n_iterations = 10;
   const std::vector<uint32_t> before = Pixels(doc);
   platform::DialogHost& dialogs = *program.context.dialogs;
-  dialogs.script().push(platform::DialogAnswer::hit(13, kPlaceElementsDialog).thenHit(1));
+  platform::Surface shown;
+  platform::DialogAnswer answer;
+  answer.templateId = kPlaceElementsDialog;
+  answer.thenLook([&](platform::Dialog&) { shown = program.Screen(); }).thenHit(13).thenHit(1);
+  dialogs.script().push(std::move(answer));
   ASSERT_TRUE(Choose(program, *esoterica, "MenuEsoterica|Place_Elements"));
   program.Settle();
+  referencescreens::ExpectLikeReference(shown, "place-elements-dialog.png", 24);
   EXPECT_NE(Pixels(doc), before) << "the dabs were painted";
   TsryEditArea* area = TsryEditArea::GetCurrent();
   ASSERT_TRUE(area && area->GetWindow());
