@@ -5,6 +5,7 @@
 // first; Done ends the dialog with the quit check free again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -44,7 +45,7 @@ constexpr std::uint32_t kGrout = 0xFF7A6E5C, kTileColour = 0x00204080;
 constexpr int kDone = 1, kEraseTool = 7, kColourTool = 8, kLayTool = 6, kCommands = 11, kPage = 13;
 constexpr int kColourMode = 16;
 constexpr short kResetAlert = 302, kChooser = 140;
-constexpr int kSwatch = 10, kChooserRed = 6, kChooserGreen = 8, kChooserBlue = 10;
+constexpr int kSelectTool = 9, kSwatch = 10, kChooserRed = 6, kChooserGreen = 8, kChooserBlue = 10;
 
 uint32_t pixel(canvas* doc, int v, int h) {
   uint32_t p = 0;
@@ -462,6 +463,47 @@ TEST_F(MosaicDialogProgram, TheCommandsOnARectangularSelection) {
   EXPECT_EQ(rerendered, on_tile & 0xFFFFFF) << "a tile's middle in its colour after the repaint";
   EXPECT_EQ(countqueue(&doc->user_masks), masks_before + 1);
   doc->selection_active = 0;
+}
+
+TEST_F(MosaicDialogProgram, TheSelectAndColourToolsOnOneTile) {
+  // The select tool: a click selects the tile, a second click deselects it. The colour tool in
+  // darken mode: a drag that stays on the tile darkens it at every step.
+  mosaic_tile* tile = nullptr;
+  platform::Point centre{};
+  uint32_t laid_colour = 0;
+  bool selected = false, deselected = true;
+  auto click = [&](std::uint16_t modifiers, int moves) {
+    for (const Event& e : StraightDrag(centre, 0, 0, modifiers, moves)) program.backend().events().post(e);
+  };
+  platform::DialogAnswer answer;
+  answer.thenLook([&](platform::Dialog&) { ASSERT_TRUE(QueueStroke(60, 120)); });
+  answer.thenLook([&](platform::Dialog&) {
+    queue* q = tile_list(doc)->next;
+    for (int i = 0; i < get_tile_count(doc) / 2; ++i) q = q->next;
+    tile = static_cast<mosaic_tile*>(q);
+    laid_colour = tile->color;
+    const fixed_bounds& b = tile->outline->bounds;
+    centre = program.ScreenPoint((b.left + double(b.right)) / 131072, (b.top + double(b.bottom)) / 131072);
+  });
+  answer.thenHit(kSelectTool);
+  answer.thenLook([&](platform::Dialog&) { click(0, 1); });
+  answer.thenLook([&](platform::Dialog&) {
+    selected = tile->flags & kTileSelected;
+    click(0, 1);
+  });
+  answer.thenLook([&](platform::Dialog&) { deselected = !(tile->flags & kTileSelected); });
+  answer.thenHit(kColourTool);
+  answer.thenLook([&](platform::Dialog& d) { d.setItemValue(kColourMode, 2); });
+  answer.thenHit(kColourMode);
+  answer.thenLook([&](platform::Dialog&) { click(0, 3); });
+  answer.thenHit(kDone);
+  MakeMosaic(answer);
+  EXPECT_TRUE(selected);
+  EXPECT_TRUE(deselected);
+  ASSERT_NE(tile, nullptr);
+  auto brightest = [](uint32_t c) { return std::max({c >> 16 & 255, c >> 8 & 255, c & 255}); };
+  EXPECT_LT(brightest(tile->color), brightest(laid_colour) * 75 / 100) << "darkened at each of the steps";
+  EXPECT_GT(brightest(tile->color), 0u);
 }
 
 TEST_F(MosaicDialogProgram, ResetRemovesEveryTileOnlyWhenTheAlertSaysSo) {
