@@ -43,7 +43,7 @@ using menubar::ItemOf;
 
 constexpr std::uint32_t kGrout = 0xFF7A6E5C, kTileColour = 0x00204080;
 constexpr int kDone = 1, kEraseTool = 7, kColourTool = 8, kLayTool = 6, kCommands = 11, kPage = 13;
-constexpr int kColourMode = 16;
+constexpr int kColourMode = 16, kTracing = 15;
 constexpr short kResetAlert = 302, kChooser = 140;
 constexpr int kSelectTool = 9, kSwatch = 10, kChooserRed = 6, kChooserGreen = 8, kChooserBlue = 10;
 
@@ -120,6 +120,8 @@ TEST_F(MosaicDialogProgram, OpensOnBothPagesAndStartsTheMosaicInOneUndoableStep)
     for (auto [item, count] : {std::pair{kCommands, 7}, {kPage, 2}, {kColourMode, 5}})
       EXPECT_EQ(d.itemMenu(item) ? d.itemMenu(item)->itemCount() : 0, count) << item;
     EXPECT_EQ(pixel(doc, 20, 20), kGrout & 0xFFFFFF) << "the empty document in the grout colour";
+    EXPECT_FALSE(d.itemEnabled(kTracing)) << "no clone source: no tracing paper";
+    EXPECT_FALSE(d.itemEnabled(kColourMode)) << "the colour mode is the colour tool's";
     EXPECT_TRUE(mosaic_session().doing_mosaic);
     referencescreens::ExpectLikeReference(program.Screen(), "mosaic-dialog-dimensions.png", 8,
                                           "jot-image-diffs");
