@@ -10,6 +10,7 @@
 #include "docwindow/DocumentWindow.h"
 #include "docwindow/view/DragHighlight.h"
 #include "docwindow/view/MacEditArea.h"
+#include "docwindow/view/MosaicMarks.h"
 #include "docwindow/tools/CropRect.h"
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
@@ -196,6 +197,7 @@ void update_canvas(TsryEditArea& area) {
     draw_picture(doc, nullptr, nullptr);
   }
   draw_drag_highlight(area);
+  show_selected_tiles(area);
   if (auto marks = docwindow_hooks().draw_view_marks) marks(&area);
   if (area.IsCurrent()) area.screen_bounding_rect(&doc->selection_bounds, &doc->screen_bounds);
 }

@@ -10,6 +10,7 @@
 
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
+#include "picture/display/DrawPicture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"
 #include "raster/tiles/PictureDatabase.h"
@@ -372,4 +373,6 @@ void rerender_mosaic_rect(canvas* doc, fixed_bounds const& bounds, bool progress
   if (own_buffers) rtb_terminate();
   Rect r = clip;
   inval_picture_rect(doc, &r);
+  // Without progress (a tile erased or recoloured under the pointer) the change shows at once.
+  if (!progress) Tessary_draw_picture(doc, &r, nullptr);
 }

@@ -1,5 +1,10 @@
 // Paths handed to the walker: the pointer stroke's thinning and smoothing, and the ring of tiles
 // round a rectangular selection and along a selection path.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
 #include "mosaic/TileGeometry.h"
 #include "mosaic/TileRender.h"
 #include "mosaic/tools/LayTiles.h"
@@ -8,6 +13,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/records/Frisket.h"
+#include "selection/paths/FrisketGeometry.h"
 
 using namespace mosaictest;
 
@@ -90,6 +96,39 @@ TEST_F(StrokeFixture, ASelectionPathIsWalkedFromItsSecondPointAndClosed) {
   expect_along_rectangle();
   // The first edge is covered by the closing walk: a tile lies on it.
   EXPECT_NE(pick_tile(doc, {px(50), px(10)}), nullptr);
+}
+
+TEST_F(StrokeFixture, AFilledCircleGetsConcentricRingsInsideIt) {
+  // A circle of radius 45 round (60, 60): its rows of tiles run inside it, ring within ring, down
+  // to its middle; a plain rectangle is not filled.
+  frisket path;
+  path.flags = kFrisketRendered;
+  path.npoints = 72;
+  path.points = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * 2 * (path.npoints + 1)));
+  for (int i = 0; i <= path.npoints; ++i) {
+    double const a = 2 * M_PI * (i % path.npoints) / path.npoints;
+    path.points[2 * i] = px(60 + 45 * std::cos(a));
+    path.points[2 * i + 1] = px(60 + 45 * std::sin(a));
+  }
+  ASSERT_FALSE(frisket_bounds(&path)) << "bounds of a path with points";
+  mosaic_fill_selection(doc, &path);
+  std::vector<double> radii;
+  for (queue* q = tile_list(doc)->next; q != tile_list(doc); q = q->next) {
+    fixed_bounds const& b = static_cast<mosaic_tile*>(q)->outline->bounds;
+    radii.push_back(
+        std::hypot((b.left + double(b.right)) / 131072.0 - 60, (b.top + double(b.bottom)) / 131072.0 - 60));
+  }
+  ASSERT_GE(radii.size(), 40u);
+  EXPECT_LT(*std::max_element(radii.begin(), radii.end()), 45.0) << "every tile inside the circle";
+  EXPECT_LT(*std::min_element(radii.begin(), radii.end()), 20.0) << "the rings reach in toward the middle";
+  EXPECT_EQ(path.npoints, 72) << "the selection itself is left as it was";
+
+  doc->selection_active = 1;
+  doc->rectangle_selection = 1;
+  doc->selection_rect = Rect{10, 10, 100, 100};
+  int const before = get_tile_count(doc);
+  mosaic_fill_all_selections(doc);
+  EXPECT_EQ(get_tile_count(doc), before);
 }
 
 TEST_F(StrokeFixture, NoSelectionNoTiles) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "mosaic/MosaicSession.h"
 #include "scripting/ScriptingState.h"
 
 class TKVTablet;
@@ -35,7 +36,6 @@ struct ShellState {
   bool were_done = false;     // the shut-down work has been done
   bool need_DrawMenuBar = false;
   bool movie_playing = false;
-  bool doing_mosaic = false;
   // A dialog lets the current tool work in a document window behind it (the surface lighting):
   // the modal events pass a press there to the document.
   bool documents_take_clicks = false;
@@ -60,6 +60,7 @@ inline bool& were_done = shell_state().were_done;
 inline bool& full_playback = scripting_state().full_playback;
 inline bool& need_DrawMenuBar = shell_state().need_DrawMenuBar;
 inline bool& movie_playing = shell_state().movie_playing;
-inline bool& doing_mosaic = shell_state().doing_mosaic;
+// The mosaic dialog is running: the mosaic's own state, which the document window reads.
+inline bool& doing_mosaic = mosaic_session().doing_mosaic;
 inline bool& documents_take_clicks = shell_state().documents_take_clicks;
 inline IdleStateParams& idleParams = shell_state().idleParams;

@@ -11,6 +11,7 @@
 #include "app/brushes/BrushBuildCommands.h"
 #include "app/colour/GradientCommands.h"
 #include "app/menus/LastEffect.h"
+#include "app/mosaic/MosaicDialog.h"
 #include "app/layers/LayerOptionsDialogs.h"
 #include "app/commands/QuitCommand.h"
 #include "app/windows/CompositionGridCommands.h"

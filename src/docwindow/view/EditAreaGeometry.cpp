@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "docwindow/DocWindowHooks.h"
+#include "docwindow/view/MosaicMarks.h"
 #include "docwindow/view/PixelAlignedView.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/model/Canvas.h"
@@ -146,6 +147,7 @@ void TsryEditArea::MoveViewport(int dx, int dy) {
   SavePortHelper port(window);
   draw_gray_area();
   draw_picture(doc, nullptr, nullptr);
+  show_selected_tiles(*this);
   if (auto marks = docwindow_hooks().draw_view_marks) marks(this);
 }
 

@@ -9,6 +9,7 @@
 #include "mosaic/TileGeometry.h"
 #include "mosaic/TileRender.h"
 #include "mosaic/tools/MosaicTokens.h"
+#include "picture/display/DrawPicture.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"
 #include "picture/model/PictureState.h"
@@ -18,6 +19,7 @@
 #include "raster/math/FixedMath.h"
 #include "raster/tiles/PictureDatabase.h"
 #include "strokes/StrokeDriver.h"
+#include "strokes/StrokeUpdates.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ struct path_state {
   tile_point start{}, start_cut{};
   int32_t start_width = 0;
   Rect update{0, 0, 0, 0};
+  int update_tiles = 0;       // laid since the screen was last refreshed
+  uint32_t update_ticks = 0;  // when it was
 };
 path_state& walked_path() {
   static path_state p;
@@ -38,6 +42,20 @@ path_state& walked_path() {
 
 constexpr int32_t kSliver = 256;  // 1/256 pixel
 constexpr int32_t kLeastTileArea = 0x40000;
+constexpr int kTilesPerRefresh = 8;
+constexpr uint32_t kTicksPerRefresh = 5;
+
+// The tiles painted since the last refresh reach the screen.
+void refresh_screen(canvas* doc, path_state& walk) {
+  if (walk.update.bottom > walk.update.top && walk.update.right > walk.update.left) {
+    Rect r = walk.update;
+    inval_picture_rect(doc, &r);
+    Tessary_draw_picture(doc, &r, nullptr);
+  }
+  walk.update = Rect{0, 0, 0, 0};
+  walk.update_tiles = 0;
+  walk.update_ticks = stroke_ticks();
+}
 
 Rect union_of(Rect a, Rect const& b) {
   if (a.bottom <= a.top || a.right <= a.left) return b;
@@ -90,6 +108,8 @@ void mosaic_first_point(tile_point p) {
   walk.next_cut = randomize(s.grout, s.grout_tolerance) + kSliver;
   walk.kind = 0;
   walk.update = Rect{0, 0, 0, 0};
+  walk.update_tiles = 0;
+  walk.update_ticks = stroke_ticks();
   mosaic_tool_state().saved_tiles.clear();
 }
 
@@ -220,6 +240,9 @@ bool lay_tile(canvas* doc, tile_point start, tile_point start_cut, int32_t start
   render_tile(doc, t, Rect{0, 0, doc->height, doc->width});
   if (own_buffers) rtb_terminate();
   walk.update = union_of(walk.update, box);
+  // The screen follows the stroke every few tiles or ticks, not at every tile.
+  if (++walk.update_tiles >= kTilesPerRefresh || stroke_ticks() - walk.update_ticks > kTicksPerRefresh)
+    refresh_screen(doc, walk);
 
   MosaicToolState& m = mosaic_tool_state();
   ++m.tiles_laid;

@@ -1,5 +1,6 @@
 #include "mosaic/tools/StrokeTiles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "mosaic/TileGeometry.h"
@@ -8,7 +9,9 @@
 #include "picture/records/Frisket.h"
 #include "raster/math/FixedMath.h"
 #include "selection/SelectionQueries.h"
+#include "selection/paths/FrisketGeometry.h"
 #include "selection/paths/FrisketQueues.h"
+#include "selection/paths/FrisketWiden.h"
 
 namespace {
 
@@ -141,4 +144,45 @@ void mosaic_stroke_all_selections(canvas* doc) {
     return;
   }
   if (are_rendered_friskets(doc)) stroke_queue(doc, &doc->friskets);
+}
+
+void mosaic_fill_selection(canvas* doc, frisket* path) {
+  if (!doc || !path || path->npoints < 1 || !path->points) return;
+  tile_parameters const& s = mosaic_parameters();
+  if (s.width <= 0) return;
+  Bounds const& b = path->bounds;
+  int32_t const side = std::max(b.max_a - b.min_a, b.max_b - b.min_b);
+  int const rows = int((int64_t(fixed_div(side - s.width, s.width)) + 32768) >> 16);
+  int const rounds = rows / 2 + 1;
+  frisket* copy = copyfrisket(path);
+  if (!copy) return;
+  orient_frisket(copy, false);
+  // Each ring runs half a tile inside the last; a ring that no longer shrinks ends the rows.
+  if (widen_frisket(copy, -s.width / 2) == 0) {
+    frisket_bounds(copy);
+    for (int k = 0; k < rounds; ++k) {
+      mosaic_stroke_selection(doc, copy, k % 2 ? s.length / 2 : 0);
+      Bounds const old = copy->bounds;
+      if (widen_frisket(copy, -(s.width + s.grout)) != 0) break;
+      frisket_bounds(copy);
+      if (!bounds_within_bounds(copy->bounds, old) || copy->bounds == old) break;
+    }
+  }
+  freefrisket(copy);
+}
+
+namespace {
+void fill_queue(canvas* doc, queue* list) {
+  for (queue* q = list->next; q != list; q = q->next) {
+    auto* f = static_cast<frisket*>(q);
+    if (f->group) fill_queue(doc, &f->holes);
+    else if (f->flags & kFrisketRendered) mosaic_fill_selection(doc, f);
+  }
+}
+}  // namespace
+
+void mosaic_fill_all_selections(canvas* doc) {
+  bool rectangular = false;
+  if (!doc || !is_selection(doc, &rectangular) || rectangular || !are_rendered_friskets(doc)) return;
+  fill_queue(doc, &doc->friskets);
 }

@@ -41,3 +41,7 @@ void mosaic_stroke_points(canvas* doc, std::vector<tile_point> const& pts, int32
 void mosaic_stroke_selection(canvas* doc, frisket* path, int32_t offset);
 // Tiles along the document's selection: round a rectangle, or along every rendered path.
 void mosaic_stroke_all_selections(canvas* doc);
+// A selection path filled with concentric rings of tiles, alternate rings staggered by half a
+// tile; the whole selection's rendered paths (not a plain rectangle).
+void mosaic_fill_selection(canvas* doc, frisket* path);
+void mosaic_fill_all_selections(canvas* doc);

@@ -446,6 +446,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert("CMDApplyBrushStrokeToMovie");
   // Effects ▸ Tonal Control ▸ Huemotive Movie….
   handlers.insert("CMDHuemotiveMovie");
+  // Canvas ▸ Make Mosaic….
+  handlers.insert("CMDMakeMosaic");
   // Canvas ▸ Color Management… (Preferences ▸ Color Management… as well).
   handlers.insert("CMDOutputPreviewOptions");
   // The library movers of papers, gradients, weaves, patterns, nozzles and the image portfolio.
@@ -471,7 +473,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 501u);
+  EXPECT_EQ(available, 503u);
   struct Case {
     const char* key;
     bool handler;
