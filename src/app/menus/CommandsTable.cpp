@@ -31,6 +31,7 @@
 #include "app/brushes/clone/CloneColourCommand.h"
 #include "app/brushes/clone/CloneCommands.h"
 #include "app/brushes/MaterialLibraryCommands.h"
+#include "app/brushes/MakePaperCommand.h"
 #include "app/brushes/PaperCommands.h"
 #include "app/brushes/PortfolioLibraryCommands.h"
 #include "app/colour/PatternCommands.h"

@@ -154,6 +154,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDSaveGrad",
                                     "CMDEditGradient",
                                     "CMDCaptureTexture",
+                                    "CMDMakePaperTexture",
                                     "CMDDefinePattern",
                                     "CMDCapturePattern",
                                     "CMDCaptureBrush",
@@ -220,6 +221,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDAnnotate",
                                     "CMDGridPaper",
                                     "CMDBlobs",
+                                    "CMDMaze",
                                     "CMDPopArtFill",
                                     "CMDCustomTile",
                                     "CMDApplyMarbling",
@@ -473,7 +475,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 503u);
+  EXPECT_EQ(available, 504u);
   struct Case {
     const char* key;
     bool handler;
