@@ -24,7 +24,7 @@
 #include "app/hooks/MaterialHooks.h"
 #include "app/text/OutlineHooks.h"
 #include "app/hooks/PictureHooks.h"
-#include "app/hooks/PluginHooks.h"
+#include "app/hooks/plugins/PluginHooks.h"
 #include "app/hooks/RasterHooks.h"
 #include "app/files/SavedFoldersHooks.h"
 #include "app/hooks/ScriptHooks.h"

@@ -5,7 +5,7 @@
 #include "app/effects/EffectDialogs.h"
 #include "app/hooks/LayerDialogHooks.h"
 #include "app/layers/ReferenceLayerHooks.h"
-#include "app/hooks/PluginHooks.h"
+#include "app/hooks/plugins/PluginHooks.h"
 #include "app/selection/SelectionHooks.h"
 #include "app/shapes/ShapeCommands.h"
 #include "app/shapes/ShapeHooks.h"

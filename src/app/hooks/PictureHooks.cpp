@@ -29,7 +29,7 @@
 #include "app/windows/PaletteHooks.h"
 #include "palettes/UpdateTable.h"
 #include "app/layers/ReferenceLayerHooks.h"
-#include "app/hooks/PluginHooks.h"
+#include "app/hooks/plugins/PluginHooks.h"
 #include "mosaic/MosaicChunk.h"
 #include "mosaic/MosaicRecords.h"
 #include "mosaic/TileRender.h"

@@ -1,6 +1,6 @@
 #include "app/text/TextHooks.h"
 #include "app/hooks/WindowHooks.h"
-#include "app/hooks/BrowserObjectHooks.h"
+#include "app/hooks/plugins/BrowserObjectHooks.h"
 #include "app/hooks/DialogHooks.h"
 #include "app/menus/ContextMenus.h"
 

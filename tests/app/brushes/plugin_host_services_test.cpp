@@ -7,7 +7,7 @@
 #include "MenuTestSupport.h"
 #include "RecordedDialogs.h"
 #include "app/menus/MenuTable.h"
-#include "app/hooks/PluginHostServices.h"
+#include "app/hooks/plugins/PluginHostServices.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/menus/Menu.h"
 #include "plugins/CommitLayer.h"

@@ -1,7 +1,7 @@
-#include "app/hooks/PluginHostServices.h"
+#include "app/hooks/plugins/PluginHostServices.h"
 
 #include "app/hooks/HooksState.h"
-#include "app/hooks/PluginDialogShell.h"
+#include "app/hooks/plugins/PluginDialogShell.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "app/hooks/PluginHooks.h"
+#include "app/hooks/plugins/PluginHooks.h"
 
 #include "app/hooks/HooksState.h"
 
 #include <string>
 
-#include "app/hooks/PluginHostServices.h"
+#include "app/hooks/plugins/PluginHostServices.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"

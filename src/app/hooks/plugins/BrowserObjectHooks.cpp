@@ -1,7 +1,7 @@
 // The browser control's panes are the web panes of the web-window bundle; the keys they hand on go
 // through the main dispatcher, and the document window they hand the activation back to is the
 // current one.
-#include "app/hooks/BrowserObjectHooks.h"
+#include "app/hooks/plugins/BrowserObjectHooks.h"
 
 #include "app/MainDispatcher.h"
 #include "docwindow/DocWindow.h"

@@ -1,4 +1,4 @@
-#include "app/hooks/PluginDialogShell.h"
+#include "app/hooks/plugins/PluginDialogShell.h"
 
 #include "app/hooks/HooksState.h"
 
