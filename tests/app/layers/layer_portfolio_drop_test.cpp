@@ -28,6 +28,7 @@
 #include "materials/portfolios/FloatingItems.h"
 #include "materials_selectors/ImagePortfolioCard.h"
 #include "materials_selectors/PortfolioLists.h"
+#include "picture/display/BandImaging.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Shape.h"
 #include "picture/model/UndoFrame.h"
@@ -62,8 +63,14 @@ int UndoDepth(canvas* doc) {
 struct ScriptedSave {
   static inline short answer = 0;
   static inline int calls = 0;
+  static inline bool frameShown = false;
+  static inline bool layersDisplaced = false;
   static short Save(canvas*, cruiser* item) {
     ++calls;
+    // The portfolio asks its question with the frame gone and the layers shown in their place.
+    PortfolioDrop const drop = find_image_portfolio_drop();
+    frameShown = drop.window && !drop.window->overlay().empty();
+    layersDisplaced = drag_delta_x != 0 || drag_delta_y != 0;
     if (answer != 0) remqueue(item);
     return answer;
   }
@@ -200,6 +207,8 @@ TEST_F(LayerPortfolioDrop, OnlyAStoredLayerLeavesTheDocumentAltOrNot) {
     int const depth = UndoDepth(doc);
     DragBlockToPortfolio(c.alt ? platform::kAlt : 0);
     EXPECT_EQ(ScriptedSave::calls, 1) << "let go over the list, the layer is handed to the portfolio";
+    EXPECT_FALSE(ScriptedSave::frameShown);
+    EXPECT_FALSE(ScriptedSave::layersDisplaced);
     EXPECT_TRUE(find_image_portfolio_drop().window->overlay().empty()) << "the frame is gone";
     std::vector<cruiser*> const now = Members(doc);
     ASSERT_EQ(int(now.size()), c.layers);
