@@ -28,6 +28,7 @@
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/controls/Buttons.h"
+#include "palettes/controls/ColorSelectors.h"
 #include "palettes/scorecards/PropertyBar.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "picture/commands/LayerListCommands.h"
@@ -270,6 +271,38 @@ TEST_F(PaintBucketProgram, LabelsOnTheFilledPixelsNameTheNewColour) {
   EXPECT_STREQ(filled->text, "Fill");
   EXPECT_EQ(std::string(kept->text), keptBefore) << "its pixel was not filled";
   EXPECT_EQ(std::string(onLayer->text), layerBefore) << "the layer was not filled";
+}
+
+// For a colour fill the bar's selector is the main colour selector: a click opens the colour set's
+// list, and a pick there becomes the current colour that the next click fills with.
+TEST_F(PaintBucketProgram, TheColourFormOfTheFillSelectorPicksTheCurrentColour) {
+  ASSERT_EQ(colour_state.color_set_handle, nullptr) << "the program starts without a colour set";
+  struct NoSetAfter {
+    ~NoSetAfter() {
+      color_set_state() = ColorSetState{};
+      colour_state.color_set_handle = nullptr;
+    }
+  } const noSetAfter;
+  ASSERT_TRUE(make_new_color_set());
+  constexpr std::uint32_t kGreen = 0x0030A050;
+  ASSERT_TRUE(add_color_to_set("Paper", kPaper, kNoAltColor, false, false, 0, 0, 0));
+  ASSERT_TRUE(add_color_to_set("Green", kGreen, kNoAltColor, false, false, 0, 0, 0));
+  palettes::palette* bar = palettes::CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->window, nullptr);
+  palettes::CMainColorSelector* selector = palettes::GetMainColorSelector();
+  ASSERT_NE(selector, nullptr);
+  const platform::Rect content = platform::contentRect(*bar->window);
+  program.Click({content.x + 406, content.y + 14});
+  ASSERT_TRUE(selector->IsOpen()) << "the click opened the colour list";
+  EXPECT_EQ(selector->GetCellCount(), 2);
+  selector->SelectByIndex(1);
+  selector->OnSelectionChanged();
+  selector->CloseList();
+  program.Settle();
+  EXPECT_EQ(fore_rgb_color & 0x00FFFFFFu, kGreen) << "the pick is the current colour";
+  ClickAt(20, 20);
+  EXPECT_EQ(Colour(doc, 20, 20), kGreen) << "and the bucket fills with it";
 }
 
 TEST_F(PaintBucketProgram, ACelClickFillsBetweenTheLineArtOfALayer) {
