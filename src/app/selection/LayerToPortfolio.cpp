@@ -36,6 +36,7 @@ bool ask_name(std::string& name) {
   if (!dialog) return false;
   dialog->setItemText(kField, name);
   dialog->setItemText(kPrompt, EntryText(kMessagesList, kPortfolioPromptEntry));
+  dialog->setTitle(EntryText(kMessagesList, kPortfolioTitleEntry));
   dialog->show();
   ModalMenus const modal;
   for (;;) {

@@ -12,8 +12,9 @@ constexpr short kAlertPortfolioPlugins = 570;
 constexpr short kAlertPortfolioNotImages = 540;
 constexpr short kAlertPortfolioNameTooLong = 335;
 constexpr short kAlertPortfolioReplace = 131;
-// What the dialog says the layer becomes.
+// What the dialog says the layer becomes, and its title.
 constexpr short kPortfolioPromptEntry = 526;
+constexpr short kPortfolioTitleEntry = 527;
 
 enum PortfolioSave : short { kPortfolioKept = 0, kPortfolioStored = 1, kPortfolioFailed = 2 };
 

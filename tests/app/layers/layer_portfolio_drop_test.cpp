@@ -12,6 +12,7 @@
 
 #include "BandedLayers.h"
 #include "InProcessProgram.h"
+#include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "app/menus/CommandsTable.h"
 #include "app/selection/ImagePortfolio.h"
@@ -248,6 +249,7 @@ TEST_F(LayerPortfolioDrop, TheLayerIsStoredUnderTheNameGivenAndUndoBringsItBack)
   answer.thenLook([&](platform::Dialog& d) {
     proposed = d.itemText(3);
     okEnabled = d.itemEnabled(1);
+    referencescreens::ExpectLikeReference(program.Screen(), "portfolio-layer-name-dialog.png", 24);
     d.setItemText(3, "Stored block");
   });
   answer.thenHit(1);
