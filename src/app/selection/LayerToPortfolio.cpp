@@ -37,6 +37,7 @@ bool ask_name(std::string& name) {
   dialog->setItemText(kField, name);
   dialog->setItemText(kPrompt, EntryText(kMessagesList, kPortfolioPromptEntry));
   dialog->setTitle(EntryText(kMessagesList, kPortfolioTitleEntry));
+  dialog->selectText(kField, 0, name.size());  // typing replaces the offered name
   dialog->show();
   ModalMenus const modal;
   for (;;) {

@@ -244,11 +244,13 @@ TEST_F(LayerPortfolioDrop, TheLayerIsStoredUnderTheNameGivenAndUndoBringsItBack)
   block->name.FromCPtr("Banded block");
   std::string proposed;
   bool okEnabled = false;
+  std::pair<std::size_t, std::size_t> selection{0, 0};
   platform::DialogAnswer answer;
   answer.templateId = kLayerItemNameDialog;
   answer.thenLook([&](platform::Dialog& d) {
     proposed = d.itemText(3);
     okEnabled = d.itemEnabled(1);
+    selection = d.textSelection(3);
     referencescreens::ExpectLikeReference(program.Screen(), "portfolio-layer-name-dialog.png", 24);
     d.setItemText(3, "Stored block");
   });
@@ -258,6 +260,7 @@ TEST_F(LayerPortfolioDrop, TheLayerIsStoredUnderTheNameGivenAndUndoBringsItBack)
   EXPECT_TRUE(program.context.dialogs->script().empty()) << "the name was asked";
   EXPECT_EQ(proposed, "Banded block") << "the layer's name is offered";
   EXPECT_TRUE(okEnabled);
+  EXPECT_EQ(selection, (std::pair<std::size_t, std::size_t>{0, 12})) << "the offered name is selected whole";
   EXPECT_TRUE(portfolio_item_exists(port, "Stored block"));
   EXPECT_EQ(Members(doc), (std::vector<cruiser*>{under, over}));
   EXPECT_EQ(doc->current_layer, nullptr);
