@@ -9,6 +9,9 @@
 #include "picture/commands/LayerDisplaySettings.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/model/Picture.h"
+#include "picture/model/Shape.h"
+#include "picture/hooks/PictureHooks.h"
+#include "ScopedRestore.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "raster/RIP.h"
@@ -260,6 +263,41 @@ TEST_F(DropTest, DropsThatDrawNothingStillTakeTheLayersAndAreUndoneAndRedone) {
     redo();
     EXPECT_EQ(names(doc), "");
     EXPECT_EQ(own_pixels(), original);
+  }
+}
+
+// A shape that cannot be drawn (no rasteriser here) is taken all the same, with the alert of its
+// kind: Drop All's own for a shape, the drop's for text; the layers beside it still drop.
+TEST_F(DropTest, AnItemThatCannotBeDrawnGoesWithTheAlertOfItsKind) {
+  struct Case {
+    char const* name;
+    std::uint16_t kind;
+    short alert;
+  } const cases[] = {
+      {"a shape", kCruiserShape, kAlertDropAllShape},
+      {"a text", kCruiserText, kAlertCannotRasterize},
+  };
+  static std::vector<short> alerts;
+  ScopedRestore keep_alert(picture_hooks().stop_alert);
+  picture_hooks().stop_alert = [](short id) { alerts.push_back(id); };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    alerts.clear();
+    layer* a = add_layer("A", 10, 10, 30, 30, 0x00FF0000);
+    auto* s = new shape;
+    s->kind = c.kind;
+    s->name = TKVStringUTF8("S");
+    s->bounds = {20, 20, 60, 60};
+    insqueue(doc->members.prev, s);
+    drop_all(doc);
+    EXPECT_EQ(alerts, std::vector<short>{c.alert});
+    EXPECT_EQ(names(doc), "") << "the item went with the layer";
+    EXPECT_EQ(own_pixels()[size_t(15 * 160 + 15)] & 0x00FFFFFF, 0x00FF0000u) << "the layer was drawn";
+    undo(false);
+    EXPECT_EQ(names(doc), "A S");
+    EXPECT_EQ(doc->members.next, static_cast<queue*>(a));
+    redo();
+    EXPECT_EQ(names(doc), "") << "redo takes them again";
   }
 }
 

@@ -20,6 +20,8 @@
 #include "docwindow/shapetools/ShapeDisplay.h"
 #include "selection_library/SelectionLibrary.h"
 #include "selection_library/SelectionPortfolio.h"
+#include "app/selection/LayerToPortfolio.h"
+#include "materials_selectors/ImagePortfolioCard.h"
 #include "app/AppleEvents.h"
 
 #include "app/dialogs/Alerts.h"
@@ -239,6 +241,9 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   // A move of the selection let go over the selection portfolio stores it in the library.
   tool_hooks().selection_drop_info = get_selection_window_info;
   tool_hooks().store_dropped_selection = save_frisket;
+  // Layers dragged over the image portfolio's list are stored there.
+  tool_hooks().image_portfolio_drop_info = get_portfolio_window_info;
+  tool_hooks().save_cruiser_to_portfolio = save_cruiser_to_portfolio;
   edit_pointer_hooks().adjust_selection_move = [](DocEvent const& e) {
     if (frisket_adjusting()) frisket_adjust_move(e);
   };

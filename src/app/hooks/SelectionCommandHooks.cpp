@@ -8,6 +8,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/hooks/WidenDialog.h"
 #include "app/menus/UpdateCategories.h"
+#include "docwindow/view/AnnotationView.h"
 #include "docwindow/view/DocPoints.h"
 #include "docwindow/tools/ToolHooks.h"
 #include "docwindow/tools/ToolSelector.h"
@@ -68,6 +69,9 @@ void install_selection_command_hooks() {
   h.update_menu_category = [](short category, bool value) { update_menu_category(category, value ? 1 : 0); };
   h.visible_picture_rect = VisiblePictureRect;
   h.ask_widen_amount = ask_widen_amount;
+  h.back_annotate = [](canvas* doc, picture* target, annotation_record* a, std::uint32_t colour) {
+    if (doc && doc->GetEditArea() && a) back_annotate(*doc->GetEditArea(), target, *a, colour);
+  };
   // With the path adjuster chosen in the pointer group, the feather control feathers the
   // document's selected paths rather than the current layer's; with none selected, every path.
   layer_ops_hooks().pointer_subtool = get_pointer_subtool;

@@ -11,6 +11,7 @@
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
+#include "palettes/controls/ColorSelectors.h"
 #include "palettes/windows/PaletteTheme.h"
 #include "picture/model/Picture.h"
 #include "picture/model/PictureState.h"
@@ -98,11 +99,12 @@ void draw_fill_selector(palettes::palette_obj* object, Rect* area) {
         draw(object, area);
       break;
     case kFillColour:
-      // The current colour as a flat swatch, framed.
+      // The main colour selector over the current colour.
       if (platform::Window* window = palettes::window_of(object)) {
-        palettes::PalettePort cr(*window);
-        palettes::fill_rect(cr, object->rect, fore_rgb_color & 0x00FFFFFFu);
-        palettes::frame_rect(cr, object->rect, 0x000000);
+        palettes::CMainColorSelector* selector = palettes::GetMainColorSelector();
+        if (!selector) break;
+        selector->SetColor(fore_rgb_color & 0x00FFFFFFu);
+        static_cast<palettes::CBaseColorSelector*>(selector)->OnDraw(window, object->rect);
       }
       break;
     default:
@@ -121,10 +123,13 @@ void fill_selector_hit(palettes::palette_obj* object, const platform::Event* eve
       hit = palettes::qd_hit_proc_dispatcher(Name("Current Weave").text);
       break;
     case kFillColour:
-      // The colour is chosen as the current colour's swatch chooses it.
-      if (palettes::window_of(object))
-        hit = palettes::rect_prog_hit_proc_dispatcher(Name("Set Current Color").text);
-      break;
+      // The main colour selector takes the press: a pick becomes the current colour.
+      if (platform::Window* window = palettes::window_of(object)) {
+        if (palettes::CMainColorSelector* selector = palettes::GetMainColorSelector())
+          selector->OnHit(window, object->rect, Point{short(event->where.y), short(event->where.x)},
+                          long(event->when), event->modifiers);
+      }
+      return;
     default:
       break;
   }

@@ -12,6 +12,8 @@
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/ShowToolCursor.h"
 #include "docwindow/layertools/LayerDropWindow.h"
+#include "docwindow/layertools/LayerPortfolioDrop.h"
+#include "docwindow/selectiontools/PortfolioDrop.h"
 #include "docwindow/tools/TextTool.h"
 #include "docwindow/tools/ToolHooks.h"
 #include "docwindow/tools/ToolSelector.h"
@@ -49,6 +51,9 @@
 namespace {
 
 constexpr std::uint8_t kOpaqueLimit = 255;  // a transparency below this is something to hit
+// The displacement that draws the dragged layers nowhere, while the image portfolio shows where
+// they would go.
+constexpr short kHiddenDelta = 16000;
 
 PointerPress gLastPress;
 
@@ -173,11 +178,12 @@ int press(DocEvent const& e, canvas* doc, bool copy, bool use_current, bool trea
   return 1;
 }
 
-// What the drag came to: the displacement over this window, or the other document window's
-// edit area the layers were released over.
+// What the drag came to: the displacement over this window, the other document window's edit
+// area the layers were released over, or the image portfolio.
 struct DragEnd {
   Point delta{0, 0};
   TsryEditArea* other = nullptr;
+  bool portfolio = false;
 };
 
 // The frame of the dragged layers in another document window, drawn by inversion.
@@ -215,10 +221,35 @@ DragEnd drag(DocEvent const& e, canvas* doc, Rect const& p) {
   Point last = start;
   bool motion = false;
   OtherWindowFrame frame{nullptr, {}, p};
+  PortfolioDrop library = find_image_portfolio_drop();
+  // The layers are drawn where they were dragged to again once the pointer leaves the portfolio.
+  auto leave_library = [&] {
+    if (!library.highlighted) return;
+    xor_pf_rect(library);
+    drag_delta_x = short(last.h - start.h);
+    drag_delta_y = short(last.v - start.v);
+    Rect redraw = previous;
+    inval_picture_rect(doc, &redraw);
+    show_now();
+  };
   drag_delta_x = drag_delta_y = 0;
   platform::Point const released = platform::trackMouse(
       *backend, platform::Point{e.globalPoint.x, e.globalPoint.y}, [&](platform::Point screen) {
         if (!doc->current_layer) return;
+        if (over_portfolio_drop(library, screen)) {
+          if (library.highlighted) return;
+          if (frame.area) {
+            frame.Erase();
+          } else {
+            drag_delta_x = drag_delta_y = kHiddenDelta;
+            Rect redraw = previous;
+            inval_picture_rect(doc, &redraw);
+          }
+          xor_pf_rect(library);
+          show_now();
+          return;
+        }
+        leave_library();
         if (TsryEditArea* other = get_other_edit_area(backend->screen(), screen, doc)) {
           Point const at = window_point_in(other, screen);
           if (frame.area == other && frame.at.h == at.h && frame.at.v == at.v) return;
@@ -250,6 +281,16 @@ DragEnd drag(DocEvent const& e, canvas* doc, Rect const& p) {
         show_now();
       });
   frame.Erase();
+  if (library.highlighted) {
+    // Let go over the portfolio: the layers show where they were until it has answered.
+    xor_pf_rect(library);
+    drag_delta_x = drag_delta_y = 0;
+    Rect redraw = union_rect(previous, grown(p, margin));
+    inval_picture_rect(doc, &redraw);
+    show_now();
+    end.portfolio = doc->current_layer != nullptr;
+    return end;
+  }
   end.other = doc->current_layer ? get_other_edit_area(backend->screen(), released, doc) : nullptr;
   if (end.other) {
     // Released over another document: the layers stay where they were in this one.
@@ -480,6 +521,8 @@ bool ptr_down(DocEvent const& e, bool copy, bool use_current, bool treat_as_insi
     return false;
   }
   reset_lists();
+  // Alt held now: a layer let go over the image portfolio leaves the document for good.
+  bool const dispose_on_library = (e.modifiers & kDocOptionKey) != 0;
   if (kind_of(target).text_item) {
     if (on_shadow) {
       shadow_drag(e, static_cast<text_cruiser*>(target));
@@ -489,6 +532,13 @@ bool ptr_down(DocEvent const& e, bool copy, bool use_current, bool treat_as_insi
   }
   DragEnd const end = drag(e, doc, p);
   if (!doc->current_layer) return false;
+  if (end.portfolio) {
+    drop_layer_on_portfolio(doc, dispose_on_library, fresh_copies);
+    show_now();
+    reset_lists();
+    host_menu_update();
+    return false;
+  }
   if (end.other) {
     copy_all_selected_floaters(doc, end.other->GetCanvas());
     show_now();

@@ -3,7 +3,7 @@
 // has left the dead zone about the press (one undo step and one token), released over another
 // document window copies them into that document instead, and with no layer under the pointer
 // drags a rubber band that selects the layers it touches. Handle presses go to the layer handles
-// first.
+// first. Released over the image portfolio, the current layer is stored there.
 #pragma once
 
 #include <cstdint>

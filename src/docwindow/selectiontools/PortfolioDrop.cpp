@@ -4,14 +4,21 @@
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
 
-PortfolioDrop find_portfolio_drop() {
+namespace {
+
+PortfolioDrop drop_of(bool (*info)(platform::Window**, Rect*)) {
   PortfolioDrop drop;
-  auto info = tool_hooks().selection_drop_info;
   platform::Window* window = nullptr;
   if (!info || !info(&window, &drop.rect) || !window || !window->visible()) return drop;
   drop.window = window;
   return drop;
 }
+
+}  // namespace
+
+PortfolioDrop find_portfolio_drop() { return drop_of(tool_hooks().selection_drop_info); }
+
+PortfolioDrop find_image_portfolio_drop() { return drop_of(tool_hooks().image_portfolio_drop_info); }
 
 bool over_portfolio_drop(PortfolioDrop const& drop, platform::Point screen) {
   if (!drop.window) return false;
@@ -35,6 +42,8 @@ void xor_sl_rect(PortfolioDrop& drop) {
   }
   drop.highlighted = !drop.highlighted;
 }
+
+void xor_pf_rect(PortfolioDrop& drop) { xor_sl_rect(drop); }
 
 bool store_dropped_selection(canvas* doc) {
   auto store = tool_hooks().store_dropped_selection;

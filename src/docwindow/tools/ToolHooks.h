@@ -11,6 +11,7 @@
 struct DocEvent;
 class TsryEditArea;
 class canvas;
+class cruiser;
 namespace platform {
 class Window;
 }
@@ -43,6 +44,12 @@ struct ToolHooks {
   // Stores the selected paths of a document as a new item of the selection library, named by
   // the user; false when nothing was stored.
   bool (*store_dropped_selection)(canvas* doc) = nullptr;
+  // The image portfolio's window and the rectangle of its list that dragged layers are let go
+  // on; false when it is not on screen.
+  bool (*image_portfolio_drop_info)(platform::Window** window, Rect* rect) = nullptr;
+  // Names `item` and stores it in the image portfolio: 0 refused or cancelled (nothing changed),
+  // 1 stored, 2 the save failed; with 1 and 2 `item` is out of its list.
+  short (*save_cruiser_to_portfolio)(canvas* doc, cruiser* item) = nullptr;
   // Builds the property bar's brush row for the tool now current.
   void (*update_brush_prop_bar)() = nullptr;
   // Brings the perspective grid tool's property bar in line with the grid's settings.

@@ -162,6 +162,12 @@ void inval_annotation(const TsryEditArea& area, const picture* pic, const annota
   area.InvalidateWindow(annotation_rect(area, pic, a));
 }
 
+void back_annotate(const TsryEditArea& area, const picture* pic, annotation_record& a, std::uint32_t colour) {
+  inval_annotation(area, pic, a);
+  name_annotation(a, colour);
+  inval_annotation(area, pic, a);
+}
+
 void toggle_display_annotations() {
   AnnotationViewState& s = annotation_view_state();
   s.display = !s.display;

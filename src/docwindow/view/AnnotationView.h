@@ -4,6 +4,8 @@
 // lie in the layer's own coordinates.
 #pragma once
 
+#include <cstdint>
+
 #include "raster/RasterTypes.h"
 
 class TsryEditArea;
@@ -34,6 +36,9 @@ void draw_annotations(TsryEditArea& area, picture* pic);
 annotation_record* pick_annotation(const TsryEditArea& area, picture* pic, Point where, picture** owner);
 // The area's window shows that label's place again.
 void inval_annotation(const TsryEditArea& area, const picture* pic, const annotation_record& a);
+// Names the label anew after `colour` (its pixel was painted over), its old and new places
+// shown again.
+void back_annotate(const TsryEditArea& area, const picture* pic, annotation_record& a, std::uint32_t colour);
 
 // Show/Hide Annotations: the switch flipped and the current document drawn again.
 void toggle_display_annotations();

@@ -557,6 +557,19 @@ void seed_fill_search(int x, int y) {
                             [seed](int px, int py) { return (tile_cache.at(px, py) & 0x00FFFFFFu) == seed; });
       }
       break;
+    case kMatchTolerance:
+      if (pixels && !f.fill_to_user_mask && !(layer && f.fill_visible_layer)) {
+        uint32_t const seed = f.seed_pix;
+        int const total = f.fill_total_tolerance;
+        if (layer && f.search_visibility_mask)
+          return pixel_search(x, y, L, [seed, total](int px, int py) {
+            return weighted_rgb_diff(vis_mask_xlate[tile_cache.at(px, py) >> 24], seed) <= total;
+          });
+        return pixel_search(x, y, L, [seed, total](int px, int py) {
+          return weighted_rgb_diff(tile_cache.at(px, py), seed) <= total;
+        });
+      }
+      break;
     case kMatchWand:
       if (pixels && !f.fill_to_user_mask) {
         uint8_t const* map = wand_map_cells();

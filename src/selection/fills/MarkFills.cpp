@@ -207,29 +207,33 @@ bool feather_fillbitset(const FillSource& source, bool antialias) {
   SaveForUndo(pic, t, false);
   const int tol = f.fill_tolerance, feather = f.fill_feather;
   const bool whole = f.search_visibility_mask;
-  auto marked = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < pic->width && y < pic->height && tbit(BitRow(y), x);
+  const bool plainValues = !IsLayer(pic);
+  const int rowBytes = f.bitrowbytes;
+  // Whether pixels x - 1, x and x + 1 of a bit row are all marked (x inside the row's ends).
+  auto three = [rowBytes](const uint8_t* row, int x) {
+    const int s = x - 1, b = s >> 3;
+    const unsigned w = unsigned(row[b]) << 8 | (b + 1 < rowBytes ? row[b + 1] : 0u);
+    return ((w >> (13 - (s & 7))) & 7u) == 7u;
   };
-  auto edge = [&](int x, int y) {
+  // A pixel of a run (marked) with an unmarked neighbour, or on the rectangle's rim.
+  auto edge = [&](int x, int y, const uint8_t* up, const uint8_t* mid, const uint8_t* down) {
     if (!antialias) return false;
     if (y == t.top || y == t.bottom - 1 || x == t.left || x == t.right - 1) return true;
-    // Inside a whole marked byte of three rows every neighbour is marked.
-    const int b = x >> 3, bit = x & 7;
-    if (bit != 0 && bit != 7 && BitRow(y - 1)[b] == 0xFF && BitRow(y)[b] == 0xFF && BitRow(y + 1)[b] == 0xFF)
-      return false;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if ((dx || dy) && !marked(x + dx, y + dy)) return true;
-    return false;
+    return !(three(up, x) && three(mid, x) && three(down, x));
   };
   EachRun([&](short y, short x, short n) {
     pic->color_db->pb_get(y, x, n, old.data());
     MakeSource(source, y, x, n, src.data());
+    // The rows about a rim row are never looked at.
+    const uint8_t* mid = BitRow(y);
+    const uint8_t* up = y > t.top ? BitRow(y - 1) : mid;
+    const uint8_t* down = y + 1 < t.bottom ? BitRow(y + 1) : mid;
     for (short i = 0; i < n; ++i) {
       const uint32_t was = old[size_t(i)], s = src[size_t(i)];
-      const int d = Diff(SearchValue(was), f.seed_pix);
+      const int d = Diff(plainValues ? was : SearchValue(was), f.seed_pix);
       int w;
-      if (!edge(x + i, y) && d <= tol + feather) w = d <= tol ? 256 : 256 - (d - tol) * 256 / feather;
+      if (d <= tol + feather && !edge(x + i, y, up, mid, down))
+        w = d <= tol ? 256 : 256 - (d - tol) * 256 / feather;
       else w = std::min(256, 256 - (d - tol) * 256 / std::max(1, 256 - tol));
       if (w <= 0) {
         src[size_t(i)] = was;
@@ -237,6 +241,10 @@ bool feather_fillbitset(const FillSource& source, bool antialias) {
       }
       if (whole) {
         src[size_t(i)] = w == 256 ? s : mix_colors(was, s, uint16_t((was >> 24) * 257));
+        continue;
+      }
+      if (w == 256) {
+        src[size_t(i)] = s & 0x00FFFFFFu;  // what the mix below gives
         continue;
       }
       auto channel = [&](int shift) {

@@ -20,6 +20,7 @@
 #include "selection/fills/FloodFill.h"
 #include "selection/fills/MarkFills.h"
 #include "selection/fills/RegionFills.h"
+#include "selection/hooks/SelectionViewHooks.h"
 
 namespace {
 
@@ -70,6 +71,18 @@ void GradientArea(const Rect& r, short x, short y, bool rect) {
   if (bucket_settings().fill_with != kFillGradient || !h.set_gradient_area) return;
   h.set_gradient_area(r, x, y);
   if (rect && h.rectextents) h.rectextents();
+}
+
+// The colour labels of `target` on marked pixels are named after the colour painted there.
+void BackAnnotate(canvas* doc, picture* target) {
+  auto rename = selection_view_hooks().back_annotate;
+  if (!rename || !doc->GetEditArea()) return;
+  for (queue* q = target->annotations.next; q && q != &target->annotations; q = q->next) {
+    auto* a = static_cast<annotation_record*>(q);
+    const short h = a->src.h, v = a->src.v;
+    if (h < 0 || v < 0 || h >= target->width || v >= target->height || !is_marked(h, v)) continue;
+    rename(doc, target, a, load_pixel(target, h, v) & 0x00FFFFFFu);
+  }
 }
 
 }  // namespace
@@ -224,6 +237,7 @@ bool fillmain(short x, short y, bool from_tool) {
       break;
   }
   const bool incomplete = searched && f.fill_incomplete;
+  if (searched && ok) BackAnnotate(doc, target);
   if (searched) disposebitset();
   if (!ok) {
     if (!fill_stopped) host_stop_alert(kBucketNoMemoryAlert);

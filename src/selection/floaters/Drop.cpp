@@ -25,7 +25,6 @@
 namespace {
 
 constexpr short kAlertNoUndo = 249;
-constexpr short kAlertCannotDraw = 11;
 constexpr short kStringList = 1;
 // A stored depth plane holds heights of 16 bits.
 constexpr uint32_t kStoredDepthMax = 65535;
@@ -180,12 +179,12 @@ void start_progress(short entry) {
 
 }  // namespace
 
-bool imprint_item_subroutine(picture* destination, cruiser* item) {
+bool imprint_item_subroutine(picture* destination, cruiser* item, short alert) {
   if (!destination || !item) return false;
   if (kind_of(item).group) {
     auto* group = as_group(item);
     for (queue* q = group->members.next; q != &group->members; q = q->next) {
-      if (!imprint_item_subroutine(destination, static_cast<cruiser*>(q))) return false;
+      if (!imprint_item_subroutine(destination, static_cast<cruiser*>(q), alert)) return false;
     }
     return true;
   }
@@ -196,7 +195,7 @@ bool imprint_item_subroutine(picture* destination, cruiser* item) {
     RasterOutcome const outcome = rasterize ? rasterize(item, rasters, &count) : RasterOutcome::kFailed;
     if (outcome == RasterOutcome::kNothingToDraw) return true;
     if (outcome == RasterOutcome::kFailed) {
-      host_stop_alert(kAlertCannotDraw);
+      host_stop_alert(alert);
       return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -303,7 +302,10 @@ void drop_all(canvas* doc) {
   int done = 0;
   for (cruiser* item : items) {
     if (kind_of(item).group) continue;
-    if (!item->is_hidden()) imprint_item_subroutine(doc, item);
+    // A shape that cannot be drawn goes all the same, with its own alert.
+    if (!item->is_hidden())
+      imprint_item_subroutine(doc, item,
+                              kind_of(item).shape_item ? kAlertDropAllShape : kAlertCannotRasterize);
     host_progress_fraction(float(++done) / float(std::max(count, 1)));
   }
   move_into_frame(frame, items);

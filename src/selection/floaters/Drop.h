@@ -12,9 +12,13 @@ constexpr short kDropAllMenuText = 100;
 constexpr short kDropProgressEntry = 345;
 constexpr short kDropAllProgressEntry = 346;
 
+// A shape or text item that cannot be rasterised for its drop; a shape that Drop All cannot.
+constexpr short kAlertCannotRasterize = 11;
+constexpr short kAlertDropAllShape = 568;
+
 // Composites one item (a group: its members in order) into `destination`; false when a shape or
-// text item cannot be rasterised.
-bool imprint_item_subroutine(picture* destination, cruiser* item);
+// text item cannot be rasterised, `alert` then shown.
+bool imprint_item_subroutine(picture* destination, cruiser* item, short alert = kAlertCannotRasterize);
 // Empties the document's selection: the mask under its bounds becomes unselected (255), the
 // bounds empty, the selection paths go.
 void clear_selection(canvas* doc);

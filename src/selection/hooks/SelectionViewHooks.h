@@ -4,9 +4,13 @@
 // current, nothing of the document is visible).
 #pragma once
 
+#include <cstdint>
+
 #include "raster/RasterTypes.h"
 
 class canvas;
+class picture;
+struct annotation_record;
 
 struct SelectionViewHooks {
   void (*set_frisket_hotspot_display)(canvas* doc, bool show) = nullptr;
@@ -19,6 +23,9 @@ struct SelectionViewHooks {
   // The amount dialog of Widen, Contract and Border (kind 0, 1, 2): whole pixels in 1..`most`,
   // shown first as `*amount`; false when cancelled.
   bool (*ask_widen_amount)(short kind, long* amount, long most) = nullptr;
+  // Names a colour label of `target` (the document or one of its layers) anew after `colour`,
+  // in the document's window.
+  void (*back_annotate)(canvas* doc, picture* target, annotation_record* a, std::uint32_t colour) = nullptr;
 };
 
 // The one record of the process.

@@ -17,6 +17,8 @@
 #include "ScopedRestore.h"
 #include "app/menus/CommandsTable.h"
 #include "app/selection/FillSelector.h"
+#include "colour/ColorSets.h"
+#include "colour/ColourAnnotations.h"
 #include "colour/CurrentColors.h"
 #include "docwindow/layertools/LayerPointer.h"
 #include "docwindow/tools/BucketTokens.h"
@@ -26,6 +28,7 @@
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/controls/Buttons.h"
+#include "palettes/controls/ColorSelectors.h"
 #include "palettes/scorecards/PropertyBar.h"
 #include "palettes/windows/PaletteWindows.h"
 #include "picture/commands/LayerListCommands.h"
@@ -47,6 +50,7 @@
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/TokenStream.h"
 #include "selection/SelectionCommands.h"
+#include "selection/floaters/FloaterSelection.h"
 #include "selection/fills/PaintBucket.h"
 #include "selection/fills/RegionFills.h"
 #include "selection/marquee/MarqueeDrawing.h"
@@ -233,6 +237,72 @@ TEST_F(PaintBucketProgram, AFeatheredAntialiasedClickFillsTheLineArtAndCtrlZTake
   program.Key('z', platform::kControl);
   program.Settle();
   EXPECT_EQ(Colour(doc, 180, 80), kPaper) << "undone";
+}
+
+// A label on a pixel the click refilled names the new colour; one on a pixel left alone, on the
+// document or on a layer that was not filled, keeps its name.
+TEST_F(PaintBucketProgram, LabelsOnTheFilledPixelsNameTheNewColour) {
+  DrawLineArt(doc, 0xFF000000u, 0xFF000000u | kInk);
+  ASSERT_EQ(execute_command("MenuLayers|New_Layer", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  auto* l = dynamic_cast<layer*>(doc->current_layer);
+  ASSERT_NE(l, nullptr);
+  annotation_record* onLayer = make_annotation(doc, l, Point{80, 180}, Point{20, 180});
+  deselect_floater(doc, false);
+  annotation_record* filled = make_annotation(doc, doc, Point{80, 180}, Point{20, 180});
+  annotation_record* kept = make_annotation(doc, doc, Point{80, 60}, Point{20, 60});
+  ASSERT_TRUE(filled && kept && onLayer);
+  // A colour set of its own that names the paper and the fill.
+  ASSERT_EQ(colour_state.color_set_handle, nullptr) << "the program starts without a colour set";
+  struct NoSetAfter {
+    ~NoSetAfter() {
+      color_set_state() = ColorSetState{};
+      colour_state.color_set_handle = nullptr;
+    }
+  } const noSetAfter;
+  ASSERT_TRUE(make_new_color_set());
+  ASSERT_TRUE(add_color_to_set("Paper", kPaper, kNoAltColor, false, false, 0, 0, 0));
+  ASSERT_TRUE(add_color_to_set("Fill", kBlue, kNoAltColor, false, false, 0, 0, 0));
+  for (annotation_record* a : {filled, kept, onLayer}) name_annotation(*a, kPaper);
+  const std::string keptBefore = kept->text, layerBefore = onLayer->text;
+  ASSERT_STREQ(filled->text, "Paper");
+  ClickAt(180, 80);
+  ASSERT_EQ(Colour(doc, 180, 80), kBlue);
+  EXPECT_STREQ(filled->text, "Fill");
+  EXPECT_EQ(std::string(kept->text), keptBefore) << "its pixel was not filled";
+  EXPECT_EQ(std::string(onLayer->text), layerBefore) << "the layer was not filled";
+}
+
+// For a colour fill the bar's selector is the main colour selector: a click opens the colour set's
+// list, and a pick there becomes the current colour that the next click fills with.
+TEST_F(PaintBucketProgram, TheColourFormOfTheFillSelectorPicksTheCurrentColour) {
+  ASSERT_EQ(colour_state.color_set_handle, nullptr) << "the program starts without a colour set";
+  struct NoSetAfter {
+    ~NoSetAfter() {
+      color_set_state() = ColorSetState{};
+      colour_state.color_set_handle = nullptr;
+    }
+  } const noSetAfter;
+  ASSERT_TRUE(make_new_color_set());
+  constexpr std::uint32_t kGreen = 0x0030A050;
+  ASSERT_TRUE(add_color_to_set("Paper", kPaper, kNoAltColor, false, false, 0, 0, 0));
+  ASSERT_TRUE(add_color_to_set("Green", kGreen, kNoAltColor, false, false, 0, 0, 0));
+  palettes::palette* bar = palettes::CPaletteMgr::GetAt(palettes::kPropertyBarPalette);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->window, nullptr);
+  palettes::CMainColorSelector* selector = palettes::GetMainColorSelector();
+  ASSERT_NE(selector, nullptr);
+  const platform::Rect content = platform::contentRect(*bar->window);
+  program.Click({content.x + 406, content.y + 14});
+  ASSERT_TRUE(selector->IsOpen()) << "the click opened the colour list";
+  EXPECT_EQ(selector->GetCellCount(), 2);
+  selector->SelectByIndex(1);
+  selector->OnSelectionChanged();
+  selector->CloseList();
+  program.Settle();
+  EXPECT_EQ(fore_rgb_color & 0x00FFFFFFu, kGreen) << "the pick is the current colour";
+  ClickAt(20, 20);
+  EXPECT_EQ(Colour(doc, 20, 20), kGreen) << "and the bucket fills with it";
 }
 
 TEST_F(PaintBucketProgram, ACelClickFillsBetweenTheLineArtOfALayer) {
