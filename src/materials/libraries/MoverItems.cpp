@@ -8,6 +8,7 @@
 #include "base/BigEndian.h"
 #include "base/ResourceStore.h"
 #include "materials/MaterialHooks.h"
+#include "materials/MaterialStrings.h"
 #include "materials/libraries/LibraryKinds.h"
 #include "materials/portfolios/PortfolioFiles.h"
 
@@ -84,6 +85,12 @@ std::optional<std::vector<Piece>> take_pieces(const LibraryKindRow& row, const I
   return pieces;
 }
 
+// The gradient the program falls back on lives in the settings file and stays there.
+bool is_default_gradient(std::int16_t file, const std::string& name) {
+  auto settings = material_hooks().settings_file;
+  return settings && file != -1 && file == settings() && name == material_string(1, 339, "Two-Point");
+}
+
 void remove_one(ResourceHandle res) {
   if (res) Store().Remove(res);
 }
@@ -106,6 +113,7 @@ bool delete_item(short kind, std::int16_t file, const std::string& name) {
   const ItemParts* parts = parts_of(kind);
   platform::CurrentResourceFileScope use(file);
   if (!row || !parts || !use.ok()) return false;
+  if (kind == kLibraryKindGradients && is_default_gradient(file, name)) return false;
   ResourceHandle item = Store().GetOneNamed(row->itemType, name);
   if (!item) return false;
   const std::int16_t id = item->id();

@@ -16,7 +16,8 @@ constexpr short kAlertPortfolioCopyFailed = 246;
 // keeps its id; the source's item must be there (nothing changes otherwise). False when nothing
 // was copied.
 bool copy_item(short kind, std::int16_t src, std::int16_t dst, const std::string& name);
-// Removes the item and its companions from that file alone and writes the file.
+// Removes the item and its companions from that file alone and writes the file. The default
+// gradient (1/339) of the settings file is refused.
 bool delete_item(short kind, std::int16_t file, const std::string& name);
 // Renames the item and its companions of the same name.
 bool change_item_name(short kind, std::int16_t file, const std::string& oldName, const std::string& newName);
