@@ -11,6 +11,7 @@
 #include "materials/portfolios/PortfolioFiles.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
+#include "scripting/sessions/ScriptDataFile.h"
 
 namespace {
 
@@ -42,7 +43,20 @@ void LibraryPreview::take(const std::string& path) {
     opens_ += ownsFile_ ? 1 : 0;
     return;
   }
-  if (row->storage == LibraryStorage::ScriptData) return;  // script files show no preview here
+  if (row->storage == LibraryStorage::ScriptData && is_script_data_file(path)) {
+    // A script file open already (the current one) is shared, its use counted.
+    for (scr_file* open : script_files())
+      if (same_library_path(open->path, path)) {
+        source_.script = open;
+        ++open->use_count;
+        return;
+      }
+    source_.script = open_script_file(path, kScriptFileRead);
+    ownsFile_ = source_.script != nullptr;
+    if (ownsFile_) ++source_.script->use_count;
+    opens_ += ownsFile_ ? 1 : 0;
+    return;
+  }
   bool wasOpen = false;
   source_.file = open_library_rsrc_file(path, wasOpen);
   ownsFile_ = source_.file != -1 && !wasOpen;
@@ -50,6 +64,11 @@ void LibraryPreview::take(const std::string& path) {
 }
 
 void LibraryPreview::close() {
+  if (source_.script) {
+    if (source_.script->use_count > 0) --source_.script->use_count;
+    if (ownsFile_ && source_.script->use_count == 0) close_script_file(source_.script);
+    source_.script = nullptr;
+  }
   if (ownsFile_) {
     if (source_.portA) close_port_file(source_.portA);
     if (source_.file != -1) platform::ResourceStore::Instance().CloseFile(source_.file);
