@@ -16,6 +16,7 @@
 #include "ReferenceScreens.h"
 #include "base/BigEndian.h"
 #include "base/ResourceStore.h"
+#include "documents/files/SavedSFState.h"
 #include "materials/LibraryBrowser.h"
 #include "materials/MaterialHooks.h"
 #include "materials/libraries/GlobalLibraries.h"
@@ -178,6 +179,44 @@ TEST_F(LibraryBrowser, AsksForTheKindsFilesAndReturnsTheChoice) {
   EXPECT_FALSE(library_browser(0, path));
   EXPECT_FALSE(library_browser(11, path));
   EXPECT_EQ(asked.size(), 2u) << "no dialog for a kind outside 1 to 10";
+}
+
+// Each kind reopens where its libraries were last chosen from; a folder that went is not used.
+TEST_F(LibraryBrowser, EachKindStartsInTheFolderItWasLastChosenFrom) {
+  ScopedRestore<SFDirectory> keepPapers{*SavedSFState::GetDefaultFolder(kLibraryKindPapers)};
+  ScopedRestore<SFDirectory> keepWeaves{*SavedSFState::GetDefaultFolder(kLibraryKindWeaves)};
+  *SavedSFState::GetDefaultFolder(kLibraryKindPapers) = {};
+  *SavedSFState::GetDefaultFolder(kLibraryKindWeaves) = {};
+  const std::string first = scratch.path("first"), second = scratch.path("second");
+  std::filesystem::create_directories(first);
+  std::filesystem::create_directories(second);
+  struct Step {
+    const char* what;
+    short kind;
+    std::string path;    // what the caller passes
+    std::string answer;  // what the user chooses; empty: cancel
+    std::string startsIn;
+  } steps[] = {
+      {"nothing kept: the caller's folder", kLibraryKindPapers, first + "/Old.pap", second + "/New.pap",
+       first},
+      {"kept for papers", kLibraryKindPapers, first + "/Old.pap", "", second},
+      {"weaves keep their own", kLibraryKindWeaves, first + "/Old.wev", first + "/W.wev", first},
+      {"papers still", kLibraryKindPapers, "", "", second},
+  };
+  for (const Step& s : steps) {
+    asked.clear();
+    answer = s.answer;
+    std::string path = s.path;
+    library_browser(s.kind, path);
+    ASSERT_EQ(asked.size(), 1u) << s.what;
+    EXPECT_EQ(asked.front().folder, s.startsIn) << s.what;
+  }
+  std::filesystem::remove_all(second);
+  asked.clear();
+  std::string path = first + "/Old.pap";
+  library_browser(kLibraryKindPapers, path);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked.front().folder, first) << "a kept folder that went";
 }
 
 TEST_F(LibraryBrowser, TheButtonsEndTheBrowser) {
