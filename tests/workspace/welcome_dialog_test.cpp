@@ -4,12 +4,17 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ReferenceScreens.h"
+#include "ScratchRoot.h"
 #include "ScopedRestore.h"
 #include "TestPaths.h"
 #include "base/Clock.h"
@@ -22,6 +27,7 @@
 #include "workspace/WelcomeDialog.h"
 #include "workspace/WelcomeHooks.h"
 #include "workspace/WorkspaceHost.h"
+#include "workspace/web/ChannelTags.h"
 #include "workspace/web/Honeyglaze.h"
 #include "workspace/web/OnlineFrames.h"
 #include "workspace/web/WelcomeActions.h"
@@ -235,6 +241,51 @@ TEST_F(WelcomeTest, ANavigationLinkShowsTheOfflineFramesWhenTheServerCannotBeAsk
   // An offline path leading out of the folder is not taken: the targets stay as they were.
   TessaryCallback("tessary://right/WebRight.html;tessary://rightoffline/../../secret.html");
   EXPECT_EQ(dialog.rightOfflineTarget().value_or(""), "artists.html");
+}
+
+// A pane naming a channel tag as its online target takes the shipped address of its key, which
+// carries its own scheme; the server checked is that address's host.
+TEST_F(WelcomeTest, AChannelTagTargetTakesTheShippedAddress) {
+  do_welcome_screen(CWelcomeDialog::kWelcomePage, true);
+  ASSERT_NE(welcome_dialog(), nullptr);
+  CWelcomeDialog& dialog = *welcome_dialog();
+  TessaryCallback(
+      "tessary://right/WebRight.html;tessary://rightonline/channeltag;tessary://rightoffline/artists.html");
+  EXPECT_EQ(dialog.rightOnlineTarget().value_or(""), "https://artists.jotterine.invalid/featured/");
+  EXPECT_FALSE(dialog.rightAddHttp());
+  EXPECT_EQ(get_server_name(dialog.rightOnlineTarget().value_or(""), true), "artists.jotterine.invalid");
+  TessaryCallback("tessary://left/WebLeft.html;tessary://leftonline/a-channeltag-page");
+  EXPECT_EQ(dialog.leftOnlineTarget().value_or(""), "https://tips.jotterine.invalid/daily/");
+  EXPECT_FALSE(dialog.leftAddHttp());
+  TessaryCallback("tessary://left/WebLeft.html;tessary://leftonline/tips.jotterine.invalid/daily/");
+  EXPECT_TRUE(dialog.leftAddHttp()) << "a plain address is written with http:// in front";
+}
+
+// The first tag of the key with an address gives it; keys are exact; a missing or damaged file,
+// or a key it lacks, gives none.
+TEST(ChannelTagsTest, TheFirstTagOfTheKeyWithAnAddress) {
+  const std::filesystem::path folder = ScratchRoot() / ("jot-channels-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string good = (folder / "good").string(), damaged = (folder / "damaged").string();
+  std::ofstream(good) << "<channels><tag key=\"LeftWelcome\" url=\"\"/>"
+                         "<tag key=\"LeftWelcome\" url=\"https://a.invalid/\"/>"
+                         "<other key=\"RightWelcome\" url=\"https://x.invalid/\"/>"
+                         "<tag key=\"RightWelcome\" url=\"https://b.invalid/\"/>"
+                         "<tag key=\"RightWelcome\" url=\"https://c.invalid/\"/></channels>";
+  std::ofstream(damaged) << "<channels><tag key=\"LeftWelcome\" url=\"https://a.invalid/\"";
+  struct Case {
+    std::string path, key;
+    std::optional<std::string> url;
+  } const cases[] = {
+      {good, "LeftWelcome", "https://a.invalid/"},
+      {good, "RightWelcome", "https://b.invalid/"},
+      {good, "rightwelcome", std::nullopt},
+      {good, "Elsewhere", std::nullopt},
+      {damaged, "LeftWelcome", std::nullopt},
+      {(folder / "missing").string(), "LeftWelcome", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(channel_tag_in(c.path, c.key), c.url) << c.path << " " << c.key;
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(WelcomeTest, TheOfflineTimerGoesOfflineOnceAndArmsNothingAfter) {

@@ -10,6 +10,7 @@
 #include "workspace/RecentDocuments.h"
 #include "workspace/WelcomeDialog.h"
 #include "workspace/WelcomeHooks.h"
+#include "workspace/web/ChannelTags.h"
 #include "workspace/web/OnlineFrames.h"
 #include "workspace/web/WelcomeText.h"
 
@@ -149,17 +150,23 @@ bool navigate_internal(const char* url) {
   const std::string text = url;
   const auto right = get_target_browser_url(text, "tessary://right/");
   const auto left = get_target_browser_url(text, "tessary://left/");
-  const auto leftOnline = get_target_browser_url(text, "tessary://leftonline/");
-  const auto rightOnline = get_target_browser_url(text, "tessary://rightonline/");
-  // Channel addresses are not kept here: a target naming one is absent.
-  const auto usable = [](const std::optional<std::string>& online) {
-    return online && online->find("channeltag") == std::string::npos ? online : std::nullopt;
-  };
+  auto leftOnline = get_target_browser_url(text, "tessary://leftonline/");
+  auto rightOnline = get_target_browser_url(text, "tessary://rightonline/");
+  // A target naming a channel tag takes the tag's address, which carries its own scheme.
+  bool leftAddHttp = true, rightAddHttp = true;
+  if (leftOnline && leftOnline->find("channeltag") != std::string::npos) {
+    leftOnline = CLeftChannelTag().GetURL();
+    leftAddHttp = false;
+  }
+  if (rightOnline && rightOnline->find("channeltag") != std::string::npos) {
+    rightOnline = CRightChannelTag().GetURL();
+    rightAddHttp = false;
+  }
   const auto leftOffline = InsideFolder(get_target_browser_url(text, "tessary://leftoffline/"));
   const auto rightOffline = InsideFolder(get_target_browser_url(text, "tessary://rightoffline/"));
   if (leftOnline || leftOffline || rightOnline || rightOffline)
-    dialog->SetOnline(dialog->IsServerReachable(usable(leftOnline), leftOffline, true, usable(rightOnline),
-                                                rightOffline, true));
+    dialog->SetOnline(dialog->IsServerReachable(leftOnline, leftOffline, leftAddHttp, rightOnline,
+                                                rightOffline, rightAddHttp));
   const struct {
     const std::optional<std::string>& path;
     CWebControl* pane;
