@@ -31,6 +31,7 @@
 #include "workspace/web/Honeyglaze.h"
 #include "workspace/web/OnlineFrames.h"
 #include "workspace/web/WelcomeActions.h"
+#include "workspace/web/WelcomeTemplates.h"
 #include "workspace/web/WelcomeText.h"
 
 namespace {
@@ -286,6 +287,72 @@ TEST(ChannelTagsTest, TheFirstTagOfTheKeyWithAnAddress) {
   };
   for (const Case& c : cases) EXPECT_EQ(channel_tag_in(c.path, c.key), c.url) << c.path << " " << c.key;
   std::filesystem::remove_all(folder);
+}
+
+// Template files of both folders by name without regard to case, their extension taken off; files
+// that are no template and folders left out; a missing folder adds nothing.
+TEST(WelcomeTemplatesTest, TemplatesAreListedByName) {
+  const std::filesystem::path root = ScratchRoot() / ("jot-templates-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "one" / "sub.rif");
+  std::filesystem::create_directories(root / "two");
+  const auto write = [&](const char* folder, const char* name, const char* head) {
+    std::ofstream(root / folder / name, std::ios::binary) << head << "rest of the file";
+  };
+  write("one", "b.RIF", "RIFF");
+  write("one", "A.riff", "RIFF");
+  write("one", "notes.txt", "plain text");
+  write("two", "c", "RIFF");
+  write("two", "d.RIX", "RIFF");
+  write("two", "Grid.png", "\x89PNG\r\n\x1a\n");
+  write("two", "short.rif", "RI");
+  collect_templates({(root / "one").string(), (root / "missing").string(), (root / "two").string()});
+  std::vector<std::string> names, paths;
+  for (const TEMPLATE_ITEM& t : template_vector()) {
+    names.push_back(t.name);
+    paths.push_back(std::filesystem::path(t.path).filename().string());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "b", "c", "d.RIX", "Grid"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{"A.riff", "b.RIF", "c", "d.RIX", "Grid.png"}));
+  template_vector().clear();
+  std::filesystem::remove_all(root);
+}
+
+// A template link opens template n of the list the page showed, once the window is gone; 0 and a
+// number past the list only close the window. An open link with a path opens that document, with
+// one character the Open dialog; the developer tools' link only closes.
+TEST_F(WelcomeTest, TemplateOpenAndToolLinksActAfterTheWindowIsGone) {
+  std::vector<std::string> opened;
+  static std::vector<std::string>* seen = nullptr;
+  seen = &opened;
+  welcome_hooks().open_template = [](const std::string& path) { seen->push_back("template " + path); };
+  struct Case {
+    const char* url;
+    std::vector<std::string> log, opened;
+  } const cases[] = {
+      {"tessary://template/2", {"queued"}, {"template /t/b.rif"}},
+      {"tessary://template/0", {"queued"}, {}},
+      {"tessary://template/3", {"queued"}, {}},
+      {"tessary://template/", {"queued"}, {}},
+      {"tessary://open/%2FUsers%2Fa.rif", {"queued", "open /Users/a.rif"}, {}},
+      {"tessary://open/x", {"queued", "open"}, {}},
+      {"tessary://devtools/d", {"queued"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    shell().log.clear();
+    opened.clear();
+    do_welcome_screen(CWelcomeDialog::kWelcomePage, true);
+    ASSERT_NE(welcome_dialog(), nullptr);
+    template_vector() = {{"/t/a.rif", "a"}, {"/t/b.rif", "b"}};  // as the page listed them
+    TessaryCallback(c.url);
+    EXPECT_EQ(welcome_dialog(), nullptr);
+    EXPECT_EQ(template_vector().size(), 2u) << "kept until the action has run";
+    CWelcomeDialog::DoQueuedAction();
+    EXPECT_EQ(shell().log, c.log);
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_TRUE(template_vector().empty());
+  }
 }
 
 TEST_F(WelcomeTest, TheOfflineTimerGoesOfflineOnceAndArmsNothingAfter) {
