@@ -62,6 +62,7 @@
 #include "app/edit/ToolCommands.h"
 #include "app/edit/SetTransformDialog.h"
 #include "app/effects/EffectCommands.h"
+#include "app/effects/surface/LightingLibrary.h"
 #include "app/files/FileCommands.h"
 #include "app/files/FrameMovie.h"
 #include "app/files/GoToFrameDialog.h"

@@ -446,9 +446,11 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert("CMDApplyBrushStrokeToMovie");
   // Canvas ▸ Color Management… (Preferences ▸ Color Management… as well).
   handlers.insert("CMDOutputPreviewOptions");
-  // The library movers of papers, gradients, weaves, patterns, nozzles, the image portfolio and scripts.
+  // The library movers of papers, gradients, weaves, patterns, nozzles, the image portfolio, scripts,
+  // brush looks, selections and lightings.
   handlers.insert({"CMDPaperMover", "CMDGradMover", "CMDWeaveMover", "CMDPatternMover", "CMDNozzleMover",
-                   "CMDFloaterMover", "CMDScriptMover"});
+                   "CMDFloaterMover", "CMDScriptMover", "CMDBrushLookMover", "CMDPathMover",
+                   "CMDMoverLightings"});
   // Window ▸ Weaves, the Weaves card's menu and its library commands.
   handlers.insert({"CMDToggleWeaves", "CMDLaunchWeavePal", "CMDGetWeaveColorSet", "CMDPutColorSetInWeave",
                    "CMDEditWeave", "CMDSaveWeave", "CMDOpenWeavingLibrary", "CMDOpenDefaultWeavingLibrary"});
@@ -469,7 +471,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 501u);
+  EXPECT_EQ(available, 504u);
   struct Case {
     const char* key;
     bool handler;
