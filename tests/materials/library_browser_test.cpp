@@ -14,6 +14,7 @@
 #include "MaterialAlerts.h"
 #include "MaterialScratch.h"
 #include "ReferenceScreens.h"
+#include "TestPaths.h"
 #include "base/BigEndian.h"
 #include "base/ResourceStore.h"
 #include "documents/files/SavedSFState.h"
@@ -302,6 +303,21 @@ TEST_F(LibraryBrowser, ThePreviewShowsTheItemsWithTheirIconsAndNames) {
     preview.draw(cr, {0, 0, kBrowserPreviewWidth, 240});
   }
   referencescreens::ExpectLikeReference(pane, "library-browser-preview.png", 24);
+}
+
+// The shipped weave library as the browser previews it: each weave's icon and name.
+TEST_F(LibraryBrowser, ThePreviewOfTheShippedWeaves) {
+  LibraryPreview preview(kLibraryKindWeaves);
+  preview.take(BinaryDir() + "/resources/Weaves");
+  ASSERT_TRUE(preview.source().open());
+  EXPECT_EQ(library_item_names(preview.source(), get_library_item_icon_ostype(kLibraryKindWeaves)).size(),
+            8u);
+  platform::Surface pane(kBrowserPreviewWidth, 240);
+  {
+    platform::CairoContext cr(pane);
+    preview.draw(cr, {0, 0, kBrowserPreviewWidth, 240});
+  }
+  referencescreens::ExpectLikeReference(pane, "library-browser-weaves.png", 24);
 }
 
 TEST_F(LibraryBrowser, AMissingThumbnailDrawsThePlaceholderAndTheName) {
