@@ -91,6 +91,7 @@
 #include "app/windows/PaletteLayoutCommands.h"
 #include "app/windows/ThumbnailModeCommands.h"
 #include "app/windows/AddWorkspaceDialog.h"
+#include "app/windows/CustomizeWorkspaceDialog.h"
 #include "app/windows/WorkspaceCommands.h"
 
 // The row of the workspaces' menu keeps the name its command had as the workspace manager's.

@@ -454,9 +454,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Window ▸ Weaves, the Weaves card's menu and its library commands.
   handlers.insert({"CMDToggleWeaves", "CMDLaunchWeavePal", "CMDGetWeaveColorSet", "CMDPutColorSetInWeave",
                    "CMDEditWeave", "CMDSaveWeave", "CMDOpenWeavingLibrary", "CMDOpenDefaultWeavingLibrary"});
-  // File ▸ Send by Email… and the Workspace menu's New, Import and Export Workspace.
+  // File ▸ Send by Email… and the Workspace menu's New, Import, Export and Customize Workspace.
   handlers.insert({"CMDSendViaEMail", "CWorkspaceManager::CMDNewWorkspace",
-                   "CWorkspaceManager::CMDImportWorkspace", "CWorkspaceManager::CMDExportWorkspace"});
+                   "CWorkspaceManager::CMDImportWorkspace", "CWorkspaceManager::CMDExportWorkspace",
+                   "CustomizeDlg::CMDCustomizeWorkspace"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -471,7 +472,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 504u);
+  EXPECT_EQ(available, 505u);
   struct Case {
     const char* key;
     bool handler;

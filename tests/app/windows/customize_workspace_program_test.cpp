@@ -1,0 +1,130 @@
+// Workspace ▸ Customize Workspace in the started program: the brushes expanded in the tree, a
+// brush library's categories listed, one hidden by its box and another selected with its name and
+// preview, a rename taken when the dialog closes, and the dialog's look; the rows of a tree.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InProcessProgram.h"
+#include "ReferenceScreens.h"
+#include "app/menus/CommandsTable.h"
+#include "app/windows/CustomizeWorkspaceDialog.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "platform/windows/Window.h"
+#include "workspace/WSMElement.h"
+#include "workspace/WorkspaceManager.h"
+
+namespace {
+
+using inprocess::Program;
+using platform::DialogAnswer;
+
+platform::Surface Cut(const platform::Surface& screen, const platform::Rect& r) {
+  platform::Surface part(r.width, r.height);
+  for (int y = 0; y < r.height; ++y)
+    for (int x = 0; x < r.width; ++x) part.setPixel(x, y, screen.pixel(r.x + x, r.y + y));
+  return part;
+}
+
+// A collection that can be opened, with items and a stub that is never a row.
+class Folder : public CWSMCollection {
+ public:
+  Folder(std::string key, bool expandable) : CWSMCollection("folder", std::move(key), 1, expandable) {}
+  void add(std::unique_ptr<CWSMElement> child) { AddChild(std::move(child)); }
+  void loadChildren() override { m_childrenLoaded = true; }
+};
+
+TEST(CustomizeWorkspaceRows, RowsFollowADepthFirstWalkAndOpenContainersShowTheirRows) {
+  Folder root("root", true);
+  auto open = std::make_unique<Folder>("A", true);
+  auto inner = std::make_unique<Folder>("A1", true);
+  inner->add(std::make_unique<CWSMListElement>("leaf"));
+  open->add(std::move(inner));
+  open->add(std::make_unique<CWSMElementStub>("x", "stub", "A", -1, -1));
+  auto closed = std::make_unique<Folder>("B", false);
+  closed->add(std::make_unique<CWSMListElement>("item"));
+  root.add(std::move(open));
+  root.add(std::move(closed));
+  std::vector<CustomizeDlg::Row> rows = CustomizeDlg::InitData(&root);
+  std::vector<std::string> keys;
+  std::vector<int> parents, levels;
+  for (const CustomizeDlg::Row& r : rows) {
+    keys.push_back(r.element->getKey());
+    parents.push_back(int(r.parent));
+    levels.push_back(r.level);
+  }
+  // The stub is no row; a collection that is not expandable has no rows below it.
+  EXPECT_EQ(keys, (std::vector<std::string>{"A", "A1", "leaf", "B"}));
+  EXPECT_EQ(parents, (std::vector<int>{0, 1, 2, 0}));
+  EXPECT_EQ(levels, (std::vector<int>{0, 1, 2, 0}));
+  EXPECT_TRUE(rows[0].container);
+  EXPECT_FALSE(rows[3].container);
+  EXPECT_EQ(CustomizeDlg::ShownRows(rows), (std::vector<std::uint32_t>{1, 4}));
+  rows[0].open = true;
+  EXPECT_EQ(CustomizeDlg::ShownRows(rows), (std::vector<std::uint32_t>{1, 2, 4}));
+  rows[1].open = true;
+  EXPECT_EQ(CustomizeDlg::ShownRows(rows), (std::vector<std::uint32_t>{1, 2, 3, 4}));
+  rows[0].open = false;
+  EXPECT_EQ(CustomizeDlg::ShownRows(rows), (std::vector<std::uint32_t>{1, 4})) << "a closed parent hides all";
+}
+
+TEST(CustomizeWorkspaceProgram, ALibraryExpandedAndAnItemSelected) {
+  Program program(1440, 900);
+  ASSERT_TRUE(program.started) << program.failure;
+  CWSMElement* brushes = CWorkspaceManager::GetInstance().getRootElement()->getChild(0);
+  ASSERT_NE(brushes, nullptr);
+  ASSERT_GT(brushes->getNumViewableChildren(), 0);
+  CWSMElement* library = brushes->getChild(0);
+  ASSERT_GE(library->getNumViewableChildren(), 2);
+  CWSMElement* second = library->getChild(1);
+  const std::string secondKey = second->getKey(), secondName = second->getName();
+
+  const auto click = [&](platform::Dialog& d, platform::Point at) {
+    const platform::Rect content = d.contentBounds();
+    for (platform::EventType type : {platform::EventType::MouseDown, platform::EventType::MouseUp}) {
+      platform::Event e;
+      e.type = type;
+      e.where = {content.x + at.x, content.y + at.y};
+      e.button = 1;
+      program.backend().events().post(e);
+    }
+  };
+  platform::Surface look;
+  std::string shownName;
+  DialogAnswer answer;
+  answer.templateId = kCustomizeWorkspaceDialog;
+  answer.thenLook([&](platform::Dialog& d) {
+    const platform::Rect tree = d.itemRect(CustomizeDlg::kTree);
+    click(d, {tree.x + 6, tree.y + 8});                                  // the brushes' triangle
+    click(d, {tree.x + 60, tree.y + CustomizeDlg::kTreeRowHeight + 8});  // the first library
+  });
+  answer.thenLook([&](platform::Dialog& d) {
+    const platform::Rect list = d.itemRect(CustomizeDlg::kItems);
+    const int cell = library->getChildHeight() + 1;
+    click(d, {list.x + list.width - 8, list.y + 1 + cell / 2});  // the first category's box
+    click(d, {list.x + 30, list.y + 1 + cell + cell / 2});       // the second category
+  });
+  answer.thenLook([&](platform::Dialog& d) {
+    shownName = d.itemText(CustomizeDlg::kName);
+    look = Cut(program.Screen(), d.window().bounds());
+    d.setItemText(CustomizeDlg::kName, "Renamed Category");
+  });
+  answer.thenHit(CustomizeDlg::kDone);
+  program.context.dialogs->script().push(answer);
+  EXPECT_EQ(execute_command("MenuWorkspace|Customize_Workspace", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  referencescreens::ExpectLikeReference(look, "customize-workspace-dialog.png", 2, "jot-customize-diffs");
+  EXPECT_EQ(shownName, secondName) << "the selected category's name to edit";
+  // The tree as the program has it after the dialog: the hidden category and the renamed one.
+  CWSMElement* again = CWorkspaceManager::GetInstance().getRootElement()->getChild(0)->getChild(0);
+  ASSERT_NE(again, nullptr);
+  ASSERT_GE(again->getNumViewableChildren(), 2);
+  EXPECT_FALSE(again->getChild(0)->isVisible()) << "its box was clicked";
+  EXPECT_TRUE(again->getChild(1)->isVisible());
+  EXPECT_EQ(again->getChild(1)->getKey(), secondKey);
+  EXPECT_EQ(again->getChild(1)->getName(), "Renamed Category") << "the rename is taken as the dialog closes";
+}
+
+}  // namespace
