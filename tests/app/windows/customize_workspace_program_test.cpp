@@ -78,6 +78,11 @@ TEST(CustomizeWorkspaceProgram, ALibraryExpandedAndAnItemSelected) {
   ASSERT_GT(brushes->getNumViewableChildren(), 0);
   CWSMElement* library = brushes->getChild(0);
   ASSERT_GE(library->getNumViewableChildren(), 2);
+  // Earlier cases of the run may have left the categories in another order: by name, as shipped.
+  for (long i = 0, n = library->getNumChildren(); i < n; ++i)
+    for (long j = i + 1; j < n; ++j)
+      if (library->getChild(j)->getName() < library->getChild(i)->getName())
+        library->swapChildren(library->getChild(i), library->getChild(j));
   CWSMElement* second = library->getChild(1);
   const std::string secondKey = second->getKey(), secondName = second->getName();
 
