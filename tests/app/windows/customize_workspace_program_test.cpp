@@ -132,4 +132,70 @@ TEST(CustomizeWorkspaceProgram, ALibraryExpandedAndAnItemSelected) {
   EXPECT_EQ(again->getChild(1)->getName(), "Renamed Category") << "the rename is taken as the dialog closes";
 }
 
+// A category dragged in the list moves one place per row the pointer passes and no further than
+// the list's ends; a press that does not move is a click.
+TEST(CustomizeWorkspaceProgram, ADragReordersTheCategoriesWithinTheList) {
+  Program program(1440, 900);
+  ASSERT_TRUE(program.started) << program.failure;
+  CWSMElement* library = CWorkspaceManager::GetInstance().getRootElement()->getChild(0)->getChild(0);
+  ASSERT_NE(library, nullptr);
+  const long count = library->getNumViewableChildren();
+  ASSERT_GE(count, 3);
+  const auto keys = [&] {
+    std::vector<std::string> k;
+    for (long i = 0; i < library->getNumChildren(); ++i) k.push_back(library->getChild(i)->getKey());
+    return k;
+  };
+  struct Case {
+    const char* what;
+    int from;
+    int toRow;               // where the pointer is let go, in rows of the list (-3: above it)
+    std::vector<int> order;  // the old positions in their new order, from the front
+  } const cases[] = {
+      {"down two rows", 0, 2, {1, 2, 0}},
+      {"up one row", 2, 1, {0, 2, 1}},
+      {"above the list", 1, -3, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> before = keys();
+    DialogAnswer answer;
+    answer.templateId = kCustomizeWorkspaceDialog;
+    answer.thenLook([&](platform::Dialog& d) {
+      const platform::Rect content = d.contentBounds(), tree = d.itemRect(CustomizeDlg::kTree);
+      const platform::Rect list = d.itemRect(CustomizeDlg::kItems);
+      const int cell = library->getChildHeight() + 1;
+      const auto post = [&](platform::EventType type, platform::Point at) {
+        platform::Event e;
+        e.type = type;
+        e.where = {content.x + at.x, content.y + at.y};
+        e.button = 1;
+        program.backend().events().post(e);
+      };
+      for (platform::Point at : {platform::Point{tree.x + 6, tree.y + 8},
+                                 platform::Point{tree.x + 60, tree.y + CustomizeDlg::kTreeRowHeight + 8}}) {
+        post(platform::EventType::MouseDown, at);
+        post(platform::EventType::MouseUp, at);
+      }
+      const platform::Point press{list.x + 30, list.y + 1 + c.from * cell + cell / 2};
+      const platform::Point release{list.x + 30, list.y + 1 + c.toRow * cell + cell / 2};
+      post(platform::EventType::MouseDown, press);
+      post(platform::EventType::MouseMoved, release);
+      post(platform::EventType::MouseUp, release);
+    });
+    answer.thenHit(CustomizeDlg::kDone);
+    program.context.dialogs->script().push(answer);
+    EXPECT_EQ(execute_command("MenuWorkspace|Customize_Workspace", CMDParams(0, 0, true)),
+              CommandStatus::ran);
+    program.Settle();
+    library = CWorkspaceManager::GetInstance().getRootElement()->getChild(0)->getChild(0);
+    const std::vector<std::string> after = keys();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < c.order.size(); ++i)
+      EXPECT_EQ(after[i], before[std::size_t(c.order[i])]) << "position " << i;
+    for (std::size_t i = c.order.size(); i < after.size(); ++i) EXPECT_EQ(after[i], before[i]);
+    program.context.dialogs->script().clear();
+  }
+}
+
 }  // namespace
