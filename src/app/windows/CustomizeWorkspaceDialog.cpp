@@ -433,7 +433,7 @@ bool CustomizeDlg::CustomizeWorkspace(platform::DialogHost& host) {
     } else if (hit == kDeleteWorkspace && ui.deleteEnabled()) {
       const std::string doomed = ui.shownWorkspace();
       ParamText(doomed.c_str(), "", "", "");
-      if (caution_alert(kDeleteWorkspaceAlert) != 1) continue;
+      if (caution_alrt(kDeleteWorkspaceAlert) != 1) continue;
       std::vector<std::string> names;
       manager.GetWorkspaceNames(names);
       std::sort(names.begin(), names.end());

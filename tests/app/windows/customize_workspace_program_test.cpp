@@ -3,6 +3,7 @@
 // preview, a rename taken when the dialog closes, and the dialog's look; the rows of a tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,57 @@ TEST(CustomizeWorkspaceProgram, ADragReordersTheCategoriesWithinTheList) {
     for (std::size_t i = 0; i < c.order.size(); ++i)
       EXPECT_EQ(after[i], before[std::size_t(c.order[i])]) << "position " << i;
     for (std::size_t i = c.order.size(); i < after.size(); ++i) EXPECT_EQ(after[i], before[i]);
+    program.context.dialogs->script().clear();
+  }
+}
+
+// The delete button asks with alert 500 and deletes the workspace the pop-up shows, going to the
+// first one left when that is the current one; with one workspace left it does nothing.
+TEST(CustomizeWorkspaceProgram, DeletingAWorkspaceAsksAndLeavesAtLeastOne) {
+  Program program(1440, 900);
+  ASSERT_TRUE(program.started) << program.failure;
+  CWorkspaceManager& manager = CWorkspaceManager::GetInstance();
+  ASSERT_TRUE(manager.CreateNewWorkspace("Studio"));
+  struct Case {
+    const char* what;
+    int answer;  // of alert 500; 0: not asked
+    std::vector<std::string> names;
+    std::string current;
+  } const cases[] = {
+      {"cancelled", 2, {"Default", "Studio"}, "Default"},
+      {"the current one deleted", 1, {"Studio"}, "Studio"},
+      {"the last one", 0, {"Studio"}, "Studio"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    program.context.dialogs->recorder().clear();
+    DialogAnswer answer;
+    answer.templateId = kCustomizeWorkspaceDialog;
+    answer.thenLook([&](platform::Dialog& d) {
+      const platform::Rect content = d.contentBounds(), button = d.itemRect(CustomizeDlg::kDeleteWorkspace);
+      for (platform::EventType type : {platform::EventType::MouseDown, platform::EventType::MouseUp}) {
+        platform::Event e;
+        e.type = type;
+        e.where = {content.x + button.x + 5, content.y + button.y + 5};
+        e.button = 1;
+        program.backend().events().post(e);
+      }
+    });
+    answer.thenHit(CustomizeDlg::kDone);
+    program.context.dialogs->script().push(answer);
+    if (c.answer) program.context.dialogs->script().push(DialogAnswer::hit(c.answer, kDeleteWorkspaceAlert));
+    EXPECT_EQ(execute_command("MenuWorkspace|Customize_Workspace", CMDParams(0, 0, true)),
+              CommandStatus::ran);
+    program.Settle();
+    std::vector<std::string> names;
+    manager.GetWorkspaceNames(names);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(manager.GetCurrentWSFolderName(), c.current);
+    bool asked = false;
+    for (const platform::DialogRecord& r : program.context.dialogs->recorder().records())
+      asked |= r.templateId == kDeleteWorkspaceAlert;
+    EXPECT_EQ(asked, c.answer != 0);
     program.context.dialogs->script().clear();
   }
 }
