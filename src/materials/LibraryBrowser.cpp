@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/ResourceStore.h"
+#include "documents/files/SavedSFState.h"
 #include "materials/MaterialFiles.h"
 #include "materials/MaterialHooks.h"
 #include "materials/MaterialStrings.h"
@@ -11,6 +12,7 @@
 #include "materials/portfolios/PortfolioFiles.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
+#include "scripting/sessions/ScriptDataFile.h"
 
 namespace {
 
@@ -21,6 +23,21 @@ std::string folder_of(const std::string& path) {
   if (path.empty()) return {};
   if (fs::is_directory(path, ec)) return path;
   return fs::path(path).parent_path().string();
+}
+
+// Where the kind's dialogs start: the folder its libraries were last chosen from while that is
+// still there, else the folder of `path`.
+std::string start_folder(short kind, const std::string& path) {
+  std::error_code ec;
+  if (const SFDirectory* kept = SavedSFState::GetDefaultFolder(kind))
+    if (!kept->path.empty() && fs::is_directory(kept->path, ec))
+      return fs::path(kept->path).parent_path().string();
+  return folder_of(path);
+}
+
+void keep_folder(short kind, const std::string& chosen) {
+  if (SFDirectory* kept = SavedSFState::GetDefaultFolder(kind))
+    kept->path = fs::path(chosen).parent_path().string() + "/";
 }
 
 }  // namespace
@@ -42,7 +59,20 @@ void LibraryPreview::take(const std::string& path) {
     opens_ += ownsFile_ ? 1 : 0;
     return;
   }
-  if (row->storage == LibraryStorage::ScriptData) return;  // script files show no preview here
+  if (row->storage == LibraryStorage::ScriptData && is_script_data_file(path)) {
+    // A script file open already (the current one) is shared, its use counted.
+    for (scr_file* open : script_files())
+      if (same_library_path(open->path, path)) {
+        source_.script = open;
+        ++open->use_count;
+        return;
+      }
+    source_.script = open_script_file(path, kScriptFileRead);
+    ownsFile_ = source_.script != nullptr;
+    if (ownsFile_) ++source_.script->use_count;
+    opens_ += ownsFile_ ? 1 : 0;
+    return;
+  }
   bool wasOpen = false;
   source_.file = open_library_rsrc_file(path, wasOpen);
   ownsFile_ = source_.file != -1 && !wasOpen;
@@ -50,6 +80,11 @@ void LibraryPreview::take(const std::string& path) {
 }
 
 void LibraryPreview::close() {
+  if (source_.script) {
+    if (source_.script->use_count > 0) --source_.script->use_count;
+    if (ownsFile_ && source_.script->use_count == 0) close_script_file(source_.script);
+    source_.script = nullptr;
+  }
   if (ownsFile_) {
     if (source_.portA) close_port_file(source_.portA);
     if (source_.file != -1) platform::ResourceStore::Instance().CloseFile(source_.file);
@@ -76,7 +111,7 @@ bool library_browser(short kind, std::string& path) {
   if (!row || !dialog) return false;
   LibraryDialogRequest request;
   request.title = library_text(row->title);
-  request.folder = folder_of(path);
+  request.folder = start_folder(kind, path);
   std::uint32_t types[2];
   request.types.assign(types, types + library_browser_types(kind, types));
   request.buttons = {{material_string(1, 7, "New Library"), row->newLibrary},
@@ -101,6 +136,7 @@ bool library_browser(short kind, std::string& path) {
     return false;
   }
   path = chosen;
+  keep_folder(kind, chosen);
   return true;
 }
 
@@ -110,7 +146,7 @@ bool new_library(short kind, std::string& path) {
   if (!row || !save) return false;
   std::string chosen;
   if (!save(library_text(row->prompt), material_string(1, 6, "Untitled Library"), row->fileType,
-            folder_of(path), chosen))
+            start_folder(kind, path), chosen))
     return false;
   if (row->storage == LibraryStorage::Portfolio) {
     if (!create_port_file(chosen, row->fileType)) return false;

@@ -24,6 +24,9 @@ struct MaterialHooks {
   // The portfolio files the program keeps open while it runs (the image portfolio, the pattern
   // and nozzle libraries): the browser and the mover use them and never close them.
   std::vector<portfolio_port*> (*global_ports)() = nullptr;
+  // The settings file's resource reference (-1 without one): the mover never removes the default
+  // gradient kept there.
+  std::int16_t (*settings_file)() = nullptr;
   // Stop alert `id` with `text` as its first text (^0); the item that closed it.
   short (*stop_alert)(short id, const std::string& text) = nullptr;
   // Caution alert `id` with two texts (^0, ^1); the item that closed it.

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
+
+#include "base/Geometry.h"
 #include "kvcore/files/KVUserFile.h"
 #include "kvcore/xml/XmlText.h"
 
@@ -54,6 +57,22 @@ class CWSMElement {
   virtual bool isStubElement() const { return false; }
   virtual bool isOrderingSupported() const { return false; }
   virtual void prepareForDisplay() {}
+
+  // How the Customize Workspace dialog shows the element: as a row of its item list (its name,
+  // the selection's colour behind it when selected), as the preview of the selected row (the
+  // blank preview, 'PIKT' 803, unless the element has one), and what a click on its row does
+  // (nothing here). `rect` is in the surface's coordinates; `at` too.
+  virtual void drawListItem(cairo_t* cr, const platform::Rect& rect, bool selected);
+  virtual void drawPreview(cairo_t* cr, const platform::Rect& rect);
+  virtual bool click(platform::Point at, const platform::Rect& rect);
+  // The preview's mode cycles 0, 1, 2 with each click on the preview.
+  void togglePreviewDisplay() { m_previewMode = std::uint8_t((m_previewMode + 1) % 3); }
+  std::uint8_t previewMode() const { return m_previewMode; }
+  bool isSelected() const { return m_selected; }
+  // The blank preview: the rectangle inset by one pixel white, 'PIKT' 803 centred in it.
+  static void drawBlankPreview(cairo_t* cr, const platform::Rect& rect);
+  // 'PIKT' `id` of the program's resources centred in `rect`; false when it is missing or damaged.
+  static bool drawPikt(cairo_t* cr, short id, const platform::Rect& rect);
   // Destroys every child; they are built again on demand.
   virtual void cleanUp();
   // This element or the first of its descendants, depth first, for which Compare holds.
@@ -134,6 +153,14 @@ class CWSMListElement : public CWSMElement {
   void setVisible(bool visible) override { m_visible = visible; }
   std::string getKey() const override { return m_key; }
   bool isOrderingSupported() const override { return true; }
+  // The name, then the visibility box at the row's right end (as wide as the child height): the
+  // open eye ('PIKT' 128) while visible, the closed one (129) while hidden. A click in the box
+  // flips the visibility.
+  void drawListItem(cairo_t* cr, const platform::Rect& rect, bool selected) override;
+  void drawPreview(cairo_t* cr, const platform::Rect& rect) override;
+  bool click(platform::Point at, const platform::Rect& rect) override;
+  // The part of a row of `rect` that shows and flips the visibility.
+  platform::Rect visibilityBox(const platform::Rect& rect) const;
 
  protected:
   std::string m_key;

@@ -21,6 +21,7 @@
 #include "workspace/WorkspaceHost.h"
 #include "workspace/web/Honeyglaze.h"
 #include "workspace/web/WebWindowServices.h"
+#include "workspace/web/WelcomeTemplates.h"
 #include "workspace/web/WelcomeText.h"
 
 JOT_HOOKS_RECORD(WelcomeHooks, welcome_hooks)
@@ -241,8 +242,15 @@ void CWelcomeDialog::WriteArtistsPage(CWebControl* pane) {
 }
 
 void CWelcomeDialog::WriteTemplateList(CWebControl* pane) {
+  collect_templates(welcome_template_folders());
   if (!pane) return;
   pane->AddOptionToSelect("templates", IndexText(11).c_str());
+  for (const TEMPLATE_ITEM& item : template_vector()) {
+    std::vector<char> name(item.name.begin(), item.name.end());
+    name.push_back(0);
+    truncate_file_name(name.data(), 25);
+    pane->AddOptionToSelect("templates", name.data());
+  }
 }
 
 std::string CWelcomeDialog::ListedTitle(const std::wstring& title) {
@@ -420,6 +428,8 @@ CWelcomeDialog::PostWelcomeActionItem& CWelcomeDialog::QueuedAction() { return w
 void CWelcomeDialog::DoQueuedAction() {
   const PostWelcomeActionItem item = welcome_state().queued;
   if (item.kind != 0 && item.action) item.action(item.url);
+  // Emptied only now, so that a template link finds the template the page listed.
+  template_vector().clear();
   if (item.kind == 1) {
     do_welcome_screen(item.page, true);
   } else if (auto modal = workspace_host_hooks().modal_menu_state) {

@@ -73,6 +73,9 @@ class CWelcomeDialog : public CBrandedWindow {
   const std::optional<std::string>& leftOnlineTarget() const { return m_leftOnlineTarget; }
   const std::optional<std::string>& rightOfflineTarget() const { return m_rightOfflineTarget; }
   const std::optional<std::string>& rightOnlineTarget() const { return m_rightOnlineTarget; }
+  // Whether an online target is written with "http://" in front (a channel address has its own).
+  bool leftAddHttp() const { return m_bLeftAddHttp; }
+  bool rightAddHttp() const { return m_bRightAddHttp; }
 
   // How a recent document's title is listed: cut to 256 bytes, then shortened to 25.
   static std::string ListedTitle(const std::wstring& title);

@@ -23,8 +23,10 @@ struct WelcomeHooks {
   void (*output_preview_options)() = nullptr;
   void (*preferences)(short page) = nullptr;
   void (*html_help)(short index) = nullptr;
-  // Opens the document at the path (a recent sketchbook).
+  // Opens the document at the path (a recent sketchbook, a file a link names).
   void (*open_file)(const std::string& path) = nullptr;
+  // Opens the template at the path as a new untitled document.
+  void (*open_template)(const std::string& path) = nullptr;
 };
 
 WelcomeHooks& welcome_hooks();

@@ -14,8 +14,10 @@
 #include "MaterialAlerts.h"
 #include "MaterialScratch.h"
 #include "ReferenceScreens.h"
+#include "TestPaths.h"
 #include "base/BigEndian.h"
 #include "base/ResourceStore.h"
+#include "documents/files/SavedSFState.h"
 #include "materials/LibraryBrowser.h"
 #include "materials/MaterialHooks.h"
 #include "materials/libraries/GlobalLibraries.h"
@@ -180,6 +182,44 @@ TEST_F(LibraryBrowser, AsksForTheKindsFilesAndReturnsTheChoice) {
   EXPECT_EQ(asked.size(), 2u) << "no dialog for a kind outside 1 to 10";
 }
 
+// Each kind reopens where its libraries were last chosen from; a folder that went is not used.
+TEST_F(LibraryBrowser, EachKindStartsInTheFolderItWasLastChosenFrom) {
+  ScopedRestore<SFDirectory> keepPapers{*SavedSFState::GetDefaultFolder(kLibraryKindPapers)};
+  ScopedRestore<SFDirectory> keepWeaves{*SavedSFState::GetDefaultFolder(kLibraryKindWeaves)};
+  *SavedSFState::GetDefaultFolder(kLibraryKindPapers) = {};
+  *SavedSFState::GetDefaultFolder(kLibraryKindWeaves) = {};
+  const std::string first = scratch.path("first"), second = scratch.path("second");
+  std::filesystem::create_directories(first);
+  std::filesystem::create_directories(second);
+  struct Step {
+    const char* what;
+    short kind;
+    std::string path;    // what the caller passes
+    std::string answer;  // what the user chooses; empty: cancel
+    std::string startsIn;
+  } steps[] = {
+      {"nothing kept: the caller's folder", kLibraryKindPapers, first + "/Old.pap", second + "/New.pap",
+       first},
+      {"kept for papers", kLibraryKindPapers, first + "/Old.pap", "", second},
+      {"weaves keep their own", kLibraryKindWeaves, first + "/Old.wev", first + "/W.wev", first},
+      {"papers still", kLibraryKindPapers, "", "", second},
+  };
+  for (const Step& s : steps) {
+    asked.clear();
+    answer = s.answer;
+    std::string path = s.path;
+    library_browser(s.kind, path);
+    ASSERT_EQ(asked.size(), 1u) << s.what;
+    EXPECT_EQ(asked.front().folder, s.startsIn) << s.what;
+  }
+  std::filesystem::remove_all(second);
+  asked.clear();
+  std::string path = first + "/Old.pap";
+  library_browser(kLibraryKindPapers, path);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked.front().folder, first) << "a kept folder that went";
+}
+
 TEST_F(LibraryBrowser, TheButtonsEndTheBrowser) {
   struct Case {
     const char* what;
@@ -263,6 +303,21 @@ TEST_F(LibraryBrowser, ThePreviewShowsTheItemsWithTheirIconsAndNames) {
     preview.draw(cr, {0, 0, kBrowserPreviewWidth, 240});
   }
   referencescreens::ExpectLikeReference(pane, "library-browser-preview.png", 24);
+}
+
+// The shipped weave library as the browser previews it: each weave's icon and name.
+TEST_F(LibraryBrowser, ThePreviewOfTheShippedWeaves) {
+  LibraryPreview preview(kLibraryKindWeaves);
+  preview.take(BinaryDir() + "/resources/Weaves");
+  ASSERT_TRUE(preview.source().open());
+  EXPECT_EQ(library_item_names(preview.source(), get_library_item_icon_ostype(kLibraryKindWeaves)).size(),
+            8u);
+  platform::Surface pane(kBrowserPreviewWidth, 240);
+  {
+    platform::CairoContext cr(pane);
+    preview.draw(cr, {0, 0, kBrowserPreviewWidth, 240});
+  }
+  referencescreens::ExpectLikeReference(pane, "library-browser-weaves.png", 24);
 }
 
 TEST_F(LibraryBrowser, AMissingThumbnailDrawsThePlaceholderAndTheName) {

@@ -15,6 +15,7 @@
 #include "MaterialAlerts.h"
 #include "MaterialScratch.h"
 #include "ReferenceScreens.h"
+#include "ScopedRestore.h"
 #include "TestPaths.h"
 #include "base/ResourceStore.h"
 #include "materials/MaterialHooks.h"
@@ -109,6 +110,43 @@ TEST_F(MoverLibraries, RemovingAndRenamingTakeTheIconAlong) {
   bool wasOpen = false;
   left = open_library_rsrc_file(path, wasOpen);
   EXPECT_EQ(library_item_names({left}, kGradientItemType), (std::vector<std::string>{"Blue"}));
+}
+
+// The default gradient stays in the settings file whatever asks; elsewhere its name is a name.
+TEST_F(MoverLibraries, TheSettingsFilesDefaultGradientIsNeverRemoved) {
+  ScopedRestore<MaterialHooks> keepHooks{material_hooks()};
+  static std::int16_t settings = -1;
+  settings = left;
+  material_hooks().settings_file = [] { return settings; };
+  libraryfixtures::WriteGradientLibrary(scratch.path("Other.grd"), {{"Two-Point", 0x000000}});
+  bool wasOpen = false;
+  const std::int16_t other = open_library_rsrc_file(scratch.path("Other.grd"), wasOpen);
+  ASSERT_NE(other, -1);
+  {
+    platform::CurrentResourceFileScope use(left);
+    ASSERT_TRUE(Store().Add({1, 2, 3}, kGradientItemType, 900, std::string("Two-Point")));
+  }
+  struct Case {
+    const char* what;
+    std::int16_t file;
+    const char* name;
+    bool removed;
+  } cases[] = {
+      {"the default in the settings file", left, "Two-Point", false},
+      {"another gradient of the settings file", left, "Red", true},
+      {"the default's name in another library", other, "Two-Point", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(delete_item(kLibraryKindGradients, c.file, c.name), c.removed) << c.what;
+  EXPECT_EQ(IdOf(left, kGradientItemType, "Two-Point"), 900) << "its cell stays";
+  EXPECT_FALSE(copy_item(kLibraryKindGradients, other, left, "Blue")) << "other has no Blue";
+  libraryfixtures::WriteGradientLibrary(scratch.path("Third.grd"), {{"Two-Point", 0xFFFFFF}});
+  const std::int16_t third = open_library_rsrc_file(scratch.path("Third.grd"), wasOpen);
+  EXPECT_FALSE(copy_item(kLibraryKindGradients, third, left, "Two-Point"))
+      << "a copy over the default would remove it";
+  EXPECT_EQ(IdOf(left, kGradientItemType, "Two-Point"), 900);
+  Store().CloseFile(third);
+  Store().CloseFile(other);
 }
 
 TEST_F(MoverLibraries, HighWaterMarkStartsAtOneForLooksAndZeroOtherwise) {
@@ -489,6 +527,25 @@ TEST_F(MoverDialog, ADoubleClickRenamesThroughTheNameDialog) {
     dialogs.script().clear();
     dialogs.recorder().clear();
   }
+}
+
+// Escape presses the left side's Open or Close: once the side is closed the list is empty and
+// the button offers to open one.
+TEST_F(MoverDialog, EscapePressesTheLeftSidesButton) {
+  platform::DialogAnswer answer;
+  answer.thenLook([&](platform::Dialog&) {
+    platform::Event key;
+    key.type = platform::EventType::KeyDown;
+    key.character = 27;
+    backend.events().post(key);
+  });
+  std::string title;
+  answer.thenLook([&](platform::Dialog& d) { title = d.itemText(kMoverLeftOpen); });
+  answer.thenHit(kMoverDone);
+  dialogs.script().push(answer);
+  EXPECT_FALSE(mv_dialog(kLibraryKindGradients, {left, scratch.path("Left.grd")}));
+  EXPECT_EQ(title, "Open");
+  EXPECT_EQ(library_item_names({left}, kGradientItemType).size(), 3u) << "the caller's library stays open";
 }
 
 TEST_F(MoverDialog, WithoutItsDialogTheMoverSaysSo) {

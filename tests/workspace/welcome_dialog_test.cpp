@@ -4,12 +4,17 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ReferenceScreens.h"
+#include "ScratchRoot.h"
 #include "ScopedRestore.h"
 #include "TestPaths.h"
 #include "base/Clock.h"
@@ -22,9 +27,11 @@
 #include "workspace/WelcomeDialog.h"
 #include "workspace/WelcomeHooks.h"
 #include "workspace/WorkspaceHost.h"
+#include "workspace/web/ChannelTags.h"
 #include "workspace/web/Honeyglaze.h"
 #include "workspace/web/OnlineFrames.h"
 #include "workspace/web/WelcomeActions.h"
+#include "workspace/web/WelcomeTemplates.h"
 #include "workspace/web/WelcomeText.h"
 
 namespace {
@@ -235,6 +242,117 @@ TEST_F(WelcomeTest, ANavigationLinkShowsTheOfflineFramesWhenTheServerCannotBeAsk
   // An offline path leading out of the folder is not taken: the targets stay as they were.
   TessaryCallback("tessary://right/WebRight.html;tessary://rightoffline/../../secret.html");
   EXPECT_EQ(dialog.rightOfflineTarget().value_or(""), "artists.html");
+}
+
+// A pane naming a channel tag as its online target takes the shipped address of its key, which
+// carries its own scheme; the server checked is that address's host.
+TEST_F(WelcomeTest, AChannelTagTargetTakesTheShippedAddress) {
+  do_welcome_screen(CWelcomeDialog::kWelcomePage, true);
+  ASSERT_NE(welcome_dialog(), nullptr);
+  CWelcomeDialog& dialog = *welcome_dialog();
+  TessaryCallback(
+      "tessary://right/WebRight.html;tessary://rightonline/channeltag;tessary://rightoffline/artists.html");
+  EXPECT_EQ(dialog.rightOnlineTarget().value_or(""), "https://artists.jotterine.invalid/featured/");
+  EXPECT_FALSE(dialog.rightAddHttp());
+  EXPECT_EQ(get_server_name(dialog.rightOnlineTarget().value_or(""), true), "artists.jotterine.invalid");
+  TessaryCallback("tessary://left/WebLeft.html;tessary://leftonline/a-channeltag-page");
+  EXPECT_EQ(dialog.leftOnlineTarget().value_or(""), "https://tips.jotterine.invalid/daily/");
+  EXPECT_FALSE(dialog.leftAddHttp());
+  TessaryCallback("tessary://left/WebLeft.html;tessary://leftonline/tips.jotterine.invalid/daily/");
+  EXPECT_TRUE(dialog.leftAddHttp()) << "a plain address is written with http:// in front";
+}
+
+// The first tag of the key with an address gives it; keys are exact; a missing or damaged file,
+// or a key it lacks, gives none.
+TEST(ChannelTagsTest, TheFirstTagOfTheKeyWithAnAddress) {
+  const std::filesystem::path folder = ScratchRoot() / ("jot-channels-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string good = (folder / "good").string(), damaged = (folder / "damaged").string();
+  std::ofstream(good) << "<channels><tag key=\"LeftWelcome\" url=\"\"/>"
+                         "<tag key=\"LeftWelcome\" url=\"https://a.invalid/\"/>"
+                         "<other key=\"RightWelcome\" url=\"https://x.invalid/\"/>"
+                         "<tag key=\"RightWelcome\" url=\"https://b.invalid/\"/>"
+                         "<tag key=\"RightWelcome\" url=\"https://c.invalid/\"/></channels>";
+  std::ofstream(damaged) << "<channels><tag key=\"LeftWelcome\" url=\"https://a.invalid/\"";
+  struct Case {
+    std::string path, key;
+    std::optional<std::string> url;
+  } const cases[] = {
+      {good, "LeftWelcome", "https://a.invalid/"},
+      {good, "RightWelcome", "https://b.invalid/"},
+      {good, "rightwelcome", std::nullopt},
+      {good, "Elsewhere", std::nullopt},
+      {damaged, "LeftWelcome", std::nullopt},
+      {(folder / "missing").string(), "LeftWelcome", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(channel_tag_in(c.path, c.key), c.url) << c.path << " " << c.key;
+  std::filesystem::remove_all(folder);
+}
+
+// Template files of both folders by name without regard to case, their extension taken off; files
+// that are no template and folders left out; a missing folder adds nothing.
+TEST(WelcomeTemplatesTest, TemplatesAreListedByName) {
+  const std::filesystem::path root = ScratchRoot() / ("jot-templates-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "one" / "sub.rif");
+  std::filesystem::create_directories(root / "two");
+  const auto write = [&](const char* folder, const char* name, const char* head) {
+    std::ofstream(root / folder / name, std::ios::binary) << head << "rest of the file";
+  };
+  write("one", "b.RIF", "RIFF");
+  write("one", "A.riff", "RIFF");
+  write("one", "notes.txt", "plain text");
+  write("two", "c", "RIFF");
+  write("two", "d.RIX", "RIFF");
+  write("two", "Grid.png", "\x89PNG\r\n\x1a\n");
+  write("two", "short.rif", "RI");
+  collect_templates({(root / "one").string(), (root / "missing").string(), (root / "two").string()});
+  std::vector<std::string> names, paths;
+  for (const TEMPLATE_ITEM& t : template_vector()) {
+    names.push_back(t.name);
+    paths.push_back(std::filesystem::path(t.path).filename().string());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "b", "c", "d.RIX", "Grid"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{"A.riff", "b.RIF", "c", "d.RIX", "Grid.png"}));
+  template_vector().clear();
+  std::filesystem::remove_all(root);
+}
+
+// A template link opens template n of the list the page showed, once the window is gone; 0 and a
+// number past the list only close the window. An open link with a path opens that document, with
+// one character the Open dialog; the developer tools' link only closes.
+TEST_F(WelcomeTest, TemplateOpenAndToolLinksActAfterTheWindowIsGone) {
+  std::vector<std::string> opened;
+  static std::vector<std::string>* seen = nullptr;
+  seen = &opened;
+  welcome_hooks().open_template = [](const std::string& path) { seen->push_back("template " + path); };
+  struct Case {
+    const char* url;
+    std::vector<std::string> log, opened;
+  } const cases[] = {
+      {"tessary://template/2", {"queued"}, {"template /t/b.rif"}},
+      {"tessary://template/0", {"queued"}, {}},
+      {"tessary://template/3", {"queued"}, {}},
+      {"tessary://template/", {"queued"}, {}},
+      {"tessary://open/%2FUsers%2Fa.rif", {"queued", "open /Users/a.rif"}, {}},
+      {"tessary://open/x", {"queued", "open"}, {}},
+      {"tessary://devtools/d", {"queued"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    shell().log.clear();
+    opened.clear();
+    do_welcome_screen(CWelcomeDialog::kWelcomePage, true);
+    ASSERT_NE(welcome_dialog(), nullptr);
+    template_vector() = {{"/t/a.rif", "a"}, {"/t/b.rif", "b"}};  // as the page listed them
+    TessaryCallback(c.url);
+    EXPECT_EQ(welcome_dialog(), nullptr);
+    EXPECT_EQ(template_vector().size(), 2u) << "kept until the action has run";
+    CWelcomeDialog::DoQueuedAction();
+    EXPECT_EQ(shell().log, c.log);
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_TRUE(template_vector().empty());
+  }
 }
 
 TEST_F(WelcomeTest, TheOfflineTimerGoesOfflineOnceAndArmsNothingAfter) {

@@ -40,6 +40,7 @@
 #include "materials/weaves/Weaving.h"
 #include "materials_selectors/AppliedTexturePreviews.h"
 #include "materials_selectors/MaterialSelectors.h"
+#include "workspace/ContentsManager.h"
 #include "materials_selectors/PatternPalette.h"
 #include "materials_selectors/PortfolioLibraries.h"
 #include "workspace/ContentFiles.h"
@@ -158,6 +159,7 @@ bool startArtMaterials(AppContext&, std::string&) {
   hooks.save_library_dialog = SaveLibraryDialog;
   hooks.open_web_address = goto_kdw_online;
   hooks.global_ports = GlobalPorts;
+  hooks.settings_file = [] { return ContentsManager::GetInstance().GetTessarySettings().GetFRefNum(); };
   hooks.update_menu_category = [](short category) {
     update_menu_category(category, get_update_cat_value(category));
   };

@@ -8,6 +8,7 @@
 #include "app/AppleEvents.h"
 #include "app/base/AppleEventTargets.h"
 #include "app/files/FileCommands.h"
+#include "app/files/Templates.h"
 #include "app/menus/MenuChoices.h"
 #include "app/windows/ViewCommands.h"
 #include "workspace/PrefsDialogData.h"
@@ -71,6 +72,7 @@ bool installApplicationDialogs(AppContext&, std::string&) {
   welcome.open_file = [](const std::string& path) {
     if (auto open = apple_event_targets().auto_open_file) open(path, false);
   };
+  welcome.open_template = [](const std::string& path) { app::open_template_with_path(path); };
   apple_event_targets().do_welcome_screen = do_welcome_screen;
   apple_event_targets().dispose_welcome_screen = [] { dispose_welcome_screen(); };
   apple_event_targets().do_queued_action = CWelcomeDialog::DoQueuedAction;

@@ -12,6 +12,8 @@
 #include "app/core/FileDialogs.h"
 #include "app/core/Prefs.h"
 #include "app/dialogs/Alerts.h"
+#include "materials/libraries/LibraryKinds.h"
+#include "materials/libraries/LibraryMover.h"
 #include "materials_selectors/BrushLooks.h"
 #include "materials_selectors/LookSelector.h"
 #include "palettes/dialogs/LineReader.h"
@@ -150,6 +152,14 @@ void CMDEditLook(const CMDParams&) { edit_look(); }
 void CMDOpenBrushLooksLibrary(const CMDParams&) {
   std::string path;
   if (brush_looks_library_btn_proc(path)) keep_looks_path(path);
+}
+
+// The mover starts on the open looks file; a change there reloads the look selectors.
+void CMDBrushLookMover(const CMDParams&) {
+  const short file = GetBrushLooksRsrcid();
+  const std::string path =
+      (std::filesystem::path(GetBrushLooksFileFolder()) / GetBrushLooksFileName()).string();
+  if (mv_dialog(kLibraryKindLooks, {file, file == -1 ? std::string() : path})) reload_look_selectors(false);
 }
 
 void CMDOpenDefaultBrushLooksLibrary(const CMDParams&) {

@@ -34,3 +34,5 @@ void CMDExportLook(const CMDParams& params);
 void CMDEditLook(const CMDParams& params);
 void CMDOpenBrushLooksLibrary(const CMDParams& params);
 void CMDOpenDefaultBrushLooksLibrary(const CMDParams& params);
+// "MenuOther|Look_Mover": the library mover on the open looks file.
+void CMDBrushLookMover(const CMDParams& params);

@@ -64,6 +64,7 @@
 #include "app/edit/ToolCommands.h"
 #include "app/edit/SetTransformDialog.h"
 #include "app/effects/EffectCommands.h"
+#include "app/effects/surface/LightingLibrary.h"
 #include "app/files/FileCommands.h"
 #include "app/files/FrameMovie.h"
 #include "app/files/GoToFrameDialog.h"
@@ -93,6 +94,7 @@
 #include "app/windows/PaletteLayoutCommands.h"
 #include "app/windows/ThumbnailModeCommands.h"
 #include "app/windows/AddWorkspaceDialog.h"
+#include "app/windows/CustomizeWorkspaceDialog.h"
 #include "app/windows/WorkspaceCommands.h"
 
 // The row of the workspaces' menu keeps the name its command had as the workspace manager's.

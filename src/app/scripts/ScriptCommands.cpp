@@ -1,6 +1,10 @@
 #include "app/scripts/ScriptCommands.h"
 
+#include "app/scripts/ScriptSelector.h"
 #include "app/scripts/SessionLibraryDialog.h"
+#include "base/ResourceStore.h"
+#include "materials/libraries/LibraryKinds.h"
+#include "materials/libraries/LibraryMover.h"
 #include "docwindow/input/EditWindowTokens.h"
 #include "platform/dialogs/DialogHost.h"
 
@@ -13,6 +17,7 @@
 #include "scripting/ScriptControls.h"
 #include "scripting/ScriptingState.h"
 #include "scripting/listeditor/ScriptListEditor.h"
+#include "scripting/sessions/ScriptDataFile.h"
 
 namespace {
 constexpr short kOpenScriptButton = 468;  // entry of string list 1
@@ -50,6 +55,22 @@ void CMDSelectAllScriptListItems(const CMDParams&) { select_all_script_proc(); }
 void CMDDeselectScriptListItem(const CMDParams&) { deselect_script_proc(); }
 
 void CMDScriptInsertDelay(const CMDParams&) { rec_delay(5); }
+
+// The mover starts on the current script storage (the script data file, or an older scripts
+// resource file); a change there reads the selector's cells again.
+void CMDScriptMover(const CMDParams&) {
+  const ScriptingState& s = scripting_state();
+  MoverStart start;
+  if (s.session_storage_type == 1) {
+    if (!assure_session_script_file()) return;
+    start.script = GetSessionScriptFile();
+  } else if (s.session_rsrc_file != -1) {
+    start.file = s.session_rsrc_file;
+    start.path = platform::ResourceStore::Instance().FilePath(start.file);
+  }
+  if (mv_dialog(kLibraryKindScripts, start) && CScriptSelector::exists())
+    CScriptSelector::getInstance().ResetData();
+}
 
 void ScriptPlayButton(palettes::palette_obj*, bool on) { session_play_changeproc(on); }
 void ScriptPauseButton(palettes::palette_obj*, bool on) { session_pause_changeproc(on); }

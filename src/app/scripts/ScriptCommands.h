@@ -12,6 +12,8 @@ class palette_obj;
 void CMDRecordScript(const CMDParams& params);
 // "MenuUnknown|OpenScriptLibrary": lets the user choose a script library and makes it current.
 void CMDOpenScriptLibrary(const CMDParams& params);
+// "MenuScriptsPal|Script_Mover": the library mover on the current script storage.
+void CMDScriptMover(const CMDParams& params);
 
 // "MenuScriptsPal|Playback_Script": plays the script chosen in the library.
 void CMDPlaybackScript(const CMDParams& params);

@@ -6,6 +6,7 @@
 #include "app/core/Prefs.h"
 #include "app/selection/SelectionTearOff.h"
 #include "materials/LibraryBrowser.h"
+#include "materials/libraries/LibraryMover.h"
 #include "materials_selectors/PortfolioLists.h"
 #include "materials_selectors/SelectionListHooks.h"
 #include "picture/model/Canvas.h"
@@ -44,6 +45,16 @@ bool frisket_library_btn_proc() {
 }
 
 void CMDOpenSelectionsLib(const CMDParams&) { frisket_library_btn_proc(); }
+
+// The mover starts on the current selection library; a change there reloads the list.
+void CMDPathMover(const CMDParams&) {
+  const std::int16_t file = GetFrisketRsrcid();
+  const std::string path =
+      file == -1 ? std::string() : ContentsManager::GetInstance().GetSelections().GetPath();
+  if (!mv_dialog(kLibraryKindSelections, {file, path})) return;
+  redo_friskets();
+  reload_selection_buddy(true);
+}
 void CMDSelectionListMode(const CMDParams&) { sel_list_mode(0, kSelectionListMode); }
 void CMDSelectionThumbMode(const CMDParams&) { sel_list_mode(0, kSelectionThumbnailMode); }
 int selection_list_mode_checked() { return shown_mode() == kSelectionListMode ? 1 : 0; }

@@ -5,6 +5,8 @@
 #include "app/commands/CommandsTypes.h"
 
 void CMDOpenSelectionsLib(const CMDParams& params);
+// "MenuSelectionsPal|Selection_Mover": the library mover on the current selection library.
+void CMDPathMover(const CMDParams& params);
 void CMDSelectionListMode(const CMDParams& params);
 void CMDSelectionThumbMode(const CMDParams& params);
 // The views' check marks: 1 while the list shows that view, else 0.

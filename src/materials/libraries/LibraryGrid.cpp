@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "base/ResourceStore.h"
+#include "materials/libraries/LibraryItemPictures.h"
 #include "materials/libraries/LibraryKinds.h"
 #include "materials/portfolios/PortfolioFiles.h"
 #include "picture/pixels/PicBuffers.h"
 #include "platform/surfaces/Font.h"
 #include "platform/surfaces/Text.h"
+#include "scripting/sessions/ScriptDataFile.h"
 
 namespace {
 
@@ -62,31 +64,14 @@ bool draw_pixels(cairo_t* cr, const std::uint32_t* words, int width, int height,
   return true;
 }
 
-// A small pixel picture: its bounds (top, left, bottom, right), then the pixels.
-bool draw_pic(cairo_t* cr, const std::vector<std::uint8_t>& pic, const platform::Rect& into) {
-  if (pic.size() < std::size_t(kPicHeaderBytes)) return false;
-  std::int16_t bounds[4];
-  std::memcpy(bounds, pic.data(), sizeof bounds);
-  const int width = bounds[3] - bounds[1], height = bounds[2] - bounds[0];
-  if (width <= 0 || height <= 0 ||
-      pic.size() < std::size_t(kPicHeaderBytes) + std::size_t(width) * height * 4)
-    return false;
-  std::vector<std::uint32_t> words(std::size_t(width) * height);
-  std::memcpy(words.data(), pic.data() + kPicHeaderBytes, words.size() * 4);
-  return draw_pixels(cr, words.data(), width, height, into);
+bool draw_picture(cairo_t* cr, const std::optional<ItemPicture>& picture, const platform::Rect& into) {
+  return picture && draw_pixels(cr, picture->pixels.data(), picture->width, picture->height, into);
 }
 
-bool draw_resource_icon(cairo_t* cr, const LibrarySource& source, std::uint32_t iconType,
-                        const std::string& name, const platform::Rect& into) {
-  if (!iconType) return false;  // a kind whose pictures are not small pixel pictures
-  platform::ResourceStore& store = platform::ResourceStore::Instance();
+bool draw_resource_icon(cairo_t* cr, short kind, const LibrarySource& source, const std::string& name,
+                        const platform::Rect& into) {
   platform::CurrentResourceFileScope use(source.file);
-  if (!use.ok()) return false;
-  platform::ResourceHandle icon = store.GetOneNamed(iconType, name);
-  if (!icon) return false;
-  const bool drawn = draw_pic(cr, icon->data, into);
-  store.Release(icon);
-  return drawn;
+  return use.ok() && draw_picture(cr, resource_item_picture(kind, name), into);
 }
 
 bool draw_portfolio_icon(cairo_t* cr, const LibrarySource& source, const std::string& name,
@@ -98,6 +83,16 @@ bool draw_portfolio_icon(cairo_t* cr, const LibrarySource& source, const std::st
   std::vector<std::uint32_t> words(kSide * kSide);
   std::memcpy(words.data(), thumbnail->data(), words.size() * 4);
   return draw_pixels(cr, words.data(), kSide, kSide, into);
+}
+
+void append_scripts(scr_file* file, std::vector<std::string>& names) {
+  for (short ordinal = 0, count = get_number_scripts(file); ordinal < count; ++ordinal) {
+    const short index = get_scriptid_ind(file, ordinal);
+    if (index < 0 || (get_script_flags(file, index) & kScriptBeingRecorded)) continue;
+    unsigned char name[256] = {};
+    get_script_name(file, index, name);
+    names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
+  }
 }
 
 void append_port_items(portfolio_port* port, std::vector<std::string>& names) {
@@ -141,6 +136,10 @@ platform::Rect LibraryGrid::cellRect(int cell) const {
 
 std::vector<std::string> library_item_names(const LibrarySource& source, std::uint32_t itemType) {
   std::vector<std::string> names;
+  if (source.script) {
+    append_scripts(source.script, names);
+    return names;
+  }
   if (source.portA || source.portB) {
     append_port_items(source.portA, names);
     append_port_items(source.portB, names);
@@ -169,14 +168,14 @@ LibraryGrid redo_list_display(const LibrarySource& source, std::uint32_t itemTyp
 
 void draw_library_item_icon(cairo_t* cr, short kind, const LibrarySource& source, const std::string& name,
                             const platform::Rect& cell, bool selected, bool noLabel) {
-  const LibraryKindRow* row = library_kind_row(kind);
   fill(cr, cell, name.empty() ? 1.0 : 0xC0 / 255.0);
   if (name.empty()) return;
   frame(cr, cell, 0, 0, 0);
   const platform::Rect icon{cell.x + kIconInset, cell.y + kIconInset, kIconSide, kIconSide};
-  const bool drawn = source.portA || source.portB
-                         ? draw_portfolio_icon(cr, source, name, icon)
-                         : draw_resource_icon(cr, source, row ? row->pictureType : 0, name, icon);
+  bool drawn = false;
+  if (source.script) drawn = draw_picture(cr, script_item_picture(source.script, name), icon);
+  else if (source.portA || source.portB) drawn = draw_portfolio_icon(cr, source, name, icon);
+  else drawn = draw_resource_icon(cr, kind, source, name, icon);
   if (!drawn) placeholder(cr, {cell.x, cell.y, cell.width - 2, std::min(47, cell.height)});
   if (!noLabel) {
     const platform::Rect label{cell.x + 2, cell.y + 37, cell.width - 4, 10};

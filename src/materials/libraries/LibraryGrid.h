@@ -11,6 +11,7 @@
 #include "base/Geometry.h"
 
 struct portfolio_port;
+struct scr_file;
 
 // Browser cells carry the icon and its name; mover cells the icon alone.
 constexpr int kLibraryCellWidth = 40;
@@ -26,13 +27,14 @@ struct LibraryGridShape {
 };
 LibraryGridShape library_grid_shape(const platform::Rect& rect, bool mover, int items);
 
-// Where a library's items come from: a resource file (its reference, -1 for none), or one or two
-// portfolio files (the second's items follow the first's).
+// Where a library's items come from: a resource file (its reference, -1 for none), one or two
+// portfolio files (the second's items follow the first's), or a script data file.
 struct LibrarySource {
   std::int16_t file = -1;
   portfolio_port* portA = nullptr;
   portfolio_port* portB = nullptr;
-  bool open() const { return file != -1 || portA || portB; }
+  scr_file* script = nullptr;
+  bool open() const { return file != -1 || portA || portB || script; }
 };
 
 // One cell of a list: the item's name (empty for a cell past the last item).
@@ -46,14 +48,15 @@ struct LibraryGrid {
 };
 
 // The names of a library's items in reading order: a resource file's items of `itemType` in
-// index order (that file alone), or the top-level items of portfolio A and then B.
+// index order (that file alone), the top-level items of portfolio A and then B, or a script data
+// file's scripts but the one being recorded into now.
 std::vector<std::string> library_item_names(const LibrarySource& source, std::uint32_t itemType);
 // A fresh grid of the library in `rect`: an empty one for a closed library.
 LibraryGrid redo_list_display(const LibrarySource& source, std::uint32_t itemType, const platform::Rect& rect,
                               bool mover);
 
 // Draws one cell: white when empty, else light grey with a black frame, the item's 30 x 30
-// picture (its kind's picture of the same name, a portfolio item's thumbnail; the grey placeholder
+// picture (its kind's picture, a portfolio item's or a script's thumbnail; the grey placeholder
 // when it cannot be had), its name below unless `noLabel`, a red frame when `selected`.
 void draw_library_item_icon(cairo_t* cr, short kind, const LibrarySource& source, const std::string& name,
                             const platform::Rect& cell, bool selected, bool noLabel);

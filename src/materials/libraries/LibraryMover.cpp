@@ -18,6 +18,7 @@
 #include "platform/windows/Frame.h"
 #include "platform/windows/OverlayWindow.h"
 #include "platform/windows/WindowViews.h"
+#include "scripting/sessions/ScriptDataFile.h"
 
 namespace {
 
@@ -29,6 +30,16 @@ const LibraryKindRow& row_of(short kind) { return *library_kind_row(kind); }
 
 bool is_portfolio(short kind) { return row_of(kind).storage == LibraryStorage::Portfolio; }
 
+// Scripts live in script data files or, in older libraries, in resource files.
+bool is_script_kind(short kind) { return row_of(kind).storage == LibraryStorage::ScriptData; }
+
+// The script data file open already at `path` (the program's current one), or null.
+scr_file* open_script_for(const std::string& path) {
+  for (scr_file* file : script_files())
+    if (same_library_path(file->path, path)) return file;
+  return nullptr;
+}
+
 }  // namespace
 
 LibraryMover::LibraryMover(short kind, const MoverStart& start) : kind_(kind), start_(start) {
@@ -38,7 +49,12 @@ LibraryMover::LibraryMover(short kind, const MoverStart& start) : kind_(kind), s
     left.source.portB = start.portB;
     left.name = start.portA ? start.portA->name : std::string();
     left.path = start.portA ? start.portA->path : std::string();
-  } else if (row_of(kind).storage == LibraryStorage::Resources) {
+  } else if (is_script_kind(kind) && start.script) {
+    left.source.script = start.script;
+    ++start.script->use_count;
+    left.path = start.script->path;
+    left.name = file_name(left.path);
+  } else {
     left.source.file = start.file;
     left.path = start.path;
     left.name = file_name(start.path);
@@ -67,6 +83,7 @@ bool LibraryMover::holds(int side, const std::string& path) const {
   const SideState& s = sides_[side];
   if (s.source.portA && same_library_path(s.source.portA->path, path)) return true;
   if (s.source.portB && same_library_path(s.source.portB->path, path)) return true;
+  if (s.source.script && same_library_path(s.source.script->path, path)) return true;
   return s.source.file != -1 && !s.path.empty() && same_library_path(s.path, path);
 }
 
@@ -86,13 +103,17 @@ bool LibraryMover::openSide(int side, const std::string& path) {
     s.source.portA = global ? global : open_port_file(path);
     if (!s.source.portA) return false;
     s.ownsPortA = !global;
-  } else if (row_of(kind_).storage == LibraryStorage::Resources) {
+  } else if (is_script_kind(kind_) && is_script_data_file(path)) {
+    scr_file* shared = open_script_for(path);
+    s.source.script = shared ? shared : open_script_file(path, kScriptFileReadWrite);
+    if (!s.source.script) return false;
+    s.ownsScript = !shared;
+    ++s.source.script->use_count;
+  } else {
     bool wasOpen = false;
     s.source.file = open_library_rsrc_file(path, wasOpen);
     if (s.source.file == -1) return false;
     s.ownsFile = !wasOpen;
-  } else {
-    return false;
   }
   s.path = path;
   s.name = file_name(path);
@@ -104,12 +125,17 @@ void LibraryMover::closeSide(int side) {
   SideState& s = sides_[side];
   if (selectedSide_ == side) select(-1, -1);
   if (s.ownsPortA && s.source.portA) close_port_file(s.source.portA);
+  if (scr_file* script = s.source.script) {
+    if (script->use_count > 0) --script->use_count;
+    if (s.ownsScript && script->use_count == 0) close_script_file(script);
+    else flush_script_file(script);
+  }
   if (s.source.file != -1) {
     if (s.ownsFile) platform::ResourceStore::Instance().CloseFile(s.source.file);
     else platform::ResourceStore::Instance().UpdateFile(s.source.file);
   }
   s.source = {};
-  s.ownsFile = s.ownsPortA = false;
+  s.ownsFile = s.ownsPortA = s.ownsScript = false;
   s.name.clear();
   s.path.clear();
   rebuild(side);
@@ -139,6 +165,8 @@ bool LibraryMover::copySelected() {
   bool copied = false;
   if (is_portfolio(kind_))
     copied = pf_copy_item(src.source.portA, src.source.portB, dst.source.portA, name, true);
+  else if (src.source.script || dst.source.script)
+    copied = sc_copy_item(src.source.script, dst.source.script, name);
   else copied = copy_item(kind_, src.source.file, dst.source.file, name);
   rebuild(1 - from);
   return copied;
@@ -151,6 +179,7 @@ bool LibraryMover::removeSelected() {
   const SideState& s = sides_[side];
   // On a side of two portfolio files only the first one changes.
   const bool removed = is_portfolio(kind_) ? delete_data_portfolio_item(s.source.portA, name)
+                       : s.source.script   ? delete_data_sc_item(s.source.script, name)
                                            : delete_item(kind_, s.source.file, name);
   select(-1, -1);
   rebuild(side);
@@ -172,6 +201,7 @@ bool LibraryMover::renameSelected(const std::string& name) {
     }
   const SideState& s = sides_[side];
   const bool renamed = is_portfolio(kind_) ? change_data_pf_item_name(s.source.portA, old, name)
+                       : s.source.script   ? change_data_sc_item_name(s.source.script, old, name)
                                            : change_item_name(kind_, s.source.file, old, name);
   const int cell = selectedCell_;
   rebuild(side);

@@ -9,6 +9,7 @@
 #include "materials/libraries/LibraryGrid.h"
 
 struct portfolio_port;
+struct scr_file;
 
 constexpr short kMoverDialog = 45;
 constexpr short kMoverRenameDialog = 46;
@@ -34,13 +35,15 @@ enum MoverItem : int {
   kMoverSelectedName = 15,
 };
 
-// What the left side starts with: the kind's current resource library, or the caller's portfolio
-// files A and B (patterns and nozzles: the user and the application library).
+// What the left side starts with: the kind's current resource library, the caller's portfolio
+// files A and B (patterns and nozzles: the user and the application library), or the caller's
+// script data file.
 struct MoverStart {
   std::int16_t file = -1;
   std::string path;
   portfolio_port* portA = nullptr;
   portfolio_port* portB = nullptr;
+  scr_file* script = nullptr;
 };
 
 class LibraryMover {
@@ -82,7 +85,7 @@ class LibraryMover {
  private:
   struct SideState {
     LibrarySource source;
-    bool ownsFile = false, ownsPortA = false;
+    bool ownsFile = false, ownsPortA = false, ownsScript = false;
     std::string name, path;
     platform::Rect rect;
     LibraryGrid grid;

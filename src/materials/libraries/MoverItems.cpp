@@ -8,8 +8,12 @@
 #include "base/BigEndian.h"
 #include "base/ResourceStore.h"
 #include "materials/MaterialHooks.h"
+#include "materials/MaterialStrings.h"
+#include "materials/libraries/LibraryItemPictures.h"
 #include "materials/libraries/LibraryKinds.h"
 #include "materials/portfolios/PortfolioFiles.h"
+#include "scripting/sessions/ScriptDataFile.h"
+#include "scripting/sessions/ScriptFileSession.h"
 
 namespace {
 
@@ -61,12 +65,18 @@ std::optional<std::vector<Piece>> take_pieces(const LibraryKindRow& row, const I
   for (std::uint32_t type : parts.named) {
     if (!type) continue;
     // Papers' icons are made again by the destination; a look travels with its 'PIKT' picture
-    // alone (an old 'PICT' one would need the looks' own conversion).
+    // alone, made from its older 'PICT' one when it has no other.
     if (copying && row.kind == kLibraryKindPapers) continue;
     if (copying && row.kind == kLibraryKindLooks && type != fourCharCode("PIKT")) continue;
     if (ResourceHandle companion = Store().GetOneNamed(type, name)) {
       pieces.push_back({type, 0, name, companion->data});
       Store().Release(companion);
+    } else if (copying && row.kind == kLibraryKindLooks) {
+      if (ResourceHandle old = Store().GetOneNamed(fourCharCode("PICT"), name)) {
+        std::optional<std::vector<std::uint8_t>> pikt = stored_pikt_from_pict(old->data);
+        Store().Release(old);
+        if (pikt) pieces.push_back({type, 0, name, std::move(*pikt)});
+      }
     }
   }
   if (parts.sameId)
@@ -82,6 +92,12 @@ std::optional<std::vector<Piece>> take_pieces(const LibraryKindRow& row, const I
       Store().Release(chunk);
     }
   return pieces;
+}
+
+// The gradient the program falls back on lives in the settings file and stays there.
+bool is_default_gradient(std::int16_t file, const std::string& name) {
+  auto settings = material_hooks().settings_file;
+  return settings && file != -1 && file == settings() && name == material_string(1, 339, "Two-Point");
 }
 
 void remove_one(ResourceHandle res) {
@@ -106,6 +122,7 @@ bool delete_item(short kind, std::int16_t file, const std::string& name) {
   const ItemParts* parts = parts_of(kind);
   platform::CurrentResourceFileScope use(file);
   if (!row || !parts || !use.ok()) return false;
+  if (kind == kLibraryKindGradients && is_default_gradient(file, name)) return false;
   ResourceHandle item = Store().GetOneNamed(row->itemType, name);
   if (!item) return false;
   const std::int16_t id = item->id();
@@ -297,4 +314,76 @@ bool pf_copy_item(portfolio_port* sourceA, portfolio_port* sourceB, portfolio_po
 bool change_data_pf_item_name(portfolio_port* port, const std::string& oldName, const std::string& newName) {
   attr_pointer at;
   return port && lookup_FLOT_resource(port, oldName, at) && rename_portfolio_item(port, at, newName);
+}
+
+namespace {
+
+// A script's name as the file keeps it; false for a name it cannot hold.
+bool counted_name(const std::string& name, unsigned char (&out)[32]) {
+  if (name.empty() || name.size() > 31) return false;
+  out[0] = std::uint8_t(name.size());
+  std::memcpy(out + 1, name.data(), name.size());
+  return true;
+}
+
+constexpr std::size_t kCopyPiece = 256;
+
+}  // namespace
+
+bool sc_copy_item(scr_file* source, scr_file* destination, const std::string& name) {
+  unsigned char counted[32];
+  if (!source || !destination || source == destination || !counted_name(name, counted)) return false;
+  const short from = lookup_named_script(source, counted);
+  if (from < 0) return false;
+  session_channel readChannel, writeChannel;
+  writeChannel.flags = kChannelWriter;
+  ScriptFileSession reader(source, &readChannel), writer(destination, &writeChannel);
+  unsigned char played[256];
+  if (!reader.allocate() || !writer.allocate() || !reader.play_init(from, played)) return false;
+  if (!writer.record_init()) {
+    reader.end_session(false);
+    return false;
+  }
+  bool ok = true;
+  std::uint8_t piece[kCopyPiece];
+  for (std::uint32_t left = reader.size(); ok && left > 0;) {
+    const std::size_t n = std::min<std::size_t>(kCopyPiece, left);
+    ok = reader.get_bytes(piece, n) && writer.put_bytes({piece, n});
+    left -= std::uint32_t(n);
+  }
+  const short made = writer.header_index();
+  writer.end_session(true);
+  reader.end_session(false);
+  if (!ok || writer.failed()) {
+    delete_script(destination, made);
+    sync_script_file_header(destination);
+    return false;
+  }
+  const short old = lookup_named_script(destination, counted);
+  if (old >= 0 && old != made) delete_script(destination, old);
+  set_script_name(destination, made, counted);
+  std::vector<std::uint8_t> thumbnail;
+  if (load_script_thumbnail(source, from, thumbnail)) add_script_thumbnail(destination, made, thumbnail);
+  sync_script_file_header(destination);
+  return true;
+}
+
+bool change_data_sc_item_name(scr_file* file, const std::string& oldName, const std::string& newName) {
+  unsigned char from[32], to[32];
+  if (!file || !counted_name(oldName, from) || !counted_name(newName, to)) return false;
+  const short index = lookup_named_script(file, from);
+  if (index < 0) return false;
+  set_script_name(file, index, to);
+  sync_script_file_header(file);
+  return true;
+}
+
+bool delete_data_sc_item(scr_file* file, const std::string& name) {
+  unsigned char counted[32];
+  if (!file || !counted_name(name, counted)) return false;
+  const short index = lookup_named_script(file, counted);
+  if (index < 0) return false;
+  delete_script(file, index);
+  sync_script_file_header(file);
+  return true;
 }

@@ -8,6 +8,7 @@
 #include "materials/portfolios/PortfolioRecords.h"
 
 struct portfolio_port;
+struct scr_file;
 
 // A portfolio copy that could not be made (what it added is taken away again).
 constexpr short kAlertPortfolioCopyFailed = 246;
@@ -16,7 +17,8 @@ constexpr short kAlertPortfolioCopyFailed = 246;
 // keeps its id; the source's item must be there (nothing changes otherwise). False when nothing
 // was copied.
 bool copy_item(short kind, std::int16_t src, std::int16_t dst, const std::string& name);
-// Removes the item and its companions from that file alone and writes the file.
+// Removes the item and its companions from that file alone and writes the file. The default
+// gradient (1/339) of the settings file is refused.
 bool delete_item(short kind, std::int16_t file, const std::string& name);
 // Renames the item and its companions of the same name.
 bool change_item_name(short kind, std::int16_t file, const std::string& oldName, const std::string& newName);
@@ -34,3 +36,11 @@ bool pf_copy_item_by_addr(portfolio_port* source, portfolio_port* destination, a
                           attr_pointer& made, bool topLevel, bool alert);
 // Renames the first top-level item of that name in place; false when there is none.
 bool change_data_pf_item_name(portfolio_port* port, const std::string& oldName, const std::string& newName);
+
+// Script data libraries: the script `name` of `source` copied into `destination` with its
+// thumbnail; a script of that name there goes once the copy stands (a failed copy keeps it).
+bool sc_copy_item(scr_file* source, scr_file* destination, const std::string& name);
+// The first script of the name renamed (at most 31 characters); false when there is none.
+bool change_data_sc_item_name(scr_file* file, const std::string& oldName, const std::string& newName);
+// The first script of the name removed; false when there is none.
+bool delete_data_sc_item(scr_file* file, const std::string& name);

@@ -10,7 +10,9 @@
 #include "workspace/RecentDocuments.h"
 #include "workspace/WelcomeDialog.h"
 #include "workspace/WelcomeHooks.h"
+#include "workspace/web/ChannelTags.h"
 #include "workspace/web/OnlineFrames.h"
+#include "workspace/web/WelcomeTemplates.h"
 #include "workspace/web/WelcomeText.h"
 
 namespace {
@@ -20,10 +22,32 @@ bool FileNew(const char*) {
   return true;
 }
 
-bool FileOpen(const char*) {
-  if (auto open = welcome_hooks().open_document) open();
+// "tessary://open/": the Open dialog; followed by a percent-encoded path, that document.
+bool FileOpen(const char* url) {
+  constexpr const char* kPrefix = "tessary://open/";
+  const std::size_t prefix = std::strlen(kPrefix);
+  if (std::strlen(url) < prefix + 2) {
+    if (auto open = welcome_hooks().open_document) open();
+    return true;
+  }
+  char path[1024];
+  if (!url_decode(url + prefix, path, sizeof path) || !path[0]) return true;
+  if (auto open = welcome_hooks().open_file) open(path);
   return true;
 }
+
+// "tessary://template/<n>": template n of the page's list, counting from 1.
+bool OpenTemplate(const char* url) {
+  if (std::strlen(url) < 20) return false;
+  const int n = std::atoi(url + std::strlen("tessary://template/"));
+  const std::vector<TEMPLATE_ITEM>& list = template_vector();
+  if (n < 1 || n > int(list.size()) || list[std::size_t(n - 1)].path.empty()) return false;
+  if (auto open = welcome_hooks().open_template) open(list[std::size_t(n - 1)].path);
+  return true;
+}
+
+// "tessary://devtools/<key>": the program has no developer tools; the key asks for nothing.
+bool DevTools(const char*) { return true; }
 
 // A page from outside the HTML folder asks for nothing.
 bool Refused() { return welcome_dialog() && !welcome_dialog()->DispatchAllowed(); }
@@ -63,14 +87,16 @@ bool HelpPage(short index) {
 }
 
 // What do_internal_action queues for each prefix (kind 1 opens the window again on `page` after);
-// any other closes the window only. The developer tools have nothing to do here.
+// any other closes the window only.
 constexpr QueuedRow kQueued[] = {
     {"tessary://new/", FileNew, 2, 0},
     {"tessary://open/", FileOpen, 2, 0},
+    {"tessary://template/", OpenTemplate, 2, 0},
     {"tessary://color/", ColourManagement, 1, 1},
     {"tessary://tracking/", BrushTracking, 1, 1},
     {"tessary://color_tutor/", [](const char*) { return HelpPage(4); }, 1, 1},
     {"tessary://whatsnew/", [](const char*) { return HelpPage(5); }, 1, 0},
+    {"tessary://devtools/", DevTools, 2, 0},
     {"tessary://mru/", FileMru, 2, 0},
 };
 
@@ -149,17 +175,23 @@ bool navigate_internal(const char* url) {
   const std::string text = url;
   const auto right = get_target_browser_url(text, "tessary://right/");
   const auto left = get_target_browser_url(text, "tessary://left/");
-  const auto leftOnline = get_target_browser_url(text, "tessary://leftonline/");
-  const auto rightOnline = get_target_browser_url(text, "tessary://rightonline/");
-  // Channel addresses are not kept here: a target naming one is absent.
-  const auto usable = [](const std::optional<std::string>& online) {
-    return online && online->find("channeltag") == std::string::npos ? online : std::nullopt;
-  };
+  auto leftOnline = get_target_browser_url(text, "tessary://leftonline/");
+  auto rightOnline = get_target_browser_url(text, "tessary://rightonline/");
+  // A target naming a channel tag takes the tag's address, which carries its own scheme.
+  bool leftAddHttp = true, rightAddHttp = true;
+  if (leftOnline && leftOnline->find("channeltag") != std::string::npos) {
+    leftOnline = CLeftChannelTag().GetURL();
+    leftAddHttp = false;
+  }
+  if (rightOnline && rightOnline->find("channeltag") != std::string::npos) {
+    rightOnline = CRightChannelTag().GetURL();
+    rightAddHttp = false;
+  }
   const auto leftOffline = InsideFolder(get_target_browser_url(text, "tessary://leftoffline/"));
   const auto rightOffline = InsideFolder(get_target_browser_url(text, "tessary://rightoffline/"));
   if (leftOnline || leftOffline || rightOnline || rightOffline)
-    dialog->SetOnline(dialog->IsServerReachable(usable(leftOnline), leftOffline, true, usable(rightOnline),
-                                                rightOffline, true));
+    dialog->SetOnline(dialog->IsServerReachable(leftOnline, leftOffline, leftAddHttp, rightOnline,
+                                                rightOffline, rightAddHttp));
   const struct {
     const std::optional<std::string>& path;
     CWebControl* pane;

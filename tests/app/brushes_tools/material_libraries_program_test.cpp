@@ -222,4 +222,32 @@ TEST(MaterialLibrariesProgram, TheGradientMoverCopiesIntoTheCurrentLibrary) {
   EXPECT_GE(CGradSelector::getInstance().GetIndexByKey("Sea"), 0) << "the selector shows the copy";
 }
 
+// The movers of scripts, brush looks, selections and lightings: each command opens the mover for
+// its kind, on the kind's current library when one is open.
+TEST(MaterialLibrariesProgram, EveryKindsMoverCommandOpensTheMover) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  struct Case {
+    const char* command;
+    const char* title;
+  } const cases[] = {
+      {"MenuScriptsPal|Script_Mover", "Script Mover"},
+      {"MenuOther|Look_Mover", "Brush Look Mover"},
+      {"MenuSelectionsPal|Selection_Mover", "Selection Mover"},
+      {"MenuOther|Lighting_Mover", "Lighting Mover"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    program.context.dialogs->recorder().clear();
+    program.context.dialogs->script().push(platform::DialogAnswer::hit(kMoverDone, kMoverDialog));
+    RunCommand(program, c.command);
+    const platform::DialogRecord* shown = nullptr;
+    for (const platform::DialogRecord& r : program.context.dialogs->recorder().records())
+      if (r.templateId == kMoverDialog) shown = &r;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title, c.title);
+    program.context.dialogs->script().clear();
+  }
+}
+
 }  // namespace

@@ -452,15 +452,18 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert("CMDMakeMosaic");
   // Canvas ▸ Color Management… (Preferences ▸ Color Management… as well).
   handlers.insert("CMDOutputPreviewOptions");
-  // The library movers of papers, gradients, weaves, patterns, nozzles and the image portfolio.
+  // The library movers of papers, gradients, weaves, patterns, nozzles, the image portfolio, scripts,
+  // brush looks, selections and lightings.
   handlers.insert({"CMDPaperMover", "CMDGradMover", "CMDWeaveMover", "CMDPatternMover", "CMDNozzleMover",
-                   "CMDFloaterMover"});
+                   "CMDFloaterMover", "CMDScriptMover", "CMDBrushLookMover", "CMDPathMover",
+                   "CMDMoverLightings"});
   // Window ▸ Weaves, the Weaves card's menu and its library commands.
   handlers.insert({"CMDToggleWeaves", "CMDLaunchWeavePal", "CMDGetWeaveColorSet", "CMDPutColorSetInWeave",
                    "CMDEditWeave", "CMDSaveWeave", "CMDOpenWeavingLibrary", "CMDOpenDefaultWeavingLibrary"});
-  // File ▸ Send by Email… and the Workspace menu's New, Import and Export Workspace.
+  // File ▸ Send by Email… and the Workspace menu's New, Import, Export and Customize Workspace.
   handlers.insert({"CMDSendViaEMail", "CWorkspaceManager::CMDNewWorkspace",
-                   "CWorkspaceManager::CMDImportWorkspace", "CWorkspaceManager::CMDExportWorkspace"});
+                   "CWorkspaceManager::CMDImportWorkspace", "CWorkspaceManager::CMDExportWorkspace",
+                   "CustomizeDlg::CMDCustomizeWorkspace"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -475,7 +478,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 504u);
+  EXPECT_EQ(available, 509u);
   struct Case {
     const char* key;
     bool handler;

@@ -7,6 +7,8 @@
 
 #include "app/base/ResourceFiles.h"
 #include "base/ResourceStore.h"
+#include "materials/libraries/LibraryKinds.h"
+#include "materials/libraries/LibraryMover.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/surface/Lighting.h"
 #include "picture/hooks/PictureHooks.h"
@@ -238,4 +240,10 @@ bool save_lighting(const std::string& name, bool (*confirm_replace)(const std::s
   add_resource(file, picture, kLitpType, pid, name.c_str(), false);
   Store().UpdateFile(file);
   return true;
+}
+
+// Lightings have no selector to refresh: the lighting dialog reads its list when it opens.
+void CMDMoverLightings(const CMDParams&) {
+  const LightingLibrary& lib = lighting_library();
+  mv_dialog(kLibraryKindLightings, {lib.rsrcid, lib.file_name});
 }

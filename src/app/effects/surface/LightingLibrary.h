@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/CommandsTypes.h"
 #include "base/ResourceStore.h"
 #include "base/ReverseLookup.h"
 
@@ -55,6 +56,8 @@ struct LightingLibrary {
   std::vector<Entry> entries;
 };
 LightingLibrary& lighting_library();
+// "MenuOther|Lighting_Mover": the library mover on the open lighting library.
+void CMDMoverLightings(const CMDParams& params);
 
 // The thumbnail of the entry `key` (null when it has none).
 platform::ResourceHandle lighting_thumbnail(const std::string& key);
