@@ -34,6 +34,7 @@
 #include "effects/surface/SurfaceTexture.h"
 #include "effects/surface/ColourOverlay.h"
 #include "effects/surface/DyeConcentration.h"
+#include "effects/surface/ExpressTexture.h"
 #include "effects/tonal/AdjustColors.h"
 #include "effects/tonal/BrightnessContrast.h"
 #include "effects/tonal/ColorSetEffects.h"

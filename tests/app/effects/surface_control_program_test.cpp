@@ -1,6 +1,7 @@
-// Effects ▸ Surface Control in the started program: Dye Concentration, Apply Screen and Color
-// Overlay open their dialogs with live panes (compared with reviewed references: Dye on Paper
-// between 0.5 and 1.0, Screen's three swatches, Overlay at +1.0 and, as hiding power, at −1.0),
+// Effects ▸ Surface Control in the started program: Dye Concentration, Apply Screen, Color Overlay
+// and Express Texture open their dialogs with live panes (compared with reviewed references: Dye on Paper
+// between 0.5 and 1.0, Screen's three swatches, Overlay at +1.0 and, as hiding power, at −1.0,
+// Express Texture from the image's luminance),
 // Cancel puts back what a click changed, OK applies in one undo step that Ctrl+Z takes back, and
 // Last Effect runs the effect again. JOT_WRITE_REFERENCES=1 writes the references anew.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "effects/surface/ApplyScreen.h"
 #include "effects/surface/ColourOverlay.h"
 #include "effects/surface/DyeConcentration.h"
+#include "effects/surface/ExpressTexture.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
@@ -50,6 +52,7 @@ TEST(SurfaceControlProgram, EachDialogPreviewsAppliesUndoesAndRepeats) {
   ScopedRestore<effects::DyeSettings> dye{effects::dye_settings()};
   ScopedRestore<effects::ScreenSettings> screen{effects::screen_settings()};
   ScopedRestore<effects::OverlaySettings> overlay{effects::overlay_settings()};
+  ScopedRestore<effects::ExpressSettings> express{effects::express_settings()};
   ScopedRestore<uint32_t> colour{pBSR->cur_color};
   pBSR->cur_color = 0xC03020;
   // The colour chooser answers a fixed colour.
@@ -91,6 +94,11 @@ TEST(SurfaceControlProgram, EachDialogPreviewsAppliesUndoesAndRepeats) {
          effects::overlay_settings() = effects::OverlaySettings{1.0, 1, 0};
        },
        0, 0, "color-overlay-dialog.png", L"Color Overlay"},
+      {"MenuSurfaceControl|Express_Texture", effects::kExpressTextureDialog,
+       [] {
+         effects::express_settings() = effects::ExpressSettings{2, 1.0, 0.5, 1.5};
+       },
+       0, 0, "express-texture-dialog.png", L"Express Texture"},
       {"MenuSurfaceControl|Color_Overlay", effects::kOverlayDialog,
        [] {
          effects::overlay_settings() = effects::OverlaySettings{-1.0, 1, 0};

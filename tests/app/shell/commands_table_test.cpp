@@ -222,6 +222,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDGridPaper",
                                     "CMDBlobs",
                                     "CMDMaze",
+                                    "CMDExpressTexture",
                                     "CMDPopArtFill",
                                     "CMDCustomTile",
                                     "CMDApplyMarbling",
@@ -478,7 +479,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 509u);
+  EXPECT_EQ(available, 510u);
   struct Case {
     const char* key;
     bool handler;

@@ -1,0 +1,100 @@
+#include "effects/surface/ExpressTexture.h"
+
+#include <cmath>
+#include <vector>
+
+#include "effects/core/EffectRows.h"
+#include "picture/model/Canvas.h"
+#include "picture/records/UserMask.h"
+#include "scripting/tokens/ScriptHandler.h"
+#include "picture/records/CanvasRecords.h"
+
+namespace effects {
+
+ExpressSettings& express_settings() {
+  static ExpressSettings settings;
+  return settings;
+}
+
+namespace {
+
+bool ExpressWorker(picture* target, Rect* rect, bool use_mask, bool preview) {
+  const ExpressSettings& s = express_settings();
+  return grain_express(target, rect, s.ge_thresh1, s.ge_thresh2, s.ge_contrast, s.ge_using, use_mask,
+                       preview);
+}
+
+// The layer's transparency is what the mask list shows and changes.
+bool AlphaMode(picture* target) {
+  canvas* doc = canvas::main_buffer;
+  return doc && target != doc && doc->selected_mask && doc->selected_mask->type == kMaskFloater;
+}
+
+}  // namespace
+
+const EffectCommand& express_command() {
+  ExpressSettings& s = express_settings();
+  static const EffectSetting settings[] = {
+      {"using", SettingKind::Short, &s.ge_using, 1, 7, 0, 0, 0, nullptr, true},
+      {"thresh1", SettingKind::Double, &s.ge_thresh1, 0.0, 4.0, 180, 1.0 / 256, 0, "%8.5f", true},
+      {"thresh2", SettingKind::Double, &s.ge_thresh2, 0.0, 4.0, 181, 1.0 / 256, 0, "%8.5f", true},
+      {"contrast", SettingKind::Double, &s.ge_contrast, 0.0, 4.0, 182, 1.0 / 256, 0, "%8.5f", true},
+  };
+  static const EffectSlider sliders[] = {
+      {4, 1, 0, 0x40000, 256, 97, 0}, {5, 2, 0, 0x40000, 256, 98, 0}, {6, 3, 0, 0x40000, 256, 99, 0}};
+  static const EffectPopup popups[] = {{8, 0, kExpressSourceMenu, kExpressEditorMenu}};
+  static const EffectCommand command{.token = kTokenExpressTexture,
+                                     .keyword = "express_texture",
+                                     .dialog = kExpressTextureDialog,
+                                     .progress_title = kExpressProgressTitle,
+                                     .settings = settings,
+                                     .sliders = sliders,
+                                     .popups = popups,
+                                     .worker = ExpressWorker,
+                                     .handler = proc_express_texture,
+                                     .use_mask = &s.ge_use_mask,
+                                     .sources = &kExpressSources,
+                                     .source_setting = 0};
+  return command;
+}
+
+bool grain_express(picture* target, Rect* rect, double thresh1, double thresh2, double contrast,
+                   short using_source, bool use_mask, bool preview) {
+  // A mask that is gone or gives no values, and the separator's code 4, stop the run unchanged.
+  if (using_source == 4 || !source_usable(kExpressSources, using_source)) return false;
+  auto const T = int16_t(std::trunc(thresh1 * 255 + 0.5));
+  auto const S = int32_t(std::trunc(thresh2 * 65536 + 0.5));
+  auto const C = int32_t(std::trunc(contrast * contrast * 65536 + 0.5));
+  bool const alpha = AlphaMode(target);
+  std::vector<uint8_t> source(size_t(rect->right > rect->left ? rect->right - rect->left : 0));
+  return effect_rows(target, *rect, use_mask, preview, kExpressProgressTitle,
+                     [&](uint32_t* row, short y, short left, short count) {
+                       source_row(kExpressSources, using_source, target, y, left, count, row, source.data());
+                       for (short i = 0; i < count; ++i) {
+                         uint32_t const p = row[i];
+                         int const src = source[size_t(i)];
+                         if (alpha) {
+                           row[i] =
+                               uint32_t(express_value(int(p >> 24), src, T, S, C)) << 24 | (p & 0x00FFFFFFu);
+                         } else {
+                           uint32_t const v = express_value(luminance_rounded(p), src, T, S, C);
+                           row[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
+                         }
+                       }
+                     });
+}
+
+void do_grain_express(short from_script, EffectCommandDialog dialog) {
+  do_effect(express_command(), from_script, dialog);
+}
+
+void rec_express_texture() { rec_effect(express_command()); }
+
+bool proc_express_texture(short op, session_channel* channel, token_header* header, char** text, bool) {
+  bool const done = proc_effect(express_command(), op, channel, header, text);
+  // "using 4" names the menu's separator, no source: the line fails (the run changed nothing).
+  if (done && op == kHandlerPlayBack && express_settings().ge_using == 4) return false;
+  return done;
+}
+
+}  // namespace effects

@@ -1,0 +1,48 @@
+// Express Texture: the target as a high-contrast grey image through which a texture shows: each
+// pixel's luminance plus a share of the source's value (the paper grain, the image's or the clone
+// source's luminance, or a mask), less a threshold, stretched by the square of the contrast
+// around mid-grey. On a layer whose transparency is shown as a mask, the transparency changes and
+// the colour stays.
+#pragma once
+
+#include <cstdint>
+
+#include "effects/core/EffectCommand.h"
+#include "effects/core/StrengthSources.h"
+
+namespace effects {
+
+constexpr uint16_t kTokenExpressTexture = 149;
+constexpr short kExpressTextureDialog = 22;
+constexpr short kExpressSourceMenu = 95;
+constexpr short kExpressEditorMenu = 123;
+constexpr short kExpressProgressTitle = 112;
+
+// Paper, Image and Clone-source luminance, then the masks; both fallbacks are Paper.
+inline constexpr SourceMenu kExpressSources{
+    {StrengthSource::Paper, StrengthSource::Image, StrengthSource::Clone, StrengthSource::Paper}, 3, 1, 1};
+
+struct ExpressSettings {
+  short ge_using = 1;
+  double ge_thresh1 = 1.1;   // subtracted as a grey level (x 255)
+  double ge_thresh2 = 0.8;   // the share of the source
+  double ge_contrast = 3.0;  // the stretch is its square
+  bool ge_use_mask = false;
+};
+ExpressSettings& express_settings();
+
+// The grey a base value (luminance, or the top byte in alpha mode) and a source byte become.
+constexpr uint8_t express_value(int base, int src, int16_t T, int32_t S, int32_t C) {
+  int64_t const v = ((int64_t(base + int((int64_t(src) * S) >> 16) - T) * C) >> 16) + 128;
+  return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+const EffectCommand& express_command();
+bool grain_express(picture* target, Rect* rect, double thresh1, double thresh2, double contrast,
+                   short using_source, bool use_mask, bool preview);
+void do_grain_express(short from_script, EffectCommandDialog dialog = nullptr);
+void rec_express_texture();
+bool proc_express_texture(short op, session_channel* channel, token_header* header, char** text,
+                          bool alternate);
+
+}  // namespace effects

@@ -1,0 +1,140 @@
+// Express Texture: the grey each pixel becomes from its luminance, a share of the source and the
+// threshold stretched by the contrast; on a layer's shown transparency only the top byte changes;
+// the separator's "using 4" and a vanished mask change nothing; the token's text.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "ScopedRestore.h"
+#include "effects/effect_document.h"
+#include "effects/surface/ExpressTexture.h"
+#include "scripting/text/ScriptText.h"
+#include "scripting/tokens/ScriptRegistry.h"
+
+namespace effecttest {
+namespace {
+
+using effects::express_value;
+
+TEST(ExpressTexture, TheGreyOfABaseAndASource) {
+  struct Case {
+    const char* what;
+    int base, src;
+    double t1, t2, contrast;
+    int grey;
+  } const cases[] = {
+      {"luminance 200, no source, threshold 1.0, contrast 1", 200, 0, 1.0, 0.8, 1.0, 73},
+      {"contrast 0: mid-grey", 17, 240, 1.1, 0.8, 0.0, 128},
+      {"texture 0 ignores the source", 150, 255, 0.5, 0.0, 1.0, 150 - 128 + 128},
+      {"a full source lifts it", 100, 255, 1.0, 1.0, 1.0, 228},
+      {"stretched below black", 10, 0, 1.0, 0.0, 2.0, 0},
+      {"stretched above white", 250, 0, 0.2, 0.0, 3.0, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto const T = int16_t(std::trunc(c.t1 * 255 + 0.5));
+    auto const S = int32_t(std::trunc(c.t2 * 65536 + 0.5));
+    auto const C = int32_t(std::trunc(c.contrast * c.contrast * 65536 + 0.5));
+    EXPECT_EQ(express_value(c.base, c.src, T, S, C), c.grey);
+  }
+}
+
+class ExpressTextureTest : public EffectDocument {
+ protected:
+  ScopedRestore<effects::ExpressSettings> settings{effects::express_settings()};
+};
+
+TEST_F(ExpressTextureTest, TheImageBecomesGreyAndOneUndoStepTakesItBack) {
+  Paint(0);
+  std::vector<uint32_t> const before = All();
+  effects::express_settings() = effects::ExpressSettings{2, 1.0, 0.0, 1.0};
+  effects::do_grain_express(1);
+  for (int x : {0, 7, 33})
+    for (int y : {0, 12}) {
+      uint32_t const p = At(x, y), old = before[size_t(y * kWidth + x)];
+      uint32_t const v = p & 0xFF;
+      EXPECT_EQ(p, v << 16 | v << 8 | v) << "grey with the top byte kept";
+      EXPECT_EQ(int(v), std::clamp(effects::luminance_rounded(old) - 255 + 128, 0, 255));
+    }
+  EXPECT_EQ(Frames(), 1);
+  EXPECT_FALSE(bytes_of(*recording).empty());
+  undo(false);
+  EXPECT_EQ(All(), before);
+}
+
+TEST_F(ExpressTextureTest, OnALayersTransparencyOnlyTheTopByteChanges) {
+  layer* l = AddLayer(Rect{0, 0, 10, 10});
+  doc->current_layer = l;
+  mask_entry shown;
+  shown.type = kMaskFloater;
+  shown.owner = l;
+  doc->selected_mask = &shown;
+  effects::express_settings() = effects::ExpressSettings{2, 1.0, 0.0, 1.0};
+  effects::do_grain_express(1);
+  uint32_t const p = l->color_db->GetPixel(l->content_top + 3, l->content_left + 4);
+  EXPECT_EQ(p & 0x00FFFFFFu, uint32_t(3 << 8 | 4)) << "the colour stays";
+  EXPECT_EQ(p >> 24, uint32_t(255 - 255 + 128)) << "opaque 255 less the threshold, around mid-grey";
+  doc->selected_mask = nullptr;
+}
+
+TEST_F(ExpressTextureTest, NoSourceChangesNothingAndRecordsNothing) {
+  Paint(0);
+  std::vector<uint32_t> const before = All();
+  for (short using_source : {4, 9}) {
+    SCOPED_TRACE(using_source);
+    effects::express_settings().ge_using = using_source;
+    effects::do_grain_express(1);
+    EXPECT_EQ(All(), before);
+    EXPECT_EQ(Frames(), 0);
+    EXPECT_TRUE(bytes_of(*recording).empty());
+  }
+}
+
+std::string Printed(const Bytes& bytes) {
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  script_output_file() = out;
+  auto reader = open_memory_reader(bytes);
+  token_header header;
+  EXPECT_EQ(session_get_bytes(reader.get(), &header, 8, kValueHeader), kReadOk);
+  EXPECT_TRUE(effects::proc_express_texture(kHandlerPrintText, reader.get(), &header, nullptr, false));
+  script_output_file() = nullptr;
+  std::fclose(out);
+  std::string s(text, size);
+  std::free(text);
+  return s;
+}
+
+TEST_F(ExpressTextureTest, TheTokenPrintsAndPlaysBack) {
+  script_handler const handlers[] = {effects::proc_express_texture};
+  ASSERT_TRUE(initialize_scripts(handlers));
+  recording = open_memory_writer(true);
+  Paint(0);
+  effects::express_settings() = effects::ExpressSettings{2, 1.25, 0.5, 2.0};
+  effects::do_grain_express(1);
+  std::vector<uint32_t> const drawn = All();
+  Bytes const token = bytes_of(*recording);
+  ASSERT_EQ(token.size(), 46u);
+  EXPECT_EQ(Printed(token), "express_texture using 2 thresh1  1.25000 thresh2  0.50000 contrast  2.00000\n");
+  undo(false);
+  effects::express_settings() = effects::ExpressSettings{};
+  auto reader = open_memory_reader(token);
+  token_header header;
+  ASSERT_EQ(session_get_bytes(reader.get(), &header, 8, kValueHeader), kReadOk);
+  EXPECT_TRUE(effects::proc_express_texture(kHandlerPlayBack, reader.get(), &header, nullptr, false));
+  EXPECT_EQ(All(), drawn);
+  // "using 4" is the separator: the line fails.
+  Bytes four = token;
+  four[9] = 4;
+  undo(false);
+  auto bad = open_memory_reader(four);
+  ASSERT_EQ(session_get_bytes(bad.get(), &header, 8, kValueHeader), kReadOk);
+  EXPECT_FALSE(effects::proc_express_texture(kHandlerPlayBack, bad.get(), &header, nullptr, false));
+  terminate_scripts();
+}
+
+}  // namespace
+}  // namespace effecttest
