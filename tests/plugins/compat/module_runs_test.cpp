@@ -319,4 +319,57 @@ TEST_F(ModuleRuns, AShapedSelectionIsHandedOverAsTheMaskAndLimitsTheResult) {
       << "outside the selection, and its protection kept";
 }
 
+TEST_F(ModuleRuns, InputAtHalfRateAndARunThatAsksForNothing) {
+  ASSERT_NE(invert, nullptr);
+  // Columns of the document count up by 2 in red: a pair's mean is the odd value between them.
+  for (int v = 0; v < 6; ++v)
+    for (int h = 0; h < 8; ++h)
+      picturetest::set_pixel(doc, kColourPlane, v, h, uint32_t(h * 2) << 16 | uint32_t(v * 10) << 8);
+  invert->input_rate = 2;
+  EXPECT_EQ(RunFilter(1), 0);
+  EXPECT_EQ(invert->continue_calls, 1);
+  // The first output pixel of half-rate row 0 is the mean of columns 0 and 1; the second of 2 and 3.
+  EXPECT_EQ(invert->first_in[0], 1);
+  EXPECT_EQ(invert->first_in[3], 5);
+  EXPECT_EQ(invert->first_in[1], 0) << "row 0, picked, not averaged with row 1";
+  undo(false);
+
+  *invert = InvertNotes{};
+  invert->nothing = true;
+  EXPECT_EQ(RunFilter(1), 0);
+  EXPECT_EQ(invert->continue_calls, 0) << "one advance, then finish";
+  EXPECT_EQ(invert->finish_calls, 1);
+}
+
+TEST(ModuleRelease, TheHostsMessageFollowsOnlyWhatNeedsAnotherHost) {
+  ScopedRestore<PluginShellHooks> shell{plugin_shell_hooks()};
+  static std::vector<std::string> reports;
+  reports.clear();
+  plugin_shell_hooks().error_report = [](const char* text) { reports.push_back(text); };
+  struct Case {
+    uint32_t kind;
+    int32_t error;
+    bool told;
+  } const cases[] = {{psapi::kFilterKind, psapi::kBadHostErr, true},
+                     {psapi::kFormatKind, psapi::kBadHostErr, false},
+                     {psapi::kFilterKind, 5, false}};
+  for (const Case& c : cases) {
+    reports.clear();
+    sPluginInfo info;
+    info.kind = c.kind;
+    info.file = "/nonexistent/module.8bf";
+    EXPECT_EQ(ReleasePlugin(&info, 0, c.error), c.error);
+    EXPECT_EQ(reports.size(), c.told ? 1u : 0u) << c.kind << " " << c.error;
+  }
+  // A module held as a code resource is loaded but never run: every call answers 1.
+  sPluginInfo resource;
+  resource.isFragment = false;
+  resource.resFileRef = 7;
+  int16_t result = 0;
+  intptr_t data = 0;
+  DoPlugIn(&resource, psapi::kFilterSelectorStart, nullptr, &data, &result);
+  EXPECT_EQ(result, 1);
+  resource.resFileRef = 0;
+}
+
 }  // namespace

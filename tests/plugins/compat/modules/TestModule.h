@@ -19,6 +19,10 @@ struct InvertNotes {
   bool ask_unknown = false;     // ask the host a question it has no answer to
   bool cancel = false;          // answer the parameters selector with the user's cancel
   int progress_calls = 0;
+  int32_t input_rate = 0;  // ask for the input at this rate (reading only)
+  bool nothing = false;    // ask for nothing after start
+  int continue_calls = 0, finish_calls = 0;
+  uint8_t first_in[12] = {};  // the first four input pixels it was handed
 };
 
 // Notes of the acquire module; `mode` chooses what it delivers (1 gray, 2 indexed, 3 RGB).

@@ -31,12 +31,28 @@ void Start(psapi::FilterRecord* f) {
     f->hostProc(0, &question);
   }
   f->inRect = f->outRect = f->filterRect;
+  if (invert_notes.nothing) {
+    f->inRect = f->outRect = f->maskRect = psapi::Rect{};
+    return;
+  }
+  if (invert_notes.input_rate > 1) {
+    int const r = invert_notes.input_rate;
+    f->inputRate = r << 16;
+    f->inRect = {0, 0, int16_t(f->filterRect.bottom / r), int16_t(f->filterRect.right / r)};
+    f->outRect = psapi::Rect{};
+  }
   f->inLoPlane = f->outLoPlane = 0;
   f->inHiPlane = f->outHiPlane = 2;
   if (f->haveMask) f->maskRect = f->filterRect;
 }
 
 void Continue(psapi::FilterRecord* f) {
+  ++invert_notes.continue_calls;
+  if (f->inData) std::memcpy(invert_notes.first_in, f->inData, sizeof invert_notes.first_in);
+  if (f->outRect.left >= f->outRect.right || f->outRect.top >= f->outRect.bottom) {  // reading only
+    f->inRect = f->outRect = f->maskRect = psapi::Rect{};
+    return;
+  }
   int const rows = f->outRect.bottom - f->outRect.top, cols = f->outRect.right - f->outRect.left;
   auto* in = static_cast<uint8_t*>(f->inData);
   auto* out = static_cast<uint8_t*>(f->outData);
@@ -77,6 +93,9 @@ TEST_MODULE_EXPORT void invert_entry(int16_t selector, void* block, intptr_t*, i
       break;
     case psapi::kFilterSelectorContinue:
       Continue(f);
+      break;
+    case psapi::kFilterSelectorFinish:
+      ++invert_notes.finish_calls;
       break;
     default:
       break;
