@@ -66,6 +66,8 @@ struct PluginShellHooks {
   void (*set_commit_without_asking)(bool on) = nullptr;
   // The window of the current document view; none without one.
   void* (*current_window)() = nullptr;
+  // Hides the floating windows (the palettes) while a filter module runs, and shows them again.
+  void (*hide_floating_windows)(bool hide) = nullptr;
 
   // A numbered caution alert; the button answered (1 the first), 0 without alerts.
   short (*caution_alert)(short id) = nullptr;

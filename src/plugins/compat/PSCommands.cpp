@@ -5,6 +5,7 @@
 
 #include "colour/CurrentColors.h"
 #include "picture/commands/LayerBounds.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/hooks/LayerOpsHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr short kAlertNoUndo = 249;
+constexpr int kBusyCursor = 4, kArrowCursor = -1;
 
 void StopAlert(short id) {
   if (auto alert = plugin_shell_hooks().stop_alert) alert(id, nullptr, nullptr);
@@ -99,6 +101,14 @@ struct FilterTarget {
   bool on_layer = false;
   Rect undo_rect{0, 0, 0, 0};
 };
+
+// The palettes hide while a filter module works on the document, and come back after it.
+void FloatingWindows(bool hide) {
+  bool& hidden = ps_run_state().floating_hidden;
+  if (hide == hidden) return;
+  hidden = hide;
+  if (auto show = plugin_shell_hooks().hide_floating_windows) show(hide);
+}
 
 }  // namespace
 
@@ -188,7 +198,9 @@ int32_t TPSPlugin::DoFilter(canvas* doc, char** parameters) {
       image.foreColor = fore_rgb_color & 0xFFFFFF;
       image.backColor = back_rgb_color & 0xFFFFFF;
       bool ok = true, applyMask = false;
+      host_set_cursor(kBusyCursor);
       result = ExecutePSFilterPlugin(info_, true, &image, &ok, &applyMask, parameters);
+      host_set_cursor(kArrowCursor);
       if (result == 0) {
         if (t.on_layer) recompute_mask_bounds(static_cast<layer*>(t.pic), false);
         if (applyMask) under_mask(t.pic, &t.undo_rect);
@@ -270,6 +282,7 @@ int32_t ExecutePSFilterPlugin(sPluginInfo* info, bool, sImageInfo* image, bool* 
   auto end = [&](int16_t r) {
     keep_parameters();
     s.filterImage = nullptr;
+    FloatingWindows(false);
     return Finished(r);
   };
   if (!parameters) {
@@ -282,6 +295,7 @@ int32_t ExecutePSFilterPlugin(sPluginInfo* info, bool, sImageInfo* image, bool* 
     f.parameters = parameters == reinterpret_cast<char**>(-1) ? nullptr : parameters;
   }
   set_layer_info(image, info->inHandling);
+  FloatingWindows(true);
   result = Call(info, psapi::kFilterSelectorPrepare, &f, &data);
   set_layer_info(image, info->inHandling);
   if (result != 0) return end(result);
@@ -314,6 +328,7 @@ int32_t ExecutePSFilterPlugin(sPluginInfo* info, bool, sImageInfo* image, bool* 
   int32_t const after = image->firstCallAfterStripLoop(image, result);
   keep_parameters();
   s.filterImage = nullptr;
+  FloatingWindows(false);
   return after == psapi::kUserCanceled ? 128 : after;
 }
 

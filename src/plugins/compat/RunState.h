@@ -30,6 +30,7 @@ struct PSRunState {
   psapi::HandleProcs handleProcs;
   uintptr_t minBufferID = UINTPTR_MAX, maxBufferID = 0;
   psapi::PlatformData platformData;
+  bool floating_hidden = false;  // the palettes are hidden for the filter
   // A test's stand-in for a failing write-back of the filter's output.
   int32_t (*write_back_fault)() = nullptr;
 };

@@ -134,8 +134,12 @@ TEST_F(ModuleRuns, ModulesAreFoundByNameAndDescribedFilterMenusByCategory) {
 
 TEST_F(ModuleRuns, AFilterRunsFromItsMenuItemIsUndoneAndRecordsItsParameters) {
   ASSERT_NE(invert, nullptr);
+  static std::vector<bool> hidden;
+  hidden.clear();
+  plugin_shell_hooks().hide_floating_windows = [](bool hide) { hidden.push_back(hide); };
   auto recording = open_memory_writer(true);
   EXPECT_EQ(RunFilter(1), 0);
+  EXPECT_EQ(hidden, (std::vector<bool>{true, false})) << "the palettes hide for the run and come back";
   EXPECT_EQ(invert->parameter_calls, 1) << "its dialog ran";
   EXPECT_EQ(invert->filter_case, 1) << "flat image, no selection";
   EXPECT_EQ(get_pixel(doc, kColourPlane, 2, 3), 0x00EFDFCFu);

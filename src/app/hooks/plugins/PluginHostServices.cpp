@@ -42,6 +42,7 @@
 #include "app/dialogs/SysBeep.h"
 #include "app/menus/MenuChoices.h"
 #include "docwindow/tools/ToolSwitch.h"
+#include "palettes/windows/PaletteWindows.h"
 #include "plugins/CommitLayer.h"
 #include "workspace/ContentsManager.h"
 #include "plugins/PluginBrushes.h"
@@ -255,6 +256,10 @@ void install_plugin_host_services(AppContext& context) {
   host.ask_commit = AskCommit;
   host.commit_without_asking = [] { return prefs.commit_question_answer != 0; };
   host.set_commit_without_asking = [](bool on) { prefs.commit_question_answer = on ? 1 : 0; };
+  host.hide_floating_windows = [](bool hide) {
+    if (hide) palettes::hide_palettes(true);
+    else palettes::show_palettes(true);
+  };
   host.current_window = []() -> void* {
     TsryEditArea* area = TsryEditArea::GetCurrent();
     return area ? area->GetWindow() : nullptr;
