@@ -30,6 +30,8 @@ bool fade_dialog(const Rect& rect, picture* pic, short* percentage);  // dialog 
 bool eq_dialog(bool layer, bool* entire);  // dialog 67: the document previews the table
 // Dialog 104: the pane shows the target through the printer's separation.
 bool enforce_printables_dialog(picture* target, const Rect& rect, bool obey_selection);
+// Dialog 68: the number of levels with a pane.
+bool posterize_dialog(picture* target, const Rect& rect, bool obey_selection);
 
 // Fill: dialog 222 over pb_picture and totrect.
 bool run_fill_dialog();

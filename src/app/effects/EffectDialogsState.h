@@ -83,6 +83,9 @@ struct EffectDialogsState {
   struct PrintableColors {
     bool obey = false;  // the pane keeps what lies outside a shaped selection
   } printable_colors;
+  struct Posterize {
+    bool obey = false;  // the pane keeps what lies outside a shaped selection
+  } posterize;
   struct Fill {
     long opacity = 0x10000;
     short source = 0;

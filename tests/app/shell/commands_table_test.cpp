@@ -216,6 +216,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDFade",
                                     "CMDHueShift",
                                     "CMDPrintableColors",
+                                    "CMDPosterize",
+                                    "CMDVideoLegalColors",
                                     "CMDToggleAnnotations",
                                     "CMDAnnotate",
                                     "CMDGridPaper",
@@ -469,7 +471,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 500u);
+  EXPECT_EQ(available, 502u);
   struct Case {
     const char* key;
     bool handler;
