@@ -26,6 +26,8 @@ void element_help_dialog(short n);
 bool cc_dialog();                                          // dialog 307: the document previews the curves
 bool bc_dialog();                                          // dialog 2: the document previews the curve
 bool hue_shift_dialog(picture* target, const Rect& rect);  // dialog 137 with its pane
+// Dialog 138 with its pane; a press in the document picks the colour.
+bool selective_color_dialog(picture* target, const Rect& rect);
 bool fade_dialog(const Rect& rect, picture* pic, short* percentage);  // dialog 26 with its pane
 bool eq_dialog(bool layer, bool* entire);  // dialog 67: the document previews the table
 // Dialog 104: the pane shows the target through the printer's separation.

@@ -217,6 +217,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDHueShift",
                                     "CMDPrintableColors",
                                     "CMDPosterize",
+                                    "CMDAdjustSelectedColors",
                                     "CMDVideoLegalColors",
                                     "CMDToggleAnnotations",
                                     "CMDAnnotate",
@@ -471,7 +472,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 502u);
+  EXPECT_EQ(available, 503u);
   struct Case {
     const char* key;
     bool handler;
