@@ -93,10 +93,10 @@ TEST_F(AdjustSelectedColorsTest, TheInitialRangesWeighByHueAboveAll) {
     int centre, distance;
     long weight;  // -1: strictly between none and full
   } const cases[] = {
-      {hue_mul_table, hsv[0], 0, 65536},     {hue_mul_table, hsv[0], 737, 65536},
-      {hue_mul_table, hsv[0], -737, 65536},  {hue_mul_table, hsv[0], 820, -1},
-      {hue_mul_table, hsv[0], 900, 0},       {hue_mul_table, hsv[0], -900, 0},
-      {sat_mul_table, hsv[1], 2047, 65536},  {val_mul_table, hsv[2], -2047, 65536},
+      {hue_mul_table, hsv[0], 0, 65536},    {hue_mul_table, hsv[0], 737, 65536},
+      {hue_mul_table, hsv[0], -737, 65536}, {hue_mul_table, hsv[0], 820, -1},
+      {hue_mul_table, hsv[0], 900, 0},      {hue_mul_table, hsv[0], -900, 0},
+      {sat_mul_table, hsv[1], 2047, 65536}, {val_mul_table, hsv[2], -2047, 65536},
       {sat_mul_table, hsv[1], 3000, -1},
   };
   for (const Case& c : cases) {
@@ -210,9 +210,10 @@ TEST_F(AdjustSelectedColorsTest, TheTokenPrintsParsesAndPlaysBackToTheSamePixels
   const Bytes recorded = bytes_of(*recording);
   ASSERT_EQ(recorded.size(), 50u);
   const std::string line = Print(recorded);
-  EXPECT_EQ(line,
-            "adjust_selected_colors using 1 h 0.250 s 0.500 v -0.300 hf 0.250 he 0.500 sf 1.000 se 0.500 vf 1.000 "
-            "ve 0.500 red 255 green 0 blue 0\n");
+  EXPECT_EQ(
+      line,
+      "adjust_selected_colors using 1 h 0.250 s 0.500 v -0.300 hf 0.250 he 0.500 sf 1.000 se 0.500 vf 1.000 "
+      "ve 0.500 red 255 green 0 blue 0\n");
   EXPECT_EQ(Parse(line.substr(0, line.size() - 1) + "\r"), recorded);
   undo(true);
   selcc_hue = 0;
@@ -274,7 +275,8 @@ TEST_F(AdjustSelectedColorsDialogTest, APressInTheDocumentPicksTheColourWhichCan
   dialogs->host.script().push(answer);
   CMDAdjustSelectedColors(CMDParams(0, 0, true));
   dialogs->host.script().clear();
-  EXPECT_EQ(fore_rgb_color, At(40, 5) & 0xFFFFFFu) << "the drag's last point, the current colour after Cancel";
+  EXPECT_EQ(fore_rgb_color, At(40, 5) & 0xFFFFFFu)
+      << "the drag's last point, the current colour after Cancel";
   EXPECT_EQ(All(), before);
   EXPECT_EQ(Frames(), 0);
   EXPECT_DOUBLE_EQ(selcc_hue, 0.25) << "the settings as they were";

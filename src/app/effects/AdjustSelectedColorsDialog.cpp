@@ -71,8 +71,9 @@ void DisposeSliders() {
 bool selective_color_dialog(picture* target, const Rect& rect) {
   EffectDialogKit& host = effect_dialog_kit();
   if (!host.load_dialog || !host.modal_dialog || !target) return false;
-  const std::array<double, 9> kept = {selcc_hue,     selcc_saturation, selcc_value, selcc_hfeather, selcc_hedge,
-                                      selcc_sfeather, selcc_sedge,      selcc_vfeather, selcc_vedge};
+  const std::array<double, 9> kept = {selcc_hue,      selcc_saturation, selcc_value,
+                                      selcc_hfeather, selcc_hedge,      selcc_sfeather,
+                                      selcc_sedge,    selcc_vfeather,   selcc_vedge};
   const short keptUsing = selcc_using;
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kAdjustSelectedColorsDialog));
   if (!dialog) return false;
@@ -92,7 +93,8 @@ bool selective_color_dialog(picture* target, const Rect& rect) {
   scc_changeproc();
   selcc_using = normalise_strength_source(selcc_using);
   popup_record using_popup{};
-  if (host.popup_install) host.popup_install(&using_popup, &d, kUsingItem, kSelectedColorsUsingMenu, &selcc_using);
+  if (host.popup_install)
+    host.popup_install(&using_popup, &d, kUsingItem, kSelectedColorsUsingMenu, &selcc_using);
   if (host.resize_popup) host.resize_popup(&using_popup);
   auto close = [&] {
     if (host.preview_term) host.preview_term();
@@ -123,8 +125,8 @@ bool selective_color_dialog(picture* target, const Rect& rect) {
     Rect bounds = effect_slider_bounds(d, kFirstSlider + i, kTitles[size_t(i)], "-139%");
     const std::string title = effect_slider_title(kTitles[size_t(i)]);
     if (host.make_slider_readout)
-      sliders[size_t(i)] = host.make_slider_readout(&bounds, min, max, SliderValue(i), &d, Refresh, title.c_str(),
-                                                    step, kReadoutPercent);
+      sliders[size_t(i)] = host.make_slider_readout(&bounds, min, max, SliderValue(i), &d, Refresh,
+                                                    title.c_str(), step, kReadoutPercent);
     if (!sliders[size_t(i)]) {
       host_stop_alert(kAlertEffectOutOfMemory);
       return cancel();

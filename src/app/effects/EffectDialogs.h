@@ -28,6 +28,8 @@ bool bc_dialog();                                          // dialog 2: the docu
 bool hue_shift_dialog(picture* target, const Rect& rect);  // dialog 137 with its pane
 // Dialog 138 with its pane; a press in the document picks the colour.
 bool selective_color_dialog(picture* target, const Rect& rect);
+// Dialog 139 of Colour Mask (titled so) or, with `select`, Colour Select.
+bool color_mask_dialog(picture* target, const Rect& rect, bool select);
 bool fade_dialog(const Rect& rect, picture* pic, short* percentage);  // dialog 26 with its pane
 bool eq_dialog(bool layer, bool* entire);  // dialog 67: the document previews the table
 // Dialog 104: the pane shows the target through the printer's separation.

@@ -39,6 +39,7 @@
 #include "effects/tonal/CorrectColors.h"
 #include "effects/tonal/CorrectionToken.h"
 #include "effects/tonal/EnforcePrintables.h"
+#include "effects/masks/ColourMask.h"
 #include "effects/tonal/AdjustSelectedColors.h"
 #include "effects/tonal/Posterize.h"
 #include "effects/tonal/VideoLegal.h"

@@ -50,7 +50,8 @@ int32_t Fixed(double v) {
 
 std::array<double*, 9> SettingsInOrder() {
   SelectiveSettings& s = Settings();
-  return {&s.hue, &s.saturation, &s.value, &s.hfeather, &s.hedge, &s.sfeather, &s.sedge, &s.vfeather, &s.vedge};
+  return {&s.hue,      &s.saturation, &s.value,    &s.hfeather, &s.hedge,
+          &s.sfeather, &s.sedge,      &s.vfeather, &s.vedge};
 }
 
 // Frees the tables of one run on every way out.
@@ -115,21 +116,21 @@ bool selcc_rect(picture* target, Rect* rect, short using_source, bool obey_selec
   const bool identity = ((uint16_t(hue) & 0xFFF0) >> 4) == 0 && sat_unity_transfer && val_unity_transfer;
   const short count = short(rect->right - rect->left);
   std::vector<uint8_t> strength(size_t(std::max<short>(count, 1)));
-  return effects::effect_rows(target, *rect, obey_selection, preview, kTitleAdjusting,
-                              [&](uint32_t* row, short y, short left, short n) {
-                                if (!uniform) strength_row(source, target, y, left, n, row, strength.data());
-                                for (short i = 0; i < n; ++i) {
-                                  const uint32_t p = row[i];
-                                  short hsv[3] = {0, 0, 0};
-                                  rgb2hsv2(p & 0x00FFFFFFu, hsv);
-                                  const long w = scc_weight(hsv);
-                                  if (w <= 0 || identity) continue;
-                                  const uint32_t adjusted =
-                                      adjust_hsv_pixel(p, hue, uniform ? -1 : strength[size_t(i)]);
-                                  const unsigned short weight = w >= 65536 ? 65535 : (unsigned short)w;
-                                  row[i] = (p & 0xFF000000u) | (mix_colors(p, adjusted, weight) & 0x00FFFFFFu);
-                                }
-                              });
+  return effects::effect_rows(
+      target, *rect, obey_selection, preview, kTitleAdjusting,
+      [&](uint32_t* row, short y, short left, short n) {
+        if (!uniform) strength_row(source, target, y, left, n, row, strength.data());
+        for (short i = 0; i < n; ++i) {
+          const uint32_t p = row[i];
+          short hsv[3] = {0, 0, 0};
+          rgb2hsv2(p & 0x00FFFFFFu, hsv);
+          const long w = scc_weight(hsv);
+          if (w <= 0 || identity) continue;
+          const uint32_t adjusted = adjust_hsv_pixel(p, hue, uniform ? -1 : strength[size_t(i)]);
+          const unsigned short weight = w >= 65536 ? 65535 : (unsigned short)w;
+          row[i] = (p & 0xFF000000u) | (mix_colors(p, adjusted, weight) & 0x00FFFFFFu);
+        }
+      });
 }
 
 void do_selective_color_correction(short playback, AdjustSelectedColorsDialog dialog) {
@@ -231,12 +232,13 @@ bool proc_adjust_selected_color(short op, session_channel* channel, token_header
         return false;
       if (op == kHandlerPrintText) {
         char line[320];
-        std::snprintf(line, sizeof line,
-                      "adjust_selected_colors using %d h %5.3f s %5.3f v %5.3f hf %5.3f he %5.3f sf %5.3f se %5.3f "
-                      "vf %5.3f ve %5.3f red %d green %d blue %d\n",
-                      source, values[0] / 65536.0, values[1] / 65536.0, values[2] / 65536.0, values[3] / 65536.0,
-                      values[4] / 65536.0, values[5] / 65536.0, values[6] / 65536.0, values[7] / 65536.0,
-                      values[8] / 65536.0, int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF));
+        std::snprintf(
+            line, sizeof line,
+            "adjust_selected_colors using %d h %5.3f s %5.3f v %5.3f hf %5.3f he %5.3f sf %5.3f se %5.3f "
+            "vf %5.3f ve %5.3f red %d green %d blue %d\n",
+            source, values[0] / 65536.0, values[1] / 65536.0, values[2] / 65536.0, values[3] / 65536.0,
+            values[4] / 65536.0, values[5] / 65536.0, values[6] / 65536.0, values[7] / 65536.0,
+            values[8] / 65536.0, int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF));
         script_output(line);
         return true;
       }

@@ -218,6 +218,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDPrintableColors",
                                     "CMDPosterize",
                                     "CMDAdjustSelectedColors",
+                                    "CMDColorMask",
+                                    "CMDColorSelect",
                                     "CMDVideoLegalColors",
                                     "CMDToggleAnnotations",
                                     "CMDAnnotate",
@@ -472,7 +474,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 503u);
+  EXPECT_EQ(available, 505u);
   struct Case {
     const char* key;
     bool handler;
