@@ -55,6 +55,9 @@ bool collect_lighting(picture* target, const Rect& rect, bool use_mask);
 // setting and light.
 bool surface_texture_dialog(picture* target, const Rect& rect);
 
+// Spot Color's dialog 533, which makes spot layers until OK keeps or Cancel takes them back.
+bool spot_color_dialog(picture* target, const Rect& rect);
+
 // Esoterica: Blobs' plain dialog 86 (no preview); OK stores all six settings.
 bool blobs_dialog(BlobSettings* settings);
 // Custom Tile's dialog 156 with its pane over `rect` of `target`; OK keeps the settings it moved,

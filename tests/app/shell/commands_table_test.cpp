@@ -220,6 +220,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDAdjustSelectedColors",
                                     "CMDColorMask",
                                     "CMDColorSelect",
+                                    "CMDSpotColor",
                                     "CMDVideoLegalColors",
                                     "CMDToggleAnnotations",
                                     "CMDAnnotate",
@@ -474,7 +475,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 505u);
+  EXPECT_EQ(available, 506u);
   struct Case {
     const char* key;
     bool handler;
