@@ -1,6 +1,7 @@
 #include "effects/surface/SpotColor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,13 @@ namespace {
 
 constexpr float kR2C[3][3] = {
     {0.412453f, 0.357580f, 0.180423f}, {0.212671f, 0.715160f, 0.072169f}, {0.019334f, 0.119193f, 0.950227f}};
+// The matrix taking 0..255 channels, made once as the model's set-up does.
+constexpr auto kScaled = [] {
+  std::array<std::array<float, 3>, 3> m{};
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < 3; ++j) m[size_t(k)][size_t(j)] = kR2C[k][j] * 0.003921569f;
+  return m;
+}();
 constexpr float kWhiteRecip[3] = {1.05244f, 1.0f, 0.919553f};
 constexpr float kTwoPi = 6.2831855f;
 constexpr short kTitleSpot = 611;
@@ -89,14 +97,29 @@ bool NewScratch(picture_database& db, const picture* like) {
 void RGBtoXYZ(uint32_t pixel, XYZcolor& xyz) {
   const float rgb[3] = {float(pixel >> 16 & 0xFF), float(pixel >> 8 & 0xFF), float(pixel & 0xFF)};
   float out[3];
-  for (int k = 0; k < 3; ++k)
-    out[k] = kR2C[k][0] * 0.003921569f * rgb[0] + kR2C[k][1] * 0.003921569f * rgb[1] +
-             kR2C[k][2] * 0.003921569f * rgb[2];
+  for (size_t k = 0; k < 3; ++k)
+    out[k] = kScaled[k][0] * rgb[0] + kScaled[k][1] * rgb[1] + kScaled[k][2] * rgb[2];
   xyz = XYZcolor{out[0], out[1], out[2]};
 }
 
+// The cube root of 0.008856 .. 1.1 in single precision: an estimate from the exponent bits, then
+// two Halley steps (each triples the correct digits), which land within a float's rounding of the
+// exact root; the potentials of a whole picture take one per channel.
+float CubeRoot(float t) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &t, sizeof bits);
+  bits = bits / 3 + 709921077u;
+  float r = 0;
+  std::memcpy(&r, &bits, sizeof r);
+  for (int i = 0; i < 2; ++i) {
+    const float r3 = r * r * r;
+    r *= (r3 + 2.0f * t) / (2.0f * r3 + t);
+  }
+  return r;
+}
+
 float f(float t) {
-  if (t > 0.008856f) return float(std::pow(double(t), double(1.0f / 3.0f)));
+  if (t > 0.008856f) return CubeRoot(t);
   return 7.787f * t + 0.13793f;
 }
 
@@ -106,7 +129,7 @@ void RGBtoLAB(uint32_t pixel, LABcolor& lab) {
   const float x = xyz.X * kWhiteRecip[0], y = xyz.Y * kWhiteRecip[1], z = xyz.Z * kWhiteRecip[2];
   float fy = 0;
   if (y > 0.008856f) {
-    fy = float(std::pow(double(y), double(1.0f / 3.0f)));
+    fy = CubeRoot(y);
     lab.L = 116.0f * fy - 16.0f;
   } else {
     lab.L = 903.3f * y;
@@ -122,6 +145,10 @@ void InitLABdist(uint32_t colour, LABcolor& lab, float& hue, float& chroma) {
   RGBtoLAB(colour, lab);
   hue = Hue(lab);
   chroma = std::sqrt(lab.a * lab.a + lab.b * lab.b);
+}
+
+void init_spot_center() {
+  InitLABdist(spot_settings().center_color, centre().lab, centre().hue, centre().chroma);
 }
 
 float LABdist(const LABcolor& p, const LABcolor& c) {
@@ -172,7 +199,7 @@ bool spot_color_rect(picture* source, picture* layer, Rect* rect, bool use_mask,
     host_stop_alert(kAlertEffectOutOfMemory);
     return false;
   }
-  InitLABdist(s.center_color, centre().lab, centre().hue, centre().chroma);
+  init_spot_center();
   const effects::PreviewRows& pane = effects::effects_state().preview_rows;
   uint32_t* scan = nullptr;
   uint32_t* next = nullptr;

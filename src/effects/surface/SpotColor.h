@@ -40,7 +40,9 @@ float LABdist(const LABcolor& p, const LABcolor& centre);
 float LABhuedist(const LABcolor& p, float hue);
 float LABsatdist(const LABcolor& p, float chroma);
 float LABlumdist(const LABcolor& p, const LABcolor& centre);
-// The weighted distance of a pixel from the centre colour (InitLABdist first).
+// InitLABdist of the centre colour into what the potentials measure from (each run does it).
+void init_spot_center();
+// The weighted distance of a pixel from the centre colour (init_spot_center first).
 float potential_function(uint32_t pixel);
 
 // The worker: `layer` receives the coverage in the fill colour (none in the preview). True when
