@@ -12,6 +12,7 @@
 
 #include "TestPaths.h"
 #include "app/effects/EffectCommands.h"
+#include "app/effects/EffectDialogKit.h"
 #include "colour/CurrentColors.h"
 #include "effects/core/EffectsState.h"
 #include "effects/surface/SpotColor.h"
@@ -238,6 +239,40 @@ TEST_F(SpotColorDialogTest, CancelTakesBackEveryLayerAndOkKeepsThemAsOneStep) {
   ASSERT_EQ(Frames(), 1);
   undo(true);
   EXPECT_EQ(Layers(), layers);
+}
+
+TEST_F(SpotColorDialogTest, APressInTheDocumentTakesBothColoursFromIt) {
+  effect_dialog_kit().document_point = [](platform::Point global, Point* at) {
+    const int x = global.x - 600, y = global.y - 100;
+    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return false;
+    *at = Point{short(y), short(x)};
+    return true;
+  };
+  const int layers = Layers();
+  platform::DialogAnswer answer;
+  answer.templateId = kSpotColorDialog;
+  answer.thenLook([&](platform::Dialog&) {
+    platform::Event down;
+    down.type = platform::EventType::MouseDown;
+    down.button = 1;
+    down.where = {600 + 50, 100 + 20};
+    dialogs->backend.inject(down);
+    platform::Event up = down;
+    up.type = platform::EventType::MouseUp;
+    dialogs->backend.inject(up);
+  });
+  answer.thenHit(kMakeLayer);
+  answer.thenHit(kOk);
+  dialogs->host.script().push(answer);
+  CMDSpotColor(CMDParams(0, 0, true));
+  dialogs->host.script().clear();
+  EXPECT_EQ(spot_settings().center_color, 0x00303090u);
+  EXPECT_EQ(spot_settings().fill_color, 0x00303090u);
+  EXPECT_EQ(fore_rgb_color, 0x00303090u) << "the current colour as well";
+  ASSERT_EQ(Layers(), layers + 1);
+  EXPECT_EQ(Cover(Top(), 50, 20), 0u) << "the blue half is the spot now";
+  EXPECT_EQ(Cover(Top(), 5, 5), 255u);
+  undo(true);
 }
 
 TEST_F(SpotColorDialogTest, OkWithChangesPendingAsksFirst) {
