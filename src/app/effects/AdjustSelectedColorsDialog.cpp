@@ -27,8 +27,8 @@ constexpr std::array<short, kSliderCount> kTitles = {81, 94, 82, 95, 83, 96, 78,
 // The Reset values of the nine working copies, in token order.
 constexpr std::array<long, 9> kResetWorking = {0, 0, 0, 13107, 6554, 65536, 32768, 65536, 32768};
 
-std::array<slider*, kSliderCount> sliders{};
-bool obey = false;
+std::array<slider*, kSliderCount>& sliders = effect_dialogs_state().selected_colors.sliders;
+bool& obey = effect_dialogs_state().selected_colors.obey;
 
 long* SliderValue(int i) {
   const int w = kWorkingIndex[size_t(i)];

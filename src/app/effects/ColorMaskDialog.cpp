@@ -7,6 +7,7 @@
 
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/masks/ColourMask.h"
 #include "picture/hooks/PaletteHooks.h"
@@ -19,7 +20,7 @@ constexpr int kOk = 1, kCancel = 2, kPane = 3, kFirstSlider = 4, kSliderCount = 
 constexpr short kMaskTitles = 400, kTitleColorMask = 64, kTitleColorSelect = 65;
 constexpr std::array<short, kSliderCount> kTitles = {81, 94, 82, 95, 83, 96};
 
-std::array<slider*, kSliderCount> sliders{};
+std::array<slider*, kSliderCount>& sliders = effect_dialogs_state().color_mask.sliders;
 
 void Refresh() {
   scm_changeproc();

@@ -88,6 +88,17 @@ struct EffectDialogsState {
   struct PrintableColors {
     bool obey = false;  // the pane keeps what lies outside a shaped selection
   } printable_colors;
+  struct SelectedColors {
+    std::array<slider*, 9> sliders{};
+    bool obey = false;
+  } selected_colors;
+  struct ColorMask {
+    std::array<slider*, 6> sliders{};
+  } color_mask;
+  struct SpotColor {
+    std::array<slider*, 6> sliders{};
+    std::array<long, 6> local{};  // the sliders' 16.16 values, in the settings' order
+  } spot_color;
   struct Posterize {
     bool obey = false;  // the pane keeps what lies outside a shaped selection
   } posterize;

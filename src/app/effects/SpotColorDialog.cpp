@@ -12,6 +12,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
+#include "app/effects/EffectDialogsState.h"
 #include "colour/ColourHooks.h"
 #include "effects/surface/SpotColor.h"
 #include "picture/hooks/PaletteHooks.h"
@@ -30,9 +31,8 @@ constexpr int kOk = 1, kCancel = 2, kPane = 3, kFirstSlider = 4, kSliderCount = 
 constexpr short kAlertCentreUsed = 531, kAlertPending = 537, kColourPrompt = 385, kUndoText = 306;
 constexpr short kTitles[kSliderCount] = {160, 162, 166, 165, 167, 168};
 
-std::array<slider*, kSliderCount> sliders{};
-std::array<long, kSliderCount> local{};  // the sliders' 16.16 values, in the settings' order
-picture* pane_source = nullptr;
+std::array<slider*, kSliderCount>& sliders = effect_dialogs_state().spot_color.sliders;
+std::array<long, kSliderCount>& local = effect_dialogs_state().spot_color.local;
 
 std::array<float*, kSliderCount> Settings() {
   SpotSettings& s = spot_settings();
@@ -97,7 +97,6 @@ bool spot_color_dialog(picture* target, const Rect& rect) {
   std::unique_ptr<platform::Dialog> dialog(host.load_dialog(kSpotColorDialog));
   if (!dialog) return false;
   platform::Dialog& d = *dialog;
-  pane_source = target;
   for (int item = kPane; item <= kFillSwatch; ++item) d.setUserItemDraw(item, ca_useritemproc);
   const Rect pane = legacy_rect(d.itemRect(kPane));
   Rect area = rect;

@@ -16,14 +16,13 @@ VideoLegalSettings& video_legal_settings() {
 
 namespace {
 
-short built_for = 0;  // the system the tables hold, 0: none yet this run
-
 // The dialog's pop-up changes the system between panes: the tables follow it.
 bool VideoLegalWorker(picture* target, Rect* rect, bool use_mask, bool preview) {
-  const short system = video_legal_settings().system;
-  if (system != built_for) {
+  VideoLegalSettings& s = video_legal_settings();
+  const short system = s.system;
+  if (system != s.built_for) {
     build_video_legal_tables(system);
-    built_for = system;
+    s.built_for = system;
   }
   return video_legal(target, rect, system, use_mask, preview);
 }
@@ -74,10 +73,10 @@ void do_video_legal(short from_script, EffectCommandDialog dialog) {
     host_stop_alert(kAlertEffectOutOfMemory);
     return;
   }
-  built_for = 0;
+  video_legal_settings().built_for = 0;
   do_effect(video_legal_command(), from_script, dialog);
   dispose_video_legal_tables();
-  built_for = 0;
+  video_legal_settings().built_for = 0;
 }
 
 void rec_video_legal() { rec_effect(video_legal_command()); }

@@ -18,6 +18,7 @@ constexpr short kVideoLegalProgressTitle = 192;
 struct VideoLegalSettings {
   short system = 1;  // 1 NTSC, 2 PAL
   bool use_mask = false;
+  short built_for = 0;  // the system the run's tables hold, 0: none yet
 };
 VideoLegalSettings& video_legal_settings();
 
