@@ -12,6 +12,13 @@
 #include "app/dialogs/NumericFields.h"
 #include "app/effects/EffectDialogsState.h"
 #include "app/effects/PreviewPane.h"
+#include "colour/ColourPicker.h"
+#include "colour/CurrentColors.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "picture/model/PictureComposites.h"
+#include "raster/colour/ColourModel.h"
+#include "picture/hooks/PictureHooks.h"
+#include "picture/model/Canvas.h"
 #include "palettes/sliders/LegacySlider.h"
 #include "palettes/sliders/SliderProcedures.h"
 #include "platform/dialogs/Dialog.h"
@@ -33,10 +40,57 @@ platform::Dialog* LoadDialog(short id) {
   return platform::Dialog::load(*host, id, error, platform::Dialog::Showing::Hidden).release();
 }
 
+// A press in the document's window, and its drag, go to the dialog's taker of colours.
+bool DocumentPick(platform::Dialog& d, const platform::Event& e) {
+  EffectDialogsState& s = effect_dialogs_state();
+  if (!s.document_pick) return false;
+  const bool in_dialog = d.contentBounds().contains(e.where);
+  Point at{0, 0};
+  const bool over = !in_dialog && s.kit.document_point && s.kit.document_point(e.where, &at);
+  if (e.type == platform::EventType::MouseMoved && over != s.pick_cursor) {
+    s.pick_cursor = over;
+    host_set_cursor(over ? kPickColourCursor : -1);
+  }
+  switch (e.type) {
+    case platform::EventType::MouseDown:
+      if (!over) return false;
+      s.picking = true;
+      s.document_pick(at);
+      return true;
+    case platform::EventType::MouseMoved:
+      if (!s.picking) return false;
+      if (over) s.document_pick(at);
+      return true;
+    case platform::EventType::MouseUp:
+      if (!s.picking) return false;
+      s.picking = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The program's document: its edit area under the point, the point on its picture.
+bool ProgramDocumentPoint(platform::Point global, Point* picture) {
+  TsryEditArea* area = TsryEditArea::GetFromPoint(Point{short(global.y), short(global.x)});
+  canvas* doc = canvas::main_buffer;
+  if (!area || !doc || area->GetCanvas() != doc || !area->GetWindow()) return false;
+  const platform::Rect content = platform::contentRect(*area->GetWindow());
+  const DocPoint p =
+      area->window_point_to_picture_point(WinPoint(global.x - content.x, global.y - content.y));
+  if (p.x < 0 || p.y < 0 || p.x >= doc->width || p.y >= doc->height) return false;
+  if (picture) *picture = Point{short(p.y), short(p.x)};
+  return true;
+}
+
 int ModalDialog(platform::Dialog* dialog) {
   if (!dialog) return 0;
   const platform::ModalFilter keys = StandardModalFilter();
   return dialog->modal([&keys](platform::Dialog& d, platform::Event& e, int& hit) {
+    if (DocumentPick(d, e)) {
+      hit = 0;
+      return true;
+    }
     if (e.type == platform::EventType::MouseDown) {
       const platform::Rect content = d.contentBounds();
       effect_dialogs_state().last_press = platform::Point{e.where.x - content.x, e.where.y - content.y};
@@ -169,7 +223,33 @@ EffectDialogKit program_effect_dialog_kit() {
       .resize_popup = dialog_popup::resize_popup,
       .popup_respond = dialog_popup::popup_respond,
       .popup_terminate = dialog_popup::popup_terminate,
+      .document_point = ProgramDocumentPoint,
   };
+}
+
+uint32_t pick_document_colour(Point at) {
+  canvas* doc = canvas::main_buffer;
+  if (!doc) return current_colour();
+  const uint32_t colour = load_pixel_composited(doc, at.h, at.v) & 0x00FFFFFFu;
+  fore_rgb_color = colour;
+  fore_hsv_color = rgb2hsv(colour);
+  total_rgb_change(kForegroundColour);
+  return colour;
+}
+
+uint32_t current_colour() { return fore_rgb_color & 0x00FFFFFFu; }
+
+DocumentPicking::DocumentPicking(std::function<void(Point picture)> pick) {
+  EffectDialogsState& s = effect_dialogs_state();
+  s.document_pick = std::move(pick);
+  s.picking = s.pick_cursor = false;
+}
+
+DocumentPicking::~DocumentPicking() {
+  EffectDialogsState& s = effect_dialogs_state();
+  if (s.pick_cursor) host_set_cursor(-1);
+  s.document_pick = nullptr;
+  s.picking = s.pick_cursor = false;
 }
 
 EffectDialogKit& effect_dialog_kit() { return effect_dialogs_state().kit; }

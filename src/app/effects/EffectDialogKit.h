@@ -16,6 +16,7 @@ struct _cairo;
 
 namespace platform {
 class Dialog;
+struct Point;
 struct Rect;
 }  // namespace platform
 
@@ -95,7 +96,28 @@ struct EffectDialogKit {
   bool (*popup_respond)(popup_record* popup);
   // Forgets every pop-up of the dialog (the menus they loaded go with them).
   void (*popup_terminate)(platform::Dialog* dialog);
+
+  // --- Colours taken from the document ----------------------------------------------
+  // The point of the current document under screen point `global` when it lies on the picture
+  // in the content of the document's own window; false elsewhere.
+  bool (*document_point)(platform::Point global, Point* picture);
 };
+
+// While it lives, the modal loop hands `pick` the picture point of a press in the current
+// document's window and of each point its drag passes, and shows cursor 204 over that window.
+class DocumentPicking {
+ public:
+  explicit DocumentPicking(std::function<void(Point picture)> pick);
+  ~DocumentPicking();
+  DocumentPicking(const DocumentPicking&) = delete;
+  DocumentPicking& operator=(const DocumentPicking&) = delete;
+};
+constexpr short kPickColourCursor = 204;
+// The composited colour of the current document at picture point `at`, made the foreground
+// colour as well (0x00RRGGBB).
+uint32_t pick_document_colour(Point at);
+// The application's foreground colour (0x00RRGGBB).
+uint32_t current_colour();
 
 // A dialog item's rectangle as the sliders and the preview pane take it.
 ::Rect legacy_rect(const platform::Rect& r);

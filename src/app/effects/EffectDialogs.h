@@ -27,10 +27,16 @@ void element_help_dialog(short n);
 bool cc_dialog();                                          // dialog 307: the document previews the curves
 bool bc_dialog();                                          // dialog 2: the document previews the curve
 bool hue_shift_dialog(picture* target, const Rect& rect);  // dialog 137 with its pane
+// Dialog 138 with its pane; a press in the document picks the colour.
+bool selective_color_dialog(picture* target, const Rect& rect);
+// Dialog 139 of Colour Mask (titled so) or, with `select`, Colour Select.
+bool color_mask_dialog(picture* target, const Rect& rect, bool select);
 bool fade_dialog(const Rect& rect, picture* pic, short* percentage);  // dialog 26 with its pane
 bool eq_dialog(bool layer, bool* entire);  // dialog 67: the document previews the table
 // Dialog 104: the pane shows the target through the printer's separation.
 bool enforce_printables_dialog(picture* target, const Rect& rect, bool obey_selection);
+// Dialog 68: the number of levels with a pane.
+bool posterize_dialog(picture* target, const Rect& rect, bool obey_selection);
 
 // Fill: dialog 222 over pb_picture and totrect.
 bool run_fill_dialog();
@@ -49,6 +55,9 @@ bool collect_lighting(picture* target, const Rect& rect, bool use_mask);
 // Apply Surface Texture's dialog 33 with its pane and light editor; Cancel puts back every
 // setting and light.
 bool surface_texture_dialog(picture* target, const Rect& rect);
+
+// Spot Color's dialog 533, which makes spot layers until OK keeps or Cancel takes them back.
+bool spot_color_dialog(picture* target, const Rect& rect);
 
 // Esoterica: Blobs' plain dialog 86 (no preview); OK stores all six settings.
 bool blobs_dialog(BlobSettings* settings);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct EffectDialogsState {
   platform::Point last_press{};
   // The keys held at that press, as the legacy bits: shift 0x0200, option 0x0800.
   uint16_t last_modifiers = 0;
+  // The open dialog's taker of document colours (DocumentPicking), whether a press in the
+  // document is being followed, and whether the picking cursor shows.
+  std::function<void(Point picture)> document_pick;
+  bool picking = false, pick_cursor = false;
 
   // The preview pane of the open effect dialog.
   struct Pane {
@@ -83,6 +88,20 @@ struct EffectDialogsState {
   struct PrintableColors {
     bool obey = false;  // the pane keeps what lies outside a shaped selection
   } printable_colors;
+  struct SelectedColors {
+    std::array<slider*, 9> sliders{};
+    bool obey = false;
+  } selected_colors;
+  struct ColorMask {
+    std::array<slider*, 6> sliders{};
+  } color_mask;
+  struct SpotColor {
+    std::array<slider*, 6> sliders{};
+    std::array<long, 6> local{};  // the sliders' 16.16 values, in the settings' order
+  } spot_color;
+  struct Posterize {
+    bool obey = false;  // the pane keeps what lies outside a shaped selection
+  } posterize;
   struct Fill {
     long opacity = 0x10000;
     short source = 0;

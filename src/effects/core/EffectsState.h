@@ -111,6 +111,7 @@ struct EffectsState {
     bool sat_unity_transfer = true, val_unity_transfer = true;
     long local_sat = 0, local_val = 0;
     short undo_percentage = 50;  // Fade
+    short posterize_levels = 8;
   } tonal;
 
   // --- Focus

@@ -217,6 +217,12 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDFade",
                                     "CMDHueShift",
                                     "CMDPrintableColors",
+                                    "CMDPosterize",
+                                    "CMDAdjustSelectedColors",
+                                    "CMDColorMask",
+                                    "CMDColorSelect",
+                                    "CMDSpotColor",
+                                    "CMDVideoLegalColors",
                                     "CMDToggleAnnotations",
                                     "CMDAnnotate",
                                     "CMDGridPaper",
@@ -479,7 +485,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 510u);
+  EXPECT_EQ(available, 516u);
   struct Case {
     const char* key;
     bool handler;
