@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/Volumes.h"
+#include "app/brushes/PaperCommands.h"
 #include "app/dialogs/DialogServices.h"
 #include "effects/surface/Halftone.h"
 #include "materials/MaterialHooks.h"
@@ -179,13 +180,7 @@ bool get_repeating_texture_name(std::string& name, float* wavelength, float* ang
       continue;
     }
     if (hit != kOk) continue;
-    const std::string chosen = dialog->itemText(kNameField);
-    if (chosen.empty()) continue;
-    if (chosen.size() >= size_t(kPaperNameLimit)) {
-      material_stop_alert(kAlertPaperNameTooLong, std::to_string(kPaperNameLimit - 1));
-      continue;
-    }
-    name = chosen;
+    if (!paper_name_accepted(*dialog, kNameField, name)) continue;
     *wavelength = preview.wavelength;
     *angle = preview.angle;
     *spot = preview.spot;

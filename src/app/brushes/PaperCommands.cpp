@@ -93,6 +93,17 @@ bool library_writable() {
 
 }  // namespace
 
+bool paper_name_accepted(const platform::Dialog& dialog, int field, std::string& name) {
+  const std::string chosen = dialog.itemText(field);
+  if (chosen.empty()) return false;
+  if (chosen.size() >= size_t(kPaperNameLimit)) {
+    material_stop_alert(kAlertPaperNameTooLong, std::to_string(kPaperNameLimit - 1));
+    return false;
+  }
+  name = chosen;
+  return true;
+}
+
 bool get_texture_name(std::string& name, int& crossfade) {
   platform::DialogHost* host = platform::DialogHost::current();
   if (!host) return false;
@@ -111,13 +122,7 @@ bool get_texture_name(std::string& name, int& crossfade) {
     const int hit = dialog->modal(crossfade_filter);
     if (hit == kCancel || hit < 0) return false;
     if (hit != kOk) continue;
-    const std::string chosen = dialog->itemText(kNameField);
-    if (chosen.empty()) continue;
-    if (chosen.size() >= size_t(kPaperNameLimit)) {
-      material_stop_alert(kAlertPaperNameTooLong, std::to_string(kPaperNameLimit - 1));
-      continue;
-    }
-    name = chosen;
+    if (!paper_name_accepted(*dialog, kNameField, name)) continue;
     crossfade = capture_crossfade = slider_value;
     return true;
   }

@@ -12,6 +12,14 @@ constexpr short kCapturePaperDialog = 98;
 // The crossfade the capture dialog starts from; kept between captures.
 inline int& capture_crossfade = brushes_state().capture_crossfade;
 
+namespace platform {
+class Dialog;
+}
+
+// The new paper's name typed in `field`: false while it is empty, and with alert 335 when it has
+// 32 characters or more (the dialog then stays).
+bool paper_name_accepted(const platform::Dialog& dialog, int field, std::string& name);
+
 // Dialog 98: the name (OK only with one; 32 or more characters give alert 335 and the dialog
 // stays) and the crossfade, rounded to whole pixels. False when cancelled or not shown.
 bool get_texture_name(std::string& name, int& crossfade);

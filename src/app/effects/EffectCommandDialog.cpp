@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/effects/DialogSwatch.h"
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogsState.h"
 #include "colour/ColourHooks.h"
@@ -109,21 +110,6 @@ uint32_t& ColourOf(const EffectCommand& effect, int setting) {
 }
 short& ShortOf(const EffectCommand& effect, int setting) {
   return *static_cast<short*>(effect.settings[size_t(setting)].value);
-}
-
-// A swatch: framed in black, its colour inside.
-void DrawSwatch(platform::Dialog& d, int item, cairo_t* cr, uint32_t colour) {
-  if (!cr) return;
-  const platform::Rect r = d.itemRect(item);
-  cairo_save(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
-                       (colour & 0xFF) / 255.0);
-  cairo_rectangle(cr, r.x + 1, r.y + 1, r.width - 2, r.height - 2);
-  cairo_fill(cr);
-  cairo_restore(cr);
 }
 
 void ShowRadios(platform::Dialog& d, const EffectCommand& effect) {
@@ -246,7 +232,7 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
       const EffectCommand* e = open_dialog.effect;
       if (!e) return;
       for (const EffectSwatch& sw : e->swatches)
-        if (sw.item == item) DrawSwatch(dd, item, cr, ColourOf(*e, sw.setting));
+        if (sw.item == item) draw_dialog_swatch(dd, item, cr, ColourOf(*e, sw.setting));
     });
   ShowRadios(d, effect);
   ShowChecks(d, effect);

@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include "app/dialogs/Alerts.h"
+#include "app/effects/DialogSwatch.h"
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
 #include "app/effects/EffectDialogsState.h"
@@ -45,20 +46,6 @@ void ca_preview_update() {
   if (effect_dialog_kit().preview_inval) effect_dialog_kit().preview_inval();
 }
 
-void DrawSwatch(platform::Dialog& d, int item, cairo_t* cr, uint32_t colour) {
-  if (!cr) return;
-  const platform::Rect r = d.itemRect(item);
-  cairo_save(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
-                       (colour & 0xFF) / 255.0);
-  cairo_rectangle(cr, r.x + 1, r.y + 1, r.width - 2, r.height - 2);
-  cairo_fill(cr);
-  cairo_restore(cr);
-}
-
 void ca_useritemproc(platform::Dialog& d, int item, cairo_t* cr) {
   EffectDialogKit& host = effect_dialog_kit();
   if (item == kPane) {
@@ -69,9 +56,9 @@ void ca_useritemproc(platform::Dialog& d, int item, cairo_t* cr) {
     if (pic) spot_color_rect(pic, nullptr, &r, spot_settings().ca_use_mask, true);
     if (host.draw_preview) host.draw_preview(cr);
   } else if (item == kCentreSwatch) {
-    DrawSwatch(d, item, cr, spot_settings().center_color);
+    draw_dialog_swatch(d, item, cr, spot_settings().center_color);
   } else if (item == kFillSwatch) {
-    DrawSwatch(d, item, cr, spot_settings().fill_color);
+    draw_dialog_swatch(d, item, cr, spot_settings().fill_color);
   } else if (slider* s = sliders[size_t(item - kFirstSlider)]; s && host.draw_slider) {
     host.draw_slider(s);
   }

@@ -25,6 +25,8 @@ struct HooksState {
   app::AppContext* workspace_context = nullptr;
   app::AppContext* stroke_context = nullptr;
   app::AppContext* document_context = nullptr;
+  // What the browser control's panes hand their keys on with.
+  app::AppContext* browser_context = nullptr;
   // Pages waiting to be imported into the open sketchbook.
   std::vector<TKVStringUTF8> waiting_pages;
   // The window part of an invalidation, as the document windows installed it before the lens

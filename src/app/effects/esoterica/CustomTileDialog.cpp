@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/effects/DialogSwatch.h"
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
 #include "colour/ColourHooks.h"
@@ -162,20 +163,6 @@ bool ct_set_slider_group(Slider_group_type group) {
   return true;
 }
 
-void DrawSwatch(platform::Dialog& d, cairo_t* cr) {
-  if (!cr) return;
-  const platform::Rect r = d.itemRect(kSwatchItem);
-  const uint32_t c = ct_grout_color;
-  cairo_save(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
-  cairo_rectangle(cr, r.x + 1, r.y + 1, r.width - 2, r.height - 2);
-  cairo_fill(cr);
-  cairo_restore(cr);
-}
-
 slider* SliderOn(int item) {
   if (item == kRadiusItem) return Open().fixed[0];
   if (item == kPassesItem) return Open().fixed[1];
@@ -196,7 +183,7 @@ void ct_useritemproc(platform::Dialog& d, int item, cairo_t* cr) {
     host_set_cursor(kArrowCursor);
     if (host.draw_preview) host.draw_preview(cr);
   } else if (item == kSwatchItem) {
-    DrawSwatch(d, cr);
+    draw_dialog_swatch(d, kSwatchItem, cr, ct_grout_color);
   } else if (slider* s = SliderOn(item); s && host.draw_slider) {
     host.draw_slider(s);
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/effects/DialogSwatch.h"
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogs.h"
 #include "colour/ColourHooks.h"
@@ -23,20 +24,6 @@ constexpr int kOk = 1, kCancel = 2;
 constexpr int kPatternedBox = 3, kPatternItem = 4, kSolutionBox = 5, kSeedItem = 6, kThicknessItem = 7;
 constexpr int kSeedLabel = 8, kThicknessLabel = 9, kMazeSwatch = 10, kBackgroundSwatch = 11;
 constexpr short kPrompts = 400, kBackgroundPrompt = 87, kMazePrompt = 88;
-
-void DrawSwatch(platform::Dialog& d, int item, uint32_t colour, cairo_t* cr) {
-  if (!cr) return;
-  const platform::Rect r = d.itemRect(item);
-  cairo_save(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
-                       (colour & 0xFF) / 255.0);
-  cairo_rectangle(cr, r.x + 1, r.y + 1, r.width - 2, r.height - 2);
-  cairo_fill(cr);
-  cairo_restore(cr);
-}
 
 std::string Prompt(short index) {
   TKVStringUTF8 text;
@@ -60,10 +47,10 @@ bool maze_dialog(MazeSettings* settings) {
   platform::Dialog& d = *dialog;
   MazeSettings chosen = *settings;
   d.setUserItemDraw(kMazeSwatch, [&chosen](platform::Dialog& dd, int it, cairo_t* cr) {
-    DrawSwatch(dd, it, chosen.maze_color, cr);
+    draw_dialog_swatch(dd, it, cr, chosen.maze_color);
   });
   d.setUserItemDraw(kBackgroundSwatch, [&chosen](platform::Dialog& dd, int it, cairo_t* cr) {
-    DrawSwatch(dd, it, chosen.maze_bg_color, cr);
+    draw_dialog_swatch(dd, it, cr, chosen.maze_bg_color);
   });
   d.setItemValue(kPatternedBox, chosen.patterned ? 1 : 0);
   host.put_double_text(&d, kPatternItem, chosen.patnum + 1, 0);

@@ -4,6 +4,7 @@
 #include "app/hooks/plugins/BrowserObjectHooks.h"
 
 #include "app/MainDispatcher.h"
+#include "app/hooks/HooksState.h"
 #include "docwindow/DocWindow.h"
 #include "palettes/objects/BrowserObject.h"
 #include "workspace/web/WebControl.h"
@@ -12,7 +13,7 @@
 namespace app {
 namespace {
 
-AppContext* dispatch_context = nullptr;
+AppContext*& dispatch_context = hooks_state().browser_context;
 
 class WebPane final : public palettes::BrowserPane {
  public:

@@ -20,12 +20,12 @@
 #include "effects/tonal/HsvTables.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
-#include "headless_dialogs.h"
+#include "effects/headless_dialogs.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"
 #include "raster/colour/ColourMix.h"
 #include "raster/colour/ColourModel.h"
-#include "tonal_document.h"
+#include "effects/tonal_document.h"
 
 namespace effecttest {
 namespace {

@@ -18,11 +18,11 @@
 #include "effects/tonal/Posterize.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
-#include "headless_dialogs.h"
+#include "effects/headless_dialogs.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"
 #include "resources/ResourceIds.h"
-#include "tonal_document.h"
+#include "effects/tonal_document.h"
 
 namespace effecttest {
 namespace {

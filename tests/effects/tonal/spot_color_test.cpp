@@ -18,8 +18,8 @@
 #include "effects/surface/SpotColor.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
-#include "headless_dialogs.h"
-#include "tonal_document.h"
+#include "effects/headless_dialogs.h"
+#include "effects/tonal_document.h"
 
 namespace effecttest {
 namespace {
