@@ -165,8 +165,8 @@ class ProgramOnDisplay : public ::testing::Test {
     ASSERT_FALSE(CardPaletteAt(away, left)) << "the palette of cards went away";
   }
   // The welcome window shows at every launch while its preference is on, over the whole 480 × 360
-  // screen: a user closes it by its "Close this window" link (at (415, 276)), below the recent
-  // sketchbooks. Its right pane's cream background at (260, 228) tells that it is there.
+  // screen: a user closes it by its "Close this window" link (at (415, 348)), below the templates
+  // and the recent sketchbooks. Its right pane's cream background at (260, 228) tells that it is there.
   void PutTheWelcomeAway(int screenWidth, int screenHeight) {
     constexpr int kPaneX = 260, kPaneY = 228;
     constexpr std::uint32_t kPaneCream = 0xFFFBF8F1u;
@@ -175,7 +175,7 @@ class ProgramOnDisplay : public ::testing::Test {
     ASSERT_EQ(screenWidth * 1000 + screenHeight, 480'360) << "the welcome's link is known on 480 × 360 only";
     platform::Surface away;
     for (int attempt = 0; attempt < 3; ++attempt) {
-      ASSERT_TRUE(Xdotool(MoveTo(415, 276) + "sleep 0.3 click 1 " + OffThePage()));
+      ASSERT_TRUE(Xdotool(MoveTo(415, 348) + "sleep 0.3 click 1 " + OffThePage()));
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs / 3);
       away = GrabUntil([&](const platform::Surface& now) {
         return now.pixel(kPaneX, kPaneY) != kPaneCream || std::chrono::steady_clock::now() > deadline;
