@@ -17,7 +17,7 @@
 #include "raster/colour/ColourMix.h"
 
 #ifdef JOT_BENCH_VIPS
-#include <vips/vips.h>
+#include "VipsLookup.h"
 #endif
 
 namespace {
@@ -87,11 +87,9 @@ BENCHMARK(BM_DyeConcentration)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 #ifdef JOT_BENCH_VIPS
 void BM_DyeConcentrationBaselineVipsMaplut(benchmark::State& state) {
-  if (VIPS_INIT("bench_effects")) return state.SkipWithError("libvips cannot start");
-  vips_concurrency_set(1);
   load_colormix_tables();
   const auto w = uint16_t(effects::dye_fixed(1.7));
-  // The per-channel table the uniform dye gives, and the noise as three bands.
+  // The per-channel table the uniform dye gives.
   unsigned char table[256 * 3];
   for (int c = 0; c < 256; ++c) {
     const uint32_t out = colormix3(0xFFFFFF, uint32_t(c << 16 | c << 8 | c), w);
@@ -99,35 +97,14 @@ void BM_DyeConcentrationBaselineVipsMaplut(benchmark::State& state) {
     table[c * 3 + 1] = uint8_t(out >> 8);
     table[c * 3 + 2] = uint8_t(out);
   }
-  std::vector<unsigned char> rgb(size_t(kWidth) * kHeight * 3);
-  for (size_t i = 0; i < Noise().size(); ++i) {
-    rgb[i * 3] = uint8_t(Noise()[i] >> 16);
-    rgb[i * 3 + 1] = uint8_t(Noise()[i] >> 8);
-    rgb[i * 3 + 2] = uint8_t(Noise()[i]);
-  }
-  VipsImage* lut = vips_image_new_from_memory(table, sizeof table, 256, 1, 3, VIPS_FORMAT_UCHAR);
-  VipsImage* in = vips_image_new_from_memory(rgb.data(), rgb.size(), kWidth, kHeight, 3, VIPS_FORMAT_UCHAR);
-  std::vector<unsigned char> out(rgb.size());
-  for (auto _ : state) {
-    VipsImage* mapped = nullptr;
-    if (vips_maplut(in, &mapped, lut, nullptr)) return state.SkipWithError("vips_maplut failed");
-    size_t size = 0;
-    void* bytes = vips_image_write_to_memory(mapped, &size);
-    benchmark::DoNotOptimize(bytes);
-    state.PauseTiming();
-    if (bytes && size == out.size()) std::copy_n(static_cast<unsigned char*>(bytes), size, out.data());
-    g_free(bytes);
-    g_object_unref(mapped);
-    state.ResumeTiming();
-  }
+  std::vector<unsigned char> out;
+  if (!benchdoc::TimeVipsMaplut(state, Noise(), kWidth, kHeight, table, 3, out)) return;
   // The same bytes as the dye on the first pixels.
   for (size_t i = 0; i < 64; ++i) {
     const uint32_t dyed = colormix3(0xFFFFFF, Noise()[i] & 0xFFFFFF, w);
     if (out[i * 3] != uint8_t(dyed >> 16) || out[i * 3 + 2] != uint8_t(dyed))
       return state.SkipWithError("the table differs from the dye");
   }
-  g_object_unref(in);
-  g_object_unref(lut);
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_DyeConcentrationBaselineVipsMaplut)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -15,7 +15,7 @@
 #include "picture/model/Picture.h"
 
 #ifdef JOT_BENCH_VIPS
-#include <vips/vips.h>
+#include "VipsLookup.h"
 #endif
 
 namespace {
@@ -43,36 +43,13 @@ BENCHMARK(BM_Posterize)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 #ifdef JOT_BENCH_VIPS
 void BM_PosterizeBaselineVipsMaplut(benchmark::State& state) {
-  if (VIPS_INIT("bench_effects")) return state.SkipWithError("libvips cannot start");
-  vips_concurrency_set(1);
   unsigned char table[256];
   compute_posterize_table(table, 8);
-  std::vector<unsigned char> rgb(size_t(kWidth) * kHeight * 3);
-  for (size_t i = 0; i < Noise().size(); ++i) {
-    rgb[i * 3] = uint8_t(Noise()[i] >> 16);
-    rgb[i * 3 + 1] = uint8_t(Noise()[i] >> 8);
-    rgb[i * 3 + 2] = uint8_t(Noise()[i]);
-  }
-  VipsImage* lut = vips_image_new_from_memory(table, sizeof table, 256, 1, 1, VIPS_FORMAT_UCHAR);
-  VipsImage* in = vips_image_new_from_memory(rgb.data(), rgb.size(), kWidth, kHeight, 3, VIPS_FORMAT_UCHAR);
-  std::vector<unsigned char> out(rgb.size());
-  for (auto _ : state) {
-    VipsImage* mapped = nullptr;
-    if (vips_maplut(in, &mapped, lut, nullptr)) return state.SkipWithError("vips_maplut failed");
-    size_t size = 0;
-    void* bytes = vips_image_write_to_memory(mapped, &size);
-    benchmark::DoNotOptimize(bytes);
-    state.PauseTiming();
-    if (bytes && size == out.size()) std::copy_n(static_cast<unsigned char*>(bytes), size, out.data());
-    g_free(bytes);
-    g_object_unref(mapped);
-    state.ResumeTiming();
-  }
+  std::vector<unsigned char> out;
+  if (!benchdoc::TimeVipsMaplut(state, Noise(), kWidth, kHeight, table, 1, out)) return;
   for (size_t i = 0; i < 64; ++i)
     if (out[i * 3] != table[Noise()[i] >> 16 & 0xFF] || out[i * 3 + 2] != table[Noise()[i] & 0xFF])
       return state.SkipWithError("the table differs from Posterize's");
-  g_object_unref(in);
-  g_object_unref(lut);
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_PosterizeBaselineVipsMaplut)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -39,12 +39,7 @@ void hs_preview_update() {
   if (effect_dialog_kit().preview_inval) effect_dialog_kit().preview_inval();
 }
 
-void hue_shift_slider_cleanup() {
-  for (slider*& s : sliders) {
-    if (s && effect_dialog_kit().dispose_slider) effect_dialog_kit().dispose_slider(s);
-    s = nullptr;
-  }
-}
+void hue_shift_slider_cleanup() { dispose_sliders(sliders); }
 
 void hs_useritemproc(short item) {
   EffectDialogKit& host = effect_dialog_kit();

@@ -59,12 +59,7 @@ void scc_useritemproc(int item) {
   if (s && host.draw_slider) host.draw_slider(s);
 }
 
-void DisposeSliders() {
-  for (slider*& s : sliders) {
-    if (s && effect_dialog_kit().dispose_slider) effect_dialog_kit().dispose_slider(s);
-    s = nullptr;
-  }
-}
+void DisposeSliders() { dispose_sliders(sliders); }
 
 }  // namespace
 

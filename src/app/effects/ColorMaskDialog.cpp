@@ -41,12 +41,7 @@ void scm_useritemproc(int item) {
   if (s && host.draw_slider) host.draw_slider(s);
 }
 
-void scm_slider_cleanup() {
-  for (slider*& s : sliders) {
-    if (s && effect_dialog_kit().dispose_slider) effect_dialog_kit().dispose_slider(s);
-    s = nullptr;
-  }
-}
+void scm_slider_cleanup() { dispose_sliders(sliders); }
 
 }  // namespace
 

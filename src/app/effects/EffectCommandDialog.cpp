@@ -170,12 +170,7 @@ void effect_change() {
   if (effect_dialog_kit().preview_inval) effect_dialog_kit().preview_inval();
 }
 
-void effect_slider_cleanup() {
-  for (slider*& s : open_dialog.sliders) {
-    if (s && effect_dialog_kit().dispose_slider) effect_dialog_kit().dispose_slider(s);
-    s = nullptr;
-  }
-}
+void effect_slider_cleanup() { dispose_sliders(open_dialog.sliders); }
 
 bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rect) {
   EffectDialogKit& host = effect_dialog_kit();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "picture/hooks/PaletteHooks.h"
@@ -131,3 +132,11 @@ std::string effect_slider_title(short title);
 // The program's kit; the record lives in the effect dialogs' state.
 EffectDialogKit program_effect_dialog_kit();
 EffectDialogKit& effect_dialog_kit();
+
+// Disposes every slider of a dialog that exists and clears its place.
+inline void dispose_sliders(std::span<slider*> sliders) {
+  for (slider*& s : sliders) {
+    if (s && effect_dialog_kit().dispose_slider) effect_dialog_kit().dispose_slider(s);
+    s = nullptr;
+  }
+}

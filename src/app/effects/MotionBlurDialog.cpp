@@ -100,10 +100,7 @@ bool disc_filter_settings(picture* pic, Rect* rect, short kind, float* radius, f
 
   auto endDialog = [&] {
     if (host.preview_term) host.preview_term();
-    for (slider*& s : sliders) {
-      if (s && host.dispose_slider) host.dispose_slider(s);
-      s = nullptr;
-    }
+    dispose_sliders(sliders);
     disc_dialog = nullptr;
     if (host.modal_menu_state) host.modal_menu_state(false);
   };

@@ -64,12 +64,7 @@ void ca_useritemproc(platform::Dialog& d, int item, cairo_t* cr) {
   }
 }
 
-void cleanup_ca_sliders() {
-  for (slider*& s : sliders) {
-    if (s && effect_dialog_kit().dispose_slider) effect_dialog_kit().dispose_slider(s);
-    s = nullptr;
-  }
-}
+void cleanup_ca_sliders() { dispose_sliders(sliders); }
 
 }  // namespace
 

@@ -190,15 +190,8 @@ void ct_useritemproc(platform::Dialog& d, int item, cairo_t* cr) {
 }
 
 void DisposeSliders() {
-  EffectDialogKit& host = effect_dialog_kit();
-  for (slider*& s : Open().fixed) {
-    if (s && host.dispose_slider) host.dispose_slider(s);
-    s = nullptr;
-  }
-  for (slider*& s : Open().group) {
-    if (s && host.dispose_slider) host.dispose_slider(s);
-    s = nullptr;
-  }
+  dispose_sliders(Open().fixed);
+  dispose_sliders(Open().group);
 }
 
 }  // namespace

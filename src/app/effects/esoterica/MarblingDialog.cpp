@@ -246,10 +246,7 @@ void mb_draw_preview(cairo_t* cr) {
 
 void Close() {
   EffectDialogKit& host = effect_dialog_kit();
-  for (slider*& s : open_state.sliders) {
-    if (s && host.dispose_slider) host.dispose_slider(s);
-    s = nullptr;
-  }
+  dispose_sliders(open_state.sliders);
   free_marble_steps(&open_state.local);
   open_state.pixmap.clear();
   open_state.dialog = nullptr;
