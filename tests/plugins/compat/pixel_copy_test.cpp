@@ -50,12 +50,15 @@ TEST(PixelCopy, DocumentPixelsGoToAModuleBufferInTheOrderAsked) {
       {"blue first", {2, 1, 0}, 0xFFFF, {3, 2, 1, 6, 5, 4}},
       {"a dummy plane takes the dummy value", {kPlaneDummy, 0, 1}, 0xFFFF, {255, 1, 2, 255, 4, 5}},
       {"dummy value 7", {0, kPlaneDummy, 2}, 7, {1, 7, 3, 4, 7, 6}},
+      {"red and blue, not side by side", {0, 2}, 0xFFFF, {1, 3, 4, 6}},
+      {"the transparency byte, then a dummy", {kPlaneAlpha, kPlaneDummy}, 0xFFFF, {9, 255, 8, 255}},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<uint8_t> out(6, 0xEE);
     // The module's strip holds the planes asked for, in that order.
-    sEntireImageInfo dst = Layout(out, 3, 2, 1, 24, 3, 3, 6, 1, c.planes);
+    int const n = int(c.planes.size());
+    std::vector<uint8_t> out(size_t(2 * n), 0xEE);
+    sEntireImageInfo dst = Layout(out, 3, 2, 1, 8 * n, n, n, 2 * n, 1, c.planes);
     dst.dummyValue = c.dummy;
     sSectionInfo const r{0, 0, 1, 2};
     sPlanesList const p = Planes(c.planes);
