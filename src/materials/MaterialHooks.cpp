@@ -28,6 +28,11 @@ bool material_legacy_key(short group, const std::string& name, std::string& key)
   return f && f(group, name, key);
 }
 
+std::string material_display_name(const std::string& key) {
+  auto f = material_hooks().display_name;
+  return f ? f(key) : key;
+}
+
 void material_update_menu_category(short category) {
   if (auto f = material_hooks().update_menu_category) f(category);
 }

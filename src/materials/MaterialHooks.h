@@ -39,6 +39,9 @@ struct MaterialHooks {
   // The current key of a legacy display string of string-substitution group `group`; false when
   // the name is not one.
   bool (*legacy_key)(short group, const std::string& name, std::string& key) = nullptr;
+  // The name a user sees for an item kept under `key` (a string-substitution key shows its
+  // localized text).
+  std::string (*display_name)(const std::string& key) = nullptr;
   // Brings the menu items and palette buttons of a menu update category up to date.
   void (*update_menu_category)(short category) = nullptr;
   // Shows a text in the palette objects of update category `category` (the nozzle's name).
@@ -70,6 +73,8 @@ short material_caution_alert(short id, const std::string& text0 = {}, const std:
 short material_note_alert(short id, const std::string& text0, const std::string& text1);
 void material_message_box(const std::string& group, const std::string& key, const std::string& parameter);
 bool material_legacy_key(short group, const std::string& name, std::string& key);
+// The key itself while the hook is not installed.
+std::string material_display_name(const std::string& key);
 void material_update_menu_category(short category);
 void material_update_text(short category, const std::string& text);
 void update_paper_tracker(const std::string& name);

@@ -1,6 +1,7 @@
 #include "materials_selectors/MaterialSelector.h"
 
 #include "base/ResourceStore.h"
+#include "materials/MaterialHooks.h"
 #include "workspace/WorkspaceManager.h"
 
 CMaterialSelector::CMaterialSelector(const MaterialSelectorRow& row) : m_row(row) {
@@ -24,7 +25,10 @@ bool CMaterialSelector::FillFromIcons(std::int16_t file) {
   for (int i = 1; i <= count; ++i) {
     platform::ResourceHandle icon = store.GetOneIndexed(iconType, i);
     if (!icon) continue;
-    m_cells.push_back(std::make_unique<Cell>(icon->name(), std::string(), icon->data));
+    // An item kept under a localized key shows its text; a plain name shows as it is.
+    std::string shown = material_display_name(icon->name());
+    if (shown == icon->name()) shown.clear();
+    m_cells.push_back(std::make_unique<Cell>(icon->name(), std::move(shown), icon->data));
     store.Release(icon);
   }
   if (m_cells.empty()) return false;

@@ -500,15 +500,8 @@ TEST_F(EffectCommandTest, TheDialogShowsSliderAndPaneAsTheReferencesDo) {
     tint_amount = c.amount;
     platform::DialogAnswer answer;
     answer.templateId = kTintDialog;
-    answer.thenLook([&](platform::Dialog& d) {
-      dialogs.backend.screen().compose();
-      const platform::Rect frame = d.windowBounds();
-      const platform::Surface& screen = dialogs.backend.screen().surface();
-      platform::Surface shot(frame.width, frame.height);
-      for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) shot.setPixel(x, y, screen.pixel(frame.x + x, frame.y + y));
-      referencescreens::ExpectLikeReference(shot, c.name, 24);
-    });
+    answer.thenLook(
+        [&](platform::Dialog& d) { referencescreens::ExpectLikeReference(dialogs.Shot(d), c.name, 24); });
     answer.thenHit(kCancel);
     script().push(answer);
     do_tint(0);

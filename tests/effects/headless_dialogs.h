@@ -33,6 +33,16 @@ struct HeadlessDialogs {
   HeadlessDialogs(const HeadlessDialogs&) = delete;
   HeadlessDialogs& operator=(const HeadlessDialogs&) = delete;
   bool ready() const { return resources != -1; }
+  // The dialog as it stands on the screen, its frame included.
+  platform::Surface Shot(const platform::Dialog& d) {
+    backend.screen().compose();
+    const platform::Rect frame = d.windowBounds();
+    const platform::Surface& screen = backend.screen().surface();
+    platform::Surface shot(frame.width, frame.height);
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x) shot.setPixel(x, y, screen.pixel(frame.x + x, frame.y + y));
+    return shot;
+  }
 
   ScopedRestore<EffectsHooks> savedHost{effects_hooks()};
   ScopedRestore<EffectDialogKit> savedKit{effect_dialog_kit()};

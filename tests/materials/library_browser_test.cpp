@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +17,10 @@
 #include "MaterialScratch.h"
 #include "ReferenceScreens.h"
 #include "TestPaths.h"
+#include "framework/BundleResources.h"
+#include "framework/IndexString.h"
+#include "framework/StringTable.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "base/BigEndian.h"
 #include "base/ResourceStore.h"
 #include "documents/files/SavedSFState.h"
@@ -306,7 +312,24 @@ TEST_F(LibraryBrowser, ThePreviewShowsTheItemsWithTheirIconsAndNames) {
 }
 
 // The shipped weave library as the browser previews it: each weave's icon and name.
+// The shipped weaves are kept under localized keys: their labels are the texts of the program's
+// string tables.
 TEST_F(LibraryBrowser, ThePreviewOfTheShippedWeaves) {
+  Vonti::Tessary::Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
+  Vonti::Tessary::Framework::String::Table::finalize();
+  material_hooks().display_name = [](const std::string& key) {
+    short list = 0, index = 0;
+    if (std::sscanf(key.c_str(), "<str t=%hd i=%hd>", &list, &index) != 2) return key;
+    TKVStringUTF8 text;
+    GetIndexString(text, list, index);
+    return text.ToUTF8();
+  };
+  struct Back {
+    ~Back() {
+      Vonti::Tessary::Framework::SetBundleResourceFolder("");
+      Vonti::Tessary::Framework::String::Table::finalize();
+    }
+  } back;
   LibraryPreview preview(kLibraryKindWeaves);
   preview.take(BinaryDir() + "/resources/Weaves");
   ASSERT_TRUE(preview.source().open());

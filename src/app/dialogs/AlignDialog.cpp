@@ -41,14 +41,9 @@ void reset_align_choice() {
 
 void align_draw_item_proc(platform::Dialog& dialog, int item, cairo_t* cr) {
   if (item != kAlignPreviewItem) return;
-  platform::ResourceStore& store = dialog.host().resources();
   auto const id = std::int16_t(kAlignPreviewIcons + kCodes * current_hjust + current_vjust);
-  platform::ResourceHandle icon = store.Get(kIconType, id);
-  if (!icon) return;
   std::string why;
-  platform::Surface const image =
-      platform::readPngData(icon->data.data(), icon->data.size(), "'PNGI' " + std::to_string(id), why);
-  store.Release(icon);
+  platform::Surface const image = platform::readPngResource(dialog.host().resources(), kIconType, id, why);
   if (!image.empty()) platform::paintImage(cr, image, dialog.itemRect(item));
 }
 

@@ -117,7 +117,7 @@ bool selective_color_dialog(picture* target, const Rect& rect) {
     const long min = w == 0 ? -32768 : w <= 2 ? -kHsvSliderLimit : 0;
     const long max = w == 0 ? 32768 : w <= 2 ? kHsvSliderLimit : (w % 2 == 1 ? 0x20000 : 0x10000);
     const long step = w == 1 || w == 2 ? FixRatio(1, 50) : 256;
-    Rect bounds = effect_slider_bounds(d, kFirstSlider + i, kTitles[size_t(i)], "-139%");
+    Rect bounds = effect_slider_bounds(d, kFirstSlider + i, kTitles, "-139%");
     const std::string title = effect_slider_title(kTitles[size_t(i)]);
     if (host.make_slider_readout)
       sliders[size_t(i)] = host.make_slider_readout(&bounds, min, max, SliderValue(i), &d, Refresh,

@@ -75,7 +75,7 @@ bool color_mask_dialog(picture* target, const Rect& rect, bool select) {
     host_menu_update();
   };
   for (int i = 0; i < kSliderCount; ++i) {
-    Rect bounds = effect_slider_bounds(d, kFirstSlider + i, kTitles[size_t(i)], "200%");
+    Rect bounds = effect_slider_bounds(d, kFirstSlider + i, kTitles, "200%");
     const std::string title = effect_slider_title(kTitles[size_t(i)]);
     const long max = i % 2 == 0 ? 0x20000 : 0x10000;
     if (host.make_slider_readout)

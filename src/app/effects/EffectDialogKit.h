@@ -126,6 +126,10 @@ uint32_t current_colour();
 // the left for its title (string `title` of the slider labels) and on the right for a readout as
 // wide as `widest_readout`.
 ::Rect effect_slider_bounds(const platform::Dialog& d, int item, short title, const char* widest_readout);
+// The same for one of a column of sliders titled `titles`: the room on the left is that of the
+// widest title, so that the sliders line up.
+::Rect effect_slider_bounds(const platform::Dialog& d, int item, std::span<const short> titles,
+                            const char* widest_readout);
 // The title of a slider: string `title` of the slider labels (empty without strings).
 std::string effect_slider_title(short title);
 

@@ -1,6 +1,9 @@
 // The layout the effect dialogs share: item rectangles as the sliders take them, and a slider's
 // room for its title and readout.
 #include "app/effects/EffectDialogKit.h"
+
+#include <algorithm>
+
 #include "effects/core/EffectFrame.h"
 #include "platform/dialogs/Dialog.h"
 
@@ -15,6 +18,21 @@
   bounds.bottom = short(bounds.bottom - 1);
   if (host.slider_title_width)
     bounds.left = short(bounds.left + host.slider_title_width(kSliderLabels, title));
+  if (host.slider_readout_width)
+    bounds.right = short(bounds.right - host.slider_readout_width(widest_readout));
+  return bounds;
+}
+
+::Rect effect_slider_bounds(const platform::Dialog& d, int item, std::span<const short> titles,
+                            const char* widest_readout) {
+  const EffectDialogKit& host = effect_dialog_kit();
+  ::Rect bounds = legacy_rect(d.itemRect(item));
+  bounds.top = short(bounds.top + 1);
+  bounds.bottom = short(bounds.bottom - 1);
+  short widest = 0;
+  if (host.slider_title_width)
+    for (short title : titles) widest = std::max(widest, host.slider_title_width(kSliderLabels, title));
+  bounds.left = short(bounds.left + widest);
   if (host.slider_readout_width)
     bounds.right = short(bounds.right - host.slider_readout_width(widest_readout));
   return bounds;

@@ -114,7 +114,7 @@ bool spot_color_dialog(picture* target, const Rect& rect) {
   };
   const long kMax[kSliderCount] = {100 << 16, 3 << 16, 1 << 16, 1 << 16, 1 << 16, 1 << 16};
   for (int i = 0; i < kSliderCount; ++i) {
-    Rect bounds = effect_slider_bounds(d, kFirstSlider + i, kTitles[i], "99.00");
+    Rect bounds = effect_slider_bounds(d, kFirstSlider + i, kTitles, "99.00");
     const std::string title = effect_slider_title(kTitles[i]);
     const long step = i == 0 ? FixRatio(1, 10) : FixRatio(1, 1000);
     if (host.make_slider_readout)

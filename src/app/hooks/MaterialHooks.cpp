@@ -155,6 +155,11 @@ bool startArtMaterials(AppContext&, std::string&) {
   hooks.note_alert = NoteAlert;
   hooks.message_box = ShowMessage;
   hooks.legacy_key = LegacyKey;
+  hooks.display_name = [](const std::string& key) {
+    std::string shown;
+    CStringSubstitution::getInstance().getDisplayString(key, shown);
+    return shown;
+  };
   hooks.open_library_dialog = OpenLibraryDialog;
   hooks.save_library_dialog = SaveLibraryDialog;
   hooks.open_web_address = goto_kdw_online;

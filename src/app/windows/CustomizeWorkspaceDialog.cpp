@@ -1,6 +1,7 @@
 #include "app/windows/CustomizeWorkspaceDialog.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "platform/dialogs/DialogHost.h"
 #include "platform/menus/Menu.h"
 #include "platform/surfaces/Font.h"
+#include "platform/surfaces/Png.h"
 #include "platform/surfaces/Text.h"
 #include "platform/windows/Frame.h"
 #include "workspace/WSMElement.h"
@@ -30,6 +32,10 @@ using Row = CustomizeDlg::Row;
 constexpr platform::FontSpec kRowFont{12.0, platform::FontWeight::Regular};
 // A press held this long without moving is no drag (half a second).
 constexpr std::uint64_t kDragWaitTicks = 30;
+constexpr platform::ResType kColourIconType = platform::MakeResType("cicn");
+constexpr std::int16_t kAddWorkspaceIcon = 790, kDeleteWorkspaceIcon = 791;
+constexpr const char* kTreeTitle = "Media";
+constexpr std::uint32_t kHoverFill = 0xFFDDE7F3, kHoverFrame = 0xFF5A7FAE;
 
 void ModalMenus(bool on) {
   if (auto f = workspace_host_hooks().modal_menu_state) f(on);
@@ -75,14 +81,36 @@ class Customizing {
   }
 
   void install() {
-    d_.setUserItemDraw(CustomizeDlg::kTreeFrame,
-                       [](Dialog& d, int item, cairo_t* cr) { frame(cr, d.itemRect(item)); });
+    // The tree's frame is titled with the text of the tree's own item: its one column's title,
+    // which the tree shows no header for.
+    d_.setItemText(CustomizeDlg::kTree, kTreeTitle);
+    d_.setUserItemDraw(CustomizeDlg::kTreeFrame, [](Dialog& d, int item, cairo_t* cr) {
+      frame_the_titled_box(d, cr, d.itemRect(item), item, true);
+    });
     d_.setUserItemDraw(CustomizeDlg::kTree, [this](Dialog&, int, cairo_t* cr) { drawTree(cr); });
     d_.setUserItemDraw(CustomizeDlg::kItems, [this](Dialog&, int, cairo_t* cr) { drawList(cr); });
     d_.setUserItemDraw(CustomizeDlg::kPreview, [this](Dialog&, int, cairo_t* cr) { drawPreview(cr); });
+    std::string why;
+    icons_[0] = platform::readPngResource(d_.host().resources(), kColourIconType, kAddWorkspaceIcon, why);
+    icons_[1] = platform::readPngResource(d_.host().resources(), kColourIconType, kDeleteWorkspaceIcon, why);
     for (int button : {CustomizeDlg::kAddWorkspace, CustomizeDlg::kDeleteWorkspace})
       d_.setUserItemDraw(button, [this](Dialog& d, int item, cairo_t* cr) { drawButton(d, item, cr); });
   }
+
+  // The pointer at `where` (screen): the button under it takes the hover, the one that had it
+  // gives it up; both redraw only when the hover moves.
+  void hover(platform::Point where) {
+    const Rect content = d_.contentBounds();
+    const Point at{where.x - content.x, where.y - content.y};
+    int over = 0;
+    for (int button : {CustomizeDlg::kAddWorkspace, CustomizeDlg::kDeleteWorkspace})
+      if (d_.itemRect(button).contains(at)) over = button;
+    if (over == focused_) return;
+    const int was = std::exchange(focused_, over);
+    if (was) d_.drawItem(was);
+    if (over) d_.drawItem(over);
+  }
+  int hovered() const { return focused_; }
 
   void refillWorkspaces(const std::string& current) {
     const short chosen = RebuildWorkspaceSelector(menu_, false, current);
@@ -323,22 +351,28 @@ class Customizing {
     else CWSMElement::drawBlankPreview(cr, r);
   }
 
+  // An icon button: its colour icon centred, on a highlight while the pointer is over it and
+  // enabled, darker while pressed, faded when disabled.
   void drawButton(Dialog& d, int item, cairo_t* cr) {
     const Rect r = d.itemRect(item);
     const bool enabled = item != CustomizeDlg::kDeleteWorkspace || deleteEnabled_;
-    fill(cr, r, pressed_ == item ? 0.6 : 0.9);
-    frame(cr, r);
-    const double grey = enabled ? 0.1 : 0.65;
-    cairo_set_source_rgb(cr, grey, grey, grey);
-    cairo_set_line_width(cr, 2);
-    const double cx = r.x + r.width / 2.0, cy = r.y + r.height / 2.0;
-    cairo_move_to(cr, cx - 5, cy);
-    cairo_line_to(cr, cx + 5, cy);
-    if (item == CustomizeDlg::kAddWorkspace) {
-      cairo_move_to(cr, cx, cy - 5);
-      cairo_line_to(cr, cx, cy + 5);
-    }
-    cairo_stroke(cr);
+    if (pressed_ == item) fill(cr, r, 0.6);
+    else if (enabled && focused_ == item) {
+      platform::setSourceArgb(cr, kHoverFill);
+      cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+      cairo_fill(cr);
+    } else fill(cr, r, 0.9);
+    if (enabled && focused_ == item && pressed_ != item) {
+      platform::setSourceArgb(cr, kHoverFrame);
+      cairo_set_line_width(cr, 1);
+      cairo_rectangle(cr, r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1);
+      cairo_stroke(cr);
+    } else frame(cr, r);
+    const platform::Surface& icon = icons_[item == CustomizeDlg::kAddWorkspace ? 0 : 1];
+    if (icon.empty()) return;
+    cairo_set_source_surface(cr, icon.cairoSurface(), r.x + (r.width - icon.width()) / 2,
+                             r.y + (r.height - icon.height()) / 2);
+    cairo_paint_with_alpha(cr, enabled ? 1.0 : 0.35);
   }
 
   Dialog& d_;
@@ -350,7 +384,8 @@ class Customizing {
   std::vector<CWSMElement*> list_;
   int listSelected_ = -1;
   CWSMElement* displayed_ = nullptr;
-  int pressed_ = 0, clicked_ = 0;
+  int pressed_ = 0, clicked_ = 0, focused_ = 0;
+  std::array<platform::Surface, 2> icons_;
   bool deleteEnabled_ = false;
 };
 
@@ -404,6 +439,8 @@ bool CustomizeDlg::CustomizeWorkspace(platform::DialogHost& host) {
       hit = ui.takeClicked();
       return true;
     }
+    if (event.type == platform::EventType::MouseMoved || event.type == platform::EventType::Null)
+      ui.hover(event.where);
     if (event.type == platform::EventType::KeyDown && event.character == platform::kKeyTab) ui.commitName();
     return standard && standard(d, event, hit);
   };

@@ -27,8 +27,9 @@
 namespace {
 
 constexpr std::uint32_t kTokenLength = kTokenHeaderSize + 10;
-// Script editor labels of list 24: the power, the angle factor and the type.
-constexpr short kLabelPower = 214, kLabelAngleFactor = 215, kLabelType = 216;
+// Script editor labels of list 24: the power, the angle factor and the type. Marbling holds 205-213
+// and the colour range editors 214-219, so these have numbers of their own.
+constexpr short kLabelPower = 900, kLabelAngleFactor = 901, kLabelType = 902;
 
 // Rounded half up also below zero, so that a negative value recorded, played back and recorded
 // again stays the same.

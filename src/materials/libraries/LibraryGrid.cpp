@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/ResourceStore.h"
+#include "materials/MaterialHooks.h"
 #include "materials/libraries/LibraryItemPictures.h"
 #include "materials/libraries/LibraryKinds.h"
 #include "materials/portfolios/PortfolioFiles.h"
@@ -183,8 +184,9 @@ void draw_library_item_icon(cairo_t* cr, short kind, const LibrarySource& source
     cairo_save(cr);
     cairo_rectangle(cr, label.x, label.y, label.width, label.height + 2);
     cairo_clip(cr);
-    platform::drawText(cr, platform::truncateEnd(name, label.width - 3, kLabelFont), label.x, cell.y + 47,
-                       kLabelFont, 0xFF000000);
+    // An item kept under a localized key is labelled with its text.
+    platform::drawText(cr, platform::truncateEnd(material_display_name(name), label.width - 3, kLabelFont),
+                       label.x, cell.y + 47, kLabelFont, 0xFF000000);
     cairo_restore(cr);
   }
   if (selected) frame(cr, cell, 1, 0, 0);

@@ -96,7 +96,7 @@ void refresh_weave_card() {
   palette_update_fixed(kUpdateWeaveHThickness, s.h_ratio, false);
   palette_update_fixed(kUpdateWeaveVThickness, s.v_ratio, false);
   palette_update_void(kUpdateWeavePreview, false);
-  palette_update_text(kUpdateWeaveName, weaving_state().global_weaving_name, false);
+  palette_update_text(kUpdateWeaveName, material_display_name(weaving_state().global_weaving_name), false);
   if (w) {
     palette_update_short(kUpdateWeaveRows, Repeat(w->treadling.size(), s.v_scale), false);
     palette_update_short(kUpdateWeaveColumns, Repeat(w->threading.size(), s.h_scale), false);

@@ -12,6 +12,7 @@
 #include "materials/papers/PaperLibrary.h"
 #include "materials/portfolios/LibraryTokenBodies.h"
 #include "materials/weaves/WeaveHooks.h"
+#include "materials/weaves/WeaveLibrary.h"
 #include "materials/weaves/WeaveStore.h"
 #include "materials/weaves/Weaving.h"
 #include "scripting/Playback.h"
@@ -204,9 +205,12 @@ bool PlayChange(const std::string& library, const std::string& name, char** text
     rec_weaving_change(weave_library_name(), weaving_state().global_weaving_name);
     return true;
   }
+  // An old script names a shipped weave by its text; the library keeps it under its key.
+  std::string key = name;
+  is_legacy_weaving(key);
   if (!OpenWantedLibrary(library)) return stop_library_playback();
-  weave_goto_by_key(name);
-  rec_weaving_change(weave_library_name(), name);
+  weave_goto_by_key(key);
+  rec_weaving_change(weave_library_name(), key);
   return true;
 }
 

@@ -130,13 +130,9 @@ void DrawPikt(short id, const Rect& dest, const Rect& clip, platform::Window* co
 
 void DrawColourIcon(short id, const Rect& dest, const Rect& clip, platform::Window* const& window) {
   if (!window) return;
-  platform::ResourceStore& store = platform::ResourceStore::Instance();
-  platform::ResourceHandle res = store.Get(kColourIconType, id);
-  if (!res) return;
   std::string why;
   const platform::Surface icon =
-      platform::readPngData(res->data.data(), res->data.size(), "'cicn' " + std::to_string(id), why);
-  store.Release(res);
+      platform::readPngResource(platform::ResourceStore::Instance(), kColourIconType, id, why);
   if (icon.empty()) return;
   const int left = (dest.left + dest.right - icon.width()) / 2,
             top = (dest.top + dest.bottom - icon.height()) / 2;

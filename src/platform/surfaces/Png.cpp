@@ -336,4 +336,16 @@ Surface readPngData(const std::uint8_t* data, std::size_t size, const std::strin
   return withoutThrowing(error, [&] { return readPngBytes(data, size, name, error, maxPixels); });
 }
 
+Surface readPngResource(ResourceStore& store, ResType type, std::int16_t id, std::string& error) {
+  const std::string name = "'" + ResTypeToString(type) + "' " + std::to_string(id);
+  ResourceHandle res = store.Get(type, id);
+  if (!res) {
+    error = name + " is missing";
+    return {};
+  }
+  Surface picture = readPngData(res->data.data(), res->data.size(), name, error);
+  store.Release(res);
+  return picture;
+}
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include "platform/surfaces/Surface.h"
 #include "base/ResourceMap.h"  // kResourceImageMaxPixels
+#include "base/ResourceStore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,5 +25,9 @@ Surface readPng(const std::string& path, std::string& error, std::size_t maxPixe
 // what was read.
 Surface readPngData(const std::uint8_t* data, std::size_t size, const std::string& name, std::string& error,
                     std::size_t maxPixels = kResourceImageMaxPixels);
+
+// The picture of resource `type` `id` (a PNG), released again once read; empty, with the reason in
+// `error`, when the resource is missing or not a readable picture.
+Surface readPngResource(ResourceStore& store, ResType type, std::int16_t id, std::string& error);
 
 }  // namespace platform

@@ -133,7 +133,8 @@ TEST(WeaveFillProgram, AWeaveChosenOnTheCardFillsTheSelection) {
 }
 
 // The shipped library back after alert 322 becomes the contents' weave file, which another library
-// opened later leaves open; Launch Weave Palette shows the card.
+// opened later leaves open; its weaves show their texts and old scripts' names find them; Launch
+// Weave Palette shows the card.
 TEST(WeaveFillProgram, TheDefaultLibraryIsTheContentsFileAndStaysOpen) {
   Program program;
   ASSERT_TRUE(program.started) << program.failure;
@@ -146,6 +147,15 @@ TEST(WeaveFillProgram, TheDefaultLibraryIsTheContentsFileAndStaysOpen) {
   ASSERT_NE(weave_library().file, -1);
   EXPECT_TRUE(weave_library().shared);
   EXPECT_EQ(GetWeavingFileName(), DefaultWeaveLibraryName());
+  // The shipped weaves are kept under localized keys and show their texts.
+  update_weave_selector();
+  CWeaveSelector& selector = CWeaveSelector::getInstance();
+  ASSERT_GT(selector.GetCellCount(), 0);
+  EXPECT_EQ(selector.GetKey(0), "<str t=17504 i=001>");
+  EXPECT_EQ(selector.GetDisplayName(0), "Plain");
+  std::string legacy = "Plain";
+  EXPECT_TRUE(is_legacy_weaving(legacy));
+  EXPECT_EQ(legacy, "<str t=17504 i=001>") << "an old script's name finds the weave";
   const std::int16_t contents = weave_library().file;
   const std::filesystem::path root = ScratchRoot() / ("jot-weave-default-" + std::to_string(::getpid()));
   std::filesystem::remove_all(root);

@@ -251,3 +251,50 @@ TEST(CustomizeWorkspaceProgram, DeletingAWorkspaceAsksAndLeavesAtLeastOne) {
 }
 
 }  // namespace
+
+// The add button lights up while the pointer is over it and goes back when the pointer leaves; the
+// delete button, disabled with one workspace, never lights up.
+TEST(CustomizeWorkspaceProgram, TheIconButtonsLightUpUnderThePointer) {
+  Program program(1440, 900);
+  ASSERT_TRUE(program.started) << program.failure;
+  struct Look {
+    std::uint32_t add = 0, remove = 0;
+  };
+  std::vector<Look> looks;
+  const auto move = [&](platform::Dialog& d, int item) {
+    const platform::Rect content = d.contentBounds(), at = d.itemRect(item);
+    platform::Event e;
+    e.type = platform::EventType::MouseMoved;
+    e.where = {content.x + at.x + at.width / 2, content.y + at.y + at.height / 2};
+    program.backend().events().post(e);
+  };
+  const auto look = [&](platform::Dialog& d) {
+    const platform::Surface screen = program.Screen();
+    const platform::Rect content = d.contentBounds();
+    const auto corner = [&](int item) {
+      const platform::Rect r = d.itemRect(item);
+      return screen.pixel(content.x + r.x + 2, content.y + r.y + 2) & 0xFFFFFFu;
+    };
+    looks.push_back({corner(CustomizeDlg::kAddWorkspace), corner(CustomizeDlg::kDeleteWorkspace)});
+  };
+  DialogAnswer answer;
+  answer.templateId = kCustomizeWorkspaceDialog;
+  answer.thenLook(look);
+  answer.thenLook([&](platform::Dialog& d) { move(d, CustomizeDlg::kAddWorkspace); });
+  answer.thenLook(look);
+  answer.thenLook([&](platform::Dialog& d) { move(d, CustomizeDlg::kDeleteWorkspace); });
+  answer.thenLook(look);
+  answer.thenLook([&](platform::Dialog& d) { move(d, CustomizeDlg::kPreview); });
+  answer.thenLook(look);
+  answer.thenHit(CustomizeDlg::kDone);
+  program.context.dialogs->script().push(answer);
+  EXPECT_EQ(execute_command("MenuWorkspace|Customize_Workspace", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  ASSERT_EQ(looks.size(), 4u);
+  const std::uint32_t plain = looks[0].add;
+  EXPECT_NE(looks[1].add, plain) << "lit under the pointer";
+  EXPECT_EQ(looks[1].remove, looks[0].remove);
+  EXPECT_EQ(looks[2].add, plain) << "the pointer left it";
+  EXPECT_EQ(looks[2].remove, looks[0].remove) << "a disabled button stays as it is";
+  EXPECT_EQ(looks[3].add, plain);
+}

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ReferenceScreens.h"
+#include "ScriptListRows.h"
 #include "TestPaths.h"
 #include "app/effects/EffectCommands.h"
 #include "app/effects/EffectDialogKit.h"
@@ -280,6 +282,7 @@ TEST_F(ColorMaskDialogTest, CancelRemovesTheNewChannelAndKeepsInvertedAndThePick
     shown_masks = num_masks(doc);
     d.drawItem(3);
     pane = preview_displayed();
+    referencescreens::ExpectLikeReference(dialogs->Shot(d), "color-mask-dialog.png", 24);
   });
   answer.thenHit(kCancel);
   dialogs->host.script().push(answer);
@@ -336,6 +339,28 @@ TEST_F(ColorMaskDialogTest, ThePaneShowsTheMaskInTheMaskColour) {
   preview_term();
   Compare(got, "color_mask_pane.png");
   EXPECT_EQ(Frames(), 0);
+}
+
+// The script editor names the six range fields with texts of their own: another effect's editor
+// sharing these label numbers would show its field names here instead.
+TEST_F(ColorMaskDialogTest, TheScriptEditorNamesTheRangeFieldsTheColourAndInverted) {
+  script_handler const handlers[] = {proc_color_mask};
+  Scripts(handlers);
+  generate_selective_color_mask(1, false);
+  std::vector<uint8_t> token;
+  for (const auto& t : Tokens())
+    if (TokenNumber(t) == kTokenColorMask) token = t;
+  ASSERT_FALSE(token.empty());
+  ScriptListRows listed;
+  ASSERT_TRUE(ScriptListRows::describe(proc_color_mask, token));
+  const char* const names[] = {"Hue feather",     "Hue edge",      "Saturation feather",
+                               "Saturation edge", "Value feather", "Value edge",
+                               "Color",           "Inverted"};
+  ASSERT_EQ(ScriptListRows::rows().size(), std::size(names));
+  for (size_t i = 0; i < std::size(names); ++i) {
+    const unsigned char* label = ScriptListRows::rows()[i].label;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(label + 1), label[0]), names[i]) << i;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ReferenceScreens.h"
 #include "TestPaths.h"
 #include "app/effects/EffectCommands.h"
 #include "app/effects/EffectDialogKit.h"
@@ -216,8 +217,13 @@ class SpotColorDialogTest : public SpotColorTest {
 TEST_F(SpotColorDialogTest, CancelTakesBackEveryLayerAndOkKeepsThemAsOneStep) {
   const int layers = Layers();
   // Two layers (the second after alert 531 answered Make Layer), then Cancel.
-  dialogs->host.script().push(
-      platform::DialogAnswer::hit(kMakeLayer, kSpotColorDialog).thenHit(kMakeLayer).thenHit(kCancel));
+  platform::DialogAnswer twoLayers =
+      platform::DialogAnswer::hit(kMakeLayer, kSpotColorDialog).thenHit(kMakeLayer);
+  twoLayers.thenLook([&](platform::Dialog& d) {
+    referencescreens::ExpectLikeReference(dialogs->Shot(d), "spot-color-two-layers.png", 24);
+  });
+  twoLayers.thenHit(kCancel);
+  dialogs->host.script().push(twoLayers);
   dialogs->host.script().push(platform::DialogAnswer::hit(2, 531));
   CMDSpotColor(CMDParams(0, 0, true));
   dialogs->host.script().clear();

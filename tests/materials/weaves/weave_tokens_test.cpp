@@ -207,6 +207,28 @@ TEST_F(WeaveTokens, ChangeFindsItsWeaveOrAsksAndIsRecordedAgain) {
   EXPECT_EQ(weaving_state().global_weaving_name, "Kept");
 }
 
+// An old script names a shipped weave by the text it shows; the library keeps it under its key,
+// which is what is chosen and recorded again.
+TEST_F(WeaveTokens, AChangeNamingAShippedWeavesTextChoosesItsKey) {
+  material_hooks().legacy_key = [](short group, const std::string& name, std::string& key) {
+    key = group == 17504 && name == "Plain" ? "<str t=17504 i=001>" : "";
+    return !key.empty();
+  };
+  const struct {
+    const char* named;
+    const char* chosen;
+  } cases[] = {
+      {"Plain", "<str t=17504 i=001>"}, {"Twill", "Twill"}, {"<str t=17504 i=001>", "<str t=17504 i=001>"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    calls() = Calls{};
+    auto writer = open_memory_writer(false);
+    rec_weaving_change_direct(writer.get(), "Weaves", c.named);
+    ASSERT_TRUE(picturetest::run_stream(bytes_of(*writer), kHandlerPlayBack));
+    EXPECT_EQ(calls().chosen, (std::vector<std::string>{c.chosen}));
+  }
+}
+
 TEST_F(WeaveTokens, LibraryNamesThatWouldLeaveTheFolderAreNeverOpened) {
   for (const char* library : {"", ".", "..", "../Weaves", "a/b"}) {
     calls() = Calls{};
