@@ -11,18 +11,6 @@
   return ::Rect{short(r.y), short(r.x), short(r.y + r.height), short(r.x + r.width)};
 }
 
-::Rect effect_slider_bounds(const platform::Dialog& d, int item, short title, const char* widest_readout) {
-  const EffectDialogKit& host = effect_dialog_kit();
-  ::Rect bounds = legacy_rect(d.itemRect(item));
-  bounds.top = short(bounds.top + 1);
-  bounds.bottom = short(bounds.bottom - 1);
-  if (host.slider_title_width)
-    bounds.left = short(bounds.left + host.slider_title_width(kSliderLabels, title));
-  if (host.slider_readout_width)
-    bounds.right = short(bounds.right - host.slider_readout_width(widest_readout));
-  return bounds;
-}
-
 ::Rect effect_slider_bounds(const platform::Dialog& d, int item, std::span<const short> titles,
                             const char* widest_readout) {
   const EffectDialogKit& host = effect_dialog_kit();
@@ -36,6 +24,10 @@
   if (host.slider_readout_width)
     bounds.right = short(bounds.right - host.slider_readout_width(widest_readout));
   return bounds;
+}
+
+::Rect effect_slider_bounds(const platform::Dialog& d, int item, short title, const char* widest_readout) {
+  return effect_slider_bounds(d, item, std::span<const short>(&title, 1), widest_readout);
 }
 
 std::string effect_slider_title(short title) {

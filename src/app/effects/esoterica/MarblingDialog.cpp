@@ -231,17 +231,9 @@ void mb_draw_preview(cairo_t* cr) {
 
 // The sliders' bounds: the widest title reserved on the left, a readout of "99.00" on the right.
 ::Rect SliderBounds(const platform::Dialog& d, int item) {
-  const EffectDialogKit& host = effect_dialog_kit();
-  ::Rect bounds = legacy_rect(d.itemRect(item));
-  bounds.top = short(bounds.top + 1);
-  bounds.bottom = short(bounds.bottom - 1);
-  short widest = 0;
-  if (host.slider_title_width)
-    for (short t = 0; t < 7; ++t)
-      widest = std::max(widest, host.slider_title_width(kSliderLabels, short(kFirstTitle + t)));
-  bounds.left = short(bounds.left + widest);
-  if (host.slider_readout_width) bounds.right = short(bounds.right - host.slider_readout_width("99.00"));
-  return bounds;
+  std::array<short, 7> titles{};
+  for (short t = 0; t < 7; ++t) titles[size_t(t)] = short(kFirstTitle + t);
+  return effect_slider_bounds(d, item, titles, "99.00");
 }
 
 void Close() {
