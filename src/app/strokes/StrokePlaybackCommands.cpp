@@ -99,7 +99,8 @@ long auto_stroker(canvas* doc, picture* pict, Rect const* area, Rect* changed, b
       const auto p = at();
       play_stroke(p.data(), true, true, 1, 0);
     }
-  } else if (painting.SmartStrokesActive()) {
+  } else if (painting.isPlaying() && painting.SmartStrokesActive()) {
+    // Smart strokes belong to an auto-painting run; Auto Playback by itself lays random strokes.
     played = CSmartStrokes::DoSmartStrokes(painting.SmartSettingsActive(), 5);
   } else {
     const long target = painting.NumberOfRandomStrokes();
