@@ -123,6 +123,7 @@ void AutoPainting::ResetForTests() {
   pointCount = 0;
   strokeItem = 1;
   strokeMenu.clear();
+  documentSettings.clear();
   random_strokes = kPlainStrokeCount;
   settings = AutoPaintingSettings{};
 }
@@ -348,4 +349,28 @@ bool AutoPainting::YeldToSpeedSettings() const {
     if (test_cancel()) return false;
     if (ticks >= target) return true;
   }
+}
+
+void AutoPainting::DocumentActivated(const void* doc, bool active) {
+  if (!doc) return;
+  if (!active) {
+    documentSettings[doc] = GetSettings();
+    return;
+  }
+  auto found = documentSettings.find(doc);
+  if (found == documentSettings.end()) found = documentSettings.emplace(doc, AutoPaintingSettings{}).first;
+  SetSettings(found->second);
+}
+
+AutoPaintingSettingsRecord AutoPainting::DocumentSettings(const void* doc, bool inFront) {
+  if (inFront) return GetSettings();
+  auto found = documentSettings.find(doc);
+  if (found == documentSettings.end()) found = documentSettings.emplace(doc, AutoPaintingSettings{}).first;
+  return found->second;
+}
+
+void AutoPainting::SetDocumentSettings(const void* doc, const AutoPaintingSettingsRecord& record,
+                                       bool inFront) {
+  documentSettings[doc] = record;
+  if (inFront) SetSettings(record);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,14 @@ class AutoPainting {
   AutoPaintingSettings& GetSettings();
   void SetSettings(const AutoPaintingSettingsRecord& record);
 
+  // Every document's own copy of the settings, by document: a document going to the back keeps
+  // the engine's settings, one coming to the front gives them its copy (a new document's is made
+  // as new settings are). A document's copy for its file: the engine's while it is in front.
+  void DocumentActivated(const void* doc, bool active);
+  AutoPaintingSettingsRecord DocumentSettings(const void* doc, bool inFront);
+  void SetDocumentSettings(const void* doc, const AutoPaintingSettingsRecord& record, bool inFront);
+  void ForgetDocument(const void* doc) { documentSettings.erase(doc); }
+
   // Styles: a style chosen in the pop-up (its item; `useCustom` takes the custom style), the
   // custom style made and removed, and the changes that turn the style into the custom one.
   void SetAutoPaintingStyle(short item, bool useCustom);
@@ -106,6 +115,7 @@ class AutoPainting {
   bool playing = false;
   short strokeItem = 1;
   std::vector<std::string> strokeMenu;
+  std::map<const void*, AutoPaintingSettingsRecord> documentSettings;
   long random_strokes = kPlainStrokeCount;
   static constexpr long kPlainStrokeCount = 50;
 };

@@ -331,4 +331,27 @@ TEST_F(AutoPaintingStyles, ADocumentsSettingsFindTheirStrokeByName) {
   EXPECT_EQ(std::memcmp(ap().GetSettings().strokeName + 1, "zigzag", 6), 0);
 }
 
+TEST_F(AutoPaintingTest, EveryDocumentKeepsItsOwnSettings) {
+  AutoPainting& ap = AutoPainting::instance();
+  int first = 0, second = 0;
+  ap.DocumentActivated(&first, true);
+  EXPECT_EQ(ap.GetSettings().numberOfStrokes, kOne) << "a new document's settings are new ones";
+  ap.GetSettings().numberOfStrokes = 111;
+  ap.DocumentActivated(&first, false);
+  ap.DocumentActivated(&second, true);
+  EXPECT_EQ(ap.GetSettings().numberOfStrokes, kOne);
+  ap.GetSettings().numberOfStrokes = 222;
+  EXPECT_EQ(ap.DocumentSettings(&first, false).numberOfStrokes, 111) << "the back document's file copy";
+  EXPECT_EQ(ap.DocumentSettings(&second, true).numberOfStrokes, 222) << "the front one's is the engine's";
+  ap.DocumentActivated(&second, false);
+  ap.DocumentActivated(&first, true);
+  EXPECT_EQ(ap.GetSettings().numberOfStrokes, 111);
+  AutoPaintingSettingsRecord read = ap.DocumentSettings(&second, false);
+  read.numberOfStrokes = 333;
+  ap.SetDocumentSettings(&second, read, false);
+  EXPECT_EQ(ap.GetSettings().numberOfStrokes, 111) << "a document read behind the front one";
+  ap.ForgetDocument(&second);
+  EXPECT_EQ(ap.DocumentSettings(&second, false).numberOfStrokes, kOne);
+}
+
 }  // namespace

@@ -70,11 +70,18 @@ bool SaveLastSelectedAPStyle() {
   return write_last_style_item(SettingsFile(), state.stylePopupValue);
 }
 
+bool keep_custom_style_file(const std::string& path) {
+  if (!AutoPainting::instance().IsCustomAPStyle()) {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove(path, ec);
+    return true;
+  }
+  return write_custom_style_to(path, autopainting_style_state().custom_style);
+}
+
 bool save_auto_painting_at_quit() {
-  bool ok = SaveLastSelectedAPStyle();
-  if (AutoPainting::instance().IsCustomAPStyle())
-    ok = write_custom_style_to(custom_style_path(), autopainting_style_state().custom_style) && ok;
-  return ok;
+  const bool saved = SaveLastSelectedAPStyle();
+  return keep_custom_style_file(custom_style_path()) && saved;
 }
 
 bool autoPaintingFinishedLoading(AppContext&, std::string&) {

@@ -22,6 +22,9 @@ void ApplicationFinishedLoading();
 // custom style is in use. False when something could not be written.
 bool SaveLastSelectedAPStyle();
 bool save_auto_painting_at_quit();
+// The custom style file at `path` after quit: written while a custom style is in use (false when
+// it cannot be), removed otherwise.
+bool keep_custom_style_file(const std::string& path);
 
 // The start-up step at the end of loading.
 bool autoPaintingFinishedLoading(AppContext& context, std::string& error);

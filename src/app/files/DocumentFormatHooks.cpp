@@ -106,14 +106,15 @@ bool startDocumentReader(AppContext&, std::string& error) {
     return unpack_mosaic_tiles(doc, data, size);
   };
   // The active document's auto-painting settings; a chunk read becomes the engine's settings.
-  hooks.pack_autopainting = [](canvas*, std::vector<std::uint8_t>& chunk) {
-    chunk = pack_autopainting_settings(AutoPainting::instance().GetSettings());
+  hooks.pack_autopainting = [](canvas* doc, std::vector<std::uint8_t>& chunk) {
+    chunk = pack_autopainting_settings(
+        AutoPainting::instance().DocumentSettings(doc, doc == canvas::main_buffer));
     return true;
   };
-  hooks.unpack_autopainting = [](canvas*, std::uint8_t const* data, std::size_t size) {
+  hooks.unpack_autopainting = [](canvas* doc, std::uint8_t const* data, std::size_t size) {
     AutoPaintingSettingsRecord record{};
     if (!unpack_autopainting_settings(data, size, record)) return false;
-    AutoPainting::instance().SetSettings(record);
+    AutoPainting::instance().SetDocumentSettings(doc, record, doc == canvas::main_buffer);
     return true;
   };
   install_clipboard_hooks();

@@ -14,6 +14,7 @@
 #include "ScratchRoot.h"
 #include "TestPaths.h"
 #include "app/autopaint/AutoPaintingFiles.h"
+#include "app/autopaint/AutoPaintingStartup.h"
 #include "autopaint/AutoPainting.h"
 #include "autopaint/AutoPaintingHooks.h"
 
@@ -228,6 +229,35 @@ TEST_F(StyleFilesTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(
       app::write_custom_style_to((dir_ / "no" / "such" / "x.xml").string(), autopainting_init_style));
   EXPECT_FALSE(app::write_custom_style_to("", autopainting_init_style));
+}
+
+TEST_F(StyleFilesTest, QuitWritesTheCustomStyleFileOnlyWhileOneIsInUse) {
+  struct Row {
+    const char* what;
+    bool custom;
+    bool before;  // a file from the last run
+    bool result, after;
+  };
+  const Row rows[] = {{"custom style in use", true, false, true, true},
+                      {"custom style in use, old file", true, true, true, true},
+                      {"none in use removes the old file", false, true, true, false},
+                      {"none in use, no file", false, false, true, false}};
+  for (const Row& r : rows) {
+    const fs::path path = dir_ / "Custom AP Style.xml";
+    fs::remove(path);
+    if (r.before) Write("Custom AP Style.xml", "old");
+    AutoPainting::instance().ResetForTests();
+    AutoPainting::AttachStylePopup(1);
+    if (r.custom) AutoPainting::instance().CreateCustomAPStyle(false);
+    autopainting_style_state().custom_style.shape = 5;
+    EXPECT_EQ(app::keep_custom_style_file(path.string()), r.result) << r.what;
+    EXPECT_EQ(fs::exists(path), r.after) << r.what;
+    if (r.after) {
+      EXPECT_NE(Read(path).find("shape=\"5\""), std::string::npos) << r.what;
+    }
+  }
+  AutoPainting::instance().CreateCustomAPStyle(false);
+  EXPECT_FALSE(app::keep_custom_style_file((dir_ / "no" / "x.xml").string())) << "an unwritable path";
 }
 
 TEST_F(StyleFilesTest, TheShippedStylesReadAndNameThemselves) {
