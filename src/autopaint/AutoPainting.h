@@ -61,6 +61,10 @@ class AutoPainting {
   // hold keeps its first points. The number of points kept.
   int LoadTemplate(const BrushSavePnt* points, int count);
   const BrushSavePnt* WorkingPoints() const { return working.data(); }
+  // The working stroke's buffer, which the stroke driver plays while a run is on.
+  BrushSavePnt* WorkingBuffer() { return working.data(); }
+  void SetPlaying(bool on) { playing = on; }
+  const std::vector<std::string>& StrokeMenu() const { return strokeMenu; }
   int PointCount() const { return pointCount; }
   static constexpr int kStrokeRoom = 1200;
   bool SmartStrokesActive() const { return settings.smartStrokesActive; }

@@ -11,6 +11,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/PictureState.h"
 #include "picture/model/UndoSave.h"
 #include "raster/RandomStreams.h"
 #include "scripting/ScriptingHooks.h"
@@ -103,8 +104,13 @@ long auto_stroker(canvas* doc, picture* pict, Rect const* area, Rect* changed, b
     // Smart strokes belong to an auto-painting run; Auto Playback by itself lays random strokes.
     played = CSmartStrokes::DoSmartStrokes(painting.SmartSettingsActive(), 5);
   } else {
-    const long target = painting.NumberOfRandomStrokes();
-    while (played < target) {
+    // An auto-painting run lays its density's strokes over the clone source's size.
+    const picture* source = clone_source ? clone_source : pict;
+    const float target = painting.isPlaying()
+                             ? AutoPainting::RandomStrokeCount(painting.GetSettings().numberOfStrokes,
+                                                               source->width, source->height)
+                             : float(painting.NumberOfRandomStrokes());
+    while (float(played) < target) {
       const auto p = at();
       if (painting.isPlaying()) painting.generateNextStroke();
       if (!play_stroke(p.data(), true, true, painting.isPlaying() ? 3 : 1, 0)) break;

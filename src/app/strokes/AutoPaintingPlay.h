@@ -1,0 +1,20 @@
+// Auto-painting's Play and Stop: a run paints the current document from its clone source, by a
+// copy in one step, or by random or smart strokes through auto-playback at the user's brush size,
+// one undo step either way; Escape, Ctrl+. or a click ends it and what was laid stays.
+#pragma once
+
+class DispatcherFunctions;
+
+// "AP Play Script" (752): nothing without a document.
+void autopainting_play();
+// "AP Stop Script" (753): the two buttons' states only; a run is ended by its cancel test.
+void autopainting_stop();
+
+// The stroke menu's texts from the saved strokes, for the run's stroke and a document's stroke
+// name.
+void refresh_autopainting_stroke_menu();
+
+// Play, Stop, the style pop-up and the random-strokes switch by the dispatcher's names.
+void bind_autopainting_functions(DispatcherFunctions& functions);
+
+inline constexpr short kUndoKindAutoPainting = 342;
