@@ -126,12 +126,3 @@ class AutoPainting {
 
 // A mouse button down, Escape or Ctrl+. in the event queue.
 bool test_cancel();
-
-class CSmartStrokes {
- public:
-  // The strokes painted: none while there are no smart strokes.
-  static long DoSmartStrokes(bool settings_active, short) {
-    (void)settings_active;
-    return 0;
-  }
-};

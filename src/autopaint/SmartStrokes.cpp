@@ -34,43 +34,42 @@ bool low_pass(LumaPlane& plane, float radius, const std::function<bool(double)>&
   if (w <= 0 || h <= 0) return true;
   const std::vector<int> half = disc_half_widths(radius);
   const int r = int(half.size() / 2);
-  long area = 0;
-  for (int s : half) area += 2 * s + 1;
-  const int padded = w + 2 * r;
-  // The unblurred rows of a pass, each widened by r on both sides with its edge pixels.
-  std::vector<std::uint8_t> source(std::size_t(padded) * std::size_t(h));
-  std::vector<long> sums(half.size());
-  std::vector<const std::uint8_t*> ring(half.size());  // the source rows under the disc
+  std::uint64_t area = 0;
+  for (int s : half) area += std::uint64_t(2 * s + 1);
+  // The mean's division as a multiplication, exact for every sum a disc of bytes can reach.
+  const std::uint64_t reciprocal = ((std::uint64_t(1) << 40) + area - 1) / area;
+  // Each row's running sums of its pixels widened by r on both sides with its edge pixels: a
+  // span's sum is the difference of two of them, so a disc row costs two reads a pixel.
+  const int padded = w + 2 * r + 1;
+  std::vector<std::uint32_t> prefix(std::size_t(padded) * std::size_t(h));
+  std::vector<std::uint32_t> total(static_cast<std::size_t>(w));
   constexpr int kPasses = 4;
   for (int pass = 0; pass < kPasses; ++pass) {
     for (int y = 0; y < h; ++y) {
       const std::uint8_t* in = &plane.luma[std::size_t(y) * std::size_t(w)];
-      std::uint8_t* row = &source[std::size_t(y) * std::size_t(padded)];
-      std::fill(row, row + r, in[0]);
-      std::copy(in, in + w, row + r);
-      std::fill(row + r + w, row + padded, in[w - 1]);
+      std::uint32_t* p = &prefix[std::size_t(y) * std::size_t(padded)];
+      std::uint32_t sum = 0;
+      p[0] = 0;
+      for (int x = 0; x < padded - 1; ++x) {
+        sum += in[std::clamp(x - r, 0, w - 1)];
+        p[x + 1] = sum;
+      }
     }
     for (int y = 0; y < h; ++y) {
       if (progress && !progress((pass * double(h) + y) / (kPasses * double(h)))) return false;
+      std::fill(total.begin(), total.end(), std::uint32_t(area / 2));
       for (std::size_t d = 0; d < half.size(); ++d) {
         const int sy = std::clamp(y + int(d) - r, 0, h - 1);
-        ring[d] = &source[std::size_t(sy) * std::size_t(padded)];
-        long s = 0;
-        // Around column 0, whose centre lies at padded column r.
-        for (int x = r - half[d]; x <= r + half[d]; ++x) s += ring[d][x];
-        sums[d] = s;
+        const std::uint32_t* p = &prefix[std::size_t(sy) * std::size_t(padded)];
+        // Column x's span covers padded columns x + r - half .. x + r + half.
+        const std::uint32_t* hi = p + r + half[d] + 1;
+        const std::uint32_t* lo = p + r - half[d];
+        std::uint32_t* t = total.data();
+        for (int x = 0; x < w; ++x) t[x] += hi[x] - lo[x];
       }
       std::uint8_t* out = &plane.luma[std::size_t(y) * std::size_t(w)];
-      for (int x = 0; x < w; ++x) {
-        long total = 0;
-        for (long s : sums) total += s;
-        out[x] = std::uint8_t((area / 2 + total) / area);
-        if (x + 1 == w) break;
-        for (std::size_t d = 0; d < half.size(); ++d) {
-          const int c = x + r;  // the centre's padded column
-          sums[d] += long(ring[d][c + half[d] + 1]) - long(ring[d][c - half[d]]);
-        }
-      }
+      for (int x = 0; x < w; ++x)
+        out[x] = std::uint8_t((std::uint64_t(total[std::size_t(x)]) * reciprocal) >> 40);
     }
   }
   return true;

@@ -1,7 +1,10 @@
 #include "app/strokes/AutoPaintingPlay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/strokes/SavedStrokeMenu.h"
@@ -18,10 +21,21 @@
 #include "picture/model/PictureState.h"
 #include "picture/model/UndoSave.h"
 #include "platform/menus/Menu.h"
+#include "brushengine/clone/CloneReads.h"
+#include "brushengine/dabs/BristlePointSet.h"
+#include "autopaint/SmartStrokes.h"
+#include "colour/ColourPicker.h"
+#include "picture/hooks/PictureHooks.h"
+#include "raster/BrushState.h"
 #include "raster/RandomStreams.h"
+#include "selection/masks/LayerMasks.h"
+#include "strokes/DrawingTarget.h"
 #include "strokes/StrokeBuffer.h"
+#include "strokes/StrokeReplay.h"
 
 namespace {
+
+constexpr short kAlertNoMemoryForSmartStrokes = 11;
 
 void Buttons(bool playing) {
   if (auto push = autopainting_hooks().push_bool) {
@@ -105,7 +119,140 @@ void PaintStrokes(AutoPainting& ap) {
   bdef.radius = radius;
 }
 
+// The variant's radius, at least one pixel, and the brush built again.
+void SetBrushRadius(double r) {
+  bdef.radius = std::max(1.0f, float(r));
+  Rebuild();
+}
+
+// Lays grown points as the kept stroke, from the drawing target's origin, every `every`-th point.
+bool DrawSmartStroke(const BrushSavePnt* points, int count, int every) {
+  if (count <= 0 || !stroke_array) return false;
+  if (bdef.stroke_type != 1 && bdef.clone_sample && !clone_source) return false;
+  if (!set_drawing_buffer()) {
+    host_stop_alert(kAlertNoDrawingTarget);
+    return false;
+  }
+  BrushSavePnt* const kept = stroke_array;
+  const short keptCount = nstroke;
+  const int n = std::min<int>(count, kStrokeBufferPoints);
+  std::vector<BrushSavePnt> saved(kept, kept + n);
+  std::copy_n(points, n, kept);
+  nstroke = short(n);
+  const std::int32_t ox = -std::int32_t(GetOrgX(nullptr)) * 65536;
+  const std::int32_t oy = -std::int32_t(GetOrgY(nullptr)) * 65536;
+  const bool drawn = replay_stroke(ox, oy, 0, 0, BSR.cur_color, true, short(std::max(1, every)), 0);
+  std::copy(saved.begin(), saved.end(), kept);
+  nstroke = keptCount;
+  return drawn;
+}
+
+double Value(std::int32_t fixed) { return fixed / 65536.0; }
+
+struct RememberedBrush {
+  std::string category = Key(CurrentBrushSelection::getCategoryKey());
+  std::string variant = Key(CurrentBrushSelection::getVariantKey());
+  bool cloneSample = bdef.clone_sample;
+  std::uint32_t colour = BSR.cur_color;
+};
+
+bool SelectionIs(const std::string& category, const std::string& variant) {
+  return Key(CurrentBrushSelection::getCategoryKey()) == category &&
+         Key(CurrentBrushSelection::getVariantKey()) == variant;
+}
+
 }  // namespace
+
+long do_smart_strokes(bool smartSettings) {
+  AutoPainting& ap = AutoPainting::instance();
+  canvas* doc = canvas::main_buffer;
+  const float r0 = bdef.radius;
+  if (!doc || !clone_source) return 0;
+  BristlePointSet starts;
+  if (!load_bristle_point_set(starts)) return 0;
+  const int width = doc->width, height = doc->height;
+  LumaPlane plane;
+  std::vector<std::uint32_t> row;
+  try {
+    plane = LumaPlane(width, height);
+    row.resize(std::size_t(width));
+  } catch (const std::bad_alloc&) {
+    host_stop_alert(kAlertNoMemoryForSmartStrokes);
+    return 0;
+  }
+  for (int y = 0; y < height; ++y) {
+    clone_get_composited(short(y), 0, short(width), row.data());
+    for (int x = 0; x < width; ++x)
+      plane.luma[std::size_t(y) * std::size_t(width) + std::size_t(x)] = smart_luminance(row[std::size_t(x)]);
+  }
+  const SmartStrokesStyle style = ap.GetSettings().smartStyle;
+  const float smoothing = std::floor(float(Value(style.cloneSourceSmoothing[0])));
+  if (!low_pass(plane, smoothing)) return 0;
+
+  SmartStrokeCalls calls;
+  calls.draw = DrawSmartStroke;
+  calls.cancelled = [&ap] { return (ap.isPlaying() && !ap.YeldToSpeedSettings()) || test_cancel(); };
+  calls.urand = [] { return double(urand()); };
+  SmartStrokeGrower grower;
+  bool cancelled = false;
+  long count = 0;
+  if (!smartSettings) {
+    SmartLevelParams p;
+    p.loops = -1;
+    p.radius = r0;
+    count = grower.DoStrokes(plane, starts.xy, p, calls, cancelled);
+  } else {
+    double automatic = 0;
+    int automaticLevels = 0;
+    for (int i = 0; i < std::clamp<int>(style.levelCount, 0, kSmartLevels) && !cancelled; ++i) {
+      const RememberedBrush before;
+      int deformableOff = 0;
+      const std::string category(style.brushCategory[i]), variant(style.brushVariant[i]);
+      if (!category.empty() && !variant.empty() && !SelectionIs(category, variant)) {
+        goto_brush_by_key(category, variant);
+        if (bdef.is_deformable_brush()) deformable_brush_changeproc(0, false), ++deformableOff;
+        if (!SelectionIs(category, variant)) {
+          goto_brush_by_key(before.category, before.variant);
+          if (bdef.is_deformable_brush()) deformable_brush_changeproc(0, false), ++deformableOff;
+        }
+      }
+      bdef.clone_sample = style.useCloneColor[i];
+      if (!style.useCloneColor[i]) set_color_rgb(style.color[i], true);
+      bdef.radius = r0;
+      SmartLevelParams p;
+      p.threshold = int(std::trunc(Value(style.gradientThreshold[i]) + 0.5));
+      p.loops = int(std::trunc(Value(style.loops[i]) + 0.5));
+      p.avg = Value(style.avgStrokeLength[i]);
+      p.min = Value(style.minStrokeLength[i]);
+      p.max = Value(style.maxStrokeLength[i]);
+      p.rand = Value(style.randStrokeLength[i]);
+      p.sampling = Value(style.strokeSampling[i]);
+      p.detail = Value(style.detailsThreshold[i]);
+      p.dropWeak = p.detail < 1.0;
+      if (style.brushSize[i] == 0) {
+        // Automatic: the first covers the picture with the start positions, then finer.
+        automatic = automaticLevels == 0   ? automatic_radius(width, height, starts.count, bdef.thinness)
+                    : automaticLevels == 1 ? automatic * 0.5
+                                           : automatic * 0.75;
+        p.dropWeak = automaticLevels >= 2;
+        ++automaticLevels;
+        p.radius = automatic;
+      } else {
+        p.radius = style.brushSize[i] < 0 ? r0 : Value(style.brushSize[i]);
+      }
+      SetBrushRadius(std::max(1.0, p.radius));
+      p.radius = std::max(1.0, p.radius);
+      count += grower.DoStrokes(plane, starts.xy, p, calls, cancelled);
+      if (!bdef.clone_sample) set_color_rgb(before.colour, true);
+      if (!SelectionIs(before.category, before.variant)) goto_brush_by_key(before.category, before.variant);
+      for (; deformableOff > 0; --deformableOff) deformable_brush_changeproc(0, true);
+      bdef.clone_sample = before.cloneSample;
+      bdef.radius = r0;
+    }
+  }
+  SetBrushRadius(r0);
+  return count;
+}
 
 void refresh_autopainting_stroke_menu() {
   std::vector<std::string> items;

@@ -14,6 +14,11 @@ void autopainting_stop();
 // name.
 void refresh_autopainting_stroke_menu();
 
+// One run of smart strokes from the clone source's smoothed luminance: with `smartSettings` the
+// levels of the settings' smart-strokes style, each with its brush, size and colour, else passes
+// with the user's brush until cancelled. The strokes laid.
+long do_smart_strokes(bool smartSettings);
+
 // Play, Stop, the style pop-up and the random-strokes switch by the dispatcher's names.
 void bind_autopainting_functions(DispatcherFunctions& functions);
 

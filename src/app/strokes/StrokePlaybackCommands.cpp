@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/strokes/PlaybackChecks.h"
+#include "app/strokes/AutoPaintingPlay.h"
 #include "autopaint/AutoPainting.h"
 #include "brushengine/wet/DigitalWet.h"
 #include "brushlibrary/BrushVariables.h"
@@ -102,7 +103,7 @@ long auto_stroker(canvas* doc, picture* pict, Rect const* area, Rect* changed, b
     }
   } else if (painting.isPlaying() && painting.SmartStrokesActive()) {
     // Smart strokes belong to an auto-painting run; Auto Playback by itself lays random strokes.
-    played = CSmartStrokes::DoSmartStrokes(painting.SmartSettingsActive(), 5);
+    played = do_smart_strokes(painting.SmartSettingsActive());
   } else {
     // An auto-painting run lays its density's strokes over the clone source's size.
     const picture* source = clone_source ? clone_source : pict;

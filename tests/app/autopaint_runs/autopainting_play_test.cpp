@@ -131,6 +131,36 @@ TEST_F(AutoPaintingPlay, ACancelEndsTheRunAndKeepsWhatWasLaid) {
   EXPECT_EQ(RedPixels(doc_), before);
 }
 
+TEST_F(AutoPaintingPlay, ASmartRunFollowsItsLevelsAndEndlessPassesEndAtTheCancel) {
+  const int before = RedPixels(doc_);
+  AutoPaintingSettings& s = Settings();
+  set_run_mode(s, 2);
+  // One level of one pass with the user's brush and the clone colour.
+  s.smartStyle = builtin_smart_strokes_style();
+  s.smartStyle.levelCount = 1;
+  s.smartStyle.loops[0] = kOne;
+  s.smartStyle.detailsThreshold[0] = kOne;
+  s.speed = kOne;
+  autopainting_play();
+  program.Settle();
+  const int painted = RedPixels(doc_);
+  EXPECT_GT(painted, before + 500) << "the level's strokes take the clone source's red";
+  Undo();
+  EXPECT_EQ(RedPixels(doc_), before) << "one undo step";
+
+  // Without the levels' settings the passes go on until the cancel.
+  s.smartSettingsActive = false;
+  static int asked = 0;
+  asked = 0;
+  autopainting_hooks().test_cancel = [] { return ++asked > 40; };
+  autopainting_play();
+  program.Settle();
+  EXPECT_EQ(asked, 41) << "asked before every stroke, the 41st cancelled";
+  EXPECT_GT(RedPixels(doc_), before);
+  Undo();
+  EXPECT_EQ(RedPixels(doc_), before);
+}
+
 TEST_F(AutoPaintingPlay, WithoutADocumentNothingHappens) {
   canvas::main_buffer = nullptr;
   set_run_mode(Settings(), 1);
