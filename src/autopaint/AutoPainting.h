@@ -102,6 +102,7 @@ class AutoPainting {
   // The stroke menu's texts, by item from 1, as the palette's stroke pop-up lists them.
   void SetStrokeMenu(std::vector<std::string> items) { strokeMenu = std::move(items); }
   short StrokeItem() const { return strokeItem; }
+  void SetStrokeItem(short item) { strokeItem = item; }
 
   // Back to the state of program start with the lists empty and read again on demand, for tests.
   void ResetForTests();

@@ -20,6 +20,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"
 #include "picture/model/UndoSave.h"
+#include "palettes/UpdateTable.h"
 #include "platform/menus/Menu.h"
 #include "brushengine/clone/CloneReads.h"
 #include "brushengine/dabs/BristlePointSet.h"
@@ -278,7 +279,69 @@ void autopainting_play() {
 
 void autopainting_stop() { Buttons(false); }
 
+namespace {
+
+// The palette's categories: the random-stroke switches, the smart-stroke switches and the group
+// of random-stroke controls that smart strokes disable.
+constexpr short kCategoryPressureRandom = 423, kCategoryLengthRandom = 424, kCategoryDirectionRandom = 425;
+constexpr short kCategorySmartStroke = 426, kCategorySmartSettings = 427;
+constexpr short kRandomStrokeGroup[] = {418, 419, 420, 421, 422, 423, 424, 425, 428, 415};
+
+void PushBool(short category, bool on) {
+  if (auto push = autopainting_hooks().push_bool) push(category, on);
+}
+
+AutoPaintingSettings& Settings() { return AutoPainting::instance().GetSettings(); }
+
+// A palette slider's new value goes into the instance's settings only, never into a style.
+template <std::int32_t AutoPaintingSettingsRecord::*kField>
+void Respond(long value) {
+  Settings().*kField = std::int32_t(value);
+}
+
+template <bool AutoPaintingSettingsRecord::*kField, short kCategory>
+void RandomSwitch(bool on) {
+  Settings().*kField = on;
+  PushBool(kCategory, on);
+}
+
+}  // namespace
+
+void set_autopainting_stroke(short index) {
+  AutoPainting& ap = AutoPainting::instance();
+  ap.SetStrokeItem(short(index + 1));
+}
+
+void set_enable_smart_stroke(bool on) {
+  AutoPaintingSettings& s = Settings();
+  s.smartStrokesActive = on;
+  s.randomStrokes = !on;
+  PushBool(kCategorySmartStroke, on);
+  palettes::enable_disable_objects_in_updt_cat(on, kCategorySmartSettings, true);
+  for (short category : kRandomStrokeGroup) palettes::enable_disable_objects_in_updt_cat(!on, category, true);
+}
+
+void set_enable_smart_settings(bool on) {
+  Settings().smartSettingsActive = on;
+  PushBool(kCategorySmartSettings, on);
+}
+
 void bind_autopainting_functions(DispatcherFunctions& functions) {
+  functions.bind("AutoPainting::set_stroke", &set_autopainting_stroke);
+  functions.bind("AutoPainting::Randomness_respond_proc", &Respond<&AutoPaintingSettingsRecord::randomness>);
+  functions.bind("AutoPainting::Pressure_respond_proc", &Respond<&AutoPaintingSettingsRecord::pressure>);
+  functions.bind("AutoPainting::Length_respond_proc", &Respond<&AutoPaintingSettingsRecord::length>);
+  functions.bind("AutoPainting::Direction_respond_proc", &Respond<&AutoPaintingSettingsRecord::rotation>);
+  functions.bind("AutoPainting::Size_respond_proc", &Respond<&AutoPaintingSettingsRecord::brushSize>);
+  functions.bind("AutoPainting::Speed_respond_proc", &Respond<&AutoPaintingSettingsRecord::speed>);
+  functions.bind("AutoPainting::PressureRnd_change_proc",
+                 &RandomSwitch<&AutoPaintingSettingsRecord::randomPressure, kCategoryPressureRandom>);
+  functions.bind("AutoPainting::LengthRnd_change_proc",
+                 &RandomSwitch<&AutoPaintingSettingsRecord::randomLength, kCategoryLengthRandom>);
+  functions.bind("AutoPainting::DirectionRnd_change_proc",
+                 &RandomSwitch<&AutoPaintingSettingsRecord::randomRotation, kCategoryDirectionRandom>);
+  functions.bind("AutoPainting::SetEnableSmartStroke", &set_enable_smart_stroke);
+  functions.bind("AutoPainting::SetEnableSmartSettings", &set_enable_smart_settings);
   functions.bind("AutoPainting::play", &autopainting_play);
   functions.bind("AutoPainting::stop", &autopainting_stop);
   functions.bind(

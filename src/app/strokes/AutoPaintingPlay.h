@@ -19,6 +19,12 @@ void refresh_autopainting_stroke_menu();
 // with the user's brush until cancelled. The strokes laid.
 long do_smart_strokes(bool smartSettings);
 
+// The palette's procedures: the stroke pop-up's item (from 0), and the two smart-stroke switches
+// (smart strokes on disables the random-stroke controls and turns random strokes off).
+void set_autopainting_stroke(short index);
+void set_enable_smart_stroke(bool on);
+void set_enable_smart_settings(bool on);
+
 // Play, Stop, the style pop-up and the random-strokes switch by the dispatcher's names.
 void bind_autopainting_functions(DispatcherFunctions& functions);
 

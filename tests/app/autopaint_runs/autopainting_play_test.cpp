@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "InProcessProgram.h"
 #include "EventBuilders.h"
 #include "StrokePath.h"
 #include "ScopedRestore.h"
+#include "app/core/FunctionDispatcherFunctions.h"
 #include "app/menus/CommandsTable.h"
 #include "app/strokes/AutoPaintingPlay.h"
 #include "autopaint/AutoPainting.h"
@@ -159,6 +162,38 @@ TEST_F(AutoPaintingPlay, ASmartRunFollowsItsLevelsAndEndlessPassesEndAtTheCancel
   EXPECT_GT(RedPixels(doc_), before);
   Undo();
   EXPECT_EQ(RedPixels(doc_), before);
+}
+
+TEST_F(AutoPaintingPlay, ThePalettesProceduresAreBoundAndChangeOnlyTheSettings) {
+  DispatcherFunctions& f = DispatcherFunctions::instance();
+  for (const char* name : {"AutoPainting::play", "AutoPainting::stop"})
+    EXPECT_NE(f.find<void()>(name), nullptr) << name;
+  for (const char* name : {"AutoPainting::Randomness_respond_proc", "AutoPainting::Pressure_respond_proc",
+                           "AutoPainting::Length_respond_proc", "AutoPainting::Direction_respond_proc",
+                           "AutoPainting::Size_respond_proc", "AutoPainting::Speed_respond_proc"})
+    EXPECT_NE(f.find<void(long)>(name), nullptr) << name;
+  for (const char* name : {"AutoPainting::PressureRnd_change_proc", "AutoPainting::LengthRnd_change_proc",
+                           "AutoPainting::DirectionRnd_change_proc", "AutoPainting::SetEnableSmartStroke",
+                           "AutoPainting::SetEnableSmartSettings", "AutoPainting::SetEnableRandomStrokes"})
+    EXPECT_NE(f.find<void(bool)>(name), nullptr) << name;
+  EXPECT_NE(f.find<void(short)>("AutoPainting::set_stroke"), nullptr);
+
+  f.find<void(long)>("AutoPainting::Speed_respond_proc")(kOne / 4);
+  EXPECT_EQ(Settings().speed, kOne / 4);
+  f.find<void(bool)>("AutoPainting::LengthRnd_change_proc")(false);
+  EXPECT_FALSE(Settings().randomLength);
+  f.find<void(short)>("AutoPainting::set_stroke")(2);
+  EXPECT_EQ(AutoPainting::instance().StrokeItem(), 3);
+
+  static std::vector<std::pair<short, bool>> pushed;
+  pushed.clear();
+  autopainting_hooks().push_bool = [](short category, bool on) { pushed.emplace_back(category, on); };
+  set_enable_smart_stroke(true);
+  EXPECT_TRUE(Settings().smartStrokesActive);
+  EXPECT_FALSE(Settings().randomStrokes) << "smart strokes turn random strokes off";
+  set_enable_smart_settings(false);
+  EXPECT_FALSE(Settings().smartSettingsActive);
+  EXPECT_EQ(pushed, (std::vector<std::pair<short, bool>>{{426, true}, {427, false}}));
 }
 
 TEST_F(AutoPaintingPlay, WithoutADocumentNothingHappens) {
