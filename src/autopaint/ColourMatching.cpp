@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "raster/math/FixedMath.h"
+
 namespace {
 
 int Channel(std::uint32_t p, int c) { return int((p >> (16 - 8 * c)) & 0xFF); }
@@ -100,4 +102,101 @@ std::uint16_t UnderpaintRandom::Rand() {
 float UnderpaintRandom::RandomFloat(float lo, float hi) {
   const float unit = float(Rand()) * (1.0f / 65535.0f);
   return lo + unit * (hi - lo);
+}
+
+int smart_blur_steps(float amount) { return std::max(4, int(std::ceil(float(32.0f * amount)))); }
+
+void gradient_along(const float* in, float* out, int count, int stride) {
+  if (count <= 1) {
+    if (count == 1) out[0] = 0;
+    return;
+  }
+  // Read ahead of the write so that in and out may be the same values.
+  float previous = in[0];
+  float current = in[0];
+  for (int i = 0; i < count; ++i) {
+    const float next = i + 1 < count ? in[std::size_t(i + 1) * std::size_t(stride)] : current;
+    float g;
+    if (i == 0) g = next - current;
+    else if (i + 1 == count) g = current - previous;
+    else g = (next - previous) * 0.5f;
+    previous = current;
+    current = next;
+    out[std::size_t(i) * std::size_t(stride)] = g;
+  }
+}
+
+void smart_blur(std::span<std::uint32_t> pixels, int width, int height, float amount) {
+  if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * std::size_t(height)) return;
+  const std::size_t n = std::size_t(width) * std::size_t(height);
+  const int steps = smart_blur_steps(amount);
+  const float dt = 32.0f * amount / float(steps);
+  std::vector<float> l(n), gx(n), gy(n), dy(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t p = pixels[i];
+    const float r = float(Channel(p, 0)) / 255.0f, g = float(Channel(p, 1)) / 255.0f,
+                b = float(Channel(p, 2)) / 255.0f;
+    l[i] = 65.481f * r + 128.553f * g + 24.966f * b;
+  }
+  auto rows = [&](const std::vector<float>& in, std::vector<float>& out) {
+    for (int y = 0; y < height; ++y)
+      gradient_along(&in[std::size_t(y) * std::size_t(width)], &out[std::size_t(y) * std::size_t(width)],
+                     width, 1);
+  };
+  auto columns = [&](const std::vector<float>& in, std::vector<float>& out) {
+    for (int x = 0; x < width; ++x) gradient_along(&in[std::size_t(x)], &out[std::size_t(x)], height, width);
+  };
+  for (int s = 0; s < steps; ++s) {
+    rows(l, gx);
+    columns(l, gy);
+    for (std::size_t i = 0; i < n; ++i) {
+      const float m = gx[i] * gx[i] + gy[i] * gy[i];
+      const float f = m > 0 ? 1.0f / (std::sqrt(m) + 1e-6f) : 1.0f;
+      gx[i] *= f;
+      gy[i] *= f;
+    }
+    rows(gx, gx);
+    columns(gy, dy);
+    for (std::size_t i = 0; i < n; ++i) l[i] += dt * (gx[i] + dy[i]);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t p = pixels[i];
+    const float r = float(Channel(p, 0)) / 255.0f, g = float(Channel(p, 1)) / 255.0f,
+                b = float(Channel(p, 2)) / 255.0f;
+    const float cr = float(112.0 * r - 93.786 * g - 18.214 * b);
+    const float cb = float(-37.797 * r - 74.203 * g + 112.0 * b);
+    const double yy = l[i] * 0.00456621;
+    auto level = [](double v) { return std::clamp(double2int(v), 0, 255); };
+    pixels[i] =
+        Pack(p, level(255 * (yy + 0.00625893 * cr)), level(255 * (yy - 0.00153632 * cb - 0.00318811 * cr)),
+             level(255 * (yy + 0.00791071 * cb)));
+  }
+}
+
+int edge_inset(double amount, int width, int height) {
+  return double2int(0.25 * amount * std::min(width, height));
+}
+
+int edge_feather(int inset) { return std::min(181, inset); }
+
+std::vector<JagPoint> jag_points(double left, double top, double right, double bottom, double size,
+                                 UnderpaintRandom& random) {
+  const JagPoint corners[5] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}, {left, top}};
+  const JagPoint outward[4] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+  std::vector<JagPoint> points;
+  for (int side = 0; side < 4; ++side) {
+    const JagPoint a = corners[side], b = corners[side + 1];
+    points.push_back(a);
+    // Drawn from the far end back, each placed before the one drawn after it: A to B in order.
+    std::vector<JagPoint> between(10);
+    for (int i = 10; i >= 1; --i) {
+      const double t = i / 11.0;
+      const double u = random.RandomFloat(-0.5f, 0.5f);
+      between[std::size_t(i - 1)] = {a.x + t * (b.x - a.x) + u * size * outward[side].x,
+                                     a.y + t * (b.y - a.y) + u * size * outward[side].y};
+    }
+    points.insert(points.end(), between.begin(), between.end());
+  }
+  points.push_back(corners[4]);
+  return points;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "autopaint/UnderpaintingRecords.h"
 
@@ -59,3 +60,24 @@ class UnderpaintRandom {
  private:
   std::uint32_t z_ = 0, w_ = 0;
 };
+
+// Smart blur: the luminance smoothed by a total-variation flow (flat areas smooth, edges kept),
+// the chroma the block's own. Steps of the flow: at least four, more for larger amounts.
+int smart_blur_steps(float amount);
+void smart_blur(std::span<std::uint32_t> pixels, int width, int height, float amount);
+// Differences along a row (or, with `stride` the row length, down a column) of `count` values:
+// forward at the first, backward at the last, central and halved between; 0 for a single value.
+void gradient_along(const float* in, float* out, int count, int stride);
+
+// The edge effect's outline: inset from the picture's sides by a quarter of the amount of the
+// smaller side, feathered by the inset, at most 181 pixels.
+int edge_inset(double amount, int width, int height);
+int edge_feather(int inset);
+
+// The jagged outline of a rectangle (left, top, right, bottom): its corners with ten points on
+// each side between them, each pushed out or in by up to half of `size`; 45 points, closed.
+struct JagPoint {
+  double x, y;
+};
+std::vector<JagPoint> jag_points(double left, double top, double right, double bottom, double size,
+                                 UnderpaintRandom& random);

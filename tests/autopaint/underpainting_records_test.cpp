@@ -173,3 +173,86 @@ TEST(ColourMatching, TheSeededGenerator) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SmartBlur, StepsAndGradients) {
+  struct Row {
+    float amount;
+    int steps;
+  };
+  const Row rows[] = {{0.001f, 4}, {0.1f, 4}, {0.2f, 7}, {1.0f, 32}};
+  for (const Row& r : rows) EXPECT_EQ(smart_blur_steps(r.amount), r.steps) << r.amount;
+  float one = 7, out = 9;
+  gradient_along(&one, &out, 1, 1);
+  EXPECT_EQ(out, 0) << "a one-pixel rectangle has no gradient";
+  float v[] = {1, 4, 9, 16};
+  gradient_along(v, v, 4, 1);
+  EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{3, 4, 6, 7})) << "in place";
+  float column[] = {2, 0, 5, 0, 3, 0};  // every other value, a stride of 2
+  gradient_along(column, column, 3, 2);
+  EXPECT_EQ(column[0], 3);
+  EXPECT_EQ(column[2], 0.5);
+  EXPECT_EQ(column[4], -2);
+}
+
+TEST(SmartBlur, FlatAreasSmoothAndEdgesStay) {
+  constexpr int w = 24, h = 16;
+  std::vector<std::uint32_t> pixels(w * h);
+  std::uint32_t noise = 1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      const int base = x < w / 2 ? 60 : 190;
+      const int g = base + int((noise >> 16) % 11) - 5;
+      pixels[std::size_t(y * w + x)] =
+          0xFF000000u | std::uint32_t(g) << 16 | std::uint32_t(g) << 8 | std::uint32_t(g);
+    }
+  auto spread = [&](int from, int to) {
+    int lo = 255, hi = 0;
+    for (int y = 2; y < h - 2; ++y)
+      for (int x = from; x < to; ++x) {
+        const int g = int((pixels[std::size_t(y * w + x)] >> 8) & 0xFF);
+        lo = std::min(lo, g);
+        hi = std::max(hi, g);
+      }
+    return std::pair{lo, hi};
+  };
+  const auto before = spread(1, w / 2 - 2);
+  smart_blur(pixels, w, h, 0.5f);
+  const auto after = spread(1, w / 2 - 2);
+  EXPECT_LT(after.second - after.first, before.second - before.first) << "the noise is smoothed";
+  const auto right = spread(w / 2 + 2, w - 1);
+  EXPECT_GT(right.first - after.second, 100) << "the edge between the halves stays";
+  EXPECT_EQ(pixels[0] >> 24, 0xFFu);
+  std::vector<std::uint32_t> narrow(5, 0x00808080);
+  smart_blur(narrow, 1, 5, 0.3f);
+  for (std::uint32_t p : narrow) EXPECT_NEAR(int(p & 0xFF), 0x80, 1) << "a flat column stays flat";
+}
+
+TEST(EdgeEffect, InsetFeatherAndTheSameJagEveryTime) {
+  EXPECT_EQ(edge_inset(0.25, 400, 300), 19);
+  EXPECT_EQ(edge_inset(0.0, 400, 300), 0);
+  EXPECT_EQ(edge_inset(1.0, 4000, 3000), 750);
+  EXPECT_EQ(edge_feather(750), 181) << "never more than 181 pixels";
+  EXPECT_EQ(edge_feather(19), 19);
+  UnderpaintRandom random(0);
+  const std::vector<JagPoint> a = jag_points(10, 20, 110, 220, 8, random);
+  ASSERT_EQ(a.size(), 45u);
+  EXPECT_EQ(a.front().x, a.back().x);
+  EXPECT_EQ(a.front().y, a.back().y);
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_NEAR(a[std::size_t(i)].x, 10, 4.0) << "the left side's points stay within half the size";
+    EXPECT_NEAR(a[std::size_t(i)].y, 20 + 200 * i / 11.0, 1e-9) << "in order from top to bottom";
+  }
+  EXPECT_EQ(a[11].x, 10);
+  EXPECT_EQ(a[11].y, 220) << "the second corner";
+  random.SetSeed(0);
+  const std::vector<JagPoint> b = jag_points(10, 20, 110, 220, 8, random);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].x, b[i].x) << i;
+    EXPECT_EQ(a[i].y, b[i].y) << i;
+  }
+}
+
+}  // namespace
