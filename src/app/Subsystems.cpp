@@ -42,6 +42,8 @@
 #include "app/hooks/WindowHooks.h"
 #include "app/hooks/WorkspaceDialogHooks.h"
 #include "app/hooks/WorkspaceHooks.h"
+#include "app/autopaint/AutoPaintingStartup.h"
+#include "app/hooks/AutoPaintingHooks.h"
 
 namespace app {
 
@@ -93,6 +95,8 @@ constexpr Subsystem kSubsystems[] = {
      {.shutDown = stopDocumentReader}},
     {Init2, {"picture model", connectPictureModel, kStartFailPictures}, {.shutDown = releasePictureModel}},
     {Init2, {"mosaic records", startMosaicRecords}},
+    // The style files' readers and the settings' document chunk.
+    {Init2, {"auto-painting", startAutoPainting}},
     {Init2, {"layer commands", connectLayerCommands}},
     {Init2, {"selection paths", startSelectionPaths, kStartFailSelections}, {.shutDown = stopSelectionPaths}},
     {Init2, {"effects", connectEffects}},
@@ -156,6 +160,8 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"spooler", startSpooler}, {.shutDown = disposeSpooler}},
     {Init2, {"selector window", startSelectorWindow}},
     {Init2, {"workspace presets", initWorkspacePresets}},
+    // After the palettes and the presets: the custom style or the last style chosen; both are kept at quit.
+    {Init2, {"auto-painting styles", autoPaintingFinishedLoading}, {.save = save_auto_painting_at_quit}},
     // The brushes and the workspace are ready: the stored preset is selected again.
     {Init2, {"current brush again", selectPresetBrushAgain}},
     // Brush loading from the mixer starts on; the mixer's files are kept at quit.

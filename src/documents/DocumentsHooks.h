@@ -46,6 +46,10 @@ struct DocumentsHooks {
   // without them documents are written and read without their mosaic.
   bool (*pack_mosaic)(canvas* doc, std::vector<std::uint8_t>& chunk) = nullptr;
   bool (*unpack_mosaic)(canvas* doc, std::uint8_t const* data, std::size_t size) = nullptr;
+  // The active document's auto-painting settings as their chunk (refreshed from the engine), and a
+  // chunk read into a document (false: of another size, ignored).
+  bool (*pack_autopainting)(canvas* doc, std::vector<std::uint8_t>& chunk) = nullptr;
+  bool (*unpack_autopainting)(canvas* doc, std::uint8_t const* data, std::size_t size) = nullptr;
 };
 DocumentsHooks& documents_hooks();
 

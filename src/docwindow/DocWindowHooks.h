@@ -48,8 +48,8 @@ struct DocWindowHooks {
   void (*draw_view_marks)(TsryEditArea* area) = nullptr;
   // The rulers follow a scrolled view.
   void (*redraw_rulers)(TsryEditArea* area) = nullptr;
-  // A document's window became active: its auto-painting settings and clone source switch in.
-  void (*document_activated)(canvas* doc) = nullptr;
+  // A document's window became active or went to the back: its auto-painting settings switch.
+  void (*document_activated)(canvas* doc, bool active) = nullptr;
   // The brush property bar shows the tool brush of a substituted tool, or the main brush again.
   void (*brush_property_bar)(bool tool_brush) = nullptr;
   // A percentage as the interface writes it (rounded to its size, the user's decimal point,

@@ -11,6 +11,7 @@
 #include "app/core/FileTypes.h"
 #include "app/dialogs/Alerts.h"
 #include "app/edit/ClipboardHooks.h"
+#include "autopaint/AutoPainting.h"
 #include "base/ParamText.h"
 #include "docwindow/view/AnnotationView.h"
 #include "mosaic/MosaicChunk.h"
@@ -103,6 +104,18 @@ bool startDocumentReader(AppContext&, std::string& error) {
   hooks.pack_mosaic = pack_mosaic_tiles;
   hooks.unpack_mosaic = [](canvas* doc, std::uint8_t const* data, std::size_t size) {
     return unpack_mosaic_tiles(doc, data, size);
+  };
+  // The active document's auto-painting settings; a chunk read becomes the engine's settings.
+  hooks.pack_autopainting = [](canvas* doc, std::vector<std::uint8_t>& chunk) {
+    chunk = pack_autopainting_settings(
+        AutoPainting::instance().DocumentSettings(doc, doc == canvas::main_buffer));
+    return true;
+  };
+  hooks.unpack_autopainting = [](canvas* doc, std::uint8_t const* data, std::size_t size) {
+    AutoPaintingSettingsRecord record{};
+    if (!unpack_autopainting_settings(data, size, record)) return false;
+    AutoPainting::instance().SetDocumentSettings(doc, record, doc == canvas::main_buffer);
+    return true;
   };
   install_clipboard_hooks();
   install_frame_stack_window_hooks();

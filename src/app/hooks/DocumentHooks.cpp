@@ -2,6 +2,7 @@
 #include "app/files/FileDrops.h"
 #include "app/effects/PatternShiftDrag.h"
 #include "app/hooks/DocumentHooks.h"
+#include "autopaint/AutoPainting.h"
 #include "app/hooks/GridHooks.h"
 
 #include "app/hooks/HooksState.h"
@@ -218,6 +219,10 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   host.enhanced_ghost_shown = [] { return prefs.enhanced_brush_cursor != 0; };
   host.handle_update_events = [] {
     if (gContext) MainDispatcher::HandleOldUpdateEvents(*gContext);
+  };
+  // Every document keeps its own auto-painting settings; the engine holds the front one's.
+  host.document_activated = [](canvas* doc, bool active) {
+    AutoPainting::instance().DocumentActivated(doc, active);
   };
   host.last_window_closed = RequestQuit;
   host.window_closed = rec_close;

@@ -11,6 +11,7 @@
 // Every header that declares a record of the table: the check needs their layouts.
 #include "app/base/DispatcherHooks.h"
 #include "app/commands/CommandTableHooks.h"
+#include "autopaint/AutoPaintingHooks.h"
 #include "brushengine/StrokeOutputHooks.h"
 #include "brushengine/stores/AntiAliasedLine.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"

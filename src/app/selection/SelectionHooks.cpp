@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "autopaint/AutoPainting.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/selection/CropHooks.h"
 #include "docwindow/tools/CropRect.h"
@@ -70,11 +71,13 @@ void install_marquee_hooks() {
   canvas_hooks().cleanup_edges = cleanup_edges;
   // A document rebuilt by revert keeps no active selection.
   canvas_hooks().selection_none = do_selection_none;
-  // The wand's map, the saved selection and the crop rectangle go with their document.
+  // The wand's map, the saved selection, the crop rectangle and the auto-painting settings go with
+  // their document.
   canvas_hooks().dispose_document_states = [](canvas* doc) {
     destroy_wand_info(doc);
     destroy_selection_backup(doc);
     destroy_crop_info(doc);
+    AutoPainting::instance().ForgetDocument(doc);
   };
   undo_hooks().inval_marquee_bits = [](canvas*) { inval_marquee_bits(); };
   dispatcher_hooks().put_marquee = PutCurrentMarquee;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/strokes/PlaybackChecks.h"
+#include "app/strokes/AutoPaintingPlay.h"
 #include "autopaint/AutoPainting.h"
 #include "brushengine/wet/DigitalWet.h"
 #include "brushlibrary/BrushVariables.h"
@@ -11,6 +12,7 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/PictureState.h"
 #include "picture/model/UndoSave.h"
 #include "raster/RandomStreams.h"
 #include "scripting/ScriptingHooks.h"
@@ -99,11 +101,17 @@ long auto_stroker(canvas* doc, picture* pict, Rect const* area, Rect* changed, b
       const auto p = at();
       play_stroke(p.data(), true, true, 1, 0);
     }
-  } else if (painting.SmartStrokesActive()) {
-    played = CSmartStrokes::DoSmartStrokes(painting.SmartSettingsActive(), 5);
+  } else if (painting.isPlaying() && painting.SmartStrokesActive()) {
+    // Smart strokes belong to an auto-painting run; Auto Playback by itself lays random strokes.
+    played = do_smart_strokes(painting.SmartSettingsActive());
   } else {
-    const long target = painting.NumberOfRandomStrokes();
-    while (played < target) {
+    // An auto-painting run lays its density's strokes over the clone source's size.
+    const picture* source = clone_source ? clone_source : pict;
+    const float target = painting.isPlaying()
+                             ? AutoPainting::RandomStrokeCount(painting.GetSettings().numberOfStrokes,
+                                                               source->width, source->height)
+                             : float(painting.NumberOfRandomStrokes());
+    while (float(played) < target) {
       const auto p = at();
       if (painting.isPlaying()) painting.generateNextStroke();
       if (!play_stroke(p.data(), true, true, painting.isPlaying() ? 3 : 1, 0)) break;

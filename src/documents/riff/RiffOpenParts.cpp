@@ -296,6 +296,8 @@ bool read_resources(canvas* doc, RIFF_IO_Block* record, bool no_paths, bool /*as
   doc->wrap_extra[1] = wrap.extra[1];
   if (Resource mosaic(record, Code("MOSA"), 0); mosaic && documents_hooks().unpack_mosaic)
     documents_hooks().unpack_mosaic(doc, mosaic.data(), mosaic.size());
+  if (Resource settings(record, Code("APST"), 0); settings && documents_hooks().unpack_autopainting)
+    documents_hooks().unpack_autopainting(doc, settings.data(), settings.size());
   if (!no_paths) {
     Resource guides(record, Code("GUID"), 0);
     unpack_guides(doc, guides ? guides.data() : nullptr, guides.size());

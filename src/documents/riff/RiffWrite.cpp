@@ -625,6 +625,9 @@ bool write_resources(canvas* doc, RIFF_IO_Block* b, bool /*finder_thumbnail*/, b
   if (std::vector<std::uint8_t> mosaic;
       documents_hooks().pack_mosaic && documents_hooks().pack_mosaic(doc, mosaic))
     ro_AddResource(b, mosaic.data(), long(mosaic.size()), fourCharCode("MOSA"), 0, nullptr);
+  if (std::vector<std::uint8_t> settings;
+      documents_hooks().pack_autopainting && documents_hooks().pack_autopainting(doc, settings))
+    ro_AddResource(b, settings.data(), long(settings.size()), fourCharCode("APST"), 0, nullptr);
   if (char** profile = save_embedded_profile(doc)) {
     ro_AddResource(b, profile, fourCharCode("PRFL"), 0, nullptr);
     FullDisposeHandle(profile);

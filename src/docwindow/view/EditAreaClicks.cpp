@@ -58,7 +58,7 @@ void TsryEditArea::ContextClick(DocEvent const&) {
 }
 
 void TsryEditArea::OnActivate(bool active) {
-  if (auto activated = docwindow_hooks().document_activated) activated(doc);
+  if (auto activated = docwindow_hooks().document_activated) activated(doc, active);
   // A document that carries its own clone source makes it the clone source while it is active.
   if (doc) doc->SwitchCloneSource(active);
 }
