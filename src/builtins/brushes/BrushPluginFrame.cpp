@@ -34,6 +34,19 @@ int32_t acquire_suites(AIPluginMessage* message, bool wants_picture, SuitePointe
   return kPluginOK;
 }
 
+void* globals_in(void* raw) {
+  auto const at = reinterpret_cast<uintptr_t>(raw);
+  return reinterpret_cast<void*>((at + 7) & ~uintptr_t(7));
+}
+
+int32_t allocate_globals(AIBlockSuite* memory, size_t size, void** raw, void** globals) {
+  *raw = nullptr;
+  *globals = nullptr;
+  if (int32_t e = memory->kdwAllocateBlock(long(size + 8), raw)) return e;
+  *globals = globals_in(*raw);
+  return kPluginOK;
+}
+
 int32_t register_brushes(AIBrushSuite* brush, BrushEntry const* entries, int count) {
   if (!brush || !brush->add_brush) return kPluginNoSuite;
   for (int i = 0; i < count; ++i) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "brushengine/PluginBrushSuite.h"
 #include "plugins/BlockSuite.h"
@@ -48,6 +49,25 @@ bool take_globals(LockedSuites& state, void* globals, SuitePointers const& suite
 // The suites are written to `suites`; 0 or the failing call's result.
 int32_t acquire_suites(AIPluginMessage* message, bool wants_picture, SuitePointers& suites);
 int32_t register_brushes(AIBrushSuite* brush, BrushEntry const* entries, int count);
+
+// The host's blocks are aligned to 4 bytes only: a globals block is read and written by copy.
+template <class G>
+G read_globals(void const* block) {
+  G g{};
+  std::memcpy(&g, block, sizeof g);
+  return g;
+}
+template <class G>
+void write_globals(void* block, G const& g) {
+  std::memcpy(block, &g, sizeof g);
+}
+
+// A globals record of `size` bytes in a block of the suite, at an 8-byte boundary within it (the
+// suite's blocks are aligned to 4 only), so that the pointers it holds sit where a scan for live
+// memory looks. `raw` is the block to give back; 0 or the suite's answer.
+int32_t allocate_globals(AIBlockSuite* memory, size_t size, void** raw, void** globals);
+// The record within a block allocate_globals made.
+void* globals_in(void* raw);
 
 // The brush reference of a lock: the instance word the host hands back, the brush's number.
 inline long brush_reference(AIPluginMessage const* message) {

@@ -178,14 +178,15 @@ void val_add_sat_sub_vector(VectorBrushMessage* m, BrushStateRec* s) {
 
 int32_t LockBrush(AIPluginMessage* message) {
   if (!message) return kPluginBadParameter;
-  auto* g = reinterpret_cast<Globals*>(message->globals);
+  void* const block = reinterpret_cast<void*>(message->globals);
+  Globals const g = block ? read_globals<Globals>(block) : Globals{};
   SuitePointers suites;
-  if (g) {
-    suites.block = static_cast<AIBlockSuite*>(g->block_suite);
-    suites.brush = static_cast<AIBrushSuite*>(g->brush_suite);
+  if (block) {
+    suites.block = static_cast<AIBlockSuite*>(g.block_suite);
+    suites.brush = static_cast<AIBrushSuite*>(g.brush_suite);
   }
   LockedSuites& st = locked();
-  if (!take_globals(st, g, suites, g ? g->seed : 0, g && g->going)) return kPluginBadParameter;
+  if (!take_globals(st, block, suites, g.seed, g.going != 0)) return kPluginBadParameter;
   long const reference = brush_reference(message);
   if (reference < 1 || reference > kBrushCount) return kPluginOK;
   return st.sBrush->set_vector_proc(kProcs[reference - 1], kBrushProcPen);
@@ -193,14 +194,27 @@ int32_t LockBrush(AIPluginMessage* message) {
 
 namespace {
 
+// The globals block of the last start-up.
+void*& started_block() {
+  static void* block = nullptr;
+  return block;
+}
+
 int32_t Startup(AIPluginMessage* message) {
   SuitePointers suites;
   if (int32_t e = acquire_suites(message, false, suites)) return e;
+  // A start-up after another (the program started again in this process) gives the old block
+  // back: the host keeps only the new one.
+  if (void* old = started_block()) {
+    suites.block->kdwDisposeBlock(old);
+    started_block() = nullptr;
+  }
+  void* raw = nullptr;
   void* block = nullptr;
-  if (int32_t e = suites.block->kdwAllocateBlock(long(sizeof(Globals)), &block)) return e;
-  auto* g = static_cast<Globals*>(block);
-  *g = Globals{suites.block, suites.brush, kStartSeed, 1};
-  message->globals = reinterpret_cast<uintptr_t>(g);
+  if (int32_t e = allocate_globals(suites.block, sizeof(Globals), &raw, &block)) return e;
+  started_block() = raw;
+  write_globals(block, Globals{suites.block, suites.brush, kStartSeed, 1});
+  message->globals = reinterpret_cast<uintptr_t>(block);
   return register_brushes(suites.brush, kBrushes, kBrushCount);
 }
 

@@ -155,9 +155,11 @@ void storespan(uint8_t* coverage, short count, short pen_column, short, void* co
   c.pictures->PutPictureRow(c.target, PictureLayerType(0), c.row, x0, count, c.read_row);
 }
 
-// The row buffers hold at least `pixels` each; false when the block suite cannot give them.
-bool EnsureRows(Globals& g, AIBlockSuite& memory, int pixels) {
+// The row buffers of the globals block hold at least `pixels` each; false when the block suite
+// cannot give them.
+bool EnsureRows(void* block, AIBlockSuite& memory, int pixels) {
   State& st = locked();
+  Globals g = read_globals<Globals>(block);
   if (st.capacity >= pixels && g.row1 && g.row2 && g.row3) return true;
   uint32_t** rows[3] = {&g.row1, &g.row2, &g.row3};
   for (uint32_t** row : rows) {
@@ -165,22 +167,29 @@ bool EnsureRows(Globals& g, AIBlockSuite& memory, int pixels) {
     *row = nullptr;
   }
   st.capacity = 0;
+  bool made = true;
   for (uint32_t** row : rows) {
-    void* block = nullptr;
-    if (memory.kdwAllocateBlock(long(pixels) * 4, &block) != kPluginOK) return false;
-    *row = static_cast<uint32_t*>(block);
+    void* room = nullptr;
+    if (memory.kdwAllocateBlock(long(pixels) * 4, &room) != kPluginOK) {
+      made = false;
+      break;
+    }
+    *row = static_cast<uint32_t*>(room);
   }
-  st.capacity = pixels;
-  return true;
+  write_globals(block, g);
+  if (made) st.capacity = pixels;
+  return made;
 }
 
-void FreeRows(Globals* g, AIBlockSuite* memory) {
+void FreeRows(void* block, AIBlockSuite* memory) {
   locked().capacity = 0;
-  if (!g || !memory) return;
-  for (uint32_t** row : {&g->row1, &g->row2, &g->row3}) {
+  if (!block || !memory) return;
+  Globals g = read_globals<Globals>(block);
+  for (uint32_t** row : {&g.row1, &g.row2, &g.row3}) {
     if (*row) memory->kdwDisposeBlock(*row);
     *row = nullptr;
   }
+  write_globals(block, g);
 }
 
 template <class Filter>
@@ -189,8 +198,8 @@ void FilterStore(void* pen_handle, Point where, BrushStateRec* state, void* targ
   State& st = locked();
   AIBrushSuite* brush = st.suites.sBrush;
   PictureSuite* pictures = st.suites.sPicture;
-  auto* g = static_cast<Globals*>(st.suites.g);
-  if (!brush || !pictures || !g || !state || !target) return;
+  void* const block = st.suites.g;
+  if (!brush || !pictures || !block || !state || !target) return;
   auto* pen = static_cast<pen_header*>(pen_handle);
   auto* pict = static_cast<picture*>(target);
   SpanContext c;
@@ -215,10 +224,11 @@ void FilterStore(void* pen_handle, Point where, BrushStateRec* state, void* targ
   if (!buffer1 || !buffer2 || misses_picture(r, height, width)) return;
   if (r.bottom <= r.top || r.right <= r.left) return;
   // A dab wider than the buffers were made for grows them; one that cannot have them is not laid.
-  if (!st.suites.sMemory || !EnsureRows(*g, *st.suites.sMemory, r.right - r.left + 2)) return;
+  if (!st.suites.sMemory || !EnsureRows(block, *st.suites.sMemory, r.right - r.left + 2)) return;
   pictures->TouchCanvas();
   pictures->TouchRect(&r, pict, 0);
-  uint32_t* buffers[3] = {g->row1, g->row2, g->row3};
+  Globals const g = read_globals<Globals>(block);
+  uint32_t* buffers[3] = {g.row1, g.row2, g.row3};
   if (comb) {
     CombSet const& set = kComb[comb_sector(brush->get_stroke_direction()) % 8];
     FilterRect(r, pict, height, width, buffer1, buffers, c.write_mask, [&](Neighbours const& n, bool) {
@@ -306,26 +316,27 @@ int row_capacity() { return locked().capacity; }
 
 int32_t LockBrush(AIPluginMessage* message) {
   if (!message) return kPluginBadParameter;
-  auto* g = reinterpret_cast<Globals*>(message->globals);
+  void* const block = reinterpret_cast<void*>(message->globals);
+  Globals const g = block ? read_globals<Globals>(block) : Globals{};
   SuitePointers suites;
-  if (g) {
-    suites.block = static_cast<AIBlockSuite*>(g->block_suite);
-    suites.brush = static_cast<AIBrushSuite*>(g->brush_suite);
-    suites.picture = static_cast<PictureSuite*>(g->picture_suite);
+  if (block) {
+    suites.block = static_cast<AIBlockSuite*>(g.block_suite);
+    suites.brush = static_cast<AIBrushSuite*>(g.brush_suite);
+    suites.picture = static_cast<PictureSuite*>(g.picture_suite);
   }
   State& st = locked();
-  if (!take_globals(st.suites, g, suites, g ? g->seed : 0, g && g->going)) return kPluginBadParameter;
+  if (!take_globals(st.suites, block, suites, g.seed, g.going != 0)) return kPluginBadParameter;
   long const reference = brush_reference(message);
   if (reference < 1 || reference > kBrushCount) return kPluginOK;
   if (reference == 1) return st.suites.sBrush->set_vector_proc(grain_noise_vector, kBrushProcPenGrain);
-  auto* kept = static_cast<Globals*>(st.suites.g);
+  void* const kept = st.suites.g;
   if (!kept || !st.suites.sMemory) return kPluginBadParameter;
   // Room for the widest dab the engine's buffers hold, one pixel more on each side.
   uint32_t* buffer1 = nullptr;
   uint32_t* buffer2 = nullptr;
   short rows = 0, columns = 0, columns2 = 0;
   st.suites.sBrush->get_brush_buffers(&buffer1, &rows, &columns, &buffer2, &columns2);
-  if (!EnsureRows(*kept, *st.suites.sMemory, std::max<int>(columns, 1) + 2)) {
+  if (!EnsureRows(kept, *st.suites.sMemory, std::max<int>(columns, 1) + 2)) {
     FreeRows(kept, st.suites.sMemory);
     return kPluginNoMemory;
   }
@@ -334,14 +345,29 @@ int32_t LockBrush(AIPluginMessage* message) {
 
 namespace {
 
+// The globals block of the last start-up.
+void*& started_block() {
+  static void* block = nullptr;
+  return block;
+}
+
 int32_t Startup(AIPluginMessage* message) {
   SuitePointers suites;
   if (int32_t e = acquire_suites(message, true, suites)) return e;
+  // A start-up after another (the program started again in this process) gives the old block
+  // back: the host keeps only the new one.
+  if (void* old = started_block()) {
+    FreeRows(globals_in(old), suites.block);
+    suites.block->kdwDisposeBlock(old);
+    started_block() = nullptr;
+  }
+  void* raw = nullptr;
   void* block = nullptr;
-  if (int32_t e = suites.block->kdwAllocateBlock(long(sizeof(Globals)), &block)) return e;
-  auto* g = static_cast<Globals*>(block);
-  *g = Globals{suites.block, suites.brush, suites.picture, kStartSeed, nullptr, nullptr, nullptr, 1};
-  message->globals = reinterpret_cast<uintptr_t>(g);
+  if (int32_t e = allocate_globals(suites.block, sizeof(Globals), &raw, &block)) return e;
+  started_block() = raw;
+  write_globals(
+      block, Globals{suites.block, suites.brush, suites.picture, kStartSeed, nullptr, nullptr, nullptr, 1});
+  message->globals = reinterpret_cast<uintptr_t>(block);
   return register_brushes(suites.brush, kBrushes, kBrushCount);
 }
 
@@ -354,15 +380,15 @@ int32_t Entry(const char* selector, void* message) {
   // Unloaded code keeps nothing: the next lock starts from its globals block.
   if (std::strcmp(selector, kSelUnload) == 0) {
     State& st = locked();
-    auto* g = words ? reinterpret_cast<Globals*>(words->globals) : nullptr;
-    FreeRows(g ? g : static_cast<Globals*>(st.suites.g), st.suites.sMemory);
+    void* const block = words ? reinterpret_cast<void*>(words->globals) : nullptr;
+    FreeRows(block ? block : st.suites.g, st.suites.sMemory);
     st = State{};
     return kPluginOK;
   }
   if (std::strcmp(selector, kSelUnlock) == 0) {
     State& st = locked();
-    auto* g = words ? reinterpret_cast<Globals*>(words->globals) : nullptr;
-    FreeRows(g ? g : static_cast<Globals*>(st.suites.g), st.suites.sMemory);
+    void* const block = words ? reinterpret_cast<void*>(words->globals) : nullptr;
+    FreeRows(block ? block : st.suites.g, st.suites.sMemory);
     return kPluginOK;
   }
   return kPluginOK;

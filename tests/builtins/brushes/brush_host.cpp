@@ -127,7 +127,10 @@ void reset() {
     AIPluginMessage m{};
     entry(kSelUnload, &m);
   }
+  // Blocks outstanding stay counted: a plug-in's globals block lives until its next start-up.
+  int const out = engine().blocks_out;
   engine() = FakeEngine{};
+  engine().blocks_out = out;
   size_buffers(64, 64);
 }
 
@@ -179,7 +182,6 @@ void finish(AIPluginEntry entry, uintptr_t globals) {
   AIPluginMessage m{nullptr, globals, basic_suite()};
   entry(kSelUnlock, &m);
   entry(kSelUnload, &m);
-  if (globals) Dispose(reinterpret_cast<void*>(globals));
 }
 
 }  // namespace brushtest

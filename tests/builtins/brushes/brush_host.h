@@ -59,6 +59,7 @@ BrushStateRec state(int32_t opacity, int32_t grain, uint8_t mode = 1);
 uintptr_t start(AIPluginEntry entry);
 // Locks brush `reference` of a started plug-in.
 int32_t lock(AIPluginEntry entry, uintptr_t globals, long reference);
+// Unlocks and unloads it; its globals block stays until its next start-up, as the host keeps it.
 void finish(AIPluginEntry entry, uintptr_t globals);
 
 }  // namespace brushtest

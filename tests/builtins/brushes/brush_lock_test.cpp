@@ -133,10 +133,11 @@ TEST_F(BrushLock, ReliefRowBuffersFollowTheWidestDabAndGoBackAtUnlock) {
     short columns;
     int capacity;
   } const cases[] = {{64, 66}, {998, 1000}, {1500, 1502}};
+  int live = 0;
   for (Case const& c : cases) {
     size_buffers(4, c.columns);
     uintptr_t const g = start(ReliefBrush::Entry);
-    int const before = engine().blocks_out;
+    int const before = live = engine().blocks_out;
     ASSERT_EQ(lock(ReliefBrush::Entry, g, 2), 0) << c.columns;
     EXPECT_EQ(ReliefBrush::row_capacity(), c.capacity) << c.columns;
     EXPECT_EQ(engine().blocks_out, before + 3) << c.columns;
@@ -148,11 +149,12 @@ TEST_F(BrushLock, ReliefRowBuffersFollowTheWidestDabAndGoBackAtUnlock) {
     EXPECT_EQ(ReliefBrush::row_capacity(), 0);
     finish(ReliefBrush::Entry, g);
   }
-  EXPECT_EQ(engine().blocks_out, 0);
+  EXPECT_EQ(engine().blocks_out, live) << "the globals blocks alone";
 }
 
 TEST_F(BrushLock, AReliefFilterWithoutRowBuffersIsNotInstalled) {
   uintptr_t const g = start(ReliefBrush::Entry);
+  int const live = engine().blocks_out;
   engine().fail_blocks = true;
   engine().calls.clear();
   EXPECT_EQ(lock(ReliefBrush::Entry, g, 4), kPluginNoMemory);
@@ -160,7 +162,7 @@ TEST_F(BrushLock, AReliefFilterWithoutRowBuffersIsNotInstalled) {
   EXPECT_EQ(lock(ReliefBrush::Entry, g, 1), 0) << "grain noise needs no row buffers";
   engine().fail_blocks = false;
   finish(ReliefBrush::Entry, g);
-  EXPECT_EQ(engine().blocks_out, 0);
+  EXPECT_EQ(engine().blocks_out, live) << "the globals blocks alone";
 }
 
 }  // namespace
