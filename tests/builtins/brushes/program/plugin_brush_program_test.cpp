@@ -22,6 +22,8 @@
 #include "palettes/scorecards/ScoreCardLayout.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
+#include "picture/tree/LayerCreate.h"
 #include "picture/picture_test_support.h"
 #include "platform/menus/Menu.h"
 #include "platform/menus/PopupMenu.h"
@@ -112,19 +114,19 @@ class PluginBrushProgram : public ::testing::Test {
     const platform::Point over{menu.x + 20, menu.y + 1 + (item - 1) * platform::kPopupItemHeight + 5};
     Press(At(r.left + 10, r.top + 5), {over});
   }
-  static std::vector<uint32_t> Pixels() {
-    canvas* doc = canvas::main_buffer;
+  static std::vector<uint32_t> Pixels(picture* doc = canvas::main_buffer) {
     std::vector<uint32_t> out;
     for (int y = 0; y < 300 && y < doc->height; ++y)
       for (int x = 0; x < 400 && x < doc->width; ++x) out.push_back(doc->color_db->GetPixel(y, x) & 0xFFFFFF);
     return out;
   }
-  static void PaintPhotograph() {
-    canvas* doc = canvas::main_buffer;
+  // On a layer, a mask byte of 0 is opaque paint.
+  static void PaintPhotograph(picture* doc = canvas::main_buffer, uint32_t mask = 0xFF000000) {
     for (int y = 0; y < 300 && y < doc->height; ++y)
       for (int x = 0; x < 400 && x < doc->width; ++x)
-        picturetest::set_pixel(doc, PictureLayerType(0), y, x,
-                               (doc->color_db->GetPixel(y, x) & 0xFF000000) | Photograph(y, x));
+        picturetest::set_pixel(
+            doc, PictureLayerType(0), y, x,
+            (doc->is_document ? doc->color_db->GetPixel(y, x) & 0xFF000000 : mask) | Photograph(y, x));
   }
   Program program{kWidth, kHeight};
   palettes::palette* panel = nullptr;
@@ -171,6 +173,43 @@ TEST_F(PluginBrushProgram, EachPluginBrushPaintsOverThePictureAndUndoes) {
     long left = 0;
     for (size_t i = 0; i < before.size(); ++i) left += before[i] != undone[i];
     EXPECT_EQ(left, 0) << "Ctrl+Z restores the picture";
+  }
+}
+
+TEST_F(PluginBrushProgram, PluginBrushesPaintOnALayerAndUndo) {
+  canvas* doc = canvas::main_buffer;
+  ASSERT_NE(doc, nullptr);
+  layer* image = do_new_floater(false, true, kNewLayerFill);
+  ASSERT_NE(image, nullptr);
+  program.Settle();
+  ASSERT_EQ(doc->current_layer, image);
+  platform::Menu* menu = platform::MenuList::instance().find(kPluginMethodMenu);
+  ASSERT_NE(menu, nullptr);
+  for (const char* name : {"Liquid", "Blur", "Hue"}) {
+    SCOPED_TRACE(name);
+    goto_brush_by_key("Scrivelle", "Pencil");
+    remove_user_variant(0);
+    program.Settle();
+    short item = 0;
+    for (short i = 1; i <= menu->itemCount(); ++i)
+      if (menu->item(i)->text == name) item = i;
+    ASSERT_GT(item, 0);
+    Pick(kMethodCategory, short(kPluginMethod + 1));
+    Pick(kSubmethodCategory, item);
+    ASSERT_EQ(bdef.pen_type, kPluginPenTypeBase + item - 1);
+    PaintPhotograph(image, 0);
+    std::vector<uint32_t> const before = Pixels(image), canvas_before = Pixels();
+    paintedrows::Paint(program, 150);
+    std::vector<uint32_t> const after = Pixels(image);
+    long changed = 0;
+    for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+    EXPECT_GT(changed, 30) << "the stroke changed the layer under it";
+    EXPECT_EQ(Pixels(), canvas_before) << "and left the canvas below";
+    program.Key('z', platform::kControl);
+    std::vector<uint32_t> const undone = Pixels(image);
+    long left = 0;
+    for (size_t i = 0; i < before.size(); ++i) left += before[i] != undone[i];
+    EXPECT_EQ(left, 0) << "Ctrl+Z restores the layer";
   }
 }
 
