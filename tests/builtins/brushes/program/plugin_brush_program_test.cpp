@@ -176,6 +176,46 @@ TEST_F(PluginBrushProgram, EachPluginBrushPaintsOverThePictureAndUndoes) {
   }
 }
 
+// The variant keeps the plug-in brush by its identifier: saved, left and opened again, it locks
+// the same brush and paints the same stroke over the same picture.
+TEST_F(PluginBrushProgram, ASavedVariantReopensWithItsPluginBrush) {
+  platform::Menu* menu = platform::MenuList::instance().find(kPluginMethodMenu);
+  ASSERT_NE(menu, nullptr);
+  goto_brush_by_key("Scrivelle", "Pencil");
+  remove_user_variant(0);
+  program.Settle();
+  short item = 0;
+  for (short i = 1; i <= menu->itemCount(); ++i)
+    if (menu->item(i)->text == "Liquid") item = i;
+  ASSERT_GT(item, 0);
+  Pick(kMethodCategory, short(kPluginMethod + 1));
+  Pick(kSubmethodCategory, item);
+  ASSERT_EQ(bdef.pen_type, kPluginPenTypeBase + item - 1);
+  PaintPhotograph();
+  std::vector<uint32_t> const before = Pixels();
+  paintedrows::Paint(program, 150);
+  std::vector<uint32_t> const painted = Pixels();
+  ASSERT_NE(painted, before);
+  program.Key('z', platform::kControl);
+  ASSERT_EQ(Pixels(), before);
+
+  ASSERT_TRUE(save_current_variant_as("Liquid Pencil"));
+  program.Settle();
+  goto_brush_by_key("Scrivelle", "Pencil");
+  program.Settle();
+  EXPECT_EQ(plugin_brush_pcp(), nullptr) << "the pencil needs no plug-in";
+  goto_brush_by_key("Scrivelle", "Liquid Pencil");
+  program.Settle();
+  EXPECT_EQ(bdef.pen_type, kPluginPenTypeBase + item - 1) << "the variant names its brush again";
+  ASSERT_NE(plugin_brush_pcp(), nullptr);
+  EXPECT_EQ(instance_name_utf8(*plugin_brush_pcp()), "Liquid");
+  paintedrows::Paint(program, 150);
+  EXPECT_EQ(Pixels(), painted) << "the same stroke as before it was saved";
+  program.Key('z', platform::kControl);
+  delete_current_variant(false);
+  program.Settle();
+}
+
 TEST_F(PluginBrushProgram, PluginBrushesPaintOnALayerAndUndo) {
   canvas* doc = canvas::main_buffer;
   ASSERT_NE(doc, nullptr);
