@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace ImageSlicer {
 
@@ -126,6 +127,99 @@ int16_t InstanceData::GetClosestLine(int16_t coord, bool horizontal, bool with_e
     if (best < 0 || d < best_distance) best = line, best_distance = d;
   }
   return best;
+}
+
+void InstanceData::Renumber() {
+  int16_t highest = 0;
+  for (int16_t i = 1; i <= NbSlices(); ++i) highest = std::max(highest, GetSlice(i)->index);
+  std::vector<int16_t> moved(size_t(highest) + 1, 0);  // old number -> new
+  for (int16_t i = 1; i <= NbSlices(); ++i)
+    if (GetSlice(i)->index > 0) moved[size_t(GetSlice(i)->index)] = i;
+  for (int16_t i = 1; i <= NbSlices(); ++i) {
+    SliceData* s = GetSlice(i);
+    if (s->master > 0) s->master = s->master <= highest ? moved[size_t(s->master)] : 0;
+    s->SetSliceIndex(i);
+  }
+}
+
+namespace {
+
+// The first line at or past `at`; count + 1 when all lie before it.
+int32_t FirstAtOrPast(shortArray const& lines, int16_t at) {
+  int32_t i = 1;
+  while (i <= lines.GetSize() && lines.At(i) < at) ++i;
+  return i;
+}
+
+}  // namespace
+
+bool InstanceData::AddPointInTheWeb(int16_t x, int16_t y) {
+  if (x >= 1 && x <= width - 2) {
+    int32_t const at = FirstAtOrPast(cols, x);
+    if (at > cols.GetSize() || cols.At(at) != x) {
+      int16_t const split = int16_t(at), ncols = NbCols();
+      if (!cols.InsertBefore(at, x)) return false;
+      // Bottom row first, so that the places above stay where they were.
+      for (int16_t r = NbRows(); r >= 1; --r) {
+        int16_t const place = int16_t((r - 1) * ncols + split);
+        if (!slices.InsertAfter(place, new SliceData(*GetSlice(place), 0))) return false;
+      }
+      Renumber();
+    }
+  }
+  if (y >= 1 && y <= height - 2) {
+    int32_t const at = FirstAtOrPast(rows, y);
+    if (at > rows.GetSize() || rows.At(at) != y) {
+      int16_t const split = int16_t(at), ncols = NbCols();
+      if (!rows.InsertBefore(at, y)) return false;
+      int16_t const after = int16_t(split * ncols);  // the last slice of the row split
+      for (int16_t c = ncols; c >= 1; --c) {
+        int16_t const above = int16_t((split - 1) * ncols + c);
+        if (!slices.InsertAfter(after, new SliceData(*GetSlice(above), 0))) return false;
+      }
+      Renumber();
+    }
+  }
+  return true;
+}
+
+void InstanceData::RemoveMasterInSlices(int16_t n) {
+  for (int16_t i = 1; i <= NbSlices(); ++i)
+    if (GetSlice(i)->master == n) GetSlice(i)->master = 0;
+}
+
+void InstanceData::RemoveSlice(int16_t n) {
+  if (n < 1 || n > NbSlices()) return;
+  delete GetSlice(n);
+  slices.Delete(n);
+  RemoveMasterInSlices(n);
+}
+
+void InstanceData::RemoveRow(int16_t line) {
+  if (line < 1 || line > rows.GetSize()) return;
+  int16_t const ncols = NbCols();
+  rows.Delete(line);
+  for (int16_t n = int16_t(ncols * (line + 1)); n > ncols * line; --n) RemoveSlice(n);
+  Renumber();
+}
+
+void InstanceData::RemoveCol(int16_t line) {
+  if (line < 1 || line > cols.GetSize()) return;
+  int16_t const ncols = NbCols();
+  for (int16_t r = NbRows(); r >= 1; --r) RemoveSlice(int16_t((r - 1) * ncols + line + 1));
+  Renumber();
+  cols.Delete(line);
+}
+
+void InstanceData::GroupSlices(int16_t first, int16_t last) {
+  int16_t const r0 = RowOf(first), c0 = ColOf(first);
+  int16_t const r1 = std::max(r0, RowOf(last)), c1 = std::max(c0, ColOf(last));
+  if (r1 == r0 && c1 == c0) return;
+  for (int16_t r = r0; r <= r1; ++r)
+    for (int16_t c = c0; c <= c1; ++c)
+      if (int16_t const m = GetSlice(r, c)->master) RemoveMasterInSlices(m);
+  for (int16_t r = r0; r <= r1; ++r)
+    for (int16_t c = c0; c <= c1; ++c) GetSlice(r, c)->master = first;
 }
 
 }  // namespace ImageSlicer

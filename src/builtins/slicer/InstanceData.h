@@ -53,6 +53,22 @@ class InstanceData {
   // edges do not count.
   int16_t GetClosestLine(int16_t coord, bool horizontal, bool with_edges) const;
 
+  // Editing. A point adds a vertical line at x (1 to width - 2) and a horizontal one at y (1 to
+  // height - 2) unless one is there; each new line splits its column or row of slices, the new
+  // cells copies of those they split (their group included). False when memory ran out.
+  bool AddPointInTheWeb(int16_t x, int16_t y);
+  // Removes cut line `line` with the row of slices below it, or the column right of it.
+  void RemoveRow(int16_t line);
+  void RemoveCol(int16_t line);
+  // Frees slice n, takes it from the list and ungroups the slices it mastered.
+  void RemoveSlice(int16_t n);
+  void RemoveMasterInSlices(int16_t n);
+  // The block from `first` to the lower and righter of the two becomes one group under `first`,
+  // dissolving the groups its cells were in; a block of one cell stays as it is.
+  void GroupSlices(int16_t first, int16_t last);
+  // Numbers the slices by their places and moves every master reference along.
+  void Renumber();
+
   int16_t height, width;
   int16_t pictureHeight = 0, pictureWidth = 0;
   picture* windowPicture = nullptr;
