@@ -12,6 +12,7 @@
 #include "builtins/slicer/SlicerContainers.h"
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
+#include "shipped_strings.h"
 
 using namespace ImageSlicer;
 
@@ -189,7 +190,8 @@ TEST_F(Grid, AGroupSpansItsCellsFromAnyMember) {
 }
 
 TEST(SlicerSlice, NamesTypesAndOptions) {
-  ASSERT_FALSE(Text(1).empty()) << "the automatic names' prefix is shipped";
+  ShippedStrings strings;
+  ASSERT_EQ(Text(1).find('~'), std::string::npos) << "the automatic names' prefix is shipped: " << Text(1);
   SliceData s;
   EXPECT_EQ(s.GetSliceFileType(), kGifFile);
   ASSERT_NE(s.gifOptions, nullptr);
