@@ -129,6 +129,18 @@ int16_t InstanceData::GetClosestLine(int16_t coord, bool horizontal, bool with_e
   return best;
 }
 
+void InstanceData::Reset() {
+  for (int16_t n = NbSlices(); n > 1; --n) RemoveSlice(n);
+  rows.DeleteAll();
+  cols.DeleteAll();
+  SliceData& first = *GetSlice(1);
+  first.SetSliceFileType(kGifFile);
+  first.master = 0;
+  first.rollovers = 0;
+  first.autoName = true;
+  first.SetSliceIndex(1);
+}
+
 void InstanceData::Renumber() {
   int16_t highest = 0;
   for (int16_t i = 1; i <= NbSlices(); ++i) highest = std::max(highest, GetSlice(i)->index);

@@ -66,6 +66,9 @@ class InstanceData {
   // The block from `first` to the lower and righter of the two becomes one group under `first`,
   // dissolving the groups its cells were in; a block of one cell stays as it is.
   void GroupSlices(int16_t first, int16_t last);
+  // No lines and one slice: the first keeps its texts and becomes an ungrouped GIF slice without
+  // rollovers, named automatically for number 1.
+  void Reset();
   // Numbers the slices by their places and moves every master reference along.
   void Renumber();
 

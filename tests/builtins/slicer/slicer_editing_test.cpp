@@ -125,6 +125,33 @@ TEST(SlicerEditing, ASelectionDraggedBackGroupsOnlyItsStartsExtent) {
   EXPECT_EQ(Masters(d), (std::vector<int16_t>{0, 0, 0, 0, 5, 5, 0, 5, 5}));
 }
 
+TEST(SlicerEditing, AResetLeavesOneSliceWithItsTexts) {
+  InstanceData d(60, 90);
+  d.AddPointInTheWeb(30, 20);
+  d.GroupSlices(1, 4);
+  SliceData& first = *d.GetSlice(1);
+  first.altText = "kept";
+  first.url = "http://example.com/";
+  first.autoName = false;
+  first.name = "mine";
+  first.rollovers = 2;
+  first.SetSliceFileType(kJpegFile);
+  d.Reset();
+  ASSERT_EQ(d.NbSlices(), 1);
+  EXPECT_EQ(d.rows.GetSize() + d.cols.GetSize(), 0);
+  SliceData const& s = *d.GetSlice(1);
+  EXPECT_EQ(s.altText, "kept");
+  EXPECT_EQ(s.url, "http://example.com/");
+  EXPECT_EQ(s.GetSliceFileType(), kGifFile);
+  EXPECT_EQ(s.master, 0);
+  EXPECT_EQ(s.rollovers, 0);
+  EXPECT_TRUE(s.autoName);
+  EXPECT_NE(s.GetFileName(), "mine");
+  Rect r{};
+  d.GetSliceRect(1, &r);
+  EXPECT_EQ((std::vector<int>{r.top, r.left, r.bottom, r.right}), (std::vector<int>{0, 0, 59, 89}));
+}
+
 TEST(SlicerDrawing, LinesAreDashedAndGroupsFilled) {
   before_install_plugins();
   auto const* pictures = static_cast<PictureSuite const*>(get_suite("KDW Picture Suite", 2));
