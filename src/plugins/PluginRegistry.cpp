@@ -231,6 +231,9 @@ void before_install_plugins() {
   r.filter_menus[0] = LoadMenu(kFirstPSFilterMenu, false);
   r.method_brush_menu = LoadMenu(kMethodBrushMenu, true);
   r.stroke_brush_menu = LoadMenu(kStrokeBrushMenu, false);
+  // The plug-in method's pop-up lists exactly what registers: a host made again (the program
+  // started again in this process) finds the menu kept with the earlier registrations in it.
+  for (platform::Menu* m = r.method_brush_menu; m && m->itemCount() > 0;) m->removeItem(m->itemCount());
   if (auto find = plugin_shell_hooks().find_menu_by_key) r.AIplugin_menuH = find(kEffectsMenuKey);
   if (r.AIplugin_menuH) {
     r.start_illustrator_menus = short(r.AIplugin_menuH->itemCount() + 1);

@@ -44,6 +44,11 @@ int32_t& eng_rnd_seed() {
   return g_eng_seed;
 }
 
+void set_rnd_state(int32_t seed, bool going) {
+  g_seed = seed;
+  g_random_going = going;
+}
+
 int32_t start_rnd() {
   if (!g_random_going) {
     g_random_going = true;

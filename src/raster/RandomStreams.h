@@ -18,6 +18,9 @@ float urand();  // in (0, 1)
 // The global stream states, for tests and reproducible runs.
 int32_t& rnd_seed();
 int32_t& eng_rnd_seed();
+// Sets the global stream's state and whether it is going; a stream not going seeds itself from the
+// clock at its next draw.
+void set_rnd_state(int32_t seed, bool going);
 
 class CRandom : public IRandomInitializer {
  public:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/hooks/plugins/PluginHostServices.h"
+#include "builtins/brushes/BrushPlugins.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/CanvasHooks.h"
 #include "picture/hooks/LayerCopyHooks.h"
@@ -72,6 +73,7 @@ bool startPlugins(AppContext& context, std::string&) {
   plugin_shell_hooks().invalidate_screen = InvalidateScreen;
   install_plugin_layer_state_hooks();
   before_install_plugins();
+  register_brush_plugins();
   if (!install_plugins()) return false;
   // Filter modules follow the built-in plug-ins, before the Effects menu is completed.
   register_ps_modules(ps_modules_folder());

@@ -1,0 +1,30 @@
+// The image slicer's export: each exported slice's image through the pack suite into the images
+// folder, then the page. The first name that cannot be a file there, the first image that is not
+// written and a page that cannot be opened stop it with the stop alert naming the file; no page
+// is written after a failed image.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct KDWTessaryPackSuite;
+
+namespace ImageSlicer {
+
+class InstanceData;
+
+constexpr short kExportFailedAlert = 15401;
+
+struct ExportHost {
+  KDWTessaryPackSuite const* pack = nullptr;
+  // The stop alert with the file's name.
+  void (*stop_alert)(short id, std::string const& name) = nullptr;
+};
+
+// The images of the current export state; 0, 'NAM?' when the images folder is not a folder, or
+// the first failure (after its alert).
+int32_t ExportFiles(InstanceData const& d, ExportHost const& host);
+// ExportFiles, then the page when every image was written; 0 or the first failure.
+int32_t ExportAll(InstanceData const& d, ExportHost const& host);
+
+}  // namespace ImageSlicer
