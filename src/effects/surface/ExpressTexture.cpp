@@ -69,9 +69,9 @@ bool grain_express(picture* target, Rect* rect, double thresh1, double thresh2, 
                    short using_source, bool use_mask, bool preview) {
   // A mask that is gone or gives no values, and the separator's code 4, stop the run unchanged.
   if (using_source == 4 || !source_usable(kExpressSources, using_source)) return false;
-  auto const T = int16_t(std::trunc(thresh1 * 255 + 0.5));
-  auto const S = int32_t(std::trunc(thresh2 * 65536 + 0.5));
-  auto const C = int32_t(std::trunc(contrast * contrast * 65536 + 0.5));
+  auto const T0 = int16_t(std::trunc(thresh1 * 255 + 0.5));
+  auto const S0 = int32_t(std::trunc(thresh2 * 65536 + 0.5));
+  auto const C0 = int32_t(std::trunc(contrast * contrast * 65536 + 0.5));
   user_mask* const mask = MaskMode();
   bool const alpha = !mask && AlphaMode(target);
   size_t const width = size_t(rect->right > rect->left ? rect->right - rect->left : 0);
@@ -84,17 +84,26 @@ bool grain_express(picture* target, Rect* rect, double thresh1, double thresh2, 
         if (mask) target->color_db->pb_get(y, left, count, image.data());
         source_row(kExpressSources, using_source, target, y, left, count, mask ? image.data() : row,
                    source.data());
-        for (short i = 0; i < count; ++i) {
-          uint32_t const p = row[i];
-          int const src = source[size_t(i)];
-          if (mask) {
-            uint32_t const v = express_value(int(p & 0xFF), src, T, S, C);
-            row[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
-          } else if (alpha) {
-            row[i] = uint32_t(express_value(int(p >> 24), src, T, S, C)) << 24 | (p & 0x00FFFFFFu);
-          } else {
-            uint32_t const v = express_value(luminance_rounded(p), src, T, S, C);
-            row[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
+        // One loop for each kind of row, so that each runs straight through; the constants are
+        // locals and the row cannot overlap the source, so nothing is read again in the loop.
+        const int16_t T = T0;
+        const int32_t S = S0, C = C0;
+        uint32_t* __restrict out = row;
+        const uint8_t* __restrict src = source.data();
+        if (mask) {
+          for (int i = 0; i < count; ++i) {
+            uint32_t const p = out[i], v = express_value(int(p & 0xFF), src[i], T, S, C);
+            out[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
+          }
+        } else if (alpha) {
+          for (int i = 0; i < count; ++i) {
+            uint32_t const p = out[i];
+            out[i] = uint32_t(express_value(int(p >> 24), src[i], T, S, C)) << 24 | (p & 0x00FFFFFFu);
+          }
+        } else {
+          for (int i = 0; i < count; ++i) {
+            uint32_t const p = out[i], v = express_value(luminance_rounded(p), src[i], T, S, C);
+            out[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
           }
         }
       },
