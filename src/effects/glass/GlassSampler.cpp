@@ -56,7 +56,7 @@ inline int32_t Lerp15(int32_t a, int32_t b, int32_t w) { return a + (((b - a) * 
 // The bilinear colour read of a picture that does not wrap, from its kept rows: the pair of
 // pixels kept inside the picture and the 15-bit weights exactly as the picture's own reader takes
 // them. False when a row could not be read (the picture's reader then takes over).
-bool CachedBilinear(GlassRowCache& c, long x, long y, uint32_t* out) {
+inline bool CachedBilinear(GlassRowCache& c, long x, long y, uint32_t* out) {
   auto pair = [](int64_t v, int size) {
     const int64_t hi = int64_t(size) << 16;
     v = std::max<int64_t>(v, 0);
@@ -165,6 +165,21 @@ void gl_line(const GlassTarget& t, int32_t x, int32_t y, const int16_t* cur, con
   const int n = std::clamp<int>(nsamples, 1, 20);
   const bool bilinear = quality == kGlassBilinear;
   int64_t px = x;
+  // The common run: one bilinear sample of the colour from kept rows, down the map's slope.
+  if (n == 1 && bilinear && map == kGlassSlope && t.kind == GlassTargetKind::Colour && t.rows &&
+      t.rows->source() == (t.behind && t.canvas_pic ? t.canvas_pic : t.pic)) {
+    const int64_t dh = t.behind && t.canvas_pic ? int64_t(t.offset_h) << 16 : 0;
+    const int64_t dv = t.behind && t.canvas_pic ? int64_t(t.offset_v) << 16 : 0;
+    for (int i = 0; i < width; ++i, px += 65536) {
+      const int32_t vx = Clamp32(int64_t(cur[i] - cur[i + 1]) * scale);
+      const int32_t vy = Clamp32(int64_t(prev[i] - cur[i]) * scale);
+      const long fx = long(Clamp32(px + vx + dh + 0x8000)), fy = long(Clamp32(int64_t(y) + vy + dv + 0x8000));
+      uint32_t p = 0;
+      if (!CachedBilinear(*t.rows, fx, fy, &p)) p = pb_get_tmap(t.rows->source(), fx, fy);
+      out[i] = (out[i] & 0xFF000000u) | (p & 0x00FFFFFFu);
+    }
+    return;
+  }
   for (int i = 0; i < width; ++i, px += 65536) {
     const Vector v = VectorOf(map, cur, prev, i, scale, tables, soften);
     uint32_t sum[4] = {0, 0, 0, 0};
