@@ -18,6 +18,7 @@
 #include "platform/dialogs/DialogRecorder.h"
 #include "platform/menus/Menu.h"
 #include "raster/BrushState.h"
+#include "raster/RandomStreams.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ TEST(GrowthProgram, FiguresGrownWhileTheDialogIsOpenAreOneUndoStepOrTakenBack) {
   ASSERT_NE(esoterica, nullptr);
   ScopedRestore<GrowthSettings> settings{growth_settings()};
   ScopedRestore<uint32_t> colour{pBSR->cur_color};
+  // The figures follow the program's random stream: each case starts it at the same place.
+  ScopedRestore<int32_t> seed{rnd_seed()};
   pBSR->cur_color = 0x203060;
   const std::vector<uint32_t> before = Pixels(doc);
   platform::DialogHost& dialogs = *program.context.dialogs;
@@ -71,6 +74,7 @@ TEST(GrowthProgram, FiguresGrownWhileTheDialogIsOpenAreOneUndoStepOrTakenBack) {
   } const cases[] = {{2, "Cancel"}, {1, "OK"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    rnd_seed() = 20261229;
     std::vector<uint32_t> clicked, first, both;
     platform::Surface shown;
     platform::DialogAnswer answer;
