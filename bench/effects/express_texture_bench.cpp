@@ -3,7 +3,9 @@
 // both sides start from the same pixels and their results are compared once.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -48,9 +50,14 @@ const std::vector<uint8_t>& FlatGrain() {
   return flat;
 }
 
+// The paper's run as the program's grain reader gives it: the repeating row copied in pieces.
 void GrainGet(short row, short column, short count, uint8_t* out) {
   const uint8_t* line = Grain().data() + size_t(row & (kGrainSide - 1)) * kGrainSide;
-  for (short i = 0; i < count; ++i) out[i] = line[(column + i) & (kGrainSide - 1)];
+  for (int done = 0; done < count;) {
+    const int at = (column + done) & (kGrainSide - 1), n = std::min(count - done, kGrainSide - at);
+    std::memcpy(out + done, line + at, size_t(n));
+    done += n;
+  }
 }
 
 std::vector<uint32_t> PlainLoop() {
