@@ -165,6 +165,32 @@ TEST_F(GrowthDocument, FiguresShareOneUndoStepThatTakesThemAllBack) {
   EXPECT_EQ(All(), before);
 }
 
+TEST_F(GrowthDocument, OnALayerTheFigureIsMixedIntoTheLayerAlone) {
+  pBSR->cur_color = 0x000000;
+  layer* l = AddLayer(Rect{5, 10, 35, 50});
+  doc->current_layer = l;
+  const std::vector<uint32_t> canvas_before = All();
+  auto layerPixels = [&] {
+    std::vector<uint32_t> out;
+    for (short y = 0; y < l->height; ++y)
+      for (short x = 0; x < l->width; ++x) out.push_back(l->color_db->GetPixel(y, x));
+    return out;
+  };
+  const std::vector<uint32_t> layer_before = layerPixels();
+  // The root in the layer's own coordinates: the middle of its content.
+  const Point root{short(l->content_top + 15), short(l->content_left + 20)};
+  ASSERT_TRUE(render_tree(doc, l, root, 12 << 16));
+  EXPECT_EQ(All(), canvas_before) << "the canvas under the layer stays";
+  const std::vector<uint32_t> grown = layerPixels();
+  int changed = 0;
+  for (size_t i = 0; i < grown.size(); ++i) changed += grown[i] != layer_before[i];
+  EXPECT_GT(changed, 20);
+  EXPECT_EQ(l->color_db->GetPixel(root.v, root.h) & 0x00FFFFFFu, 0u) << "the root is covered in the colour";
+  undo(true);
+  EXPECT_EQ(layerPixels(), layer_before);
+  doc->current_layer = nullptr;
+}
+
 TEST_F(GrowthDocument, NoDragGrowsNothing) {
   const std::vector<uint32_t> before = All();
   EXPECT_FALSE(render_tree(doc, doc, Point{20, 30}, 0));
