@@ -19,9 +19,11 @@
 #include "raster/colour/ColourModel.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "palettes/WindowObjects.h"
 #include "palettes/sliders/LegacySlider.h"
 #include "palettes/sliders/SliderProcedures.h"
 #include "platform/dialogs/Dialog.h"
+#include "platform/backends/Backend.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/windows/Frame.h"
 #include "workspace/WorkspaceHost.h"
@@ -48,6 +50,10 @@ TsryEditArea* DocumentWindowAt(platform::Point at, platform::Point* local) {
   if (!area || !doc || area->GetCanvas() != doc || !area->GetWindow()) return nullptr;
   const platform::Rect content = platform::contentRect(*area->GetWindow());
   if (!content.contains(at)) return nullptr;
+  // A palette or another window in front of it takes the press itself.
+  if (platform::Backend* b = window_object_hooks().backend;
+      b && b->screen().windowAt(at) != area->GetWindow())
+    return nullptr;
   if (local) *local = platform::Point{at.x - content.x, at.y - content.y};
   return area;
 }

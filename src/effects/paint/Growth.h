@@ -78,6 +78,6 @@ void zero_temp_mask_rect(picture_database& plane, const Rect* r);
 void composite_temp_mask_to_image(canvas* doc, picture* target, picture_database& plane, const Rect* r);
 
 // The command: the target resolved (a layer committed first), then `dialog` runs with it and
-// grows figures until OK or Cancel. Without a dialog nothing more happens.
+// grows figures until OK or Cancel. True when the dialog ran; without one nothing more happens.
 using GrowthDialog = bool (*)(canvas* doc, picture* target);
 bool do_growth(GrowthDialog dialog);
