@@ -170,12 +170,40 @@ void gl_line(const GlassTarget& t, int32_t x, int32_t y, const int16_t* cur, con
       t.rows->source() == (t.behind && t.canvas_pic ? t.canvas_pic : t.pic)) {
     const int64_t dh = t.behind && t.canvas_pic ? int64_t(t.offset_h) << 16 : 0;
     const int64_t dv = t.behind && t.canvas_pic ? int64_t(t.offset_v) << 16 : 0;
+    GlassRowCache& c = *t.rows;
+    const int64_t hx = (int64_t(c.width()) << 16) - 0x10001, hy = (int64_t(c.height()) << 16) - 0x10001;
+    // Neighbouring pixels mostly sample the same two rows: they are looked up again only when
+    // the row changes.
+    int rowAt = -1;
+    const uint32_t *upper = nullptr, *lower = nullptr;
     for (int i = 0; i < width; ++i, px += 65536) {
       const int32_t vx = Clamp32(int64_t(cur[i] - cur[i + 1]) * scale);
       const int32_t vy = Clamp32(int64_t(prev[i] - cur[i]) * scale);
       const long fx = long(Clamp32(px + vx + dh + 0x8000)), fy = long(Clamp32(int64_t(y) + vy + dv + 0x8000));
-      uint32_t p = 0;
-      if (!CachedBilinear(*t.rows, fx, fy, &p)) p = pb_get_tmap(t.rows->source(), fx, fy);
+      // The pair of pixels kept inside the picture, as its own reader keeps it.
+      const int64_t cx =
+          std::max<int64_t>(std::min<int64_t>(std::max<int64_t>(int64_t(fx) - 0x8000, 0), hx), 0);
+      const int64_t cy =
+          std::max<int64_t>(std::min<int64_t>(std::max<int64_t>(int64_t(fy) - 0x8000, 0), hy), 0);
+      const int ix = int(cx >> 16), iy = int(cy >> 16);
+      if (iy != rowAt) {
+        upper = c.row(iy);
+        lower = upper ? c.row(iy + 1) : nullptr;
+        rowAt = lower ? iy : -1;
+      }
+      uint32_t p;
+      if (lower) {
+        const uint32_t a = upper[ix], b = upper[ix + 1], cc = lower[ix], d = lower[ix + 1];
+        const int32_t wx = int32_t((cx & 0xFFFF) >> 1), wy = int32_t((cy & 0xFFFF) >> 1);
+        p = 0;
+        for (int sh = 0; sh <= 16; sh += 8) {
+          auto ch = [sh](uint32_t v) { return int32_t((v >> sh) & 0xFF); };
+          const int32_t left = Lerp15(ch(a), ch(cc), wy), right = Lerp15(ch(b), ch(d), wy);
+          p |= uint32_t(Lerp15(left, right, wx) & 0xFF) << sh;
+        }
+      } else {
+        p = pb_get_tmap(c.source(), fx, fy);
+      }
       out[i] = (out[i] & 0xFF000000u) | (p & 0x00FFFFFFu);
     }
     return;
