@@ -37,6 +37,41 @@ user_mask* MaskMode() {
   return in_mask_mode(doc) ? doc->selected_mask->mask : nullptr;
 }
 
+enum class Kind { Grey, Alpha, Mask };
+
+// One row in place: a loop of its own for each kind of row, the row and the source apart, so that
+// each runs straight through.
+template <uint8_t (*Value)(int, int, int16_t, int32_t, int32_t)>
+void ExpressRowWith(Kind kind, uint32_t* __restrict row, const uint8_t* __restrict src, int count, int16_t T,
+                    int32_t S, int32_t C) {
+  switch (kind) {
+    case Kind::Mask:
+      for (int i = 0; i < count; ++i) {
+        uint32_t const p = row[i], v = Value(int(p & 0xFF), src[i], T, S, C);
+        row[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
+      }
+      return;
+    case Kind::Alpha:
+      for (int i = 0; i < count; ++i) {
+        uint32_t const p = row[i];
+        row[i] = uint32_t(Value(int(p >> 24), src[i], T, S, C)) << 24 | (p & 0x00FFFFFFu);
+      }
+      return;
+    case Kind::Grey:
+      for (int i = 0; i < count; ++i) {
+        uint32_t const p = row[i], v = Value(luminance_rounded(p), src[i], T, S, C);
+        row[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
+      }
+      return;
+  }
+}
+
+void ExpressRow(Kind kind, uint32_t* row, const uint8_t* src, int count, int16_t T, int32_t S, int32_t C) {
+  if (express_value_narrow_fits(T, S, C))
+    ExpressRowWith<express_value_narrow>(kind, row, src, count, T, S, C);
+  else ExpressRowWith<express_value>(kind, row, src, count, T, S, C);
+}
+
 }  // namespace
 
 const EffectCommand& express_command() {
@@ -84,28 +119,8 @@ bool grain_express(picture* target, Rect* rect, double thresh1, double thresh2, 
         if (mask) target->color_db->pb_get(y, left, count, image.data());
         source_row(kExpressSources, using_source, target, y, left, count, mask ? image.data() : row,
                    source.data());
-        // One loop for each kind of row, so that each runs straight through; the constants are
-        // locals and the row cannot overlap the source, so nothing is read again in the loop.
-        const int16_t T = T0;
-        const int32_t S = S0, C = C0;
-        uint32_t* __restrict out = row;
-        const uint8_t* __restrict src = source.data();
-        if (mask) {
-          for (int i = 0; i < count; ++i) {
-            uint32_t const p = out[i], v = express_value(int(p & 0xFF), src[i], T, S, C);
-            out[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
-          }
-        } else if (alpha) {
-          for (int i = 0; i < count; ++i) {
-            uint32_t const p = out[i];
-            out[i] = uint32_t(express_value(int(p >> 24), src[i], T, S, C)) << 24 | (p & 0x00FFFFFFu);
-          }
-        } else {
-          for (int i = 0; i < count; ++i) {
-            uint32_t const p = out[i], v = express_value(luminance_rounded(p), src[i], T, S, C);
-            out[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
-          }
-        }
+        const Kind kind = mask ? Kind::Mask : alpha ? Kind::Alpha : Kind::Grey;
+        ExpressRow(kind, row, source.data(), count, T0, S0, C0);
       },
       EffectRowsOn{mask, alpha});
 }

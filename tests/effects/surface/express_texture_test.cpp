@@ -42,6 +42,25 @@ TEST(ExpressTexture, TheGreyOfABaseAndASource) {
   }
 }
 
+// The 32-bit form rows use gives the same grey at the edges of the settings (each 0 to 4), where
+// the products are largest; past them the rows take the wide form.
+TEST(ExpressTexture, TheNarrowGreyIsTheWideOneForEverySetting) {
+  for (double t1 : {0.0, 1.1, 4.0})
+    for (double t2 : {0.0, 0.8, 4.0})
+      for (double contrast : {0.0, 1.0, 3.0, 4.0}) {
+        auto const T = int16_t(std::trunc(t1 * 255 + 0.5));
+        auto const S = int32_t(std::trunc(t2 * 65536 + 0.5));
+        auto const C = int32_t(std::trunc(contrast * contrast * 65536 + 0.5));
+        ASSERT_TRUE(effects::express_value_narrow_fits(T, S, C));
+        for (int base = 0; base < 256; base += 5)
+          for (int src : {0, 1, 127, 254, 255})
+            ASSERT_EQ(effects::express_value_narrow(base, src, T, S, C), express_value(base, src, T, S, C))
+                << t1 << " " << t2 << " " << contrast << " " << base << " " << src;
+      }
+  EXPECT_FALSE(effects::express_value_narrow_fits(1021, 0, 65536));
+  EXPECT_FALSE(effects::express_value_narrow_fits(0, 0, 1048577));
+}
+
 class ExpressTextureTest : public EffectDocument {
  protected:
   ScopedRestore<effects::ExpressSettings> settings{effects::express_settings()};
