@@ -181,6 +181,44 @@ TEST_F(GlassEngine, LinesMoveByTheirVectorsAndFlatMapsChangeNothing) {
   EXPECT_EQ(run(fall, fall, kGlassSlope, 1 << 16, 1, kGlassNearest)[7], 37u);
 }
 
+// The kept rows give every bilinear sample the picture's own reader gives: inside, at the edges
+// and far past them, for slopes of every size and rows from the top to the bottom.
+TEST_F(GlassEngine, KeptRowsSampleAsThePictureReaderDoes) {
+  uint32_t state = 12345;
+  auto next = [&] { return state = state * 1103515245u + 12345u; };
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) Put(x, y, 0x5A000000u | (next() >> 8 & 0x00FFFFFFu));
+  std::vector<int16_t> cur(kWidth + 1), prev(kWidth + 1);
+  for (int16_t& v : cur) v = int16_t(next() >> 20 & 0x1FF) - 256;
+  for (int16_t& v : prev) v = int16_t(next() >> 20 & 0x1FF) - 256;
+  GlassRowCache rows;
+  ASSERT_TRUE(rows.attach(doc));
+  struct Case {
+    int32_t scale;
+    short row;
+  } const cases[] = {{1 << 10, 0}, {1 << 14, 20}, {1 << 16, 39}, {7 << 16, 13}, {300 << 16, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    GlassTarget plain;
+    plain.pic = doc;
+    GlassTarget kept = plain;
+    kept.rows = &rows;
+    std::vector<uint32_t> a(kWidth, 0xC3000000u), b(kWidth, 0xC3000000u);
+    const GlassTables tables = make_glass_tables(kGlassSlope, 0);
+    gl_line(plain, 0, int32_t(c.row) << 16, cur.data(), prev.data(), a.data(), kWidth, c.scale, 1,
+            kGlassSlope, kGlassBilinear, tables, 0);
+    gl_line(kept, 0, int32_t(c.row) << 16, cur.data(), prev.data(), b.data(), kWidth, c.scale, 1, kGlassSlope,
+            kGlassBilinear, tables, 0);
+    EXPECT_EQ(a, b);
+  }
+  // A picture that wraps is read by its own reader.
+  doc->wrap_enabled = true;
+  doc->wrap_mode = 1;
+  EXPECT_FALSE(rows.attach(doc));
+  doc->wrap_enabled = false;
+  doc->wrap_mode = 0;
+}
+
 TEST_F(GlassEngine, AWholeRunOnAFlatMapLeavesThePictureAndReportsItsSlope) {
   Ramp();
   const std::vector<uint32_t> before = All();

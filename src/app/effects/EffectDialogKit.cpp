@@ -19,9 +19,11 @@
 #include "raster/colour/ColourModel.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "palettes/WindowObjects.h"
 #include "palettes/sliders/LegacySlider.h"
 #include "palettes/sliders/SliderProcedures.h"
 #include "platform/dialogs/Dialog.h"
+#include "platform/backends/Backend.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/windows/Frame.h"
 #include "workspace/WorkspaceHost.h"
@@ -40,9 +42,56 @@ platform::Dialog* LoadDialog(short id) {
   return platform::Dialog::load(*host, id, error, platform::Dialog::Showing::Hidden).release();
 }
 
+// The current document's edit area when global point `at` lies in its window's content, with the
+// point in that content's coordinates.
+TsryEditArea* DocumentWindowAt(platform::Point at, platform::Point* local) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  canvas* doc = canvas::main_buffer;
+  if (!area || !doc || area->GetCanvas() != doc || !area->GetWindow()) return nullptr;
+  const platform::Rect content = platform::contentRect(*area->GetWindow());
+  if (!content.contains(at)) return nullptr;
+  // A palette or another window in front of it takes the press itself.
+  if (platform::Backend* b = window_object_hooks().backend;
+      b && b->screen().windowAt(at) != area->GetWindow())
+    return nullptr;
+  if (local) *local = platform::Point{at.x - content.x, at.y - content.y};
+  return area;
+}
+
+// A press in the content of the document's window, its drag and its release go to the dialog's
+// follower of presses.
+bool FollowDocumentPress(platform::Dialog& d, const platform::Event& e) {
+  EffectDialogsState& s = effect_dialogs_state();
+  if (!s.document_press) return false;
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  platform::Point local{};
+  switch (e.type) {
+    case platform::EventType::MouseDown:
+      if (d.contentBounds().contains(e.where) || !DocumentWindowAt(e.where, &local)) return false;
+      s.pressing = true;
+      s.document_press(DocumentPress::Down, local);
+      return true;
+    case platform::EventType::MouseMoved:
+    case platform::EventType::MouseUp: {
+      if (!s.pressing) return false;
+      if (area && area->GetWindow()) {
+        const platform::Rect content = platform::contentRect(*area->GetWindow());
+        local = platform::Point{e.where.x - content.x, e.where.y - content.y};
+      }
+      const bool up = e.type == platform::EventType::MouseUp;
+      if (up) s.pressing = false;
+      s.document_press(up ? DocumentPress::Up : DocumentPress::Moved, local);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 // A press in the document's window, and its drag, go to the dialog's taker of colours.
 bool DocumentPick(platform::Dialog& d, const platform::Event& e) {
   EffectDialogsState& s = effect_dialogs_state();
+  if (FollowDocumentPress(d, e)) return true;
   if (!s.document_pick) return false;
   const bool in_dialog = d.contentBounds().contains(e.where);
   Point at{0, 0};
@@ -250,6 +299,31 @@ DocumentPicking::~DocumentPicking() {
   if (s.pick_cursor) host_set_cursor(-1);
   s.document_pick = nullptr;
   s.picking = s.pick_cursor = false;
+}
+
+DocumentPressing::DocumentPressing(std::function<void(DocumentPress what, platform::Point window)> follow) {
+  EffectDialogsState& s = effect_dialogs_state();
+  s.document_press = std::move(follow);
+  s.pressing = false;
+}
+
+DocumentPressing::~DocumentPressing() {
+  EffectDialogsState& s = effect_dialogs_state();
+  s.document_press = nullptr;
+  s.pressing = false;
+}
+
+bool document_window_to_picture(platform::Point window, Point* picture) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  if (!area || !picture) return false;
+  const DocPoint p = area->window_point_to_picture_point(WinPoint(window.x, window.y));
+  *picture = Point{short(p.y), short(p.x)};
+  return true;
+}
+
+int32_t document_one_pixel() {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  return area ? area->one_pixel() : 65536;
 }
 
 EffectDialogKit& effect_dialog_kit() { return effect_dialogs_state().kit; }

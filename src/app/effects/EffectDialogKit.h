@@ -21,6 +21,9 @@ struct Point;
 struct Rect;
 }  // namespace platform
 
+// The steps of a press followed in the document window.
+enum class DocumentPress { Down, Moved, Up };
+
 // The readouts a slider of an effect dialog can show.
 enum SliderReadout : short {
   kReadoutPercent = 0,
@@ -114,6 +117,22 @@ class DocumentPicking {
   DocumentPicking& operator=(const DocumentPicking&) = delete;
 };
 constexpr short kPickColourCursor = 204;
+
+// While it lives, the modal loop hands `follow` a press anywhere in the content of the current
+// document's window, each point its drag passes and its release, in that window's content
+// coordinates.
+class DocumentPressing {
+ public:
+  explicit DocumentPressing(std::function<void(DocumentPress what, platform::Point window)> follow);
+  ~DocumentPressing();
+  DocumentPressing(const DocumentPressing&) = delete;
+  DocumentPressing& operator=(const DocumentPressing&) = delete;
+};
+// The picture point of a point of the current document window's content (outside the picture
+// too); false without such a window.
+bool document_window_to_picture(platform::Point window, Point* picture);
+// The picture size of one pixel of the current document window (16.16).
+int32_t document_one_pixel();
 // The composited colour of the current document at picture point `at`, made the foreground
 // colour as well (0x00RRGGBB).
 uint32_t pick_document_colour(Point at);

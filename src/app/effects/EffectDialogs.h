@@ -9,6 +9,7 @@
 #include "app/effects/GridOptionsDialog.h"
 #include "raster/RasterTypes.h"
 
+class canvas;
 class picture;
 struct BlobSettings;
 struct MazeSettings;
@@ -83,6 +84,10 @@ bool get_drop_shadow_parameters(DropShadowSettings* settings);
 // Esoterica: Place Elements' dialog 403 (alert 217 when it cannot be made); OK stores every setting
 // once the iteration count reads.
 bool place_elements_dialog(PlaceSettings* settings);
+// Esoterica: Growth's dialog 41 over `target` (the document or its current layer): presses in the
+// document's window grow figures until OK keeps them or Cancel takes them back. False when the
+// dialog could not be shown.
+bool growth_dialog(canvas* doc, picture* target);
 
 // Selection and masks: dialog 191 (above 50 pixels alert 403 keeps it open) and dialog 118.
 bool get_feather_mask(long* amount, bool selection);

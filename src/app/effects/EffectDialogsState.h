@@ -36,6 +36,10 @@ struct EffectDialogsState {
   // document is being followed, and whether the picking cursor shows.
   std::function<void(Point picture)> document_pick;
   bool picking = false, pick_cursor = false;
+  // The open dialog's follower of presses in the document's window (DocumentPressing), and
+  // whether one is being followed.
+  std::function<void(DocumentPress what, platform::Point window)> document_press;
+  bool pressing = false;
 
   // The preview pane of the open effect dialog.
   struct Pane {

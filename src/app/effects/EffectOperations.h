@@ -22,6 +22,7 @@
 #include "effects/huemotive/HuemotiveCommand.h"
 #include "effects/glass/GlassDistortion.h"
 #include "effects/paint/AutoClone.h"
+#include "effects/paint/Growth.h"
 #include "effects/paint/PlaceElements.h"
 #include "effects/objects/DropShadow.h"
 #include "effects/masks/AutoSelect.h"

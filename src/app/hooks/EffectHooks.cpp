@@ -1,4 +1,9 @@
 #include "app/hooks/EffectHooks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "mosaic/MosaicChunk.h"
 #include "app/hooks/PresetHooks.h"
 
@@ -15,6 +20,7 @@
 #include "palettes/WindowObjects.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
+#include "platform/windows/XorOverlay.h"
 #include "platform/backends/Backend.h"
 #include "effects/surface/Lighting.h"
 #include "effects/surface/SurfaceTexture.h"
@@ -72,6 +78,33 @@ void InvertPoints(const Point* points, int count) {
   if (platform::Backend* b = window_object_hooks().backend) b->present();
 }
 
+// Growth's radius while it is dragged out.
+void XorCircle(Point centre, int radius) {
+  TsryEditArea* area = TsryEditArea::GetCurrent();
+  platform::Window* window = area ? area->GetWindow() : nullptr;
+  if (!window || radius < 0) return;
+  const platform::Point origin = platform::contentOrigin(*window);
+  const platform::Rect content = platform::contentRect(*window);
+  const platform::Rect clip{origin.x, origin.y, content.width, content.height};
+  // The oval of {v - r, h - r, v + r + 1, h + r + 1}: a closed polygon fine enough for every pixel.
+  const double cx = origin.x + centre.h + 0.5, cy = origin.y + centre.v + 0.5, r = radius + 0.5;
+  const int steps = std::max(16, 8 * radius);
+  std::vector<platform::Point> points;
+  points.reserve(size_t(steps));
+  for (int i = 0; i < steps; ++i) {
+    const double a = 2 * M_PI * i / steps;
+    const platform::Point p{int(std::floor(cx + r * std::cos(a))), int(std::floor(cy + r * std::sin(a)))};
+    if (points.empty() || points.back().x != p.x || points.back().y != p.y) points.push_back(p);
+  }
+  while (points.size() > 1 && points.front().x == points.back().x && points.front().y == points.back().y)
+    points.pop_back();
+  platform::XorPen pen;
+  pen.grey = true;
+  pen.patternOrigin = origin;
+  window->overlay().drawPolyline(points, true, clip, pen);
+  if (platform::Backend* b = window_object_hooks().backend) b->present();
+}
+
 bool CloneSourceIsPattern() { return clone_source && clone_source->wrap_enabled; }
 
 }  // namespace
@@ -106,6 +139,7 @@ void installEffectsHooks() {
   host.take_mouse_down = TakeMouseDown;
   host.modal_menu_state = modal_menu_state;
   host.invert_points = InvertPoints;
+  host.xor_circle = XorCircle;
   host.clone_source_picture = [] { return clone_source; };
   host.application_resource_file = [] { return application_rsrcid; };
   host.flip_golden_grid = [](canvas* doc, bool horizontal) { doc->FlipGoldenGrid(horizontal); };

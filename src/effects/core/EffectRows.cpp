@@ -9,6 +9,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/pixels/SelectionWrites.h"
+#include "selection/masks/MaskStore.h"
 
 namespace effects {
 
@@ -30,17 +31,26 @@ class RowSink {
   }
   bool ready() const { return !preview_ || start_; }
   // Hands on one finished row; false when the user stopped the run.
-  bool put(IPictureDatabase* store, short y, short left, short count, const uint32_t* row, long done,
-           long rows) {
+  bool put(IPictureDatabase* store, const EffectRowsOn& on, short y, short left, short count,
+           const uint32_t* row, long done, long rows) {
     if (preview_) {
-      std::copy_n(row, count, next_);
+      if (on.mask || on.alpha) {
+        // The values that change, as grey.
+        for (short i = 0; i < count; ++i) {
+          const uint32_t v = on.mask ? row[i] & 0xFFu : row[i] >> 24;
+          next_[i] = v << 16 | v << 8 | v;
+        }
+      } else {
+        std::copy_n(row, count, next_);
+      }
       const PreviewRows& pane = effects_state().preview_rows;
       const short step = pane.next_scan ? pane.next_scan(next_, count) : count;
       next_ += step;
       ++written_;
       return true;
     }
-    if (store) store->pb_put(y, left, count, row);
+    if (on.mask && store) put_mask_span(on.mask, y, left, count, const_cast<uint32_t*>(row), 0);
+    else if (store) store->pb_put(y, left, count, row);
     return !wk_fraction((done << 16) / rows, true);
   }
   void end() {
@@ -60,7 +70,7 @@ class RowSink {
 };
 
 bool RunRows(picture* pic, const Rect& rect, bool use_mask, bool preview, short title, IPictureDatabase* into,
-             const EffectSourceRowProc& compute) {
+             const EffectSourceRowProc& compute, const EffectRowsOn& on = {}) {
   if (!pic || !pic->color_db.valid()) return false;
   const short count = short(rect.right - rect.left);
   const long rows = rect.bottom - rect.top;
@@ -77,11 +87,12 @@ bool RunRows(picture* pic, const Rect& rect, bool use_mask, bool preview, short 
     return false;
   }
   for (short y = rect.top; y < rect.bottom; ++y) {
-    source->pb_get(y, rect.left, count, row.data());
+    if (!on.mask || use_mask) source->pb_get(y, rect.left, count, row.data());
+    if (on.mask) get_mask_span(on.mask, y, rect.left, count, row.data(), 0);
     if (use_mask) std::copy_n(row.data(), count, old.data());
     compute(source, row.data(), y, rect.left, count);
-    if (use_mask) restore_frisket_mask(pic, y, rect.left, count, row.data(), old.data(), false);
-    if (!sink.put(into, y, rect.left, count, row.data(), y - rect.top + 1, rows)) {
+    if (use_mask) restore_frisket_mask(pic, y, rect.left, count, row.data(), old.data(), on.alpha);
+    if (!sink.put(into, on, y, rect.left, count, row.data(), y - rect.top + 1, rows)) {
       sink.end();
       undo(true);
       return false;
@@ -94,12 +105,13 @@ bool RunRows(picture* pic, const Rect& rect, bool use_mask, bool preview, short 
 }  // namespace
 
 bool effect_rows(picture* pic, const Rect& rect, bool use_mask, bool preview, short title,
-                 const EffectRowProc& compute) {
-  return RunRows(pic, rect, use_mask, preview, title,
-                 pic ? static_cast<IPictureDatabase*>(pic->color_db) : nullptr,
-                 [&](IPictureDatabase*, uint32_t* row, short y, short left, short count) {
-                   compute(row, y, left, count);
-                 });
+                 const EffectRowProc& compute, EffectRowsOn on) {
+  return RunRows(
+      pic, rect, use_mask, preview, title, pic ? static_cast<IPictureDatabase*>(pic->color_db) : nullptr,
+      [&](IPictureDatabase*, uint32_t* row, short y, short left, short count) {
+        compute(row, y, left, count);
+      },
+      on);
 }
 
 bool effect_rows_via_scratch(picture* pic, const Rect& rect, bool use_mask, bool preview, short title,

@@ -12,6 +12,7 @@
 
 class picture;
 class IPictureDatabase;
+struct user_mask;
 
 namespace effects {
 
@@ -21,10 +22,19 @@ using EffectRowProc = std::function<void(uint32_t* row, short y, short left, sho
 using EffectSourceRowProc =
     std::function<void(IPictureDatabase* source, uint32_t* row, short y, short left, short count)>;
 
+// What the rows are: the colour store's pixels, those pixels with their top bytes (a layer's
+// transparency) as what changes, or the values of a mask channel in the low byte of each word
+// (with a shaped selection over the image's pixels, so that the selection's blend can read them).
+// The pane shows a transparency or a mask's values as grey.
+struct EffectRowsOn {
+  user_mask* mask = nullptr;
+  bool alpha = false;
+};
+
 // True when every row was done; false after a stop (the frame taken back, `aborted` set) or when
 // memory ran out (alert 11), or in preview when the pane has no rows.
 bool effect_rows(picture* pic, const Rect& rect, bool use_mask, bool preview, short title,
-                 const EffectRowProc& compute);
+                 const EffectRowProc& compute, EffectRowsOn on = {});
 bool effect_rows_via_scratch(picture* pic, const Rect& rect, bool use_mask, bool preview, short title,
                              const EffectSourceRowProc& compute);
 

@@ -35,6 +35,10 @@ struct EffectsHooks {
   // Inverts a 3 x 3 square around each point (document coordinates) on the current document
   // window's exclusive-or overlay: the same call again takes them away.
   void (*invert_points)(const Point* points, int count) = nullptr;
+  // Inverts the outline of a circle of `radius` pixels around `centre` (content coordinates of the
+  // current document window) in the grey pattern on that window's exclusive-or overlay: the same
+  // call again takes it away.
+  void (*xor_circle)(Point centre, int radius) = nullptr;
   // The paper grain of a run at document coordinates, one byte a pixel.
   void (*grain_get)(short row, short column, short count, uint8_t* out) = nullptr;
   // The clone source's pixels of a run, and its luminance row, at the same place.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "picture/model/Picture.h"
 #include "picture/model/Sampling.h"
@@ -50,6 +51,37 @@ Vector VectorOf(short map, const int16_t* cur, const int16_t* prev, int i, int32
   return v;
 }
 
+inline int32_t Lerp15(int32_t a, int32_t b, int32_t w) { return a + (((b - a) * w) >> 15); }
+
+// The bilinear colour read of a picture that does not wrap, from its kept rows: the pair of
+// pixels kept inside the picture and the 15-bit weights exactly as the picture's own reader takes
+// them. False when a row could not be read (the picture's reader then takes over).
+inline bool CachedBilinear(GlassRowCache& c, long x, long y, uint32_t* out) {
+  auto pair = [](int64_t v, int size) {
+    const int64_t hi = int64_t(size) << 16;
+    v = std::max<int64_t>(v, 0);
+    if (v >= hi - 0x10000) v = hi - 0x10001;
+    return std::max<int64_t>(v, 0);
+  };
+  const int64_t cx = pair(int64_t(x) - 0x8000, c.width()), cy = pair(int64_t(y) - 0x8000, c.height());
+  const int ix = int(cx >> 16), iy = int(cy >> 16);
+  const uint32_t* upper = c.row(iy);
+  const uint32_t* lower = upper ? c.row(iy + 1) : nullptr;
+  // The second row may have pushed the first out of its slot only when they share one, which
+  // cannot happen for two neighbouring rows.
+  if (!lower) return false;
+  const uint32_t a = upper[ix], b = upper[ix + 1], cc = lower[ix], d = lower[ix + 1];
+  const int32_t fx = int32_t((cx & 0xFFFF) >> 1), fy = int32_t((cy & 0xFFFF) >> 1);
+  uint32_t result = 0;
+  for (int s = 0; s <= 16; s += 8) {
+    auto ch = [s](uint32_t v) { return int32_t((v >> s) & 0xFF); };
+    const int32_t left = Lerp15(ch(a), ch(cc), fy), right = Lerp15(ch(b), ch(d), fy);
+    result |= uint32_t(Lerp15(left, right, fx) & 0xFF) << s;
+  }
+  *out = result;
+  return true;
+}
+
 // One sample at (x, y) (16.16) of what the target kind reads.
 uint32_t Sample(const GlassTarget& t, int64_t x, int64_t y, bool bilinear) {
   picture* from = t.pic;
@@ -60,6 +92,10 @@ uint32_t Sample(const GlassTarget& t, int64_t x, int64_t y, bool bilinear) {
   }
   // The bilinear readers put pixel centres half a pixel in: a position on a pixel reads it alone.
   const long fx = long(Clamp32(x + 0x8000)), fy = long(Clamp32(y + 0x8000));
+  if (bilinear && t.kind == GlassTargetKind::Colour && t.rows && t.rows->source() == from) {
+    uint32_t p = 0;
+    if (CachedBilinear(*t.rows, fx, fy, &p)) return p;
+  }
   switch (t.kind) {
     case GlassTargetKind::Mask:
       return bilinear ? pb_get_tmap_mask(from, t.mask, fx, fy)
@@ -76,6 +112,35 @@ uint32_t Sample(const GlassTarget& t, int64_t x, int64_t y, bool bilinear) {
 }
 
 }  // namespace
+
+bool GlassRowCache::attach(picture* pic) {
+  pic_ = nullptr;
+  if (!pic || pic->width < 2 || pic->height < 2 || !pic->plane_valid(kColourPlane)) return false;
+  if (pic->wrap_enabled && pic->wrap_mode >= 1 && pic->wrap_mode <= 3) return false;
+  if (pic->plane(kColourPlane)->GetType() != kTileDataColour) return false;
+  try {
+    data_.assign(kSlots * size_t(pic->width), 0);
+  } catch (const std::bad_alloc&) {
+    data_.clear();
+    return false;
+  }
+  tags_.fill(-1);
+  pic_ = pic;
+  width_ = pic->width;
+  height_ = pic->height;
+  return true;
+}
+
+const uint32_t* GlassRowCache::load(int y, size_t slot) {
+  if (!pic_ || y < 0 || y >= height_) return nullptr;
+  uint32_t* into = data_.data() + slot * size_t(width_);
+  if (!pic_->plane(kColourPlane)->pb_get(short(y), 0, short(width_), into)) {
+    tags_[slot] = -1;
+    return nullptr;
+  }
+  tags_[slot] = y;
+  return into;
+}
 
 GlassTables make_glass_tables(short map, int32_t direction) {
   GlassTables tb;
@@ -100,6 +165,49 @@ void gl_line(const GlassTarget& t, int32_t x, int32_t y, const int16_t* cur, con
   const int n = std::clamp<int>(nsamples, 1, 20);
   const bool bilinear = quality == kGlassBilinear;
   int64_t px = x;
+  // The common run: one bilinear sample of the colour from kept rows, down the map's slope.
+  if (n == 1 && bilinear && map == kGlassSlope && t.kind == GlassTargetKind::Colour && t.rows &&
+      t.rows->source() == (t.behind && t.canvas_pic ? t.canvas_pic : t.pic)) {
+    const int64_t dh = t.behind && t.canvas_pic ? int64_t(t.offset_h) << 16 : 0;
+    const int64_t dv = t.behind && t.canvas_pic ? int64_t(t.offset_v) << 16 : 0;
+    GlassRowCache& c = *t.rows;
+    const int64_t hx = (int64_t(c.width()) << 16) - 0x10001, hy = (int64_t(c.height()) << 16) - 0x10001;
+    // Neighbouring pixels mostly sample the same two rows: they are looked up again only when
+    // the row changes.
+    int rowAt = -1;
+    const uint32_t *upper = nullptr, *lower = nullptr;
+    for (int i = 0; i < width; ++i, px += 65536) {
+      const int32_t vx = Clamp32(int64_t(cur[i] - cur[i + 1]) * scale);
+      const int32_t vy = Clamp32(int64_t(prev[i] - cur[i]) * scale);
+      const long fx = long(Clamp32(px + vx + dh + 0x8000)), fy = long(Clamp32(int64_t(y) + vy + dv + 0x8000));
+      // The pair of pixels kept inside the picture, as its own reader keeps it.
+      const int64_t cx =
+          std::max<int64_t>(std::min<int64_t>(std::max<int64_t>(int64_t(fx) - 0x8000, 0), hx), 0);
+      const int64_t cy =
+          std::max<int64_t>(std::min<int64_t>(std::max<int64_t>(int64_t(fy) - 0x8000, 0), hy), 0);
+      const int ix = int(cx >> 16), iy = int(cy >> 16);
+      if (iy != rowAt) {
+        upper = c.row(iy);
+        lower = upper ? c.row(iy + 1) : nullptr;
+        rowAt = lower ? iy : -1;
+      }
+      uint32_t p;
+      if (lower) {
+        const uint32_t a = upper[ix], b = upper[ix + 1], cc = lower[ix], d = lower[ix + 1];
+        const int32_t wx = int32_t((cx & 0xFFFF) >> 1), wy = int32_t((cy & 0xFFFF) >> 1);
+        p = 0;
+        for (int sh = 0; sh <= 16; sh += 8) {
+          auto ch = [sh](uint32_t v) { return int32_t((v >> sh) & 0xFF); };
+          const int32_t left = Lerp15(ch(a), ch(cc), wy), right = Lerp15(ch(b), ch(d), wy);
+          p |= uint32_t(Lerp15(left, right, wx) & 0xFF) << sh;
+        }
+      } else {
+        p = pb_get_tmap(c.source(), fx, fy);
+      }
+      out[i] = (out[i] & 0xFF000000u) | (p & 0x00FFFFFFu);
+    }
+    return;
+  }
   for (int i = 0; i < width; ++i, px += 65536) {
     const Vector v = VectorOf(map, cur, prev, i, scale, tables, soften);
     uint32_t sum[4] = {0, 0, 0, 0};

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class picture;
 struct user_mask;
@@ -21,6 +23,33 @@ enum class GlassTargetKind : uint8_t {
   Moving,        // all four bytes: the transparency moves with the colour
 };
 
+// Rows of the sampled picture kept while a run reads them, so that a bilinear colour sample reads
+// its four pixels from here instead of looking up the picture's tiles for each one. The rows live
+// in a ring of slots by row number; the picture must not change while it is attached.
+class GlassRowCache {
+ public:
+  // False (nothing attached) for a picture read otherwise: one that wraps, of another plane
+  // kind, a single pixel wide or high, or when the slots cannot be had.
+  bool attach(picture* pic);
+  picture* source() const { return pic_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Row `y` (0 .. height - 1) as the picture holds it; null when it could not be read.
+  const uint32_t* row(int y) {
+    const std::size_t slot = std::size_t(y) & (kSlots - 1);
+    if (tags_[slot] != y) return load(y, slot);
+    return data_.data() + slot * std::size_t(width_);
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 128;
+  const uint32_t* load(int y, std::size_t slot);
+  picture* pic_ = nullptr;
+  int width_ = 0, height_ = 0;
+  std::vector<uint32_t> data_;
+  std::array<int, kSlots> tags_{};
+};
+
 struct GlassTarget {
   picture* pic = nullptr;
   picture* canvas_pic = nullptr;  // sampled instead of `pic` when `behind`
@@ -28,6 +57,7 @@ struct GlassTarget {
   GlassTargetKind kind = GlassTargetKind::Colour;
   bool behind = false;
   short offset_h = 0, offset_v = 0;  // the layer's place on the canvas, for `behind`
+  GlassRowCache* rows = nullptr;     // the sampled picture's rows, when attached
 };
 
 // The direction tables: for the fixed direction its sine and cosine (16.16); for the angle mode

@@ -65,7 +65,12 @@ float Run(const GlassRun& run, bool softened) {
   const Rect r = run.rect;
   const int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return 0.0f;
-  const GlassTarget target = Classify(run);
+  GlassTarget target = Classify(run);
+  // The samples read the picture as it was until the copy-back, so its rows can be kept.
+  GlassRowCache rows;
+  if (target.kind == GlassTargetKind::Colour && run.quality == kGlassBilinear &&
+      rows.attach(target.behind && target.canvas_pic ? target.canvas_pic : pic))
+    target.rows = &rows;
   const bool inMask = target.kind == GlassTargetKind::Mask;
   const bool alpha = target.kind == GlassTargetKind::Moving || target.kind == GlassTargetKind::Transparency;
   auto fail = [&](bool alert) {

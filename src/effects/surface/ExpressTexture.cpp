@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "effects/core/EffectFrame.h"
 #include "effects/core/EffectRows.h"
 #include "picture/model/Canvas.h"
 #include "picture/records/UserMask.h"
@@ -28,6 +29,47 @@ bool ExpressWorker(picture* target, Rect* rect, bool use_mask, bool preview) {
 bool AlphaMode(picture* target) {
   canvas* doc = canvas::main_buffer;
   return doc && target != doc && doc->selected_mask && doc->selected_mask->type == kMaskFloater;
+}
+
+// A selected mask channel or layer mask changes instead of colour.
+user_mask* MaskMode() {
+  canvas* doc = canvas::main_buffer;
+  return in_mask_mode(doc) ? doc->selected_mask->mask : nullptr;
+}
+
+enum class Kind { Grey, Alpha, Mask };
+
+// One row in place: a loop of its own for each kind of row, the row and the source apart, so that
+// each runs straight through.
+template <uint8_t (*Value)(int, int, int16_t, int32_t, int32_t)>
+void ExpressRowWith(Kind kind, uint32_t* __restrict row, const uint8_t* __restrict src, int count, int16_t T,
+                    int32_t S, int32_t C) {
+  switch (kind) {
+    case Kind::Mask:
+      for (int i = 0; i < count; ++i) {
+        uint32_t const p = row[i], v = Value(int(p & 0xFF), src[i], T, S, C);
+        row[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
+      }
+      return;
+    case Kind::Alpha:
+      for (int i = 0; i < count; ++i) {
+        uint32_t const p = row[i];
+        row[i] = uint32_t(Value(int(p >> 24), src[i], T, S, C)) << 24 | (p & 0x00FFFFFFu);
+      }
+      return;
+    case Kind::Grey:
+      for (int i = 0; i < count; ++i) {
+        uint32_t const p = row[i], v = Value(luminance_rounded(p), src[i], T, S, C);
+        row[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
+      }
+      return;
+  }
+}
+
+void ExpressRow(Kind kind, uint32_t* row, const uint8_t* src, int count, int16_t T, int32_t S, int32_t C) {
+  if (express_value_narrow_fits(T, S, C))
+    ExpressRowWith<express_value_narrow>(kind, row, src, count, T, S, C);
+  else ExpressRowWith<express_value>(kind, row, src, count, T, S, C);
 }
 
 }  // namespace
@@ -62,26 +104,25 @@ bool grain_express(picture* target, Rect* rect, double thresh1, double thresh2, 
                    short using_source, bool use_mask, bool preview) {
   // A mask that is gone or gives no values, and the separator's code 4, stop the run unchanged.
   if (using_source == 4 || !source_usable(kExpressSources, using_source)) return false;
-  auto const T = int16_t(std::trunc(thresh1 * 255 + 0.5));
-  auto const S = int32_t(std::trunc(thresh2 * 65536 + 0.5));
-  auto const C = int32_t(std::trunc(contrast * contrast * 65536 + 0.5));
-  bool const alpha = AlphaMode(target);
-  std::vector<uint8_t> source(size_t(rect->right > rect->left ? rect->right - rect->left : 0));
-  return effect_rows(target, *rect, use_mask, preview, kExpressProgressTitle,
-                     [&](uint32_t* row, short y, short left, short count) {
-                       source_row(kExpressSources, using_source, target, y, left, count, row, source.data());
-                       for (short i = 0; i < count; ++i) {
-                         uint32_t const p = row[i];
-                         int const src = source[size_t(i)];
-                         if (alpha) {
-                           row[i] =
-                               uint32_t(express_value(int(p >> 24), src, T, S, C)) << 24 | (p & 0x00FFFFFFu);
-                         } else {
-                           uint32_t const v = express_value(luminance_rounded(p), src, T, S, C);
-                           row[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
-                         }
-                       }
-                     });
+  auto const T0 = int16_t(std::trunc(thresh1 * 255 + 0.5));
+  auto const S0 = int32_t(std::trunc(thresh2 * 65536 + 0.5));
+  auto const C0 = int32_t(std::trunc(contrast * contrast * 65536 + 0.5));
+  user_mask* const mask = MaskMode();
+  bool const alpha = !mask && AlphaMode(target);
+  size_t const width = size_t(rect->right > rect->left ? rect->right - rect->left : 0);
+  std::vector<uint8_t> source(width);
+  std::vector<uint32_t> image(mask ? width : 0);
+  return effect_rows(
+      target, *rect, use_mask, preview, kExpressProgressTitle,
+      [&](uint32_t* row, short y, short left, short count) {
+        // On a mask the row holds its values: the image's own pixels are read again.
+        if (mask) target->color_db->pb_get(y, left, count, image.data());
+        source_row(kExpressSources, using_source, target, y, left, count, mask ? image.data() : row,
+                   source.data());
+        const Kind kind = mask ? Kind::Mask : alpha ? Kind::Alpha : Kind::Grey;
+        ExpressRow(kind, row, source.data(), count, T0, S0, C0);
+      },
+      EffectRowsOn{mask, alpha});
 }
 
 void do_grain_express(short from_script, EffectCommandDialog dialog) {

@@ -37,6 +37,16 @@ constexpr uint8_t express_value(int base, int src, int16_t T, int32_t S, int32_t
   return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
+// The same in 32 bits, which rows can run many pixels at a time: exact while the constants are
+// those of settings from 0 to 4 (express_value_narrow_fits), whose products stay below 2^31.
+constexpr bool express_value_narrow_fits(int16_t T, int32_t S, int32_t C) {
+  return T >= 0 && T <= 1020 && S >= 0 && S <= 262144 && C >= 0 && C <= 1048576;
+}
+constexpr uint8_t express_value_narrow(int base, int src, int16_t T, int32_t S, int32_t C) {
+  int32_t const v = (((base + ((src * S) >> 16) - T) * C) >> 16) + 128;
+  return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
 const EffectCommand& express_command();
 bool grain_express(picture* target, Rect* rect, double thresh1, double thresh2, double contrast,
                    short using_source, bool use_mask, bool preview);

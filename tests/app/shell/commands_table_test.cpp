@@ -237,6 +237,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDGlassDistortion",
                                     "CMDPlaceElements",
                                     "CMDAutoClone",
+                                    "CMDGrowth",
                                     "CMDDyeConcentration",
                                     "CMDApplyScreen",
                                     "CMDColorOverlay",
@@ -485,7 +486,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 516u);
+  EXPECT_EQ(available, 517u);
   struct Case {
     const char* key;
     bool handler;

@@ -12,6 +12,7 @@
 #include "effects/surface/ExpressTexture.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptRegistry.h"
+#include "selection/masks/MaskStore.h"
 
 namespace effecttest {
 namespace {
@@ -39,6 +40,25 @@ TEST(ExpressTexture, TheGreyOfABaseAndASource) {
     auto const C = int32_t(std::trunc(c.contrast * c.contrast * 65536 + 0.5));
     EXPECT_EQ(express_value(c.base, c.src, T, S, C), c.grey);
   }
+}
+
+// The 32-bit form rows use gives the same grey at the edges of the settings (each 0 to 4), where
+// the products are largest; past them the rows take the wide form.
+TEST(ExpressTexture, TheNarrowGreyIsTheWideOneForEverySetting) {
+  for (double t1 : {0.0, 1.1, 4.0})
+    for (double t2 : {0.0, 0.8, 4.0})
+      for (double contrast : {0.0, 1.0, 3.0, 4.0}) {
+        auto const T = int16_t(std::trunc(t1 * 255 + 0.5));
+        auto const S = int32_t(std::trunc(t2 * 65536 + 0.5));
+        auto const C = int32_t(std::trunc(contrast * contrast * 65536 + 0.5));
+        ASSERT_TRUE(effects::express_value_narrow_fits(T, S, C));
+        for (int base = 0; base < 256; base += 5)
+          for (int src : {0, 1, 127, 254, 255})
+            ASSERT_EQ(effects::express_value_narrow(base, src, T, S, C), express_value(base, src, T, S, C))
+                << t1 << " " << t2 << " " << contrast << " " << base << " " << src;
+      }
+  EXPECT_FALSE(effects::express_value_narrow_fits(1021, 0, 65536));
+  EXPECT_FALSE(effects::express_value_narrow_fits(0, 0, 1048577));
 }
 
 class ExpressTextureTest : public EffectDocument {
@@ -77,6 +97,50 @@ TEST_F(ExpressTextureTest, OnALayersTransparencyOnlyTheTopByteChanges) {
   EXPECT_EQ(p & 0x00FFFFFFu, uint32_t(3 << 8 | 4)) << "the colour stays";
   EXPECT_EQ(p >> 24, uint32_t(255 - 255 + 128)) << "opaque 255 less the threshold, around mid-grey";
   doc->selected_mask = nullptr;
+}
+
+// A selected mask channel changes instead of colour: its values are the base, the image stays, a
+// shaped selection keeps the values of the pixels outside it, and one undo step brings them back.
+TEST_F(ExpressTextureTest, OnAMaskChannelTheValuesChangeAndTheImageStays) {
+  struct Case {
+    const char* what;
+    bool shaped;
+  } const cases[] = {{"the whole channel", false}, {"a shaped selection of the left half", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Paint(0);
+    if (c.shaped) {
+      // Selection bytes: 0 inside (columns below 30), 255 protected.
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 30; x < kWidth; ++x) Put(x, y, 0xFF000000u | uint32_t(y * kWidth + x));
+      SelectShape(Rect{0, 0, kHeight, kWidth});
+    }
+    std::vector<uint32_t> const before = All();
+    user_mask* channel = new_user_mask(doc, doc, nullptr);
+    ASSERT_NE(channel, nullptr);
+    select_mask(doc, new_mask(doc, doc, kMaskUser, nullptr, channel));
+    std::vector<uint32_t> fill(kWidth, 200);
+    for (short y = 0; y < kHeight; ++y) put_mask_span(channel, y, 0, kWidth, fill.data(), 0);
+    auto value = [&](int x, int y) {
+      uint32_t v = 0;
+      get_mask_span(channel, short(y), short(x), 1, &v, 0);
+      return int(v & 0xFF);
+    };
+    // Source 2 with no share: the value 200 less 255, around mid-grey.
+    effects::express_settings() = effects::ExpressSettings{2, 1.0, 0.0, 1.0};
+    effects::do_grain_express(1);
+    EXPECT_EQ(value(3, 4), 73);
+    EXPECT_EQ(value(29, 39), 73);
+    EXPECT_EQ(value(45, 10), c.shaped ? 200 : 73) << "outside the selection the value stays";
+    EXPECT_EQ(All(), before) << "the image is not touched";
+    EXPECT_EQ(Frames(), 1);
+    undo(false);
+    EXPECT_EQ(value(3, 4), 200);
+    select_mask(doc, nullptr);
+    free_mask_list(doc);
+    while (undo_stack_entry* f = top_undo_frame(doc)) unlink_and_dispose_undo(f);
+    doc->selection_active = 0;
+  }
 }
 
 TEST_F(ExpressTextureTest, NoSourceChangesNothingAndRecordsNothing) {
