@@ -36,6 +36,9 @@ struct EffectDialogsState {
   // document is being followed, and whether the picking cursor shows.
   std::function<void(Point picture)> document_pick;
   bool picking = false, pick_cursor = false;
+  // A taker of whole drags instead (press 0, move 1, release 2) and the cursor over the document.
+  std::function<void(Point picture, int phase)> document_drag;
+  short pick_cursor_id = 204;
 
   // The preview pane of the open effect dialog.
   struct Pane {
