@@ -1,8 +1,8 @@
 // Distress, Camera Motion Blur (Path Blur), Image Warp and Auto Tarsinel in the started program,
-// reached by their menus: Distress's and Path Blur's dialogs preview live (compared with reviewed
-// references), Cancel changes nothing, OK applies in one undo step that Ctrl+Z takes back; Image
-// Warp's OK without a drag leaves the picture as it was; Auto Tarsinel without a clone source does
-// nothing. JOT_WRITE_REFERENCES=1 writes the references anew.
+// reached by their menus: Distress's dialog previews live, Path Blur's after a drag in the document
+// draws its path, Image Warp's view after two drags (each compared with a reviewed reference);
+// Cancel changes nothing, OK applies in one undo step that Ctrl+Z takes back; Auto Tarsinel
+// without a clone source does nothing. JOT_WRITE_REFERENCES=1 writes the references anew.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -25,6 +25,21 @@
 namespace {
 
 using namespace inprocess;
+
+// A drag in the dialog's user item 3 from (x, y) by (dx, dy), followed by the item's own tracking.
+void DragInView(Program& program, platform::Dialog& d, int x, int y, int dx, int dy) {
+  const platform::Rect content = d.contentBounds(), item = d.itemRect(3);
+  const platform::Point from{content.x + item.x + x, content.y + item.y + y};
+  std::vector<platform::Event> drag = StraightDrag(from, dx, dy, 0);
+  program.context.backend->events().post(drag.front());
+  program.backend().hold(std::vector<platform::Event>(drag.begin() + 1, drag.end()));
+}
+
+// A drag in the document window behind the dialog, every event through the dialog's loop.
+void DragInDocument(Program& program, double h, double v, int dx, int dy) {
+  for (const platform::Event& e : StraightDrag(program.ScreenPoint(h, v), dx, dy, 0, 8))
+    program.context.backend->events().post(e);
+}
 
 std::vector<uint32_t> Pixels(canvas* doc) {
   std::vector<uint32_t> out;
@@ -56,6 +71,7 @@ TEST(DrawnEffectsProgram, EachPreviewsAppliesAndUndoes) {
     }
   effects::path_blur_state().pb_buf = {{0, 0}, {6 << 16, 3 << 16}, {12 << 16, 6 << 16}};
   effects::path_blur_state().pb_bias = 0.5;
+  const std::vector<effects::PathPoint> drawn = effects::path_blur_state().pb_buf;
   const std::vector<uint32_t> before = Pixels(doc);
   platform::DialogHost& dialogs = *program.context.dialogs;
 
@@ -63,12 +79,19 @@ TEST(DrawnEffectsProgram, EachPreviewsAppliesAndUndoes) {
     platform::Menu* menu;
     const char* key;
     short dialog;
-    const char* reference;  // null: no look at the dialog
-    bool changes;
+    const char* reference;
+    // Drags before the look: in the document (Path Blur's path) or in the view (Image Warp's fields).
+    void (*drags)(Program&, platform::Dialog&);
   } const cases[] = {
-      {surface, "MenuSurfaceControl|Distress", effects::kDistressDialog, "distress-dialog.png", true},
-      {focus, "MenuFocus|Camera_Motion_Blur", effects::kPathBlurDialog, "path-blur-dialog.png", true},
-      {surface, "MenuSurfaceControl|Image_Warp", effects::kImageWarpDialog, nullptr, false},
+      {surface, "MenuSurfaceControl|Distress", effects::kDistressDialog, "distress-dialog.png", nullptr},
+      {focus, "MenuFocus|Camera_Motion_Blur", effects::kPathBlurDialog, "path-blur-dialog.png",
+       // Along the strip of the document above the dialog.
+       [](Program& p, platform::Dialog&) { DragInDocument(p, 20, 3, 48, 8); }},
+      {surface, "MenuSurfaceControl|Image_Warp", effects::kImageWarpDialog, "image-warp-dialog.png",
+       [](Program& p, platform::Dialog& d) {
+         DragInView(p, d, 194, 100, 40, 0);
+         DragInView(p, d, 150, 60, 0, 30);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -82,22 +105,20 @@ TEST(DrawnEffectsProgram, EachPreviewsAppliesAndUndoes) {
     platform::Surface shown;
     platform::DialogAnswer answer;
     answer.templateId = c.dialog;
-    if (c.reference) answer.thenLook([&](platform::Dialog&) { shown = program.Screen(); });
+    if (c.drags) answer.thenLook([&](platform::Dialog& d) { c.drags(program, d); });
+    answer.thenLook([&](platform::Dialog&) { shown = program.Screen(); });
     answer.thenHit(1);
     dialogs.script().push(std::move(answer));
     ASSERT_TRUE(Choose(program, *c.menu, c.key));
     EXPECT_TRUE(dialogs.script().empty());
-    if (c.reference) referencescreens::ExpectLikeReference(shown, c.reference, 24);
-    if (!c.changes) {
-      EXPECT_EQ(Pixels(doc), before) << "no field was drawn";
-      if (top_undo_frame(doc) != top) program.Key('z', platform::kControl);
-      continue;
-    }
+    referencescreens::ExpectLikeReference(shown, c.reference, 24);
     EXPECT_NE(Pixels(doc), before);
     ASSERT_NE(top_undo_frame(doc), top);
     program.Key('z', platform::kControl);
     EXPECT_EQ(Pixels(doc), before);
   }
+  EXPECT_GT(effects::path_blur_state().pb_buf.size(), 2u) << "the drag in the document drew a new path";
+  EXPECT_NE(effects::path_blur_state().pb_buf, drawn);
   // Without a clone source Auto Tarsinel paints nothing and opens no step.
   undo_stack_entry* const top = top_undo_frame(doc);
   Choose(program, *esoterica, "MenuEsoterica|Auto_Tarsinel");
