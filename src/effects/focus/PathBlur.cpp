@@ -41,6 +41,51 @@ Rect Grown(const Rect& r, const PathReach& g, const Rect& within) {
               std::min(out.bottom, within.bottom), std::min(out.right, within.right)};
 }
 
+// The colour sampler's bilinear read over a flat copy of a plain picture's colour plane, the same
+// arithmetic as pb_get_tmap_color (positions clamped inside, pixel centres at +0.5), without a
+// tile lookup a sample: the blur takes up to 500 samples a pixel.
+class FlatColour {
+ public:
+  explicit FlatColour(picture* p) : p_(p) {
+    if (!p || p->width < 2 || p->height < 2 || (p->wrap_enabled && p->wrap_mode >= 1 && p->wrap_mode <= 3))
+      return;
+    w_ = p->width;
+    h_ = p->height;
+    try {
+      px_.resize(size_t(w_) * size_t(h_));
+    } catch (const std::bad_alloc&) {
+      px_.clear();
+      return;
+    }
+    for (short y = 0; y < h_; ++y) p->color_db->pb_get(y, 0, short(w_), px_.data() + size_t(y) * size_t(w_));
+  }
+  void operator()(long x, long y, short* out) const {
+    if (px_.empty()) return pb_get_tmap_color(p_, x, y, out);
+    const int64_t cx = Clamp(int64_t(x) - 0x8000, int64_t(w_) << 16);
+    const int64_t cy = Clamp(int64_t(y) - 0x8000, int64_t(h_) << 16);
+    const uint32_t* upper = px_.data() + size_t(cy >> 16) * size_t(w_) + size_t(cx >> 16);
+    const uint32_t* lower = upper + w_;
+    const auto fx = int32_t((cx & 0xFFFF) >> 1), fy = int32_t((cy & 0xFFFF) >> 1);
+    for (int i = 0; i < 3; ++i) {
+      const int shift = 16 - 8 * i;
+      auto ch = [shift](uint32_t v) { return int32_t((v >> shift) & 0xFF); };
+      const int32_t left = ch(upper[0]) * 16 + (((ch(lower[0]) - ch(upper[0])) * fy) >> 11);
+      const int32_t right = ch(upper[1]) * 16 + (((ch(lower[1]) - ch(upper[1])) * fy) >> 11);
+      out[i] = short(left + (((right - left) * fx) >> 15));
+    }
+  }
+
+ private:
+  static int64_t Clamp(int64_t v, int64_t hi) {
+    v = std::max<int64_t>(v, 0);
+    if (v >= hi - 0x10000) v = hi - 0x10001;
+    return std::max<int64_t>(v, 0);
+  }
+  picture* p_;
+  int w_ = 0, h_ = 0;
+  std::vector<uint32_t> px_;
+};
+
 }  // namespace
 
 int path_blur_anchor(int n, double bias) {
@@ -107,6 +152,7 @@ bool pathblur_rect(picture* target, const Rect& R, const Rect& S, bool use_mask,
     if (!preview) undo(true);
     return false;
   }
+  const FlatColour colour_at(mode == PathBlurMode::Colour || mode == PathBlurMode::Mask ? target : nullptr);
   const std::vector<PathPoint>& path = path_blur_state().pb_buf;
   const long n = long(path.size());
   const PathPoint a = path[size_t(path_blur_anchor(int(n), path_blur_state().pb_bias))];
@@ -164,7 +210,7 @@ bool pathblur_rect(picture* target, const Rect& R, const Rect& S, bool use_mask,
           long sum[3] = {0, 0, 0};
           for (const PathPoint& m : moves) {
             short s[3] = {0, 0, 0};
-            pb_get_tmap_color(target, X - m.x, Y - m.y, s);
+            colour_at(X - m.x, Y - m.y, s);
             sum[0] += s[0];
             sum[1] += s[1];
             sum[2] += s[2];
@@ -212,7 +258,7 @@ bool pathblur_rect(picture* target, const Rect& R, const Rect& S, bool use_mask,
           long sum = 0;
           for (const PathPoint& m : moves) {
             short s[3] = {0, 0, 0};
-            pb_get_tmap_color(target, X - m.x, Y - m.y, s);
+            colour_at(X - m.x, Y - m.y, s);
             sum += s[2];
           }
           out = uint32_t(std::clamp<long>(((n / 2 + sum) / n + 8) >> 4, 0, 255)) << 24;

@@ -23,6 +23,7 @@
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptRegistry.h"
 #include "scripting/tokens/TokenStream.h"
+#include "selection/paths/FrisketSet.h"
 
 namespace effects {
 
@@ -247,6 +248,11 @@ void field_dialog(short from_script, ImageWarpDialog dialog) {
     return done();
   }
   if (!image_warp_rect(t.pic, t.rect, t.layer, !t.plain)) return done();
+  // The layer's own paths no longer fit what it shows: they go, and its selection is all of it.
+  if (t.layer) {
+    if (t.pic->friskets.next != &t.pic->friskets) delete_all_friskets(t.pic);
+    t.pic->selection_bounds = Rect{0, 0, t.pic->height, t.pic->width};
+  }
   finish_effect(t, rec_image_warp);
   done();
 }

@@ -149,6 +149,10 @@ TEST_F(ImageWarpTest, WhatComesFromOutsideIsWhiteOrClearOnALayer) {
   image_warp_settings().fields = {Field(effects::kWarpLinear, 0.1, 0.5, 0.3, -0.5, 0)};
   effects::field_dialog(1);
   EXPECT_EQ(l->color_db->GetPixel(short(l->content_top + 5), short(l->content_left + 1)), 0xFFFFFFFFu);
+  const Rect all = l->selection_bounds;
+  EXPECT_EQ(std::vector<int>({all.top, all.left, all.bottom, all.right}),
+            std::vector<int>({0, 0, l->height, l->width}))
+      << "the layer's selection is all of it";
   doc->current_layer = nullptr;
 }
 
