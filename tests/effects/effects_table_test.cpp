@@ -124,7 +124,8 @@ TEST_F(EffectRowsRunTest, ARowShowsItsDialogAndLabelsItsUndoStep) {
                                              "MenuOrientation|Rotate",
                                              "MenuOrientation|Scale",
                                              "MenuEsoterica|Place_Elements",  // no brush engine here
-                                             "MenuEsoterica|Auto_Clone"};
+                                             "MenuEsoterica|Auto_Clone",
+                                             "MenuEsoterica|Auto_Tarsinel"};  // no clone source
   for (const EffectCommandRow& row : effect_commands()) {
     if (!row.token) continue;  // another key of a command the table runs elsewhere
     SCOPED_TRACE(row.key);

@@ -92,27 +92,32 @@ bool FollowDocumentPress(platform::Dialog& d, const platform::Event& e) {
 bool DocumentPick(platform::Dialog& d, const platform::Event& e) {
   EffectDialogsState& s = effect_dialogs_state();
   if (FollowDocumentPress(d, e)) return true;
-  if (!s.document_pick) return false;
+  if (!s.document_pick && !s.document_drag) return false;
   const bool in_dialog = d.contentBounds().contains(e.where);
   Point at{0, 0};
   const bool over = !in_dialog && s.kit.document_point && s.kit.document_point(e.where, &at);
   if (e.type == platform::EventType::MouseMoved && over != s.pick_cursor) {
     s.pick_cursor = over;
-    host_set_cursor(over ? kPickColourCursor : -1);
+    host_set_cursor(over ? s.pick_cursor_id : -1);
   }
+  auto hand = [&](int phase) {
+    if (s.document_drag) s.document_drag(at, phase);
+    else if (phase < 2) s.document_pick(at);
+  };
   switch (e.type) {
     case platform::EventType::MouseDown:
       if (!over) return false;
       s.picking = true;
-      s.document_pick(at);
+      hand(0);
       return true;
     case platform::EventType::MouseMoved:
       if (!s.picking) return false;
-      if (over) s.document_pick(at);
+      if (over) hand(1);
       return true;
     case platform::EventType::MouseUp:
       if (!s.picking) return false;
       s.picking = false;
+      hand(2);
       return true;
     default:
       return false;
@@ -294,10 +299,19 @@ DocumentPicking::DocumentPicking(std::function<void(Point picture)> pick) {
   s.picking = s.pick_cursor = false;
 }
 
+DocumentPicking::DocumentPicking(std::function<void(Point picture, int phase)> drag, short cursor) {
+  EffectDialogsState& s = effect_dialogs_state();
+  s.document_drag = std::move(drag);
+  s.pick_cursor_id = cursor;
+  s.picking = s.pick_cursor = false;
+}
+
 DocumentPicking::~DocumentPicking() {
   EffectDialogsState& s = effect_dialogs_state();
   if (s.pick_cursor) host_set_cursor(-1);
   s.document_pick = nullptr;
+  s.document_drag = nullptr;
+  s.pick_cursor_id = kPickColourCursor;
   s.picking = s.pick_cursor = false;
 }
 

@@ -112,6 +112,9 @@ struct EffectDialogKit {
 class DocumentPicking {
  public:
   explicit DocumentPicking(std::function<void(Point picture)> pick);
+  // The whole drag instead: its press (phase 0), each point it passes (1) and its release (2),
+  // with `cursor` shown over the document.
+  DocumentPicking(std::function<void(Point picture, int phase)> drag, short cursor);
   ~DocumentPicking();
   DocumentPicking(const DocumentPicking&) = delete;
   DocumentPicking& operator=(const DocumentPicking&) = delete;

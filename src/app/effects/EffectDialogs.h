@@ -103,3 +103,10 @@ bool get_canvas_size_parameters(picture* target, short* top, short* left, short*
 // document that its handles drag; the settings go into the commands' state.
 bool rotate_selection();
 bool scale_selection();
+
+// Focus: Path Blur's dialog 402, its Bias over a preview while a drag in the document draws the
+// path; true on OK with the bias stored (Cancel puts the bias back and keeps a drawn path).
+bool path_blur_dialog(picture* target, const Rect& rect);
+// Surface Control: Image Warp's dialog 148, its view warped by each drag; true on OK with the
+// fields in image_warp_settings().
+bool image_warp_dialog(picture* source, const Rect& rect);

@@ -40,6 +40,9 @@ struct EffectDialogsState {
   // whether one is being followed.
   std::function<void(DocumentPress what, platform::Point window)> document_press;
   bool pressing = false;
+  // A taker of whole drags instead (press 0, move 1, release 2) and the cursor over the document.
+  std::function<void(Point picture, int phase)> document_drag;
+  short pick_cursor_id = 204;
 
   // The preview pane of the open effect dialog.
   struct Pane {

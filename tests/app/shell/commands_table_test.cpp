@@ -472,6 +472,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDSendViaEMail", "CWorkspaceManager::CMDNewWorkspace",
                    "CWorkspaceManager::CMDImportWorkspace", "CWorkspaceManager::CMDExportWorkspace",
                    "CustomizeDlg::CMDCustomizeWorkspace"});
+  // Effects ▸ Surface Control ▸ Distress… and Image Warp…, Effects ▸ Focus ▸ Camera Motion Blur,
+  // Effects ▸ Esoterica ▸ Auto Tarsinel.
+  handlers.insert({"CMDDistress", "CMDImageWarp", "CMDCameraMotionBlur", "CMDAutoTarsinel"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -486,7 +489,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 517u);
+  EXPECT_EQ(available, 521u);
   struct Case {
     const char* key;
     bool handler;
