@@ -98,3 +98,5 @@ bool get_canvas_size_parameters(picture* target, short* top, short* left, short*
 // document that its handles drag; the settings go into the commands' state.
 bool rotate_selection();
 bool scale_selection();
+// Dialog 63 of Distort over the quadrilateral drawn on the document; OK shapes distort_state().
+bool distort_selection();

@@ -471,6 +471,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert({"CMDSendViaEMail", "CWorkspaceManager::CMDNewWorkspace",
                    "CWorkspaceManager::CMDImportWorkspace", "CWorkspaceManager::CMDExportWorkspace",
                    "CustomizeDlg::CMDCustomizeWorkspace"});
+  // Effects ▸ Orientation ▸ Distort….
+  handlers.insert("CMDDistort");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -485,7 +487,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 516u);
+  EXPECT_EQ(available, 517u);
   struct Case {
     const char* key;
     bool handler;
