@@ -100,3 +100,5 @@ bool rotate_selection();
 bool scale_selection();
 // Dialog 63 of Distort over the quadrilateral drawn on the document; OK shapes distort_state().
 bool distort_selection();
+// Dialog 64 of Make Fractal Pattern over its preview; OK writes fractal_settings().
+bool fractal_dialog();

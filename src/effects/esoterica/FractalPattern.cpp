@@ -3,6 +3,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -50,14 +51,15 @@ std::vector<float> make_powtab(float exponent, int n) {
   return t;
 }
 
-// The transform of the spectrum to the image, scaled so that each pixel is (1/n) times the sum of
-// the spectrum's elements under e^(+2 pi i (u x + v y) / n).
-bool fft2d(fftwf_complex* data, int n, bool quiet) {
+}  // namespace
+
+bool fractal_transform(std::complex<float>* spectrum, int n, bool quiet) {
+  auto* data = reinterpret_cast<fftwf_complex*>(spectrum);
   if (!quiet) wk_start(kProgressTransform);
   fftwf_plan plan = fftwf_plan_dft_2d(n, n, data, data, FFTW_BACKWARD, FFTW_ESTIMATE);
   if (!plan) {
     if (!quiet) wk_done();
-    host_stop_alert(kAlertFractalNoTransformMemory);
+    host_stop_alert(kAlertFractalNoMemory);
     return false;
   }
   fftwf_execute(plan);
@@ -74,41 +76,30 @@ bool fft2d(fftwf_complex* data, int n, bool quiet) {
   return true;
 }
 
-}  // namespace
-
 FractalSettings& fractal_settings() {
   static FractalSettings settings;
   return settings;
 }
 
-bool make_fractal(float p, float F, float theta, float T, float S, short n, picture* pic, bool preview,
-                  uint32_t* buffer, short mode) {
-  if (!PowerOfTwo(n) || (preview ? !buffer : !pic)) {
-    host_stop_alert(kAlertFractalNoMemory);
-    return false;
+short fractal_sizes(uint64_t memory, short edge, bool enabled[5]) {
+  int64_t const m = int64_t(memory) - 150000;
+  int64_t const least[5] = {INT64_MIN, INT64_MIN, 2420000, 9650000, 38600000};
+  short answer = edge;
+  for (int i = 0; i < 5; ++i) {
+    enabled[i] = m >= least[i];
+    if (!enabled[i] && edge == short(128 << i)) answer = 256;
   }
+  return answer;
+}
+
+bool fractal_spectrum(float p, float F, float theta, float T, float S, int n, std::complex<float>* spectrum,
+                      bool quiet) {
   // Neither a thinness nor a feature size of 0 divides: both mean no stretch, no band.
   if (T == 0) T = 1;
   if (F == 0) F = 1;
-  size_t const count = size_t(n) * size_t(n);
-  Spectrum spectrum;
-  std::vector<uint32_t> row;
-  std::vector<std::pair<float, float>> sincos;
-  std::vector<float> powtab;
-  try {
-    if (RIP_memory_prep(8ull * count)) spectrum.reset(fftwf_alloc_complex(count));
-    row.resize(size_t(n));
-    sincos = make_sincos();
-    powtab = make_powtab(p - 0.5f, n);
-  } catch (std::bad_alloc const&) {
-    spectrum.reset();
-  }
-  if (!spectrum) {
-    host_stop_alert(kAlertFractalNoMemory);
-    return false;
-  }
-  fftwf_complex* const data = spectrum.get();
-
+  auto* data = reinterpret_cast<fftwf_complex*>(spectrum);
+  std::vector<std::pair<float, float>> const sincos = make_sincos();
+  std::vector<float> const powtab = make_powtab(p - 0.5f, n);
   bool const band = !((F == 1 || F == 0) && S == 0 && T == 1);
   float rl = 0, rh = 0, a0 = 0, a1 = 0, b0 = 0, b1 = 0;
   if (band) {
@@ -119,7 +110,7 @@ bool make_fractal(float p, float F, float theta, float T, float S, short n, pict
   bool const turned = T < 1 && theta != 0;
   double const ct = turned ? std::cos(double(theta)) : 1, st = turned ? std::sin(double(theta)) : 0;
   float const exponent = p - 0.5f;
-  if (!preview) wk_start(kProgressSpectrum);
+  if (!quiet) wk_start(kProgressSpectrum);
   for (int i = 0; i < n; ++i) {
     int const ky = i > n - i ? i - n : i;
     for (int j = 0; j < n; ++j) {
@@ -163,15 +154,47 @@ bool make_fractal(float p, float F, float theta, float T, float S, short n, pict
       e[0] = A * c;
       e[1] = A * s;
     }
-    if (!preview && wk_fraction(long(i + 1) * 0x10000 / n, true)) {
+    if (!quiet && wk_fraction(long(i + 1) * 0x10000 / n, true)) {
       wk_done();
       return false;
     }
   }
-  if (!preview) wk_done();
+  if (!quiet) wk_done();
   data[0][0] = data[0][1] = 0.70710677f;
+  return true;
+}
 
-  fft2d(data, n, preview);
+bool make_fractal(float p, float F, float theta, float T, float S, short n, picture* pic, bool preview,
+                  uint32_t* buffer, short mode) {
+  if (!PowerOfTwo(n) || (preview ? !buffer : !pic)) {
+    host_stop_alert(kAlertFractalNoMemory);
+    return false;
+  }
+  size_t const count = size_t(n) * size_t(n);
+  Spectrum spectrum;
+  std::vector<uint32_t> row;
+  try {
+    if (RIP_memory_prep(8ull * count)) spectrum.reset(fftwf_alloc_complex(count));
+    row.resize(size_t(n));
+  } catch (std::bad_alloc const&) {
+    spectrum.reset();
+  }
+  if (!spectrum) {
+    host_stop_alert(kAlertFractalNoMemory);
+    return false;
+  }
+  fftwf_complex* const data = spectrum.get();
+
+  bool made = false;
+  try {
+    made = fractal_spectrum(p, F, theta, T, S, n, reinterpret_cast<std::complex<float>*>(data), preview);
+  } catch (std::bad_alloc const&) {
+    host_stop_alert(kAlertFractalNoMemory);
+    return false;
+  }
+  if (!made) return false;
+
+  fractal_transform(reinterpret_cast<std::complex<float>*>(data), n, preview);
 
   // Magnitudes, normalised to 0..1; all equal (a spectrum the band emptied) gives black.
   std::vector<float> m(count);

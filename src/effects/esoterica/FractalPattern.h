@@ -5,6 +5,7 @@
 // "make_fractal_texture".
 #pragma once
 
+#include <complex>
 #include <cstdint>
 
 #include "scripting/tokens/ScriptHandler.h"
@@ -15,7 +16,6 @@ constexpr std::uint16_t kTokenMakeFractalTexture = 146;
 constexpr short kFractalDialog = 64;
 constexpr short kFractalOutputMenu = 12;
 constexpr short kAlertFractalNoMemory = 11;
-constexpr short kAlertFractalNoTransformMemory = 1;
 constexpr short kFractalPreviewSize = 128;
 
 // Output modes: grey magnitude; direction of the slope in red over grey; slope direction, and
@@ -37,9 +37,24 @@ FractalSettings& fractal_settings();
 // The pattern of size n (a power of two, 64 to 2048) into the colour plane of `pic`, or with
 // `preview` into the n x n pixels of `buffer`, quietly. Draws one number of the global random
 // stream for every frequency the band keeps. False on a refused size (stop alert 11), memory
-// failure (alerts 11 or 1) or abort. A thinness or feature size of 0 is taken as 1.
+// failure (stop alert 11) or abort. A thinness or feature size of 0 is taken as 1.
 bool make_fractal(float p, float F, float theta, float T, float S, short n, picture* pic, bool preview,
                   std::uint32_t* buffer, short mode);
+
+// The spectrum of n x n frequencies (row-major, rows the vertical frequency; frequencies past n/2
+// stand for negative ones): random phases from the global stream, amplitude r^(p - 1/2) shaped by
+// the band of feature sizes F..(1 - S)(n/2) and stretched by 1/T across the angle theta; the mean
+// fixed. False when the user stopped it (never with `quiet`).
+bool fractal_spectrum(float p, float F, float theta, float T, float S, int n, std::complex<float>* spectrum,
+                      bool quiet);
+// In place: out[x, y] = (1/n) sum over (u, v) of in[u, v] e^(+2 pi i (u x + v y) / n). False
+// (stop alert 11) when the transform could not be set up.
+bool fractal_transform(std::complex<float>* spectrum, int n, bool quiet);
+
+// The sizes 128, 256, 512, 1024 and 2048 the dialog offers with `memory` bytes for the program
+// (150,000 of them kept back): `enabled` for each. Answers `edge`, or 256 when `edge` is a size
+// that no longer fits.
+short fractal_sizes(std::uint64_t memory, short edge, bool enabled[5]);
 
 // The dialog: true on OK with the settings in fractal_settings().
 using FractalDialog = bool (*)();

@@ -473,6 +473,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CustomizeDlg::CMDCustomizeWorkspace"});
   // Effects ▸ Orientation ▸ Distort….
   handlers.insert("CMDDistort");
+  // Make Fractal Pattern… of the Patterns card's menu.
+  handlers.insert("CMDMakeFractalPattern");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -487,7 +489,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 517u);
+  EXPECT_EQ(available, 518u);
   struct Case {
     const char* key;
     bool handler;
