@@ -73,11 +73,16 @@ bool DocumentOutline::OnHandle(outline_point handle, platform::Point screen) con
 }
 
 platform::ModalFilter DocumentOutline::PressFilter(std::function<void(platform::Point screen)> drag) const {
+  return PressEventFilter([drag = std::move(drag)](platform::Event const& e) { drag(e.where); });
+}
+
+platform::ModalFilter DocumentOutline::PressEventFilter(
+    std::function<void(platform::Event const&)> drag) const {
   platform::ModalFilter const keys = StandardModalFilter();
   return [this, keys, drag = std::move(drag)](platform::Dialog& d, platform::Event& e, int& hit) {
     if (e.type == platform::EventType::MouseDown && InContent(e.where) &&
         !platform::contentRect(d.window()).contains(e.where)) {
-      drag(e.where);
+      drag(e);
       hit = 0;
       return true;
     }

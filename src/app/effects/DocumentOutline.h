@@ -28,6 +28,8 @@ class DocumentOutline {
   // The dialog's modal filter: a press over the document window outside the dialog goes to
   // `drag` (and is no item), every other event to the standard key filter.
   platform::ModalFilter PressFilter(std::function<void(platform::Point screen)> drag) const;
+  // The same, handing `drag` the whole press (its modifiers too).
+  platform::ModalFilter PressEventFilter(std::function<void(platform::Event const& press)> drag) const;
 
  private:
   platform::Point Window(outline_point p) const;  // in the window's content

@@ -110,3 +110,7 @@ bool path_blur_dialog(picture* target, const Rect& rect);
 // Surface Control: Image Warp's dialog 148, its view warped by each drag; true on OK with the
 // fields in image_warp_settings().
 bool image_warp_dialog(picture* source, const Rect& rect);
+// Dialog 63 of Distort over the quadrilateral drawn on the document; OK shapes distort_state().
+bool distort_selection();
+// Dialog 64 of Make Fractal Pattern over its preview; OK writes fractal_settings().
+bool fractal_dialog();

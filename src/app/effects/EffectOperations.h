@@ -31,6 +31,8 @@
 #include "effects/orientation/Flips.h"
 #include "effects/orientation/RotateLayers.h"
 #include "effects/orientation/ScaleLayers.h"
+#include "effects/orientation/Distort.h"
+#include "effects/esoterica/FractalPattern.h"
 #include "effects/surface/ApplyScreen.h"
 #include "effects/surface/SpotColor.h"
 #include "effects/surface/LightingCommand.h"

@@ -15,7 +15,12 @@
 #include "brushengine/clone/CloneReads.h"
 #include "documents/Clipboard.h"
 #include "effects/core/EffectsHooks.h"
+#include "docwindow/Documents.h"
+#include "docwindow/newfile/UntitledName.h"
 #include "docwindow/view/TsryEditArea.h"
+#include "documents/saving/NewDocumentSettings.h"
+#include "kvcore/strings/KVString.h"
+#include "workspace/ContentsManager.h"
 #include "framework/FrameworkHost.h"
 #include "palettes/WindowObjects.h"
 #include "platform/windows/Frame.h"
@@ -146,6 +151,20 @@ void installEffectsHooks() {
   host.flip_layout_grid = [](canvas* doc, bool horizontal) { doc->FlipLayoutGrid(horizontal); };
   host.pf_resize = [](cruiser* item, short top, short left, short bottom, short right) {
     if (is_plugin_layer(item)) pf_resize(static_cast<cruiser_plugin*>(item), top, left, bottom, right);
+  };
+  // Make Fractal Pattern's document: named as the next untitled one, in the user's folder.
+  host.new_pattern_document = [](short n) -> canvas* {
+    std::string const title = w_to_utf8(get_untitled_name());
+    std::string const folder = ContentsManager::GetInstance().GetUserContentsFolder();
+    return make_picture(n, n, TKVStringUTF8(folder.empty() ? title : folder + "/" + title), 0x00FFFFFF, true);
+  };
+  host.open_new_document = [](canvas* doc) {
+    doc->paper_color = new_document_settings.new_picture_paper_color;
+    // The window disposes of a document it cannot show.
+    if (!make_edit_window(doc, false)) return false;
+    doc->changed = true;
+    menu_update();
+    return true;
   };
 }
 

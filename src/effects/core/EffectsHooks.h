@@ -61,6 +61,12 @@ struct EffectsHooks {
   // with the pixels.
   bool (*pack_mosaic)(canvas* doc, std::vector<std::uint8_t>& packed) = nullptr;
   void (*resize_mosaic)(canvas* doc, int old_height, int old_width, int new_height, int new_width) = nullptr;
+
+  // --- Make Fractal Pattern -----------------------------------------------------------------------
+  // A new n x n document under the next untitled name, without a window; and the window opened on
+  // such a document as an ordinary new one (false: it could not be, the document is disposed of).
+  canvas* (*new_pattern_document)(short n) = nullptr;
+  bool (*open_new_document)(canvas* doc) = nullptr;
 };
 
 EffectsHooks& effects_hooks();

@@ -18,6 +18,7 @@
 #include "MenuBarPointing.h"
 #include "app/menus/CommandBarMenus.h"
 #include "app/menus/MenuChoices.h"
+#include "effects/orientation/Distort.h"
 #include "effects/orientation/RotateLayers.h"
 #include "effects/orientation/ScaleLayers.h"
 #include "picture/hooks/PictureHooks.h"
@@ -129,6 +130,76 @@ TEST(OrientationProgram, RotateFollowsACornerClockwiseAndScaleShowsItsHandles) {
   EXPECT_NEAR(doc->current_layer->bounds.right - doc->current_layer->bounds.left, 150, 1);
   EXPECT_NEAR((doc->current_layer->bounds.left + doc->current_layer->bounds.right) / 2.0, 110, 1)
       << "about the centre";
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(doc->current_layer, l);
+}
+
+// Distort: the bottom-right corner pulled out, the top edge lifted by its handle and a Ctrl-drag on
+// the top-left corner turning the whole quadrilateral; the screen with the outline still up and
+// the distorted layer after OK are compared with reviewed references. One undo step.
+TEST(OrientationProgram, DistortFollowsACornerAnEdgeAndATurn) {
+  Program program(800, 600);
+  ASSERT_TRUE(program.started) << program.failure;
+  canvas* doc = canvas::main_buffer;
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(program.Area(), nullptr);
+  layer* l = AddLayer(doc);
+  ASSERT_NE(l, nullptr);
+  program.Settle();
+  platform::DialogHost& dialogs = *program.context.dialogs;
+
+  // The gestures as the outline sees them, to know where each handle is.
+  quad q;
+  init_quad(&q, kLayer);
+  auto drag = [&](platform::Point from, platform::Point to, std::uint16_t modifiers) {
+    Event down = Program::Pointer(EventType::MouseDown, from);
+    down.modifiers = modifiers;
+    program.context.backend->events().post(down);
+    std::vector<Event> moves;
+    for (int i = 1; i <= 4; ++i) {
+      Event e = Program::Pointer(EventType::MouseMoved,
+                                 {from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
+      e.buttons = platform::kLeftButton;
+      e.modifiers = modifiers;
+      moves.push_back(e);
+    }
+    moves.push_back(Program::Pointer(EventType::MouseUp, to));
+    program.backend().hold(moves);
+  };
+  platform::Surface shaped;
+  platform::DialogAnswer distort;
+  distort.templateId = kDistortDialog;
+  distort
+      .thenLook([&](platform::Dialog&) {
+        platform::Point const from = program.ScreenPoint(q.p2[0], q.p2[1]);
+        drag(from, {from.x + 30, from.y + 20}, 0);
+      })
+      .thenLook([&](platform::Dialog&) {
+        q.p2[0] += 30;
+        q.p2[1] += 20;
+        calculate_quad(&q, 1, 1);
+        calculate_quad_midpoints(&q);
+        platform::Point const from = program.ScreenPoint(q.m01[0], q.m01[1]);
+        drag(from, {from.x, from.y - 12}, 0);
+      })
+      .thenLook([&](platform::Dialog&) {
+        platform::Point const from = program.ScreenPoint(q.p0[0], q.p0[1] - 12);
+        drag(from, {from.x + 6, from.y - 14}, platform::kControl);
+      })
+      .thenLook([&](platform::Dialog&) { shaped = program.Screen(); })
+      .thenHit(1);
+  dialogs.script().push(distort);
+  platform::Menu* orientation = GetMenuInfo("Submenu|Orientation").menu;
+  ASSERT_NE(orientation, nullptr);
+  ASSERT_TRUE(Choose(program, *orientation, "MenuOrientation|Distort"));
+  EXPECT_TRUE(dialogs.script().empty());
+  referencescreens::ExpectLikeReference(shaped, "orientation-distort-shaped.png", kTolerance);
+  quad const& done = distort_state().distortQ;
+  EXPECT_LT(done.p0[1], kLayer.top - 10) << "the top edge was lifted";
+  EXPECT_GT(done.p0[0], kLayer.left) << "the turn moved the top-left corner right";
+  ASSERT_NE(doc->current_layer, l) << "a distorted copy took its place";
+  program.Settle();
+  referencescreens::ExpectLikeReference(program.Screen(), "orientation-distort-result.png", kTolerance);
   program.Key('z', platform::kControl);
   EXPECT_EQ(doc->current_layer, l);
 }

@@ -475,6 +475,10 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // Effects ▸ Surface Control ▸ Distress… and Image Warp…, Effects ▸ Focus ▸ Camera Motion Blur,
   // Effects ▸ Esoterica ▸ Auto Tarsinel.
   handlers.insert({"CMDDistress", "CMDImageWarp", "CMDCameraMotionBlur", "CMDAutoTarsinel"});
+  // Effects ▸ Orientation ▸ Distort….
+  handlers.insert("CMDDistort");
+  // Make Fractal Pattern… of the Patterns card's menu.
+  handlers.insert("CMDMakeFractalPattern");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -489,7 +493,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 521u);
+  EXPECT_EQ(available, 523u);
   struct Case {
     const char* key;
     bool handler;
