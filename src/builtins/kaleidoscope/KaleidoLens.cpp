@@ -1,0 +1,138 @@
+#include "builtins/kaleidoscope/KaleidoLens.h"
+
+#include <algorithm>
+#include <array>
+
+#include "builtins/frame/BuiltinFrame.h"
+#include "picture/model/Picture.h"
+#include "plugins/BlockSuite.h"
+#include "plugins/FloaterSuite.h"
+#include "plugins/PictureSuite.h"
+#include "plugins/PluginLayers.h"
+#include "plugins/PluginResults.h"
+
+namespace KaleidoLens {
+
+namespace {
+
+constexpr std::array<uint8_t, 0> kNoFields{};
+
+void no_defaults(char*) {}
+int32_t compute(void* layer, char*) {
+  fill_floater(layer);
+  return 0;
+}
+
+builtin::FrameState& state() {
+  static builtin::FrameState s;
+  return s;
+}
+
+builtin::EffectSpec const kSpec{
+    .identifier = kIdentifier,
+    .ui_item_key = "Plugins|Kaleidoscope",
+    .pich_id = 15300,
+    .name_list = 15300,
+    .name_entry = 1,
+    .undo_list = 0,
+    .undo_entry = 0,
+    .fields = kNoFields,
+    .defaults = no_defaults,
+    .suites_per_call = true,
+    .clear_released = false,
+    .reload_copies_suites = false,
+    .watch_cursor = true,
+    .render_new_first = false,
+    .revert_failed_create = false,
+    .menu_hit_answers_zero = false,
+    .update = builtin::UpdateKind::kWhole,
+    .compute = compute,
+    .dialog = nullptr,
+};
+
+class Plugin : public builtin::BuiltinRegistration {
+ public:
+  Plugin() : BuiltinRegistration(ENTRYPOINT, builtin::kRankKaleidoscope) {}
+};
+Plugin const plugin;
+
+// The size dialog is not offered here: a new layer cannot be asked for, an existing one keeps its
+// size. Without a layer there is nothing to work on.
+int32_t go_options(PFloaterMessage* m) { return m->layer ? 0 : kPluginBadParameter; }
+
+int32_t go_render(PFloaterMessage* m) {
+  if (!state().in_dialog) fill_floater(m->layer);
+  return 0;
+}
+
+}  // namespace
+
+void source_of(int side, int y, int x, int& row, int& column) {
+  int const i = y <= side / 2 ? y : side - y;
+  int j = x < side / 2 ? x : side - 1 - x;
+  if (side % 2 == 1 && x == side / 2) j = side / 2 - 1;
+  row = std::min(i, j);
+  column = std::max(i, j);
+}
+
+bool size_allowed(short size, short canvas_height, short canvas_width) {
+  return size >= kMinSide && size <= std::min(canvas_height, canvas_width);
+}
+
+int32_t fill_floater(void* layer) {
+  builtin::FrameSuites const& s = state().suites;
+  Rect r{0, 0, 0, 0};
+  s.floater->GetSize(layer, &r);
+  picture* result = nullptr;
+  s.picture->GetFloaterResultPicture(layer, &result);
+  int const w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return 0;
+  void* block = nullptr;
+  if (s.block->kdwAllocateBlock(long(w) * 4, &block) != 0 || !block) return kPluginNoMemory;
+  auto* row = static_cast<uint32_t*>(block);
+  int const half = w / 2;
+  for (int v = 0; v <= h / 2; ++v) {
+    if (half - v > 0) s.picture->GetCompositeRow(layer, short(v), short(v), short(half - v), row + v);
+    // Positions left of the diagonal take the column: the reflection across it.
+    if (v > 0) s.picture->GetCompositeColumn(layer, 0, short(v), short(v), row);
+    for (int k = 0; k < half; ++k) row[w - 1 - k] = row[k];
+    if (w % 2 == 1 && half > 0) row[half] = row[half - 1];
+    for (int k = 0; k < w; ++k) row[k] &= 0x00FFFFFFu;
+    s.picture->PutPictureRow(result, kColourPlane, short(v), 0, short(w), row);
+    if (v > 0) s.picture->PutPictureRow(result, kColourPlane, short(h - v), 0, short(w), row);
+  }
+  s.block->kdwDisposeBlock(block);
+  return 0;
+}
+
+int32_t goResize(void* layer, short size) {
+  builtin::FrameSuites const& s = state().suites;
+  if (!layer || size <= 0) return kPluginBadParameter;
+  Rect r{0, 0, 0, 0};
+  s.floater->GetSize(layer, &r);
+  short const width = short(r.right - r.left);
+  if (size == width) return kPluginBadParameter;
+  short const d = short(size - width);
+  Rect margins{0, 0, d, d};
+  if (int32_t e = s.floater->SetSize(layer, &margins)) return e;
+  Rect interest{0, 0, size, size};
+  return s.floater->SetInterestRect(layer, &interest);
+}
+
+int32_t ENTRYPOINT(const char* selector, void* message) {
+  builtin::Selector const which = builtin::match_selector(selector);
+  // No shutdown here: it is answered as an unknown selector.
+  if (which != builtin::Selector::kOptions && which != builtin::Selector::kRender &&
+      which != builtin::Selector::kMenuHit)
+    return builtin::run_entry(kSpec, state(), which == builtin::Selector::kShutdown ? "" : selector, message);
+  auto* m = static_cast<PFloaterMessage*>(message);
+  if (int32_t e = builtin::acquire_suites(m->d.basic, state().suites)) return e;
+  int32_t result = 0;
+  if (which == builtin::Selector::kOptions) result = go_options(m);
+  else if (which == builtin::Selector::kRender) result = go_render(m);
+  else result = kPluginCancelled;  // the size dialog cannot be had: nothing is made
+  builtin::release_suites(m->d.basic, state().suites, false);
+  return result;
+}
+
+}  // namespace KaleidoLens
