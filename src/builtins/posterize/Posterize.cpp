@@ -1,7 +1,16 @@
 #include "builtins/posterize/Posterize.h"
 
+#include <charconv>
+#include <memory>
+#include <string>
+
 #include "builtins/frame/BuiltinFrame.h"
 #include "builtins/frame/LensRows.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "plugins/FloaterSuite.h"
+#include "plugins/ModalSuites.h"
+#include "plugins/PluginResults.h"
 
 namespace Posterize {
 
@@ -15,6 +24,8 @@ builtin::FrameState& state() {
   static builtin::FrameState s;
   return s;
 }
+
+bool posterize_options(void* layer, char** working, bool is_new, int32_t& result);
 
 builtin::EffectSpec const kSpec{
     .identifier = kIdentifier,
@@ -35,7 +46,7 @@ builtin::EffectSpec const kSpec{
     .menu_hit_answers_zero = false,
     .update = builtin::UpdateKind::kIntersect,
     .compute = posterize,
-    .dialog = nullptr,
+    .dialog = posterize_options,
 };
 
 class Plugin : public builtin::BuiltinRegistration {
@@ -59,6 +70,75 @@ int32_t posterize(void* layer, char* record) {
   builtin::map_composite_rows(state(), layer, table.data(), table.data(), table.data());
   return 0;
 }
+
+namespace {
+
+constexpr int kOK = 1, kCancel = 2, kLevelsText = 3;
+
+// The whole text as a number; 0 for anything else.
+short levels_of(std::string const& text) {
+  int n = 0;
+  auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size() || n < kMinLevels || n > kMaxLevels) return 0;
+  return short(n);
+}
+
+void recompute(void* layer, char* native) {
+  posterize(layer, native);
+  state().suites.floater->Redraw(layer, nullptr);
+}
+
+bool posterize_options(void* layer, char** working, bool, int32_t& result) {
+  result = 0;
+  if (!working) {
+    result = kPluginNoMemory;
+    return false;
+  }
+  builtin::reverse_fields(*working, kFields);
+  char* const record = *working;
+  short const opening = builtin::read_native16(record);
+  platform::DialogHost* host = platform::DialogHost::current();
+  std::string error;
+  std::unique_ptr<platform::Dialog> dialog = host ? platform::Dialog::load(*host, 15340, error) : nullptr;
+  if (!dialog) {
+    result = kPluginNoMemory;
+    return false;
+  }
+  AIKDWUserSuite const* user = state().suites.user;
+  if (user) user->kdwEnterModalMenuState(false);
+  dialog->setItemText(kLevelsText, std::to_string(opening));
+  dialog->show();
+  dialog->setFocus(kLevelsText);
+  int item = 0;
+  // Return and Enter close it as OK with the last valid value, even while OK is off.
+  do {
+    item = dialog->modal();
+    if (item == kLevelsText) {
+      short const n = levels_of(dialog->itemText(kLevelsText));
+      dialog->setItemEnabled(kOK, n != 0);
+      if (n != 0 && n != builtin::read_native16(record)) {
+        builtin::write_native16(record, n);
+        recompute(layer, record);
+      }
+    }
+  } while (item != kOK && item != kCancel && item != 0);
+  dialog.reset();
+  if (item == kOK) {
+    recompute(layer, record);
+    if (user) user->kdwExitModalMenuState();
+    if (builtin::read_native16(record) == opening) return false;
+    builtin::reverse_fields(record, kFields);
+    return true;
+  }
+  // Cancelled: the layer shows its opening look again.
+  builtin::write_native16(record, opening);
+  recompute(layer, record);
+  if (user) user->kdwExitModalMenuState();
+  result = kPluginCancelled;
+  return false;
+}
+
+}  // namespace
 
 int32_t ENTRYPOINT(const char* selector, void* message) {
   return builtin::run_entry(kSpec, state(), selector, message);
