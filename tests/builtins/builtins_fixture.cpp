@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "picture/model/UndoRedo.h"
+#include "TestPaths.h"
+#include "base/ResourceStore.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoSave.h"
 #include "picture_test_support.h"
@@ -79,6 +81,16 @@ std::vector<uint8_t> BuiltinHost::Record(cruiser_plugin* layer) {
 int32_t BuiltinHost::Render(cruiser_plugin* layer) {
   Rect whole{0, 0, kDocHeight, kDocWidth};
   return pf_render(layer, &whole);
+}
+
+HeadlessDialogs::HeadlessDialogs() {
+  resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+  platform::DialogHost::setCurrent(&host);
+}
+
+HeadlessDialogs::~HeadlessDialogs() {
+  platform::DialogHost::setCurrent(nullptr);
+  if (resources != -1) platform::ResourceStore::Instance().CloseFile(resources);
 }
 
 }  // namespace builtintest

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "picture/model/Picture.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/dialogs/DialogHost.h"
 #include "plugins/PluginRecords.h"
 
 namespace builtintest {
@@ -39,6 +41,18 @@ class BuiltinHost : public ::testing::Test {
   void NewDocument();
 
   canvas* doc = nullptr;
+};
+
+// The effects' dialogs answered headless from the program's resource file, while it lives.
+struct HeadlessDialogs {
+  HeadlessDialogs();
+  ~HeadlessDialogs();
+  HeadlessDialogs(const HeadlessDialogs&) = delete;
+  HeadlessDialogs& operator=(const HeadlessDialogs&) = delete;
+
+  platform::HeadlessBackend backend{1024, 768};
+  platform::DialogHost host{backend};
+  std::int16_t resources = -1;
 };
 
 }  // namespace builtintest

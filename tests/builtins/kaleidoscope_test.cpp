@@ -10,6 +10,8 @@
 #include "picture/hooks/ScopedHook.h"
 #include "picture_test_support.h"
 #include "plugins/PluginCalls.h"
+#include "plugins/PluginRegistry.h"
+#include "platform/dialogs/Dialog.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"
 
@@ -133,6 +135,104 @@ TEST_F(KaleidoscopeLayer, OptionsWithoutALayerAnswerParm) {
   EXPECT_EQ(KaleidoLens::ENTRYPOINT(kSelFloaterOptions, &m), kPluginBadParameter);
   // No shutdown row: answered as a selector that matches none.
   EXPECT_EQ(KaleidoLens::ENTRYPOINT("AI Shutdown Plug-in", &m), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The size dialog, answered headless: a new layer of the typed side, an existing one resized.
+class KaleidoscopeDialog : public KaleidoscopeLayer {
+ protected:
+  void SetUp() override {
+    KaleidoscopeLayer::SetUp();
+    ASSERT_NE(dialogs.resources, -1);
+  }
+  short Index() {
+    PluginList const& kinds = plugin_registry().plugin_floater_pcps;
+    for (size_t i = 0; i < kinds.size(); ++i)
+      if (kinds[i] == KindOf(KaleidoLens::kIdentifier)) return short(i + 1);
+    return 0;
+  }
+  std::vector<cruiser_plugin*> Layers() {
+    std::vector<cruiser_plugin*> out;
+    for (queue* q = doc->members.next; q != &doc->members; q = q->next)
+      if (is_plugin_layer(static_cast<cruiser*>(q))) out.push_back(static_cast<cruiser_plugin*>(q));
+    return out;
+  }
+
+  HeadlessDialogs dialogs;
+  platform::DialogHost& host = dialogs.host;
+};
+
+TEST_F(KaleidoscopeDialog, ANewLayerTakesTheTypedSideFromEightToTheCanvasSmallerSide) {
+  struct Case {
+    const char* typed;
+    short side;  // 0: refused, then cancelled
+  };
+  Case const cases[] = {{"8", 8}, {"24", 24}, {"13", 13}, {"7", 0}, {"25", 0}, {"ten", 0}};
+  for (Case const& c : cases) {
+    NewDocument();
+    bool ok_enabled = true;
+    auto answer = platform::DialogAnswer::hit(4, 15300).type(4, c.typed);
+    answer.thenLook([&](platform::Dialog& d) { ok_enabled = d.itemEnabled(1); });
+    if (c.side) answer.thenHit(1);
+    else answer.thenHit(1).thenHit(2);
+    host.script().push(answer);
+    int32_t const result = invoke_AIplugin_floater(Index());
+    EXPECT_TRUE(host.script().empty()) << c.typed;
+    EXPECT_EQ(ok_enabled, c.side != 0) << c.typed;
+    std::vector<cruiser_plugin*> const made = Layers();
+    if (c.side) {
+      EXPECT_EQ(result, 0) << c.typed;
+      ASSERT_EQ(made.size(), 1u) << c.typed;
+      ExpectMirrored(made[0], c.side);
+    } else {
+      EXPECT_EQ(result, kPluginCancelled) << c.typed;
+      EXPECT_TRUE(made.empty()) << c.typed;
+    }
+  }
+}
+
+TEST_F(KaleidoscopeDialog, ANewLayerDialogOpensAtOneHundredEvenAfterAnotherSide) {
+  host.script().push(platform::DialogAnswer::hit(4, 15300).type(4, "12").thenHit(1));
+  ASSERT_EQ(invoke_AIplugin_floater(Index()), 0);
+  // A look before the first hit sees the text the dialog opened with.
+  std::string opened;
+  platform::DialogAnswer look;
+  look.templateId = 15300;
+  look.thenLook([&](platform::Dialog& d) { opened = d.itemText(4); }).thenHit(2);
+  host.script().push(look);
+  EXPECT_EQ(invoke_AIplugin_floater(Index()), kPluginCancelled);
+  EXPECT_EQ(opened, "100");
+  EXPECT_EQ(Layers().size(), 1u);
+}
+
+TEST_F(KaleidoscopeDialog, WithoutADocumentNothingIsAsked) {
+  canvas::main_buffer = nullptr;
+  EXPECT_EQ(invoke_AIplugin_floater(Index()), kPluginNoDocument);
+  EXPECT_TRUE(host.script().empty());
+  canvas::main_buffer = doc;
+}
+
+TEST_F(KaleidoscopeDialog, OptionsResizeAnExistingLayerOnlyToAnotherSide) {
+  cruiser_plugin* l = MakeLayer(KindOf(KaleidoLens::kIdentifier), {}, 10, 10, 12, 16);
+  ASSERT_NE(l, nullptr);
+  ScopedHook<void (*)(bool, short, short, short, short)> size{layer_command_hooks().canvas_size,
+                                                              [](bool, short t, short lft, short b, short r) {
+                                                                resized().margins = {t, lft, b, r};
+                                                              }};
+  struct Case {
+    const char* typed;
+    std::vector<short> margins;
+  };
+  Case const cases[] = {{"10", {}}, {"14", {0, 0, 4, 4}}, {"8", {0, 0, -2, -2}}};
+  for (Case const& c : cases) {
+    resized() = {};
+    host.script().push(platform::DialogAnswer::hit(4, 15300).type(4, c.typed).thenHit(1));
+    EXPECT_EQ(pf_options(l), 0);
+    EXPECT_EQ(resized().margins, c.margins) << c.typed;
+  }
 }
 
 }  // namespace

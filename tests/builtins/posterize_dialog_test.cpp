@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
-#include "base/ResourceStore.h"
 #include "builtins/posterize/Posterize.h"
 #include "builtins_fixture.h"
 #include "picture/model/UndoRedo.h"
 #include "picture_test_support.h"
-#include "platform/backends/HeadlessBackend.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
 #include "plugins/PluginLayers.h"
@@ -26,14 +23,7 @@ class PosterizeDialog : public BuiltinHost {
  protected:
   void SetUp() override {
     BuiltinHost::SetUp();
-    resources = platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
-    ASSERT_NE(resources, -1);
-    platform::DialogHost::setCurrent(&host);
-  }
-  void TearDown() override {
-    platform::DialogHost::setCurrent(nullptr);
-    if (resources != -1) platform::ResourceStore::Instance().CloseFile(resources);
-    BuiltinHost::TearDown();
+    ASSERT_NE(dialogs.resources, -1);
   }
   // The layer shows the document posterized to `levels`.
   static std::string Shows(cruiser_plugin* l, short levels) {
@@ -50,9 +40,8 @@ class PosterizeDialog : public BuiltinHost {
     return {};
   }
 
-  platform::HeadlessBackend backend{1024, 768};
-  platform::DialogHost host{backend};
-  std::int16_t resources = -1;
+  HeadlessDialogs dialogs;
+  platform::DialogHost& host = dialogs.host;
 };
 
 std::vector<uint8_t> Stored(short levels) { return {uint8_t(levels >> 8), uint8_t(levels)}; }

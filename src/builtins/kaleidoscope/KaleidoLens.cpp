@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <memory>
+#include <string>
 
 #include "builtins/frame/BuiltinFrame.h"
+#include "framework/IndexString.h"
+#include "kvcore/strings/KVStringUTF8.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "plugins/ModalSuites.h"
 #include "picture/model/Picture.h"
 #include "plugins/BlockSuite.h"
 #include "plugins/FloaterSuite.h"
@@ -56,9 +64,126 @@ class Plugin : public builtin::BuiltinRegistration {
 };
 Plugin const plugin;
 
-// The size dialog is not offered here: a new layer cannot be asked for, an existing one keeps its
-// size. Without a layer there is nothing to work on.
-int32_t go_options(PFloaterMessage* m) { return m->layer ? 0 : kPluginBadParameter; }
+constexpr int kOK = 1, kCancel = 2, kSelectAll = 3, kSizeText = 4, kSizeEcho = 7;
+
+// The side of the next new layer; the dialog always opens at 100 for a new one all the same.
+short& first_time_size() {
+  static short size = 100;
+  return size;
+}
+
+// The whole text as a number; 0 for anything else.
+short number_of(std::string const& text) {
+  int n = 0;
+  auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  return error == std::errc() && end == text.data() + text.size() && n > 0 && n < 32768 ? short(n) : 0;
+}
+
+// The size dialog: answers whether the user confirmed a size; an existing layer is resized to it,
+// a new layer's is kept for the menu hit. `result` says why nothing was asked.
+bool kaleidoscope_options(void* layer, bool is_new, int32_t& result) {
+  builtin::FrameSuites const& s = state().suites;
+  result = 0;
+  canvas* doc = nullptr;
+  if (is_new) {
+    if (s.picture->GetCurrentCanvas(&doc) != 0 || !doc) {
+      result = kPluginNoDocument;
+      return false;
+    }
+  } else {
+    void* parent = nullptr;
+    if (!layer || s.floater->GetParentCanvas(layer, &parent) != 0 || !parent) {
+      result = kPluginBadParameter;
+      return false;
+    }
+    doc = static_cast<canvas*>(parent);
+  }
+  short rows = 0, columns = 0;
+  s.picture->GetPictureSize(doc, &rows, &columns);
+  short opening = 100;
+  if (!is_new) {
+    Rect r{0, 0, 0, 0};
+    s.floater->GetSize(layer, &r);
+    opening = short(r.right - r.left);
+  }
+  platform::DialogHost* host = platform::DialogHost::current();
+  std::string error;
+  std::unique_ptr<platform::Dialog> dialog = host ? platform::Dialog::load(*host, 15300, error) : nullptr;
+  if (!dialog) {
+    result = kPluginNoMemory;
+    return false;
+  }
+  if (s.user) s.user->kdwEnterModalMenuState(false);
+  std::string const text = std::to_string(opening);
+  dialog->setItemText(kSizeText, text);
+  dialog->setItemText(kSizeEcho, text);
+  dialog->show();
+  dialog->setFocus(kSizeText);
+  bool confirmed = false;
+  for (;;) {
+    int const item = dialog->modal();
+    if (item == 0 || item == kCancel) break;
+    short const n = number_of(dialog->itemText(kSizeText));
+    bool const valid = size_allowed(n, rows, columns);
+    if (item == kOK) {
+      if (!valid) {
+        // Refused: the text stays for the user to mend, OK stays off.
+        dialog->setItemEnabled(kOK, false);
+        // Answered by a script that has run out, nobody is left to mend it.
+        if (host->answersAutomatically() && host->script().empty()) break;
+        continue;
+      }
+      if (is_new) {
+        first_time_size() = n;
+      } else {
+        builtin::show_watch(state());
+        goResize(layer, n);
+        builtin::show_arrow();
+      }
+      confirmed = true;
+      break;
+    }
+    if (item == kSelectAll) dialog->setFocus(kSizeText);
+    if (item == kSizeText) {
+      if (valid) dialog->setItemText(kSizeEcho, dialog->itemText(kSizeText));
+      dialog->setItemEnabled(kOK, valid);
+    }
+  }
+  dialog.reset();
+  if (s.user) s.user->kdwExitModalMenuState();
+  return confirmed;
+}
+
+int32_t go_options(PFloaterMessage* m) {
+  if (!m->layer) return kPluginBadParameter;
+  int32_t result = 0;
+  state().in_dialog = true;
+  kaleidoscope_options(m->layer, false, result);
+  state().in_dialog = false;
+  return 0;
+}
+
+int32_t go_menu_item_hit(PFloaterMessage* m) {
+  builtin::FrameSuites const& s = state().suites;
+  int32_t result = 0;
+  state().in_dialog = true;
+  bool const confirmed = kaleidoscope_options(nullptr, true, result);
+  state().in_dialog = false;
+  if (!confirmed) return result == kPluginNoDocument ? result : kPluginCancelled;
+  TKVStringUTF8 name;
+  GetIndexString(name, 15300, 1);
+  short const side = first_time_size();
+  void* layer = nullptr;
+  // A lens of fixed size (flags 12): the canvas-size command leaves it alone.
+  if (int32_t e = s.floater->NewFloater(m->d.plugin, &layer, name, kPluginIsLens | kPluginResizing, side,
+                                        side, nullptr))
+    return e;
+  // Only changes beneath the top-left quarter change the layer.
+  Rect interest{0, 0, short(side / 2 + 1), short(side / 2 + 1)};
+  s.floater->SetInterestRect(layer, &interest);
+  fill_floater(layer);
+  return 0;
+}
 
 int32_t go_render(PFloaterMessage* m) {
   if (!state().in_dialog) fill_floater(m->layer);
@@ -130,7 +255,7 @@ int32_t ENTRYPOINT(const char* selector, void* message) {
   int32_t result = 0;
   if (which == builtin::Selector::kOptions) result = go_options(m);
   else if (which == builtin::Selector::kRender) result = go_render(m);
-  else result = kPluginCancelled;  // the size dialog cannot be had: nothing is made
+  else result = go_menu_item_hit(m);
   builtin::release_suites(m->d.basic, state().suites, false);
   return result;
 }
