@@ -9,6 +9,7 @@
 #include "ScopedRestore.h"
 #include "builtins/brightness/BrightnessContrast.h"
 #include "builtins/equalize/Equalize.h"
+#include "builtins/glass/GlassDistortion.h"
 #include "builtins/kaleidoscope/KaleidoLens.h"
 #include "builtins/posterize/Posterize.h"
 #include "builtins_fixture.h"
@@ -81,12 +82,17 @@ TEST_F(BuiltinDocuments, EachKindComesBackWithItsRecordAndItsPixels) {
       {Equalize::kIdentifier, {0, 10, 0, 200, 0, 0, 0x80, 0, 0, 60, 0, 100, 0, 100, 0, 0}, 0},
       {Posterize::kIdentifier, {0, 5}, 0},
       {KaleidoLens::kIdentifier, {}, 12},
+      {GlassDistortion::kIdentifier,
+       {0, 0, 0, 0, 0x3F, 0xC0, 0, 0, 0, 2, 0, 0,   0, 0,   0, 0,
+        0, 1, 0, 0, 0,    0,    0, 0, 0, 3, 0, 100, 0, 100, 0, 0},
+       0},
   };
   std::vector<cruiser_plugin*> made;
   for (Layer const& l : layers) {
     made.push_back(MakeLayer(KindOf(l.identifier), l.record, l.side, l.side, 12, 16));
     ASSERT_NE(made.back(), nullptr) << l.identifier;
-    ASSERT_EQ(Render(made.back()), 0) << l.identifier;
+    // The glass layer's render answers that it was done.
+    ASSERT_EQ(Render(made.back()), l.identifier == GlassDistortion::kIdentifier ? 1 : 0) << l.identifier;
   }
   ASSERT_NE(SavedAndReopened(), nullptr);
   std::vector<cruiser_plugin*> const back = Layers(read);
@@ -101,7 +107,7 @@ TEST_F(BuiltinDocuments, EachKindComesBackWithItsRecordAndItsPixels) {
   // Rendered anew from the reopened document, bottom up as the display does.
   for (size_t i = 0; i < layers.size(); ++i) {
     Rect whole{0, 0, back[i]->height, back[i]->width};
-    EXPECT_EQ(pf_render(back[i], &whole), 0);
+    EXPECT_EQ(pf_render(back[i], &whole), layers[i].identifier == GlassDistortion::kIdentifier ? 1 : 0);
     EXPECT_EQ(Pixels(back[i]), Pixels(made[i])) << layers[i].identifier << " rendered again";
     EXPECT_EQ(Record(back[i]), layers[i].record) << layers[i].identifier;
   }

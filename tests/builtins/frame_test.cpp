@@ -13,6 +13,7 @@
 #include "builtins/equalize/Equalize.h"
 #include "builtins/frame/BuiltinFrame.h"
 #include "builtins/frame/BuiltinHooks.h"
+#include "builtins/glass/GlassDistortion.h"
 #include "builtins/kaleidoscope/KaleidoLens.h"
 #include "builtins/posterize/Posterize.h"
 #include "builtins_fixture.h"
@@ -96,7 +97,8 @@ TEST_F(BuiltinFrame, TheEffectsRegisterInRankOrderUnderTheirIdentifiersByteForBy
   std::vector<AIPluginEntry> entries;
   for (auto const& module : plugin_calls().code_modules) entries.push_back(module->entry);
   EXPECT_EQ(entries, (std::vector<AIPluginEntry>{BrightnessContrast::ENTRYPOINT, Equalize::ENTRYPOINT,
-                                                 KaleidoLens::ENTRYPOINT, Posterize::ENTRYPOINT}));
+                                                 KaleidoLens::ENTRYPOINT, GlassDistortion::ENTRYPOINT,
+                                                 Posterize::ENTRYPOINT}));
   struct Case {
     std::string_view identifier;
     bool found;
@@ -104,6 +106,7 @@ TEST_F(BuiltinFrame, TheEffectsRegisterInRankOrderUnderTheirIdentifiersByteForBy
   Case const cases[] = {
       {"KDW QPX Brightness and Contrast", true}, {std::string_view("KDW QPX Equalize Floater\0", 25), true},
       {"KDW QPX Equalize Floater", false},       {"KDW QPX Posterize Floater", true},
+      {"KDW QPX Glass Distortion", true},        {"KDW QPX Kaleidoscope Floater", true},
       {"KDW QPX Posterize Floate", false},       {"KDW QPX Posterize Floater ", false},
       {"kdw qpx posterize floater", false},
   };

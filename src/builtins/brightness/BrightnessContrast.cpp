@@ -55,6 +55,7 @@ builtin::EffectSpec const kSpec{
     .fields = kFields,
     .defaults = defaults,
     .suites_per_call = true,
+    .art_material = false,
     .clear_released = false,
     .reload_copies_suites = false,
     .watch_cursor = true,

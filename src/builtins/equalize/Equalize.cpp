@@ -73,6 +73,7 @@ builtin::EffectSpec const kSpec{
     .fields = kReversed,
     .defaults = defaults,
     .suites_per_call = false,
+    .art_material = false,
     .clear_released = false,
     .reload_copies_suites = true,
     .watch_cursor = true,

@@ -63,17 +63,21 @@ Selector match_selector(const char* selector) {
   return Selector::kNone;
 }
 
-int32_t acquire_suites(AIBasicSuite* basic, FrameSuites& s) {
+int32_t acquire_suites(AIBasicSuite* basic, FrameSuites& s, bool art) {
   if (int32_t e = acquire_one(basic, "AI Block Suite", 2, slot_of(s, &FrameSuites::block))) return e;
   if (int32_t e = acquire_one(basic, "KDW Plugin Floater Suite", 1, slot_of(s, &FrameSuites::floater)))
     return e;
   if (int32_t e = acquire_one(basic, "KDW Picture Suite", 2, slot_of(s, &FrameSuites::picture))) return e;
+  if (art) {
+    if (int32_t e = acquire_one(basic, "KDW Art Material Suite", 1, slot_of(s, &FrameSuites::art))) return e;
+  }
   return acquire_one(basic, "AI KDW User Suite", 1, slot_of(s, &FrameSuites::user));
 }
 
 int32_t release_suites(AIBasicSuite* basic, FrameSuites& s, bool clear) {
-  std::array<void**, 4> const slots{slot_of(s, &FrameSuites::block), slot_of(s, &FrameSuites::floater),
-                                    slot_of(s, &FrameSuites::picture), slot_of(s, &FrameSuites::user)};
+  std::array<void**, 5> const slots{slot_of(s, &FrameSuites::block), slot_of(s, &FrameSuites::floater),
+                                    slot_of(s, &FrameSuites::picture), slot_of(s, &FrameSuites::art),
+                                    slot_of(s, &FrameSuites::user)};
   for (void** slot : slots) {
     if (!*slot) continue;
     int32_t const e = basic && basic->ReleaseSuite ? basic->ReleaseSuite(*slot) : 0;
@@ -141,7 +145,7 @@ char** layer_record(EffectSpec const& spec, FrameState const& state, void* layer
 }
 
 int32_t startup_plugin(EffectSpec const& spec, FrameState& state, AIPluginMessage* message) {
-  if (int32_t e = acquire_suites(message->basic, state.suites)) return e;
+  if (int32_t e = acquire_suites(message->basic, state.suites, spec.art_material)) return e;
   // The block lives for the run; a second start-up (a host started again) keeps the first one.
   void* block = state.g;
   if (!block) {
@@ -287,7 +291,7 @@ int32_t run_entry(EffectSpec const& spec, FrameState& state, const char* selecto
   }
   if (which == Selector::kReload) return words ? reload_plugin(spec, state, words) : 0;
   if (spec.suites_per_call) {
-    if (int32_t e = acquire_suites(words ? words->basic : nullptr, state.suites)) return e;
+    if (int32_t e = acquire_suites(words ? words->basic : nullptr, state.suites, spec.art_material)) return e;
   }
   int32_t result = 0;
   auto* m = static_cast<PFloaterMessage*>(message);

@@ -17,6 +17,7 @@ struct FloaterSuite;
 struct PictureSuite;
 struct AIBlockSuite;
 struct AIKDWUserSuite;
+struct KDWArtMaterialSuite;
 struct PFloaterMessage;
 struct Rect;
 
@@ -62,10 +63,12 @@ struct FrameSuites {
   AIBlockSuite* block = nullptr;
   FloaterSuite* floater = nullptr;
   PictureSuite* picture = nullptr;
+  KDWArtMaterialSuite* art = nullptr;  // only for the effects that read art materials
   AIKDWUserSuite* user = nullptr;
 };
-// Asks the basic suite for each; stops at the first failure and answers its code.
-int32_t acquire_suites(AIBasicSuite* basic, FrameSuites& suites);
+// Asks the basic suite for each (the art material suite when `art`); stops at the first failure
+// and answers its code.
+int32_t acquire_suites(AIBasicSuite* basic, FrameSuites& suites, bool art = false);
 // Hands each held suite back; with `clear`, empties each slot released.
 int32_t release_suites(AIBasicSuite* basic, FrameSuites& suites, bool clear);
 
@@ -100,6 +103,7 @@ struct EffectSpec {
   std::span<const uint8_t> fields;
   void (*defaults)(char* native);  // writes the defaults in native order
   bool suites_per_call;
+  bool art_material;          // also asks for the art material suite
   bool clear_released;        // empties slots on release
   bool reload_copies_suites;  // Reload restores the suite slots from the globals block
   bool watch_cursor;          // Reload loads the watch cursor

@@ -47,6 +47,7 @@ builtin::EffectSpec const kSpec{
     .fields = kNoFields,
     .defaults = no_defaults,
     .suites_per_call = true,
+    .art_material = false,
     .clear_released = false,
     .reload_copies_suites = false,
     .watch_cursor = true,

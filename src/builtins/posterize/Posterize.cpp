@@ -38,6 +38,7 @@ builtin::EffectSpec const kSpec{
     .fields = kFields,
     .defaults = defaults,
     .suites_per_call = true,
+    .art_material = false,
     .clear_released = true,
     .reload_copies_suites = true,
     .watch_cursor = false,
