@@ -1,12 +1,22 @@
 #include "builtins/glass/GlassDistortion.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "builtins/frame/BuiltinFrame.h"
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
+#include "palettes/sliders/LegacySlider.h"
+#include "palettes/sliders/SliderProcedures.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogHost.h"
+#include "plugins/ModalSuites.h"
+#include "raster/math/FixedMath.h"
 #include "picture/model/Picture.h"
 #include "picture/model/UndoRedo.h"
 #include "plugins/FloaterSuite.h"
@@ -66,6 +76,8 @@ void copy(char* destination, const char* source) { std::memcpy(destination, sour
 
 int32_t render(void* layer, char* record) { return updateFloater(layer, record); }
 
+bool glass_distortion_options(void* layer, char** working, bool is_new, int32_t& result);
+
 builtin::EffectSpec const kSpec{
     .identifier = kIdentifier,
     .ui_item_key = "Plugins|Glass_Distortion",
@@ -86,7 +98,7 @@ builtin::EffectSpec const kSpec{
     .menu_hit_answers_zero = false,
     .update = builtin::UpdateKind::kWhole,
     .compute = render,
-    .dialog = nullptr,
+    .dialog = glass_distortion_options,
     .copy = copy,
 };
 
@@ -136,6 +148,180 @@ int32_t go_menu_item_hit(PFloaterMessage* m) {
   int32_t const result = builtin::do_options(kSpec, f, m, true);
   if (result == kPluginCancelled) revert_to_undo_checkpoint(checkpoint);
   return result;
+}
+
+constexpr int kOK = 1, kDefaults = 2, kAmount = 3, kSamples = 4, kSoften = 5, kInvert = 6, kSource = 8,
+              kPreview = 9, kSave = 10, kCancel = 11;
+
+// What the dialog's sliders edit: log2 of the amount, the samples and the soften radius, 16.16.
+struct Locals {
+  long amount_log = 0, samples = 0, soften = 0;
+};
+
+void load_locals(Locals& l, const char* record) {
+  float const amount = std::fabs(read_single(record + 4));
+  l.amount_log = long(std::trunc(std::log(amount > 0 ? amount : 1.0f) / std::log(2.0) * 65536 + 0.5));
+  l.samples = long(builtin::read_native16(record + 8)) * 65536;
+  l.soften = builtin::read_native32(record + 20);
+}
+
+slider* make_glass_slider(platform::Dialog& d, int item, long min, long max, long* value,
+                          void (*report)(long, unsigned char*, bool), long step) {
+  platform::Rect const r = d.itemRect(item);
+  Rect bounds{short(r.y + 1), short(r.x + 1), short(r.y + r.height - 1), short(r.x + r.width - 1)};
+  return palettes::make_slider(&bounds, min, max, value, &d, nullptr, nullptr, report, step);
+}
+
+bool glass_distortion_options(void* layer, char** working, bool is_new, int32_t& result) {
+  if (!working) {
+    result = kPluginBadParameter;
+    return false;
+  }
+  GlassState& g = state();
+  char* const record = *working;
+  builtin::reverse_fields(record, kFields);
+  std::vector<char> const opening(record, record + kRecordSize);
+  platform::DialogHost* host = platform::DialogHost::current();
+  std::string error;
+  std::unique_ptr<platform::Dialog> dialog = host ? platform::Dialog::load(*host, 15291, error) : nullptr;
+  if (!dialog) {
+    builtin::reverse_fields(record, kFields);
+    result = kPluginNoMemory;
+    return false;
+  }
+  if (!is_new) dialog->moveTo({builtin::read_native16(record + 26), builtin::read_native16(record + 28)});
+  Locals l;
+  load_locals(l, record);
+  slider* soften =
+      make_glass_slider(*dialog, kSoften, 0, 50 * 65536, &l.soften, palettes::f41_report_proc, 65536 / 3);
+  slider* amount = make_glass_slider(*dialog, kAmount, -65536, 4 * 65536, &l.amount_log,
+                                     palettes::f42_report_proc, FixRatio(1, 50));
+  slider* samples =
+      make_glass_slider(*dialog, kSamples, 65536, 20 * 65536, &l.samples, palettes::f42_report_proc, 65536);
+  for (auto [item, s] :
+       {std::pair{kAmount, amount}, std::pair{kSamples, samples}, std::pair{kSoften, soften}})
+    dialog->setUserItemDraw(item, [s](platform::Dialog&, int, cairo_t*) {
+      if (s) palettes::draw_slider(s);
+    });
+  auto show_values = [&] {
+    dialog->setItemValue(kSource, builtin::read_native16(record + 24));
+    dialog->setItemValue(kInvert, record[16] ? 1 : 0);
+    dialog->setItemValue(kPreview, record[17] ? 1 : 0);
+  };
+  show_values();
+  AIKDWUserSuite const* user = g.frame.suites.user;
+  if (user) user->kdwEnterModalMenuState(false);
+  dialog->show();
+  auto recompute = [&] {
+    builtin::show_watch(g.frame);
+    updateFloater(layer, record);
+    g.frame.suites.floater->Redraw(layer, nullptr);
+    builtin::show_arrow();
+  };
+  std::optional<Point> press;
+  platform::ModalFilter const watch_presses = [&press](platform::Dialog& d, platform::Event& e, int&) {
+    if (e.type == platform::EventType::MouseDown) {
+      platform::Rect const content = d.contentBounds();
+      press = Point{short(e.where.y - content.y), short(e.where.x - content.x)};
+    }
+    return false;
+  };
+  auto track = [&](slider* s) {
+    if (s && press && palettes::pt_in_slider(*press, s)) palettes::track_slider(s, &*press);
+  };
+  bool pending = is_new;
+  int item = 0;
+  for (;;) {
+    if (record[17] && pending) {
+      pending = false;
+      recompute();
+    }
+    press.reset();
+    item = dialog->modal(watch_presses);
+    if (item == kOK || item == kCancel || item == 0) break;
+    switch (item) {
+      case kDefaults: {
+        Remembered const& r = g.remembered;
+        write_single(record + 4, r.amount);
+        builtin::write_native16(record + 8, r.samples);
+        builtin::write_native32(record + 20, r.soften);
+        builtin::write_native16(record + 24, r.source);
+        record[16] = char(r.invert), record[17] = char(r.preview);
+        load_locals(l, record);
+        if (amount) palettes::set_slider(amount, l.amount_log);
+        if (samples) palettes::set_slider(samples, l.samples);
+        if (soften) palettes::set_slider(soften, l.soften);
+        show_values();
+        dialog->draw();
+        recompute();  // whether or not the preview is on
+        break;
+      }
+      case kAmount:
+        track(amount);
+        write_single(record + 4, float(std::pow(2.0, double(l.amount_log) / 65536)));
+        pending = true;
+        break;
+      case kSamples:
+        track(samples);
+        builtin::write_native16(record + 8, int16_t((l.samples + 32768) >> 16));
+        pending = true;
+        break;
+      case kSoften:
+        track(soften);
+        builtin::write_native32(record + 20, int32_t(l.soften));
+        pending = true;
+        break;
+      case kInvert:
+      case kPreview: {
+        char& flag = record[item == kInvert ? 16 : 17];
+        flag = flag ? 0 : 1;
+        dialog->setItemValue(item, flag);
+        pending = true;
+        break;
+      }
+      case kSource: {
+        int const chosen = dialog->itemValue(kSource);
+        if (chosen >= 1 && chosen <= 4) builtin::write_native16(record + 24, int16_t(chosen));
+        pending = true;
+        break;
+      }
+      case kSave: {
+        Remembered& r = g.remembered;
+        r.amount = read_single(record + 4);
+        r.samples = int16_t((l.samples + 32768) >> 16);
+        r.soften = int32_t(l.soften);
+        r.source = builtin::read_native16(record + 24);
+        r.invert = uint8_t(record[16]), r.preview = uint8_t(record[17]);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  bool changed = false;
+  if (item == kOK) {
+    platform::Rect const at = dialog->windowBounds();
+    builtin::write_native16(record + 26, int16_t(at.x));
+    builtin::write_native16(record + 28, int16_t(at.y));
+    builtin::write_native16(record + 8, int16_t((l.samples + 32768) >> 16));
+    builtin::write_native32(record + 20, int32_t(l.soften));
+    changed = true;
+    result = 0;
+  } else {
+    // Cancelled: the opening values, rendered again; nothing is packed.
+    std::memcpy(record, opening.data(), kRecordSize);
+    result = kPluginCancelled;
+  }
+  for (slider* s : {amount, samples, soften})
+    if (s) palettes::dispose_slider(s);
+  dialog.reset();
+  if (user) user->kdwExitModalMenuState();
+  builtin::show_watch(g.frame);
+  updateFloater(layer, record);
+  g.frame.suites.floater->Redraw(layer, nullptr);
+  builtin::show_arrow();
+  builtin::reverse_fields(record, kFields);
+  return changed;
 }
 
 }  // namespace
