@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "builtins/brightness/BrightnessContrast.h"
 #include "builtins/equalize/Equalize.h"
@@ -19,6 +20,7 @@
 #include "documents/riff/RiffWrite.h"
 #include "kvcore/files/KVByteStreams.h"
 #include "picture_test_support.h"
+#include "platform/surfaces/Surface.h"
 #include "plugins/PluginLayerChunks.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"
@@ -111,6 +113,40 @@ TEST_F(BuiltinDocuments, EachKindComesBackWithItsRecordAndItsPixels) {
     EXPECT_EQ(Pixels(back[i]), Pixels(made[i])) << layers[i].identifier << " rendered again";
     EXPECT_EQ(Record(back[i]), layers[i].record) << layers[i].identifier;
   }
+}
+
+// One layer of each kind over the same picture, side by side as a reference image.
+TEST_F(BuiltinDocuments, EachKindLooksAsItsReference) {
+  struct Layer {
+    std::string_view identifier;
+    std::vector<uint8_t> record;
+    short side;
+  };
+  std::vector<Layer> const layers = {
+      {BrightnessContrast::kIdentifier, {0, 0, 0x40, 0, 0, 1, 0x20, 0, 0, 100, 0, 100}, 0},
+      {Equalize::kIdentifier, {0, 40, 0, 180, 0, 0, 0x80, 0, 0, 60, 0, 100, 0, 100, 0, 0}, 0},
+      {Posterize::kIdentifier, {0, 3}, 0},
+      {KaleidoLens::kIdentifier, {}, 24},
+      {GlassDistortion::kIdentifier,
+       {0, 0, 0, 0, 0x3F, 0x80, 0, 0, 0, 2, 0, 0,   0, 0,   0, 0,
+        0, 1, 0, 0, 0,    0,    0, 0, 0, 3, 0, 100, 0, 100, 0, 0},
+       0},
+  };
+  platform::Surface shot(kDocWidth * int(layers.size() + 1), kDocHeight);
+  for (int v = 0; v < kDocHeight; ++v)
+    for (int h = 0; h < kDocWidth; ++h) shot.setPixel(h, v, 0xFF000000 | Under(v, h));
+  for (size_t i = 0; i < layers.size(); ++i) {
+    NewDocument();
+    cruiser_plugin* l = MakeLayer(KindOf(layers[i].identifier), layers[i].record, layers[i].side,
+                                  layers[i].side, kDocHeight / 2, kDocWidth / 2);
+    ASSERT_NE(l, nullptr);
+    Render(l);
+    for (int v = 0; v < l->height; ++v)
+      for (int h = 0; h < l->width; ++h)
+        shot.setPixel(kDocWidth * int(i + 1) + l->origin_h + h, l->origin_v + v,
+                      0xFF000000 | picturetest::get_pixel(l, kColourPlane, v, h));
+  }
+  referencescreens::ExpectLikeReference(shot, "builtin_layers.png", 0, "jot-image-diffs");
 }
 
 TEST_F(BuiltinDocuments, ALayerWithAShortRecordKeepsItsPixels) {
