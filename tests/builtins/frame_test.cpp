@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "builtins/brightness/BrightnessContrast.h"
+#include "builtins/edges/BurnAndTear.h"
 #include "builtins/equalize/Equalize.h"
 #include "builtins/frame/BuiltinFrame.h"
 #include "builtins/frame/BuiltinHooks.h"
@@ -97,8 +98,8 @@ TEST_F(BuiltinFrame, TheEffectsRegisterInRankOrderUnderTheirIdentifiersByteForBy
   std::vector<AIPluginEntry> entries;
   for (auto const& module : plugin_calls().code_modules) entries.push_back(module->entry);
   EXPECT_EQ(entries, (std::vector<AIPluginEntry>{BrightnessContrast::ENTRYPOINT, Equalize::ENTRYPOINT,
-                                                 KaleidoLens::ENTRYPOINT, GlassDistortion::ENTRYPOINT,
-                                                 Posterize::ENTRYPOINT}));
+                                                 BurnAndTear::ENTRYPOINT, KaleidoLens::ENTRYPOINT,
+                                                 GlassDistortion::ENTRYPOINT, Posterize::ENTRYPOINT}));
   struct Case {
     std::string_view identifier;
     bool found;

@@ -144,7 +144,7 @@ char** layer_record(EffectSpec const& spec, FrameState const& state, void* layer
   return h;
 }
 
-int32_t startup_plugin(EffectSpec const& spec, FrameState& state, AIPluginMessage* message) {
+int32_t start_frame(EffectSpec const& spec, FrameState& state, AIPluginMessage* message) {
   if (int32_t e = acquire_suites(message->basic, state.suites, spec.art_material)) return e;
   // The block lives for the run; a second start-up (a host started again) keeps the first one.
   void* block = state.g;
@@ -155,12 +155,21 @@ int32_t startup_plugin(EffectSpec const& spec, FrameState& state, AIPluginMessag
   GlobalsBlock const kept{state.suites};
   std::memcpy(block, &kept, sizeof kept);
   state.g = block;
+  return 0;
+}
 
+int32_t startup_plugin(EffectSpec const& spec, FrameState& state, AIPluginMessage* message) {
+  if (int32_t e = start_frame(spec, state, message)) return e;
+  return register_kind(state, message->plugin, spec.ui_item_key, spec.pich_id, spec.identifier, 0);
+}
+
+int32_t register_kind(FrameState const& state, _t_AIPluginOpaque* plugin, const char* ui_item_key,
+                      short pich_id, std::string_view identifier, long options) {
   AddFloaterData data;
   std::u32string text;
   BuiltinPluginHooks const& h = builtin_plugin_hooks();
-  if (!h.ui_item_text || !h.ui_item_text(spec.ui_item_key, text)) {
-    std::string_view key(spec.ui_item_key);
+  if (!h.ui_item_text || !h.ui_item_text(ui_item_key, text)) {
+    std::string_view key(ui_item_key);
     size_t const bar = key.rfind('|');
     key = bar == std::string_view::npos ? key : key.substr(bar + 1);
     text.assign(key.begin(), key.end());
@@ -171,13 +180,13 @@ int32_t startup_plugin(EffectSpec const& spec, FrameState& state, AIPluginMessag
   // The icon from the current file alone; none leaves the program's default.
   if (TKVResourceFile* file = TKVResourceFile::GetCurrentResourceFile()) {
     TKVResource* icon = nullptr;
-    if (file->GetOneResource(platform::fourCharCode("PICH"), spec.pich_id, icon, true) == kKVNoErr)
+    if (file->GetOneResource(platform::fourCharCode("PICH"), pich_id, icon, true) == kKVNoErr)
       data.icon = icon;
   }
-  size_t const id_len = std::min(spec.identifier.size(), kPluginIdentifierChars);
+  size_t const id_len = std::min(identifier.size(), kPluginIdentifierChars);
   data.identifier[0] = static_cast<unsigned char>(id_len);
-  std::memcpy(data.identifier + 1, spec.identifier.data(), id_len);
-  return state.suites.floater->AddMenuItem(message->plugin, &data, 0);
+  std::memcpy(data.identifier + 1, identifier.data(), id_len);
+  return state.suites.floater->AddMenuItem(plugin, &data, options);
 }
 
 int32_t reload_plugin(EffectSpec const& spec, FrameState& state, AIPluginMessage* message) {

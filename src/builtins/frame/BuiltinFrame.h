@@ -132,7 +132,12 @@ int32_t run_entry(EffectSpec const& spec, FrameState& state, const char* selecto
 
 // The pieces, for the effects' own handlers and dialogs.
 int32_t startup_plugin(EffectSpec const& spec, FrameState& state, AIPluginMessage* message);
+// Start-up without the registration: the suites kept and the globals block.
+int32_t start_frame(EffectSpec const& spec, FrameState& state, AIPluginMessage* message);
 int32_t reload_plugin(EffectSpec const& spec, FrameState& state, AIPluginMessage* message);
+// Registers one layer kind: the menu text of the UI item key, the 'PICH' icon, the identifier.
+int32_t register_kind(FrameState const& state, _t_AIPluginOpaque* plugin, const char* ui_item_key,
+                      short pich_id, std::string_view identifier, long options);
 int32_t go_menu_item_hit(EffectSpec const& spec, FrameState& state, PFloaterMessage* message);
 int32_t do_options(EffectSpec const& spec, FrameState& state, PFloaterMessage* message, bool is_new);
 int32_t go_options(EffectSpec const& spec, FrameState& state, PFloaterMessage* message);
