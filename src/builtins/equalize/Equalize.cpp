@@ -1,6 +1,7 @@
 #include "builtins/equalize/Equalize.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 
@@ -195,16 +196,25 @@ void compute_histogram(void* layer) {
   markers_of(e.popularity, e.marker1, e.marker2);
 }
 
+// The user's decimal separator, fetched once; "." when the locale names none.
+char decimal_point() {
+  static char const point = [] {
+    std::lconv const* l = std::localeconv();
+    return l && l->decimal_point && l->decimal_point[0] ? l->decimal_point[0] : '.';
+  }();
+  return point;
+}
+
 constexpr int kOK = 1, kReset = 2, kHistogram = 3, kGamma = 4, kBlackText = 5, kWhiteText = 6, kCancel = 10;
 
 void marker_texts(platform::Dialog& d) {
   EqualizeState& e = state();
   if (e.marker1 != e.drawn_marker1) {
-    d.setItemText(kBlackText, gamma_to_string((255 - e.marker1) * 1000 / 255, '.'));
+    d.setItemText(kBlackText, gamma_to_string((255 - e.marker1) * 1000 / 255, decimal_point()));
     e.drawn_marker1 = e.marker1;
   }
   if (e.marker2 != e.drawn_marker2) {
-    d.setItemText(kWhiteText, gamma_to_string((255 - e.marker2) * 1000 / 255, '.'));
+    d.setItemText(kWhiteText, gamma_to_string((255 - e.marker2) * 1000 / 255, decimal_point()));
     e.drawn_marker2 = e.marker2;
   }
 }
@@ -250,7 +260,7 @@ void draw_histogram(platform::Dialog& d, cairo_t* cr) {
 
 void gamma_report_proc(long value, unsigned char* out, bool) {
   int const n = int((int64_t(double(value) * 65536000.0 / 65536) + 32768) >> 16);
-  std::string const text = gamma_to_string(n, '.');
+  std::string const text = gamma_to_string(n, decimal_point());
   out[0] = uint8_t(text.size());
   std::memcpy(out + 1, text.data(), text.size());
 }
