@@ -71,7 +71,7 @@ std::vector<AI_Integrated_Plugin*>& AI_Integrated_Plugin::sPlugins() {
   return list;
 }
 
-AI_Integrated_Plugin::AI_Integrated_Plugin(AIPluginEntry entry) : entry_(entry) {
+AI_Integrated_Plugin::AI_Integrated_Plugin(AIPluginEntry entry, int rank) : entry_(entry), rank_(rank) {
   sPlugins().push_back(this);
 }
 
@@ -82,7 +82,10 @@ AI_Integrated_Plugin::~AI_Integrated_Plugin() {
 
 void AI_Integrated_Plugin::AddInternalPlugins() {
   // A copy: a plug-in's startup may not change the list, but installing must not depend on it.
-  std::vector<AI_Integrated_Plugin*> const list = sPlugins();
+  std::vector<AI_Integrated_Plugin*> list = sPlugins();
+  std::stable_sort(
+      list.begin(), list.end(),
+      [](AI_Integrated_Plugin const* a, AI_Integrated_Plugin const* b) { return a->rank() < b->rank(); });
   for (AI_Integrated_Plugin* p : list) p->Add();
 }
 

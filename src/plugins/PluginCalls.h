@@ -33,15 +33,17 @@ inline constexpr char kSelBrushPack[] = "Plugin Brush Pack";
 inline constexpr char kSelBrushUnpack[] = "Plugin Brush Unpack";
 
 // A plug-in linked into the program. Each built-in plug-in is one static object of a class derived
-// from this, made before start-up; the list keeps them in the order they were made.
+// from this, made before start-up; the list keeps them in the order they were made. The order in
+// which objects of different source files are made is not fixed, so each may carry a rank:
+// installation goes by rank, and by the order made among equal ranks.
 class AI_Integrated_Plugin {
  public:
-  explicit AI_Integrated_Plugin(AIPluginEntry entry);
+  explicit AI_Integrated_Plugin(AIPluginEntry entry, int rank = 0);
   virtual ~AI_Integrated_Plugin();
   AI_Integrated_Plugin(AI_Integrated_Plugin const&) = delete;
   AI_Integrated_Plugin& operator=(AI_Integrated_Plugin const&) = delete;
 
-  // Installs every listed plug-in in list order.
+  // Installs every listed plug-in in rank order.
   static void AddInternalPlugins();
   // Installs this plug-in: a module, then its startup call. A plug-in that registers nothing is
   // taken out again. Answers the startup call's result.
@@ -49,9 +51,11 @@ class AI_Integrated_Plugin {
   // Every object made and not yet destroyed, in the order they were made. The list is a
   // function-local static, so objects of any source file may join it before main.
   static std::vector<AI_Integrated_Plugin*>& sPlugins();
+  int rank() const { return rank_; }
 
  private:
   AIPluginEntry entry_;
+  int rank_;
 };
 
 // The host's state of calls and modules.

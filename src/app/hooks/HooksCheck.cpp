@@ -75,6 +75,7 @@
 #include "picture/tree/LayerConvert.h"
 #include "brushlibrary/BrushMethods.h"
 #include "plugins/PluginShellHooks.h"
+#include "builtins/frame/BuiltinHooks.h"
 #include "scripting/ScriptingHooks.h"
 #include "selection/FillSourceHooks.h"
 #include "shapes/ShapePluginTouch.h"

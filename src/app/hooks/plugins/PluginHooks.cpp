@@ -72,6 +72,7 @@ bool startPlugins(AppContext& context, std::string&) {
   install_plugin_host_services(context);
   plugin_shell_hooks().invalidate_screen = InvalidateScreen;
   install_plugin_layer_state_hooks();
+  install_builtin_plugin_hooks();
   before_install_plugins();
   register_brush_plugins();
   if (!install_plugins()) return false;

@@ -1,0 +1,35 @@
+// The burn, tear and bevel layers: three kinds of one effect that give a layer's edge a burnt, torn
+// or bevelled look from the layer's base picture and a 112-byte record whose `kind` selects the
+// look. Their record, its factory and saved defaults per kind, and their registration.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace BurnAndTear {
+
+constexpr size_t kRecordSize = 112;
+enum Kind : int32_t { kBurn = 1, kTear = 2, kBevel = 3 };
+// Stored with every layer of its kind, and the key of its saved defaults.
+constexpr std::array<std::string_view, 3> kIdentifiers{"KDW ZW Burn Floater", "KDW ZW Tear Floater",
+                                                       "KDW ZW Bevel Floater"};
+
+// Record offsets used outside.
+constexpr size_t kKind = 4, kRenderOk = 8, kPreview = 10, kDialogH = 14, kRows = 18, kMargin = 28,
+                 kColor = 40, kIntensity = 48, kDirection = 52, kReflection = 108;
+
+// Reverses the fields kept big-endian at rest; `floater` and `kind` stay in the writer's order.
+void swap_bytes_floater_data(char* record);
+// The saved defaults of the record's kind, else the factory defaults; 'PARM' for another kind
+// (which gets the settings common to all kinds). `floater`, `kind`, `render_ok` and the sizes
+// stay as they are.
+int32_t set_defaults(char* record);
+// Bytes 10 to 17 and 24 to 111 of the saved record of the kind; 'CANT' when none (or a short one).
+int32_t get_saved_defaults(char* record);
+// The record, in native order, as the saved defaults of its kind.
+void save_defaults(const char* record);
+
+int32_t ENTRYPOINT(const char* selector, void* message);
+
+}  // namespace BurnAndTear
