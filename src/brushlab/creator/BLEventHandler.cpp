@@ -41,6 +41,9 @@ std::string list_string(short index) {
 
 platform::Backend* backend() { return window_object_hooks().backend; }
 
+// get_tool answers the id less 1.
+short current_tool_id() { return short(get_tool() + 1); }
+
 void enable_category(bool on, short category) {
   if (auto f = palette_hooks().enable_disable_category) f(on, category, true);
 }
@@ -73,7 +76,7 @@ short bl_layer_string_for_current_brush() {
 
 BLEventHandler::BLEventHandler(TsryEditArea* a, bool own)
     : BLWindow(a ? a->GetWindow() : nullptr), area(a), pad(a ? a->GetCanvas() : nullptr), ownLayout(own) {
-  savedTool = get_tool();
+  savedTool = current_tool_id();
   create();
 }
 
@@ -224,7 +227,7 @@ void BLEventHandler::activate_brush_lab_ui() {
     toggle_tracing_paper(false);
   }
   if (BLTrackerBuddy* tracker = *get_tracker_buddy("main")) tracker->addCurrentBrush();
-  if (savedTool < 0) savedTool = get_tool();
+  if (savedTool < 0) savedTool = current_tool_id();
   if (auto state = palette_hooks().change_palette_state) state(kToolboxPalette, 3, false);
   set_tool(kBrushTool);
   enable_category(false, kCreatorOffCategory);
@@ -237,7 +240,7 @@ void BLEventHandler::deactivate_brush_lab_ui() {
   if (ownLayout) palettes::save_interface_data(kBLCreatorLayoutId, "", palettes::kBLSE);
   if (auto state = palette_hooks().change_palette_state) state(kToolboxPalette, 1, false);
   palettes::restore_palette_layout(palettes::kBLSE, kBLUserLayoutId);
-  if (savedTool >= 0) set_tool_toolbox(savedTool);
+  if (savedTool > 0) set_tool(savedTool);
   savedTool = -1;
   enable_category(true, kCreatorOffCategory);
   if (tracingWasOn) toggle_tracing_paper(false);

@@ -1,0 +1,103 @@
+// Window > Brush Creator in the program started in process: the creator window opens beside the
+// toolbox with its controls around the scratch pad and the brush tool current; a second choice
+// brings the same window forward; Clear fills the pad with its colour; switching to another
+// document gives the tool back and switching back takes it again; closing the creator and
+// opening it again brings its tab back.
+#include <gtest/gtest.h>
+
+#include "InProcessProgram.h"
+#include "MenuBarPointing.h"
+#include "ReferenceScreens.h"
+#include "app/menus/CommandBarMenus.h"
+#include "app/menus/MenuChoices.h"
+#include "brushlab/creator/BLEventHandler.h"
+#include "docwindow/Documents.h"
+#include "docwindow/tools/ToolSwitch.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/newfile/NewFile.h"
+#include "picture/model/Canvas.h"
+#include "picture/model/Sampling.h"
+#include "platform/menus/Menu.h"
+#include "platform/windows/Window.h"
+
+namespace {
+
+using namespace inprocess;
+using menubar::ItemOf;
+
+constexpr short kBrushTool = 1;
+
+void ChooseBrushCreator(Program& program) {
+  platform::Menu* window = GetMenuInfo("MenuBar|Window").menu;
+  ASSERT_NE(window, nullptr);
+  UpdateMenuItems(*window);
+  const short item = ItemOf(*window, "MenuWindow|ShowHide_Brush_Creator");
+  ASSERT_GT(item, 0);
+  ASSERT_TRUE(window->isItemEnabled(item));
+  do_menu((long(window->id()) << 16) | item, 0, nullptr);
+  program.Settle();
+}
+
+std::vector<canvas*> Creators() {
+  std::vector<canvas*> out;
+  for (canvas* doc : open_documents())
+    if (doc && doc->edit_area && doc->edit_area->GetBrushLabEvents()) out.push_back(doc);
+  return out;
+}
+
+BLEventHandler* Handler(canvas* doc) {
+  return dynamic_cast<BLEventHandler*>(doc->edit_area->GetBrushLabEvents());
+}
+
+TEST(BrushCreatorProgram, OpensOnceClearsSwitchesAndComesBack) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  set_tool(2);
+  ChooseBrushCreator(program);
+  ASSERT_EQ(Creators().size(), 1u) << "Window > Brush Creator";
+  canvas* pad = Creators().front();
+  BLEventHandler* handler = Handler(pad);
+  ASSERT_NE(handler, nullptr);
+  ASSERT_NE(handler->getWindow(), nullptr);
+  EXPECT_TRUE(handler->getWindow()->visible());
+  EXPECT_TRUE(handler->inCreatorMode());
+  EXPECT_EQ(get_tool() + 1, kBrushTool);
+  EXPECT_EQ(handler->getSaveTool(), 2);
+  referencescreens::ExpectNearReference(program.Screen(), "brush-creator-opened.png", 8, 400);
+
+  ChooseBrushCreator(program);
+  EXPECT_EQ(Creators().size(), 1u) << "a second choice brings the same window forward";
+
+  handler->setUserColor(0x3366CC);
+  handler->clearScratchPad();
+  program.Settle();
+  EXPECT_EQ(load_pixel(pad, 5, 5) & 0xFFFFFF, 0x3366CCu);
+
+  // Another document: the creator's mode goes and the tool comes back; back to the creator: again.
+  const TKVStringUTF8 title("Other");
+  ASSERT_TRUE(new_file(120, 90, 72.0, 1, 1, 1, 0xFFFFFFFF, 0, &title));
+  program.Settle();
+  canvas* other = canvas::main_buffer;
+  ASSERT_NE(other, pad);
+  EXPECT_FALSE(handler->inCreatorMode());
+  EXPECT_EQ(get_tool() + 1, 2);
+  make_buffer_active(pad);
+  program.Settle();
+  EXPECT_TRUE(handler->inCreatorMode());
+  EXPECT_EQ(get_tool() + 1, kBrushTool);
+
+  // Closed with the transposer's tab showing, opened again: the tab comes back.
+  handler->getTabControl()->setCurrentTab(1);
+  pad->edit_area->GetDocWindow()->CloseFile(false);
+  program.Settle();
+  EXPECT_TRUE(Creators().empty());
+  ChooseBrushCreator(program);
+  ASSERT_EQ(Creators().size(), 1u);
+  EXPECT_EQ(Handler(Creators().front())->getTabControl()->getCurrentTab(), 1);
+  Creators().front()->edit_area->GetDocWindow()->CloseFile(false);
+  other->edit_area->GetDocWindow()->CloseFile(false);
+  program.Settle();
+}
+
+}  // namespace
