@@ -168,9 +168,8 @@ void BLEventHandler::updateCurrentLayer() {
 }
 
 void BLEventHandler::clearScratchPad() {
-  if (!pad) return;
-  fill_picture(pad, 0xFF000000u | userColor);
-  if (area) area->Invalidate();
+  // A number outside 40 to 44: the current background again.
+  BrushLabCanvasMenu(0, pad);
 }
 
 void BLEventHandler::update_event(BLRegion const* rgn) {
@@ -286,13 +285,13 @@ void BLEventHandler::getSettings(BLSettings& s) {
     const platform::Rect c = platform::contentRect(*window);
     s.windowBounds = Rect{short(c.y), short(c.x), short(c.y + c.height), short(c.x + c.width)};
   }
-  s.userColor = userColor;
+  s.userColor = GetBLUserColor();
 }
 
 void BLEventHandler::setSettings(BLSettings const& s) {
   if (s.version < 1) return;
   if (tabControl) tabControl->setCurrentTab(s.currentTab);
-  userColor = s.userColor & 0xFFFFFF;
+  SetBLUserColor(s.userColor);
   Rect const& b = s.windowBounds;
   if (!window || b.bottom <= b.top || b.right <= b.left) return;
   const platform::Rect before = platform::contentRect(*window);

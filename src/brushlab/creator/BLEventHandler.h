@@ -8,6 +8,7 @@
 #include <string>
 
 #include "brushlab/BLBroadcaster.h"
+#include "brushlab/creator/BLBackgrounds.h"
 #include "brushlab/creator/BLControls.h"
 #include "brushlab/creator/BLCreatorViews.h"
 #include "brushlab/creator/BLSettings.h"
@@ -61,8 +62,8 @@ class BLEventHandler : public BLWindow, public BLListener, public BrushLabEvents
   BLView* getMainPreview() const { return mainPreview; }
   BLScratchPad* getScratchPad() const { return scratchPad; }
   // The scratch pad's chosen colour (0x00RRGGBB).
-  uint32_t getUserColor() const { return userColor; }
-  void setUserColor(uint32_t c) { userColor = c; }
+  uint32_t getUserColor() const { return GetBLUserColor(); }
+  void setUserColor(uint32_t c) { SetBLUserColor(c); }
 
   // BrushLabEvents: what the document window hands over.
   void windowUpdate() override;
@@ -100,6 +101,5 @@ class BLEventHandler : public BLWindow, public BLListener, public BrushLabEvents
   short savedTool = -1;
   bool ownLayout;
   bool creatorMode = false;
-  uint32_t userColor = 0xFFFFFF;
   uint32_t updateTimer = 0;
 };

@@ -10,6 +10,11 @@
 #include "ReferenceScreens.h"
 #include "app/menus/CommandBarMenus.h"
 #include "app/menus/MenuChoices.h"
+#include "ScopedRestore.h"
+#include "app/commands/CommandsTypes.h"
+#include "app/menus/CommandsTable.h"
+#include "brushlab/creator/BLBackgrounds.h"
+#include "colour/ColourHooks.h"
 #include "brushlab/creator/BLEventHandler.h"
 #include "docwindow/Documents.h"
 #include "docwindow/tools/ToolSwitch.h"
@@ -69,10 +74,38 @@ TEST(BrushCreatorProgram, OpensOnceClearsSwitchesAndComesBack) {
   ChooseBrushCreator(program);
   EXPECT_EQ(Creators().size(), 1u) << "a second choice brings the same window forward";
 
-  handler->setUserColor(0x3366CC);
+  // The backgrounds from the File menu's commands, with the pad current.
+  auto run = [&](const char* key) {
+    const UIITEM_DATA* row = find_command_row(key);
+    ASSERT_NE(row, nullptr) << key;
+    ASSERT_NE(row->handler, nullptr) << key;
+    row->handler(CMDParams(0, 0, false));
+    program.Settle();
+  };
+  auto at = [&](short x, short y) { return load_pixel(pad, x, y) & 0xFFFFFF; };
+  SetBLUserColor(0x00FF0000);
+  run("MenuFile|Color");
+  EXPECT_EQ(at(5, 5), 0xFF0000u) << "Color before any colour was chosen is red";
+  run("MenuFile|Checkerboard");
+  EXPECT_EQ(at(0, 0), 0xE6E6E6u);
+  EXPECT_EQ(at(11, 0), 0xCCCCCCu);
+  // Select Color under the checkerboard keeps the colour for later and the checkerboard.
+  ScopedRestore<ColourHooks> colours{colour_hooks()};
+  colour_hooks().choose_local_color = [](uint32_t, uint32_t* out, const char*) {
+    *out = 0x3366CC;
+    return true;
+  };
+  run("MenuFile|Select_Color");
+  EXPECT_EQ(GetBLUserColor(), 0x3366CCu);
+  EXPECT_EQ(at(0, 0), 0xE6E6E6u);
+  // Clear fills again with the current background.
+  save_pixel_layer(pad, kColourPlane, 0, 0, 0xFF000000);
   handler->clearScratchPad();
-  program.Settle();
-  EXPECT_EQ(load_pixel(pad, 5, 5) & 0xFFFFFF, 0x3366CCu);
+  EXPECT_EQ(at(0, 0), 0xE6E6E6u);
+  run("MenuFile|Color");
+  EXPECT_EQ(at(5, 5), 0x3366CCu);
+  run("MenuFile|None");
+  EXPECT_EQ(at(5, 5), 0xFFFFFFu);
 
   // Another document: the creator's mode goes and the tool comes back; back to the creator: again.
   const TKVStringUTF8 title("Other");
