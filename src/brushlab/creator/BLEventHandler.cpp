@@ -119,9 +119,10 @@ void BLEventHandler::buildControls() {
   clearButton->setToolTip(kBLStrings, 32);
   addView(clearButton);
 
-  mainPreview = new BLWell(l.mainPreview);
+  mainPreview = new BLMainPreview(l.mainPreview);
   mainPreview->setBindings(false, false, false, true);
   addView(mainPreview);
+  mainPreview->setStrokeResourceID(3);
 
   tabControl = new BLTabControl(l.tabs);
   tabControl->setBindings(false, false, true, true);
@@ -156,7 +157,7 @@ void BLEventHandler::listenToMessage(int32_t message, void*) {
 
 void BLEventHandler::currentBrushChanged() {
   updateCurrentLayer();
-  if (mainPreview) mainPreview->invalidate();
+  if (mainPreview) mainPreview->recalculatePreview();
   if (sizeSlider) sizeSlider->invalidate();
 }
 
@@ -175,6 +176,7 @@ void BLEventHandler::clearScratchPad() {
 void BLEventHandler::update_event(BLRegion const* rgn) {
   BLStBrushState scope;
   BLView::update_event(rgn);
+  if (isActive()) BLPreviewButton::processNextPreview();
 }
 
 bool BLEventHandler::mouse_down_event(BLEvent const& event) { return BLView::mouse_down_event(event); }

@@ -11,6 +11,7 @@
 #include "brushlab/creator/BLBackgrounds.h"
 #include "brushlab/creator/BLControls.h"
 #include "brushlab/creator/BLCreatorViews.h"
+#include "brushlab/creator/BLPreviews.h"
 #include "brushlab/creator/BLSettings.h"
 #include "brushlab/creator/BLView.h"
 #include "docwindow/view/BrushLabEvents.h"
@@ -59,7 +60,7 @@ class BLEventHandler : public BLWindow, public BLListener, public BrushLabEvents
   BLStaticText* getLayerLabel() const { return layerLabel; }
   BLBevelButton* getClearButton() const { return clearButton; }
   BLBrushSizeSlider* getSizeSlider() const { return sizeSlider; }
-  BLView* getMainPreview() const { return mainPreview; }
+  BLMainPreview* getMainPreview() const { return mainPreview; }
   BLScratchPad* getScratchPad() const { return scratchPad; }
   // The scratch pad's chosen colour (0x00RRGGBB).
   uint32_t getUserColor() const { return GetBLUserColor(); }
@@ -88,7 +89,7 @@ class BLEventHandler : public BLWindow, public BLListener, public BrushLabEvents
 
   TsryEditArea* area;
   canvas* pad;
-  BLView* mainPreview = nullptr;
+  BLMainPreview* mainPreview = nullptr;
   BLBrushSizeSlider* sizeSlider = nullptr;
   BLStaticText* layerLabel = nullptr;
   BLBevelButton* clearButton = nullptr;
