@@ -29,6 +29,7 @@
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/NumberText.h"
 #include "app/MainDispatcher.h"
+#include "app/menus/CommandBarMenus.h"
 #include "app/menus/MenuChoices.h"
 #include "app/selection/BucketOptionsDialog.h"
 #include "app/Quit.h"
@@ -223,6 +224,7 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   host.last_window_closed = RequestQuit;
   // A creator window's edit area gets the Brush Creator's handler, which also clears its pad.
   host.make_brush_lab = [](TsryEditArea* area) -> BrushLabEvents* { return new BLEventHandler(area, true); };
+  host.brush_lab_menu_bar = BrushLabToggleMenuBar;
   host.clear_scratch_pad = [](canvas* pad) {
     BrushLabEvents* creator = pad && pad->edit_area ? pad->edit_area->GetBrushLabEvents() : nullptr;
     if (creator) creator->clearScratchPad();

@@ -8,6 +8,7 @@
 #include "brushlab/BLTrackerBuddy.h"
 #include "brushlab/creator/BLWindowArrangement.h"
 #include "brushlibrary/BrushVariables.h"
+#include "docwindow/DocWindowHooks.h"
 #include "docwindow/grids/GridToggles.h"
 #include "docwindow/tools/ToolSwitch.h"
 #include "docwindow/view/MacEditArea.h"
@@ -231,6 +232,7 @@ void BLEventHandler::activate_brush_lab_ui() {
   if (savedTool < 0) savedTool = current_tool_id();
   if (auto state = palette_hooks().change_palette_state) state(kToolboxPalette, 3, false);
   set_tool(kBrushTool);
+  if (auto menus = docwindow_hooks().brush_lab_menu_bar) menus(true);
   enable_category(false, kCreatorOffCategory);
 }
 
@@ -238,6 +240,7 @@ void BLEventHandler::deactivate_brush_lab_ui() {
   if (!creatorMode) return;
   creatorMode = false;
   enable_category(true, kBrushCreatorCategory);
+  if (auto menus = docwindow_hooks().brush_lab_menu_bar) menus(false);
   if (ownLayout) palettes::save_interface_data(kBLCreatorLayoutId, "", palettes::kBLSE);
   if (auto state = palette_hooks().change_palette_state) state(kToolboxPalette, 1, false);
   palettes::restore_palette_layout(palettes::kBLSE, kBLUserLayoutId);

@@ -7,6 +7,7 @@
 #include "docwindow/newfile/NewFileToken.h"
 #include "docwindow/newfile/UntitledName.h"
 #include "documents/saving/NewDocumentSettings.h"
+#include "framework/IndexString.h"
 #include "kvcore/strings/KVString.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Canvas.h"
@@ -56,9 +57,11 @@ void NewBrushCreatorDocument() {
   s.new_picture_dpu = 72.0;
   s.new_picture_width_unit = s.new_picture_height_unit = s.new_picture_resol_unit = 1;
   s.new_picture_paper_color = 0xFFFFFFFFu;
-  const TKVStringUTF8 none;
+  // Named by string 1 of the creator's list.
+  TKVStringUTF8 name;
+  GetIndexString(name, 800, 1);
   new_file(s.new_picture_width, s.new_picture_height, s.new_picture_dpu, s.new_picture_width_unit,
-           s.new_picture_height_unit, s.new_picture_resol_unit, s.new_picture_paper_color, 1, &none);
+           s.new_picture_height_unit, s.new_picture_resol_unit, s.new_picture_paper_color, 1, &name);
 }
 
 }  // namespace

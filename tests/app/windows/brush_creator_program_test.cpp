@@ -12,6 +12,7 @@
 #include "app/menus/MenuChoices.h"
 #include "ScopedRestore.h"
 #include "app/commands/CommandsTypes.h"
+#include "app/core/CommandsShortcuts.h"
 #include "app/menus/CommandsTable.h"
 #include "brushlab/creator/BLBackgrounds.h"
 #include "colour/ColourHooks.h"
@@ -51,6 +52,14 @@ std::vector<canvas*> Creators() {
   return out;
 }
 
+bool InBar(const char* key) {
+  platform::Menu* menu = GetMenuInfo(key).menu;
+  if (!menu) return false;
+  for (platform::Menu* shown : platform::MenuList::instance().barMenus())
+    if (shown == menu) return true;
+  return false;
+}
+
 BLEventHandler* Handler(canvas* doc) {
   return dynamic_cast<BLEventHandler*>(doc->edit_area->GetBrushLabEvents());
 }
@@ -69,6 +78,18 @@ TEST(BrushCreatorProgram, OpensOnceClearsSwitchesAndComesBack) {
   EXPECT_TRUE(handler->inCreatorMode());
   EXPECT_EQ(get_tool() + 1, kBrushTool);
   EXPECT_EQ(handler->getSaveTool(), 2);
+  // Its own menus and keys: File with the backgrounds and Hide Brush Creator, Edit.
+  EXPECT_TRUE(InBar("Submenu|Brush_Creator"));
+  EXPECT_TRUE(InBar("Submenu|Brush_Creator_Edit"));
+  EXPECT_FALSE(InBar("MenuBar|File"));
+  EXPECT_EQ(CSCKManager::CurrentTableName(), "BrushCreatorShortcutKeyTable");
+  if (platform::Menu* file = GetMenuInfo("Submenu|Brush_Creator").menu) {
+    UpdateMenuItems(*file);
+    EXPECT_GT(ItemOf(*file, "MenuFile|Hide_Brush_Creator"), 0);
+    const short color = ItemOf(*file, "MenuFile|Color");
+    ASSERT_GT(color, 0);
+    EXPECT_TRUE(file->isItemEnabled(color));
+  }
   referencescreens::ExpectNearReference(program.Screen(), "brush-creator-opened.png", 8, 400);
 
   ChooseBrushCreator(program);
@@ -115,6 +136,9 @@ TEST(BrushCreatorProgram, OpensOnceClearsSwitchesAndComesBack) {
   ASSERT_NE(other, pad);
   EXPECT_FALSE(handler->inCreatorMode());
   EXPECT_EQ(get_tool() + 1, 2);
+  EXPECT_TRUE(InBar("MenuBar|File"));
+  EXPECT_FALSE(InBar("Submenu|Brush_Creator"));
+  EXPECT_EQ(CSCKManager::CurrentTableName(), "MainShortcutKeyTable");
   make_buffer_active(pad);
   program.Settle();
   EXPECT_TRUE(handler->inCreatorMode());
