@@ -16,7 +16,7 @@ jot_layer(3 picture_hooks picture_records text_outline < picture_model < picture
 jot_layer(4 transform colour < selection < shapes transform_layers mosaic < effects text < documents
           < sketchbook materials brushlibrary documents_print < brushengine_core < brushengine_dabs brushengine_vectors brushengine_clone brushengine_wet < brushengine_stores
           < brushengine < brushes_physics < brushes strokes < plugins < plugins_compat autopaint colour_mixer mosaic_tools < brushlab effects_paint)
-jot_layer(5 workspace palettes < textui materials_selectors builtin_plugins < docwindow selection_library < docwindow_grids < app_base app_prefs app_commands < app_dialogs < app_core < app_looks app_strokes
+jot_layer(5 workspace palettes < textui materials_selectors builtin_plugins < docwindow selection_library < docwindow_grids < brushlab_creator < app_base app_prefs app_commands < app_dialogs < app_core < app_looks app_strokes
           < app_effects app_mosaic app_autopaint app_edit app_selection app_shapes app_scripts app_layers app_brushes < app_colour
           < app_text app_windows app_files < app_menus < app)
 set(JOT_DEFAULT_LAYER 4)

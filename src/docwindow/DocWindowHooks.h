@@ -9,6 +9,7 @@
 
 class canvas;
 class TsryEditArea;
+class BrushLabEvents;
 
 // The answers to the unsaved-changes question, numbered as its buttons.
 enum UnsavedChangesAnswer : short { kDiscardChanges = 1, kKeepDocumentOpen = 2, kSaveChanges = 3 };
@@ -37,6 +38,11 @@ struct DocWindowHooks {
   // The Brush Creator's controller of a scratch pad clears the pad its own way; false when the pad
   // has no controller.
   bool (*clear_scratch_pad)(canvas* pad) = nullptr;
+  // The Brush Creator's handler for the edit area of a new creator window; none: the window stays
+  // a plain scratch pad.
+  BrushLabEvents* (*make_brush_lab)(TsryEditArea* area) = nullptr;
+  // The Brush Creator's menu bar and key table (on) or the program's (off).
+  void (*brush_lab_menu_bar)(bool on) = nullptr;
   // The per-tool set-up of the selection modes, the magic wand, the crop, the text, the
   // perspective grid and the paint bucket as tool `id` becomes current.
   void (*tool_set_up)(short id) = nullptr;

@@ -2,6 +2,7 @@
 
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/Documents.h"
+#include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/MacEditArea.h"
 #include "picture/model/Canvas.h"
 #include "platform/backends/Backend.h"
@@ -73,10 +74,17 @@ void document_window_activate(document_window_obj* obj, bool active) {
 // A window that shows a document routes its events to its views; the start window draws paper.
 static TsryMacDocWindow* Views(window_obj* obj) { return TsryMacDocWindow::FromWindow(obj->window); }
 
+// The Brush Creator's handler of a creator window, which answers before the document.
+static BrushLabEvents* Creator(TsryMacDocWindow* views) {
+  TsryEditArea* area = views ? views->GetEditArea() : nullptr;
+  return area ? area->GetBrushLabEvents() : nullptr;
+}
+
 void EDI__update_event(window_obj* obj, const platform::Event*) {
   TsryMacDocWindow* views = Views(obj);
   if (!views) return Draw(AsDocument(obj));
   platform::drawFrame(*obj->window, AsDocument(obj)->hilited);
+  if (BrushLabEvents* creator = Creator(views)) creator->windowUpdate();
   if (auto* area = dynamic_cast<TsryMacEditArea*>(views->GetEditArea())) area->OnControlDraw();
   obj->window->drawControls(platform::contentOrigin(*obj->window));
   Present();
@@ -87,6 +95,7 @@ void EDI__activate_event(window_obj* obj, const platform::Event& event) {
   if (TsryMacDocWindow* views = Views(obj)) {
     views->Activate(event.active);
     views->OnActivated(event.active);
+    if (BrushLabEvents* creator = Creator(views)) creator->windowActivate(event.active);
   }
 }
 
@@ -102,12 +111,23 @@ void EDI__mouse_down_event(window_obj* obj, const platform::Event& event) {
   bring_object_to_front(obj);
   if (TsryMacDocWindow* views = Views(obj); views && views->GetEditArea())
     make_buffer_active(views->GetEditArea()->GetCanvas());
+  if (BrushLabEvents* creator = Creator(Views(obj))) {
+    // A press outside the pad's picture: the creator's views take it.
+    creator->windowMouseDown(Point{short(event.where.y), short(event.where.x)},
+                             doc_modifiers(event.modifiers));
+  }
   Present();
 }
 
 void EDI__mouse_up_event(window_obj*, const platform::Event&) {}
 
 void EDI__track_cursor(window_obj* obj, const platform::Event& event) {
+  if (BrushLabEvents* creator = Creator(Views(obj));
+      creator && creator->windowTrackCursor(Point{short(event.where.y), short(event.where.x)},
+                                            doc_modifiers(event.modifiers))) {
+    CToolSelector::GetCurrentTool()->EraseGhost(TsryEditArea::GetCurrent(), false);
+    return;
+  }
   if (TsryMacDocWindow* views = Views(obj)) {
     const platform::Rect content = platform::contentRect(*obj->window);
     views->OnCursorChange(Point{short(event.where.y + content.y), short(event.where.x + content.x)},

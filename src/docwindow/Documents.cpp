@@ -104,6 +104,12 @@ bool make_edit_window(canvas* doc, bool isScratchPad) {
   docWindow->ShowScrollBars(PreferencesData::mgShowScrollbars);
   docWindow->Activate(true);
   if (!isScratchPad) window.setVisible(true);
+  // A creator window: its handler lays out the creator's views and shows the window.
+  if (auto make = docwindow_hooks().make_brush_lab; isScratchPad && make && doc->edit_area)
+    if (BrushLabEvents* creator = make(doc->edit_area)) {
+      doc->edit_area->SetBrushLabEvents(std::unique_ptr<BrushLabEvents>(creator));
+      creator->windowActivate(true);
+    }
   return true;
 }
 
@@ -173,11 +179,16 @@ void make_buffer_active(canvas* doc) {
   TsryEditArea* oldArea = old ? old->edit_area : nullptr;
   TsryEditArea* newArea = doc ? doc->edit_area : nullptr;
   if (oldArea) oldArea->OnActivate(false);
+  // The creator's mode goes with its document: palettes, menus, keys and tool swap back and forth.
+  if (BrushLabEvents* creator = oldArea ? oldArea->GetBrushLabEvents() : nullptr)
+    creator->documentSwitchedAway();
   if (newArea) newArea->OnActivate(true);
   CToolSelector::GetCurrentTool()->ResetAction();
   if (newArea && newArea->GetDocWindow()) newArea->GetDocWindow()->BringWindowToFront();
   if (oldArea && oldArea->GetDocWindow()) oldArea->GetDocWindow()->Activate(false);
   goto_buffer(doc);
+  if (BrushLabEvents* creator = newArea ? newArea->GetBrushLabEvents() : nullptr)
+    creator->documentSwitchedTo();
   // Each document paints on its own paper.
   if (doc && doc->getPaperTexture()) load_paper_from_handle(doc->getPaperTexture());
   if (newArea) newArea->UpdateWindowTitle();

@@ -28,6 +28,17 @@ bool close_file(bool ask);
 
 // "MenuWindow|ShowHide_Brush_Creator": the Brush Creator's document, brought forward when open.
 void CMDBrushLab(const CMDParams& params);
+// The Brush Creator's scratch pad backgrounds (BrushCreatorCommands.cpp), on the current document.
+void CMDCanvasNone(const CMDParams& params);
+void CMDCanvasColor(const CMDParams& params);
+void CMDCanvasCheckeredBox(const CMDParams& params);
+void CMDCanvasPattern(const CMDParams& params);
+void CMDCanvasSelectColor(const CMDParams& params);
+// The check marks of the background items: 1 when that background is the current one.
+int bl_fill_none_checked();
+int bl_fill_color_checked();
+int bl_fill_checker_checked();
+int bl_fill_pattern_checked();
 
 // "MenuFile|OpenRecent", chosen from the recent submenu: its entry opened, a book by the
 // sketchbook, any other file in a window of its own; true when it opened.

@@ -30,9 +30,11 @@
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/NumberText.h"
 #include "app/MainDispatcher.h"
+#include "app/menus/CommandBarMenus.h"
 #include "app/menus/MenuChoices.h"
 #include "app/selection/BucketOptionsDialog.h"
 #include "app/Quit.h"
+#include "brushlab/creator/BLEventHandler.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
 #include "docwindow/Documents.h"
@@ -225,6 +227,14 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
     AutoPainting::instance().DocumentActivated(doc, active);
   };
   host.last_window_closed = RequestQuit;
+  // A creator window's edit area gets the Brush Creator's handler, which also clears its pad.
+  host.make_brush_lab = [](TsryEditArea* area) -> BrushLabEvents* { return new BLEventHandler(area, true); };
+  host.brush_lab_menu_bar = BrushLabToggleMenuBar;
+  host.clear_scratch_pad = [](canvas* pad) {
+    BrushLabEvents* creator = pad && pad->edit_area ? pad->edit_area->GetBrushLabEvents() : nullptr;
+    if (creator) creator->clearScratchPad();
+    return creator != nullptr;
+  };
   host.window_closed = rec_close;
   host.percent_text = [](double percent, char* out) {
     float_percent_to_cstring_trimmed(percent, out, false);

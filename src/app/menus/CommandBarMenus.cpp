@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 
+#include "app/base/ShellGlobals.h"
 #include "app/core/CommandsShortcuts.h"
 #include "app/menus/CommandsTable.h"
 #include "app/commands/CommandsLabels.h"
@@ -156,6 +157,23 @@ void RemoveMenuBar(const std::string& barName) {
     const MENU_INFO& info = GetMenuInfo(key);
     if (info.menu) platform::MenuList::instance().place(info.id, platform::MenuList::Placement::Off);
   }
+}
+
+void BrushLabToggleMenuBar(bool on) {
+  constexpr const char* kMain = "MainTessaryMenuBar";
+  constexpr const char* kCreator = "BrushCreatorMenuBar";
+  if (on) {
+    if (const BarData* bar = CSCKManager::FindBar(kCreator); bar && !bar->items.empty())
+      if (!GetMenuInfo(bar->items.front()).menu) InsertContainer(kCreator, false, false);
+    RemoveMenuBar(kMain);
+    AddMenuBar(kCreator);
+    CSCKManager::SwitchTable("BrushCreatorShortcutKeyTable");
+  } else {
+    RemoveMenuBar(kCreator);
+    AddMenuBar(kMain);
+    CSCKManager::SwitchTable("MainShortcutKeyTable");
+  }
+  need_DrawMenuBar = true;
 }
 
 void UpdateContainer(const std::string& barName, bool enable) {

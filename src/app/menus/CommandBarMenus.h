@@ -27,6 +27,9 @@ MENU_INFO& GetMenuInfo(const std::string& commandKey);
 void AddMenuBar(const std::string& barName);
 void RemoveMenuBar(const std::string& barName);
 void UpdateContainer(const std::string& barName, bool enable);
+// The Brush Creator's own menu bar and key table while it is the current document (on), the
+// program's again afterwards; the creator's menus are built the first time.
+void BrushLabToggleMenuBar(bool on);
 // The built menu of a palette by its number; null for a palette without one.
 platform::MenuRef GetPaletteMenuHandle(short paletteNumber);
 // The palette's command key; empty for a palette without a menu.

@@ -9,6 +9,7 @@
 #include "app/core/Prefs.h"
 #include "app/core/ToggleTitles.h"
 #include "app/edit/ClipboardHooks.h"
+#include "app/files/FileCommands.h"
 #include "app/menus/UpdateCategories.h"
 #include "app/selection/ImagePortfolio.h"
 #include "app/selection/SelectionLibraryCommands.h"

@@ -7,8 +7,10 @@
 #include "docwindow/newfile/NewFileToken.h"
 #include "docwindow/newfile/UntitledName.h"
 #include "documents/saving/NewDocumentSettings.h"
+#include "framework/IndexString.h"
 #include "kvcore/strings/KVString.h"
 #include "picture/hooks/PaletteHooks.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "platform/windows/ScreenMetrics.h"
 #include "workspace/ContentsManager.h"
@@ -46,6 +48,9 @@ namespace {
 constexpr std::int16_t kBrushCreatorWindowWidth = 369, kBrushCreatorWindowHeight = 448;
 constexpr short kBrushCreatorCategory = 406;
 
+// The creator's document could not be made.
+constexpr short kBrushCreatorNotMadeAlert = 73;
+
 // Its own settings, without a dialog, at 72 pixels per inch on white; nothing is recorded.
 void NewBrushCreatorDocument() {
   NewDocumentSettings& s = new_document_settings;
@@ -56,9 +61,12 @@ void NewBrushCreatorDocument() {
   s.new_picture_dpu = 72.0;
   s.new_picture_width_unit = s.new_picture_height_unit = s.new_picture_resol_unit = 1;
   s.new_picture_paper_color = 0xFFFFFFFFu;
-  const TKVStringUTF8 none;
-  new_file(s.new_picture_width, s.new_picture_height, s.new_picture_dpu, s.new_picture_width_unit,
-           s.new_picture_height_unit, s.new_picture_resol_unit, s.new_picture_paper_color, 1, &none);
+  // Named by string 1 of the creator's list.
+  TKVStringUTF8 name;
+  GetIndexString(name, 800, 1);
+  if (!new_file(s.new_picture_width, s.new_picture_height, s.new_picture_dpu, s.new_picture_width_unit,
+                s.new_picture_height_unit, s.new_picture_resol_unit, s.new_picture_paper_color, 1, &name))
+    if (auto alert = picture_hooks().stop_alert) alert(kBrushCreatorNotMadeAlert);
 }
 
 }  // namespace

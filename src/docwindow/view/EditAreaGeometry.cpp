@@ -160,6 +160,8 @@ void TsryEditArea::draw_gray_area() {
   auto fill = [&](int left, int top, int right, int bottom) {
     left = std::max(left, 0) + o.x, right = std::min(right, surface.width() - o.x) + o.x;
     top = std::max(top, 0) + o.y, bottom = std::min(bottom, surface.height() - o.y) + o.y;
+    // A band the picture covers whole (or one outside the surface) is empty.
+    if (left >= right) return;
     for (int y = top; y < bottom; ++y)
       std::fill(surface.row(y) + left, surface.row(y) + right, window_background_color | 0xFF000000u);
   };

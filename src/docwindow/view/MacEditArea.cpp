@@ -15,6 +15,7 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/Views.h"
 #include "palettes/WindowObjects.h"
+#include "palettes/windows/ToolTips.h"
 #include "picture/model/Canvas.h"
 #include "platform/backends/Backend.h"
 #include "platform/controls/Control.h"
@@ -211,7 +212,12 @@ void TsryMacDocWindow::ToolTipTimer(TsryMacDocWindow* window) {
   if (!b || !window->windowRef) return;
   platform::Point const at = b->events().lastPointer();
   platform::Rect const c = platform::contentRect(*window->windowRef);
-  window->ShowToolTip(Point{short(at.y - c.y), short(at.x - c.x)});
+  const Point local{short(at.y - c.y), short(at.x - c.x)};
+  if (BrushLabEvents* creator = window->editArea ? window->editArea->GetBrushLabEvents() : nullptr) {
+    if (palettes::get_tool_tips_on() && !palettes::get_global_tool_tip()) creator->windowToolTip(local);
+    return;
+  }
+  window->ShowToolTip(local);
 }
 
 void TsryMacDocWindow::OnActivated(bool on) {
@@ -220,7 +226,10 @@ void TsryMacDocWindow::OnActivated(bool on) {
 }
 
 void TsryMacDocWindow::OnBoundsChanged(platform::Rect newBounds) {
-  Resize(newBounds.width - int(bounds.GetWidth()), newBounds.height - int(bounds.GetHeight()), true, true);
+  const int dw = newBounds.width - int(bounds.GetWidth()), dh = newBounds.height - int(bounds.GetHeight());
+  Resize(dw, dh, true, true);
+  if (BrushLabEvents* creator = editArea ? editArea->GetBrushLabEvents() : nullptr)
+    creator->windowResized(dw, dh);
 }
 
 void TsryMacDocWindow::OnCursorChange(Point global, std::uint32_t) {

@@ -51,11 +51,19 @@ TsryEditArea::TsryEditArea(TKVRect const& bounds, canvas& c, platform::Window* w
 }
 
 TsryEditArea::~TsryEditArea() {
+  // The creator's handler first: it saves its settings and gives back the palettes and the tool
+  // while the window is still there.
+  brushLabEvents.reset();
   brushGhost.reset();
   forget_drag_highlight(this);
   auto it = sMap().find(window);
   if (it != sMap().end() && it->second == this) sMap().erase(it);
   if (sCurrent == this) sCurrent = nullptr;
+}
+
+void TsryEditArea::SetBrushLabEvents(std::unique_ptr<BrushLabEvents> events) {
+  brushLabEvents = std::move(events);
+  brush_lab_ = brushLabEvents != nullptr;
 }
 
 TsryEditArea* TsryEditArea::GetFromWindow(platform::Window const* w) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "docwindow/view/BrushLabEvents.h"
 #include "docwindow/view/DocPoints.h"
 #include "docwindow/view/ViewZoom.h"
 #include "docwindow/view/Views.h"
@@ -86,6 +87,9 @@ class TsryEditArea : public TsryView, public DisplayArea {
   CanvasTransforms const& GetTransforms() const override;
   bool IsBrushLab() const override { return brush_lab_; }
   void SetBrushLab(bool brush_lab) { brush_lab_ = brush_lab; }
+  // The creator's handler of a creator window, owned; none for other documents.
+  BrushLabEvents* GetBrushLabEvents() const { return brushLabEvents.get(); }
+  void SetBrushLabEvents(std::unique_ptr<BrushLabEvents> events);
   bool HasWindow() const override { return window != nullptr; }
   void CopyBand(uint32_t const* pixels, Rect const& band, Rect const& clip) const override;
   bool StraightPixels(Rect const& clip, WindowPixels* out) const override;
@@ -137,6 +141,7 @@ class TsryEditArea : public TsryView, public DisplayArea {
   platform::Window* window;
   canvas* doc;
   std::unique_ptr<CBrushGhost> brushGhost;  // owned; made on demand by the subclass
+  std::unique_ptr<BrushLabEvents> brushLabEvents;
   bool enhancedGhost = false;
   std::vector<int32_t> snapScales;
   platform::Backend* backend_;

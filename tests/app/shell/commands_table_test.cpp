@@ -479,6 +479,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert("CMDDistort");
   // Make Fractal Pattern… of the Patterns card's menu.
   handlers.insert("CMDMakeFractalPattern");
+  // The Brush Creator's File menu: the scratch pad's backgrounds.
+  handlers.insert({"CMDCanvasNone", "CMDCanvasColor", "CMDCanvasCheckeredBox", "CMDCanvasPattern",
+                   "CMDCanvasSelectColor"});
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -493,7 +496,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 523u);
+  EXPECT_EQ(available, 528u);
   struct Case {
     const char* key;
     bool handler;
@@ -508,7 +511,7 @@ TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
       {"Toolbox|Lasso", true, true},
       {"MenuOther|Swap_colors", true, true},
       {"MenuOther|Add_Color_to_Color_Set", true, true},
-      {"MenuFile|Checkerboard", false, false},
+      {"MenuFile|Checkerboard", true, true},
       {"BrushLab|SetBackgroundImage", false, false},
   };
   for (const Case& c : cases) {

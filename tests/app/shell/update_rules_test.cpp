@@ -637,6 +637,10 @@ std::map<std::string, std::string> Pinned() {
       {"CMDTrackerThumbModeUpdate", "++++-"},
       {"CMDTrackerStrokeModeUpdate", "++++-"},
       {"CMDTrackerLockSelectedUpdate", "++++-"},
+      {"CMDCanvasNoneUpdate", "-----"},
+      {"CMDCanvasColorUpdate", "-----"},
+      {"CMDCanvasCheckeredBoxUpdate", "-----"},
+      {"CMDCanvasPatternUpdate", "-----"},
   };
 }
 

@@ -1,0 +1,273 @@
+#include "brushlab/creator/BLPreviews.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/Clock.h"
+#include "base/ResourceMap.h"
+#include "base/ResourceStore.h"
+#include "brushlab/BLBrushController.h"
+#include "brushlab/creator/BLDraw.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "palettes/WindowObjects.h"
+#include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+
+namespace {
+
+constexpr platform::ResType kStrokeType = platform::MakeResType("STRK");
+constexpr uint32_t kSelectionColour = 0xBABABA;
+constexpr uint32_t kWellColour = 0xFFFFFFFF, kWellEdge = 0xFF8A8A8A;
+constexpr int kPointsPerSample = 40;
+
+struct PreviewQueue {
+  std::vector<BLPreviewButton*> dirty;
+  uint32_t timer = 0;
+};
+
+PreviewQueue& queue() {
+  static PreviewQueue q;
+  return q;
+}
+
+platform::Backend* backend() { return window_object_hooks().backend; }
+
+}  // namespace
+
+StrokePreview::StrokePreview(int32_t width, int32_t height, float resolution, uint32_t paper)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), resolution_(resolution), paper_(paper) {
+  origin_ = Point{short(height_ / 2), short(width_ / 2)};
+}
+
+void StrokePreview::set_stroke(int16_t id, int16_t resFile, Point const* origin, bool centred,
+                               int16_t sample) {
+  stroke_ = id;
+  resFile_ = resFile;
+  origin_ = origin ? *origin : Point{short(height_ / 2), short(width_ / 2)};
+  centred_ = centred;
+  sample_ = sample;
+}
+
+void StrokePreview::set_checkerboard(uint32_t first, uint32_t second, int16_t size) {
+  checkerFirst = first;
+  checkerSecond = second;
+  checkerSize = size > 0 ? size : 1;
+}
+
+int16_t StrokePreview::get_stroke_number() const {
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const platform::CurrentResourceFileScope in(resFile_ >= 0 ? resFile_ : store.CurrentFile());
+  platform::ResourceHandle res = store.Get(kStrokeType, stroke_);
+  if (!res) return 0;
+  int16_t count = 0;
+  if (res->data.size() >= 2) std::memcpy(&count, res->data.data(), sizeof count);
+  store.Release(res);
+  return count;
+}
+
+void StrokePreview::fill_background() {
+  pixels.assign(size_t(width_) * size_t(height_), 0);
+  for (int32_t y = 0; y < height_; ++y)
+    for (int32_t x = 0; x < width_; ++x) {
+      const bool same = ((x + 1) / checkerSize) % 2 == ((y + 1) / checkerSize) % 2;
+      pixels[size_t(y) * size_t(width_) + size_t(x)] = same ? checkerFirst : checkerSecond;
+    }
+}
+
+void StrokePreview::playback_stroke() {
+  crossed = false;
+  fill_background();
+  // A missing stroke or one without points leaves the background and the outcome as they were.
+  if (get_stroke_number() <= 0) return;
+}
+
+std::vector<uint32_t> const& StrokePreview::get_pixmap() {
+  if (!played_ && !crossed && width_ > 0 && height_ > 0 && !pixels.empty()) {
+    for (int32_t x = 0; x < width_; ++x) {
+      const int32_t y = int32_t(int64_t(height_) * x / width_);
+      pixels[size_t(y) * size_t(width_) + size_t(x)] = 0xFF0000;
+      pixels[size_t(height_ - y - 1) * size_t(width_) + size_t(x)] = 0xFF0000;
+    }
+    crossed = true;
+  }
+  return pixels;
+}
+
+std::vector<uint32_t> createMask(int16_t width, int16_t height, int32_t fade) {
+  std::vector<uint32_t> mask;
+  if (width <= 0 || height <= 0 || fade <= 0) return mask;
+  mask.resize(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int dx = std::min(x, width - 1 - x), dy = std::min(y, height - 1 - y), d = std::min(dx, dy);
+      uint32_t value;
+      if (dx == 1 && dy == 1) value = 0xFFFFFF;
+      else if (d >= fade) value = 0;
+      else {
+        const uint32_t grey = uint32_t((fade - d) * (255 / fade));
+        value = grey << 16 | grey << 8 | grey;
+      }
+      mask[size_t(y) * size_t(width) + size_t(x)] = value;
+    }
+  return mask;
+}
+
+BLPreviewButton::~BLPreviewButton() { removePreviewFromDirty(); }
+
+void BLPreviewButton::getStructRgn(BLRegion& rgn) {
+  rgn.clear();
+  rgn.add(Rect{short(viewRect.top - 2), short(viewRect.left - 2), short(viewRect.bottom + 2),
+               short(viewRect.right + 2)});
+}
+
+Rect BLPreviewButton::getInternalRect() const {
+  return Rect{short(viewRect.top + 1), short(viewRect.left + 1), short(viewRect.bottom - 1),
+              short(viewRect.right - 1)};
+}
+
+void BLPreviewButton::create() {
+  const Rect r = getStrokeRect();
+  preview = std::make_unique<StrokePreview>(r.right - r.left, r.bottom - r.top, 72.0f, 0xFFFFFFFF);
+  preview->set_checkerboard(0xE6E6E6, 0xCCCCCC, 11);
+}
+
+void BLPreviewButton::setStrokeResourceID(int16_t id) {
+  if (!preview) return;
+  preview->set_stroke(id, platform::ResourceStore::Instance().CurrentFile(), nullptr, true, 1);
+  preview->set_stroke_sample(int16_t(preview->get_stroke_number() / kPointsPerSample));
+  recalculatePreview();
+}
+
+void BLPreviewButton::recalculatePreview() {
+  std::vector<BLPreviewButton*>& dirty = queue().dirty;
+  if (!isVisible()) {
+    recalcWhenShown = true;
+    return;
+  }
+  if (std::find(dirty.begin(), dirty.end(), this) != dirty.end()) return;
+  // The first request's update starts the processing.
+  if (dirty.empty()) invalidate();
+  dirty.push_back(this);
+}
+
+void BLPreviewButton::showSelf(bool on) {
+  if (!on) {
+    if (removePreviewFromDirty()) recalcWhenShown = true;
+  } else if (recalcWhenShown) {
+    recalcWhenShown = false;
+    recalculatePreview();
+  }
+}
+
+bool BLPreviewButton::removePreviewFromDirty() {
+  std::vector<BLPreviewButton*>& dirty = queue().dirty;
+  auto it = std::find(dirty.begin(), dirty.end(), this);
+  if (it == dirty.end()) return false;
+  dirty.erase(it);
+  return true;
+}
+
+std::vector<BLPreviewButton*> const& BLPreviewButton::dirtyList() { return queue().dirty; }
+
+void BLPreviewButton::calculateStroke() {
+  if (preview) preview->playback_stroke();
+}
+
+void BLPreviewButton::processNextPreview() {
+  PreviewQueue& q = queue();
+  platform::Backend* b = backend();
+  if (q.dirty.empty() || !b || q.timer) return;
+  q.timer = b->timers().add(platform::clock().ticks(), [] { DrawNextTimer(); });
+}
+
+void BLPreviewButton::DrawNextTimer() {
+  PreviewQueue& q = queue();
+  if (!q.dirty.empty()) {
+    BLPreviewButton* first = q.dirty.front();
+    first->calculateStroke();
+    first->invalidate();
+    first->removePreviewFromDirty();
+  } else if (TsryEditArea* area = TsryEditArea::GetCurrent()) {
+    // The document redraws once after the previews.
+    area->Invalidate();
+  }
+  if (q.timer) {
+    if (platform::Backend* b = backend()) b->timers().remove(q.timer);
+    q.timer = 0;
+  }
+}
+
+void BLPreviewButton::draw(bool pressed) {
+  if (!preview) return;
+  platform::Window* w = getWindow();
+  const Rect inside = getInternalRect();
+  BLRegion well(inside);
+  well.intersect(drawClip());
+  bl_fill(w, well, pressed ? (0xFF000000u | kSelectionColour) : kWellColour);
+  bl_frame(w, drawClip(), viewRect, kWellEdge);
+  std::vector<uint32_t> const& pixels = preview->get_pixmap();
+  if (pixels.empty()) return;
+  const Rect at = getStrokeRect();
+  const std::vector<uint32_t> mask =
+      createMask(short(at.right - at.left), short(at.bottom - at.top), pressed ? 1 : 6);
+  bl_draw_pixels(w, drawClip(), at, pixels.data(), preview->width(), mask.empty() ? nullptr : mask.data());
+}
+
+void BLGridItem::setBrush(BrushDefinition const& b) {
+  brush = b;
+  recalculatePreview();
+}
+
+void BLGridItem::calculateStroke() {
+  if (!brush) return;
+  BLStBrushState scope;
+  BLBrushController::instance().setCurrentBrush(brush, false, 7.0f);
+  BLPreviewButton::calculateStroke();
+}
+
+Point BLGridItem::trackRelease(Point start) {
+  platform::Backend* b = backend();
+  platform::Window* w = getWindow();
+  if (!b || !w) return start;
+  const platform::Rect c = platform::contentRect(*w);
+  const platform::Point released = platform::trackMouseWhileHeld(
+      *b, platform::Point{start.h + c.x, start.v + c.y}, 1, [](platform::Point) {});
+  return Point{short(released.y - c.y), short(released.x - c.x)};
+}
+
+bool BLGridItem::mouseDownSelf(BLEvent const& event) {
+  if (!brush) return true;
+  draw(true);
+  const Point released = trackRelease(event.where);
+  draw(false);
+  if (isHitBy(released)) broadcastValueMessage(this);
+  return true;
+}
+
+Rect BLMainPreview::getDabRect() const {
+  Rect r = getInternalRect();
+  r.right = short(r.left + 80);
+  return r;
+}
+
+Rect BLMainPreview::getStrokeRect() const {
+  Rect r = getInternalRect();
+  r.left = short(r.left + 80);
+  return r;
+}
+
+void BLMainPreview::recalculatePreview() {
+  BrushDefinition const& current = BLBrushController::instance().currentBrush();
+  // Size changes above the preview's clamp do not show.
+  if (last.radius >= 14 && current.radius >= 14) last.radius = current.radius;
+  if (last != current) BLPreviewButton::recalculatePreview();
+}
+
+void BLMainPreview::calculateStroke() {
+  BLStBrushState scope;
+  BLBrushController& controller = BLBrushController::instance();
+  last = controller.currentBrush();
+  const BrushDefinition current = last;
+  controller.setCurrentBrush(current, false, 14.0f);
+  BLPreviewButton::calculateStroke();
+}
