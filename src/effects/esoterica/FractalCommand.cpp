@@ -13,6 +13,7 @@
 #include "scripting/text/ScriptReaders.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/tokens/ScriptTokenTable.h"
 #include "scripting/tokens/TokenStream.h"
 
 namespace {
@@ -122,9 +123,8 @@ void rec_make_fractal_texture() {
 bool proc_make_fractal_texture(short op, session_channel* channel, token_header* header, char** text, bool) {
   switch (op) {
     case kHandlerRegister:
-      register_keyword("make_fractal_texture", proc_make_fractal_texture);
-      register_token(short(kTokenMakeFractalTexture), proc_make_fractal_texture, 0);
-      register_token_flags(short(kTokenMakeFractalTexture), kTokenReplacesDocument | kTokenStartsNewDocument);
+      // Keyword, requirements and flags as the token table has them.
+      register_token_row(short(kTokenMakeFractalTexture), proc_make_fractal_texture);
       return true;
     case kHandlerParseText:
       return Parse(channel, text);
