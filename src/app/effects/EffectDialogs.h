@@ -98,3 +98,9 @@ bool get_canvas_size_parameters(picture* target, short* top, short* left, short*
 // document that its handles drag; the settings go into the commands' state.
 bool rotate_selection();
 bool scale_selection();
+
+// Focus: Zoom Blur's dialog 401, the effect frame's, with a press in the document window picking
+// the centre; the pane follows each pick.
+namespace effects {
+bool zoom_blur_dialog(const EffectCommand& effect, picture* target, const Rect& rect);
+}  // namespace effects

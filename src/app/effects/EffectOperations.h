@@ -30,6 +30,8 @@
 #include "effects/orientation/RotateLayers.h"
 #include "effects/orientation/ScaleLayers.h"
 #include "effects/surface/ApplyScreen.h"
+#include "effects/focus/DepthOfField.h"
+#include "effects/focus/ZoomBlur.h"
 #include "effects/surface/SpotColor.h"
 #include "effects/surface/LightingCommand.h"
 #include "effects/surface/SurfaceTexture.h"

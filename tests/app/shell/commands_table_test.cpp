@@ -242,6 +242,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDColorOverlay",
                                     "CMDApplyLighting",
                                     "CMDApplySurfaceTexture",
+                                    "CMDDepthOfField",
+                                    "CMDZoomBlur",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
@@ -485,7 +487,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 516u);
+  EXPECT_EQ(available, 518u);
   struct Case {
     const char* key;
     bool handler;
