@@ -32,6 +32,7 @@
 #include "effects/surface/ApplyScreen.h"
 #include "effects/focus/DepthOfField.h"
 #include "effects/focus/ZoomBlur.h"
+#include "effects/focus/ImageProcessor.h"
 #include "effects/surface/SpotColor.h"
 #include "effects/surface/LightingCommand.h"
 #include "effects/surface/SurfaceTexture.h"

@@ -244,6 +244,9 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDApplySurfaceTexture",
                                     "CMDDepthOfField",
                                     "CMDZoomBlur",
+                                    "CMDSoften",
+                                    "CMDSharpen",
+                                    "CMDHighpass",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
@@ -487,7 +490,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 518u);
+  EXPECT_EQ(available, 521u);
   struct Case {
     const char* key;
     bool handler;

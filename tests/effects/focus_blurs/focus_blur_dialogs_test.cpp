@@ -20,6 +20,7 @@
 #include "effect_document.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/focus/DepthOfField.h"
+#include "effects/focus/ImageProcessor.h"
 #include "effects/focus/ZoomBlur.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/dialogs/Dialog.h"
@@ -56,6 +57,7 @@ class FocusBlurDialogsTest : public EffectDocument {
     };
     dof_settings() = DofSettings{};
     zoom_settings() = ZoomSettings{};
+    image_processor_settings() = ImageProcessorSettings{};
     // A dark field with a grid of bright dots.
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) Put(x, y, (x % 12 == 6 && y % 8 == 4) ? 0x00FFF0C0u : 0x00203040u);
@@ -110,6 +112,7 @@ class FocusBlurDialogsTest : public EffectDocument {
   ScopedRestore<EffectDialogKit> kit_{effect_dialog_kit()};
   ScopedRestore<DofSettings> dof_{dof_settings()};
   ScopedRestore<ZoomSettings> zoom_{zoom_settings()};
+  ScopedRestore<ImageProcessorSettings> processor_{image_processor_settings()};
   platform::HeadlessBackend backend{1024, 768};
   platform::DialogHost host{backend};
   DialogAlertPresenter presenter{host};
@@ -193,6 +196,40 @@ TEST_F(FocusBlurDialogsTest, ThePaneShowsDepthOfFieldOverAMaskSource) {
       "depth_of_field_pane_mask.png");
   // The right half is sharp: its dots stay as they were.
   EXPECT_EQ(At(54, 4), 0x00FFF0C0u);
+}
+
+TEST_F(FocusBlurDialogsTest, SharpensChannelBoxesAreDimmedForTheCircularAperture) {
+  image_processor_settings().aperture_type = 1;
+  image_processor_settings().sharpen_red = 0;
+  std::vector<std::pair<bool, int>> seen;  // box 9: enabled, value
+  platform::DialogAnswer answer;
+  answer.templateId = resources::kDlogSharpen;
+  answer.thenLook([&](platform::Dialog& d) { seen.emplace_back(d.itemEnabled(9), d.itemValue(9)); });
+  answer.thenHit(5);
+  answer.thenLook([&](platform::Dialog& d) { seen.emplace_back(d.itemEnabled(9), d.itemValue(9)); });
+  answer.thenHit(kCancel);
+  host.script().push(answer);
+  CMDSharpen(CMDParams(0, 0, true));
+  host.script().clear();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::make_pair(false, 1)) << "circular: dimmed and shown checked";
+  EXPECT_EQ(seen[1], std::make_pair(true, 0)) << "Gaussian: the flag as it is";
+  EXPECT_EQ(image_processor_settings().aperture_type, 1) << "Cancel put the aperture back";
+  EXPECT_EQ(Frames(), 0);
+}
+
+TEST_F(FocusBlurDialogsTest, ThePaneShowsSoftenByEachAperture) {
+  struct Case {
+    short aperture;
+    const char* reference;
+  } const cases[] = {{0, "soften_pane_gaussian.png"}, {1, "soften_pane_circular.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    image_processor_settings().operation = kImageSoften;
+    image_processor_settings().aperture_type = c.aperture;
+    image_processor_settings().amount = 3.0f;
+    ExpectPaneLikeReference(image_processor_rect, c.reference);
+  }
 }
 
 }  // namespace
