@@ -131,7 +131,7 @@ void SetChecked(const EffectCommand& effect, int setting, bool on) {
 void ShowChecks(platform::Dialog& d, const EffectCommand& effect) {
   for (const EffectCheckBox& c : effect.checks) {
     const bool off = c.off_setting >= 0 && ShortOf(effect, c.off_setting) == c.off_value;
-    d.setItemEnabled(c.item, !off);
+    if (c.off_setting >= 0) d.setItemEnabled(c.item, !off);
     d.setItemValue(c.item, off || Checked(effect, c.setting) ? 1 : 0);
   }
 }

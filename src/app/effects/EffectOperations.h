@@ -33,6 +33,7 @@
 #include "effects/focus/DepthOfField.h"
 #include "effects/focus/ZoomBlur.h"
 #include "effects/focus/ImageProcessor.h"
+#include "effects/focus/Sketch.h"
 #include "effects/surface/SpotColor.h"
 #include "effects/surface/LightingCommand.h"
 #include "effects/surface/SurfaceTexture.h"

@@ -247,6 +247,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDSoften",
                                     "CMDSharpen",
                                     "CMDHighpass",
+                                    "CMDSketch",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
@@ -490,7 +491,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 521u);
+  EXPECT_EQ(available, 522u);
   struct Case {
     const char* key;
     bool handler;

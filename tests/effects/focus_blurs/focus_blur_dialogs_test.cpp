@@ -1,5 +1,6 @@
-// Effects ▸ Focus ▸ Depth of Field and Zoom Blur, headless with scripted answers: OK blurs in one
-// Undo step named by the effect, Cancel leaves everything as it was, a press in the document
+// Effects ▸ Focus ▸ Depth of Field, Zoom Blur, Soften and Sharpen, Esoterica ▸ High Pass and
+// Surface Control ▸ Sketch, headless with scripted answers: OK applies in one Undo step named by
+// the effect, Cancel leaves everything as it was, a press in the document
 // window while Zoom Blur's dialog is open picks the centre that OK then uses, and the panes show
 // Depth of Field over a mask source and Zoom Blur from the picked centre as the references do.
 #include <fontconfig/fontconfig.h>
@@ -21,6 +22,7 @@
 #include "effects/core/EffectsHooks.h"
 #include "effects/focus/DepthOfField.h"
 #include "effects/focus/ImageProcessor.h"
+#include "effects/focus/Sketch.h"
 #include "effects/focus/ZoomBlur.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/dialogs/Dialog.h"
@@ -58,6 +60,7 @@ class FocusBlurDialogsTest : public EffectDocument {
     dof_settings() = DofSettings{};
     zoom_settings() = ZoomSettings{};
     image_processor_settings() = ImageProcessorSettings{};
+    sketch_settings() = SketchSettings{};
     // A dark field with a grid of bright dots.
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) Put(x, y, (x % 12 == 6 && y % 8 == 4) ? 0x00FFF0C0u : 0x00203040u);
@@ -113,6 +116,7 @@ class FocusBlurDialogsTest : public EffectDocument {
   ScopedRestore<DofSettings> dof_{dof_settings()};
   ScopedRestore<ZoomSettings> zoom_{zoom_settings()};
   ScopedRestore<ImageProcessorSettings> processor_{image_processor_settings()};
+  ScopedRestore<SketchSettings> sketch_{sketch_settings()};
   platform::HeadlessBackend backend{1024, 768};
   platform::DialogHost host{backend};
   DialogAlertPresenter presenter{host};
@@ -124,11 +128,15 @@ TEST_F(FocusBlurDialogsTest, OkBlursInOneStepAndCancelLeavesEverything) {
     const char* name;
     void (*command)(const CMDParams&);
     short dialog;
-    uint16_t token;
+    short undo;
     size_t token_size;
   } const cases[] = {
-      {"depth of field", CMDDepthOfField, resources::kDlogDepthOfField, kTokenDepthOfField, 18},
-      {"zoom blur", CMDZoomBlur, resources::kDlogZoomBlur, kTokenZoomBlur, 30},
+      {"depth of field", CMDDepthOfField, resources::kDlogDepthOfField, short(kTokenDepthOfField), 18},
+      {"zoom blur", CMDZoomBlur, resources::kDlogZoomBlur, short(kTokenZoomBlur), 30},
+      {"soften", CMDSoften, resources::kDlogSoften, kImageProcessorUndo[kImageSoften], 30},
+      {"sharpen", CMDSharpen, resources::kDlogSharpen, kImageProcessorUndo[kImageSharpen], 30},
+      {"high pass", CMDHighpass, resources::kDlogHighPass, kImageProcessorUndo[kImageHighPass], 30},
+      {"sketch", CMDSketch, resources::kDlogSketch, short(kTokenSketch), 28},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,7 +154,7 @@ TEST_F(FocusBlurDialogsTest, OkBlursInOneStepAndCancelLeavesEverything) {
     EXPECT_TRUE(host.script().empty());
     EXPECT_NE(All(), before);
     ASSERT_EQ(Frames(), 1);
-    EXPECT_EQ(top_undo_frame(doc)->menu_text_id, short(c.token));
+    EXPECT_EQ(top_undo_frame(doc)->menu_text_id, c.undo);
     EXPECT_EQ(bytes_of(*recording).size(), c.token_size);
     undo(false);
     EXPECT_EQ(All(), before);
