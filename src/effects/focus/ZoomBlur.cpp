@@ -125,6 +125,24 @@ bool zoomblur_rect(picture* pic, Rect* rp, const Rect& bounds, bool obey_selecti
     if (!preview) undo(true);
     return false;
   }
+  // Colour samples of a picture that does not wrap read a flat copy of it: the tiles' lookups would
+  // cost more than the blend. Without the memory for it they go through the sampler.
+  struct {
+    const uint32_t* pixels = nullptr;
+    long width = 0, max_x = 0, max_y = 0;
+  } flat;
+  std::unique_ptr<RowBuffer> copy;
+  if (!modes.coverage && !pic->wrap_enabled && pic->width > 1 && pic->height > 1) {
+    copy = std::make_unique<RowBuffer>(size_t(pic->width) * size_t(pic->height));
+    if (*copy) {
+      for (short y = 0; y < pic->height; ++y)
+        pic->color_db->pb_get(y, 0, pic->width, copy->data() + size_t(y) * size_t(pic->width));
+      flat.pixels = copy->data();
+      flat.width = pic->width;
+      flat.max_x = long(pic->width - 1) << 16;
+      flat.max_y = long(pic->height - 1) << 16;
+    }
+  }
   const long dh = pic->is_document ? 0 : pic->origin_h, dv = pic->is_document ? 0 : pic->origin_v;
   const long cx = long(s.cen_x) - (dh << 16), cy = long(s.cen_y) - (dv << 16);
   const ZoomFactors k = zoom_factors(s.amount, s.zoom_in != 0);
@@ -182,10 +200,50 @@ bool zoomblur_rect(picture* pic, Rect* rp, const Rect& bounds, bool obey_selecti
         continue;
       }
       long sums[3] = {0, 0, 0};
-      for (int n = 0; n < g.n; ++n, px += g.sx, py += g.sy) {
-        short c[3] = {0, 0, 0};
-        pb_get_tmap_color(pic, px, py, c);
-        sums[0] += c[0], sums[1] += c[1], sums[2] += c[2];
+      const auto inside = [&flat](long x, long y) {
+        return x >= 0x8000 && y >= 0x8000 && x - 0x8000 < flat.max_x && y - 0x8000 < flat.max_y;
+      };
+      if (flat.pixels && inside(px, py) && inside(px + (g.n - 1) * g.sx, py + (g.n - 1) * g.sy)) {
+        // The whole segment lies inside the picture: its four pixels come from the flat copy,
+        // blended as the sampler does.
+        long s0 = 0, s1 = 0, s2 = 0;
+        for (int n = 0; n < g.n; ++n, px += g.sx, py += g.sy) {
+          const long cxs = px - 0x8000, cys = py - 0x8000;
+          const uint32_t* q = flat.pixels + size_t(cys >> 16) * size_t(flat.width) + size_t(cxs >> 16);
+          const int32_t fx = int32_t((cxs & 0xFFFF) >> 1), fy = int32_t((cys & 0xFFFF) >> 1);
+          const uint32_t p0 = q[0], p1 = q[1], p2 = q[flat.width], p3 = q[flat.width + 1];
+          const auto blend = [fx, fy](int32_t a, int32_t b, int32_t c, int32_t d) {
+            const int32_t left = a * 16 + (((c - a) * fy) >> 11), right = b * 16 + (((d - b) * fy) >> 11);
+            return left + (((right - left) * fx) >> 15);
+          };
+          s0 += blend(int32_t(p0 >> 16 & 0xFF), int32_t(p1 >> 16 & 0xFF), int32_t(p2 >> 16 & 0xFF),
+                      int32_t(p3 >> 16 & 0xFF));
+          s1 += blend(int32_t(p0 >> 8 & 0xFF), int32_t(p1 >> 8 & 0xFF), int32_t(p2 >> 8 & 0xFF),
+                      int32_t(p3 >> 8 & 0xFF));
+          s2 += blend(int32_t(p0 & 0xFF), int32_t(p1 & 0xFF), int32_t(p2 & 0xFF), int32_t(p3 & 0xFF));
+        }
+        sums[0] = s0, sums[1] = s1, sums[2] = s2;
+      } else {
+        // Samples past the edge go through the sampler, which repeats the edge or wraps.
+        for (int n = 0; n < g.n; ++n, px += g.sx, py += g.sy) {
+          if (flat.pixels && inside(px, py)) {
+            const long cxs = px - 0x8000, cys = py - 0x8000;
+            const uint32_t* q = flat.pixels + size_t(cys >> 16) * size_t(flat.width) + size_t(cxs >> 16);
+            const int32_t fx = int32_t((cxs & 0xFFFF) >> 1), fy = int32_t((cys & 0xFFFF) >> 1);
+            for (int k = 0; k < 3; ++k) {
+              const int shift = 16 - 8 * k;
+              const int32_t a = int32_t(q[0] >> shift & 0xFF), b = int32_t(q[1] >> shift & 0xFF);
+              const int32_t c = int32_t(q[flat.width] >> shift & 0xFF),
+                            d = int32_t(q[flat.width + 1] >> shift & 0xFF);
+              const int32_t left = a * 16 + (((c - a) * fy) >> 11), right = b * 16 + (((d - b) * fy) >> 11);
+              sums[k] += left + (((right - left) * fx) >> 15);
+            }
+            continue;
+          }
+          short c[3] = {0, 0, 0};
+          pb_get_tmap_color(pic, px, py, c);
+          sums[0] += c[0], sums[1] += c[1], sums[2] += c[2];
+        }
       }
       const auto mean = [&g](long v) {
         return uint32_t(std::clamp<long>(((v + g.n / 2) / g.n + 8) >> 4, 0, 255));
