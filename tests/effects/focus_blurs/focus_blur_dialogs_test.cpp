@@ -240,5 +240,10 @@ TEST_F(FocusBlurDialogsTest, ThePaneShowsSoftenByEachAperture) {
   }
 }
 
+TEST_F(FocusBlurDialogsTest, ThePaneShowsTheSketch) {
+  sketch_settings().sensitivity = 2.0f;
+  ExpectPaneLikeReference(sketch_rect, "sketch_pane.png");
+}
+
 }  // namespace
 }  // namespace effecttest
