@@ -34,6 +34,7 @@
 #include "effects/focus/ZoomBlur.h"
 #include "effects/focus/ImageProcessor.h"
 #include "effects/focus/Sketch.h"
+#include "effects/focus/Woodcut.h"
 #include "effects/surface/SpotColor.h"
 #include "effects/surface/LightingCommand.h"
 #include "effects/surface/SurfaceTexture.h"

@@ -248,6 +248,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDSharpen",
                                     "CMDHighpass",
                                     "CMDSketch",
+                                    "CMDWoodcut",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
@@ -491,7 +492,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 522u);
+  EXPECT_EQ(available, 523u);
   struct Case {
     const char* key;
     bool handler;

@@ -1,5 +1,5 @@
 // Effects ▸ Focus ▸ Depth of Field, Zoom Blur, Soften and Sharpen, Esoterica ▸ High Pass and
-// Surface Control ▸ Sketch, headless with scripted answers: OK applies in one Undo step named by
+// Surface Control ▸ Sketch and Woodcut, headless with scripted answers: OK applies in one Undo step named by
 // the effect, Cancel leaves everything as it was, a press in the document
 // window while Zoom Blur's dialog is open picks the centre that OK then uses, and the panes show
 // Depth of Field over a mask source and Zoom Blur from the picked centre as the references do.
@@ -23,6 +23,7 @@
 #include "effects/focus/DepthOfField.h"
 #include "effects/focus/ImageProcessor.h"
 #include "effects/focus/Sketch.h"
+#include "effects/focus/Woodcut.h"
 #include "effects/focus/ZoomBlur.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/dialogs/Dialog.h"
@@ -61,6 +62,7 @@ class FocusBlurDialogsTest : public EffectDocument {
     zoom_settings() = ZoomSettings{};
     image_processor_settings() = ImageProcessorSettings{};
     sketch_settings() = SketchSettings{};
+    woodcut_settings() = WoodcutSettings{};
     // A dark field with a grid of bright dots.
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) Put(x, y, (x % 12 == 6 && y % 8 == 4) ? 0x00FFF0C0u : 0x00203040u);
@@ -117,6 +119,8 @@ class FocusBlurDialogsTest : public EffectDocument {
   ScopedRestore<ZoomSettings> zoom_{zoom_settings()};
   ScopedRestore<ImageProcessorSettings> processor_{image_processor_settings()};
   ScopedRestore<SketchSettings> sketch_{sketch_settings()};
+  ScopedRestore<WoodcutSettings> woodcut_{woodcut_settings()};
+  ScopedRestore<WoodcutPalette> palette_{woodcut_palette()};
   platform::HeadlessBackend backend{1024, 768};
   platform::DialogHost host{backend};
   DialogAlertPresenter presenter{host};
@@ -137,6 +141,7 @@ TEST_F(FocusBlurDialogsTest, OkBlursInOneStepAndCancelLeavesEverything) {
       {"sharpen", CMDSharpen, resources::kDlogSharpen, kImageProcessorUndo[kImageSharpen], 30},
       {"high pass", CMDHighpass, resources::kDlogHighPass, kImageProcessorUndo[kImageHighPass], 30},
       {"sketch", CMDSketch, resources::kDlogSketch, short(kTokenSketch), 28},
+      {"woodcut", CMDWoodcut, resources::kDlogWoodcut, short(kTokenWoodcut), woodcut_token_length(16)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
