@@ -100,6 +100,8 @@ bool calculate_color_set(picture_database db, const Rect* r, uint32_t* match, ui
     return true;
   }
   std::copy_n(match, s.n_colors, fill);
+  woodcut_palette().computed_source = s.color_source;
+  woodcut_palette().computed_n = s.n_colors;
   return true;
 }
 
@@ -127,6 +129,10 @@ bool woodcut_rect(picture* pic, Rect* rp, bool use_mask, bool preview) {
   }
   picture_database p = pic->color_db;
   const bool colour = s.output_color != 0, black = s.output_black != 0;
+  // The dialog changed where the colours come from, or how many: the palette follows.
+  if (colour && (s.color_source == 0 || s.color_source == 1) &&
+      (pal.computed_source != s.color_source || (s.color_source == 1 && pal.computed_n != s.n_colors)))
+    calculate_color_set(p, &pal.source_rect, pal.match, pal.fill);
   const PreviewRows& pane = effects_state().preview_rows;
   uint32_t* first_scan = nullptr;
   CPixelDatabase::FracProcPtr progress = nullptr;
@@ -369,6 +375,7 @@ void do_woodcut(short from_script, EffectCommandDialog dialog) {
   WoodcutSettings& s = woodcut_settings();
   s.use_mask = !t.plain;
   WoodcutPalette& pal = woodcut_palette();
+  pal.source_rect = t.rect;
   calculate_color_set(t.pic->color_db, &t.rect, pal.match, pal.fill);
   if (!from_script && (!dialog || !dialog(WoodcutCommand(), t.pic, t.rect))) return;
   aborted = false;

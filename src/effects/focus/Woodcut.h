@@ -40,6 +40,10 @@ struct WoodcutPalette {
     uint32_t source, result, hits;
   } cache[4] = {};
   short ncache = 0;
+  // What the palette was last computed from, so that a change of source or count in the dialog
+  // computes it again over the same rectangle.
+  short computed_source = -1, computed_n = 0;
+  Rect source_rect{0, 0, 0, 0};
 };
 WoodcutPalette& woodcut_palette();
 

@@ -131,6 +131,18 @@ TEST_F(WoodcutTest, OutputsAndErosion) {
   }
 }
 
+TEST_F(WoodcutTest, ANewColourCountComputesThePaletteAgain) {
+  woodcut_settings().n_colors = 2;
+  do_woodcut(1);
+  EXPECT_EQ(woodcut_palette().computed_n, 2);
+  undo(false);
+  // As the dialog's slider leaves it: the next run computes six colours.
+  woodcut_settings().n_colors = 6;
+  Rect r{0, 0, kHeight, kWidth};
+  woodcut_rect(doc, &r, false, false);
+  EXPECT_EQ(woodcut_palette().computed_n, 6);
+}
+
 TEST_F(WoodcutTest, StoresThatCannotBeHadChangeAndRecordNothing) {
   recording = open_memory_writer(true);
   const std::vector<uint32_t> before = All();
