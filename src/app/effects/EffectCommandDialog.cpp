@@ -129,7 +129,11 @@ void SetChecked(const EffectCommand& effect, int setting, bool on) {
   else *static_cast<short*>(s.value) = on ? 1 : 0;
 }
 void ShowChecks(platform::Dialog& d, const EffectCommand& effect) {
-  for (const EffectCheckBox& c : effect.checks) d.setItemValue(c.item, Checked(effect, c.setting) ? 1 : 0);
+  for (const EffectCheckBox& c : effect.checks) {
+    const bool off = c.off_setting >= 0 && ShortOf(effect, c.off_setting) == c.off_value;
+    if (c.off_setting >= 0) d.setItemEnabled(c.item, !off);
+    d.setItemValue(c.item, off || Checked(effect, c.setting) ? 1 : 0);
+  }
 }
 
 void TearDown(bool pane) {
@@ -302,6 +306,7 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
       if (item < r.first || item >= r.first + r.count) continue;
       ShortOf(effect, r.setting) = short(item - r.first);
       ShowRadios(d, effect);
+      ShowChecks(d, effect);
       if (host.preview_inval) host.preview_inval();
     }
     for (const EffectCheckBox& c : effect.checks) {

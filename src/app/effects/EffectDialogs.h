@@ -114,3 +114,8 @@ bool image_warp_dialog(picture* source, const Rect& rect);
 bool distort_selection();
 // Dialog 64 of Make Fractal Pattern over its preview; OK writes fractal_settings().
 bool fractal_dialog();
+// Focus: Zoom Blur's dialog 401, the effect frame's, with a press in the document window picking
+// the centre; the pane follows each pick.
+namespace effects {
+bool zoom_blur_dialog(const EffectCommand& effect, picture* target, const Rect& rect);
+}  // namespace effects

@@ -83,6 +83,10 @@ struct EffectSwatch {
 struct EffectCheckBox {
   int item;
   int setting;
+  // While setting `off_setting` holds `off_value` the box is dimmed and shown checked, its own
+  // setting kept (-1: never).
+  int off_setting = -1;
+  short off_value = 0;
 };
 
 struct EffectTarget;

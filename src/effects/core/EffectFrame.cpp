@@ -100,10 +100,15 @@ bool resolve_target(EffectTarget& t, bool from_script) {
 }
 
 void grow_layer_rects(canvas* doc, picture* layer, int by) {
-  const auto grown = [by](const Rect& r, const Rect& within) {
-    return Rect{short(std::max<int>(r.top - by, within.top)), short(std::max<int>(r.left - by, within.left)),
-                short(std::min<int>(r.bottom + by, within.bottom)),
-                short(std::min<int>(r.right + by, within.right))};
+  grow_layer_rects(doc, layer, Rect{short(by), short(by), short(by), short(by)});
+}
+
+void grow_layer_rects(canvas* doc, picture* layer, const Rect& by) {
+  const auto grown = [&by](const Rect& r, const Rect& within) {
+    return Rect{short(std::max<int>(r.top - by.top, within.top)),
+                short(std::max<int>(r.left - by.left, within.left)),
+                short(std::min<int>(r.bottom + by.bottom, within.bottom)),
+                short(std::min<int>(r.right + by.right, within.right))};
   };
   const Rect store{0, 0, layer->height, layer->width};
   const Rect placed{layer->origin_v, layer->origin_h, short(layer->origin_v + layer->height),

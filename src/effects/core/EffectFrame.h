@@ -69,6 +69,8 @@ bool save_target_for_undo(const EffectTarget& t, const Rect& rect, short text);
 // own effect rectangle within the layer, its effect and bounds rectangles within its place in the
 // canvas, and the canvas's effect rectangle within the canvas.
 void grow_layer_rects(canvas* doc, picture* layer, int by);
+// The same by a separate amount on each side (`by`: top, left, bottom and right amounts).
+void grow_layer_rects(canvas* doc, picture* layer, const Rect& by);
 
 // Runs `change` over every row of the target's rectangle with progress `title`: in mask mode on
 // the mask row's store (values in the top byte of each word), otherwise on the colour store, and

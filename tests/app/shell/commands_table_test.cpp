@@ -243,6 +243,13 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                                     "CMDColorOverlay",
                                     "CMDApplyLighting",
                                     "CMDApplySurfaceTexture",
+                                    "CMDDepthOfField",
+                                    "CMDZoomBlur",
+                                    "CMDSoften",
+                                    "CMDSharpen",
+                                    "CMDHighpass",
+                                    "CMDSketch",
+                                    "CMDWoodcut",
                                     "CMDSelectAll",
                                     "CMDRemoveSelection",
                                     "CMDReselect",
@@ -496,7 +503,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 528u);
+  EXPECT_EQ(available, 535u);
   struct Case {
     const char* key;
     bool handler;

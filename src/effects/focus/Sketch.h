@@ -1,0 +1,38 @@
+// Sketch: the image as a pencil drawing. Edges are found on a smoothed luminance image, roughened
+// by the paper grain when asked, and traced with a two-level threshold that whitens all but the
+// lines. The work is done in stores of its own, so a preview never touches the picture; on a
+// layer each row's transparency is written back.
+#pragma once
+
+#include <cstdint>
+
+#include "effects/core/EffectCommand.h"
+
+namespace effects {
+
+constexpr uint16_t kTokenSketch = 326;
+constexpr short kSketchDialog = 544;
+constexpr short kSketchProgressTitle = 4159;
+
+struct SketchSettings {
+  float sensitivity = 1.0f;     // edge detection, 1 .. 4
+  float smoothing = 1.2f;       // soften radius before it, 1 .. 6
+  float grain = 0.0f;           // paper roughening, 0 .. 2; 0 skips it
+  float threshold_high = 0.4f;  // the clean-up's high threshold is 1 - this
+  float threshold_low = 0.1f;   // and its low one
+  bool use_mask = false;
+};
+SketchSettings& sketch_settings();
+
+// One float luminance after the grain: values of 0.9 and above stay, others move by the grain
+// byte's distance from 100 in proportion to `grain`, held inside 0 .. 1.
+float sketch_grain_value(float v, uint8_t g, float grain);
+
+const EffectCommand& sketch_command();
+// False, nothing changed, when its stores or buffers cannot be had (alert 11).
+bool sketch_rect(picture* pic, Rect* r, bool use_mask, bool preview);
+void do_sketch(short from_script, EffectCommandDialog dialog = nullptr);
+void rec_sketch();
+bool proc_sketch(short op, session_channel* channel, token_header* header, char** text, bool alternate);
+
+}  // namespace effects
