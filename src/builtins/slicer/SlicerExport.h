@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct KDWTessaryPackSuite;
@@ -18,7 +19,7 @@ constexpr short kExportFailedAlert = 15401;
 struct ExportHost {
   KDWTessaryPackSuite const* pack = nullptr;
   // The stop alert with the file's name.
-  void (*stop_alert)(short id, std::string const& name) = nullptr;
+  std::function<void(short id, std::string const& name)> stop_alert;
 };
 
 // The images of the current export state; 0, 'NAM?' when the images folder is not a folder, or
