@@ -30,10 +30,6 @@ std::string Entry(short list, short index) {
 
 long ToFixed(double v) { return long(v * kOne + 0.5); }
 
-bool Exported(InstanceData const& d, SliceData const& s) {
-  return s.IsMaster() && s.rollovers >= d.exportState && s.fileType != kNoImage;
-}
-
 struct HighAsciiWarning {
   bool told = false;
 };
@@ -60,25 +56,6 @@ short QualityFromSlider(float q) {
   for (int i = 3; i >= 0; --i)
     if (kJpegLevels[i] >= q) return short(3 + i);
   return 2;
-}
-
-Rect SlicePictureRect(InstanceData const& d, int16_t n) {
-  Rect r{};
-  d.GetSliceRect(n, &r);
-  auto hold = [](int v, int high) { return short(std::clamp(v, 0, high)); };
-  return Rect{hold(r.top + d.originTop, d.pictureHeight), hold(r.left + d.originLeft, d.pictureWidth),
-              hold(r.bottom + d.originTop, d.pictureHeight), hold(r.right + d.originLeft, d.pictureWidth)};
-}
-
-void PrepareColorTable(InstanceData const& d, KDWTessaryPackSuite const& pack) {
-  if (pack.kdwInitGlobalColorTable) pack.kdwInitGlobalColorTable();
-  for (int16_t n = 1; n <= d.NbSlices(); ++n) {
-    SliceData const& s = *d.GetSlice(n);
-    if (!Exported(d, s) || s.fileType != kGifFile) continue;
-    if (s.gifOptions) s.gifOptions->use_global_table = s.gifOptions->depth_code != 9 && d.globalColorTable;
-    Rect r = SlicePictureRect(d, n);
-    if (pack.kdwAddOnePartToPopularity) pack.kdwAddOnePartToPopularity(static_cast<cruiser*>(d.floater), &r);
-  }
 }
 
 SlicerDialog::SlicerDialog(short id, InstanceData& d, SlicerDialogHost const& host)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "builtins/slicer/SliceData.h"
+#include "builtins/slicer/SlicerExport.h"
 #include "palettes/dialogs/DialogHandler.h"
 #include "raster/RasterTypes.h"
 
@@ -57,12 +58,6 @@ struct SlicerDialogHost {
   std::function<std::string(std::string const& prompt, std::string const& start)> choose_folder;
   std::function<void(short id)> set_cursor;
 };
-
-// Builds the pack suite's shared colour table from the GIF slices that would be exported.
-void PrepareColorTable(InstanceData const& d, KDWTessaryPackSuite const& pack);
-
-// The slice's rectangle in the picture, held to it.
-Rect SlicePictureRect(InstanceData const& d, int16_t n);
 
 class SlicerDialog : public palettes::CDialogHandler {
  public:
