@@ -25,15 +25,6 @@ bool Exported(InstanceData const& d, SliceData const& s) {
   return s.IsMaster() && s.rollovers >= d.exportState && s.fileType != kNoImage;
 }
 
-// The slice's rectangle in the picture, held to it.
-Rect PictureRect(InstanceData const& d, int16_t n) {
-  Rect r{};
-  d.GetSliceRect(n, &r);
-  auto hold = [](int v, int high) { return short(std::clamp(v, 0, int(high))); };
-  return Rect{hold(r.top + d.originTop, d.pictureHeight), hold(r.left + d.originLeft, d.pictureWidth),
-              hold(r.bottom + d.originTop, d.pictureHeight), hold(r.right + d.originLeft, d.pictureWidth)};
-}
-
 std::basic_string<unsigned char> Pascal(std::string const& s) {
   std::basic_string<unsigned char> out(1, static_cast<unsigned char>(std::min<size_t>(s.size(), 255)));
   out.append(s.begin(), s.begin() + long(out[0]));
@@ -41,6 +32,25 @@ std::basic_string<unsigned char> Pascal(std::string const& s) {
 }
 
 }  // namespace
+
+Rect SlicePictureRect(InstanceData const& d, int16_t n) {
+  Rect r{};
+  d.GetSliceRect(n, &r);
+  auto hold = [](int v, int high) { return short(std::clamp(v, 0, high)); };
+  return Rect{hold(r.top + d.originTop, d.pictureHeight), hold(r.left + d.originLeft, d.pictureWidth),
+              hold(r.bottom + d.originTop, d.pictureHeight), hold(r.right + d.originLeft, d.pictureWidth)};
+}
+
+void PrepareColorTable(InstanceData const& d, KDWTessaryPackSuite const& pack) {
+  if (pack.kdwInitGlobalColorTable) pack.kdwInitGlobalColorTable();
+  for (int16_t n = 1; n <= d.NbSlices(); ++n) {
+    SliceData const& s = *d.GetSlice(n);
+    if (!Exported(d, s) || s.fileType != kGifFile) continue;
+    if (s.gifOptions) s.gifOptions->use_global_table = s.gifOptions->depth_code != 9 && d.globalColorTable;
+    Rect r = SlicePictureRect(d, n);
+    if (pack.kdwAddOnePartToPopularity) pack.kdwAddOnePartToPopularity(static_cast<cruiser*>(d.floater), &r);
+  }
+}
 
 int32_t ExportFiles(InstanceData const& d, ExportHost const& host) {
   std::error_code ec;
@@ -59,18 +69,12 @@ int32_t ExportFiles(InstanceData const& d, ExportHost const& host) {
   set_pack_export_folder(d.imagesFolder);
   auto* floater = static_cast<cruiser*>(d.floater);
   std::vector<GifOptions> gif(size_t(d.NbSlices()) + 1);
-  if (d.globalColorTable && pack.kdwInitGlobalColorTable) pack.kdwInitGlobalColorTable();
-  for (int16_t n = 1; n <= d.NbSlices() && d.globalColorTable; ++n) {
-    SliceData const& s = *d.GetSlice(n);
-    if (!Exported(d, s) || s.fileType != kGifFile) continue;
-    Rect r = PictureRect(d, n);
-    if (pack.kdwAddOnePartToPopularity) pack.kdwAddOnePartToPopularity(floater, &r);
-  }
+  if (d.globalColorTable) PrepareColorTable(d, pack);
   int32_t result = 0;
   for (int16_t n = 1; n <= d.NbSlices() && result == 0; ++n) {
     SliceData const& s = *d.GetSlice(n);
     if (!Exported(d, s)) continue;
-    Rect r = PictureRect(d, n);
+    Rect r = SlicePictureRect(d, n);
     if (s.fileType == kGifFile && s.gifOptions) {
       gif[size_t(n)] = *s.gifOptions;
       gif[size_t(n)].use_global_table = s.gifOptions->depth_code != 9 && d.globalColorTable;

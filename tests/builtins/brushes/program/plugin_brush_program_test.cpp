@@ -1,14 +1,19 @@
 // The built-in plug-in brushes on the program started in process: the plug-in method's pop-up
 // lists all 22, a pick in it makes the variant paint with that brush over a photograph-like
-// picture on the canvas, the stroke changes the picture under it and Ctrl+Z restores it.
+// picture on the canvas or a layer, the stroke paints as the reviewed reference image shows
+// (JOT_WRITE_REFERENCES=1 writes them anew: look at them before keeping them) and Ctrl+Z
+// restores the picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "TestPaths.h"
 #include "PaintedRows.h"
 #include "ScopedRestore.h"
 #include "brushlibrary/BrushMethods.h"
@@ -27,6 +32,9 @@
 #include "picture/picture_test_support.h"
 #include "platform/menus/Menu.h"
 #include "platform/menus/PopupMenu.h"
+#include "platform/surfaces/ImageCompare.h"
+#include "platform/surfaces/Png.h"
+#include "platform/surfaces/Surface.h"
 #include "platform/windows/Frame.h"
 #include "plugins/PluginBrushes.h"
 #include "plugins/PluginCalls.h"
@@ -67,6 +75,30 @@ uint32_t Photograph(int y, int x) {
   uint32_t const r = uint32_t(x * 255 / 400) & 0xFF, g = uint32_t(y * 255 / 300) & 0xFF;
   uint32_t const b = (x / 16 + y / 16) % 2 ? 0xE0 : 0x20;
   return r << 16 | g << 8 | b;
+}
+
+// The painted area (400 x 300) as an opaque picture.
+platform::Surface AsSurface(std::vector<uint32_t> const& pixels) {
+  platform::Surface s(400, 300);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) s.setPixel(x, y, 0xFF000000 | pixels[size_t(y) * 400 + size_t(x)]);
+  s.markDirty();
+  return s;
+}
+
+// Compared with this program's own references; a brush with random steps may differ by its
+// noise in `allowed` pixels.
+void ExpectPainted(std::vector<uint32_t> const& pixels, std::string name, std::size_t allowed = 0) {
+  for (char& c : name) c = c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+  std::string const reference = SourceDir() + "/tests/builtins/brushes/program/data/" + name + ".png";
+  platform::Surface const actual = AsSurface(pixels);
+  if (std::getenv("JOT_WRITE_REFERENCES")) {
+    std::string error;
+    ASSERT_TRUE(platform::writePng(actual, reference, error)) << error;
+    return;
+  }
+  platform::ImageCompareResult const r = platform::compareWithReference(actual, reference, {2, ""});
+  EXPECT_TRUE(r.same || r.differingPixels <= allowed) << name << ": " << r.message;
 }
 
 class PluginBrushProgram : public ::testing::Test {
@@ -168,6 +200,7 @@ TEST_F(PluginBrushProgram, EachPluginBrushPaintsOverThePictureAndUndoes) {
     long changed = 0;
     for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
     EXPECT_GT(changed, 30) << "the stroke changed the picture under it";
+    ExpectPainted(after, std::string("plugin-brush-") + name);
     program.Key('z', platform::kControl);
     std::vector<uint32_t> const undone = Pixels();
     long left = 0;
@@ -244,6 +277,7 @@ TEST_F(PluginBrushProgram, PluginBrushesPaintOnALayerAndUndo) {
     long changed = 0;
     for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
     EXPECT_GT(changed, 30) << "the stroke changed the layer under it";
+    ExpectPainted(after, std::string("plugin-brush-on-layer-") + name);
     EXPECT_EQ(Pixels(), canvas_before) << "and left the canvas below";
     program.Key('z', platform::kControl);
     std::vector<uint32_t> const undone = Pixels(image);
