@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "effects/effect_document.h"
 #include "effects/paint/Tessellation.h"
 #include "raster/RandomStreams.h"
 
@@ -179,6 +180,59 @@ TEST_F(TessellationSitesTest, TheOverlayOfEachMode) {
       }
       EXPECT_TRUE(drawn) << i;
     }
+  }
+}
+
+// The weighted actions over a clone source black on the left and white on the right: Dark packs
+// the sites on the black half, Light on the white one.
+class WeightedSitesTest : public effecttest::EffectDocument {
+ protected:
+  void SetUp() override {
+    EffectDocument::SetUp();
+    saved_seed = rnd_seed();
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) Put(x, y, x < kWidth / 2 ? 0x000000 : 0xFFFFFF);
+  }
+  void TearDown() override {
+    tessellation_close();
+    set_rnd_state(saved_seed, true);
+    EffectDocument::TearDown();
+  }
+  // The sites on the canvas's left and right halves.
+  static std::pair<int, int> Halves() {
+    std::pair<int, int> n{0, 0};
+    Subdivision* s = tessellation_state().s;
+    std::set<std::pair<double, double>> seen;
+    for (queue* q = s->edges.next; q != &s->edges; q = q->next)
+      for (int k : {0, 2}) {
+        Point2 const& p = reinterpret_cast<_QuadEdge*>(q)->e[k].org;
+        if (p.x < 0 || p.y < 0 || p.x >= kWidth || p.y >= kHeight || !seen.insert({p.x, p.y}).second)
+          continue;
+        (p.x < kWidth / 2 ? n.first : n.second) += 1;
+      }
+    return n;
+  }
+  int32_t saved_seed = 0;
+};
+
+TEST_F(WeightedSitesTest, DarkAndLightPackTheSitesWhereTheyAsk) {
+  struct Case {
+    short action;
+    bool left_denser;
+  } const cases[] = {{kSitesDark, true}, {kSitesLight, false}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.action);
+    ASSERT_TRUE(tessellation_open(kWidth, kHeight));
+    // Without sites every candidate after the first fails the spacing test (the count is 0):
+    // at most the first goes in.
+    EXPECT_LE(tessellation_action(c.action, doc), 1);
+    ASSERT_TRUE(tessellation_clear());
+    ASSERT_TRUE(tessellation_site(kWidth / 2 * 65536, kHeight / 2 * 65536));
+    int const added = tessellation_action(c.action, doc);
+    EXPECT_GT(added, 10);
+    auto const [left, right] = Halves();
+    if (c.left_denser) EXPECT_GT(left, 2 * right);
+    else EXPECT_GT(right, 2 * left);
   }
 }
 
