@@ -219,8 +219,9 @@ void do_voronoi(platform::DialogHost& host) {
     platform::MenuList::instance().load(menu, platform::MenuList::Placement::Off);
   std::unique_ptr<platform::Dialog> d = GetCenterDialogNoShow(host, kTessellationDialog);
   if (!d) return;
+  // Without room for the first records there is nothing to draw sites into.
   if (!tessellation_open(doc->width, doc->height)) {
-    host_stop_alert(kAlertTessellationNoMosaic);
+    host_stop_alert(kAlertTilesNoMemory);
     return;
   }
   TessellationState& t = tessellation_state();
