@@ -52,6 +52,8 @@ struct DocWindowHooks {
   // The marks over the picture, in this order: the rulers, the layer and selection indicators,
   // the mosaic, the annotations, the shape points and the guides.
   void (*draw_view_marks)(TsryEditArea* area) = nullptr;
+  // Set while the tessellation dialog is open: its lines over the freshly drawn picture.
+  void (*tesselation_draw)(TsryEditArea* area, canvas* pic) = nullptr;
   // The rulers follow a scrolled view.
   void (*redraw_rulers)(TsryEditArea* area) = nullptr;
   // A document's window became active or went to the back: its auto-painting settings switch.

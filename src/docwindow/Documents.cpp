@@ -210,6 +210,7 @@ void update_canvas(TsryEditArea& area) {
   draw_drag_highlight(area);
   show_selected_tiles(area);
   if (auto marks = docwindow_hooks().draw_view_marks) marks(&area);
+  if (auto tessellation = docwindow_hooks().tesselation_draw) tessellation(&area, doc);
   if (area.IsCurrent()) area.screen_bounding_rect(&doc->selection_bounds, &doc->screen_bounds);
 }
 

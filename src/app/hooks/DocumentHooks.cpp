@@ -37,6 +37,7 @@
 #include "brushlab/creator/BLEventHandler.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHooks.h"
+#include "app/mosaic/TessellationDialog.h"
 #include "docwindow/Documents.h"
 #include "docwindow/input/DocEvent.h"
 #include "docwindow/input/EditPointer.h"
@@ -213,6 +214,7 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   host.unsaved_changes_alert = AskAboutUnsavedChanges;
   host.menu_update = menu_update;
   host.new_frame_output = new_frame_output;
+  host.tesselation_draw = tesselation_draw;  // draws only while the tessellation dialog is open
   host.set_cursor = [](int id) { CCursor::set_cursor(short(id)); };
   host.set_colour_cursor = [](int id) { CCursor::set_cursor(short(id), true); };
   host.tool_double_click = AnswerToolDoubleClick;

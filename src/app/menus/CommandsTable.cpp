@@ -12,6 +12,7 @@
 #include "app/colour/GradientCommands.h"
 #include "app/menus/LastEffect.h"
 #include "app/mosaic/MosaicDialog.h"
+#include "app/mosaic/TessellationDialog.h"
 #include "app/layers/LayerOptionsDialogs.h"
 #include "app/commands/QuitCommand.h"
 #include "app/windows/CompositionGridCommands.h"

@@ -28,8 +28,6 @@ constexpr int32_t kMousePressure = 0x10000;
 constexpr int kMostTrailingPackets = 100000;
 constexpr short kLayCursor = 2, kSearchCursor = 139;
 
-using SampleTaker = std::function<void(stroke_sample const&)>;
-
 long now_ticks() { return long(platform::clock().ticks()); }
 
 // A sample at a window point (16.16, the content's): its rounded window pixel and its picture
@@ -47,8 +45,8 @@ tile_point picture_point(DocEvent const& press, platform::Point screen) {
   return sample_at(*press.area, at.localPoint.x * 65536, at.localPoint.y * 65536, kMousePressure, 0).at;
 }
 
-// A press followed to its release: the tablet's samples while it delivers them, else the
-// pointer's, and those still queued when the button came up (up to the pen's lift).
+}  // namespace
+
 void follow_stroke(platform::Backend& backend, DocEvent const& event, SampleTaker const& take) {
   TsryEditArea& area = *event.area;
   platform::setCurrentPort(event.window);  // the spooler's window point is in this port
@@ -83,6 +81,8 @@ void follow_stroke(platform::Backend& backend, DocEvent const& event, SampleTake
     if (spooled() == 0) break;
   spooler->mouseUp();
 }
+
+namespace {
 
 // The edited colour takes the tile's.
 void pick_colour(mosaic_tile const* t) {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "mosaic/tools/TileEditing.h"
 
 struct DocEvent;
+struct stroke_sample;
 namespace platform {
 class Backend;
 }
@@ -32,3 +34,8 @@ struct MosaicPressResult {
   bool parameters_changed = false;
 };
 MosaicPressResult mosaic_document_press(platform::Backend& backend, DocEvent const& event);
+
+// A press followed to its release: the tablet's samples while it delivers them, else the
+// pointer's, and those still queued when the button came up (up to the pen's lift).
+using SampleTaker = std::function<void(stroke_sample const&)>;
+void follow_stroke(platform::Backend& backend, DocEvent const& event, SampleTaker const& take);

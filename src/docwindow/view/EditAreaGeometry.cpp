@@ -149,6 +149,7 @@ void TsryEditArea::MoveViewport(int dx, int dy) {
   draw_picture(doc, nullptr, nullptr);
   show_selected_tiles(*this);
   if (auto marks = docwindow_hooks().draw_view_marks) marks(this);
+  if (auto tessellation = docwindow_hooks().tesselation_draw) tessellation(this, doc);
 }
 
 void TsryEditArea::draw_gray_area() {

@@ -465,6 +465,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   handlers.insert("CMDHuemotiveMovie");
   // Canvas ▸ Make Mosaic….
   handlers.insert("CMDMakeMosaic");
+  handlers.insert("CMDMakeTesselation");
   // Canvas ▸ Color Management… (Preferences ▸ Color Management… as well).
   handlers.insert("CMDOutputPreviewOptions");
   // The library movers of papers, gradients, weaves, patterns, nozzles, the image portfolio, scripts,
@@ -503,7 +504,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 535u);
+  EXPECT_EQ(available, 536u);
   struct Case {
     const char* key;
     bool handler;
