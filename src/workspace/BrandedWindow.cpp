@@ -2,9 +2,11 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
@@ -12,6 +14,7 @@
 #include "platform/backends/Backend.h"
 #include "platform/surfaces/Png.h"
 #include "platform/windows/Screen.h"
+#include "platform/windows/UpdateRegion.h"
 #include "platform/windows/WindowLook.h"
 #include "workspace/BrandedText.h"
 #include "workspace/WorkspaceHost.h"
@@ -67,9 +70,55 @@ void CBrandedWindow::Init() {
 void CBrandedWindow::BuildVersionString(std::wstring& out) { out = utf8_to_w(kVersionText); }
 
 void CBrandedWindow::SetInfo(const std::wstring& major, const std::wstring& minor) {
-  if (!major.empty()) m_textItems[kMajorMessage].text = major;
-  if (!minor.empty()) m_textItems[kMinorMessage].text = minor;
-  DrawWindow(255);
+  bool changed[kTextItemCount] = {};
+  const auto take = [&](int item, const std::wstring& text) {
+    if (text.empty() || text == m_textItems[item].text) return;
+    m_textItems[item].text = text;
+    changed[item] = true;
+  };
+  take(kMajorMessage, major);
+  take(kMinorMessage, minor);
+  // Start-up names every step and file here: with the rest of the window as drawn, only the
+  // boxes of the lines that changed are drawn again.
+  if (m_shownWhole) DrawItems(changed);
+  else DrawWindow(255);
+}
+
+void CBrandedWindow::DrawItems(const bool (&changed)[kTextItemCount]) {
+  const auto rectOf = [](const TextItem& item) {
+    return platform::Rect{item.rect.left, item.rect.top, item.rect.right - item.rect.left,
+                          item.rect.bottom - item.rect.top};
+  };
+  std::vector<platform::Rect> boxes;
+  for (int i = 0; i < kTextItemCount; ++i)
+    if (changed[i] && !platform::rectEmpty(rectOf(m_textItems[i]))) boxes.push_back(rectOf(m_textItems[i]));
+  if (boxes.empty()) return;
+  // Each line is clipped to its box: outside the boxes redrawn no pixel changes, and inside them
+  // every line whose box reaches in is drawn again over the background, in the usual order.
+  TextItem shown[kTextItemCount];
+  for (int i = 0; i < kTextItemCount; ++i) {
+    shown[i] = m_textItems[i];
+    const bool reaches = std::any_of(boxes.begin(), boxes.end(), [&](const platform::Rect& box) {
+      return !platform::rectEmpty(platform::rectIntersection(box, rectOf(m_textItems[i])));
+    });
+    if (!reaches) shown[i].text.clear();
+  }
+  {
+    platform::CairoContext context(m_window->surface());
+    cairo_t* cr = context.get();
+    cairo_save(cr);
+    for (const platform::Rect& box : boxes) cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_clip(cr);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, m_background, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    DisplayText(cr, shown, kTextItemCount);
+    cairo_restore(cr);
+  }
+  platform::setWindowLook(*m_window, {.frameless = true, .alpha = 1.0});
+  for (const platform::Rect& box : boxes) m_window->invalidate(box);
 }
 
 bool CBrandedWindow::GetFSRef(std::string& folder) {
@@ -162,6 +211,7 @@ void CBrandedWindow::DisposeImages() {
 void CBrandedWindow::ForgetBackground() {
   if (m_background) cairo_surface_destroy(m_background);
   m_background = nullptr;
+  m_shownWhole = false;
 }
 
 bool CBrandedWindow::DoDialog(bool show) {
@@ -218,6 +268,7 @@ bool CBrandedWindow::DrawWindow(unsigned char alpha) {
     }
     DisplayText(cr, m_textItems, kTextItemCount);
   }
+  m_shownWhole = m_background != nullptr && alpha == 255;
   platform::setWindowLook(*m_window, {.frameless = true, .alpha = alpha / 255.0});
   m_window->invalidate();
   return true;

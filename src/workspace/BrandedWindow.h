@@ -83,6 +83,11 @@ class CBrandedWindow {
   // The background as DrawWindowBackground draws it over a cleared window, made on the first
   // drawing: each new message then copies it instead of compositing every image again.
   cairo_surface_t* m_background = nullptr;
+  // The window holds the kept background and every line as DrawWindow draws them, at full alpha.
+  bool m_shownWhole = false;
+
+  // Draws again, over the kept background, the boxes of the lines marked.
+  void DrawItems(const bool (&changed)[kTextItemCount]);
 };
 
 // A new image of the same size holding `image` drawn at `alpha` over a cleared buffer; null when

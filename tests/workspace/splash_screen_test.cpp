@@ -411,7 +411,8 @@ TEST_F(SplashScreenTest, WithoutAPictureStartUpGoesOnWithoutASplash) {
 }
 
 // Each new message is drawn over the pictures the splash holds now: the same pixels as clearing
-// the window and drawing its background and text afresh, also once its shots are read again.
+// the window and drawing its background and text afresh, also once its shots are read again and
+// after a line too long for its box.
 TEST_F(SplashScreenTest, EachMessageShowsTheCurrentPicturesUnderItsText) {
   fs::copy_file(kShipped / "Splash Screen/Default/splash.layout",
                 root / "Splash Screen/Default/splash.layout");
@@ -441,6 +442,8 @@ TEST_F(SplashScreenTest, EachMessageShowsTheCurrentPicturesUnderItsText) {
   } steps[] = {{L"Starting", L"Reading the brushes", false},
                {L"", L"Opening the papers", false},
                {L"Almost there", L"", true},
+               {L"Opening the brushes, the papers, the patterns and the nozzles of the workspace",
+                L"Opening the weaves", false},
                {L"Ready", L"", false}};
   for (const auto& s : steps) {
     if (s.shotsGone) {
