@@ -70,6 +70,9 @@ struct EffectDialogsState {
     std::vector<slider*> sliders;  // one per slider
     std::vector<popup_record> popups;
     bool use_mask = false;
+    // The presets' pop-up and its chosen item.
+    popup_record preset_popup;
+    short preset_index = 1;
   } effect_command;
 
   // The open dialogs' controls and the working copies their sliders move (a slider's change

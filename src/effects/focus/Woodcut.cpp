@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ResourceStore.h"
 #include "colour/ColorSets.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsState.h"
@@ -215,6 +216,17 @@ bool Worker(picture* pic, Rect* rect, bool use_mask, bool preview) {
   return woodcut_rect(pic, rect, use_mask, preview);
 }
 
+}  // namespace
+
+int16_t get_WCPS_resid() { return platform::ResourceStore::Instance().UniqueID(kWoodcutPresetType); }
+
+void woodcut_preset_unpacker(std::span<const uint8_t> body) {
+  if (body.size() < kWoodcutPresetSize) return;
+  std::memcpy(static_cast<void*>(&woodcut_settings()), body.data(), kWoodcutPresetSize);
+}
+
+namespace {
+
 const EffectCommand& WoodcutCommand() {
   WoodcutSettings& s = woodcut_settings();
   // The dialog's settings (restored on Cancel); the token is written and read below.
@@ -237,6 +249,9 @@ const EffectCommand& WoodcutCommand() {
   // Item 13 takes the colour set (0), item 14 the image (1).
   static const EffectRadios sources[] = {{13, 2, 4}};
   static const EffectCheckBox outputs[] = {{7, 7}, {8, 8}};
+  static const EffectPresets kPresets{
+      kWoodcutPresetType,     &s, kWoodcutPresetSize, kWoodcutPresetMenu, 4, 5, 6, get_WCPS_resid,
+      woodcut_preset_unpacker};
   static const EffectCommand command{.token = kTokenWoodcut,
                                      .keyword = "woodcut",
                                      .dialog = kWoodcutDialog,
@@ -249,7 +264,8 @@ const EffectCommand& WoodcutCommand() {
                                      .use_mask = &s.use_mask,
                                      .radios = sources,
                                      .run = [](short from_script) { do_woodcut(from_script); },
-                                     .checks = outputs};
+                                     .checks = outputs,
+                                     .presets = &kPresets};
   return command;
 }
 

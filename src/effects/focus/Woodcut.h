@@ -6,7 +6,11 @@
 // the recorded colours.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "base/ResourceMap.h"
 
 #include "effects/core/EffectCommand.h"
 #include "raster/tiles/PictureDatabase.h"
@@ -31,6 +35,17 @@ struct WoodcutSettings {
   bool use_mask = false;
 };
 WoodcutSettings& woodcut_settings();
+
+// A Woodcut preset is the first 24 bytes of the settings, the two output flags first.
+constexpr platform::ResType kWoodcutPresetType = platform::MakeResType("WCPS");
+constexpr size_t kWoodcutPresetSize = 24;
+constexpr short kWoodcutPresetMenu = 531;
+static_assert(offsetof(WoodcutSettings, color_source) == 2 && offsetof(WoodcutSettings, black_edge) == 8 &&
+              offsetof(WoodcutSettings, color_edge) + 4 == kWoodcutPresetSize);
+// A preset id no open file uses for the type.
+int16_t get_WCPS_resid();
+// Takes a stored preset into the settings; a body too short for one changes nothing.
+void woodcut_preset_unpacker(std::span<const uint8_t> body);
 
 // The palette and the run's separation cache (four most-used colours with their results).
 struct WoodcutPalette {
