@@ -12,6 +12,7 @@
 #include "app/effects/DialogSwatch.h"
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogsState.h"
+#include "app/effects/focus/WoodcutDialog.h"
 #include "colour/ColourHooks.h"
 #include "effects/NamedPresets.h"
 #include "effects/PresetHooks.h"
@@ -339,6 +340,9 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
                          &open_dialog.preset_index);
   }
 
+  const EffectDialogExtras* extras = effect_dialog_extras(effect.dialog);
+  if (extras && extras->opened) extras->opened(d);
+
   host_set_cursor(kArrowCursor);
   d.show();
   if (host.modal_menu_state) host.modal_menu_state(true);
@@ -353,8 +357,11 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
       TearDown(true);
       return true;
     }
+    if (extras && extras->hit && extras->hit(d, item)) continue;
     for (size_t i = 0; i < effect.sliders.size(); ++i) {
       if (effect.sliders[i].item != item) continue;
+      // A dimmed slider does not move.
+      if (open_dialog.sliders[i] && open_dialog.sliders[i]->disabled) continue;
       if (host.track_slider && open_dialog.sliders[i]) host.track_slider(open_dialog.sliders[i], nullptr);
       effect_change();
     }
@@ -390,6 +397,7 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
       d.drawItem(w.item);
       if (host.preview_inval) host.preview_inval();
     }
+    if (extras && extras->changed) extras->changed(d, item);
   }
 }
 

@@ -76,6 +76,19 @@ void separate_scanline(uint32_t* row, short count, const uint32_t* match, const 
 // The palette by the colour source: false, nothing changed, for source 0 without a colour set.
 bool calculate_color_set(picture_database db, const Rect* r, uint32_t* match, uint32_t* fill);
 
+// The palette's swatches in a rectangle of the dialog: the largest square size at which `n`
+// swatches still fit row by row, each framed by a pixel on every side.
+struct WoodcutSwatchLayout {
+  short size, pitch, columns, rows;
+};
+WoodcutSwatchLayout woodcut_swatch_layout(short width, short height, short n);
+// Swatch i (row by row from the top left) in palette rectangle `r`.
+Rect woodcut_swatch_rect(const Rect& r, const WoodcutSwatchLayout& layout, short i);
+// The swatch whose rectangle grown by one pixel holds `p`; -1 for none.
+short woodcut_swatch_at(const Rect& r, short n, Point p);
+// The entry whose fill colour is nearest `rgb` (squared distance, the first of equals).
+short woodcut_nearest_fill(uint32_t rgb, const uint32_t* fill, short n);
+
 bool woodcut_rect(picture* pic, Rect* r, bool use_mask, bool preview);
 void do_woodcut(short from_script, EffectCommandDialog dialog = nullptr);
 void rec_woodcut();

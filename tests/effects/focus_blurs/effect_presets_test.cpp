@@ -1,7 +1,10 @@
-// The presets of Woodcut's and Sketch's dialogs, headless with scripted answers, in a scratch
-// presets file: Save names the settings in the name dialog and stores them big-endian, the pop-up
-// chooses them back into the sliders, radios and check boxes, a factory preset's display name
-// stores under its key after the question, and a replacement whose write fails keeps the old one.
+// Woodcut's and Sketch's dialogs beyond their sliders, headless with scripted answers. Presets in
+// a scratch presets file: Save names the settings in the name dialog and stores them big-endian,
+// the pop-up chooses them back into the sliders, radios and check boxes, a factory preset's
+// display name stores under its key after the question, and a replacement whose write fails keeps
+// the old one. Woodcut's palette: swatches laid out to fit, chosen by a press or by the Control
+// dropper in the preview, repainted through the colour chooser, and the sliders of a switched-off
+// output dimmed.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
@@ -24,10 +27,14 @@
 #include "app/dialogs/ResourceNameDialog.h"
 #include "app/effects/EffectCommands.h"
 #include "app/effects/EffectDialogKit.h"
+#include "app/effects/EffectDialogsState.h"
+#include "app/effects/focus/WoodcutDialog.h"
 #include "app/effects/PreviewPane.h"
 #include "app/hooks/EffectHooks.h"
 #include "base/ReverseLookup.h"
 #include "base/ResourceStore.h"
+#include "colour/ColourHooks.h"
+#include "colour/CurrentColors.h"
 #include "documents/byteorder/ResourceByteOrder.h"
 #include "effect_document.h"
 #include "effects/NamedPresets.h"
@@ -56,6 +63,7 @@ std::int16_t g_file = -1;
 short g_choice = 1;                // the item the presets' pop-up is let go over
 std::vector<std::string> g_asked;  // the names the replace question was shown with
 bool g_factory = false;            // "sk-fine" shows as "Fine Pencil"
+Point g_press{0, 0};               // where a tracked press in a dialog is (content coordinates)
 
 ssize_t FailingWrite(int, const void*, size_t) { return errno = ENOSPC, -1; }
 
@@ -100,6 +108,9 @@ class EffectPresetsTest : public EffectDocument {
       if (popup->selection) *popup->selection = g_choice;
       popup->value = g_choice;
       return true;
+    };
+    effect_dialog_kit().track_press = [](platform::Dialog*, const std::function<void(Point)>& moved) {
+      moved(g_press);
     };
     sketch_settings() = SketchSettings{};
     woodcut_settings() = WoodcutSettings{};
@@ -193,6 +204,8 @@ class EffectPresetsTest : public EffectDocument {
   ScopedRestore<SketchSettings> sketch_{sketch_settings()};
   ScopedRestore<WoodcutSettings> woodcut_{woodcut_settings()};
   ScopedRestore<WoodcutPalette> palette_{woodcut_palette()};
+  ScopedRestore<ColourHooks> colours_{colour_hooks()};
+  ScopedRestore<uint32_t> fore_{fore_rgb_color};
   platform::HeadlessBackend backend{1024, 768};
   platform::DialogHost host{backend};
   DialogAlertPresenter presenter{host};
@@ -342,6 +355,130 @@ TEST_F(EffectPresetsTest, AShortBodyChangesNothing) {
     EXPECT_FLOAT_EQ(woodcut_settings().black_edge, WoodcutSettings{}.black_edge);
     EXPECT_FLOAT_EQ(sketch_settings().sensitivity, SketchSettings{}.sensitivity);
   }
+}
+
+TEST(WoodcutSwatches, TheLargestSizeAtWhichAllFit) {
+  struct Case {
+    short width, height, n;
+    WoodcutSwatchLayout layout;
+  } const cases[] = {
+      {408, 44, 16, {23, 25, 16, 1}},  // the dialog's palette, one row
+      {408, 44, 256, {5, 7, 58, 6}},   // all of them
+      {10, 10, 1, {8, 10, 1, 1}},      // one colour fills the rectangle
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    const WoodcutSwatchLayout got = woodcut_swatch_layout(c.width, c.height, c.n);
+    EXPECT_EQ(got.size, c.layout.size);
+    EXPECT_EQ(got.pitch, c.layout.pitch);
+    EXPECT_EQ(got.columns, c.layout.columns);
+    EXPECT_EQ(got.rows, c.layout.rows);
+    EXPECT_GE(got.columns * got.rows, c.n);
+  }
+}
+
+TEST(WoodcutSwatches, APressFindsTheSwatchWithinItsFrame) {
+  const Rect r{0, 0, 44, 408};  // 16 swatches of 23 at a pitch of 25, from (1, 1)
+  struct Case {
+    short v, h, swatch;
+  } const cases[] = {
+      {10, 10, 0},   {0, 0, 0},    {10, 24, 0},    // inside and on the frame
+      {10, 25, 1},   {24, 49, 1},  {10, 399, 15},  // the next one's frame, the last one
+      {10, 400, -1}, {25, 10, -1},                 // past the last one, below the row
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(woodcut_swatch_at(r, 16, Point{c.v, c.h}), c.swatch) << c.v << "," << c.h;
+  EXPECT_EQ(woodcut_swatch_at(r, 3, Point{10, 300}), -1) << "only n swatches exist";
+}
+
+TEST(WoodcutSwatches, TheNearestFillColourTheFirstOfEquals) {
+  const uint32_t fill[] = {0x000000, 0xFF0000, 0x00FF00, 0xFF0000};
+  struct Case {
+    uint32_t rgb;
+    short n, nearest;
+  } const cases[] = {{0x101010, 4, 0}, {0xF00000, 4, 1}, {0x00E010, 4, 2},
+                     {0x7F0000, 4, 0}, {0xFF0000, 4, 1}, {0xFF0000, 1, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(woodcut_nearest_fill(c.rgb, fill, c.n), c.nearest) << std::hex << c.rgb;
+}
+
+TEST_F(EffectPresetsTest, WoodcutsPaletteIsChosenRepaintedAndDimmed) {
+  // The palette as it stands: six known colours.
+  woodcut_settings().color_source = 2;
+  woodcut_settings().n_colors = 6;
+  const uint32_t colours[] = {0x203040, 0xFFF0C0, 0x808080, 0x2040C0, 0xC04020, 0x40C040};
+  for (short i = 0; i < 6; ++i) woodcut_palette().match[i] = woodcut_palette().fill[i] = colours[i];
+  colour_hooks().choose_local_color = [](uint32_t, uint32_t* out, const char*) {
+    *out = 0x00FF8000;
+    return true;
+  };
+  short picked = -2, repainted = -2, dropped = -2;
+  uint32_t picker = 0, dropped_pixel = 0;
+  std::vector<bool> dimmed;  // after box 8, then box 7: the six sliders, then radio 13
+  platform::DialogAnswer answer;
+  answer.templateId = resources::kDlogWoodcut;
+  answer.thenLook([&](platform::Dialog& d) {
+    const platform::Rect p = d.itemRect(kWoodcutPaletteItem);
+    // The dialog's palette holds six swatches of 42 at a pitch of 44: the third one's middle.
+    g_press = Point{short(p.y + 20), short(p.x + 1 + 2 * 44 + 20)};
+  });
+  answer.thenHit(kWoodcutPaletteItem);
+  answer.thenLook([&](platform::Dialog& d) {
+    picked = woodcut_selected_swatch();
+    picker = fore_rgb_color;
+    backend.screen().compose();
+    const std::string reference = TestDataDir() + "/woodcut_dialog_swatch.png";
+    if (std::getenv("JOT_WRITE_REFERENCES")) {
+      std::string error;
+      EXPECT_TRUE(platform::writePng(backend.screen().surface(), reference, error)) << error;
+      return;
+    }
+    platform::ImageCompareOptions options;
+    options.tolerance = 24;
+    const platform::ImageCompareResult same =
+        platform::compareWithReference(backend.screen().surface(), reference, options);
+    EXPECT_TRUE(same.same) << same.message;
+    (void)d;
+  });
+  answer.thenHit(kWoodcutPaletteItem);  // the chosen one again: the chooser repaints it
+  answer.thenLook([&](platform::Dialog&) { repainted = woodcut_selected_swatch(); });
+  // The dropper: Control held over the preview.
+  answer.thenLook([&](platform::Dialog& d) {
+    const platform::Rect pane = d.itemRect(3);
+    g_press = Point{short(pane.y + pane.height / 2), short(pane.x + pane.width / 2)};
+    EXPECT_TRUE(preview_get_pixel(g_press, &dropped_pixel));
+    effect_dialogs_state().last_modifiers = 0x0100;
+  });
+  answer.thenHit(3);
+  answer.thenLook([&](platform::Dialog&) { dropped = woodcut_selected_swatch(); });
+  answer.thenHit(8);
+  answer.thenLook([&](platform::Dialog& d) {
+    for (slider* s : effect_dialogs_state().effect_command.sliders) dimmed.push_back(s->disabled);
+    dimmed.push_back(!d.itemEnabled(13));
+  });
+  answer.thenHit(7);
+  answer.thenLook([&](platform::Dialog& d) {
+    for (slider* s : effect_dialogs_state().effect_command.sliders) dimmed.push_back(s->disabled);
+    dimmed.push_back(!d.itemEnabled(13));
+  });
+  answer.thenHit(kCancel);
+  host.script().push(answer);
+  CMDWoodcut(CMDParams(0, 0, true));
+  EXPECT_TRUE(host.script().empty());
+  host.script().clear();
+  EXPECT_EQ(picked, 2);
+  EXPECT_EQ(picker, 0x808080u) << "the picker edits the chosen fill colour";
+  EXPECT_EQ(repainted, 2);
+  EXPECT_EQ(woodcut_palette().fill[2], 0x00FF8000u) << "repainted by the chooser, kept after Cancel";
+  EXPECT_EQ(woodcut_palette().match[2], 0x808080u) << "its match colour stays";
+  uint32_t fills[6];
+  std::copy_n(woodcut_palette().fill, 6, fills);
+  EXPECT_EQ(dropped, woodcut_nearest_fill(dropped_pixel & 0x00FFFFFFu, fills, 6));
+  EXPECT_EQ(dimmed, (std::vector<bool>{false, false, false, false, true, true, true,  // colour off
+                                       true, true, true, true, true, true, true}))    // black off too
+      << "sliders 9-12, 15, 16, then the radios";
+  EXPECT_EQ(Frames(), 0);
+  EXPECT_EQ(woodcut_settings().output_color, 1) << "Cancel put the outputs back";
 }
 
 }  // namespace
