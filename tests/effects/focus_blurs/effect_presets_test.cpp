@@ -357,6 +357,40 @@ TEST_F(EffectPresetsTest, AShortBodyChangesNothing) {
   }
 }
 
+TEST_F(EffectPresetsTest, ThePresetsOfOursShipInRange) {
+  const std::int16_t shipped =
+      ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Presets", platform::kResPermRead);
+  ASSERT_NE(shipped, -1) << "the shipped presets file is missing";
+  std::vector<std::string> names;
+  {
+    platform::CurrentResourceFileScope scope(shipped);
+    for (platform::ResType type : {kWoodcutPresetType, kSketchPresetType})
+      for (int i = 1; i <= ResourceStore::Instance().CountOne(type); ++i) {
+        platform::ResourceHandle res = ResourceStore::Instance().GetOneIndexed(type, i);
+        ASSERT_TRUE(res);
+        names.push_back(res->name());
+        ResourceStore::Instance().Release(res);
+      }
+  }
+  ASSERT_EQ(names.size(), 6u);
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    if (i < 3) {
+      ASSERT_TRUE(restore_resource(kWoodcutPresetType, names[i], shipped, woodcut_preset_unpacker, false));
+      const WoodcutSettings& g = woodcut_settings();
+      EXPECT_TRUE(g.output_black || g.output_color);
+      EXPECT_TRUE(g.n_colors >= 1 && g.n_colors <= 256 && g.erosion_time >= 0 && g.erosion_time <= 20);
+      EXPECT_TRUE(g.heaviness >= 0 && g.heaviness <= 1 && g.black_edge >= 1 && g.black_edge <= 100);
+    } else {
+      ASSERT_TRUE(restore_resource(kSketchPresetType, names[i], shipped, sketch_preset_unpacker, false));
+      const SketchSettings& g = sketch_settings();
+      EXPECT_TRUE(g.sensitivity >= 1 && g.sensitivity <= 4 && g.smoothing >= 1 && g.smoothing <= 6);
+      EXPECT_TRUE(g.grain >= 0 && g.grain <= 2 && g.threshold_low <= g.threshold_high);
+    }
+  }
+  ResourceStore::Instance().CloseFile(shipped);
+}
+
 TEST(WoodcutSwatches, TheLargestSizeAtWhichAllFit) {
   struct Case {
     short width, height, n;
