@@ -147,8 +147,8 @@ bool get_resource_name(short dialogId, unsigned char* name) {
   return true;
 }
 
-bool add_preset(short category, platform::ResType type, std::size_t size, const PresetPacker& packer,
-                PresetIdFunction idFunction, std::string* savedName) {
+bool name_and_save_preset(platform::ResType type, std::size_t size, const PresetPacker& packer,
+                          PresetIdFunction idFunction, std::string* savedName) {
   const std::int16_t file = presets_file(true);
   if (file == -1) return false;
   std::string name = preset_entry_text(kMessagesList, kUntitledEntry);
@@ -156,6 +156,14 @@ bool add_preset(short category, platform::ResType type, std::size_t size, const 
   std::string key = name;
   get_preset_lookup_table(type).convertToKey(key);
   if (!save_resource(type, key, file, size, packer, idFunction, kPresetReplaceAlert)) return false;
+  if (savedName) *savedName = name;
+  return true;
+}
+
+bool add_preset(short category, platform::ResType type, std::size_t size, const PresetPacker& packer,
+                PresetIdFunction idFunction, std::string* savedName) {
+  std::string name;
+  if (!name_and_save_preset(type, size, packer, idFunction, &name)) return false;
   build_preset_popup_menu(category, type, name);
   if (savedName) *savedName = name;
   return true;
@@ -180,26 +188,28 @@ void build_preset_popup_menu(short category, platform::ResType type, const std::
   if (style != kPresetPopupPlain)
     menu.appendItem(preset_entry_text(kPresetStringsList,
                                       style == kPresetPopupFirstNone ? kNoneFirstEntry : kOtherFirstEntry));
+  const short chosen = append_preset_items(menu, type, selectName);
+  palette_update_short(category, chosen > 0 ? short(chosen - 1) : 0, true);
+}
+
+short append_preset_items(platform::Menu& menu, platform::ResType type, const std::string& selectName) {
   short chosen = 0;
   CReverseLookup& lookup = get_preset_lookup_table(type);
   lookup.clear();
   ResourceStore& store = ResourceStore::Instance();
-  {
-    platform::CurrentResourceFileScope scope(presets_file(), store);
-    if (scope.ok()) {
-      const int count = store.CountOne(type);
-      for (int i = 1; i <= count; ++i) {
-        ResourceHandle res = store.GetOneIndexed(type, i);
-        if (!res) break;
-        const std::string key = res->name();
-        store.Release(res);
-        const std::string display = display_string(key, lookup);
-        const short item = menu.appendItem(display);
-        if (display == selectName) chosen = short(item - 1);
-      }
-    }
+  platform::CurrentResourceFileScope scope(presets_file(), store);
+  if (!scope.ok()) return 0;
+  const int count = store.CountOne(type);
+  for (int i = 1; i <= count; ++i) {
+    ResourceHandle res = store.GetOneIndexed(type, i);
+    if (!res) break;
+    const std::string key = res->name();
+    store.Release(res);
+    const std::string display = display_string(key, lookup);
+    const short item = menu.appendItem(display);
+    if (display == selectName) chosen = item;
   }
-  palette_update_short(category, chosen, true);
+  return chosen;
 }
 
 short get_cur_menu_selection(short category) {

@@ -14,6 +14,10 @@
 #include "base/ResourceMap.h"
 #include "base/ReverseLookup.h"
 
+namespace platform {
+class Menu;
+}
+
 // The most characters of a name the user types.
 constexpr std::size_t kPresetNameMaxChars = 31;
 
@@ -64,11 +68,19 @@ bool get_resource_name(short dialogId, unsigned char* name);
 // to `savedName` when given. False when cancelled, declined or not saved.
 bool add_preset(short category, platform::ResType type, std::size_t size, const PresetPacker& packer,
                 PresetIdFunction idFunction, std::string* savedName = nullptr);
+// Names the current settings (dialog 539) and saves them as a preset of the user's presets file,
+// alert 538 before a replacement; a typed display name of a factory preset stores under its key.
+// The name typed goes to `savedName`. False when cancelled, declined or not saved.
+bool name_and_save_preset(platform::ResType type, std::size_t size, const PresetPacker& packer,
+                          PresetIdFunction idFunction, std::string* savedName = nullptr);
 // Deletes the preset chosen in the pop-up of `category`; the pop-up is rebuilt with nothing chosen.
 void delete_preset(short category, platform::ResType type);
 // Fills the pop-up of `category` with the presets of `type` in the presets file's index order,
 // choosing the one shown as `selectName`. Without the pop-up or its menu nothing happens.
 void build_preset_popup_menu(short category, platform::ResType type, const std::string& selectName);
+// Appends the display names of the presets of `type` in the presets file to `menu`, the type's
+// lookup made afresh; the item (from 1) shown as `selectName`, 0 when none is.
+short append_preset_items(platform::Menu& menu, platform::ResType type, const std::string& selectName);
 // The chosen item of the pop-up of `category` (0 its first item); -1 without a pop-up or a choice.
 short get_cur_menu_selection(short category);
 

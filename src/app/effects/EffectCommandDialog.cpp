@@ -12,7 +12,10 @@
 #include "app/effects/DialogSwatch.h"
 #include "app/effects/EffectDialogKit.h"
 #include "app/effects/EffectDialogsState.h"
+#include "app/effects/focus/WoodcutDialog.h"
 #include "colour/ColourHooks.h"
+#include "effects/NamedPresets.h"
+#include "effects/PresetHooks.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/StrengthSources.h"
 #include "platform/menus/Menu.h"
@@ -141,8 +144,57 @@ void TearDown(bool pane) {
   if (pane && host.preview_term) host.preview_term();
   effect_slider_cleanup();
   if (open_dialog.dialog && host.popup_terminate) host.popup_terminate(open_dialog.dialog);
+  if (open_dialog.effect && open_dialog.effect->presets)
+    platform::MenuList::instance().remove(open_dialog.effect->presets->menu_id);
   if (host.modal_menu_state) host.modal_menu_state(false);
   open_dialog = EffectDialogsState::EffectCommandDialog{};
+}
+
+// The presets' menu, listed afresh from the presets file; the chosen item stays within it.
+void FillPresetMenu(const EffectPresets& presets) {
+  platform::MenuList& menus = platform::MenuList::instance();
+  platform::Menu* menu = menus.find(presets.menu_id);
+  if (!menu) menu = &menus.insert(presets.menu_id, std::string(), platform::MenuList::Placement::Off);
+  while (menu->itemCount() > 0) menu->removeItem(menu->itemCount());
+  append_preset_items(*menu, presets.type, std::string());
+  short& index = open_dialog.preset_index;
+  index = std::clamp<short>(index, 1, std::max<short>(1, menu->itemCount()));
+}
+
+// The settings as a preset put them: sliders, radios and check boxes, then the preview.
+void ShowSettings(platform::Dialog& d, const EffectCommand& effect) {
+  EffectDialogKit& host = effect_dialog_kit();
+  for (size_t i = 0; i < effect.sliders.size(); ++i) {
+    open_dialog.working[i] = WorkingCopy(effect.settings[size_t(effect.sliders[i].setting)]);
+    if (open_dialog.sliders[i] && host.draw_slider) host.draw_slider(open_dialog.sliders[i]);
+  }
+  ShowRadios(d, effect);
+  ShowChecks(d, effect);
+  effect_change();
+}
+
+// The preset chosen in the pop-up: its text is a display name, restored through the type's lookup.
+void ChoosePreset(platform::Dialog& d, const EffectCommand& effect) {
+  const EffectPresets& presets = *effect.presets;
+  const platform::Menu* menu = platform::MenuList::instance().find(presets.menu_id);
+  const platform::MenuItem* entry = menu ? menu->item(open_dialog.preset_index) : nullptr;
+  if (!entry) return;
+  if (restore_resource(presets.type, entry->text, presets_file(), presets.apply, true))
+    ShowSettings(d, effect);
+}
+
+void SavePreset(platform::Dialog& d, const EffectCommand& effect) {
+  const EffectPresets& presets = *effect.presets;
+  const auto pack = [&presets](std::span<std::uint8_t> body) {
+    std::memcpy(body.data(), presets.record, std::min(body.size(), presets.size));
+  };
+  std::string name;
+  if (!name_and_save_preset(presets.type, presets.size, pack, presets.resource_id, &name)) return;
+  FillPresetMenu(presets);
+  if (const platform::Menu* menu = platform::MenuList::instance().find(presets.menu_id))
+    for (short i = 1; i <= menu->itemCount(); ++i)
+      if (menu->item(i)->text == name) open_dialog.preset_index = i;
+  d.drawItem(presets.popup_item);
 }
 
 }  // namespace
@@ -278,6 +330,19 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
     if (host.resize_popup) host.resize_popup(&open_dialog.popups[i]);
   }
 
+  if (const EffectPresets* presets = effect.presets) {
+    open_dialog.preset_index = 1;
+    FillPresetMenu(*presets);
+    for (int item : {presets->label_item, presets->popup_item, presets->save_item})
+      d.setItemEnabled(item, true);
+    if (host.popup_install)
+      host.popup_install(&open_dialog.preset_popup, &d, short(presets->popup_item), presets->menu_id,
+                         &open_dialog.preset_index);
+  }
+
+  const EffectDialogExtras* extras = effect_dialog_extras(effect.dialog);
+  if (extras && extras->opened) extras->opened(d);
+
   host_set_cursor(kArrowCursor);
   d.show();
   if (host.modal_menu_state) host.modal_menu_state(true);
@@ -292,8 +357,11 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
       TearDown(true);
       return true;
     }
+    if (extras && extras->hit && extras->hit(d, item)) continue;
     for (size_t i = 0; i < effect.sliders.size(); ++i) {
       if (effect.sliders[i].item != item) continue;
+      // A dimmed slider does not move.
+      if (open_dialog.sliders[i] && open_dialog.sliders[i]->disabled) continue;
       if (host.track_slider && open_dialog.sliders[i]) host.track_slider(open_dialog.sliders[i], nullptr);
       effect_change();
     }
@@ -301,6 +369,11 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
       if (effect.popups[i].item != item) continue;
       if (host.popup_respond && host.popup_respond(&open_dialog.popups[i]) && host.preview_inval)
         host.preview_inval();
+    }
+    if (const EffectPresets* presets = effect.presets) {
+      if (item == presets->popup_item && host.popup_respond && host.popup_respond(&open_dialog.preset_popup))
+        ChoosePreset(d, effect);
+      if (item == presets->save_item) SavePreset(d, effect);
     }
     for (const EffectRadios& r : effect.radios) {
       if (item < r.first || item >= r.first + r.count) continue;
@@ -324,6 +397,7 @@ bool effect_dialog(const EffectCommand& effect, picture* target, const Rect& rec
       d.drawItem(w.item);
       if (host.preview_inval) host.preview_inval();
     }
+    if (extras && extras->changed) extras->changed(d, item);
   }
 }
 

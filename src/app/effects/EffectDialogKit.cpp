@@ -149,7 +149,13 @@ int ModalDialog(platform::Dialog* dialog) {
       const platform::Rect content = d.contentBounds();
       effect_dialogs_state().last_press = platform::Point{e.where.x - content.x, e.where.y - content.y};
       effect_dialogs_state().last_modifiers = uint16_t(((e.modifiers & platform::kShift) ? 0x0200 : 0) |
-                                                       ((e.modifiers & platform::kAlt) ? 0x0800 : 0));
+                                                       ((e.modifiers & platform::kAlt) ? 0x0800 : 0) |
+                                                       ((e.modifiers & platform::kControl) ? 0x0100 : 0));
+      // With Control held a pane that takes colours is a dropper: the press goes to the dialog.
+      if (preview_gets_dropper && (e.modifiers & platform::kControl) && preview_hit(LastPress())) {
+        hit = 3;
+        return true;
+      }
       if (preview_hit(LastPress())) {
         preview_drag(e.where);
         hit = 0;

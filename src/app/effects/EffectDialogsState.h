@@ -30,7 +30,7 @@ struct EffectDialogsState {
   // Where the last press in an effect dialog landed (content coordinates): a slider is tracked
   // from it.
   platform::Point last_press{};
-  // The keys held at that press, as the legacy bits: shift 0x0200, option 0x0800.
+  // The keys held at that press, as the legacy bits: control 0x0100, shift 0x0200, option 0x0800.
   uint16_t last_modifiers = 0;
   // The open dialog's taker of document colours (DocumentPicking), whether a press in the
   // document is being followed, and whether the picking cursor shows.
@@ -70,6 +70,11 @@ struct EffectDialogsState {
     std::vector<slider*> sliders;  // one per slider
     std::vector<popup_record> popups;
     bool use_mask = false;
+    // The presets' pop-up and its chosen item.
+    popup_record preset_popup;
+    short preset_index = 1;
+    // The dialog's selected swatch of a palette, -1 for none.
+    short selected_swatch = -1;
   } effect_command;
 
   // The open dialogs' controls and the working copies their sliders move (a slider's change

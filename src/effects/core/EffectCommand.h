@@ -89,6 +89,20 @@ struct EffectCheckBox {
   short off_value = 0;
 };
 
+// The named presets of a dialog: a pop-up (menu `menu_id`) of the presets of resource type `type`
+// in the user's presets file, and a Save button. A preset's body is the first `size` bytes of the
+// settings record `record`; `apply` takes a stored one back into the settings, which the dialog
+// then shows and previews.
+struct EffectPresets {
+  uint32_t type;
+  void* record;
+  size_t size;
+  short menu_id;
+  int label_item, popup_item, save_item;
+  int16_t (*resource_id)();
+  void (*apply)(std::span<const uint8_t> body);
+};
+
 struct EffectTarget;
 
 struct SourceMenu;
@@ -121,6 +135,7 @@ struct EffectCommand {
   std::span<const EffectCheckBox> checks = {};
   // Runs once the target is known, before any dialog, also from a script; false: nothing happens.
   bool (*prepare)(const EffectTarget& target) = nullptr;
+  const EffectPresets* presets = nullptr;
 };
 
 // What the frame's dialog answers: true on OK with the settings as its sliders and pop-ups left

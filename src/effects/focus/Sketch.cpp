@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ResourceStore.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/EffectsState.h"
@@ -137,6 +138,13 @@ bool Worker(picture* pic, Rect* rect, bool use_mask, bool preview) {
 
 }  // namespace
 
+int16_t get_SKPS_resid() { return platform::ResourceStore::Instance().UniqueID(kSketchPresetType); }
+
+void sketch_preset_unpacker(std::span<const uint8_t> body) {
+  if (body.size() < kSketchPresetSize) return;
+  std::memcpy(static_cast<void*>(&sketch_settings()), body.data(), kSketchPresetSize);
+}
+
 const EffectCommand& sketch_command() {
   SketchSettings& s = sketch_settings();
   // The script editor's labels (list 24) have numbers of their own: Distress and Spot Color name
@@ -153,6 +161,9 @@ const EffectCommand& sketch_command() {
       {6, 2, 0, 2L << 16, 256, 180, 1},        {7, 3, 0, 1L << 16, 256, 181, 0},
       {8, 4, 0, 1L << 16, 256, 182, 0},
   };
+  static const EffectPresets kPresets{
+      kSketchPresetType,     &s, kSketchPresetSize, kSketchPresetMenu, 9, 10, 11, get_SKPS_resid,
+      sketch_preset_unpacker};
   static const EffectCommand command{.token = kTokenSketch,
                                      .keyword = "sketch",
                                      .dialog = kSketchDialog,
@@ -163,7 +174,8 @@ const EffectCommand& sketch_command() {
                                      .worker = Worker,
                                      .handler = proc_sketch,
                                      .use_mask = &s.use_mask,
-                                     .run = [](short from_script) { do_sketch(from_script); }};
+                                     .run = [](short from_script) { do_sketch(from_script); },
+                                     .presets = &kPresets};
   return command;
 }
 

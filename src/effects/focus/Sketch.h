@@ -4,7 +4,11 @@
 // layer each row's transparency is written back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "base/ResourceMap.h"
 
 #include "effects/core/EffectCommand.h"
 
@@ -23,6 +27,16 @@ struct SketchSettings {
   bool use_mask = false;
 };
 SketchSettings& sketch_settings();
+
+// A Sketch preset is the five floats of the settings, in their order.
+constexpr platform::ResType kSketchPresetType = platform::MakeResType("SKPS");
+constexpr size_t kSketchPresetSize = 20;
+constexpr short kSketchPresetMenu = 534;
+static_assert(offsetof(SketchSettings, threshold_low) + 4 == kSketchPresetSize);
+// A preset id no open file uses for the type.
+int16_t get_SKPS_resid();
+// Takes a stored preset into the settings; a body too short for one changes nothing.
+void sketch_preset_unpacker(std::span<const uint8_t> body);
 
 // One float luminance after the grain: values of 0.9 and above stay, others move by the grain
 // byte's distance from 100 in proportion to `grain`, held inside 0 .. 1.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ResourceStore.h"
 #include "colour/ColorSets.h"
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsState.h"
@@ -215,6 +216,54 @@ bool Worker(picture* pic, Rect* rect, bool use_mask, bool preview) {
   return woodcut_rect(pic, rect, use_mask, preview);
 }
 
+}  // namespace
+
+WoodcutSwatchLayout woodcut_swatch_layout(short width, short height, short n) {
+  int k = 1;
+  while (k < 32767 && (height / (k + 2)) * (width / (k + 2)) >= n) ++k;
+  const short size = short(k - 1), pitch = short(k + 1);
+  return {size, pitch, short(width / pitch), short(height / pitch)};
+}
+
+Rect woodcut_swatch_rect(const Rect& r, const WoodcutSwatchLayout& layout, short i) {
+  const short columns = std::max<short>(layout.columns, 1);
+  const short c = short(i % columns), j = short(i / columns);
+  const short top = short(r.top + 1 + j * layout.pitch), left = short(r.left + 1 + c * layout.pitch);
+  return Rect{top, left, short(top + layout.size), short(left + layout.size)};
+}
+
+short woodcut_swatch_at(const Rect& r, short n, Point p) {
+  const WoodcutSwatchLayout layout =
+      woodcut_swatch_layout(short(r.right - r.left), short(r.bottom - r.top), n);
+  for (short i = 0; i < n && i < layout.columns * layout.rows; ++i) {
+    const Rect s = woodcut_swatch_rect(r, layout, i);
+    if (p.v >= s.top - 1 && p.v < s.bottom + 1 && p.h >= s.left - 1 && p.h < s.right + 1) return i;
+  }
+  return -1;
+}
+
+short woodcut_nearest_fill(uint32_t rgb, const uint32_t* fill, short n) {
+  short best = 0;
+  long best_d = -1;
+  for (short i = 0; i < n; ++i) {
+    const long dr = long(rgb >> 16 & 0xFF) - long(fill[i] >> 16 & 0xFF);
+    const long dg = long(rgb >> 8 & 0xFF) - long(fill[i] >> 8 & 0xFF);
+    const long db = long(rgb & 0xFF) - long(fill[i] & 0xFF);
+    const long d = dr * dr + dg * dg + db * db;
+    if (best_d < 0 || d < best_d) best = i, best_d = d;
+  }
+  return best;
+}
+
+int16_t get_WCPS_resid() { return platform::ResourceStore::Instance().UniqueID(kWoodcutPresetType); }
+
+void woodcut_preset_unpacker(std::span<const uint8_t> body) {
+  if (body.size() < kWoodcutPresetSize) return;
+  std::memcpy(static_cast<void*>(&woodcut_settings()), body.data(), kWoodcutPresetSize);
+}
+
+namespace {
+
 const EffectCommand& WoodcutCommand() {
   WoodcutSettings& s = woodcut_settings();
   // The dialog's settings (restored on Cancel); the token is written and read below.
@@ -237,6 +286,9 @@ const EffectCommand& WoodcutCommand() {
   // Item 13 takes the colour set (0), item 14 the image (1).
   static const EffectRadios sources[] = {{13, 2, 4}};
   static const EffectCheckBox outputs[] = {{7, 7}, {8, 8}};
+  static const EffectPresets kPresets{
+      kWoodcutPresetType,     &s, kWoodcutPresetSize, kWoodcutPresetMenu, 4, 5, 6, get_WCPS_resid,
+      woodcut_preset_unpacker};
   static const EffectCommand command{.token = kTokenWoodcut,
                                      .keyword = "woodcut",
                                      .dialog = kWoodcutDialog,
@@ -249,7 +301,8 @@ const EffectCommand& WoodcutCommand() {
                                      .use_mask = &s.use_mask,
                                      .radios = sources,
                                      .run = [](short from_script) { do_woodcut(from_script); },
-                                     .checks = outputs};
+                                     .checks = outputs,
+                                     .presets = &kPresets};
   return command;
 }
 

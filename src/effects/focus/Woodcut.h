@@ -6,7 +6,11 @@
 // the recorded colours.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "base/ResourceMap.h"
 
 #include "effects/core/EffectCommand.h"
 #include "raster/tiles/PictureDatabase.h"
@@ -31,6 +35,17 @@ struct WoodcutSettings {
   bool use_mask = false;
 };
 WoodcutSettings& woodcut_settings();
+
+// A Woodcut preset is the first 24 bytes of the settings, the two output flags first.
+constexpr platform::ResType kWoodcutPresetType = platform::MakeResType("WCPS");
+constexpr size_t kWoodcutPresetSize = 24;
+constexpr short kWoodcutPresetMenu = 531;
+static_assert(offsetof(WoodcutSettings, color_source) == 2 && offsetof(WoodcutSettings, black_edge) == 8 &&
+              offsetof(WoodcutSettings, color_edge) + 4 == kWoodcutPresetSize);
+// A preset id no open file uses for the type.
+int16_t get_WCPS_resid();
+// Takes a stored preset into the settings; a body too short for one changes nothing.
+void woodcut_preset_unpacker(std::span<const uint8_t> body);
 
 // The palette and the run's separation cache (four most-used colours with their results).
 struct WoodcutPalette {
@@ -60,6 +75,19 @@ constexpr uint32_t woodcut_token_length(int n) { return uint32_t(34 + 8 * n); }
 void separate_scanline(uint32_t* row, short count, const uint32_t* match, const uint32_t* fill, short n);
 // The palette by the colour source: false, nothing changed, for source 0 without a colour set.
 bool calculate_color_set(picture_database db, const Rect* r, uint32_t* match, uint32_t* fill);
+
+// The palette's swatches in a rectangle of the dialog: the largest square size at which `n`
+// swatches still fit row by row, each framed by a pixel on every side.
+struct WoodcutSwatchLayout {
+  short size, pitch, columns, rows;
+};
+WoodcutSwatchLayout woodcut_swatch_layout(short width, short height, short n);
+// Swatch i (row by row from the top left) in palette rectangle `r`.
+Rect woodcut_swatch_rect(const Rect& r, const WoodcutSwatchLayout& layout, short i);
+// The swatch whose rectangle grown by one pixel holds `p`; -1 for none.
+short woodcut_swatch_at(const Rect& r, short n, Point p);
+// The entry whose fill colour is nearest `rgb` (squared distance, the first of equals).
+short woodcut_nearest_fill(uint32_t rgb, const uint32_t* fill, short n);
 
 bool woodcut_rect(picture* pic, Rect* r, bool use_mask, bool preview);
 void do_woodcut(short from_script, EffectCommandDialog dialog = nullptr);
