@@ -154,6 +154,7 @@ void AutoPainting::SetSettings(const AutoPaintingSettingsRecord& record) {
       strokeItem = short(i + 1);
       break;
     }
+  if (auto f = autopainting_hooks().update_ui) f(true);
 }
 
 const AutoPaintingStyle& AutoPainting::PopupStyle() {
