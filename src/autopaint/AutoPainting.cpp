@@ -274,6 +274,16 @@ void AutoPainting::UpdateRandomStrokeCustomAPStyle() {
   c.numberOfStrokes = a.numberOfStrokes;
 }
 
+void AutoPainting::LoadStyleRandomStrokes() {
+  const AutoPaintingStyleState& state = autopainting_style_state();
+  const AutoPaintingStyle& s = auto_painting_styles().count == 0 ? autopainting_default_style
+                               : state.isCustomStyle             ? state.custom_style
+                                                                 : PopupStyle();
+  strokeItem = s.shape;
+  settings.strokeName[0] = 0;
+  CopyRandomRanges(settings, s);
+}
+
 void AutoPainting::SetEnableRandomStrokes(bool on) {
   AutoPaintingStyleState& state = autopainting_style_state();
   if (!state.stylePopupAttached) return;

@@ -14,6 +14,7 @@
 #include "platform/menus/PopupMenu.h"
 #include "ReferenceScreens.h"
 #include "app/autopaint/AutoPaintingPalette.h"
+#include "app/autopaint/CustomStrokesDialog.h"
 #include "app/menus/CommandsTable.h"
 #include "autopaint/AutoPainting.h"
 #include "palettes/UpdateTable.h"
@@ -28,6 +29,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"
 #include "picture/picture_test_support.h"
+#include "platform/dialogs/DialogHost.h"
 #include "platform/menus/Menu.h"
 #include "platform/windows/Window.h"
 
@@ -60,12 +62,20 @@ class AutoPaintingPaletteProgram : public ::testing::Test {
     ASSERT_TRUE(program.started) << program.failure;
     doc_ = canvas::main_buffer;
     ASSERT_NE(doc_, nullptr);
+    Fresh();
   }
   void TearDown() override {
     clone_source = nullptr;
     canvas::main_buffer = doc_;
-    AutoPainting::instance().ResetForTests();
+    Fresh();
     if (source_) source_->Dispose();
+  }
+  // The engine as start-up leaves it with the card built: no custom style, the first style shown.
+  static void Fresh() {
+    AutoPainting::instance().ResetForTests();
+    AutoPainting::AttachStylePopup(1);
+    app::AppendMenuWithAutoPaintingStyles(app::auto_painting_style_menu());
+    app::show_autopainting_style_item();
   }
   // The card shown through its Window-menu item.
   bool ShowCard() {
@@ -241,6 +251,45 @@ TEST_F(AutoPaintingPaletteProgram, TheStylePopUpListsTheShippedStylesAndItsChoic
   AutoPainting::GetCurrentAutoPaintingStyle(second, 2);
   EXPECT_EQ(Settings().length, second.length) << "the style's random strokes";
   EXPECT_EQ(Settings().brushSize, second.brushSize);
+}
+
+// Custom...: OK without a change keeps the style; a changed switch makes the custom style with
+// it; Cancel keeps the style's values. The random-strokes switch is back when the dialog closes.
+TEST_F(AutoPaintingPaletteProgram, CustomStrokesMakesTheCustomStyleOnlyWhenItsValuesChange) {
+  ASSERT_TRUE(ShowCard());
+  struct Case {
+    const char* name;
+    std::vector<int> hits;
+    bool custom;
+    bool flipped;
+  };
+  constexpr int kOk = 1, kCancel = 2, kPressureRandom = 7;
+  const Case cases[] = {
+      {"OK unchanged", {kOk}, false, false},
+      {"switch then OK", {kPressureRandom, kOk}, true, true},
+      {"switch then Cancel", {kPressureRandom, kCancel}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AutoPainting::instance().ResetForTests();
+    AutoPainting::AttachStylePopup(1);
+    autopainting_style_state().app_loaded = true;
+    AutoPainting::instance().SetAutoPaintingStyle(0, false);
+    AutoPaintingStyle style{};
+    AutoPainting::GetCurrentAutoPaintingStyle(style, 1);
+    Settings().randomPressure = !style.randomPressure;  // the dialog starts from the style's values
+    platform::DialogAnswer answer = platform::DialogAnswer::hit(c.hits.front(), app::kCustomStrokesDialog);
+    for (std::size_t i = 1; i < c.hits.size(); ++i) answer.thenHit(c.hits[i]);
+    program.context.dialogs->script().push(answer);
+    app::autopainting_update_ui(true);
+    Press(kCustomStrokes);
+    EXPECT_EQ(AutoPainting::instance().IsCustomAPStyle(), c.custom);
+    EXPECT_EQ(Settings().randomPressure, c.flipped ? !style.randomPressure : style.randomPressure);
+    if (c.custom) {
+      EXPECT_EQ(autopainting_style_state().custom_style.randomPressure, !style.randomPressure);
+    }
+    EXPECT_FALSE(Disabled(Control(kRandomStrokes))) << "the random-strokes switch is back";
+  }
 }
 
 }  // namespace
