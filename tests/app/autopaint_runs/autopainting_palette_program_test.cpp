@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "EventBuilders.h"
 #include "InProcessProgram.h"
 #include "PanelPixels.h"
 #include "platform/menus/PopupMenu.h"
 #include "ReferenceScreens.h"
+#include "StrokePath.h"
 #include "app/autopaint/AutoPaintingPalette.h"
 #include "app/autopaint/CustomStrokesDialog.h"
 #include "app/menus/CommandsTable.h"
@@ -29,6 +31,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"
 #include "picture/picture_test_support.h"
+#include "strokes/StrokeBuffer.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/menus/Menu.h"
 #include "platform/windows/Window.h"
@@ -154,6 +157,31 @@ class AutoPaintingPaletteProgram : public ::testing::Test {
       for (int h = 0; h < doc_->width; ++h)
         n += (picturetest::get_pixel(doc_, kColourPlane, v, h) & 0x00FFFFFF) == kRed;
     return n;
+  }
+  // Pixels the clone source's red reached, whole or laid thinly over the white paper.
+  int Reddened() const {
+    int n = 0;
+    for (int v = 0; v < doc_->height; ++v)
+      for (int h = 0; h < doc_->width; ++h) {
+        const std::uint32_t p = picturetest::get_pixel(doc_, kColourPlane, v, h);
+        const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        n += r == 0xFF && g == b && g < 0xF0;
+      }
+    return n;
+  }
+  // A short stroke kept with Record Stroke, its paint taken back: the shape random strokes lay.
+  void KeepAStroke() {
+    ASSERT_EQ(execute_command("MenuBrushPalette|Record_Stroke", CMDParams(0, 0, true)), CommandStatus::ran);
+    std::vector<Sample> path;
+    for (int i = 0; i <= 10; ++i) path.push_back({80.0 + 4 * i, 80.0 + (i % 2) * 3, 0.6});
+    program.Stroke(StrokeEvents(program, path, false));
+    program.Settle();
+    ASSERT_GT(nstroke, 5);
+    Undo();
+  }
+  void Undo() {
+    program.Key('z', platform::kControl);
+    program.Settle();
   }
   AutoPaintingSettings& Settings() { return AutoPainting::instance().GetSettings(); }
 
@@ -289,6 +317,36 @@ TEST_F(AutoPaintingPaletteProgram, CustomStrokesMakesTheCustomStyleOnlyWhenItsVa
       EXPECT_EQ(autopainting_style_state().custom_style.randomPressure, !style.randomPressure);
     }
     EXPECT_FALSE(Disabled(Control(kRandomStrokes))) << "the random-strokes switch is back";
+  }
+}
+
+// Random and smart runs from the card's Play, each one undo step.
+TEST_F(AutoPaintingPaletteProgram, PlayOnTheCardRunsRandomAndSmartStrokesAsOneStepEach) {
+  ASSERT_TRUE(ShowCard());
+  app::autopainting_update_ui(true);
+  KeepAStroke();
+  RedCloneSource();
+  struct Case {
+    const char* name;
+    std::int16_t mode;
+  };
+  for (const Case c : {Case{"random", 3}, Case{"smart", 2}}) {
+    SCOPED_TRACE(c.name);
+    AutoPaintingSettings& s = Settings();
+    set_run_mode(s, c.mode);
+    s.brushCategory[0] = s.brushVariant[0] = 0;  // the user's brush
+    s.randomness = 0;
+    s.length = s.pressure = s.brushSize = s.speed = 1 << 16;
+    s.numberOfStrokes = 327;  // 500 a megapixel
+    s.smartStyle = builtin_smart_strokes_style();
+    s.smartStyle.levelCount = 1;
+    s.smartStyle.loops[0] = 1 << 16;
+    s.smartStyle.detailsThreshold[0] = 1 << 16;
+    const int before = Reddened();
+    Press(kPlay);
+    EXPECT_GT(Reddened(), before + 200) << "the strokes take the clone source's red";
+    Undo();
+    EXPECT_EQ(Reddened(), before) << "one undo step takes the whole run back";
   }
 }
 
