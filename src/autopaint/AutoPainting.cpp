@@ -154,6 +154,7 @@ void AutoPainting::SetSettings(const AutoPaintingSettingsRecord& record) {
       strokeItem = short(i + 1);
       break;
     }
+  if (auto f = autopainting_hooks().update_ui) f(true);
 }
 
 const AutoPaintingStyle& AutoPainting::PopupStyle() {
@@ -271,6 +272,16 @@ void AutoPainting::UpdateRandomStrokeCustomAPStyle() {
   c.rotation = a.rotation;
   c.brushSize = a.brushSize;
   c.numberOfStrokes = a.numberOfStrokes;
+}
+
+void AutoPainting::LoadStyleRandomStrokes() {
+  const AutoPaintingStyleState& state = autopainting_style_state();
+  const AutoPaintingStyle& s = auto_painting_styles().count == 0 ? autopainting_default_style
+                               : state.isCustomStyle             ? state.custom_style
+                                                                 : PopupStyle();
+  strokeItem = s.shape;
+  settings.strokeName[0] = 0;
+  CopyRandomRanges(settings, s);
 }
 
 void AutoPainting::SetEnableRandomStrokes(bool on) {

@@ -93,6 +93,9 @@ class AutoPainting {
   void RemoveCustomAPStyle(short item);
   void UpdateSmartBlurCustomAPStyle();
   void UpdateRandomStrokeCustomAPStyle();
+  // The random-stroke values of the style in use (the default style without shipped styles, the
+  // custom style while in use, else the pop-up's) into the settings, the stroke name cleared.
+  void LoadStyleRandomStrokes();
   static void SetEnableRandomStrokes(bool on);
   static void GetCurrentAutoPaintingStyle(AutoPaintingStyle& style, int n);
   static void GetCurrentSmartStrokesStyle(SmartStrokesStyle& style, int n);

@@ -28,6 +28,8 @@ struct AutoPaintingHooks {
   // queue is asked.
   bool (*test_cancel)() = nullptr;
   void (*rebuild_clone_source)() = nullptr;
+  // The palette's controls refreshed from the settings (with their values when asked).
+  void (*update_ui)(bool showValues) = nullptr;
 };
 AutoPaintingHooks& autopainting_hooks();
 

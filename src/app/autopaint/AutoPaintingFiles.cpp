@@ -229,6 +229,21 @@ std::string style_file_name(const std::string& path, bool smartStrokes) {
   return name ? name->attributes["style-name"] : std::string();
 }
 
+std::vector<std::string> style_menu_names(const std::string& folder, bool smartStrokes, std::size_t room) {
+  std::vector<std::string> names;
+  for (const std::string& file : StyleFiles(folder)) {
+    if (names.size() >= room) break;
+    XML::Document doc;
+    if (!Load(doc, file)) continue;
+    XML::Node* name =
+        doc.root->children.firstOf(smartStrokes ? "smart-stroke-style-name" : "auto-painting-style-name");
+    std::string text = name ? name->attributes["style-name"] : std::string();
+    if (!name) text = names.empty() ? std::string() : names.back();
+    names.push_back(std::move(text));
+  }
+  return names;
+}
+
 bool write_custom_style_to(const std::string& path, const AutoPaintingStyle& s) {
   if (path.empty()) return false;
   std::string out;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "autopaint/AutoPaintingRecords.h"
 
@@ -37,6 +38,10 @@ bool read_custom_style_from(const std::string& path);
 bool write_custom_style_to(const std::string& path, const AutoPaintingStyle& style);
 // A style's name as its file gives it; empty when it has none or is not XML.
 std::string style_file_name(const std::string& path, bool smartStrokes);
+
+// The names of a folder's styles as its reader takes them (same files, same order, at most
+// `room`): each file's name element, or the previous name when a file has none.
+std::vector<std::string> style_menu_names(const std::string& folder, bool smartStrokes, std::size_t room);
 
 // Installs auto-painting's hooks to the style files.
 void install_auto_painting_file_hooks();

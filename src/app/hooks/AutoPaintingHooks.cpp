@@ -1,6 +1,7 @@
 #include "app/hooks/AutoPaintingHooks.h"
 
 #include "app/autopaint/AutoPaintingFiles.h"
+#include "app/autopaint/AutoPaintingPalette.h"
 #include "autopaint/AutoPaintingHooks.h"
 #include "palettes/UpdateTable.h"
 
@@ -8,6 +9,7 @@ namespace app {
 
 bool startAutoPainting(AppContext&, std::string&) {
   install_auto_painting_file_hooks();
+  install_auto_painting_palette();
   AutoPaintingHooks& hooks = autopainting_hooks();
   hooks.refresh_category = [](short category) { palettes::update_void_dispatcher(category, true); };
   hooks.push_bool = [](short category, bool value) {

@@ -2,6 +2,8 @@
 #include "app/files/FileDrops.h"
 #include "app/effects/PatternShiftDrag.h"
 #include "app/hooks/DocumentHooks.h"
+
+#include "app/autopaint/AutoPaintingPalette.h"
 #include "autopaint/AutoPainting.h"
 #include "app/hooks/GridHooks.h"
 
@@ -227,6 +229,7 @@ bool connectDocumentWindows(AppContext& context, std::string&) {
   // Every document keeps its own auto-painting settings; the engine holds the front one's.
   host.document_activated = [](canvas* doc, bool active) {
     AutoPainting::instance().DocumentActivated(doc, active);
+    app::autopainting_update_ui(false, active || (canvas::main_buffer && canvas::main_buffer != doc));
   };
   host.last_window_closed = RequestQuit;
   // A creator window's edit area gets the Brush Creator's handler, which also clears its pad.

@@ -285,7 +285,13 @@ namespace {
 // of random-stroke controls that smart strokes disable.
 constexpr short kCategoryPressureRandom = 423, kCategoryLengthRandom = 424, kCategoryDirectionRandom = 425;
 constexpr short kCategorySmartStroke = 426, kCategorySmartSettings = 427;
-constexpr short kRandomStrokeGroup[] = {418, 419, 420, 421, 422, 423, 424, 425, 428, 415};
+constexpr short kRandomStrokeGroup[] = {429, 416, 418, 419, 420, 421, 422, 423, 424, 425};
+
+// The style pop-up shows the item the style state holds (a custom style made or removed moves it).
+void ShowStyleItem() {
+  if (auto push = autopainting_hooks().push_short)
+    push(kCategoryAutoPaintingStyle, short(autopainting_style_state().stylePopupValue - 1));
+}
 
 void PushBool(short category, bool on) {
   if (auto push = autopainting_hooks().push_bool) push(category, on);
@@ -344,9 +350,16 @@ void bind_autopainting_functions(DispatcherFunctions& functions) {
   functions.bind("AutoPainting::SetEnableSmartSettings", &set_enable_smart_settings);
   functions.bind("AutoPainting::play", &autopainting_play);
   functions.bind("AutoPainting::stop", &autopainting_stop);
+  // The pop-up reports its item less 1; the style state keeps the item, which the style is read by.
   functions.bind(
-      "AutoPainting::SetAutoPaintingStyle",
-      +[](short item, bool useCustom) { AutoPainting::instance().SetAutoPaintingStyle(item, useCustom); });
+      "AutoPainting::SetAutoPaintingStyle", +[](short item, bool useCustom) {
+        if (!useCustom) autopainting_style_state().stylePopupValue = short(item + 1);
+        AutoPainting::instance().SetAutoPaintingStyle(item, useCustom);
+        ShowStyleItem();
+      });
   functions.bind(
-      "AutoPainting::SetEnableRandomStrokes", +[](bool on) { AutoPainting::SetEnableRandomStrokes(on); });
+      "AutoPainting::SetEnableRandomStrokes", +[](bool on) {
+        AutoPainting::SetEnableRandomStrokes(on);
+        ShowStyleItem();
+      });
 }

@@ -195,6 +195,10 @@ popup_object::popup_object(short id_, std::int32_t flags_, palettes::palette* ow
   update_table_manager(true, category, this);
 }
 
+void popup_object::stuff() {
+  if (StuffingProc fill = stuffing_proc_dispatcher(name)) fill(&popup);
+}
+
 bool popup_object::draw(char**, const Rect* area, short pass) {
   if (pass != 3 || !meets(update_rect, area) || !palette || !palette->window) return false;
   find_menu();

@@ -71,6 +71,8 @@ class popup_object : public menu_control {
   void IdealResize() override;
   void OnParentResize(short dx, short dy) override;
   void Enable(bool enable, bool now) override;
+  // Hands the record to the stuffing procedure of its name (a menu the program builds itself).
+  void stuff();
 
   short proc_number = 0;
   std::uint8_t show_title = 0;

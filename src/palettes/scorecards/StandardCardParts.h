@@ -73,6 +73,8 @@ struct StandardPopup {
   short menu;
   Rect rect;
   const char* tool_tip;
+  // Its menu comes from the stuffing procedure of its category (a menu the program builds).
+  bool stuffed = false;
 };
 
 // A masked picture of a standard card: its hit, drawing and indicator procedures are found by

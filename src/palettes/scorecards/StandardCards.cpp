@@ -161,10 +161,12 @@ palette* build_standard_card_states() {
       add_fixed(new check_box_object(id++, kFixedCardObject, p, state, c.rect, c.label, c.category,
                                      c.procedure, c.tool_tip),
                 state);
-    for (const StandardPopup& m : card.popups)
-      add_fixed(new popup_object(id++, kFixedCardObject, p, state, m.rect, m.menu, m.category, m.procedure,
-                                 m.tool_tip),
-                state);
+    for (const StandardPopup& m : card.popups) {
+      auto* popup = new popup_object(id++, kFixedCardObject, p, state, m.rect, m.menu, m.category,
+                                     m.procedure, m.tool_tip);
+      if (m.stuffed) popup->stuff();
+      add_fixed(popup, state);
+    }
     for (const StandardMasked& m : card.masked) add_masked(m, id, p, state);
     for (const StandardButton& b : card.buttons) {
       auto* button =

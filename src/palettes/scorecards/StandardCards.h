@@ -394,6 +394,98 @@ inline constexpr StandardLabel kInfoCardLabels[] = {
     {"RGB", "Info RGB Icon", {179, 98, 195, 126}},
 };
 
+// Auto-Painting: the style and the stroke a run paints with, the smart-stroke switches, the random
+// strokes' ranges and the pace, which of the ranges are drawn at random, the random-strokes
+// switch with the Custom Strokes dialog's button, and Play and Stop. The two pop-ups take the
+// menus the program builds (the styles, the saved strokes) from their stuffing procedures.
+inline constexpr short kAutoPaintingCard = 42;
+inline constexpr short kAutoPaintingStrokeMenu = 202;
+inline constexpr short kAutoPaintingSlidersTop = 100;
+inline constexpr StandardPopup kAutoPaintingPopups[] = {
+    {"Auto Painting Style", "Auto Painting Style", 0, {6, 8, 26, 192}, "The style a run paints in", true},
+    {"AutoPaint Stroke",
+     "AutoPaint Stroke",
+     kAutoPaintingStrokeMenu,
+     {30, 8, 50, 192},
+     "The saved stroke random strokes are made from",
+     true},
+};
+constexpr Rect autopainting_slider_rect(short n) { return brush_slider_rect(n, kAutoPaintingSlidersTop); }
+constexpr Rect autopainting_readout_rect(short n) { return brush_readout_rect(n, kAutoPaintingSlidersTop); }
+inline constexpr StandardSlider kAutoPaintingSliders[] = {
+    {"Randomness", autopainting_slider_rect(0), 0, kOne, kHundredth, "AutoPaint Randomness", kPercentReport,
+     "How far each stroke may stray from the saved one", "AutoPaint Randomness Slider",
+     autopainting_readout_rect(0)},
+    {"Pressure", autopainting_slider_rect(1), 0, kOne, kHundredth, "AutoPaint Pressure", kPercentReport,
+     "The strokes' pressure", "AutoPaint Pressure Slider", autopainting_readout_rect(1)},
+    {"Length", autopainting_slider_rect(2), 0, kOne, kHundredth, "AutoPaint Length", kPercentReport,
+     "The strokes' length", "AutoPaint Length Slider", autopainting_readout_rect(2)},
+    {"Rotation", autopainting_slider_rect(3), 0, kTurn, kDegree, "AutoPaint Direction", kAngleReport,
+     "The strokes' direction", "AutoPaint Direction Slider", autopainting_readout_rect(3)},
+    {"Brush Size", autopainting_slider_rect(4), kHundredth, kOne, kHundredth, "AutoPaint Size",
+     kPercentReport, "The brush size as a share of the current brush's", "AutoPaint Size Slider",
+     autopainting_readout_rect(4)},
+    {"Speed", autopainting_slider_rect(5), 0, kOne, kHundredth, "AP Speed", kPercentReport,
+     "How fast a run lays its strokes", "AP Speed", autopainting_readout_rect(5)},
+};
+inline constexpr short kAutoPaintingRandomRow = brush_rows_end(6, kAutoPaintingSlidersTop);
+inline constexpr StandardLabel kAutoPaintingLabels[] = {
+    {"Drawn at random:", nullptr, {kAutoPaintingRandomRow, 8, short(kAutoPaintingRandomRow + 16), 192}},
+};
+inline constexpr short kAutoPaintingChecksRow = short(kAutoPaintingRandomRow + 18);
+inline constexpr short kAutoPaintingButtonsRow = short(kAutoPaintingChecksRow + 24);
+inline constexpr StandardCheck kAutoPaintingChecks[] = {
+    {"Smart Stroke Painting",
+     "AP Enable Smart Stroke",
+     "AP Enable Smart Stroke",
+     {56, 8, 74, 192},
+     "Strokes that follow the clone source's edges"},
+    {"Smart Settings",
+     "AP Enable Smart Settings",
+     "AP Enable Smart Settings",
+     {76, 8, 94, 192},
+     "The smart-strokes style's brushes and sizes"},
+    {"Pressure",
+     "AutoPaint Pres Rnd Update",
+     "AutoPaint Pres Rnd",
+     {kAutoPaintingChecksRow, 8, short(kAutoPaintingChecksRow + 18), 70},
+     "A pressure drawn at random in its range"},
+    {"Length",
+     "AutoPaint Length Rnd Update",
+     "AutoPaint Length Rnd",
+     {kAutoPaintingChecksRow, 72, short(kAutoPaintingChecksRow + 18), 128},
+     "A length drawn at random in its range"},
+    {"Direction",
+     "AutoPaint Direction Rnd Update",
+     "AutoPaint Direction Rnd",
+     {kAutoPaintingChecksRow, 130, short(kAutoPaintingChecksRow + 18), 194},
+     "A direction drawn at random in its range"},
+    {"Random Strokes",
+     "AP Random Strokes Update",
+     "AP Random Strokes",
+     {kAutoPaintingButtonsRow, 8, short(kAutoPaintingButtonsRow + 18), 110},
+     "Strokes made from the saved stroke rather than smart strokes"},
+};
+inline constexpr short kAutoPaintingPlayRow = short(kAutoPaintingButtonsRow + 26);
+inline constexpr StandardButton kAutoPaintingButtons[] = {
+    {"Custom...",
+     "Custom Strokes",
+     {short(kAutoPaintingButtonsRow - 1), 114, short(kAutoPaintingButtonsRow + 19), 192},
+     "Set the random strokes of the style",
+     "Custom Strokes"},
+    {"Play",
+     "AP Play Script",
+     {kAutoPaintingPlayRow, 8, short(kAutoPaintingPlayRow + 20), 98},
+     "Paint the document from its clone source",
+     "AP Script Playing"},
+    {"Stop",
+     "AP Stop Script",
+     {kAutoPaintingPlayRow, 102, short(kAutoPaintingPlayRow + 20), 192},
+     "Stop the run; what was laid stays",
+     "AP Script Stopping"},
+};
+inline constexpr short kAutoPaintingCardBody = short(kAutoPaintingPlayRow + 26);
+
 inline constexpr StandardCard kStandardCards[] = {
     {30, "Layers", 274, kLayersCardSliders, kLayersCardLists, {}, {}, {}, kLayersCardPopups},
     {kScriptsCard, "Scripts", 212, {}, kScriptsCardLists, kScriptsCardRects},
@@ -560,6 +652,19 @@ inline constexpr StandardCard kStandardCards[] = {
      kMixerButtons,
      &kMixerToolGroup},
     {kInfoCardNumber, "Info", 216, {}, {}, kInfoCardRects, {}, {}, {}, {}, {}, nullptr, kInfoCardLabels},
+    {kAutoPaintingCard,
+     "Auto-Painting",
+     kAutoPaintingCardBody,
+     kAutoPaintingSliders,
+     {},
+     {},
+     {},
+     kAutoPaintingChecks,
+     kAutoPaintingPopups,
+     {},
+     kAutoPaintingButtons,
+     nullptr,
+     kAutoPaintingLabels},
 };
 
 // Whether the program has standard card `number` (a state of palette 4 it can be made from).

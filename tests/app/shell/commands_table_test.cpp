@@ -365,7 +365,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDToggleMouse", "CMDToggleCloning", "CMDToggleImpasto", "CMDToggleAirbrush",
                    "CMDToggleWater", "CMDToggleLiquidInk", "CMDToggleDigitalWater", "CMDToggleDigitalOil",
                    "CMDToggleColorVariability", "CMDToggleColorExpression", "CMDToggleGoldenSectionCard",
-                   "CMDToggleLayoutGridCard", "CMDToggleSourceImageCard"});
+                   "CMDToggleLayoutGridCard", "CMDToggleSourceImageCard", "CMDToggleAutoPaint"});
   // Canvas ▸ Composition Layouts: the two guides shown and hidden.
   handlers.insert({"CMDToggleGoldenSection", "CMDToggleLayoutGrid"});
   for (const char* window :
@@ -504,7 +504,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 536u);
+  EXPECT_EQ(available, 537u);
   struct Case {
     const char* key;
     bool handler;
