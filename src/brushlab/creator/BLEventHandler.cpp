@@ -7,6 +7,7 @@
 #include "brushlab/BLMessages.h"
 #include "brushlab/BLTrackerBuddy.h"
 #include "brushlab/creator/BLRandomizer.h"
+#include "brushlab/creator/BLTransposer.h"
 #include "brushlab/creator/BLWindowArrangement.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/DocWindowHooks.h"
@@ -135,6 +136,7 @@ void BLEventHandler::buildTabs() {
   const Rect inside = tabControl->getInternalRect();
   for (int i = 0; i < 3; ++i) {
     if (i == 0) tabs[i] = new BLRandomizer(inside);
+    else if (i == 1) tabs[i] = new BLTransposer(inside);
     else tabs[i] = new BLView(inside);
     tabs[i]->setOpaque(false);
     tabs[i]->setBindings(false, false, true, true);
