@@ -41,10 +41,11 @@ void bl_frame(platform::Window* window, BLRegion const& clip, Rect const& r, uin
   cairo_stroke(c.ctx);
 }
 
-void bl_draw_label(platform::Window* window, BLRegion const& clip, Rect const& r, std::string const& text) {
+void bl_draw_label(platform::Window* window, BLRegion const& clip, Rect const& r, std::string const& text,
+                   uint32_t argb) {
   if (!window || clip.empty() || text.empty()) return;
   ClippedContext c(*window, clip);
-  platform::drawText(c.ctx, text, r.left, r.bottom - 2, kLabelFont, 0xFF000000);
+  platform::drawText(c.ctx, text, r.left, r.bottom - 2, kLabelFont, argb);
 }
 
 void bl_draw_pixels(platform::Window* window, BLRegion const& clip, Rect const& at, uint32_t const* pixels,

@@ -6,6 +6,9 @@
 #include "brushlab/BLBrushController.h"
 #include "brushlab/BLMessages.h"
 #include "brushlab/BLTrackerBuddy.h"
+#include "brushlab/creator/BLRandomizer.h"
+#include "brushlab/creator/BLStrokeDesigner.h"
+#include "brushlab/creator/BLTransposer.h"
 #include "brushlab/creator/BLWindowArrangement.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/DocWindowHooks.h"
@@ -133,11 +136,15 @@ void BLEventHandler::buildControls() {
 void BLEventHandler::buildTabs() {
   const Rect inside = tabControl->getInternalRect();
   for (int i = 0; i < 3; ++i) {
-    tabs[i] = new BLView(inside);
+    if (i == 0) tabs[i] = new BLRandomizer(inside);
+    else if (i == 1) tabs[i] = new BLTransposer(inside);
+    else tabs[i] = new BLStrokeDesigner(inside);
     tabs[i]->setOpaque(false);
     tabs[i]->setBindings(false, false, true, true);
     tabControl->addTab(list_string(short(28 + i)), tabs[i]);
   }
+  // A click the hosted brush controls took changed the brush.
+  if (auto* designer = dynamic_cast<BLStrokeDesigner*>(tabs[2])) designer->addListener(this);
 }
 
 BLEventHandler::~BLEventHandler() {
@@ -291,12 +298,16 @@ void BLEventHandler::getSettings(BLSettings& s) {
     s.windowBounds = Rect{short(c.y), short(c.x), short(c.y + c.height), short(c.x + c.width)};
   }
   s.userColor = GetBLUserColor();
+  if (auto* randomizer = dynamic_cast<BLRandomizer*>(tabs[0])) randomizer->getSettings(s);
+  if (auto* designer = dynamic_cast<BLStrokeDesigner*>(tabs[2])) designer->getSettings(s);
 }
 
 void BLEventHandler::setSettings(BLSettings const& s) {
   if (s.version < 1) return;
   if (tabControl) tabControl->setCurrentTab(s.currentTab);
   SetBLUserColor(s.userColor);
+  if (auto* randomizer = dynamic_cast<BLRandomizer*>(tabs[0])) randomizer->setSettings(s);
+  if (auto* designer = dynamic_cast<BLStrokeDesigner*>(tabs[2])) designer->setSettings(s);
   Rect const& b = s.windowBounds;
   if (!window || b.bottom <= b.top || b.right <= b.left) return;
   const platform::Rect before = platform::contentRect(*window);

@@ -1,0 +1,77 @@
+// The Transposer tab: a column of previews stepping from brush A (the current brush) to brush B
+// (the target variant), each beside two small frames whose fading shows how much of each brush
+// the step holds; the button takes both brushes afresh and a click makes a step current at the
+// user's size.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "brushlab/BLBroadcaster.h"
+#include "brushlab/creator/BLControls.h"
+#include "brushlab/creator/BLPreviews.h"
+#include "brushlab/creator/BLView.h"
+#include "brushlibrary/BrushDefinition.h"
+
+// A category icon faded towards white by its transparency level (0 to 100).
+class BLTransposerIcon : public BLView {
+ public:
+  explicit BLTransposerIcon(Rect const& r) : BLView(r) {}
+  void setTransparencyLevel(int16_t level) { transparencyLevel = level; }
+  int16_t getTransparencyLevel() const { return transparencyLevel; }
+  // The white laid over the icon, in sixteenths: level 100 gives 13.
+  static int16_t whiteSixteenths(int16_t level) { return int16_t(13 * level / 100); }
+
+ protected:
+  void updateSelf() override;
+
+ private:
+  int16_t transparencyLevel = 0;
+};
+
+class BLTransposer : public BLView, public BLListener, public BLBroadcaster {
+ public:
+  // Off the previews' right edge on our hosts.
+  static constexpr int kRightAdjust = 1;
+  static constexpr int kSeparatorDrop = 1;
+
+  // One step: the preview, and its frame view holding the two icons. The frame and the preview
+  // are the tab's children; dropping the record deletes them.
+  struct GridItem {
+    BLGridItem* preview = nullptr;
+    BLView* frame = nullptr;
+    BLTransposerIcon* iconA = nullptr;
+    BLTransposerIcon* iconB = nullptr;
+    void setBrush(BrushDefinition const& brush);
+    void setStrength(float s);
+  };
+
+  explicit BLTransposer(Rect const& r);
+  ~BLTransposer() override;
+
+  void updateGrid();
+  // `readSelectors`: brush A becomes the current brush first.
+  void transpose(bool readSelectors);
+  void listenToMessage(int32_t message, void* data) override;
+  // The target variant until a selector row chooses it.
+  void setTargetBrush(BrushDefinition const& b) { brushB = b; }
+
+  static int stepsForHeight(int height);
+
+  std::vector<GridItem> const& getGrid() const { return grid; }
+  BLBevelButton* getTransposeButton() const { return transposeButton; }
+  BrushDefinition const& getBrushA() const { return brushA; }
+  BrushDefinition const& getBrushB() const { return brushB; }
+
+ protected:
+  void create() override;
+  void resizeSelf(int dx, int dy) override;
+
+ private:
+  void dropRecord(GridItem& item);
+
+  std::vector<GridItem> grid;
+  BLBevelButton* transposeButton = nullptr;
+  BrushDefinition brushA, brushB;
+};
