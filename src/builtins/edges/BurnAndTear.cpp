@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "builtins/edges/EdgeBevel.h"
+#include "builtins/edges/EdgeGeometry.h"
 #include "builtins/frame/BuiltinFrame.h"
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
@@ -316,12 +318,31 @@ int32_t do_edge_effect(char* record) {
   block.height = short(rows), block.width = short(cols), block.pixels = pixels.data();
   Rect all{0, 0, short(rows), short(cols)};
   if (int32_t e = floater->GetBaseFloaterRect(layer, &all, &block)) return e;
-  // The edge looks are drawn over this copy of the base picture; a layer too small to have an edge
-  // shows the copy alone.
-  int32_t const result = rows * cols < 4 ? kPluginCannot : 0;
-  (void)record;
+  // A layer too small to have an edge shows its base picture.
+  if (rows * cols < 4) {
+    floater->Render(layer, &block);
+    return kPluginCannot;
+  }
+  // Burn and tear show their base picture until their looks are drawn.
+  if (kind_of(record) == kBevel) {
+    EdgeGrid grid;
+    grid.p_rows = rows, grid.p_cols = cols, grid.v_rows = rows + 1, grid.v_cols = cols + 1;
+    grid.pixels = std::move(pixels);
+    grid.vertex.assign(size_t(grid.v_rows) * size_t(grid.v_cols), 0);
+    builtin::show_watch(state().frame);
+    prepare_trigonometry_arrays();
+    BevelParams p = bevel_params(record);
+    // The layer keeps its size: no outer band.
+    p.overhang = 0, p.overhang_d = 0;
+    render_bevel(p, grid, record[kInteriorEdges] != 0);
+    builtin::show_arrow();
+    pixels = std::move(grid.pixels);
+    block.pixels = pixels.data();
+  }
   if (int32_t e = floater->Render(layer, &block)) return e;
-  return result;
+  Rect redraw = all;
+  floater->Redraw(layer, &redraw);
+  return 0;
 }
 
 int32_t edge_dialog(char* record) {

@@ -17,7 +17,8 @@ constexpr std::array<std::string_view, 3> kIdentifiers{"KDW ZW Burn Floater", "K
 
 // Record offsets used outside.
 constexpr size_t kKind = 4, kRenderOk = 8, kPreview = 10, kDialogH = 14, kRows = 18, kMargin = 28,
-                 kColor = 40, kIntensity = 48, kDirection = 52, kOutsidePortion = 60, kReflection = 108;
+                 kColor = 40, kIntensity = 48, kInteriorEdges = 24, kDirection = 52, kOutsidePortion = 60,
+                 kReflection = 108;
 // The alert shown when a layer's edge cannot be drawn (text: entry 23 of list 15251).
 constexpr short kEdgeAlert = 15251;
 
