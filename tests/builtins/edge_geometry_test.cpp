@@ -9,6 +9,7 @@
 #include "builtins/edges/BurnAndTear.h"
 #include "builtins/edges/EdgeBevel.h"
 #include "builtins/edges/EdgeGeometry.h"
+#include "builtins/edges/EdgeShave.h"
 #include "builtins/frame/BuiltinFrame.h"
 
 using namespace BurnAndTear;
@@ -74,17 +75,17 @@ Shaved& shaved() {
 }
 
 TEST(EdgeGeometry, AHoleIsShavedOnlyWhenInteriorEdgesAreAsked) {
-  auto const one = [](EdgeGrid& g, int x, int y) {
+  auto const one = [](EdgeGrid& g, int x, int y, void*) {
     shaved().counts.push_back(count_and_mark_contour(g, x, y));
   };
   std::vector<const char*> const rows{".....", ".###.", ".#.#.", ".###.", "....."};
   shaved() = {};
   EdgeGrid outer = Grid(rows);
-  shave_contours(outer, false, one);
+  shave_contours(outer, false, one, nullptr);
   EXPECT_EQ(shaved().counts, std::vector<int>{12});
   shaved() = {};
   EdgeGrid all = Grid(rows);
-  shave_contours(all, true, one);
+  shave_contours(all, true, one, nullptr);
   EXPECT_EQ(shaved().counts, (std::vector<int>{12, 4}));
 }
 
@@ -166,6 +167,107 @@ TEST(EdgeBevel, ABevelIsRepeatableLitAtItsEdgeAndLeavesClearPixels) {
   EXPECT_EQ(first.pixels[0], kClear);
   EXPECT_NE(first.pixels[1 * 10 + 1], first.pixels[4 * 10 + 4]);  // slope and top are lit apart
   EXPECT_EQ(first.pixels[1 * 10 + 1] >> 24, 0u);                  // masks stay
+}
+
+// A burn or tear record, native order, over a grid of the given side.
+std::vector<char> EdgeRecord(int32_t kind, int side) {
+  std::vector<char> r(kRecordSize, 0);
+  builtin::write_native32(r.data() + kKind, kind);
+  EXPECT_EQ(set_defaults(r.data()), 0);
+  builtin::write_native16(r.data() + 22, int16_t(side));
+  return r;
+}
+
+// A side × side grid, opaque but for a clear border of one pixel.
+EdgeGrid Square(int side) {
+  EdgeGrid g;
+  g.resize(side, side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      g.pixels[std::size_t(y * side + x)] =
+          (x == 0 || y == 0 || x == side - 1 || y == side - 1) ? kClear : kOpaque;
+  return g;
+}
+
+TEST(EdgeShave, KernelsRemoveTheCoreAndFallToNothingAtTheMarginsEnd) {
+  prepare_trigonometry_arrays();
+  ShaveParams const p = shave_params(EdgeRecord(kTear, 40).data());
+  ASSERT_GE(p.edger_radius, 2);
+  int const span = 2 * p.edger_radius + 1, centre = p.edger_radius;
+  std::vector<float> const core = edger_core_only(p);
+  EXPECT_EQ(core[std::size_t(centre * span + centre)], -1.f);
+  EXPECT_EQ(core[0], 0.f);
+  std::vector<float> const ski = edger_ski_slope(p, 1.f);
+  EXPECT_EQ(ski[std::size_t(centre * span + centre)], -1.f);
+  EXPECT_EQ(ski[0], 0.f);  // the corner lies past the margin
+  for (float v : ski) EXPECT_TRUE(v == -1.f || (v >= 0.f && v <= 1.0001f)) << v;
+}
+
+TEST(EdgeShave, AStampIsClippedAtTheBorderAndRemovalIsFinal) {
+  prepare_trigonometry_arrays();
+  EdgeGrid g = Square(6);
+  ShaveWork w;
+  w.p = shave_params(EdgeRecord(kBurn, 6).data());
+  w.grid = &g;
+  w.z.assign(g.pixels.size(), 0.f);
+  w.edger = edger_core_only(w.p);
+  w.span = 2 * w.p.edger_radius + 1;
+  shave_vertex(w, 0, 0, 3);
+  EXPECT_EQ(w.z[0], -1.f);
+  w.edger.assign(w.edger.size(), 0.5f);
+  shave_vertex(w, 0, 0, 3);
+  EXPECT_EQ(w.z[0], -1.f);  // stays removed
+  EXPECT_EQ(w.z[std::size_t(6 * 6 - 1)], 0.f);
+}
+
+TEST(EdgeShave, BlendsFollowTheirSwitches) {
+  prepare_trigonometry_arrays();
+  struct Case {
+    int32_t kind;
+    int32_t outer_margin;
+    bool tear_color;
+    bool colours_change, masks_change, turn_clear;
+  };
+  Case const cases[] = {
+      {kTear, 0, false, false, true, true},     // transparency only
+      {kBurn, 0, false, true, false, false},    // blackened, nothing eaten away
+      {kBurn, 3276, false, true, false, true},  // the innermost band eaten away
+  };
+  for (Case const& c : cases) {
+    std::vector<char> r = EdgeRecord(c.kind, 24);
+    builtin::write_native32(r.data() + 32, c.outer_margin);
+    r[25] = c.tear_color ? 1 : 0;
+    EdgeGrid g = Square(24);
+    std::vector<uint32_t> const before = g.pixels;
+    render_burn_tear(shave_params(r.data()), g, true, nullptr);
+    bool colours = false, masks = false, clear = false;
+    for (std::size_t i = 0; i < g.pixels.size(); ++i) {
+      if (before[i] == kClear) {
+        EXPECT_EQ(g.pixels[i], kClear) << c.kind;  // clear pixels are never blended
+        continue;
+      }
+      if ((g.pixels[i] & 0x00FFFFFFu) != (before[i] & 0x00FFFFFFu)) colours = true;
+      uint32_t const mask = g.pixels[i] >> 24;
+      if (mask == 255) clear = true;
+      else if (mask != 0) masks = true;
+    }
+    EXPECT_EQ(colours, c.colours_change) << c.kind << " " << c.outer_margin;
+    EXPECT_EQ(clear, c.turn_clear) << c.kind << " " << c.outer_margin;
+    if (!c.masks_change) {
+      EXPECT_FALSE(masks) << c.kind;
+    }
+    // The centre lies beyond every margin.
+    EXPECT_EQ(g.pixels[std::size_t(12 * 24 + 12)], kOpaque) << c.kind;
+  }
+}
+
+TEST(EdgeShave, TheSameTearTwiceGivesTwoEdges) {
+  prepare_trigonometry_arrays();
+  ShaveParams const p = shave_params(EdgeRecord(kTear, 40).data());
+  EdgeGrid first = Square(40), second = Square(40);
+  render_burn_tear(p, first, true, nullptr);
+  render_burn_tear(p, second, true, nullptr);
+  EXPECT_NE(first.pixels, second.pixels);
 }
 
 }  // namespace

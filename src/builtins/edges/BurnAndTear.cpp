@@ -8,6 +8,8 @@
 
 #include "builtins/edges/EdgeBevel.h"
 #include "builtins/edges/EdgeGeometry.h"
+#include "builtins/edges/EdgeShave.h"
+#include "plugins/ArtMaterialSuite.h"
 #include "builtins/frame/BuiltinFrame.h"
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
@@ -323,22 +325,40 @@ int32_t do_edge_effect(char* record) {
     floater->Render(layer, &block);
     return kPluginCannot;
   }
-  // Burn and tear show their base picture until their looks are drawn.
-  if (kind_of(record) == kBevel) {
-    EdgeGrid grid;
-    grid.p_rows = rows, grid.p_cols = cols, grid.v_rows = rows + 1, grid.v_cols = cols + 1;
+  EdgeGrid grid;
+  grid.p_rows = rows, grid.p_cols = cols, grid.v_rows = rows + 1, grid.v_cols = cols + 1;
+  grid.vertex.assign(size_t(grid.v_rows) * size_t(grid.v_cols), 0);
+  prepare_trigonometry_arrays();
+  bool const all_contours = record[kInteriorEdges] != 0;
+  int32_t const kind = kind_of(record);
+  if (kind == kBevel) {
     grid.pixels = std::move(pixels);
-    grid.vertex.assign(size_t(grid.v_rows) * size_t(grid.v_cols), 0);
     builtin::show_watch(state().frame);
-    prepare_trigonometry_arrays();
     BevelParams p = bevel_params(record);
     // The layer keeps its size: no outer band.
     p.overhang = 0, p.overhang_d = 0;
-    render_bevel(p, grid, record[kInteriorEdges] != 0);
-    builtin::show_arrow();
-    pixels = std::move(grid.pixels);
-    block.pixels = pixels.data();
+    render_bevel(p, grid, all_contours);
+  } else {
+    ShaveParams const p = shave_params(record);
+    std::vector<uint8_t> paper;
+    if (p.use_paper) {
+      KDWArtMaterialSuite const* art = state().frame.suites.art;
+      paper.assign(pixels.size(), 255);
+      AM1Data request{all, paper.data()};
+      int32_t const e = art ? art->kdwGetPaper(&request) : kPluginNoSuite;
+      if (e) {
+        floater->Render(layer, &block);
+        floater->Redraw(layer, &all);
+        return e;
+      }
+    }
+    grid.pixels = std::move(pixels);
+    builtin::show_watch(state().frame);
+    render_burn_tear(p, grid, all_contours, paper.empty() ? nullptr : paper.data());
   }
+  builtin::show_arrow();
+  pixels = std::move(grid.pixels);
+  block.pixels = pixels.data();
   if (int32_t e = floater->Render(layer, &block)) return e;
   Rect redraw = all;
   floater->Redraw(layer, &redraw);

@@ -22,7 +22,7 @@ float tangent(int d) {
   return t.sin_d[size_t(table_degree(d))] / (c == 0.f ? 1e-6f : c);
 }
 
-void shave_one(EdgeGrid& g, int x, int y) {
+void shave_one(EdgeGrid& g, int x, int y, void*) {
   int const n = count_and_mark_contour(g, x, y);
   shave_segment_simple(g, n, x, y);
 }
@@ -105,7 +105,7 @@ void render_bevel(BevelParams const& p, EdgeGrid& g, bool all_contours) {
   float const start = (g.cone_radius + 2) * (g.cone_radius + 2);
   g.vertex_z.assign(size_t(g.v_rows) * size_t(g.v_cols), start);
   prepare_vertex_array(g);
-  shave_contours(g, all_contours, shave_one);
+  shave_contours(g, all_contours, shave_one, nullptr);
   // Squared distances to distances from the bevel's outer edge, then to heights.
   for (int y = 0; y < g.v_rows; ++y)
     for (int x = 0; x < g.v_cols; ++x) {

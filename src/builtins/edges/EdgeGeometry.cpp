@@ -138,14 +138,15 @@ void shave_segment_simple(EdgeGrid& g, int n, int x, int y) {
   }
 }
 
-void shave_contours(EdgeGrid& g, bool all, void (*one)(EdgeGrid&, int x, int y)) {
+void shave_contours(EdgeGrid& g, bool all, void (*one)(EdgeGrid&, int x, int y, void* context),
+                    void* context) {
   int x = 0, y = 0;
   if (!all) {
-    if (find_exterior_contour(g, x, y)) one(g, x, y);
+    if (find_exterior_contour(g, x, y)) one(g, x, y, context);
     return;
   }
   x = g.v_cols - 1, y = g.v_rows - 1;
-  for (int i = 0; i < kMaxContours && find_unvisited_contour(g, x, y); ++i) one(g, x, y);
+  for (int i = 0; i < kMaxContours && find_unvisited_contour(g, x, y); ++i) one(g, x, y, context);
 }
 
 TrigTables& trig() {

@@ -43,7 +43,8 @@ int count_and_mark_contour(EdgeGrid& g, int x, int y);
 void shave_vertex_simple(EdgeGrid& g, int direction, int x, int y);
 void shave_segment_simple(EdgeGrid& g, int n, int x, int y);
 // Every contour (at most 1000), or the outer one only; `one` shaves the contour through (x, y).
-void shave_contours(EdgeGrid& g, bool all, void (*one)(EdgeGrid&, int x, int y));
+void shave_contours(EdgeGrid& g, bool all, void (*one)(EdgeGrid&, int x, int y, void* context),
+                    void* context);
 
 struct TrigTables {
   std::array<float, 361> sin_d{}, cos_d{};
