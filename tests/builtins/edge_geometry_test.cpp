@@ -270,4 +270,39 @@ TEST(EdgeShave, TheSameTearTwiceGivesTwoEdges) {
   EXPECT_NE(first.pixels, second.pixels);
 }
 
+TEST(EdgeBevel, ReflectionZeroIgnoresThePatternAndOneReplacesTheColour) {
+  prepare_trigonometry_arrays();
+  std::vector<uint32_t> const blue(4 * 4, 0x000000FFu);
+  BevelPattern const pattern{blue.data(), 4, 4};
+  struct Case {
+    int32_t reflection;
+    bool red_left, blue_seen;
+  };
+  Case const cases[] = {{0, true, false}, {65536, false, true}};
+  for (Case const& c : cases) {
+    std::vector<char> r = BevelRecord(10, 32768);
+    builtin::write_native32(r.data() + kReflection, c.reflection);
+    BevelParams const p = bevel_params(r.data());
+    EdgeGrid g = Square(10);
+    for (uint32_t& px : g.pixels)
+      if (px != kClear) px = 0x00FF0000u;
+    EdgeGrid plain = g;
+    render_bevel(p, g, true, pattern);
+    render_bevel(p, plain, true);
+    uint32_t const centre = g.pixels[std::size_t(5 * 10 + 5)];
+    EXPECT_EQ(((centre >> 16) & 0xFF) > 0x40, c.red_left) << c.reflection;
+    EXPECT_EQ((centre & 0xFF) > 0x40, c.blue_seen) << c.reflection;
+    if (c.reflection == 0) {
+      EXPECT_EQ(g.pixels, plain.pixels);
+    }
+  }
+  // The pattern wraps on every side.
+  std::vector<uint32_t> const two{0x00FF0000u, 0x00000000u};
+  float rgb[3];
+  pattern_pixel(BevelPattern{two.data(), 1, 2}, -1.f, 0.f, rgb);
+  EXPECT_NEAR(rgb[0], 0.f, 1e-5);
+  pattern_pixel(BevelPattern{two.data(), 1, 2}, 1.5f, 0.f, rgb);
+  EXPECT_NEAR(rgb[0], 0.5f, 1e-5);
+}
+
 }  // namespace

@@ -332,12 +332,31 @@ int32_t do_edge_effect(char* record) {
   bool const all_contours = record[kInteriorEdges] != 0;
   int32_t const kind = kind_of(record);
   if (kind == kBevel) {
-    grid.pixels = std::move(pixels);
-    builtin::show_watch(state().frame);
     BevelParams p = bevel_params(record);
     // The layer keeps its size: no outer band.
     p.overhang = 0, p.overhang_d = 0;
-    render_bevel(p, grid, all_contours);
+    std::vector<uint32_t> mirrored;
+    BevelPattern pattern;
+    if (p.reflection > 0) {
+      KDWArtMaterialSuite const* art = state().frame.suites.art;
+      short pr = 0, pc = 0;
+      int32_t e = art ? art->kdwGetPatternSize(&pr, &pc) : kPluginNoSuite;
+      if (e == 0) {
+        pattern.rows = std::clamp(int(pr), 2, rows), pattern.cols = std::clamp(int(pc), 2, cols);
+        mirrored.assign(size_t(pattern.rows) * size_t(pattern.cols), 0);
+        AM4Data request{Rect{0, 0, short(pattern.rows), short(pattern.cols)}, mirrored.data()};
+        e = art->kdwGetPattern(&request);
+      }
+      if (e) {
+        floater->Render(layer, &block);
+        floater->Redraw(layer, &all);
+        return e;
+      }
+      pattern.pixels = mirrored.data();
+    }
+    grid.pixels = std::move(pixels);
+    builtin::show_watch(state().frame);
+    render_bevel(p, grid, all_contours, pattern);
   } else {
     ShaveParams const p = shave_params(record);
     std::vector<uint8_t> paper;

@@ -77,6 +77,7 @@ BevelParams bevel_params(const char* record) {
   p.light_x = tt.cos_d[size_t(light)] * tt.cos_d[size_t(dir)];
   p.light_y = tt.cos_d[size_t(light)] * tt.sin_d[size_t(dir)];
   p.light_z = tt.sin_d[size_t(light)];
+  p.reflection = fraction(record, 108);
   p.light_r = component(record, 88), p.light_g = component(record, 90), p.light_b = component(record, 92);
   return p;
 }
@@ -100,7 +101,23 @@ void smooth_convolve(float* line, int n, int r) {
   std::copy(out.begin(), out.end(), line);
 }
 
-void render_bevel(BevelParams const& p, EdgeGrid& g, bool all_contours) {
+void pattern_pixel(BevelPattern const& pattern, float x, float y, float rgb[3]) {
+  int const rows = pattern.rows, cols = pattern.cols;
+  float const fx = std::floor(x), fy = std::floor(y), tx = x - fx, ty = y - fy;
+  auto const wrap = [](int v, int n) { return ((v % n) + n) % n; };
+  int const x0 = wrap(int(fx), cols), x1 = wrap(int(fx) + 1, cols), y0 = wrap(int(fy), rows),
+            y1 = wrap(int(fy) + 1, rows);
+  auto const at = [&](int px, int py, int c) {
+    return float((pattern.pixels[size_t(py) * size_t(cols) + size_t(px)] >> (16 - 8 * c)) & 0xFF) / 255.f;
+  };
+  for (int c = 0; c < 3; ++c) {
+    float const top = at(x0, y0, c) + (at(x1, y0, c) - at(x0, y0, c)) * tx;
+    float const bottom = at(x0, y1, c) + (at(x1, y1, c) - at(x0, y1, c)) * tx;
+    rgb[c] = top + (bottom - top) * ty;
+  }
+}
+
+void render_bevel(BevelParams const& p, EdgeGrid& g, bool all_contours, BevelPattern const& pattern) {
   g.cone_radius = std::max(p.overhang_d, p.imargin - p.overhang_d) + 1;
   float const start = (g.cone_radius + 2) * (g.cone_radius + 2);
   g.vertex_z.assign(size_t(g.v_rows) * size_t(g.v_cols), start);
@@ -144,10 +161,15 @@ void render_bevel(BevelParams const& p, EdgeGrid& g, bool all_contours) {
         specular = p.intensity * p.shine * p.scatter / ((1 - t) * p.scatter10 + p.scatter);
       }
       float const light[3] = {p.light_r, p.light_g, p.light_b};
+      float seen[3] = {0, 0, 0};
+      bool const mirrored = p.reflection > 0 && pattern.pixels && pattern.rows > 0 && pattern.cols > 0;
+      if (mirrored)
+        pattern_pixel(pattern, (nx + 1) * float(pattern.cols) / 2, (1 - ny) * float(pattern.rows) / 2, seen);
       uint32_t out = px & 0xFF000000u;
       for (int c = 0; c < 3; ++c) {
         int const shift = 16 - 8 * c;
-        float const channel = float((px >> shift) & 0xFF) / 255.f;
+        float channel = float((px >> shift) & 0xFF) / 255.f;
+        if (mirrored) channel = (1 - p.reflection) * channel + p.reflection * seen[c];
         float const v = std::min(1.f, lit(channel, light[c], diffuse) + lit(1.f, light[c], specular));
         out |= uint32_t(v * 255.999f) << shift;
       }

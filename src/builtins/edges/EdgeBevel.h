@@ -15,7 +15,15 @@ struct BevelParams {
   int smooth_radius = 0;
   float intensity = 0, scatter = 0, scatter10 = 0, shine = 0;
   float light_x = 0, light_y = 0, light_z = 0, light_r = 1, light_g = 1, light_b = 1;
+  float reflection = 0;
 };
+// The current pattern, mirrored in the surface by the reflection.
+struct BevelPattern {
+  const uint32_t* pixels = nullptr;
+  int rows = 0, cols = 0;
+};
+// The pattern's colour at (x, y), bilinear, wrapping on every side; channels 0 to 1.
+void pattern_pixel(BevelPattern const& pattern, float x, float y, float rgb[3]);
 // The trigonometry tables must be built.
 BevelParams bevel_params(const char* record);
 // Height as a fraction of the bevel's width at r, the distance from its outer edge likewise.
@@ -23,6 +31,6 @@ float bevel_heightOfR(BevelParams const& p, float r);
 // A centred tent filter of radius r over a line, its ends repeated.
 void smooth_convolve(float* line, int n, int r);
 // Lights the grid's pixels from its edge; `all_contours` treats the edges of holes too.
-void render_bevel(BevelParams const& p, EdgeGrid& g, bool all_contours);
+void render_bevel(BevelParams const& p, EdgeGrid& g, bool all_contours, BevelPattern const& pattern = {});
 
 }  // namespace BurnAndTear
