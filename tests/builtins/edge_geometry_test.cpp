@@ -305,4 +305,21 @@ TEST(EdgeBevel, ReflectionZeroIgnoresThePatternAndOneReplacesTheColour) {
   EXPECT_NEAR(rgb[0], 0.5f, 1e-5);
 }
 
+TEST(EdgeBevel, TheOuterBandTakesTheBevelColourOutsideTheEdge) {
+  prepare_trigonometry_arrays();
+  std::vector<char> r = BevelRecord(12, 32768);
+  builtin::write_native32(r.data() + kOutsidePortion, 32768);  // 3 pixels wide, half outside
+  BevelParams const p = bevel_params(r.data());
+  ASSERT_GT(p.overhang_d, 1.f);
+  std::vector<const char*> const rows{"............", "............", "............", "...######...",
+                                      "...######...", "...######...", "...######...", "...######...",
+                                      "...######...", "............", "............", "............"};
+  EdgeGrid g = Grid(rows);
+  render_bevel(p, g, true);
+  uint32_t const band = g.pixels[std::size_t(5 * 12 + 2)];  // just outside the left edge
+  EXPECT_LT(band >> 24, 255u);
+  EXPECT_GT((band >> 16) & 0xFF, (band >> 8) & 0xFF);  // the bevel colour is red
+  EXPECT_EQ(g.pixels[0], kClear);                      // beyond the band
+}
+
 }  // namespace

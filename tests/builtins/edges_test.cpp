@@ -13,6 +13,7 @@
 #include "builtins/frame/BuiltinFrame.h"
 #include "builtins_fixture.h"
 #include "framework/IndexString.h"
+#include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/ScopedHook.h"
 #include "picture/hooks/UndoHooks.h"
 #include "picture/model/UndoFrame.h"
@@ -329,6 +330,40 @@ TEST_F(EdgeRounds, ARecordCutShortIsNeitherReadNorRendered) {
   EXPECT_EQ(play().calls, 0);
   EXPECT_EQ(Record(l), std::vector<uint8_t>(20, 0x11));
   EXPECT_EQ(picturetest::get_pixel(l, kColourPlane, 2, 3), 0x00ABCDEFu);
+}
+
+struct Resized {
+  std::vector<std::vector<short>> calls;
+};
+Resized& resized() {
+  static Resized r;
+  return r;
+}
+
+TEST_F(EdgeRounds, TheBevelsOuterBandResizesTheLayerOnEverySide) {
+  ScopedHook<void (*)(bool, short, short, short, short)> size{layer_command_hooks().canvas_size,
+                                                              [](bool, short t, short l, short b, short r) {
+                                                                resized().calls.push_back({t, l, b, r});
+                                                              }};
+  struct Case {
+    int32_t outside;
+    std::vector<std::vector<short>> calls;
+  };
+  // 6 × 8 with a bevel width of 0.25 × 8 = 2 pixels: the band adds 2 × 2 × the portion.
+  Case const cases[] = {{0, {}}, {32768, {{1, 1, 1, 1}}}, {16384, {{0, 0, 1, 1}}}, {65536, {{2, 2, 2, 2}}}};
+  for (Case const& c : cases) {
+    cruiser_plugin* l = NewEdge(kBevel, 6, 8);
+    ASSERT_NE(l, nullptr);
+    resized() = {};
+    std::vector<char> r = Stored(l);
+    builtin::write_native32(r.data() + kOutsidePortion, c.outside);
+    swap_bytes_floater_data(r.data());
+    std::memcpy(*l->pack_data, r.data(), kRecordSize);
+    char record[kRecordSize];
+    ASSERT_EQ(unpack_edge_floater(l, record), 0);
+    EXPECT_EQ(do_edge_effect(record), 0) << c.outside;  // the host left the size as it was
+    EXPECT_EQ(resized().calls, c.calls) << c.outside;
+  }
 }
 
 }  // namespace

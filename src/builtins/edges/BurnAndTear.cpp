@@ -154,6 +154,28 @@ int32_t pack_and_save_for_undo(void* layer, char** handle, int32_t kind) {
   return floater->Pack(layer, handle, nullptr);
 }
 
+// The bevel's outer band grows the layer on every side (half the difference on top and left,
+// the rest on bottom and right); removing the band shrinks it back. `rows` and `cols` become the
+// layer's size after it.
+int32_t resize_for_bevel(const char* record, int& rows, int& cols) {
+  float const imargin = float(builtin::read_native32(record + kMargin)) / 65536.f *
+                        float(builtin::read_native16(record + kRows + 4));
+  float const overhang = float(builtin::read_native32(record + kOutsidePortion)) / 65536.f;
+  int const want_rows = int(float(builtin::read_native16(record + kRows)) + 2 * imargin * overhang);
+  int const want_cols = int(float(builtin::read_native16(record + kRows + 2)) + 2 * imargin * overhang);
+  if (want_rows == rows && want_cols == cols) return 0;
+  if (want_rows < 1 || want_cols < 1) return 0;  // a record without its sizes keeps the layer's
+  int const dv = want_rows - rows, dh = want_cols - cols;
+  Rect margins{short(dv / 2), short(dh / 2), short(dv - dv / 2), short(dh - dh / 2)};
+  FloaterSuite const* floater = state().frame.suites.floater;
+  if (int32_t e = floater->SetSize(state().layer, &margins)) return e;
+  // The size the host made.
+  Rect r{0, 0, 0, 0};
+  if (int32_t e = floater->GetSize(state().layer, &r)) return e;
+  rows = r.bottom - r.top, cols = r.right - r.left;
+  return 0;
+}
+
 int32_t go_update_undo(PFloaterMessage* message) {
   if (!message || !message->layer) return 0;
   char record[kRecordSize];
@@ -307,8 +329,11 @@ int32_t do_edge_effect(char* record) {
   if (!floater || !layer) return kPluginBadParameter;
   Rect r{0, 0, 0, 0};
   if (int32_t e = floater->GetSize(layer, &r)) return e;
-  int const rows = r.bottom - r.top, cols = r.right - r.left;
+  int rows = r.bottom - r.top, cols = r.right - r.left;
   if (rows < 1 || cols < 1) return kPluginCannot;
+  if (kind_of(record) == kBevel) {
+    if (int32_t e = resize_for_bevel(record, rows, cols)) return e;
+  }
   std::vector<uint32_t> pixels;
   try {
     pixels.resize(size_t(rows) * size_t(cols));
@@ -332,9 +357,7 @@ int32_t do_edge_effect(char* record) {
   bool const all_contours = record[kInteriorEdges] != 0;
   int32_t const kind = kind_of(record);
   if (kind == kBevel) {
-    BevelParams p = bevel_params(record);
-    // The layer keeps its size: no outer band.
-    p.overhang = 0, p.overhang_d = 0;
+    BevelParams const p = bevel_params(record);
     std::vector<uint32_t> mirrored;
     BevelPattern pattern;
     if (p.reflection > 0) {

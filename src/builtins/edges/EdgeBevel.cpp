@@ -42,6 +42,31 @@ float lit(float channel, float light, float term) {
   return term <= 1.f ? c * term : c + (term - 1.f) * (1.f - c);
 }
 
+// The band outside the layer's edge takes the bevel colour, opaque from one pixel inside its outer
+// edge; the layer's own pixels near it are mixed toward that colour.
+void color_outer_bevel(BevelParams const& p, EdgeGrid& g) {
+  for (int y = 0; y < g.p_rows; ++y)
+    for (int x = 0; x < g.p_cols; ++x) {
+      auto const d_at = [&](int u, int v) { return g.vertex_z[size_t(v) * size_t(g.v_cols) + size_t(u)]; };
+      float const d = (d_at(x, y) + d_at(x + 1, y) + d_at(x, y + 1) + d_at(x + 1, y + 1)) / 4;
+      if (d <= 0 || d >= p.imargin) continue;
+      uint32_t& px = g.pixels[size_t(y) * size_t(g.p_cols) + size_t(x)];
+      float const c = std::min(d, 1.f), mask = float(px >> 24) / 255.f;
+      float wo = 0, wb = 1;
+      if ((px >> 24) != 255) {
+        if (c >= 1) wo = 1 - mask, wb = mask;
+        else wo = (c - p.overhang) / c, wb = std::max(0.f, p.overhang / c);
+      }
+      uint32_t out = uint32_t((1 - c) * 255.999f) << 24;
+      for (int k = 0; k < 3; ++k) {
+        int const shift = 16 - 8 * k;
+        float const v = wo * float((px >> shift) & 0xFF) / 255.f + wb * p.color[k];
+        out |= uint32_t(std::clamp(v, 0.f, 1.f) * 255.999f) << shift;
+      }
+      px = out;
+    }
+}
+
 }  // namespace
 
 BevelParams bevel_params(const char* record) {
@@ -78,6 +103,7 @@ BevelParams bevel_params(const char* record) {
   p.light_y = tt.cos_d[size_t(light)] * tt.sin_d[size_t(dir)];
   p.light_z = tt.sin_d[size_t(light)];
   p.reflection = fraction(record, 108);
+  for (int c = 0; c < 3; ++c) p.color[c] = component(record, 40 + size_t(2 * c));
   p.light_r = component(record, 88), p.light_g = component(record, 90), p.light_b = component(record, 92);
   return p;
 }
@@ -129,9 +155,10 @@ void render_bevel(BevelParams const& p, EdgeGrid& g, bool all_contours, BevelPat
       float& z = g.vertex_z[size_t(y) * size_t(g.v_cols) + size_t(x)];
       bool const within =
           g.inside(x - 1, y - 1) && g.inside(x, y - 1) && g.inside(x - 1, y) && g.inside(x, y);
-      float const d = within ? std::min(std::sqrt(z) + p.overhang_d, p.imargin) : p.overhang_d - std::sqrt(z);
-      z = bevel_heightOfR(p, d * p.inv_imargin) * p.imargin;
+      z = within ? std::min(std::sqrt(z) + p.overhang_d, p.imargin) : p.overhang_d - std::sqrt(z);
     }
+  if (p.overhang > 0 && p.overhang_d > 0) color_outer_bevel(p, g);
+  for (float& z : g.vertex_z) z = bevel_heightOfR(p, z * p.inv_imargin) * p.imargin;
   if (p.smooth_radius >= 1) {
     for (int y = 0; y < g.v_rows; ++y)
       smooth_array(g.vertex_z.data() + size_t(y) * size_t(g.v_cols), g.v_cols, p.smooth_radius);
