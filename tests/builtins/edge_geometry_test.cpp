@@ -9,6 +9,7 @@
 #include "builtins/edges/BurnAndTear.h"
 #include "builtins/edges/EdgeBevel.h"
 #include "builtins/edges/EdgeGeometry.h"
+#include "builtins/edges/EdgeLighting.h"
 #include "builtins/edges/EdgeShave.h"
 #include "builtins/frame/BuiltinFrame.h"
 
@@ -320,6 +321,58 @@ TEST(EdgeBevel, TheOuterBandTakesTheBevelColourOutsideTheEdge) {
   EXPECT_LT(band >> 24, 255u);
   EXPECT_GT((band >> 16) & 0xFF, (band >> 8) & 0xFF);  // the bevel colour is red
   EXPECT_EQ(g.pixels[0], kClear);                      // beyond the band
+}
+
+TEST(EdgeLighting, TheLightDraggedOnTheSphereSetsDirectionAndHeight) {
+  prepare_trigonometry_arrays();
+  struct Case {
+    float x, y;
+    int direction, height;
+  };
+  Case const cases[] = {
+      {0, 0, 0, 90},          // the centre: straight above
+      {0.7071f, 0, 0, 0},     // 0.7071 of the radius: on the horizon
+      {0, 0.7071f, 90, 0},    // up the box
+      {-0.7071f, 0, 180, 0},  // to the left
+      {0.3827f, 0, 0, 45},    // sin 22.5 degrees: halfway up the sky
+  };
+  for (Case const& c : cases) {
+    int direction = -1, height = -1;
+    light_angles(light_from_xy(c.x, c.y), direction, height);
+    EXPECT_EQ(table_degree(direction), c.direction) << c.x << "," << c.y;
+    EXPECT_NEAR(height, c.height, 1) << c.x << "," << c.y;
+  }
+  // Beyond the rim the light goes below the horizon.
+  int direction = 0, height = 0;
+  light_angles(light_from_xy(2.f, 0.f), direction, height);
+  EXPECT_GE(height, 270);
+  // The box's corners and centre.
+  float x = 0, y = 0;
+  box_xy(10, 20, 10, 20, 65, 65, x, y);
+  EXPECT_EQ(x, -1.f);
+  EXPECT_EQ(y, 1.f);
+  box_xy(42, 52, 10, 20, 65, 65, x, y);
+  EXPECT_EQ(x, 0.f);
+  EXPECT_EQ(y, 0.f);
+  box_xy(500, 500, 10, 20, 65, 65, x, y);  // clamped
+  EXPECT_EQ(x, 1.f);
+  EXPECT_EQ(y, -1.f);
+}
+
+TEST(EdgeLighting, TheMapIsBrightestWhereTheSphereFacesTheLight) {
+  EmapLight light;
+  light.l = LightVector{0, 0, 1};
+  std::vector<EmapEntry> map;
+  compute_map(light, map);
+  ASSERT_EQ(map.size(), std::size_t(kEmapSide * kEmapSide));
+  EmapEntry const centre = map[std::size_t(32 * kEmapSide + 32)], rim = map[0];
+  EXPECT_EQ(centre[1], int16_t(4096 * kOverallExposure));  // diffuse 1 at the top of the sphere
+  EXPECT_GT(centre[0], 0);                                 // and the highlight
+  EXPECT_EQ(rim[1], 0);                                    // the rim faces away
+  // A coloured light colours only the diffuse terms.
+  light.g = 0;
+  EXPECT_EQ(emap_compute_lighting(light, 0, 0, 1)[2], 0);
+  EXPECT_GT(emap_compute_lighting(light, 0, 0, 1)[0], 0);
 }
 
 }  // namespace
