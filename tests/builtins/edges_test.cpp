@@ -21,6 +21,7 @@
 #include "picture_test_support.h"
 #include "plugins/FloaterSuite.h"
 #include "plugins/PluginLayers.h"
+#include "plugins/PluginRegistry.h"
 #include "plugins/PluginResults.h"
 #include "plugins/PluginShellHooks.h"
 #include "raster/MemoryHelpers.h"
@@ -363,6 +364,25 @@ TEST_F(EdgeRounds, TheBevelsOuterBandResizesTheLayerOnEverySide) {
     ASSERT_EQ(unpack_edge_floater(l, record), 0);
     EXPECT_EQ(do_edge_effect(record), 0) << c.outside;  // the host left the size as it was
     EXPECT_EQ(resized().calls, c.calls) << c.outside;
+  }
+}
+
+TEST_F(EdgeRounds, ANewLayerNeedsSomethingToFloat) {
+  PluginList const& kinds = plugin_registry().plugin_floater_pcps;
+  for (std::string_view id : kIdentifiers) {
+    short index = 0;
+    for (size_t i = 0; i < kinds.size(); ++i)
+      if (kinds[i] == KindOf(id)) index = short(i + 1);
+    ASSERT_NE(index, 0) << id;
+    auto const count = [this] {
+      std::size_t n = 0;
+      for (queue* q = doc->members.next; q != &doc->members; q = q->next) ++n;
+      return n;
+    };
+    std::size_t const members = count();
+    EXPECT_EQ(invoke_AIplugin_floater(index), kPluginCannot) << id;
+    EXPECT_EQ(count(), members) << id;
+    EXPECT_EQ(play().calls, 0) << id;
   }
 }
 
