@@ -1,9 +1,22 @@
 #include "builtins/edges/BurnAndTear.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
+#include "builtins/edges/EdgeBevel.h"
+#include "builtins/edges/EdgeGeometry.h"
+#include "builtins/edges/EdgeShave.h"
+#include "plugins/ArtMaterialSuite.h"
 #include "builtins/frame/BuiltinFrame.h"
+#include "framework/IndexString.h"
+#include "kvcore/strings/KVStringUTF8.h"
+#include "picture/model/Picture.h"
+#include "picture/model/UndoRedo.h"
+#include "plugins/PluginCalls.h"
+#include "plugins/PluginShellHooks.h"
 #include "plugins/FloaterSuite.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"
@@ -64,6 +77,9 @@ constexpr DefaultRow kFactory[] = {
 
 struct EdgeState {
   builtin::FrameState frame;
+  // The layer of the record in hand: the record keeps only 4 bytes of it.
+  void* layer = nullptr;
+  EdgeDialog dialog = nullptr;
 };
 EdgeState& state() {
   static EdgeState s;
@@ -86,6 +102,109 @@ void copy_saved(char* record, const char* saved) {
 
 void no_defaults(char* native) { std::memset(native, 0, kRecordSize); }
 int32_t no_render(void*, char*) { return 0; }
+
+constexpr short kNameList = 15250;
+constexpr short kAlertList = 15251, kAlertEntry = 23;
+
+void edge_alert() {
+  auto alert = plugin_shell_hooks().stop_alert;
+  if (!alert) return;
+  TKVStringUTF8 text;
+  GetIndexString(text, kAlertList, kAlertEntry);
+  std::string const utf8 = text.ToUTF8();
+  alert(kEdgeAlert, utf8.c_str(), nullptr);
+}
+
+void set_layer(char* record, void* layer) {
+  state().layer = layer;
+  builtin::write_native32(record, int32_t(uint32_t(reinterpret_cast<uintptr_t>(layer))));
+}
+
+std::string undo_name(int32_t kind) {
+  TKVStringUTF8 text;
+  GetIndexString(text, kNameList, short(kind));
+  return text.ToUTF8();
+}
+
+// The host's undo step holding the layer's data as it was, then the new data stored.
+int32_t pack_and_save_for_undo(void* layer, char** handle, int32_t kind) {
+  FloaterSuite const* floater = state().frame.suites.floater;
+  PFloaterControlUndo u;
+  u.layer = layer;
+  char** current = nullptr;
+  if (int32_t e = floater->GetPackData(layer, &current)) return e;
+  if (current) {
+    long const n = GetHandleSize(current);
+    u.pack_data = FullNewHandle(n);
+    if (!u.pack_data) return kPluginCannot;
+    std::memcpy(*u.pack_data, *current, size_t(n));
+  }
+  Rect r{0, 0, 0, 0};
+  if (int32_t e = floater->GetSize(layer, &r)) {
+    if (u.pack_data) FullDisposeHandle(u.pack_data);
+    return e;
+  }
+  u.words[1] = (uintptr_t(uint16_t(r.bottom - r.top)) << 16) | uint16_t(r.right - r.left);
+  std::string const name = undo_name(kind);
+  u.text = name.c_str();
+  if (int32_t e = floater->InitUndo(&u)) {
+    if (u.pack_data) FullDisposeHandle(u.pack_data);
+    return e;
+  }
+  return floater->Pack(layer, handle, nullptr);
+}
+
+// The bevel's outer band grows the layer on every side (half the difference on top and left,
+// the rest on bottom and right); removing the band shrinks it back. `rows` and `cols` become the
+// layer's size after it.
+int32_t resize_for_bevel(const char* record, int& rows, int& cols) {
+  float const imargin = float(builtin::read_native32(record + kMargin)) / 65536.f *
+                        float(builtin::read_native16(record + kRows + 4));
+  float const overhang = float(builtin::read_native32(record + kOutsidePortion)) / 65536.f;
+  int const want_rows = int(float(builtin::read_native16(record + kRows)) + 2 * imargin * overhang);
+  int const want_cols = int(float(builtin::read_native16(record + kRows + 2)) + 2 * imargin * overhang);
+  if (want_rows == rows && want_cols == cols) return 0;
+  if (want_rows < 1 || want_cols < 1) return 0;  // a record without its sizes keeps the layer's
+  int const dv = want_rows - rows, dh = want_cols - cols;
+  Rect margins{short(dv / 2), short(dh / 2), short(dv - dv / 2), short(dh - dh / 2)};
+  FloaterSuite const* floater = state().frame.suites.floater;
+  if (int32_t e = floater->SetSize(state().layer, &margins)) return e;
+  // The size the host made.
+  Rect r{0, 0, 0, 0};
+  if (int32_t e = floater->GetSize(state().layer, &r)) return e;
+  rows = r.bottom - r.top, cols = r.right - r.left;
+  return 0;
+}
+
+int32_t go_update_undo(PFloaterMessage* message) {
+  if (!message || !message->layer) return 0;
+  char record[kRecordSize];
+  if (unpack_edge_floater(message->layer, record) == 0) do_edge_effect(record);
+  return 0;
+}
+
+int32_t go_menu_item_hit(PFloaterMessage* message) {
+  if (!message) return kPluginBadParameter;
+  auto const kind = int32_t(reinterpret_cast<uintptr_t>(message->d.plugin));
+  if (kind < kBurn || kind > kBevel) return kPluginBadParameter;
+  void* const checkpoint = get_undo_checkpoint();
+  char** h = FullNewHandle(long(kRecordSize));
+  if (!h) return kPluginCannot;
+  std::memset(*h, 0, kRecordSize);
+  builtin::write_native32(*h + kKind, kind);
+  set_defaults(*h);
+  swap_bytes_floater_data(*h);
+  TKVStringUTF8 name;
+  GetIndexString(name, kNameList, short(kind));
+  if (int32_t e = state().frame.suites.floater->NewFloater(message->d.plugin, &message->layer, name,
+                                                           long(kPluginFromCurrent), 0, 0, h)) {
+    FullDisposeHandle(h);
+    return e;
+  }
+  int32_t const result = one_pack_round(kind, message->layer, 0);
+  if (result == kPluginCancelled || result == kPluginCannot) revert_to_undo_checkpoint(checkpoint);
+  return result;
+}
 
 builtin::EffectSpec const kSpec{
     .identifier = kIdentifiers[0],
@@ -191,6 +310,147 @@ int32_t set_defaults(char* record) {
   return 0;
 }
 
+void set_edge_dialog(EdgeDialog dialog) { state().dialog = dialog; }
+
+int32_t unpack_edge_floater(void* layer, char* record) {
+  char** h = nullptr;
+  if (int32_t e = state().frame.suites.floater->GetPackData(layer, &h)) return e;
+  // A damaged document may hold less than a record: nothing is read from it.
+  if (!h || size_t(GetHandleSize(h)) < kRecordSize) return kPluginBadParameter;
+  std::memcpy(record, *h, kRecordSize);
+  swap_bytes_floater_data(record);
+  set_layer(record, layer);
+  return 0;
+}
+
+int32_t do_edge_effect(char* record) {
+  FloaterSuite const* floater = state().frame.suites.floater;
+  void* const layer = state().layer;
+  if (!floater || !layer) return kPluginBadParameter;
+  Rect r{0, 0, 0, 0};
+  if (int32_t e = floater->GetSize(layer, &r)) return e;
+  int rows = r.bottom - r.top, cols = r.right - r.left;
+  if (rows < 1 || cols < 1) return kPluginCannot;
+  if (kind_of(record) == kBevel) {
+    if (int32_t e = resize_for_bevel(record, rows, cols)) return e;
+  }
+  std::vector<uint32_t> pixels;
+  try {
+    pixels.resize(size_t(rows) * size_t(cols));
+  } catch (std::bad_alloc const&) {
+    edge_alert();
+    return kPluginNoMemory;
+  }
+  PFloaterPicture block;
+  block.height = short(rows), block.width = short(cols), block.pixels = pixels.data();
+  Rect all{0, 0, short(rows), short(cols)};
+  if (int32_t e = floater->GetBaseFloaterRect(layer, &all, &block)) return e;
+  // A layer too small to have an edge shows its base picture.
+  if (rows * cols < 4) {
+    floater->Render(layer, &block);
+    return kPluginCannot;
+  }
+  EdgeGrid grid;
+  grid.p_rows = rows, grid.p_cols = cols, grid.v_rows = rows + 1, grid.v_cols = cols + 1;
+  grid.vertex.assign(size_t(grid.v_rows) * size_t(grid.v_cols), 0);
+  prepare_trigonometry_arrays();
+  bool const all_contours = record[kInteriorEdges] != 0;
+  int32_t const kind = kind_of(record);
+  if (kind == kBevel) {
+    BevelParams const p = bevel_params(record);
+    std::vector<uint32_t> mirrored;
+    BevelPattern pattern;
+    if (p.reflection > 0) {
+      KDWArtMaterialSuite const* art = state().frame.suites.art;
+      short pr = 0, pc = 0;
+      int32_t e = art ? art->kdwGetPatternSize(&pr, &pc) : kPluginNoSuite;
+      if (e == 0) {
+        pattern.rows = std::clamp(int(pr), 2, rows), pattern.cols = std::clamp(int(pc), 2, cols);
+        mirrored.assign(size_t(pattern.rows) * size_t(pattern.cols), 0);
+        AM4Data request{Rect{0, 0, short(pattern.rows), short(pattern.cols)}, mirrored.data()};
+        e = art->kdwGetPattern(&request);
+      }
+      if (e) {
+        floater->Render(layer, &block);
+        floater->Redraw(layer, &all);
+        return e;
+      }
+      pattern.pixels = mirrored.data();
+    }
+    grid.pixels = std::move(pixels);
+    builtin::show_watch(state().frame);
+    render_bevel(p, grid, all_contours, pattern);
+  } else {
+    ShaveParams const p = shave_params(record);
+    std::vector<uint8_t> paper;
+    if (p.use_paper) {
+      KDWArtMaterialSuite const* art = state().frame.suites.art;
+      paper.assign(pixels.size(), 255);
+      AM1Data request{all, paper.data()};
+      int32_t const e = art ? art->kdwGetPaper(&request) : kPluginNoSuite;
+      if (e) {
+        floater->Render(layer, &block);
+        floater->Redraw(layer, &all);
+        return e;
+      }
+    }
+    grid.pixels = std::move(pixels);
+    builtin::show_watch(state().frame);
+    render_burn_tear(p, grid, all_contours, paper.empty() ? nullptr : paper.data());
+  }
+  builtin::show_arrow();
+  pixels = std::move(grid.pixels);
+  block.pixels = pixels.data();
+  if (int32_t e = floater->Render(layer, &block)) return e;
+  Rect redraw = all;
+  floater->Redraw(layer, &redraw);
+  return 0;
+}
+
+int32_t edge_dialog(char* record) {
+  int32_t const kind = kind_of(record);
+  if (kind < kBurn || kind > kBevel) return kPluginBadParameter;
+  EdgeDialog const dialog = state().dialog;
+  return dialog ? dialog(record) : kPluginNoMemory;
+}
+
+int32_t one_pack_round(int32_t kind, void* layer, int level) {
+  FloaterSuite const* floater = state().frame.suites.floater;
+  if (!floater || !layer) return kPluginBadParameter;
+  char record[kRecordSize];
+  if (level == 0) {
+    Rect r{0, 0, 0, 0};
+    if (int32_t e = floater->GetSize(layer, &r)) return e;
+    std::memset(record, 0, kRecordSize);
+    int16_t const rows = int16_t(r.bottom - r.top), cols = int16_t(r.right - r.left);
+    builtin::write_native16(record + kRows, rows);
+    builtin::write_native16(record + kRows + 2, cols);
+    builtin::write_native16(record + kRows + 4, std::max<int16_t>({rows, cols, int16_t(1)}));
+  } else {
+    if (int32_t e = unpack_edge_floater(layer, record)) return e;
+    if (kind_of(record) != kBevel) builtin::write_native32(record + kOutsidePortion, 0);
+  }
+  set_layer(record, layer);
+  if (level == 0) {
+    builtin::write_native32(record + kKind, kind);
+    set_defaults(record);
+    record[kRenderOk] = do_edge_effect(record) == 0 ? 1 : 0;
+    if (record[kRenderOk] && edge_dialog(record) == kPluginCancelled) return kPluginCancelled;
+  } else {
+    if (!record[kRenderOk]) {
+      edge_alert();
+      return kPluginCannot;
+    }
+    if (int32_t e = edge_dialog(record)) return e;
+  }
+  char** h = FullNewHandle(long(kRecordSize));
+  if (!h) return kPluginCannot;
+  swap_bytes_floater_data(record);
+  std::memcpy(*h, record, kRecordSize);
+  if (level == 0) return floater->Pack(layer, h, nullptr);
+  return pack_and_save_for_undo(layer, h, kind_of(record));
+}
+
 int32_t ENTRYPOINT(const char* selector, void* message) {
   builtin::Selector const which = builtin::match_selector(selector);
   auto* words = static_cast<AIPluginMessage*>(message);
@@ -202,11 +462,18 @@ int32_t ENTRYPOINT(const char* selector, void* message) {
     case builtin::Selector::kRender:
     case builtin::Selector::kUpdateRect:
       return 0;
-    // Making a layer and its options go through the edge dialog, which is not offered here.
     case builtin::Selector::kMenuHit:
-    case builtin::Selector::kOptions:
-      return kPluginNoMemory;
+      return go_menu_item_hit(static_cast<PFloaterMessage*>(message));
+    case builtin::Selector::kOptions: {
+      auto* m = static_cast<PFloaterMessage*>(message);
+      if (!m || !m->layer) return kPluginBadParameter;
+      return one_pack_round(int32_t(reinterpret_cast<uintptr_t>(m->d.plugin)), m->layer, 1);
+    }
     default:
+      if (selector &&
+          (std::strcmp(selector, kSelFloaterUndo) == 0 || std::strcmp(selector, kSelFloaterRedo) == 0))
+        return go_update_undo(static_cast<PFloaterMessage*>(message));
+      if (selector && std::strcmp(selector, kSelFloaterResize) == 0) return 0;
       return builtin::run_entry(kSpec, state().frame, selector, message);
   }
 }

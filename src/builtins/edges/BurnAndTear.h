@@ -17,7 +17,10 @@ constexpr std::array<std::string_view, 3> kIdentifiers{"KDW ZW Burn Floater", "K
 
 // Record offsets used outside.
 constexpr size_t kKind = 4, kRenderOk = 8, kPreview = 10, kDialogH = 14, kRows = 18, kMargin = 28,
-                 kColor = 40, kIntensity = 48, kDirection = 52, kReflection = 108;
+                 kColor = 40, kIntensity = 48, kInteriorEdges = 24, kDirection = 52, kOutsidePortion = 60,
+                 kReflection = 108;
+// The alert shown when a layer's edge cannot be drawn (text: entry 23 of list 15251).
+constexpr short kEdgeAlert = 15251;
 
 // Reverses the fields kept big-endian at rest; `floater` and `kind` stay in the writer's order.
 void swap_bytes_floater_data(char* record);
@@ -29,6 +32,22 @@ int32_t set_defaults(char* record);
 int32_t get_saved_defaults(char* record);
 // The record, in native order, as the saved defaults of its kind.
 void save_defaults(const char* record);
+
+// The layer's record, 112 bytes read and reversed to native order, `floater` set; 'PARM' when the
+// layer holds less than a record (nothing is read).
+int32_t unpack_edge_floater(void* layer, char* record);
+// Renders the record's layer; 'CANT' for a layer too small to have an edge (it shows its base
+// picture).
+int32_t do_edge_effect(char* record);
+// The edge dialog on a native record: 0 on OK (the record changed in place), 'STOP' on Cancel.
+using EdgeDialog = int32_t (*)(char* record);
+// The dialog in use; none: the options answer '!MEM'.
+void set_edge_dialog(EdgeDialog dialog);
+int32_t edge_dialog(char* record);
+// Level 0 a new layer (record made, rendered, dialog, stored silently), level 1 its options (dialog
+// on the stored record, stored as one undo step); 'STOP' when cancelled, 'CANT' when the layer's
+// first rendering failed.
+int32_t one_pack_round(int32_t kind, void* layer, int level);
 
 int32_t ENTRYPOINT(const char* selector, void* message);
 
