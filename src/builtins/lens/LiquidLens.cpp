@@ -184,6 +184,7 @@ constexpr int kOK = 1, kReset = 2, kClear = 3, kRaindrops = 4, kScale = 5, kSmoo
               kSpacing = 8, kFirstTool = 9, kLastTool = 15, kCancel = 16;
 constexpr uint16_t kOptionKey = 0x0800;
 constexpr int kUnattendedDrops = 40;
+constexpr int kCreateCursor = 15203, kStrokeCursor = 15204;
 
 struct SliderRow {
   int item;
@@ -365,6 +366,13 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
         }
         return true;
       }
+      return false;
+    }
+    if (e.type == platform::EventType::Null) {
+      // Over the document the current tool's cursor.
+      auto const to_window = builtin_plugin_hooks().document_window_point;
+      Point over{short(e.where.y), short(e.where.x)};
+      if (to_window && to_window(w.doc_window, over)) set_cursor(s.tool == 1 ? kCreateCursor : kStrokeCursor);
       return false;
     }
     if (e.type != platform::EventType::MouseDown) return false;
