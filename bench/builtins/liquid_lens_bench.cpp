@@ -97,11 +97,12 @@ float Channel(std::vector<uint32_t> const& pixels, double x, double y, int shift
 }
 
 // Both sides' interpolators differ (bilinear here, bicubic there) and noise is their worst case:
-// samples are checked where the displacement is whole or zero, and elsewhere within the range
-// of the four neighbours.
+// each sample lies within the range of the four pixels about its displaced point.
 bool NearTwirl(std::vector<uint32_t> const& pixels, int x, int y, uint32_t got) {
   float dx = 0, dy = 0;
   Twirl(x, y, dx, dy);
+  // Outside the twirl nothing is displaced: the layer is transparent there.
+  if (dx == 0 && dy == 0) return got == 0xFF000000u;
   for (int shift : {16, 8, 0}) {
     double const sx = x + dx, sy = y + dy;
     float lo = 255, hi = 0;
@@ -135,7 +136,7 @@ void BM_LensRender(benchmark::State& state) {
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
 }
-BENCHMARK(BM_LensRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LensRender)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VipsMapimBicubic(benchmark::State& state) {
   if (VIPS_INIT("bench_builtins")) {
@@ -187,7 +188,8 @@ void BM_VipsMapimBicubic(benchmark::State& state) {
     }
   state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
 }
-BENCHMARK(BM_VipsMapimBicubic)->Unit(benchmark::kMillisecond);
+// libvips works on a thread of its own: the time is the wall clock's on both sides.
+BENCHMARK(BM_VipsMapimBicubic)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LensBrushDab(benchmark::State& state) {
   TwirlLens lens;
