@@ -163,6 +163,21 @@ TEST_F(LensDialog, RaindropsStopAtThePressAndClearEmptiesTheField) {
   (void)after_drops;
 }
 
+TEST_F(LensDialog, OkOnAnExistingLayerIsOneUndoStepOfItsRecord) {
+  cruiser_plugin* l = NewLens(platform::DialogAnswer::hit(1, 15201));
+  ASSERT_NE(l, nullptr);
+  std::vector<uint8_t> const first = Record(l);
+  // The bulge tool chosen, then OK: the record keeps it.
+  host.script().push(platform::DialogAnswer::hit(14, 15201).thenHit(1));
+  ASSERT_EQ(pf_options(l), 0);
+  std::vector<uint8_t> const second = Record(l);
+  EXPECT_EQ(second[0], 6);
+  EXPECT_EQ(kdwUndo(), 0);
+  EXPECT_EQ(Record(l), first) << "Undo takes the record back";
+  EXPECT_EQ(kdwRedo(), 0);
+  EXPECT_EQ(Record(l), second);
+}
+
 TEST(LensSliders, SizeOrSmoothnessAtZeroKeepTheLastRadiusAndRim) {
   LiquidLens::Settings& s = LiquidLens::settings();
   s = LiquidLens::Settings{};
