@@ -16,6 +16,7 @@
 #include "builtins/frame/BuiltinHooks.h"
 #include "builtins/glass/GlassDistortion.h"
 #include "builtins/kaleidoscope/KaleidoLens.h"
+#include "builtins/lens/LiquidLens.h"
 #include "builtins/posterize/Posterize.h"
 #include "builtins_fixture.h"
 #include "picture/model/UndoRedo.h"
@@ -99,7 +100,8 @@ TEST_F(BuiltinFrame, TheEffectsRegisterInRankOrderUnderTheirIdentifiersByteForBy
   for (auto const& module : plugin_calls().code_modules) entries.push_back(module->entry);
   EXPECT_EQ(entries, (std::vector<AIPluginEntry>{BrightnessContrast::ENTRYPOINT, Equalize::ENTRYPOINT,
                                                  BurnAndTear::ENTRYPOINT, KaleidoLens::ENTRYPOINT,
-                                                 GlassDistortion::ENTRYPOINT, Posterize::ENTRYPOINT}));
+                                                 LiquidLens::ENTRYPOINT, GlassDistortion::ENTRYPOINT,
+                                                 Posterize::ENTRYPOINT}));
   struct Case {
     std::string_view identifier;
     bool found;
@@ -109,7 +111,7 @@ TEST_F(BuiltinFrame, TheEffectsRegisterInRankOrderUnderTheirIdentifiersByteForBy
       {"KDW QPX Equalize Floater", false},       {"KDW QPX Posterize Floater", true},
       {"KDW QPX Glass Distortion", true},        {"KDW QPX Kaleidoscope Floater", true},
       {"KDW QPX Posterize Floate", false},       {"KDW QPX Posterize Floater ", false},
-      {"kdw qpx posterize floater", false},
+      {"kdw qpx posterize floater", false},      {"KDW OXT Liquid Lens", true},
   };
   for (Case const& c : cases) EXPECT_EQ(KindOf(c.identifier) != nullptr, c.found) << c.identifier;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "raster/RasterTypes.h"
+
 struct BuiltinPluginHooks {
   // The label of a UI item key ("Plugins|Posterize") in the user's language; false when none.
   bool (*ui_item_text)(const char* key, std::u32string& text) = nullptr;
@@ -14,5 +16,10 @@ struct BuiltinPluginHooks {
   void (*show_cursor)(int id) = nullptr;
   // Shows the platform's own busy cursor.
   void (*show_busy_cursor)() = nullptr;
+  // Inverts a circle of `radius` about `centre` over a document window (window coordinates):
+  // drawn twice it is gone.
+  void (*xor_circle)(void* window, Point centre, short radius) = nullptr;
+  // A screen point in the document window's coordinates; false when it is not over its content.
+  bool (*document_window_point)(void* window, Point& point) = nullptr;
 };
 BuiltinPluginHooks& builtin_plugin_hooks();

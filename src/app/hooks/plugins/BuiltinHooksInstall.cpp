@@ -6,7 +6,11 @@
 #include "app/dialogs/Cursor.h"
 #include "base/CursorData.h"
 #include "builtins/frame/BuiltinHooks.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "effects/core/EffectsHooks.h"
 #include "platform/backends/Backend.h"
+#include "platform/windows/Frame.h"
+#include "platform/windows/Window.h"
 
 namespace app {
 
@@ -20,6 +24,19 @@ void install_builtin_plugin_hooks() {
   };
   h.has_cursor = [](int id) { return CCursor::load_cursor(id) != nullptr; };
   h.show_cursor = [](int id) { CCursor::set_cursor(id); };
+  // The liquid lens's create circle, as the effects' own circles are drawn.
+  h.xor_circle = [](void*, Point centre, short radius) {
+    if (auto f = effects_hooks().xor_circle) f(centre, radius);
+  };
+  h.document_window_point = [](void*, Point& point) {
+    TsryEditArea* area = TsryEditArea::GetCurrent();
+    platform::Window* window = area ? area->GetWindow() : nullptr;
+    if (!window) return false;
+    platform::Rect const content = platform::contentRect(*window);
+    point.h = short(point.h - content.x);
+    point.v = short(point.v - content.y);
+    return point.h >= 0 && point.v >= 0 && point.h < content.width && point.v < content.height;
+  };
   h.show_busy_cursor = [] {
     // The system's own wait cursor: the backend shows it for the watch's number.
     if (platform::Backend* backend = CCursor::ShownOn()) {
