@@ -125,20 +125,8 @@ bool depth_of_field_rect(picture* pic, Rect* rp, const Rect& bounds, bool obey_s
     return false;
   }
 
-  constexpr int kBusyCursor = 4, kArrowCursor = -1;
-  const PreviewRows& pane = effects_state().preview_rows;
-  uint32_t* scan = nullptr;
-  uint32_t* first_scan = nullptr;
-  host_set_cursor(kBusyCursor);
-  if (preview) {
-    first_scan = scan = pane.start ? pane.start() : nullptr;
-    if (!scan) {
-      host_set_cursor(kArrowCursor);
-      return false;
-    }
-  } else {
-    wk_start(kDofProgressTitle);
-  }
+  BlurRowOutput out(pic, r, modes, preview, scratch.get(), kDofProgressTitle);
+  if (!out.ok()) return false;
   user_mask* source_store = modes.mask_editing ? modes.mask : nullptr;
   for (short y = r.top; y < r.bottom; ++y) {
     if (modes.coverage) read_bounded_row(pic, bounds, y, r.left, width, row.data());
@@ -163,35 +151,9 @@ bool depth_of_field_rect(picture* pic, Rect* rp, const Rect& bounds, bool obey_s
       }
     }
     if (obey_selection) restore_frisket_mask(pic, y, r.left, width, row.data(), saved.data(), modes.coverage);
-    if (preview) {
-      std::copy_n(row.data(), width, scan);
-      if (modes.mask_editing)
-        for (short x = 0; x < width; ++x) {
-          const uint32_t v = scan[x] & 0xFF;
-          scan[x] = v | v << 8 | v << 16;
-        }
-      scan += pane.next_scan ? pane.next_scan(scan, width) : width;
-    } else {
-      std::copy_n(row.data(), width, scratch->data() + size_t(y - r.top) * size_t(width));
-      if (wk_fraction(((long(y) - r.top) << 16) / rows, true)) {
-        wk_done();
-        host_set_cursor(kArrowCursor);
-        undo(true);
-        return false;
-      }
-    }
+    if (!out.put(y, row.data())) return false;
   }
-  host_set_cursor(kArrowCursor);
-  if (preview) {
-    if (pane.end) pane.end(first_scan, short(rows));
-    return true;
-  }
-  wk_done();
-  for (short y = r.top; y < r.bottom; ++y) {
-    uint32_t* done = scratch->data() + size_t(y - r.top) * size_t(width);
-    if (modes.mask_editing) put_mask_span(modes.mask, y, r.left, width, done, 0);
-    else pic->color_db->pb_put(y, r.left, width, done);
-  }
+  out.finish();
   return true;
 }
 

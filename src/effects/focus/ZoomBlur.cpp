@@ -147,20 +147,8 @@ bool zoomblur_rect(picture* pic, Rect* rp, const Rect& bounds, bool obey_selecti
   const long cx = long(s.cen_x) - (dh << 16), cy = long(s.cen_y) - (dv << 16);
   const ZoomFactors k = zoom_factors(s.amount, s.zoom_in != 0);
 
-  constexpr int kBusyCursor = 4, kArrowCursor = -1;
-  const PreviewRows& pane = effects_state().preview_rows;
-  uint32_t* scan = nullptr;
-  uint32_t* first_scan = nullptr;
-  host_set_cursor(kBusyCursor);
-  if (preview) {
-    first_scan = scan = pane.start ? pane.start() : nullptr;
-    if (!scan) {
-      host_set_cursor(kArrowCursor);
-      return false;
-    }
-  } else {
-    wk_start(kZoomProgressTitle);
-  }
+  BlurRowOutput out(pic, r, modes, preview, scratch.get(), kZoomProgressTitle);
+  if (!out.ok()) return false;
   for (short y = r.top; y < r.bottom; ++y) {
     if (modes.coverage) read_bounded_row(pic, bounds, y, r.left, width, row.data());
     else pic->color_db->pb_get(y, r.left, width, row.data());
@@ -252,35 +240,9 @@ bool zoomblur_rect(picture* pic, Rect* rp, const Rect& bounds, bool obey_selecti
       else out = (out & 0xFF000000u) | mean(sums[0]) << 16 | mean(sums[1]) << 8 | mean(sums[2]);
     }
     if (obey_selection) restore_frisket_mask(pic, y, r.left, width, row.data(), saved.data(), modes.coverage);
-    if (preview) {
-      std::copy_n(row.data(), width, scan);
-      if (modes.mask_editing)
-        for (short x = 0; x < width; ++x) {
-          const uint32_t v = scan[x] & 0xFF;
-          scan[x] = v | v << 8 | v << 16;
-        }
-      scan += pane.next_scan ? pane.next_scan(scan, width) : width;
-    } else {
-      std::copy_n(row.data(), width, scratch->data() + size_t(y - r.top) * size_t(width));
-      if (wk_fraction(((long(y) - r.top) << 16) / rows, true)) {
-        wk_done();
-        host_set_cursor(kArrowCursor);
-        undo(true);
-        return false;
-      }
-    }
+    if (!out.put(y, row.data())) return false;
   }
-  host_set_cursor(kArrowCursor);
-  if (preview) {
-    if (pane.end) pane.end(first_scan, short(rows));
-    return true;
-  }
-  wk_done();
-  for (short y = r.top; y < r.bottom; ++y) {
-    uint32_t* done = scratch->data() + size_t(y - r.top) * size_t(width);
-    if (modes.mask_editing) put_mask_span(modes.mask, y, r.left, width, done, 0);
-    else pic->color_db->pb_put(y, r.left, width, done);
-  }
+  out.finish();
   return true;
 }
 
