@@ -65,6 +65,9 @@ void ApplicationFinishedLoading() {
 bool SaveLastSelectedAPStyle() {
   AutoPaintingStyleState& state = autopainting_style_state();
   if (!state.stylePopupAttached) return true;
+  // Settings the program said at start-up it cannot save are not reported again at quit.
+  const ContentsManager& contents = ContentsManager::GetInstance();
+  if (!contents.SettingsWritable() && !contents.SettingsProblem().empty()) return true;
   std::error_code ec;
   if (const std::string path = custom_style_path(); !path.empty()) std::filesystem::remove(path, ec);
   return write_last_style_item(SettingsFile(), state.stylePopupValue);

@@ -47,6 +47,23 @@ int32_t allocate_globals(AIBlockSuite* memory, size_t size, void** raw, void** g
   return kPluginOK;
 }
 
+int32_t start_globals(AIPluginMessage* message, bool wants_picture, size_t size, void*& started,
+                      SuitePointers& suites, void** record, void (*release)(void* record, AIBlockSuite*)) {
+  *record = nullptr;
+  if (int32_t e = acquire_suites(message, wants_picture, suites)) return e;
+  // The host keeps only the new block.
+  if (void* old = started) {
+    if (release) release(globals_in(old), suites.block);
+    suites.block->kdwDisposeBlock(old);
+    started = nullptr;
+  }
+  void* raw = nullptr;
+  if (int32_t e = allocate_globals(suites.block, size, &raw, record)) return e;
+  started = raw;
+  message->globals = reinterpret_cast<uintptr_t>(*record);
+  return kPluginOK;
+}
+
 int32_t register_brushes(AIBrushSuite* brush, BrushEntry const* entries, int count) {
   if (!brush || !brush->add_brush) return kPluginNoSuite;
   for (int i = 0; i < count; ++i) {

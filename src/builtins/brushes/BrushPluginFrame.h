@@ -69,6 +69,14 @@ int32_t allocate_globals(AIBlockSuite* memory, size_t size, void** raw, void** g
 // The record within a block allocate_globals made.
 void* globals_in(void* raw);
 
+// What every brush plug-in's start-up does before it fills its globals record: the suites
+// acquired; the block of an earlier start-up in this process (the program started again) given
+// back, `release` first freeing what its record holds; a new block for a record of `size` bytes,
+// kept in `started` and handed to the host as the message's globals. 0 or the failing answer.
+int32_t start_globals(AIPluginMessage* message, bool wants_picture, size_t size, void*& started,
+                      SuitePointers& suites, void** record,
+                      void (*release)(void* record, AIBlockSuite*) = nullptr);
+
 // The brush reference of a lock: the instance word the host hands back, the brush's number.
 inline long brush_reference(AIPluginMessage const* message) {
   return long(reinterpret_cast<uintptr_t>(message->plugin));

@@ -353,21 +353,11 @@ void*& started_block() {
 
 int32_t Startup(AIPluginMessage* message) {
   SuitePointers suites;
-  if (int32_t e = acquire_suites(message, true, suites)) return e;
-  // A start-up after another (the program started again in this process) gives the old block
-  // back: the host keeps only the new one.
-  if (void* old = started_block()) {
-    FreeRows(globals_in(old), suites.block);
-    suites.block->kdwDisposeBlock(old);
-    started_block() = nullptr;
-  }
-  void* raw = nullptr;
   void* block = nullptr;
-  if (int32_t e = allocate_globals(suites.block, sizeof(Globals), &raw, &block)) return e;
-  started_block() = raw;
+  if (int32_t e = start_globals(message, true, sizeof(Globals), started_block(), suites, &block, FreeRows))
+    return e;
   write_globals(
       block, Globals{suites.block, suites.brush, suites.picture, kStartSeed, nullptr, nullptr, nullptr, 1});
-  message->globals = reinterpret_cast<uintptr_t>(block);
   return register_brushes(suites.brush, kBrushes, kBrushCount);
 }
 

@@ -12,6 +12,7 @@
 #include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/text/ScriptReaders.h"
 #include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/tokens/ScriptTokenTable.h"
 #include "scripting/text/ScriptText.h"
 #include "scripting/sessions/Sessions.h"
 #include "scripting/tokens/TokenHeader.h"
@@ -219,6 +220,11 @@ bool proc_effect(const EffectCommand& effect, short op, session_channel* channel
                  char** line) {
   switch (op) {
     case kHandlerRegister:
+      // Keyword, requirements and flags as the token table has them.
+      if (script_token_row(short(effect.token))) {
+        register_token_row(short(effect.token), effect.handler);
+        return true;
+      }
       register_keyword(effect.keyword, effect.handler);
       register_token(short(effect.token), effect.handler, kNeedsDocument);
       return true;
