@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/brushes/WetMediaCommands.h"
 #include "mosaic/MosaicChunk.h"
 #include "app/hooks/PresetHooks.h"
 
@@ -142,6 +143,7 @@ void installEffectsHooks() {
   host.clone_source_is_pattern = CloneSourceIsPattern;
   host.clipboard_image = ClipboardImage;
   host.take_mouse_down = TakeMouseDown;
+  host.dry_digital_wet = dry_digital_wet_dialog;
   host.modal_menu_state = modal_menu_state;
   host.invert_points = InvertPoints;
   host.xor_circle = XorCircle;

@@ -32,6 +32,9 @@ struct EffectsHooks {
   bool (*take_mouse_down)() = nullptr;
   // The menus off (true) while a long run holds the program, and on again.
   void (*modal_menu_state)(bool on) = nullptr;
+  // Dries a picture's digital watercolour into its pixels for good before an operation that
+  // cannot keep it (with `ask`, after asking); false when the user declines.
+  bool (*dry_digital_wet)(picture* p, bool ask) = nullptr;
   // Inverts a 3 x 3 square around each point (document coordinates) on the current document
   // window's exclusive-or overlay: the same call again takes them away.
   void (*invert_points)(const Point* points, int count) = nullptr;

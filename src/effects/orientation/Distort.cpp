@@ -12,6 +12,7 @@
 #include "effects/orientation/LayerOutlines.h"
 #include "framework/IndexString.h"
 #include "picture/commands/LayerBounds.h"
+#include "effects/core/EffectsHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
@@ -486,6 +487,10 @@ void do_distort(DistortDialog dialog) {
   cruiser* current = doc->current_layer;
   if (current && !kind_of(current).shape_item && !kind_of(current).group && effects::needs_commit(current) &&
       !effects::commit_layer(current, true))
+    return;
+  // A layer's wet watercolour cannot follow the distortion: it is dried into the pixels first.
+  if (auto* pic = current ? dynamic_cast<picture*>(current) : nullptr;
+      pic && effects_hooks().dry_digital_wet && !effects_hooks().dry_digital_wet(pic, false))
     return;
   if (!dialog || !dialog()) return;
   quad* q = &S.distortQ;

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "ScopedRestore.h"
 #include "effects/effect_document.h"
+#include "effects/core/EffectsHooks.h"
 #include "effects/orientation/Distort.h"
 #include "scripting/sessions/Sessions.h"
 #include "scripting/text/ScriptLines.h"
@@ -282,6 +284,44 @@ TEST_F(DistortTest, RefusalsLeaveTheLayerAndRecordNothing) {
     remqueue(l);
     dispose_picture(l);
   }
+}
+
+// A layer's wet watercolour cannot follow the distortion: the layer is handed to be dried, without
+// asking, before the dialog; a declined drying leaves everything as it was.
+TEST_F(DistortTest, TheCurrentLayersWetPaintIsDriedFirst) {
+  struct Dried {
+    std::vector<picture*> pictures;
+    bool answer = true;
+  };
+  static Dried dried;
+  dried = Dried{};
+  ScopedRestore<EffectsHooks> keep{effects_hooks()};
+  effects_hooks().dry_digital_wet = [](picture* p, bool ask) {
+    EXPECT_FALSE(ask);
+    dried.pictures.push_back(p);
+    return dried.answer;
+  };
+  Rect const r{5, 10, 25, 50};
+  layer* l = Selected(r);
+  quad q = Square(r);
+  Set(q.p1, 45, 8);
+  calculate_quad(&q, 40, 20);
+  calculate_quad_midpoints(&q);
+  q.pic = l;
+  distort_state().distortQ = q;
+  static bool asked = false;
+  asked = false;
+  dried.answer = false;
+  do_distort([] { return asked = true; });
+  EXPECT_FALSE(asked) << "declined: no dialog";
+  EXPECT_EQ(Current(), l);
+  ASSERT_EQ(dried.pictures.size(), 1u);
+  EXPECT_EQ(dried.pictures[0], static_cast<picture*>(l));
+  dried.answer = true;
+  do_distort([] { return asked = true; });
+  EXPECT_TRUE(asked);
+  EXPECT_NE(Current(), l) << "dried, then distorted";
+  undo(false);
 }
 
 TEST_F(DistortTest, TokenPrintsParsesAndPlaysBackTheSameChange) {
