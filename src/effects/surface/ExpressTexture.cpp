@@ -9,6 +9,7 @@
 #include "picture/records/UserMask.h"
 #include "scripting/tokens/ScriptHandler.h"
 #include "picture/records/CanvasRecords.h"
+#include "raster/combine/CombineTargets.h"
 
 namespace effects {
 
@@ -42,8 +43,8 @@ enum class Kind { Grey, Alpha, Mask };
 // One row in place: a loop of its own for each kind of row, the row and the source apart, so that
 // each runs straight through.
 template <uint8_t (*Value)(int, int, int16_t, int32_t, int32_t)>
-void ExpressRowWith(Kind kind, uint32_t* __restrict row, const uint8_t* __restrict src, int count, int16_t T,
-                    int32_t S, int32_t C) {
+inline void ExpressRowWith(Kind kind, uint32_t* __restrict row, const uint8_t* __restrict src, int count,
+                           int16_t T, int32_t S, int32_t C) {
   switch (kind) {
     case Kind::Mask:
       for (int i = 0; i < count; ++i) {
@@ -66,9 +67,15 @@ void ExpressRowWith(Kind kind, uint32_t* __restrict row, const uint8_t* __restri
   }
 }
 
+// The 32-bit form is nearly all multiplies of 32-bit lanes, which the baseline instruction set
+// has only as pairs of 64-bit halves: built also for AVX2, it runs eight pixels a step.
+JOT_FC_CLONES void ExpressRowNarrow(Kind kind, uint32_t* __restrict row, const uint8_t* __restrict src,
+                                    int count, int16_t T, int32_t S, int32_t C) {
+  ExpressRowWith<express_value_narrow>(kind, row, src, count, T, S, C);
+}
+
 void ExpressRow(Kind kind, uint32_t* row, const uint8_t* src, int count, int16_t T, int32_t S, int32_t C) {
-  if (express_value_narrow_fits(T, S, C))
-    ExpressRowWith<express_value_narrow>(kind, row, src, count, T, S, C);
+  if (express_value_narrow_fits(T, S, C)) ExpressRowNarrow(kind, row, src, count, T, S, C);
   else ExpressRowWith<express_value>(kind, row, src, count, T, S, C);
 }
 
