@@ -61,6 +61,22 @@ TEST(ExpressTexture, TheNarrowGreyIsTheWideOneForEverySetting) {
   EXPECT_FALSE(effects::express_value_narrow_fits(0, 0, 1048577));
 }
 
+// The 16-bit form the rows use gives the wide form's grey for every base and source, at the
+// bounds of the 32-bit form and where the constants' fractions change sign in 16 bits.
+TEST(ExpressTexture, TheHalvesGreyIsTheWideOneForEveryBaseAndSource) {
+  for (int16_t T : {0, 1, 281, 1020})
+    for (int32_t S : {0, 1, 52429, 65535, 65536, 98304, 262143, 262144})
+      for (int32_t C : {0, 1, 32767, 32768, 65535, 589824, 1048575, 1048576}) {
+        ASSERT_TRUE(effects::express_value_narrow_fits(T, S, C));
+        effects::ExpressHalves const h = effects::express_halves(T, S, C);
+        int wrong = 0;
+        for (int base = 0; base < 256; ++base)
+          for (int src = 0; src < 256; ++src)
+            wrong += effects::express_value_halves(base, src, h) != express_value(base, src, T, S, C);
+        ASSERT_EQ(wrong, 0) << "T " << T << " S " << S << " C " << C;
+      }
+}
+
 class ExpressTextureTest : public EffectDocument {
  protected:
   ScopedRestore<effects::ExpressSettings> settings{effects::express_settings()};
