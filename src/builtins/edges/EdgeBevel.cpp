@@ -27,15 +27,6 @@ void shave_one(EdgeGrid& g, int x, int y, void*) {
   shave_segment_simple(g, n, x, y);
 }
 
-void smooth_array(float* line, int n, int radius) {
-  if (radius > 1) {
-    smooth_convolve(line, n, radius * 71 / 100);
-    smooth_convolve(line, n, radius * 71 / 100);
-  } else {
-    smooth_convolve(line, n, radius);
-  }
-}
-
 // The channel lit by `term`: through the light's colour, then dimmed or moved toward white.
 float lit(float channel, float light, float term) {
   float const c = channel * light;
@@ -106,6 +97,15 @@ BevelParams bevel_params(const char* record) {
   for (int c = 0; c < 3; ++c) p.color[c] = component(record, 40 + size_t(2 * c));
   p.light_r = component(record, 88), p.light_g = component(record, 90), p.light_b = component(record, 92);
   return p;
+}
+
+void smooth_array(float* line, int n, int radius) {
+  if (radius > 1) {
+    smooth_convolve(line, n, radius * 71 / 100);
+    smooth_convolve(line, n, radius * 71 / 100);
+  } else {
+    smooth_convolve(line, n, radius);
+  }
 }
 
 float bevel_heightOfR(BevelParams const& p, float r) {

@@ -31,6 +31,8 @@ BevelParams bevel_params(const char* record);
 float bevel_heightOfR(BevelParams const& p, float r);
 // A centred tent filter of radius r over a line, its ends repeated.
 void smooth_convolve(float* line, int n, int r);
+// The smoothing of a line: two tent passes of 71 % of a radius above 1, else one of the radius.
+void smooth_array(float* line, int n, int radius);
 // Lights the grid's pixels from its edge; `all_contours` treats the edges of holes too.
 void render_bevel(BevelParams const& p, EdgeGrid& g, bool all_contours, BevelPattern const& pattern = {});
 
