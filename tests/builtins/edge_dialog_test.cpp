@@ -16,6 +16,7 @@
 #include "builtins/edges/EdgeDialog.h"
 #include "builtins/edges/EdgeGeometry.h"
 #include "builtins/edges/EdgeProfile.h"
+#include "builtins/edges/EdgeShave.h"
 #include "builtins/frame/BuiltinFrame.h"
 #include "builtins_fixture.h"
 #include "colour/ColourHooks.h"
@@ -31,6 +32,8 @@
 #include "plugins/PictureSuite.h"
 #include "plugins/PluginLayers.h"
 #include "plugins/PluginResults.h"
+#include "plugins/PluginShellHooks.h"
+#include "scripting/tokens/ChangedMask.h"
 
 using namespace builtintest;
 using namespace BurnAndTear;
@@ -358,6 +361,61 @@ TEST_F(EdgeDialogs, ReviewOriginalShowsTheBasePictureUntilItIsTurnedOff) {
   EXPECT_EQ(again, pixels);
 }
 
+TEST_F(EdgeDialogs, APaperChosenMeanwhileTearsTheEdgeAnewButLeavesTheBurn) {
+  // A click in the program's windows that chooses another paper.
+  ScopedHook<int32_t (*)(platform::Event const&, void*, bool)> click{plugin_shell_hooks().modal_click,
+                                                                     [](platform::Event const&, void*, bool) {
+                                                                       changed_mask() |= 4;
+                                                                       return int32_t(0);
+                                                                     }};
+  struct Case {
+    int32_t kind;
+    bool renders;
+  };
+  Case const cases[] = {{kTear, true}, {kBurn, false}};
+  for (Case const& c : cases) {
+    NewDocument();
+    cruiser_plugin* l = NewEdge(c.kind);
+    ASSERT_NE(l, nullptr);
+    // A mark in the middle that only a rendering takes away.
+    picturetest::set_pixel(l, kColourPlane, 6, 8, 0x00ABCDEFu);
+    uint32_t seen = 0;
+    platform::DialogAnswer a = Opening(c.kind);
+    a.thenLook([&](platform::Dialog& d) {
+      platform::Rect const w = d.windowBounds();
+      platform::Event down;
+      down.type = platform::EventType::MouseDown;
+      down.where = {w.x > 10 ? 2 : w.x + w.width + 2, 2};
+      down.button = 1;
+      dialogs.backend.events().post(down);
+    });
+    a.thenLook([&](platform::Dialog&) { seen = picturetest::get_pixel(l, kColourPlane, 6, 8); });
+    a.thenHit(item_max(c.kind));
+    host.script().push(a);
+    EXPECT_EQ(pf_options(l), kPluginCancelled);
+    EXPECT_EQ(seen != 0x00ABCDEFu, c.renders) << c.kind;
+  }
+}
+
+TEST_F(EdgeDialogs, FourClicksOnPreviewShowTheBareKernelAndTheNextEndsIt) {
+  cruiser_plugin* l = NewEdge(kBevel);
+  ASSERT_NE(l, nullptr);
+  std::vector<uint32_t> const pixels = Pixels(l);
+  std::vector<uint32_t> kernel, after;
+  platform::DialogAnswer a = Opening(kBevel).thenHit(4).thenHit(4).thenHit(4).thenHit(4);
+  a.thenLook([&](platform::Dialog&) { kernel = Pixels(l); });
+  a.thenHit(4);
+  a.thenLook([&](platform::Dialog&) { after = Pixels(l); });
+  a.thenHit(1);
+  host.script().push(a);
+  EXPECT_EQ(pf_options(l), 0);
+  EXPECT_NE(kernel, pixels);
+  EXPECT_EQ(after, pixels) << "the fifth click shows the edge again, though the preview is off";
+  std::vector<char> const r = Stored(l);
+  EXPECT_EQ(r[kShowEdger], 0) << "never stored";
+  EXPECT_EQ(r[kPreview], 0);
+}
+
 TEST_F(EdgeDialogs, ResetAfterSaveAsDefaultPutsTheSavedValuesBack) {
   cruiser_plugin* l = NewEdge(kBevel);
   ASSERT_NE(l, nullptr);
@@ -405,6 +463,36 @@ TEST_F(EdgeDialogs, AStoredValueOutsideASlidersRangeWidensIt) {
   EXPECT_EQ(dialog_items(kBevel)[11].maximum, 100 * kDegree) << "the table keeps the widened range";
   // The factory ranges again for the cases that follow.
   std::ranges::copy(factory_items(kBevel), dialog_items(kBevel).begin());
+}
+
+TEST(EdgeKernel, TheBareKernelIsCrossedByDashedLinesThroughTheCentre) {
+  prepare_trigonometry_arrays();
+  std::vector<char> r(kRecordSize, 0);
+  builtin::write_native32(r.data() + kKind, kTear);
+  builtin::write_native16(r.data() + 22, 20);
+  builtin::write_native32(r.data() + kMargin, 13107);
+  builtin::write_native32(r.data() + 36, 32768);
+  builtin::write_native32(r.data() + kIntensity, 32768);
+  r[kShowEdger] = 1;
+  ShaveParams p = shave_params(r.data());
+  p.use_paper = false;
+  EXPECT_TRUE(p.show_edger);
+  EdgeGrid g;
+  g.p_rows = g.p_cols = 20, g.v_rows = g.v_cols = 21;
+  g.vertex.assign(21 * 21, 0);
+  g.pixels.assign(400, 0x00808080u);
+  render_burn_tear(p, g, true, nullptr);
+  auto at = [&](int row, int column) { return g.pixels[size_t(row) * 20 + size_t(column)]; };
+  struct Case {
+    int row, column;
+    bool removed;
+  };
+  // Along row 10 and column 10: dashes of two pixels every eight, (p / 2) mod 4 = 2 cut away.
+  Case const cases[] = {{10, 0, false}, {10, 4, true}, {9, 5, true},  {10, 1, false},
+                        {4, 10, true},  {13, 9, true}, {0, 0, false}, {19, 19, false}};
+  for (Case const& c : cases)
+    EXPECT_EQ(at(c.row, c.column) >> 24, c.removed ? 255u : 0u) << c.row << "," << c.column;
+  EXPECT_NE(at(10, 10), 0x00808080u) << "the kernel at the centre";
 }
 
 TEST(EdgeProfile, TheProfileRisesFromTheOuterEdgeToItsPlateau) {

@@ -16,6 +16,7 @@ struct BevelParams {
   float intensity = 0, scatter = 0, scatter10 = 0, shine = 0;
   float light_x = 0, light_y = 0, light_z = 0, light_r = 1, light_g = 1, light_b = 1;
   float reflection = 0;
+  bool show_edger = false;     // the distance from the centre corner alone, in place of the edge's
   float color[3] = {0, 0, 0};  // the outer band's, 0 to 1
 };
 // The current pattern, mirrored in the surface by the reflection.
