@@ -23,6 +23,7 @@
 #include "palettes/sliders/LegacySlider.h"
 #include "palettes/sliders/SliderProcedures.h"
 #include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DialogArt.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/windows/Frame.h"
 #include "plugins/ModalSuites.h"
@@ -138,6 +139,7 @@ struct Previews {
   bool invalid_preview = true;
   EmapLight light;
   int marker_column = 0, marker_row = 0;
+  int drawn_column = 0, drawn_row = 0;  // where the marker was drawn last
   uint32_t marker_colour = 0x00FFFFFF;
 };
 
@@ -249,12 +251,23 @@ void redraw_sphere() {
   DialogState& d = dstate();
   int const item = preview_item(Group::kLighting);
   if (!item || !d.dialog) return;
+  Previews& p = d.previews;
   platform::Rect const r = d.run[size_t(item)].rect;
-  if (d.previews.invalid_preview) {
-    display_emap_preview(d.previews.emap, r.width, r.height, d.previews.sphere);
-    d.previews.invalid_preview = false;
+  if (p.invalid_preview) {
+    display_emap_preview(p.emap, r.width, r.height, p.sphere);
+    p.invalid_preview = false;
   }
-  d.dialog->drawItem(item);
+  // The marker reaches 6 pixels past the sphere's box, farther than an item's redraw erases:
+  // there the whole dialog is drawn again, so that no old marker is left behind.
+  auto const beyond = [&r](int column, int row) {
+    return column - 6 < r.x - platform::kItemMargin || row - 6 < r.y - platform::kItemMargin ||
+           column + 7 > r.x + r.width + platform::kItemMargin ||
+           row + 7 > r.y + r.height + platform::kItemMargin;
+  };
+  bool const whole = beyond(p.marker_column, p.marker_row) || beyond(p.drawn_column, p.drawn_row);
+  p.drawn_column = p.marker_column, p.drawn_row = p.marker_row;
+  if (whole) d.dialog->draw();
+  else d.dialog->drawItem(item);
 }
 
 // The light of the working copy: its direction and height, brightness, colour and scatter.
