@@ -199,6 +199,24 @@ TEST_F(EdgeDialogs, EachDialogHoldsTheItemsOfItsTable) {
   for (Step const& s : steps) EXPECT_EQ(slider_increment(factory_items(s.kind)[size_t(s.item)]), s.increment);
 }
 
+TEST_F(EdgeDialogs, AnotherKindOrNoDialogIsRefusedAndChangesNothing) {
+  cruiser_plugin* l = NewEdge(kBevel);
+  ASSERT_NE(l, nullptr);
+  std::vector<uint8_t> const record = Record(l);
+  std::vector<uint32_t> const pixels = Pixels(l);
+  void* const before = get_undo_checkpoint();
+  std::vector<char> other = Stored(l);
+  builtin::write_native32(other.data() + kKind, 4);
+  EXPECT_EQ(run_edge_dialog(other.data()), kPluginBadParameter);
+  // Without a place to show dialogs the dialog cannot be made.
+  platform::DialogHost::setCurrent(nullptr);
+  EXPECT_EQ(pf_options(l), kPluginCannot);
+  platform::DialogHost::setCurrent(&host);
+  EXPECT_EQ(Record(l), record);
+  EXPECT_EQ(Pixels(l), pixels);
+  EXPECT_EQ(get_undo_checkpoint(), before);
+}
+
 TEST_F(EdgeDialogs, EachKindIsDrawnAsItsReference) {
   char const* const names[] = {"edge-dialog-burn.png", "edge-dialog-tear.png", "edge-dialog-bevel.png"};
   for (int32_t kind : {kBurn, kTear, kBevel}) {
@@ -321,6 +339,22 @@ TEST_F(EdgeDialogs, OkIsOneUndoStepAndCancelLeavesRecordAndPixels) {
       EXPECT_EQ(get_undo_checkpoint(), before);
     }
   }
+}
+
+TEST_F(EdgeDialogs, APressOnASlidersTrackMovesItAndThePreviewFollows) {
+  cruiser_plugin* l = NewEdge(kBevel);
+  ASSERT_NE(l, nullptr);
+  std::vector<uint32_t> const pixels = Pixels(l);
+  platform::DialogAnswer a = Opening(kBevel);
+  // Far right on the bevel width's track, left of its readout.
+  a.thenLook([&](platform::Dialog& d) { Click(d, 9, d.itemRect(9).width - 60, 10); });
+  a.thenHit(1);
+  host.script().push(a);
+  EXPECT_EQ(pf_options(l), 0);
+  int32_t const margin = Field(l, kMargin);
+  EXPECT_GT(margin, 16384);
+  EXPECT_LE(margin, 32768);
+  EXPECT_NE(Pixels(l), pixels);
 }
 
 TEST_F(EdgeDialogs, WithThePreviewOffOnlyTheCloseRenders) {
