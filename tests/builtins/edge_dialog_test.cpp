@@ -25,6 +25,7 @@
 #include "memory_defaults.h"
 #include "palettes/sliders/LegacySlider.h"
 #include "picture/hooks/ScopedHook.h"
+#include "picture/hooks/UndoHooks.h"
 #include "picture/model/UndoRedo.h"
 #include "picture_test_support.h"
 #include "platform/dialogs/Dialog.h"
@@ -136,6 +137,8 @@ class EdgeDialogs : public BuiltinHost {
       palettes::slider_hooks().percent_to_pstring, [](short value, unsigned char* text, bool) {
         text[0] = uint8_t(std::snprintf(reinterpret_cast<char*>(text + 1), 16, "%d%%", value));
       }};
+  // The host's Undo and Redo of a layer's step reach the effect, as in the program.
+  ScopedHook<void (*)(undo_record*, bool)> private_undo{undo_hooks().pf_private_undo, pf_private_undo};
   HeadlessDialogs dialogs;
   platform::DialogHost& host = dialogs.host;
 };
@@ -333,6 +336,9 @@ TEST_F(EdgeDialogs, OkIsOneUndoStepAndCancelLeavesRecordAndPixels) {
       EXPECT_NE(get_undo_checkpoint(), before);
       undo(false);
       EXPECT_EQ(Record(l), record);
+      EXPECT_EQ(Pixels(l), pixels) << "Undo renders the record it puts back";
+      redo();
+      EXPECT_EQ(Pixels(l), during);
     } else {
       EXPECT_EQ(Record(l), record);
       EXPECT_EQ(Pixels(l), pixels);
