@@ -220,6 +220,28 @@ TEST_F(EdgeDialogs, AnotherKindOrNoDialogIsRefusedAndChangesNothing) {
   EXPECT_EQ(get_undo_checkpoint(), before);
 }
 
+TEST_F(EdgeDialogs, DegreeReadoutsAreWholeDegreesInTheListsFormat) {
+  struct Case {
+    long value;
+    bool long_form;
+    const char* text;  // in the system encoding
+  };
+  Case const cases[] = {
+      {120 * kDegree + 26214, true, "120\xA1"},  // 120.4 degrees, the degree sign in the legacy encoding
+      {-45 * kDegree - 32768, true, "-45\xA1"},  // -45.5 rounds up
+      {89 * kDegree + 32768, false, "90"},
+      {0, false, "0"},
+  };
+  for (Case const& c : cases) {
+    unsigned char text[256] = {};
+    degrees4_report_proc(c.value, text, c.long_form);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), c.text) << c.value;
+  }
+  unsigned char text[256] = {};
+  short4_report_proc(7 * kDegree + 40000, text, true);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "8");
+}
+
 TEST_F(EdgeDialogs, EachKindIsDrawnAsItsReference) {
   char const* const names[] = {"edge-dialog-burn.png", "edge-dialog-tear.png", "edge-dialog-bevel.png"};
   for (int32_t kind : {kBurn, kTear, kBevel}) {
