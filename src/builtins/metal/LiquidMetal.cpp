@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@
 #include "platform/backends/Backend.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
+#include "platform/surfaces/Font.h"
+#include "platform/surfaces/Text.h"
 #include "plugins/FloaterSuite.h"
 #include "plugins/ModalSuites.h"
 #include "plugins/PictureSuite.h"
@@ -179,14 +182,23 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
 
   std::array<long, 6> values{};
   std::array<slider*, 6> sliders{};
+  std::array<std::string, 6> titles;
+  // Room on the left for the widest title, on the right for a value.
+  double label_width = 0;
+  for (size_t i = 0; i < kSliders.size(); ++i) {
+    TKVStringUTF8 label;
+    GetIndexString(label, kLabels, kSliders[i].label);
+    titles[i] = label.ToUTF8();
+    label_width = std::max(label_width, platform::textWidth(titles[i], platform::FontSpec{9}));
+  }
+  auto const value_width = short(std::ceil(platform::textWidth("99.00", platform::FontSpec{9})));
   for (size_t i = 0; i < kSliders.size(); ++i) {
     SliderRow const& row = kSliders[i];
     values[i] = s.*row.value;
-    TKVStringUTF8 label;
-    GetIndexString(label, kLabels, row.label);
-    std::string const text = label.ToUTF8();
+    std::string const& text = titles[i];
     platform::Rect const r = dialog->itemRect(row.item);
-    Rect bounds{short(r.y + 1), short(r.x), short(r.y + r.height - 1), short(r.x + r.width)};
+    Rect bounds{short(r.y + 1), short(r.x + short(std::ceil(label_width))), short(r.y + r.height - 1),
+                short(r.x + r.width - value_width)};
     sliders[i] = palettes::make_slider(&bounds, row.min, row.max, &values[i], dialog.get(), nullptr,
                                        text.c_str(), row.report, row.step);
     slider* const made = sliders[i];
@@ -233,14 +245,17 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
   dialog->show();
   reset_sliders();
 
+  bool released = false;
   auto mouse = [&](Point& at) {
-    if (!host) return false;
+    if (released || !host) return false;
     platform::Event const next = host->backend().waitNextEvent(platform::kMouseEvents, 1);
     if (next.type == platform::EventType::Null) return false;
     Point p{short(next.where.y), short(next.where.x)};
     if (auto f = builtin_plugin_hooks().document_window_point) f(w.doc_window, p);
     at = p;
-    return next.type != platform::EventType::MouseUp;
+    // The release point counts too; then the drag is over.
+    released = next.type == platform::EventType::MouseUp;
+    return true;
   };
   std::optional<Point> press;
   uint32_t press_modifiers = 0;
@@ -295,6 +310,7 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
     uint16_t const modifiers = tool_modifiers(e.modifiers);
     AIEventRecord record{1, 0, uint32_t(e.when), local, modifiers};
     bool const control = (modifiers & kControlKey) != 0;
+    released = false;
     if (s.tool == 2 || control) metaball_select_down(&record, mouse);
     else if (s.tool == 1) metaball_create_down(&record, mouse);
     else metaball_brush_down(&record);
