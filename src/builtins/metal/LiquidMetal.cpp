@@ -26,6 +26,8 @@
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
 #include "platform/surfaces/Font.h"
+#include "platform/surfaces/Png.h"
+#include "platform/surfaces/Surface.h"
 #include "platform/surfaces/Text.h"
 #include "plugins/FloaterSuite.h"
 #include "plugins/ModalSuites.h"
@@ -41,6 +43,7 @@ constexpr int kOK = 1, kReset = 2, kClear = 3, kRaindrops = 4, kScale = 5, kSmoo
               kAmount = 8, kSpacing = 9, kRefraction = 10, kFirstTool = 11, kLastTool = 13, kMapPopup = 15,
               kHandles = 16, kTension = 17, kCancel = 18;
 constexpr uint16_t kControlKey = 0x1000;
+constexpr std::array<int16_t, 3> kToolPictures{15321, 15323, 15324};
 constexpr int kUnattendedDrops = 40;
 
 struct SliderRow {
@@ -220,13 +223,27 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
       cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
       cairo_rectangle(cr, r.x + 2, r.y + 2, r.width - 4, r.height - 4);
       cairo_fill(cr);
-      TKVStringUTF8 name;
-      GetIndexString(name, kLabels, short(item - kFirstTool + 8));
-      std::string const text = name.ToUTF8();
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_set_font_size(cr, 8);
-      cairo_move_to(cr, r.x + 4, r.y + r.height / 2 + 3);
-      cairo_show_text(cr, text.c_str());
+      // The tool's picture inside the frame; its name when the picture cannot be had.
+      std::string why;
+      platform::Surface const picture = platform::readPngResource(
+          d.host().resources(), platform::MakeResType("PNGI"), kToolPictures[size_t(item - kFirstTool)], why);
+      if (!picture.empty()) {
+        cairo_save(cr);
+        cairo_rectangle(cr, r.x + 2, r.y + 2, r.width - 4, r.height - 4);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, picture.cairoSurface(), r.x + (r.width - picture.width()) / 2,
+                                 r.y + (r.height - picture.height()) / 2);
+        cairo_paint(cr);
+        cairo_restore(cr);
+      } else {
+        TKVStringUTF8 name;
+        GetIndexString(name, kLabels, short(item - kFirstTool + 8));
+        std::string const text = name.ToUTF8();
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_font_size(cr, 8);
+        cairo_move_to(cr, r.x + 4, r.y + r.height / 2 + 3);
+        cairo_show_text(cr, text.c_str());
+      }
       // The current tool is framed in red.
       cairo_set_source_rgb(cr, 1.0, current ? 0.0 : 1.0, current ? 0.0 : 1.0);
       cairo_set_line_width(cr, 2);
