@@ -1,9 +1,10 @@
 // The liquid-metal dialog answered headless on a fixture layer: as drawn, a create drag in the
 // document kept by OK, Cancel leaving no trace, OK on an existing layer one undo step, the
 // clone-source map falling back with its alert, Reset, Clear, and a document with the layer
-// saved and reopened rendering the same.
+// saved and reopened rendering the same; damaged data refused and kept.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "ReferenceScreens.h"
@@ -24,6 +25,7 @@
 #include "plugins/PictureSuite.h"
 #include "plugins/PluginLayerChunks.h"
 #include "plugins/PluginResults.h"
+#include "raster/MemoryHelpers.h"
 
 using namespace metaltest;
 
@@ -250,6 +252,27 @@ TEST_F(MetalDialog, ASavedDocumentComesBackAndRendersTheSame) {
   answer.thenHit(18);
   EXPECT_EQ(Run(answer, false, back), kPluginCancelled);
   EXPECT_EQ(rendered, shown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MetalDialog, DamagedDataIsReportedAndLeftAsItIs) {
+  MakeMetal();
+  std::vector<uint8_t> record = Record(layer);
+  record[7] = 3;  // three metaballs claimed, one there
+  char** damaged = FullNewHandle(long(record.size()));
+  std::memcpy(*damaged, record.data(), record.size());
+  kdwPack(layer, damaged, nullptr);
+  std::vector<uint32_t> const pixels = Pixels();
+  // No answer is queued: the dialog must not open.
+  EXPECT_EQ(LiquidMetal::liquid_metal_dialog(layer, false, nullptr), kPluginBadParameter);
+  ASSERT_EQ(Alerts::seen().size(), 1u);
+  EXPECT_EQ(Alerts::seen()[0], (std::pair<short, short>(LiquidMetal::kLabels, LiquidMetal::kDamagedEntry)));
+  EXPECT_EQ(Record(layer), record);
+  EXPECT_EQ(Pixels(), pixels);
+  EXPECT_EQ(List().size(), 0u);
 }
 
 }  // namespace

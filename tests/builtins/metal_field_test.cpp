@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "metal_fixture.h"
+#include "ScopedRestore.h"
+#include "brushengine/core/HostRecords.h"
 #include "plugins/PictureComposite.h"
 
 using namespace metaltest;
@@ -193,6 +195,32 @@ TEST_F(MetalField, TheCloneSourceWithoutACloneFallsBackToTheFirstMap) {
   char** kept = nullptr;
   kdwGetPrivateData(layer, &kept);
   EXPECT_EQ(kept, w.emap_resource) << "the map stays with the layer";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MetalField, TheCloneSourceMapIsTheCurrentCloneSource) {
+  LiquidMetal::Work& w = LiquidMetal::work();
+  picture* source = doc;
+  ScopedRestore<picture**> kept{glbTessary.clone_source};
+  glbTessary.clone_source = &source;
+  ASSERT_TRUE(LiquidMetal::setup_emap(w.clone_source_item));
+  EXPECT_FALSE(w.had_to_revert_emap);
+  EXPECT_EQ(w.environment_map_number, w.clone_source_item);
+  int16_t height = 0, width = 0;
+  std::memcpy(&height, *w.emap_resource, 2);
+  std::memcpy(&width, *w.emap_resource + 2, 2);
+  EXPECT_EQ(height, kDocHeight);
+  EXPECT_EQ(width, kDocWidth);
+  auto const* pixels = reinterpret_cast<uint32_t const*>(*w.emap_resource + 4);
+  EXPECT_EQ(pixels[5 * kDocWidth + 7] & 0xFFFFFFu, builtintest::Under(5, 7));
+  // A flat surface shows the middle of the clone source.
+  uint32_t const centre = LiquidMetal::get_tmap(height, width, pixels, width * 32768, height * 32768);
+  Add(12, 12, 8, 0.5f);
+  Render();
+  EXPECT_EQ(Pixel(12, 12), centre);
 }
 
 }  // namespace

@@ -152,7 +152,16 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
     set_cursor(-1);
   } else {
     char** data = nullptr;
-    if (suites().floater->GetPackData(layer, &data) == 0 && data) unpack_metaballs(data);
+    int32_t const read =
+        suites().floater->GetPackData(layer, &data) == 0 && data ? unpack_metaballs(data) : 0;
+    if (read != 0) {
+      // Damaged data is left as it is, for nothing in the dialog to overwrite.
+      stop_alert(kLabels, read == kPluginBadParameter ? kDamagedEntry : 7);
+      end_balls();
+      unlock_private_buffers();
+      w.map_menu.reset();
+      return read;
+    }
     if (!setup_emap(s.metal_type) || w.had_to_revert_emap) {
       s.metal_type = int16_t(std::max(1, w.environment_map_number));
       setup_emap(s.metal_type);
