@@ -276,3 +276,27 @@ TEST_F(MetalDialog, DamagedDataIsReportedAndLeftAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MetalDialog, BackspaceDeletesTheSelectedMetaballs) {
+  MakeMetal();  // its metaball stays selected in the layer's data
+  size_t before = 0, after = 1;
+  int opaque = -1;
+  auto answer = platform::DialogAnswer::hit(13, LiquidMetal::kDialogId).thenLook([&](platform::Dialog&) {
+    before = List().size();
+    Key(8);
+  });
+  answer.thenHit(13).thenLook([&](platform::Dialog&) {
+    after = List().size();
+    opaque = Opaque(Pixels());
+  });
+  answer.thenHit(1);
+  ASSERT_EQ(Run(answer, false), 0);
+  EXPECT_EQ(before, 1u);
+  EXPECT_EQ(after, 0u);
+  EXPECT_EQ(opaque, 0);
+  EXPECT_EQ(Record(layer).size(), 40u);
+}
+
+}  // namespace

@@ -370,6 +370,7 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
   int item = 0;
   for (;;) {
     press.reset();
+    press_modifiers = 0;
     item = dialog->modal(filter);
     if (item == kOK || item == kCancel || item == 0) break;
     switch (item) {
