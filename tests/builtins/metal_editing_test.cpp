@@ -103,6 +103,23 @@ TEST_F(MetalEditing, OptionDragLeavesTheOriginalAndMovesItsCopy) {
   EXPECT_NEAR(Field(20, 10), before, 1e-5f) << "and the copy shows where it went";
 }
 
+TEST_F(MetalEditing, DraggingASelectedMetaballMovesTheWholeSelection) {
+  Metaball* a = Add(8, 8, 3);
+  Metaball* b = Add(20, 8, 3);
+  Metaball* still = Add(14, 18, 3);
+  a->selected = b->selected = 1;
+  float const peak = Field(8, 8);
+  AIEventRecord e = Press(8, 8);
+  LiquidMetal::metaball_select_down(&e, Moves({Point{10, 9}, Point{12, 10}}));
+  EXPECT_FLOAT_EQ(a->x, 10.0f);
+  EXPECT_FLOAT_EQ(a->y, 12.0f);
+  EXPECT_FLOAT_EQ(b->x, 22.0f);
+  EXPECT_FLOAT_EQ(still->x, 14.0f) << "an unselected metaball stays";
+  EXPECT_NEAR(Field(10, 12), peak, 1e-5f);
+  EXPECT_NEAR(Field(6, 6), -0.5f, 1e-5f) << "nothing is left where it was";
+  EXPECT_EQ(List().size(), 3u);
+}
+
 TEST_F(MetalEditing, TheRubberBandSelectsTheCentresItEncloses) {
   Metaball* a = Add(6, 6, 2);
   Metaball* b = Add(20, 16, 2);
