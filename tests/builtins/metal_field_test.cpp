@@ -177,6 +177,20 @@ TEST_F(MetalField, HandlesShowOverTheBackgroundAndMixWithTheMetal) {
   (void)metal;
 }
 
+TEST_F(MetalField, RadiusCirclesShowTheSignOfTheirMetaball) {
+  LiquidMetal::settings().show_handles = 1;
+  Add(20, 11, 10, 0.5f, 0.2f, true);
+  Render();
+  // The circle starts at angle 0, on the right of the centre (19.5, 10.5) at radius 9.5.
+  EXPECT_EQ(Pixel(29, 11), 0xFFC0C0u) << "a negative metaball's circle";
+  EXPECT_EQ(Pixel(18, 11), 0x8080FFu) << "its unselected handle's outline";
+  EXPECT_EQ(Pixel(20, 11), LiquidMetal::kTransparent) << "inside the outline";
+  LiquidMetal::rem_out_metaball(*List()[0]);
+  List()[0]->negative = 0;
+  Render();
+  EXPECT_EQ(Pixel(29, 11), 0xC0C0C0u);
+}
+
 TEST_F(MetalField, SurfaceTensionRoundsTheEdge) {
   Add(12, 12, 5, 1.0f);
   Render();
