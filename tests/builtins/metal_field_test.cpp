@@ -1,12 +1,14 @@
 // The liquid-metal layer's height field and rendering: the metaballs' bumps, the list's values
 // beyond the layer, the covered part of a pixel, the map's bilinear samples, reflection and
-// refraction, the interest rectangle, the handles, surface tension and the environment maps.
+// refraction, the interest rectangle, the handles, surface tension, the environment maps and a
+// few blended metaballs against their reference picture.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "metal_fixture.h"
+#include "ReferenceScreens.h"
 #include "ScopedRestore.h"
 #include "brushengine/core/HostRecords.h"
 #include "plugins/PictureComposite.h"
@@ -133,6 +135,28 @@ TEST_F(MetalField, AFlatSurfaceReflectsTheMapsCentreInEveryMap) {
     Render();
     EXPECT_EQ(Pixel(12, 12), centre) << "the centre of the metal is flat";
   }
+}
+
+TEST_F(MetalField, ThreeBlendedMetaballsLookAsTheirReference) {
+  Add(9, 10, 6, 0.6f);
+  Add(18, 12, 5, 0.6f);
+  Add(25, 8, 4, 0.6f, 1.0f);
+  Add(16, 14, 2, 0.6f, 1.0f, true);
+  Render();
+  // Over white, so the soft edge shows.
+  platform::Surface shot(kDocWidth, kDocHeight);
+  for (short y = 0; y < kDocHeight; ++y)
+    for (short x = 0; x < kDocWidth; ++x) {
+      uint32_t const p = Pixel(x, y);
+      uint32_t const a = 255 - (p >> 24), out = 0xFF000000u;
+      uint32_t c = out;
+      for (int shift : {16, 8, 0}) {
+        uint32_t const v = (p >> shift) & 0xFF;
+        c |= ((v * a + 255 * (255 - a) + 127) / 255) << shift;
+      }
+      shot.setPixel(x, y, c);
+    }
+  referencescreens::ExpectLikeReference(shot, "metal_layer.png", 0, "jot-image-diffs");
 }
 
 TEST_F(MetalField, RefractionComesFromBeneathAndGrowsTheInterest) {
