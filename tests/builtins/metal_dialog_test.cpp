@@ -300,3 +300,38 @@ TEST_F(MetalDialog, BackspaceDeletesTheSelectedMetaballs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MetalDialog, TheSteepnessSliderSetsTheShadingAndResetTakesItBack) {
+  LiquidMetal::Settings const& s = LiquidMetal::settings();
+  int32_t dragged = 0, after_reset = 0;
+  float zscale = 0, zscale_after_reset = 0;
+  auto answer = platform::DialogAnswer::hit(13, LiquidMetal::kDialogId).thenLook([&](platform::Dialog& d) {
+    // A press near the slider's right end, released where it was.
+    platform::Rect const content = d.contentBounds(), r = d.itemRect(5);
+    for (auto type : {platform::EventType::MouseDown, platform::EventType::MouseUp}) {
+      platform::Event e;
+      e.type = type;
+      e.where = {content.x + r.x + r.width - 70, content.y + r.y + r.height / 2};
+      e.button = 1;
+      dialogs.backend.inject(e);
+    }
+  });
+  answer.thenHit(13).thenLook([&](platform::Dialog&) {
+    dragged = s.global_scale;
+    zscale = s.emap_zscale;
+  });
+  answer.thenHit(2).thenLook([&](platform::Dialog&) {
+    after_reset = s.global_scale;
+    zscale_after_reset = s.emap_zscale;
+  });
+  answer.thenHit(1);
+  ASSERT_EQ(Run(answer, true), 0);
+  EXPECT_GT(dragged, 65536);
+  EXPECT_FLOAT_EQ(zscale, float(10.0 * dragged / 65536.0));
+  EXPECT_EQ(after_reset, 65536);
+  EXPECT_FLOAT_EQ(zscale_after_reset, 10.0f);
+}
+
+}  // namespace
