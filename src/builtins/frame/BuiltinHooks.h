@@ -21,5 +21,9 @@ struct BuiltinPluginHooks {
   void (*xor_circle)(void* window, Point centre, short radius) = nullptr;
   // A screen point in the document window's coordinates; false when it is not over its content.
   bool (*document_window_point)(void* window, Point& point) = nullptr;
+  // Inverts a rectangle's outline over a document window (window coordinates): drawn twice it is gone.
+  void (*xor_rect)(void* window, Rect r) = nullptr;
+  // A stop alert showing entry `entry` of string list `list`.
+  void (*stop_alert)(short list, short entry) = nullptr;
 };
 BuiltinPluginHooks& builtin_plugin_hooks();

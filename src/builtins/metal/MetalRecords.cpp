@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builtins/lens/LensField.h"
+#include "builtins/metal/MetalField.h"
 #include "plugins/BlockSuite.h"
 #include "plugins/PluginResults.h"
 #include "raster/HandleSize.h"
@@ -26,6 +27,12 @@ struct Chunk {
 };
 
 constexpr size_t kPointer = sizeof(void*);
+
+Rect to_window(Rect r) {
+  Point const a = floater_point_to_window_point(Point{r.top, r.left});
+  Point const b = floater_point_to_window_point(Point{r.bottom, r.right});
+  return Rect{a.v, a.h, b.v, b.h};
+}
 size_t round_up(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
 }  // namespace
@@ -230,13 +237,12 @@ void calc_dependents(Metaball& m) {
   using LiquidLens::myfloor;
   m.radius_frect = Rect{myfloor(m.y - m.radius), myfloor(m.x - m.radius), myceiling(m.y + m.radius),
                         myceiling(m.x + m.radius)};
-  // Without a view the window's coordinates are the layer's.
-  m.radius_rect = m.radius_frect;
-  m.outer_rect = Rect{myfloor(m.top), myfloor(m.left), myceiling(m.bottom), myceiling(m.right)};
+  m.radius_rect = to_window(m.radius_frect);
+  m.outer_rect = to_window(Rect{myfloor(m.top), myfloor(m.left), myceiling(m.bottom), myceiling(m.right)});
   short const rx = LiquidLens::myround(m.x), ry = LiquidLens::myround(m.y);
   m.handle_frect = Rect{short(ry - 2), short(rx - 2), short(ry + 3), short(rx + 3)};
-  m.handle_rect = m.handle_frect;
-  m.center = Point{ry, rx};
+  m.handle_rect = to_window(m.handle_frect);
+  m.center = floater_point_to_window_point(Point{ry, rx});
 }
 
 namespace {

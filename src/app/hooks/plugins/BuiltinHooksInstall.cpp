@@ -1,8 +1,10 @@
 #include "app/hooks/plugins/PluginHooks.h"
 
 #include <string>
+#include <vector>
 
 #include "app/commands/CommandsLabels.h"
+#include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "base/CursorData.h"
 #include "builtins/frame/BuiltinHooks.h"
@@ -11,6 +13,7 @@
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
+#include "platform/windows/XorOverlay.h"
 
 namespace app {
 
@@ -37,6 +40,23 @@ void install_builtin_plugin_hooks() {
     point.v = short(point.v - content.y);
     return point.h >= 0 && point.v >= 0 && point.h < content.width && point.v < content.height;
   };
+  // The liquid metal's rubber band, in the document window's content.
+  h.xor_rect = [](void*, Rect r) {
+    TsryEditArea* area = TsryEditArea::GetCurrent();
+    platform::Window* window = area ? area->GetWindow() : nullptr;
+    if (!window || r.right <= r.left || r.bottom <= r.top) return;
+    platform::Point const origin = platform::contentOrigin(*window);
+    platform::Rect const content = platform::contentRect(*window);
+    platform::Rect const clip{origin.x, origin.y, content.width, content.height};
+    int const l = origin.x + r.left, t = origin.y + r.top, rt = origin.x + r.right - 1,
+              b = origin.y + r.bottom - 1;
+    std::vector<platform::Point> const corners{{l, t}, {rt, t}, {rt, b}, {l, b}};
+    platform::XorPen pen;
+    pen.grey = true;
+    pen.patternOrigin = origin;
+    window->overlay().drawPolyline(corners, true, clip, pen);
+  };
+  h.stop_alert = [](short list, short entry) { stop_alert(list, entry, nullptr); };
   h.show_busy_cursor = [] {
     // The system's own wait cursor: the backend shows it for the watch's number.
     if (platform::Backend* backend = CCursor::ShownOn()) {
