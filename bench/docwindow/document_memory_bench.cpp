@@ -1,10 +1,11 @@
 // Resident memory of one 4000 x 3000 document, opened beside the benchmark program's own document:
-// after opening it (white paper, or a picture: every pixel its own), after six strokes across it of
-// which five are undone, and after closing it. Figures are the growth over the resident memory before it
-// opened, in units of its pixels (4000 x 3000 x 4 bytes, 48 MB); "closed_pct" is what closing leaves of the
-// growth, against the memory before it opened (goal: within 5 %). The growth after the strokes is
-// parted into the tiles, the display's kept composite and the window's surface, in the same units.
-// One pass: memory is measured, not timed.
+// after opening it (white paper; a picture, every pixel its own; or white paper with a new layer over
+// it that the strokes go on), after six strokes across it of which five are undone, and after closing
+// it. Figures are the growth over the resident memory before it opened, in units of its pixels
+// (4000 x 3000 x 4 bytes, 48 MB); "closed_pct" is what closing leaves of the growth, against the memory
+// before it opened (goal: within 5 %). The growth after the strokes is parted into the tiles, the
+// display's kept composite and the window's surface, in the same units. One pass: memory is
+// measured, not timed.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -26,6 +27,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/display/KeptComposite.h"
 #include "picture/model/UndoRedo.h"
+#include "picture/tree/LayerCreate.h"
 #include "platform/windows/Window.h"
 #include "raster/tiles/TileManager.h"
 #include "recorded_stroke.h"
@@ -67,8 +69,9 @@ uint32_t PicturePixel(int x, int y) {
 }
 
 void BM_DocumentMemory(benchmark::State& state) {
-  bool const picture = state.range(0) != 0;
-  state.SetLabel(picture ? "a picture" : "white paper");
+  // 0: white paper; 1: a picture; 2: white paper with a new layer over it, where the strokes go.
+  bool const picture = state.range(0) == 1, layered = state.range(0) == 2;
+  state.SetLabel(picture ? "a picture" : layered ? "a new layer over white paper" : "white paper");
   BenchApp* app = BenchApp::instance();
   if (!app) {
     state.SkipWithError("the program did not start");
@@ -95,6 +98,10 @@ void BM_DocumentMemory(benchmark::State& state) {
     }
     if (!doc || !make_edit_window(doc, false)) {
       state.SkipWithError("cannot open the document");
+      return;
+    }
+    if (layered && !create_floater(doc, 0, 0, kDocWidth, kDocHeight, false, true, kNewLayerFill, true)) {
+      state.SkipWithError("cannot make the layer");
       return;
     }
     app->settle();
@@ -133,6 +140,7 @@ BENCHMARK(BM_DocumentMemory)
     ->ArgName("picture")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
