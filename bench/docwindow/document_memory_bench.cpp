@@ -1,8 +1,11 @@
 // Resident memory of one 4000 x 3000 document, opened beside the benchmark program's own document:
-// after opening it (white paper, or a picture: every pixel its own), after six strokes across it of
-// which five are undone, and after closing it. Figures are the growth over the resident memory before it
-// opened, in units of its pixels (4000 x 3000 x 4 bytes, 48 MB); "closed_pct" is what closing leaves of the
-// growth, against the memory before it opened (goal: within 5 %). One pass: memory is measured, not timed.
+// after opening it (white paper; a picture, every pixel its own; or white paper with a new layer over
+// it that the strokes go on), after six strokes across it of which five are undone, and after closing
+// it. Figures are the growth over the resident memory before it opened, in units of its pixels
+// (4000 x 3000 x 4 bytes, 48 MB); "closed_pct" is what closing leaves of the growth, against the memory
+// before it opened (goal: within 5 %). The growth after the strokes is parted into the tiles, the
+// display's kept composite and the window's surface, in the same units. One pass: memory is
+// measured, not timed.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -22,7 +25,11 @@
 #include "docwindow/view/TsryEditArea.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
+#include "picture/display/KeptComposite.h"
 #include "picture/model/UndoRedo.h"
+#include "picture/tree/LayerCreate.h"
+#include "platform/windows/Window.h"
+#include "raster/tiles/TileManager.h"
 #include "recorded_stroke.h"
 
 namespace {
@@ -35,6 +42,8 @@ double HeldBytes() {
   const struct mallinfo2 info = mallinfo2();
   return double(info.uordblks + info.hblkhd);
 }
+
+double TileBytes() { return double(ITileManager::instance()->GetNTiles()) * double(kTileBytes); }
 
 double ResidentBytes() {
   std::ifstream status("/proc/self/status");
@@ -60,8 +69,9 @@ uint32_t PicturePixel(int x, int y) {
 }
 
 void BM_DocumentMemory(benchmark::State& state) {
-  bool const picture = state.range(0) != 0;
-  state.SetLabel(picture ? "a picture" : "white paper");
+  // 0: white paper; 1: a picture; 2: white paper with a new layer over it, where the strokes go.
+  bool const picture = state.range(0) == 1, layered = state.range(0) == 2;
+  state.SetLabel(picture ? "a picture" : layered ? "a new layer over white paper" : "white paper");
   BenchApp* app = BenchApp::instance();
   if (!app) {
     state.SkipWithError("the program did not start");
@@ -69,10 +79,15 @@ void BM_DocumentMemory(benchmark::State& state) {
   }
   double before = 0, opened = 0, painted = 0, closed = 0;
   double heldBefore = 0, heldOpened = 0, heldPainted = 0, heldClosed = 0;
+  // Where the growth after the strokes goes: the tile manager's tiles (the document's pixels and the
+  // undo steps' copies of the tiles the strokes touched), the display's kept composite and the
+  // document window's surface.
+  double tilesBefore = 0, tilesPainted = 0, keptPainted = 0, windowBytes = 0;
   for (auto _ : state) {
     app->settle();
     before = ResidentBytes();
     heldBefore = HeldBytes();
+    tilesBefore = TileBytes();
     canvas* doc = make_picture(short(kDocHeight), short(kDocWidth), TKVStringUTF8("Memory"), kWhite, false);
     if (doc && picture) {
       std::vector<uint32_t> row(kDocWidth);
@@ -85,6 +100,10 @@ void BM_DocumentMemory(benchmark::State& state) {
       state.SkipWithError("cannot open the document");
       return;
     }
+    if (layered && !create_floater(doc, 0, 0, kDocWidth, kDocHeight, false, true, kNewLayerFill, true)) {
+      state.SkipWithError("cannot make the layer");
+      return;
+    }
     app->settle();
     opened = ResidentBytes();
     heldOpened = HeldBytes();
@@ -93,6 +112,10 @@ void BM_DocumentMemory(benchmark::State& state) {
     app->settle();
     painted = ResidentBytes();
     heldPainted = HeldBytes();
+    tilesPainted = TileBytes();
+    if (KeptComposite* kept = kept_composite_of(doc, false)) keptPainted = double(kept->WordsKept()) * 4;
+    if (platform::Window* w = doc->edit_area->GetWindow())
+      windowBytes = double(w->surface().strideBytes()) * w->surface().height();
     doc->edit_area->GetDocWindow()->CloseFile(false);
     app->settle();
     closed = ResidentBytes();
@@ -106,6 +129,9 @@ void BM_DocumentMemory(benchmark::State& state) {
   state.counters["held_open_x_px"] = (heldOpened - heldBefore) / kPixelBytes;
   state.counters["held_strokes_x_px"] = (heldPainted - heldBefore) / kPixelBytes;
   state.counters["held_closed_MB"] = (heldClosed - heldBefore) / 1e6;
+  state.counters["tiles_strokes_x_px"] = (tilesPainted - tilesBefore) / kPixelBytes;
+  state.counters["display_strokes_x_px"] = keptPainted / kPixelBytes;
+  state.counters["window_x_px"] = windowBytes / kPixelBytes;
   // What the allocator keeps of the freed memory, beside what the program still holds.
   malloc_trim(0);
   state.counters["trimmed_pct"] = 100 * (ResidentBytes() - before) / before;
@@ -114,6 +140,7 @@ BENCHMARK(BM_DocumentMemory)
     ->ArgName("picture")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

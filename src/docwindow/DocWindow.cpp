@@ -1,5 +1,7 @@
 #include "docwindow/DocWindow.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "documents/FrameNavigation.h"
@@ -254,6 +256,9 @@ void TsryDocWindow::Dispose() {
   Sketchbook::forgetPage(doc);  // a page closed by its window is no longer the book's to save
   if (doc) dispose_picture(doc);
   if (platform::Backend* b = backend(); b && w) b->screen().closeWindow(w->id());
+  // The document's tiles, its display caches and its window's surfaces are all free now: the
+  // allocator gives the pages back, so that a closed document leaves the program as it found it.
+  malloc_trim(0);
 }
 
 TsryDocScrollBar::TsryDocScrollBar(TKVRect const& b)

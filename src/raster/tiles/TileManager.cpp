@@ -1,5 +1,6 @@
 #include "raster/tiles/TileManager.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,11 @@ void ITileManager::SetupMaximumTiles() { max_tiles = ComputeMaximumTiles(Physica
 
 bool ITileManager::init_tiles() {
   SetupMaximumTiles();
+  // Blocks of half a tile or more (tiles, the display's whole kept tiles, window surfaces) are each
+  // mapped on their own and unmapped when freed. Left to itself the allocator raises this bound
+  // after the first large block it frees, and from then on freed tiles stay in its heap between
+  // smaller blocks, where they can seldom be given back to the system.
+  mallopt(M_MMAP_THRESHOLD, int(kTileBytes / 2));
   try {
     slot_map.assign(map_size, 0);
   } catch (std::bad_alloc const&) {
