@@ -230,7 +230,8 @@ void do_depth_of_field(short from_script, EffectCommandDialog dialog) {
     grow_layer_rects(doc, l, c);
   }
   aborted = false;
-  if (!save_target_for_undo(t, l ? l->effect_rect_local : work, short(kTokenDepthOfField))) return;
+  // The step keeps what the worker writes: the target, grown where the coverage spreads.
+  if (!save_target_for_undo(t, work, short(kTokenDepthOfField))) return;
   undo_stack_entry* opened = top_undo_frame(doc);
   Rect r = work;
   const bool done = depth_of_field_rect(t.pic, &r, bounds, s.use_mask, false);

@@ -262,7 +262,8 @@ void do_image_processor(short operation, short from_script, EffectCommandDialog 
   aborted = false;
   const short undo_label = kImageProcessorUndo[operation];
   bool saved;
-  if (l) saved = save_floating_for_undo_inner(doc, l, &l->effect_rect_local, m.transparency, undo_label);
+  // The step keeps what the worker writes: the target, grown where the soften spreads.
+  if (l) saved = save_floating_for_undo_inner(doc, l, &work, m.transparency, undo_label);
   else saved = save_for_undo_inner(doc, &work, m.mask != nullptr, undo_label);
   if (!saved) return;
   undo_stack_entry* opened = top_undo_frame(doc);

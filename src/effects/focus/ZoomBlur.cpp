@@ -312,7 +312,8 @@ void do_zoomblur(short from_script, EffectCommandDialog dialog) {
     grow_layer_rects(doc, l, by);
   }
   aborted = false;
-  if (!save_target_for_undo(t, l ? l->effect_rect_local : work, short(kTokenZoomBlur))) return;
+  // The step keeps what the worker writes: the target, grown where the coverage spreads.
+  if (!save_target_for_undo(t, work, short(kTokenZoomBlur))) return;
   undo_stack_entry* opened = top_undo_frame(doc);
   Rect r = work;
   const bool done = zoomblur_rect(t.pic, &r, bounds, s.use_mask, false);
