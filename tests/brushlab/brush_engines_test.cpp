@@ -156,6 +156,44 @@ TEST(RandomizerEngine, NeighbourhoodStartsAtTheMinimum) {
   EXPECT_TRUE(opacity_moved);
 }
 
+TEST(RandomizerEngine, NeighbourhoodEndsAtTheMaximum) {
+  BrushDefinition source = circular();
+  source.opacity = 1.0f;  // the maximum
+  source.njitter = 30;    // the maximum
+  BrushDefinition out;
+  RandomizerEngine::sRand().SetSeed(7);
+  const RandomizerEngine engine(source, 59, 0.2f);
+  bool opacity_moved = false;
+  for (int round = 0; round < 30; ++round) {
+    engine.DoRandomize(out);
+    EXPECT_LE(out.opacity, 1.0f);
+    EXPECT_GE(out.opacity, 1.0f - 0.95f * 0.2f - 1e-6f);
+    EXPECT_LE(out.njitter, 30);
+    EXPECT_GE(out.njitter, 30 - 6);
+    opacity_moved |= out.opacity != source.opacity;
+  }
+  EXPECT_TRUE(opacity_moved);
+}
+
+// An integer step that rounds to nothing leaves no neighbourhood: the draw spans the whole range.
+TEST(RandomizerEngine, EmptyNeighbourhoodDrawsFromTheWholeRange) {
+  BrushDefinition source = circular();
+  source.njitter = 16;
+  BrushDefinition out;
+  RandomizerEngine::sRand().SetSeed(11);
+  const RandomizerEngine engine(source, 59, 0.01f);  // step trunc(28 x 0.01 + 0.5) = 0
+  bool far_below = false, far_above = false;
+  for (int round = 0; round < 40; ++round) {
+    engine.DoRandomize(out);
+    EXPECT_GE(out.njitter, 2);
+    EXPECT_LE(out.njitter, 30);
+    far_below |= out.njitter < source.njitter - 1;
+    far_above |= out.njitter > source.njitter + 1;
+  }
+  EXPECT_TRUE(far_below);
+  EXPECT_TRUE(far_above);
+}
+
 TEST(RandomizerEngine, ZeroCountAndAmountAreDrawn) {
   const BrushDefinition source = circular();
   for (long seed : {1L, 2L, 3L, 1000L, 2147483646L}) {

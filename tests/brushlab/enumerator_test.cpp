@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -58,6 +59,11 @@ TEST(EnumeratorValues, IntegerArithmeticWrapsAndRoundsHalfUp) {
   EXPECT_TRUE(less<int16_t>(-1, 0));
   EXPECT_FALSE(less<uint8_t>(255, 0));
   EXPECT_FALSE(less<int32_t>(4, 4));
+  // A product no integer holds (NaN, or past 64 bits) gives 0 rather than an undefined conversion.
+  EXPECT_EQ(mult<int32_t>(5, std::numeric_limits<float>::quiet_NaN()), 0);
+  EXPECT_EQ(mult<int32_t>(5, 1e30f), 0);
+  EXPECT_EQ(mult<int32_t>(-5, 1e30f), 0);
+  EXPECT_FALSE(mult<bool>(true, std::numeric_limits<float>::quiet_NaN()));
   EXPECT_FLOAT_EQ(mult<float>(0.3f, 0.5f), 0.15f);
   EXPECT_FLOAT_EQ(sub<float>(0.25f, 1.0f), -0.75f);
 }

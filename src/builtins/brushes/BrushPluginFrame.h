@@ -77,6 +77,22 @@ int32_t start_globals(AIPluginMessage* message, bool wants_picture, size_t size,
                       SuitePointers& suites, void** record,
                       void (*release)(void* record, AIBlockSuite*) = nullptr);
 
+// Steps 1 and 2 of a lock from the message's globals block, a record `G` holding the suites it
+// was started with, the seed and the going flag: false when nothing may be called.
+template <class G>
+bool lock_globals(AIPluginMessage const* message, LockedSuites& state) {
+  if (!message) return false;
+  void* const block = reinterpret_cast<void*>(message->globals);
+  G const g = block ? read_globals<G>(block) : G{};
+  SuitePointers suites;
+  if (block) {
+    suites.block = static_cast<AIBlockSuite*>(g.block_suite);
+    suites.brush = static_cast<AIBrushSuite*>(g.brush_suite);
+    if constexpr (requires { g.picture_suite; }) suites.picture = static_cast<PictureSuite*>(g.picture_suite);
+  }
+  return take_globals(state, block, suites, g.seed, g.going != 0);
+}
+
 // The brush reference of a lock: the instance word the host hands back, the brush's number.
 inline long brush_reference(AIPluginMessage const* message) {
   return long(reinterpret_cast<uintptr_t>(message->plugin));

@@ -177,16 +177,8 @@ void val_add_sat_sub_vector(VectorBrushMessage* m, BrushStateRec* s) {
 }
 
 int32_t LockBrush(AIPluginMessage* message) {
-  if (!message) return kPluginBadParameter;
-  void* const block = reinterpret_cast<void*>(message->globals);
-  Globals const g = block ? read_globals<Globals>(block) : Globals{};
-  SuitePointers suites;
-  if (block) {
-    suites.block = static_cast<AIBlockSuite*>(g.block_suite);
-    suites.brush = static_cast<AIBrushSuite*>(g.brush_suite);
-  }
   LockedSuites& st = locked();
-  if (!take_globals(st, block, suites, g.seed, g.going != 0)) return kPluginBadParameter;
+  if (!lock_globals<Globals>(message, st)) return kPluginBadParameter;
   long const reference = brush_reference(message);
   if (reference < 1 || reference > kBrushCount) return kPluginOK;
   return st.sBrush->set_vector_proc(kProcs[reference - 1], kBrushProcPen);

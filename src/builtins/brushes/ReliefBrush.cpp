@@ -315,17 +315,8 @@ void grain_noise_vector(VectorBrushMessage* m, BrushStateRec* s) {
 int row_capacity() { return locked().capacity; }
 
 int32_t LockBrush(AIPluginMessage* message) {
-  if (!message) return kPluginBadParameter;
-  void* const block = reinterpret_cast<void*>(message->globals);
-  Globals const g = block ? read_globals<Globals>(block) : Globals{};
-  SuitePointers suites;
-  if (block) {
-    suites.block = static_cast<AIBlockSuite*>(g.block_suite);
-    suites.brush = static_cast<AIBrushSuite*>(g.brush_suite);
-    suites.picture = static_cast<PictureSuite*>(g.picture_suite);
-  }
   State& st = locked();
-  if (!take_globals(st.suites, block, suites, g.seed, g.going != 0)) return kPluginBadParameter;
+  if (!lock_globals<Globals>(message, st.suites)) return kPluginBadParameter;
   long const reference = brush_reference(message);
   if (reference < 1 || reference > kBrushCount) return kPluginOK;
   if (reference == 1) return st.suites.sBrush->set_vector_proc(grain_noise_vector, kBrushProcPenGrain);

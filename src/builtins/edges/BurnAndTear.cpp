@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builtins/edges/EdgeBevel.h"
+#include "builtins/edges/EdgeDialog.h"
 #include "builtins/edges/EdgeGeometry.h"
 #include "builtins/edges/EdgeShave.h"
 #include "plugins/ArtMaterialSuite.h"
@@ -79,7 +80,7 @@ struct EdgeState {
   builtin::FrameState frame;
   // The layer of the record in hand: the record keeps only 4 bytes of it.
   void* layer = nullptr;
-  EdgeDialog dialog = nullptr;
+  EdgeDialog dialog = nullptr;  // tests stand in for the dialog
 };
 EdgeState& state() {
   static EdgeState s;
@@ -407,11 +408,36 @@ int32_t do_edge_effect(char* record) {
   return 0;
 }
 
+AIKDWUserSuite const* edge_user_suite() { return state().frame.suites.user; }
+
+int32_t copy_base_to_result() {
+  FloaterSuite const* floater = state().frame.suites.floater;
+  void* const layer = state().layer;
+  if (!floater || !layer) return kPluginBadParameter;
+  Rect r{0, 0, 0, 0};
+  if (int32_t e = floater->GetSize(layer, &r)) return e;
+  int const rows = r.bottom - r.top, cols = r.right - r.left;
+  if (rows < 1 || cols < 1) return kPluginCannot;
+  std::vector<uint32_t> pixels;
+  try {
+    pixels.resize(size_t(rows) * size_t(cols));
+  } catch (std::bad_alloc const&) {
+    return kPluginNoMemory;
+  }
+  PFloaterPicture block;
+  block.height = short(rows), block.width = short(cols), block.pixels = pixels.data();
+  Rect all{0, 0, short(rows), short(cols)};
+  if (int32_t e = floater->GetBaseFloaterRect(layer, &all, &block)) return e;
+  if (int32_t e = floater->Render(layer, &block)) return e;
+  floater->Redraw(layer, &all);
+  return 0;
+}
+
 int32_t edge_dialog(char* record) {
   int32_t const kind = kind_of(record);
   if (kind < kBurn || kind > kBevel) return kPluginBadParameter;
   EdgeDialog const dialog = state().dialog;
-  return dialog ? dialog(record) : kPluginNoMemory;
+  return dialog ? dialog(record) : run_edge_dialog(record);
 }
 
 int32_t one_pack_round(int32_t kind, void* layer, int level) {

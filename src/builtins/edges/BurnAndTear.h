@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+struct AIKDWUserSuite;
+
 namespace BurnAndTear {
 
 constexpr size_t kRecordSize = 112;
@@ -18,7 +20,8 @@ constexpr std::array<std::string_view, 3> kIdentifiers{"KDW ZW Burn Floater", "K
 // Record offsets used outside.
 constexpr size_t kKind = 4, kRenderOk = 8, kPreview = 10, kDialogH = 14, kRows = 18, kMargin = 28,
                  kColor = 40, kIntensity = 48, kInteriorEdges = 24, kDirection = 52, kOutsidePortion = 60,
-                 kReflection = 108;
+                 kReflection = 108, kShowEdger = 11, kReviewOriginal = 12, kLightColor = 88,
+                 kLightHeight = 96;
 // The alert shown when a layer's edge cannot be drawn (text: entry 23 of list 15251).
 constexpr short kEdgeAlert = 15251;
 
@@ -39,9 +42,13 @@ int32_t unpack_edge_floater(void* layer, char* record);
 // Renders the record's layer; 'CANT' for a layer too small to have an edge (it shows its base
 // picture).
 int32_t do_edge_effect(char* record);
+// The user suite kept since start-up (the dialog's modal state and the program's events).
+AIKDWUserSuite const* edge_user_suite();
+// The record's layer shows its base picture unchanged ("review original").
+int32_t copy_base_to_result();
 // The edge dialog on a native record: 0 on OK (the record changed in place), 'STOP' on Cancel.
 using EdgeDialog = int32_t (*)(char* record);
-// The dialog in use; none: the options answer '!MEM'.
+// A stand-in for the dialog; none: the dialog of EdgeDialog.h.
 void set_edge_dialog(EdgeDialog dialog);
 int32_t edge_dialog(char* record);
 // Level 0 a new layer (record made, rendered, dialog, stored silently), level 1 its options (dialog

@@ -27,15 +27,6 @@ void shave_one(EdgeGrid& g, int x, int y, void*) {
   shave_segment_simple(g, n, x, y);
 }
 
-void smooth_array(float* line, int n, int radius) {
-  if (radius > 1) {
-    smooth_convolve(line, n, radius * 71 / 100);
-    smooth_convolve(line, n, radius * 71 / 100);
-  } else {
-    smooth_convolve(line, n, radius);
-  }
-}
-
 // The channel lit by `term`: through the light's colour, then dimmed or moved toward white.
 float lit(float channel, float light, float term) {
   float const c = channel * light;
@@ -103,9 +94,19 @@ BevelParams bevel_params(const char* record) {
   p.light_y = tt.cos_d[size_t(light)] * tt.sin_d[size_t(dir)];
   p.light_z = tt.sin_d[size_t(light)];
   p.reflection = fraction(record, 108);
+  p.show_edger = record[11] != 0;
   for (int c = 0; c < 3; ++c) p.color[c] = component(record, 40 + size_t(2 * c));
   p.light_r = component(record, 88), p.light_g = component(record, 90), p.light_b = component(record, 92);
   return p;
+}
+
+void smooth_array(float* line, int n, int radius) {
+  if (radius > 1) {
+    smooth_convolve(line, n, radius * 71 / 100);
+    smooth_convolve(line, n, radius * 71 / 100);
+  } else {
+    smooth_convolve(line, n, radius);
+  }
 }
 
 float bevel_heightOfR(BevelParams const& p, float r) {
@@ -148,7 +149,8 @@ void render_bevel(BevelParams const& p, EdgeGrid& g, bool all_contours, BevelPat
   float const start = (g.cone_radius + 2) * (g.cone_radius + 2);
   g.vertex_z.assign(size_t(g.v_rows) * size_t(g.v_cols), start);
   prepare_vertex_array(g);
-  shave_contours(g, all_contours, shave_one, nullptr);
+  if (p.show_edger) shave_vertex_simple(g, 0, g.p_cols / 2, g.p_rows / 2);
+  else shave_contours(g, all_contours, shave_one, nullptr);
   // Squared distances to distances from the bevel's outer edge, then to heights.
   for (int y = 0; y < g.v_rows; ++y)
     for (int x = 0; x < g.v_cols; ++x) {

@@ -16,6 +16,7 @@ struct BevelParams {
   float intensity = 0, scatter = 0, scatter10 = 0, shine = 0;
   float light_x = 0, light_y = 0, light_z = 0, light_r = 1, light_g = 1, light_b = 1;
   float reflection = 0;
+  bool show_edger = false;     // the distance from the centre corner alone, in place of the edge's
   float color[3] = {0, 0, 0};  // the outer band's, 0 to 1
 };
 // The current pattern, mirrored in the surface by the reflection.
@@ -31,6 +32,8 @@ BevelParams bevel_params(const char* record);
 float bevel_heightOfR(BevelParams const& p, float r);
 // A centred tent filter of radius r over a line, its ends repeated.
 void smooth_convolve(float* line, int n, int r);
+// The smoothing of a line: two tent passes of 71 % of a radius above 1, else one of the radius.
+void smooth_array(float* line, int n, int radius);
 // Lights the grid's pixels from its edge; `all_contours` treats the edges of holes too.
 void render_bevel(BevelParams const& p, EdgeGrid& g, bool all_contours, BevelPattern const& pattern = {});
 

@@ -69,4 +69,54 @@ void compute_map(EmapLight const& light, std::vector<EmapEntry>& map) {
     }
 }
 
+EmapEntry get_emap(std::vector<EmapEntry> const& map, int nx, int ny) {
+  auto const cell = [](int n, int& index, int& fraction) {
+    int const v = n * 32 - (n == 4096 ? 1 : 0);
+    index = std::clamp(32 + (v >> 12), 0, kEmapSide - 2);
+    fraction = v & 0xFFF;
+  };
+  int i = 0, fi = 0, j = 0, fj = 0;
+  cell(nx, i, fi);
+  cell(ny, j, fj);
+  auto const at = [&map](int row, int column) -> EmapEntry const& {
+    return map[size_t(row) * size_t(kEmapSide) + size_t(column)];
+  };
+  EmapEntry out{};
+  for (size_t c = 0; c < 4; ++c) {
+    int const left = at(j, i)[c] + (((at(j + 1, i)[c] - at(j, i)[c]) * fj) >> 12);
+    int const right = at(j, i + 1)[c] + (((at(j + 1, i + 1)[c] - at(j, i + 1)[c]) * fj) >> 12);
+    out[c] = int16_t(left + (((right - left) * fi) >> 12));
+  }
+  return out;
+}
+
+void display_emap_preview(std::vector<EmapEntry> const& map, int width, int height,
+                          std::vector<uint32_t>& pixels) {
+  pixels.assign(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0);
+  if (map.size() < size_t(kEmapSide) * size_t(kEmapSide)) return;
+  int const cy = std::max((height - 1) / 2, 1), cx = std::max((width - 1) / 2, 1);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) {
+      int const ny = (cy - row) * 4096 / cy, nx = (column - cx) * 4096 / cx;
+      if (int64_t(nx) * nx + int64_t(ny) * ny > int64_t(4096) * 4096) continue;
+      EmapEntry const e = get_emap(map, nx, ny);
+      auto const channel = [&e](size_t c) {
+        return uint32_t(std::clamp((e[0] + e[c]) * 255 / 4096, 0, 255));
+      };
+      pixels[size_t(row) * size_t(width) + size_t(column)] = channel(1) << 16 | channel(2) << 8 | channel(3);
+    }
+}
+
+void marker_position(LightVector const& light, int left, int top, int width, int height, int& column,
+                     int& row) {
+  if (light.z >= 0.99999f) {
+    column = left + (width - 1) / 2, row = top + (height - 1) / 2;
+    return;
+  }
+  float const a = std::acos(std::clamp(light.z, -1.f, 1.f));
+  float const s = std::sin(std::fabs(a) / 2), phi = std::atan2(light.y, light.x);
+  column = left + int(0.5f * (1 + s * std::cos(phi)) * float(width - 1));
+  row = top + int(0.5f * (1 - s * std::sin(phi)) * float(height - 1));
+}
+
 }  // namespace BurnAndTear

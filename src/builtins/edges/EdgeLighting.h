@@ -32,5 +32,15 @@ using EmapEntry = std::array<int16_t, 4>;
 EmapEntry emap_compute_lighting(EmapLight const& light, float nx, float ny, float nz);
 // The 65 × 65 entries of the sphere seen from above, row by row.
 void compute_map(EmapLight const& light, std::vector<EmapEntry>& map);
+// The map at (nx, ny), each in -4096 to 4096 across the sphere: linear between rows, then between
+// columns, in 12-bit fixed point.
+EmapEntry get_emap(std::vector<EmapEntry> const& map, int nx, int ny);
+// The lit sphere in a box of `width` × `height` pixels (0x00RRGGBB), black outside the disc.
+void display_emap_preview(std::vector<EmapEntry> const& map, int width, int height,
+                          std::vector<uint32_t>& pixels);
+// The light marker's centre in a box (its top-left corner and size): the middle for a light from
+// straight above, the rim for one from the horizon.
+void marker_position(LightVector const& light, int left, int top, int width, int height, int& column,
+                     int& row);
 
 }  // namespace BurnAndTear

@@ -81,6 +81,23 @@ void shave_one(EdgeGrid& g, int x, int y, void* context) {
   shave_segment_contour(w, r, r, n, direction, x, y);
 }
 
+// The kernel stamped once at the centre, crossed by two dashed lines two pixels thick.
+void present_edger(ShaveWork& w, EdgeGrid const& g) {
+  shave_vertex(w, g.p_cols / 2, g.p_rows / 2, int(w.p.jaggedness * float(w.p.edger_radius) + 0.5f));
+  auto const dash = [](int at, float& z) {
+    if ((at / 2) % 4 == 0) z = 0;
+    if ((at / 2) % 4 == 2) z = -1;
+  };
+  for (int row : {g.p_rows / 2 - 1, g.p_rows / 2}) {
+    if (row < 0) continue;
+    for (int col = 0; col < g.p_cols; ++col) dash(col, w.z[size_t(row) * size_t(g.p_cols) + size_t(col)]);
+  }
+  for (int col : {g.p_cols / 2 - 1, g.p_cols / 2}) {
+    if (col < 0) continue;
+    for (int row = 0; row < g.p_rows; ++row) dash(row, w.z[size_t(row) * size_t(g.p_cols) + size_t(col)]);
+  }
+}
+
 uint32_t channel(uint32_t px, int c) { return (px >> (16 - 8 * c)) & 0xFF; }
 
 void blend_burn(ShaveWork const& w, EdgeGrid& g, const uint8_t* paper, float largest) {
@@ -153,6 +170,7 @@ ShaveParams shave_params(const char* record) {
   p.minimum_radius = (p.edger_core + p.imargin) * 0.5f * p.intensity;
   p.tear_color_on = record[25] != 0;
   p.use_paper = p.kind == kTear || record[26] != 0;
+  p.show_edger = record[kShowEdger] != 0;
   for (int c = 0; c < 3; ++c) p.color[c] = component(record, kColor + size_t(2 * c));
   return p;
 }
@@ -231,8 +249,12 @@ void render_burn_tear(ShaveParams const& p, EdgeGrid& g, bool all_contours, cons
   w.z.assign(g.pixels.size(), 0.f);
   w.edger = p.imargin <= 0 ? edger_core_only(p) : edger_ski_slope(p, p.kind == kTear ? 1.f : 0.7f);
   w.span = 2 * p.edger_radius + 1;
-  prepare_vertex_array(g);
-  shave_contours(g, all_contours, shave_one, &w);
+  if (p.show_edger) {
+    present_edger(w, g);
+  } else {
+    prepare_vertex_array(g);
+    shave_contours(g, all_contours, shave_one, &w);
+  }
   float largest = 0;
   for (float z : w.z) largest = std::max(largest, z);
   if (p.kind == kTear) blend_tear(w, g, paper, largest);

@@ -18,6 +18,7 @@ struct ShaveParams {
   float edger_core = 1, inv_edger_radius = 1, minimum_radius = 0;
   int edger_radius = 1;
   bool outer_margin = false, tear_color_on = false, use_paper = false;
+  bool show_edger = false;     // the kernel alone, at the layer's centre, in place of the edge
   float color[3] = {0, 0, 0};  // 0 to 1
 };
 ShaveParams shave_params(const char* record);

@@ -14,19 +14,13 @@ void do_effect(const EffectCommand& effect, short from_script, EffectCommandDial
   if (effect.use_mask) *effect.use_mask = use_mask;
   if (effect.prepare && !effect.prepare(t)) return;
   if (!from_script && (!dialog || !dialog(effect, t.pic, t.rect))) return;
-  aborted = false;
-  if (!save_target_for_undo(t, t.rect, short(effect.token))) return;
-  undo_stack_entry* opened = top_undo_frame(t.doc);
   Rect r = t.rect;
-  const bool done = effect.worker(t.pic, &r, use_mask, false);
-  if (done && !aborted) {
-    finish_effect(t, nullptr);
-    rec_effect(effect);
+  if (!run_in_undo_frame(
+          t.doc, [&] { return save_target_for_undo(t, t.rect, short(effect.token)); },
+          [&] { return effect.worker(t.pic, &r, use_mask, false); }))
     return;
-  }
-  // A stopped worker has taken its frame back; one that failed leaves it to be taken back here.
-  if (opened && top_undo_frame(t.doc) == opened) undo(true);
-  aborted = false;
+  finish_effect(t, nullptr);
+  rec_effect(effect);
 }
 
 }  // namespace effects

@@ -11,6 +11,7 @@
 #include "picture/commands/LayerListCommands.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Picture.h"
+#include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "picture/pixels/SelectionWrites.h"
@@ -122,6 +123,19 @@ void grow_layer_rects(canvas* doc, picture* layer, const Rect& by) {
 bool save_target_for_undo(const EffectTarget& t, const Rect& rect, short text) {
   if (t.layer) return save_floating_for_undo_inner(t.doc, t.doc->current_layer, &rect, t.mask_mode, text);
   return save_for_undo_inner(t.doc, &rect, t.mask_mode, text);
+}
+
+bool run_in_undo_frame(canvas* doc, const std::function<bool()>& save, const std::function<bool()>& worker) {
+  aborted = false;
+  if (!save()) return false;
+  undo_stack_entry* opened = top_undo_frame(doc);
+  const bool done = worker();
+  const bool stopped = aborted;
+  aborted = false;
+  if (done && !stopped) return true;
+  // A stopped worker has taken its frame back; one that failed leaves it to be taken back here.
+  if (opened && top_undo_frame(doc) == opened) undo(true);
+  return false;
 }
 
 namespace {

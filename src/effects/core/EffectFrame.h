@@ -65,6 +65,11 @@ bool needs_commit(cruiser* item);
 // Opens the undo frame of the target and saves `rect` (its coordinates) under menu text `text`.
 bool save_target_for_undo(const EffectTarget& t, const Rect& rect, short text);
 
+// Runs `worker` inside the undo frame that `save` opens, with `aborted` cleared first. A worker
+// that failed or was stopped has the frame taken back (unless it took it back itself) and false
+// is answered: nothing is to be finished or recorded. `aborted` is clear again afterwards.
+bool run_in_undo_frame(canvas* doc, const std::function<bool()>& save, const std::function<bool()>& worker);
+
 // Grows a layer's rectangles by `by` on every side for a run that reaches past its target: its
 // own effect rectangle within the layer, its effect and bounds rectangles within its place in the
 // canvas, and the canvas's effect rectangle within the canvas.

@@ -229,18 +229,12 @@ void do_depth_of_field(short from_script, EffectCommandDialog dialog) {
           Rect{0, 0, l->height, l->width});
     grow_layer_rects(doc, l, c);
   }
-  aborted = false;
-  // The step keeps what the worker writes: the target, grown where the coverage spreads.
-  if (!save_target_for_undo(t, work, short(kTokenDepthOfField))) return;
-  undo_stack_entry* opened = top_undo_frame(doc);
   Rect r = work;
-  const bool done = depth_of_field_rect(t.pic, &r, bounds, s.use_mask, false);
-  if (!done || aborted) {
-    // The worker takes its frame back; one left open is taken back here.
-    if (opened && top_undo_frame(doc) == opened) undo(true);
-    aborted = false;
+  // The step keeps what the worker writes: the target, grown where the coverage spreads.
+  if (!run_in_undo_frame(
+          doc, [&] { return save_target_for_undo(t, work, short(kTokenDepthOfField)); },
+          [&] { return depth_of_field_rect(t.pic, &r, bounds, s.use_mask, false); }))
     return;
-  }
   finish_effect(t, nullptr);
   if (!l) {
     Rect shown = doc->effect_rect;
@@ -248,7 +242,6 @@ void do_depth_of_field(short from_script, EffectCommandDialog dialog) {
   }
   if (coverage) recompute_mask_bounds(l, false);
   rec_depth_of_field();
-  aborted = false;
 }
 
 void rec_depth_of_field() { rec_effect(dof_command()); }

@@ -259,20 +259,15 @@ void do_image_processor(short operation, short from_script, EffectCommandDialog 
           0, l->height, l->width);
     grow_layer_rects(doc, l, by);
   }
-  aborted = false;
   const short undo_label = kImageProcessorUndo[operation];
-  bool saved;
   // The step keeps what the worker writes: the target, grown where the soften spreads.
-  if (l) saved = save_floating_for_undo_inner(doc, l, &work, m.transparency, undo_label);
-  else saved = save_for_undo_inner(doc, &work, m.mask != nullptr, undo_label);
-  if (!saved) return;
-  undo_stack_entry* opened = top_undo_frame(doc);
+  const auto save = [&] {
+    if (l) return save_floating_for_undo_inner(doc, l, &work, m.transparency, undo_label);
+    return save_for_undo_inner(doc, &work, m.mask != nullptr, undo_label);
+  };
   Rect r = work;
-  const bool done = image_processor_rect(t.pic, &r, s.use_mask, false);
-  if (!done || aborted) {
-    // Nothing was changed, or the user asked to stop: the step is taken back and nothing recorded.
-    aborted = false;
-    if (opened && top_undo_frame(doc) == opened) undo(true);
+  if (!run_in_undo_frame(doc, save, [&] { return image_processor_rect(t.pic, &r, s.use_mask, false); })) {
+    s.operation = saved_operation;
     return;
   }
   finish_effect(t, nullptr);

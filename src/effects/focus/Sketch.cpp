@@ -185,17 +185,11 @@ void do_sketch(short from_script, EffectCommandDialog dialog) {
   SketchSettings& s = sketch_settings();
   s.use_mask = !t.plain;
   if (!from_script && (!dialog || !dialog(sketch_command(), t.pic, t.rect))) return;
-  aborted = false;
-  if (!save_target_for_undo(t, t.rect, short(kTokenSketch))) return;
-  undo_stack_entry* opened = top_undo_frame(t.doc);
   Rect r = t.rect;
-  const bool done = sketch_rect(t.pic, &r, s.use_mask, false);
-  if (!done || aborted) {
-    // Nothing was changed, or the user asked to stop: the step is taken back and nothing recorded.
-    aborted = false;
-    if (opened && top_undo_frame(t.doc) == opened) undo(true);
+  if (!run_in_undo_frame(
+          t.doc, [&] { return save_target_for_undo(t, t.rect, short(kTokenSketch)); },
+          [&] { return sketch_rect(t.pic, &r, s.use_mask, false); }))
     return;
-  }
   done_with_undo();
   rec_sketch();
   Rect shown = t.doc->effect_rect;

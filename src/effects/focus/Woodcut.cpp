@@ -431,17 +431,11 @@ void do_woodcut(short from_script, EffectCommandDialog dialog) {
   pal.source_rect = t.rect;
   calculate_color_set(t.pic->color_db, &t.rect, pal.match, pal.fill);
   if (!from_script && (!dialog || !dialog(WoodcutCommand(), t.pic, t.rect))) return;
-  aborted = false;
-  if (!save_target_for_undo(t, t.rect, short(kTokenWoodcut))) return;
-  undo_stack_entry* opened = top_undo_frame(t.doc);
   Rect r = t.rect;
-  const bool done = woodcut_rect(t.pic, &r, s.use_mask, false);
-  if (!done || aborted) {
-    // Nothing was changed, or the user asked to stop: the step is taken back and nothing recorded.
-    aborted = false;
-    if (opened && top_undo_frame(t.doc) == opened) undo(true);
+  if (!run_in_undo_frame(
+          t.doc, [&] { return save_target_for_undo(t, t.rect, short(kTokenWoodcut)); },
+          [&] { return woodcut_rect(t.pic, &r, s.use_mask, false); }))
     return;
-  }
   finish_effect(t, nullptr);
   Rect shown = t.doc->effect_rect;
   inval_picture_rect(t.doc, &shown);

@@ -311,17 +311,12 @@ void do_zoomblur(short from_script, EffectCommandDialog dialog) {
     if (!is_selection(doc, nullptr)) work = Clipped(Outset(work, by), Rect{0, 0, l->height, l->width});
     grow_layer_rects(doc, l, by);
   }
-  aborted = false;
-  // The step keeps what the worker writes: the target, grown where the coverage spreads.
-  if (!save_target_for_undo(t, work, short(kTokenZoomBlur))) return;
-  undo_stack_entry* opened = top_undo_frame(doc);
   Rect r = work;
-  const bool done = zoomblur_rect(t.pic, &r, bounds, s.use_mask, false);
-  if (!done || aborted) {
-    if (opened && top_undo_frame(doc) == opened) undo(true);
-    aborted = false;
+  // The step keeps what the worker writes: the target, grown where the coverage spreads.
+  if (!run_in_undo_frame(
+          doc, [&] { return save_target_for_undo(t, work, short(kTokenZoomBlur)); },
+          [&] { return zoomblur_rect(t.pic, &r, bounds, s.use_mask, false); }))
     return;
-  }
   finish_effect(t, nullptr);
   if (!l) {
     Rect shown = doc->effect_rect;
@@ -329,7 +324,6 @@ void do_zoomblur(short from_script, EffectCommandDialog dialog) {
   }
   if (coverage) recompute_mask_bounds(l, false);
   rec_zoomblur();
-  aborted = false;
 }
 
 void rec_zoomblur() { rec_effect(zoom_command()); }

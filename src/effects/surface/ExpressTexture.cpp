@@ -9,6 +9,7 @@
 #include "picture/records/UserMask.h"
 #include "scripting/tokens/ScriptHandler.h"
 #include "picture/records/CanvasRecords.h"
+#include "raster/combine/CombineTargets.h"
 
 namespace effects {
 
@@ -39,37 +40,51 @@ user_mask* MaskMode() {
 
 enum class Kind { Grey, Alpha, Mask };
 
+// The rounded luminance in 16-bit steps (the weighted sum stays below 2^15), so that a row's
+// loop keeps sixteen-bit lanes from the pixel to its grey.
+inline uint16_t Luminance16(uint32_t p) {
+  auto const r = uint16_t((p >> 16) & 0xFF), g = uint16_t((p >> 8) & 0xFF), b = uint16_t(p & 0xFF);
+  return uint16_t(uint16_t(uint16_t(30 * r) + uint16_t(59 * g) + uint16_t(11 * b) + 50) / 100);
+}
+
 // One row in place: a loop of its own for each kind of row, the row and the source apart, so that
 // each runs straight through.
-template <uint8_t (*Value)(int, int, int16_t, int32_t, int32_t)>
-void ExpressRowWith(Kind kind, uint32_t* __restrict row, const uint8_t* __restrict src, int count, int16_t T,
-                    int32_t S, int32_t C) {
+template <typename Value>
+inline void ExpressRowWith(Kind kind, uint32_t* __restrict row, const uint8_t* __restrict src, int count,
+                           Value value) {
   switch (kind) {
     case Kind::Mask:
       for (int i = 0; i < count; ++i) {
-        uint32_t const p = row[i], v = Value(int(p & 0xFF), src[i], T, S, C);
+        uint32_t const p = row[i], v = value(int(p & 0xFF), src[i]);
         row[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
       }
       return;
     case Kind::Alpha:
       for (int i = 0; i < count; ++i) {
         uint32_t const p = row[i];
-        row[i] = uint32_t(Value(int(p >> 24), src[i], T, S, C)) << 24 | (p & 0x00FFFFFFu);
+        row[i] = uint32_t(value(int(p >> 24), src[i])) << 24 | (p & 0x00FFFFFFu);
       }
       return;
     case Kind::Grey:
       for (int i = 0; i < count; ++i) {
-        uint32_t const p = row[i], v = Value(luminance_rounded(p), src[i], T, S, C);
+        uint32_t const p = row[i], v = value(Luminance16(p), src[i]);
         row[i] = (p & 0xFF000000u) | v << 16 | v << 8 | v;
       }
       return;
   }
 }
 
+// The usual settings go in 16-bit lanes, eight pixels a step, and sixteen where the processor
+// has AVX2.
+JOT_FC_CLONES void ExpressRowHalves(Kind kind, uint32_t* __restrict row, const uint8_t* __restrict src,
+                                    int count, const ExpressHalves h) {
+  ExpressRowWith(kind, row, src, count, [h](int base, int s) { return express_value_halves(base, s, h); });
+}
+
 void ExpressRow(Kind kind, uint32_t* row, const uint8_t* src, int count, int16_t T, int32_t S, int32_t C) {
-  if (express_value_narrow_fits(T, S, C))
-    ExpressRowWith<express_value_narrow>(kind, row, src, count, T, S, C);
-  else ExpressRowWith<express_value>(kind, row, src, count, T, S, C);
+  if (express_value_narrow_fits(T, S, C)) ExpressRowHalves(kind, row, src, count, express_halves(T, S, C));
+  else
+    ExpressRowWith(kind, row, src, count, [=](int base, int s) { return express_value(base, s, T, S, C); });
 }
 
 }  // namespace

@@ -61,6 +61,22 @@ TEST(ExpressTexture, TheNarrowGreyIsTheWideOneForEverySetting) {
   EXPECT_FALSE(effects::express_value_narrow_fits(0, 0, 1048577));
 }
 
+// The 16-bit form the rows use gives the wide form's grey for every base and source, at the
+// bounds of the 32-bit form and where the constants' fractions change sign in 16 bits.
+TEST(ExpressTexture, TheHalvesGreyIsTheWideOneForEveryBaseAndSource) {
+  for (int16_t T : {0, 1, 281, 1020})
+    for (int32_t S : {0, 1, 52429, 65535, 65536, 98304, 262143, 262144})
+      for (int32_t C : {0, 1, 32767, 32768, 65535, 589824, 1048575, 1048576}) {
+        ASSERT_TRUE(effects::express_value_narrow_fits(T, S, C));
+        effects::ExpressHalves const h = effects::express_halves(T, S, C);
+        int wrong = 0;
+        for (int base = 0; base < 256; ++base)
+          for (int src = 0; src < 256; ++src)
+            wrong += effects::express_value_halves(base, src, h) != express_value(base, src, T, S, C);
+        ASSERT_EQ(wrong, 0) << "T " << T << " S " << S << " C " << C;
+      }
+}
+
 class ExpressTextureTest : public EffectDocument {
  protected:
   ScopedRestore<effects::ExpressSettings> settings{effects::express_settings()};
@@ -82,6 +98,76 @@ TEST_F(ExpressTextureTest, TheImageBecomesGreyAndOneUndoStepTakesItBack) {
   EXPECT_FALSE(bytes_of(*recording).empty());
   undo(false);
   EXPECT_EQ(All(), before);
+}
+
+// Every pixel of the rows, the last few past a whole step of the wide loops included, is the
+// grey of its own luminance and source: with settings the 32-bit rows take and with one past them
+// (threshold 5), on the colour and on a layer's shown transparency.
+TEST_F(ExpressTextureTest, EveryPixelOfARowIsItsOwnGrey) {
+  struct Case {
+    const char* what;
+    double t1, t2, contrast;
+  } const cases[] = {
+      {"the defaults", 1.1, 0.8, 3.0},
+      {"the largest products", 4.0, 4.0, 4.0},
+      {"no threshold, no share", 0.0, 0.0, 1.0},
+      {"a threshold past the 32-bit form", 5.0, 4.0, 4.0},
+  };
+  // Colours spread over every luminance, opaque and not.
+  auto colour = [](int x, int y) {
+    uint32_t h = uint32_t(y * kWidth + x) * 2654435761u;
+    return (h ^ h >> 15) | (x % 3 == 0 ? 0xFF000000u : 0x7F000000u);
+  };
+  Rect const whole{0, 0, kHeight, kWidth};
+  layer* l = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto const T = int16_t(std::trunc(c.t1 * 255 + 0.5));
+    auto const S = int32_t(std::trunc(c.t2 * 65536 + 0.5));
+    auto const C = int32_t(std::trunc(c.contrast * c.contrast * 65536 + 0.5));
+    for (bool alpha : {false, true}) {
+      SCOPED_TRACE(alpha ? "transparency" : "colour");
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) Put(x, y, colour(x, y));
+      mask_entry shown;
+      if (alpha) {
+        if (!l) l = AddLayer(whole);
+        for (short y = 0; y < kHeight; ++y)
+          for (short x = 0; x < kWidth; ++x) {
+            uint32_t const v = colour(x, y);
+            l->color_db->pb_put(y + l->content_top, x + l->content_left, 1, &v);
+          }
+        shown.type = kMaskFloater;
+        shown.owner = l;
+        doc->selected_mask = &shown;
+      }
+      picture* target = alpha ? static_cast<picture*>(l) : doc;
+      Rect rect = alpha ? Rect{l->content_top, l->content_left, short(l->content_top + kHeight),
+                               short(l->content_left + kWidth)}
+                        : whole;
+      // Source 2: the image's own luminance.
+      ASSERT_TRUE(effects::grain_express(target, &rect, c.t1, c.t2, c.contrast, 2, false, false));
+      int wrong = 0;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          uint32_t const old = colour(x, y);
+          uint32_t const p =
+              alpha ? l->color_db->GetPixel(y + l->content_top, x + l->content_left) : At(x, y);
+          uint32_t want;
+          if (alpha) {
+            want = uint32_t(express_value(int(old >> 24), effects::luminance_truncated(old), T, S, C)) << 24 |
+                   (old & 0x00FFFFFFu);
+          } else {
+            uint32_t const v =
+                express_value(effects::luminance_rounded(old), effects::luminance_truncated(old), T, S, C);
+            want = (old & 0xFF000000u) | v << 16 | v << 8 | v;
+          }
+          if (p != want && ++wrong <= 3) ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+        }
+      EXPECT_EQ(wrong, 0);
+      doc->selected_mask = nullptr;
+    }
+  }
 }
 
 TEST_F(ExpressTextureTest, OnALayersTransparencyOnlyTheTopByteChanges) {
