@@ -130,10 +130,10 @@ bool restore_resource(platform::ResType type, const std::string& name, std::int1
   return true;
 }
 
-bool get_resource_name(short dialogId, std::string& name) {
+bool get_resource_name(short dialogId, std::string& name, bool empty_by_return) {
   auto f = preset_hooks().name_dialog;
   std::string typed = name;
-  if (!f || !f(dialogId, typed) || typed.empty()) return false;
+  if (!f || !f(dialogId, typed, empty_by_return) || (typed.empty() && !empty_by_return)) return false;
   name = cut_preset_name(typed);
   return true;
 }
@@ -148,11 +148,11 @@ bool get_resource_name(short dialogId, unsigned char* name) {
 }
 
 bool name_and_save_preset(platform::ResType type, std::size_t size, const PresetPacker& packer,
-                          PresetIdFunction idFunction, std::string* savedName) {
+                          PresetIdFunction idFunction, std::string* savedName, bool empty_by_return) {
   const std::int16_t file = presets_file(true);
   if (file == -1) return false;
   std::string name = preset_entry_text(kMessagesList, kUntitledEntry);
-  if (!get_resource_name(kPresetNameDialog, name)) return false;
+  if (!get_resource_name(kPresetNameDialog, name, empty_by_return)) return false;
   std::string key = name;
   get_preset_lookup_table(type).convertToKey(key);
   if (!save_resource(type, key, file, size, packer, idFunction, kPresetReplaceAlert)) return false;

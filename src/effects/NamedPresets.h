@@ -58,8 +58,9 @@ bool restore_resource(platform::ResType type, const std::string& name, std::int1
                       const PresetUnpacker& unpacker, bool useLookup);
 
 // The name dialog `dialogId`, proposing `name`: true with the name typed, cut to 31 characters;
-// false when cancelled or it cannot be shown, `name` unchanged.
-bool get_resource_name(short dialogId, std::string& name);
+// false when cancelled or it cannot be shown, `name` unchanged. An empty name counts as cancelled
+// unless `empty_by_return`, where Return or Enter accepts it.
+bool get_resource_name(short dialogId, std::string& name, bool empty_by_return = false);
 // The same on a length-prefixed name of 256 bytes.
 bool get_resource_name(short dialogId, unsigned char* name);
 
@@ -70,9 +71,11 @@ bool add_preset(short category, platform::ResType type, std::size_t size, const 
                 PresetIdFunction idFunction, std::string* savedName = nullptr);
 // Names the current settings (dialog 539) and saves them as a preset of the user's presets file,
 // alert 538 before a replacement; a typed display name of a factory preset stores under its key.
-// The name typed goes to `savedName`. False when cancelled, declined or not saved.
+// The name typed goes to `savedName`; `empty_by_return` lets Return save under an empty name.
+// False when cancelled, declined or not saved.
 bool name_and_save_preset(platform::ResType type, std::size_t size, const PresetPacker& packer,
-                          PresetIdFunction idFunction, std::string* savedName = nullptr);
+                          PresetIdFunction idFunction, std::string* savedName = nullptr,
+                          bool empty_by_return = false);
 // Deletes the preset chosen in the pop-up of `category`; the pop-up is rebuilt with nothing chosen.
 void delete_preset(short category, platform::ResType type);
 // Fills the pop-up of `category` with the presets of `type` in the presets file's index order,

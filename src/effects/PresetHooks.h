@@ -20,8 +20,9 @@ struct PresetHooks {
   // Caution alert `alert` with `name` as its first text; the item that closed it.
   short (*caution_alert)(short alert, const std::string& name) = nullptr;
   // Runs name dialog `dialog` (centred; item 3 holds `name`, selected; OK only while it is not
-  // empty): true with the text typed, false when cancelled or the dialog cannot be shown.
-  bool (*name_dialog)(short dialog, std::string& name) = nullptr;
+  // empty, Return too unless `empty_by_return`): true with the text typed, false when cancelled
+  // or the dialog cannot be shown.
+  bool (*name_dialog)(short dialog, std::string& name, bool empty_by_return) = nullptr;
 };
 
 PresetHooks& preset_hooks();

@@ -1,18 +1,25 @@
 // The liquid lens layer's dialog answered headless: a layer made through the menu hit, OK as the
 // layer with its record, Cancel leaving no layer, the tools in the document window, Reset, Clear,
-// Raindrops stopped by a press, and Undo and Redo reaching the host while it is up.
+// Raindrops stopped by a press, Undo and Redo reaching the host while it is up, and the dialog
+// with its tool pictures and a lens edited by every tool as their reviewed references show them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
 #include "base/Event.h"
+#include "base/ResourceStore.h"
 #include "builtins/lens/LensField.h"
 #include "builtins/lens/LiquidLens.h"
+#include "ReferenceScreens.h"
+#include "TestPaths.h"
 #include "builtins_fixture.h"
+#include "framework/StringTable.h"
 #include "picture/model/UndoRedo.h"
 #include "picture_test_support.h"
 #include "platform/dialogs/Dialog.h"
+#include "platform/surfaces/Png.h"
 #include "plugins/PictureAccess.h"
 #include "plugins/PictureSuite.h"
 #include "plugins/PluginLayers.h"
@@ -176,6 +183,99 @@ TEST_F(LensDialog, OkOnAnExistingLayerIsOneUndoStepOfItsRecord) {
   EXPECT_EQ(Record(l), first) << "Undo takes the record back";
   EXPECT_EQ(kdwRedo(), 0);
   EXPECT_EQ(Record(l), second);
+}
+
+TEST_F(LensDialog, TheDialogAndAnEditedLensLookAsTheirReferences) {
+  // The sliders' labels from the shipped strings; a checked document for the lens to bend.
+  ASSERT_TRUE(Vonti::Tessary::Framework::String::Table::instance().load(
+      SourceDir() + "/resources/locale/en/StringData.xml"));
+  const auto checked = [](int v, int h) { return (v / 4 + h / 4) % 2 ? 0x00F0E0C0u : 0x00305080u; };
+  for (short v = 0; v < kDocHeight; ++v)
+    for (short h = 0; h < kDocWidth; ++h) {
+      const uint32_t p = checked(v, h);
+      doc->color_db->pb_put(v, h, 1, &p);
+    }
+  cruiser_plugin* l = NewLens(platform::DialogAnswer::hit(1, 15201));
+  ASSERT_NE(l, nullptr);
+  platform::Surface shown;
+  // The dialog as it opens (the brush current), then two drags of the create tool.
+  platform::DialogAnswer answer;
+  answer.templateId = 15201;
+  answer.thenLook([&](platform::Dialog& d) {
+    dialogs.backend.screen().compose();
+    const platform::Surface& screen = dialogs.backend.screen().surface();
+    const platform::Rect r = d.windowBounds();
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int w = std::min(r.x + r.width, screen.width()) - x0,
+              h = std::min(r.y + r.height, screen.height()) - y0;
+    shown = platform::Surface(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) shown.row(y)[x] = screen.row(y0 + y)[x0 + x];
+  });
+  struct Drop {
+    int x0, y0, x1, y1;
+  } const drops[] = {{6, 6, 11, 6}, {22, 15, 26, 18}};
+  for (const Drop& k : drops) {
+    answer.thenHit(9);
+    answer.thenLook([&](platform::Dialog&) { Drag(k.x0, k.y0, k.x1, k.y1); });
+  }
+  answer.thenHit(9).thenHit(1);
+  host.script().push(answer);
+  ASSERT_EQ(pf_options(l), 0);
+  referencescreens::ExpectLikeReference(shown, "lens_dialog.png", 24, "jot-image-diffs");
+
+  // The layer rendered over the document, four times its size.
+  ASSERT_EQ(Render(l), 0);
+  constexpr int kScale = 4;
+  platform::Surface edited(kDocWidth * kScale, kDocHeight * kScale);
+  for (int v = 0; v < kDocHeight; ++v)
+    for (int h = 0; h < kDocWidth; ++h) {
+      const uint32_t under = checked(v, h);
+      uint32_t p = under;
+      const int lv = v - l->origin_v, lh = h - l->origin_h;
+      if (lv >= 0 && lh >= 0 && lv < l->height && lh < l->width) {
+        const uint32_t over = picturetest::get_pixel(l, kColourPlane, lv, lh);
+        const uint32_t shows = 255 - (over >> 24);
+        p = 0;
+        for (int shift : {16, 8, 0})
+          p |= (((over >> shift & 0xFF) * shows + (under >> shift & 0xFF) * (255 - shows) + 127) / 255)
+               << shift;
+      }
+      for (int y = 0; y < kScale; ++y)
+        for (int x = 0; x < kScale; ++x) edited.row(v * kScale + y)[h * kScale + x] = 0xFF000000u | p;
+    }
+  EXPECT_TRUE(AnyDisplacement(l));
+  referencescreens::ExpectLikeReference(edited, "lens_edited.png", 0, "jot-image-diffs");
+}
+
+TEST_F(LensDialog, TheToolPicturesAndTheLayerIconAreInTheResources) {
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  struct Kind {
+    platform::ResType type;
+    const char* name;
+    int size;  // the pictures fill a tool button inside its frame
+  } const kinds[] = {{platform::MakeResType("PICT"), "PICT", 36},
+                     {platform::MakeResType("cicn"), "cicn", 16}};
+  for (short id = 15201; id <= 15207; ++id) {
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(std::string(k.name) + " " + std::to_string(id));
+      platform::ResourceHandle res = store.Get(k.type, id);
+      ASSERT_TRUE(res);
+      std::string why;
+      const platform::Surface picture =
+          platform::readPngData(res->data.data(), res->data.size(), k.name, why);
+      store.Release(res);
+      EXPECT_EQ(picture.width(), k.size) << why;
+      EXPECT_EQ(picture.height(), k.size);
+    }
+  }
+  // The kind's icon: a pic buffer of 32 x 32 pixels after its rectangle.
+  platform::ResourceHandle icon = store.Get(platform::MakeResType("PICH"), 15200);
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->data.size(), 8u + 32u * 32u * 4u);
+  EXPECT_EQ(std::vector<uint8_t>(icon->data.begin(), icon->data.begin() + 8),
+            (std::vector<uint8_t>{0, 0, 0, 0, 0, 32, 0, 32}));
+  store.Release(icon);
 }
 
 TEST(LensSliders, SizeOrSmoothnessAtZeroKeepTheLastRadiusAndRim) {

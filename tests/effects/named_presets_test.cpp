@@ -73,7 +73,7 @@ class NamedPresets : public ::testing::Test {
       g_asked.push_back(name);
       return g_answer;
     };
-    hooks.name_dialog = [](short dialog, std::string& name) {
+    hooks.name_dialog = [](short dialog, std::string& name, bool) {
       EXPECT_EQ(dialog, kPresetNameDialog);
       if (g_typed.empty()) return false;
       name = g_typed;

@@ -19,7 +19,7 @@ void modal_menus(bool on) {
 
 }  // namespace
 
-bool run_resource_name_dialog(platform::DialogHost& host, short id, std::string& name) {
+bool run_resource_name_dialog(platform::DialogHost& host, short id, std::string& name, bool empty_by_return) {
   std::unique_ptr<platform::Dialog> dialog = GetCenterDialogNoShow(host, id);
   if (!dialog) return false;
   dialog->setItemText(kNameField, name);
@@ -28,13 +28,27 @@ bool run_resource_name_dialog(platform::DialogHost& host, short id, std::string&
   set_arrow_cursor();
   dialog->show();
   bool accepted = false;
+  // Return and Enter accept even while OK is dimmed, when the caller takes an empty name.
+  bool by_key = false;
+  const platform::ModalFilter keys = StandardModalFilter();
+  const platform::ModalFilter filter = [&](platform::Dialog& d, platform::Event& e, int& hit) {
+    if (empty_by_return && e.type == platform::EventType::KeyDown &&
+        (e.keyCode == platform::kKeyReturn ||
+         (e.keyCode == platform::kKeyEnter && !(e.modifiers & platform::kControl)))) {
+      by_key = true;
+      hit = kOk;
+      return true;
+    }
+    return keys(d, e, hit);
+  };
   for (;;) {
     dialog->setItemEnabled(kOk, !dialog->itemText(kNameField).empty());
-    const int hit = dialog->modal(StandardModalFilter());
+    by_key = false;
+    const int hit = dialog->modal(filter);
     if (hit == kCancel || hit <= 0) break;
     if (hit != kOk) continue;
     const std::string text = dialog->itemText(kNameField);
-    if (text.empty()) continue;
+    if (text.empty() && !by_key) continue;
     name = text;
     accepted = true;
     break;
@@ -43,7 +57,7 @@ bool run_resource_name_dialog(platform::DialogHost& host, short id, std::string&
   return accepted;
 }
 
-bool run_resource_name_dialog(short id, std::string& name) {
+bool run_resource_name_dialog(short id, std::string& name, bool empty_by_return) {
   platform::DialogHost* host = platform::DialogHost::current();
-  return host && run_resource_name_dialog(*host, id, name);
+  return host && run_resource_name_dialog(*host, id, name, empty_by_return);
 }

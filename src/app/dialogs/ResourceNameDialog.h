@@ -10,7 +10,8 @@ class DialogHost;
 
 // Dialog `id`, centred, item 3 showing `name` selected; OK is dimmed while the name is empty.
 // True with the text typed (Return, Enter or OK); false when cancelled or the dialog cannot be
-// shown, `name` unchanged.
-bool run_resource_name_dialog(platform::DialogHost& host, short id, std::string& name);
+// shown, `name` unchanged. With `empty_by_return` Return or Enter also accepts an empty name.
+bool run_resource_name_dialog(platform::DialogHost& host, short id, std::string& name,
+                              bool empty_by_return = false);
 // The same on the program's dialog host.
-bool run_resource_name_dialog(short id, std::string& name);
+bool run_resource_name_dialog(short id, std::string& name, bool empty_by_return = false);

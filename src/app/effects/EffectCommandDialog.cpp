@@ -189,7 +189,8 @@ void SavePreset(platform::Dialog& d, const EffectCommand& effect) {
     std::memcpy(body.data(), presets.record, std::min(body.size(), presets.size));
   };
   std::string name;
-  if (!name_and_save_preset(presets.type, presets.size, pack, presets.resource_id, &name)) return;
+  // Return in the name dialog saves under an empty name too.
+  if (!name_and_save_preset(presets.type, presets.size, pack, presets.resource_id, &name, true)) return;
   FillPresetMenu(presets);
   if (const platform::Menu* menu = platform::MenuList::instance().find(presets.menu_id))
     for (short i = 1; i <= menu->itemCount(); ++i)

@@ -162,7 +162,12 @@ int ModalDialog(platform::Dialog* dialog) {
         return true;
       }
     }
-    return keys(d, e, hit);
+    if (keys(d, e, hit)) return true;
+    // The open effect dialog follows what the windows behind it did with an event it passed on.
+    EffectDialogsState::EffectCommandDialog& open = effect_dialogs_state().effect_command;
+    if (!open.passed_event || open.dialog != &d) return false;
+    if (!d.handleEvent(e, hit)) open.passed_event(d);
+    return true;
   });
 }
 

@@ -75,6 +75,10 @@ struct EffectDialogsState {
     short preset_index = 1;
     // The dialog's selected swatch of a palette, -1 for none.
     short selected_swatch = -1;
+    // Run after each event the dialog passes on to the windows behind it (a press in the colour
+    // picker, an update, an idle event), and the current colour as that follower last saw it.
+    void (*passed_event)(platform::Dialog& d) = nullptr;
+    uint32_t seen_colour = 0;
   } effect_command;
 
   // The open dialogs' controls and the working copies their sliders move (a slider's change

@@ -46,7 +46,9 @@ short CautionAlert(short alert, const std::string& name) {
   return caution_alrt(alert);
 }
 
-bool NameDialog(short dialog, std::string& name) { return run_resource_name_dialog(dialog, name); }
+bool NameDialog(short dialog, std::string& name, bool empty_by_return) {
+  return run_resource_name_dialog(dialog, name, empty_by_return);
+}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <cairo.h>
 
 #include "base/Event.h"
+#include "base/ResourceStore.h"
 #include "brushengine/PluginBrushSuite.h"
 #include "builtins/frame/BuiltinFrame.h"
 #include "builtins/frame/BuiltinHooks.h"
@@ -24,6 +25,8 @@
 #include "platform/backends/Backend.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
+#include "platform/surfaces/Png.h"
+#include "platform/surfaces/Surface.h"
 #include "plugins/BlockSuite.h"
 #include "plugins/FloaterSuite.h"
 #include "plugins/ModalSuites.h"
@@ -185,6 +188,22 @@ constexpr int kOK = 1, kReset = 2, kClear = 3, kRaindrops = 4, kScale = 5, kSmoo
 constexpr uint16_t kOptionKey = 0x0800;
 constexpr int kUnattendedDrops = 40;
 constexpr int kCreateCursor = 15203, kStrokeCursor = 15204;
+constexpr short kSliderLabels = 15201;  // the sliders' labels
+
+// The picture of the tool of button `item` from the program's resources (empty when there is
+// none); the brush's picture is 15204 and the clockwise twirl's 15203.
+platform::Surface tool_picture(int item) {
+  static constexpr std::array<short, 7> kPictures{15201, 15202, 15204, 15203, 15205, 15206, 15207};
+  short const id = kPictures[size_t(std::clamp(item - kFirstTool, 0, 6))];
+  platform::Surface picture;
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  if (platform::ResourceHandle res = store.Get(platform::MakeResType("PICT"), id)) {
+    std::string why;
+    picture = platform::readPngData(res->data.data(), res->data.size(), "'PICT' " + std::to_string(id), why);
+    store.Release(res);
+  }
+  return picture;
+}
 
 struct SliderRow {
   int item;
@@ -297,14 +316,23 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
 
   std::array<long, 4> values{};
   std::array<slider*, 4> sliders{};
+  // One label column as wide as the widest label, one value column as wide as "99.00".
+  palettes::slider_space = 0;
+  for (SliderRow const& row : kSliders) palettes::slider_space_ind(kSliderLabels, row.label, 3, 9);
+  short const label_width = palettes::slider_space;
+  static unsigned char const kValueSample[] =
+      "\x05"
+      "99.00";
+  short const value_width = palettes::slider_space_string(kValueSample, 4, 9);
   for (size_t i = 0; i < kSliders.size(); ++i) {
     SliderRow const& row = kSliders[i];
     values[i] = s.*row.value;
     TKVStringUTF8 label;
-    GetIndexString(label, 15201, row.label);
+    GetIndexString(label, kSliderLabels, row.label);
     std::string const text = label.ToUTF8();
     platform::Rect const r = dialog->itemRect(row.item);
-    Rect bounds{short(r.y + 1), short(r.x), short(r.y + r.height - 1), short(r.x + r.width)};
+    Rect bounds{short(r.y + 1), short(r.x + label_width), short(r.y + r.height - 1),
+                short(r.x + r.width - value_width)};
     sliders[i] = palettes::make_slider(&bounds, row.min, row.max, &values[i], dialog.get(), nullptr,
                                        text.c_str(), row.report, row.step);
     slider* const made = sliders[i];
@@ -316,21 +344,27 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
     dialog->setUserItemDraw(item, [item](platform::Dialog& d, int, cairo_t* cr) {
       platform::Rect const r = d.itemRect(item);
       bool const current = settings().tool == item - 8;
-      // The tool's frame: red for the current tool.
-      cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
-      cairo_rectangle(cr, r.x + 2, r.y + 2, r.width - 4, r.height - 4);
-      cairo_fill(cr);
-      TKVStringUTF8 name;
-      GetIndexString(name, 15201, short(item - kFirstTool + 6));
-      std::string const text = name.ToUTF8();
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_set_font_size(cr, 8);
-      cairo_move_to(cr, r.x + 4, r.y + r.height / 2 + 3);
-      cairo_show_text(cr, text.c_str());
+      // The tool's picture inside the button, then its frame: red for the current tool.
+      platform::Surface const picture = tool_picture(item);
+      if (picture.cairoSurface()) {
+        cairo_save(cr);
+        cairo_rectangle(cr, r.x + 2, r.y + 2, r.width - 4, r.height - 4);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, picture.cairoSurface(), r.x + 2, r.y + 2);
+        cairo_paint(cr);
+        cairo_restore(cr);
+      } else {
+        cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+        cairo_rectangle(cr, r.x + 2, r.y + 2, r.width - 4, r.height - 4);
+        cairo_fill(cr);
+      }
       cairo_set_source_rgb(cr, 1.0, current ? 0.0 : 1.0, current ? 0.0 : 1.0);
-      cairo_set_line_width(cr, 2);
-      cairo_rectangle(cr, r.x + 1, r.y + 1, r.width - 2, r.height - 2);
-      cairo_stroke(cr);
+      for (platform::Rect const& bar :
+           {platform::Rect{r.x, r.y, r.width, 2}, platform::Rect{r.x, r.y, 2, r.height},
+            platform::Rect{r.x, r.y + r.height - 2, r.width, 2},
+            platform::Rect{r.x + r.width - 2, r.y, 2, r.height}})
+        cairo_rectangle(cr, bar.x, bar.y, bar.width, bar.height);
+      cairo_fill(cr);
       cairo_set_source_rgb(cr, 0, 0, 0);
     });
   }

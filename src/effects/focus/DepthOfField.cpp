@@ -230,9 +230,9 @@ void do_depth_of_field(short from_script, EffectCommandDialog dialog) {
     grow_layer_rects(doc, l, c);
   }
   Rect r = work;
+  // The step keeps what the worker writes: the target, grown where the coverage spreads.
   if (!run_in_undo_frame(
-          doc,
-          [&] { return save_target_for_undo(t, l ? l->effect_rect_local : work, short(kTokenDepthOfField)); },
+          doc, [&] { return save_target_for_undo(t, work, short(kTokenDepthOfField)); },
           [&] { return depth_of_field_rect(t.pic, &r, bounds, s.use_mask, false); }))
     return;
   finish_effect(t, nullptr);

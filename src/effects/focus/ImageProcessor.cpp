@@ -260,8 +260,9 @@ void do_image_processor(short operation, short from_script, EffectCommandDialog 
     grow_layer_rects(doc, l, by);
   }
   const short undo_label = kImageProcessorUndo[operation];
+  // The step keeps what the worker writes: the target, grown where the soften spreads.
   const auto save = [&] {
-    if (l) return save_floating_for_undo_inner(doc, l, &l->effect_rect_local, m.transparency, undo_label);
+    if (l) return save_floating_for_undo_inner(doc, l, &work, m.transparency, undo_label);
     return save_for_undo_inner(doc, &work, m.mask != nullptr, undo_label);
   };
   Rect r = work;

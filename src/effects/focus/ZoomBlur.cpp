@@ -312,9 +312,9 @@ void do_zoomblur(short from_script, EffectCommandDialog dialog) {
     grow_layer_rects(doc, l, by);
   }
   Rect r = work;
+  // The step keeps what the worker writes: the target, grown where the coverage spreads.
   if (!run_in_undo_frame(
-          doc,
-          [&] { return save_target_for_undo(t, l ? l->effect_rect_local : work, short(kTokenZoomBlur)); },
+          doc, [&] { return save_target_for_undo(t, work, short(kTokenZoomBlur)); },
           [&] { return zoomblur_rect(t.pic, &r, bounds, s.use_mask, false); }))
     return;
   finish_effect(t, nullptr);

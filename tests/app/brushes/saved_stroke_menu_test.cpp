@@ -71,7 +71,7 @@ class SavedStrokeMenu : public ::testing::Test {
       g_asked.emplace_back(alert, text);
       return g_answer;
     };
-    hooks.name_dialog = [](short dialog, std::string& name) {
+    hooks.name_dialog = [](short dialog, std::string& name, bool) {
       EXPECT_EQ(dialog, kStrokeNameDialog);
       ++g_named;
       if (g_typed.empty()) return false;
@@ -252,7 +252,7 @@ TEST(ResourceNameDialog, AnEmptyNameCannotBeConfirmedAndLongNamesAreCut) {
   ScopedRestore<PresetHooks> hooks{preset_hooks()};
   static platform::DialogHost* s_host = nullptr;
   s_host = &host;
-  preset_hooks().name_dialog = [](short id, std::string& name) {
+  preset_hooks().name_dialog = [](short id, std::string& name, bool) {
     return run_resource_name_dialog(*s_host, id, name);
   };
   struct Case {

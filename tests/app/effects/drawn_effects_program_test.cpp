@@ -2,20 +2,31 @@
 // reached by their menus: Distress's dialog previews live, Path Blur's after a drag in the document
 // draws its path, Image Warp's view after two drags (each compared with a reviewed reference);
 // Cancel changes nothing, OK applies in one undo step that Ctrl+Z takes back; Auto Tarsinel
-// without a clone source does nothing. JOT_WRITE_REFERENCES=1 writes the references anew.
+// without a clone source does nothing, and with the cloner over a Quick Clone's cleared image
+// paints dabs of the source along its rings, one step that Ctrl+Z takes back. JOT_WRITE_REFERENCES=1 writes
+// the references anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "InProcessProgram.h"
 #include "MenuChoose.h"
 #include "ReferenceScreens.h"
 #include "ScopedRestore.h"
+#include "app/brushes/clone/CloneCommands.h"
+#include "app/core/Prefs.h"
+#include "app/menus/CommandsTable.h"
 #include "app/menus/MenuChoices.h"
+#include "brushengine/core/BrushEngineState.h"
+#include "brushlibrary/BrushVariables.h"
+#include "picture/model/PictureState.h"
 #include "effects/focus/PathBlur.h"
+#include "effects/paint/AutoTarsinel.h"
 #include "effects/surface/Distress.h"
 #include "effects/surface/ImageWarp.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Compositor.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "platform/dialogs/Dialog.h"
@@ -124,6 +135,67 @@ TEST(DrawnEffectsProgram, EachPreviewsAppliesAndUndoes) {
   Choose(program, *esoterica, "MenuEsoterica|Auto_Tarsinel");
   EXPECT_EQ(Pixels(doc), before);
   EXPECT_EQ(top_undo_frame(doc), top);
+}
+
+// The current document's picture with its layers, as its window shows it at full size.
+platform::Surface DocumentShown() {
+  canvas* doc = canvas::main_buffer;
+  platform::Surface out(doc->width, doc->height);
+  std::vector<uint32_t> row(size_t(doc->width));
+  for (short y = 0; y < doc->height; ++y) {
+    pb_get_composited(doc, y, 0, doc->width, row.data(), false);
+    for (short x = 0; x < doc->width; ++x) out.row(y)[x] = 0xFF000000u | row[size_t(x)];
+  }
+  return out;
+}
+
+TEST(DrawnEffectsProgram, AutoTarsinelPaintsAlongTheCloneSourcesRings) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  canvas* source = canvas::main_buffer;
+  ASSERT_NE(source, nullptr);
+  platform::Menu* esoterica = GetMenuInfo("Submenu|Esoterica").menu;
+  ASSERT_NE(esoterica, nullptr);
+  for (short y = 0; y < source->height; ++y)
+    for (short x = 0; x < source->width; ++x) {
+      const int r = ((x - source->width / 2) * (x - source->width / 2) +
+                     (y - source->height / 2) * (y - source->height / 2)) /
+                    600;
+      const uint32_t p = r % 2 ? 0x00E0D0C0u : 0x00302010u;
+      source->color_db->pb_put(y, x, 1, &p);
+    }
+  // A Quick Clone that starts from a clear image with the cloner brush, which Auto Tarsinel asks
+  // for: the dabs bring the source's colours and follow its rings.
+  ScopedRestore<std::uint8_t> options{prefs.quick_clone_options};
+  ScopedRestore<BrushDefinition> brush{bdef};
+  ScopedRestore<BrushEngineState> engine{brush_engine_state};
+  prefs.quick_clone_options = kQuickCloneClearImage | kQuickCloneSwitchBrush;
+  ASSERT_EQ(execute_command("MenuFile|Quick_Clone", CMDParams(0, 0, true)), CommandStatus::ran);
+  program.Settle();
+  canvas* clone = canvas::main_buffer;
+  ASSERT_NE(clone, source);
+  ASSERT_EQ(clone_source, source);
+  const auto whole = [](canvas* doc) {  // every byte, the mask bytes the worker borrows too
+    std::vector<uint32_t> out;
+    for (short y = 0; y < doc->height; y += 2)
+      for (short x = 0; x < doc->width; x += 2) out.push_back(doc->color_db->GetPixel(y, x));
+    return out;
+  };
+  const std::vector<uint32_t> before = whole(clone);
+  undo_stack_entry* const top = top_undo_frame(clone);
+
+  ASSERT_TRUE(Choose(program, *esoterica, "MenuEsoterica|Auto_Tarsinel"));
+  ASSERT_NE(top_undo_frame(clone), top) << "one undo step";
+  EXPECT_EQ(top_undo_frame(clone)->menu_text_id, kMenuTextAutoTarsinel);
+  const std::vector<uint32_t> painted = whole(clone);
+  EXPECT_NE(painted, before);
+  size_t masks_kept = 0;
+  for (size_t i = 0; i < painted.size(); ++i) masks_kept += (painted[i] >> 24) == (before[i] >> 24);
+  EXPECT_EQ(masks_kept, painted.size()) << "the mask bytes are put back";
+  referencescreens::ExpectLikeReference(DocumentShown(), "auto-tarsinel-clone.png", 24);
+  program.Key('z', platform::kControl);
+  EXPECT_EQ(whole(clone), before);
+  EXPECT_EQ(top_undo_frame(clone), top);
 }
 
 }  // namespace

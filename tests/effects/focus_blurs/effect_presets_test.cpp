@@ -99,8 +99,8 @@ class EffectPresetsTest : public EffectDocument {
       g_asked.push_back(name);
       return short(1);
     };
-    hooks.name_dialog = [](short dialog, std::string& name) {
-      return run_resource_name_dialog(dialog, name);
+    hooks.name_dialog = [](short dialog, std::string& name, bool empty_by_return) {
+      return run_resource_name_dialog(dialog, name, empty_by_return);
     };
     // The pop-up's menu is let go over item g_choice.
     effect_dialog_kit().popup_respond = [](popup_record* popup) {
@@ -513,6 +513,100 @@ TEST_F(EffectPresetsTest, WoodcutsPaletteIsChosenRepaintedAndDimmed) {
       << "sliders 9-12, 15, 16, then the radios";
   EXPECT_EQ(Frames(), 0);
   EXPECT_EQ(woodcut_settings().output_color, 1) << "Cancel put the outputs back";
+}
+
+TEST_F(EffectPresetsTest, ReturnSavesUnderAnEmptyNameWhereOkCannot) {
+  struct Case {
+    const char* how;
+    bool by_return;  // else a press on the dimmed OK
+    std::vector<std::string> stored;
+  } const cases[] = {
+      {"OK is dimmed while the name is empty", false, {}},
+      {"Return accepts the empty name", true, {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    platform::DialogAnswer effect = platform::DialogAnswer::hit(kWoodcutSave, resources::kDlogWoodcut);
+    effect.thenHit(kCancel);
+    host.script().push(effect);
+    platform::DialogAnswer name;
+    name.templateId = short(kPresetNameDialog);
+    name.type(kNameField, "");
+    if (c.by_return) {
+      name.thenLook([&](platform::Dialog&) {
+        platform::Event key;
+        key.type = platform::EventType::KeyDown;
+        key.keyCode = platform::kKeyReturn;
+        key.character = U'\r';
+        backend.inject(key);
+      });
+    } else {
+      name.thenHit(kOk);
+    }
+    name.thenHit(kCancel);  // ends the dialog when the name was not taken
+    host.script().push(name);
+    CMDWoodcut(CMDParams(0, 0, true));
+    EXPECT_TRUE(host.script().empty());
+    host.script().clear();
+    EXPECT_EQ(Stored(kWoodcutPresetType), c.stored);
+  }
+  Reopened();
+  EXPECT_EQ(Stored(kWoodcutPresetType), std::vector<std::string>{""}) << "the empty name is kept on the disk";
+  EXPECT_EQ(Frames(), 0);
+}
+
+TEST_F(EffectPresetsTest, TheColourPickerBehindTheDialogRepaintsTheSelectedSwatch) {
+  woodcut_settings().color_source = 2;
+  woodcut_settings().n_colors = 6;
+  const uint32_t colours[] = {0x203040, 0xFFF0C0, 0x808080, 0x2040C0, 0xC04020, 0x40C040};
+  for (short i = 0; i < 6; ++i) woodcut_palette().match[i] = woodcut_palette().fill[i] = colours[i];
+  // The colour picker stands behind the dialog: a press there sets the current colour.
+  static uint32_t s_picked = 0;
+  host.setForeignEventHandler([](platform::Dialog&, platform::Event& e) {
+    if (e.type == platform::EventType::MouseDown) fore_rgb_color = s_picked;
+  });
+  const auto pressPicker = [&](uint32_t rgb) {
+    s_picked = rgb;
+    platform::Event down;
+    down.type = platform::EventType::MouseDown;
+    down.button = 1;
+    down.where = {4, 760};  // the screen's corner, away from the centred dialog
+    backend.inject(down);
+    platform::Event up = down;
+    up.type = platform::EventType::MouseUp;
+    backend.inject(up);
+  };
+  std::vector<uint32_t> fills;  // swatch 2 after each step
+  uint32_t drawn = 0;           // the middle of swatch 2 on the screen
+  platform::DialogAnswer answer;
+  answer.templateId = resources::kDlogWoodcut;
+  answer.thenLook([&](platform::Dialog& d) {
+    pressPicker(0x0000FF);  // no swatch chosen yet: the palette stays
+    const platform::Rect p = d.itemRect(kWoodcutPaletteItem);
+    g_press = Point{short(p.y + 20), short(p.x + 1 + 2 * 44 + 20)};
+  });
+  answer.thenLook([&](platform::Dialog&) { fills.push_back(woodcut_palette().fill[2]); });
+  answer.thenHit(kWoodcutPaletteItem);
+  answer.thenLook([&](platform::Dialog&) { pressPicker(0x123456); });
+  answer.thenLook([&](platform::Dialog& d) {
+    fills.push_back(woodcut_palette().fill[2]);
+    backend.screen().compose();
+    const platform::Rect p = d.itemRect(kWoodcutPaletteItem);
+    const platform::Rect content = d.contentBounds();
+    drawn =
+        backend.screen().surface().row(content.y + p.y + 20)[content.x + p.x + 1 + 2 * 44 + 20] & 0x00FFFFFFu;
+  });
+  answer.thenHit(kCancel);
+  host.script().push(answer);
+  CMDWoodcut(CMDParams(0, 0, true));
+  EXPECT_TRUE(host.script().empty());
+  host.script().clear();
+  EXPECT_EQ(fills, (std::vector<uint32_t>{0x808080, 0x123456}));
+  EXPECT_EQ(drawn, 0x123456u) << "the palette is drawn again with the new colour";
+  EXPECT_EQ(woodcut_palette().fill[1], 0xFFF0C0u) << "only the selected swatch changes";
+  EXPECT_EQ(woodcut_palette().fill[2], 0x123456u) << "kept after Cancel, as the palette always is";
+  EXPECT_EQ(woodcut_palette().match[2], 0x808080u);
+  EXPECT_EQ(Frames(), 0);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class HuemotiveSavedPrograms : public ::testing::Test {
       g_asked.push_back(name);
       return g_answer;
     };
-    hooks.name_dialog = [](short dialog, std::string& name) {
+    hooks.name_dialog = [](short dialog, std::string& name, bool) {
       EXPECT_EQ(dialog, kSaveProgramDialog);
       EXPECT_EQ(name, "Untitled") << "the proposed name";
       name = g_typed;

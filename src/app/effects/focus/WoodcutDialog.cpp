@@ -73,6 +73,19 @@ void Select(platform::Dialog& d, short i) {
   Open().selected_swatch = i;
   d.drawItem(kWoodcutPaletteItem);
   ShowInPicker(woodcut_palette().fill[i]);
+  Open().seen_colour = fore_rgb_color & 0x00FFFFFFu;
+}
+
+// The user repaints the selected swatch with the colour picker behind the dialog: whatever
+// changed the current colour, the swatch takes it.
+void FollowPicker(platform::Dialog& d) {
+  const uint32_t now = fore_rgb_color & 0x00FFFFFFu;
+  if (now == Open().seen_colour) return;
+  Open().seen_colour = now;
+  const short i = Open().selected_swatch;
+  if (i < 0 || i >= Count()) return;
+  woodcut_palette().fill[i] = now;
+  d.drawItem(kWoodcutPaletteItem);
 }
 
 // Dims the sliders of a switched-off output, and the colour count unless the image gives the
@@ -97,6 +110,8 @@ void Dim(platform::Dialog& d) {
 
 void Opened(platform::Dialog& d) {
   Open().selected_swatch = -1;
+  Open().seen_colour = fore_rgb_color & 0x00FFFFFFu;
+  Open().passed_event = FollowPicker;
   preview_gets_dropper = true;
   d.setUserItemDraw(kWoodcutPaletteItem, DrawPalette);
   Dim(d);
