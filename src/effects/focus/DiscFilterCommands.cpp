@@ -97,15 +97,17 @@ void RunDiscCommand(short kind, bool from_script, DiscFilterDialog dialog = null
            (kind == kDiscSoften && ((weightedLayer && !PreserveTransparency()) || transparency));
     if (grew) {
       const int r = Ceil(*c.radius);
-      if (kind == kDiscSoften && !is_selection(doc, nullptr))
+      // A motion blur always smears past the layer's painted part; a soften only without a
+      // selection to keep it in.
+      if (kind == kDiscMotionBlur || !is_selection(doc, nullptr))
         work = Clipped(Grown(work, r), Rect{0, 0, l->height, l->width});
       effects::grow_layer_rects(doc, l, r);
-      if (kind == kDiscMotionBlur) work = l->effect_rect_local;
     }
   }
 
+  // The step keeps what the filter writes: the target, grown where the blur spreads.
   bool saved;
-  if (l) saved = save_floating_for_undo_inner(doc, l, &l->effect_rect_local, transparency, short(c.token));
+  if (l) saved = save_floating_for_undo_inner(doc, l, &work, transparency, short(c.token));
   else saved = save_for_undo_inner(doc, &work, t.mask_mode, short(c.token));
   if (!saved) return;
   undo_stack_entry* opened = top_undo_frame(doc);

@@ -1,6 +1,6 @@
-// Soften, Sharpen, High Pass, Woodcut, Sketch, Depth of Field and Zoom Blur in the started program,
-// each reached by its menu and applied with OK: once on the canvas and once on a layer that is
-// transparent around a painted block. The document with its layer then looks as the reviewed
+// Soften, Sharpen, High Pass, Woodcut, Sketch, Depth of Field, Zoom Blur and Motion Blur in the
+// started program, each reached by its menu and applied with OK: once on the canvas and once on a
+// layer that is transparent around a painted block. The document with its layer then looks as the reviewed
 // reference does, the layer keeps its transparency, and Ctrl+Z puts the canvas and the layer back.
 // JOT_WRITE_REFERENCES=1 writes the references anew.
 #include <gtest/gtest.h>
@@ -101,6 +101,7 @@ TEST(FocusResultsProgram, EachResultOnTheCanvasAndOnATransparentLayerIsUndone) {
       {surface, "MenuSurfaceControl|Sketch", resources::kDlogSketch, "sketch"},
       {focus, "MenuFocus|Depth_Of_Field", resources::kDlogDepthOfField, "depth-of-field"},
       {focus, "MenuFocus|Zoom_Blur", resources::kDlogZoomBlur, "zoom-blur"},
+      {focus, "MenuFocus|Motion_Blur", resources::kDlogMotionBlur, "motion-blur"},
   };
   for (const Case& c : cases) {
     for (const bool on_layer : {false, true}) {
