@@ -3,6 +3,7 @@
 #include "app/autopaint/AutoPaintingFiles.h"
 #include "app/autopaint/AutoPaintingPalette.h"
 #include "autopaint/AutoPaintingHooks.h"
+#include "app/autopaint/AutoPaintingColour.h"
 #include "palettes/UpdateTable.h"
 
 namespace app {
@@ -21,6 +22,7 @@ bool startAutoPainting(AppContext&, std::string&) {
   hooks.push_fixed = [](short category, std::int32_t value) {
     palettes::update_fixed_dispatcher(category, value, true);
   };
+  install_autopainting_colour();
   return true;
 }
 
