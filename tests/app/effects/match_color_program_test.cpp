@@ -3,7 +3,8 @@
 // Cancel after it brings back the settings the dialog opened with; OK with another document as
 // the source gives the document that document's statistics in one undo step (Undo 343) that
 // Ctrl+Z takes back; the document itself as the source at no change moves it only by the rounding
-// of the conversion. JOT_WRITE_REFERENCES=1 writes the reference anew.
+// of the conversion; a selected rectangle alone takes the source's statistics.
+// JOT_WRITE_REFERENCES=1 writes the reference anew.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/dialogs/DialogHost.h"
 #include "platform/dialogs/DialogRecorder.h"
 #include "platform/menus/Menu.h"
+#include "selection/SelectionCommands.h"
 
 namespace {
 
@@ -124,6 +126,35 @@ TEST(MatchColorProgram, ResetCancelAndOkFromTheTonalControlMenu) {
   for (uint32_t& p : rounded) p = ycbcr_to_rgb(rgb_to_ycbcr(p)) & 0xFFFFFF;
   EXPECT_EQ(Pixels(doc), rounded);
   EXPECT_EQ(match_colour_settings().using_item, 1);
+  undo(false);
+
+  // A selected rectangle alone takes the whole source's statistics; the rest stays.
+  const Rect area{4, 6, 24, 40};
+  ASSERT_TRUE(make_new_rect_selection(doc, &area, false));
+  std::vector<uint32_t> whole(std::size_t(doc->width) * std::size_t(doc->height));
+  for (short y = 0; y < doc->height; ++y)
+    doc->color_db->pb_get(y, 0, doc->width, &whole[std::size_t(y) * doc->width]);
+  match_colour_settings() = MatchColourSettings{1, 0, 1, 0, 1, 2};
+  dialogs.script().push(platform::DialogAnswer::hit(kOk, kMatchColorDialog));
+  ASSERT_TRUE(Choose(program, *tonal, "MenuTonalControl|Match_Palette"));
+  const int w = area.right - area.left;
+  ChannelStatistics inside;
+  ASSERT_TRUE(ycbcr_statistics(
+      area.top, area.bottom, w,
+      [&](int y, uint32_t* row) { return doc->color_db->pb_get(y, area.left, w, row); }, inside));
+  for (std::size_t c = 0; c < 3; ++c) {
+    EXPECT_NEAR(inside.mean[c], wanted.mean[c], 1.5) << c;
+    EXPECT_NEAR(inside.sd[c], wanted.sd[c], 1.5) << c;
+  }
+  int outside = 0;
+  for (short y = 0; y < doc->height; ++y)
+    for (short x = 0; x < doc->width; ++x) {
+      if (y >= area.top && y < area.bottom && x >= area.left && x < area.right) continue;
+      ++outside;
+      ASSERT_EQ(doc->color_db->GetPixel(y, x) & 0xFFFFFF, whole[std::size_t(y) * doc->width + x] & 0xFFFFFF)
+          << x << "," << y;
+    }
+  EXPECT_GT(outside, 0);
 }
 
 }  // namespace
