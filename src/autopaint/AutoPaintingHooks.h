@@ -30,6 +30,11 @@ struct AutoPaintingHooks {
   void (*rebuild_clone_source)() = nullptr;
   // The palette's controls refreshed from the settings (with their values when asked).
   void (*update_ui)(bool showValues) = nullptr;
+  // Around a run: before it every waiting event goes to the program's dispatcher (the card shows
+  // the run before it paints); after it the events that came meanwhile are dropped, so that the
+  // click that ended it reaches no window.
+  void (*drain_events)() = nullptr;
+  void (*drop_events_of_run)() = nullptr;
 };
 AutoPaintingHooks& autopainting_hooks();
 

@@ -58,6 +58,7 @@
 #include "effects/tonal/AdjustSelectedColors.h"
 #include "effects/tonal/Posterize.h"
 #include "effects/tonal/VideoLegal.h"
+#include "app/effects/tonal/MatchColor.h"
 #include "effects/tonal/Equalize.h"
 #include "effects/tonal/Fade.h"
 #include "effects/tonal/Negative.h"

@@ -90,6 +90,7 @@ void PaintStrokes(AutoPainting& ap) {
   const bool deformable = bdef.is_deformable_brush();
   if (deformable) deformable_brush_changeproc(0, false);
   Buttons(true);
+  if (auto drain = autopainting_hooks().drain_events) drain();
 
   BrushSavePnt* const keptArray = stroke_array;
   const short keptCount = nstroke;
@@ -114,6 +115,8 @@ void PaintStrokes(AutoPainting& ap) {
   if (deformable) deformable_brush_changeproc(0, true);
   stroke_array = keptArray;
   nstroke = keptCount;
+  Buttons(false);
+  if (auto drop = autopainting_hooks().drop_events_of_run) drop();
   if (category != Key(CurrentBrushSelection::getCategoryKey()) ||
       variant != Key(CurrentBrushSelection::getVariantKey()))
     goto_brush_by_key(category, variant);

@@ -400,13 +400,21 @@ inline constexpr StandardLabel kInfoCardLabels[] = {
 // menus the program builds (the styles, the saved strokes) from their stuffing procedures.
 inline constexpr short kAutoPaintingCard = 42;
 inline constexpr short kAutoPaintingStrokeMenu = 202;
-inline constexpr short kAutoPaintingSlidersTop = 100;
+// Where the underpainting's colours come from: item i sets the underpainting's colour-scheme
+// pop-up to item i - 1 (item 1 leaves it).
+inline constexpr short kAutoPaintingColorMenu = 2232;
+inline constexpr short kAutoPaintingSlidersTop = 124;
 inline constexpr StandardPopup kAutoPaintingPopups[] = {
     {"Auto Painting Style", "Auto Painting Style", 0, {6, 8, 26, 192}, "The style a run paints in", true},
+    {"Auto Painting Color",
+     "Auto Painting Color",
+     kAutoPaintingColorMenu,
+     {30, 8, 50, 192},
+     "Where the underpainting's colours come from"},
     {"AutoPaint Stroke",
      "AutoPaint Stroke",
      kAutoPaintingStrokeMenu,
-     {30, 8, 50, 192},
+     {54, 8, 74, 192},
      "The saved stroke random strokes are made from",
      true},
 };
@@ -438,12 +446,12 @@ inline constexpr StandardCheck kAutoPaintingChecks[] = {
     {"Smart Stroke Painting",
      "AP Enable Smart Stroke",
      "AP Enable Smart Stroke",
-     {56, 8, 74, 192},
+     {80, 8, 98, 192},
      "Strokes that follow the clone source's edges"},
     {"Smart Settings",
      "AP Enable Smart Settings",
      "AP Enable Smart Settings",
-     {76, 8, 94, 192},
+     {100, 8, 118, 192},
      "The smart-strokes style's brushes and sizes"},
     {"Pressure",
      "AutoPaint Pres Rnd Update",

@@ -2,7 +2,8 @@
 // its reviewed reference; JOT_WRITE_REFERENCES=1 writes it anew); its Play paints the document
 // from the clone source as one undo step; its sliders and switches edit the engine's settings;
 // smart strokes grey the random-stroke controls; without a document the controls that need one
-// are greyed; the style pop-up lists the shipped styles and its choice sets the style.
+// are greyed; the style pop-up lists the shipped styles and its choice sets the style; the colour
+// pop-up sets the underpainting's colour-scheme pop-up to the item before the one chosen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "platform/menus/PopupMenu.h"
 #include "ReferenceScreens.h"
 #include "StrokePath.h"
+#include "app/autopaint/AutoPaintingColour.h"
 #include "app/autopaint/AutoPaintingPalette.h"
 #include "app/autopaint/CustomStrokesDialog.h"
 #include "app/menus/CommandsTable.h"
@@ -47,7 +49,8 @@ constexpr std::uint32_t kRed = 0x00FF0000;
 
 // The card's controls by the update category that drives them.
 constexpr short kPlay = 413, kStop = 414, kStylePopup = 417, kStrokePopup = 416, kSmartStroke = 426,
-                kSmartSettings = 427, kCustomStrokes = 487, kRandomStrokes = 415, kSpeed = 428;
+                kSmartSettings = 427, kCustomStrokes = 487, kRandomStrokes = 415, kSpeed = 428,
+                kColourPopup = 430;
 constexpr short kRandomStrokeControls[] = {416, 418, 419, 420, 421, 422, 423, 424, 425};
 
 bool Disabled(palettes::palette_obj* o) {
@@ -194,7 +197,7 @@ class AutoPaintingPaletteProgram : public ::testing::Test {
 TEST_F(AutoPaintingPaletteProgram, WindowMenuShowsTheCardAndItsPlayPaintsTheCloneSourceAsOneStep) {
   ASSERT_TRUE(ShowCard());
   for (short category : {kPlay, kStop, kStylePopup, kStrokePopup, kSmartStroke, kSmartSettings,
-                         kCustomStrokes, kRandomStrokes, kSpeed})
+                         kCustomStrokes, kRandomStrokes, kSpeed, kColourPopup})
     EXPECT_NE(Control(category), nullptr) << "control of category " << category;
   referencescreens::ExpectLikeReference(PanelPixels(program.Screen(), *panel), "autopainting-card.png", 8);
 
@@ -236,7 +239,7 @@ TEST_F(AutoPaintingPaletteProgram, WithoutADocumentTheControlsThatNeedOneAreGrey
     SCOPED_TRACE(c.document);
     canvas::main_buffer = c.document ? doc_ : nullptr;
     app::autopainting_update_ui(false);
-    for (short category : {kPlay, kStop, kStylePopup, kCustomStrokes, kSmartStroke})
+    for (short category : {kPlay, kStop, kStylePopup, kCustomStrokes, kSmartStroke, kColourPopup})
       EXPECT_EQ(Disabled(Control(category)), !c.document) << category;
     if (!c.document) {
       execute_command("MenuWindow|ShowHide_Auto-Painting", CMDParams(0, 0, true));  // nothing breaks
@@ -279,6 +282,54 @@ TEST_F(AutoPaintingPaletteProgram, TheStylePopUpListsTheShippedStylesAndItsChoic
   AutoPainting::GetCurrentAutoPaintingStyle(second, 2);
   EXPECT_EQ(Settings().length, second.length) << "the style's random strokes";
   EXPECT_EQ(Settings().brushSize, second.brushSize);
+}
+
+// The underpainting's colour-scheme pop-up as the underpainting would link it, its calls logged.
+struct SchemePopup {
+  platform::Menu menu{208, "Color Scheme"};
+  popup_record popup{};
+  std::vector<std::string> calls;
+};
+SchemePopup*& scheme_popup() {
+  static SchemePopup* shown = nullptr;
+  return shown;
+}
+
+TEST_F(AutoPaintingPaletteProgram, TheColourPopUpChoosesTheUnderpaintingsColour) {
+  ASSERT_TRUE(ShowCard());
+  SchemePopup scheme;
+  for (int i = 1; i <= 21; ++i) scheme.menu.appendItem("Scheme item " + std::to_string(i));
+  scheme.popup.menu = &scheme.menu;
+  scheme.popup.value = 1;
+  scheme_popup() = &scheme;
+  const app::UnderpaintingColourLinks kept = app::underpainting_colour_links();
+  app::UnderpaintingColourLinks& links = app::underpainting_colour_links();
+  links.scheme_popup = [] { return &scheme_popup()->popup; };
+  links.set_scheme_number = [](short n) { scheme_popup()->calls.push_back("number " + std::to_string(n)); };
+  links.select_scheme = [](short n) { scheme_popup()->calls.push_back("scheme " + std::to_string(n)); };
+  links.set_style = [](short index, const std::string& name, bool) {
+    scheme_popup()->calls.push_back("style " + std::to_string(index) + " " + name);
+  };
+  struct Case {
+    short item;   // of the card's pop-up
+    short shown;  // the underpainting's pop-up then
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {2, 1, {"number 0", "scheme 0", "style 0 Scheme item 1"}},
+      {1, 1, {}},  // changes nothing
+      {15, 14, {"number 0", "scheme 0", "style 13 Scheme item 14"}},
+      {16, 15, {"style 0 Scheme item 15", "scheme 1", "number 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    scheme.calls.clear();
+    Pick(kColourPopup, c.item);
+    EXPECT_EQ(scheme.calls, c.calls);
+    EXPECT_EQ(scheme.popup.value, c.shown);
+  }
+  app::underpainting_colour_links() = kept;
+  scheme_popup() = nullptr;
 }
 
 // Custom...: OK without a change keeps the style; a changed switch makes the custom style with

@@ -134,6 +134,52 @@ TEST_F(AutoPaintingPlay, ACancelEndsTheRunAndKeepsWhatWasLaid) {
   EXPECT_EQ(RedPixels(doc_), before);
 }
 
+// The events waiting when a run starts are handled first (a Ctrl+Z queued then takes back the
+// kept stroke's paint before the run paints); a press during the run ends it after the current
+// stroke and reaches no window, so that one Undo takes back the whole run and nothing else.
+TEST_F(AutoPaintingPlay, TheRunHandlesTheWaitingEventsFirstAndAPressEndsItUnseen) {
+  std::vector<std::uint32_t> original;
+  for (int v = 0; v < doc_->height; ++v)
+    for (int h = 0; h < doc_->width; ++h)
+      original.push_back(picturetest::get_pixel(doc_, kColourPlane, v, h));
+  auto pixels = [&] {
+    std::vector<std::uint32_t> now;
+    for (int v = 0; v < doc_->height; ++v)
+      for (int h = 0; h < doc_->width; ++h) now.push_back(picturetest::get_pixel(doc_, kColourPlane, v, h));
+    return now;
+  };
+  KeepAStroke();
+  ASSERT_NE(pixels(), original) << "the kept stroke painted";
+  RandomStrokes(kOne);   // far more strokes than the run is let lay
+  Settings().speed = 0;  // each stroke waits, polling the cancel
+  platform::EventQueue& queue = program.context.backend->events();
+  queue.post(testevents::Key('z', platform::kControl, U'z'));
+  // The third poll finds a press on the document window, as the user's would come.
+  static bool (*asks)() = nullptr;
+  static int polls = 0;
+  static platform::EventQueue* pressed = nullptr;
+  static platform::Point where{};
+  asks = autopainting_hooks().test_cancel;
+  ASSERT_NE(asks, nullptr) << "start-up installs the run's cancel test";
+  polls = 0;
+  pressed = &queue;
+  where = {program.context.backend->screen().width() / 2, program.context.backend->screen().height() / 2};
+  autopainting_hooks().test_cancel = [] {
+    if (++polls == 3) pressed->post(Program::Pointer(platform::EventType::MouseDown, where));
+    return asks();
+  };
+  autopainting_play();
+  program.Settle();
+  EXPECT_EQ(polls, 3) << "the press ended the run at once";
+  EXPECT_TRUE(queue.empty()) << "the press was taken away";
+  const std::vector<std::uint32_t> painted = pixels();
+  EXPECT_NE(painted, original) << "the strokes laid stay";
+  Undo();
+  EXPECT_EQ(pixels(), original) << "the stroke undone before the run, the run one step, no dab of the press";
+  queue.post(Program::Pointer(platform::EventType::MouseUp, where));  // the button up again
+  queue.flush(platform::kEveryEvent);
+}
+
 TEST_F(AutoPaintingPlay, ASmartRunFollowsItsLevelsAndEndlessPassesEndAtTheCancel) {
   const int before = RedPixels(doc_);
   AutoPaintingSettings& s = Settings();

@@ -490,6 +490,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
   // The Brush Creator's File menu: the scratch pad's backgrounds.
   handlers.insert({"CMDCanvasNone", "CMDCanvasColor", "CMDCanvasCheckeredBox", "CMDCanvasPattern",
                    "CMDCanvasSelectColor"});
+  // Effects ▸ Tonal Control ▸ Match Palette….
+  handlers.insert("CMDMatchPalette");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -504,7 +506,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 537u);
+  EXPECT_EQ(available, 538u);
   struct Case {
     const char* key;
     bool handler;
