@@ -2,6 +2,7 @@
 
 #include "app/autopaint/AutoPaintingFiles.h"
 #include "app/autopaint/AutoPaintingPalette.h"
+#include "app/autopaint/UnderpaintingControls.h"
 #include "autopaint/AutoPaintingHooks.h"
 #include "palettes/UpdateTable.h"
 
@@ -10,6 +11,7 @@ namespace app {
 bool startAutoPainting(AppContext&, std::string&) {
   install_auto_painting_file_hooks();
   install_auto_painting_palette();
+  install_underpainting_controls();
   AutoPaintingHooks& hooks = autopainting_hooks();
   hooks.refresh_category = [](short category) { palettes::update_void_dispatcher(category, true); };
   hooks.push_bool = [](short category, bool value) {

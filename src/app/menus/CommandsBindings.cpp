@@ -21,6 +21,7 @@
 #include "app/windows/CompositionGridCommands.h"
 #include "app/strokes/AutoPaintingPlay.h"
 #include "app/autopaint/CustomStrokesDialog.h"
+#include "app/autopaint/UnderpaintingControls.h"
 #include "colour/ColourPicker.h"
 #include "docwindow/selectiontools/SelectionModes.h"
 #include "docwindow/tools/ToolNameIdResolver.h"
@@ -61,6 +62,7 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   bind_composition_grid_functions(functions);
   bind_autopainting_functions(functions);
   app::bind_custom_strokes_function(functions);
+  app::bind_underpainting_functions(functions);
   // The colour card's three sliders: the value, then the edited colour made of all three.
   functions.bind("set_red_fixed", &set_red_fixed);
   functions.bind("set_green_fixed", &set_green_fixed);
