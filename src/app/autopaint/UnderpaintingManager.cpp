@@ -195,8 +195,11 @@ void CUnderpaintingMgr::ApplyEffect() {
   }
   copy_database(target->color_db, scratch, &backupRect, nullptr, false);
   copy_database(backup, target->color_db, &backupRect, nullptr, false);
+  // Opening the undo frame finishes the one before, which asks for a commit: this one.
+  running = true;
   const bool saved = onLayer ? save_floating_for_undo(doc, &backupRect, kUndoKindUnderpainting)
                              : save_for_undo(doc, &backupRect, kUndoKindUnderpainting);
+  running = false;
   copy_database(scratch, target->color_db, &backupRect, nullptr, false);
   scratch.dispose();
   if (!saved) {
