@@ -69,15 +69,16 @@ struct SliderRow {
   std::int32_t CUnderpaintingMgr::*field;
   long SliderValues::*mirror;
 };
-#define JOT_UP_SLIDER(command, mirror, field, category)                                               \
-  SliderRow {                                                                                         \
-    command, &Change<&SliderValues::mirror, &CUnderpaintingMgr::field, category>,                     \
+#define JOT_UP_SLIDER(command, mirror, field, category)                                                  \
+  SliderRow {                                                                                            \
+    command, &Change<&SliderValues::mirror, &CUnderpaintingMgr::field, category>,                        \
         &Stuffer<&SliderValues::mirror, &CUnderpaintingMgr::field>, category, &CUnderpaintingMgr::field, \
-        &SliderValues::mirror                                                                         \
+        &SliderValues::mirror                                                                            \
   }
 const SliderRow kSliders[] = {
-    {"Set Smart Blur", &SmartBlurChange, &Stuffer<&SliderValues::smartBlur, &CUnderpaintingMgr::smartBlurFixed>,
-     kUPSmartBlurCategory, &CUnderpaintingMgr::smartBlurFixed, &SliderValues::smartBlur},
+    {"Set Smart Blur", &SmartBlurChange,
+     &Stuffer<&SliderValues::smartBlur, &CUnderpaintingMgr::smartBlurFixed>, kUPSmartBlurCategory,
+     &CUnderpaintingMgr::smartBlurFixed, &SliderValues::smartBlur},
     JOT_UP_SLIDER("Set Edge Amount", edgeAmount, edgeAmountFixed, kUPEdgeAmountCategory),
     JOT_UP_SLIDER("UP Set Hue", hue, hueFixed, kUPHueCategory),
     JOT_UP_SLIDER("UP Set Saturation", saturation, saturationFixed, kUPSaturationCategory),

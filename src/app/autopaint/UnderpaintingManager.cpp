@@ -48,7 +48,8 @@ bool currently_photopainting() {
 // While photo-painting the clone source is made again when marked invalid, which reruns the effect.
 void RebuildCloneSourceIfInvalid() {
   canvas* doc = canvas::main_buffer;
-  if (doc && currently_photopainting() && doc->IsEmbeddedCloneSourceInvalid()) doc->UpdateEmbeddedCloneSource();
+  if (doc && currently_photopainting() && doc->IsEmbeddedCloneSourceInvalid())
+    doc->UpdateEmbeddedCloneSource();
 }
 
 CUnderpaintingMgr::CUnderpaintingMgr() {

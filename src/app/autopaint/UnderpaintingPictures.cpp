@@ -145,9 +145,15 @@ void DoEdgeEffect(picture* target, bool keepSelection) {
       const double x = h + 0.5, y = v + 0.5;
       bool in = false;
       switch (m.edgeTypeValue) {
-        case 2: in = ((x - cx) / rx) * ((x - cx) / rx) + ((y - cy) / ry) * ((y - cy) / ry) <= 1.0; break;
-        case 3: in = InPolygon(jag, x, y); break;
-        default: in = x >= left && x < right && y >= top && y < bottom; break;
+        case 2:
+          in = ((x - cx) / rx) * ((x - cx) / rx) + ((y - cy) / ry) * ((y - cy) / ry) <= 1.0;
+          break;
+        case 3:
+          in = InPolygon(jag, x, y);
+          break;
+        default:
+          in = x >= left && x < right && y >= top && y < bottom;
+          break;
       }
       mask[std::size_t(v) * std::size_t(W) + std::size_t(h)] = in ? 1.0f : 0.0f;
     }

@@ -56,8 +56,8 @@ class UnderpaintingManager : public ::testing::Test {
   // The commit's scratch store can be had.
   static void Allocating() {
     g_underpaint().makeScratch = [](picture_database& d, picture* like) {
-      return picture_database::new_database(d, nullptr, like->width, like->height, 0xFF000000u, kTileDataColour,
-                                            false, 0, 0);
+      return picture_database::new_database(d, nullptr, like->width, like->height, 0xFF000000u,
+                                            kTileDataColour, false, 0, 0);
     };
   }
   // A diagonal ramp with a bar, so every step of the effect has something to change.
@@ -247,8 +247,8 @@ TEST_F(UnderpaintingManager, APresetSetsTheStyleButKeepsTheSmartBlur) {
   const std::int16_t file = presets_file(true);
   ASSERT_GE(file, 0);
   m.style = UnderpaintStyle{62, 41, 0.1, -0.2, 0.3, 0.9};
-  ASSERT_TRUE(save_resource(kUPPS, "Warm Light", file, kUnderpaintPresetBytes, app::UnderpaintStyle_preset_packer,
-                            app::get_UnderpaintStyle_resid, 0));
+  ASSERT_TRUE(save_resource(kUPPS, "Warm Light", file, kUnderpaintPresetBytes,
+                            app::UnderpaintStyle_preset_packer, app::get_UnderpaintStyle_resid, 0));
   struct Case {
     short index;
     const char* name;
