@@ -15,6 +15,7 @@
 #include "palettes/ControlProcedures.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/sliders/PaletteControls.h"
+#include "palettes/windows/PaletteClicks.h"
 #include "palettes/sliders/SliderProcedures.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Canvas.h"
@@ -149,6 +150,7 @@ void update_style_controls(bool toStyle) {
 }
 
 void CUnderpaintingMgr::ResetUI(bool notify) {
+  palettes::deactivate_obj_with_focus();
   Initialize();
   slider_values().edgeAmount = edgeAmountFixed;
   palettes::update_fixed_dispatcher(kUPEdgeAmountCategory, edgeAmountFixed, notify);
@@ -279,7 +281,16 @@ void install_underpainting_controls() {
   palettes::register_control_procedure<palettes::ProcSlot::stuff_match_color_menu>(&StuffColorMenu);
   palettes::register_control_procedure<palettes::ProcSlot::stuff_edge_type_menu>(&StuffEdgeMenu);
   for (const SliderRow& row : kSliders) palettes::set_slider_procedures(row.name, row.change, row.stuffer);
-  autopainting_hooks().set_edge_effect = &SetEdgeEffectType;
+  // Choosing an auto-painting style gives the underpainting its smart blur and edge effect.
+  autopainting_hooks().set_edge_effect = [](short type) {
+    CUnderpaintingMgr& m = M();
+    const UnderpaintingStyleFields& fields = autopainting_style_state().underpaint;
+    m.smartBlurFixed = fields.smartBlur;
+    m.style.smartBlur = fields.smartBlurValue;
+    slider_values().smartBlur = m.smartBlurFixed;
+    m.edgeTypeValue = fields.edgeEffect;
+    SetEdgeEffectType(type);
+  };
 }
 
 void bind_underpainting_functions(DispatcherFunctions& f) {
