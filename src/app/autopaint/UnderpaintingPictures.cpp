@@ -122,7 +122,6 @@ bool InPolygon(const std::vector<JagPoint>& pts, double x, double y) {
 }  // namespace
 
 void DoEdgeEffect(picture* target, bool keepSelection) {
-  (void)keepSelection;  // the outline is the edge type's; a selection only widens the backup
   CUnderpaintingMgr& m = g_underpaint();
   if (!target || !target->color_db.valid()) return;
   const int H = target->height, W = target->width;
@@ -136,11 +135,22 @@ void DoEdgeEffect(picture* target, bool keepSelection) {
     host_stop_alert(kAlertOutOfMemory);
     return;
   }
+  // A document's selection is the top bytes of its pixels (255 where it leaves a pixel alone):
+  // with one kept, it is the outline.
+  const bool bySelection = keepSelection && target->is_document;
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(W));
   std::vector<JagPoint> jag;
-  if (m.edgeTypeValue == 3) jag = jag_points(left, top, right, bottom, inset, m.random);
+  if (m.edgeTypeValue == 3 && !bySelection) jag = jag_points(left, top, right, bottom, inset, m.random);
   const double cx = (left + right) / 2, cy = (top + bottom) / 2;
   const double rx = std::max(0.5, (right - left) / 2), ry = std::max(0.5, (bottom - top) / 2);
-  for (int v = 0; v < H; ++v)
+  for (int v = 0; v < H; ++v) {
+    if (bySelection) {
+      target->color_db->pb_get(v, 0, W, row.data());
+      for (int h = 0; h < W; ++h)
+        mask[std::size_t(v) * std::size_t(W) + std::size_t(h)] =
+            1.0f - float(row[std::size_t(h)] >> 24) / 255.0f;
+      continue;
+    }
     for (int h = 0; h < W; ++h) {
       const double x = h + 0.5, y = v + 0.5;
       bool in = false;
@@ -157,6 +167,7 @@ void DoEdgeEffect(picture* target, bool keepSelection) {
       }
       mask[std::size_t(v) * std::size_t(W) + std::size_t(h)] = in ? 1.0f : 0.0f;
     }
+  }
   // Feathered inside the outline: the box spreads the step over twice the feather, and only its
   // inner half is kept, so pixels on the outline are cleared and those a feather inside kept.
   const int feather = edge_feather(inset);
@@ -169,7 +180,6 @@ void DoEdgeEffect(picture* target, bool keepSelection) {
   const bool isLayer = !target->is_document;
   auto* doc = dynamic_cast<canvas*>(target);
   const std::uint32_t paper = doc ? doc->paper_color : 0xFFFFFFFFu;
-  std::vector<std::uint32_t> row(static_cast<std::size_t>(W));
   for (int v = 0; v < H; ++v) {
     target->color_db->pb_get(v, 0, W, row.data());
     for (int h = 0; h < W; ++h) {

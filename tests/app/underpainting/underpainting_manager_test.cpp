@@ -146,6 +146,9 @@ TEST_F(UnderpaintingManager, AFailedCommitKeepsTheBackupAndThePendingEffectUntil
 
   m.ApplyEffect();
   EXPECT_FALSE(m.effectActive);
+  m.hueFixed = 0x2000;
+  m.ResetEffect();
+  EXPECT_EQ(m.hueFixed, 0x2000) << "a reset with nothing pending leaves the controls as they are";
   Undo();
   EXPECT_EQ(Pixels(), original) << "the commit that succeeded is one undo step back to the original";
 }
@@ -202,7 +205,20 @@ TEST_F(UnderpaintingManager, TheEdgeEffectBacksUpTheWholePictureAndASelectionOnl
               std::vector<short>({want.top, want.left, want.bottom, want.right}));
     EXPECT_EQ(m.selectionRectMode, !c.wholeBackup);
   }
+  // With a selection the edge follows it: its middle kept, the picture beyond it cleared.
+  const std::vector<std::uint32_t> before = Pixels();
+  m.edgeTypeValue = 1;
+  m.edgeAmount = 0.2;
+  ASSERT_TRUE(m.InitEffect(doc_));
+  m.DoEffect();
+  const auto at = [&](const std::vector<std::uint32_t>& all, int v, int h) {
+    return all[std::size_t(v) * std::size_t(doc_->width) + std::size_t(h)] & 0xFFFFFFu;
+  };
+  const std::vector<std::uint32_t> after = Pixels();
+  EXPECT_EQ(at(after, 50, 75), at(before, 50, 75));
+  EXPECT_EQ(at(after, 5, 5), doc_->paper_color & 0xFFFFFFu);
   m.ResetEffect();
+  EXPECT_EQ(Pixels(), before);
   do_selection_none(doc_);
 }
 
