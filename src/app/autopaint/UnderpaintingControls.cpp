@@ -19,6 +19,7 @@
 #include "palettes/sliders/SliderProcedures.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Cruiser.h"
 #include "platform/menus/Menu.h"
 
 namespace app {
@@ -165,7 +166,9 @@ void CUnderpaintingMgr::ResetUI(bool notify) {
 void UpdateUnderpaintingControls() {
   CUnderpaintingMgr& m = M();
   if (m.busy) return;
-  const bool disabled = !canvas::main_buffer || in_modal_menu_state;
+  canvas* doc = canvas::main_buffer;
+  const bool locked = doc && doc->current_layer && (doc->current_layer->flags & kCruiserLocked);
+  const bool disabled = !doc || locked || in_modal_menu_state;
   m.ApplyIfNeeded(disabled);
   const bool on = !disabled;
   for (short category : {kUPSmartBlurCategory, kUPHueCategory, kUPSaturationCategory, kUPValueCategory,
@@ -197,6 +200,7 @@ void InitUnderpaintingStyles() {
   build_preset_popup_menu(kUPStyleCategory, kUPPS, "");
   palettes::update_short_dispatcher(kUPStyleCategory, 0, true);
   update_style_controls(false);
+  UpdateUnderpaintingControls();
 }
 
 void SetUnderpaintingStyle(short index, const std::string& name, bool fromUser) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/autopaint/UnderpaintingManager.h"
 #include "app/commands/CommandTableHooks.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlab/BLTrackerBuddy.h"
@@ -160,6 +161,8 @@ void toggle_card_category(short category) {
   }
   if (category == kUnderpaintingCategory) {
     toggle_card_in_own_palette(palettes::kUnderpaintingCard, palettes::kNoMenu);
+    // A card made now greys its controls as the document and a pending effect say.
+    app::UpdateUnderpaintingControls();
     return;
   }
   if (category == kInfoCategory) {
