@@ -6,6 +6,7 @@
 
 #include "app/autopaint/UnderpaintingManager.h"
 #include "docwindow/Documents.h"
+#include "effects/core/EffectFrame.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/pixels/SelectionWrites.h"
@@ -14,6 +15,22 @@ namespace app {
 namespace {
 
 constexpr short kAlertOutOfMemory = 11;
+// The progress titles of the smart blur and the edge effect.
+constexpr short kSmartBlurProgressTitle = 4234, kEdgeProgressTitle = 4235;
+
+// A progress run for the time of a step.
+struct Progress {
+  explicit Progress(short title) {
+    effects::wk_start(title);
+    effects::wk_fraction(0, false);
+  }
+  ~Progress() {
+    effects::wk_fraction(0x10000, false);
+    effects::wk_done();
+  }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+};
 
 bool Inside(const picture* p, const Rect& r) {
   return r.top >= 0 && r.left >= 0 && r.bottom <= p->height && r.right <= p->width && r.bottom > r.top &&
@@ -87,6 +104,7 @@ void DoColorMatch(picture* target, const Rect& rect, short index, bool merge) {
 void SmartBlur(picture* target, const Rect& rect, bool merge, float amount) {
   std::vector<std::uint32_t> pixels = ReadRect(target, rect);
   if (pixels.empty()) return;
+  const Progress progress(kSmartBlurProgressTitle);
   smart_blur(pixels, rect.right - rect.left, rect.bottom - rect.top, amount);
   CopyResult(pixels.data(), target, rect, merge);
 }
@@ -126,6 +144,7 @@ void DoEdgeEffect(picture* target, bool keepSelection) {
   if (!target || !target->color_db.valid()) return;
   const int H = target->height, W = target->width;
   if (H <= 0 || W <= 0) return;
+  const Progress progress(kEdgeProgressTitle);
   const int inset = edge_inset(m.edgeAmount, W, H);
   const double left = inset, top = inset, right = W - inset, bottom = H - inset;
   std::vector<float> mask;
