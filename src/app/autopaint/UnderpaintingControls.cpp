@@ -1,6 +1,7 @@
 #include "app/autopaint/UnderpaintingControls.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "app/autopaint/UnderpaintingManager.h"
@@ -182,13 +183,19 @@ void UpdateUnderpaintingControls() {
   palettes::enable_disable_objects_in_updt_cat(m.effectActive, kUPLimboCategory, true);
 }
 
+// A loaded resource holds the six doubles in the machine's order: the resource file's flipper
+// turns them to and from the file's big-endian form.
 void UnderpaintStyle_preset_packer(std::span<std::uint8_t> body) {
-  const std::vector<std::uint8_t> packed = pack_underpaint_style(M().style);
-  for (std::size_t i = 0; i < packed.size() && i < body.size(); ++i) body[i] = packed[i];
+  const UnderpaintStyle& s = M().style;
+  const double fields[6] = {s.brightness, s.contrast, s.hue, s.saturation, s.value, s.smartBlur};
+  if (body.size() >= sizeof fields) std::memcpy(body.data(), fields, sizeof fields);
 }
 
 void UnderpaintStyle_preset_unpacker(std::span<const std::uint8_t> body) {
-  if (auto style = unpack_underpaint_style(body.data(), body.size())) M().style = *style;
+  double f[6];
+  if (body.size() != sizeof f) return;  // a resource of another size is no style
+  std::memcpy(f, body.data(), sizeof f);
+  M().style = UnderpaintStyle{f[0], f[1], f[2], f[3], f[4], f[5]};
 }
 
 std::int16_t get_UnderpaintStyle_resid() {
