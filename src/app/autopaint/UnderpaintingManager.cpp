@@ -142,7 +142,6 @@ void CUnderpaintingMgr::InitForEdgeEffect(picture* p) {
     if (effectActive && selectionRectMode) restore(backupRect);
     selectionRectMode = false;
     backupRect = boundsRect = whole;
-    workRect = whole;
   } else if (effectActive && !selectionRectMode) {
     selectionRectMode = true;
     restore(whole);
