@@ -265,6 +265,9 @@ TEST_F(UnderpaintingManager, APresetSetsTheStyleButKeepsTheSmartBlur) {
   m.style = UnderpaintStyle{62, 41, 0.1, -0.2, 0.3, 0.9};
   ASSERT_TRUE(save_resource(kUPPS, "Warm Light", file, kUnderpaintPresetBytes,
                             app::UnderpaintStyle_preset_packer, app::get_UnderpaintStyle_resid, 0));
+  // A damaged preset of another size is no style.
+  ASSERT_TRUE(store_named_resource(kUPPS, "Cut Short", file, std::vector<std::uint8_t>(20, 0x7F),
+                                   app::get_UnderpaintStyle_resid, 0, "Cut Short"));
   struct Case {
     short index;
     const char* name;
@@ -274,6 +277,7 @@ TEST_F(UnderpaintingManager, APresetSetsTheStyleButKeepsTheSmartBlur) {
       {1, "Warm Light", UnderpaintStyle{62, 41, 0.1, -0.2, 0.3, 0.25}},
       {0, "", UnderpaintStyle{50, 50, 0, 0, 0, 0.25}},
       {1, "No Such Preset", UnderpaintStyle{70, 30, 0, 0, 0, 0.25}},
+      {2, "Cut Short", UnderpaintStyle{70, 30, 0, 0, 0, 0.25}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
@@ -283,6 +287,7 @@ TEST_F(UnderpaintingManager, APresetSetsTheStyleButKeepsTheSmartBlur) {
     EXPECT_EQ(m.smartBlurFixed, std::int32_t(0.25 * 65536)) << "the slider follows the kept blur";
   }
   EXPECT_TRUE(remove_resource(kUPPS, "Warm Light", file));
+  EXPECT_TRUE(remove_resource(kUPPS, "Cut Short", file));
 }
 
 }  // namespace
