@@ -5,15 +5,13 @@
 #include "palettes/UpdateTable.h"
 #include "palettes/sliders/PaletteControls.h"
 #include "picture/hooks/PaletteHooks.h"
-#include "platform/menus/Menu.h"
 #include "platform/windows/Frame.h"
 
 namespace app {
 
 namespace {
 
-// Items 1 to 14 of the colour-scheme pop-up name underpainting styles, the items after them the
-// colour schemes.
+// Choices 1 to 14 name underpainting styles, the choices after them the colour schemes.
 constexpr short kLastStyleItem = 14;
 
 }  // namespace
@@ -27,18 +25,19 @@ void SetAutoPaintingColor(short n) {
   const UnderpaintingColourLinks& up = underpainting_colour_links();
   popup_record* popup = up.scheme_popup ? up.scheme_popup() : nullptr;
   if (!popup || n <= 0) return;
-  popup->value = n;
+  // The underpainting's own pop-up counts from no colour matching (item 1) through the schemes.
+  const short scheme = n > kLastStyleItem ? short(n - kLastStyleItem) : 0;
+  popup->value = short(scheme + 1);
   palettes::recheck_popup(popup, false);
-  const platform::MenuItem* item = popup->menu ? popup->menu->item(n) : nullptr;
-  const std::string text = item ? item->text : std::string();
   if (n <= kLastStyleItem) {
+    const std::string name = n > 1 && up.preset_name ? up.preset_name(short(n - 1)) : std::string();
     if (up.set_scheme_number) up.set_scheme_number(0);
     if (up.select_scheme) up.select_scheme(0);
-    if (up.set_style) up.set_style(short(n - 1), text, true);
+    if (up.set_style) up.set_style(name.empty() ? 0 : short(n - 1), name, true);
   } else {
-    if (up.set_style) up.set_style(0, text, false);
-    if (up.select_scheme) up.select_scheme(short(n - kLastStyleItem));
-    if (up.set_scheme_number) up.set_scheme_number(short(n - kLastStyleItem));
+    if (up.set_style) up.set_style(0, std::string(), false);
+    if (up.select_scheme) up.select_scheme(scheme);
+    if (up.set_scheme_number) up.set_scheme_number(scheme);
   }
   if (popup->window) {
     const Rect& r = popup->item_rect;

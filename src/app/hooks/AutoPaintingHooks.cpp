@@ -2,6 +2,7 @@
 
 #include "app/autopaint/AutoPaintingFiles.h"
 #include "app/autopaint/AutoPaintingPalette.h"
+#include "app/autopaint/UnderpaintingControls.h"
 #include "autopaint/AutoPaintingHooks.h"
 #include "app/autopaint/AutoPaintingColour.h"
 #include "palettes/UpdateTable.h"
@@ -56,6 +57,7 @@ bool TestCancel() {
 bool startAutoPainting(AppContext&, std::string&) {
   install_auto_painting_file_hooks();
   install_auto_painting_palette();
+  install_underpainting_controls();
   AutoPaintingHooks& hooks = autopainting_hooks();
   hooks.refresh_category = [](short category) { palettes::update_void_dispatcher(category, true); };
   hooks.push_bool = [](short category, bool value) {

@@ -1,5 +1,6 @@
 #include "app/hooks/LayerHooks.h"
 
+#include "app/autopaint/UnderpaintingManager.h"
 #include "app/menus/MenuChoices.h"
 #include "app/menus/UpdateCategories.h"
 #include "app/effects/EffectDialogs.h"
@@ -96,6 +97,7 @@ void installLayerHooks() {
   controls.find_next_floater = find_next_floater;
   controls.do_pixel_delete = do_pixel_delete;
   controls.update_shape_pb = UpdateShapePB;
+  controls.update_underpainting_controls = app::UpdateUnderpaintingControls;
   commands.shape_name_dialog = run_shape_name_dialog;
   layer_convert_hooks().commit_watercolour = CommitWaterColour;
   layer_convert_hooks().commit_liquid_ink = CommitLiquidInk;

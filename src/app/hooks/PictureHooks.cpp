@@ -1,4 +1,5 @@
 #include "app/hooks/GridHooks.h"
+#include "app/autopaint/UnderpaintingManager.h"
 #include "app/hooks/PictureHooks.h"
 
 #include <vector>
@@ -126,6 +127,10 @@ void installPictureHooks() {
   };
   install_canvas_window_hooks();
   install_grid_snapping();
+  // The underpainting runs on the rebuilt clone source and commits or reverts with undo.
+  canvas_hooks().do_underpainting = app::DoUnderpainting;
+  undo_hooks().reset_underpainting = app::ResetUnderpainting;
+  undo_hooks().apply_underpainting = app::ApplyUnderpainting;
   dispatcher_hooks().recompute_mask_bounds = RecomputeCurrentMaskBounds;
   // The undo records its steps as script tokens: the registries' alerts and memory come from here.
   scripting_hooks().stop_alert = ScriptingStopAlert;

@@ -1,4 +1,5 @@
 #include "app/strokes/SavedStrokeMenu.h"
+#include "app/autopaint/UnderpaintingManager.h"
 #include "app/hooks/WorkspaceHooks.h"
 
 #include "app/hooks/HooksState.h"
@@ -233,6 +234,7 @@ bool initWorkspacePresets(AppContext&, std::string&) {
   update_golden_grid_controls(true);
   init_layout_grid_palette();
   update_layout_grid_controls(true);
+  app::InitUnderpaintingStyles();
   return true;
 }
 

@@ -22,6 +22,7 @@
 #include "app/strokes/AutoPaintingPlay.h"
 #include "app/autopaint/CustomStrokesDialog.h"
 #include "app/autopaint/AutoPaintingColour.h"
+#include "app/autopaint/UnderpaintingControls.h"
 #include "colour/ColourPicker.h"
 #include "docwindow/selectiontools/SelectionModes.h"
 #include "docwindow/tools/ToolNameIdResolver.h"
@@ -63,6 +64,7 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   bind_autopainting_functions(functions);
   app::bind_custom_strokes_function(functions);
   app::bind_autopainting_colour_function(functions);
+  app::bind_underpainting_functions(functions);
   // The colour card's three sliders: the value, then the edited colour made of all three.
   functions.bind("set_red_fixed", &set_red_fixed);
   functions.bind("set_green_fixed", &set_green_fixed);

@@ -40,6 +40,7 @@
 #include "app/files/portfolios/PortfolioCheckOut.h"
 #include "app/brushes/PluginCommands.h"
 #include "app/brushes/clone/SourceImageCommands.h"
+#include "app/autopaint/UnderpaintingControls.h"
 #include "app/strokes/SavedStrokeMenu.h"
 #include "app/strokes/SavedStrokes.h"
 #include "app/strokes/StrokePlaybackCommands.h"

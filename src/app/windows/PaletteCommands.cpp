@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/autopaint/UnderpaintingManager.h"
 #include "app/commands/CommandTableHooks.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "brushlab/BLTrackerBuddy.h"
@@ -28,6 +29,7 @@ constexpr short kScriptsCategory = 161, kScriptsPaletteMenu = 31;
 constexpr short kChannelsCategory = 151, kChannelsCard = 31, kChannelsPaletteMenu = 176;
 constexpr short kSourceImageCategory = 168;
 constexpr short kAutoPaintingCategory = 165;
+constexpr short kUnderpaintingCategory = 162;
 // The Info card lives in a palette of its own, whose menu sets its preview.
 constexpr short kInfoCategory = 152, kInfoPaletteMenu = 53;
 // The two portfolio cards share the portfolios' palette menu.
@@ -155,6 +157,12 @@ void toggle_card_category(short category) {
   }
   if (category == kAutoPaintingCategory) {
     toggle_card_in_own_palette(palettes::kAutoPaintingCard, palettes::kNoMenu);
+    return;
+  }
+  if (category == kUnderpaintingCategory) {
+    toggle_card_in_own_palette(palettes::kUnderpaintingCard, palettes::kNoMenu);
+    // A card made now greys its controls as the document and a pending effect say.
+    app::UpdateUnderpaintingControls();
     return;
   }
   if (category == kInfoCategory) {

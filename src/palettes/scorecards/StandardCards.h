@@ -9,6 +9,7 @@
 #include "palettes/scorecards/CompositionCards.h"
 #include "palettes/scorecards/ExpressionCard.h"
 #include "palettes/scorecards/StandardCardParts.h"
+#include "palettes/scorecards/UnderpaintingCard.h"
 
 namespace palettes {
 
@@ -673,6 +674,17 @@ inline constexpr StandardCard kStandardCards[] = {
      kAutoPaintingButtons,
      nullptr,
      kAutoPaintingLabels},
+    {kUnderpaintingCard,
+     "Underpainting",
+     kUnderpaintingCardBody,
+     kUnderpaintingSliders,
+     {},
+     {},
+     {},
+     {},
+     kUnderpaintingPopups,
+     {},
+     kUnderpaintingButtons},
 };
 
 // Whether the program has standard card `number` (a state of palette 4 it can be made from).

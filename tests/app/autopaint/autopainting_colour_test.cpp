@@ -1,7 +1,7 @@
-// The Auto-Painting card's colour choice on the underpainting's colour-scheme pop-up: item 1 the
-// neutral style, items up to 14 the preset the item names (colour matching off), items past 14 a
-// colour scheme with the neutral style; 0, or no pop-up yet, changes nothing. The pop-up shows the
-// item chosen.
+// The Auto-Painting card's colour choice on the underpainting's colour-scheme pop-up: choice 1 the
+// neutral style, choices up to 14 the saved preset before it (colour matching off; the neutral
+// style when there is none), choices past 14 a colour scheme with the neutral style; 0, or no
+// pop-up yet, changes nothing. The pop-up, no colour matching then the schemes, shows the scheme.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +32,8 @@ class AutoPaintingColour : public ::testing::Test {
     links.set_style = [](short index, const std::string& name, bool refresh) {
       log().push_back("style " + std::to_string(index) + " " + name + (refresh ? " shown" : ""));
     };
+    // Twelve saved presets.
+    links.preset_name = [](short k) { return k <= 12 ? "Preset " + std::to_string(k) : std::string(); };
   }
   void TearDown() override {
     underpainting_colour_links() = kept;
@@ -55,22 +57,24 @@ class AutoPaintingColour : public ::testing::Test {
 TEST_F(AutoPaintingColour, ItemsOneFourteenAndFifteen) {
   struct Case {
     short n;
+    short shown;  // the underpainting's pop-up then
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {1, {"number 0", "scheme 0", "style 0 Item 1 shown"}},
-      {2, {"number 0", "scheme 0", "style 1 Item 2 shown"}},
-      {14, {"number 0", "scheme 0", "style 13 Item 14 shown"}},
-      {15, {"style 0 Item 15", "scheme 1", "number 1"}},
-      {20, {"style 0 Item 20", "scheme 6", "number 6"}},
+      {1, 1, {"number 0", "scheme 0", "style 0  shown"}},
+      {2, 1, {"number 0", "scheme 0", "style 1 Preset 1 shown"}},
+      {13, 1, {"number 0", "scheme 0", "style 12 Preset 12 shown"}},
+      {14, 1, {"number 0", "scheme 0", "style 0  shown"}},  // no thirteenth preset
+      {15, 2, {"style 0 ", "scheme 1", "number 1"}},
+      {20, 7, {"style 0 ", "scheme 6", "number 6"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
     log().clear();
     SetAutoPaintingColor(c.n);
     EXPECT_EQ(log(), c.calls);
-    EXPECT_EQ(popup.value, c.n) << "the pop-up shows the item";
-    for (short i = 1; i <= menu.itemCount(); ++i) EXPECT_EQ(menu.item(i)->checked, i == c.n) << i;
+    EXPECT_EQ(popup.value, c.shown) << "the pop-up shows the scheme";
+    for (short i = 1; i <= menu.itemCount(); ++i) EXPECT_EQ(menu.item(i)->checked, i == c.shown) << i;
   }
 }
 

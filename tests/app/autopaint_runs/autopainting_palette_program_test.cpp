@@ -310,16 +310,17 @@ TEST_F(AutoPaintingPaletteProgram, TheColourPopUpChoosesTheUnderpaintingsColour)
   links.set_style = [](short index, const std::string& name, bool) {
     scheme_popup()->calls.push_back("style " + std::to_string(index) + " " + name);
   };
+  links.preset_name = [](short k) { return "Preset " + std::to_string(k); };
   struct Case {
     short item;   // of the card's pop-up
     short shown;  // the underpainting's pop-up then
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {2, 1, {"number 0", "scheme 0", "style 0 Scheme item 1"}},
+      {2, 1, {"number 0", "scheme 0", "style 0 "}},
       {1, 1, {}},  // changes nothing
-      {15, 14, {"number 0", "scheme 0", "style 13 Scheme item 14"}},
-      {16, 15, {"style 0 Scheme item 15", "scheme 1", "number 1"}},
+      {15, 1, {"number 0", "scheme 0", "style 13 Preset 13"}},
+      {16, 2, {"style 0 ", "scheme 1", "number 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);

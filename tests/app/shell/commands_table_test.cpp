@@ -382,6 +382,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                              "Marker", "Airbrush", "Eraser", "Blender"})
     handlers.insert(std::string("CMDSetBrush_") + preset);
   handlers.insert({"CMDClone", "CMDQuickClone", "CMDCloneOpen"});
+  // Window ▸ Underpainting and the Underpainting card's Reset and Apply.
+  handlers.insert({"CMDToggleUnderpainting", "CMDUnderpaintingReset", "CMDUnderpaintingApply"});
   // The Source Image card's commands: a chosen picture or the document's own as the clone source.
   handlers.insert({"CMDSourceImageSelectImage", "CMDSourceImageUseOpenImage"});
   // Building the brush and the clone colour.
@@ -506,7 +508,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 538u);
+  EXPECT_EQ(available, 541u);
   struct Case {
     const char* key;
     bool handler;

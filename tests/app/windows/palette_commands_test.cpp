@@ -98,10 +98,11 @@ TEST(PaletteCommands, OnlyCardsTheProgramHasAreBound) {
   // The colour, papers, gradients, patterns and weaves cards, and the brush panels: General, Size, Spacing,
   // Angle, Bristle, Well, Mouse, Cloning, Impasto, Airbrush, Water, Liquid Ink, Digital Water, Digital Oil,
   // Color Variability, Expression; the Channels card; the Info card; the Image and Selection Portfolios; the
-  // Scripts card; the Divine Proportion, Layout Grid and Source Image cards; the Auto-Painting card.
+  // Scripts card; the Divine Proportion, Layout Grid and Source Image cards; the Auto-Painting card;
+  // the Underpainting card.
   const std::set<short> made = {126, 127, 129, 130, 154, 155, 156, 157, 131, 132, 133,
                                 134, 135, 138, 139, 140, 142, 143, 144, 145, 146, 147,
-                                148, 151, 152, 158, 159, 161, 166, 167, 168, 165};
+                                148, 151, 152, 158, 159, 161, 166, 167, 168, 165, 162};
   struct Row {
     const char* handler;
     short category;

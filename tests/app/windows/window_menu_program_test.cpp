@@ -25,12 +25,12 @@ TEST(WindowMenuProgram, ItemsOfMissingCardsAreGreyAndPapersShows) {
     const char* key;
     bool enabled;
   } const cases[] = {
-      {"MenuWindow|ShowHide_Layers", true},         {"MenuWindow|ShowHide_Toolbox", true},
-      {"MenuWindow|ShowHide_Papers", true},         {"MenuWindow|ShowHide_Gradients", true},
-      {"MenuWindow|ShowHide_Color_Info", true},     {"MenuWindow|ShowHide_Size", true},
-      {"MenuWindow|ShowHide_Angle", true},          {"MenuWindow|ShowHide_Rake", false},
-      {"MenuWindow|ShowHide_Tracker", false},       {"MenuWindow|ShowHide_Channels", true},
-      {"MenuWindow|ShowHide_Underpainting", false},
+      {"MenuWindow|ShowHide_Layers", true},        {"MenuWindow|ShowHide_Toolbox", true},
+      {"MenuWindow|ShowHide_Papers", true},        {"MenuWindow|ShowHide_Gradients", true},
+      {"MenuWindow|ShowHide_Color_Info", true},    {"MenuWindow|ShowHide_Size", true},
+      {"MenuWindow|ShowHide_Angle", true},         {"MenuWindow|ShowHide_Rake", false},
+      {"MenuWindow|ShowHide_Tracker", false},      {"MenuWindow|ShowHide_Channels", true},
+      {"MenuWindow|ShowHide_Underpainting", true},
   };
   for (const Case& c : cases) {
     const short item = ItemOf(*window, c.key);
