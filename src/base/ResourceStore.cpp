@@ -355,6 +355,12 @@ void ResourceStore::HoldWrites() {
   for (auto& f : files_) f->writtenInHold = false;
 }
 
+bool ResourceStore::WriteWaits(std::int16_t file) const {
+  for (const auto& f : files_)
+    if (f->ref == file) return f->pendingWrite;
+  return false;
+}
+
 short ResourceStore::ReleaseWrites() {
   holding_ = false;
   short first = kResOK;

@@ -103,6 +103,9 @@ class ResourceStore {
   // update or its close). Closing a file writes it at once.
   void HoldWrites();
   short ReleaseWrites();
+  // The file's latest bytes wait in memory for the hold to end (flushing its file on disk now
+  // would flush the bytes before them).
+  bool WriteWaits(std::int16_t file) const;
 
   // --- Fetching (Get* search the chain, GetOne* the current file only) -------
   ResourceHandle Get(ResType type, std::int16_t id);

@@ -387,6 +387,7 @@ TEST_F(ResourceFiles, HeldWritesGoToDiskOnceWhenTheHoldEnds) {
     ASSERT_EQ(store.MarkChanged(messages), kResOK);
     EXPECT_EQ(store.UpdateFile(file), kResOK);
     EXPECT_EQ(g_renames, 1) << "only the first write reaches the disk";
+    EXPECT_EQ(store.WriteWaits(file), &data != &stored[0]);
     EXPECT_EQ(store.GetOne(MakeResType("STR#"), 128)->data, data);
   }
   EXPECT_EQ(store.Release(messages), kResOK) << "a held write leaves nothing marked changed";
@@ -401,8 +402,11 @@ TEST_F(ResourceFiles, HeldWritesGoToDiskOnceWhenTheHoldEnds) {
   ASSERT_TRUE(store.Add({7}, MakeResType("DATA"), 99));
   EXPECT_EQ(store.UpdateFile(second), kResOK);
   EXPECT_EQ(g_renames, 2);
+  EXPECT_FALSE(store.WriteWaits(second));
+  EXPECT_FALSE(store.WriteWaits(-1));
   EXPECT_EQ(store.ReleaseWrites(), kResOK);
   EXPECT_EQ(g_renames, 3) << "the held file once, the other not again";
+  EXPECT_FALSE(store.WriteWaits(file));
   EXPECT_EQ(store.ReleaseWrites(), kResOK);
   EXPECT_EQ(g_renames, 3);
   {
