@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/BundleResources.h"
+#include "framework/PlainXmlScan.h"
 #include "kvcore/strings/KVString.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "kvcore/strings/KVTextEncoding.h"
@@ -56,6 +57,15 @@ bool Table::load(const std::string& utf8Path) {
   const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) return false;
 
+  // The program's string files are plain XML, which the quick reader takes at several times
+  // expat's speed: the first string start-up shows waits for the whole table.
+  PlainXmlStartTags tags;
+  if (tags.scan(std::string_view(bytes.data(), bytes.size()))) {
+    ParserData data;
+    data.table = this;
+    for (std::size_t i = 0; i < tags.size(); ++i) StartElement(&data, tags.name(i), tags.attributes(i));
+    return true;
+  }
   // UTF-8 whatever the file's declaration says.
   std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"), XML_ParserFree);
   if (!parser) return false;
