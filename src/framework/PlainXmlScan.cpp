@@ -60,6 +60,10 @@ void AppendUtf8(std::string& out, std::uint32_t c) {
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Where a plain run of an attribute value ends.
+bool IsValueStop(char c, char quote) {
+  return c == quote || c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r';
+}
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
@@ -126,8 +130,9 @@ class Scanner {
     if (quote != '"' && quote != '\'') return false;
     ++at_;
     for (;;) {
-      const std::size_t plain = s_.find_first_of(quote == '"' ? "\"<&\t\n\r" : "'<&\t\n\r", at_);
-      if (plain == std::string_view::npos) return false;
+      std::size_t plain = at_;
+      while (plain < s_.size() && !IsValueStop(s_[plain], quote)) ++plain;
+      if (plain == s_.size()) return false;
       out.append(s_.data() + at_, plain - at_);
       at_ = plain;
       const char c = s_[at_++];

@@ -54,7 +54,11 @@ bool Table::load(const TKVStringUTF8& path) { return load(path.ToUTF8()); }
 bool Table::load(const std::string& utf8Path) {
   std::ifstream in(utf8Path, std::ios::binary);
   if (!in) return false;
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Read in one go: a character at a time costs as much as the parse.
+  std::vector<char> bytes;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    bytes.insert(bytes.end(), block, block + in.gcount());
   if (in.bad()) return false;
 
   // The program's string files are plain XML, which the quick reader takes at several times

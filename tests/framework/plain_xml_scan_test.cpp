@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "framework/PlainXmlScan.h"
+#include "framework/StringTable.h"
+#include "ScratchRoot.h"
 #include "TestPaths.h"
 
 using Vonti::Tessary::Framework::PlainXmlStartTags;
@@ -145,6 +147,31 @@ TEST(PlainXmlScan, TheProgramsStringFilesAreReadQuickly) {
     ++files;
   }
   EXPECT_GE(files, 2);
+}
+
+// The program's string file, far longer than one read of it, is read to its last string, as
+// expat reads it.
+TEST(PlainXmlScan, TheStringTableReadsTheWholeProgramFile) {
+  const std::string path = SourceDir() + "/resources/locale/en/StringData.xml";
+  Vonti::Tessary::Framework::String::Table quick, plain;
+  ASSERT_TRUE(quick.load(path));
+  std::ifstream in(path, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(text.size(), std::size_t(1) << 16);
+  // A DOCTYPE the quick reader leaves to expat.
+  text.insert(text.find("?>") + 2, "\n<!DOCTYPE strings>");
+  const std::string copy = ScratchRoot() / "plain-strings.xml";
+  std::ofstream(copy, std::ios::binary) << text;
+  ASSERT_TRUE(plain.load(copy));
+  std::filesystem::remove(copy);
+  EXPECT_NE(quick.getString(L"Branding", L"Copyright").find(L"Jotterine"), std::wstring::npos);
+  for (const wchar_t* section : {L"Str#", L"Branding", L"Dialogs", L"Sketchbook Strings"}) {
+    EXPECT_EQ(quick.getStringCount(section), plain.getStringCount(section)) << section;
+    for (unsigned long i = 0; i < plain.getStringCount(section); ++i) {
+      EXPECT_EQ(quick.getKey(section, i), plain.getKey(section, i)) << section << " " << i;
+      EXPECT_EQ(quick.getString(section, i), plain.getString(section, i)) << section << " " << i;
+    }
+  }
 }
 
 }  // namespace
