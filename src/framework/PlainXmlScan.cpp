@@ -230,6 +230,8 @@ bool PlainXmlStartTags::scan(std::string_view input) {
     return false;
   };
   if (!IsXmlUtf8(input)) return fail();
+  // The names and values never outgrow the text they come from: one block, given back whole.
+  text_.reserve(input.size());
   Scanner in(input);
   if (in.startsWith("<?xml") && !Declaration(in)) return fail();
   std::vector<std::string_view> open;

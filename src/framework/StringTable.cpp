@@ -56,9 +56,14 @@ bool Table::load(const std::string& utf8Path) {
   if (!in) return false;
   // Read in one go: a character at a time costs as much as the parse.
   std::vector<char> bytes;
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0)
-    bytes.insert(bytes.end(), block, block + in.gcount());
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    bytes.resize(std::size_t(size));
+    in.read(bytes.data(), size);
+    bytes.resize(std::size_t(in.gcount()));
+  }
   if (in.bad()) return false;
 
   // The program's string files are plain XML, which the quick reader takes at several times
