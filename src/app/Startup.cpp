@@ -10,6 +10,7 @@
 #include "framework/BundleResources.h"
 #include "platform/backends/BackendFactory.h"
 #include "base/QuitSignal.h"
+#include "base/ResourceStore.h"
 #include "workspace/ContentsError.h"
 
 // The steps themselves and their order are the subsystem table's (app/Subsystems.cpp).
@@ -65,7 +66,15 @@ bool main_init1(AppContext& context, std::string& failedStep, std::string& error
   return failed == nullptr;
 }
 
-bool main_init2(AppContext& context) { return runSubsystemSteps(startupSteps(), context); }
+bool main_init2(AppContext& context) {
+  // The steps store their settings one by one: each settings file goes to disk once, before ready.
+  struct HeldWrites {
+    platform::ResourceStore& store = platform::ResourceStore::Instance();
+    HeldWrites() { store.HoldWrites(); }
+    ~HeldWrites() { store.ReleaseWrites(); }
+  } held;
+  return runSubsystemSteps(startupSteps(), context);
+}
 
 bool runSubsystemSteps(std::span<const StartupStep> steps, AppContext& context) {
   std::string error;

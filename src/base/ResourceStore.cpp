@@ -39,6 +39,8 @@ struct ResourceStore::File {
   // unchanged, and each write is flushed to disk).
   std::vector<std::uint8_t> onDisk;
   struct stat stamp {};
+  bool writtenInHold = false;  // a write went to disk since writes were held: the file can be had
+  bool pendingWrite = false;   // onDisk holds bytes the file on disk is still to get
 };
 
 namespace {
@@ -306,8 +308,8 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
 short ResourceStore::CloseFile(std::int16_t ref) {
   File* file = FindFile(ref);
   if (!file) return Fail(kResFileNotOpen);
-  if (file->changed && file->writable) {
-    short e = WriteFile(*file);
+  if ((file->changed || file->pendingWrite) && file->writable) {
+    short e = WriteFile(*file, true);
     if (e != kResOK) return Fail(e);
   }
   for (Slot& slot : file->slots)
@@ -348,7 +350,34 @@ std::int16_t ResourceStore::OpenReference(const std::string& path) const {
   return -1;
 }
 
-short ResourceStore::WriteFile(File& file) {
+void ResourceStore::HoldWrites() {
+  holding_ = true;
+  for (auto& f : files_) f->writtenInHold = false;
+}
+
+bool ResourceStore::WriteWaits(std::int16_t file) const {
+  for (const auto& f : files_)
+    if (f->ref == file) return f->pendingWrite;
+  return false;
+}
+
+short ResourceStore::ReleaseWrites() {
+  holding_ = false;
+  short first = kResOK;
+  for (auto& f : files_) {
+    if (!f->pendingWrite) continue;
+    const short e = WriteFileAtomically(f->path, f->onDisk);
+    if (e != kResOK) {
+      if (first == kResOK) first = e;
+      continue;  // still pending: the next update or the close tries again
+    }
+    f->pendingWrite = false;
+    ::stat(f->path.c_str(), &f->stamp);
+  }
+  return Fail(first);
+}
+
+short ResourceStore::WriteFile(File& file, bool now) {
   if (!file.writable) return kResWritePermissionErr;
   ResourceFileImage image;
   image.mapAttributes = file.mapAttributes;
@@ -374,11 +403,19 @@ short ResourceStore::WriteFile(File& file) {
   std::vector<std::uint8_t> bytes;
   short e = SerializeResourceFile(image, bytes);
   if (e != kResOK) return e;
-  if (bytes != file.onDisk || !SameStamp(file.path, file.stamp)) {
-    e = WriteFileAtomically(file.path, bytes);
-    if (e != kResOK) return e;
-    file.onDisk.clear();
-    if (::stat(file.path.c_str(), &file.stamp) == 0) file.onDisk = std::move(bytes);
+  if (file.pendingWrite || bytes != file.onDisk || !SameStamp(file.path, file.stamp)) {
+    if (holding_ && !now && file.writtenInHold) {
+      // Shown to be writable already: the bytes wait for the hold to end.
+      file.onDisk = std::move(bytes);
+      file.pendingWrite = true;
+    } else {
+      e = WriteFileAtomically(file.path, bytes);
+      if (e != kResOK) return e;
+      file.pendingWrite = false;
+      file.writtenInHold = holding_;
+      file.onDisk.clear();
+      if (::stat(file.path.c_str(), &file.stamp) == 0) file.onDisk = std::move(bytes);
+    }
   }
   for (std::size_t i = 0; i < file.slots.size(); ++i) {
     Slot& slot = file.slots[i];
@@ -392,7 +429,7 @@ short ResourceStore::WriteFile(File& file) {
 short ResourceStore::UpdateFile(std::int16_t ref) {
   File* file = FindFile(ref);
   if (!file) return Fail(kResFileNotOpen);
-  if (!file->changed) return Fail(kResOK);
+  if (!file->changed && !file->pendingWrite) return Fail(kResOK);
   return Fail(WriteFile(*file));
 }
 

@@ -96,6 +96,16 @@ class ResourceStore {
   // Writes the file if anything in it changed: through a temp file in the same
   // folder, flushed to disk, that then replaces the old file.
   short UpdateFile(std::int16_t file);
+  // Start-up stores its settings one by one, each store a flushed rewrite of the same file. While
+  // writes are held, a file already written once since the hold began (so shown writable) keeps
+  // further writes in memory, every read seeing them as written; ReleaseWrites puts each such
+  // file on disk once and returns the first error (the file then stays pending for the next
+  // update or its close). Closing a file writes it at once.
+  void HoldWrites();
+  short ReleaseWrites();
+  // The file's latest bytes wait in memory for the hold to end (flushing its file on disk now
+  // would flush the bytes before them).
+  bool WriteWaits(std::int16_t file) const;
 
   // --- Fetching (Get* search the chain, GetOne* the current file only) -------
   ResourceHandle Get(ResType type, std::int16_t id);
@@ -154,7 +164,7 @@ class ResourceStore {
   std::int16_t UniqueIn(ResType type, bool oneOnly);
   bool Locate(const ResourceHandle& res, File*& file, std::size_t& index);
   short Forget(const ResourceHandle& res);
-  short WriteFile(File& file);
+  short WriteFile(File& file, bool now = false);
   short Fail(short error);
 
   std::vector<std::unique_ptr<File>> files_;  // oldest first
@@ -162,6 +172,7 @@ class ResourceStore {
   std::int16_t nextRef_ = 1;
   std::map<ResType, ResourceFlipper> flippers_;
   short lastError_ = kResOK;
+  bool holding_ = false;
 };
 
 // Makes a resource file current for the scope's lifetime, then restores the

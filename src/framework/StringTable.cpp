@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/BundleResources.h"
+#include "framework/PlainXmlScan.h"
 #include "kvcore/strings/KVString.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "kvcore/strings/KVTextEncoding.h"
@@ -53,9 +54,27 @@ bool Table::load(const TKVStringUTF8& path) { return load(path.ToUTF8()); }
 bool Table::load(const std::string& utf8Path) {
   std::ifstream in(utf8Path, std::ios::binary);
   if (!in) return false;
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Read in one go: a character at a time costs as much as the parse.
+  std::vector<char> bytes;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    bytes.resize(std::size_t(size));
+    in.read(bytes.data(), size);
+    bytes.resize(std::size_t(in.gcount()));
+  }
   if (in.bad()) return false;
 
+  // The program's string files are plain XML, which the quick reader takes at several times
+  // expat's speed: the first string start-up shows waits for the whole table.
+  PlainXmlStartTags tags;
+  if (tags.scan(std::string_view(bytes.data(), bytes.size()))) {
+    ParserData data;
+    data.table = this;
+    for (std::size_t i = 0; i < tags.size(); ++i) StartElement(&data, tags.name(i), tags.attributes(i));
+    return true;
+  }
   // UTF-8 whatever the file's declaration says.
   std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"), XML_ParserFree);
   if (!parser) return false;

@@ -44,7 +44,9 @@ struct Recorder {
   std::vector<short> alerts;
   std::vector<std::string> saved;  // category/variant remembered as current
   int builds = 0;
-  int resets = 0;  // brush controls brought up to date
+  int resets = 0;                   // brush controls brought up to date
+  int cached = 0;                   // the variant being left written to the brush cache
+  std::vector<std::string> opened;  // variant files read
 };
 Recorder* recorder = nullptr;
 
@@ -75,6 +77,7 @@ void install_fake_host() {
                               std::string const& variant) {
     auto const* variants = variants_of(library, category);
     if (!variants) return false;
+    recorder->opened.push_back(category + "/" + variant);
     for (auto const& v : *variants)
       if (v.key == variant && v.readable) {
         into.dab_type = v.dab_type;
@@ -89,6 +92,7 @@ void install_fake_host() {
   };
   host.build_current_variant = [](bool) { ++recorder->builds; };
   host.reset_interface = [] { ++recorder->resets; };
+  host.update_brush_cache = [] { recorder->cached += variant_index >= 1; };  // as the real cache decides
   host.plugin_brush_is_loaded = [](unsigned char const*) { return false; };
   host.stop_alert = [](short number, std::string const&, std::string const&, std::string const&) {
     recorder->alerts.push_back(number);
@@ -140,6 +144,26 @@ TEST_F(VariantSwitch, TheDefaultLibraryOpensWithItsCategoryAndVariantInstalled) 
   EXPECT_EQ(bdef.dab_type, 1);
   EXPECT_GT(record_.builds, 0);
   EXPECT_GT(record_.resets, 0);
+  EXPECT_TRUE(record_.alerts.empty());
+}
+
+TEST_F(VariantSwitch, TheDefaultVariantIsInstalledOnceAfterTheCategorysFirst) {
+  // The category's first (or remembered) variant is installed on the way, and left once, so
+  // that its cache is written once; the asked-for variant is installed once.
+  ASSERT_TRUE(open_default_brushes("Main", "Scrivelle", "Eraser"));
+  EXPECT_EQ(record_.saved, (std::vector<std::string>{"Scrivelle/Pencil", "Scrivelle/Eraser"}));
+  EXPECT_EQ(record_.cached, 1);
+  EXPECT_EQ(record_.opened,
+            (std::vector<std::string>{"Scrivelle/Pencil", "Scrivelle/Pencil", "Scrivelle/Pencil",
+                                      "Scrivelle/Eraser", "Scrivelle/Eraser"}));
+  EXPECT_EQ(installed_variant, "Eraser");
+
+  // An unknown category: the second stands in, and its variant is installed.
+  Reset();
+  ASSERT_TRUE(open_default_brushes("Main", "Nowhere", "Soft Cloner"));
+  EXPECT_EQ(installed_category, "Cloners");
+  EXPECT_EQ(installed_variant, "Soft Cloner");
+  EXPECT_EQ(bdef.dab_type, 6);
   EXPECT_TRUE(record_.alerts.empty());
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "kvcore/memory/KVMemory.h"
 #include "kvcore/memory/KVMemoryManager.h"
 #include "kvcore/strings/KVString.h"
+#include "kvcore/strings/KVTextEncoding.h"
 
 namespace {
 
@@ -598,7 +600,24 @@ TEST(ByteStringConvert, WideConversions) {
   EXPECT_EQ(w_to_utf8(L"caf\u00e9"), "caf\xC3\xA9");
   EXPECT_EQ(w_to_utf8(std::wstring(1, wchar_t(0x1F600))), "\xF0\x9F\x98\x80");
 
-  char const* const malformedUtf8[] = {"\xFF", "ab\xC3", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80"};
+  // Every length of sequence, at both ends of its range, as the converter decodes them.
+  const std::pair<char const*, std::wstring> wellFormed[] = {
+      {"\xC2\x80\xDF\xBF", {wchar_t(0x80), wchar_t(0x7FF)}},
+      {"\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF",
+       {wchar_t(0x800), wchar_t(0xD7FF), wchar_t(0xE000), wchar_t(0xFFFF)}},
+      {"a\xF0\x90\x80\x80\xF4\x8F\xBF\xBFz", {L'a', wchar_t(0x10000), wchar_t(0x10FFFF), L'z'}},
+  };
+  for (const auto& [text, wide] : wellFormed) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(utf8_to_w(text), wide);
+    std::string utf32;
+    ASSERT_TRUE(KVConvertText(text, KVTextEncoding::kUTF8, KVTextEncoding::kUTF32, utf32));
+    EXPECT_EQ(utf32.size(), wide.size() * sizeof(wchar_t));
+    EXPECT_EQ(std::memcmp(utf32.data(), wide.data(), utf32.size()), 0);
+  }
+  char const* const malformedUtf8[] = {
+      "\xFF",         "ab\xC3",       "\xED\xA0\x80",        "\xC0\xAF", "\xF4\x90\x80\x80",
+      "\xE0\x80\xAF", "\xC3\xA9\x80", "\xF8\x88\x80\x80\x80"};
   for (char const* bad : malformedUtf8) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(utf8_to_w(bad), L"");

@@ -166,6 +166,25 @@ TEST_F(FramePacing, AWholePresentTakesInWhatWaitsAndWithoutAFrameEachShowsAtOnce
   EXPECT_EQ(backend_.frames.size(), 3u);
 }
 
+TEST_F(FramePacing, HeldWholePresentsShowOnceAtTheLastRelease) {
+  backend_.holdPresents();
+  {
+    const HeldPresents inner(&backend_);
+    window_->surface().fill(kInk);
+    backend_.present();
+    backend_.present();
+  }
+  EXPECT_EQ(backend_.wholeScreens, 1) << "still held by the outer hold";
+  backend_.releasePresents();
+  EXPECT_EQ(backend_.wholeScreens, 2);
+  backend_.releasePresents();  // one release too many changes nothing
+  { const HeldPresents nothingAsked(&backend_); }
+  EXPECT_EQ(backend_.wholeScreens, 2) << "no present was asked for while held";
+  backend_.present();
+  EXPECT_EQ(backend_.wholeScreens, 3) << "not held any more";
+  const HeldPresents noBackend(nullptr);
+}
+
 TEST(PendingAreas, JoinWhatMeetsKeepApartWhatDoesNotClipToTheScreen) {
   struct Case {
     const char* what;

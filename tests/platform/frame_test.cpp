@@ -1,8 +1,11 @@
 #include "platform/windows/Frame.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/surfaces/Pixel.h"
+#include "platform/surfaces/Surface.h"
 
 #include <gtest/gtest.h>
+
+#include <cairo.h>
 
 namespace platform {
 namespace {
@@ -90,6 +93,38 @@ TEST_F(FrameTest, APaletteMayCarryItsTitleBarDownTheLeftSide) {
   const Surface& s = side.surface();
   EXPECT_EQ(s.pixel(14, 50), 0xFF4A4A4Au) << "the line between bar and content is a column";
   EXPECT_NE(s.pixel(60, 14), 0xFF4A4A4Au) << "no line across the top where a top bar would end";
+}
+
+// The border of an untitled modal window is the one-pixel ring a stroked outline draws, at every
+// size down to a single pixel, and leaves the content as it was.
+TEST_F(FrameTest, TheBorderIsTheRingAStrokedOutlineDraws) {
+  constexpr std::uint32_t kContent = 0xFF20C040, kBorder = 0xFF4A4A4A;
+  const Rect sizes[] = {{0, 0, 1, 1}, {0, 0, 2, 2}, {0, 0, 3, 2}, {0, 0, 2, 5}, {0, 0, 3, 3}, {0, 0, 40, 30}};
+  for (const Rect& r : sizes) {
+    Window& w = make(WindowLayer::Modal, "", {10, 10, r.width, r.height});
+    w.surface().fill(kContent);
+    drawFrame(w, true);
+    Surface expected(r.width, r.height);
+    expected.fill(kContent);
+    {
+      const CairoContext cr(expected);
+      cairo_set_source_rgb(cr, 0x4A / 255.0, 0x4A / 255.0, 0x4A / 255.0);
+      cairo_set_line_width(cr, 1.0);
+      cairo_rectangle(cr, 0.5, 0.5, r.width - 1, r.height - 1);
+      cairo_stroke(cr);
+    }
+    int ring = 0;
+    for (int y = 0; y < r.height; ++y)
+      for (int x = 0; x < r.width; ++x) {
+        EXPECT_EQ(w.surface().pixel(x, y), expected.pixel(x, y))
+            << r.width << "x" << r.height << " at " << x << "," << y;
+        ring += w.surface().pixel(x, y) == kBorder;
+      }
+    if (r.width >= 2 && r.height >= 2) {
+      EXPECT_EQ(ring, 2 * (r.width + r.height) - 4) << r.width << "x" << r.height;
+    }
+    backend_.screen().closeWindow(w.id());
+  }
 }
 
 TEST_F(FrameTest, FrameBoxesFollowTheWindowsFlags) {

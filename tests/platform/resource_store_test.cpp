@@ -366,6 +366,91 @@ TEST_F(ResourceFiles, WritingBackTheSameBytesLeavesTheFileAlone) {
   EXPECT_EQ(again.Get(MakeResType("STR#"), 128)->data, (Bytes{0, 1, 3, 'b', 'y', 'e'}));
 }
 
+// Held writes: the first write of a file goes to disk (a file that cannot be written says so at
+// once), later ones wait in memory, read back as written, until the hold ends or the file closes.
+TEST_F(ResourceFiles, HeldWritesGoToDiskOnceWhenTheHoldEnds) {
+  const AtomicWriteIO counting{GetAtomicWriteIO().write, GetAtomicWriteIO().fsync, GetAtomicWriteIO().close,
+                               CountingRename};
+  SetAtomicWriteIO(&counting);
+  g_renames = 0;
+  const std::string path = NewFile("a.rsrc", SampleFile()), other = NewFile("b.rsrc", SampleFile());
+  ResourceStore store;
+  store.HoldWrites();
+  const std::int16_t file = store.OpenFile(path), second = store.OpenFile(other);
+  ASSERT_GT(file, 0);
+  ASSERT_GT(second, 0);
+  ASSERT_EQ(store.UseFile(file), kResOK);
+  auto messages = store.GetOne(MakeResType("STR#"), 128);
+  const Bytes stored[] = {{0, 1, 1, 'a'}, {0, 1, 2, 'b'}, {0, 1, 3, 'c'}};
+  for (const Bytes& data : stored) {
+    messages->data = data;
+    ASSERT_EQ(store.MarkChanged(messages), kResOK);
+    EXPECT_EQ(store.UpdateFile(file), kResOK);
+    EXPECT_EQ(g_renames, 1) << "only the first write reaches the disk";
+    EXPECT_EQ(store.WriteWaits(file), &data != &stored[0]);
+    EXPECT_EQ(store.GetOne(MakeResType("STR#"), 128)->data, data);
+  }
+  EXPECT_EQ(store.Release(messages), kResOK) << "a held write leaves nothing marked changed";
+  EXPECT_EQ(store.GetOne(MakeResType("STR#"), 128)->data, stored[2]);
+  {
+    ResourceStore reader;
+    ASSERT_GT(reader.OpenFile(path), 0);
+    EXPECT_EQ(reader.Get(MakeResType("STR#"), 128)->data, stored[0]);
+  }
+  // The other file, changed once, is written at once; closing writes what waits.
+  ASSERT_EQ(store.UseFile(second), kResOK);
+  ASSERT_TRUE(store.Add({7}, MakeResType("DATA"), 99));
+  EXPECT_EQ(store.UpdateFile(second), kResOK);
+  EXPECT_EQ(g_renames, 2);
+  EXPECT_FALSE(store.WriteWaits(second));
+  EXPECT_FALSE(store.WriteWaits(-1));
+  EXPECT_EQ(store.ReleaseWrites(), kResOK);
+  EXPECT_EQ(g_renames, 3) << "the held file once, the other not again";
+  EXPECT_FALSE(store.WriteWaits(file));
+  EXPECT_EQ(store.ReleaseWrites(), kResOK);
+  EXPECT_EQ(g_renames, 3);
+  {
+    ResourceStore reader;
+    ASSERT_GT(reader.OpenFile(path), 0);
+    EXPECT_EQ(reader.Get(MakeResType("STR#"), 128)->data, stored[2]);
+  }
+  store.HoldWrites();
+  ASSERT_EQ(store.UseFile(file), kResOK);
+  for (const Bytes& data : stored) {
+    store.GetOne(MakeResType("STR#"), 128)->data = data;
+    ASSERT_EQ(store.MarkChanged(store.GetOne(MakeResType("STR#"), 128)), kResOK);
+    EXPECT_EQ(store.UpdateFile(file), kResOK);
+  }
+  EXPECT_EQ(g_renames, 4);
+  ASSERT_EQ(store.CloseFile(file), kResOK);
+  EXPECT_EQ(g_renames, 5) << "a file closed while held is written";
+  SetAtomicWriteIO(nullptr);
+  ResourceStore again;
+  ASSERT_GT(again.OpenFile(path), 0);
+  EXPECT_EQ(again.Get(MakeResType("STR#"), 128)->data, stored[2]);
+}
+
+// A file that cannot be written reports it while writes are held, as at any time, and nothing waits.
+TEST_F(ResourceFiles, HeldWritesStillReportAFileThatCannotBeWritten) {
+  const std::string path = NewFile("a.rsrc", SampleFile());
+  ResourceStore store;
+  const std::int16_t file = store.OpenFile(path);
+  ASSERT_GT(file, 0);
+  store.HoldWrites();
+  auto messages = store.Get(MakeResType("STR#"), 128);
+  messages->data = {0, 1, 9, 'x'};
+  ASSERT_EQ(store.MarkChanged(messages), kResOK);
+  fs::remove_all(dir_);  // the folder is gone: the temp file cannot be made
+  EXPECT_NE(store.UpdateFile(file), kResOK);
+  EXPECT_NE(store.UpdateFile(file), kResOK) << "a file never written in the hold is not held";
+  EXPECT_EQ(store.ReleaseWrites(), kResOK);
+  fs::create_directories(dir_);
+  EXPECT_EQ(store.UpdateFile(file), kResOK);
+  ResourceStore again;
+  ASSERT_GT(again.OpenFile(path), 0);
+  EXPECT_EQ(again.Get(MakeResType("STR#"), 128)->data, (Bytes{0, 1, 9, 'x'}));
+}
+
 TEST_F(ResourceFiles, CloseWritesChangesAndReleaseGivesAFreshObject) {
   const std::string path = NewFile("a.rsrc", SampleFile());
   {

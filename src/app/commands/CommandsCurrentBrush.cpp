@@ -41,6 +41,22 @@ void DataSourceCurrentBrush::onSourceChanged(const Vonti::Tessary::Framework::ID
   goto_brush_by_key(std::string(kPresetBrushCategory), std::string(kPresetBrushVariants[index]));
 }
 
+void DataSourceCurrentBrush::tellAgain() {
+  const auto index = static_cast<unsigned short>(getCurrentBrush());
+  const bool installed = index < std::size(kPresetBrushVariants) &&
+                         installed_category == kPresetBrushCategory &&
+                         installed_variant == kPresetBrushVariants[index];
+  following = installed;
+  notify();
+  following = false;
+  if (!installed) return;
+  // As an install ends: the brush tool chosen, and the controls built since the variant was
+  // installed show its settings.
+  if (auto tool = variant_switch_hooks().tool_for_variant) tool();
+  if (auto reset = variant_switch_hooks().reset_interface) reset();
+  if (auto bar = variant_switch_hooks().update_brush_prop_bar) bar();
+}
+
 void DataSourceCurrentBrush::followInstalledVariant(const std::string& category, const std::string& variant) {
   // Looked up, not made: before start-up makes the source it reads the stored index first.
   auto* source = dynamic_cast<DataSourceCurrentBrush*>(

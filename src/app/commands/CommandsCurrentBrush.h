@@ -54,6 +54,10 @@ class DataSourceCurrentBrush : public Vonti::Tessary::Framework::DataSource<shor
   // overwrite the stored index.)
   static void followInstalledVariant(const std::string& category, const std::string& variant);
   void followTheBrush() { follows = true; }
+  // Tells the listeners the stored preset again, once the interface that shows it is up. The
+  // preset is selected only when another variant is installed: start-up has just installed it,
+  // and installing it again would read its files and write its cache for nothing.
+  void tellAgain();
 
  private:
   DataSourceCurrentBrush();

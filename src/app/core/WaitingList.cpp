@@ -52,7 +52,8 @@ void add_icon_to_waiting_list(std::int16_t file, const std::vector<std::uint8_t>
       if (res) {
         store.Write(res);
         store.UpdateFile(file);
-        flush_volume(store.FilePath(file));
+        // Held at start-up, the bytes reach the disk, flushed, when the hold ends.
+        if (!store.WriteWaits(file)) flush_volume(store.FilePath(file));
         store.Release(res);
       }
     }

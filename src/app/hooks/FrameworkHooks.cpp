@@ -185,9 +185,11 @@ bool buildInterface(AppContext&, std::string&) {
 bool selectPresetBrushAgain(AppContext&, std::string&) {
   if (auto* source = Vonti::Tessary::Framework::DataSourceRegistry::instance().find(
           Vonti::Tessary::Framework::DataSourceNames::kCurrentBrush)) {
-    source->notify();
+    auto* current = dynamic_cast<DataSourceCurrentBrush*>(source);
+    if (current) current->tellAgain();
+    else source->notify();
     // From now on it shows the brush in use, whichever way it is chosen.
-    if (auto* current = dynamic_cast<DataSourceCurrentBrush*>(source)) current->followTheBrush();
+    if (current) current->followTheBrush();
   }
   return true;
 }

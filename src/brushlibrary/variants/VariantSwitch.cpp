@@ -170,8 +170,14 @@ bool open_brush_library(std::string const& library) {
 bool open_default_brushes(std::string const& library, std::string const& category,
                           std::string const& variant) {
   if (!select_library(library, true)) return false;
-  select_category(category, false);
-  goto_brush_by_key(category_key(), variant);
+  // A known category is gone to with its variant at once: selecting it first would install its
+  // remembered variant, which the variant then replaces.
+  if (brush_selector.select_key(category)) {
+    goto_brush_by_key(category, variant);
+  } else {
+    select_category(category, false);
+    goto_brush_by_key(category_key(), variant);
+  }
   return !installed_variant.empty();
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "kvcore/strings/KVUnicodeText.h"
 
@@ -24,6 +25,39 @@ bool AsciiCompatible(KVTextEncoding encoding) {
   return encoding == KVTextEncoding::kUTF8 || encoding == KVTextEncoding::kMacRoman;
 }
 
+// Well-formed UTF-8 decoded straight to UTF-32 (the string tables widen thousands of texts at
+// start-up); false for anything else, which the converter then judges.
+bool DecodeUtf8(std::string_view text, std::wstring& out) {
+  out.clear();
+  out.reserve(text.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned char b = *p;
+    if (b < 0x80) {
+      out.push_back(wchar_t(b));
+      ++p;
+      continue;
+    }
+    int extra;
+    std::uint32_t c;
+    if ((b & 0xE0) == 0xC0) extra = 1, c = b & 0x1F;
+    else if ((b & 0xF0) == 0xE0) extra = 2, c = b & 0x0F;
+    else if ((b & 0xF8) == 0xF0) extra = 3, c = b & 0x07;
+    else return false;
+    if (end - p <= extra) return false;
+    for (int i = 1; i <= extra; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      c = c << 6 | (p[i] & 0x3F);
+    }
+    static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    out.push_back(wchar_t(c));
+    p += extra + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 static_assert(sizeof(wchar_t) == 4, "wide strings hold UTF-32");
@@ -36,6 +70,10 @@ std::wstring multibyte_to_wide(std::string const& s, KVTextEncoding encoding) {
     bool ascii = true;
     for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii) return std::wstring(text.begin(), text.end());
+    if (encoding == KVTextEncoding::kUTF8) {
+      std::wstring wide;
+      if (DecodeUtf8(text, wide)) return wide;
+    }
   }
   std::string utf32;
   if (!KVConvertText(std::string_view(s.c_str()), encoding, KVTextEncoding::kUTF32, utf32)) return {};

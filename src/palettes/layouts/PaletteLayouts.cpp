@@ -275,6 +275,8 @@ bool save_palette_arrangement() {
 void restore_palette_layout() {
   const auto& data = palette_layout_state.interface_data;
   if (!data) return;
+  // Each palette shown asks for the whole screen: it is shown once, as the layout leaves it.
+  const platform::HeldPresents held(window_object_hooks().backend);
   for (const PaletteLayoutEntry& e : data->entries) apply_entry(e);
   if ((colour_form() != 0) != (data->colour_form != 0)) {
     ToggleColorPalType(false);

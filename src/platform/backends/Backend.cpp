@@ -79,10 +79,20 @@ bool Backend::resizeScreen(int width, int height) {
 }
 
 void Backend::present() {
+  if (presentsHeld_ > 0) {
+    presentWaits_ = true;
+    return;
+  }
   screen_.compose();
   showScreen(screen_.surface());
   pending_.clear();
   lastFrameMs_ = clock().milliseconds();
+}
+
+void Backend::releasePresents() {
+  if (presentsHeld_ == 0 || --presentsHeld_ > 0 || !presentWaits_) return;
+  presentWaits_ = false;
+  present();
 }
 
 void Backend::present(const Rect& area) {

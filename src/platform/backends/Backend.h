@@ -86,8 +86,12 @@ class Backend {
   // when it has that size already.
   bool resizeScreen(int width, int height);
 
-  // Composes the screen and shows it.
+  // Composes the screen and shows it; while presents are held, once at the last release.
   void present();
+  // Many windows changed one after another (the palettes of a layout shown one by one): each
+  // whole-screen present they ask for would compose the whole screen again.
+  void holdPresents() { ++presentsHeld_; }
+  void releasePresents();
   // Composes and shows only what lies within `area` (screen pixels): after drawing into a part of
   // one window, the rest of the screen is as the last present left it. Within a frame of the last
   // one shown, the area waits for the next frame and shows with the others asked for meanwhile.
@@ -138,6 +142,24 @@ class Backend {
   PendingAreas pending_;
   std::uint64_t frameMs_ = 0;
   std::uint64_t lastFrameMs_ = 0;
+  int presentsHeld_ = 0;
+  bool presentWaits_ = false;
+};
+
+// Holds a backend's whole-screen presents for a scope; none when there is no backend.
+class HeldPresents {
+ public:
+  explicit HeldPresents(Backend* backend) : backend_(backend) {
+    if (backend_) backend_->holdPresents();
+  }
+  ~HeldPresents() {
+    if (backend_) backend_->releasePresents();
+  }
+  HeldPresents(const HeldPresents&) = delete;
+  HeldPresents& operator=(const HeldPresents&) = delete;
+
+ private:
+  Backend* backend_;
 };
 
 }  // namespace platform

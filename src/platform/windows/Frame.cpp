@@ -114,10 +114,21 @@ void paintFrame(Window& window, bool active, bool closePressed) {
       }
     }
   }
-  // The border on every side.
-  setSourceArgb(cr, kBorderColor);
+  // The border on every side: each ring as four runs of whole pixels (a stroked outline of a
+  // large window costs cairo's general rasteriser milliseconds, for the same pixels).
   for (int i = 0; i < s.border; ++i) {
-    cairo_rectangle(cr, i + 0.5, i + 0.5, w - 2 * i - 1, h - 2 * i - 1);
+    const int across = w - 2 * i, down = h - 2 * i;
+    if (across >= 2 && down >= 2) {
+      fillRect(cr, {i, i, across, 1}, kBorderColor);
+      fillRect(cr, {i, h - 1 - i, across, 1}, kBorderColor);
+      if (down > 2) {
+        fillRect(cr, {i, i + 1, 1, down - 2}, kBorderColor);
+        fillRect(cr, {w - 1 - i, i + 1, 1, down - 2}, kBorderColor);
+      }
+      continue;
+    }
+    setSourceArgb(cr, kBorderColor);
+    cairo_rectangle(cr, i + 0.5, i + 0.5, across - 1, down - 1);
     cairo_stroke(cr);
   }
   if (s.growBoxSize > 0 && active) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -380,6 +381,40 @@ TEST(Program, ScreensOnePixelAcrossStart) {
 // Whatever stands in the user's brush library, start-up goes on: a named pipe under a variant's
 // name is not waited on, and a link that loops or leads where the user may not go is passed over
 // with a message naming it. Each run must reach "ready" (a start-up that hangs fails the guard).
+// What the start brushes leave in the user's brush library: the start category's data, the cached
+// copies of the variant start-up passes on the way and of the start variant, and a second run
+// leaves every byte as the first did.
+TEST(Program, TheStartBrushesCacheIsTheSameAfterEveryRun) {
+  TempDataHome home;
+  const std::string category = home.workspace() + "/Brushes/Brushes/Scrivelle";
+  const auto cache = [&] {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(home.workspace() + "/Brushes", ec)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      files[std::filesystem::relative(entry.path(), category).string()] = bytes.str();
+    }
+    return files;
+  };
+  std::string output;
+  ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
+  const std::map<std::string, std::string> first = cache();
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : first) {
+    names.push_back(name);
+    EXPECT_FALSE(bytes.empty()) << name;
+  }
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Acrylic.jpg", "CategoryData.xml", "c_Acrylic.xml", "c_Pencil.xml"}));
+
+  ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
+  EXPECT_TRUE(cache() == first) << "the second run changed the brush cache";
+}
+
 TEST(Program, HostileEntriesInTheUsersBrushLibraryNeverStopStartUp) {
   struct Case {
     const char* what;

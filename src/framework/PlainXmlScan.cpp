@@ -1,0 +1,317 @@
+#include "framework/PlainXmlScan.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace Vonti::Tessary::Framework {
+namespace {
+
+// A character XML allows in a document.
+bool IsXmlChar(std::uint32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Well-formed UTF-8 of XML characters only.
+bool IsXmlUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned char b = *p;
+    if (b < 0x80) {
+      if (b < 0x20 && b != 0x9 && b != 0xA && b != 0xD) return false;
+      ++p;
+      continue;
+    }
+    int extra;
+    std::uint32_t c;
+    if ((b & 0xE0) == 0xC0) extra = 1, c = b & 0x1F;
+    else if ((b & 0xF0) == 0xE0) extra = 2, c = b & 0x0F;
+    else if ((b & 0xF8) == 0xF0) extra = 3, c = b & 0x07;
+    else return false;
+    if (end - p <= extra) return false;
+    for (int i = 1; i <= extra; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      c = c << 6 | (p[i] & 0x3F);
+    }
+    static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[extra] || !IsXmlChar(c)) return false;
+    p += extra + 1;
+  }
+  return true;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | c >> 6);
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | c >> 12);
+    out += char(0x80 | (c >> 6 & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | c >> 18);
+    out += char(0x80 | (c >> 12 & 0x3F));
+    out += char(0x80 | (c >> 6 & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Where a plain run of an attribute value ends.
+bool IsValueStop(char c, char quote) {
+  return c == quote || c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r';
+}
+bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : s_(text) {}
+
+  bool atEnd() const { return at_ >= s_.size(); }
+  bool startsWith(std::string_view what) const { return s_.substr(at_, what.size()) == what; }
+  void skip(std::size_t n) { at_ += n; }
+  void skipSpace() {
+    while (!atEnd() && IsSpace(s_[at_])) ++at_;
+  }
+  char peek() const { return atEnd() ? '\0' : s_[at_]; }
+
+  // An ASCII name (the string tables' names are); anything else is left to expat.
+  bool name(std::string_view& out) {
+    const std::size_t begin = at_;
+    if (atEnd() || !IsNameStart(s_[at_])) return false;
+    while (!atEnd() && IsNameChar(s_[at_])) ++at_;
+    if (!atEnd() && static_cast<unsigned char>(s_[at_]) >= 0x80) return false;
+    out = s_.substr(begin, at_ - begin);
+    return true;
+  }
+
+  // A reference after its '&': the character it stands for, as UTF-8, appended to `out`.
+  bool reference(std::string& out) {
+    static constexpr struct {
+      std::string_view name;
+      char c;
+    } kNamed[] = {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
+    for (const auto& named : kNamed)
+      if (startsWith(named.name)) {
+        out += named.c;
+        skip(named.name.size());
+        return true;
+      }
+    if (peek() != '#') return false;
+    ++at_;
+    const bool hex = peek() == 'x';
+    if (hex) ++at_;
+    std::uint32_t c = 0;
+    int digits = 0;
+    for (; !atEnd() && s_[at_] != ';'; ++at_, ++digits) {
+      const char d = s_[at_];
+      int v;
+      if (d >= '0' && d <= '9') v = d - '0';
+      else if (hex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
+      else if (hex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
+      else return false;
+      c = c * (hex ? 16 : 10) + std::uint32_t(v);
+      if (c > 0x10FFFF) return false;
+    }
+    if (atEnd() || digits == 0 || !IsXmlChar(c)) return false;
+    ++at_;  // the ';'
+    AppendUtf8(out, c);
+    return true;
+  }
+
+  // A quoted attribute value, normalised as XML does: each line end or tab a space, references
+  // replaced (a referenced tab or line end stays what it is).
+  bool value(std::string& out) {
+    const char quote = peek();
+    if (quote != '"' && quote != '\'') return false;
+    ++at_;
+    for (;;) {
+      std::size_t plain = at_;
+      while (plain < s_.size() && !IsValueStop(s_[plain], quote)) ++plain;
+      if (plain == s_.size()) return false;
+      out.append(s_.data() + at_, plain - at_);
+      at_ = plain;
+      const char c = s_[at_++];
+      if (c == quote) return true;
+      if (c == '<') return false;
+      if (c == '&') {
+        if (!reference(out)) return false;
+        continue;
+      }
+      if (c == '\r' && peek() == '\n') ++at_;
+      out += ' ';
+    }
+  }
+
+  // Text between tags up to the next '<': only references are checked, the text is not kept.
+  bool text(bool& onlySpace) {
+    onlySpace = true;
+    std::string ignored;
+    while (!atEnd() && s_[at_] != '<') {
+      const char c = s_[at_];
+      if (c == '&') {
+        ++at_;
+        ignored.clear();
+        if (!reference(ignored)) return false;
+        onlySpace = false;
+        continue;
+      }
+      if (c == ']' && startsWith("]]>")) return false;
+      if (!IsSpace(c)) onlySpace = false;
+      ++at_;
+    }
+    return true;
+  }
+
+  // "<!--" already seen: up to and past "-->", with no "--" inside.
+  bool comment() {
+    const std::size_t dashes = s_.find("--", at_);
+    if (dashes == std::string_view::npos || s_.substr(dashes, 3) != "-->") return false;
+    at_ = dashes + 3;
+    return true;
+  }
+
+ private:
+  std::string_view s_;
+  std::size_t at_ = 0;
+};
+
+// The declaration's pseudo-attributes as expat accepts them, read plainly: version 1.0, then an
+// optional UTF-8 encoding and an optional standalone.
+bool Declaration(Scanner& in) {
+  in.skip(5);  // "<?xml"
+  const char* const kOrder[] = {"version", "encoding", "standalone"};
+  int next = 0;
+  bool first = true;
+  for (;;) {
+    const bool spaced = IsSpace(in.peek());
+    in.skipSpace();
+    if (in.startsWith("?>")) {
+      in.skip(2);
+      return !first;
+    }
+    if (!spaced) return false;
+    std::string_view key;
+    if (!in.name(key)) return false;
+    in.skipSpace();
+    if (in.peek() != '=') return false;
+    in.skip(1);
+    in.skipSpace();
+    std::string value;
+    if (!in.value(value)) return false;
+    while (next < 3 && key != kOrder[next]) {
+      if (next == 0) return false;  // the version comes first
+      ++next;
+    }
+    if (next == 3) return false;
+    if (next == 0 && value != "1.0") return false;
+    if (next == 1 && value != "UTF-8" && value != "utf-8") return false;
+    if (next == 2 && value != "yes" && value != "no") return false;
+    ++next;
+    first = false;
+  }
+}
+
+}  // namespace
+
+bool PlainXmlStartTags::scan(std::string_view input) {
+  text_.clear();
+  fields_.clear();
+  tags_.clear();
+  pointers_.clear();
+  const auto fail = [this] {
+    text_.clear();
+    fields_.clear();
+    tags_.clear();
+    return false;
+  };
+  if (!IsXmlUtf8(input)) return fail();
+  // The names and values never outgrow the text they come from: one block, given back whole.
+  text_.reserve(input.size());
+  Scanner in(input);
+  if (in.startsWith("<?xml") && !Declaration(in)) return fail();
+  std::vector<std::string_view> open;
+  bool rootSeen = false;
+  std::string value;
+  for (;;) {
+    bool onlySpace = true;
+    if (!in.text(onlySpace)) return fail();
+    if (open.empty() && !onlySpace) return fail();  // text outside the root element
+    if (in.atEnd()) break;
+    if (in.startsWith("<!--")) {
+      in.skip(4);
+      if (!in.comment()) return fail();
+      continue;
+    }
+    if (in.startsWith("<!") || in.startsWith("<?")) return fail();  // DOCTYPE, CDATA, instructions
+    if (in.startsWith("</")) {
+      in.skip(2);
+      std::string_view name;
+      if (!in.name(name) || open.empty() || open.back() != name) return fail();
+      in.skipSpace();
+      if (in.peek() != '>') return fail();
+      in.skip(1);
+      open.pop_back();
+      continue;
+    }
+    in.skip(1);  // '<'
+    std::string_view name;
+    if (!in.name(name)) return fail();
+    if (open.empty() && rootSeen) return fail();  // a second root element
+    rootSeen = true;
+    Tag tag;
+    tag.name = text_.size();
+    text_.append(name);
+    text_ += '\0';
+    tag.first = fields_.size();
+    for (;;) {
+      const bool spaced = IsSpace(in.peek());
+      in.skipSpace();
+      if (in.startsWith("/>")) {
+        in.skip(2);
+        break;
+      }
+      if (in.peek() == '>') {
+        in.skip(1);
+        open.push_back(name);
+        break;
+      }
+      std::string_view key;
+      if (!spaced || !in.name(key)) return fail();
+      in.skipSpace();
+      if (in.peek() != '=') return fail();
+      in.skip(1);
+      in.skipSpace();
+      value.clear();
+      if (!in.value(value)) return fail();
+      for (std::size_t i = tag.first; i < fields_.size(); i += 2)
+        if (std::string_view(text_.data() + fields_[i]) == key) return fail();  // given twice
+      fields_.push_back(text_.size());
+      text_.append(key);
+      text_ += '\0';
+      fields_.push_back(text_.size());
+      text_.append(value);
+      text_ += '\0';
+    }
+    tag.count = fields_.size() - tag.first;
+    tags_.push_back(tag);
+  }
+  if (!rootSeen || !open.empty()) return fail();
+  return true;
+}
+
+const char* PlainXmlStartTags::name(std::size_t tag) { return text_.data() + tags_[tag].name; }
+
+const char** PlainXmlStartTags::attributes(std::size_t tag) {
+  const Tag& t = tags_[tag];
+  pointers_.clear();
+  for (std::size_t i = 0; i < t.count; ++i) pointers_.push_back(text_.data() + fields_[t.first + i]);
+  pointers_.push_back(nullptr);
+  return pointers_.data();
+}
+
+}  // namespace Vonti::Tessary::Framework
