@@ -2,9 +2,11 @@
 // document's plane and on a transparency-coded layer. Items are pixels.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "brushengine/core/BrushStateSetters.h"
 #include "brushengine/vectors/ColourVectorMethods.h"
@@ -102,5 +104,66 @@ COLOUR_VECTOR_BENCH(grain_pen_opacity);
 COLOUR_VECTOR_BENCH(clone_pen_opacity);
 COLOUR_VECTOR_BENCH(pen_subtractive);
 COLOUR_VECTOR_BENCH(grain_threshold_subtractive);
+
+// pen_opacity_runs over a round dab's rows, as a stroke lays them on a layer: radius 4 and 16, hard
+// and soft (coverage falling as (1 - r^2)^2), 64 dabs a quarter radius apart along a row of the
+// sheet and back to its start, the sheet transparent again each pass. Such rows are short: their ends and the
+// rows under a block's width cost more a pixel than the long row above. Items are pixels of the rows.
+void BM_pen_opacity_dab_rows(benchmark::State& state) {
+  const double radius = double(state.range(0));
+  const bool hard = state.range(1) != 0;
+  constexpr int kSide = 128, kDabs = 64;
+  struct Row {
+    int dab, at, count;
+    size_t pen;
+  };
+  std::vector<Row> rows;
+  std::vector<uint8_t> pens;
+  for (int i = 0; i < kDabs; ++i) {
+    const double cx = 24 + std::fmod(i * radius / 4, 80.0) + 0.37 * (i % 3), cy = 40 + 0.29 * (i % 5);
+    for (int y = int(cy - radius); y <= int(cy + radius); ++y) {
+      const double dy = y + 0.5 - cy;
+      if (std::fabs(dy) >= radius) continue;
+      const double half = std::sqrt(radius * radius - dy * dy);
+      const int x0 = int(cx - half), x1 = int(cx + half) + 1;
+      rows.push_back({i, y * kSide + x0, x1 - x0, pens.size()});
+      for (int x = x0; x < x1; ++x) {
+        const double dx = x + 0.5 - cx, rr = std::min(1.0, (dx * dx + dy * dy) / (radius * radius));
+        pens.push_back(uint8_t(std::lround(255 * (hard ? rr < 1 : (1 - rr) * (1 - rr)))));
+      }
+    }
+  }
+  Host& h = host();
+  h.Target(true);
+  std::vector<uint32_t> sheet(kSide * kSide);
+  std::vector<VectorBrushMessage> runs;
+  int64_t pixels = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::fill(sheet.begin(), sheet.end(), 0xFF000000u);  // transparent
+    state.ResumeTiming();
+    // A dab's rows in one call, as a tile store hands them over.
+    for (size_t from = 0; from < rows.size();) {
+      size_t to = from;
+      runs.clear();
+      for (; to < rows.size() && rows[to].dab == rows[from].dab; ++to) {
+        VectorBrushMessage m{};
+        m.flags = 1;
+        m.count = int16_t(rows[to].count);
+        m.dest = sheet.data() + rows[to].at;
+        m.pen = pens.data() + rows[to].pen;
+        runs.push_back(m);
+        pixels += rows[to].count;
+      }
+      pen_opacity_runs(runs.data(), int(runs.size()), &h.bsr);
+      from = to;
+    }
+    benchmark::DoNotOptimize(sheet.data());
+  }
+  if (std::count(sheet.begin(), sheet.end(), 0xFF000000u) == std::ptrdiff_t(sheet.size()))
+    state.SkipWithError("the dabs changed no pixel");
+  state.SetItemsProcessed(pixels);
+}
+BENCHMARK(BM_pen_opacity_dab_rows)->ArgNames({"radius", "hard"})->ArgsProduct({{4, 16}, {0, 1}});
 
 }  // namespace
