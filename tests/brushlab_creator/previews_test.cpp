@@ -20,6 +20,7 @@
 #include "brushlab/BLMessages.h"
 #include "brushlab/creator/BLPreviews.h"
 #include "brushlibrary/BrushVariables.h"
+#include "picture/model/Canvas.h"
 
 namespace {
 
@@ -32,7 +33,12 @@ class ProbePreview : public StrokePreview {
  public:
   ProbePreview(int32_t w, int32_t h, bool fails) : StrokePreview(w, h, 72.0f, 0xFFFFFFFF), fails(fails) {}
   void playback_stroke() override {
-    fill_background();
+    if (CreateCanvas()) {
+      canvas* const kept = canvas::main_buffer;
+      canvas::main_buffer = getCanvas();
+      fill_background();
+      canvas::main_buffer = kept;
+    }
     radius = bdef.radius;
     played_ = !fails;
     ++plays;

@@ -1,0 +1,84 @@
+// The Brush Creator's previews in the program started in process: once the window has settled,
+// the main preview shows the current brush's stroke painted on its checkerboard and the
+// randomizer's items show their variations, each played into a canvas of its own while the
+// documents, the kept stroke and the user's brush stay as they were.
+#include <gtest/gtest.h>
+
+#include "InProcessProgram.h"
+#include "MenuBarPointing.h"
+#include "ReferenceScreens.h"
+#include "app/menus/CommandBarMenus.h"
+#include "app/menus/MenuChoices.h"
+#include "brushlab/creator/BLEventHandler.h"
+#include "brushlab/creator/BLRandomizer.h"
+#include "brushlibrary/BrushVariables.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/Documents.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "picture/model/Canvas.h"
+#include "platform/menus/Menu.h"
+#include "strokes/StrokeBuffer.h"
+
+namespace {
+
+using namespace inprocess;
+using menubar::ItemOf;
+
+BLEventHandler* OpenCreator(Program& program) {
+  platform::Menu* window = GetMenuInfo("MenuBar|Window").menu;
+  if (!window) return nullptr;
+  UpdateMenuItems(*window);
+  const short item = ItemOf(*window, "MenuWindow|ShowHide_Brush_Creator");
+  if (item <= 0) return nullptr;
+  do_menu((long(window->id()) << 16) | item, 0, nullptr);
+  program.Settle();
+  for (canvas* doc : open_documents())
+    if (doc && doc->edit_area && doc->edit_area->GetBrushLabEvents())
+      return dynamic_cast<BLEventHandler*>(doc->edit_area->GetBrushLabEvents());
+  return nullptr;
+}
+
+// Pixels of a preview that are neither square of its checkerboard: the paint.
+int Painted(StrokePreview* p) {
+  int n = 0;
+  for (uint32_t px : p->get_pixmap()) n += px != 0xE6E6E6 && px != 0xCCCCCC;
+  return n;
+}
+
+TEST(BrushCreatorPreviewsProgram, TheMainPreviewAndTheGridShowStrokes) {
+  Program program(800, 600);
+  ASSERT_TRUE(program.started) << program.failure;
+  const BrushDefinition user = bdef;
+  const short kept = nstroke;
+  BLEventHandler* handler = OpenCreator(program);
+  ASSERT_NE(handler, nullptr);
+  handler->getTabControl()->setCurrentTab(0);
+  program.Settle();
+  for (int turn = 0; turn < 50 && !BLPreviewButton::dirtyList().empty(); ++turn) program.Settle();
+  EXPECT_TRUE(BLPreviewButton::dirtyList().empty()) << "every preview computed";
+
+  StrokePreview* main = handler->getMainPreview()->getStrokePreview();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->played());
+  EXPECT_GT(Painted(main), 200) << "the stroke shows over the checkerboard";
+  auto* randomizer = dynamic_cast<BLRandomizer*>(handler->getTabControl()->getChildren().front());
+  ASSERT_NE(randomizer, nullptr);
+  ASSERT_FALSE(randomizer->getGrid().empty());
+  // A variation may stray as far as to paint next to nothing; most show their stroke.
+  size_t shown = 0;
+  for (BLRandomizer::GridItem* item : randomizer->getGrid()) {
+    ASSERT_NE(item->getStrokePreview(), nullptr);
+    EXPECT_TRUE(item->getStrokePreview()->played());
+    shown += Painted(item->getStrokePreview()) > 50;
+  }
+  EXPECT_GT(shown, randomizer->getGrid().size() / 2);
+  EXPECT_EQ(bdef.radius, user.radius) << "the user's brush is given back";
+  EXPECT_EQ(nstroke, kept) << "and the kept stroke";
+  EXPECT_TRUE(canvas::main_buffer && canvas::main_buffer->edit_area &&
+              canvas::main_buffer->edit_area->GetBrushLabEvents() == handler);
+  referencescreens::ExpectNearReference(program.Screen(), "brush-creator-previews.png", 8, 400);
+  canvas::main_buffer->edit_area->GetDocWindow()->CloseFile(false);
+  program.Settle();
+}
+
+}  // namespace
