@@ -7,6 +7,7 @@
 #include "base/ResourceMap.h"
 #include "base/ResourceStore.h"
 #include "brushlab/creator/BLEventHandler.h"
+#include "brushlibrary/BrushPreview.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/newfile/NewFile.h"
 #include "effects/fill/Fill.h"
@@ -17,6 +18,8 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureComposites.h"
 #include "picture/model/PictureState.h"
+#include "picture/pixels/PicBuffers.h"
+#include "raster/MemoryHelpers.h"
 #include "strokes/DrawingTarget.h"
 #include "strokes/MediaLayers.h"
 #include "strokes/StrokeBuffer.h"
@@ -400,4 +403,47 @@ void BLMainPreview::calculateStroke() {
   const BrushDefinition current = last;
   controller.setCurrentBrush(current, false, 14.0f);
   BLPreviewButton::calculateStroke();
+  const Rect r = getDabRect();
+  const short h = short(r.bottom - r.top), w = short(r.right - r.left);
+  if (!dab) dab = make_new_pic(h, w);
+  if (!dab) return;
+  const bool schematic = show_brush;
+  show_brush = true;
+  compute_brush_preview_colors(dab, &r, 2, 0xFFFFFF, 3084);
+  show_brush = schematic;
+  // The separator: a grey line down its right edge, lighter towards the bottom.
+  uint32_t* px = pic_pixels(dab);
+  for (int row = 0; row < h; ++row) {
+    const uint32_t grey = uint32_t(153 + 81 * row / h);
+    px[size_t(row) * size_t(w) + size_t(w - 1)] = grey << 16 | grey << 8 | grey;
+  }
+}
+
+BLMainPreview::~BLMainPreview() {
+  if (dab) FullDisposeHandle(dab);
+}
+
+std::vector<uint32_t> BLMainPreview::dabPixels() const {
+  if (!dab) return {};
+  const uint32_t* px = pic_pixels(dab);
+  std::vector<uint32_t> out(px, px + size_t(pic_rows(dab)) * size_t(pic_columns(dab)));
+  for (uint32_t& p : out) p &= 0xFFFFFF;
+  return out;
+}
+
+void BLMainPreview::updateSelf() {
+  BLPreviewButton::updateSelf();
+  if (!dab || !getStrokePreview()) return;
+  const Rect r = getDabRect();
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  // Six pixels wider than the dab, so that its right edge (the separator) does not fade.
+  const std::vector<uint32_t> wide = createMask(short(w + 6), short(h), 6);
+  std::vector<uint32_t> mask;
+  if (!wide.empty()) {
+    mask.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+      std::copy_n(wide.begin() + ptrdiff_t(y) * (w + 6), w, mask.begin() + ptrdiff_t(y) * w);
+  }
+  const std::vector<uint32_t> pixels = dabPixels();
+  bl_draw_pixels(getWindow(), drawClip(), r, pixels.data(), w, mask.empty() ? nullptr : mask.data());
 }

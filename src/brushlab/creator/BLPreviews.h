@@ -130,7 +130,14 @@ class BLMainPreview : public BLPreviewButton {
   void recalculatePreview() override;
   void calculateStroke() override;
   BrushDefinition const& lastBrush() const { return last; }
+  ~BLMainPreview() override;
+  // The dab's pixels (0x00RRGGBB, the dab rectangle's size), empty before the first computation.
+  std::vector<uint32_t> dabPixels() const;
+
+ protected:
+  void updateSelf() override;
 
  private:
   BrushDefinition last;
+  char** dab = nullptr;
 };
