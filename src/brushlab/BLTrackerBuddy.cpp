@@ -163,8 +163,10 @@ bool BLTrackerBuddy::SetSelected(unsigned short index) {
   selected = index;
   // The item's category and variant become the current ones, then its own settings the brush.
   if (item->getBrushStyle() != Text(CurrentBrushSelection::getCategoryKey()) ||
-      item->getKey() != Text(CurrentBrushSelection::getVariantKey()))
+      item->getKey() != Text(CurrentBrushSelection::getVariantKey())) {
     goto_brush_by_key(item->getBrushStyle(), item->getKey());
+    if (auto creator = variant_switch_hooks().creator_selectors) creator(false);
+  }
   bdef = item->getBrush();
   if (auto build = variant_switch_hooks().build_current_variant) build(true);
   if (auto reset = variant_switch_hooks().reset_interface) reset();
@@ -216,8 +218,10 @@ namespace {
 // The current brush: its category and variant, and its own settings.
 void MakeCurrent(std::string const& category, std::string const& variant, BrushDefinition const& brush) {
   if (category != Text(CurrentBrushSelection::getCategoryKey()) ||
-      variant != Text(CurrentBrushSelection::getVariantKey()))
+      variant != Text(CurrentBrushSelection::getVariantKey())) {
     goto_brush_by_key(category, variant);
+    if (auto creator = variant_switch_hooks().creator_selectors) creator(false);
+  }
   bdef = brush;
   if (auto build = variant_switch_hooks().build_current_variant) build(true);
   if (auto reset = variant_switch_hooks().reset_interface) reset();

@@ -24,6 +24,12 @@ struct BrushObjectHooks {
   // The brush seed: the shared random generator's.
   long (*get_seed)() = nullptr;
   void (*set_seed)(long seed) = nullptr;
+  // The brush previews into 32-bit pixels (`row_bytes` apart): the schematic dab of the current
+  // brush at a radius and angle (16.16), with its pen picture, centred; and the built brush's
+  // footprint at a zoom.
+  void (*display_dab)(int32_t radius, int32_t angle, uint32_t* pixels, int rows, int cols,
+                      int row_bytes) = nullptr;
+  void (*footprint)(uint32_t* pixels, int rows, int cols, int row_bytes, float scale) = nullptr;
 };
 
 BrushObjectHooks& brush_object_hooks();

@@ -32,6 +32,9 @@ struct BrushLibraryState {
   char** penpic_body = nullptr;
   short penpic_nrows = 0;
   short penpic_ncols = 0;
+
+  // The brush preview shows the schematic dab instead of the built footprint.
+  bool show_brush = false;
 };
 
 extern BrushLibraryState brush_library_state;
@@ -48,6 +51,7 @@ inline short& clone_buf_width = brush_library_state.clone_buf_width;
 inline Rect& wellbuf_rect = brush_library_state.wellbuf_rect;
 inline char**& penpic_body = brush_library_state.penpic_body;
 inline short& penpic_nrows = brush_library_state.penpic_nrows;
+inline bool& show_brush = brush_library_state.show_brush;
 inline short& penpic_ncols = brush_library_state.penpic_ncols;
 
 // The current variant differs from the one its dab set was built from: it needs a build.

@@ -259,6 +259,7 @@ void CBrushSelector::ResetData(const std::string& library) {
 void CBrushSelector::OnSelectionChanged() {
   if (!m_main || m_selected < 0) return;
   goto_brush_by_key(GetSelectedKey());
+  if (auto creator = variant_switch_hooks().creator_selectors) creator(false);
 }
 
 std::unique_ptr<Vonti::Tessary::Commands::CCommand> CBrushSelector::GetCommand(short index) {
@@ -404,6 +405,7 @@ void CVariantSelector::OnSelectionChanged() {
   for (std::size_t i = 0; i < variant_selector.cells.size(); ++i)
     if (variant_selector.cells[i].key == key) {
       set_brush_variant(int(i));
+      if (auto creator = variant_switch_hooks().creator_selectors) creator(false);
       return;
     }
 }

@@ -20,6 +20,7 @@
 #include "brushlab/BLMessages.h"
 #include "brushlab/creator/BLPreviews.h"
 #include "brushlibrary/BrushVariables.h"
+#include "picture/model/Canvas.h"
 
 namespace {
 
@@ -32,7 +33,12 @@ class ProbePreview : public StrokePreview {
  public:
   ProbePreview(int32_t w, int32_t h, bool fails) : StrokePreview(w, h, 72.0f, 0xFFFFFFFF), fails(fails) {}
   void playback_stroke() override {
-    fill_background();
+    if (CreateCanvas()) {
+      canvas* const kept = canvas::main_buffer;
+      canvas::main_buffer = getCanvas();
+      fill_background();
+      canvas::main_buffer = kept;
+    }
     radius = bdef.radius;
     played_ = !fails;
     ++plays;
@@ -240,6 +246,32 @@ TEST_F(PreviewsTest, GridItemClicks) {
   EXPECT_EQ(l.heard[0].first, kBLMsgGridItem);
   EXPECT_EQ(l.heard[0].second, static_cast<BLGridItem*>(item));
   item->removeListener(&l);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PreviewsTest, TheMainPreviewsDabIsShadedWithASeparatorDownItsRightEdge) {
+  auto* main = Attach(root, new BLMainPreview(R(100, 0, 190, 360)));
+  EXPECT_TRUE(main->dabPixels().empty());
+  main->calculateStroke();
+  const std::vector<uint32_t> dab = main->dabPixels();
+  const int w = 80, h = 88;
+  ASSERT_EQ(dab.size(), size_t(w * h));
+  EXPECT_FALSE(show_brush) << "the schematic switch is given back";
+  struct Case {
+    int x, y;
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {0, 0, 0xF3F3F3},          // white shaded by 3084 / 65536 (no dab drawn without an engine)
+      {w - 1, 0, 0x999999},      // the separator: 153 at the top
+      {w - 1, h / 2, 0xC1C1C1},  // 153 + 81 × 44 / 88
+      {w - 1, h - 1, 0xE9E9E9},  // 153 + 81 × 87 / 88
+      {w - 2, h - 1, 0xF3F3F3},
+  };
+  for (Case const& c : cases) EXPECT_EQ(dab[size_t(c.y) * w + size_t(c.x)], c.value) << c.x << "," << c.y;
 }
 
 }  // namespace

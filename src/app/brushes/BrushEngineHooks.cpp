@@ -7,7 +7,9 @@
 #include "brushes/Brush.h"
 #include "brushes/BrushInit.h"
 #include "brushes/BrushMix.h"
+#include "brushengine/dabs/DabShapes.h"
 #include "brushlibrary/BrushObjectHooks.h"
+#include "brushlibrary/BrushVariables.h"
 #include "raster/colour/ColourMix.h"
 #include "strokes/MediaLayers.h"
 
@@ -24,6 +26,11 @@ void install_brush_objects() {
   h.draw_end = current_brush_draw_end;
   h.get_seed = brush_objects_seed;
   h.set_seed = set_brush_objects_seed;
+  h.display_dab = [](int32_t radius, int32_t angle, uint32_t* pixels, int rows, int cols, int row_bytes) {
+    display_brush_dab(reinterpret_cast<PenPicture>(penpic_body), radius, angle, pixels, rows, cols,
+                      row_bytes);
+  };
+  h.footprint = brush_fpu;
   install_anti_aliased_line_hooks();
   // A liquid-ink bristle's path is laid by the liquid-ink layer it paints into.
   stroke_output_hooks().liquid_ink_bristle =

@@ -8,6 +8,7 @@
 #include "app/brushes/RememberedCategory.h"
 #include "app/commands/CommandsCurrentBrush.h"
 #include "app/dialogs/Alerts.h"
+#include "brushlab/creator/BLCommonTab.h"
 #include "app/core/Prefs.h"
 #include "app/brushes/BrushPropBar.h"
 #include "app/brushes/BrushSelectorBarHooks.h"
@@ -87,6 +88,8 @@ void install_variant_switch_hooks() {
   };
   h.forget_lists = [] { SelectorDataCache::finalize(); };
   h.load_remembered_category = load_MRUB;
+  // The Brush Creator's visible tab follows a change of library, category or variant.
+  h.creator_selectors = BLCommonTab::updateCurrentBrushSelectors;
   // A variant or brush library that a script names and that is missing: the lost-item dialog.
   variant_token_hooks().handle_lost_lib_item = [](short kind, std::string const& text) {
     return handle_lost_lib_item(kind, text, 0);

@@ -7,6 +7,7 @@
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
+#include "platform/menus/Menu.h"
 
 namespace {
 
@@ -43,3 +44,12 @@ int bl_fill_none_checked() { return checked(kBLFillNone); }
 int bl_fill_color_checked() { return checked(kBLFillColor); }
 int bl_fill_checker_checked() { return checked(kBLFillChecker); }
 int bl_fill_pattern_checked() { return checked(kBLFillPattern); }
+
+void CMDSetBrushLabBackgroundImage(const CMDParams& params) {
+  SetBrushLabBackgroundImage(params.item, pad());
+}
+
+void bl_background_image_mark(platform::Menu& menu, short item) {
+  BLBackgroundState const& s = bl_background();
+  menu.checkItem(item, s.kind == kBLFillDocument && s.imageItem == item);
+}

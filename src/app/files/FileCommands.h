@@ -6,6 +6,9 @@
 #include "kvcore/strings/KVStringUTF8.h"
 
 class canvas;
+namespace platform {
+class Menu;
+}
 
 // "MenuFile|Save": saves the open book and its current page.
 void CMDSave(const CMDParams& params);
@@ -39,6 +42,10 @@ int bl_fill_none_checked();
 int bl_fill_color_checked();
 int bl_fill_checker_checked();
 int bl_fill_pattern_checked();
+// "BrushLab|SetBackgroundImage", the items of the background image list: the chosen item's
+// document stretched over the pad; its item is checked while it is the background.
+void CMDSetBrushLabBackgroundImage(const CMDParams& params);
+void bl_background_image_mark(platform::Menu& menu, short item);
 
 // "MenuFile|OpenRecent", chosen from the recent submenu: its entry opened, a book by the
 // sketchbook, any other file in a window of its own; true when it opened.

@@ -7,6 +7,10 @@
 #include "app/core/CommandsShortcuts.h"
 #include "app/menus/CommandsTable.h"
 #include "app/commands/CommandsLabels.h"
+#include "brushlab/creator/BLBackgrounds.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "picture/model/Canvas.h"
+#include "platform/windows/Window.h"
 #include "kvcore/strings/KVString.h"
 #include "platform/menus/Menu.h"
 #include "platform/PlatformLog.h"
@@ -159,6 +163,21 @@ void RemoveMenuBar(const std::string& barName) {
   }
 }
 
+void InitBLMenus() {
+  platform::Menu* list = GetMenuInfo("MenuFile|Background_Image").menu;
+  if (list) {
+    while (list->itemCount() > 0) list->removeItem(list->itemCount());
+    const ItemData* command = CSCKManager::GetItem("BrushLab|SetBackgroundImage");
+    for (canvas* doc : bl_background_documents()) {
+      // Set after the item is made, so that no character of the title acts on the menu.
+      const short item = list->appendItem(" ");
+      list->setItemText(item, doc->edit_area->GetWindow()->title());
+      if (command) list->setItemProperty(item, Framework::kItemDataCreator, Framework::kItemDataTag, command);
+    }
+  }
+  bl_background().imageItem = 0;
+}
+
 void BrushLabToggleMenuBar(bool on) {
   constexpr const char* kMain = "MainTessaryMenuBar";
   constexpr const char* kCreator = "BrushCreatorMenuBar";
@@ -168,6 +187,7 @@ void BrushLabToggleMenuBar(bool on) {
     RemoveMenuBar(kMain);
     AddMenuBar(kCreator);
     CSCKManager::SwitchTable("BrushCreatorShortcutKeyTable");
+    InitBLMenus();
   } else {
     RemoveMenuBar(kCreator);
     AddMenuBar(kMain);

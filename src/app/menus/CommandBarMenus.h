@@ -30,6 +30,9 @@ void UpdateContainer(const std::string& barName, bool enable);
 // The Brush Creator's own menu bar and key table while it is the current document (on), the
 // program's again afterwards; the creator's menus are built the first time.
 void BrushLabToggleMenuBar(bool on);
+// The background image list of the creator's File menu: an item for each document offered (its
+// window's title), each running "BrushLab|SetBackgroundImage"; no item is the background then.
+void InitBLMenus();
 // The built menu of a palette by its number; null for a palette without one.
 platform::MenuRef GetPaletteMenuHandle(short paletteNumber);
 // The palette's command key; empty for a palette without a menu.

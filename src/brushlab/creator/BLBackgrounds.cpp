@@ -1,5 +1,7 @@
 #include "brushlab/creator/BLBackgrounds.h"
 
+#include <algorithm>
+
 #include "brushengine/wet/DigitalWet.h"
 #include "docwindow/Documents.h"
 #include "docwindow/view/TsryEditArea.h"
@@ -9,6 +11,7 @@
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureComposites.h"
 #include "picture/model/Sampling.h"
+#include "platform/windows/Window.h"
 
 namespace {
 
@@ -71,9 +74,13 @@ void set_brushlab_fill(canvas* pad, int16_t method, int16_t kind) {
     case kBLFillChecker:
       fill_with_checkerboard(pad, kColourPlane, kCheckerLight, kCheckerDark, kCheckerSize);
       break;
-    case kBLFillDocument:
-      fill_with_document(pad, kColourPlane, s.imageDocument);
+    case kBLFillDocument: {
+      // A document closed since it was chosen gives nothing to fill with.
+      std::vector<canvas*> const& open = open_documents();
+      if (std::find(open.begin(), open.end(), s.imageDocument) != open.end())
+        fill_with_document(pad, kColourPlane, s.imageDocument);
       break;
+    }
     case kBLFillPattern: {
       canvas* const previous = canvas::main_buffer;
       const short savedWith = fill_with;
@@ -93,6 +100,26 @@ void set_brushlab_fill(canvas* pad, int16_t method, int16_t kind) {
       break;
   }
   if (pad->edit_area) pad->edit_area->Invalidate();
+}
+
+std::vector<canvas*> bl_background_documents() {
+  std::vector<canvas*> out;
+  for (canvas* doc : open_documents()) {
+    TsryEditArea* area = doc ? doc->edit_area : nullptr;
+    platform::Window* w = area ? area->GetWindow() : nullptr;
+    if (w && w->visible() && !area->GetBrushLabEvents()) out.push_back(doc);
+  }
+  return out;
+}
+
+void SetBrushLabBackgroundImage(int16_t item, canvas* pad) {
+  BLBackgroundState& s = bl_background();
+  s.imageDocument = nullptr;
+  const std::vector<canvas*> docs = bl_background_documents();
+  if (item < 1 || size_t(item) > docs.size()) return;
+  s.imageDocument = docs[size_t(item - 1)];
+  s.imageItem = item;
+  set_brushlab_fill(pad, 0, kBLFillDocument);
 }
 
 void fill_with_document(picture* target, int16_t plane, canvas* source) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class canvas;
 class picture;
@@ -43,5 +44,11 @@ void SetBLUserColor(uint32_t color);
 void BrushLabCanvasMenu(int16_t command, canvas* pad, bool (*askColor)(uint32_t& color) = nullptr);
 // Stores kind and method (also without a pad), flattens and dries the pad and fills it.
 void set_brushlab_fill(canvas* pad, int16_t method, int16_t kind);
+// The documents offered as background images: those with a visible window that is no creator's,
+// in the order they were opened.
+std::vector<canvas*> bl_background_documents();
+// The `item`-th of them (1-based) becomes the pad's background; an item beyond them changes
+// nothing but forgets the image document.
+void SetBrushLabBackgroundImage(int16_t item, canvas* pad);
 // Every pixel of `plane` of `target` from `source` composited, stretched to the target's size.
 void fill_with_document(picture* target, int16_t plane, canvas* source);

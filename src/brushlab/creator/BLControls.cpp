@@ -5,6 +5,7 @@
 #include "brushlab/creator/BLDraw.h"
 #include "palettes/sliders/LegacySlider.h"
 #include "picture/hooks/PaletteHooks.h"
+#include "picture/pixels/PicBuffers.h"
 
 namespace {
 
@@ -192,4 +193,31 @@ void BLSlider::resizeSelf(int dx, int dy) {
   sliderRect.right = short(sliderRect.right + dx);
   sliderRect.bottom = short(sliderRect.bottom + dy);
   if (legacy) remake();
+}
+
+void BLPixmapRenderer::updateSelf() {
+  const Rect bounds = drawClip().bounds();
+  if (bl_rect_empty(bounds)) return;
+  renderRect(bounds);
+  postPixmapDraw(bounds);
+}
+
+char** BLPixmapRenderer::makePicture(short rows, short columns) { return quick_make_new_pic(rows, columns); }
+
+void BLPixmapRenderer::disposePicture(char**) { dispose_quick_pic(); }
+
+void BLPixmapRenderer::renderRect(Rect const& rect) {
+  const short rows = short(rect.bottom - rect.top), columns = short(rect.right - rect.left);
+  if (rows <= 0 || columns <= 0) return;
+  if (char** picture = makePicture(rows, columns)) {
+    drawToPixmap(picture, rect);
+    if (platform::Window* w = getWindow())
+      bl_draw_pixels(w, drawClip(), rect, pic_pixels(picture), columns, nullptr);
+    disposePicture(picture);
+    return;
+  }
+  if (rows <= 1) return;
+  const short middle = short((rect.top + rect.bottom) / 2);
+  renderRect(Rect{rect.top, rect.left, middle, rect.right});
+  renderRect(Rect{middle, rect.left, rect.bottom, rect.right});
 }

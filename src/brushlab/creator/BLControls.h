@@ -119,3 +119,26 @@ class BLSlider : public BLView, public BLBroadcaster {
   Rect trackRect{0, 0, 0, 0};  // what the legacy slider was made over
   short ticks = 0;
 };
+
+// A view that draws off screen: each update renders the bounds of what is to be drawn into a
+// temporary picture, which then goes to the window in one piece. When no picture of that size can
+// be had the area is rendered in halves, down to single rows; a row that still cannot be had is
+// left undrawn.
+class BLPixmapRenderer : public BLView {
+ public:
+  explicit BLPixmapRenderer(Rect const& r) : BLView(r) {}
+
+ protected:
+  void updateSelf() override;
+  // `picture` (a pic buffer) covers `rect`, in window coordinates.
+  virtual void drawToPixmap(char** picture, Rect const& rect) {
+    (void)picture;
+    (void)rect;
+  }
+  // After the picture was drawn: what goes straight to the window.
+  virtual void postPixmapDraw(Rect const& rect) { (void)rect; }
+  // The temporary picture; null when it cannot be had.
+  virtual char** makePicture(short rows, short columns);
+  virtual void disposePicture(char** picture);
+  void renderRect(Rect const& rect);
+};

@@ -240,6 +240,7 @@ void BLEventHandler::activate_brush_lab_ui() {
   if (auto state = palette_hooks().change_palette_state) state(kToolboxPalette, 3, false);
   set_tool(kBrushTool);
   if (auto menus = docwindow_hooks().brush_lab_menu_bar) menus(true);
+  BLCommonTab::updateCurrentBrushSelectors(false);
   enable_category(false, kCreatorOffCategory);
 }
 
@@ -299,6 +300,7 @@ void BLEventHandler::getSettings(BLSettings& s) {
   }
   s.userColor = GetBLUserColor();
   if (auto* randomizer = dynamic_cast<BLRandomizer*>(tabs[0])) randomizer->getSettings(s);
+  if (auto* transposer = dynamic_cast<BLTransposer*>(tabs[1])) transposer->getSettings(s);
   if (auto* designer = dynamic_cast<BLStrokeDesigner*>(tabs[2])) designer->getSettings(s);
 }
 
@@ -307,6 +309,7 @@ void BLEventHandler::setSettings(BLSettings const& s) {
   if (tabControl) tabControl->setCurrentTab(s.currentTab);
   SetBLUserColor(s.userColor);
   if (auto* randomizer = dynamic_cast<BLRandomizer*>(tabs[0])) randomizer->setSettings(s);
+  if (auto* transposer = dynamic_cast<BLTransposer*>(tabs[1])) transposer->setSettings(s);
   if (auto* designer = dynamic_cast<BLStrokeDesigner*>(tabs[2])) designer->setSettings(s);
   Rect const& b = s.windowBounds;
   if (!window || b.bottom <= b.top || b.right <= b.left) return;
@@ -332,5 +335,8 @@ void BLEventHandler::saveSettings() {
 void BLEventHandler::restoreSettings() {
   BLSettings s;
   if (read_bl_settings(s)) setSettings(s);
-  else if (tabControl) tabControl->setCurrentTab(2);
+  else {
+    if (tabControl) tabControl->setCurrentTab(2);
+    if (auto* transposer = dynamic_cast<BLTransposer*>(tabs[1])) transposer->getDefaults();
+  }
 }

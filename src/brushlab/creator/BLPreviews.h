@@ -12,11 +12,15 @@
 #include "brushlab/creator/BLView.h"
 #include "brushlibrary/BrushDefinition.h"
 
+class canvas;
+
 // A stroke replayed into a private picture of its own.
 class StrokePreview {
  public:
   StrokePreview(int32_t width, int32_t height, float resolution, uint32_t paper);
-  virtual ~StrokePreview() = default;
+  virtual ~StrokePreview();
+  StrokePreview(StrokePreview const&) = delete;
+  StrokePreview& operator=(StrokePreview const&) = delete;
 
   // `origin` null: the preview's centre (v, h).
   void set_stroke(int16_t id, int16_t resFile, Point const* origin, bool centred, int16_t sample);
@@ -35,13 +39,20 @@ class StrokePreview {
   Point origin() const { return origin_; }
 
  protected:
-  // The picture before the stroke: the checkerboard.
+  // A fresh private canvas of the preview's size (string 2 names it; it is never saved); false
+  // when it cannot be made.
+  bool CreateCanvas();
+  void DisposeOfCanvas();
+  canvas* getCanvas() const { return canvas_; }
+  // The current canvas before the stroke: the checkerboard (on a liquid-ink layer's planes when
+  // the canvas paints on one; soaked into a watercolour layer's paper when it has one).
   void fill_background();
   std::vector<uint32_t> pixels;
   bool played_ = true;
   bool crossed = false;
 
  private:
+  canvas* canvas_ = nullptr;
   int32_t width_, height_;
   float resolution_;
   uint32_t paper_;
@@ -119,7 +130,14 @@ class BLMainPreview : public BLPreviewButton {
   void recalculatePreview() override;
   void calculateStroke() override;
   BrushDefinition const& lastBrush() const { return last; }
+  ~BLMainPreview() override;
+  // The dab's pixels (0x00RRGGBB, the dab rectangle's size), empty before the first computation.
+  std::vector<uint32_t> dabPixels() const;
+
+ protected:
+  void updateSelf() override;
 
  private:
   BrushDefinition last;
+  char** dab = nullptr;
 };

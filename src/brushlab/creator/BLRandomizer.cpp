@@ -50,9 +50,10 @@ void BLRandomizer::GridItem::calculateBrush() {
 }
 
 BLRandomizer::BLRandomizer(Rect const& r)
-    : BLView(r), baseBrush(BLBrushController::instance().currentBrush()) {}
+    : BLCommonTab(r), baseBrush(BLBrushController::instance().currentBrush()) {}
 
 void BLRandomizer::create() {
+  BLCommonTab::create();
   const int top = viewRect.top, left = viewRect.left, bottom = viewRect.bottom, right = viewRect.right;
   randomizeButton = new BLBevelButton(R(top, right - 31, top + 30, right - 1), "", kRandomizeIcon);
   randomizeButton->setValueMessage(kBLMsgRandomize);
@@ -71,6 +72,7 @@ void BLRandomizer::create() {
   amountSlider->setToolTip(kBLStringList, 31);
   addView(amountSlider);
 
+  createBrushSelectors(R(top, left + 1, top + 30, right - 40));
   updateGrid();
   randomize();
 }

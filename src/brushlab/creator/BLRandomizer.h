@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brushlab/BLBroadcaster.h"
+#include "brushlab/creator/BLCommonTab.h"
 #include "brushlab/creator/BLControls.h"
 #include "brushlab/creator/BLPreviews.h"
 #include "brushlab/creator/BLView.h"
@@ -14,7 +15,7 @@
 
 struct BLSettings;
 
-class BLRandomizer : public BLView, public BLListener, public BLBroadcaster {
+class BLRandomizer : public BLCommonTab, public BLBroadcaster {
  public:
   // Off the bottom edge before the grid's height is taken (1 on our hosts).
   static constexpr int kHeightAdjust = 1;

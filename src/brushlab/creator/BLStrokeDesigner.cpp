@@ -278,6 +278,7 @@ void BLVerticalTab::setSettings(BLSettings const& s) {
 // The tab.
 
 void BLStrokeDesigner::create() {
+  BLCommonTab::create();
   const int top = viewRect.top, left = viewRect.left, bottom = viewRect.bottom, right = viewRect.right;
   addView(new BLSeparator(R(top + 34, left + 1, top + 35, right - 1)));
   switchingPalette = new BLSwitchingPalette(R(top + 35, right - 205, bottom, right - 1));
@@ -287,6 +288,7 @@ void BLStrokeDesigner::create() {
   verticalTab = new BLVerticalTab(R(top + 35, left + 1, bottom - 1, right - 204), switchingPalette);
   verticalTab->setBindings(false, false, true, true);
   addView(verticalTab);
+  createBrushSelectors(R(top, left + 1, top + 30, right - 1));
 }
 
 void BLStrokeDesigner::listenToMessage(int32_t message, void* data) {

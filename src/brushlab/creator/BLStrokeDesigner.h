@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "brushlab/BLBroadcaster.h"
+#include "brushlab/creator/BLCommonTab.h"
 #include "brushlab/creator/BLView.h"
 
 namespace palettes {
@@ -76,9 +77,9 @@ class BLVerticalTab : public BLView {
   std::vector<palettes::palette_state*> panels;
 };
 
-class BLStrokeDesigner : public BLView, public BLListener, public BLBroadcaster {
+class BLStrokeDesigner : public BLCommonTab, public BLBroadcaster {
  public:
-  explicit BLStrokeDesigner(Rect const& r) : BLView(r) {}
+  explicit BLStrokeDesigner(Rect const& r) : BLCommonTab(r) {}
 
   void listenToMessage(int32_t message, void* data) override;
   void getSettings(BLSettings& settings) const;

@@ -1,9 +1,15 @@
 #include "brushlab/creator/BLTransposer.h"
 
+#include <cstring>
+
 #include "brushlab/BLBrushController.h"
 #include "brushlab/BLMessages.h"
 #include "brushlab/BrushEngines.h"
 #include "brushlab/creator/BLDraw.h"
+#include "brushlab/creator/BLSettings.h"
+#include "brushlibrary/variants/VariantSwitch.h"
+#include "framework/IndexString.h"
+#include "kvcore/strings/KVStringUTF8.h"
 
 namespace {
 
@@ -52,11 +58,12 @@ void BLTransposer::GridItem::setStrength(float s) {
 }
 
 BLTransposer::BLTransposer(Rect const& r)
-    : BLView(r), brushA(BLBrushController::instance().currentBrush()), brushB(brushA) {}
+    : BLCommonTab(r), brushA(BLBrushController::instance().currentBrush()), brushB(brushA) {}
 
 BLTransposer::~BLTransposer() = default;
 
 void BLTransposer::create() {
+  BLCommonTab::create();
   const int top = viewRect.top, left = viewRect.left, bottom = viewRect.bottom, right = viewRect.right;
   transposeButton = new BLBevelButton(R(top, right - 31, top + 30, right - 1), "", kTransposeIcon);
   transposeButton->setValueMessage(kBLMsgTranspose);
@@ -68,6 +75,11 @@ void BLTransposer::create() {
       new BLSeparator(R(bottom - 37 + kSeparatorDrop, left + 1, bottom - 36 + kSeparatorDrop, right - 1));
   lower->setBindings(false, false, false, true);
   addView(lower);
+  createBrushSelectors(R(top, left + 1, top + 30, right - 40));
+  createBrushSelectors(R(bottom - 31, left + 1, bottom - 1, right - 1), targetBrushSelector,
+                       targetVariantSelector, true);
+  targetBrushSelector->setLinkedToGlobalBrush(false);
+  targetVariantSelector->setLinkedToGlobalBrush(false);
   updateGrid();
   transpose(true);
 }
@@ -111,7 +123,18 @@ void BLTransposer::updateGrid() {
 }
 
 void BLTransposer::transpose(bool readSelectors) {
-  if (readSelectors) brushA = BLBrushController::instance().currentBrush();
+  if (readSelectors) {
+    brushA = BLBrushController::instance().currentBrush();
+    // B is the target variant as its file holds it. It is read aside: making it current and then
+    // the user's variant again would switch tools, remember variants and drop the user's edits.
+    if (targetBrushSelector && targetVariantSelector && targetVariantSelector->GetSelectedIndex() >= 0)
+      if (auto open = variant_switch_hooks().open_variant_file) {
+        BrushDefinition target;
+        if (open(target, targetVariantSelector->Library(), targetBrushSelector->GetSelectedKey(),
+                 targetVariantSelector->GetSelectedKey()))
+          brushB = target;
+      }
+  }
   const TransposerEngine engine(brushA, brushB);
   const size_t n = grid.size();
   const float step = n > 1 ? 1.0f / float(n - 1) : 1.0f;
@@ -135,4 +158,46 @@ void BLTransposer::listenToMessage(int32_t message, void* data) {
     if (auto* preview = static_cast<BLGridItem*>(data))
       BLBrushController::instance().setCurrentBrush(preview->getBrush(), true, 0.0f);
   }
+}
+
+namespace {
+
+void put_key(std::string const& key, unsigned char* out /* 64 */) {
+  const size_t n = key.size() < 63 ? key.size() : 63;
+  out[0] = static_cast<unsigned char>(n);
+  std::memcpy(out + 1, key.data(), n);
+}
+
+std::string get_key(unsigned char const* in /* 64 */) {
+  return std::string(reinterpret_cast<char const*>(in + 1), in[0] < 63 ? in[0] : 63);
+}
+
+}  // namespace
+
+void BLTransposer::getSettings(BLSettings& settings) const {
+  if (!targetBrushSelector || !targetVariantSelector) return;
+  put_key(targetBrushSelector->GetSelectedKey(), settings.transposerCategory);
+  put_key(targetVariantSelector->GetSelectedKey(), settings.transposerVariant);
+}
+
+void BLTransposer::setSettings(BLSettings const& settings) {
+  if (settings.version < 1 || !targetBrushSelector || !targetVariantSelector) return;
+  // The category first, so that the variants are those of the stored category.
+  targetBrushSelector->SelectByKey(get_key(settings.transposerCategory));
+  targetBrushSelector->invalidate();
+  targetBrushSelector->broadcastValueMessage(targetBrushSelector);
+  targetVariantSelector->SelectByKey(get_key(settings.transposerVariant));
+  targetVariantSelector->invalidate();
+  targetVariantSelector->broadcastValueMessage(targetVariantSelector);
+}
+
+void BLTransposer::getDefaults() {
+  BLSettings defaults;
+  defaults.version = 1;
+  TKVStringUTF8 text;
+  GetIndexString(text, kBLStringList, 36);
+  put_key(text.ToUTF8(), defaults.transposerCategory);
+  GetIndexString(text, kBLStringList, 37);
+  put_key(text.ToUTF8(), defaults.transposerVariant);
+  setSettings(defaults);
 }

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "brushlab/BLBroadcaster.h"
+#include "brushlab/creator/BLCommonTab.h"
 #include "brushlab/creator/BLControls.h"
 #include "brushlab/creator/BLPreviews.h"
 #include "brushlab/creator/BLView.h"
 #include "brushlibrary/BrushDefinition.h"
 
 // A category icon faded towards white by its transparency level (0 to 100).
+struct BLSettings;
+
 class BLTransposerIcon : public BLView {
  public:
   explicit BLTransposerIcon(Rect const& r) : BLView(r) {}
@@ -30,7 +33,7 @@ class BLTransposerIcon : public BLView {
   int16_t transparencyLevel = 0;
 };
 
-class BLTransposer : public BLView, public BLListener, public BLBroadcaster {
+class BLTransposer : public BLCommonTab, public BLBroadcaster {
  public:
   // Off the previews' right edge on our hosts.
   static constexpr int kRightAdjust = 1;
@@ -63,6 +66,13 @@ class BLTransposer : public BLView, public BLListener, public BLBroadcaster {
   BLBevelButton* getTransposeButton() const { return transposeButton; }
   BrushDefinition const& getBrushA() const { return brushA; }
   BrushDefinition const& getBrushB() const { return brushB; }
+  BLBrushSelector* getTargetBrushSelector() const { return targetBrushSelector; }
+  BLVariantSelector* getTargetVariantSelector() const { return targetVariantSelector; }
+  // The target's category and variant keys (64 bytes each in the record).
+  void getSettings(BLSettings& settings) const;
+  void setSettings(BLSettings const& settings);
+  // The shipped target: category string 36 and variant string 37.
+  void getDefaults();
 
  protected:
   void create() override;
@@ -74,4 +84,6 @@ class BLTransposer : public BLView, public BLListener, public BLBroadcaster {
   std::vector<GridItem> grid;
   BLBevelButton* transposeButton = nullptr;
   BrushDefinition brushA, brushB;
+  BLBrushSelector* targetBrushSelector = nullptr;
+  BLVariantSelector* targetVariantSelector = nullptr;
 };

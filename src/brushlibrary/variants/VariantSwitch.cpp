@@ -164,6 +164,7 @@ bool open_brush_library(std::string const& library) {
   if (!select_library(library, true)) return false;
   brush_selector.selected = 0;
   brush_selector_changed();
+  if (auto creator = variant_switch_hooks().creator_selectors) creator(true);
   return true;
 }
 

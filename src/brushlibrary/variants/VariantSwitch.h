@@ -104,6 +104,9 @@ struct VariantSwitchHooks {
   void (*set_brush_state_grain)(int32_t grain) = nullptr;
   // Whether the engine samples the current variant through its pixel well; unset, it does not.
   bool (*use_pixel_well)() = nullptr;
+  // The Brush Creator's visible selector row shows the current category and variant again
+  // (`reset`: the categories are read again first); unset while there is no creator.
+  void (*creator_selectors)(bool reset) = nullptr;
 };
 
 VariantSwitchHooks& variant_switch_hooks();

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "app/files/FileCommands.h"
 #include "app/core/CommandsGeneric.h"
 #include "app/commands/CommandsMenuState.h"
 #include "app/core/CommandsShortcuts.h"
@@ -494,6 +495,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDCanvasSelectColor"});
   // Effects ▸ Tonal Control ▸ Match Palette….
   handlers.insert("CMDMatchPalette");
+  // Its background image list.
+  handlers.insert("CMDSetBrushLabBackgroundImage");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(row.update != nullptr, updates.count(row.updateName) == 1);
@@ -508,7 +511,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 541u);
+  EXPECT_EQ(available, 542u);
   struct Case {
     const char* key;
     bool handler;
@@ -524,7 +527,7 @@ TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
       {"MenuOther|Swap_colors", true, true},
       {"MenuOther|Add_Color_to_Color_Set", true, true},
       {"MenuFile|Checkerboard", true, true},
-      {"BrushLab|SetBackgroundImage", false, false},
+      {"BrushLab|SetBackgroundImage", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -655,6 +658,8 @@ TEST_F(CommandsRun, UnknownKeysAndNumbers) {
 TEST_F(CommandsRun, ARowWithAMissingFunctionIsNotAvailable) {
   const CMDParams params(0, 0, true);
   // Both functions missing; then only the handler; then only the update function.
+  ScopedCommandHandler noHandler("CMDSetBrushLabBackgroundImage", nullptr);
+  ScopedCommandUpdate noUpdate("CMDSetBrushLabBackgroundImageUpdate", nullptr);
   EXPECT_EQ(execute_command("BrushLab|SetBackgroundImage", params), CommandStatus::not_available);
   EXPECT_EQ(execute_command(684u, params), CommandStatus::not_available);
   EXPECT_FALSE(CanExecute(*find_command_row("BrushLab|SetBackgroundImage")));
@@ -676,7 +681,11 @@ TEST_F(CommandsRun, ScopedBindingsPutBackWhatWasThere) {
     EXPECT_EQ(get_handler("MenuFile|Exit"), &CountingHandler);  // one name, both rows
   }
   EXPECT_EQ(get_handler("MenuFile|Quit"), &CMDQuit);
-  EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
+  {
+    ScopedCommandHandler none("CMDSetBrushLabBackgroundImage", nullptr);
+    EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), nullptr);
+  }
+  EXPECT_EQ(get_handler("BrushLab|SetBackgroundImage"), &CMDSetBrushLabBackgroundImage);
 }
 
 TEST_F(CommandsRun, UpdateCommandRunsTheUpdateOfTheRecordsCommand) {

@@ -641,6 +641,7 @@ std::map<std::string, std::string> Pinned() {
       {"CMDCanvasColorUpdate", "-----"},
       {"CMDCanvasCheckeredBoxUpdate", "-----"},
       {"CMDCanvasPatternUpdate", "-----"},
+      {"CMDSetBrushLabBackgroundImageUpdate", "-----"},
   };
 }
 
