@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "brushlab/creator/BLDraw.h"
+#include "base/BigEndian.h"
+#include "base/ResourceStore.h"
 #include "palettes/sliders/LegacySlider.h"
+#include "palettes/windows/PictureBlit.h"
 #include "picture/hooks/PaletteHooks.h"
 
 namespace {
@@ -31,6 +34,9 @@ void BLBevelButton::updateSelf() {
     bl_draw_label(getWindow(), drawClip(), Rect{viewRect.top, left, short(baseline + 2), viewRect.right},
                   title);
   }
+  if (resourceId != 0)
+    for (Rect const& piece : drawClip().pieces())
+      palettes::DrawColourIcon(short(resourceId), viewRect, piece, getWindow());
 }
 
 void BLSeparator::updateSelf() {
@@ -117,6 +123,23 @@ void BLSlider::setTicks(short n) {
   sliderRect.bottom = short(sliderRect.bottom + 5);
 }
 
+void BLSlider::setPictureID(short id) {
+  pictureId = 0;
+  pictureWidth = pictureHeight = 0;
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  platform::ResourceHandle res = store.Get(platform::fourCharCode("PIKT"), id);
+  if (!res) return;
+  const std::vector<std::uint8_t> data = res->data;
+  store.Release(res);
+  if (data.size() < 8) return;
+  const auto word = [&](int i) { return int(std::int16_t(platform::loadBE16(data.data() + 2 * i))); };
+  const int height = word(2) - word(0), width = word(3) - word(1);
+  if (width <= 0 || height <= 0 || (data.size() - 8) / 4 < size_t(width) * size_t(height)) return;
+  pictureId = id;
+  pictureWidth = short(width);
+  pictureHeight = short(height);
+}
+
 void BLSlider::setFloatValue(float f) { value = std::lround(double(f) * 65536.0); }
 
 std::vector<short> BLSlider::tickPositions() const {
@@ -139,6 +162,7 @@ void BLSlider::remake() {
   platform::Window* w = getWindow();
   if (!w) return;
   trackRect = sliderRect;
+  if (pictureId != 0) trackRect.left = short(trackRect.left + pictureWidth + 5);
   if (!title.empty()) trackRect.left = short(trackRect.left + short(bl_label_width(title)) + 5);
   if (report) {
     unsigned char text[256] = {};
@@ -154,6 +178,11 @@ void BLSlider::remake() {
 
 void BLSlider::updateSelf() {
   if (legacy) palettes::draw_slider(legacy);
+  if (pictureId != 0) {
+    const short top = short(sliderRect.top + (sliderRect.bottom - sliderRect.top - pictureHeight) / 2);
+    const Rect at{top, viewRect.left, short(top + pictureHeight), short(viewRect.left + pictureWidth)};
+    for (Rect const& piece : drawClip().pieces()) palettes::DrawPikt(pictureId, at, piece, getWindow());
+  }
   if (ticks >= 2) {
     const std::vector<short> xs = tickPositions();
     for (size_t i = 0; i < xs.size(); ++i) {

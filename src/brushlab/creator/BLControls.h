@@ -85,11 +85,16 @@ class BLSlider : public BLView, public BLBroadcaster {
   void setChangeProc(ChangeProc p) { change = p; }
   void setReportProc(ReportProc p) { report = p; }
   void setTitle(std::string const& t) { title = t; }
+  // The 'PIKT' shown left of the track; a missing one leaves the slider without a picture.
+  void setPictureID(short id);
+  short getPictureID() const { return pictureId; }
   void setTicks(short n);
   void setFloatValue(float f);
   short getShortValue() const { return short(value >> 16); }
   long* getValuePointer() const { return pValue; }
   Rect const& getSliderRect() const { return sliderRect; }
+  // The track the legacy slider was made over, once made.
+  Rect const& getTrackRect() const { return trackRect; }
   struct slider* getSlider() const {
     return legacy;
   }
@@ -118,4 +123,6 @@ class BLSlider : public BLView, public BLBroadcaster {
   Rect sliderRect{0, 0, 0, 0};
   Rect trackRect{0, 0, 0, 0};  // what the legacy slider was made over
   short ticks = 0;
+  short pictureId = 0;  // 0: none
+  short pictureWidth = 0, pictureHeight = 0;
 };
