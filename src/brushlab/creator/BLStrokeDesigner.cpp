@@ -118,7 +118,8 @@ void BLSwitchingPalette::showSelf(bool on) {
 }
 
 void BLSwitchingPalette::setPatternShift() {
-  if (BLView* super = getSuperView()) palettes::palettes_state.gPalettePatternShift = short(super->getViewRect().top + 1);
+  if (BLView* super = getSuperView())
+    palettes::palettes_state.gPalettePatternShift = short(super->getViewRect().top + 1);
 }
 
 void BLSwitchingPalette::drawToPixmap(char** picture, Rect const& rect) {
@@ -129,7 +130,8 @@ void BLSwitchingPalette::drawToPixmap(char** picture, Rect const& rect) {
     const std::optional<Rect> saved = clip;
     clip = rect;
     for (short pass : {short(1), short(2)})
-      for_each_object(hosted->current_state, [&](palettes::palette_obj* o) { o->draw(picture, &rect, pass); });
+      for_each_object(hosted->current_state,
+                      [&](palettes::palette_obj* o) { o->draw(picture, &rect, pass); });
     clip = saved;
   }
   palettes::palettes_state.gPalettePatternShift = 0;
@@ -139,8 +141,8 @@ void BLSwitchingPalette::postPixmapDraw(Rect const& rect) {
   if (!hosted) return;
   setPatternShift();
   if (ownWindow && ownWindow->visible())
-    platform::invalidateContent(*ownWindow, platform::Rect{rect.left, rect.top, rect.right - rect.left,
-                                                           rect.bottom - rect.top});
+    platform::invalidateContent(
+        *ownWindow, platform::Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
   if (hosted->current_state) {
     std::optional<Rect>& clip = palettes::palette_clip();
     const std::optional<Rect> saved = clip;

@@ -51,7 +51,8 @@ void BLTransposerIcon::updateIcon() {
   int16_t b[4];
   std::memcpy(b, icon->data(), sizeof b);
   const int rows = b[2] - b[0], columns = b[3] - b[1];
-  if (rows <= 0 || columns <= 0 || icon->size() < size_t(kPicHeaderBytes) + size_t(rows) * size_t(columns) * 4)
+  if (rows <= 0 || columns <= 0 ||
+      icon->size() < size_t(kPicHeaderBytes) + size_t(rows) * size_t(columns) * 4)
     return;
   if (picture && (pic_rows(picture) != rows || pic_columns(picture) != columns)) {
     FullDisposeHandle(picture);
@@ -69,7 +70,8 @@ void BLTransposerIcon::updateSelf() {
   if (picture) {
     const Rect b = pic_bounds(picture);
     const int columns = b.right - b.left;
-    const Rect at{viewRect.top, viewRect.left, short(std::min<int>(viewRect.bottom, viewRect.top + b.bottom - b.top)),
+    const Rect at{viewRect.top, viewRect.left,
+                  short(std::min<int>(viewRect.bottom, viewRect.top + b.bottom - b.top)),
                   short(std::min<int>(viewRect.right, viewRect.left + columns))};
     bl_draw_pixels(getWindow(), drawClip(), at, pic_pixels(picture), columns, nullptr);
   } else {
