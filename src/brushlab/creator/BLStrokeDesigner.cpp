@@ -83,21 +83,29 @@ void BLSwitchingPalette::onShow() {
   if (!p) return;
   hosted = p;
   ownWindow = p->window;
-  platform::Window* here = getWindow();
-  // Without a window of its own to go back to the palette stays where it is.
-  translated = here != nullptr && ownWindow != nullptr;
-  if (translated)
+  ownWidth = p->width;
+  ownHeight = p->height;
+  hostWindow = getWindow();
+  // A palette never shown yet has no window of its own: it is hosted all the same and left
+  // without one again afterwards.
+  if (hostWindow)
     palettes::set_palette_window_and_translate(
-        p, here, platform::Point{viewRect.left, viewRect.top - kPaletteTitleHeight});
+        p, hostWindow, platform::Point{viewRect.left, viewRect.top - kPaletteTitleHeight});
 }
 
 void BLSwitchingPalette::onHide() {
   if (!hosted) return;
-  if (translated)
-    palettes::set_palette_window_and_translate(
-        hosted, ownWindow, platform::Point{-viewRect.left, kPaletteTitleHeight - viewRect.top});
+  if (hostWindow) {
+    const platform::Point back{-viewRect.left, kPaletteTitleHeight - viewRect.top};
+    palettes::set_palette_window_and_translate(hosted, ownWindow ? ownWindow : hostWindow, back);
+    if (!ownWindow) {
+      hosted->window = nullptr;
+      hosted->width = ownWidth;
+      hosted->height = ownHeight;
+    }
+  }
   hosted = nullptr;
-  translated = false;
+  hostWindow = nullptr;
   BrushLab::move_brush_palettes(false);
 }
 

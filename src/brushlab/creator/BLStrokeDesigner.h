@@ -25,8 +25,10 @@ struct BLSettings;
 // when it is hidden, deactivated or destroyed.
 class BLSwitchingPalette : public BLPixmapRenderer, public BLBroadcaster {
  public:
-  // The palette's objects sit this far below the content top of its own window.
-  static constexpr int kPaletteTitleHeight = 33;
+  // How far the palette's objects sit below the content top of its own window beyond where they
+  // go in the view: our palette windows carry their title in the frame, so the objects keep their
+  // own distance from the top.
+  static constexpr int kPaletteTitleHeight = 0;
 
   explicit BLSwitchingPalette(Rect const& r) : BLPixmapRenderer(r) {}
   ~BLSwitchingPalette() override;
@@ -49,7 +51,9 @@ class BLSwitchingPalette : public BLPixmapRenderer, public BLBroadcaster {
   void setPatternShift();
   palettes::palette* hosted = nullptr;
   platform::Window* ownWindow = nullptr;
-  bool translated = false;
+  short ownWidth = 0, ownHeight = 0;
+  // The creator's window the palette was moved into; none when there was no window to move to.
+  platform::Window* hostWindow = nullptr;
 };
 
 class BLVerticalTab : public BLPixmapRenderer {
