@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "TestPaths.h"
+#include "base/ResourceStore.h"
+#include "brushlab/creator/BLControls.h"
+#include "brushlab/creator/BLDraw.h"
 #include "brushlab/creator/BLPixmapRenderer.h"
 #include "brushlab/creator/BLTransposer.h"
 #include "palettes/controls/DropDownListControl.h"
@@ -133,6 +139,48 @@ TEST(PicBuffers, TransparentFillBlendsEachChannelAndKeepsTheTopByte) {
     EXPECT_EQ(pic_pixels(pic)[5], c.expected);
     FullDisposeHandle(pic);
   }
+}
+
+void report_percent(long value, unsigned char* text, bool) {
+  const std::string s = std::to_string(value >> 16) + "%";
+  text[0] = static_cast<unsigned char>(s.size());
+  std::copy(s.begin(), s.end(), text + 1);
+}
+
+// The track made for the legacy slider leaves room for the picture and the title on the left
+// and the report of the maximum on the right; a picture that is not there takes no room.
+TEST(SliderTrack, ShortenedForPictureTitleAndReport) {
+  const std::int16_t resources =
+      platform::ResourceStore::Instance().OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+  ASSERT_NE(resources, -1);
+  platform::Window window{1, platform::WindowLayer::Floating, "", {0, 0, 320, 80}, true};
+  BLWindow root(&window);
+  const int titleRoom = int(bl_label_width("Amount")) + 5;
+  const int reportRoom = int(bl_label_width("10%")) + 7;
+  struct Case {
+    short picture;
+    bool title, report;
+    int left, right;  // the track's edges beyond the slider's
+  } const cases[] = {
+      {0, false, false, 0, 0},
+      {802, false, false, 14 + 5, 0},
+      {3999, false, false, 0, 0},  // no such picture
+      {802, true, true, 14 + 5 + titleRoom, -reportRoom},
+      {0, true, false, titleRoom, 0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.picture);
+    auto* slider = new BLSlider(R(10, 10, 36, 300), 1, 10, 8);
+    if (c.picture) slider->setPictureID(c.picture);
+    if (c.title) slider->setTitle("Amount");
+    if (c.report) slider->setReportProc(report_percent);
+    root.addView(slider);
+    EXPECT_EQ(slider->getPictureID(), c.picture == 802 ? 802 : 0);
+    EXPECT_EQ(slider->getTrackRect().left - slider->getSliderRect().left, c.left);
+    EXPECT_EQ(slider->getTrackRect().right - slider->getSliderRect().right, c.right);
+    delete slider;
+  }
+  platform::ResourceStore::Instance().CloseFile(resources);
 }
 
 // A category list with icons of one colour each.
