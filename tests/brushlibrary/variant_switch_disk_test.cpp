@@ -178,6 +178,42 @@ TEST_F(VariantSwitchDisk, LinksThatLoopAndPipesArePassedOver) {
   EXPECT_TRUE(fs::is_fifo(pens + "c_Ink.xml"));
 }
 
+// A variant of another category is read aside, the current category staying; an empty category
+// is the current one, and a variant the named category lacks is not found in the current one.
+TEST_F(VariantSwitchDisk, AVariantOfAnotherCategoryIsReadAside) {
+  BrushDefinition pencil, cloner;
+  pencil.dab_type = 7;
+  cloner.dab_type = 3;
+  ASSERT_TRUE(save_variant_file(pencil, gApplication + "/Brushes/Lib/Pens/Pencil.xml"));
+  ASSERT_TRUE(save_variant_file(cloner, gApplication + "/Brushes/Lib/Cloners/Soft Cloner.xml"));
+  fs::remove(gUser + "/Brushes/Lib/Pens/c_Pencil.xml");
+  brush_library_name[0] = 3;
+  std::copy_n("Lib", 3, brush_library_name + 1);
+  unsigned char pens[] = "\x04Pens";
+  CurrentBrushSelection::setCategory(pens);
+  auto open = variant_switch_hooks().open_variant_file;
+  struct Case {
+    const char* category;
+    const char* variant;
+    bool found;
+    int16_t dabType;
+  } const cases[] = {
+      {"Cloners", "Soft Cloner", true, 3}, {"", "Pencil", true, 7},       {"Pens", "Pencil", true, 7},
+      {"Cloners", "Pencil", false, 0},     {"", "Soft Cloner", false, 0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::string(c.category) + "/" + c.variant);
+    BrushDefinition read;
+    EXPECT_EQ(open(read, "Lib", c.category, c.variant), c.found);
+    if (c.found) {
+      EXPECT_EQ(read.dab_type, c.dabType);
+    }
+    EXPECT_EQ(std::string(reinterpret_cast<char const*>(CurrentBrushSelection::getCategoryKey() + 1),
+                          CurrentBrushSelection::getCategoryKey()[0]),
+              "Pens");
+  }
+}
+
 // The current variant "Pencil" of "Pens" in "Lib", its cached copy in the user's folder.
 class DefaultVariant : public VariantSwitchDisk {
  protected:

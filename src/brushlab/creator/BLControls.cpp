@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "brushlab/creator/BLDraw.h"
+#include "base/BigEndian.h"
+#include "base/ResourceStore.h"
 #include "palettes/sliders/LegacySlider.h"
+#include "palettes/windows/PictureBlit.h"
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/pixels/PicBuffers.h"
 
@@ -32,6 +35,9 @@ void BLBevelButton::updateSelf() {
     bl_draw_label(getWindow(), drawClip(), Rect{viewRect.top, left, short(baseline + 2), viewRect.right},
                   title);
   }
+  if (resourceId != 0)
+    for (Rect const& piece : drawClip().pieces())
+      palettes::DrawColourIcon(short(resourceId), viewRect, piece, getWindow());
 }
 
 void BLSeparator::updateSelf() {
@@ -118,6 +124,23 @@ void BLSlider::setTicks(short n) {
   sliderRect.bottom = short(sliderRect.bottom + 5);
 }
 
+void BLSlider::setPictureID(short id) {
+  pictureId = 0;
+  pictureWidth = pictureHeight = 0;
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  platform::ResourceHandle res = store.Get(platform::fourCharCode("PIKT"), id);
+  if (!res) return;
+  const std::vector<std::uint8_t> data = res->data;
+  store.Release(res);
+  if (data.size() < 8) return;
+  const auto word = [&](int i) { return int(std::int16_t(platform::loadBE16(data.data() + 2 * i))); };
+  const int height = word(2) - word(0), width = word(3) - word(1);
+  if (width <= 0 || height <= 0 || (data.size() - 8) / 4 < size_t(width) * size_t(height)) return;
+  pictureId = id;
+  pictureWidth = short(width);
+  pictureHeight = short(height);
+}
+
 void BLSlider::setFloatValue(float f) { value = std::lround(double(f) * 65536.0); }
 
 std::vector<short> BLSlider::tickPositions() const {
@@ -140,6 +163,7 @@ void BLSlider::remake() {
   platform::Window* w = getWindow();
   if (!w) return;
   trackRect = sliderRect;
+  if (pictureId != 0) trackRect.left = short(trackRect.left + pictureWidth + 5);
   if (!title.empty()) trackRect.left = short(trackRect.left + short(bl_label_width(title)) + 5);
   if (report) {
     unsigned char text[256] = {};
@@ -155,6 +179,11 @@ void BLSlider::remake() {
 
 void BLSlider::updateSelf() {
   if (legacy) palettes::draw_slider(legacy);
+  if (pictureId != 0) {
+    const short top = short(sliderRect.top + (sliderRect.bottom - sliderRect.top - pictureHeight) / 2);
+    const Rect at{top, viewRect.left, short(top + pictureHeight), short(viewRect.left + pictureWidth)};
+    for (Rect const& piece : drawClip().pieces()) palettes::DrawPikt(pictureId, at, piece, getWindow());
+  }
   if (ticks >= 2) {
     const std::vector<short> xs = tickPositions();
     for (size_t i = 0; i < xs.size(); ++i) {
@@ -193,31 +222,4 @@ void BLSlider::resizeSelf(int dx, int dy) {
   sliderRect.right = short(sliderRect.right + dx);
   sliderRect.bottom = short(sliderRect.bottom + dy);
   if (legacy) remake();
-}
-
-void BLPixmapRenderer::updateSelf() {
-  const Rect bounds = drawClip().bounds();
-  if (bl_rect_empty(bounds)) return;
-  renderRect(bounds);
-  postPixmapDraw(bounds);
-}
-
-char** BLPixmapRenderer::makePicture(short rows, short columns) { return quick_make_new_pic(rows, columns); }
-
-void BLPixmapRenderer::disposePicture(char**) { dispose_quick_pic(); }
-
-void BLPixmapRenderer::renderRect(Rect const& rect) {
-  const short rows = short(rect.bottom - rect.top), columns = short(rect.right - rect.left);
-  if (rows <= 0 || columns <= 0) return;
-  if (char** picture = makePicture(rows, columns)) {
-    drawToPixmap(picture, rect);
-    if (platform::Window* w = getWindow())
-      bl_draw_pixels(w, drawClip(), rect, pic_pixels(picture), columns, nullptr);
-    disposePicture(picture);
-    return;
-  }
-  if (rows <= 1) return;
-  const short middle = short((rect.top + rect.bottom) / 2);
-  renderRect(Rect{rect.top, rect.left, middle, rect.right});
-  renderRect(Rect{middle, rect.left, rect.bottom, rect.right});
 }

@@ -85,11 +85,16 @@ class BLSlider : public BLView, public BLBroadcaster {
   void setChangeProc(ChangeProc p) { change = p; }
   void setReportProc(ReportProc p) { report = p; }
   void setTitle(std::string const& t) { title = t; }
+  // The 'PIKT' shown left of the track; a missing one leaves the slider without a picture.
+  void setPictureID(short id);
+  short getPictureID() const { return pictureId; }
   void setTicks(short n);
   void setFloatValue(float f);
   short getShortValue() const { return short(value >> 16); }
   long* getValuePointer() const { return pValue; }
   Rect const& getSliderRect() const { return sliderRect; }
+  // The track the legacy slider was made over, once made.
+  Rect const& getTrackRect() const { return trackRect; }
   struct slider* getSlider() const {
     return legacy;
   }
@@ -118,27 +123,6 @@ class BLSlider : public BLView, public BLBroadcaster {
   Rect sliderRect{0, 0, 0, 0};
   Rect trackRect{0, 0, 0, 0};  // what the legacy slider was made over
   short ticks = 0;
-};
-
-// A view that draws off screen: each update renders the bounds of what is to be drawn into a
-// temporary picture, which then goes to the window in one piece. When no picture of that size can
-// be had the area is rendered in halves, down to single rows; a row that still cannot be had is
-// left undrawn.
-class BLPixmapRenderer : public BLView {
- public:
-  explicit BLPixmapRenderer(Rect const& r) : BLView(r) {}
-
- protected:
-  void updateSelf() override;
-  // `picture` (a pic buffer) covers `rect`, in window coordinates.
-  virtual void drawToPixmap(char** picture, Rect const& rect) {
-    (void)picture;
-    (void)rect;
-  }
-  // After the picture was drawn: what goes straight to the window.
-  virtual void postPixmapDraw(Rect const& rect) { (void)rect; }
-  // The temporary picture; null when it cannot be had.
-  virtual char** makePicture(short rows, short columns);
-  virtual void disposePicture(char** picture);
-  void renderRect(Rect const& rect);
+  short pictureId = 0;  // 0: none
+  short pictureWidth = 0, pictureHeight = 0;
 };

@@ -13,6 +13,7 @@ namespace {
 constexpr short kBLStringList = 800;
 constexpr int32_t kRandomizeIcon = 803;
 constexpr int16_t kGridStroke = 1;
+constexpr short kAmountPicture = 802;
 
 Rect R(int top, int left, int bottom, int right) {
   return Rect{short(top), short(left), short(bottom), short(right)};
@@ -65,6 +66,7 @@ void BLRandomizer::create() {
 
   amountSlider = new BLSlider(R(bottom - 30, left + 1, bottom - 4, right - 1), 1, 10, 8);
   amountSlider->setValueMessage(kBLMsgAmount);
+  amountSlider->setPictureID(kAmountPicture);
   amountSlider->setTicks(10);
   amountSlider->setReportProc(report_whole_value);
   amountSlider->addListener(this);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "brushlab/BLMessages.h"
@@ -19,9 +20,13 @@
 #include "palettes/picturecontrols/RectPictureButton.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/sliders/SliderControl.h"
+#include "palettes/PalettesState.h"
 #include "palettes/windows/PaletteClicks.h"
+#include "palettes/windows/PaletteDrawing.h"
+#include "palettes/windows/PaletteTheme.h"
 #include "palettes/windows/ToolTips.h"
 #include "platform/backends/Backend.h"
+#include "platform/surfaces/Text.h"
 #include "platform/windows/Frame.h"
 
 namespace {
@@ -31,17 +36,12 @@ constexpr uint32_t kTabLine = 0xFF838383;
 constexpr uint32_t kCurrentTab = 0xFFB7B7B7;
 constexpr uint32_t kDisabledText = 0xFF808080;
 constexpr uint32_t kEnabledText = 0xFF141414;
+const platform::FontSpec kTabFont{12.0};
 constexpr short kClosedHandCursor = 205;
 constexpr int32_t kObjectTakesClicks = 8;
 
 Rect R(int top, int left, int bottom, int right) {
   return Rect{short(top), short(left), short(bottom), short(right)};
-}
-
-BLRegion clipped(Rect const& r, BLRegion const& clip) {
-  BLRegion g(r);
-  g.intersect(clip);
-  return g;
 }
 
 palettes::palette* brush_controls() { return palettes::CPaletteMgr::GetAt(BrushLab::kBrushControlsPalette); }
@@ -83,21 +83,29 @@ void BLSwitchingPalette::onShow() {
   if (!p) return;
   hosted = p;
   ownWindow = p->window;
-  platform::Window* here = getWindow();
-  // Without a window of its own to go back to the palette stays where it is.
-  translated = here != nullptr && ownWindow != nullptr;
-  if (translated)
+  ownWidth = p->width;
+  ownHeight = p->height;
+  hostWindow = getWindow();
+  // A palette never shown yet has no window of its own: it is hosted all the same and left
+  // without one again afterwards.
+  if (hostWindow)
     palettes::set_palette_window_and_translate(
-        p, here, platform::Point{viewRect.left, viewRect.top - kPaletteTitleHeight});
+        p, hostWindow, platform::Point{viewRect.left, viewRect.top - kPaletteTitleHeight});
 }
 
 void BLSwitchingPalette::onHide() {
   if (!hosted) return;
-  if (translated)
-    palettes::set_palette_window_and_translate(
-        hosted, ownWindow, platform::Point{-viewRect.left, kPaletteTitleHeight - viewRect.top});
+  if (hostWindow) {
+    const platform::Point back{-viewRect.left, kPaletteTitleHeight - viewRect.top};
+    palettes::set_palette_window_and_translate(hosted, ownWindow ? ownWindow : hostWindow, back);
+    if (!ownWindow) {
+      hosted->window = nullptr;
+      hosted->width = ownWidth;
+      hosted->height = ownHeight;
+    }
+  }
   hosted = nullptr;
-  translated = false;
+  hostWindow = nullptr;
   BrushLab::move_brush_palettes(false);
 }
 
@@ -117,13 +125,51 @@ void BLSwitchingPalette::showSelf(bool on) {
   else onHide();
 }
 
-void BLSwitchingPalette::updateSelf() {
-  // The hosted controls draw themselves into the window they now live in.
-  bl_fill(getWindow(), drawClip(), kTabFace);
+void BLSwitchingPalette::setPatternShift() {
+  if (BLView* super = getSuperView())
+    palettes::palettes_state.gPalettePatternShift = short(super->getViewRect().top + 1);
+}
+
+void BLSwitchingPalette::drawToPixmap(char** picture, Rect const& rect) {
+  setPatternShift();
+  palettes::background_fill(picture, rect.top, rect.left);
+  if (hosted && hosted->current_state) {
+    std::optional<Rect>& clip = palettes::palette_clip();
+    const std::optional<Rect> saved = clip;
+    clip = rect;
+    for (short pass : {short(1), short(2)})
+      for_each_object(hosted->current_state,
+                      [&](palettes::palette_obj* o) { o->draw(picture, &rect, pass); });
+    clip = saved;
+  }
+  palettes::palettes_state.gPalettePatternShift = 0;
+}
+
+void BLSwitchingPalette::postPixmapDraw(Rect const& rect) {
+  if (!hosted) return;
+  setPatternShift();
+  if (ownWindow && ownWindow->visible())
+    platform::invalidateContent(
+        *ownWindow, platform::Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
+  if (hosted->current_state) {
+    std::optional<Rect>& clip = palettes::palette_clip();
+    const std::optional<Rect> saved = clip;
+    for_each_object(hosted->current_state, [&](palettes::palette_obj* o) {
+      Rect r = bl_rect_intersection(rect, o->update_rect);
+      clip = r;
+      o->draw(nullptr, &r, 3);
+    });
+    clip = saved;
+  }
+  palettes::palettes_state.gPalettePatternShift = 0;
 }
 
 bool BLSwitchingPalette::mouseDownSelf(BLEvent const& event) {
   if (!hosted || !hosted->current_state) return true;
+  setPatternShift();
+  struct ResetShift {
+    ~ResetShift() { palettes::palettes_state.gPalettePatternShift = 0; }
+  } reset;
   std::vector<palettes::palette_obj*> objects;
   for_each_object(hosted->current_state, [&](palettes::palette_obj* o) { objects.push_back(o); });
   platform::Event e;
@@ -149,7 +195,8 @@ void BLSwitchingPalette::ShowToolTip(Point point) {
 
 // The vertical tabs.
 
-BLVerticalTab::BLVerticalTab(Rect const& r, BLSwitchingPalette* palette) : BLView(r), palette(palette) {
+BLVerticalTab::BLVerticalTab(Rect const& r, BLSwitchingPalette* palette)
+    : BLPixmapRenderer(r), palette(palette) {
   BrushLab::init_palette_states(panels);
 }
 
@@ -171,30 +218,32 @@ void BLVerticalTab::updateTab(int32_t i) {
   invalidate();
 }
 
-void BLVerticalTab::updateSelf() {
-  bl_fill(getWindow(), drawClip(), kTabFace);
+void BLVerticalTab::drawToPixmap(char** picture, Rect const& area) {
+  fillPicture(picture, area, area, kTabFace);
   if (brush_controls())
-    for (int i = 0; i < int(panels.size()); ++i) drawOneTab(i);
+    for (int i = 0; i < int(panels.size()); ++i) drawOneTab(picture, area, i);
   const Rect& v = viewRect;
-  bl_fill(getWindow(), clipped(R(v.top, v.right - 1, v.bottom, v.right), drawClip()), kTabLine);
-  bl_fill(getWindow(), clipped(R(v.top, v.left, v.bottom, v.left + 1), drawClip()), kTabLine);
-  bl_fill(getWindow(), clipped(R(v.bottom - 1, v.left, v.bottom, v.right), drawClip()), kTabLine);
+  fillPicture(picture, area, R(v.top, v.right - 1, v.bottom, v.right), kTabLine);
+  fillPicture(picture, area, R(v.top, v.left, v.bottom, v.left + 1), kTabLine);
+  fillPicture(picture, area, R(v.bottom - 1, v.left, v.bottom, v.right), kTabLine);
 }
 
-void BLVerticalTab::drawOneTab(int i) {
+void BLVerticalTab::drawOneTab(char** picture, Rect const& area, int i) {
   const Rect r = tabRect(i);
-  if (r.top >= r.bottom) return;
-  const BLRegion area = clipped(r, drawClip());
-  if (area.empty()) return;
+  if (r.top >= r.bottom || bl_rect_empty(bl_rect_intersection(r, area))) return;
   palettes::palette_state* panel = panels[size_t(i)];
   palettes::palette* p = brush_controls();
-  if (p && p->current_state == panel) bl_fill(getWindow(), area, kCurrentTab);
-  bl_fill(getWindow(), clipped(R(r.bottom - 1, r.left, r.bottom, r.right), area), kTabLine);
+  if (p && p->current_state == panel) fillPicture(picture, area, r, kCurrentTab);
+  fillPicture(picture, area, R(r.bottom - 1, r.left, r.bottom, r.right), kTabLine);
   if (!panel) return;
   const size_t n = std::min<size_t>(panel->name[0], 63);
   const std::string name(reinterpret_cast<const char*>(panel->name + 1), n);
-  bl_draw_label(getWindow(), area, R(r.top, r.left + 15, r.bottom - 3, r.right), name,
-                isDisabled(panel) ? kDisabledText : kEnabledText);
+  const uint32_t colour = isDisabled(panel) ? kDisabledText : kEnabledText;
+  drawInPicture(picture, area, [&](cairo_t* cr) {
+    cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_clip(cr);
+    platform::drawText(cr, name, r.left + 15, r.bottom - 5, kTabFont, colour);
+  });
 }
 
 void BLVerticalTab::followMouse(Point start, std::function<void(Point)> const& moved) {

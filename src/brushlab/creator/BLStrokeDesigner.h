@@ -9,6 +9,7 @@
 
 #include "brushlab/BLBroadcaster.h"
 #include "brushlab/creator/BLCommonTab.h"
+#include "brushlab/creator/BLPixmapRenderer.h"
 #include "brushlab/creator/BLView.h"
 
 namespace palettes {
@@ -22,12 +23,14 @@ struct BLSettings;
 
 // Hosts the brush controls palette while shown and active; the controls go back to their cards
 // when it is hidden, deactivated or destroyed.
-class BLSwitchingPalette : public BLView, public BLBroadcaster {
+class BLSwitchingPalette : public BLPixmapRenderer, public BLBroadcaster {
  public:
-  // The palette's objects sit this far below the content top of its own window.
-  static constexpr int kPaletteTitleHeight = 33;
+  // How far the palette's objects sit below the content top of its own window beyond where they
+  // go in the view: our palette windows carry their title in the frame, so the objects keep their
+  // own distance from the top.
+  static constexpr int kPaletteTitleHeight = 0;
 
-  explicit BLSwitchingPalette(Rect const& r) : BLView(r) {}
+  explicit BLSwitchingPalette(Rect const& r) : BLPixmapRenderer(r) {}
   ~BLSwitchingPalette() override;
 
   void onShow();
@@ -39,16 +42,21 @@ class BLSwitchingPalette : public BLView, public BLBroadcaster {
   void create() override;
   void activateSelf(bool active) override;
   void showSelf(bool on) override;
-  void updateSelf() override;
+  void drawToPixmap(char** picture, Rect const& rect) override;
+  void postPixmapDraw(Rect const& rect) override;
   bool mouseDownSelf(BLEvent const& event) override;
 
  private:
+  // The palette's background pattern lines up with the tab's top while its objects draw or hit.
+  void setPatternShift();
   palettes::palette* hosted = nullptr;
   platform::Window* ownWindow = nullptr;
-  bool translated = false;
+  short ownWidth = 0, ownHeight = 0;
+  // The creator's window the palette was moved into; none when there was no window to move to.
+  platform::Window* hostWindow = nullptr;
 };
 
-class BLVerticalTab : public BLView {
+class BLVerticalTab : public BLPixmapRenderer {
  public:
   static constexpr int kTabHeight = 16;
   static constexpr int kDragSlop = 2;
@@ -64,13 +72,13 @@ class BLVerticalTab : public BLView {
   void setSettings(BLSettings const& settings);
 
  protected:
-  void updateSelf() override;
+  void drawToPixmap(char** picture, Rect const& rect) override;
   bool mouseDownSelf(BLEvent const& event) override;
   // Follows the pressed pointer, calling `moved` with each point, until it is let go.
   virtual void followMouse(Point start, std::function<void(Point)> const& moved);
 
  private:
-  void drawOneTab(int i);
+  void drawOneTab(char** picture, Rect const& area, int i);
   int tabAt(Point p) const { return (p.v - viewRect.top) / kTabHeight; }
 
   BLSwitchingPalette* palette;

@@ -1,5 +1,6 @@
 #include "brushlab/creator/BLTransposer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "brushlab/BLBrushController.h"
@@ -10,6 +11,8 @@
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
+#include "picture/pixels/PicBuffers.h"
+#include "raster/MemoryHelpers.h"
 
 namespace {
 
@@ -38,18 +41,52 @@ class IconFrame : public BLView {
 
 }  // namespace
 
+BLTransposerIcon::~BLTransposerIcon() {
+  if (picture) FullDisposeHandle(picture);
+}
+
+void BLTransposerIcon::updateIcon() {
+  std::vector<std::uint8_t> const* icon = selector ? selector->GetSelectedIcon() : nullptr;
+  if (!icon) return;
+  int16_t b[4];
+  std::memcpy(b, icon->data(), sizeof b);
+  const int rows = b[2] - b[0], columns = b[3] - b[1];
+  if (rows <= 0 || columns <= 0 ||
+      icon->size() < size_t(kPicHeaderBytes) + size_t(rows) * size_t(columns) * 4)
+    return;
+  if (picture && (pic_rows(picture) != rows || pic_columns(picture) != columns)) {
+    FullDisposeHandle(picture);
+    picture = nullptr;
+  }
+  if (!picture) picture = make_new_pic(short(rows), short(columns));
+  if (!picture) return;
+  std::memcpy(pic_pixels(picture), icon->data() + kPicHeaderBytes, size_t(rows) * size_t(columns) * 4);
+  Rect whole = pic_bounds(picture);
+  transparent_fill_pic_rect(picture, &whole, 0xFFFFFF, long(whiteSixteenths(transparencyLevel)) * 65536 / 16);
+  invalidate();
+}
+
 void BLTransposerIcon::updateSelf() {
-  // Without a category icon to show, the white the level lays over the frame's face.
-  const int white = whiteSixteenths(transparencyLevel);
-  const uint32_t grey = uint32_t(0xE5 + (0xFF - 0xE5) * white / 16);
-  bl_fill(getWindow(), drawClip(), 0xFF000000 | grey << 16 | grey << 8 | grey);
+  if (picture) {
+    const Rect b = pic_bounds(picture);
+    const int columns = b.right - b.left;
+    const Rect at{viewRect.top, viewRect.left,
+                  short(std::min<int>(viewRect.bottom, viewRect.top + b.bottom - b.top)),
+                  short(std::min<int>(viewRect.right, viewRect.left + columns))};
+    bl_draw_pixels(getWindow(), drawClip(), at, pic_pixels(picture), columns, nullptr);
+  } else {
+    // No category icon to show: the white the level lays over the frame's face.
+    const int white = whiteSixteenths(transparencyLevel);
+    const uint32_t grey = uint32_t(0xE5 + (0xFF - 0xE5) * white / 16);
+    bl_fill(getWindow(), drawClip(), 0xFF000000 | grey << 16 | grey << 8 | grey);
+  }
   bl_frame(getWindow(), drawClip(), viewRect, kTransposerIconFrameColour);
 }
 
 void BLTransposer::GridItem::setBrush(BrushDefinition const& brush) {
   preview->setBrush(brush);
-  iconA->invalidate();
-  iconB->invalidate();
+  iconA->updateIcon();
+  iconB->updateIcon();
 }
 
 void BLTransposer::GridItem::setStrength(float s) {
@@ -107,8 +144,8 @@ void BLTransposer::updateGrid() {
     item.preview->setStrokeResourceID(kStepStroke);
     item.frame = new IconFrame(R(y, left + 1, y + 44, left + 82));
     addView(item.frame);
-    item.iconA = new BLTransposerIcon(R(y + 7, left + 8, y + 37, left + 38));
-    item.iconB = new BLTransposerIcon(R(y + 7, left + 44, y + 37, left + 74));
+    item.iconA = new BLTransposerIcon(R(y + 7, left + 8, y + 37, left + 38), getBrushSelector());
+    item.iconB = new BLTransposerIcon(R(y + 7, left + 44, y + 37, left + 74), targetBrushSelector);
     item.frame->addView(item.iconA);
     item.frame->addView(item.iconB);
     grid.push_back(item);

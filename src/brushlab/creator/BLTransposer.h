@@ -15,22 +15,31 @@
 #include "brushlab/creator/BLView.h"
 #include "brushlibrary/BrushDefinition.h"
 
-// A category icon faded towards white by its transparency level (0 to 100).
 struct BLSettings;
+class CDropDownListControl;
 
+// The category icon a brush selector shows, faded towards white by its transparency level (0 to
+// 100): a copy of the icon, its own.
 class BLTransposerIcon : public BLView {
  public:
-  explicit BLTransposerIcon(Rect const& r) : BLView(r) {}
+  BLTransposerIcon(Rect const& r, CDropDownListControl const* selector) : BLView(r), selector(selector) {}
+  ~BLTransposerIcon() override;
+  // Copies the selector's selected icon and fades it by the level; nothing without an icon.
+  void updateIcon();
+  // Used at the next updateIcon.
   void setTransparencyLevel(int16_t level) { transparencyLevel = level; }
   int16_t getTransparencyLevel() const { return transparencyLevel; }
   // The white laid over the icon, in sixteenths: level 100 gives 13.
   static int16_t whiteSixteenths(int16_t level) { return int16_t(13 * level / 100); }
+  char** getPicture() const { return picture; }
 
  protected:
   void updateSelf() override;
 
  private:
+  CDropDownListControl const* selector;
   int16_t transparencyLevel = 0;
+  char** picture = nullptr;
 };
 
 class BLTransposer : public BLCommonTab, public BLBroadcaster {

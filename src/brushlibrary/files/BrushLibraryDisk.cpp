@@ -293,7 +293,12 @@ bool save_variant_file(BrushDefinition& definition, std::string const& path) {
 }
 
 bool open_variant_file(unsigned char const* variant, BrushDefinition& definition) {
-  unsigned char const* category = CurrentBrushSelection::getCategoryKey();
+  return open_variant_file(nullptr, variant, definition);
+}
+
+bool open_variant_file(unsigned char const* category, unsigned char const* variant,
+                       BrushDefinition& definition) {
+  if (!category) category = CurrentBrushSelection::getCategoryKey();
   std::string path;
   bool opened = false;
   // The first copy that opens is the one read: cached, the user's, the shipped one.

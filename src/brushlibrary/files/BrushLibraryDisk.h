@@ -88,6 +88,9 @@ bool is_application_brush();
 bool save_variant_file(BrushDefinition& definition, std::string const& path);
 // Reads a variant of the current category: the cached copy, the user's, the shipped one.
 bool open_variant_file(unsigned char const* variant, BrushDefinition& definition);
+// The same in another category of the current library (null: the current category).
+bool open_variant_file(unsigned char const* category, unsigned char const* variant,
+                       BrushDefinition& definition);
 // The same without the cache.
 bool open_base_variant_file(unsigned char const* variant, BrushDefinition& definition);
 

@@ -129,10 +129,13 @@ bool list_variants(std::string const& library, std::string const& category, std:
   return true;
 }
 
-// The category is the current one: the disk code reads from CurrentBrushSelection.
-bool open_variant(BrushDefinition& into, std::string const&, std::string const&, std::string const& variant) {
-  unsigned char key[256];
-  return to_key(variant, key) && open_variant_file(key, into);
+// In the current library; an empty category is the current one.
+bool open_variant(BrushDefinition& into, std::string const&, std::string const& category,
+                  std::string const& variant) {
+  unsigned char key[256], categoryKey[256];
+  if (!to_key(variant, key)) return false;
+  if (category.empty()) return open_variant_file(key, into);
+  return to_key(category, categoryKey) && open_variant_file(categoryKey, key, into);
 }
 
 void save_current_variant(std::string const&, std::string const& category, std::string const& variant) {

@@ -147,6 +147,11 @@ std::unique_ptr<Vonti::Tessary::Framework::NativePicture> CDropDownListControl::
   return nullptr;
 }
 
+const std::vector<std::uint8_t>* CDropDownListControl::GetSelectedIcon() const {
+  const CellInfo* cell = GetCell(m_selected);
+  return cell && cell->icon.size() >= 8 ? &cell->icon : nullptr;
+}
+
 std::unique_ptr<Vonti::Tessary::Framework::NativePicture>
 CDropDownListControl::GetSelectedPreviewPictureCopy() {
   if (m_selected < 0 || m_selected >= GetCellCount()) return nullptr;

@@ -112,6 +112,8 @@ class CDropDownListControl : public CSelectorWindow {
   virtual std::unique_ptr<Vonti::Tessary::Framework::NativePicture> GetPreviewPictureCopy(int index);
   // The same for the selected cell (null when none is selected).
   std::unique_ptr<Vonti::Tessary::Framework::NativePicture> GetSelectedPreviewPictureCopy();
+  // The selected cell's icon (a pic buffer's bytes); null when none is selected or it has none.
+  const std::vector<std::uint8_t>* GetSelectedIcon() const;
   // The custom-palette command that stands for cell `index`; null outside the cells.
   virtual std::unique_ptr<Vonti::Tessary::Commands::CCommand> GetCommand(short index);
   virtual std::string GetWorkspaceClassName() const { return {}; }

@@ -75,6 +75,25 @@ void fill_pic_rect(char** pic, const Rect* rect, unsigned long value) {
   }
 }
 
+void transparent_fill_pic_rect(char** pic, Rect* rect, unsigned long color, long opacity) {
+  if (!pic || !rect) return;
+  const Rect b = pic_bounds(pic);
+  const int columns = b.right - b.left;
+  uint32_t* pixels = pic_pixels(pic);
+  for (int y = rect->top; y < rect->bottom; ++y) {
+    uint32_t* row = pixels + std::ptrdiff_t(y - b.top) * columns;
+    for (int x = rect->left; x < rect->right; ++x) {
+      uint32_t& p = row[x - b.left];
+      uint32_t out = p & 0xFF000000u;
+      for (int shift : {16, 8, 0}) {
+        const int64_t c = (p >> shift) & 0xFF, k = (int64_t(color) >> shift) & 0xFF;
+        out |= uint32_t((c + (((k - c) * opacity) >> 16)) & 0xFF) << shift;
+      }
+      p = out;
+    }
+  }
+}
+
 void fill_pic_with_pic_pattern(char** pic, short h, short v, char** pattern) {
   if (!pic || !pattern) return;
   const int rows = pic_rows(pic), columns = pic_columns(pic);

@@ -28,6 +28,9 @@ void dispose_quick_pic();
 // Fills `rect` (the picture's own coordinates) with a pixel value; nothing unless the rectangle
 // lies wholly inside the picture.
 void fill_pic_rect(char** pic, const Rect* rect, unsigned long value);
+// Blends `color` (0x00RRGGBB) into `rect` with a 16.16 opacity, each channel c becoming
+// c + ((color - c) * opacity >> 16); the top bytes stay. The caller keeps `rect` inside the picture.
+void transparent_fill_pic_rect(char** pic, Rect* rect, unsigned long color, long opacity);
 // Tiles a pattern over the whole picture, its origin at (h, v) modulo its size: a 32-bit pattern,
 // or an 8-bit grey one (one byte a pixel after the same header) expanded to grey pixels.
 void fill_pic_with_pic_pattern(char** pic, short h, short v, char** pattern);

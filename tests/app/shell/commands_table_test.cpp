@@ -495,7 +495,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDCanvasSelectColor"});
   // Effects ▸ Tonal Control ▸ Match Palette….
   handlers.insert("CMDMatchPalette");
-  // Its background image list.
+  // The Brush Creator's background image list.
   handlers.insert("CMDSetBrushLabBackgroundImage");
   for (const UIITEM_DATA& row : g_itemData) {
     SCOPED_TRACE(row.key);
