@@ -17,9 +17,11 @@
 #include "brushlab/BLBrushController.h"
 #include "brushlab/BrushEngines.h"
 #include "brushlab/creator/BLEventHandler.h"
+#include "brushlab/creator/BLPreviews.h"
 #include "brushlab/creator/BLRandomizer.h"
 #include "brushlab/creator/BLStrokeDesigner.h"
 #include "brushlab/creator/BLTransposer.h"
+#include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushVariables.h"
 #include "docwindow/Documents.h"
 #include "docwindow/view/TsryEditArea.h"
@@ -45,8 +47,11 @@ class BrushCreatorTabs : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(program.started) << program.failure;
-    // The randomizer's first variations come from this seed, so the screens can be compared.
+    // The randomizer's first variations come from this seed, and the previews' strokes from the
+    // engine's streams set alike, so the screens can be compared whatever ran before.
     RandomizerEngine::sRand().SetSeed(kSeed);
+    rnd_seed() = eng_rnd_seed() = 1;
+    if (auto seed = brush_object_hooks().set_seed) seed(1);
     platform::Menu* window = GetMenuInfo("MenuBar|Window").menu;
     ASSERT_NE(window, nullptr);
     UpdateMenuItems(*window);
@@ -88,7 +93,9 @@ class BrushCreatorTabs : public ::testing::Test {
     program.Settle();
   }
   void expectScreen(std::string const& name) {
+    // Every preview is computed first: they are queued and drawn a few at a time.
     program.Settle();
+    for (int turn = 0; turn < 50 && !BLPreviewButton::dirtyList().empty(); ++turn) program.Settle();
     referencescreens::ExpectNearReference(program.Screen(), name, 8, kAllowed);
   }
 
