@@ -35,6 +35,9 @@ struct AutoPaintingHooks {
   // click that ended it reaches no window.
   void (*drain_events)() = nullptr;
   void (*drop_events_of_run)() = nullptr;
+  // The value of a menu update condition: 0 false, 1 true, 2 when it does not apply. Without it
+  // every condition reads 2.
+  short (*menu_condition)(short category) = nullptr;
 };
 AutoPaintingHooks& autopainting_hooks();
 

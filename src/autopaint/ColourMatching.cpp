@@ -126,7 +126,8 @@ void gradient_along(const float* in, float* out, int count, int stride) {
   }
 }
 
-void smart_blur(std::span<std::uint32_t> pixels, int width, int height, float amount) {
+void smart_blur(std::span<std::uint32_t> pixels, int width, int height, float amount,
+                const std::function<void()>& step) {
   if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * std::size_t(height)) return;
   const std::size_t n = std::size_t(width) * std::size_t(height);
   const int steps = smart_blur_steps(amount);
@@ -146,18 +147,28 @@ void smart_blur(std::span<std::uint32_t> pixels, int width, int height, float am
   auto columns = [&](const std::vector<float>& in, std::vector<float>& out) {
     for (int x = 0; x < width; ++x) gradient_along(&in[std::size_t(x)], &out[std::size_t(x)], height, width);
   };
-  for (int s = 0; s < steps; ++s) {
+  const auto report = [&] {
+    if (step) step();
+  };
+  for (int s = 0;; ++s) {
+    report();
+    if (s >= steps) break;
     rows(l, gx);
+    report();
     columns(l, gy);
+    report();
     for (std::size_t i = 0; i < n; ++i) {
       const float m = gx[i] * gx[i] + gy[i] * gy[i];
       const float f = m > 0 ? 1.0f / (std::sqrt(m) + 1e-6f) : 1.0f;
       gx[i] *= f;
       gy[i] *= f;
     }
+    report();
     rows(gx, gx);
+    report();
     columns(gy, dy);
     for (std::size_t i = 0; i < n; ++i) l[i] += dt * (gx[i] + dy[i]);
+    report();
   }
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t p = pixels[i];
@@ -171,6 +182,7 @@ void smart_blur(std::span<std::uint32_t> pixels, int width, int height, float am
         Pack(p, level(255 * (yy + 0.00625893 * cr)), level(255 * (yy - 0.00153632 * cb - 0.00318811 * cr)),
              level(255 * (yy + 0.00791071 * cb)));
   }
+  report();
 }
 
 int edge_inset(double amount, int width, int height) {

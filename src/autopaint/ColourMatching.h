@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -64,7 +65,10 @@ class UnderpaintRandom {
 // Smart blur: the luminance smoothed by a total-variation flow (flat areas smooth, edges kept),
 // the chroma the block's own. Steps of the flow: at least four, more for larger amounts.
 int smart_blur_steps(float amount);
-void smart_blur(std::span<std::uint32_t> pixels, int width, int height, float amount);
+// `step`, when given, is called once before each step's test and five times within each step
+// (steps + 1 + 5 × steps calls), then once when the pixels hold the result.
+void smart_blur(std::span<std::uint32_t> pixels, int width, int height, float amount,
+                const std::function<void()>& step = {});
 // Differences along a row (or, with `stride` the row length, down a column) of `count` values:
 // forward at the first, backward at the last, central and halved between; 0 for a single value.
 void gradient_along(const float* in, float* out, int count, int stride);

@@ -126,6 +126,20 @@ void StyleRespond(long value) {
   M().DoEffectIfStyleChanged(true);
 }
 
+// The menu conditions that grey the card: several layers chosen (17), or a group among them (33),
+// a mask being edited (25, 177) or a layer that is no plain image (40). A condition valued 2 does
+// not apply.
+bool MenuConditionsGrey() {
+  const auto condition = autopainting_hooks().menu_condition;
+  if (!condition) return false;
+  if (condition(17) == 1) return true;
+  for (short category : {33, 25, 177, 40}) {
+    const short value = condition(category);
+    if (value != 0 && value != 2) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void update_style_controls(bool toStyle) {
@@ -170,7 +184,7 @@ void UpdateUnderpaintingControls() {
   if (m.busy) return;
   canvas* doc = canvas::main_buffer;
   const bool locked = doc && doc->current_layer && (doc->current_layer->flags & kCruiserLocked);
-  const bool disabled = !doc || locked || in_modal_menu_state;
+  const bool disabled = !doc || locked || in_modal_menu_state || MenuConditionsGrey();
   m.ApplyIfNeeded(disabled);
   const bool on = !disabled;
   for (short category : {kUPSmartBlurCategory, kUPHueCategory, kUPSaturationCategory, kUPValueCategory,

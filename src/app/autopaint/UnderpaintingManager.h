@@ -121,11 +121,15 @@ void update_style_controls(bool toStyle);
 // The picture steps of the effect.
 // Colour scheme `index` (1..7 the schemes, 9 on the open documents) over `rect` of `target`.
 void DoColorMatch(picture* target, const Rect& rect, short index, bool merge);
+// Its progress moves in 6 × steps + 3 equal parts (smart_blur_steps), the last over the rows
+// written back.
 void SmartBlur(picture* target, const Rect& rect, bool merge, float amount);
-// The picture faded out towards its sides outside the edge outline, feathered.
+// The picture faded out towards its sides outside the edge outline, feathered. Its progress
+// moves in sevenths on the canvas and fifths on a layer.
 void DoEdgeEffect(picture* target, bool keepSelection);
 // `pixels` (the rectangle's rows) written into `target`, merged through the selection with its
-// own pixels when `merge`.
-void CopyResult(const std::uint32_t* pixels, picture* target, const Rect& rect, bool merge);
+// own pixels when `merge`; `progress`, when given, hears the part of the rows written before each.
+void CopyResult(const std::uint32_t* pixels, picture* target, const Rect& rect, bool merge,
+                const std::function<void(double)>& progress = {});
 
 }  // namespace app

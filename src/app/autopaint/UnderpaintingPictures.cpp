@@ -18,9 +18,10 @@ constexpr short kAlertOutOfMemory = 11;
 // The progress titles of the smart blur and the edge effect.
 constexpr short kSmartBlurProgressTitle = 4234, kEdgeProgressTitle = 4235;
 
-// A progress run for the time of a step.
+// A progress run for the time of a step, advanced in `parts` equal parts. The user cannot stop
+// these steps: the effect is committed or reverted as a whole.
 struct Progress {
-  explicit Progress(short title) {
+  Progress(short title, int parts) : parts(std::max(1, parts)) {
     effects::wk_start(title);
     effects::wk_fraction(0, false);
   }
@@ -30,6 +31,14 @@ struct Progress {
   }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
+  // One more part done, and `within` (0..1) of the next one.
+  void step() { report(double(++done)); }
+  void within(double part) { report(double(done) + std::clamp(part, 0.0, 1.0)); }
+
+ private:
+  void report(double at) { effects::wk_fraction(long(at / double(parts) * 65536.0 + 0.5), false); }
+  int parts;
+  int done = 0;
 };
 
 bool Inside(const picture* p, const Rect& r) {
@@ -55,11 +64,13 @@ std::vector<std::uint32_t> ReadRect(picture* p, const Rect& r) {
 
 }  // namespace
 
-void CopyResult(const std::uint32_t* pixels, picture* target, const Rect& r, bool merge) {
+void CopyResult(const std::uint32_t* pixels, picture* target, const Rect& r, bool merge,
+                const std::function<void(double)>& progress) {
   if (!pixels || !target || !Inside(target, r)) return;
   const int w = r.right - r.left;
   std::vector<std::uint32_t> fresh(static_cast<std::size_t>(w)), own(merge ? static_cast<std::size_t>(w) : 0);
   for (int v = r.top; v < r.bottom; ++v) {
+    if (progress) progress(double(v - r.top) / double(r.bottom - r.top));
     std::copy_n(pixels + std::size_t(v - r.top) * std::size_t(w), w, fresh.begin());
     if (merge) {
       target->color_db->pb_get(v, r.left, w, own.data());
@@ -104,9 +115,10 @@ void DoColorMatch(picture* target, const Rect& rect, short index, bool merge) {
 void SmartBlur(picture* target, const Rect& rect, bool merge, float amount) {
   std::vector<std::uint32_t> pixels = ReadRect(target, rect);
   if (pixels.empty()) return;
-  const Progress progress(kSmartBlurProgressTitle);
-  smart_blur(pixels, rect.right - rect.left, rect.bottom - rect.top, amount);
-  CopyResult(pixels.data(), target, rect, merge);
+  Progress progress(kSmartBlurProgressTitle, 6 * smart_blur_steps(amount) + 3);
+  smart_blur(pixels, rect.right - rect.left, rect.bottom - rect.top, amount, [&] { progress.step(); });
+  CopyResult(pixels.data(), target, rect, merge, [&](double part) { progress.within(part); });
+  progress.step();
 }
 
 namespace {
@@ -144,7 +156,9 @@ void DoEdgeEffect(picture* target, bool keepSelection) {
   if (!target || !target->color_db.valid()) return;
   const int H = target->height, W = target->width;
   if (H <= 0 || W <= 0) return;
-  const Progress progress(kEdgeProgressTitle);
+  const bool isLayer = !target->is_document;
+  Progress progress(kEdgeProgressTitle, isLayer ? 5 : 7);
+  if (!isLayer) progress.step();  // the canvas taken up as a floating selection
   const int inset = edge_inset(m.edgeAmount, W, H);
   const double left = inset, top = inset, right = W - inset, bottom = H - inset;
   std::vector<float> mask;
@@ -189,6 +203,7 @@ void DoEdgeEffect(picture* target, bool keepSelection) {
   }
   // Feathered inside the outline: the box spreads the step over twice the feather, and only its
   // inner half is kept, so pixels on the outline are cleared and those a feather inside kept.
+  progress.step();  // the outline
   const int feather = edge_feather(inset);
   if (feather > 0) {
     std::vector<float> line;
@@ -196,10 +211,12 @@ void DoEdgeEffect(picture* target, bool keepSelection) {
     for (int h = 0; h < W; ++h) BoxAlong(mask.data() + h, H, W, feather, line);
     for (float& f : mask) f = std::clamp(2.0f * f - 1.0f, 0.0f, 1.0f);
   }
-  const bool isLayer = !target->is_document;
+  progress.step();  // feathered
+  progress.step();  // what lies outside it is what is cleared
   auto* doc = dynamic_cast<canvas*>(target);
   const std::uint32_t paper = doc ? doc->paper_color : 0xFFFFFFFFu;
   for (int v = 0; v < H; ++v) {
+    progress.within(double(v) / double(H));
     target->color_db->pb_get(v, 0, W, row.data());
     for (int h = 0; h < W; ++h) {
       const float keep = mask[std::size_t(v) * std::size_t(W) + std::size_t(h)];
@@ -219,6 +236,9 @@ void DoEdgeEffect(picture* target, bool keepSelection) {
     }
     target->color_db->pb_put(v, 0, W, row.data());
   }
+  progress.step();                // cleared
+  if (!isLayer) progress.step();  // dropped back into the canvas
+  progress.step();                // the selection as it was
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "palettes/UpdateTable.h"
 #include "app/MainDispatcher.h"
 #include "app/hooks/HooksState.h"
+#include "app/menus/UpdateCategories.h"
 #include "base/Clock.h"
 #include "platform/backends/Backend.h"
 #include "strokes/UserCancel.h"
@@ -73,6 +74,7 @@ bool startAutoPainting(AppContext&, std::string&) {
   hooks.drain_events = DrainEvents;
   hooks.drop_events_of_run = DropEventsOfRun;
   hooks.test_cancel = TestCancel;
+  hooks.menu_condition = [](short category) { return get_update_cat_value(category); };
   return true;
 }
 

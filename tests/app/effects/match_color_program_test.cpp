@@ -3,7 +3,8 @@
 // Cancel after it brings back the settings the dialog opened with; OK with another document as
 // the source gives the document that document's statistics in one undo step (Undo 343) that
 // Ctrl+Z takes back; the document itself as the source at no change moves it only by the rounding
-// of the conversion; a selected rectangle alone takes the source's statistics.
+// of the conversion; a selected rectangle alone takes the source's statistics. Items 4 and 5 of
+// the source pop-up are kept only with a clone source and with a rendered selection.
 // JOT_WRITE_REFERENCES=1 writes the reference anew.
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "docwindow/Documents.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/Picture.h"
+#include "picture/model/PictureState.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "platform/dialogs/Dialog.h"
@@ -155,6 +157,49 @@ TEST(MatchColorProgram, ResetCancelAndOkFromTheTonalControlMenu) {
           << x << "," << y;
     }
   EXPECT_GT(outside, 0);
+}
+
+TEST(MatchColorProgram, ItemsFourAndFiveFallBackToTheFirstWithoutACloneSourceOrASelection) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  canvas* doc = canvas::main_buffer;
+  ASSERT_NE(doc, nullptr);
+  platform::Menu* tonal = GetMenuInfo("Submenu|Tonal_Control").menu;
+  ASSERT_NE(tonal, nullptr);
+  ScopedRestore<MatchColourSettings> kept{match_colour_settings()};
+  ScopedRestore<picture*> keptSource{clone_source};
+  ScopedRestore<uint8_t> keptRendered{doc->selection_rendered};
+  // Five documents, so that items 4 and 5 are listed whatever the rule says.
+  std::vector<canvas*> others;
+  for (int i = 0; i < 4; ++i) {
+    canvas* other = make_picture(8, 8, "other", 0x00FFFFFF, false);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(make_edit_window(other));
+    others.push_back(other);
+  }
+  make_buffer_active(doc);
+  ASSERT_EQ(match_color_sources().size(), 5u);
+
+  struct Case {
+    short item;
+    bool cloneSource, rendered;
+    short kept;
+  };
+  const Case cases[] = {
+      {4, false, true, 1}, {4, true, false, 4},  {5, true, false, 1},
+      {5, false, true, 5}, {3, false, false, 3},
+  };
+  platform::DialogHost& dialogs = *program.context.dialogs;
+  for (const Case& c : cases) {
+    clone_source = c.cloneSource ? others[0] : nullptr;
+    doc->selection_rendered = c.rendered ? 1 : 0;
+    match_colour_settings().using_item = c.item;
+    dialogs.script().push(platform::DialogAnswer::hit(kCancel, kMatchColorDialog));
+    ASSERT_TRUE(Choose(program, *tonal, "MenuTonalControl|Match_Palette"));
+    EXPECT_TRUE(dialogs.script().empty());
+    EXPECT_EQ(match_colour_settings().using_item, c.kept)
+        << "item " << c.item << " clone source " << c.cloneSource << " rendered " << c.rendered;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // document paints from its own image (brightness, the jagged edge, colour scheme 3, then the smart
 // blur, whose change always makes the clone source again), the clone source takes the effect
 // (compared with its reference); Apply leaves it so with nothing pending, and Ctrl+Z takes the
-// document's own image back.
+// document's own image back. The menu conditions that grey the card (several layers, a group, a
+// mask being edited, a layer that is no plain image) grey its controls; a condition that does not
+// apply (2) greys nothing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +15,10 @@
 #include "PanelPixels.h"
 #include "ReferenceScreens.h"
 #include "app/autopaint/UnderpaintingManager.h"
+#include "app/autopaint/UnderpaintingControls.h"
 #include "app/menus/CommandsTable.h"
+#include "app/menus/UpdateCategories.h"
+#include "autopaint/AutoPaintingHooks.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/controls/Buttons.h"
 #include "palettes/controls/MenuControls.h"
@@ -172,6 +177,52 @@ TEST_F(UnderpaintingCardProgram,
   program.Settle();
   EXPECT_EQ(Pixels(doc_), image) << "one undo step gives the document its own image back";
   EXPECT_FALSE(m.effectActive);
+}
+
+// The value each condition reads in a case; every other condition reads "no value".
+struct Conditions {
+  short category = -1, value = kNoCategoryValue;
+};
+Conditions& conditions() {
+  static Conditions c;
+  return c;
+}
+
+TEST_F(UnderpaintingCardProgram, TheMenuConditionsThatGreyTheCardGreyItsControls) {
+  ASSERT_TRUE(ShowCard());
+  AutoPaintingHooks& hooks = autopainting_hooks();
+  ASSERT_NE(hooks.menu_condition, nullptr) << "the menus answer the card's conditions";
+  for (short category : {17, 33, 25, 177, 40})
+    EXPECT_EQ(hooks.menu_condition(category), get_update_cat_value(category)) << category;
+  const auto installed = hooks.menu_condition;
+  auto* brightness = dynamic_cast<slider_object*>(Control(app::kUPBrightnessCategory));
+  auto* colour = dynamic_cast<popup_object*>(Control(app::kUPColorSchemeCategory));
+  ASSERT_NE(brightness, nullptr);
+  ASSERT_NE(colour, nullptr);
+  app::UpdateUnderpaintingControls();
+  ASSERT_FALSE(brightness->disabled) << "a plain document with an image layer";
+
+  hooks.menu_condition = [](short category) {
+    return category == conditions().category ? conditions().value : kNoCategoryValue;
+  };
+  struct Case {
+    short category, value;
+    bool grey;
+  };
+  const Case cases[] = {
+      {17, 1, true},  {17, 0, false}, {33, 1, true},   {33, 0, false}, {25, 1, true},
+      {25, 2, false}, {177, 1, true}, {177, 0, false}, {40, 1, true},  {40, 2, false},
+  };
+  for (const Case& c : cases) {
+    conditions() = Conditions{c.category, c.value};
+    app::UpdateUnderpaintingControls();
+    EXPECT_EQ(brightness->disabled, c.grey) << "condition " << c.category << " at " << c.value;
+    EXPECT_EQ(colour->disabled != 0, c.grey) << "the colour pop-up, condition " << c.category;
+  }
+  hooks.menu_condition = installed;
+  conditions() = Conditions{};
+  app::UpdateUnderpaintingControls();
+  EXPECT_FALSE(brightness->disabled);
 }
 
 }  // namespace

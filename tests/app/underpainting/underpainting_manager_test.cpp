@@ -3,19 +3,24 @@
 // so the original pixels come back whatever happens. And the rules of its settings: a preset keeps
 // the smart blur, the edge amount counts in whole percent, brightness and contrast at 50 are no
 // correction, colour scheme 8 and documents past the list do nothing, and the edge effect backs up
-// the whole picture rather than the selection.
+// the whole picture rather than the selection. The smart blur and the edge effect show their
+// progress in equal parts, rising, with the rows written back in between.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "InProcessProgram.h"
+#include "ScopedRestore.h"
 #include "app/autopaint/UnderpaintingControls.h"
 #include "app/autopaint/UnderpaintingManager.h"
 #include "app/menus/CommandsTable.h"
 #include "effects/NamedPresets.h"
 #include "effects/PresetHooks.h"
+#include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/PictureState.h"
 #include "selection/SelectionCommands.h"
@@ -288,6 +293,62 @@ TEST_F(UnderpaintingManager, APresetSetsTheStyleButKeepsTheSmartBlur) {
   }
   EXPECT_TRUE(remove_resource(kUPPS, "Warm Light", file));
   EXPECT_TRUE(remove_resource(kUPPS, "Cut Short", file));
+}
+
+struct ProgressSeen {
+  std::vector<float> reports;
+  int started = 0, done = 0;
+};
+ProgressSeen& progress_seen() {
+  static ProgressSeen seen;
+  return seen;
+}
+
+TEST_F(UnderpaintingManager, TheSmartBlurAndTheEdgeEffectShowTheirProgressInEqualParts) {
+  CUnderpaintingMgr& m = g_underpaint();
+  PictureHooks& hooks = picture_hooks();
+  ScopedRestore<PictureHooks> kept{hooks};
+  hooks.progress_start = [](const char*) { ++progress_seen().started; };
+  hooks.progress_report = [](float f) { progress_seen().reports.push_back(f); };
+  hooks.progress_done = [] { ++progress_seen().done; };
+  struct Case {
+    const char* what;
+    double smartBlur;
+    short edgeType;
+    int parts;
+  };
+  // Four flow steps at least (6 × 4 + 3 parts), eight at 0.25; the edge effect on the canvas in
+  // sevenths.
+  const Case cases[] = {
+      {"a light smart blur", 0.05, 0, 27},
+      {"a stronger smart blur", 0.25, 0, 51},
+      {"a rectangular edge", 0, 1, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    progress_seen() = ProgressSeen{};
+    m.style.smartBlur = c.smartBlur;
+    m.edgeTypeValue = c.edgeType;
+    m.edgeAmount = 0.25;
+    RunPending();
+    const ProgressSeen seen = progress_seen();
+    EXPECT_EQ(seen.started, 1);
+    EXPECT_EQ(seen.done, 1);
+    ASSERT_FALSE(seen.reports.empty());
+    EXPECT_EQ(seen.reports.front(), 0.0f);
+    EXPECT_EQ(seen.reports.back(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(seen.reports.begin(), seen.reports.end())) << "progress only rises";
+    for (int k = 1; k <= c.parts; ++k) {
+      const float part = float(k) / float(c.parts);
+      EXPECT_TRUE(std::any_of(seen.reports.begin(), seen.reports.end(),
+                              [&](float f) { return std::abs(f - part) < 1e-4f; }))
+          << "part " << k << " of " << c.parts;
+    }
+    // The rows written back report in between.
+    EXPECT_GT(seen.reports.size(), std::size_t(c.parts) + std::size_t(doc_->height) / 2);
+    m.ResetEffect();
+  }
 }
 
 }  // namespace

@@ -17,10 +17,12 @@
 #include "picture/hooks/PaletteHooks.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/PictureState.h"
 #include "picture/pixels/SelectionWrites.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/menus/Menu.h"
 #include "platform/windows/Window.h"
+#include "selection/SelectionQueries.h"
 
 namespace {
 
@@ -244,7 +246,15 @@ bool match_color_dialog(picture* target, const Rect& rect, bool use_mask, canvas
   }
 }
 
+void forget_lost_match_source(canvas* c) {
+  short& item = match_colour_settings().using_item;
+  const bool rendered = c && (are_rendered_friskets(c) || c->selection_rendered);
+  if ((item == 4 && !clone_source) || (item == 5 && !rendered)) item = 1;
+}
+
 bool do_match_color(short noDialog, MatchColorDialog dialog) {
+  if (!canvas::main_buffer) return false;
+  forget_lost_match_source(canvas::main_buffer);
   effects::EffectTarget t;
   if (!effects::resolve_target(t, noDialog != 0)) return false;
   const bool use_mask = !t.plain;

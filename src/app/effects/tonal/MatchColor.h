@@ -20,6 +20,10 @@ inline constexpr short kMatchColorUndo = 343;
 using MatchColorDialog = bool (*)(picture* target, const Rect& rect, bool use_mask, canvas** source);
 bool match_color_dialog(picture* target, const Rect& rect, bool use_mask, canvas** source);
 
+// Items 4 and 5 of the source pop-up are remembered only while there is a clone source and while
+// `c` has a rendered selection: otherwise the first item is chosen again.
+void forget_lost_match_source(canvas* c);
+
 // The command: nothing without a document or on a group; a layer that is no image layer becomes
 // one first (asking when `noDialog` is 0). Answers whether the dialog was shown.
 bool do_match_color(short noDialog, MatchColorDialog dialog);
