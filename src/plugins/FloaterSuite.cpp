@@ -202,6 +202,7 @@ int32_t kdwNewFloater(_t_AIPluginOpaque*, void** out, const TKVStringUTF8& name,
     l->flags = base->flags;
     l->AddNote(base->note);
     l->layer_composite_method = base->layer_composite_method;
+    l->use_mask = base->use_mask;
     l->depth_method = base->depth_method;
     l->opacity = base->opacity;
     l->interest_rect = (options & kPluginIsLens) ? Rect{0, 0, base->height, base->width} : Rect{0, 0, 0, 0};
@@ -234,6 +235,8 @@ int32_t kdwNewFloater(_t_AIPluginOpaque*, void** out, const TKVStringUTF8& name,
       l->base_picture->bounds = l->bounds;
     }
     l->layer_composite_method = kPluginLayerCompositeMethod;
+    // What the plug-in leaves transparent (its empty fill among it) shows the image beneath.
+    l->use_mask = 1;
     l->depth_method = 0;
     l->opacity = 65535;
     l->interest_rect = (options & kPluginIsLens) ? Rect{0, 0, height, width} : Rect{0, 0, 0, 0};
