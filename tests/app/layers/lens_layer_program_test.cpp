@@ -1,7 +1,7 @@
 // A liquid lens layer in the started program: made through the plug-in's menu hit, then edited in
-// Layers ▸ Plug-in Layer Options… by a brush stroke in the document window. OK is one undo step
-// and the page shows the stroke's displacement as the reviewed reference does; Ctrl+Z takes the
-// step back; Cancel after a brush stroke and a create drag leaves no trace.
+// Layers ▸ Plug-in Layer Options… by every stroke tool and a create drag in the document window.
+// OK is one undo step and the page shows each edit's displacement as the reviewed reference does;
+// Ctrl+Z puts the pixels back; Cancel after a brush stroke and a create drag leaves no trace.
 // JOT_WRITE_REFERENCES=1 writes the reference anew.
 #include <gtest/gtest.h>
 
@@ -121,7 +121,7 @@ class LensLayerProgram : public ::testing::Test {
   ScopedRestore<LiquidLens::Settings> kept{LiquidLens::settings()};
 };
 
-TEST_F(LensLayerProgram, ABrushStrokeBendsThePageInOneUndoStep) {
+TEST_F(LensLayerProgram, EveryToolBendsThePageInOneUndoStep) {
   const platform::Surface before = Page(program);
   undo_stack_entry* const top = top_undo_frame(doc);
 
@@ -131,7 +131,13 @@ TEST_F(LensLayerProgram, ABrushStrokeBendsThePageInOneUndoStep) {
     int tool;
     double h0, v0, h1, v1;
   } const edits[] = {
-      {11, 60, 20, 100, 20},  // brush
+      {11, 55, 12, 95, 12},         // brush
+      {12, 130, 15, 160, 25},       // twirl clockwise
+      {13, 195, 15, 225, 25},       // twirl anticlockwise
+      {14, 260, 15, 290, 25},       // bulge
+      {15, 315, 15, 335, 25},       // pinch
+      {kCreate, 100, 28, 115, 28},  // a drop
+      {10, 75, 4, 75, 30},          // erase, across the brush stroke
   };
   platform::DialogAnswer answer;
   answer.templateId = kLensDialog;
@@ -153,6 +159,7 @@ TEST_F(LensLayerProgram, ABrushStrokeBendsThePageInOneUndoStep) {
 
   program.Key('z', platform::kControl);
   EXPECT_EQ(top_undo_frame(doc), top) << "the edits were one step";
+  EXPECT_EQ(Pixels(Page(program)), Pixels(before)) << "Ctrl+Z puts the pixels back";
 }
 
 TEST_F(LensLayerProgram, CancelLeavesNoTrace) {
