@@ -80,7 +80,7 @@ class LensLayerProgram : public ::testing::Test {
     ASSERT_TRUE(program.started) << program.failure;
     doc = canvas::main_buffer;
     ASSERT_NE(doc, nullptr);
-    // Stripes across and down, for the lens to bend.
+    // A checker of 6-pixel squares, for the lens to bend.
     for (short v = 0; v < doc->height; ++v)
       for (short h = 0; h < doc->width; ++h) {
         const uint32_t p = (v / 6 + h / 6) % 2 ? 0xF0E0C0u : 0x305080u;
