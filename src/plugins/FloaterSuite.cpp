@@ -103,6 +103,10 @@ bool CopyWholePlane(picture_database& live, picture_database& saved, canvas* own
     from->pb_get(v, 0, w, row.data());
     saved->pb_put(v, 0, w, row.data());
   }
+  // The exchange takes only tiles marked as undone: every tile of a whole copy is.
+  IPictureDatabase* to = saved;
+  for (int ty = 0; ty < to->GetYTiles(); ++ty)
+    for (int tx = 0; tx < to->GetXTiles(); ++tx) to->ControlAt(tx, ty)->SetUndone();
   return true;
 }
 
@@ -202,6 +206,7 @@ int32_t kdwNewFloater(_t_AIPluginOpaque*, void** out, const TKVStringUTF8& name,
     l->flags = base->flags;
     l->AddNote(base->note);
     l->layer_composite_method = base->layer_composite_method;
+    l->use_mask = base->use_mask;
     l->depth_method = base->depth_method;
     l->opacity = base->opacity;
     l->interest_rect = (options & kPluginIsLens) ? Rect{0, 0, base->height, base->width} : Rect{0, 0, 0, 0};
@@ -234,6 +239,8 @@ int32_t kdwNewFloater(_t_AIPluginOpaque*, void** out, const TKVStringUTF8& name,
       l->base_picture->bounds = l->bounds;
     }
     l->layer_composite_method = kPluginLayerCompositeMethod;
+    // What the plug-in leaves transparent (its empty fill among it) shows the image beneath.
+    l->use_mask = 1;
     l->depth_method = 0;
     l->opacity = 65535;
     l->interest_rect = (options & kPluginIsLens) ? Rect{0, 0, height, width} : Rect{0, 0, 0, 0};
@@ -300,7 +307,9 @@ int32_t kdwPack(void* layer, char** data, const char* undo_text) {
   int32_t result = kPluginOK;
   if (l->base_picture && (l->options & kPluginHasBase)) {
     PFloaterPictureUndo p;
+    // A base may keep data in its temporary plane too (a lens keeps half its field there).
     p.layer = l, p.pict = l->base_picture, p.area = all, p.copy_now = 1, p.save_colour = 1;
+    p.save_temporary = 1;
     result = kdwPicUndo(&p, nullptr);
   }
   if (result == kPluginOK) {

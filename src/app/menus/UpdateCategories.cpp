@@ -216,7 +216,8 @@ short cat_41(CategoryPass& p) {
 short cat_43(CategoryPass& p) {
   if (!p.doc || !p.floating()) return kNone;
   const LayerClass k = p.layer_kind();
-  return V(k == LayerClass::liquid_ink || k == LayerClass::shape);  // no plug-in floater is ever current yet
+  // The kinds that have options: a plug-in layer's are its kind's dialog.
+  return V(k == LayerClass::liquid_ink || k == LayerClass::shape || k == LayerClass::plugin);
 }
 short cat_44(CategoryPass&) { return V(display_item_marquee); }
 short cat_45(CategoryPass&) { return V(drop_store_mask); }

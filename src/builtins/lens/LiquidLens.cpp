@@ -488,14 +488,25 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
     if (made) palettes::dispose_slider(made);
   dialog.reset();
   if (user) user->kdwExitModalMenuState();
+  // Puts `field` in the base and renders it; with `was`, what the base held goes there first.
+  auto put_field = [&](std::vector<uint32_t> const& field, std::vector<uint32_t>* was) {
+    if (was) was->resize(field.size());
+    for (short v = 0; v < w.display_nrows; ++v) {
+      size_t const at = size_t(v) * cols * 2;
+      if (was) {
+        suites.picture->GetPictureRow(w.base, kColourPlane, v, 0, w.display_ncols, was->data() + at);
+        suites.picture->GetPictureRow(w.base, kWetPlane, v, 0, w.display_ncols, was->data() + at + cols);
+      }
+      suites.picture->PutPictureRow(w.base, kColourPlane, v, 0, w.display_ncols,
+                                    const_cast<uint32_t*>(field.data() + at));
+      suites.picture->PutPictureRow(w.base, kWetPlane, v, 0, w.display_ncols,
+                                    const_cast<uint32_t*>(field.data() + at + cols));
+    }
+    m2d_render(w.global_clip_rect);
+  };
   if (item != kOK) {
     if (!is_new) {
-      for (short v = 0; v < w.display_nrows; ++v) {
-        uint32_t* const at = kept_field.data() + size_t(v) * cols * 2;
-        suites.picture->PutPictureRow(w.base, kColourPlane, v, 0, w.display_ncols, at);
-        suites.picture->PutPictureRow(w.base, kWetPlane, v, 0, w.display_ncols, at + cols);
-      }
-      m2d_render(w.global_clip_rect);
+      put_field(kept_field, nullptr);
       suites.floater->Redraw(layer, &w.global_clip_rect);
     }
     return kPluginCancelled;
@@ -505,7 +516,17 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
   TKVStringUTF8 undo;
   GetIndexString(undo, kStrings, 1);
   std::string const name = undo.ToUTF8();
-  suites.floater->Pack(layer, record, is_new ? nullptr : name.c_str());
+  if (is_new) {
+    suites.floater->Pack(layer, record, nullptr);
+    return 0;
+  }
+  // The undo step keeps the field and pixels as the dialog found them: they are put back while
+  // the step is made, then the edited ones again.
+  std::vector<uint32_t> edited;
+  put_field(kept_field, &edited);
+  suites.floater->Pack(layer, record, name.c_str());
+  put_field(edited, nullptr);
+  suites.floater->Redraw(layer, &w.global_clip_rect);
   return 0;
 }
 
