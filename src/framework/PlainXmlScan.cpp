@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kvcore/strings/Utf8Step.h"
+
 namespace Vonti::Tessary::Framework {
 namespace {
 
@@ -16,28 +18,9 @@ bool IsXmlChar(std::uint32_t c) {
 bool IsXmlUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
-  while (p < end) {
-    const unsigned char b = *p;
-    if (b < 0x80) {
-      if (b < 0x20 && b != 0x9 && b != 0xA && b != 0xD) return false;
-      ++p;
-      continue;
-    }
-    int extra;
-    std::uint32_t c;
-    if ((b & 0xE0) == 0xC0) extra = 1, c = b & 0x1F;
-    else if ((b & 0xF0) == 0xE0) extra = 2, c = b & 0x0F;
-    else if ((b & 0xF8) == 0xF0) extra = 3, c = b & 0x07;
-    else return false;
-    if (end - p <= extra) return false;
-    for (int i = 1; i <= extra; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      c = c << 6 | (p[i] & 0x3F);
-    }
-    static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[extra] || !IsXmlChar(c)) return false;
-    p += extra + 1;
-  }
+  std::uint32_t c = 0;
+  while (p < end)
+    if (!next_utf8(p, end, c) || !IsXmlChar(c)) return false;
   return true;
 }
 

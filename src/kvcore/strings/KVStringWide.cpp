@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "kvcore/strings/KVUnicodeText.h"
+#include "kvcore/strings/Utf8Step.h"
 
 namespace {
 
@@ -32,28 +33,10 @@ bool DecodeUtf8(std::string_view text, std::wstring& out) {
   out.reserve(text.size());
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
+  std::uint32_t c = 0;
   while (p < end) {
-    const unsigned char b = *p;
-    if (b < 0x80) {
-      out.push_back(wchar_t(b));
-      ++p;
-      continue;
-    }
-    int extra;
-    std::uint32_t c;
-    if ((b & 0xE0) == 0xC0) extra = 1, c = b & 0x1F;
-    else if ((b & 0xF0) == 0xE0) extra = 2, c = b & 0x0F;
-    else if ((b & 0xF8) == 0xF0) extra = 3, c = b & 0x07;
-    else return false;
-    if (end - p <= extra) return false;
-    for (int i = 1; i <= extra; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      c = c << 6 | (p[i] & 0x3F);
-    }
-    static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    if (!next_utf8(p, end, c)) return false;
     out.push_back(wchar_t(c));
-    p += extra + 1;
   }
   return true;
 }
