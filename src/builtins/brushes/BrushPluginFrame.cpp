@@ -2,6 +2,7 @@
 
 #include "picture/model/Picture.h"
 #include "plugins/PluginBrushes.h"
+#include "plugins/PluginCalls.h"
 #include "plugins/PluginResults.h"
 #include "raster/RandomStreams.h"
 
@@ -44,6 +45,18 @@ int32_t allocate_globals(AIBlockSuite* memory, size_t size, void** raw, void** g
   *globals = nullptr;
   if (int32_t e = memory->kdwAllocateBlock(long(size + 8), raw)) return e;
   *globals = globals_in(*raw);
+  return kPluginOK;
+}
+
+int32_t brush_plugin_entry(const char* selector, void* message, BrushPluginSteps const& steps) {
+  auto* words = static_cast<AIPluginMessage*>(message);
+  if (std::strcmp(selector, kSelStartup) == 0) return steps.startup(words);
+  if (std::strcmp(selector, kSelLock) == 0) return steps.lock(words);
+  if (std::strcmp(selector, kSelUnload) == 0) {
+    steps.unload(words);
+    return kPluginOK;
+  }
+  if (steps.unlock && std::strcmp(selector, kSelUnlock) == 0) steps.unlock(words);
   return kPluginOK;
 }
 

@@ -93,6 +93,17 @@ bool lock_globals(AIPluginMessage const* message, LockedSuites& state) {
   return take_globals(state, block, suites, g.seed, g.going != 0);
 }
 
+// What a brush plug-in does for each selector its entry is sent: start-up, lock, unload (after
+// which the next lock starts from its globals block) and, when given, unlock.
+struct BrushPluginSteps {
+  int32_t (*startup)(AIPluginMessage* message);
+  int32_t (*lock)(AIPluginMessage* message);
+  void (*unload)(AIPluginMessage* message);
+  void (*unlock)(AIPluginMessage* message) = nullptr;
+};
+// The entry itself: the step of `selector`; other selectors answer OK.
+int32_t brush_plugin_entry(const char* selector, void* message, BrushPluginSteps const& steps);
+
 // The brush reference of a lock: the instance word the host hands back, the brush's number.
 inline long brush_reference(AIPluginMessage const* message) {
   return long(reinterpret_cast<uintptr_t>(message->plugin));

@@ -308,15 +308,9 @@ int32_t Startup(AIPluginMessage* message) {
 }  // namespace
 
 int32_t Entry(const char* selector, void* message) {
-  auto* words = static_cast<AIPluginMessage*>(message);
-  if (std::strcmp(selector, kSelStartup) == 0) return Startup(words);
-  if (std::strcmp(selector, kSelLock) == 0) return LockBrush(words);
   // Unloaded code keeps nothing: the next lock starts from its globals block.
-  if (std::strcmp(selector, kSelUnload) == 0) {
-    locked() = LockedSuites{};
-    return kPluginOK;
-  }
-  return kPluginOK;
+  return brush_plugin_entry(selector, message,
+                            {&Startup, &LockBrush, [](AIPluginMessage*) { locked() = LockedSuites{}; }});
 }
 
 }  // namespace LiquidBrush

@@ -352,27 +352,26 @@ int32_t Startup(AIPluginMessage* message) {
   return register_brushes(suites.brush, kBrushes, kBrushCount);
 }
 
+// The rows kept for the engine's buffers, freed from the message's globals block, else the
+// locked one.
+void FreeLockedRows(AIPluginMessage* words) {
+  State& st = locked();
+  void* const block = words ? reinterpret_cast<void*>(words->globals) : nullptr;
+  FreeRows(block ? block : st.suites.g, st.suites.sMemory);
+}
+
 }  // namespace
 
 int32_t Entry(const char* selector, void* message) {
-  auto* words = static_cast<AIPluginMessage*>(message);
-  if (std::strcmp(selector, kSelStartup) == 0) return Startup(words);
-  if (std::strcmp(selector, kSelLock) == 0) return LockBrush(words);
-  // Unloaded code keeps nothing: the next lock starts from its globals block.
-  if (std::strcmp(selector, kSelUnload) == 0) {
-    State& st = locked();
-    void* const block = words ? reinterpret_cast<void*>(words->globals) : nullptr;
-    FreeRows(block ? block : st.suites.g, st.suites.sMemory);
-    st = State{};
-    return kPluginOK;
-  }
-  if (std::strcmp(selector, kSelUnlock) == 0) {
-    State& st = locked();
-    void* const block = words ? reinterpret_cast<void*>(words->globals) : nullptr;
-    FreeRows(block ? block : st.suites.g, st.suites.sMemory);
-    return kPluginOK;
-  }
-  return kPluginOK;
+  // The rows go with every unlock; unloaded code keeps nothing, and the next lock starts from its
+  // globals block.
+  return brush_plugin_entry(selector, message,
+                            {&Startup, &LockBrush,
+                             [](AIPluginMessage* words) {
+                               FreeLockedRows(words);
+                               locked() = State{};
+                             },
+                             &FreeLockedRows});
 }
 
 }  // namespace ReliefBrush
