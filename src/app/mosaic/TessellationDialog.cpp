@@ -14,6 +14,7 @@
 #include "docwindow/input/EditPointer.h"
 #include "docwindow/tools/Tool.h"
 #include "docwindow/tools/ToolSelector.h"
+#include "docwindow/view/MosaicMarks.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "effects/core/EffectsState.h"
 #include "effects/paint/Tessellation.h"
@@ -50,24 +51,11 @@ platform::Point window_pixel(TsryEditArea const& area, Point2 const& p) {
   return {int((int64_t(w[0]) + 0x8000) >> 16), int((int64_t(w[1]) + 0x8000) >> 16)};
 }
 
-// Pen lines in the window's content, clipped to the image area.
+// Pen lines in the window's content, clipped to the image area, shown at once.
 template <class Draw>
 void with_pen(TsryEditArea& area, uint32_t rgb, Draw draw) {
-  platform::Window* window = area.GetWindow();
-  if (!window) return;
-  Rect clip{};
-  clip_image_area(area, &clip);
-  platform::Point const origin = platform::contentOrigin(*window);
-  platform::CairoContext context(window->surface());
-  cairo_t* cr = context;
-  cairo_translate(cr, origin.x, origin.y);
-  cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-  cairo_clip(cr);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_set_line_width(cr, 1);
-  cairo_set_source_rgb(cr, (rgb >> 16 & 255) / 255.0, (rgb >> 8 & 255) / 255.0, (rgb & 255) / 255.0);
-  draw(cr);
-  window->invalidate();
+  with_image_pen(area, rgb, draw);
+  if (platform::Window* window = area.GetWindow()) window->invalidate();
 }
 
 void draw_subdivision(TsryEditArea& area, Subdivision* s, short mode) {

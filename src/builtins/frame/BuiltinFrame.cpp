@@ -330,4 +330,17 @@ int32_t run_entry(EffectSpec const& spec, FrameState& state, const char* selecto
   return result;
 }
 
+Point layer_point_to_window(PictureSuite const& (*pictures)(), canvas* doc, Rect const& layer, Point p) {
+  Point in{short(p.v + layer.top), short(p.h + layer.left)};
+  Point out = in;
+  if (doc) pictures().PicturePointToWindowPoint(doc, &in, &out);
+  return out;
+}
+
+Point window_point_to_layer(PictureSuite const& (*pictures)(), canvas* doc, Rect const& layer, Point p) {
+  Point out = p;
+  if (doc) pictures().WindowPointToPicturePoint(doc, &p, &out);
+  return Point{short(out.v - layer.top), short(out.h - layer.left)};
+}
+
 }  // namespace builtin

@@ -20,6 +20,8 @@ struct AIKDWUserSuite;
 struct KDWArtMaterialSuite;
 struct PFloaterMessage;
 struct Rect;
+struct Point;
+struct canvas;
 
 namespace builtin {
 
@@ -149,6 +151,10 @@ char** create_floater_handle(EffectSpec const& spec, FrameState const& state);
 void copy_params(EffectSpec const& spec, char** destination, char** source);
 // The layer's record when it holds a whole one, else none ('PARM' for the caller).
 char** layer_record(EffectSpec const& spec, FrameState const& state, void* layer);
+// A point of a layer lying at `layer` in `doc` as a window point, and a window point as one of
+// the layer's; without a document (the suite is then not asked for), the document's own points.
+Point layer_point_to_window(PictureSuite const& (*pictures)(), canvas* doc, Rect const& layer, Point p);
+Point window_point_to_layer(PictureSuite const& (*pictures)(), canvas* doc, Rect const& layer, Point p);
 // The watch cursor, or the platform's busy cursor when the watch is missing; and the arrow.
 void show_watch(FrameState const& state);
 void show_arrow();

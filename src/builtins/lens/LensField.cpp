@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "brushengine/PluginBrushSuite.h"
+#include "builtins/frame/BuiltinFrame.h"
 #include "builtins/frame/BuiltinHooks.h"
 #include "plugins/BlockSuite.h"
 #include "plugins/FloaterSuite.h"
@@ -70,17 +71,12 @@ short myround(float f) { return myfloor(f + 0.5f); }
 
 Point floater_point_to_window_point(Point p) {
   Work const& w = work();
-  Point in{short(p.v + w.floater_rect.top), short(p.h + w.floater_rect.left)};
-  Point out = in;
-  if (w.m_buffer) pictures().PicturePointToWindowPoint(w.m_buffer, &in, &out);
-  return out;
+  return builtin::layer_point_to_window(pictures, w.m_buffer, w.floater_rect, p);
 }
 
 Point window_point_to_floater_point(Point p) {
   Work const& w = work();
-  Point out = p;
-  if (w.m_buffer) pictures().WindowPointToPicturePoint(w.m_buffer, &p, &out);
-  return Point{short(out.v - w.floater_rect.top), short(out.h - w.floater_rect.left)};
+  return builtin::window_point_to_layer(pictures, w.m_buffer, w.floater_rect, p);
 }
 
 void size_changeproc() {

@@ -106,17 +106,12 @@ Work& work() {
 
 Point floater_point_to_window_point(Point p) {
   Work const& w = work();
-  Point in{short(p.v + w.layer_rect.top), short(p.h + w.layer_rect.left)};
-  Point out = in;
-  if (w.m_buffer) pictures().PicturePointToWindowPoint(w.m_buffer, &in, &out);
-  return out;
+  return builtin::layer_point_to_window(pictures, w.m_buffer, w.layer_rect, p);
 }
 
 Point window_point_to_floater_point(Point p) {
   Work const& w = work();
-  Point out = p;
-  if (w.m_buffer) pictures().WindowPointToPicturePoint(w.m_buffer, &p, &out);
-  return Point{short(out.v - w.layer_rect.top), short(out.h - w.layer_rect.left)};
+  return builtin::window_point_to_layer(pictures, w.m_buffer, w.layer_rect, p);
 }
 
 int32_t fetch_layer(void* layer, bool dialog) {

@@ -12,6 +12,23 @@
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
 
+void with_image_pen(TsryEditArea& area, uint32_t rgb, std::function<void(cairo_t*)> const& draw) {
+  platform::Window* window = area.GetWindow();
+  if (!window) return;
+  Rect clip{};
+  clip_image_area(area, &clip);
+  platform::Point const origin = platform::contentOrigin(*window);
+  platform::CairoContext context(window->surface());
+  cairo_t* cr = context;
+  cairo_translate(cr, origin.x, origin.y);
+  cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+  cairo_clip(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_line_width(cr, 1);
+  cairo_set_source_rgb(cr, (rgb >> 16 & 255) / 255.0, (rgb >> 8 & 255) / 255.0, (rgb & 255) / 255.0);
+  draw(cr);
+}
+
 namespace {
 
 constexpr uint32_t kSelectedRed = 0xFF0000;
@@ -33,25 +50,14 @@ std::vector<Point> window_points(TsryEditArea const& area, tile_boundary const* 
 // Outlines drawn with the normal pen, clipped to the image area.
 template <class Each>
 void draw_outlines(TsryEditArea& area, uint32_t rgb, Each each) {
-  platform::Window* window = area.GetWindow();
-  if (!window) return;
-  Rect clip{};
-  clip_image_area(area, &clip);
-  platform::Point const origin = platform::contentOrigin(*window);
-  platform::CairoContext context(window->surface());
-  cairo_t* cr = context;
-  cairo_translate(cr, origin.x, origin.y);
-  cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-  cairo_clip(cr);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_set_line_width(cr, 1);
-  cairo_set_source_rgb(cr, (rgb >> 16 & 255) / 255.0, (rgb >> 8 & 255) / 255.0, (rgb & 255) / 255.0);
-  each([&](mosaic_tile const* t) {
-    std::vector<Point> const pts = window_points(area, t->outline);
-    if (pts.size() < 2) return;
-    cairo_move_to(cr, pts[0].h + 0.5, pts[0].v + 0.5);
-    for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].h + 0.5, pts[i].v + 0.5);
-    cairo_stroke(cr);
+  with_image_pen(area, rgb, [&](cairo_t* cr) {
+    each([&](mosaic_tile const* t) {
+      std::vector<Point> const pts = window_points(area, t->outline);
+      if (pts.size() < 2) return;
+      cairo_move_to(cr, pts[0].h + 0.5, pts[0].v + 0.5);
+      for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].h + 0.5, pts[i].v + 0.5);
+      cairo_stroke(cr);
+    });
   });
 }
 

@@ -3,10 +3,17 @@
 // drags, and every tile's outline or outset in the exclusive-or overlay (drawn again, they go).
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdint>
+#include <functional>
 
 class TsryEditArea;
 struct mosaic_tile;
+
+// Lines in the window's content with a one-pixel pen of `rgb`, not smoothed, clipped to the
+// image area; nothing without a window.
+void with_image_pen(TsryEditArea& area, uint32_t rgb, std::function<void(cairo_t*)> const& draw);
 
 void show_selected_tiles(TsryEditArea& area);
 void show_single_tile(TsryEditArea& area, mosaic_tile const* t);
