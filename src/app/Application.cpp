@@ -13,6 +13,8 @@
 #include "base/QuitSignal.h"
 #include "workspace/WorkspaceManager.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <strings.h>
 #include <cstdio>
@@ -78,6 +80,9 @@ int runApplication(int argc, char** argv) {
     // From here a quit signal is a request the main loop answers, saving what needs it, however
     // long that takes.
     platform::QuitSignal::setEndsProcess(false);
+    // What start-up's steps allocated and freed goes back to the system before the program waits
+    // for the user: the allocator would keep those pages for later.
+    malloc_trim(0);
     // Scripts that drive a run without a display wait for this line.
     if (std::string(context.backend->name()) == "headless") {
       std::printf("jotterine: ready\n");

@@ -289,7 +289,9 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
   file->path = canonical;
   file->writable = canWrite && permission != kResPermRead;
   file->mapAttributes = image.mapAttributes;
-  if (::stat(canonical.c_str(), &file->stamp) == 0) file->onDisk = std::move(bytes);
+  // Only a file this program may write keeps the bytes it has on disk (an unchanged file is not
+  // written again); the entries hold their own copies.
+  if (::stat(canonical.c_str(), &file->stamp) == 0 && file->writable) file->onDisk = std::move(bytes);
   for (ResourceEntry& entry : image.entries) {
     Slot slot;
     slot.type = entry.type;

@@ -71,8 +71,8 @@ void set_brush_objects_seed(long seed) {
 }
 
 bool CBrushInit() {
-  // The bristle simulation's shared tables: its trigonometry and the deformable media's weights.
-  glbFastTrig();
+  // The bristle simulation's shared weights of the deformable media; its trigonometry tables (1 MB)
+  // are built at their first use, by the first bristle stroke.
   if (!InitDeformableMediaWeights()) return false;
   if (CBrushGlobals* g = brush_globals()) g->currentBrush = nullptr;
   for (auto& o : owned_objects) o.reset();

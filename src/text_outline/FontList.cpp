@@ -25,7 +25,13 @@ CFontList::~CFontList() {
     CQueue::Remove(font);
     delete font;
   }
+  ForgetCharsets();
+}
+
+void CFontList::ForgetCharsets() {
+  charsetOf_.clear();
   if (charsets_) FcFontSetDestroy(static_cast<FcFontSet*>(charsets_));
+  charsets_ = nullptr;
 }
 
 void* CFontList::CachedCharset(std::string const& file, int index) {

@@ -32,6 +32,9 @@ class CFontList {
   // The character set fontconfig has cached for a face file and index (a new reference), or
   // null when its list has no such face. The list is asked once, so no font file is opened.
   void* CachedCharset(std::string const& file, int index);
+  // Lets that list go once the fonts have asked (the font menu is built): each keeps its own
+  // reference, and a later question reads the list again.
+  void ForgetCharsets();
 
  private:
   CFont* Append(TKVFont* font);

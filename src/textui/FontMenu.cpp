@@ -92,6 +92,9 @@ bool buildFontList() {
       names->push_back(TKVDynamicString(NameOf(f).c_str()));
       list.addCFont(f);
     }
+    // Every font knows its characters now: fontconfig's list of them need not stay (with many
+    // fonts installed it is large).
+    the_font_list->ForgetCharsets();
   }
   state.previous = text_settings.font_index;
   names.notify();

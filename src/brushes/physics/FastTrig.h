@@ -39,6 +39,5 @@ class CFastTrigLUT {
   double sin_[kEntries] = {};
 };
 
-// The shared tables, built at their first use; the brush objects' start-up makes that the
-// program's start.
+// The shared tables, built at their first use (a bristle brush's first stroke), not at start-up.
 const CFastTrigLUT& glbFastTrig();

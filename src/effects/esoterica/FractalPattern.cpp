@@ -1,5 +1,6 @@
 #include "effects/esoterica/FractalPattern.h"
 
+#include <dlfcn.h>
 #include <fftw3.h>
 
 #include <algorithm>
@@ -26,8 +27,42 @@ constexpr short kProgressTransform = 400, kProgressSpectrum = 401, kProgressPixe
 constexpr int kPhases = 4096;
 constexpr float kTwoPi = 6.2831855f;
 
+// FFTW is loaded when a pattern is first made, not at program start, which never uses it.
+#define JOT_FFTW_FUNCTIONS(F) \
+  F(fftwf_alloc_complex)      \
+  F(fftwf_destroy_plan)       \
+  F(fftwf_execute)            \
+  F(fftwf_free)               \
+  F(fftwf_plan_dft_2d)
+
+struct Fftw {
+#define JOT_FFTW_POINTER(name) decltype(&::name) name = nullptr;
+  JOT_FFTW_FUNCTIONS(JOT_FFTW_POINTER)
+#undef JOT_FFTW_POINTER
+  bool complete = false;
+};
+
+// Null when the library or one of its functions is missing: no pattern can be made then.
+const Fftw* FftwLibrary() {
+  static const Fftw fftw = [] {
+    Fftw loaded;
+    // Kept loaded to the end: its plans' tables stay with it.
+    void* handle = dlopen("libfftw3f.so.3", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return loaded;
+    loaded.complete = true;
+#define JOT_FFTW_RESOLVE(name)                                                 \
+  loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(handle, #name)); \
+  if (!loaded.name) loaded.complete = false;
+    JOT_FFTW_FUNCTIONS(JOT_FFTW_RESOLVE)
+#undef JOT_FFTW_RESOLVE
+    return loaded;
+  }();
+  return fftw.complete ? &fftw : nullptr;
+}
+
+// A spectrum comes only from a loaded library.
 struct FftwFree {
-  void operator()(fftwf_complex* p) const { fftwf_free(p); }
+  void operator()(fftwf_complex* p) const { FftwLibrary()->fftwf_free(p); }
 };
 using Spectrum = std::unique_ptr<fftwf_complex[], FftwFree>;
 
@@ -55,15 +90,16 @@ std::vector<float> make_powtab(float exponent, int n) {
 
 bool fractal_transform(std::complex<float>* spectrum, int n, bool quiet) {
   auto* data = reinterpret_cast<fftwf_complex*>(spectrum);
+  const Fftw* fftw = FftwLibrary();
   if (!quiet) wk_start(kProgressTransform);
-  fftwf_plan plan = fftwf_plan_dft_2d(n, n, data, data, FFTW_BACKWARD, FFTW_ESTIMATE);
+  fftwf_plan plan = fftw ? fftw->fftwf_plan_dft_2d(n, n, data, data, FFTW_BACKWARD, FFTW_ESTIMATE) : nullptr;
   if (!plan) {
     if (!quiet) wk_done();
     host_stop_alert(kAlertFractalNoMemory);
     return false;
   }
-  fftwf_execute(plan);
-  fftwf_destroy_plan(plan);
+  fftw->fftwf_execute(plan);
+  fftw->fftwf_destroy_plan(plan);
   float const scale = 1.0f / float(n);
   for (size_t i = 0; i < size_t(n) * size_t(n); ++i) {
     data[i][0] *= scale;
@@ -174,7 +210,8 @@ bool make_fractal(float p, float F, float theta, float T, float S, short n, pict
   Spectrum spectrum;
   std::vector<uint32_t> row;
   try {
-    if (RIP_memory_prep(8ull * count)) spectrum.reset(fftwf_alloc_complex(count));
+    const Fftw* fftw = FftwLibrary();
+    if (fftw && RIP_memory_prep(8ull * count)) spectrum.reset(fftw->fftwf_alloc_complex(count));
     row.resize(size_t(n));
   } catch (std::bad_alloc const&) {
     spectrum.reset();

@@ -1,6 +1,7 @@
 // The printing system through CUPS. Every question opens the destination list afresh, so that a
 // printer added or removed while the program runs is seen; without a server the list is empty.
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <cmath>
 
@@ -10,30 +11,80 @@ namespace platform {
 
 namespace {
 
+constexpr const char* kCupsFile = "libcups.so.2";
+
+// libcups is loaded when printing first asks for it, not at program start: it and the two dozen
+// network, crypto and bus libraries it needs would cost every start-up their loading and memory.
+#define JOT_CUPS_FUNCTIONS(F) \
+  F(cupsAddOption)            \
+  F(cupsCopyDestInfo)         \
+  F(cupsFindDestSupported)    \
+  F(cupsFreeDestInfo)         \
+  F(cupsFreeDests)            \
+  F(cupsFreeOptions)          \
+  F(cupsGetDest)              \
+  F(cupsGetDestMediaByIndex)  \
+  F(cupsGetDestMediaCount)    \
+  F(cupsGetDests2)            \
+  F(cupsPrintFile2)           \
+  F(ippGetCount)              \
+  F(ippGetResolution)         \
+  F(ippGetString)
+
+struct Cups {
+#define JOT_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+  JOT_CUPS_FUNCTIONS(JOT_CUPS_POINTER)
+#undef JOT_CUPS_POINTER
+  bool complete = false;
+};
+
+// Null when the library or one of its functions is missing: then there are no printers.
+const Cups* CupsLibrary() {
+  static const Cups cups = [] {
+    Cups loaded;
+    // Kept loaded to the end: the library keeps its connection and settings between questions.
+    void* handle = dlopen(kCupsFile, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return loaded;
+    loaded.complete = true;
+#define JOT_CUPS_RESOLVE(name)                                                 \
+  loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(handle, #name)); \
+  if (!loaded.name) loaded.complete = false;
+    JOT_CUPS_FUNCTIONS(JOT_CUPS_RESOLVE)
+#undef JOT_CUPS_RESOLVE
+    return loaded;
+  }();
+  return cups.complete ? &cups : nullptr;
+}
+
 // The destination list of one question, freed on every way out.
 class Dests {
  public:
-  Dests() : count_(cupsGetDests2(CUPS_HTTP_DEFAULT, &dests_)) {}
-  ~Dests() { cupsFreeDests(count_, dests_); }
+  Dests() : cups_(CupsLibrary()), count_(cups_ ? cups_->cupsGetDests2(CUPS_HTTP_DEFAULT, &dests_) : 0) {}
+  ~Dests() {
+    if (cups_) cups_->cupsFreeDests(count_, dests_);
+  }
   Dests(const Dests&) = delete;
   Dests& operator=(const Dests&) = delete;
 
   int count() const { return count_; }
   cups_dest_t* at(int i) const { return &dests_[i]; }
   cups_dest_t* find(const std::string& name) const {
-    return name.empty() ? nullptr : cupsGetDest(name.c_str(), nullptr, count_, dests_);
+    return name.empty() || !cups_ ? nullptr : cups_->cupsGetDest(name.c_str(), nullptr, count_, dests_);
   }
 
  private:
+  const Cups* cups_;
   cups_dest_t* dests_ = nullptr;
   int count_ = 0;
 };
 
 class DestInfo {
  public:
-  explicit DestInfo(cups_dest_t* dest) : info_(dest ? cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest) : nullptr) {}
+  // A destination comes only from a loaded library.
+  explicit DestInfo(cups_dest_t* dest)
+      : info_(dest ? CupsLibrary()->cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest) : nullptr) {}
   ~DestInfo() {
-    if (info_) cupsFreeDestInfo(info_);
+    if (info_) CupsLibrary()->cupsFreeDestInfo(info_);
   }
   DestInfo(const DestInfo&) = delete;
   DestInfo& operator=(const DestInfo&) = delete;
@@ -73,9 +124,11 @@ class CupsPrintSystem final : public PrintSystem {
     DestInfo info(dest);
     std::vector<std::string> out;
     if (!info.get()) return out;
-    ipp_attribute_t* attr = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info.get(), "document-format");
-    for (int i = 0, n = attr ? ippGetCount(attr) : 0; i < n; ++i)
-      if (const char* s = ippGetString(attr, i, nullptr)) out.emplace_back(s);
+    const Cups& cups = *CupsLibrary();
+    ipp_attribute_t* attr =
+        cups.cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info.get(), "document-format");
+    for (int i = 0, n = attr ? cups.ippGetCount(attr) : 0; i < n; ++i)
+      if (const char* s = cups.ippGetString(attr, i, nullptr)) out.emplace_back(s);
     return out;
   }
 
@@ -85,10 +138,12 @@ class CupsPrintSystem final : public PrintSystem {
     DestInfo info(dest);
     std::vector<PrintMedia> out;
     if (!info.get()) return out;
-    const int n = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info.get(), CUPS_MEDIA_FLAGS_DEFAULT);
+    const Cups& cups = *CupsLibrary();
+    const int n = cups.cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info.get(), CUPS_MEDIA_FLAGS_DEFAULT);
     for (int i = 0; i < n; ++i) {
       cups_size_t size{};
-      if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info.get(), i, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+      if (!cups.cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info.get(), i, CUPS_MEDIA_FLAGS_DEFAULT,
+                                        &size))
         continue;
       out.push_back({size.media, size.width * kPointsPerHundredthMm, size.length * kPointsPerHundredthMm});
     }
@@ -100,12 +155,14 @@ class CupsPrintSystem final : public PrintSystem {
     cups_dest_t* dest = dests.find(printer);
     DestInfo info(dest);
     if (!info.get()) return 0;
-    ipp_attribute_t* attr = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info.get(), "printer-resolution");
+    const Cups& cups = *CupsLibrary();
+    ipp_attribute_t* attr =
+        cups.cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info.get(), "printer-resolution");
     int best = 0;
-    for (int i = 0, n = attr ? ippGetCount(attr) : 0; i < n; ++i) {
+    for (int i = 0, n = attr ? cups.ippGetCount(attr) : 0; i < n; ++i) {
       int y = 0;
       ipp_res_t units = IPP_RES_PER_INCH;
-      int x = ippGetResolution(attr, i, &y, &units);
+      int x = cups.ippGetResolution(attr, i, &y, &units);
       if (units == IPP_RES_PER_CM) x = int(std::lround(x * 2.54));
       if (x > best) best = x;
     }
@@ -117,15 +174,17 @@ class CupsPrintSystem final : public PrintSystem {
     Dests dests;
     cups_dest_t* dest = dests.find(printer);
     if (!dest) return 0;
+    const Cups& cups = *CupsLibrary();
     // The printer's own options first, then the job's over them.
     cups_option_t* opts = nullptr;
     int count = 0;
     for (int i = 0; i < dest->num_options; ++i)
-      count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &opts);
+      count = cups.cupsAddOption(dest->options[i].name, dest->options[i].value, count, &opts);
     for (const auto& [name, value] : options)
-      count = cupsAddOption(name.c_str(), value.c_str(), count, &opts);
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest->name, path.c_str(), title.c_str(), count, opts);
-    cupsFreeOptions(count, opts);
+      count = cups.cupsAddOption(name.c_str(), value.c_str(), count, &opts);
+    const int job =
+        cups.cupsPrintFile2(CUPS_HTTP_DEFAULT, dest->name, path.c_str(), title.c_str(), count, opts);
+    cups.cupsFreeOptions(count, opts);
     return job;
   }
 };

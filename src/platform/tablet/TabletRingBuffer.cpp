@@ -1,12 +1,18 @@
 #include "platform/tablet/TabletRingBuffer.h"
 
-#include <new>
+#include <cstdlib>
+#include <type_traits>
 
 namespace platform {
 
+// Samples live in allocated storage as they are (an aggregate of numbers, nothing to destroy).
+static_assert(std::is_aggregate_v<TSpoolerPoint> && std::is_trivially_destructible_v<TSpoolerPoint>);
+
 CRingBuffer::CRingBuffer(int n) {
   if (n <= 0) return;
-  buffer_.reset(new (std::nothrow) TSpoolerPoint[n]);
+  // Zeroed storage rather than constructed samples: a sample's defaults are all zero, and the pages
+  // of a ring nothing has been pushed into yet (most of it, for a long time) stay untouched.
+  buffer_.reset(static_cast<TSpoolerPoint*>(std::calloc(std::size_t(n), sizeof(TSpoolerPoint))));
   if (buffer_) size_ = n;
 }
 

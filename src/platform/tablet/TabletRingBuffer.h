@@ -5,6 +5,7 @@
 
 #include "platform/tablet/SpoolerPoint.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace platform {
@@ -32,7 +33,10 @@ class CRingBuffer {
  private:
   int next(int slot) const { return slot + 1 == size_ ? 0 : slot + 1; }
 
-  std::unique_ptr<TSpoolerPoint[]> buffer_;
+  struct Free {
+    void operator()(TSpoolerPoint* samples) const { std::free(samples); }
+  };
+  std::unique_ptr<TSpoolerPoint[], Free> buffer_;
   int size_ = 0;
   int write_ = 0;
   int read_ = 0;

@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -19,14 +21,73 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kArchiveFile = "libarchive.so.13";
+
+// libarchive is loaded when an archive is first packed or unpacked, not at program start: it and
+// the compression and XML libraries it needs would cost every start-up their loading and memory.
+#define JOT_ARCHIVE_FUNCTIONS(F)     \
+  F(archive_entry_filetype)          \
+  F(archive_entry_free)              \
+  F(archive_entry_hardlink)          \
+  F(archive_entry_new)               \
+  F(archive_entry_pathname)          \
+  F(archive_entry_set_filetype)      \
+  F(archive_entry_set_mtime)         \
+  F(archive_entry_set_pathname)      \
+  F(archive_entry_set_perm)          \
+  F(archive_entry_set_size)          \
+  F(archive_error_string)            \
+  F(archive_format)                  \
+  F(archive_read_data)               \
+  F(archive_read_free)               \
+  F(archive_read_new)                \
+  F(archive_read_next_header)        \
+  F(archive_read_open_filename)      \
+  F(archive_read_support_format_zip) \
+  F(archive_write_close)             \
+  F(archive_write_data)              \
+  F(archive_write_free)              \
+  F(archive_write_header)            \
+  F(archive_write_new)               \
+  F(archive_write_open_fd)           \
+  F(archive_write_set_format_zip)
+
+struct ArchiveLibrary {
+#define JOT_ARCHIVE_POINTER(name) decltype(&::name) name = nullptr;
+  JOT_ARCHIVE_FUNCTIONS(JOT_ARCHIVE_POINTER)
+#undef JOT_ARCHIVE_POINTER
+  std::string error;  // empty when every function was found
+};
+
+// The library's functions: Compress and Decompress see that it loaded before anything calls one.
+const ArchiveLibrary& Lib() {
+  static const ArchiveLibrary library = [] {
+    ArchiveLibrary loaded;
+    // Kept loaded to the end, as a library linked at start would be.
+    void* handle = dlopen(kArchiveFile, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = dlerror();
+      loaded.error = std::string(kArchiveFile) + " cannot be loaded (" + (why ? why : "not found") + ")";
+      return loaded;
+    }
+#define JOT_ARCHIVE_RESOLVE(name)                                              \
+  loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(handle, #name)); \
+  if (!loaded.name && loaded.error.empty()) loaded.error = std::string(kArchiveFile) + " has no " #name;
+    JOT_ARCHIVE_FUNCTIONS(JOT_ARCHIVE_RESOLVE)
+#undef JOT_ARCHIVE_RESOLVE
+    return loaded;
+  }();
+  return library;
+}
+
 struct ReaderFree {
-  void operator()(archive* a) const { archive_read_free(a); }
+  void operator()(archive* a) const { Lib().archive_read_free(a); }
 };
 struct WriterFree {
-  void operator()(archive* a) const { archive_write_free(a); }
+  void operator()(archive* a) const { Lib().archive_write_free(a); }
 };
 struct EntryFree {
-  void operator()(archive_entry* e) const { archive_entry_free(e); }
+  void operator()(archive_entry* e) const { Lib().archive_entry_free(e); }
 };
 
 std::string Quoted(const std::string& text) { return "\xE2\x80\x9C" + text + "\xE2\x80\x9D"; }
@@ -43,7 +104,7 @@ std::int16_t Fail(std::string* problem, std::string text) {
 }
 
 std::string ArchiveError(archive* a) {
-  const char* text = archive_error_string(a);
+  const char* text = Lib().archive_error_string(a);
   return text ? text : "unknown error";
 }
 
@@ -96,13 +157,13 @@ bool AddEntry(archive* a, const fs::path& root, const fs::path& relative, std::s
     problem = Quoted(full.string()) + " cannot be read (" + std::strerror(errno) + ")";
     return false;
   }
-  std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
+  std::unique_ptr<archive_entry, EntryFree> entry(Lib().archive_entry_new());
   const bool folder = S_ISDIR(st.st_mode);
-  archive_entry_set_pathname(entry.get(), (relative.generic_string() + (folder ? "/" : "")).c_str());
-  archive_entry_set_filetype(entry.get(), folder ? AE_IFDIR : AE_IFREG);
-  archive_entry_set_perm(entry.get(), folder ? 0755 : 0644);
-  archive_entry_set_mtime(entry.get(), st.st_mtime, 0);
-  archive_entry_set_size(entry.get(), folder ? 0 : st.st_size);
+  Lib().archive_entry_set_pathname(entry.get(), (relative.generic_string() + (folder ? "/" : "")).c_str());
+  Lib().archive_entry_set_filetype(entry.get(), folder ? AE_IFDIR : AE_IFREG);
+  Lib().archive_entry_set_perm(entry.get(), folder ? 0755 : 0644);
+  Lib().archive_entry_set_mtime(entry.get(), st.st_mtime, 0);
+  Lib().archive_entry_set_size(entry.get(), folder ? 0 : st.st_size);
   int fd = -1;
   if (!folder) {
     fd = open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -111,7 +172,7 @@ bool AddEntry(archive* a, const fs::path& root, const fs::path& relative, std::s
       return false;
     }
   }
-  bool ok = archive_write_header(a, entry.get()) == ARCHIVE_OK;
+  bool ok = Lib().archive_write_header(a, entry.get()) == ARCHIVE_OK;
   if (!ok) problem = "the archive cannot be written (" + ArchiveError(a) + ")";
   char buffer[64 * 1024];
   std::int64_t left = folder ? 0 : st.st_size;
@@ -121,7 +182,7 @@ bool AddEntry(archive* a, const fs::path& root, const fs::path& relative, std::s
       problem = Quoted(full.string()) + " cannot be read" +
                 (n < 0 ? " (" + std::string(std::strerror(errno)) + ")" : " to its end");
       ok = false;
-    } else if (archive_write_data(a, buffer, static_cast<size_t>(n)) != n) {
+    } else if (Lib().archive_write_data(a, buffer, static_cast<size_t>(n)) != n) {
       problem = "the archive cannot be written (" + ArchiveError(a) + ")";
       ok = false;
     } else {
@@ -157,7 +218,7 @@ bool WriteEntryData(archive* a, const fs::path& path, const std::string& name, s
   char buffer[64 * 1024];
   bool ok = true;
   for (;;) {
-    const la_ssize_t n = archive_read_data(a, buffer, sizeof buffer);
+    const la_ssize_t n = Lib().archive_read_data(a, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) {
       problem = "it is damaged at " + Quoted(name) + " (" + ArchiveError(a) + ")";
@@ -202,6 +263,7 @@ std::string Compression::RefusedEntryName(const std::string& name) {
 
 std::int16_t Compression::Compress(const char* source, const char* destination, const char* extension,
                                    std::string* problem) {
+  if (const std::string& missing = Lib().error; !missing.empty()) return Fail(problem, missing);
   const fs::path root(source ? source : "");
   const std::string target = WithExtension(destination, extension);
   std::error_code ec;
@@ -219,12 +281,12 @@ std::int16_t Compression::Compress(const char* source, const char* destination, 
     close(fd);
     return Fail(problem, why);
   }
-  std::unique_ptr<archive, WriterFree> writer(archive_write_new());
-  bool ok = archive_write_set_format_zip(writer.get()) == ARCHIVE_OK &&
-            archive_write_open_fd(writer.get(), fd) == ARCHIVE_OK;
+  std::unique_ptr<archive, WriterFree> writer(Lib().archive_write_new());
+  bool ok = Lib().archive_write_set_format_zip(writer.get()) == ARCHIVE_OK &&
+            Lib().archive_write_open_fd(writer.get(), fd) == ARCHIVE_OK;
   if (!ok) why = "the archive cannot be written (" + ArchiveError(writer.get()) + ")";
   for (std::size_t i = 0; ok && i < entries.size(); ++i) ok = AddEntry(writer.get(), root, entries[i], why);
-  if (ok && archive_write_close(writer.get()) != ARCHIVE_OK) {
+  if (ok && Lib().archive_write_close(writer.get()) != ARCHIVE_OK) {
     why = "the archive cannot be written (" + ArchiveError(writer.get()) + ")";
     ok = false;
   }
@@ -243,15 +305,16 @@ std::int16_t Compression::Compress(const char* source, const char* destination, 
 
 std::int16_t Compression::Decompress(const char* archivePath, const char* extension, const char* destination,
                                      std::string* problem) {
+  if (const std::string& missing = Lib().error; !missing.empty()) return Fail(problem, missing);
   const std::string file = WithExtension(archivePath, extension);
   const fs::path target(destination ? destination : "");
   std::error_code ec;
   if (target.empty() || !target.has_filename()) return Fail(problem, "no folder was named to unpack into");
   if (fs::symlink_status(target, ec).type() != fs::file_type::not_found)
     return Fail(problem, Quoted(target.filename().string()) + " exists already");
-  std::unique_ptr<archive, ReaderFree> reader(archive_read_new());
-  archive_read_support_format_zip(reader.get());
-  if (archive_read_open_filename(reader.get(), file.c_str(), 64 * 1024) != ARCHIVE_OK) {
+  std::unique_ptr<archive, ReaderFree> reader(Lib().archive_read_new());
+  Lib().archive_read_support_format_zip(reader.get());
+  if (Lib().archive_read_open_filename(reader.get(), file.c_str(), 64 * 1024) != ARCHIVE_OK) {
     // A file that can be read but is no ZIP file.
     std::error_code readable;
     if (fs::is_regular_file(file, readable) && access(file.c_str(), R_OK) == 0)
@@ -268,22 +331,22 @@ std::int16_t Compression::Decompress(const char* archivePath, const char* extens
   bool any = false;
   for (;;) {
     archive_entry* entry = nullptr;
-    const int got = archive_read_next_header(reader.get(), &entry);
+    const int got = Lib().archive_read_next_header(reader.get(), &entry);
     if (got == ARCHIVE_EOF) break;
     if (got < ARCHIVE_WARN) {
       return Fail(problem, any ? "it is damaged (" + ArchiveError(reader.get()) + ")"
                                : "it is not a workspace archive (" + ArchiveError(reader.get()) + ")");
     }
     any = true;
-    const char* rawName = archive_entry_pathname(entry);
+    const char* rawName = Lib().archive_entry_pathname(entry);
     const std::string name = rawName ? rawName : "";
     const std::string refused = RefusedEntryName(name);
     if (!refused.empty()) return Fail(problem, refused);
-    if (archive_entry_hardlink(entry) || archive_entry_filetype(entry) == AE_IFLNK)
+    if (Lib().archive_entry_hardlink(entry) || Lib().archive_entry_filetype(entry) == AE_IFLNK)
       return Fail(problem, "it holds a link, " + Quoted(name));
     const fs::path path = fs::path(unpacking) / fs::path(name).lexically_normal();
     std::string why;
-    switch (archive_entry_filetype(entry)) {
+    switch (Lib().archive_entry_filetype(entry)) {
       case AE_IFDIR:
         if (!MakeFolders(path, why)) return Fail(problem, why);
         break;
@@ -294,7 +357,7 @@ std::int16_t Compression::Decompress(const char* archivePath, const char* extens
         return Fail(problem, "it holds " + Quoted(name) + ", which is neither a file nor a folder");
     }
   }
-  if (!any && archive_format(reader.get()) == 0) return Fail(problem, "it is not a workspace archive");
+  if (!any && Lib().archive_format(reader.get()) == 0) return Fail(problem, "it is not a workspace archive");
   reader.reset();
   if (renameat2(AT_FDCWD, unpacking.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
     return Fail(problem,
