@@ -70,13 +70,39 @@ static_assert(SinglePrecisionQuotientsAreExact());
   return ((c - m) * scale + 0x4000) >> 15;
 }
 
-[[gnu::always_inline]] inline bool all(Lanes mask) {
-  uint64_t q[4];
-  std::memcpy(q, &mask, sizeof q);
-  return (q[0] & q[1] & q[2] & q[3]) == ~uint64_t(0);
+constexpr Lanes kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+
+// The lanes shifted up by By places, zeros coming in at the bottom.
+template <int By>
+[[gnu::always_inline]] inline Lanes shifted_up(Lanes x) {
+  static_assert(By == 1 || By == 2 || By == 4);
+  if constexpr (By == 1) return __builtin_shuffle(x, Lanes{}, Lanes{8, 0, 1, 2, 3, 4, 5, 6});
+  if constexpr (By == 2) return __builtin_shuffle(x, Lanes{}, Lanes{8, 8, 0, 1, 2, 3, 4, 5});
+  return __builtin_shuffle(x, Lanes{}, Lanes{8, 8, 8, 8, 0, 1, 2, 3});
 }
 
-constexpr Lanes kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+// One token a pixel changed, in the pixels' order. Where the table does not turn within the next
+// eight, those are read at once and each changing lane takes the one its place among the changing
+// lanes gives; the edge blocks of a dab, which change only some lanes, need no lane-by-lane draw.
+[[gnu::always_inline]] inline Lanes active_tokens(Lanes active, RIP::AirrandCursor& tokens) {
+  Lanes token{};
+  if (tokens.end - tokens.cur >= kLanes) {
+    Lanes ahead;
+    std::memcpy(&ahead, tokens.cur, sizeof ahead);
+    const Lanes one = active & 1;
+    Lanes before = shifted_up<1>(one);  // changing lanes below each lane
+    before += shifted_up<1>(before);
+    before += shifted_up<2>(before);
+    before += shifted_up<4>(before);
+    token = __builtin_shuffle(ahead, before);
+    tokens.cur += before[kLanes - 1] + one[kLanes - 1];
+    if (tokens.cur == tokens.end) tokens.cur = tokens.base;
+    return token;
+  }
+  for (int j = 0; j < kLanes; ++j)
+    if (active[j]) token[j] = tokens.next();
+  return token;
+}
 
 // Eight pixels from pen, d and sel (sel only in modes 2 and 3); the first `done` of them are left
 // as they are. Opaque: every pixel of the run is opaque, so every one painted stays so and needs
@@ -106,13 +132,7 @@ template <int Mode, bool Opaque>
   const Lanes coverage = w >> 7;
   const Lanes active = (p != 0) & (coverage > 0);
   if (!any(active)) return;
-  // One token a pixel changed, in the pixels' order: eight straight from the table when all
-  // change and the table does not turn among them.
-  Lanes token{};
-  if (!all(active) || !tokens.next_eight(reinterpret_cast<int32_t*>(&token))) {
-    for (int j = 0; j < kLanes; ++j)
-      if (active[j]) token[j] = tokens.next();
-  }
+  const Lanes token = active_tokens(active, tokens);
 
   Lanes dw;
   std::memcpy(&dw, d, sizeof dw);
@@ -185,7 +205,38 @@ template <int Mode>
   }
 }
 
+template <int Mode>
+[[gnu::always_inline]] inline void lanes_or_plain(VectorBrushMessage* m, const RunFrame& frame,
+                                                  DitheredPen& k) {
+  if (frame.layer) {
+    lanes<Mode>(m, frame.sel, k);
+  } else {
+    pixel_loop<Mode, false>(m, frame.sel, k);
+  }
+}
+
 }  // namespace
+
+JOT_FC_CLONES void pen_opacity_dab_runs(VectorBrushMessage* runs, int n, const BrushStateRec& s,
+                                        DitheredPen& k) {
+  for (int i = 0; i < n; ++i) {
+    VectorBrushMessage* m = runs + i;
+    const RunFrame frame = run_frame(m, s, true);
+    switch (frame.mode) {
+      case 1:
+        lanes_or_plain<1>(m, frame, k);
+        break;
+      case 2:
+        lanes_or_plain<2>(m, frame, k);
+        break;
+      case 3:
+        lanes_or_plain<3>(m, frame, k);
+        break;
+      default:
+        break;
+    }
+  }
+}
 
 JOT_FC_CLONES void pen_opacity_layer_lanes(VectorBrushMessage* m, int mode, const uint32_t* sel,
                                            DitheredPen& k) {
