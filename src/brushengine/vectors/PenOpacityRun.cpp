@@ -227,6 +227,25 @@ constexpr TokenPlaces kTokenPlaces = MakeTokenPlaces();
   return Lanes(_mm256_madd_epi16(__m256i(a), __m256i(b)));
 }
 
+// One byte of each word, as a lane of its own: byte `at` of words whose bytes are 0 .. 3.
+template <int At>
+[[gnu::always_inline]] inline Lanes byte_of(Lanes words) {
+  constexpr char z = -1;  // the shuffle's "zero here"
+  const __m256i pick = _mm256_setr_epi8(At, z, z, z, At + 4, z, z, z, At + 8, z, z, z, At + 12, z, z, z, At,
+                                        z, z, z, At + 4, z, z, z, At + 8, z, z, z, At + 12, z, z, z);
+  return Lanes(_mm256_shuffle_epi8(__m256i(words), pick));
+}
+
+// The words top << 24 | r << 16 | g << 8 | b of four lanes of bytes (0 .. 255).
+[[gnu::always_inline]] inline Lanes words_of(Lanes top, Lanes r, Lanes g, Lanes b) {
+  // Each pack keeps a half's four pixels in that half: bytes b0..b3 g0..g3 r0..r3 t0..t3 there.
+  const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(__m256i(b), __m256i(g)),
+                                            _mm256_packus_epi32(__m256i(r), __m256i(top)));
+  const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1,
+                                         5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  return Lanes(_mm256_shuffle_epi8(bytes, order));
+}
+
 // (u x 257 + 32768) >> 16 for u up to 255 x 255, without the 32-bit multiply.
 [[gnu::always_inline]] inline Lanes by257_rounded(Lanes u) { return (u + (u >> 8) + 128) >> 8; }
 
@@ -264,10 +283,10 @@ template <int Mode, bool Opaque>
       if ((mask >> j) & 1) token[j] = tokens.next();
   }
 
-  const Lanes clear = 255 - Lanes(_mm256_srli_epi32(__m256i(dw), 24));  // 255 - transparency
+  const Lanes clear = 255 - byte_of<3>(dw);  // 255 - transparency
   const auto visible = [clear](Lanes c) { return 255 - by257_rounded(pair_product(255 - c, clear)); };
-  Lanes r = visible((dw >> 16) & 0xFF);
-  Lanes g = visible((dw >> 8) & 0xFF);
+  Lanes r = visible(byte_of<2>(dw));
+  Lanes g = visible(byte_of<1>(dw));
   Lanes b = visible(dw & 0xFF);
   // The transparency left once the pixel's opacity is united with the coverage.
   const Lanes e = lesser(coverage, Lanes{} + 255);
@@ -277,15 +296,15 @@ template <int Mode, bool Opaque>
   g += (pair_product(k.tg - g, w) + token) >> 15;
   b += (pair_product(k.tb - b, w) + token) >> 15;
 
-  const Lanes plain = (alpha << 24) | (r << 16) | (g << 8) | b;
+  const Lanes plain = words_of(alpha, r, g, b);
   if constexpr (Opaque) {
     out = active ? plain : dw;
     return true;
   }
   const Lanes least = lesser(lesser(alpha, r), lesser(g, b));
   const Lanes scale = stretch(least);
-  const Lanes coded = (least << 24) | (stretched(r, least, scale) << 16) | (stretched(g, least, scale) << 8) |
-                      stretched(b, least, scale);
+  const Lanes coded =
+      words_of(least, stretched(r, least, scale), stretched(g, least, scale), stretched(b, least, scale));
   const Lanes word = ((alpha == 0) | (alpha == 255)) ? plain : coded;
   out = active ? word : dw;
   return true;
