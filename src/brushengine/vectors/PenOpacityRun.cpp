@@ -227,7 +227,7 @@ constexpr TokenPlaces kTokenPlaces = MakeTokenPlaces();
   return Lanes(_mm256_madd_epi16(__m256i(a), __m256i(b)));
 }
 
-// One byte of each word, as a lane of its own: byte `at` of words whose bytes are 0 .. 3.
+// One byte of each word, as a lane of its own: byte At, counting from the lowest (0) to the top (3).
 template <int At>
 [[gnu::always_inline]] inline Lanes byte_of(Lanes words) {
   constexpr char z = -1;  // the shuffle's "zero here"
