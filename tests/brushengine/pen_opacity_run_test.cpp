@@ -1,7 +1,8 @@
 // pen_opacity on a layer's transparency-coded pixels, eight at a time, against the same run pixel
 // by pixel: random runs of every length up to a few blocks, with coverage that leaves whole blocks
 // out, transparency from opaque through partly to fully transparent, opacity below and above 1.0
-// and each mask mode. Both must give the same words and draw the same airbrush tokens.
+// and each mask mode. Each form of the eight-pixel step must give the same words and draw the same
+// airbrush tokens.
 
 #include <gtest/gtest.h>
 
@@ -112,16 +113,28 @@ TEST(PenOpacityRun, EightAtATimeMatchesPixelByPixel) {
         const RIP::AirrandReader ring_before_run(RIP_instance()->GetRandomData());
         want = Paint(colour_vector::pen_opacity_layer_pixels, in, mode, host.bsr);
       }
-      const Outcome got = Paint(colour_vector::pen_opacity_layer_lanes, in, mode, host.bsr);
-      for (size_t i = 0; i < in.dest.size(); ++i) {
-        changed += want.words[i] != in.dest[i];
-        ASSERT_EQ(got.words[i], want.words[i])
-            << "trial " << trial << ", mode " << mode << ", pixel " << i << " of " << in.dest.size()
-            << ", coverage " << int(in.pen[i]) << ", selection " << (in.selection[i] >> 24) << std::hex
-            << ", word " << in.dest[i] << ", colour " << host.bsr.cur_color;
+      // The portable form, which processors without AVX2 take, and then this processor's form,
+      // which leaves the ring where the run left it for the next.
+      for (const bool portable : {true, false}) {
+        Outcome got;
+        if (portable) {
+          const RIP::AirrandReader ring_before_form(RIP_instance()->GetRandomData());
+          got = Paint(colour_vector::pen_opacity_layer_lanes_portable, in, mode, host.bsr);
+        } else {
+          got = Paint(colour_vector::pen_opacity_layer_lanes, in, mode, host.bsr);
+        }
+        const char* form = portable ? "portable" : "this processor's";
+        for (size_t i = 0; i < in.dest.size(); ++i) {
+          changed += !portable && want.words[i] != in.dest[i];
+          ASSERT_EQ(got.words[i], want.words[i])
+              << form << " form, trial " << trial << ", mode " << mode << ", pixel " << i << " of "
+              << in.dest.size() << ", coverage " << int(in.pen[i]) << ", selection "
+              << (in.selection[i] >> 24) << std::hex << ", word " << in.dest[i] << ", colour "
+              << host.bsr.cur_color;
+        }
+        ASSERT_EQ(got.next_tokens, want.next_tokens)
+            << form << " form, trial " << trial << ": a different count of tokens drawn";
       }
-      ASSERT_EQ(got.next_tokens, want.next_tokens)
-          << "trial " << trial << ": a different count of tokens drawn";
     }
   }
   EXPECT_GT(changed, 10000);

@@ -36,28 +36,32 @@ picture* MainDrawingPicture() {
 
 // The runs of one dab in one tile, kept for pen_opacity_runs; a tile has at most kTileSide rows.
 struct CollectedRuns {
-  SpanContext span;
   int count = 0;
   VectorBrushMessage runs[kTileSide];
 };
 
-void collect_rowproc(short row, void* context) {
-  regtile_rowproc(row, &static_cast<CollectedRuns*>(context)->span);
-}
-
-void collect_spanproc(uint8_t* coverage, short count, short first_column, short row, void* context) {
-  auto* c = static_cast<CollectedRuns*>(context);
-  const SpanContext& s = c->span;
-  const int x = s.corner.h + first_column;
-  VectorBrushMessage& m = c->runs[c->count++];
-  m = VectorBrushMessage{};
-  m.flags = uint16_t(s.selection_mode);
-  m.count = count;
-  m.dest = s.dest_row + x;
-  m.pen = coverage;
-  m.selection = s.selection_row + x;
-  m.x = int16_t(x + s.origin_h);
-  m.y = int16_t(row + s.corner.v + s.origin_v);
+// The dab's rows inside clip, the runs for_all_pen_spans would hand over with regtile_rowproc and
+// regtile_spanproc, made in one loop rather than two calls a row.
+void collect_runs(pen_header* pen, Point corner, const Rect& clip, ITile* tile, int16_t selection_mode,
+                  int16_t origin_h, int16_t origin_v, CollectedRuns& r) {
+  r.count = 0;
+  const int top = std::max<int>(corner.v, clip.top), left = std::max<int>(corner.h, clip.left);
+  const int bottom = std::max<int>(top, std::min<int>(corner.v + pen->nrows, clip.bottom));
+  const int right = std::max<int>(left, std::min<int>(corner.h + pen->ncols, clip.right));
+  if (right == left) return;
+  uint8_t* coverage = pen_coverage(pen) + (left - corner.h);
+  for (int y = top; y < bottom; ++y) {
+    uint32_t* row = tile->Row(y);  // only the rows a dab reaches are written
+    VectorBrushMessage& m = r.runs[r.count++];
+    m = VectorBrushMessage{};
+    m.flags = uint16_t(selection_mode);
+    m.count = int16_t(right - left);
+    m.dest = row + left;
+    m.pen = coverage + (y - corner.v) * pen->ncols;
+    m.selection = row + left;
+    m.x = int16_t(left + origin_h);
+    m.y = int16_t(y + origin_v);
+  }
 }
 
 }  // namespace
@@ -113,18 +117,8 @@ void regular_tile(pen_header* pen, Point corner, tileinfo* t, picture* pict, Bru
   // the general walk gives them one by one (a separate source reads rows of its own between runs).
   if (t->plane_set == kPlaneSetColour && vectorproc == pen_opacity && !state->separate_source) {
     static CollectedRuns collected;  // dabs are laid one at a time
-    CollectedRuns& r = collected;
-    r.count = 0;
-    r.span = SpanContext{};
-    r.span.tile = t->tile[0];
-    r.span.selection_mode = selection_mode;
-    r.span.plane_set = t->plane_set;
-    r.span.corner = corner;
-    r.span.origin_h = t->origin_h;
-    r.span.origin_v = t->origin_v;
-    r.span.state = state;
-    for_all_pen_spans(pen, hot, &clip, &r, nullptr, collect_rowproc, collect_spanproc);
-    pen_opacity_runs(r.runs, r.count, state);
+    collect_runs(pen, corner, clip, t->tile[0], selection_mode, t->origin_h, t->origin_v, collected);
+    pen_opacity_runs(collected.runs, collected.count, state);
     return;
   }
   SpanContext c;

@@ -54,13 +54,7 @@ void pen_opacity_runs(VectorBrushMessage* runs, int n, BrushStateRec* s) {
   k.colour = s->cur_color;
   RIP::AirrandReader tokens(RIP::RRandomData::instance());
   k.tokens = &tokens;
-  for (int i = 0; i < n; ++i) {
-    VectorBrushMessage* m = runs + i;
-    const RunFrame frame = run_frame(m, *s, true);
-    if (!frame.mode) continue;
-    if (frame.layer) pen_opacity_layer_lanes(m, frame.mode, frame.sel, k);
-    else run(m, frame, k);
-  }
+  pen_opacity_dab_runs(runs, n, *s, k);
 }
 
 void grain_flat_opacity(VectorBrushMessage* m, BrushStateRec* s) {

@@ -30,5 +30,10 @@ struct DitheredPen : BlendKernel<DitheredPen> {
 // by pixel and eight at a time.
 void pen_opacity_layer_pixels(VectorBrushMessage* m, int mode, const uint32_t* sel, DitheredPen& k);
 void pen_opacity_layer_lanes(VectorBrushMessage* m, int mode, const uint32_t* sel, DitheredPen& k);
+// The same in the portable form, which processors without AVX2 take.
+void pen_opacity_layer_lanes_portable(VectorBrushMessage* m, int mode, const uint32_t* sel, DitheredPen& k);
+// A dab's runs in turn, each through its own frame as pen_opacity would take it: the layer's runs
+// eight pixels at a time, in one call for all the rows.
+void pen_opacity_dab_runs(VectorBrushMessage* runs, int n, const BrushStateRec& s, DitheredPen& k);
 
 }  // namespace colour_vector
