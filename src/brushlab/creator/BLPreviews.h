@@ -37,14 +37,13 @@ class StrokePreview {
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
   Point origin() const { return origin_; }
-  // The private canvas of the last playback; none before one.
-  canvas* getCanvas() const { return canvas_; }
 
  protected:
   // A fresh private canvas of the preview's size (string 2 names it; it is never saved); false
   // when it cannot be made.
   bool CreateCanvas();
   void DisposeOfCanvas();
+  canvas* getCanvas() const { return canvas_; }
   // The current canvas before the stroke: the checkerboard (on a liquid-ink layer's planes when
   // the canvas paints on one; soaked into a watercolour layer's paper when it has one).
   void fill_background();

@@ -113,6 +113,10 @@ class BrushCreatorPad : public ::testing::Test {
     program.Settle();
   }
 
+  void clickClear() {
+    Rect const r = handler->getClearButton()->getViewRect();
+    program.Click(onScreen(Point{short((r.top + r.bottom) / 2), short((r.left + r.right) / 2)}));
+  }
   platform::Point onScreen(Point p) const {
     const platform::Rect c = platform::contentRect(*handler->getWindow());
     return platform::Point{c.x + p.h, c.y + p.v};
@@ -176,11 +180,7 @@ TEST_F(BrushCreatorPad, AStrokeShowsAndBothClearsFillTheBackgroundAgain) {
   expectPad("brush-creator-pad-stroke.png");
 
   // The clear button: white again.
-  program.Click(onScreen(Point{
-      short((handler->getClearButton()->getViewRect().top + handler->getClearButton()->getViewRect().bottom) /
-            2),
-      short((handler->getClearButton()->getViewRect().left + handler->getClearButton()->getViewRect().right) /
-            2)}));
+  clickClear();
   EXPECT_EQ(differing([](int, int) { return kWhite; }), 0) << "the clear button";
 
   // Wet paint over the checkerboard, then the program's Clear Canvas: the checkerboard again,
@@ -246,6 +246,15 @@ TEST_F(BrushCreatorPad, EachBackgroundAndTheImageListsLegacyCommand) {
   }
   EXPECT_EQ(GetBLUserColor(), 0x3366CCu);
   EXPECT_GT(differing([](int, int) { return kWhite; }), pad->width * pad->height / 10) << "the pattern";
+  // A stroke over the pattern, then the clear button: the pattern again, the stroke gone.
+  std::vector<uint32_t> pattern;
+  for (int y = 0; y < pad->height; ++y)
+    for (int x = 0; x < pad->width; ++x) pattern.push_back(at(x, y));
+  paintStroke();
+  auto asBefore = [&](int x, int y) { return pattern[size_t(y) * size_t(pad->width) + size_t(x)]; };
+  EXPECT_GT(differing(asBefore), 300) << "the stroke is on the pattern";
+  clickClear();
+  EXPECT_EQ(differing(asBefore), 0) << "the clear button fills with the pattern again";
   choose("Submenu|Brush_Creator", "MenuFile|Color");
   EXPECT_EQ(differing([](int, int) { return 0x3366CCu; }), 0) << "Color now fills with the chosen colour";
 
