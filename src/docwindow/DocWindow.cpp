@@ -78,7 +78,9 @@ void TsryDocWindow::resize_window() {
   EditPad const& pad = editArea->GetPad();
   platform::Rect const content = platform::contentRect(*windowRef);
   const int bar = PreferencesData::mgShowScrollbars ? platform::kScrollBarWidth : 0;
-  const int H = content.height - bar, W = content.width - bar;
+  // The picture has the content less the pad (the creator's controls around its scratch pad) and
+  // the scroll bars, as when the edit area was made.
+  const int H = content.height - pad.top - pad.bottom - bar, W = content.width - pad.left - pad.right - bar;
   doc->content_rect = Rect{pad.top, pad.left, short(pad.top + H), short(pad.left + W)};
   init_pixel_aligned_view_transforms(*doc);
   editArea->compute_edit_rect();

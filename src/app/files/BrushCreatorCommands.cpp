@@ -49,6 +49,8 @@ void CMDSetBrushLabBackgroundImage(const CMDParams& params) {
   SetBrushLabBackgroundImage(params.item, pad());
 }
 
+void set_brush_lab_background_image(short item) { SetBrushLabBackgroundImage(item, pad()); }
+
 void bl_background_image_mark(platform::Menu& menu, short item) {
   BLBackgroundState const& s = bl_background();
   menu.checkItem(item, s.kind == kBLFillDocument && s.imageItem == item);

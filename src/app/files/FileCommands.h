@@ -46,6 +46,8 @@ int bl_fill_pattern_checked();
 // document stretched over the pad; its item is checked while it is the background.
 void CMDSetBrushLabBackgroundImage(const CMDParams& params);
 void bl_background_image_mark(platform::Menu& menu, short item);
+// The same for the legacy command 684, which carries only the item's number.
+void set_brush_lab_background_image(short item);
 
 // "MenuFile|OpenRecent", chosen from the recent submenu: its entry opened, a book by the
 // sketchbook, any other file in a window of its own; true when it opened.

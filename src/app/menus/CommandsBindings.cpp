@@ -13,6 +13,7 @@
 #include "app/colour/ColorSetPaletteCommands.h"
 #include "app/colour/MixerPaletteCommands.h"
 #include "app/core/FunctionDispatcherFunctions.h"
+#include "app/files/FileCommands.h"
 #include "app/effects/EffectCommands.h"
 #include "effects/tonal/EnforcePrintables.h"
 #include "app/scripts/ScriptCommands.h"
@@ -53,6 +54,8 @@ void bind_landed_dispatcher_functions(DispatcherFunctions& functions) {
   functions.bind("session_single_step_changeproc", &ScriptStepButton);
   functions.bind("session_stop_changeproc", &ScriptStopButton);
   functions.bind("toggle_full_recording", &toggle_full_recording);
+  // The Brush Creator's background image list: its item's document under the scratch pad.
+  functions.bind("SetBrushLabBackgroundImage", &set_brush_lab_background_image);
   bind_brush_control_functions(functions);
   bind_paper_palette_functions(functions);
   bind_pattern_palette_functions(functions);

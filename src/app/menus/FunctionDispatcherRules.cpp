@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands/CommandsCurrentBrush.h"
+#include "app/menus/CommandBarMenus.h"
 #include "app/menus/CommandsTable.h"
 #include "app/core/Prefs.h"
 #include "palettes/PaletteObj.h"
@@ -450,6 +451,19 @@ Status TracingPaperOpacity(const DispatchCall& call) {
   return Status::ran;
 }
 
+// 684: an item of the Brush Creator's background image list, by the item's number; only a menu
+// has one.
+Status SetBrushLabBackgroundImage(const DispatchCall& call) {
+  OperationFunctions fns;
+  auto* set = fns.get<ShortSetter>("SetBrushLabBackgroundImage");
+  if (fns.missing()) return Status::not_available;
+  if (!FromMenu(call)) return Status::skipped;
+  set(call.params.item);
+  // The list's check mark moves to the chosen item at once, not only when the list opens next.
+  if (platform::Menu* list = platform::MenuList::instance().find(call.params.menuID)) UpdateMenuItems(*list);
+  return Status::ran;
+}
+
 constexpr RuleOperation kRuleOperations[] = {
     {124, nullptr},  // Edit Rectangular Selection: the document window and its selection
     {170, InvokePlugin<0>},
@@ -482,7 +496,7 @@ constexpr RuleOperation kRuleOperations[] = {
     {642, ResetLayerAdjuster},
     {678, SelectToolOfFamily<kShapeDesignTools, std::size(kShapeDesignTools)>},
     {682, nullptr},  // Reset Grabber: the document window
-    {684, nullptr},  // Set BrushLab Background Image: the Brush Creator
+    {684, SetBrushLabBackgroundImage},
     {702, GridPresetsPopup},
     {703, CallProcedure<kResetPerspectiveGrid>},
     {704, ResetPaintBucket},

@@ -9,6 +9,7 @@
 #include "effects/fill/Fill.h"
 #include "picture/commands/LayerListCommands.h"
 #include "picture/model/Canvas.h"
+#include "picture/model/Picture.h"
 #include "picture/model/PictureComposites.h"
 #include "picture/model/Sampling.h"
 #include "platform/windows/Window.h"
@@ -99,6 +100,8 @@ void set_brushlab_fill(canvas* pad, int16_t method, int16_t kind) {
       fill_picture(pad, s.canvasColor | 0xFF000000u);
       break;
   }
+  // The whole picture is new: what the window shows of it is drawn afresh, not only repainted.
+  inval_picture_rect(pad, nullptr);
   if (pad->edit_area) pad->edit_area->Invalidate();
 }
 

@@ -255,6 +255,29 @@ TEST_F(Dispatcher, AnyItemOfThePluginFloaterMenuIs172) {
   EXPECT_EQ(gRuns, 1);
 }
 
+void SetBackgroundImage(short item) { Log("SetBrushLabBackgroundImage(" + std::to_string(item) + ")"); }
+
+// 684 is the dispatcher's own: the item of the menu it came from, never the row by number.
+TEST_F(Dispatcher, TheBackgroundImageItemComesFromItsMenu) {
+  ScopedCommandHandler row("CMDSetBrushLabBackgroundImage", &RecordingHandler);
+  gRuns = 0;
+  const char* name = "Set BrushLab Background Image";
+  {
+    ScopedDispatcherFunction none("SetBrushLabBackgroundImage", static_cast<void (*)(short)>(nullptr));
+    EXPECT_EQ(Dispatch(name, nullptr, (4000L << 16) | 2).status, DispatchStatus::not_available);
+  }
+  ScopedDispatcherFunction set("SetBrushLabBackgroundImage", &SetBackgroundImage);
+  DispatchResult r = Dispatch(name, nullptr, (4000L << 16) | 3);
+  EXPECT_EQ(r.status, DispatchStatus::ran);
+  EXPECT_TRUE(r.menusUpdated);
+  EXPECT_EQ(gCalls, std::vector<std::string>{"SetBrushLabBackgroundImage(3)"});
+  r = Dispatch(name);  // no menu, no item
+  EXPECT_EQ(r.status, DispatchStatus::skipped);
+  EXPECT_TRUE(r.menusUpdated);
+  EXPECT_EQ(gCalls.size(), 1u);
+  EXPECT_EQ(gRuns, 0);
+}
+
 bool gCanUseTracingPaper = true;
 bool CanUseTracingPaper() { return gCanUseTracingPaper; }
 void Invalidate() { Log("invalidate"); }
