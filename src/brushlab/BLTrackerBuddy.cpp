@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "brushlab/BLBrushController.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushVariables.h"
@@ -167,8 +168,8 @@ bool BLTrackerBuddy::SetSelected(unsigned short index) {
     goto_brush_by_key(item->getBrushStyle(), item->getKey());
     if (auto creator = variant_switch_hooks().creator_selectors) creator(false);
   }
-  bdef = item->getBrush();
-  if (auto build = variant_switch_hooks().build_current_variant) build(true);
+  // Through the creator's controller, so that its previews follow when it is open.
+  BLBrushController::instance().setCurrentBrush(item->getBrush(), false, 0.0f);
   if (auto reset = variant_switch_hooks().reset_interface) reset();
   return true;
 }

@@ -23,6 +23,8 @@
 #include "TestPaths.h"
 #include "app/menus/ContextMenus.h"
 #include "base/ResourceStore.h"
+#include "brushlab/BLTrackerBuddy.h"
+#include "brushlibrary/BrushVariables.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Canvas.h"
 #include "picture/model/LayerMask.h"
@@ -253,6 +255,38 @@ TEST_F(LayersCardContextMenu, TheLayersMenuAsItDropsOverTheCard) {
   referencescreens::ExpectLikeReference(backend.screen().surface(), "layers-card-context-menu.png", 24);
   backend.screen().closeWindow(shown.id());
   platform::MenuList::instance().remove(kLayersContextMenu);
+}
+
+}  // namespace
+
+namespace {
+
+// The recent brushes' menu offers Clear Selected, Lock and Save Variant exactly while an item is
+// selected, the last one as well as the first.
+TEST_F(ContextMenus, TheTrackersItemsNeedASelectedItem) {
+  BLTrackerBuddy** slot = get_tracker_buddy("main");
+  ScopedRestore<BLTrackerBuddy*> kept{*slot};
+  BLTrackerBuddy list("context-menus-test-tracker", "context-menus-test-tracker.xml");
+  *slot = &list;
+  for (const char* key : {"A", "B", "C"})
+    list.insertTrackerItem(std::make_unique<BLTrackerItem>("Category", key, key, BrushDefinition{}), 99);
+  const BrushDefinition user = bdef;
+  const struct {
+    unsigned short select;  // 0: none
+    bool offered;
+  } cases[] = {{0, false}, {1, true}, {3, true}};  // none selected at first
+  for (const auto& c : cases) {
+    if (c.select) {
+      ASSERT_TRUE(list.SetSelected(c.select));
+    }
+    auto object = CPaletteContextMMngr::Create()->CreateCMenu(kContextTracker);
+    platform::Menu* menu = object->GetCMenu(platform::Event{});
+    ASSERT_NE(menu, nullptr);
+    for (short item : {1, 3, 4})
+      EXPECT_EQ(menu->isItemEnabled(item), c.offered) << "item " << item << ", selected " << c.select;
+    platform::MenuList::instance().remove(kTrackerContextMenu);
+  }
+  bdef = user;
 }
 
 }  // namespace

@@ -251,7 +251,7 @@ platform::Menu* CTrackerListPContextMenu::GetCMenu(const platform::Event&) {
   if (!menu) return nullptr;
   BLTrackerBuddy* list = tracker();
   if (!list) return menu;
-  const bool selected = list->GetSelected() < list->Count();
+  const bool selected = list->GetSelected() >= 1 && list->GetSelected() <= list->Count();
   for (short item : {1, 3, 4})
     if (selected) menu->enableItem(item);
     else menu->disableItem(item);

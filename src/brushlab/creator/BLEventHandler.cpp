@@ -73,7 +73,7 @@ BLCreatorLayout bl_creator_layout(Rect const& c, std::string const& clearGeometr
 }
 
 short bl_layer_string_for_current_brush() {
-  if (bdef.is_water_color_brush() || bdef.is_water_color_bristle_brush()) return 22;
+  if (bdef.is_wet_brush() || bdef.is_water_color_bristle_brush()) return 22;
   if (bdef.is_liquid_ink_brush() || bdef.is_liquid_ink_bristle_brush()) return 21;
   return 20;
 }

@@ -157,9 +157,11 @@ struct PlaybackState {
   }
 };
 
-// A wet brush paints on its own kind of layer: made in the preview when the canvas has none.
+// A wet brush paints on its own kind of layer: made in the preview when the canvas has none. The
+// wet pens of the plain dab types count as the painting checks count them: on a canvas without a
+// watercolour layer they lay no paint at all.
 bool make_media_layer(canvas* doc) {
-  const bool water = bdef.is_water_color_brush() || bdef.is_water_color_bristle_brush();
+  const bool water = bdef.is_wet_brush() || bdef.is_water_color_bristle_brush();
   const bool ink = bdef.is_liquid_ink_brush() || bdef.is_liquid_ink_bristle_brush();
   cruiser* current = doc->current_layer;
   layer* made = nullptr;
