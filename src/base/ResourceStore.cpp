@@ -169,7 +169,8 @@ static bool HoldsBytes(const std::string& path, const std::vector<std::uint8_t>&
   return same;
 }
 
-short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                          WriteDurability durability) {
   if (HoldsBytes(path, bytes)) return kResOK;
   const AtomicWriteIO& io = *g_writeIO;
   namespace fs = std::filesystem;
@@ -203,13 +204,15 @@ short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_
       done += std::size_t(n);
     }
   }
-  if (result == kResOK && io.fsync(fd) != 0) result = ErrnoToResError(errno);
+  const bool flushed = durability == WriteDurability::kFlushed;
+  if (result == kResOK && flushed && io.fsync(fd) != 0) result = ErrnoToResError(errno);
   if (io.close(fd) != 0 && result == kResOK) result = ErrnoToResError(errno);
   if (result == kResOK && io.rename(tempName.c_str(), path.c_str()) != 0) result = ErrnoToResError(errno);
   if (result != kResOK) {
     ::unlink(tempName.c_str());
     return result;
   }
+  if (!flushed) return kResOK;
   // Make the rename itself durable.
   int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {

@@ -366,6 +366,35 @@ TEST_F(ResourceFiles, WritingBackTheSameBytesLeavesTheFileAlone) {
   EXPECT_EQ(again.Get(MakeResType("STR#"), 128)->data, (Bytes{0, 1, 3, 'b', 'y', 'e'}));
 }
 
+int g_flushes = 0;
+int CountingFsync(int fd) {
+  ++g_flushes;
+  return ::fsync(fd);
+}
+
+// A cache's write does not wait for the disk; anything else does. Both still replace the file
+// whole through a temp file that is gone afterwards.
+TEST_F(ResourceFiles, OnlyACachesWriteSkipsTheFlush) {
+  const AtomicWriteIO counting{GetAtomicWriteIO().write, CountingFsync, GetAtomicWriteIO().close,
+                               CountingRename};
+  const struct {
+    WriteDurability durability;
+    int flushes;
+  } cases[] = {{WriteDurability::kFlushed, 1}, {WriteDurability::kCache, 0}};
+  SetAtomicWriteIO(&counting);
+  for (const auto& c : cases) {
+    const std::string path = Path("file");
+    WriteBytes(path, Bytes{'o', 'l', 'd'});
+    g_flushes = g_renames = 0;
+    EXPECT_EQ(WriteFileAtomically(path, Bytes{'n', 'e', 'w', '!'}, c.durability), kResOK);
+    EXPECT_EQ(g_flushes, c.flushes);
+    EXPECT_EQ(g_renames, 1);
+    EXPECT_EQ(FileBytes(path), (Bytes{'n', 'e', 'w', '!'}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  }
+  SetAtomicWriteIO(nullptr);
+}
+
 // Held writes: the first write of a file goes to disk (a file that cannot be written says so at
 // once), later ones wait in memory, read back as written, until the hold ends or the file closes.
 TEST_F(ResourceFiles, HeldWritesGoToDiskOnceWhenTheHoldEnds) {
