@@ -254,6 +254,7 @@ short ResourceStore::CreateFile(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   short e = SerializeResourceFile(ResourceFileImage(), bytes);
   if (e == kResOK) e = WriteFileAtomically(path, bytes);
+  if (e == kResOK && holding_) createdInHold_.push_back(CanonicalPath(path));
   return Fail(e);
 }
 
@@ -291,6 +292,9 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
   file->ref = nextRef_++;
   file->path = canonical;
   file->writable = canWrite && permission != kResPermRead;
+  // A file made during the hold has been written once already: its next writes wait as well.
+  file->writtenInHold =
+      holding_ && std::find(createdInHold_.begin(), createdInHold_.end(), canonical) != createdInHold_.end();
   file->mapAttributes = image.mapAttributes;
   if (::stat(canonical.c_str(), &file->stamp) == 0) file->onDisk = std::move(bytes);
   for (ResourceEntry& entry : image.entries) {
@@ -355,6 +359,7 @@ std::int16_t ResourceStore::OpenReference(const std::string& path) const {
 
 void ResourceStore::HoldWrites() {
   holding_ = true;
+  createdInHold_.clear();
   for (auto& f : files_) f->writtenInHold = false;
 }
 
@@ -366,6 +371,7 @@ bool ResourceStore::WriteWaits(std::int16_t file) const {
 
 short ResourceStore::ReleaseWrites() {
   holding_ = false;
+  createdInHold_.clear();
   short first = kResOK;
   for (auto& f : files_) {
     if (!f->pendingWrite) continue;

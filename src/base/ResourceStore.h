@@ -173,6 +173,7 @@ class ResourceStore {
   std::map<ResType, ResourceFlipper> flippers_;
   short lastError_ = kResOK;
   bool holding_ = false;
+  std::vector<std::string> createdInHold_;  // canonical paths: their creation showed them writable
 };
 
 // Makes a resource file current for the scope's lifetime, then restores the
