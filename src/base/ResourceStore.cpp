@@ -169,7 +169,8 @@ static bool HoldsBytes(const std::string& path, const std::vector<std::uint8_t>&
   return same;
 }
 
-short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                          WriteDurability durability) {
   if (HoldsBytes(path, bytes)) return kResOK;
   const AtomicWriteIO& io = *g_writeIO;
   namespace fs = std::filesystem;
@@ -203,13 +204,15 @@ short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_
       done += std::size_t(n);
     }
   }
-  if (result == kResOK && io.fsync(fd) != 0) result = ErrnoToResError(errno);
+  const bool flushed = durability == WriteDurability::kFlushed;
+  if (result == kResOK && flushed && io.fsync(fd) != 0) result = ErrnoToResError(errno);
   if (io.close(fd) != 0 && result == kResOK) result = ErrnoToResError(errno);
   if (result == kResOK && io.rename(tempName.c_str(), path.c_str()) != 0) result = ErrnoToResError(errno);
   if (result != kResOK) {
     ::unlink(tempName.c_str());
     return result;
   }
+  if (!flushed) return kResOK;
   // Make the rename itself durable.
   int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
@@ -251,6 +254,7 @@ short ResourceStore::CreateFile(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   short e = SerializeResourceFile(ResourceFileImage(), bytes);
   if (e == kResOK) e = WriteFileAtomically(path, bytes);
+  if (e == kResOK && holding_) createdInHold_.push_back(CanonicalPath(path));
   return Fail(e);
 }
 
@@ -288,6 +292,9 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
   file->ref = nextRef_++;
   file->path = canonical;
   file->writable = canWrite && permission != kResPermRead;
+  // A file made during the hold has been written once already: its next writes wait as well.
+  file->writtenInHold =
+      holding_ && std::find(createdInHold_.begin(), createdInHold_.end(), canonical) != createdInHold_.end();
   file->mapAttributes = image.mapAttributes;
   // Only a file this program may write keeps the bytes it has on disk (an unchanged file is not
   // written again); the entries hold their own copies.
@@ -354,6 +361,7 @@ std::int16_t ResourceStore::OpenReference(const std::string& path) const {
 
 void ResourceStore::HoldWrites() {
   holding_ = true;
+  createdInHold_.clear();
   for (auto& f : files_) f->writtenInHold = false;
 }
 
@@ -365,6 +373,7 @@ bool ResourceStore::WriteWaits(std::int16_t file) const {
 
 short ResourceStore::ReleaseWrites() {
   holding_ = false;
+  createdInHold_.clear();
   short first = kResOK;
   for (auto& f : files_) {
     if (!f->pendingWrite) continue;

@@ -173,6 +173,7 @@ class ResourceStore {
   std::map<ResType, ResourceFlipper> flippers_;
   short lastError_ = kResOK;
   bool holding_ = false;
+  std::vector<std::string> createdInHold_;  // canonical paths: their creation showed them writable
 };
 
 // Makes a resource file current for the scope's lifetime, then restores the
@@ -201,9 +202,14 @@ class CurrentResourceFileScope {
   std::int16_t file_ = -1;
 };
 
-// Writes bytes to path through a temp file in the same folder, flushed to disk,
-// that replaces the old file only when complete. Returns 0 or an error code.
-short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// How far a write waits for the disk. A cache, rebuilt when it is missing or damaged, need not
+// wait: it still goes through a temp file, so no reader ever sees half of it.
+enum class WriteDurability { kFlushed, kCache };
+
+// Writes bytes to path through a temp file in the same folder, flushed to disk (unless `durability`
+// says it is a cache), that replaces the old file only when complete. Returns 0 or an error code.
+short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                          WriteDurability durability = WriteDurability::kFlushed);
 
 // The system calls the atomic file write uses; tests replace them to make each
 // step fail. Every one reports failure like the system call (-1 and errno).

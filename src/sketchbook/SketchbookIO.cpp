@@ -271,6 +271,22 @@ void SketchbookSQLiteIO::readSavedOrder() {
 }
 
 void SketchbookSQLiteIO::createTables(SketchbookPersistentData const& defaults) {
+  // A new book holds nothing yet: its tables need not wait for the disk (four flushes at the first
+  // start). The book's first save, with the usual waits, puts the whole file on disk; a book that
+  // a crash damaged before then is set aside and made again at the next opening.
+  const int synchronous = db.execScalar("pragma synchronous;");
+  const std::string restore = "pragma synchronous = " + std::to_string(synchronous) + ";";
+  db.execDML("pragma synchronous = off;");
+  struct Restore {
+    CppSQLite3DBUnicode& db;
+    const std::string& sql;
+    ~Restore() {
+      try {
+        db.execDML(sql.c_str());
+      } catch (CppSQLite3Exception const&) {
+      }
+    }
+  } restored{db, restore};
   db.execDML("begin transaction;");
   try {
     db.execDML(

@@ -237,6 +237,29 @@ TEST_F(BrushCacheTest, FailedWriteKeepsTheOldCacheAndWritesNothingElse) {
   EXPECT_FALSE(open_category_data_file(kCategory, current));
 }
 
+int g_flushes = 0;
+
+// The cached variant and the category's current variant are a cache (a damaged one is dropped by
+// its digest check, a missing one rebuilt): they wait for no flush to disk. The captured dab's
+// picture, which the saved variant shares, is still flushed.
+TEST_F(BrushCacheTest, OnlyTheCapturedDabsPictureWaitsForTheDisk) {
+  bdef.dab_type = 3;
+  make_penpic(2, 2, char(99));
+  const platform::AtomicWriteIO counting{
+      platform::GetAtomicWriteIO().write, [](int fd) { return ++g_flushes, ::fsync(fd); },
+      platform::GetAtomicWriteIO().close, platform::GetAtomicWriteIO().rename};
+  g_flushes = 0;
+  platform::SetAtomicWriteIO(&counting);
+  const bool saved = save_brush_cache(kCategory, kVariant);
+  platform::SetAtomicWriteIO(nullptr);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(g_flushes, 1);
+  EXPECT_TRUE(fs::exists(cached_file()));
+  EXPECT_TRUE(fs::exists(pen_picture(kUserDomain)));
+  unsigned char current[256] = {};
+  EXPECT_TRUE(open_category_data_file(kCategory, current));
+}
+
 TEST_F(BrushCacheTest, RefusedKeysWriteNothing) {
   const unsigned char* keys[] = {reinterpret_cast<const unsigned char*>("\x02.."),
                                  reinterpret_cast<const unsigned char*>("\x05"

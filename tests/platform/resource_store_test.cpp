@@ -366,6 +366,35 @@ TEST_F(ResourceFiles, WritingBackTheSameBytesLeavesTheFileAlone) {
   EXPECT_EQ(again.Get(MakeResType("STR#"), 128)->data, (Bytes{0, 1, 3, 'b', 'y', 'e'}));
 }
 
+int g_flushes = 0;
+int CountingFsync(int fd) {
+  ++g_flushes;
+  return ::fsync(fd);
+}
+
+// A cache's write does not wait for the disk; anything else does. Both still replace the file
+// whole through a temp file that is gone afterwards.
+TEST_F(ResourceFiles, OnlyACachesWriteSkipsTheFlush) {
+  const AtomicWriteIO counting{GetAtomicWriteIO().write, CountingFsync, GetAtomicWriteIO().close,
+                               CountingRename};
+  const struct {
+    WriteDurability durability;
+    int flushes;
+  } cases[] = {{WriteDurability::kFlushed, 1}, {WriteDurability::kCache, 0}};
+  SetAtomicWriteIO(&counting);
+  for (const auto& c : cases) {
+    const std::string path = Path("file");
+    WriteBytes(path, Bytes{'o', 'l', 'd'});
+    g_flushes = g_renames = 0;
+    EXPECT_EQ(WriteFileAtomically(path, Bytes{'n', 'e', 'w', '!'}, c.durability), kResOK);
+    EXPECT_EQ(g_flushes, c.flushes);
+    EXPECT_EQ(g_renames, 1);
+    EXPECT_EQ(FileBytes(path), (Bytes{'n', 'e', 'w', '!'}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  }
+  SetAtomicWriteIO(nullptr);
+}
+
 // Held writes: the first write of a file goes to disk (a file that cannot be written says so at
 // once), later ones wait in memory, read back as written, until the hold ends or the file closes.
 TEST_F(ResourceFiles, HeldWritesGoToDiskOnceWhenTheHoldEnds) {
@@ -428,6 +457,45 @@ TEST_F(ResourceFiles, HeldWritesGoToDiskOnceWhenTheHoldEnds) {
   ResourceStore again;
   ASSERT_GT(again.OpenFile(path), 0);
   EXPECT_EQ(again.Get(MakeResType("STR#"), 128)->data, stored[2]);
+}
+
+// A file made while writes are held has shown it can be written: its first change waits for the
+// hold's end like any later one. One made before the hold is written at once, as any first write.
+TEST_F(ResourceFiles, AFileMadeWhileHeldWaitsFromItsFirstChange) {
+  const AtomicWriteIO counting{GetAtomicWriteIO().write, GetAtomicWriteIO().fsync, GetAtomicWriteIO().close,
+                               CountingRename};
+  const struct {
+    const char* what;
+    bool madeInHold;
+    bool waits;
+  } cases[] = {{"made while held", true, true}, {"made before the hold", false, false}};
+  SetAtomicWriteIO(&counting);
+  for (const auto& c : cases) {
+    const std::string path = Path(std::string(c.what) + ".rsrc");
+    ResourceStore store;
+    if (!c.madeInHold) {
+      ASSERT_EQ(store.CreateFile(path), kResOK);
+    }
+    store.HoldWrites();
+    if (c.madeInHold) {
+      ASSERT_EQ(store.CreateFile(path), kResOK);
+    }
+    g_renames = 0;
+    const std::int16_t file = store.OpenFile(path);
+    ASSERT_GT(file, 0) << c.what;
+    ASSERT_EQ(store.UseFile(file), kResOK);
+    ASSERT_TRUE(store.Add({4, 2}, MakeResType("DATA"), 5));
+    EXPECT_EQ(store.UpdateFile(file), kResOK);
+    EXPECT_EQ(g_renames, c.waits ? 0 : 1) << c.what;
+    EXPECT_EQ(store.WriteWaits(file), c.waits) << c.what;
+    EXPECT_EQ(store.ReleaseWrites(), kResOK);
+    EXPECT_EQ(g_renames, 1) << c.what;
+    ResourceStore reader;
+    ASSERT_GT(reader.OpenFile(path), 0);
+    ASSERT_TRUE(reader.Get(MakeResType("DATA"), 5)) << c.what;
+    EXPECT_EQ(reader.Get(MakeResType("DATA"), 5)->data, (Bytes{4, 2})) << c.what;
+  }
+  SetAtomicWriteIO(nullptr);
 }
 
 // A file that cannot be written reports it while writes are held, as at any time, and nothing waits.

@@ -109,6 +109,108 @@ TEST_F(BookStorage, ANewBookHasTheFourTablesAndNoPages) {
   EXPECT_TRUE(messages.keys.empty());
 }
 
+// The default file system of SQLite, counting the flushes of every file it opens meanwhile.
+class CountedFlushes {
+ public:
+  CountedFlushes() {
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.zName = "counted-flushes";
+    vfs_.szOsFile = int(sizeof(File)) + real_->szOsFile;
+    vfs_.pAppData = this;
+    vfs_.xOpen = Open;
+    methods_ = {};
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~CountedFlushes() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(real_, 1);
+  }
+  CountedFlushes(const CountedFlushes&) = delete;
+  CountedFlushes& operator=(const CountedFlushes&) = delete;
+  int flushes = 0;
+
+ private:
+  struct File {
+    sqlite3_file base;
+    CountedFlushes* owner;
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+  };
+  static File* Of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
+  static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* out) {
+    auto* self = static_cast<CountedFlushes*>(vfs->pAppData);
+    File* counted = Of(file);
+    counted->base.pMethods = nullptr;
+    const int result = self->real_->xOpen(self->real_, name, counted->real(), flags, out);
+    if (result != SQLITE_OK || !counted->real()->pMethods) return result;
+    self->Forward(*counted->real()->pMethods);
+    counted->owner = self;
+    counted->base.pMethods = &self->methods_;
+    return result;
+  }
+  // Every call goes to the real file; xSync is counted first.
+  void Forward(const sqlite3_io_methods& real) {
+    if (methods_.iVersion) return;
+    methods_ = real;
+    methods_.xClose = [](sqlite3_file* f) { return Of(f)->real()->pMethods->xClose(Of(f)->real()); };
+    methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
+      return Of(f)->real()->pMethods->xRead(Of(f)->real(), b, n, at);
+    };
+    methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+      return Of(f)->real()->pMethods->xWrite(Of(f)->real(), b, n, at);
+    };
+    methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+      return Of(f)->real()->pMethods->xTruncate(Of(f)->real(), size);
+    };
+    methods_.xSync = [](sqlite3_file* f, int flags) {
+      ++Of(f)->owner->flushes;
+      return Of(f)->real()->pMethods->xSync(Of(f)->real(), flags);
+    };
+    methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+      return Of(f)->real()->pMethods->xFileSize(Of(f)->real(), size);
+    };
+    methods_.xLock = [](sqlite3_file* f, int l) { return Of(f)->real()->pMethods->xLock(Of(f)->real(), l); };
+    methods_.xUnlock = [](sqlite3_file* f, int l) {
+      return Of(f)->real()->pMethods->xUnlock(Of(f)->real(), l);
+    };
+    methods_.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+      return Of(f)->real()->pMethods->xCheckReservedLock(Of(f)->real(), out);
+    };
+    methods_.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+      return Of(f)->real()->pMethods->xFileControl(Of(f)->real(), op, arg);
+    };
+    methods_.xSectorSize = [](sqlite3_file* f) {
+      return Of(f)->real()->pMethods->xSectorSize(Of(f)->real());
+    };
+    methods_.xDeviceCharacteristics = [](sqlite3_file* f) {
+      return Of(f)->real()->pMethods->xDeviceCharacteristics(Of(f)->real());
+    };
+    // No shared memory (no WAL) and no memory mapping: one version-1 file.
+    methods_.iVersion = 1;
+  }
+  sqlite3_vfs* real_ = nullptr;
+  sqlite3_vfs vfs_{};
+  sqlite3_io_methods methods_{};
+};
+
+// A new book's tables wait for no flush; its first page waits as every save does, and the book's
+// connection is left as it was.
+TEST_F(BookStorage, ANewBookWaitsForTheDiskFirstWhenAPageIsSaved) {
+  CountedFlushes counted;
+  auto book = Open();
+  EXPECT_EQ(counted.flushes, 0) << "making the tables";
+  canvas* page = Page(40, 30, 0x00FF0000);
+  ASSERT_TRUE(book->savePage(page, book->getFreePageName(), false));
+  dispose_picture(page);
+  EXPECT_GE(counted.flushes, 2) << "the journal and the book";
+  const int afterPage = counted.flushes;
+  book->pageList().setKeys({"1"});
+  ASSERT_TRUE(book->saveSketchbook());
+  EXPECT_GE(counted.flushes, afterPage + 2);
+  book.reset();
+  EXPECT_EQ(Scalar("select count(*) from image_data"), "1");
+}
+
 TEST_F(BookStorage, PagesAndTheirOrderComeBackAsSaved) {
   std::vector<std::uint32_t> colours = {0x00FF0000, 0x0000FF00, 0x000000FF};
   {

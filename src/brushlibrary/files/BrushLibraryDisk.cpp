@@ -113,10 +113,11 @@ bool holds_bytes(std::string const& path, std::string const& bytes) {
 }
 
 // Writes `bytes` through a temporary file beside `path`, renamed over the old file; a file that
-// holds them already is left alone (each write is flushed to disk).
-bool replace_file(std::string const& path, std::string const& bytes) {
+// holds them already is left alone (each write but a cache's is flushed to disk).
+bool replace_file(std::string const& path, std::string const& bytes, platform::WriteDurability durability) {
   if (holds_bytes(path, bytes)) return true;
-  return platform::WriteFileAtomically(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end())) == 0;
+  return platform::WriteFileAtomically(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                       durability) == 0;
 }
 
 // Reads the variant file at `path` when it opens, after its digest check when `check` says so;
@@ -271,7 +272,8 @@ bool is_application_brush() {
                         CurrentBrushSelection::getVariantKey(), false) == kApplicationDomain;
 }
 
-bool save_variant_file(BrushDefinition& definition, std::string const& path) {
+bool save_variant_file(BrushDefinition& definition, std::string const& path,
+                       platform::WriteDurability durability) {
   if (path.empty() || path.size() > kMaxVariantPath) return false;
   BrushDiskHooks const& host = brush_disk_hooks();
   uint32_t foreground = 0, background = 0;
@@ -289,7 +291,7 @@ bool save_variant_file(BrushDefinition& definition, std::string const& path) {
   if (holds_bytes(path, bytes) && (!host.check_tracker_key || host.check_tracker_key(path))) return true;
   // The digest first: a file whose digest was never stored would be deleted at its next check.
   if (host.save_tracker_key && !host.save_tracker_key(path, bytes)) return false;
-  return replace_file(path, bytes);
+  return replace_file(path, bytes, durability);
 }
 
 bool open_variant_file(unsigned char const* variant, BrushDefinition& definition) {
@@ -340,7 +342,8 @@ void decode_variant_key(unsigned char const* encoded, unsigned char* key) {
     key[1 + k] = static_cast<unsigned char>(16 * (encoded[1 + 2 * k] - 'a') + (encoded[2 + 2 * k] - 'a'));
 }
 
-bool save_category_data_file(unsigned char const* variant, std::string const& path) {
+bool save_category_data_file(unsigned char const* variant, std::string const& path,
+                             platform::WriteDurability durability) {
   unsigned char encoded[256];
   if (path.empty() || path.size() > kMaxCategoryDataPath || !encode_variant_key(variant, encoded))
     return false;
@@ -353,7 +356,7 @@ bool save_category_data_file(unsigned char const* variant, std::string const& pa
   std::fclose(memory);
   const std::string bytes(buffer ? buffer : "", size);
   std::free(buffer);
-  return written && replace_file(path, bytes);
+  return written && replace_file(path, bytes, durability);
 }
 
 bool open_category_data_file(unsigned char const* category, unsigned char* variant) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ResourceStore.h"
 #include "brushlibrary/BrushDefinition.h"
 
 using ContentDomain = short;
@@ -84,8 +85,10 @@ bool is_application_brush();
 
 // Writes the variant through a temporary file beside `path`, renamed over the old one, after its
 // digest is stored; false (old file intact and still accepted) when any step fails, the digest's
-// included. With "SaveColors" the current colours go into the definition first.
-bool save_variant_file(BrushDefinition& definition, std::string const& path);
+// included. With "SaveColors" the current colours go into the definition first. A cached copy
+// (`durability` kCache) does not wait for the disk: its digest check drops a damaged one.
+bool save_variant_file(BrushDefinition& definition, std::string const& path,
+                       platform::WriteDurability durability = platform::WriteDurability::kFlushed);
 // Reads a variant of the current category: the cached copy, the user's, the shipped one.
 bool open_variant_file(unsigned char const* variant, BrushDefinition& definition);
 // The same in another category of the current library (null: the current category).
@@ -94,8 +97,10 @@ bool open_variant_file(unsigned char const* category, unsigned char const* varia
 // The same without the cache.
 bool open_base_variant_file(unsigned char const* variant, BrushDefinition& definition);
 
-// The category data file naming `variant` current, written like the variant file.
-bool save_category_data_file(unsigned char const* variant, std::string const& path);
+// The category data file naming `variant` current, written like the variant file (one missing or
+// unreadable names the category's first variant, so it may be written as a cache).
+bool save_category_data_file(unsigned char const* variant, std::string const& path,
+                             platform::WriteDurability durability = platform::WriteDurability::kFlushed);
 // The current variant key of a category (or of the current one); false, `variant` untouched,
 // when the file cannot be read or names an invalid key.
 bool open_category_data_file(unsigned char const* category, unsigned char* variant /* 256 */);

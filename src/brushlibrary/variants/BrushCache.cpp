@@ -40,13 +40,14 @@ bool save_brush_cache(unsigned char const* category, unsigned char const* varian
   // The user's library holds no folder for a category until something of it is saved there.
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  // The old cached file stays until the new one has been written whole.
-  if (!save_variant_file(bdef, path)) return false;
+  // The old cached file stays until the new one has been written whole; neither waits for the disk.
+  if (!save_variant_file(bdef, path, platform::WriteDurability::kCache)) return false;
   if (bdef.dab_type == kCapturedDab && penpic_body &&
       compute_pen_picture_path(category, variant, path, kUserDomain)) {
     save_JPEG_pen_picture_from_memory(penpic_nrows, penpic_ncols, penpic_body, path);
   }
-  if (compute_category_data_path(category, path)) save_category_data_file(variant, path);
+  if (compute_category_data_path(category, path))
+    save_category_data_file(variant, path, platform::WriteDurability::kCache);
   return true;
 }
 

@@ -142,7 +142,7 @@ void save_current_variant(std::string const&, std::string const& category, std::
   unsigned char cat[256], key[256];
   std::string path;
   if (to_key(category, cat) && to_key(variant, key) && compute_category_data_path(cat, path))
-    save_category_data_file(key, path);
+    save_category_data_file(key, path, platform::WriteDurability::kCache);
 }
 
 }  // namespace variant_switch_disk
