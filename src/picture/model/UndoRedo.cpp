@@ -128,6 +128,12 @@ std::vector<PlanePair> pixel_pairs(undo_stack_entry* f, picture* p) {
           {p->marker_wet_db, f->utd, f->has_utd != 0}};
 }
 
+// The frame's tiles still match the live ones one to one (a layer's may not once its size changed).
+bool tiles_match(undo_stack_entry const* f) {
+  picture const* p = f->target;
+  return !f->is_floating || (p->height == f->saved_height && p->width == f->saved_width);
+}
+
 void swap_tiles(undo_stack_entry* f, picture* p, bool packed) {
   for (PlanePair& pp : pixel_pairs(f, p))
     if (pp.on && pp.live.valid() && pp.saved.valid()) pp.live->SwapTileArrays(pp.saved, packed, undo_redraw);
@@ -1031,6 +1037,16 @@ void undo_redo_inner(undo_stack_entry* f) {
   host_set_cursor(kArrowCursor);
 }
 
+int compact_undo_frame(undo_stack_entry* f) {
+  // Only a finished step: one being built, or still sharing tiles with the live planes, may yet
+  // change, and a patch keeps the changes made so far alone.
+  if (!f || f->busy || f->alias_tiles || f->kind != kUndoPixels || !f->target || !tiles_match(f)) return 0;
+  int freed = 0;
+  for (PlanePair& pp : pixel_pairs(f, f->target))
+    if (pp.on && pp.live.valid() && pp.saved.valid()) freed += pp.saved->compact_undo_tiles(pp.live);
+  return freed;
+}
+
 void undo(bool discard) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
@@ -1042,6 +1058,8 @@ void undo(bool discard) {
   while (undo_stack_entry* f = top_undo_frame(doc)) {
     if (undo_hooks().text_undo_hook) undo_hooks().text_undo_hook(f, false);
     undo_redraw = Rect{0, 0, doc->height, doc->width};
+    // Kept for redo, the frame needs only what the step changed.
+    if (!discard) compact_undo_frame(f);
     undo_redo_inner(f);
     remqueue(f);
     f->next = f->prev = nullptr;
