@@ -22,6 +22,7 @@
 #include "picture/records/Frisket.h"
 #include "picture/records/UserMask.h"
 #include "framework/DataSourceNames.h"
+#include "raster/RIP.h"
 
 Rect undo_redraw{0, 0, 0, 0};
 bool do_pf_rerender = false;
@@ -1055,11 +1056,12 @@ void undo(bool discard) {
   if (emptyqueue(&doc->undo_list)) return;
   do_pf_rerender = false;
   int32_t group = top_undo_frame(doc)->meta_group;
+  int given_up = 0;
   while (undo_stack_entry* f = top_undo_frame(doc)) {
     if (undo_hooks().text_undo_hook) undo_hooks().text_undo_hook(f, false);
     undo_redraw = Rect{0, 0, doc->height, doc->width};
     // Kept for redo, the frame needs only what the step changed.
-    if (!discard) compact_undo_frame(f);
+    if (!discard) given_up += compact_undo_frame(f);
     undo_redo_inner(f);
     remqueue(f);
     f->next = f->prev = nullptr;
@@ -1075,6 +1077,8 @@ void undo(bool discard) {
     undo_stack_entry* next = top_undo_frame(doc);
     if (group == 0 || !next || next->meta_group != group) break;
   }
+  // Undoing paints nothing new: the tiles the frames gave up would only wait for the next step.
+  if (given_up > 0) RIP_release_unused_tiles();
   final_updates();
 }
 
