@@ -15,6 +15,7 @@ struct HistoryCase {
   bool share_tiles;    // the temp file is open: tiles are shared until written
   bool save_up_front;  // the stroke's rectangle is saved when the frame opens; else each tile on first touch
   uint32_t budget;     // tiles the raster engine may keep in memory
+  bool blank = false;  // the strokes go on a plane of one value (blank paper, a new layer)
 };
 
 // Strokes of the history: across a tile corner, one that writes the pixels already there, one
@@ -43,7 +44,14 @@ class StrokeHistory : public UndoTest, public ::testing::WithParamInterface<Hist
       doc->current_layer = l;
       p = l;
     }
-    paint(p->color_db, 0, Rect{0, 0, p->height, p->width}, 1);
+    if (!c.blank) paint(p->color_db, 0, Rect{0, 0, p->height, p->width}, 1);
+  }
+  // Every position of the plane holds one value, without a tile of its own.
+  bool AllOneValue() const {
+    IPictureDatabase* d = p->color_db;
+    for (int i = 0; i < d->GetPositions(); ++i)
+      if (!d->GetTileControl(i)->IsConstant() || d->GetTileControl(i)->tile) return false;
+    return true;
   }
   std::vector<uint32_t> colour() { return snapshot(p->color_db, p->height, p->width); }
   // One stroke in its own frame.
@@ -102,6 +110,10 @@ TEST_P(StrokeHistory, UndoRedoThroughShrunkFramesGivesEveryStateBack) {
       ExpectState(states[i], "undone to", i);
     }
     EXPECT_EQ(stacks(doc), std::make_pair(0, int(n)));
+    // Undone, strokes on one value leave the plane holding no tiles again.
+    if (GetParam().blank) {
+      EXPECT_TRUE(AllOneValue()) << "round " << round;
+    }
     for (size_t i = 1; i <= n; ++i) {
       redo();
       ExpectState(states[i], "redone to", i);
@@ -138,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrokeHistory,
                                            HistoryCase{"document, shared, paging", false, true, true, 8},
                                            HistoryCase{"layer, copied", true, false, true, 512},
                                            HistoryCase{"layer, on first touch", true, true, false, 512},
-                                           HistoryCase{"layer, shared, paging", true, true, true, 8}),
+                                           HistoryCase{"layer, shared, paging", true, true, true, 8},
+                                           HistoryCase{"blank paper, shared", false, true, true, 512, true},
+                                           HistoryCase{"blank paper, copied", false, false, true, 512, true},
+                                           HistoryCase{"new layer, on first touch", true, true, false, 512,
+                                                       true}),
                          [](auto const& info) {
                            std::string n = info.param.what;
                            for (char& ch : n)

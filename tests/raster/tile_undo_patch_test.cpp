@@ -219,4 +219,33 @@ TEST_F(TileUndoPatchTest, PositionsSavedAsOneValueStayAsTheyAre) {
   EXPECT_EQ(layer->GetPixel(10, 70), 0xFF000000u);
 }
 
+// Before an undo the positions saved as one value are patched too: the swap leaves the live
+// position that value again, holding no tile, and redo brings the stroke's pixels back from the
+// patch, as often as it is asked.
+TEST_F(TileUndoPatchTest, UndoingAStrokeOnOneValueLeavesThePositionThatValue) {
+  IPictureDatabase* layer = NewDb(kW, kH, 0xFF000000);
+  IPictureDatabase* saved = NewDb(kW, kH, 0);
+  for (short tx = 0; tx < 3; ++tx) layer->TouchTile(saved, tx, 0);
+  std::vector<uint32_t> v(600, 0x00123456);
+  layer->pb_put(10, 20, 600, v.data());
+  layer->pb_put(11, 20, 600, v.data());
+  EXPECT_EQ(saved->compact_undo_tiles(layer, true), 3);
+  EXPECT_EQ(saved->PatchedPositions(), 3);
+  EXPECT_EQ(saved->PatchedWords(), size_t(2 * 600));
+  for (int round = 0; round < 3; ++round) {
+    Rect r{32767, 32767, -32767, -32767};
+    layer->SwapTileArrays(saved, false, r);
+    for (short tx = 0; tx < 3; ++tx) {
+      ITileControl const* c = layer->ControlAt(tx, 0);
+      EXPECT_TRUE(c->IsConstant() && !c->tile && c->constant == 0xFF000000u) << tx << ", round " << round;
+    }
+    EXPECT_EQ(layer->GetPixel(11, 400), 0xFF000000u);
+    layer->SwapTileArrays(saved, false, r);
+    for (int x : {20, 239, 240, 619}) EXPECT_EQ(layer->GetPixel(11, x), 0x00123456u) << x;
+    EXPECT_EQ(layer->GetPixel(12, 400), 0xFF000000u);
+    EXPECT_EQ(layer->GetPixel(11, 19), 0xFF000000u);
+    EXPECT_EQ(layer->GetPixel(11, 620), 0xFF000000u);
+  }
+}
+
 }  // namespace

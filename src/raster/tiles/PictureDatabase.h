@@ -107,8 +107,10 @@ class IPictureDatabase {
   // keeps only the bounding rectangle of the changed words (a patched position). Swapping such a
   // position exchanges the rectangle alone; any other access to it first rebuilds the whole tile
   // from the live partner, whose tile must then hold the state next to this one (the step done,
-  // or undone). The number of tiles given up.
-  int compact_undo_tiles(IPictureDatabase* live);
+  // or undone). With `swapping` (a swap follows) a position saved as one value is patched too:
+  // the swap then leaves the live position that value, holding no tile. The number of tiles
+  // given up, counting those the swap is to give up.
+  int compact_undo_tiles(IPictureDatabase* live, bool swapping = false);
   // Words patched positions keep, and how many positions are patched (for tests and the memory
   // figures).
   size_t PatchedWords() const;

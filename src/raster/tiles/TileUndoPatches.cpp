@@ -2,6 +2,7 @@
 // whole tiles while it paints, but changes a band of each; once the step is over the saved tiles
 // shrink to the rectangles that differ from the live tiles.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -31,14 +32,14 @@ class TilePin {
   bool was_locked_;
 };
 
-// The bounding rectangle of the words that differ between two tiles; empty (top == bottom) when
-// none does.
-Rect ChangedRect(ITile const& a, ITile const& b) {
+// The bounding rectangle of the words that differ between two tiles, given by their rows; empty
+// (top == bottom) when none does.
+template <typename RowsA, typename RowsB>
+Rect ChangedRect(RowsA const& a, RowsB const& b) {
   Rect r{kTileSide, kTileSide, 0, 0};
   for (int y = 0; y < kTileSide; ++y) {
-    if (a.RowPending(y) && b.RowPending(y) && a.PendingValue() == b.PendingValue()) continue;
-    uint32_t const* pa = a.Row(y);
-    uint32_t const* pb = b.Row(y);
+    uint32_t const* pa = a(y);
+    uint32_t const* pb = b(y);
     if (std::memcmp(pa, pb, kTileRowBytes) == 0) continue;
     int first = 0, last = kTileSide - 1;
     while (pa[first] == pb[first]) ++first;
@@ -56,7 +57,7 @@ int RectWords(Rect const& r) { return (r.bottom - r.top) * (r.right - r.left); }
 
 }  // namespace
 
-int IPictureDatabase::compact_undo_tiles(IPictureDatabase* live) {
+int IPictureDatabase::compact_undo_tiles(IPictureDatabase* live, bool swapping) {
   if (!valid || !live || !live->valid || live == this) return 0;
   // Tiles still shared with the live database belong to a step not yet over.
   if (live->undo_partner == this) return 0;
@@ -69,24 +70,32 @@ int IPictureDatabase::compact_undo_tiles(IPictureDatabase* live) {
       ITileControl* lc = live->ControlAt(tx, ty);
       if (!uc->IsUndone() || uc->IsPatched() || uc->IsAliased() || lc->IsAliased()) continue;
       if (uc->IsConstant()) {
-        // A saved value holds no tile; only a value the live position holds as well is dropped.
+        // A saved value holds no tile: dropped when the live position holds it as well, and made a
+        // patch only when a swap follows, which then leaves the live position one value again.
         if (lc->IsConstant() && lc->constant == uc->constant) {
           detach_position(*uc);
           uc->flags = kCtlConstant;
           uc->constant = fill;
+          continue;
         }
-        continue;
+        if (!swapping || lc->IsConstant()) continue;
       }
-      if (uc->tile && uc->tile->GetFlag(kTileLocked | kTileExcluded | kTileGrabbed)) continue;
-      ITile* ut = load_tile(tx, ty, false, false);
-      if (!ut) continue;
+      ITile* ut = nullptr;
+      if (!uc->IsConstant()) {
+        if (uc->tile && uc->tile->GetFlag(kTileLocked | kTileExcluded | kTileGrabbed)) continue;
+        ut = load_tile(tx, ty, false, false);
+        if (!ut) continue;
+      }
       Rect r{0, 0, 0, 0};
       uint32_t* kept = nullptr;
       {
         TilePin pin(ut);
         ITile* lt = live->load_tile(tx, ty, false, false);
         if (!lt) continue;
-        r = ChangedRect(*ut, *lt);
+        std::array<uint32_t, kTileSide> value_row;
+        value_row.fill(uc->constant);
+        auto saved_row = [&](int y) { return ut ? ut->Row(y) : value_row.data(); };
+        r = ChangedRect(saved_row, [&](int y) { return lt->Row(y); });
         int const words = RectWords(r);
         if (words > kMostPatchWords) continue;
         if (words > 0) {
@@ -94,11 +103,11 @@ int IPictureDatabase::compact_undo_tiles(IPictureDatabase* live) {
           if (!kept) continue;
           int const w = r.right - r.left;
           for (int y = r.top; y < r.bottom; ++y)
-            std::memcpy(kept + (y - r.top) * w, ut->Row(y) + r.left, size_t(w) * 4);
+            std::memcpy(kept + (y - r.top) * w, saved_row(y) + r.left, size_t(w) * 4);
         }
       }
       detach_position(*uc);
-      ++freed;
+      ++freed;  // the saved tile, or the live one the swap gives up
       if (!kept) {
         uc->flags = kCtlConstant;
         uc->constant = fill;
@@ -159,6 +168,15 @@ bool IPictureDatabase::swap_patch(short tx, short ty, ITileControl& undo) {
   for (int y = r.top; y < r.bottom; ++y) {
     uint32_t* row = lt->Row(y) + r.left;
     std::swap_ranges(row, row + w, undo.patch + (y - r.top) * w);
+  }
+  // A tile left one value throughout (a stroke on blank paper undone) gives its pixels up: the
+  // patch reads the value back when it is swapped in again.
+  uint32_t value = 0;
+  if (!lt->GetFlag(kTileLocked | kTileExcluded | kTileGrabbed) && tile_is_constant(lt, value)) {
+    ITileControl* lc = ControlAt(tx, ty);
+    detach_position(*lc);
+    lc->flags = kCtlConstant;
+    lc->constant = value;
   }
   return true;
 }
