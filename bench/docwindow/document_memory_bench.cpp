@@ -4,8 +4,8 @@
 // it. Figures are the growth over the resident memory before it opened, in units of its pixels
 // (4000 x 3000 x 4 bytes, 48 MB); "closed_pct" is what closing leaves of the growth, against the memory
 // before it opened (goal: within 5 %). The growth after the strokes is parted into the tiles, the
-// display's kept composite and the window's surface, in the same units. One pass: memory is
-// measured, not timed.
+// display's kept composite and the window's surface, in the same units, with what the undo frames
+// keep of the tiles the strokes changed beside the tiles. One pass: memory is measured, not timed.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -26,6 +26,7 @@
 #include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
 #include "picture/display/KeptComposite.h"
+#include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
 #include "picture/tree/LayerCreate.h"
 #include "platform/windows/Window.h"
@@ -63,6 +64,18 @@ void Stroke(TsryEditArea& area, double top) {
   tool->OnMouseUp(events.back());
 }
 
+// What the document's undo frames keep of the tiles their strokes changed, outside the tiles.
+double UndoPatchBytes(canvas const* doc) {
+  double bytes = 0;
+  for (int i = 0; i < kUndoPoolCapacity; ++i) {
+    undo_stack_entry const* f = undo_vector_entry(i);
+    if (!f || f->document != doc) continue;
+    for (picture_database const* d : {&f->ud, &f->uwd, &f->udd, &f->ufd, &f->utd})
+      if (d->valid()) bytes += double((*d)->PatchedWords()) * 4;
+  }
+  return bytes;
+}
+
 // A picture's pixels, no two neighbours alike.
 uint32_t PicturePixel(int x, int y) {
   return uint32_t((x * 7 + y * 3) & 0xFF) << 16 | uint32_t((x ^ y) & 0xFF) << 8 | uint32_t((x * y) & 0xFF);
@@ -82,7 +95,7 @@ void BM_DocumentMemory(benchmark::State& state) {
   // Where the growth after the strokes goes: the tile manager's tiles (the document's pixels and the
   // undo steps' copies of the tiles the strokes touched), the display's kept composite and the
   // document window's surface.
-  double tilesBefore = 0, tilesPainted = 0, keptPainted = 0, windowBytes = 0;
+  double tilesBefore = 0, tilesPainted = 0, keptPainted = 0, windowBytes = 0, patchesPainted = 0;
   for (auto _ : state) {
     app->settle();
     before = ResidentBytes();
@@ -114,6 +127,7 @@ void BM_DocumentMemory(benchmark::State& state) {
     heldPainted = HeldBytes();
     tilesPainted = TileBytes();
     if (KeptComposite* kept = kept_composite_of(doc, false)) keptPainted = double(kept->WordsKept()) * 4;
+    patchesPainted = UndoPatchBytes(doc);
     if (platform::Window* w = doc->edit_area->GetWindow())
       windowBytes = double(w->surface().strideBytes()) * w->surface().height();
     doc->edit_area->GetDocWindow()->CloseFile(false);
@@ -131,6 +145,7 @@ void BM_DocumentMemory(benchmark::State& state) {
   state.counters["held_closed_MB"] = (heldClosed - heldBefore) / 1e6;
   state.counters["tiles_strokes_x_px"] = (tilesPainted - tilesBefore) / kPixelBytes;
   state.counters["display_strokes_x_px"] = keptPainted / kPixelBytes;
+  state.counters["undo_patches_x_px"] = patchesPainted / kPixelBytes;
   state.counters["window_x_px"] = windowBytes / kPixelBytes;
   // What the allocator keeps of the freed memory, beside what the program still holds.
   malloc_trim(0);

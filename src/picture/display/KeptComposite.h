@@ -28,9 +28,9 @@ class KeptComposite {
   // The most pixels kept for one document: 256 whole tiles (about 57 MB). Past it the longest unused
   // tile goes, never the one used last.
   static constexpr long kMostWords = 256L * kTileWords;
-  // The whole tiles kept while a reduced level is shown (about 7 MB), besides the ones a stroke's
+  // The whole tiles kept while a reduced level is shown (about 1.8 MB), besides the ones a stroke's
   // refreshes are using: a tile a stroke reaches first is made whole once.
-  static constexpr int kMostSources = 32;
+  static constexpr int kMostSources = 8;
   // Level 0: the tiles at the document's resolution; others name a reduction (ReducedLevel).
   static constexpr int kWhole = 0;
 

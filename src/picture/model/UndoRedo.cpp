@@ -22,6 +22,7 @@
 #include "picture/records/Frisket.h"
 #include "picture/records/UserMask.h"
 #include "framework/DataSourceNames.h"
+#include "raster/RIP.h"
 
 Rect undo_redraw{0, 0, 0, 0};
 bool do_pf_rerender = false;
@@ -128,7 +129,28 @@ std::vector<PlanePair> pixel_pairs(undo_stack_entry* f, picture* p) {
           {p->marker_wet_db, f->utd, f->has_utd != 0}};
 }
 
+// The frame's tiles still match the live ones one to one (a layer's may not once its size changed).
+bool tiles_match(undo_stack_entry const* f) {
+  picture const* p = f->target;
+  return !f->is_floating || (p->height == f->saved_height && p->width == f->saved_width);
+}
+
+// Marks a frame as being worked on while tiles are loaded for it: a tile written out to make room
+// may find the temp file full, and the raster engine then asks for the oldest frame to go.
+class BusyFrame {
+ public:
+  explicit BusyFrame(undo_stack_entry* f) : frame_(f), was_(f->busy) { f->busy = 1; }
+  ~BusyFrame() { frame_->busy = was_; }
+  BusyFrame(BusyFrame const&) = delete;
+  BusyFrame& operator=(BusyFrame const&) = delete;
+
+ private:
+  undo_stack_entry* frame_;
+  uint8_t was_;
+};
+
 void swap_tiles(undo_stack_entry* f, picture* p, bool packed) {
+  BusyFrame const busy(f);  // patched positions load the live tiles
   for (PlanePair& pp : pixel_pairs(f, p))
     if (pp.on && pp.live.valid() && pp.saved.valid()) pp.live->SwapTileArrays(pp.saved, packed, undo_redraw);
 }
@@ -1031,6 +1053,17 @@ void undo_redo_inner(undo_stack_entry* f) {
   host_set_cursor(kArrowCursor);
 }
 
+int compact_undo_frame(undo_stack_entry* f, bool undoing) {
+  // Only a finished step: one being built, or still sharing tiles with the live planes, may yet
+  // change, and a patch keeps the changes made so far alone.
+  if (!f || f->busy || f->alias_tiles || f->kind != kUndoPixels || !f->target || !tiles_match(f)) return 0;
+  BusyFrame const busy(f);
+  int freed = 0;
+  for (PlanePair& pp : pixel_pairs(f, f->target))
+    if (pp.on && pp.live.valid() && pp.saved.valid()) freed += pp.saved->compact_undo_tiles(pp.live, undoing);
+  return freed;
+}
+
 void undo(bool discard) {
   canvas* doc = canvas::main_buffer;
   if (!doc) return;
@@ -1039,9 +1072,12 @@ void undo(bool discard) {
   if (emptyqueue(&doc->undo_list)) return;
   do_pf_rerender = false;
   int32_t group = top_undo_frame(doc)->meta_group;
+  int given_up = 0;
   while (undo_stack_entry* f = top_undo_frame(doc)) {
     if (undo_hooks().text_undo_hook) undo_hooks().text_undo_hook(f, false);
     undo_redraw = Rect{0, 0, doc->height, doc->width};
+    // Kept for redo, the frame needs only what the step changed.
+    if (!discard) given_up += compact_undo_frame(f, true);
     undo_redo_inner(f);
     remqueue(f);
     f->next = f->prev = nullptr;
@@ -1057,6 +1093,8 @@ void undo(bool discard) {
     undo_stack_entry* next = top_undo_frame(doc);
     if (group == 0 || !next || next->meta_group != group) break;
   }
+  // Undoing paints nothing new: the tiles the frames gave up would only wait for the next step.
+  if (given_up > 0) RIP_release_unused_tiles();
   final_updates();
 }
 

@@ -17,6 +17,10 @@ void undo(bool discard);
 void redo();
 // Reverses one frame in place.
 void undo_redo_inner(undo_stack_entry* frame);
+// Shrinks a finished pixel frame's saved tiles to what its step changed (see
+// IPictureDatabase::compact_undo_tiles): done when the frame leaves the top of the undo stack,
+// under a new step or by being undone (`undoing`: a swap follows). The number of tiles given up.
+int compact_undo_frame(undo_stack_entry* frame, bool undoing = false);
 // Exchanges the frame's saved selection paths with the live ones.
 void undo_friskets(undo_stack_entry* frame, bool keep_display, bool swap_display_flags);
 

@@ -29,6 +29,8 @@ undo_stack_entry* open_frame(canvas* doc, short kind, short menu_text_id) {
   done_with_undo();
   if (!doc || doc->undo_suspended) return nullptr;
   empty_redo_stack(doc);
+  // The step below is over: its copies shrink to what it changed.
+  compact_undo_frame(top_undo_frame(doc));
   undo_stack_entry* f = alloc_undo_stack_entry();
   f->meta_group = doc->getMetaUndoGroup();
   f->kind = kind;

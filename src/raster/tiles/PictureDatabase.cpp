@@ -78,6 +78,7 @@ void IPictureDatabase::init_database() {
 }
 
 void IPictureDatabase::detach_position(ITileControl& c) {
+  c.drop_patch();
   if (c.tile) {
     c.tile->init_tile();
     ITileManager::instance()->MoveToListFront(c.tile);
@@ -126,6 +127,8 @@ ITile* IPictureDatabase::load_tile(short tx, short ty, bool write, bool nofill) 
   if (!valid || tx < 0 || ty < 0 || tx >= xtiles || ty >= ytiles) return nullptr;
   ITileManager* mgr = ITileManager::instance();
   ITileControl* c = ControlAt(tx, ty);
+  // Whoever reads or writes a patched position gets the whole tile it stands for.
+  if (c->IsPatched() && !unpatch_position(tx, ty)) return nullptr;
   if (ITile* t = c->tile) {
     t->UpdateLRUTime();
     if (write) c->DirtyTile(t);

@@ -102,6 +102,19 @@ class IPictureDatabase {
   void swap_tile_identities(short tx, short ty, IPictureDatabase* other, short otx, short oty);
   Rect GetUndoneRect();
   bool pb_get_combined(IPictureDatabase* live, int v, int h, int n, uint32_t* buf);
+  // Called on an undo database once its step is over: each saved tile is compared with the live
+  // one, a tile that did not change is given up, and one that changed in less than half its area
+  // keeps only the bounding rectangle of the changed words (a patched position). Swapping such a
+  // position exchanges the rectangle alone; any other access to it first rebuilds the whole tile
+  // from the live partner, whose tile must then hold the state next to this one (the step done,
+  // or undone). With `swapping` (a swap follows) a position saved as one value is patched too:
+  // the swap then leaves the live position that value, holding no tile. The number of tiles
+  // given up, counting those the swap is to give up.
+  int compact_undo_tiles(IPictureDatabase* live, bool swapping = false);
+  // Words patched positions keep, and how many positions are patched (for tests and the memory
+  // figures).
+  size_t PatchedWords() const;
+  int PatchedPositions() const;
 
  private:
   enum class RowOp { Get, Put, PutNoMask, PutAlpha };
@@ -130,6 +143,12 @@ class IPictureDatabase {
     }
   }
   void detach_position(ITileControl& c);
+  // A patched position becomes a whole tile again: the live tile (of `live`, else of the live
+  // partner) with the patch over it.
+  bool unpatch_position(short tx, short ty, IPictureDatabase* live = nullptr);
+  bool unpatch_all();
+  // Exchanges a patched position's rectangle with the same words of this (live) database's tile.
+  bool swap_patch(short tx, short ty, ITileControl& undo);
   Rect TileRect(int tx, int ty) const;
 
   bool valid = false;

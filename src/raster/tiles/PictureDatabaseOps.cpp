@@ -104,6 +104,8 @@ void IPictureDatabase::FillExtraData(int width, int height, uint32_t f) {
 
 bool IPictureDatabase::resize_database(short top, short left, short bottom, short right) {
   if (!valid) return false;
+  // A patched position is rebuilt from the live tile of the same place: resizing moves places.
+  if (!unpatch_all()) return false;
   int nx = xtiles + left + right, ny = ytiles + top + bottom;
   constexpr int kMostTiles = (0x7FFF + kTileSide - 1) / kTileSide;  // as new_database allows
   if (nx <= 0 || ny <= 0 || nx > kMostTiles || ny > kMostTiles) return false;

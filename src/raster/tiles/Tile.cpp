@@ -180,7 +180,15 @@ bool ITileControl::unalias_tile_for_undo(ITileControl* undo) {
   return true;
 }
 
+void ITileControl::drop_patch() {
+  delete[] patch;
+  patch = nullptr;
+  patch_rect = Rect{0, 0, 0, 0};
+  ClearFlag(kCtlPatched);
+}
+
 void ITileControl::cleanse_undo_tile() {
+  drop_patch();
   ITileManager* mgr = ITileManager::instance();
   if (tile) {
     tile->init_tile();

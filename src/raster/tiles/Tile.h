@@ -26,6 +26,8 @@ constexpr uint32_t kCtlHasSlot = 0x10000;
 constexpr uint32_t kCtlUndone = 0x20000;
 constexpr uint32_t kCtlAliased = 0x40000;
 constexpr uint32_t kCtlLost = 0x80000;
+// An undo position that keeps only the rectangle of its tile that differs from the live tile.
+constexpr uint32_t kCtlPatched = 0x100000;
 
 class ITile {
  public:
@@ -133,6 +135,9 @@ class ITileControl {
   uint32_t flags = 0;
   uint32_t constant = 0;  // "const" of a constant position
   uint64_t diskaddr = 0;  // byte offset of the owned slot, 0 for none
+  // A patched undo position's words: patch_rect (tile coordinates) row after row, owned.
+  uint32_t* patch = nullptr;
+  Rect patch_rect{0, 0, 0, 0};
 
   ITile* GetTile() const { return tile; }
   ITile* RGetTile() const { return tile; }
@@ -148,6 +153,7 @@ class ITileControl {
   bool RIsConstant() const { return IsConstant(); }
   bool IsAliased() const { return GetFlag(kCtlAliased); }
   bool IsUndone() const { return GetFlag(kCtlUndone); }
+  bool IsPatched() const { return GetFlag(kCtlPatched); }
   bool RIsUndone() const { return IsUndone(); }
   void SetUndone() { SetFlag(kCtlUndone); }
   void ClearUndone() { ClearFlag(kCtlUndone); }
@@ -162,6 +168,8 @@ class ITileControl {
   bool unalias_tile_for_undo(ITileControl* undo);
   // Drops the in-memory tile and the slot of this position.
   void cleanse_undo_tile();
+  // Frees a patched position's words; the position is then no longer patched.
+  void drop_patch();
 };
 
 // True when all 57,600 words equal the first, which is stored in value in any case (a tile with

@@ -20,8 +20,12 @@ bool IPictureDatabase::alias_db(bool alias, IPictureDatabase* undo, int top, int
     for (int tx = left; tx <= right; ++tx) {
       ITileControl* lc = ControlAt(tx, ty);
       ITileControl* uc = undo->ControlAt(tx, ty);
-      // A position is saved once per step: saving again would overwrite the first state.
-      if (uc->IsUndone()) continue;
+      // A position is saved once per step: saving again would overwrite the first state. A
+      // patched one becomes whole again, since the step goes on writing.
+      if (uc->IsUndone()) {
+        if (uc->IsPatched() && !undo->unpatch_position(short(tx), short(ty), this)) return false;
+        continue;
+      }
       if (alias) {
         if (!lc->alias_tile_for_undo(uc)) return false;
       } else if (lc->IsConstant()) {
@@ -60,7 +64,11 @@ void IPictureDatabase::TouchTile(IPictureDatabase* undo, short tx, short ty) {
   ITile* lt = load_tile(tx, ty, true, false);
   if (!lt || !undo || !undo->valid || tx >= undo->xtiles || ty >= undo->ytiles) return;
   ITileControl* uc = undo->ControlAt(tx, ty);
-  if (uc->IsUndone()) return;
+  // Saved already; a patched position becomes whole again, since the step goes on writing.
+  if (uc->IsUndone()) {
+    if (uc->IsPatched()) undo->unpatch_position(tx, ty, this);
+    return;
+  }
   bool was_locked = lt->GetFlag(kTileLocked);
   lt->Lock();
   ITile* ut = undo->load_tile(tx, ty, true, true);
@@ -99,8 +107,14 @@ void IPictureDatabase::SwapTileArrays(IPictureDatabase* other, bool packed, Rect
   auto clamp16 = [](int v) { return short(std::min(v, 32767)); };
   for (int ty = 0; ty < rows; ++ty) {
     for (int tx = 0; tx < cols; ++tx) {
-      if (!other->ControlAt(tx, ty)->IsUndone()) continue;
-      swap_tile_identities(short(tx), short(ty), other, short(tx), short(ty));
+      ITileControl* uc = other->ControlAt(tx, ty);
+      if (!uc->IsUndone()) continue;
+      // A patched position differs from this tile in its rectangle alone: that is what changes.
+      if (uc->IsPatched()) {
+        if (!swap_patch(short(tx), short(ty), *uc)) continue;
+      } else {
+        swap_tile_identities(short(tx), short(ty), other, short(tx), short(ty));
+      }
       r.top = std::min<short>(r.top, clamp16(ty * kTileSide));
       r.left = std::min<short>(r.left, clamp16(tx * width));
       r.bottom = std::max<short>(r.bottom, clamp16(ty * kTileSide + kTileSide));
