@@ -109,12 +109,13 @@ void CBrushTool::OnMouseMove(DocEvent const& event) {
 void CBrushTool::OnMouseUp(DocEvent const& event) {
   clone_source_up();
   clone_dest_up();
-  // A stroke puts its brush at the head of the recent brushes (the list refuses a stand-in brush).
-  const bool stroked = brush_stroke_state().tracking;
+  // A stroke on the Brush Creator's scratch pad puts its brush at the head of the recent brushes
+  // (the list refuses a stand-in brush).
+  const bool onPad = brush_stroke_state().tracking && event.area && event.area->IsBrushLab();
   if (brush_stroke_state().tracking) track_up(event);
   active = false;
   CTool::OnMouseUp(event);
-  if (auto list = Vonti::Tessary::Framework::brush_list_hooks().tracker_list; stroked && list)
+  if (auto list = Vonti::Tessary::Framework::brush_list_hooks().tracker_list; onPad && list)
     if (auto* recent = list("main")) recent->addCurrentBrush();
 }
 
