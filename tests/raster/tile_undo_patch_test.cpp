@@ -169,8 +169,8 @@ TEST_F(TileUndoPatchTest, SavingAgainAfterCompactingKeepsTheFirstStateWhole) {
     Paint(Rect{200, 0, 210, 240}, 9);
     auto const after = Snapshot(live);
     undo->compact_undo_tiles(live);
-    EXPECT_EQ(undo->ControlAt(0, 0)->patch_rect.top, 100);
-    EXPECT_EQ(undo->ControlAt(0, 0)->patch_rect.bottom, 210);
+    EXPECT_EQ(undo->ControlAt(0, 0)->patch_rect().top, 100);
+    EXPECT_EQ(undo->ControlAt(0, 0)->patch_rect().bottom, 210);
     ExpectUndoRedo(before, after, 2);
     Swap();  // back to the pattern for the next pass
     undo->ClearTiles();

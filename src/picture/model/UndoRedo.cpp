@@ -10,6 +10,7 @@
 #include "picture/hooks/DisplayChanges.h"
 #include "picture/model/Annotations.h"
 #include "picture/model/Cruiser.h"
+#include "picture/model/CruiserIterator.h"
 #include "picture/model/GroupBounds.h"
 #include "picture/model/LayerMask.h"
 #include "picture/model/Picture.h"
@@ -129,8 +130,20 @@ std::vector<PlanePair> pixel_pairs(undo_stack_entry* f, picture* p) {
           {p->marker_wet_db, f->utd, f->has_utd != 0}};
 }
 
+// Whether a layer's frame still has its layer in the document: a layer taken out of the tree and
+// disposed without its steps leaves them pointing at freed memory, which only undo would reach.
+bool target_in_document(undo_stack_entry const* f) {
+  if (!f->is_floating) return true;
+  if (!f->document) return false;
+  CruiserIterator it(&f->document->members, true, true);
+  for (cruiser* c = it.next_item(); c; c = it.next_item())
+    if (static_cast<cruiser const*>(c) == static_cast<cruiser const*>(f->target)) return true;
+  return false;
+}
+
 // The frame's tiles still match the live ones one to one (a layer's may not once its size changed).
 bool tiles_match(undo_stack_entry const* f) {
+  if (!target_in_document(f)) return false;
   picture const* p = f->target;
   return !f->is_floating || (p->height == f->saved_height && p->width == f->saved_width);
 }

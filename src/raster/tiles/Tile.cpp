@@ -183,7 +183,6 @@ bool ITileControl::unalias_tile_for_undo(ITileControl* undo) {
 void ITileControl::drop_patch() {
   delete[] patch;
   patch = nullptr;
-  patch_rect = Rect{0, 0, 0, 0};
   ClearFlag(kCtlPatched);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "raster/RasterTypes.h"
 
@@ -135,9 +136,16 @@ class ITileControl {
   uint32_t flags = 0;
   uint32_t constant = 0;  // "const" of a constant position
   uint64_t diskaddr = 0;  // byte offset of the owned slot, 0 for none
-  // A patched undo position's words: patch_rect (tile coordinates) row after row, owned.
+  // A patched undo position's rectangle (tile coordinates, the first two words) and then its
+  // words row after row, owned. One pointer, so that every position of every picture stays small.
   uint32_t* patch = nullptr;
-  Rect patch_rect{0, 0, 0, 0};
+  static constexpr int kPatchHeadWords = 2;
+  Rect patch_rect() const {
+    Rect r{0, 0, 0, 0};
+    if (patch) std::memcpy(&r, patch, sizeof r);
+    return r;
+  }
+  uint32_t* patch_words() const { return patch ? patch + kPatchHeadWords : nullptr; }
 
   ITile* GetTile() const { return tile; }
   ITile* RGetTile() const { return tile; }

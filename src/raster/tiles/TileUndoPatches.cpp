@@ -99,11 +99,14 @@ int IPictureDatabase::compact_undo_tiles(IPictureDatabase* live, bool swapping) 
         int const words = RectWords(r);
         if (words > kMostPatchWords) continue;
         if (words > 0) {
-          kept = new (std::nothrow) uint32_t[size_t(words)];
+          kept = new (std::nothrow) uint32_t[size_t(words) + ITileControl::kPatchHeadWords];
           if (!kept) continue;
+          static_assert(sizeof(Rect) == ITileControl::kPatchHeadWords * sizeof(uint32_t));
+          std::memcpy(kept, &r, sizeof r);
+          uint32_t* const into = kept + ITileControl::kPatchHeadWords;
           int const w = r.right - r.left;
           for (int y = r.top; y < r.bottom; ++y)
-            std::memcpy(kept + (y - r.top) * w, saved_row(y) + r.left, size_t(w) * 4);
+            std::memcpy(into + (y - r.top) * w, saved_row(y) + r.left, size_t(w) * 4);
         }
       }
       detach_position(*uc);
@@ -116,7 +119,6 @@ int IPictureDatabase::compact_undo_tiles(IPictureDatabase* live, bool swapping) 
       uc->flags = kCtlUndone | kCtlPatched;
       uc->constant = 0;
       uc->patch = kept;
-      uc->patch_rect = r;
     }
   }
   return freed;
@@ -135,10 +137,11 @@ bool IPictureDatabase::unpatch_position(short tx, short ty, IPictureDatabase* li
   if (!t) return false;
   t->DropPending();
   t->CopyPixels(*lt);
-  Rect const r = uc->patch_rect;
+  Rect const r = uc->patch_rect();
+  uint32_t const* const words = uc->patch_words();
   int const w = r.right - r.left;
   for (int y = r.top; y < r.bottom; ++y)
-    std::memcpy(t->Row(y) + r.left, uc->patch + (y - r.top) * w, size_t(w) * 4);
+    std::memcpy(t->Row(y) + r.left, words + (y - r.top) * w, size_t(w) * 4);
   uc->drop_patch();
   uc->flags = kCtlUndone;
   t->control = uc;
@@ -163,11 +166,12 @@ bool IPictureDatabase::unpatch_all() {
 bool IPictureDatabase::swap_patch(short tx, short ty, ITileControl& undo) {
   ITile* lt = load_tile(tx, ty, true, false);
   if (!lt) return false;
-  Rect const r = undo.patch_rect;
+  Rect const r = undo.patch_rect();
+  uint32_t* const words = undo.patch_words();
   int const w = r.right - r.left;
   for (int y = r.top; y < r.bottom; ++y) {
     uint32_t* row = lt->Row(y) + r.left;
-    std::swap_ranges(row, row + w, undo.patch + (y - r.top) * w);
+    std::swap_ranges(row, row + w, words + (y - r.top) * w);
   }
   // A tile left one value throughout (a stroke on blank paper undone) gives its pixels up: the
   // patch reads the value back when it is swapped in again.
@@ -184,7 +188,7 @@ bool IPictureDatabase::swap_patch(short tx, short ty, ITileControl& undo) {
 size_t IPictureDatabase::PatchedWords() const {
   size_t words = 0;
   for (int i = 0; i < GetPositions(); ++i)
-    if (controls[i].IsPatched()) words += size_t(RectWords(controls[i].patch_rect));
+    if (controls[i].IsPatched()) words += size_t(RectWords(controls[i].patch_rect()));
   return words;
 }
 
