@@ -104,6 +104,27 @@ void LayDab(BrushSavePnt* at, int32_t ux, int32_t uy, StrokeParams& params, Stru
   output_point(&bts, params, clone);
 }
 
+// A stroke played back keeps its points about its first one; the brush objects paint where the
+// point is, so while they see it, it stands at the place the stroke is played at (as a dab's does).
+class PlayedAt {
+ public:
+  PlayedAt(BrushSavePnt* pt, const StrokeParams& params)
+      : pt(params.replaying_stroke && params.stroke_playback ? pt : nullptr),
+        dx(params.stroke_ox),
+        dy(params.stroke_oy) {
+    if (this->pt) this->pt->x += dx, this->pt->y += dy;
+  }
+  ~PlayedAt() {
+    if (pt) pt->x -= dx, pt->y -= dy;
+  }
+  PlayedAt(const PlayedAt&) = delete;
+  PlayedAt& operator=(const PlayedAt&) = delete;
+
+ private:
+  BrushSavePnt* pt;
+  int32_t dx, dy;
+};
+
 }  // namespace
 
 void refresh_brush_state(const BrushDefinition& d) { RefreshBrushState(d); }
@@ -155,8 +176,10 @@ int BrushEngine_brush_first_point(BrushSavePnt* pt, StrokeParams& params, Struct
   last_v = 0;
   BrushTrackingState bts{pt, 0, 0, 0};
   if (firstpointproc) firstpointproc(Host(glbTessary.main_drawing_picture), &bts);
-  else if (d.is_computed_brush()) brush_objects_first_point(&bts, modifier);
-  else output_point(&bts, params, clone);
+  else if (d.is_computed_brush()) {
+    const PlayedAt at(pt, params);
+    brush_objects_first_point(&bts, modifier);
+  } else output_point(&bts, params, clone);
 
   lastpoint = *pt;
   phase_init = 0;
@@ -222,6 +245,7 @@ int BrushEngine_brush_next_point(BrushSavePnt* pt, StrokeParams& params, Structu
     nextpointproc(&bts);
   } else if (d.is_computed_brush()) {
     BrushTrackingState bts{pt, dist, ux, uy};
+    const PlayedAt at(pt, params);
     brush_objects_next_point(&bts);
   } else {
     int32_t step = dab_step(ux, uy);

@@ -8,6 +8,7 @@
 #include "TestHost.h"  // the brush engine tests' host fixture
 #include "brushengine/core/PenProcedures.h"
 #include "brushengine/StrokeOutput.h"
+#include "brushlibrary/BrushObjectHooks.h"
 #include "brushlibrary/BrushVariables.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "picture/model/Canvas.h"
@@ -722,6 +723,58 @@ TEST(StrokeReplay, ACentredClickPutsTheBoxThereAnUncentredOneTheFirstPoint) {
     EXPECT_EQ(stroke_array[0].x, kept);
     done_with_undo();
   }
+}
+
+// The points a brush object (a computed dab type) is handed, in the target's coordinates.
+std::vector<Point> object_places;
+void ObjectFirst(BrushTrackingState* s, bool) {
+  object_places.push_back(Point{short(s->point->y >> 16), short(s->point->x >> 16)});
+}
+void ObjectNext(BrushTrackingState*, BrushTrackingState* s, bool) { ObjectFirst(s, false); }
+
+// A played stroke reaches a brush object where it is played, as it reaches the dabs: on the
+// document, and on a layer whose origin lies in the document's margin (as the watercolour layer
+// of a stroke preview does) or inside it, moved by the layer's origin. The kept stroke stays put.
+TEST(StrokeReplay, ABrushObjectPaintsTheStrokeWhereItIsPlayed) {
+  struct Case {
+    const char* what;
+    int32_t dab_type;  // 23 the watercolour airbrush, 9 the airbrush
+    bool layer;
+    short origin_h, origin_v;
+    Point first, last;  // (v, h) in the target's coordinates
+  } const cases[] = {
+      {"a brush object on the document", 23, false, 0, 0, {50, 100}, {50, 140}},
+      {"a brush object on a layer in the margin", 23, true, -50, -50, {100, 150}, {100, 190}},
+      {"a brush object on a moved layer", 9, true, 30, 20, {30, 70}, {30, 110}},
+  };
+  const BrushObjectHooks kept_hooks = brush_object_hooks();
+  brush_object_hooks().first_point = ObjectFirst;
+  brush_object_hooks().next_point = ObjectNext;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    Driver d;
+    d.engine.main_drawing_picture =
+        c.layer ? static_cast<picture*>(d.AddLayer(kCruiserImageLayer, c.origin_h, c.origin_v)) : d.doc;
+    std::vector<BrushSavePnt> line;
+    for (int i = 0; i <= 40; i += 2) line.push_back(At(10 + i, 10));
+    Keep(line);
+    const int32_t kept = stroke_array[0].x;
+    d.engine.bdef.dab_type = c.dab_type;
+    object_places.clear();
+    stroke_playback = true;
+    const int32_t at[2] = {100 * kOne, 50 * kOne};
+    EXPECT_TRUE(play_stroke(at, false, true, 1, 0));
+    stroke_playback = false;
+    const std::vector<Point>& places = object_places;
+    ASSERT_FALSE(places.empty());
+    EXPECT_EQ(places.front().h, c.first.h);
+    EXPECT_EQ(places.front().v, c.first.v);
+    EXPECT_EQ(places.back().h, c.last.h);
+    EXPECT_EQ(places.back().v, c.last.v);
+    EXPECT_EQ(stroke_array[0].x, kept);
+    done_with_undo();
+  }
+  brush_object_hooks() = kept_hooks;
 }
 
 // A replay that falls behind its time limit before a tenth of the stroke gives up.

@@ -71,13 +71,19 @@ TEST(BrushCreatorGridStrokesProgram, EveryVariationThatCanPaintShowsItsStroke) {
   const struct {
     const char* variant;
     long seed;
+    const char* category = nullptr;  // the presets' unless named
   } cases[] = {
-      {"Pencil", 19088743},     {"Pencil", 4711},       {"Watercolor", 19088743},
-      {"Watercolor", 20240611}, {"Airbrush", 20240611}, {"Chalk", 4711},
+      {"Pencil", 19088743},
+      {"Pencil", 4711},
+      {"Watercolor", 19088743},
+      {"Watercolor", 20240611},
+      {"Airbrush", 20240611},
+      {"Chalk", 4711},
+      {"Wash Spatter", 4711, "Watercolour"},  // the watercolour airbrush, on its layer's margin once
   };
   for (const auto& c : cases) {
     const std::string at = std::string(c.variant) + ", seed " + std::to_string(c.seed);
-    goto_brush_by_key(std::string(kPresetBrushCategory), c.variant);
+    goto_brush_by_key(c.category ? std::string(c.category) : std::string(kPresetBrushCategory), c.variant);
     program.Settle();
     RandomizerEngine::sRand().SetSeed(c.seed);
     rnd_seed() = eng_rnd_seed() = 1;
