@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BrushCreatorOpening.h"
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
@@ -68,15 +69,7 @@ class BrushCreatorPad : public ::testing::Test {
   }
 
   void open() {
-    platform::Menu* window = GetMenuInfo("MenuBar|Window").menu;
-    ASSERT_NE(window, nullptr);
-    UpdateMenuItems(*window);
-    const short item = ItemOf(*window, "MenuWindow|ShowHide_Brush_Creator");
-    ASSERT_GT(item, 0);
-    do_menu((long(window->id()) << 16) | item, 0, nullptr);
-    program.Settle();
-    for (canvas* doc : open_documents())
-      if (doc && doc->edit_area && doc->edit_area->GetBrushLabEvents()) pad = doc;
+    pad = open_brush_creator(program);
     ASSERT_NE(pad, nullptr) << "Window > Brush Creator";
     handler = dynamic_cast<BLEventHandler*>(pad->edit_area->GetBrushLabEvents());
     ASSERT_NE(handler, nullptr);

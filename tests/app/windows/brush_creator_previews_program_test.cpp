@@ -5,6 +5,7 @@
 // list of the creator's File menu.
 #include <gtest/gtest.h>
 
+#include "BrushCreatorOpening.h"
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
@@ -31,20 +32,10 @@
 namespace {
 
 using namespace inprocess;
-using menubar::ItemOf;
 
 BLEventHandler* OpenCreator(Program& program) {
-  platform::Menu* window = GetMenuInfo("MenuBar|Window").menu;
-  if (!window) return nullptr;
-  UpdateMenuItems(*window);
-  const short item = ItemOf(*window, "MenuWindow|ShowHide_Brush_Creator");
-  if (item <= 0) return nullptr;
-  do_menu((long(window->id()) << 16) | item, 0, nullptr);
-  program.Settle();
-  for (canvas* doc : open_documents())
-    if (doc && doc->edit_area && doc->edit_area->GetBrushLabEvents())
-      return dynamic_cast<BLEventHandler*>(doc->edit_area->GetBrushLabEvents());
-  return nullptr;
+  canvas* pad = open_brush_creator(program);
+  return pad ? dynamic_cast<BLEventHandler*>(pad->edit_area->GetBrushLabEvents()) : nullptr;
 }
 
 // Pixels of a preview that are neither square of its checkerboard: the paint.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BrushCreatorOpening.h"
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
 #include "ReferenceScreens.h"
@@ -37,7 +38,6 @@
 namespace {
 
 using namespace inprocess;
-using menubar::ItemOf;
 
 constexpr long kSeed = 20240611;
 // The pixels a screen may differ by beyond the tolerance (text and stroke edges).
@@ -52,15 +52,7 @@ class BrushCreatorTabs : public ::testing::Test {
     RandomizerEngine::sRand().SetSeed(kSeed);
     rnd_seed() = eng_rnd_seed() = 1;
     if (auto seed = brush_object_hooks().set_seed) seed(1);
-    platform::Menu* window = GetMenuInfo("MenuBar|Window").menu;
-    ASSERT_NE(window, nullptr);
-    UpdateMenuItems(*window);
-    const short item = ItemOf(*window, "MenuWindow|ShowHide_Brush_Creator");
-    ASSERT_GT(item, 0);
-    do_menu((long(window->id()) << 16) | item, 0, nullptr);
-    program.Settle();
-    for (canvas* doc : open_documents())
-      if (doc && doc->edit_area && doc->edit_area->GetBrushLabEvents()) pad = doc;
+    pad = open_brush_creator(program);
     ASSERT_NE(pad, nullptr) << "Window > Brush Creator";
     handler = dynamic_cast<BLEventHandler*>(pad->edit_area->GetBrushLabEvents());
     ASSERT_NE(handler, nullptr);

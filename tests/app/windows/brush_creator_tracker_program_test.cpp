@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BrushCreatorOpening.h"
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
 #include "app/commands/CommandsCurrentBrush.h"
@@ -38,7 +39,6 @@
 namespace {
 
 using namespace inprocess;
-using menubar::ItemOf;
 
 std::string Text(unsigned char const* pascal) {
   return pascal ? std::string(reinterpret_cast<char const*>(pascal + 1), pascal[0]) : std::string();
@@ -52,15 +52,7 @@ class BrushCreatorTracker : public ::testing::Test {
     ASSERT_NE(recent, nullptr);
     recent->clearAll(true);
     choose("Pencil");
-    platform::Menu* window = GetMenuInfo("MenuBar|Window").menu;
-    ASSERT_NE(window, nullptr);
-    UpdateMenuItems(*window);
-    const short item = ItemOf(*window, "MenuWindow|ShowHide_Brush_Creator");
-    ASSERT_GT(item, 0);
-    do_menu((long(window->id()) << 16) | item, 0, nullptr);
-    program.Settle();
-    for (canvas* doc : open_documents())
-      if (doc && doc->edit_area && doc->edit_area->GetBrushLabEvents()) pad = doc;
+    pad = open_brush_creator(program);
     ASSERT_NE(pad, nullptr) << "Window > Brush Creator";
     handler = dynamic_cast<BLEventHandler*>(pad->edit_area->GetBrushLabEvents());
     ASSERT_NE(handler, nullptr);
