@@ -29,6 +29,18 @@ void to_pstring(std::string const& text, unsigned char* out /* 256 */) {
   std::memcpy(out + 1, text.data(), n);
 }
 
+// A pick redraws the whole row; a linked selector also makes it the current brush.
+template <class Selector>
+void selection_changed(Selector& s) {
+  s.invalidate();
+  s.getTopView()->invalidate();
+  if (s.isLinkedToGlobalBrush()) {
+    s.updateGlobalBrush();
+    BLBrushController::instance().currentBrushChanged();
+  }
+  s.broadcastValueMessage(&s);
+}
+
 }  // namespace
 
 BLBrushSelector::BLBrushSelector(Rect const& r) : BLView(r) {
@@ -51,15 +63,7 @@ void BLBrushSelector::updateGlobalBrush() {
   if (GetSelectedIndex() >= 0) goto_brush_by_key(GetSelectedKey());
 }
 
-void BLBrushSelector::OnSelectionChanged() {
-  invalidate();
-  getTopView()->invalidate();
-  if (linked) {
-    updateGlobalBrush();
-    BLBrushController::instance().currentBrushChanged();
-  }
-  broadcastValueMessage(this);
-}
+void BLBrushSelector::OnSelectionChanged() { selection_changed(*this); }
 
 void BLBrushSelector::updateSelf() { OnDraw(getWindow(), viewRect, false); }
 
@@ -89,15 +93,7 @@ void BLVariantSelector::updateGlobalBrush() {
   set_brush_variant(index);
 }
 
-void BLVariantSelector::OnSelectionChanged() {
-  invalidate();
-  getTopView()->invalidate();
-  if (linked) {
-    updateGlobalBrush();
-    BLBrushController::instance().currentBrushChanged();
-  }
-  broadcastValueMessage(this);
-}
+void BLVariantSelector::OnSelectionChanged() { selection_changed(*this); }
 
 void BLVariantSelector::listenToMessage(int32_t message, void* data) {
   if (message != kBLMsgCategoryChosen || !data) return;
