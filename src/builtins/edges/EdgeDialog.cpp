@@ -46,83 +46,82 @@ constexpr DialogItem Colour(ItemKind kind, const char* name, int16_t field, Grou
   return DialogItem{kind, name, field, group, int16_t(prompt ? kPrompts : 0), prompt};
 }
 
+// Every edge dialog opens with the same seven items and closes with Cancel and the end mark; its
+// own items stand between.
+template <size_t N>
+constexpr std::array<DialogItem, N + 9> edge_items(const char* dialog, int16_t resource, const char* interior,
+                                                   DialogItem const (&own)[N]) {
+  std::array<DialogItem, N + 9> items{{
+      {kItemDialog, dialog, -1, Group::kNone, resource},
+      Button(kItemOk, "ok"),
+      Button(kItemReset, "reset"),
+      Button(kItemSave, "save as default"),
+      Check("preview", kPreview),
+      Check("review original", kReviewOriginal),
+      Check(interior, kInteriorEdges),
+  }};
+  for (size_t i = 0; i < N; ++i) items[7 + i] = own[i];
+  items[7 + N] = Button(kItemCancel, "cancel");
+  return items;
+}
+
 // Burn dialog (resource 15251).
-constexpr std::array<DialogItem, 18> kBurnItems{{
-    {kItemDialog, "burn", -1, Group::kNone, 15251},
-    Button(kItemOk, "ok"),
-    Button(kItemReset, "reset"),
-    Button(kItemSave, "save as default"),
-    Check("preview", kPreview),
-    Check("review original", kReviewOriginal),
-    Check("burn interior edges", kInteriorEdges),
-    Colour(kItemColorTitle, "burn color title", kColor, Group::kNone),
-    Colour(kItemColorBox, "burn color box", kColor, Group::kNone, 3),
-    Check("use paper grain", 26),
-    Slider("burn margin", 32, Group::kNone, 1, false, Readout::kPercent, 0, kOne / 2),
-    Slider("flame breadth", kMargin, Group::kNone, 2, false, Readout::kPercent, kPercent, kOne / 2),
-    Slider("flame strength", kIntensity, Group::kNone, 3, false, Readout::kPercent, 0, kOne),
-    Slider("wind direction", kDirection, Group::kNone, 4, false, Readout::kDegrees, -180 * kDegree,
-           180 * kDegree),
-    Slider("wind strength", 56, Group::kNone, 5, false, Readout::kPercent, 0, kOne),
-    Slider("jaggedness", 36, Group::kNone, 6, false, Readout::kPercent, 0, kOne),
-    Button(kItemCancel, "cancel"),
-    {},
-}};
+constexpr auto kBurnItems = edge_items(
+    "burn", 15251, "burn interior edges",
+    {
+        Colour(kItemColorTitle, "burn color title", kColor, Group::kNone),
+        Colour(kItemColorBox, "burn color box", kColor, Group::kNone, 3),
+        Check("use paper grain", 26),
+        Slider("burn margin", 32, Group::kNone, 1, false, Readout::kPercent, 0, kOne / 2),
+        Slider("flame breadth", kMargin, Group::kNone, 2, false, Readout::kPercent, kPercent, kOne / 2),
+        Slider("flame strength", kIntensity, Group::kNone, 3, false, Readout::kPercent, 0, kOne),
+        Slider("wind direction", kDirection, Group::kNone, 4, false, Readout::kDegrees, -180 * kDegree,
+               180 * kDegree),
+        Slider("wind strength", 56, Group::kNone, 5, false, Readout::kPercent, 0, kOne),
+        Slider("jaggedness", 36, Group::kNone, 6, false, Readout::kPercent, 0, kOne),
+    });
 
 // Tear dialog (resource 15252).
-constexpr std::array<DialogItem, 14> kTearItems{{
-    {kItemDialog, "tear", -1, Group::kNone, 15252},
-    Button(kItemOk, "ok"),
-    Button(kItemReset, "reset"),
-    Button(kItemSave, "save as default"),
-    Check("preview", kPreview),
-    Check("review original", kReviewOriginal),
-    Check("tear interior edges", kInteriorEdges),
-    Check("tear color check box", 25),
-    Colour(kItemColorBox, "tear color box", kColor, Group::kNone, 4),
-    Slider("tear margin", kMargin, Group::kNone, 7, false, Readout::kPercent, kPercent, kOne / 2),
-    Slider("tear strength", kIntensity, Group::kNone, 8, false, Readout::kPercent, kPercent, kOne),
-    Slider("jaggedness", 36, Group::kNone, 6, false, Readout::kPercent, 0, kOne),
-    Button(kItemCancel, "cancel"),
-    {},
-}};
+constexpr auto kTearItems = edge_items(
+    "tear", 15252, "tear interior edges",
+    {
+        Check("tear color check box", 25),
+        Colour(kItemColorBox, "tear color box", kColor, Group::kNone, 4),
+        Slider("tear margin", kMargin, Group::kNone, 7, false, Readout::kPercent, kPercent, kOne / 2),
+        Slider("tear strength", kIntensity, Group::kNone, 8, false, Readout::kPercent, kPercent, kOne),
+        Slider("jaggedness", 36, Group::kNone, 6, false, Readout::kPercent, 0, kOne),
+    });
 
 // Bevel dialog (resource 15255): P the profile's group, L the lighting's.
 constexpr Group P = Group::kProfile, L = Group::kLighting;
-constexpr std::array<DialogItem, 31> kBevelItems{{
-    {kItemDialog, "bevel", -1, Group::kNone, 15255},
-    Button(kItemOk, "ok"),
-    Button(kItemReset, "reset"),
-    Button(kItemSave, "save as default"),
-    Check("preview", kPreview),
-    Check("review original", kReviewOriginal),
-    Check("bevel interior edges", kInteriorEdges),
-    Colour(kItemColorTitle, "bevel color title", kColor, P),
-    Colour(kItemColorBox, "bevel color box", kColor, P, 5),
-    // The profile follows the width when the slider is let go.
-    Slider("bevel width", kMargin, P, 9, false, Readout::kPercent, kPercent, kOne / 2),
-    Slider("outside portion", kOutsidePortion, P, 10, true, Readout::kPercent, 0, kOne),
-    Slider("rim slope", 68, P, 11, true, Readout::kDegrees, -89 * kDegree, 89 * kDegree),
-    Slider("cliff portion", 72, P, 12, true, Readout::kPercent, 0, kOne),
-    Slider("cliff height", 64, P, 13, true, Readout::kPercent, -kOne, kOne),
-    Slider("cliff wall slope", 76, P, 14, true, Readout::kDegrees, -89 * kDegree, 89 * kDegree),
-    Slider("cliff base slope", 80, P, 15, true, Readout::kDegrees, -89 * kDegree, 89 * kDegree),
-    Slider("smoothing", 84, P, 16, true, Readout::kPercent, 0, kOne),
-    Colour(kItemColorTitle, "light color title", kLightColor, L),
-    Colour(kItemColorBox, "light color box", kLightColor, L, 6),
-    Slider("light direction", kDirection, L, 17, true, Readout::kDegrees, -180 * kDegree, 180 * kDegree),
-    Slider("light height", kLightHeight, L, 18, true, Readout::kDegrees, 0, 90 * kDegree),
-    Slider("brightness", kIntensity, L, 19, true, Readout::kTwoDecimals, 6553, 2 * kOne),
-    Slider("scatter", 100, L, 20, true, Readout::kPercent, kPercent, kOne),
-    Slider("shine", 104, Group::kNone, 21, false, Readout::kPercent, 0, kOne),
-    {kItemPreviewBox, "lighting preview box", -1, L},
-    {kItemPreviewBox, "profile preview box", -1, P},
-    Slider("reflection", kReflection, Group::kNone, 22, false, Readout::kPercent, 0, kOne),
-    Button(kItemGroupTitle, "Bevel Controls"),
-    Button(kItemGroupTitle, "Light Controls"),
-    Button(kItemCancel, "cancel"),
-    {},
-}};
+constexpr auto kBevelItems = edge_items(
+    "bevel", 15255, "bevel interior edges",
+    {
+        Colour(kItemColorTitle, "bevel color title", kColor, P),
+        Colour(kItemColorBox, "bevel color box", kColor, P, 5),
+        // The profile follows the width when the slider is let go.
+        Slider("bevel width", kMargin, P, 9, false, Readout::kPercent, kPercent, kOne / 2),
+        Slider("outside portion", kOutsidePortion, P, 10, true, Readout::kPercent, 0, kOne),
+        Slider("rim slope", 68, P, 11, true, Readout::kDegrees, -89 * kDegree, 89 * kDegree),
+        Slider("cliff portion", 72, P, 12, true, Readout::kPercent, 0, kOne),
+        Slider("cliff height", 64, P, 13, true, Readout::kPercent, -kOne, kOne),
+        Slider("cliff wall slope", 76, P, 14, true, Readout::kDegrees, -89 * kDegree, 89 * kDegree),
+        Slider("cliff base slope", 80, P, 15, true, Readout::kDegrees, -89 * kDegree, 89 * kDegree),
+        Slider("smoothing", 84, P, 16, true, Readout::kPercent, 0, kOne),
+        Colour(kItemColorTitle, "light color title", kLightColor, L),
+        Colour(kItemColorBox, "light color box", kLightColor, L, 6),
+        Slider("light direction", kDirection, L, 17, true, Readout::kDegrees, -180 * kDegree, 180 * kDegree),
+        Slider("light height", kLightHeight, L, 18, true, Readout::kDegrees, 0, 90 * kDegree),
+        Slider("brightness", kIntensity, L, 19, true, Readout::kTwoDecimals, 6553, 2 * kOne),
+        Slider("scatter", 100, L, 20, true, Readout::kPercent, kPercent, kOne),
+        Slider("shine", 104, Group::kNone, 21, false, Readout::kPercent, 0, kOne),
+        {kItemPreviewBox, "lighting preview box", -1, L},
+        {kItemPreviewBox, "profile preview box", -1, P},
+        Slider("reflection", kReflection, Group::kNone, 22, false, Readout::kPercent, 0, kOne),
+        Button(kItemGroupTitle, "Bevel Controls"),
+        Button(kItemGroupTitle, "Light Controls"),
+    });
+static_assert(kBurnItems.size() == 18 && kTearItems.size() == 14 && kBevelItems.size() == 31);
 
 // What an item holds while the dialog is up.
 struct ItemRun {
