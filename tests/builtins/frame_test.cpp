@@ -209,7 +209,7 @@ TEST_F(BuiltinFrame, AMissingWatchCursorFallsBackToTheBusyCursor) {
   builtin_plugin_hooks().show_busy_cursor = [] { shown.push_back("busy"); };
   builtin_plugin_hooks().show_cursor = [](int id) { shown.push_back(std::to_string(id)); };
   builtin::EffectSpec spec{};
-  spec.watch_cursor = true;
+  spec.traits = builtin::kWatchOnReload;
   builtin::FrameState state;
   AIPluginMessage m;
   EXPECT_EQ(builtin::reload_plugin(spec, state, &m), 0);
@@ -273,8 +273,7 @@ builtin::EffectSpec TestSpec() {
   spec.defaults = [](char* native) { builtin::write_native16(native, 8); };
   spec.compute = CountingCompute;
   spec.dialog = ScriptedDialog;
-  spec.undo_list = 15340;
-  spec.undo_entry = 1;
+  spec.undo = {15340, 1};
   return spec;
 }
 

@@ -48,30 +48,17 @@ builtin::EffectSpec const kSpec{
     .identifier = kIdentifier,
     .ui_item_key = "Plugins|Brightness_and_Contrast",
     .pich_id = 15230,
-    .name_list = 15230,
-    .name_entry = 2,
-    .undo_list = 15230,
-    .undo_entry = 2,
+    .name = {15230, 2},
+    .undo = {15230, 2},
     .fields = kFields,
     .defaults = defaults,
-    .suites_per_call = true,
-    .art_material = false,
-    .clear_released = false,
-    .reload_copies_suites = false,
-    .watch_cursor = true,
-    .render_new_first = false,
-    .revert_failed_create = false,
-    .menu_hit_answers_zero = true,
+    .traits = builtin::kSuitesPerCall | builtin::kWatchOnReload | builtin::kMenuHitAnswersZero,
     .update = builtin::UpdateKind::kIntersect,
     .compute = render_record,
     .dialog = bc_options,
 };
 
-class Plugin : public builtin::BuiltinRegistration {
- public:
-  Plugin() : BuiltinRegistration(ENTRYPOINT, builtin::kRankBrightnessContrast) {}
-};
-Plugin const plugin;
+builtin::BuiltinRegistration const plugin{ENTRYPOINT, builtin::kRankBrightnessContrast};
 
 }  // namespace
 

@@ -211,30 +211,18 @@ builtin::EffectSpec const kSpec{
     .identifier = kIdentifiers[0],
     .ui_item_key = "Plugins|Burn",
     .pich_id = 15250,
-    .name_list = 15250,
-    .name_entry = 1,
-    .undo_list = 15250,
-    .undo_entry = 1,
+    .name = {15250, 1},
+    .undo = {15250, 1},
     .fields = kFields,
     .defaults = no_defaults,
-    .suites_per_call = false,
-    .art_material = true,
-    .clear_released = false,
-    .reload_copies_suites = true,
-    .watch_cursor = true,
-    .render_new_first = false,
-    .revert_failed_create = true,
-    .menu_hit_answers_zero = false,
+    .traits = builtin::kArtMaterial | builtin::kReloadCopiesSuites | builtin::kWatchOnReload |
+              builtin::kRevertFailedCreate,
     .update = builtin::UpdateKind::kWhole,
     .compute = no_render,
     .dialog = nullptr,
 };
 
-class Plugin : public builtin::BuiltinRegistration {
- public:
-  Plugin() : BuiltinRegistration(ENTRYPOINT, builtin::kRankBurnAndTear) {}
-};
-Plugin const plugin;
+builtin::BuiltinRegistration const plugin{ENTRYPOINT, builtin::kRankBurnAndTear};
 
 // The three kinds, in the order 1, 2, 3, each with its number as the plug-in reference that the
 // host hands back with every message about a layer of it.

@@ -67,31 +67,18 @@ builtin::EffectSpec const kSpec{
     .identifier = kIdentifier,
     .ui_item_key = "Plugins|Equalize",
     .pich_id = 15270,
-    .name_list = 15270,
-    .name_entry = 1,
-    .undo_list = 15270,
-    .undo_entry = 1,
+    .name = {15270, 1},
+    .undo = {15270, 1},
     .fields = kReversed,
     .defaults = defaults,
-    .suites_per_call = false,
-    .art_material = false,
-    .clear_released = false,
-    .reload_copies_suites = true,
-    .watch_cursor = true,
-    .render_new_first = false,
-    .revert_failed_create = true,
-    .menu_hit_answers_zero = false,
+    .traits = builtin::kReloadCopiesSuites | builtin::kWatchOnReload | builtin::kRevertFailedCreate,
     .update = builtin::UpdateKind::kIntersect,
     .compute = render_record,
     .dialog = eq_selection,
     .copy = copy,
 };
 
-class Plugin : public builtin::BuiltinRegistration {
- public:
-  Plugin() : BuiltinRegistration(ENTRYPOINT, builtin::kRankEqualize) {}
-};
-Plugin const plugin;
+builtin::BuiltinRegistration const plugin{ENTRYPOINT, builtin::kRankEqualize};
 
 }  // namespace
 

@@ -145,7 +145,7 @@ char** layer_record(EffectSpec const& spec, FrameState const& state, void* layer
 }
 
 int32_t start_frame(EffectSpec const& spec, FrameState& state, AIPluginMessage* message) {
-  if (int32_t e = acquire_suites(message->basic, state.suites, spec.art_material)) return e;
+  if (int32_t e = acquire_suites(message->basic, state.suites, spec.has(kArtMaterial))) return e;
   // The block lives for the run; a second start-up (a host started again) keeps the first one.
   void* block = state.g;
   if (!block) {
@@ -191,12 +191,12 @@ int32_t register_kind(FrameState const& state, _t_AIPluginOpaque* plugin, const 
 
 int32_t reload_plugin(EffectSpec const& spec, FrameState& state, AIPluginMessage* message) {
   state.g = reinterpret_cast<void*>(message->globals);
-  if (spec.reload_copies_suites && state.g) {
+  if (spec.has(kReloadCopiesSuites) && state.g) {
     GlobalsBlock kept;
     std::memcpy(&kept, state.g, sizeof kept);
     state.suites = kept.suites;
   }
-  if (spec.watch_cursor) {
+  if (spec.has(kWatchOnReload)) {
     // A missing watch cursor is no reason to stop: the platform's busy cursor stands in.
     auto const has = builtin_plugin_hooks().has_cursor;
     state.clock_cursor = has && has(kWatchCursor) ? kWatchCursor : 0;
@@ -210,21 +210,21 @@ int32_t go_menu_item_hit(EffectSpec const& spec, FrameState& state, PFloaterMess
   if (!h) return kPluginCannot;
   reverse_fields(*h, spec.fields);
   TKVStringUTF8 name;
-  GetIndexString(name, spec.name_list, spec.name_entry);
+  GetIndexString(name, spec.name.list, spec.name.entry);
   int32_t const made =
       state.suites.floater->NewFloater(message->d.plugin, &message->layer, name, kPluginIsLens, 0, 0, h);
   if (made == 0 && message->layer) {
-    if (spec.render_new_first) {
+    if (spec.has(kRenderNewFirst)) {
       reverse_fields(*h, spec.fields);
       spec.compute(message->layer, *h);
       reverse_fields(*h, spec.fields);
     }
     int32_t const result = do_options(spec, state, message, true);
     if (result == kPluginCancelled) revert_to_undo_checkpoint(checkpoint);
-    return spec.menu_hit_answers_zero ? 0 : result;
+    return spec.has(kMenuHitAnswersZero) ? 0 : result;
   }
   FullDisposeHandle(h);
-  if (spec.revert_failed_create) revert_to_undo_checkpoint(checkpoint);
+  if (spec.has(kRevertFailedCreate)) revert_to_undo_checkpoint(checkpoint);
   return made;
 }
 
@@ -246,7 +246,7 @@ int32_t do_options(EffectSpec const& spec, FrameState& state, PFloaterMessage* m
       std::string undo;
       if (!is_new) {
         TKVStringUTF8 text;
-        GetIndexString(text, spec.undo_list, spec.undo_entry);
+        GetIndexString(text, spec.undo.list, spec.undo.entry);
         undo = text.ToUTF8();
       }
       state.suites.floater->Pack(message->layer, working, is_new ? nullptr : undo.c_str());
@@ -299,8 +299,9 @@ int32_t run_entry(EffectSpec const& spec, FrameState& state, const char* selecto
     return 0;
   }
   if (which == Selector::kReload) return words ? reload_plugin(spec, state, words) : 0;
-  if (spec.suites_per_call) {
-    if (int32_t e = acquire_suites(words ? words->basic : nullptr, state.suites, spec.art_material)) return e;
+  if (spec.has(kSuitesPerCall)) {
+    if (int32_t e = acquire_suites(words ? words->basic : nullptr, state.suites, spec.has(kArtMaterial)))
+      return e;
   }
   int32_t result = 0;
   auto* m = static_cast<PFloaterMessage*>(message);
@@ -309,7 +310,7 @@ int32_t run_entry(EffectSpec const& spec, FrameState& state, const char* selecto
       result = startup_plugin(spec, state, words);
       break;
     case Selector::kShutdown:
-      result = release_suites(words->basic, state.suites, spec.clear_released);
+      result = release_suites(words->basic, state.suites, spec.has(kClearReleased));
       break;
     case Selector::kMenuHit:
       result = go_menu_item_hit(spec, state, m);
@@ -326,7 +327,8 @@ int32_t run_entry(EffectSpec const& spec, FrameState& state, const char* selecto
     default:
       break;
   }
-  if (spec.suites_per_call) release_suites(words ? words->basic : nullptr, state.suites, spec.clear_released);
+  if (spec.has(kSuitesPerCall))
+    release_suites(words ? words->basic : nullptr, state.suites, spec.has(kClearReleased));
   return result;
 }
 

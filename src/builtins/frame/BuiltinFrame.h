@@ -95,23 +95,33 @@ void write_native16(char* at, int16_t v);
 
 enum class UpdateKind : uint8_t { kIntersect, kWhole };
 
+// How the frame treats an effect: each effect's spec names the ones it takes.
+enum Trait : uint16_t {
+  kSuitesPerCall = 1 << 0,       // the suites are asked for and handed back around each call
+  kArtMaterial = 1 << 1,         // also asks for the art material suite
+  kClearReleased = 1 << 2,       // empties slots on release
+  kReloadCopiesSuites = 1 << 3,  // Reload restores the suite slots from the globals block
+  kWatchOnReload = 1 << 4,       // Reload loads the watch cursor
+  kRenderNewFirst = 1 << 5,      // the menu hit renders the new layer before its dialog
+  kRevertFailedCreate = 1 << 6,  // a failed creation reverts to the checkpoint
+  kMenuHitAnswersZero = 1 << 7,
+};
+
+// Entry `entry` of string list `list`.
+struct ListEntry {
+  short list = 0, entry = 0;
+};
+
 // The effect's side of the frame.
 struct EffectSpec {
   std::string_view identifier;  // stored with every layer; its length counts
   const char* ui_item_key;      // the menu text
   short pich_id;
-  short name_list, name_entry;  // new-layer name
-  short undo_list, undo_entry;  // undo name of an existing layer's change
+  ListEntry name;  // new-layer name
+  ListEntry undo;  // undo name of an existing layer's change
   std::span<const uint8_t> fields;
   void (*defaults)(char* native);  // writes the defaults in native order
-  bool suites_per_call;
-  bool art_material;          // also asks for the art material suite
-  bool clear_released;        // empties slots on release
-  bool reload_copies_suites;  // Reload restores the suite slots from the globals block
-  bool watch_cursor;          // Reload loads the watch cursor
-  bool render_new_first;      // the menu hit renders the new layer before its dialog
-  bool revert_failed_create;  // a failed creation reverts to the checkpoint
-  bool menu_hit_answers_zero;
+  uint16_t traits;                 // of Trait
   UpdateKind update;
   // The layer's pixels from a native-order record.
   int32_t (*compute)(void* layer, char* record);
@@ -119,6 +129,8 @@ struct EffectSpec {
   bool (*dialog)(void* layer, char** working, bool is_new, int32_t& result);
   // copy_params of a whole record; none: every byte.
   void (*copy)(char* destination, const char* source) = nullptr;
+
+  bool has(Trait t) const { return (traits & t) != 0; }
 };
 
 // Each effect's state of calls: valid for one call or one dialog, re-read on each Reload.

@@ -82,31 +82,19 @@ builtin::EffectSpec const kSpec{
     .identifier = kIdentifier,
     .ui_item_key = "Plugins|Glass_Distortion",
     .pich_id = 15290,
-    .name_list = 15291,
-    .name_entry = 2,
-    .undo_list = 15291,
-    .undo_entry = 1,
+    .name = {15291, 2},
+    .undo = {15291, 1},
     .fields = kFields,
     .defaults = defaults,
-    .suites_per_call = false,
-    .art_material = true,
-    .clear_released = false,
-    .reload_copies_suites = true,
-    .watch_cursor = true,
-    .render_new_first = false,
-    .revert_failed_create = true,
-    .menu_hit_answers_zero = false,
+    .traits = builtin::kArtMaterial | builtin::kReloadCopiesSuites | builtin::kWatchOnReload |
+              builtin::kRevertFailedCreate,
     .update = builtin::UpdateKind::kWhole,
     .compute = render,
     .dialog = glass_distortion_options,
     .copy = copy,
 };
 
-class Plugin : public builtin::BuiltinRegistration {
- public:
-  Plugin() : BuiltinRegistration(ENTRYPOINT, builtin::kRankGlassDistortion) {}
-};
-Plugin const plugin;
+builtin::BuiltinRegistration const plugin{ENTRYPOINT, builtin::kRankGlassDistortion};
 
 // A render answers 0 while the dialog is up; otherwise what the render step answers.
 int32_t go_render(PFloaterMessage* m) {

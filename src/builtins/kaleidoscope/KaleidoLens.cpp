@@ -40,30 +40,17 @@ builtin::EffectSpec const kSpec{
     .identifier = kIdentifier,
     .ui_item_key = "Plugins|Kaleidoscope",
     .pich_id = 15300,
-    .name_list = 15300,
-    .name_entry = 1,
-    .undo_list = 0,
-    .undo_entry = 0,
+    .name = {15300, 1},
+    .undo = {0, 0},
     .fields = kNoFields,
     .defaults = no_defaults,
-    .suites_per_call = true,
-    .art_material = false,
-    .clear_released = false,
-    .reload_copies_suites = false,
-    .watch_cursor = true,
-    .render_new_first = false,
-    .revert_failed_create = false,
-    .menu_hit_answers_zero = false,
+    .traits = builtin::kSuitesPerCall | builtin::kWatchOnReload,
     .update = builtin::UpdateKind::kWhole,
     .compute = compute,
     .dialog = nullptr,
 };
 
-class Plugin : public builtin::BuiltinRegistration {
- public:
-  Plugin() : BuiltinRegistration(ENTRYPOINT, builtin::kRankKaleidoscope) {}
-};
-Plugin const plugin;
+builtin::BuiltinRegistration const plugin{ENTRYPOINT, builtin::kRankKaleidoscope};
 
 constexpr int kOK = 1, kCancel = 2, kSelectAll = 3, kSizeText = 4, kSizeEcho = 7;
 

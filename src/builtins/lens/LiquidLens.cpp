@@ -61,30 +61,17 @@ builtin::EffectSpec const kSpec{
     .identifier = kIdentifier,
     .ui_item_key = "Plugins|Liquid_Lens",
     .pich_id = 15200,
-    .name_list = kStrings,
-    .name_entry = 2,
-    .undo_list = kStrings,
-    .undo_entry = 1,
+    .name = {kStrings, 2},
+    .undo = {kStrings, 1},
     .fields = kFields,
     .defaults = no_defaults,
-    .suites_per_call = false,
-    .art_material = true,
-    .clear_released = false,
-    .reload_copies_suites = false,
-    .watch_cursor = false,
-    .render_new_first = false,
-    .revert_failed_create = true,
-    .menu_hit_answers_zero = false,
+    .traits = builtin::kArtMaterial | builtin::kRevertFailedCreate,
     .update = builtin::UpdateKind::kWhole,
     .compute = no_compute,
     .dialog = nullptr,
 };
 
-class Plugin : public builtin::BuiltinRegistration {
- public:
-  Plugin() : BuiltinRegistration(ENTRYPOINT, builtin::kRankLiquidLens) {}
-};
-Plugin const plugin;
+builtin::BuiltinRegistration const plugin{ENTRYPOINT, builtin::kRankLiquidLens};
 
 constexpr int kWatch = 4;
 

@@ -31,30 +31,18 @@ builtin::EffectSpec const kSpec{
     .identifier = kIdentifier,
     .ui_item_key = "Plugins|Posterize",
     .pich_id = 15340,
-    .name_list = 15340,
-    .name_entry = 1,
-    .undo_list = 15340,
-    .undo_entry = 1,
+    .name = {15340, 1},
+    .undo = {15340, 1},
     .fields = kFields,
     .defaults = defaults,
-    .suites_per_call = true,
-    .art_material = false,
-    .clear_released = true,
-    .reload_copies_suites = true,
-    .watch_cursor = false,
-    .render_new_first = true,
-    .revert_failed_create = true,
-    .menu_hit_answers_zero = false,
+    .traits = builtin::kSuitesPerCall | builtin::kClearReleased | builtin::kReloadCopiesSuites |
+              builtin::kRenderNewFirst | builtin::kRevertFailedCreate,
     .update = builtin::UpdateKind::kIntersect,
     .compute = posterize,
     .dialog = posterize_options,
 };
 
-class Plugin : public builtin::BuiltinRegistration {
- public:
-  Plugin() : BuiltinRegistration(ENTRYPOINT, builtin::kRankPosterize) {}
-};
-Plugin const plugin;
+builtin::BuiltinRegistration const plugin{ENTRYPOINT, builtin::kRankPosterize};
 
 }  // namespace
 
