@@ -8,6 +8,7 @@
 #include "brushengine/PluginBrushSuite.h"
 #include "builtins/frame/BuiltinFrame.h"
 #include "builtins/frame/BuiltinHooks.h"
+#include "builtins/frame/WindowTools.h"
 #include "plugins/BlockSuite.h"
 #include "plugins/FloaterSuite.h"
 #include "plugins/PictureSuite.h"
@@ -33,12 +34,6 @@ bool rect_outside_rect(Rect const& a, Rect const& b) {
 Rect clipped(Rect a, Rect const& b) {
   return Rect{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
               std::min(a.right, b.right)};
-}
-
-Rect to_window(Rect r) {
-  Point const a = floater_point_to_window_point(Point{r.top, r.left});
-  Point const b = floater_point_to_window_point(Point{r.bottom, r.right});
-  return Rect{a.v, a.h, b.v, b.h};
 }
 
 PictureSuite const& pictures() { return *work().frame.suites.picture; }
@@ -95,18 +90,7 @@ void calc_dependents(Metaball& m) {
   m.inner_radius_sq = m.inner_radius * m.inner_radius;
   m.outer_radius_sq = m.outer_radius * m.outer_radius;
   m.inv_band = 1.0f / (m.outer_radius - m.inner_radius);
-  m.left = m.x - m.outer_radius;
-  m.top = m.y - m.outer_radius;
-  m.right = m.x + m.outer_radius;
-  m.bottom = m.y + m.outer_radius;
-  m.radius_frect = Rect{myfloor(m.y - m.radius), myfloor(m.x - m.radius), myceiling(m.y + m.radius),
-                        myceiling(m.x + m.radius)};
-  m.radius_rect = to_window(m.radius_frect);
-  m.outer_rect = to_window(Rect{myfloor(m.top), myfloor(m.left), myceiling(m.bottom), myceiling(m.right)});
-  short const rx = myround(m.x), ry = myround(m.y);
-  m.handle_frect = Rect{short(ry - 2), short(rx - 2), short(ry + 3), short(rx + 3)};
-  m.handle_rect = to_window(m.handle_frect);
-  m.center = floater_point_to_window_point(Point{ry, rx});
+  place_metaball(m, floater_point_to_window_point);
 }
 
 bool metaball_weight(Metaball const& m, float d2, float& w) {
@@ -402,24 +386,9 @@ void metaball_create_down(void* event, std::function<bool(Point&)> const& mouse)
   bool const negative = (e.modifiers & kOptionKey) != 0;
   e.where = window_point_to_floater_point(e.where);
   Point const centre = e.where;
-  auto const& xor_circle = builtin_plugin_hooks().xor_circle;
-  Point last = floater_point_to_window_point(centre);
-  float distance = 0;
-  bool shown = false;
-  Point at{};
-  while (mouse && mouse(at)) {
-    Point const f = window_point_to_floater_point(at);
-    float const ex = float(f.h - centre.h), ey = float(f.v - centre.v);
-    if (xor_circle && shown)
-      xor_circle(work().doc_window, floater_point_to_window_point(centre), short(std::lround(distance)));
-    distance = std::sqrt(ex * ex + ey * ey);
-    last = f;
-    if (xor_circle)
-      xor_circle(work().doc_window, floater_point_to_window_point(centre), short(std::lround(distance)));
-    shown = true;
-  }
-  if (xor_circle && shown)
-    xor_circle(work().doc_window, floater_point_to_window_point(centre), short(std::lround(distance)));
+  Point last{};
+  float const distance = builtin::drag_circle(mouse, work().doc_window, centre, window_point_to_floater_point,
+                                              floater_point_to_window_point, last);
   if (!(distance > 0)) return;
   Metaball m;
   m.x = centre.h;

@@ -83,6 +83,30 @@ short myfloor(float f);
 short myceiling(float f);
 short myround(float f);
 
+// The rest of a metaball's shape once its radii are known: its bounds, and its rectangles, handle
+// and centre in layer and window coordinates (`to_window` maps a layer point). The liquid metal's
+// metaballs take theirs the same way.
+template <class Ball>
+void place_metaball(Ball& m, Point (*to_window)(Point)) {
+  m.left = m.x - m.outer_radius;
+  m.top = m.y - m.outer_radius;
+  m.right = m.x + m.outer_radius;
+  m.bottom = m.y + m.outer_radius;
+  auto const window = [to_window](Rect r) {
+    Point const a = to_window(Point{r.top, r.left});
+    Point const b = to_window(Point{r.bottom, r.right});
+    return Rect{a.v, a.h, b.v, b.h};
+  };
+  m.radius_frect = Rect{myfloor(m.y - m.radius), myfloor(m.x - m.radius), myceiling(m.y + m.radius),
+                        myceiling(m.x + m.radius)};
+  m.radius_rect = window(m.radius_frect);
+  m.outer_rect = window(Rect{myfloor(m.top), myfloor(m.left), myceiling(m.bottom), myceiling(m.right)});
+  short const rx = myround(m.x), ry = myround(m.y);
+  m.handle_frect = Rect{short(ry - 2), short(rx - 2), short(ry + 3), short(rx + 3)};
+  m.handle_rect = window(m.handle_frect);
+  m.center = to_window(Point{ry, rx});
+}
+
 // The size and smoothness sliders' changes: a slider at 0 keeps the radius or rim it had.
 void size_changeproc();
 void smoothness_changeproc();

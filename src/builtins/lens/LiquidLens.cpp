@@ -15,6 +15,7 @@
 #include "brushengine/PluginBrushSuite.h"
 #include "builtins/frame/BuiltinFrame.h"
 #include "builtins/frame/BuiltinHooks.h"
+#include "builtins/frame/WindowTools.h"
 #include "builtins/lens/LensField.h"
 #include "framework/IndexString.h"
 #include "kvcore/strings/KVStringUTF8.h"
@@ -74,11 +75,6 @@ builtin::EffectSpec const kSpec{
 builtin::BuiltinRegistration const plugin{ENTRYPOINT, builtin::kRankLiquidLens};
 
 constexpr int kWatch = 4;
-
-void set_cursor(int id) {
-  BuiltinPluginHooks const& h = builtin_plugin_hooks();
-  if (h.show_cursor && (id < 0 || !h.has_cursor || h.has_cursor(id))) h.show_cursor(id);
-}
 
 int32_t startup(AIPluginMessage* m) {
   Work& w = work();
@@ -209,16 +205,7 @@ std::array<SliderRow, 4> const kSliders{{
 void tool_down(int tool, AIEventRecord& e, platform::DialogHost* host) {
   if (tool == 1) {
     bool released = false;
-    auto mouse = [&](Point& at) {
-      if (released || !host) return false;
-      platform::Event const next = host->backend().waitNextEvent(platform::kMouseEvents, 1);
-      if (next.type == platform::EventType::Null) return false;
-      Point p{short(next.where.y), short(next.where.x)};
-      if (auto f = builtin_plugin_hooks().document_window_point) f(work().doc_window, p);
-      at = p;
-      released = next.type == platform::EventType::MouseUp;
-      return true;
-    };
+    auto mouse = [&](Point& at) { return builtin::next_drag_point(host, work().doc_window, released, at); };
     metaball_create_down(&e, mouse);
     return;
   }
@@ -273,10 +260,10 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
   if (result) return result;
   if ((result = allocate_rows())) return result;
   if (is_new) {
-    set_cursor(kWatch);
+    builtin::set_tool_cursor(kWatch);
     suites.picture->AllocateTempLayer(w.base, true);
     clear_field();
-    set_cursor(-1);
+    builtin::set_tool_cursor(-1);
   } else {
     char** data = nullptr;
     if (suites.floater->GetPackData(layer, &data) == 0 && data) unpack_metaballs(data);
@@ -317,15 +304,8 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
     TKVStringUTF8 label;
     GetIndexString(label, kSliderLabels, row.label);
     std::string const text = label.ToUTF8();
-    platform::Rect const r = dialog->itemRect(row.item);
-    Rect bounds{short(r.y + 1), short(r.x + label_width), short(r.y + r.height - 1),
-                short(r.x + r.width - value_width)};
-    sliders[i] = palettes::make_slider(&bounds, row.min, row.max, &values[i], dialog.get(), nullptr,
-                                       text.c_str(), row.report, row.step);
-    slider* const made = sliders[i];
-    dialog->setUserItemDraw(row.item, [made](platform::Dialog&, int, cairo_t*) {
-      if (made) palettes::draw_slider(made);
-    });
+    sliders[i] = builtin::item_slider(*dialog, row.item, label_width, value_width, row.min, row.max,
+                                      &values[i], text.c_str(), row.report, row.step);
   }
   for (int item = kFirstTool; item <= kLastTool; ++item) {
     dialog->setUserItemDraw(item, [item](platform::Dialog& d, int, cairo_t* cr) {
@@ -368,59 +348,30 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
   };
   std::optional<Point> press;
   platform::ModalFilter const filter = [&](platform::Dialog& d, platform::Event& e, int& item) {
-    if (e.type == platform::EventType::KeyDown) {
-      if (e.character == U'\r' || e.character == 3) {
-        item = kOK;
-        return true;
-      }
-      if (e.character == U'a' && e.modifiers == 0) {
-        redraw_whole();
-        return true;
-      }
-      if (e.modifiers & (platform::kControl | platform::kCommand)) {
-        // Undo and Redo of the host while the dialog is up.
-        int16_t menu = 0;
-        long changes = 0;
-        if (user && user->kdwProcessModalEvent(&e, &d, &menu, &changes)) {
-          if (menu == 1) suites.picture->Undo();
-          if (menu == 2) suites.picture->Redo();
-        }
-        return true;
-      }
-      return false;
-    }
+    if (e.type == platform::EventType::KeyDown)
+      return builtin::tool_dialog_key(d, e, item, kOK, redraw_whole, user, suites.picture);
     if (e.type == platform::EventType::Null) {
       // Over the document the current tool's cursor.
       auto const to_window = builtin_plugin_hooks().document_window_point;
       Point over{short(e.where.y), short(e.where.x)};
-      if (to_window && to_window(w.doc_window, over)) set_cursor(s.tool == 1 ? kCreateCursor : kStrokeCursor);
+      if (to_window && to_window(w.doc_window, over))
+        builtin::set_tool_cursor(s.tool == 1 ? kCreateCursor : kStrokeCursor);
       return false;
     }
     if (e.type != platform::EventType::MouseDown) return false;
-    platform::Rect const bounds = d.windowBounds();
-    bool const inside = e.where.x >= bounds.x && e.where.x < bounds.x + bounds.width &&
-                        e.where.y >= bounds.y && e.where.y < bounds.y + bounds.height;
-    if (inside) {
-      platform::Rect const content = d.contentBounds();
-      press = Point{short(e.where.y - content.y), short(e.where.x - content.x)};
+    if (std::optional<Point> const at = builtin::press_in_dialog(d, e)) {
+      press = at;
       return false;
     }
     Point local{short(e.where.y), short(e.where.x)};
-    auto const to_window = builtin_plugin_hooks().document_window_point;
-    if (to_window && !to_window(w.doc_window, local)) return true;
+    if (!builtin::to_document(w.doc_window, local)) return true;
     AIEventRecord record{1, 0, uint32_t(e.when), local,
                          uint16_t((e.modifiers & platform::kAlt) ? kOptionKey : 0)};
     tool_down(s.tool, record, host);
     return true;
   };
   int unattended_drops = 0;
-  auto pressed = [&] {
-    platform::Event const e =
-        host->backend().waitNextEvent(platform::maskOf(platform::EventType::MouseDown), 0);
-    if (e.type == platform::EventType::MouseDown) return true;
-    // A script that answers has nobody to press: a shower of a few drops.
-    return host->answersAutomatically() && ++unattended_drops > kUnattendedDrops;
-  };
+  auto pressed = [&] { return builtin::raindrops_stopped(host, unattended_drops, kUnattendedDrops); };
 
   int item = 0;
   for (;;) {
@@ -445,10 +396,10 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
         dialog->draw();
       }
     } else if (item == kClear) {
-      set_cursor(kWatch);
+      builtin::set_tool_cursor(kWatch);
       clear_field();
       suites.floater->Redraw(layer, &w.global_clip_rect);
-      set_cursor(-1);
+      builtin::set_tool_cursor(-1);
     } else if (item == kRaindrops) {
       raindrops(pressed);
     } else if (item >= kScale && item <= kSpacing) {
@@ -460,12 +411,7 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
       if (item == kSize) size_changeproc();
       if (item == kSmooth || item == kSize) allocate_dab_buffer();
     } else if (item >= kFirstTool && item <= kLastTool) {
-      if (s.tool != item - 8) {
-        int const old = s.tool + 8;
-        s.tool = int16_t(item - 8);
-        dialog->drawItem(old);
-        dialog->drawItem(item);
-      }
+      builtin::choose_tool(*dialog, s.tool, item, 8);
     }
   }
   platform::Rect const at = dialog->windowBounds();

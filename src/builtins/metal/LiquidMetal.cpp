@@ -13,6 +13,7 @@
 #include "base/Event.h"
 #include "builtins/frame/BuiltinFrame.h"
 #include "builtins/frame/BuiltinHooks.h"
+#include "builtins/frame/WindowTools.h"
 #include "builtins/lens/LensField.h"
 #include "builtins/metal/MetalEditing.h"
 #include "builtins/metal/MetalField.h"
@@ -79,9 +80,9 @@ Rect whole_layer_in_window() {
 }
 
 void render_all() {
-  set_cursor(kWatchCursor);
+  builtin::set_tool_cursor(kWatchCursor);
   m2d_redraw_R(whole_layer_in_window());
-  set_cursor(-1);
+  builtin::set_tool_cursor(-1);
 }
 
 void end_balls() {
@@ -146,10 +147,10 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
     return kPluginNoMemory;
   }
   if (is_new) {
-    set_cursor(kWatchCursor);
+    builtin::set_tool_cursor(kWatchCursor);
     clear_field();
     w.interest_rect = w.global_clip_rect;
-    set_cursor(-1);
+    builtin::set_tool_cursor(-1);
   } else {
     char** data = nullptr;
     int32_t const read =
@@ -207,16 +208,8 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
   for (size_t i = 0; i < kSliders.size(); ++i) {
     SliderRow const& row = kSliders[i];
     values[i] = s.*row.value;
-    std::string const& text = titles[i];
-    platform::Rect const r = dialog->itemRect(row.item);
-    Rect bounds{short(r.y + 1), short(r.x + short(std::ceil(label_width))), short(r.y + r.height - 1),
-                short(r.x + r.width - value_width)};
-    sliders[i] = palettes::make_slider(&bounds, row.min, row.max, &values[i], dialog.get(), nullptr,
-                                       text.c_str(), row.report, row.step);
-    slider* const made = sliders[i];
-    dialog->setUserItemDraw(row.item, [made](platform::Dialog&, int, cairo_t*) {
-      if (made) palettes::draw_slider(made);
-    });
+    sliders[i] = builtin::item_slider(*dialog, row.item, short(std::ceil(label_width)), value_width, row.min,
+                                      row.max, &values[i], titles[i].c_str(), row.report, row.step);
   }
   auto slider_index = [](int item) { return size_t(item - kScale); };
   auto show = [&](int item, long value) {
@@ -272,43 +265,16 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
   reset_sliders();
 
   bool released = false;
-  auto mouse = [&](Point& at) {
-    if (released || !host) return false;
-    platform::Event const next = host->backend().waitNextEvent(platform::kMouseEvents, 1);
-    if (next.type == platform::EventType::Null) return false;
-    Point p{short(next.where.y), short(next.where.x)};
-    if (auto f = builtin_plugin_hooks().document_window_point) f(w.doc_window, p);
-    at = p;
-    // The release point counts too; then the drag is over.
-    released = next.type == platform::EventType::MouseUp;
-    return true;
-  };
+  auto mouse = [&](Point& at) { return builtin::next_drag_point(host, w.doc_window, released, at); };
   std::optional<Point> press;
   uint32_t press_modifiers = 0;
   platform::ModalFilter const filter = [&](platform::Dialog& d, platform::Event& e, int& item) {
     if (e.type == platform::EventType::KeyDown) {
-      if (e.character == U'\r' || e.character == 3) {
-        item = kOK;
-        return true;
-      }
-      if (e.character == U'a' && e.modifiers == 0) {
-        render_all();
-        return true;
-      }
       if (e.character == 8 || e.character == 127) {
         delete_selected_metaballs();
         return false;
       }
-      if (e.modifiers & (platform::kControl | platform::kCommand)) {
-        int16_t menu = 0;
-        long changes = 0;
-        if (user && user->kdwProcessModalEvent(&e, &d, &menu, &changes)) {
-          if (menu == 1) suites().picture->Undo();
-          if (menu == 2) suites().picture->Redo();
-        }
-        return true;
-      }
-      return false;
+      return builtin::tool_dialog_key(d, e, item, kOK, render_all, user, suites().picture);
     }
     if (e.type == platform::EventType::Null) {
       auto const to_window = builtin_plugin_hooks().document_window_point;
@@ -316,23 +282,18 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
       if (to_window && to_window(w.doc_window, over)) {
         bool const control = (e.modifiers & platform::kControl) != 0;
         int const cursor = control || s.tool == 2 ? -1 : s.tool == 1 ? kCreateCursor : kBrushCursor;
-        set_cursor(cursor);
+        builtin::set_tool_cursor(cursor);
       }
       return false;
     }
     if (e.type != platform::EventType::MouseDown) return false;
-    platform::Rect const bounds = d.windowBounds();
-    bool const inside = e.where.x >= bounds.x && e.where.x < bounds.x + bounds.width &&
-                        e.where.y >= bounds.y && e.where.y < bounds.y + bounds.height;
-    if (inside) {
-      platform::Rect const content = d.contentBounds();
-      press = Point{short(e.where.y - content.y), short(e.where.x - content.x)};
+    if (std::optional<Point> const at = builtin::press_in_dialog(d, e)) {
+      press = at;
       press_modifiers = e.modifiers;
       return false;
     }
     Point local{short(e.where.y), short(e.where.x)};
-    auto const to_window = builtin_plugin_hooks().document_window_point;
-    if (to_window && !to_window(w.doc_window, local)) return true;
+    if (!builtin::to_document(w.doc_window, local)) return true;
     uint16_t const modifiers = tool_modifiers(e.modifiers);
     AIEventRecord record{1, 0, uint32_t(e.when), local, modifiers};
     bool const control = (modifiers & kControlKey) != 0;
@@ -343,14 +304,7 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
     return true;
   };
   int unattended_drops = 0;
-  auto pressed = [&] {
-    if (!host) return true;
-    platform::Event const e =
-        host->backend().waitNextEvent(platform::maskOf(platform::EventType::MouseDown), 0);
-    if (e.type == platform::EventType::MouseDown) return true;
-    // A script that answers has nobody to press: a shower of a few drops.
-    return host->answersAutomatically() && ++unattended_drops > kUnattendedDrops;
-  };
+  auto pressed = [&] { return builtin::raindrops_stopped(host, unattended_drops, kUnattendedDrops); };
   auto track = [&](int item) {
     size_t const i = slider_index(item);
     if (sliders[i] && press && palettes::pt_in_slider(*press, sliders[i]))
@@ -402,23 +356,18 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
         }
         dialog->setItemValue(kMapPopup, s.metal_type);
         check_metal_menu();
-        if (s.tool != opening.tool) {
-          int const old = s.tool + 10;
-          s.tool = opening.tool;
-          dialog->drawItem(old);
-          dialog->drawItem(s.tool + 10);
-        }
+        builtin::choose_tool(*dialog, s.tool, opening.tool + 10, 10);
         render_all();
         break;
       }
       case kClear:
-        set_cursor(kWatchCursor);
+        builtin::set_tool_cursor(kWatchCursor);
         clear_field();
         dispose_balls();
         w.interest_rect = w.global_clip_rect;
         if (!start_balls(200)) stop_alert(1, 11);
         m2d_redraw_R(whole_layer_in_window());
-        set_cursor(-1);
+        builtin::set_tool_cursor(-1);
         break;
       case kRaindrops:
         raindrops(tool_modifiers(press_modifiers), pressed);
@@ -459,12 +408,7 @@ int32_t liquid_metal_dialog(void* layer, bool is_new, void*) {
         break;
       }
       default:
-        if (item >= kFirstTool && item <= kLastTool && s.tool != item - 10) {
-          int const old = s.tool + 10;
-          s.tool = int16_t(item - 10);
-          dialog->drawItem(old);
-          dialog->drawItem(item);
-        }
+        if (item >= kFirstTool && item <= kLastTool) builtin::choose_tool(*dialog, s.tool, item, 10);
         break;
     }
   }

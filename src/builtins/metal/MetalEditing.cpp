@@ -9,6 +9,7 @@
 #include "brushengine/PluginBrushSuite.h"
 #include "brushengine/core/BrushTracking.h"
 #include "builtins/frame/BuiltinHooks.h"
+#include "builtins/frame/WindowTools.h"
 #include "builtins/lens/LensField.h"
 #include "builtins/metal/MetalField.h"
 #include "picture/model/Picture.h"
@@ -76,7 +77,7 @@ void scale_selection(float Metaball::*field, int32_t Settings::*slider, bool Wor
     return;
   }
   if (v == 0 || v == w.*last) return;
-  set_cursor(kWatchCursor);
+  builtin::set_tool_cursor(kWatchCursor);
   float const ratio = v / (w.*last);
   bool changed = false;
   Rect area{};
@@ -89,15 +90,10 @@ void scale_selection(float Metaball::*field, int32_t Settings::*slider, bool Wor
   w.*last = v;
   if (changed) m2d_redraw_R(area);
   else s.*brush = v;
-  set_cursor(-1);
+  builtin::set_tool_cursor(-1);
 }
 
 }  // namespace
-
-void set_cursor(int id) {
-  BuiltinPluginHooks const& h = builtin_plugin_hooks();
-  if (h.show_cursor && (id < 0 || !h.has_cursor || h.has_cursor(id))) h.show_cursor(id);
-}
 
 Metaball* metaball_pick(Point window_point) {
   Work const& w = work();
@@ -133,21 +129,9 @@ void metaball_create_down(void* event, MouseSource const& mouse) {
   bool const negative = (e.modifiers & kOptionKey) != 0;
   e.where = window_point_to_floater_point(e.where);
   Point const centre = e.where;
-  auto const& xor_circle = builtin_plugin_hooks().xor_circle;
-  void* const window = work().doc_window;
-  Point const shown_at = floater_point_to_window_point(centre);
-  float distance = 0;
-  bool shown = false;
-  Point at{};
-  while (mouse && mouse(at)) {
-    Point const f = window_point_to_floater_point(at);
-    float const ex = float(f.h - centre.h), ey = float(f.v - centre.v);
-    if (xor_circle && shown) xor_circle(window, shown_at, short(std::lround(distance)));
-    distance = std::sqrt(ex * ex + ey * ey);
-    if (xor_circle) xor_circle(window, shown_at, short(std::lround(distance)));
-    shown = true;
-  }
-  if (xor_circle && shown) xor_circle(window, shown_at, short(std::lround(distance)));
+  Point last{};
+  float const distance = builtin::drag_circle(mouse, work().doc_window, centre, window_point_to_floater_point,
+                                              floater_point_to_window_point, last);
   if (!(distance > 0)) return;
   deselect_all_metaballs();
   Settings const& s = settings();
@@ -171,7 +155,7 @@ void metaball_select_down(void* event, MouseSource const& mouse) {
   }
   if (!hit) {
     if (!shift) deselect_all_metaballs();
-    set_cursor(kBandCursor);
+    builtin::set_tool_cursor(kBandCursor);
     Point last = press, at{};
     bool shown = false;
     while (mouse && mouse(at)) {
@@ -181,7 +165,7 @@ void metaball_select_down(void* event, MouseSource const& mouse) {
       shown = true;
     }
     if (shown) xor_band(press, last);
-    set_cursor(-1);
+    builtin::set_tool_cursor(-1);
     Rect const band{std::min(press.v, last.v), std::min(press.h, last.h), std::max(press.v, last.v),
                     std::max(press.h, last.h)};
     if (band.right <= band.left || band.bottom <= band.top) return;
@@ -240,7 +224,7 @@ void metaball_select_down(void* event, MouseSource const& mouse) {
 }
 
 void delete_selected_metaballs() {
-  set_cursor(kWatchCursor);
+  builtin::set_tool_cursor(kWatchCursor);
   bool any = false;
   Rect area{};
   for (Metaball* m = head().next; listed() && m != &head();) {
@@ -256,7 +240,7 @@ void delete_selected_metaballs() {
     m = next;
   }
   if (any) m2d_redraw_R(area);
-  set_cursor(-1);
+  builtin::set_tool_cursor(-1);
 }
 
 int32_t metaball_brush_down(void* event) {
@@ -322,7 +306,7 @@ void raindrops(uint16_t modifiers, std::function<bool()> const& pressed) {
   Work const& w = work();
   Settings const& s = settings();
   deselect_all_metaballs();
-  set_cursor(kWatchCursor);
+  builtin::set_tool_cursor(kWatchCursor);
   builtin::FrameSuites const& suites = LiquidLens::work().frame.suites;
   for (long drops = 0; !pressed || !pressed(); ++drops) {
     if (drops > 0 && drops % 100 == 0) {
@@ -337,7 +321,7 @@ void raindrops(uint16_t modifiers, std::function<bool()> const& pressed) {
               (modifiers & kOptionKey) != 0))
       break;
   }
-  set_cursor(-1);
+  builtin::set_tool_cursor(-1);
 }
 
 void size_changeproc() {

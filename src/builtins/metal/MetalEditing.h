@@ -41,6 +41,4 @@ void amount_changeproc();
 // The three sliders show the selection's largest values, or the brush's.
 void reset_sliders();
 
-void set_cursor(int id);
-
 }  // namespace LiquidMetal

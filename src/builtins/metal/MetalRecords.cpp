@@ -28,11 +28,6 @@ struct Chunk {
 
 constexpr size_t kPointer = sizeof(void*);
 
-Rect to_window(Rect r) {
-  Point const a = floater_point_to_window_point(Point{r.top, r.left});
-  Point const b = floater_point_to_window_point(Point{r.bottom, r.right});
-  return Rect{a.v, a.h, b.v, b.h};
-}
 size_t round_up(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
 }  // namespace
@@ -229,20 +224,7 @@ void calc_dependents(Metaball& m) {
   m.inner_radius_sq = m.inner_radius * m.inner_radius;
   m.outer_radius_sq = m.outer_radius * m.outer_radius;
   m.inv_band = 1.0f / (m.outer_radius - m.inner_radius);
-  m.left = m.x - m.outer_radius;
-  m.top = m.y - m.outer_radius;
-  m.right = m.x + m.outer_radius;
-  m.bottom = m.y + m.outer_radius;
-  using LiquidLens::myceiling;
-  using LiquidLens::myfloor;
-  m.radius_frect = Rect{myfloor(m.y - m.radius), myfloor(m.x - m.radius), myceiling(m.y + m.radius),
-                        myceiling(m.x + m.radius)};
-  m.radius_rect = to_window(m.radius_frect);
-  m.outer_rect = to_window(Rect{myfloor(m.top), myfloor(m.left), myceiling(m.bottom), myceiling(m.right)});
-  short const rx = LiquidLens::myround(m.x), ry = LiquidLens::myround(m.y);
-  m.handle_frect = Rect{short(ry - 2), short(rx - 2), short(ry + 3), short(rx + 3)};
-  m.handle_rect = to_window(m.handle_frect);
-  m.center = floater_point_to_window_point(Point{ry, rx});
+  LiquidLens::place_metaball(m, floater_point_to_window_point);
 }
 
 namespace {
