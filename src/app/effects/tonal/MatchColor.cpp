@@ -29,27 +29,33 @@ namespace {
 constexpr int kOk = 1, kCancel = 2, kReset = 3, kPane = 4, kSourceItem = 6;
 constexpr short kBusyCursor = 4, kArrowCursor = -1;
 
-// The five sliders, each over one setting (16.16 while the dialog is open).
+// The five sliders, each over one setting (16.16 while the dialog is open); Reset puts each back
+// to `reset`, no change.
 struct SliderRow {
   int item;
   double MatchColourSettings::*setting;
   long min;
   short title;
+  long reset;
 };
 constexpr std::array<SliderRow, 5> kSliders = {{
-    {7, &MatchColourSettings::cbcr, 0, 183},
-    {8, &MatchColourSettings::cbcr_std, -0x10000, 184},
-    {9, &MatchColourSettings::y, 0, 185},
-    {10, &MatchColourSettings::y_std, -0x10000, 186},
-    {11, &MatchColourSettings::intensity, 0, 18},
+    {7, &MatchColourSettings::cbcr, 0, 183, 0},
+    {8, &MatchColourSettings::cbcr_std, -0x10000, 184, 0},
+    {9, &MatchColourSettings::y, 0, 185, 0},
+    {10, &MatchColourSettings::y_std, -0x10000, 186, 0},
+    {11, &MatchColourSettings::intensity, 0, 18, 0x10000},
 }};
-constexpr std::array<short, 5> kTitles = {183, 184, 185, 186, 18};
+constexpr std::array<short, kSliders.size()> kTitles = [] {
+  std::array<short, kSliders.size()> titles{};
+  for (std::size_t i = 0; i < kSliders.size(); ++i) titles[i] = kSliders[i].title;
+  return titles;
+}();
 
 // What the open dialog keeps: the sliders' values, the sliders, the listed sources and the chosen
 // one, and whether the result merges through the selection.
 struct OpenDialog {
-  std::array<long, 5> values{};
-  std::array<slider*, 5> sliders{};
+  std::array<long, kSliders.size()> values{};
+  std::array<slider*, kSliders.size()> sliders{};
   std::vector<canvas*> sources;
   short chosen = 1;  // gCurSelDoc
   bool use_mask = false;
@@ -228,7 +234,7 @@ bool match_color_dialog(picture* target, const Rect& rect, bool use_mask, canvas
       return *source != nullptr;
     }
     if (item == kReset) {
-      for (std::size_t i = 0; i < kSliders.size(); ++i) o.values[i] = i + 1 == kSliders.size() ? 0x10000 : 0;
+      for (std::size_t i = 0; i < kSliders.size(); ++i) o.values[i] = kSliders[i].reset;
       for (slider* s : o.sliders)
         if (s && host.draw_slider) host.draw_slider(s);
       mc_changed();
