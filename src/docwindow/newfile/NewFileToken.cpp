@@ -240,29 +240,47 @@ void PlayBackPlain(NewFileTokenValues const& v) {
     rec_new_file_tessary3();
 }
 
-}  // namespace
+// One form of the token: its row and handler, how its line is read and written, and how a token
+// is put, read and played back.
+struct TokenForm {
+  std::uint16_t token;
+  script_handler handler;
+  bool (*parse)(char** text, NewFileTokenValues& out);
+  void (*put)(NewFileTokenValues const& values, session_channel* channel);
+  bool (*read)(session_channel* channel, token_header const& header, NewFileTokenValues& out);
+  std::string (*line)(NewFileTokenValues const& values);
+  void (*play_back)(NewFileTokenValues const& values);
+};
 
-bool proc_new_file(short mode, session_channel* channel, token_header* header, char** text, bool) {
+bool handle(TokenForm const& form, short mode, session_channel* channel, token_header* header, char** text) {
   NewFileTokenValues values;
   switch (mode) {
     case kHandlerRegister:
-      register_token_row(kNewFileToken, proc_new_file);
+      register_token_row(short(form.token), form.handler);
       return true;
     case kHandlerParseText:
-      if (!ParsePlainLine(text, values)) return false;
-      PutPlainToken(values, channel);
+      if (!form.parse(text, values)) return false;
+      form.put(values, channel);
       return true;
     case kHandlerPrintText:
-      if (!ReadPlainToken(channel, *header, values)) return false;
-      script_output(PlainTextLine(values).c_str());
+      if (!form.read(channel, *header, values)) return false;
+      script_output(form.line(values).c_str());
       return true;
     case kHandlerPlayBack:
-      if (!ReadPlainToken(channel, *header, values)) return false;
-      PlayBackPlain(values);
+      if (!form.read(channel, *header, values)) return false;
+      form.play_back(values);
       return true;
     default:
       return skip_token(channel, header) == kReadOk;
   }
+}
+
+}  // namespace
+
+bool proc_new_file(short mode, session_channel* channel, token_header* header, char** text, bool) {
+  static constexpr TokenForm kPlain{kNewFileToken,  proc_new_file, ParsePlainLine, PutPlainToken,
+                                    ReadPlainToken, PlainTextLine, PlayBackPlain};
+  return handle(kPlain, mode, channel, header, text);
 }
 
 void rec_new_file_tessary3() {
@@ -283,24 +301,7 @@ void rec_new_file_tessary3() {
 }
 
 bool proc_new_file_tessary3(short mode, session_channel* channel, token_header* header, char** text, bool) {
-  NewFileTokenValues values;
-  switch (mode) {
-    case kHandlerRegister:
-      register_token_row(kNewFile3Token, proc_new_file_tessary3);
-      return true;
-    case kHandlerParseText:
-      if (!ParseLine(text, values)) return false;
-      PutToken(values, channel);
-      return true;
-    case kHandlerPrintText:
-      if (!ReadToken(channel, *header, values)) return false;
-      script_output(TextLine(values).c_str());
-      return true;
-    case kHandlerPlayBack:
-      if (!ReadToken(channel, *header, values)) return false;
-      PlayBack(values);
-      return true;
-    default:
-      return skip_token(channel, header) == kReadOk;
-  }
+  static constexpr TokenForm kNewer{
+      kNewFile3Token, proc_new_file_tessary3, ParseLine, PutToken, ReadToken, TextLine, PlayBack};
+  return handle(kNewer, mode, channel, header, text);
 }
