@@ -6,6 +6,7 @@
 #include "effects/core/EffectsHooks.h"
 #include "effects/core/EffectsState.h"
 #include "effects/core/RowBuffer.h"
+#include "picture/commands/LayerBounds.h"
 #include "picture/hooks/PictureHooks.h"
 #include "picture/model/UndoRedo.h"
 #include "selection/masks/MaskStore.h"
@@ -105,6 +106,22 @@ void BlurRowOutput::finish() {
     if (modes_.mask_editing) put_mask_span(modes_.mask, y, r_.left, width, done, 0);
     else pic_->color_db->pb_put(y, r_.left, width, done);
   }
+}
+
+bool finish_spreading_blur(const EffectTarget& t, layer* l, bool coverage, const Rect& work, short token,
+                           const std::function<bool(Rect*)>& worker) {
+  Rect r = work;
+  // The step keeps what the worker writes: the target, grown where the coverage spreads.
+  if (!run_in_undo_frame(
+          t.doc, [&] { return save_target_for_undo(t, work, token); }, [&] { return worker(&r); }))
+    return false;
+  finish_effect(t, nullptr);
+  if (!l) {
+    Rect shown = t.doc->effect_rect;
+    inval_picture_rect(t.doc, &shown);
+  }
+  if (coverage) recompute_mask_bounds(l, false);
+  return true;
 }
 
 }  // namespace effects

@@ -4,13 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "raster/RasterTypes.h"
 
+class layer;
 class picture;
 struct user_mask;
 
 namespace effects {
+
+struct EffectTarget;
 
 struct PreviewRows;
 class RowBuffer;
@@ -30,6 +34,13 @@ void read_bounded_row(picture* pic, const Rect& bounds, short y, short left, sho
 // The finished rows of a run over `r`: into the preview pane's scan lines (an edited mask shown
 // grey), or into `scratch`, written back to the target only after the last row so that every row
 // reads the old picture. Shows the busy cursor and, for a real run, progress titled `title`.
+// The end of a run whose result may spread past its target: the undo step keeps `work` (the
+// target, grown where a layer's coverage spreads, `coverage`) and `worker` writes into a copy of
+// it; then the effect is finished, a document without layer `l` shown again and a blurred
+// coverage's mask bounds found anew. False when the step was not made or the worker stopped.
+bool finish_spreading_blur(const EffectTarget& t, layer* l, bool coverage, const Rect& work, short token,
+                           const std::function<bool(Rect*)>& worker);
+
 class BlurRowOutput {
  public:
   BlurRowOutput(picture* pic, const Rect& r, const BlurModes& modes, bool preview, RowBuffer* scratch,

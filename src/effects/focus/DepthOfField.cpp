@@ -229,18 +229,10 @@ void do_depth_of_field(short from_script, EffectCommandDialog dialog) {
           Rect{0, 0, l->height, l->width});
     grow_layer_rects(doc, l, c);
   }
-  Rect r = work;
-  // The step keeps what the worker writes: the target, grown where the coverage spreads.
-  if (!run_in_undo_frame(
-          doc, [&] { return save_target_for_undo(t, work, short(kTokenDepthOfField)); },
-          [&] { return depth_of_field_rect(t.pic, &r, bounds, s.use_mask, false); }))
+  if (!finish_spreading_blur(t, l, coverage, work, short(kTokenDepthOfField), [&](Rect* r) {
+        return depth_of_field_rect(t.pic, r, bounds, s.use_mask, false);
+      }))
     return;
-  finish_effect(t, nullptr);
-  if (!l) {
-    Rect shown = doc->effect_rect;
-    inval_picture_rect(doc, &shown);
-  }
-  if (coverage) recompute_mask_bounds(l, false);
   rec_depth_of_field();
 }
 

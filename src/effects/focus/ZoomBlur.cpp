@@ -311,18 +311,9 @@ void do_zoomblur(short from_script, EffectCommandDialog dialog) {
     if (!is_selection(doc, nullptr)) work = Clipped(Outset(work, by), Rect{0, 0, l->height, l->width});
     grow_layer_rects(doc, l, by);
   }
-  Rect r = work;
-  // The step keeps what the worker writes: the target, grown where the coverage spreads.
-  if (!run_in_undo_frame(
-          doc, [&] { return save_target_for_undo(t, work, short(kTokenZoomBlur)); },
-          [&] { return zoomblur_rect(t.pic, &r, bounds, s.use_mask, false); }))
+  if (!finish_spreading_blur(t, l, coverage, work, short(kTokenZoomBlur),
+                             [&](Rect* r) { return zoomblur_rect(t.pic, r, bounds, s.use_mask, false); }))
     return;
-  finish_effect(t, nullptr);
-  if (!l) {
-    Rect shown = doc->effect_rect;
-    inval_picture_rect(doc, &shown);
-  }
-  if (coverage) recompute_mask_bounds(l, false);
   rec_zoomblur();
 }
 
