@@ -588,42 +588,23 @@ token_row const kGrout{
       return change_grout_colour(canvas::main_buffer, grout);
     },
     list_colour};
-token_row const kResetRow{kTokenResetMosaic,
-                          kReset,
-                          parse_bare_n<kTokenResetMosaic>,
-                          print_bare<kReset>,
-                          [](session_channel* c, token_header* h) {
-                            payload_of(c, h).skip_rest();
-                            return reset_mosaic(canvas::main_buffer);
-                          },
-                          list_nothing};
-token_row const kRerenderRow{kTokenRerenderMosaic,
-                             kRerender,
-                             parse_bare_n<kTokenRerenderMosaic>,
-                             print_bare<kRerender>,
-                             [](session_channel* c, token_header* h) {
-                               payload_of(c, h).skip_rest();
-                               return rerender_whole_mosaic(canvas::main_buffer);
-                             },
-                             list_nothing};
-token_row const kIntoMaskRow{kTokenRenderTilesIntoMask,
-                             kIntoMask,
-                             parse_bare_n<kTokenRenderTilesIntoMask>,
-                             print_bare<kIntoMask>,
-                             [](session_channel* c, token_header* h) {
-                               payload_of(c, h).skip_rest();
-                               return tiles_into_mask(canvas::main_buffer);
-                             },
-                             list_nothing};
-token_row const kAllocRow{kTokenAllocFd,
-                          kAllocFd,
-                          parse_bare_n<kTokenAllocFd>,
-                          print_bare<kAllocFd>,
-                          [](session_channel* c, token_header* h) {
-                            payload_of(c, h).skip_rest();
-                            return reset_coverage_plane(canvas::main_buffer);
-                          },
-                          list_nothing};
+// A token of its header alone that runs `Act` on the current document when played back.
+template <uint16_t Number, char const* Keyword, bool (*Act)(canvas*)>
+token_row bare_row() {
+  return {Number,
+          Keyword,
+          parse_bare_n<Number>,
+          print_bare<Keyword>,
+          [](session_channel* c, token_header* h) {
+            payload_of(c, h).skip_rest();
+            return Act(canvas::main_buffer);
+          },
+          list_nothing};
+}
+token_row const kResetRow = bare_row<kTokenResetMosaic, kReset, reset_mosaic>();
+token_row const kRerenderRow = bare_row<kTokenRerenderMosaic, kRerender, rerender_whole_mosaic>();
+token_row const kIntoMaskRow = bare_row<kTokenRenderTilesIntoMask, kIntoMask, tiles_into_mask>();
+token_row const kAllocRow = bare_row<kTokenAllocFd, kAllocFd, reset_coverage_plane>();
 token_row const kEdge{kTokenRespectEdge,
                       "respect_edge",
                       [](session_channel* c, char** t) {
