@@ -19,6 +19,7 @@
 #include "picture/model/UndoRedo.h"
 #include "picture/model/UndoSave.h"
 #include "picture/pixels/SelectionWrites.h"
+#include "effects/core/OwnToken.h"
 #include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/sessions/Sessions.h"
 #include "scripting/text/ScriptLines.h"
@@ -452,35 +453,23 @@ void rec_woodcut() {
   Write(nullptr, t);
 }
 
+namespace {
+
+// The token's settings and palette, the mask choice as it stands, and the cut made.
+void Play(const Token& t) {
+  const bool keep_mask = woodcut_settings().use_mask;
+  woodcut_settings() = t.g;
+  woodcut_settings().use_mask = keep_mask;
+  std::copy_n(t.match, 256, woodcut_palette().match);
+  std::copy_n(t.fill, 256, woodcut_palette().fill);
+  do_woodcut(1);
+}
+
+}  // namespace
+
 bool proc_woodcut(short op, session_channel* channel, token_header* header, char** text, bool) {
-  switch (op) {
-    case kHandlerRegister:
-      register_keyword("woodcut", proc_woodcut);
-      register_token(short(kTokenWoodcut), proc_woodcut, kNeedsDocument);
-      return true;
-    case kHandlerParseText:
-      return Parse(channel, text);
-    case kHandlerPrintText:
-    case kHandlerPlayBack:
-    case kHandlerEditorElement: {
-      if (!header) return false;
-      Token t;
-      if (!Read(channel, *header, t, op == kHandlerEditorElement)) return false;
-      if (op == kHandlerPrintText) {
-        Print(t);
-      } else if (op == kHandlerPlayBack) {
-        const bool keep_mask = woodcut_settings().use_mask;
-        woodcut_settings() = t.g;
-        woodcut_settings().use_mask = keep_mask;
-        std::copy_n(t.match, 256, woodcut_palette().match);
-        std::copy_n(t.fill, 256, woodcut_palette().fill);
-        do_woodcut(1);
-      }
-      return true;
-    }
-    default:
-      return true;
-  }
+  static constexpr OwnToken<Token> kForm{"woodcut", kTokenWoodcut, proc_woodcut, Parse, Read, Print, Play};
+  return handle_own_token(kForm, op, channel, header, text);
 }
 
 }  // namespace effects

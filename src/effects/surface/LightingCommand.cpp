@@ -8,6 +8,7 @@
 #include "effects/core/EffectFrame.h"
 #include "effects/core/EffectsState.h"
 #include "effects/surface/Lighting.h"
+#include "effects/core/OwnToken.h"
 #include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/sessions/Sessions.h"
 #include "scripting/text/ScriptLines.h"
@@ -198,26 +199,9 @@ void rec_lighting() {
 }
 
 bool proc_lighting(short op, session_channel* channel, token_header* header, char** text, bool) {
-  switch (op) {
-    case kHandlerRegister:
-      register_keyword("apply_lighting", proc_lighting);
-      register_token(short(kTokenApplyLighting), proc_lighting, kNeedsDocument);
-      return true;
-    case kHandlerParseText:
-      return Parse(channel, text);
-    case kHandlerPrintText:
-    case kHandlerPlayBack:
-    case kHandlerEditorElement: {
-      if (!header) return false;
-      Setup s;
-      if (!Read(channel, *header, s, op == kHandlerEditorElement)) return false;
-      if (op == kHandlerPrintText) Print(s);
-      else if (op == kHandlerPlayBack) Play(s);
-      return true;
-    }
-    default:
-      return true;
-  }
+  static constexpr OwnToken<Setup> kForm{
+      "apply_lighting", kTokenApplyLighting, proc_lighting, Parse, Read, Print, Play};
+  return handle_own_token(kForm, op, channel, header, text);
 }
 
 }  // namespace effects

@@ -14,6 +14,7 @@
 #include "picture/model/Picture.h"
 #include "picture/model/UndoFrame.h"
 #include "picture/model/UndoRedo.h"
+#include "effects/core/OwnToken.h"
 #include "scripting/listeditor/ScriptListElement.h"
 #include "scripting/sessions/Sessions.h"
 #include "scripting/text/ScriptLines.h"
@@ -297,26 +298,9 @@ void rec_new_apply_surface_texture() {
 }
 
 bool proc_new_surface_texture(short op, session_channel* channel, token_header* header, char** text, bool) {
-  switch (op) {
-    case kHandlerRegister:
-      register_keyword("new_apply_surface_texture", proc_new_surface_texture);
-      register_token(short(kTokenSurfaceTexture), proc_new_surface_texture, kNeedsDocument);
-      return true;
-    case kHandlerParseText:
-      return Parse(channel, text);
-    case kHandlerPrintText:
-    case kHandlerPlayBack:
-    case kHandlerEditorElement: {
-      if (!header) return false;
-      SurfaceToken t;
-      if (!Read(channel, *header, t, op == kHandlerEditorElement)) return false;
-      if (op == kHandlerPrintText) Print(t);
-      else if (op == kHandlerPlayBack) Play(t);
-      return true;
-    }
-    default:
-      return true;
-  }
+  static constexpr OwnToken<SurfaceToken> kForm{
+      "new_apply_surface_texture", kTokenSurfaceTexture, proc_new_surface_texture, Parse, Read, Print, Play};
+  return handle_own_token(kForm, op, channel, header, text);
 }
 
 bool proc_surface_texture(short op, session_channel* channel, token_header* header, char** text, bool) {
