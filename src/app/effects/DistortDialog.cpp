@@ -13,7 +13,6 @@
 #include "picture/model/Canvas.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/windows/Frame.h"
-#include "shapes/ShapeBounds.h"
 
 namespace {
 
@@ -66,10 +65,7 @@ bool distort_selection() {
   // Oversampling starts off every time.
   d.setItemValue(kOversampleItem, 0);
   d.show();
-  Rect u{};
-  if (!calculate_union_floater_rect(&u) || u.bottom <= u.top || u.right <= u.left)
-    u = Rect{0, 0, doc->height, doc->width};
-  init_quad(&outline.q, u);
+  init_quad(&outline.q, outlined_rect(doc));
   outline.q.pic = doc->current_layer;
   outline.Show();
   if (host.modal_menu_state) host.modal_menu_state(true);

@@ -5,15 +5,24 @@
 #include "app/dialogs/DialogServices.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "palettes/WindowObjects.h"
+#include "picture/model/Canvas.h"
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
+#include "shapes/ShapeBounds.h"
 
 namespace {
 
 int32_t ToFixed(double v) { return int32_t(std::trunc(v * 65536.0 + 0.5)); }
 
 }  // namespace
+
+Rect outlined_rect(canvas* doc) {
+  Rect u{};
+  if (!calculate_union_floater_rect(&u) || u.bottom <= u.top || u.right <= u.left)
+    u = Rect{0, 0, doc->height, doc->width};
+  return u;
+}
 
 DocumentOutline::DocumentOutline() : area_(TsryEditArea::GetCurrent()) {
   if (area_ && !area_->GetWindow()) area_ = nullptr;

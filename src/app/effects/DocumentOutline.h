@@ -11,6 +11,11 @@
 #include "effects/orientation/LayerOutlines.h"
 
 class TsryEditArea;
+class canvas;
+
+// What a transform dialog outlines: the selected layers' union, or the whole of `doc` when nothing
+// is selected.
+Rect outlined_rect(canvas* doc);
 
 class DocumentOutline {
  public:

@@ -14,19 +14,10 @@
 #include "picture/model/Canvas.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/windows/Frame.h"
-#include "shapes/ShapeBounds.h"
 
 namespace {
 
 constexpr int kOk = 1, kCancel = 2, kAngleItem = 3;
-
-// The selected layers' union, or the whole document when nothing is selected.
-Rect OutlineRect(canvas* doc) {
-  Rect u{};
-  if (!calculate_union_floater_rect(&u) || u.bottom <= u.top || u.right <= u.left)
-    u = Rect{0, 0, doc->height, doc->width};
-  return u;
-}
 
 struct TurnedOutline {
   DocumentOutline over;
@@ -67,7 +58,7 @@ bool rotate_selection() {
   d.setFocus(kAngleItem);
   d.show();
   TurnedOutline outline;
-  outline.rect = OutlineRect(doc);
+  outline.rect = outlined_rect(doc);
   double theta = 0;
   outline.Show(theta);
   if (host.modal_menu_state) host.modal_menu_state(true);

@@ -13,20 +13,12 @@
 #include "picture/model/Canvas.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/windows/Frame.h"
-#include "shapes/ShapeBounds.h"
 
 namespace {
 
 constexpr int kOk = 1, kCancel = 2, kXItem = 3, kYItem = 4, kAspectItem = 5, kCentreItem = 6;
 // The handles in the order a press tries them.
 constexpr short kHitOrder[8] = {0, 1, 2, 3, kTopMid, kBottomMid, kRightMid, kLeftMid};
-
-Rect OutlineRect(canvas* doc) {
-  Rect u{};
-  if (!calculate_union_floater_rect(&u) || u.bottom <= u.top || u.right <= u.left)
-    u = Rect{0, 0, doc->height, doc->width};
-  return u;
-}
 
 struct ScaledOutline {
   DocumentOutline over;
@@ -69,7 +61,7 @@ bool scale_selection() {
   d.setFocus(kXItem);
   double fx = 1, fy = 1;
   d.show();
-  Rect const rect = OutlineRect(doc);
+  Rect const rect = outlined_rect(doc);
   ScaledOutline outline;
   make_scl(&rect, &outline.q);
   double const r = scl_ratio(outline.q);
