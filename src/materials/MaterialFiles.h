@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "base/ResourceMap.h"
 #include "materials/MaterialSelectorHooks.h"
@@ -14,5 +16,15 @@ bool same_library_path(const std::string& a, const std::string& b);
 std::int16_t first_free_item_id(platform::ResType type, std::int16_t first);
 // Removes, last first, the `icon_type` resources of the current file whose `item_type` item is gone.
 void remove_icons_without_items(platform::ResType icon_type, platform::ResType item_type);
+// The item `name` of `type` in the library file at `path`, added from `record` with the first free
+// id from `first_id` when it is not there under that name or its legacy one (`legacy` turns a name
+// into that, false when it has none). `open_file` is the library's file when it is the one open
+// (its selector is then read again through `reload_open` after an addition), else -1: the file is
+// opened here, created when missing if `may_create`, and closed again. `may_add` says whether a
+// missing item may be added. Answers whether the item is there afterwards.
+bool assure_library_item(const std::string& path, std::int16_t open_file, bool may_create,
+                         platform::ResType type, const std::string& name, bool (*legacy)(std::string& name),
+                         const std::function<bool()>& may_add, const std::vector<std::uint8_t>& record,
+                         std::int16_t first_id, void (*reload_open)());
 // Reads the selector of `kind` again, keeping its selected key and applying the selection.
 void reload_material_selector(MaterialKind kind);

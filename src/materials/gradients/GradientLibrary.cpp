@@ -289,39 +289,14 @@ bool assure_gradation(bool checkOnly, const std::string& library, const std::str
   Preprocess_ramp_library(common);
   Mac2Common_ramp_library(common);
   if (!library_name_is_safe(library) || !library_name_is_safe(common) || name.empty()) return false;
-  ResourceStore& store = Store();
   platform::CurrentResourceFileScope keep;
   const std::string path = folder + "/" + library;
-  std::int16_t file = same_library_path(path, gradient_library.path) ? gradient_library.file : -1;
-  const bool openedHere = file == -1;
-  if (openedHere) {
-    std::error_code ec;
-    if (fs::exists(path, ec)) file = store.OpenFile(path, platform::kResPermReadWrite);
-    if (file == -1) {
-      if (checkOnly) return false;
-      if (store.CreateFile(path) != platform::kResOK) return false;
-      file = store.OpenFile(path, platform::kResPermReadWrite);
-      if (file == -1) return false;
-    }
-  }
-  auto finish = [&](bool result) {
-    if (openedHere) store.CloseFile(file);
-    return result;
+  const std::int16_t file = same_library_path(path, gradient_library.path) ? gradient_library.file : -1;
+  // A record that does not check as loading checks it is not added (its file may be made first).
+  auto may_add = [&] {
+    std::string why;
+    return !checkOnly && gradient_record_check(record.data(), long(record.size()), why);
   };
-  store.UseFile(file);
-  std::string wanted = name;
-  if (store.GetOneNamed(kGradientItemType, wanted)) return finish(true);
-  if (is_legacy_gradation(wanted) && store.GetOneNamed(kGradientItemType, wanted)) return finish(true);
-  if (checkOnly) return finish(false);
-  std::string why;
-  if (!gradient_record_check(record.data(), long(record.size()), why)) return finish(false);
-  const std::int16_t id = first_free_item_id(kGradientItemType, kFirstScriptItemId);
-  ResourceHandle added = id == -1 ? nullptr : store.Add(record, kGradientItemType, id, name);
-  if (!added || store.Write(added) != platform::kResOK) {
-    if (added) store.Remove(added);
-    return finish(false);
-  }
-  store.UpdateFile(file);
-  if (!openedHere) update_grad_selector();
-  return finish(true);
+  return assure_library_item(path, file, !checkOnly, kGradientItemType, name, is_legacy_gradation, may_add,
+                             record, kFirstScriptItemId, update_grad_selector);
 }

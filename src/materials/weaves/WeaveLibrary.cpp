@@ -123,7 +123,6 @@ bool assure_weaving(bool checkOnly, const std::string& library, const std::strin
   if (!library_name_is_safe(library) || !library_name_is_safe(common) || name.empty() ||
       name.size() > size_t(kWeaveNameLimit))
     return false;
-  ResourceStore& store = Store();
   platform::CurrentResourceFileScope keep;
   WeaveLibraryState& current = weave_library();
   const std::string path = folder + "/" + common;
@@ -131,35 +130,11 @@ bool assure_weaving(bool checkOnly, const std::string& library, const std::strin
   if (current.file != -1 &&
       (same_library_path(path, current.path) || (current.shared && common == DefaultWeaveLibraryName())))
     file = current.file;
-  const bool openedHere = file == -1;
-  if (openedHere) {
-    std::error_code ec;
-    if (fs::exists(path, ec)) file = store.OpenFile(path, platform::kResPermReadWrite);
-    if (file == -1) {
-      if (checkOnly || long(record.size()) != kPackedWeavingSize) return false;
-      if (store.CreateFile(path) != platform::kResOK) return false;
-      file = store.OpenFile(path, platform::kResPermReadWrite);
-      if (file == -1) return false;
-    }
-  }
-  auto finish = [&](bool result) {
-    if (openedHere) store.CloseFile(file);
-    return result;
-  };
-  store.UseFile(file);
-  std::string wanted = name;
-  if (store.GetOneNamed(kWeaveItemType, wanted)) return finish(true);
-  if (is_legacy_weaving(wanted) && store.GetOneNamed(kWeaveItemType, wanted)) return finish(true);
-  if (checkOnly || long(record.size()) != kPackedWeavingSize) return finish(false);
-  const std::int16_t id = first_free_item_id(kWeaveItemType, kFirstScriptItemId);
-  ResourceHandle added = id == -1 ? nullptr : store.Add(record, kWeaveItemType, id, name);
-  if (!added || store.Write(added) != platform::kResOK) {
-    if (added) store.Remove(added);
-    return finish(false);
-  }
-  store.UpdateFile(file);
-  if (!openedHere) update_weave_selector();
-  return finish(true);
+  // Only a whole weaving is added, and no file is made for anything else.
+  const bool addable = !checkOnly && long(record.size()) == kPackedWeavingSize;
+  return assure_library_item(
+      path, file, addable, kWeaveItemType, name, is_legacy_weaving, [addable] { return addable; }, record,
+      kFirstScriptItemId, update_weave_selector);
 }
 
 void update_weave_selector() { reload_material_selector(MaterialKind::Weave); }
