@@ -38,6 +38,13 @@ constexpr std::uint32_t kGradientChangedBit = 1u << 8;
 
 constexpr LibraryChangeToken kGradientChange{"gradation", kTokenGradation, Common2Mac_ramp_library,
                                              kPayloadLimit, kAlertGradientNoMemory};
+constexpr LibraryBodyToken kGradientBody{"gradation_body",
+                                         kTokenGradationBody,
+                                         Common2Mac_ramp_library,
+                                         kGradientBodyLimit,
+                                         kPayloadLimit,
+                                         kAlertGradientNoMemory,
+                                         [] { material_stop_alert(kAlertGradientNoMemory); }};
 
 void put_change(session_channel* channel, const std::string& library, const std::string& name) {
   put_names_token(channel, kTokenGradation, {library, name});
@@ -164,30 +171,15 @@ bool proc_gradation_body(short mode, session_channel* channel, token_header* hea
       register_keyword("gradation_body", proc_gradation_body);
       register_token(kTokenGradationBody, proc_gradation_body, kRequirementsBody);
       return true;
-    case kHandlerParseText: {
-      std::string names[2];
-      std::vector<std::uint8_t> data;
-      if (!read_named_body_text(text, names, kGradientBodyLimit, data,
-                                [] { material_stop_alert(kAlertGradientNoMemory); }))
-        return false;
-      Common2Mac_ramp_library(names[0]);
-      put_body(channel, names[0], names[1], data);
-      return true;
-    }
+    case kHandlerParseText:
+      return parse_library_body(kGradientBody, channel, text);
     case kHandlerPrintText:
     case kHandlerPlayBack: {
-      std::vector<std::uint8_t> payload, data;
+      std::vector<std::uint8_t> data;
       std::string names[2];
-      if (!read_library_token_body(channel, header, kPayloadLimit, kAlertGradientNoMemory, payload) ||
-          !split_named_body(payload, names, data))
+      if (!read_library_body(kGradientBody, mode == kHandlerPrintText, channel, header, names, data))
         return false;
-      if (mode == kHandlerPrintText) {
-        const std::string first = "gradation_body \"" + names[0] + "\" \"" + names[1] + "\" size " +
-                                  std::to_string(data.size()) + "\n";
-        script_output(first.c_str());
-        output_hex_data(data);
-        return true;
-      }
+      if (mode == kHandlerPrintText) return true;
       // Without an open library there is no folder to add the gradient to.
       if (gradient_library.path.empty()) return false;
       ByteSwapper(1, kGradientItemCode, long(data.size()), reinterpret_cast<char*>(data.data()));

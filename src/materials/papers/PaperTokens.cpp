@@ -105,6 +105,13 @@ namespace {
 
 constexpr LibraryChangeToken kPaperChange{"texture", kTokenPaperChange, Common2Mac_grain_library,
                                           kPayloadLimit, kAlertNoMemory};
+constexpr LibraryBodyToken kPaperBody{"paper_body",
+                                      kTokenPaperBody,
+                                      Common2Mac_grain_library,
+                                      std::int32_t(kPaperBodyLimit),
+                                      kPayloadLimit,
+                                      kAlertNoMemory,
+                                      [] { material_stop_alert(kAlertNoMemory); }};
 
 void put_change(session_channel* channel, const std::string& library, const std::string& paper) {
   put_names_token(channel, kTokenPaperChange, {library, paper});
@@ -194,30 +201,15 @@ bool proc_paper_body(short mode, session_channel* channel, token_header* header,
       register_keyword("paper_body", proc_paper_body);
       register_token(kTokenPaperBody, proc_paper_body, kRequirementsBody);
       return true;
-    case kHandlerParseText: {
-      std::string names[2];
-      std::vector<std::uint8_t> data;
-      if (!read_named_body_text(text, names, std::int32_t(kPaperBodyLimit), data,
-                                [] { material_stop_alert(kAlertNoMemory); }))
-        return false;
-      Common2Mac_grain_library(names[0]);
-      put_body(channel, names[0], names[1], data);
-      return true;
-    }
+    case kHandlerParseText:
+      return parse_library_body(kPaperBody, channel, text);
     case kHandlerPrintText:
     case kHandlerPlayBack: {
-      std::vector<std::uint8_t> payload, data;
+      std::vector<std::uint8_t> data;
       std::string names[2];
-      if (!read_library_token_body(channel, header, kPayloadLimit, kAlertNoMemory, payload) ||
-          !split_named_body(payload, names, data))
+      if (!read_library_body(kPaperBody, mode == kHandlerPrintText, channel, header, names, data))
         return false;
-      if (mode == kHandlerPrintText) {
-        const std::string first =
-            "paper_body \"" + names[0] + "\" \"" + names[1] + "\" size " + std::to_string(data.size()) + "\n";
-        script_output(first.c_str());
-        output_hex_data(data);
-        return true;
-      }
+      if (mode == kHandlerPrintText) return true;
       // Without an open library there is no folder to add the paper to.
       if (paper_library.path.empty()) return false;
       ByteSwapper(1, kPaperItemCode, long(data.size()), reinterpret_cast<char*>(data.data()));

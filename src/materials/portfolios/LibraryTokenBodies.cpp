@@ -54,3 +54,31 @@ bool read_library_change(const LibraryChangeToken& t, bool printing, session_cha
   }
   return true;
 }
+
+bool parse_library_body(const LibraryBodyToken& t, session_channel* channel, char** text) {
+  std::string names[2];
+  std::vector<std::uint8_t> record;
+  if (!read_named_body_text(text, names, t.record_limit, record, t.no_memory)) return false;
+  if (t.library_to_stored) t.library_to_stored(names[0]);
+  put_named_body(channel, t.token, {names[0], names[1]}, record);
+  return true;
+}
+
+bool read_library_body(const LibraryBodyToken& t, bool printing, session_channel* channel,
+                       const token_header* header, std::string (&names)[2],
+                       std::vector<std::uint8_t>& record) {
+  std::vector<std::uint8_t> payload;
+  if (!read_library_token_body(channel, header, t.payload_limit, t.no_memory_alert, payload) ||
+      !split_named_body(payload, names, record))
+    return false;
+  if (printing) {
+    const std::string first = std::string(t.keyword) + " \"" + names[0] + "\" \"" + names[1] + "\" size " +
+                              std::to_string(record.size()) + "\n";
+    script_output(first.c_str());
+    output_hex_data(record);
+    names[0].clear();
+    names[1].clear();
+    record.clear();
+  }
+  return true;
+}

@@ -40,6 +40,13 @@ constexpr short kAlertScriptWeaveLibraryNotOpened = 342;
 constexpr std::uint32_t kBodyPayloadLimit = std::uint32_t(kPackedWeavingSize) + 1024;
 constexpr LibraryChangeToken kWeaveChange{"weaving", kTokenWeaving, weave_common_to_mac, kBodyPayloadLimit,
                                           kAlertWeaveNoMemory};
+constexpr LibraryBodyToken kWeaveBody{"weave_body",
+                                      kTokenWeaveBody,
+                                      weave_common_to_mac,
+                                      std::int32_t(kPackedWeavingSize),
+                                      kBodyPayloadLimit,
+                                      kAlertWeaveNoMemory,
+                                      [] { material_stop_alert(kAlertWeaveNoMemory); }};
 // Four texts of at most 1024 bytes each with their lengths, and the tie-up.
 constexpr std::uint32_t kDraftPayloadLimit = 4 * (2 + kWeaveTextSize) + kWeaveTieupSize * kWeaveTieupSize;
 constexpr int kTieupTextRows = 8;
@@ -402,30 +409,15 @@ bool proc_weave_body(short mode, session_channel* channel, token_header* header,
     case kHandlerRegister:
       register_token_row(kTokenWeaveBody, proc_weave_body);
       return true;
-    case kHandlerParseText: {
-      std::string names[2];
-      std::vector<std::uint8_t> data;
-      if (!read_named_body_text(text, names, std::int32_t(kPackedWeavingSize), data,
-                                [] { material_stop_alert(kAlertWeaveNoMemory); }))
-        return false;
-      weave_common_to_mac(names[0]);
-      put_named_body(channel, kTokenWeaveBody, {names[0], names[1]}, data);
-      return true;
-    }
+    case kHandlerParseText:
+      return parse_library_body(kWeaveBody, channel, text);
     case kHandlerPrintText:
     case kHandlerPlayBack: {
-      std::vector<std::uint8_t> payload, data;
+      std::vector<std::uint8_t> data;
       std::string names[2];
-      if (!read_library_token_body(channel, header, kBodyPayloadLimit, kAlertWeaveNoMemory, payload) ||
-          !split_named_body(payload, names, data))
+      if (!read_library_body(kWeaveBody, mode == kHandlerPrintText, channel, header, names, data))
         return false;
-      if (mode == kHandlerPrintText) {
-        script_output(("weave_body \"" + names[0] + "\" \"" + names[1] + "\" size " +
-                       std::to_string(data.size()) + "\n")
-                          .c_str());
-        output_hex_data(data);
-        return true;
-      }
+      if (mode == kHandlerPrintText) return true;
       // Only a whole stored weave is added anywhere.
       if (long(data.size()) != kPackedWeavingSize) return false;
       ByteSwapper(1, kWeaveItemCode, long(data.size()), reinterpret_cast<char*>(data.data()));
