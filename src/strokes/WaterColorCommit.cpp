@@ -14,6 +14,23 @@
 
 namespace {
 constexpr short kLiquidInkOutOfMemory = 11;
+
+// The ordinary copy takes the layer's place: put in above it and the layer taken out, both as undo
+// steps, the copy current when the layer was, and the lists and menus brought up to date.
+bool take_place_of(layer& self, cruiser* copy, canvas* doc) {
+  const bool was_current = doc && doc->current_layer == &self;
+  self.selected = false;
+  insqueue(self.prev, copy);
+  add_undo_insert(copy, doc);
+  add_undo_delete(&self, doc);
+  host_floater_inval(copy);
+  if (was_current) set_floating_picture(doc, copy);
+  host_mask_list_reset();
+  host_flo_reset(true);
+  host_menu_update();
+  return true;
+}
+
 }  // namespace
 
 bool water_color_layer::Commit() {
@@ -32,17 +49,7 @@ bool water_color_layer::Commit() {
   kind = own_kind;
   if (!copy) return false;
 
-  const bool was_current = doc && doc->current_layer == this;
-  selected = false;
-  insqueue(prev, copy);
-  add_undo_insert(copy, doc);
-  add_undo_delete(this, doc);
-  host_floater_inval(copy);
-  if (was_current) set_floating_picture(doc, copy);
-  host_mask_list_reset();
-  host_flo_reset(true);
-  host_menu_update();
-  return true;
+  return take_place_of(*this, copy, doc);
 }
 
 bool liquid_ink_layer::Commit() {
@@ -61,17 +68,7 @@ bool liquid_ink_layer::Commit() {
     host_stop_alert(kLiquidInkOutOfMemory);
     return false;
   }
-  const bool was_current = doc && doc->current_layer == this;
-  selected = false;
-  insqueue(prev, copy);
-  add_undo_insert(copy, doc);
-  add_undo_delete(this, doc);
-  host_floater_inval(copy);
-  if (was_current) set_floating_picture(doc, copy);
-  host_mask_list_reset();
-  host_flo_reset(true);
-  host_menu_update();
-  return true;
+  return take_place_of(*this, copy, doc);
 }
 
 void water_color_layer::draw_icon() {
