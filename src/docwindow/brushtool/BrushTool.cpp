@@ -9,7 +9,6 @@
 #include "docwindow/brushtool/SubstitutedBrushTools.h"
 #include "docwindow/tools/ToolCursors.h"
 #include "docwindow/tools/ToolHooks.h"
-#include "framework/controls/BrushListHooks.h"
 #include "docwindow/view/ClonePointOverlay.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewZoom.h"
@@ -109,14 +108,9 @@ void CBrushTool::OnMouseMove(DocEvent const& event) {
 void CBrushTool::OnMouseUp(DocEvent const& event) {
   clone_source_up();
   clone_dest_up();
-  // A stroke on the Brush Creator's scratch pad puts its brush at the head of the recent brushes
-  // (the list refuses a stand-in brush).
-  const bool onPad = brush_stroke_state().tracking && event.area && event.area->IsBrushLab();
   if (brush_stroke_state().tracking) track_up(event);
   active = false;
   CTool::OnMouseUp(event);
-  if (auto list = Vonti::Tessary::Framework::brush_list_hooks().tracker_list; onPad && list)
-    if (auto* recent = list("main")) recent->addCurrentBrush();
 }
 
 void CBrushTool::BeginTool(short) {

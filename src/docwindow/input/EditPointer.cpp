@@ -10,6 +10,7 @@
 #include "docwindow/tools/ToolSelector.h"
 #include "docwindow/view/TsryEditArea.h"
 #include "docwindow/view/ViewZoom.h"
+#include "framework/controls/BrushListHooks.h"
 #include "picture/model/Canvas.h"
 #include "platform/windows/Frame.h"
 #include "platform/windows/Window.h"
@@ -96,7 +97,12 @@ void EDI__null_event(DocEvent const& e) {
 
 void EDI__mouse_up_event(DocEvent const& e) {
   CTool* tool = CToolSelector::GetCurrentTool();
+  const bool wasActive = tool->IsActive();
   tool->OnMouseUp(e);
+  // Whatever the active tool did with the press, its brush heads the recent brushes (the list
+  // itself refuses a tool's stand-in brush and a brush it already holds).
+  if (auto list = Vonti::Tessary::Framework::brush_list_hooks().tracker_list; wasActive && list)
+    if (auto* recent = list("main")) recent->addCurrentBrush();
   if (droppering() && tool_hooks().dropper_up) tool_hooks().dropper_up(e, use_multi_color_loading());
   if (auto adjust = edit_pointer_hooks().adjust_selection_end) adjust(e);
   CToolSelector::GetCurrentTool()->StopAction();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "BrushDrawer.h"
 #include "InProcessProgram.h"
 #include "UnsavedMark.h"
 #include "brushlibrary/BrushVariables.h"
@@ -63,8 +64,10 @@ TEST_F(QuickStroke, PaintsUpToWhereTheButtonCameUpAndNoFarther) {
     }
     const platform::Surface before = program.Screen();
     program.Stroke(StrokeEvents(program, path, false));
-    // The page's close box takes the unsaved mark at the first stroke: only the page is looked at.
-    const platform::Surface after = unsavedmark::WithBoxOf(program.Screen(), before, program.PageCloseBox());
+    // The page's close box takes the unsaved mark and the brush drawer's strip the brush at the
+    // first stroke: only the page is looked at.
+    const platform::Surface after = brushdrawer::BesideDrawer(
+        unsavedmark::WithBoxOf(program.Screen(), before, program.PageCloseBox()), before);
     const platform::Point press = onScreen.front(), release = onScreen.back();
     EXPECT_NE(after.pixel(press.x, press.y), before.pixel(press.x, press.y))
         << c.name << ": paint at the press";

@@ -5,6 +5,7 @@
 // opened from the Edit menu's preferences, showing a key that another command has.
 #include <gtest/gtest.h>
 
+#include "BrushDrawer.h"
 #include "EventBuilders.h"
 #include "InProcessProgram.h"
 #include "MenuBarPointing.h"
@@ -93,7 +94,10 @@ TEST(MenuBarProgram, TheBarItsMenusAndUndoChosenFromIt) {
   // Undo chosen with the pointer: a press on Edit's title, a move to Undo, the release there.
   QueueChoice(backend, {OnTitle(*edit), OnItem(backend, *edit, undo)});
   program.Settle();
-  EXPECT_LT(platform::countDifferingPixels(blank, program.Screen(), 0), stroke / 10) << "Undo from the bar";
+  // The stroke's brush stays among the recent brushes.
+  EXPECT_LT(platform::countDifferingPixels(blank, brushdrawer::BesideDrawer(program.Screen(), blank), 0),
+            stroke / 10)
+      << "Undo from the bar";
   EXPECT_EQ(platform::menuBarHilite(), 0);
   // The press on the bar and the undo named the Undo and Redo items where the Edit menu has them,
   // and no other item.
@@ -163,7 +167,9 @@ TEST(MenuBarProgram, AMenuClickedOpenStaysOpenUntilAnItemItsTitleAgainOrEscape) 
                   Program::Pointer(EventType::MouseUp, OnTitle(*edit)),
                   Program::Pointer(EventType::MouseMoved, undo), Program::Pointer(EventType::MouseDown, undo),
                   Program::Pointer(EventType::MouseUp, undo)});
-  EXPECT_LT(platform::countDifferingPixels(blank, program.Screen(), 0), stroke / 10) << "Undo clicked";
+  EXPECT_LT(platform::countDifferingPixels(blank, brushdrawer::BesideDrawer(program.Screen(), blank), 0),
+            stroke / 10)
+      << "Undo clicked";
   EXPECT_EQ(platform::menuBarHilite(), 0);
 }
 
