@@ -43,6 +43,7 @@
 #include "app/hooks/WorkspaceDialogHooks.h"
 #include "app/hooks/WorkspaceHooks.h"
 #include "app/autopaint/AutoPaintingStartup.h"
+#include "app/FontStartup.h"
 #include "app/hooks/AutoPaintingHooks.h"
 
 namespace app {
@@ -81,7 +82,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"translation table", loadTranslationTable}},
     {Init2, {"utilities", initUtilities}, {.shutDown = term_utility}},
     // The outline rasteriser and the fonts, which the palettes' text draws with.
-    {Init2, {"outline fonts", initObjectProcs, kStartFailInterface}},
+    {Init2, {"outline fonts", startOutlineFonts, kStartFailInterface}},
     {Init2, {"compositing", initCompositing, kStartFailCompositing}},
     {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
     {Init2, {"early events", flushEarlyEvents}},

@@ -11,6 +11,9 @@ namespace app {
 // Makes them, the interface font named by entry 124 of string list 400; no converter or
 // flattener stops start-up, a missing interface font leaves it null.
 bool initObjectProcs(AppContext& context, std::string& error);
+// Lists the installed fonts when the font list waits for them (the font menu, the text tool and
+// an idle pass after start-up ask).
+void listInstalledFonts();
 void releaseObjectProcs();
 // Nothing to start: the row that gives the fonts back at quit, after the palettes that draw with them.
 bool keepObjectProcs(AppContext& context, std::string& error);
