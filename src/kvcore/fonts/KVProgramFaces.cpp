@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "kvcore/fonts/FontSetup.h"
+#include "kvcore/strings/KVTextEncoding.h"
 
 namespace kvcore {
 
@@ -24,46 +26,28 @@ namespace fs = std::filesystem;
 
 constexpr char kInterfaceFontDir[] = "/usr/share/fonts/truetype/dejavu/";
 
-// An English name of the name table in UTF-8: Windows names are UTF-16, Macintosh ones are taken
-// when they are ASCII.
+// An English name of the name table in UTF-8: a Windows (UTF-16) name, else a Macintosh one.
 std::string EnglishName(FT_Face face, FT_UShort id) {
   std::string mac;
   const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
   for (FT_UInt i = 0; i < count; ++i) {
     FT_SfntName name;
     if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != id) continue;
+    std::string utf8;
     if (name.platform_id == TT_PLATFORM_MICROSOFT && name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES &&
         (name.encoding_id == TT_MS_ID_UNICODE_CS || name.encoding_id == TT_MS_ID_UCS_4)) {
-      std::string utf8;
-      for (FT_UInt at = 0; at + 1 < name.string_len; at += 2) {
-        std::uint32_t c = std::uint32_t(name.string[at] << 8 | name.string[at + 1]);
-        if (c >= 0xD800 && c < 0xDC00 && at + 3 < name.string_len) {
-          const std::uint32_t low = std::uint32_t(name.string[at + 2] << 8 | name.string[at + 3]);
-          c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-          at += 2;
-        }
-        if (c < 0x80) {
-          utf8 += char(c);
-        } else if (c < 0x800) {
-          utf8 += char(0xC0 | c >> 6);
-          utf8 += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-          utf8 += char(0xE0 | c >> 12);
-          utf8 += char(0x80 | (c >> 6 & 0x3F));
-          utf8 += char(0x80 | (c & 0x3F));
-        } else {
-          utf8 += char(0xF0 | c >> 18);
-          utf8 += char(0x80 | (c >> 12 & 0x3F));
-          utf8 += char(0x80 | (c >> 6 & 0x3F));
-          utf8 += char(0x80 | (c & 0x3F));
-        }
-      }
-      return utf8;
+      std::u16string units;
+      for (FT_UInt at = 0; at + 1 < name.string_len; at += 2)
+        units += char16_t(name.string[at] << 8 | name.string[at + 1]);  // stored big-endian
+      const std::string_view bytes(reinterpret_cast<const char*>(units.data()),
+                                   units.size() * sizeof(char16_t));
+      if (KVConvertText(bytes, KVTextEncoding::kUTF16, KVTextEncoding::kUTF8, utf8)) return utf8;
+    } else if (mac.empty() && name.platform_id == TT_PLATFORM_MACINTOSH &&
+               name.language_id == TT_MAC_LANGID_ENGLISH &&
+               KVConvertText(std::string_view(reinterpret_cast<const char*>(name.string), name.string_len),
+                             KVTextEncoding::kMacRoman, KVTextEncoding::kUTF8, utf8)) {
+      mac = utf8;
     }
-    if (mac.empty() && name.platform_id == TT_PLATFORM_MACINTOSH &&
-        name.language_id == TT_MAC_LANGID_ENGLISH &&
-        std::all_of(name.string, name.string + name.string_len, [](FT_Byte b) { return b < 0x80; }))
-      mac.assign(reinterpret_cast<const char*>(name.string), name.string_len);
   }
   return mac;
 }
