@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/DeferredWork.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/StringTableIds.h"
+#include "app/text/OutlineHooks.h"
 #include "framework/BundleResources.h"
 #include "platform/backends/BackendFactory.h"
 #include "base/QuitSignal.h"
@@ -105,6 +107,12 @@ bool startPlatform(AppContext& context, std::string& error) {
 std::string applicationResourcePath() {
   const std::string folder = Vonti::Tessary::Framework::BundleResourceFolder();
   return folder.empty() ? std::string() : folder + "/" + kResourceFileName;
+}
+
+bool startOutlineFonts(AppContext& context, std::string& error) {
+  if (!initObjectProcs(context, error)) return false;
+  deferUntilIdle("installed fonts", listInstalledFonts);
+  return true;
 }
 
 }  // namespace app

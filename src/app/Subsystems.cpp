@@ -43,7 +43,6 @@
 #include "app/hooks/WorkspaceDialogHooks.h"
 #include "app/hooks/WorkspaceHooks.h"
 #include "app/autopaint/AutoPaintingStartup.h"
-#include "app/FontStartup.h"
 #include "app/hooks/AutoPaintingHooks.h"
 
 namespace app {
