@@ -10,7 +10,9 @@
 #include "app/dialogs/StringTableIds.h"
 #include "app/text/OutlineHooks.h"
 #include "framework/BundleResources.h"
+#include "kvcore/fonts/FontSetup.h"
 #include "platform/backends/BackendFactory.h"
+#include "textui/FontMenu.h"
 #include "base/QuitSignal.h"
 #include "base/ResourceStore.h"
 #include "workspace/ContentsError.h"
@@ -111,7 +113,11 @@ std::string applicationResourcePath() {
 
 bool startOutlineFonts(AppContext& context, std::string& error) {
   if (!initObjectProcs(context, error)) return false;
+  // Three idle passes, so that none holds up a first key for long (with many fonts installed
+  // each takes several milliseconds): the configuration, the list, the property bar's font menu.
+  deferUntilIdle("font configuration", kvcore::WaitForFontSetup);
   deferUntilIdle("installed fonts", listInstalledFonts);
+  deferUntilIdle("font menu", stuff_waiting_font_menu);
   return true;
 }
 

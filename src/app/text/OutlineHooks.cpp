@@ -6,7 +6,6 @@
 #include "kvcore/fonts/FontSetup.h"
 #include "kvcore/strings/KVString.h"
 #include "text_outline/OutlineState.h"
-#include "textui/FontMenu.h"
 
 namespace app {
 
@@ -20,7 +19,6 @@ bool initObjectProcs(AppContext&, std::string& error) {
 
 void listInstalledFonts() {
   if (the_font_list) the_font_list->ListAllFonts();
-  stuff_waiting_font_menu();
 }
 
 bool keepObjectProcs(AppContext&, std::string&) { return true; }
