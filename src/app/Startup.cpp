@@ -5,10 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/DeferredWork.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/StringTableIds.h"
+#include "app/text/OutlineHooks.h"
 #include "framework/BundleResources.h"
+#include "kvcore/fonts/FontSetup.h"
 #include "platform/backends/BackendFactory.h"
+#include "textui/FontMenu.h"
 #include "base/QuitSignal.h"
 #include "base/ResourceStore.h"
 #include "workspace/ContentsError.h"
@@ -105,6 +109,16 @@ bool startPlatform(AppContext& context, std::string& error) {
 std::string applicationResourcePath() {
   const std::string folder = Vonti::Tessary::Framework::BundleResourceFolder();
   return folder.empty() ? std::string() : folder + "/" + kResourceFileName;
+}
+
+bool startOutlineFonts(AppContext& context, std::string& error) {
+  if (!initObjectProcs(context, error)) return false;
+  // Three idle passes, so that none holds up a first key for long (with many fonts installed
+  // each takes several milliseconds): the configuration, the list, the property bar's font menu.
+  deferUntilIdle("font configuration", kvcore::WaitForFontSetup);
+  deferUntilIdle("installed fonts", listInstalledFonts);
+  deferUntilIdle("font menu", stuff_waiting_font_menu);
+  return true;
 }
 
 }  // namespace app

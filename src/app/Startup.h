@@ -50,4 +50,8 @@ bool startPlatform(AppContext& context, std::string& error);
 constexpr char kResourceFileName[] = "Jotterine.rsrc";
 std::string applicationResourcePath();
 
+// The outline fonts' step: the interface font is made from its file, and listing every installed
+// font (fontconfig's configuration read with it) waits for its first use or for idle.
+bool startOutlineFonts(AppContext& context, std::string& error);
+
 }  // namespace app

@@ -81,7 +81,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"translation table", loadTranslationTable}},
     {Init2, {"utilities", initUtilities}, {.shutDown = term_utility}},
     // The outline rasteriser and the fonts, which the palettes' text draws with.
-    {Init2, {"outline fonts", initObjectProcs, kStartFailInterface}},
+    {Init2, {"outline fonts", startOutlineFonts, kStartFailInterface}},
     {Init2, {"compositing", initCompositing, kStartFailCompositing}},
     {Init2, {"workspace files", initWorkspaceFiles}, {.save = saveUndoLevels}},
     {Init2, {"early events", flushEarlyEvents}},

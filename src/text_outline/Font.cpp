@@ -152,6 +152,13 @@ CFont::CFont(TKVFont* font, CScanConverterBase* converter, CFontList* owner)
   if (font_) font_->AddRef();
 }
 
+void CFont::TakeFace(TKVFont* face) {
+  if (face == font_) return;
+  if (face) face->AddRef();
+  if (font_) font_->Release();
+  font_ = face;
+}
+
 void CFont::ReleaseFromQueue(TGlyphBitmap* bitmap) {
   CQueue::Remove(bitmap);
   --bitmapCount_;

@@ -87,6 +87,8 @@ class CFont : public CQueue {
   short GetFontScript();
 
   TKVFont* Font() const { return font_; }
+  // Stands for `face` from now on, a face of the same file and index (its glyphs stay good).
+  void TakeFace(TKVFont* face);
   bool TwoByte() const { return twoByte_; }
   int32_t BitmapCount() const { return bitmapCount_; }
   CScanConverterBase* Converter() const { return converter_; }

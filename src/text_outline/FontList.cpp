@@ -5,6 +5,8 @@
 #include <new>
 
 #include "kvcore/fonts/FontSetup.h"
+#include "kvcore/fonts/KVFontBackend.h"
+#include "kvcore/fonts/KVProgramFaces.h"
 
 namespace {
 
@@ -19,12 +21,30 @@ bool IsOutlineFont(TKVFont* font) {
 
 CFontList::CFontList(TFontList* list, CScanConverterBase* converter) : list_(list), converter_(converter) {}
 
+CFontList::CFontList(CScanConverterBase* converter, TFontList* (*listSource)())
+    : list_(nullptr), converter_(converter), listSource_(listSource), waiting_(true) {}
+
+void CFontList::ListAllFonts() {
+  if (!waiting_) return;
+  waiting_ = false;
+  list_ = listSource_ ? listSource_() : nullptr;
+  AddAllOutlineFonts();
+  // An early font the list has no face for (its file is not among the installed) still draws
+  // for whoever holds it, but the list shows the installed faces only, as it would have.
+  for (CFont* stray : early_) {
+    CQueue::Remove(stray);
+    strays_.push_back(stray);
+  }
+  early_.clear();
+}
+
 CFontList::~CFontList() {
   while (!fonts_.Empty()) {
     CQueue* font = fonts_.Begin();
     CQueue::Remove(font);
     delete font;
   }
+  for (CFont* stray : strays_) delete stray;
   ForgetCharsets();
 }
 
@@ -65,17 +85,34 @@ CFont* CFontList::Append(TKVFont* font) {
   return made;
 }
 
+CFont* CFontList::AdoptEarly(TKVFont* face) {
+  for (auto at = early_.begin(); at != early_.end(); ++at) {
+    TKVFont* made = (*at)->Font();
+    if (made != face && (made->FaceFile() != face->FaceFile() || made->FaceIndex() != face->FaceIndex()))
+      continue;
+    CFont* font = *at;
+    early_.erase(at);
+    font->TakeFace(face);
+    return font;
+  }
+  return nullptr;
+}
+
 void CFontList::AddAllOutlineFonts() {
   if (!list_) return;
-  const bool wasEmpty = fonts_.Empty();
+  const bool sorting = !filled_;
+  filled_ = true;
   for (long i = 0; i < list_->CountFonts(); ++i) {
     TKVFont* face = list_->At(i);
     if (!face || !IsOutlineFont(face)) continue;
-    if (!wasEmpty) {
+    if (!sorting) {
       GetFont(face);
       continue;
     }
-    auto* made = new (std::nothrow) CFont(face, converter_, this);
+    // A font made before the listing keeps its glyphs and takes its place among the others.
+    CFont* made = AdoptEarly(face);
+    if (made) CQueue::Remove(made);
+    else made = new (std::nothrow) CFont(face, converter_, this);
     if (!made) continue;
     CQueue* before = fonts_.End();
     for (CQueue* q = fonts_.Begin(); q != fonts_.End(); q = q->next)
@@ -91,12 +128,35 @@ CFont* CFontList::GetFont(TKVFont* font) {
   if (!font) return nullptr;
   for (CQueue* q = fonts_.Begin(); q != fonts_.End(); q = q->next)
     if (AsFont(q)->Font() == font) return AsFont(q);
-  return Append(font);
+  CFont* made = Append(font);
+  if (made && waiting_) early_.push_back(made);
+  return made;
+}
+
+CFont* CFontList::EarlyFont(TKVString const& name) {
+  const kvcore::ProgramFace* face =
+      kvcore::ProgramFaceNamed(std::string(name.StrGet(), std::size_t(name.ByteLength())));
+  if (!face) return nullptr;
+  // Only the classic families' numbers are known without numbering every installed family.
+  const std::map<std::string, short> numbers = KVNumberFontFamilies({});
+  const auto number = numbers.find(face->record.family);
+  if (number == numbers.end()) return nullptr;
+  TKVFont* made = KVMakeFace(face->record, number->second);
+  if (!made) return nullptr;
+  CFont* font = nullptr;
+  if (made->Name().IsEqualNotCaseSensitive(name) && (font = Append(made))) early_.push_back(font);
+  made->Release();
+  return font;
 }
 
 CFont* CFontList::LoadFont(TKVString const& name) {
   for (CQueue* q = fonts_.Begin(); q != fonts_.End(); q = q->next)
     if (AsFont(q)->Font()->Name().IsEqualNotCaseSensitive(name)) return AsFont(q);
+  if (waiting_) {
+    if (CFont* early = EarlyFont(name)) return early;
+    ListAllFonts();
+    return LoadFont(name);
+  }
   if (!list_) return nullptr;
   TKVFont* found = nullptr;
   if (list_->FindFont(name, found) < 0 || !found) return nullptr;

@@ -17,9 +17,10 @@ bool init_object_procs(TKVString const& interfaceFontName, std::string& error) {
     error = "there was not enough memory for the curve flattener";
     return false;
   }
-  the_font_list = new (std::nothrow) CFontList(TFontList::GetFontList(), the_scan_converter);
+  // The installed fonts are listed at the list's first need: the interface font is made from its
+  // file when it is one of the program's own faces.
+  the_font_list = new (std::nothrow) CFontList(the_scan_converter);
   if (the_font_list) {
-    the_font_list->AddAllOutlineFonts();
     UI_font = the_font_list->LoadFont(interfaceFontName);
     g_nUIFontID = UI_font ? UI_font->Font()->GetFontNum() : 0;
   }

@@ -24,9 +24,9 @@ inline CFontList*& the_font_list = outline_state.the_font_list;
 inline CFont*& UI_font = outline_state.UI_font;
 inline short& g_nUIFontID = outline_state.g_nUIFontID;
 
-// Makes the converter, the evaluator (depth 9) and the list of every outline font, and loads the
-// interface font by name. False, with a message, when the converter or the evaluator cannot be
-// made; a missing interface font leaves UI_font null.
+// Makes the converter, the evaluator (depth 9) and the list of every outline font (which lists the
+// installed fonts at its first need), and loads the interface font by name. False, with a message, when the
+// converter or the evaluator cannot be made; a missing interface font leaves UI_font null.
 bool init_object_procs(TKVString const& interfaceFontName, std::string& error);
 // Gives the instances back (at quit, and in tests).
 void term_object_procs();

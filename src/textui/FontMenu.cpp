@@ -26,6 +26,7 @@ struct FontMenuState {
   platform::Menu* menu = nullptr;
   short previous = -1;        // the checked entry
   short builtForScript = -1;  // the keyboard script of the list
+  bool stuffWaiting = false;  // a pop-up asked for the menu before the installed fonts were listed
 };
 FontMenuState state;
 
@@ -121,13 +122,22 @@ void verify_desired_default_font() {
     }
 }
 
-void stuff_font_menu() {
+namespace {
+
+void EnsureMenu() {
   // The menu list may have been emptied since (a new run in the same process): a menu no longer
   // listed is made anew.
   if (state.menu && platform::MenuList::instance().find(kFontMenuId) != state.menu) state.menu = nullptr;
   if (!state.menu)
     state.menu = &platform::MenuList::instance().insert(kFontMenuId, "AbbrevFonts",
                                                         platform::MenuList::Placement::Hierarchical);
+}
+
+}  // namespace
+
+void stuff_font_menu() {
+  state.stuffWaiting = false;
+  EnsureMenu();
   if (buildFontList()) {
     set_font_index(1);
     state.previous = -1;
@@ -157,7 +167,18 @@ void stuff_font_menu() {
 
 void pre_stuff_font_menu(popup_record* popup) {
   if (popup) font_list().addPopupRecord(popup);
+  // The property bar's pop-up is built at start-up, hidden until the text tool is picked: its
+  // entries wait for the installed fonts to be listed (at idle, or by the first use).
+  if (the_font_list && the_font_list->Waiting()) {
+    EnsureMenu();
+    state.stuffWaiting = true;
+    return;
+  }
   stuff_font_menu();
+}
+
+void stuff_waiting_font_menu() {
+  if (state.stuffWaiting) stuff_font_menu();
 }
 
 void forget_font_popups() { font_list().clearPopupRecords(); }
@@ -168,12 +189,14 @@ void check_font_menu() {
 }
 
 void font_respond_proc() {
+  stuff_waiting_font_menu();
   if (!state.menu || text_settings.font_index == state.previous) return;
   Check(text_settings.font_index);
   update_text_font();
 }
 
 CFont* get_current_text_font() {
+  stuff_waiting_font_menu();
   if (!state.menu) return nullptr;
   FontList& list = font_list();
   const int entry = text_settings.font_index > 0 ? text_settings.font_index - 1 : 0;
@@ -197,6 +220,7 @@ void update_text_font() {
 }
 
 void change_font(CFont* font) {
+  stuff_waiting_font_menu();
   if (!font || !state.menu) return;
   FontList& list = font_list();
   int found = -1;

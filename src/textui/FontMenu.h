@@ -55,6 +55,8 @@ void reset_font_menu();
 bool buildFontList();
 void stuff_font_menu();
 void pre_stuff_font_menu(popup_record* popup);
+// Fills the menu a pop-up asked for while the installed fonts waited to be listed; else nothing.
+void stuff_waiting_font_menu();
 // The pop-ups the menu fills go away (their palette is disposed): it forgets them all.
 void forget_font_popups();
 // The menu follows the keyboard's script: one made for another script is made again.

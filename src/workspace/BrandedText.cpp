@@ -13,6 +13,7 @@
 #include <map>
 
 #include "kvcore/fonts/FontSetup.h"
+#include "kvcore/fonts/KVProgramFaces.h"
 #include "platform/surfaces/Font.h"
 #include "platform/surfaces/Text.h"
 
@@ -20,12 +21,29 @@ namespace workspace {
 
 namespace {
 
-// The font file (and face index) of an installed font of family `name`, case aside: the regular
-// style when there is one. Empty when no font has that family. The font list of fontconfig's
-// current configuration is read from its caches, the content folder's fonts among them: no font
-// file is opened to find one.
+// Upright and near the regular weight first.
+int StyleScore(int weight, int slant) {
+  return (slant == FC_SLANT_ROMAN ? 1000 : 0) - std::abs(weight - FC_WEIGHT_REGULAR);
+}
+
+// The font file (and face index) of a font of family `name`, case aside: the regular style when
+// there is one; the file name settles ties the same each run. Empty when no font has that family.
+// The program's own faces (its content folder's fonts, the interface font) are looked at first,
+// without fontconfig, which the text drawn at start-up needs no more. Any other family is looked
+// up in fontconfig's list, read from its caches: no font file is opened to find one.
 std::pair<std::string, int> FindFamily(const std::string& name) {
   if (name.empty()) return {};
+  std::pair<std::string, int> own;
+  int ownScore = -1;
+  for (const kvcore::ProgramFace& face : kvcore::ProgramFaces()) {
+    if (!kvcore::HasFamily(face, name)) continue;
+    const int score = StyleScore(face.record.weight, face.record.slant);
+    if (score > ownScore || (score == ownScore && face.record.file < own.first)) {
+      ownScore = score;
+      own = {face.record.file, face.record.index};
+    }
+  }
+  if (!own.first.empty()) return own;
   kvcore::WaitForFontSetup();
   FcPattern* wanted = FcPatternCreate();
   // fontconfig picks the family's faces out of its list (blanks aside); the exact name is checked
@@ -48,8 +66,7 @@ std::pair<std::string, int> FindFamily(const std::string& name) {
     FcPatternGetInteger(font, FC_INDEX, 0, &index);
     FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
     FcPatternGetInteger(font, FC_SLANT, 0, &slant);
-    // Upright and near the regular weight first; the file name settles ties the same each run.
-    const int score = (slant == FC_SLANT_ROMAN ? 1000 : 0) - std::abs(weight - FC_WEIGHT_REGULAR);
+    const int score = StyleScore(weight, slant);
     const std::string path = reinterpret_cast<const char*>(file);
     if (score > bestScore || (score == bestScore && path < best.first)) {
       bestScore = score;

@@ -1,7 +1,5 @@
 #include "workspace/ContentsManager.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -191,15 +189,14 @@ int ContentsManager::LoadEmbeddedFontsInFolder(const std::string& parent, const 
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return kContentFileNotFound;
   // The application's own font set: these fonts are this program's only, sub-folders included. They
-  // join fontconfig's configuration, which is read here.
+  // join fontconfig's configuration when it is first read, and are found by name before that.
   kvcore::StartFontSetup(folder);
   fontsActive_ = true;
   return kContentNoErr;
 }
 
 void ContentsManager::DeactivateEmbeddedFonts() {
-  kvcore::WaitForFontSetup();
-  FcConfigAppFontClear(nullptr);
+  kvcore::ForgetOwnFonts();
   fontsActive_ = false;
 }
 
@@ -231,7 +228,7 @@ int ContentsManager::Initialize(std::int16_t mainResourceFile, ResetWorkspaceTyp
     shipped->Initialize(resources, mainResourceFile, &workspaceFolder_);
   if (!resources.empty() && !fontsActive_)
     LoadEmbeddedFontsInFolder(resources, IndexEntryOr(4000, 4, "Fonts"));
-  if (!fontsActive_) kvcore::StartFontSetup({});  // without fonts of its own, the system's
+  if (!fontsActive_) kvcore::StartFontSetup({});  // without fonts of its own, the system's only
   initialized_ = true;
 
   // Start-up goes on whatever is wrong with the settings: they are read where they can be (else

@@ -1,21 +1,27 @@
 // The font setup: the program's own folders handed over, at the first setup or a later one, are in
 // the configuration once WaitForFontSetup returns; waiting with no setup started returns at once.
+// Until the configuration is read, the faces of those folders and the interface font are found by
+// name from their files.
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ScratchRoot.h"
 #include "kvcore/fonts/FontSetup.h"
+#include "kvcore/fonts/KVProgramFaces.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const char kFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char kMonoFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+const char kSerifBoldFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
 
 // True when the current configuration lists a font from `file`.
 bool Listed(const std::string& file) {
@@ -79,6 +85,58 @@ TEST_F(FontSetupTest, FoldersHandedOverWhileReadingOrAfterAreAdded) {
   kvcore::WaitForFontSetup();
   EXPECT_TRUE(Listed(face("early")));
   EXPECT_TRUE(Listed(face("late")));
+}
+
+// A setup started afresh reads nothing: the own folder's faces (sub-folders too, other files left
+// out) and the interface font's are found by name from their files, and fontconfig's configuration
+// is read at its first use, the folder in it. Fonts that leave are found no more.
+TEST_F(FontSetupTest, OwnFacesAreFoundByNameBeforeTheConfigurationIsRead) {
+  kvcore::ReleaseFontSetup();
+  kvcore::ForgetOwnFonts();
+  FcConfig* own = FcConfigCreate();
+  ASSERT_TRUE(FcConfigSetCurrent(own));
+  FcConfigDestroy(own);
+  const fs::path folder = dir("early");
+  fs::create_directories(folder / "sub");
+  fs::copy_file(kMonoFace, folder / "Mono.ttf");
+  fs::copy_file(kSerifBoldFace, folder / "sub" / "SerifBold.ttf");
+  { std::ofstream(folder / "notes.txt") << "not a font"; }
+
+  kvcore::StartFontSetup(folder.string());
+  EXPECT_TRUE(kvcore::FontSetupWaiting());
+  const struct {
+    const char* name;
+    std::string file;  // empty: no program face has the name
+  } cases[] = {
+      {"DejaVu Sans Mono", (folder / "Mono.ttf").string()},
+      {"dejavu serif bold", (folder / "sub" / "SerifBold.ttf").string()},  // case does not count
+      {"DejaVu Sans", (folder / "Own.ttf").string()},  // the own folder's before the interface's
+      {"DejaVu Sans Bold", kvcore::InterfaceFontFiles()[1]},
+      {"DejaVu Serif", ""},  // only its bold face is the program's
+      {"Nonesuch Grotesque", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const kvcore::ProgramFace* face = kvcore::ProgramFaceNamed(c.name);
+    EXPECT_EQ(face ? face->record.file : "", c.file) << c.name;
+  }
+  const kvcore::ProgramFace* serif = kvcore::ProgramFaceNamed("DejaVu Serif Bold");
+  ASSERT_NE(serif, nullptr);
+  EXPECT_TRUE(kvcore::HasFamily(*serif, "dejavu serif"));
+  EXPECT_GE(serif->record.weight, FC_WEIGHT_BOLD);
+  EXPECT_EQ(serif->record.slant, FC_SLANT_ROMAN);
+  EXPECT_EQ(serif->record.format, "TrueType");
+  EXPECT_TRUE(kvcore::FontSetupWaiting()) << "finding them read fontconfig's configuration";
+
+  kvcore::WaitForFontSetup();  // the first use
+  EXPECT_FALSE(kvcore::FontSetupWaiting());
+  EXPECT_TRUE(Listed((folder / "Mono.ttf").string()));
+  EXPECT_TRUE(Listed((folder / "sub" / "SerifBold.ttf").string()));
+
+  kvcore::ForgetOwnFonts();
+  EXPECT_FALSE(Listed((folder / "Mono.ttf").string()));
+  EXPECT_EQ(kvcore::ProgramFaceNamed("DejaVu Sans Mono"), nullptr);
+  EXPECT_NE(kvcore::ProgramFaceNamed("DejaVu Sans"), nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "TestPaths.h"
 #include "kvcore/strings/KVTextEncoding.h"
 #include "kvcore/dejavu_fixture.h"
+#include "kvcore/fonts/KVFontBackend.h"
+#include "kvcore/fonts/KVProgramFaces.h"
 #include "platform/surfaces/ImageCompare.h"
 #include "platform/surfaces/Png.h"
 #include "raster/math/FixedConversions.h"
@@ -269,6 +271,63 @@ TEST(OutlineFontList, SortsByDisplayNameSkipsOtherTypesAndAddsOnlyNewFaces) {
   EXPECT_EQ(DisplayNames(fonts).size(), 5u);
   ReleaseIfNotNull(&loose);
   EXPECT_EQ(fonts.GetFont(nullptr), nullptr);
+}
+
+// The program's list before its first need: the interface font is made from its file, with its
+// family's number, and draws at once, no installed font listed. Listing them (the font menu asks
+// for the fonts) gives the same fonts in the same order as listing at once: the early font takes
+// the place of the list's face of its file, and keeps its glyphs; when the list has no face of
+// that file, the early font still draws for whoever holds it but is not listed.
+TEST(OutlineFontList, TheProgramListServesItsOwnFacesFirstAndListsAtFirstNeed) {
+  static TFontList* listed = nullptr;
+  const auto source = [] { return listed; };
+  std::unique_ptr<CScanConverter> sc(CScanConverter::Create());
+  for (const bool hasInterfaceFile : {true, false}) {
+    SCOPED_TRACE(hasInterfaceFile ? "the list has the interface font's file" : "it has another copy");
+    FakeFaces fake;
+    fake.Add("b", kKVFontTypeTrueType);
+    TKVFont* sans = fake.Add("DejaVu Sans", kKVFontTypeTrueType);
+    sans->SetFaceFile(TKVDynamicString(hasInterfaceFile ? kvcore::InterfaceFontFiles()[0].c_str()
+                                                        : (dejavu::FacesDir() + "DejaVuSans.ttf").c_str()),
+                      0);
+    fake.Add("a", kKVFontTypePostScript);
+    listed = static_cast<TFontList*>(fake.list);
+    CFontList atOnce(listed, sc.get());
+    atOnce.AddAllOutlineFonts();
+
+    CFontList program(sc.get(), source);
+    EXPECT_TRUE(program.Waiting());
+    CFont* early = program.LoadFont(TKVDynamicString("dejavu sans"));
+    ASSERT_NE(early, nullptr);
+    EXPECT_TRUE(program.Waiting()) << "the interface font listed every font";
+    EXPECT_EQ(early->Font()->GetFontNum(), kKVSystemFontFamily);
+    EXPECT_EQ(program.LoadFont(TKVDynamicString("DejaVu Sans")), early);
+    short column = -1;
+    CFixedPoint2 at(0, 0);
+    ASSERT_NE(early->GetCharacterBitmap('g', Px(12), at, column), nullptr);
+    const long built = early->BitmapsBuilt();
+
+    EXPECT_EQ(DisplayNames(program), DisplayNames(atOnce));  // asking for the fonts lists them
+    EXPECT_FALSE(program.Waiting());
+    CFont* listedSans = program.LoadFont(TKVDynamicString("DejaVu Sans"));
+    ASSERT_NE(listedSans, nullptr);
+    EXPECT_EQ(listedSans->Font(), sans);
+    EXPECT_EQ(listedSans == early, hasInterfaceFile);
+    at = CFixedPoint2(0, 0);
+    ASSERT_NE(early->GetCharacterBitmap('g', Px(12), at, column), nullptr);
+    EXPECT_EQ(early->BitmapsBuilt(), built) << "the glyph was not kept";
+  }
+  listed = nullptr;
+}
+
+// A name no program face has lists the installed fonts to find it.
+TEST_F(OutlineFonts, TheProgramListListsForANameItsOwnFacesLack) {
+  CFontList program(converter_.get());
+  CFont* serif = program.LoadFont(TKVDynamicString("DejaVu Serif Bold"));
+  ASSERT_NE(serif, nullptr);
+  EXPECT_FALSE(program.Waiting());
+  EXPECT_EQ(DisplayNames(program), DisplayNames(*list_));
+  EXPECT_EQ(program.LoadFont(TKVDynamicString("No Such Face")), nullptr);
 }
 
 struct OutlineStateRestore {

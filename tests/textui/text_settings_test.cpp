@@ -221,6 +221,40 @@ TEST_F(TextSettings, WithNoFontThePopUpsAreDisabled) {
   EXPECT_EQ(get_current_text_font(), nullptr);
 }
 
+// The property bar's pop-up is built at start-up, while the program's font list waits: its menu
+// is filled once the fonts are listed, at idle or at the first use of the menu, the same as one
+// filled at once.
+TEST_F(TextSettings, APopUpBuiltBeforeTheFontsAreListedIsFilledWhenTheyAre) {
+  stuff_font_menu();
+  const std::vector<TKVDynamicString> atOnce = font_list().getMenuList().getValue();
+  ASSERT_GE(atOnce.size(), 3u);
+  const struct {
+    const char* what;
+    void (*use)();
+  } cases[] = {
+      {"an idle pass", [] { stuff_waiting_font_menu(); }},
+      {"the text tool's font asked for", [] { EXPECT_NE(get_current_text_font(), nullptr); }},
+  };
+  for (const auto& c : cases) {
+    reset_font_menu();
+    CFontList program(converter_.get());
+    the_font_list = &program;
+    popup_record popup;
+    pre_stuff_font_menu(&popup);
+    EXPECT_TRUE(program.Waiting()) << c.what << ": building the pop-up listed the fonts";
+    EXPECT_EQ(ItemText(1), "") << c.what;
+    EXPECT_EQ(popup.menu, nullptr) << c.what;
+    c.use();
+    EXPECT_FALSE(program.Waiting()) << c.what;
+    EXPECT_EQ(font_list().getMenuList().getValue(), atOnce) << c.what;
+    EXPECT_EQ(ItemText(1), "DejaVu Sans") << c.what;
+    EXPECT_EQ(popup.active, 1) << c.what;
+    EXPECT_EQ(popup.menu, platform::MenuList::instance().find(kFontMenuId)) << c.what;
+    reset_font_menu();
+    the_font_list = list_.get();
+  }
+}
+
 TEST_F(TextSettings, ChoosingAnEntryChangesTheLayersFontWithOneStep) {
   stuff_font_menu();
   set_font_index(4);

@@ -20,6 +20,7 @@
 #include "TestPaths.h"
 #include "framework/BundleResources.h"
 #include "framework/StringTable.h"
+#include "kvcore/fonts/FontSetup.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/windows/Screen.h"
 #include "platform/windows/WindowLook.h"
@@ -303,6 +304,28 @@ TEST(BrandedText, AFaceNoFontHasDrawsInTheInterfaceFace) {
     }
   EXPECT_GT(inked, 50);
   EXPECT_EQ(differ, 0);
+}
+
+// The splash's faces are looked for among the program's own fonts first, by their files: a family
+// of the content folder is had without reading fontconfig's configuration.
+TEST(BrandedText, AFamilyOfTheContentFolderIsFoundBeforeTheFontConfigurationIsRead) {
+  const fs::path folder = ScratchRoot() / ("jot-branded-fonts-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", folder / "Mono.ttf",
+                fs::copy_options::overwrite_existing);
+  // A setup started afresh on the configuration the tests have.
+  FcConfig* kept = FcConfigReference(nullptr);
+  kvcore::ReleaseFontSetup();
+  FcConfigSetCurrent(kept);
+  FcConfigDestroy(kept);
+  kvcore::StartFontSetup(folder.string());
+  EXPECT_TRUE(workspace::HasFontFamily("dejavu sans mono"));
+  EXPECT_TRUE(workspace::HasFontFamily("DejaVu Sans"));  // the interface font's file
+  EXPECT_TRUE(kvcore::FontSetupWaiting()) << "fontconfig was asked";
+  EXPECT_FALSE(workspace::HasFontFamily("Nonesuch Grotesque Display"));  // asked, as nothing else knows
+  EXPECT_FALSE(kvcore::FontSetupWaiting());
+  kvcore::ForgetOwnFonts();
+  fs::remove_all(folder);
 }
 
 TEST(BrandedText, LinesWrapAtWordsAndCutWordsWiderThanTheBox) {

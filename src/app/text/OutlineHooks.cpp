@@ -1,10 +1,9 @@
 #include "app/text/OutlineHooks.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include "app/dialogs/StringTableIds.h"
 #include "app/colour/ControlProcHooks.h"
 #include "framework/IndexString.h"
+#include "kvcore/fonts/FontSetup.h"
 #include "kvcore/strings/KVString.h"
 #include "text_outline/OutlineState.h"
 
@@ -18,13 +17,17 @@ bool initObjectProcs(AppContext&, std::string& error) {
   return init_object_procs(name, error);
 }
 
+void listInstalledFonts() {
+  if (the_font_list) the_font_list->ListAllFonts();
+}
+
 bool keepObjectProcs(AppContext&, std::string&) { return true; }
 
 void releaseObjectProcs() {
   term_object_procs();
   // The font list asked fontconfig for every face; its configuration is given back at quit, so
-  // that nothing it holds is left for the leak checker (it is made again if asked for).
-  FcConfigSetCurrent(nullptr);
+  // that nothing it holds is left for the leak checker (it is read again if asked for).
+  kvcore::ReleaseFontSetup();
 }
 
 }  // namespace app

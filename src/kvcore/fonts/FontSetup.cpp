@@ -2,15 +2,70 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+
 namespace kvcore {
 
-// Read where it is asked for: fontconfig reads the environment as it loads its configuration, and
-// a thread doing that while the program (or a test) sets a variable can crash in getenv.
-void StartFontSetup(const std::string& ownFonts) {
-  FcInit();
-  if (!ownFonts.empty()) FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(ownFonts.c_str()));
+namespace {
+
+struct SetupState {
+  bool started = false;
+  bool read = false;
+  std::vector<std::string> own;      // every folder handed over
+  std::vector<std::string> waiting;  // those not yet in the configuration
+};
+
+SetupState& State() {
+  static SetupState state;
+  return state;
 }
 
-void WaitForFontSetup() {}
+void AddOnce(std::vector<std::string>& folders, const std::string& folder) {
+  if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+}
+
+}  // namespace
+
+void StartFontSetup(const std::string& ownFonts) {
+  SetupState& state = State();
+  state.started = true;
+  if (!ownFonts.empty()) {
+    AddOnce(state.own, ownFonts);
+    AddOnce(state.waiting, ownFonts);
+  }
+  if (state.read) WaitForFontSetup();
+}
+
+void WaitForFontSetup() {
+  SetupState& state = State();
+  if (!state.started || (state.read && state.waiting.empty())) return;
+  if (!state.read) FcInit();
+  state.read = true;
+  for (const std::string& folder : state.waiting)
+    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str()));
+  state.waiting.clear();
+}
+
+bool FontSetupWaiting() {
+  const SetupState& state = State();
+  return state.started && !state.read;
+}
+
+std::vector<std::string> OwnFontFolders() { return State().own; }
+
+void ForgetOwnFonts() {
+  SetupState& state = State();
+  if (state.read) FcConfigAppFontClear(nullptr);
+  state.own.clear();
+  state.waiting.clear();
+}
+
+void ReleaseFontSetup() {
+  FcConfigSetCurrent(nullptr);
+  SetupState& state = State();
+  state.started = false;
+  state.read = false;
+  state.waiting = state.own;
+}
 
 }  // namespace kvcore

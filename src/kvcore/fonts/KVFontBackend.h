@@ -18,6 +18,25 @@ inline constexpr short kKVSerifFontFamily = 20;  // DejaVu Serif
 // Other families are numbered from here up, in the order of their names.
 inline constexpr short kKVFirstOtherFamily = 256;
 
+// What a face of the list is made from, names in UTF-8; weight, slant and width on fontconfig's
+// scales.
+struct KVFaceRecord {
+  std::string family;
+  std::string style;
+  std::string fullName;
+  std::string postscriptName;
+  std::string format;  // "TrueType", "CFF", "Type 1"...
+  std::string file;
+  int index = 0;
+  int weight = 80;  // regular
+  int slant = 0;    // roman
+  int width = 100;  // normal
+};
+
+// A new face for the record (a reference to release), or null when it is hidden, nameless or
+// cannot be made.
+TKVFont* KVMakeFace(KVFaceRecord const& record, short familyNumber);
+
 // Family numbers for family names (UTF-8): the classic numbers, then 256 up in name order.
 std::map<std::string, short> KVNumberFontFamilies(std::vector<std::string> const& families);
 

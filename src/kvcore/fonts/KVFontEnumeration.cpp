@@ -32,20 +32,6 @@ constexpr std::array<ClassicFamily, 3> kClassicFamilies = {{
 
 constexpr std::uint32_t kMaxNameBytes = 255;
 
-// What the list needs of one fontconfig pattern, names still in UTF-8.
-struct FaceRecord {
-  std::string family;
-  std::string style;
-  std::string fullName;
-  std::string postscriptName;
-  std::string format;
-  std::string file;
-  int index = 0;
-  int weight = FC_WEIGHT_REGULAR;
-  int slant = FC_SLANT_ROMAN;
-  int width = FC_WIDTH_NORMAL;
-};
-
 std::string PatternString(FcPattern* pattern, char const* object) {
   FcChar8* value = nullptr;
   if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || !value) return {};
@@ -65,8 +51,8 @@ bool PatternBool(FcPattern* pattern, char const* object) {
   return FcPatternGetBool(pattern, object, 0, &value) == FcResultMatch && value;
 }
 
-std::vector<FaceRecord> ScalableFaces() {
-  std::vector<FaceRecord> faces;
+std::vector<KVFaceRecord> ScalableFaces() {
+  std::vector<KVFaceRecord> faces;
   kvcore::WaitForFontSetup();
   FcPattern* wanted = FcPatternCreate();
   if (!wanted) return faces;
@@ -80,7 +66,7 @@ std::vector<FaceRecord> ScalableFaces() {
       FcPattern* p = set->fonts[i];
       // A variable font's own pattern stands for all its instances, which are listed too.
       if (!PatternBool(p, FC_SCALABLE) || PatternBool(p, FC_VARIABLE)) continue;
-      FaceRecord face;
+      KVFaceRecord face;
       face.family = PatternString(p, FC_FAMILY);
       face.style = PatternString(p, FC_STYLE);
       face.fullName = PatternString(p, FC_FULLNAME);
@@ -102,14 +88,14 @@ std::vector<FaceRecord> ScalableFaces() {
   // upright normal-width regular faces first, which makes them their families' first faces.
   // The names are compared in place: a copy of each at every comparison made sorting a thousand
   // faces cost more than listing them.
-  auto key = [](FaceRecord const& f) {
+  auto key = [](KVFaceRecord const& f) {
     return std::tuple<std::string const&, bool, int, int, int, int, int, std::string const&,
                       std::string const&, int>(
         f.family, f.slant != FC_SLANT_ROMAN, std::abs(f.width - FC_WIDTH_NORMAL),
         std::abs(f.weight - FC_WEIGHT_REGULAR), f.weight, f.width, f.slant, f.style, f.file, f.index);
   };
   std::sort(faces.begin(), faces.end(),
-            [&](FaceRecord const& a, FaceRecord const& b) { return key(a) < key(b); });
+            [&](KVFaceRecord const& a, KVFaceRecord const& b) { return key(a) < key(b); });
   return faces;
 }
 
@@ -126,8 +112,9 @@ KVFontType TypeOfFormat(std::string const& format) {
   return kKVFontTypeUnknown;
 }
 
-// A new face for the record, or null when it is hidden, nameless or cannot be made.
-TKVFont* MakeFace(FaceRecord const& record, short familyNumber) {
+}  // namespace
+
+TKVFont* KVMakeFace(KVFaceRecord const& record, short familyNumber) {
   TKVFont* font = nullptr;
   if (TKVFont::Create(&font) != kKVNoErr) return nullptr;
   SetName(record.fullName.empty() ? record.family : record.fullName, record.postscriptName, &TKVFont::SetName,
@@ -154,8 +141,6 @@ TKVFont* MakeFace(FaceRecord const& record, short familyNumber) {
   }
   return font;
 }
-
-}  // namespace
 
 std::map<std::string, short> KVNumberFontFamilies(std::vector<std::string> const& families) {
   std::map<std::string, short> numbers;
@@ -205,13 +190,13 @@ bool SysDepInitTrueType() { return true; }
 
 void SysDepBuildFontList(TFontList* list, bool, bool) {
   if (!list) return;
-  std::vector<FaceRecord> const faces = ScalableFaces();
+  std::vector<KVFaceRecord> const faces = ScalableFaces();
   std::vector<std::string> families;
-  for (FaceRecord const& face : faces) families.push_back(face.family);
+  for (KVFaceRecord const& face : faces) families.push_back(face.family);
   std::map<std::string, short> const numbers = KVNumberFontFamilies(families);
-  for (FaceRecord const& record : faces) {
+  for (KVFaceRecord const& record : faces) {
     const short number = numbers.at(record.family);
-    TKVFont* font = MakeFace(record, number);
+    TKVFont* font = KVMakeFace(record, number);
     if (!font) continue;
     const bool added = list->InsertFontOrdered(font);
     if (added && !list->DefaultFont() && (number == GetSysFont() || number == GetAppFont()))

@@ -25,6 +25,8 @@ class TFontList : public TKVCountedObject, public IKVFontList {
 
   // The process-wide list, built on the first call and kept for good.
   static TFontList* GetFontList();
+  // Whether that list is built (asking for it no longer lists the installed fonts).
+  static bool FontListBuilt() { return sFontList != nullptr; }
   // Asks the back end what is installed, then builds a new list as the process-wide one.
   static void BuildFontList(bool unused);
   static void InitPlatformFonts();

@@ -10,12 +10,10 @@
 #include <utility>
 
 #include "kvcore/fonts/FontSetup.h"
+#include "kvcore/fonts/KVProgramFaces.h"
 
 namespace platform {
 namespace {
-
-constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
-constexpr std::array<const char*, 2> kFontFiles = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 
 struct LoadedFace {
   cairo_font_face_t* face = nullptr;
@@ -77,7 +75,7 @@ cairo_font_face_t* faceFromFontconfig(FontWeight weight, std::string& family) {
 
 LoadedFace load(FontWeight weight) {
   LoadedFace loaded;
-  const std::string path = std::string(kFontDir) + kFontFiles[weight == FontWeight::Bold ? 1 : 0];
+  const std::string& path = kvcore::InterfaceFontFiles()[weight == FontWeight::Bold ? 1 : 0];
   if ((loaded.face = faceFromFile(path))) {
     loaded.source = path;
     return loaded;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "kvcore/fonts/KVFontList.h"
+#include "kvcore/fonts/KVProgramFaces.h"
 #include "kvcore/strings/KVTextEncoding.h"
 #include "platform/surfaces/Text.h"
 
@@ -53,6 +54,10 @@ TKVFont* PlainFaceOf(TFontList& list, short family) {
 // The face of a family number; a number the list does not have gets the plain
 // face of the default font's family.
 FT_Face FaceOfFamily(short font) {
+  // The interface's own families are found by their files until every installed font is listed.
+  std::string file;
+  int index = 0;
+  if (!TFontList::FontListBuilt() && kvcore::ProgramPlainFace(font, file, index)) return FaceFor(file, index);
   TFontList* list = TFontList::GetFontList();
   if (!list) return nullptr;
   TKVFont* found = PlainFaceOf(*list, font);

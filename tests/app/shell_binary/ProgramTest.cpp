@@ -118,8 +118,9 @@ StartUpTimes TimedRun(const TempDataHome& home) {
 }
 
 // JOT_STARTUP_TIMES=1 times every start-up step, in start-up order. Every run listens to the power
-// notices after ready; a first run also leaves the blank page of its new sketchbook for then, and a
-// quit straight after ready still writes it: the next run finds it in the book and makes none.
+// notices, reads the font configuration, lists the installed fonts and fills the font menu after ready; a
+// first run also leaves the blank page of its new sketchbook for then, and a quit straight after ready still
+// writes it: the next run finds it in the book and makes none.
 TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   TempDataHome home;
   const StartUpTimes first = TimedRun(home);
@@ -130,10 +131,14 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
     return std::find(first.steps.begin(), first.steps.end(), name) - first.steps.begin();
   };
   EXPECT_LT(at("workspace files"), at("sketchbook"));
-  EXPECT_EQ(first.afterReady, (std::vector<std::string>{"power notices", "sketchbook's new page"}));
+  EXPECT_EQ(first.afterReady,
+            (std::vector<std::string>{"power notices", "font configuration", "installed fonts", "font menu",
+                                      "sketchbook's new page"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
-  EXPECT_EQ(second.afterReady, std::vector<std::string>{"power notices"}) << "the page was written";
+  EXPECT_EQ(second.afterReady,
+            (std::vector<std::string>{"power notices", "font configuration", "installed fonts", "font menu"}))
+      << "the page was written";
 }
 
 // The largest screen accepted is drawn in one pass that does not keep a quit
