@@ -366,6 +366,16 @@ bool Sketchbook::saveWaitingPage() {
   return gInstance->savePage(page, key, true) && !page->changed;
 }
 
+void Sketchbook::holdWriteChecks(bool hold) { getInstance()->setDeferWriteCheck(hold); }
+
+bool Sketchbook::writeCheckWaiting() {
+  return gInstance && gInstance->SketchbookSQLiteIO::writeCheckWaiting();
+}
+
+void Sketchbook::checkWaitingWrites() {
+  if (gInstance) gInstance->checkWrites();
+}
+
 void Sketchbook::copyFrom(Sketchbook const& other) {
   setCurrentPage(nullptr);
   SketchbookSQLiteIO::copyFrom(other);

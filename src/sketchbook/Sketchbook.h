@@ -61,6 +61,12 @@ class Sketchbook : private SketchbookSQLiteIO {
   // Writes the page that waits, when it is still the current page; true when one was written.
   static bool saveWaitingPage();
 
+  // While start-up holds them, the book opened leaves its check that the file takes writes
+  // waiting (four flushes to disk): checkWaitingWrites runs it, as does the book's first write.
+  static void holdWriteChecks(bool hold);
+  static bool writeCheckWaiting();
+  static void checkWaitingWrites();
+
   // The book's parameters, current page key and page order, then the current page.
   void saveAll(bool notify);
   bool newPage(bool after, bool noDialog);

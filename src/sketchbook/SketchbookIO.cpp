@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "base/ParamText.h"
 #include "documents/riff/DataStream.h"
@@ -316,6 +317,7 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
                                           SketchbookPersistentData const& defaults) {
   bookPath = path;
   bookName = nameWithoutExtension(path);
+  writeCheckPending = false;
   refusal = BookRefusal::kNone;
   refusalDetail.clear();
   setAsideOddCompanions();
@@ -362,14 +364,24 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
       platform::setParamText(2, replaced);
       show_message_box(kReplacedMessage, kMessageInformation);
     }
+  } else if (deferWriteCheck) {
+    writeCheckPending = true;
   } else {
-    try {
-      db.execDML("pragma auto_vacuum = full;");
-    } catch (CppSQLite3Exception const&) {
-      readOnlySketchbook();
-    }
+    writeCheckPending = true;
+    checkWrites();
   }
   loadSketchbook();
+}
+
+void SketchbookSQLiteIO::checkWrites() {
+  if (!std::exchange(writeCheckPending, false) || !db.isOpen()) return;
+  // The book shrinks as pages go, from the compacting at its close on; a book that already does
+  // has its header written, which finds a file that takes no writes.
+  try {
+    db.execDML("pragma auto_vacuum = full;");
+  } catch (CppSQLite3Exception const&) {
+    readOnlySketchbook();
+  }
 }
 
 void SketchbookSQLiteIO::loadSketchbook() {
@@ -409,6 +421,7 @@ bool SketchbookSQLiteIO::saveSketchbook() {
       return true;
     }
   }
+  checkWrites();
   try {
     db.execDML("begin transaction;");
   } catch (CppSQLite3Exception const&) {
@@ -487,6 +500,7 @@ bool SketchbookSQLiteIO::savePage(canvas* page, TKVStringUTF8 const& givenKey, b
   }
   std::vector<std::uint8_t> const& bytes = stream.bytes();
   std::string const id = key.ToUTF8();
+  checkWrites();
   // The page and its preview go in one transaction: one flush to disk instead of two.
   try {
     db.execDML("begin transaction;");
@@ -518,6 +532,7 @@ bool SketchbookSQLiteIO::savePage(canvas* page, TKVStringUTF8 const& givenKey, b
 }
 
 bool SketchbookSQLiteIO::writePreview(canvas* page, TKVStringUTF8 const& key, bool notify) {
+  checkWrites();
   bool written = false;
   try {
     written = storePreview(page, key);
@@ -606,6 +621,7 @@ std::optional<PreviewBytes> SketchbookSQLiteIO::readPreview(TKVStringUTF8 const&
 }
 
 void SketchbookSQLiteIO::deletePage(TKVStringUTF8 const& key) {
+  checkWrites();
   std::string const id = key.ToUTF8();
   try {
     CppSQLite3Statement select = db.compileStatement("select * from image_data where page_id=?");
@@ -700,6 +716,7 @@ void SketchbookSQLiteIO::copyFrom(SketchbookSQLiteIO const& other) {
 
 void SketchbookSQLiteIO::finalizeIO() {
   if (!db.isOpen()) return;
+  checkWrites();
   try {
     db.execDML("vacuum;");
   } catch (CppSQLite3Exception const&) {

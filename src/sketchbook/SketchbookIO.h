@@ -180,6 +180,13 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   bool refusalShown() const { return refusal == BookRefusal::kInUse || refusal == BookRefusal::kForeign; }
   // With `hold`, a refusal is only recorded: the caller says it in words of its own.
   void setHoldRefusals(bool hold) { holdRefusals = hold; }
+  // With `defer`, a book that already exists opens without its check that the file takes writes
+  // (a write of the header, four flushes to disk): the check waits for checkWrites, or for the
+  // book's first write, which runs it first. A file that takes none is reported as ever.
+  void setDeferWriteCheck(bool defer) { deferWriteCheck = defer; }
+  bool writeCheckWaiting() const { return writeCheckPending; }
+  // Runs the check that waits, if one does.
+  void checkWrites();
   // Stores a page with unsaved changes and its preview under `key` (the current page's when
   // empty); true when nothing needed writing or the page row was written. On failure the page
   // keeps its unsaved-changes flag.
@@ -241,6 +248,8 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   BookRefusal refusal = BookRefusal::kNone;
   std::string refusalDetail;
   bool holdRefusals = false;
+  bool deferWriteCheck = false;
+  bool writeCheckPending = false;
   // The page order as the file holds it, with each row's rowid.
   std::vector<std::string> savedOrder;
   std::vector<long long> savedRowids;

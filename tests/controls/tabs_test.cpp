@@ -3,6 +3,7 @@
 // coming and going, the tabs made again when the categories change, and the strip drawn with the
 // selected tab on top.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,7 @@ using namespace Vonti::Tessary::Framework;
 // The category selector the hooks show.
 struct Selector {
   std::vector<std::string> names{"Scrivelle", "Oils", "Bristles", "Cloners"};
+  std::vector<std::string> icons;  // the icon files of the first categories
   int selected = 1;
   std::vector<int> selections;  // what the tabs asked for
 };
@@ -40,6 +42,7 @@ class TabsTest : public ControlsTest {
     h.category_cell = [](int i, BrushCell& out) {
       if (i < 0 || i >= int(current()->names.size())) return false;
       out.key = out.name = current()->names[std::size_t(i)];
+      if (std::size_t(i) < current()->icons.size()) out.iconPath = current()->icons[std::size_t(i)];
       return true;
     };
     h.select_category = [](int i) {
@@ -135,6 +138,39 @@ TEST_F(TabsTest, TheSelectedTabIsDrawnOverItsNeighbours) {
   EXPECT_EQ(grey(25, 5), 247u);
   EXPECT_EQ(grey(25, 20), 236u);
   EXPECT_EQ(grey(100, 20), 236u);
+}
+
+// A square icon file of one colour.
+void WriteIcon(const std::filesystem::path& file, double r, double g, double b) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 30, 30);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_write_to_png(surface, file.c_str());
+  cairo_surface_destroy(surface);
+}
+
+// The icons are read when the strip first draws them, not when the tabs are made: a file there by
+// the first draw shows, and a new category list shows its own icons.
+TEST_F(TabsTest, TheIconsAreReadWhenTheStripFirstShowsThem) {
+  const std::filesystem::path red = folder / "red.png", blue = folder / "blue.png";
+  selector.icons = {red.string()};
+  category.setValue(0);  // the tabs are made again, with the icon's path
+  category.setValue(1);
+  WriteIcon(red, 1, 0, 0);
+  WriteIcon(blue, 0, 0, 1);
+  const platform::Point o = platform::contentOrigin(*window);
+  auto colour = [&](int cx, int cy) { return window->surface().pixel(o.x + cx, o.y + cy) & 0xFFFFFFu; };
+  platform::drawViews(*window);
+  EXPECT_EQ(colour(25, 20), 0xFF0000u) << "tab 0 shows its icon";
+  EXPECT_EQ(colour(100, 20) & 0xFFu, 236u) << "a tab without an icon keeps its face";
+
+  selector.icons = {blue.string()};
+  category.setValue(0);
+  category.setValue(1);
+  platform::drawViews(*window);
+  EXPECT_EQ(colour(25, 20), 0x0000FFu) << "the new list's icon";
 }
 
 }  // namespace

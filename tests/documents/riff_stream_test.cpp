@@ -353,6 +353,49 @@ TEST_F(RiffStream, RowsTakeTheRecordTheirContentCalls) {
   ro_close(b, false);
 }
 
+// Rows that repeat the row before (a blank page is one row again and again) are coded as any
+// row is: the stream of a plane of repeated flat, smooth and noisy rows, in two chunks, is byte
+// for byte the stream this writer has always made of it, and reads back.
+TEST_F(RiffStream, RepeatedRowsAreCodedAsEveryRowIs) {
+  struct Case {
+    short kind;
+    std::uint64_t stream;  // FNV-1a of the written stream
+  } cases[] = {{5, 693741814493873403ull}, {8, 7013657597046745954ull}};
+  for (const Case& c : cases) {
+    Plane p;
+    p.kind = c.kind;
+    p.width = 70;
+    const long bytes = RowBytes(c.kind, p.width);
+    std::mt19937 random(7);
+    std::vector<Bytes> rowKinds(4, Bytes(std::size_t(bytes)));
+    for (long i = 0; i < bytes; ++i) {
+      rowKinds[0][std::size_t(i)] = 0xFF;                                          // flat
+      rowKinds[1][std::size_t(i)] = static_cast<std::uint8_t>(i * 3);              // smooth
+      rowKinds[2][std::size_t(i)] = static_cast<std::uint8_t>(random());           // noise: a raw record
+      rowKinds[3][std::size_t(i)] = static_cast<std::uint8_t>(i == 9 ? 1 : 0xFF);  // flat but one
+    }
+    const int order[] = {0, 0, 0, 1, 1, 2, 2, 2, 0, 3, 3, 0, 1, 2, 0, 0};
+    Bytes plane;
+    for (int k : order)
+      plane.insert(plane.end(), rowKinds[std::size_t(k)].begin(), rowKinds[std::size_t(k)].end());
+    p.rows = long(std::size(order));
+    p.announced = 2;
+    p.chunkKinds = {c.kind, c.kind};
+    const Bytes stream = Write(p, {plane, plane});
+    std::uint64_t hash = 1469598103934665603ull;
+    for (std::uint8_t byte : stream) hash = (hash ^ byte) * 1099511628211ull;
+    EXPECT_EQ(hash, c.stream) << "kind " << c.kind;
+
+    TKVMemoryStream in(stream);
+    RIFF_IO_Block* b = ri_open(&in, 256, kBase);
+    ASSERT_NE(b, nullptr);
+    for (short chunk : {0, 1})
+      EXPECT_EQ(ReadChunk(b, chunk, DeliveredRowBytes(c.kind, p.width)), Delivered(c.kind, plane, p.width))
+          << chunk;
+    EXPECT_EQ(ri_close(b), 0);
+  }
+}
+
 // One-pixel-wide 8-bit planes: their rows are bare 4-byte records, read back.
 TEST_F(RiffStream, OneByteRowsAreFourByteRecords) {
   Plane p;

@@ -67,6 +67,9 @@ TEST(BookProgram, TheFirstRunMakesTheBookAndTheNextOpensIt) {
   EXPECT_EQ(
       Shell("sqlite3 '" + book + "' 'select count(*) from image_data; select cur_page from book_params'"),
       "1\n1\n");
+  // Quit at ready, before its check that the book takes writes had its turn: the check still ran
+  // before the book was compacted at the close, which makes it shrink as pages go from then on.
+  EXPECT_EQ(Shell("sqlite3 '" + book + "' 'pragma auto_vacuum'"), "1\n");
 }
 
 TEST(BookProgram, AFileThatIsNoBookIsSetAsideAtStartUp) {

@@ -545,6 +545,102 @@ TEST_F(BookStorage, ASaveThatChangesNothingWritesNothing) {
   }
 }
 
+// A book with a page, in the form it has after two runs: one that shrinks as pages go, whose check
+// that it takes writes writes its header.
+void MakeUsedBook(const fs::path& path) {
+  for (int run = 0; run < 2; ++run) {
+    SketchbookSQLiteIO book(L".scrivelle");
+    book.createSketchbook(path.wstring(), Params(300, 200, 72));
+    if (run) continue;
+    canvas* page = Page(20, 20, 0x00808080);
+    book.savePage(page, "1", false);
+    dispose_picture(page);
+    book.pageList().setKeys({"1"});
+    book.saveSketchbook();
+  }
+}
+
+// Opened with its write check held, a book is only read; whatever is done with it then leaves the
+// file as it leaves a book checked at once, byte for byte.
+TEST_F(BookStorage, AHeldWriteCheckWaitsForTheFirstWriteAndLeavesTheSameFile) {
+  const struct {
+    const char* what;
+    void (*use)(SketchbookSQLiteIO& book);
+  } cases[] = {
+      {"closed unused", [](SketchbookSQLiteIO&) {}},
+      {"checked, then closed", [](SketchbookSQLiteIO& book) { book.checkWrites(); }},
+      {"a page saved",
+       [](SketchbookSQLiteIO& book) {
+         canvas* page = Page(20, 20, 0x000000FF);
+         EXPECT_TRUE(book.savePage(page, "2", false));
+         dispose_picture(page);
+       }},
+      {"the order saved",
+       [](SketchbookSQLiteIO& book) {
+         book.pageList().setKeys({"1", "2"});
+         EXPECT_TRUE(book.saveSketchbook());
+       }},
+      {"a preview written",
+       [](SketchbookSQLiteIO& book) {
+         canvas* page = Page(20, 20, 0x0000FF00);
+         EXPECT_TRUE(book.writePreview(page, "1", false));
+         dispose_picture(page);
+       }},
+      {"a page removed", [](SketchbookSQLiteIO& book) { book.deletePage("1"); }},
+  };
+  MakeUsedBook(BookPath());
+  const std::string used = ReadBytes(BookPath());
+  const fs::path checked = scratch.root() / "Checked.scrivelle";
+  const fs::path held = scratch.root() / "Held.scrivelle";
+  for (const auto& c : cases) {
+    for (const fs::path& copy : {checked, held})
+      std::ofstream(copy, std::ios::binary | std::ios::trunc) << used;
+    {
+      CountedFlushes counted;
+      SketchbookSQLiteIO book(L".scrivelle");
+      book.createSketchbook(checked.wstring(), Params(10, 10, 72));
+      EXPECT_GE(counted.flushes, 2) << c.what << ": checked at once, the header is written";
+      c.use(book);
+    }
+    {
+      const std::uint32_t before = ChangeCounter(held);
+      CountedFlushes counted;
+      SketchbookSQLiteIO book(L".scrivelle");
+      book.setDeferWriteCheck(true);
+      book.createSketchbook(held.wstring(), Params(10, 10, 72));
+      EXPECT_EQ(counted.flushes, 0) << c.what << ": held, the book is only read";
+      EXPECT_EQ(ChangeCounter(held), before) << c.what;
+      EXPECT_TRUE(book.writeCheckWaiting()) << c.what;
+      EXPECT_EQ(book.pageList().keys(), std::vector<TKVStringUTF8>{"1"}) << c.what << ": the book is open";
+      c.use(book);
+    }
+    EXPECT_TRUE(ReadBytes(held) == ReadBytes(checked)) << c.what;
+  }
+  EXPECT_TRUE(messages.keys.empty());
+}
+
+// A book that takes no writes (another program holds its lock) is reported by the held check
+// when it runs, as by the check at opening, once.
+TEST_F(BookStorage, AHeldWriteCheckStillFindsABookThatTakesNoWrites) {
+  ShortBusyTimeout wait;
+  MakeUsedBook(BookPath());
+  for (const bool hold : {false, true}) {
+    messages.keys.clear();
+    OtherConnection other(BookPath());
+    ASSERT_TRUE(other.exec("begin immediate;"));
+    SketchbookSQLiteIO book(L".scrivelle");
+    book.setDeferWriteCheck(hold);
+    book.createSketchbook(BookPath().wstring(), Params(10, 10, 72));
+    EXPECT_TRUE(book.isBookOpen());
+    EXPECT_EQ(messages.count(kReadOnly), hold ? 0u : 1u) << "at opening, held " << hold;
+    book.checkWrites();
+    book.checkWrites();
+    EXPECT_EQ(messages.count(kReadOnly), 1u) << "held " << hold;
+    EXPECT_FALSE(book.writeCheckWaiting());
+    other.exec("rollback;");
+  }
+}
+
 TEST_F(BookStorage, ALockedBookReportsOnceAndKeepsTheEdits) {
   ShortBusyTimeout wait;
   auto book = Open();

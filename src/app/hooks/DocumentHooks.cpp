@@ -366,6 +366,7 @@ void InstallOpenFileHooks() {
 namespace {
 constexpr std::size_t kNewPageWaitsUpTo = 2048 * 2048;  // pixels
 void SaveWaitingPage() { Sketchbook::saveWaitingPage(); }
+void CheckBookWrites() { Sketchbook::checkWaitingWrites(); }
 }  // namespace
 
 bool openSketchbook(AppContext&, std::string& error) {
@@ -393,9 +394,13 @@ bool openSketchbook(AppContext&, std::string& error) {
   // The preferences' at-launch choice, read at start-up by their initialiser. A new page is blank:
   // it is written to the book after ready, unless it is so large that its save would keep a quit
   // straight after ready waiting.
+  // The check that the book takes writes waits for idle too: the file is only read before ready.
   Sketchbook::holdNewPageSaves(kNewPageWaitsUpTo);
+  Sketchbook::holdWriteChecks(true);
   const bool opened = Sketchbook::initInstance(PreferencesData::mgAtLaunch);
+  Sketchbook::holdWriteChecks(false);
   Sketchbook::holdNewPageSaves(0);
+  if (opened && Sketchbook::writeCheckWaiting()) deferUntilIdle("sketchbook's write check", CheckBookWrites);
   if (opened && Sketchbook::pageWaiting()) deferUntilIdle("sketchbook's new page", SaveWaitingPage);
   if (opened) {
     std::vector<TKVStringUTF8> waiting;
@@ -410,6 +415,7 @@ bool openSketchbook(AppContext&, std::string& error) {
 }
 
 bool saveSketchbookAtQuit() {
+  runDeferredTask(CheckBookWrites);
   runDeferredTask(SaveWaitingPage);
   Sketchbook::saveBook(false);
   Sketchbook::getInstance()->finalize();

@@ -27,4 +27,5 @@ void RiffSetChunkKind(RIFF_IO_Block& b, short kind) {
   b.kind = kind;
   b.limit = RiffRecordLimit(RiffRowBytes(b, kind));
   b.row = 0;
+  b.lastKept = false;  // a new chunk may be coded with another tree
 }

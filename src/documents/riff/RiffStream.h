@@ -12,6 +12,7 @@
 // at a time.
 
 #include <cstdint>
+#include <vector>
 
 #include "outside/ribbolt/RiffHeader.h"
 
@@ -91,6 +92,12 @@ struct RIFF_IO_Block {
   // Ours: the resource list has begun; the buffers' capacity in row bytes.
   bool resourcesBegun = false;
   long capacity = 0;
+  // Writing: the last row of the chunk as coded (differenced) and its two records' lengths. A row
+  // that codes the same (a blank page's every row) reuses the records still in `coded` and `rle`.
+  std::vector<std::uint8_t> lastCoded;
+  std::uint32_t lastHuffman = 0;
+  std::uint32_t lastRunLength = 0;
+  bool lastKept = false;
 };
 
 // --- Start-up and the coder ---------------------------------------------------

@@ -67,7 +67,17 @@ void ro_compute(RIFF_IO_Block* b, const void* row, std::uint32_t* frequencies) {
   const long bytes = RiffRowBytes(*b, b->kind);
   TakeRow(*b, row, bytes);
   DifferenceRow(b->current, b->previous, bytes, b->row == 0);
-  for (long i = 0; i < bytes; ++i) ++frequencies[b->current[i]];
+  // Four tallies side by side: a run of one byte value would wait on one counter at each byte.
+  std::uint32_t tally[4][256] = {};
+  long i = 0;
+  for (; i + 4 <= bytes; i += 4) {
+    ++tally[0][b->current[i]];
+    ++tally[1][b->current[i + 1]];
+    ++tally[2][b->current[i + 2]];
+    ++tally[3][b->current[i + 3]];
+  }
+  for (; i < bytes; ++i) ++tally[0][b->current[i]];
+  for (int v = 0; v < 256; ++v) frequencies[v] += tally[0][v] + tally[1][v] + tally[2][v] + tally[3][v];
   ++b->row;
 }
 
@@ -107,8 +117,18 @@ void ro_scan(RIFF_IO_Block* b, const void* row) {
   TakeRow(*b, row, bytes);
   DifferenceRow(b->current, b->previous, bytes, b->row == 0);
   const std::uint32_t limit = static_cast<std::uint32_t>(b->limit);
-  const std::uint32_t huffman = HuffmanRecord(b->current, bytes, riff_state.h_tree, b->coded, b->limit);
-  const std::uint32_t runLength = RunLengthRecord(b->current, bytes, b->rle);
+  // A record is made from the coded row alone (with the chunk's tree and limit): a row coded as
+  // the one before has the same records, still in their buffers.
+  const bool again = b->lastKept && b->lastCoded.size() == std::size_t(bytes) &&
+                     std::memcmp(b->lastCoded.data(), b->current, std::size_t(bytes)) == 0;
+  if (!again) {
+    b->lastHuffman = HuffmanRecord(b->current, bytes, riff_state.h_tree, b->coded, b->limit);
+    b->lastRunLength = RunLengthRecord(b->current, bytes, b->rle);
+    b->lastCoded.assign(b->current, b->current + bytes);
+    b->lastKept = true;
+  }
+  const std::uint32_t huffman = b->lastHuffman;
+  const std::uint32_t runLength = b->lastRunLength;
   switch (ChooseRecord(huffman, runLength, b->limit)) {
     case kRecordHuffman:
       Write(*b, b->coded, huffman);
@@ -126,6 +146,7 @@ void ro_scan(RIFF_IO_Block* b, const void* row) {
       record[3] = static_cast<std::uint8_t>(limit);
       std::memcpy(record + kRecordHeader, b->current + 1, std::size_t(bytes - 1));
       Write(*b, record, b->limit);
+      b->lastKept = false;  // the raw record took the place of the coded one
     }
   }
   ++b->row;

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <utility>
 
 #include "framework/FrameworkHost.h"
 #include "framework/controls/BrushListHooks.h"
@@ -44,13 +45,17 @@ void Tabs::reloadCategories() {
     BrushCell cell;
     if (hooks.category_cell && hooks.category_cell(i, cell)) {
       c.name = cell.name;
-      if (!cell.iconPath.empty())
-        c.icon.reset(NativePicture::Load(TKVStringUTF8(cell.iconPath.c_str()), 0, true));
-      if (!cell.picturePath.empty())
-        c.picture.reset(NativePicture::Load(TKVStringUTF8(cell.picturePath.c_str()), 0, true));
+      c.iconPath = cell.iconPath;
+      c.picturePath = cell.picturePath;
     }
     categories.push_back(std::move(c));
   }
+}
+
+void Tabs::Category::ReadPictures() const {
+  if (std::exchange(read, true)) return;
+  if (!iconPath.empty()) icon.reset(NativePicture::Load(TKVStringUTF8(iconPath.c_str()), 0, true));
+  if (!picturePath.empty()) picture.reset(NativePicture::Load(TKVStringUTF8(picturePath.c_str()), 0, true));
 }
 
 void Tabs::create() {
@@ -197,6 +202,7 @@ void Tabs::onDraw(cairo_t* cr) const {
   // Icons are drawn upright: from the y-upwards place of their bottom edge.
   auto icon = [&](int i, double tabX, double tabY) {
     if (i < 0 || i >= int(categories.size())) return;
+    categories[std::size_t(i)].ReadPictures();
     for (const auto* picture :
          {categories[std::size_t(i)].icon.get(), categories[std::size_t(i)].picture.get()}) {
       if (!picture || !picture->Valid()) continue;

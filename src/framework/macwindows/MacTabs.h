@@ -41,7 +41,8 @@ class Tabs : public Framework::Tabs, public EventHandler {
   // A click at a point of the window's content; true when it lay in the strip.
   bool onClick(Point where);
   void onDraw(cairo_t* context) const;
-  // The categories, their icons and pictures, taken anew from the selector.
+  // The categories taken anew from the selector; their icons and pictures are read when the strip
+  // first draws them, since the strip may stay hidden (a library's every icon is a file to decode).
   void reloadCategories();
 
   int windowEventHandler(platform::UiEvent& event) override;
@@ -56,8 +57,13 @@ class Tabs : public Framework::Tabs, public EventHandler {
  private:
   struct Category {
     std::string name;
-    std::unique_ptr<NativePicture> icon;
-    std::unique_ptr<NativePicture> picture;
+    std::string iconPath;
+    std::string picturePath;
+    // Read on the first draw.
+    mutable bool read = false;
+    mutable std::unique_ptr<NativePicture> icon;
+    mutable std::unique_ptr<NativePicture> picture;
+    void ReadPictures() const;
   };
 
   void DrawTab(cairo_t* cr, double x, double y) const;
