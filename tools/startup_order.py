@@ -32,9 +32,9 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUTPUT = ROOT / "tools" / "startup-order.txt"
 READY = b"jotterine: ready"
 HEADER = """\
-# The program's functions that run from its start to ready, as the sections the compiler puts them
-# in (-ffunction-sections), in the order the Release link places them. Written by
-# tools/startup_order.py; a name no longer in the program is passed over.
+# The program's functions that run from its start to ready and in its first idle time, as the
+# sections the compiler puts them in (-ffunction-sections), in the order the Release link places
+# them. Written by tools/startup_order.py; a name no longer in the program is passed over.
 """
 
 
@@ -158,6 +158,8 @@ def main():
             if section not in seen:
                 seen.add(section)
                 order.append(section)
+    if not order:
+        sys.exit("startup_order.py: the objects have no section per function (a Release build has)")
     args.output.write_text(HEADER + "\n".join(order) + "\n", encoding="utf-8")
     print(f"{args.output}: {len(order)} sections ({len(second)} functions at a second start, "
           f"{len(set(first) - set(second))} more at a first, "
