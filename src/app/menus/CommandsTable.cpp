@@ -134,11 +134,16 @@ static_assert(0
 #undef COMMAND_ROW_NOT_BUILT
 #undef COMMAND_ROW_NONE_BUILT
 
-UIItemMap::UIItemMap(UIITEM_DATA* rows, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) emplace(rows[i].key, &rows[i]);  // emplace keeps the first
+const UIItemMap::Map& UIItemMap::map() const {
+  std::call_once(made_, [this] {
+    auto made = std::make_unique<Map>();
+    for (std::size_t i = 0; i < count_; ++i) made->emplace(rows_[i].key, &rows_[i]);  // keeps the first
+    map_ = std::move(made);
+  });
+  return *map_;
 }
 
-UIItemMap g_UIItemMap(g_itemData, kCommandRowCount);
+constinit const UIItemMap g_UIItemMap(g_itemData, kCommandRowCount);
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/commands/CommandsTypes.h"
@@ -16,12 +18,28 @@ inline constexpr short kCanExecuteMenuID = 4565;
 // The rows in table order; lookups by number take the first row with the number.
 extern UIITEM_DATA g_itemData[kCommandRowCount];
 
-// Key to row, over rows it does not own; the first row of a key wins.
-class UIItemMap : public std::map<std::string, UIITEM_DATA*> {
+// Key to row, over rows it does not own; the first row of a key wins. The map is made at the
+// first lookup: start-up looks no command up by key, and 584 keys cost it a quarter of a
+// millisecond before main.
+class UIItemMap {
  public:
-  UIItemMap(UIITEM_DATA* rows, std::size_t count);
+  using Map = std::map<std::string, UIITEM_DATA*>;
+  constexpr UIItemMap(UIITEM_DATA* rows, std::size_t count) : rows_(rows), count_(count) {}
+
+  const Map& map() const;
+  std::size_t size() const { return map().size(); }
+  // std::out_of_range for an unknown key.
+  UIITEM_DATA* at(const std::string& key) const { return map().at(key); }
+  Map::const_iterator find(const std::string& key) const { return map().find(key); }
+  Map::const_iterator end() const { return map().end(); }
+
+ private:
+  UIITEM_DATA* rows_;
+  std::size_t count_;
+  mutable std::once_flag made_;
+  mutable std::unique_ptr<Map> map_;
 };
-extern UIItemMap g_UIItemMap;
+extern const UIItemMap g_UIItemMap;
 
 // Runs the command of `key` when its update function says it is enabled (or
 // without asking while a menu is being torn off).
