@@ -1,8 +1,7 @@
 # How the Release program is linked, so that starting it is quick and maps little of its file.
 #
-# - At a fixed address (-no-pie): the loader has about 31,000 fewer relocations to apply at each
-#   start, and the pages they wrote (the tables of pointers) stay shared with the file. The
-#   libraries, the heap and the stack are still placed at random.
+# - Still position-independent: the program reads files from anywhere, and its code at a random
+#   address is worth the loader's 31,000 relocations at each start (under a millisecond).
 # - The C++ and C libraries first among the shared libraries: the loader looks every symbol of
 #   every library up in the libraries in this order, and most of them are found there.
 # - With gold: the functions a start runs to ready (tools/startup-order.txt, written by
@@ -19,7 +18,7 @@ function(jot_program_layout target)
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     return()
   endif()
-  target_link_options(${target} PRIVATE -no-pie
+  target_link_options(${target} PRIVATE
                       "SHELL:-Wl,--no-as-needed -lstdc++ -Wl,-lm,-lc,-lgcc_s -Wl,--as-needed")
   set(order ${PROJECT_SOURCE_DIR}/tools/startup-order.txt)
   if(NOT EXISTS ${order})
