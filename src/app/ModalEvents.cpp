@@ -21,22 +21,6 @@ using platform::WindowPart;
 
 void ArrowCursor() { CCursor::set_cursor(CCursor::kArrow); }
 
-Event LocalTo(const platform::Window& window, const Event& event) {
-  Event local = event;
-  const platform::Rect content = platform::contentRect(window);
-  local.where = {event.where.x - content.x, event.where.y - content.y};
-  return local;
-}
-
-// A window object's method called from inside the dialog runs with in_moveable_modal set.
-template <class Call>
-void InMoveableModal(Call call) {
-  const bool was = in_moveable_modal;
-  in_moveable_modal = true;
-  call();
-  in_moveable_modal = was;
-}
-
 void TrackCursorBehind(app::AppContext& context, const Event& event, platform::Window* dialogWindow) {
   const platform::WindowHit hit = platform::findWindow(context.backend->screen(), event.where);
   if (!hit.window || hit.part != WindowPart::Content) return ArrowCursor();
@@ -49,8 +33,8 @@ void TrackCursorBehind(app::AppContext& context, const Event& event, platform::W
   if (member(object, kEditWindowKind | kFrameStackWindowKind) && !documents_take_clicks)
     return CCursor::set_cursor(kCursorBehindDialog);
   if (object->track_cursor) {
-    const Event local = LocalTo(*hit.window, event);
-    InMoveableModal([&] { object->track_cursor(object, local); });
+    const Event local = event_in_content(*hit.window, event);
+    run_in_moveable_modal([&] { object->track_cursor(object, local); });
   }
 }
 
@@ -58,13 +42,13 @@ void TrackCursorBehind(app::AppContext& context, const Event& event, platform::W
 // page, which follows the tool's whole drag), then its object.
 void PressInDocument(platform::Backend& backend, platform::Window& window, window_obj* object, Event& event) {
   if (platform::routeMouseDown(backend.screen(), event) != platform::kEventNotHandled) return;
-  event = LocalTo(window, event);
+  event = event_in_content(window, event);
   if (platform::Control* control = window.controlAt(event.where);
       control && control->onClick &&
       control->onClick(event.where, event.modifiers, control->hitPart(event.where), event.when))
     return;
   mouse_up_object = object;
-  if (object->mouse_down_event) InMoveableModal([&] { object->mouse_down_event(object, event); });
+  if (object->mouse_down_event) run_in_moveable_modal([&] { object->mouse_down_event(object, event); });
 }
 
 void MouseDownBehind(app::AppContext& context, Event& event, platform::Window* dialogWindow) {
@@ -90,9 +74,9 @@ void MouseDownBehind(app::AppContext& context, Event& event, platform::Window* d
       }
       if (member(object, kFrameStackWindowKind)) return SysBeep(1);
       if (object) {
-        event = LocalTo(*hit.window, event);
+        event = event_in_content(*hit.window, event);
         mouse_up_object = object;
-        if (object->mouse_down_event) InMoveableModal([&] { object->mouse_down_event(object, event); });
+        if (object->mouse_down_event) run_in_moveable_modal([&] { object->mouse_down_event(object, event); });
         return;
       }
       if (hit.window && hit.window == dialogWindow) {
@@ -101,14 +85,14 @@ void MouseDownBehind(app::AppContext& context, Event& event, platform::Window* d
       }
       return SysBeep(1);
     case WindowPart::TitleBar:
-      if (object && object->drag) return InMoveableModal([&] { object->drag(object, event); });
+      if (object && object->drag) return run_in_moveable_modal([&] { object->drag(object, event); });
       if (hit.window && hit.window == dialogWindow) {
         platform::dragWindow(backend, *dialogWindow, event.where, dragLimitRect);
         return;
       }
       return SysBeep(1);
     case WindowPart::GrowBox:
-      if (object && object->grow) InMoveableModal([&] { object->grow(object, event); });
+      if (object && object->grow) run_in_moveable_modal([&] { object->grow(object, event); });
       return;
     case WindowPart::CloseBox:
       ArrowCursor();
@@ -133,6 +117,20 @@ void UpdateBehind(app::AppContext& context, const Event& event, platform::Dialog
 }
 
 }  // namespace
+
+Event event_in_content(const platform::Window& window, const Event& event) {
+  Event local = event;
+  const platform::Rect content = platform::contentRect(window);
+  local.where = {event.where.x - content.x, event.where.y - content.y};
+  return local;
+}
+
+void run_in_moveable_modal(const std::function<void()>& call) {
+  const bool was = in_moveable_modal;
+  in_moveable_modal = true;
+  call();
+  in_moveable_modal = was;
+}
 
 bool process_modal_event(app::AppContext& context, Event& event, platform::Dialog* dialog, bool,
                          ModalUpdateCallback update_callback) {

@@ -30,8 +30,9 @@ void remove_icons_without_items(platform::ResType icon_type, platform::ResType i
   }
 }
 
-bool assure_library_item(const std::string& path, std::int16_t open_file, bool may_create,
-                         platform::ResType type, const std::string& name, bool (*legacy)(std::string& name),
+bool assure_library_item(const std::string& path, std::int16_t open_file,
+                         const std::function<bool()>& may_create, platform::ResType type,
+                         const std::string& name, bool (*legacy)(std::string& name),
                          const std::function<bool()>& may_add, const std::vector<std::uint8_t>& record,
                          std::int16_t first_id, void (*reload_open)()) {
   ResourceStore& store = ResourceStore::Instance();
@@ -41,7 +42,7 @@ bool assure_library_item(const std::string& path, std::int16_t open_file, bool m
     std::error_code ec;
     if (fs::exists(path, ec)) file = store.OpenFile(path, platform::kResPermReadWrite);
     if (file == -1) {
-      if (!may_create) return false;
+      if (!may_create()) return false;
       if (store.CreateFile(path) != platform::kResOK) return false;
       file = store.OpenFile(path, platform::kResPermReadWrite);
       if (file == -1) return false;

@@ -20,10 +20,11 @@ void remove_icons_without_items(platform::ResType icon_type, platform::ResType i
 // id from `first_id` when it is not there under that name or its legacy one (`legacy` turns a name
 // into that, false when it has none). `open_file` is the library's file when it is the one open
 // (its selector is then read again through `reload_open` after an addition), else -1: the file is
-// opened here, created when missing if `may_create`, and closed again. `may_add` says whether a
-// missing item may be added. Answers whether the item is there afterwards.
-bool assure_library_item(const std::string& path, std::int16_t open_file, bool may_create,
-                         platform::ResType type, const std::string& name, bool (*legacy)(std::string& name),
+// opened here, created when missing if `may_create` says so, and closed again. `may_add` says
+// whether a missing item may be added. Answers whether the item is there afterwards.
+bool assure_library_item(const std::string& path, std::int16_t open_file,
+                         const std::function<bool()>& may_create, platform::ResType type,
+                         const std::string& name, bool (*legacy)(std::string& name),
                          const std::function<bool()>& may_add, const std::vector<std::uint8_t>& record,
                          std::int16_t first_id, void (*reload_open)());
 // Reads the selector of `kind` again, keeping its selected key and applying the selection.

@@ -9,6 +9,7 @@
 #include "base/ResourceStore.h"
 #include "materials/MaterialFiles.h"
 #include "materials/MaterialHooks.h"
+#include "materials/MaterialNameDialog.h"
 #include "materials/MaterialStrings.h"
 #include "materials/papers/PaperLibrary.h"
 #include "picture/hooks/PictureHooks.h"
@@ -48,7 +49,6 @@ using platform::ResourceHandle;
 using platform::ResourceStore;
 
 constexpr short kSelectionNameDialog = 24;
-constexpr int kOk = 1, kCancel = 2, kNameField = 3;
 constexpr short kCancelAnswer = 2;
 constexpr int kWaitCursor = 4, kArrowCursor = -1;
 constexpr uint32_t kPreviewWhite = 0xFFFFFFFFu, kPreviewBlack = 0;
@@ -390,31 +390,11 @@ bool store_selection(canvas* doc, const std::string& name, bool confirm) {
 }
 
 bool save_frisket(canvas* doc) {
-  platform::DialogHost* host = platform::DialogHost::current();
-  if (!doc || !host) return false;
+  if (!doc || !platform::DialogHost::current()) return false;
   bool fromPath = false;
   std::string name = proposed_selection_name(doc, &fromPath);
-  std::string error;
-  std::unique_ptr<platform::Dialog> dialog =
-      platform::Dialog::load(*host, kSelectionNameDialog, error, platform::Dialog::Showing::Hidden);
-  if (!dialog) return false;
-  dialog->setItemText(kNameField, name);
-  dialog->show();
-  for (;;) {
-    dialog->setItemEnabled(kOk, !dialog->itemText(kNameField).empty());
-    const int hit = dialog->modal();
-    if (hit == kCancel || hit <= 0) return false;
-    if (hit != kOk) continue;
-    const std::string chosen = dialog->itemText(kNameField);
-    if (chosen.empty()) continue;
-    if (chosen.size() >= std::size_t(kSelectionNameLimit)) {
-      material_stop_alert(kAlertSelectionNameTooLong, std::to_string(kSelectionNameLimit - 1));
-      continue;
-    }
-    name = chosen;
-    break;
-  }
-  dialog.reset();
+  if (!ask_material_name(kSelectionNameDialog, name, kSelectionNameLimit, kAlertSelectionNameTooLong))
+    return false;
   if (fromPath)
     for (queue* e = doc->friskets.next; e && e != &doc->friskets; e = e->next) {
       auto* f = static_cast<frisket*>(e);

@@ -8,6 +8,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/DialogServices.h"
+#include "app/dialogs/ListPick.h"
 #include "brushlibrary/BrushLibraryWorkspace.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/variants/BrushLibraryOpen.h"
@@ -69,17 +70,7 @@ bool blib_dialog(platform::DialogHost& host, std::string& name, int& count, Libr
   dialog->setUserItemDraw(kList, [&](platform::Dialog&, int, cairo_t* cr) { list.drawFramed(cr, bounds); });
   const platform::ModalFilter standard = StandardModalFilter();
   const platform::ModalFilter filter = [&](platform::Dialog& d, platform::Event& event, int& hit) {
-    if (event.type == platform::EventType::MouseDown) {
-      const platform::Rect content = d.contentBounds();
-      const platform::Point at{event.where.x - content.x, event.where.y - content.y};
-      if (bounds.contains(at)) {
-        const platform::ListView::Hit click = list.click(bounds, at);
-        d.setItemEnabled(kOk, list.selected() != 0);
-        d.drawItem(kList);
-        hit = list.doubleClicked(click, event.when) ? kOk : 0;
-        return true;
-      }
-    }
+    if (list_pick_press(d, event, hit, list, bounds, kList, kOk)) return true;
     if ((event.type == platform::EventType::KeyDown || event.type == platform::EventType::AutoKey) &&
         (event.keyCode == platform::kKeyArrowUp || event.keyCode == platform::kKeyArrowDown) &&
         !names.empty()) {

@@ -16,6 +16,7 @@
 #include "materials/gradients/GradientExpress.h"
 #include "materials/gradients/GradientLibrary.h"
 #include "materials/MaterialHooks.h"
+#include "materials/MaterialNameDialog.h"
 #include "materials/MaterialStrings.h"
 #include "picture/hooks/DisplayChanges.h"
 #include "picture/model/Canvas.h"
@@ -30,38 +31,13 @@
 namespace {
 
 constexpr short kGradientNameDialog = 173;
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
-constexpr int kNameField = 3;
 constexpr short kUndoExpressInImage = 148;
 constexpr short kUndoExpressInImageOld = 125;
 
-// Asks for a gradient name, pre-filled with `name`: OK only with a name, and a name of 32 or
-// more characters is refused (alert 335) with the dialog left up. False when cancelled or when
-// there is no dialog to ask in.
+// Asks for a gradient name, pre-filled with `name`: a name of 32 or more characters is refused
+// (alert 335) with the dialog left up.
 bool AskGradientName(std::string& name) {
-  platform::DialogHost* host = platform::DialogHost::current();
-  if (!host) return false;
-  std::string error;
-  std::unique_ptr<platform::Dialog> dialog =
-      platform::Dialog::load(*host, kGradientNameDialog, error, platform::Dialog::Showing::Hidden);
-  if (!dialog) return false;
-  dialog->setItemText(kNameField, name);
-  dialog->show();
-  for (;;) {
-    dialog->setItemEnabled(kOk, !dialog->itemText(kNameField).empty());
-    const int hit = dialog->modal();
-    if (hit == kCancel || hit <= 0) return false;
-    if (hit != kOk) continue;
-    const std::string chosen = dialog->itemText(kNameField);
-    if (chosen.empty()) continue;
-    if (chosen.size() >= size_t(kGradientNameLimit)) {
-      material_stop_alert(kAlertGradientNameTooLong, std::to_string(kGradientNameLimit - 1));
-      continue;
-    }
-    name = chosen;
-    return true;
-  }
+  return ask_material_name(kGradientNameDialog, name, kGradientNameLimit, kAlertGradientNameTooLong);
 }
 
 // The area an effect works on in the current document: the selection's rectangle, else the

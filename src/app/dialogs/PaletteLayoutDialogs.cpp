@@ -6,6 +6,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/Cursor.h"
 #include "app/dialogs/DialogServices.h"
+#include "app/dialogs/ListPick.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "platform/dialogs/Dialog.h"
 #include "platform/dialogs/DialogHost.h"
@@ -73,17 +74,7 @@ bool choose_palette_layout_to_remove(platform::DialogHost& host, const std::vect
                           [&](platform::Dialog&, int, cairo_t* cr) { list.drawFramed(cr, bounds); });
   const platform::ModalFilter standard = StandardModalFilter();
   const platform::ModalFilter filter = [&](platform::Dialog& d, platform::Event& event, int& hit) {
-    if (event.type == platform::EventType::MouseDown) {
-      const platform::Rect content = d.contentBounds();
-      const platform::Point at{event.where.x - content.x, event.where.y - content.y};
-      if (bounds.contains(at)) {
-        const platform::ListView::Hit click = list.click(bounds, at);
-        d.setItemEnabled(kOk, list.selected() != 0);
-        d.drawItem(kLayoutList);
-        hit = list.doubleClicked(click, event.when) ? kOk : 0;
-        return true;
-      }
-    }
+    if (list_pick_press(d, event, hit, list, bounds, kLayoutList, kOk)) return true;
     return standard ? standard(d, event, hit) : false;
   };
   set_arrow_cursor();

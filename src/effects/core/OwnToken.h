@@ -4,13 +4,28 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "scripting/tokens/ScriptHandler.h"
 #include "scripting/tokens/ScriptRegistry.h"
+#include "scripting/tokens/TokenStream.h"
 
 struct token_header;
 
 namespace effects {
+
+// A float of such a token: its four bytes as they stand in memory, listed as a float.
+inline void put_token_float(session_channel* channel, float f) {
+  uint32_t v;
+  std::memcpy(&v, &f, 4);
+  token_put_to(channel, &v, 4, kValueLongs4);
+}
+inline bool get_token_float(session_channel* channel, float* f) {
+  uint32_t v;
+  if (session_get_bytes(channel, &v, 4, kValueLongs4) != kReadOk) return false;
+  std::memcpy(f, &v, 4);
+  return true;
+}
 
 template <class Token>
 struct OwnToken {

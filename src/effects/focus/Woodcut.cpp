@@ -313,17 +313,6 @@ struct Token {
   uint32_t match[256] = {}, fill[256] = {};
 };
 
-void PutFloat(session_channel* channel, float f) {
-  uint32_t v;
-  std::memcpy(&v, &f, 4);
-  token_put_to(channel, &v, 4, kValueLongs4);
-}
-bool GetFloat(session_channel* channel, float* f) {
-  uint32_t v;
-  if (session_get_bytes(channel, &v, 4, kValueLongs4) != kReadOk) return false;
-  std::memcpy(f, &v, 4);
-  return true;
-}
 void PutShort(session_channel* channel, short v) { token_put_to(channel, &v, 2, kValueShorts); }
 bool GetShort(session_channel* channel, short* v) {
   return session_get_bytes(channel, v, 2, kValueShorts) == kReadOk;
@@ -333,7 +322,8 @@ void Write(session_channel* channel, const Token& t) {
   const short n = std::clamp<short>(t.g.n_colors, 1, 256);
   token_header h{kTokenWoodcut, 0, woodcut_token_length(n)};
   token_put_to(channel, &h, sizeof h, kValueHeader);
-  for (float f : {t.g.black_edge, t.g.erosion_edge, t.g.heaviness, t.g.color_edge}) PutFloat(channel, f);
+  for (float f : {t.g.black_edge, t.g.erosion_edge, t.g.heaviness, t.g.color_edge})
+    put_token_float(channel, f);
   for (short v : {t.g.erosion_time, n, t.g.color_source, short(t.g.output_black), short(t.g.output_color)})
     PutShort(channel, v);
   for (short i = 0; i < n; ++i) token_put_to(channel, &t.match[i], 4, kValueLongs3);
@@ -386,8 +376,8 @@ bool Read(session_channel* channel, const token_header& header, Token& t, bool e
   }
   WoodcutSettings& g = t.g;
   short black = 0, colour = 0;
-  if (!GetFloat(channel, &g.black_edge) || !GetFloat(channel, &g.erosion_edge) ||
-      !GetFloat(channel, &g.heaviness) || !GetFloat(channel, &g.color_edge) ||
+  if (!get_token_float(channel, &g.black_edge) || !get_token_float(channel, &g.erosion_edge) ||
+      !get_token_float(channel, &g.heaviness) || !get_token_float(channel, &g.color_edge) ||
       !GetShort(channel, &g.erosion_time) || !GetShort(channel, &g.n_colors) ||
       !GetShort(channel, &g.color_source) || !GetShort(channel, &black) || !GetShort(channel, &colour))
     return false;

@@ -35,26 +35,14 @@ struct Setup {
   std::vector<LightLine> lights;
 };
 
-void PutFloat(session_channel* channel, float f) {
-  uint32_t v;
-  std::memcpy(&v, &f, 4);
-  token_put_to(channel, &v, 4, kValueLongs4);
-}
-bool GetFloat(session_channel* channel, float* f) {
-  uint32_t v;
-  if (session_get_bytes(channel, &v, 4, kValueLongs4) != kReadOk) return false;
-  std::memcpy(f, &v, 4);
-  return true;
-}
-
 void Write(session_channel* channel, const Setup& s) {
   const int16_t n = int16_t(s.lights.size());
   const token_header h{kTokenApplyLighting, 0, lighting_token_length(n)};
   token_put_to(channel, &h, sizeof h, kValueHeader);
-  for (float f : {s.exposure, s.red, s.green, s.blue}) PutFloat(channel, f);
+  for (float f : {s.exposure, s.red, s.green, s.blue}) put_token_float(channel, f);
   token_put_to(channel, &n, 2, kValueShorts);
   for (const LightLine& l : s.lights) {
-    for (float f : {l.x, l.y, l.dist, l.vx, l.vy, l.vz, l.spread, l.brightness}) PutFloat(channel, f);
+    for (float f : {l.x, l.y, l.dist, l.vx, l.vy, l.vz, l.spread, l.brightness}) put_token_float(channel, f);
     token_put_to(channel, &l.color, 4, kValueLongs3);
   }
 }
@@ -105,8 +93,9 @@ bool Read(session_channel* channel, const token_header& header, Setup& s, bool e
     add_sl_short(kLabelCount, at + 16, 1, 0);
   }
   int16_t n = 0;
-  if (!GetFloat(channel, &s.exposure) || !GetFloat(channel, &s.red) || !GetFloat(channel, &s.green) ||
-      !GetFloat(channel, &s.blue) || session_get_bytes(channel, &n, 2, kValueShorts) != kReadOk)
+  if (!get_token_float(channel, &s.exposure) || !get_token_float(channel, &s.red) ||
+      !get_token_float(channel, &s.green) || !get_token_float(channel, &s.blue) ||
+      session_get_bytes(channel, &n, 2, kValueShorts) != kReadOk)
     return false;
   if (n < 0 || header.length != lighting_token_length(n)) {
     session_get_bytes(channel, nullptr, int32_t(header.length - lighting_token_length(0)), kValueBytes);
@@ -126,7 +115,7 @@ bool Read(session_channel* channel, const token_header& header, Setup& s, bool e
     }
     LightLine l{};
     for (float* f : {&l.x, &l.y, &l.dist, &l.vx, &l.vy, &l.vz, &l.spread, &l.brightness})
-      if (!GetFloat(channel, f)) return false;
+      if (!get_token_float(channel, f)) return false;
     if (session_get_bytes(channel, &l.color, 4, kValueLongs3) != kReadOk) return false;
     s.lights.push_back(l);
   }

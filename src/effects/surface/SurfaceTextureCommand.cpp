@@ -45,17 +45,6 @@ struct SurfaceToken {
   std::vector<illuminant> lights;
 };
 
-void PutFloat(session_channel* channel, float f) {
-  uint32_t v;
-  std::memcpy(&v, &f, 4);
-  token_put_to(channel, &v, 4, kValueLongs4);
-}
-bool GetFloat(session_channel* channel, float* f) {
-  uint32_t v;
-  if (session_get_bytes(channel, &v, 4, kValueLongs4) != kReadOk) return false;
-  std::memcpy(f, &v, 4);
-  return true;
-}
 bool GetShort(session_channel* channel, short* v) {
   return session_get_bytes(channel, v, 2, kValueShorts) == kReadOk;
 }
@@ -66,16 +55,16 @@ void Write(session_channel* channel, const SurfaceToken& t) {
   token_put_to(channel, &h, sizeof h, kValueHeader);
   for (short v : {t.using_source, t.amount, t.specular, t.diffuse})
     token_put_to(channel, &v, 2, kValueShorts);
-  PutFloat(channel, t.normalizer);
-  PutFloat(channel, t.exposure);
+  put_token_float(channel, t.normalizer);
+  put_token_float(channel, t.exposure);
   token_put_to(channel, &n, 2, kValueShorts);
   token_put_to(channel, &t.reflection, 2, kValueShorts);
   token_put_to(channel, &t.soften, 4, kValueLongs3);
   token_put_to(channel, &t.inverted, 2, kValueShorts);
   for (const illuminant& l : t.lights) {
-    PutFloat(channel, l.brightness);
+    put_token_float(channel, l.brightness);
     token_put_to(channel, &l.conc, 2, kValueShorts);
-    for (float f : {l.x, l.y, l.z, l.red, l.green, l.blue}) PutFloat(channel, f);
+    for (float f : {l.x, l.y, l.z, l.red, l.green, l.blue}) put_token_float(channel, f);
   }
 }
 
@@ -135,7 +124,8 @@ bool Read(session_channel* channel, const token_header& header, SurfaceToken& t,
   short n = 0;
   if (!GetShort(channel, &t.using_source) || !GetShort(channel, &t.amount) ||
       !GetShort(channel, &t.specular) || !GetShort(channel, &t.diffuse) ||
-      !GetFloat(channel, &t.normalizer) || !GetFloat(channel, &t.exposure) || !GetShort(channel, &n))
+      !get_token_float(channel, &t.normalizer) || !get_token_float(channel, &t.exposure) ||
+      !GetShort(channel, &n))
     return false;
   const uint32_t rest = header.length - kOldHead;
   const bool full = n >= 0 && header.length == kFullHead + kLightBytes * uint32_t(n);
@@ -166,9 +156,9 @@ bool Read(session_channel* channel, const token_header& header, SurfaceToken& t,
         add_sl_slider_float(short(kLabelColour + k), at + 18 + 4 * k, 0, 1, 0.001f, 0);
     }
     illuminant l{};
-    if (!GetFloat(channel, &l.brightness) || !GetShort(channel, &l.conc)) return false;
+    if (!get_token_float(channel, &l.brightness) || !GetShort(channel, &l.conc)) return false;
     for (float* f : {&l.x, &l.y, &l.z, &l.red, &l.green, &l.blue})
-      if (!GetFloat(channel, f)) return false;
+      if (!get_token_float(channel, f)) return false;
     t.lights.push_back(l);
   }
   return true;

@@ -297,6 +297,7 @@ bool assure_gradation(bool checkOnly, const std::string& library, const std::str
     std::string why;
     return !checkOnly && gradient_record_check(record.data(), long(record.size()), why);
   };
-  return assure_library_item(path, file, !checkOnly, kGradientItemType, name, is_legacy_gradation, may_add,
-                             record, kFirstScriptItemId, update_grad_selector);
+  return assure_library_item(
+      path, file, [checkOnly] { return !checkOnly; }, kGradientItemType, name, is_legacy_gradation, may_add,
+      record, kFirstScriptItemId, update_grad_selector);
 }

@@ -271,10 +271,8 @@ bool assure_paper(bool checkOnly, const std::string& library, const std::string&
   std::string name = library;
   Mac2Common_grain_library(name);
   if (!library_name_is_safe(library) || !library_name_is_safe(name) || paperName.empty()) return false;
-  // A damaged item from a script makes no file either.
   PaperItemView view;
   const bool itemIsSound = paper_item_view(item.data(), long(item.size()), false, view);
-  ResourceStore& store = Store();
   platform::CurrentResourceFileScope keep;
   std::string common = paper_library.defaultName;
   Mac2Common_grain_library(common);
@@ -283,43 +281,13 @@ bool assure_paper(bool checkOnly, const std::string& library, const std::string&
       paper_library.file != -1 &&
       ((name == common && same_library_path(folder, fs::path(paper_library.path).parent_path().string())) ||
        same_library_path(path, paper_library.path));
-  std::int16_t file = openLibrary ? paper_library.file : -1;
-  bool openedHere = false;
-  if (file == -1) {
-    std::error_code ec;
-    if (fs::exists(path, ec)) file = store.OpenFile(path, platform::kResPermReadWrite);
-    if (file == -1) {
-      if (checkOnly) return false;
-      if (!itemIsSound) {
-        material_stop_alert(kAlertPaperItemDamaged);
-        return false;
-      }
-      if (store.CreateFile(path) != platform::kResOK) return false;
-      file = store.OpenFile(path, platform::kResPermReadWrite);
-      if (file == -1) return false;
-    }
-    openedHere = true;
-  }
-  auto finish = [&](bool result) {
-    if (openedHere) store.CloseFile(file);
-    return result;
+  // A damaged item is refused with an alert, before a file is made for it.
+  auto addable = [&] {
+    if (checkOnly) return false;
+    if (!itemIsSound) material_stop_alert(kAlertPaperItemDamaged);
+    return itemIsSound;
   };
-  store.UseFile(file);
-  std::string wanted = paperName;
-  if (store.GetOneNamed(kPaperItemType, wanted)) return finish(true);
-  if (is_legacy_paper(wanted) && store.GetOneNamed(kPaperItemType, wanted)) return finish(true);
-  if (checkOnly) return finish(false);
-  if (!itemIsSound) {
-    material_stop_alert(kAlertPaperItemDamaged);
-    return finish(false);
-  }
-  const std::int16_t id = first_free_item_id(kPaperItemType, kFirstScriptItemId);
-  ResourceHandle added = id == -1 ? nullptr : store.Add(item, kPaperItemType, id, paperName);
-  if (!added || store.Write(added) != platform::kResOK) {
-    if (added) store.Remove(added);
-    return finish(false);
-  }
-  store.UpdateFile(file);
-  if (!openedHere) change_paper_lib();
-  return finish(true);
+  return assure_library_item(path, openLibrary ? paper_library.file : std::int16_t(-1), addable,
+                             kPaperItemType, paperName, is_legacy_paper, addable, item, kFirstScriptItemId,
+                             change_paper_lib);
 }

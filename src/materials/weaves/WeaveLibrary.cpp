@@ -131,10 +131,10 @@ bool assure_weaving(bool checkOnly, const std::string& library, const std::strin
       (same_library_path(path, current.path) || (current.shared && common == DefaultWeaveLibraryName())))
     file = current.file;
   // Only a whole weaving is added, and no file is made for anything else.
-  const bool addable = !checkOnly && long(record.size()) == kPackedWeavingSize;
-  return assure_library_item(
-      path, file, addable, kWeaveItemType, name, is_legacy_weaving, [addable] { return addable; }, record,
-      kFirstScriptItemId, update_weave_selector);
+  const bool whole = long(record.size()) == kPackedWeavingSize;
+  auto addable = [&] { return !checkOnly && whole; };
+  return assure_library_item(path, file, addable, kWeaveItemType, name, is_legacy_weaving, addable, record,
+                             kFirstScriptItemId, update_weave_selector);
 }
 
 void update_weave_selector() { reload_material_selector(MaterialKind::Weave); }

@@ -51,22 +51,6 @@ void RefreshPrivateClipboard() {
   if (auto scrap = dispatcher_hooks().update_private_scrap) scrap();
 }
 
-Event LocalTo(const platform::Window& window, const Event& event) {
-  Event local = event;
-  const platform::Rect content = platform::contentRect(window);
-  local.where = {event.where.x - content.x, event.where.y - content.y};
-  return local;
-}
-
-// A window object's method called from inside a plug-in's dialog runs with in_moveable_modal set.
-template <class Call>
-void InMoveableModal(Call call) {
-  const bool was = in_moveable_modal;
-  in_moveable_modal = true;
-  call();
-  in_moveable_modal = was;
-}
-
 // The item of a menu (or of a submenu it leads to) whose shortcut is the key, as a menu choice;
 // 0 when none or the item is off.
 int32_t FindMenuKey(platform::Menu& menu, std::uint32_t code, int depth) {
@@ -105,8 +89,8 @@ void ModalIdle(const Event& event, void* dialog, bool filter) {
     return CCursor::set_cursor(kCursorBehindDialog);
   if (!object->track_cursor) return ArrowCursor();
   const platform::CurrentPortScope port(hit.window);
-  const Event local = LocalTo(*hit.window, event);
-  InMoveableModal([&] { object->track_cursor(object, local); });
+  const Event local = event_in_content(*hit.window, event);
+  run_in_moveable_modal([&] { object->track_cursor(object, local); });
 }
 
 // A press outside the plug-in's dialog items: the menu bar gives its choice; window objects
@@ -129,14 +113,14 @@ int32_t ModalClick(const Event& event, void* dialog, bool filter) {
     case WindowPart::Content: {
       if (filter || !object || member(object, kEditWindowKind | kFrameStackWindowKind)) break;
       const platform::CurrentPortScope port(hit.window);
-      const Event local = LocalTo(*hit.window, event);
+      const Event local = event_in_content(*hit.window, event);
       mouse_up_object = object;
-      if (object->mouse_down_event) InMoveableModal([&] { object->mouse_down_event(object, local); });
+      if (object->mouse_down_event) run_in_moveable_modal([&] { object->mouse_down_event(object, local); });
       return 0;
     }
     case WindowPart::TitleBar:
       if (object) {
-        if (object->drag) InMoveableModal([&] { object->drag(object, event); });
+        if (object->drag) run_in_moveable_modal([&] { object->drag(object, event); });
         return 0;
       }
       if (!dialogWindow || hit.window != dialogWindow) break;
