@@ -1,0 +1,50 @@
+#pragma once
+// A picture's premultiplied pixels stored ready to use: runs of 32-bit pixels, with the length
+// and hash of the PNG they were decoded from. The build packs the pictures shown while the program
+// starts (the splash) beside their PNG files: inflating a PNG costs milliseconds, copying the
+// runs a fraction of one. The PNG stays the picture: a packed copy is used only when it was made
+// from that very file, else the PNG is decoded as ever.
+//
+// Layout, every number little-endian:
+//   "JotPix1\n"                       8 bytes
+//   source length, source hash        64 bits each (sourceHash of the PNG's bytes)
+//   width, height                     32 bits each, 1 to 32767
+//   runs until width x height pixels are filled, row after row, then the end of the data:
+//     16-bit n < 0x8000               n + 1 pixels follow, 32 bits each (0xAARRGGBB)
+//     16-bit 0x8000 | n               one pixel follows, repeated n + 1 times
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/surfaces/Surface.h"
+
+namespace platform {
+
+// What a packed picture was made from.
+struct PackedSource {
+  std::uint64_t size = 0;
+  std::uint64_t hash = 0;
+  bool operator==(const PackedSource&) const = default;
+};
+
+// The source of a file of these bytes.
+PackedSource packedSourceOf(const std::uint8_t* data, std::size_t size);
+
+// The packed form of `picture` (premultiplied pixels, as readPng gives them).
+std::vector<std::uint8_t> packPicture(const Surface& picture, const PackedSource& source);
+
+// The picture packed in `data` when it was made from `expected`; else an empty surface and, in
+// `error`, what is wrong ("<name>: ..."). Damaged data is refused before any pixel of it is kept.
+Surface unpackPicture(const std::uint8_t* data, std::size_t size, const PackedSource& expected,
+                      const std::string& name, std::string& error);
+
+// The name of the packed copy of the PNG at `pngPath`.
+std::string packedPicturePath(const std::string& pngPath);
+
+// The PNG at `pngPath`, as readPng reads it: from its packed copy when one beside it was made from
+// this very file, else decoded (with readPng's errors).
+Surface readPicture(const std::string& pngPath, std::string& error);
+
+}  // namespace platform
