@@ -23,6 +23,7 @@
 #include "TestPaths.h"
 #include "framework/PictureDecoding.h"
 #include "framework/NativePicture.h"
+#include "platform/surfaces/PackedPicture.h"
 #include "platform/surfaces/Png.h"
 
 namespace {
@@ -438,4 +439,32 @@ TEST(JpegDecoding, ThePixelsAreTheOpaqueColoursOfTheRgbRows) {
   const unsigned char notJpeg[] = {0x89, 'P', 'N', 'G', 0, 0};
   EXPECT_EQ(Vonti::Tessary::Framework::decodeJpeg(cut.data(), cut.size()), nullptr);
   EXPECT_EQ(Vonti::Tessary::Framework::decodeJpeg(notJpeg, sizeof notJpeg), nullptr);
+}
+
+// The build packs each shipped glory shot beside the copy the program reads: the packed pixels
+// are those its JPEG decodes to.
+TEST(JpegDecoding, TheShippedGloryShotsArePackedFromTheirJpegs) {
+  const fs::path shots = fs::path(BinaryDir()) / "resources/locale/en/Welcome/images/GloryShots";
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(shots)) {
+    if (entry.path().extension() != ".jpg") continue;
+    const std::vector<unsigned char> bytes = fileBytes(entry.path());
+    const platform::Surface packed =
+        platform::readPackedCopy(entry.path().string(), bytes.data(), bytes.size());
+    ASSERT_FALSE(packed.empty()) << "no packed copy of " << entry.path();
+    cairo_surface_t* image = Vonti::Tessary::Framework::decodeJpeg(bytes.data(), bytes.size());
+    ASSERT_NE(image, nullptr) << entry.path();
+    cairo_surface_flush(image);
+    ASSERT_EQ(cairo_image_surface_get_width(image), packed.width());
+    ASSERT_EQ(cairo_image_surface_get_height(image), packed.height());
+    for (int y = 0; y < packed.height(); ++y)
+      ASSERT_EQ(std::memcmp(packed.row(y),
+                            cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image),
+                            std::size_t(packed.width()) * 4),
+                0)
+          << entry.path() << " row " << y;
+    cairo_surface_destroy(image);
+    ++checked;
+  }
+  EXPECT_GE(checked, 4) << "the splash shows four";
 }

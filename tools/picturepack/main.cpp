@@ -1,23 +1,51 @@
-// Writes the packed copy of a PNG picture (platform/surfaces/PackedPicture.h), which start-up
-// draws instead of decoding the PNG, at build time.
+// Writes the packed copy of a PNG or JPEG picture (platform/surfaces/PackedPicture.h), which
+// start-up draws instead of decoding the file, at build time. The pixels are those the program
+// decodes from the file: a PNG as readPng reads it, a JPEG as decodeJpeg does.
 //
-//   picturepack <picture.png> <picture.png.pixels>
+//   picturepack <picture> <picture.pixels>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "framework/PictureDecoding.h"
 #include "platform/surfaces/PackedPicture.h"
 #include "platform/surfaces/Png.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+platform::Surface Decode(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                         std::string& error) {
+  if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+    return platform::readPngData(bytes.data(), bytes.size(), name, error);
+  cairo_surface_t* image = Vonti::Tessary::Framework::decodeJpeg(bytes.data(), bytes.size());
+  if (!image) {
+    error = name + " is no readable JPEG";
+    return {};
+  }
+  platform::Surface picture(cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
+  cairo_surface_flush(image);
+  for (int y = 0; y < picture.height(); ++y)
+    std::memcpy(
+        picture.row(y),
+        cairo_image_surface_get_data(image) + std::ptrdiff_t(y) * cairo_image_surface_get_stride(image),
+        std::size_t(picture.width()) * 4);
+  picture.markDirty();
+  cairo_surface_destroy(image);
+  return picture;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: picturepack <picture.png> <packed output>\n");
+    std::fprintf(stderr, "usage: picturepack <picture> <packed output>\n");
     return 2;
   }
   const std::string input = argv[1], output = argv[2];
@@ -28,7 +56,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
-  const platform::Surface picture = platform::readPngData(png.data(), png.size(), input, error);
+  const platform::Surface picture = Decode(png, input, error);
   if (picture.empty()) {
     std::fprintf(stderr, "picturepack: %s\n", error.c_str());
     return 1;

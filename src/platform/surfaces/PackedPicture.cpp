@@ -198,14 +198,20 @@ Surface unpackPicture(const std::uint8_t* data, std::size_t size, const PackedSo
 
 std::string packedPicturePath(const std::string& pngPath) { return pngPath + ".pixels"; }
 
+Surface readPackedCopy(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
+  Bytes packed;
+  if (!bytes || !readWholeFile(packedPicturePath(path),
+                               kHeaderBytes + std::size_t(kResourceImageMaxPixels) * 6, packed))
+    return {};
+  std::string unused;
+  return unpackPicture(packed.data.get(), packed.size, packedSourceOf(bytes, size), packedPicturePath(path),
+                       unused);
+}
+
 Surface readPicture(const std::string& pngPath, std::string& error) {
-  Bytes png, packed;
-  if (readWholeFile(pngPath, kMaxSourceBytes, png) &&
-      readWholeFile(packedPicturePath(pngPath), kHeaderBytes + (std::size_t(kResourceImageMaxPixels) * 6),
-                    packed)) {
-    std::string unused;
-    Surface picture = unpackPicture(packed.data.get(), packed.size, packedSourceOf(png.data.get(), png.size),
-                                    packedPicturePath(pngPath), unused);
+  Bytes png;
+  if (readWholeFile(pngPath, kMaxSourceBytes, png)) {
+    Surface picture = readPackedCopy(pngPath, png.data.get(), png.size);
     if (!picture.empty()) return picture;
   }
   return readPng(pngPath, error);

@@ -1,9 +1,9 @@
 #pragma once
 // A picture's premultiplied pixels stored ready to use: runs of 32-bit pixels, with the length
-// and hash of the PNG they were decoded from. The build packs the pictures shown while the program
-// starts (the splash) beside their PNG files: inflating a PNG costs milliseconds, copying the
-// runs a fraction of one. The PNG stays the picture: a packed copy is used only when it was made
-// from that very file, else the PNG is decoded as ever.
+// and hash of the file (PNG or JPEG) they were decoded from. The build packs the pictures shown
+// while the program starts (the splash and its glory shots) beside their files: decoding costs
+// milliseconds, copying the runs a fraction of one. The file stays the picture: a packed copy is
+// used only when it was made from that very file, else the file is decoded as ever.
 //
 // Layout, every number little-endian:
 //   "JotPix1\n"                       8 bytes
@@ -42,6 +42,10 @@ Surface unpackPicture(const std::uint8_t* data, std::size_t size, const PackedSo
 
 // The name of the packed copy of the PNG at `pngPath`.
 std::string packedPicturePath(const std::string& pngPath);
+
+// The picture packed beside the file at `path` (packedPicturePath) when it was packed from
+// `bytes`, that file's contents; else an empty surface.
+Surface readPackedCopy(const std::string& path, const std::uint8_t* bytes, std::size_t size);
 
 // The PNG at `pngPath`, as readPng reads it: from its packed copy when one beside it was made from
 // this very file, else decoded (with readPng's errors).
