@@ -254,10 +254,10 @@ void CBrandedWindow::LoadImages() {
   std::string folder, name;
   if (!ResolveFolder(folder) || !GetString(kPictureFile, name)) return;
   std::string error;
-  platform::Surface picture = platform::readPicture(folder + "/" + name, error);
-  if (picture.empty()) return;
+  cairo_surface_t* picture = platform::readPicture(folder + "/" + name, error);
+  if (!picture) return;
   DisposeImages();
-  m_image = cairo_surface_reference(picture.cairoSurface());
+  m_image = picture;
 }
 
 void CBrandedWindow::DisposeImages() {

@@ -42,8 +42,7 @@ cairo_surface_t* DecodeJpegFile(const std::string& path) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   // The build packs the shipped shots: their pixels are copied, not decoded.
-  if (const platform::Surface packed = platform::readPackedCopy(path, data, bytes.size()); !packed.empty())
-    return cairo_surface_reference(packed.cairoSurface());
+  if (cairo_surface_t* packed = platform::readPackedCopy(path, data, bytes.size())) return packed;
   return Vonti::Tessary::Framework::decodeJpeg(data, bytes.size());
 }
 

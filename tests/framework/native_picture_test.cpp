@@ -449,21 +449,25 @@ TEST(JpegDecoding, TheShippedGloryShotsArePackedFromTheirJpegs) {
   for (const auto& entry : fs::directory_iterator(shots)) {
     if (entry.path().extension() != ".jpg") continue;
     const std::vector<unsigned char> bytes = fileBytes(entry.path());
-    const platform::Surface packed =
-        platform::readPackedCopy(entry.path().string(), bytes.data(), bytes.size());
-    ASSERT_FALSE(packed.empty()) << "no packed copy of " << entry.path();
+    cairo_surface_t* packed = platform::readPackedCopy(entry.path().string(), bytes.data(), bytes.size());
+    ASSERT_NE(packed, nullptr) << "no packed copy of " << entry.path();
     cairo_surface_t* image = Vonti::Tessary::Framework::decodeJpeg(bytes.data(), bytes.size());
     ASSERT_NE(image, nullptr) << entry.path();
     cairo_surface_flush(image);
-    ASSERT_EQ(cairo_image_surface_get_width(image), packed.width());
-    ASSERT_EQ(cairo_image_surface_get_height(image), packed.height());
-    for (int y = 0; y < packed.height(); ++y)
-      ASSERT_EQ(std::memcmp(packed.row(y),
+    cairo_surface_flush(packed);
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    EXPECT_EQ(cairo_image_surface_get_width(packed), width);
+    EXPECT_EQ(cairo_image_surface_get_height(packed), height);
+    for (int y = 0; y < height && cairo_image_surface_get_height(packed) == height &&
+                    cairo_image_surface_get_width(packed) == width;
+         ++y)
+      EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(packed) + y * cairo_image_surface_get_stride(packed),
                             cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image),
-                            std::size_t(packed.width()) * 4),
+                            std::size_t(width) * 4),
                 0)
           << entry.path() << " row " << y;
     cairo_surface_destroy(image);
+    cairo_surface_destroy(packed);
     ++checked;
   }
   EXPECT_GE(checked, 4) << "the splash shows four";

@@ -40,6 +40,19 @@ bool samePixels(const Surface& a, const Surface& b) {
   return true;
 }
 
+// An image the caller owns against a surface; the image is released.
+bool takenSameAs(cairo_surface_t* image, const Surface& expected) {
+  if (!image) return false;
+  cairo_surface_flush(image);
+  bool same = cairo_image_surface_get_width(image) == expected.width() &&
+              cairo_image_surface_get_height(image) == expected.height();
+  for (int y = 0; same && y < expected.height(); ++y)
+    same = std::memcmp(cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image),
+                       expected.row(y), std::size_t(expected.width()) * 4) == 0;
+  cairo_surface_destroy(image);
+  return same;
+}
+
 // Runs of every kind: single pixels, pairs, runs across row ends, runs and literals longer than
 // one token holds, clear and half-transparent pixels.
 Surface mixedPixels(int width, int height) {
@@ -70,13 +83,14 @@ TEST(PackedPicture, GivesBackThePixelsItWasPackedFrom) {
     const char* what;
     const Surface* picture;
   } cases[] = {{"the shipped splash", &shipped}, {"one pixel", &single}, {"runs of every kind", &mixed}};
-  for (const auto& c : cases) {
-    const PackedSource source{1234, 0xFEEDFACEull};
-    const Bytes packed = packPicture(*c.picture, source);
-    const Surface back = unpackPicture(packed.data(), packed.size(), source, "packed", error);
-    ASSERT_FALSE(back.empty()) << c.what << ": " << error;
-    EXPECT_TRUE(samePixels(back, *c.picture)) << c.what;
-  }
+  for (const auto& c : cases)
+    for (const PackedLayout layout : {PackedLayout::Runs, PackedLayout::Raw}) {
+      const PackedSource source{1234, 0xFEEDFACEull};
+      const Bytes packed = packPicture(*c.picture, source, layout);
+      const Surface back = unpackPicture(packed.data(), packed.size(), source, "packed", error);
+      ASSERT_FALSE(back.empty()) << c.what << ": " << error;
+      EXPECT_TRUE(samePixels(back, *c.picture)) << c.what << (layout == PackedLayout::Raw ? " (raw)" : "");
+    }
   // Flat areas pack small: the splash in an eighth of its pixels' bytes.
   EXPECT_LT(packPicture(shipped, {}).size(), std::size_t(shipped.width()) * shipped.height() * 4 / 8);
 }
@@ -110,6 +124,11 @@ TEST(PackedPicture, DamagedDataIsRefusedWithAClearError) {
   const auto cut = [&](std::size_t size) { return Bytes(good.begin(), good.begin() + std::ptrdiff_t(size)); };
   Bytes longer = good;
   longer.push_back(0);
+  // Raw: the header, zeros up to 64, then the six pixels as they are.
+  const Bytes raw = packPicture(picture, source, PackedLayout::Raw);
+  Bytes rawShort(raw.begin(), raw.end() - 1), rawLonger = raw, rawAbove = raw;
+  rawLonger.push_back(0);
+  rawAbove[64 + 4 * 4 + 2] = 0xFF;  // red of the half-clear pixel, above its alpha
   const struct {
     const char* what;
     Bytes data;
@@ -128,6 +147,10 @@ TEST(PackedPicture, DamagedDataIsRefusedWithAClearError) {
       {"colour above alpha", with(34, {0x40, 0x40, 0xFF, 0x10}), source,
        "a pixel's colour is above its alpha"},
       {"a byte too many", longer, source, "bytes after its last pixel"},
+      {"raw, a byte short", rawShort, source, "ends before its last pixel"},
+      {"raw, a byte too many", rawLonger, source, "bytes after its last pixel"},
+      {"raw, colour above alpha", rawAbove, source, "a pixel's colour is above its alpha"},
+      {"raw, another source", raw, {27, 99}, "packed from another picture"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -137,6 +160,7 @@ TEST(PackedPicture, DamagedDataIsRefusedWithAClearError) {
   }
   std::string error;
   EXPECT_FALSE(unpackPicture(good.data(), good.size(), source, "ok", error).empty()) << error;
+  EXPECT_FALSE(unpackPicture(raw.data(), raw.size(), source, "ok", error).empty()) << error;
 }
 
 // The build packs the shipped splash beside the copy of its PNG that the program reads.
@@ -149,6 +173,7 @@ TEST(PackedPicture, TheShippedSplashIsPackedFromItsPng) {
       unpackPicture(packed.data(), packed.size(), packedSourceOf(bytes.data(), bytes.size()), png, error);
   ASSERT_FALSE(back.empty()) << error;
   EXPECT_TRUE(samePixels(back, readPng(png, error)));
+  EXPECT_TRUE(takenSameAs(readPicture(png, error), back)) << "as start-up reads it";
 }
 
 class PackedBesideThePng : public ::testing::Test {
@@ -164,9 +189,10 @@ class PackedBesideThePng : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   std::string png() const { return (dir_ / "splash.png").string(); }
   // A packed copy holding `pixels`, made from the PNG's bytes as they are now.
-  void packBeside(const Surface& pixels) const {
+  void packBeside(const Surface& pixels, PackedLayout layout = PackedLayout::Runs) const {
     const Bytes bytes = readBytes(png());
-    writeBytes(packedPicturePath(png()), packPicture(pixels, packedSourceOf(bytes.data(), bytes.size())));
+    writeBytes(packedPicturePath(png()),
+               packPicture(pixels, packedSourceOf(bytes.data(), bytes.size()), layout));
   }
   fs::path dir_;
 };
@@ -175,32 +201,45 @@ TEST_F(PackedBesideThePng, IsUsedOnlyWhenMadeFromThatVeryFile) {
   std::string error;
   const Surface decoded = readPng(png(), error);
   ASSERT_FALSE(decoded.empty()) << error;
-  EXPECT_TRUE(samePixels(readPicture(png(), error), decoded)) << "no packed copy: the PNG";
+  EXPECT_TRUE(takenSameAs(readPicture(png(), error), decoded)) << "no packed copy: the PNG";
 
-  // A copy with other pixels shows that the copy, not the PNG, is read.
+  // A copy with other pixels shows that the copy, not the PNG, is read, in runs or mapped raw;
+  // a mapped picture keeps its pixels while it lives, also once the copy is gone.
   Surface marked(4, 3);
   marked.fill(0xFF00FF00u);
   packBeside(marked);
-  EXPECT_TRUE(samePixels(readPicture(png(), error), marked)) << "the packed copy of this PNG";
+  EXPECT_TRUE(takenSameAs(readPicture(png(), error), marked)) << "the packed copy of this PNG";
+  packBeside(marked, PackedLayout::Raw);
+  cairo_surface_t* mapped = readPicture(png(), error);
+  fs::remove(packedPicturePath(png()));
+  EXPECT_TRUE(takenSameAs(mapped, marked)) << "the raw copy of this PNG";
 
   // The PNG changed after it was packed: the copy is stale.
   Surface other(4, 3);
   other.fill(0xFF800000u);
   ASSERT_TRUE(writePng(other, png(), error)) << error;
-  EXPECT_TRUE(samePixels(readPicture(png(), error), readPng(png(), error))) << "a stale copy";
+  packBeside(marked, PackedLayout::Raw);
+  ASSERT_TRUE(writePng(other, png() + ".new", error)) << error;
+  fs::rename(png() + ".new", png());
+  Bytes changed = readBytes(png());
+  changed.push_back(0);  // one more byte than the copy was made from
+  writeBytes(png(), changed);
+  EXPECT_TRUE(takenSameAs(readPicture(png(), error), readPng(png(), error))) << "a stale copy";
 
-  // A damaged copy of this very PNG.
-  packBeside(marked);
-  Bytes damaged = readBytes(packedPicturePath(png()));
-  damaged.resize(damaged.size() - 3);
-  writeBytes(packedPicturePath(png()), damaged);
-  EXPECT_TRUE(samePixels(readPicture(png(), error), readPng(png(), error))) << "a damaged copy";
+  // A damaged copy of this very PNG, in either layout.
+  for (const PackedLayout layout : {PackedLayout::Runs, PackedLayout::Raw}) {
+    packBeside(marked, layout);
+    Bytes damaged = readBytes(packedPicturePath(png()));
+    damaged.resize(damaged.size() - 3);
+    writeBytes(packedPicturePath(png()), damaged);
+    EXPECT_TRUE(takenSameAs(readPicture(png(), error), readPng(png(), error))) << "a damaged copy";
+  }
 
   // No PNG: readPng's error, whatever copy lies beside it.
   fs::remove(png());
   std::string expected, got;
   EXPECT_TRUE(readPng(png(), expected).empty());
-  EXPECT_TRUE(readPicture(png(), got).empty());
+  EXPECT_EQ(readPicture(png(), got), nullptr);
   EXPECT_EQ(got, expected);
 }
 

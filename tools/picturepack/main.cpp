@@ -2,7 +2,10 @@
 // start-up draws instead of decoding the file, at build time. The pixels are those the program
 // decodes from the file: a PNG as readPng reads it, a JPEG as decodeJpeg does.
 //
-//   picturepack <picture> <picture.pixels>
+//   picturepack [--raw] <picture> <picture.pixels>
+//
+// --raw stores the pixels as they are, for start-up to map: for a large picture that is shown at
+// once (the splash), else they are stored as runs.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -44,11 +47,12 @@ platform::Surface Decode(const std::vector<std::uint8_t>& bytes, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: picturepack <picture> <packed output>\n");
+  const bool raw = argc == 4 && std::string(argv[1]) == "--raw";
+  if (argc != 3 && !raw) {
+    std::fprintf(stderr, "usage: picturepack [--raw] <picture> <packed output>\n");
     return 2;
   }
-  const std::string input = argv[1], output = argv[2];
+  const std::string input = argv[argc - 2], output = argv[argc - 1];
   std::ifstream in(input, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "picturepack: cannot read %s\n", input.c_str());
@@ -62,7 +66,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const platform::PackedSource source = platform::packedSourceOf(png.data(), png.size());
-  const std::vector<std::uint8_t> packed = platform::packPicture(picture, source);
+  const std::vector<std::uint8_t> packed = platform::packPicture(
+      picture, source, raw ? platform::PackedLayout::Raw : platform::PackedLayout::Runs);
   // What was packed must come back as it was read.
   const platform::Surface back = platform::unpackPicture(packed.data(), packed.size(), source, output, error);
   bool same = !back.empty() && back.width() == picture.width() && back.height() == picture.height();

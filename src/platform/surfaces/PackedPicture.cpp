@@ -1,5 +1,6 @@
 #include "platform/surfaces/PackedPicture.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +19,9 @@ namespace platform {
 namespace {
 
 constexpr char kMagic[8] = {'J', 'o', 't', 'P', 'i', 'x', '1', '\n'};
+constexpr char kRawMagic[8] = {'J', 'o', 't', 'P', 'i', 'x', '1', 'r'};
 constexpr std::size_t kHeaderBytes = 8 + 8 + 8 + 4 + 4;
+constexpr std::size_t kRawPixelsAt = 64;
 constexpr std::uint32_t kMaxSide = 32767;
 constexpr std::uint16_t kRepeat = 0x8000;
 constexpr std::size_t kMaxRun = 0x8000;
@@ -45,6 +48,46 @@ std::uint32_t loadPixel(const std::uint8_t* at) {
 bool premultiplied(std::uint32_t p) {
   const std::uint32_t a = alphaOf(p);
   return redOf(p) <= a && greenOf(p) <= a && blueOf(p) <= a;
+}
+
+// `premultiplied` for `count` pixels in a row: one pass that the compiler makes wide.
+bool allPremultiplied(const std::uint8_t* at, std::size_t count) {
+  std::uint32_t above = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = loadPixel(at + 4 * i), a = alphaOf(p);
+    above |= (redOf(p) > a) | (greenOf(p) > a) | (blueOf(p) > a);
+  }
+  return above == 0;
+}
+
+// What a packed picture's header says, once it is found sound and made from `expected`.
+struct Header {
+  bool raw = false;
+  std::uint64_t width = 0, height = 0;
+};
+
+bool readHeader(const std::uint8_t* data, std::size_t size, const PackedSource& expected, Header& header,
+                std::string& why) {
+  header = {};
+  if (!data || size < kHeaderBytes) return why = "not a packed picture", false;
+  if (std::memcmp(data, kRawMagic, sizeof kRawMagic) == 0) header.raw = true;
+  else if (std::memcmp(data, kMagic, sizeof kMagic) != 0) return why = "not a packed picture", false;
+  const PackedSource source{load(data + 8, 8), load(data + 16, 8)};
+  if (!(source == expected)) return why = "packed from another picture", false;
+  header.width = load(data + 24, 4);
+  header.height = load(data + 28, 4);
+  if (header.width == 0 || header.height == 0 || header.width > kMaxSide || header.height > kMaxSide)
+    return why = "a picture of " + std::to_string(header.width) + "x" + std::to_string(header.height) +
+                 " pixels",
+           false;
+  if (header.width * header.height > kResourceImageMaxPixels)
+    return why = "more pixels than a picture may have", false;
+  if (header.raw) {
+    const std::uint64_t whole = kRawPixelsAt + header.width * header.height * 4;
+    if (size < whole) return why = "ends before its last pixel", false;
+    if (size > whole) return why = "bytes after its last pixel", false;
+  }
+  return true;
 }
 
 // A file's bytes, read into memory that is not cleared first.
@@ -96,12 +139,20 @@ PackedSource packedSourceOf(const std::uint8_t* data, std::size_t size) {
   return {size, h};
 }
 
-std::vector<std::uint8_t> packPicture(const Surface& picture, const PackedSource& source) {
-  std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
+std::vector<std::uint8_t> packPicture(const Surface& picture, const PackedSource& source,
+                                      PackedLayout layout) {
+  const bool raw = layout == PackedLayout::Raw;
+  std::vector<std::uint8_t> out(raw ? kRawMagic : kMagic, (raw ? kRawMagic : kMagic) + sizeof kMagic);
   store(out, source.size, 8);
   store(out, source.hash, 8);
   store(out, std::uint64_t(picture.width()), 4);
   store(out, std::uint64_t(picture.height()), 4);
+  if (raw) {
+    out.resize(kRawPixelsAt, 0);
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) store(out, picture.row(y)[x], 4);
+    return out;
+  }
   std::vector<std::uint32_t> pixels;
   pixels.reserve(std::size_t(picture.width()) * std::size_t(std::max(picture.height(), 0)));
   for (int y = 0; y < picture.height(); ++y)
@@ -134,19 +185,24 @@ Surface unpackPicture(const std::uint8_t* data, std::size_t size, const PackedSo
     error = name + ": " + why;
     return Surface();
   };
-  if (!data || size < kHeaderBytes || std::memcmp(data, kMagic, sizeof kMagic) != 0)
-    return fail("not a packed picture");
-  const PackedSource source{load(data + 8, 8), load(data + 16, 8)};
-  if (!(source == expected)) return fail("packed from another picture");
-  const std::uint64_t width = load(data + 24, 4), height = load(data + 28, 4);
-  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
-    return fail("a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels");
-  if (width * height > kResourceImageMaxPixels) return fail("more pixels than a picture may have");
+  Header header;
+  std::string why;
+  if (!readHeader(data, size, expected, header, why)) return fail(why);
+  const std::uint64_t width = header.width, height = header.height;
   Surface picture;
   try {
     picture = Surface(int(width), int(height));
   } catch (const std::exception& e) {
     return fail(e.what());
+  }
+  if (header.raw) {
+    if (!allPremultiplied(data + kRawPixelsAt, std::size_t(width * height)))
+      return fail("a pixel's colour is above its alpha");
+    for (int y = 0; y < int(height); ++y)
+      for (int x = 0; x < int(width); ++x)
+        picture.row(y)[x] = loadPixel(data + kRawPixelsAt + 4 * (std::size_t(y) * width + std::size_t(x)));
+    picture.markDirty();
+    return picture;
   }
   const std::uint8_t* at = data + kHeaderBytes;
   const std::uint8_t* const end = data + size;
@@ -198,23 +254,83 @@ Surface unpackPicture(const std::uint8_t* data, std::size_t size, const PackedSo
 
 std::string packedPicturePath(const std::string& pngPath) { return pngPath + ".pixels"; }
 
-Surface readPackedCopy(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
-  Bytes packed;
-  if (!bytes || !readWholeFile(packedPicturePath(path),
-                               kHeaderBytes + std::size_t(kResourceImageMaxPixels) * 6, packed))
-    return {};
-  std::string unused;
-  return unpackPicture(packed.data.get(), packed.size, packedSourceOf(bytes, size), packedPicturePath(path),
-                       unused);
+namespace {
+
+const cairo_user_data_key_t kMappingKey{};
+
+struct Mapping {
+  void* at;
+  std::size_t size;
+};
+
+// A raw copy's pages, mapped as the picture's own (private: a write would copy its page, never
+// reach the file); null when the copy is not raw or not sound.
+cairo_surface_t* mapRawCopy(int fd, const PackedSource& expected) {
+  if constexpr (std::endian::native != std::endian::little) return nullptr;
+  struct stat info {};
+  std::uint8_t head[kHeaderBytes];
+  if (::fstat(fd, &info) != 0 || info.st_size < 0 ||
+      ::pread(fd, head, sizeof head, 0) != ssize_t(sizeof head) ||
+      std::memcmp(head, kRawMagic, sizeof kRawMagic) != 0)
+    return nullptr;
+  const std::size_t size = std::size_t(info.st_size);
+  Header header;
+  std::string why;
+  // The header alone says whether the size is right: it is read again from the mapped pages.
+  if (size < kRawPixelsAt) return nullptr;
+  void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+  if (at == MAP_FAILED) return nullptr;
+  const auto* bytes = static_cast<const std::uint8_t*>(at);
+  if (!readHeader(bytes, size, expected, header, why) || !header.raw ||
+      !allPremultiplied(bytes + kRawPixelsAt, std::size_t(header.width * header.height))) {
+    ::munmap(at, size);
+    return nullptr;
+  }
+  cairo_surface_t* image =
+      cairo_image_surface_create_for_data(static_cast<unsigned char*>(at) + kRawPixelsAt, CAIRO_FORMAT_ARGB32,
+                                          int(header.width), int(header.height), int(header.width * 4));
+  auto* mapping = new (std::nothrow) Mapping{at, size};
+  if (!mapping || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(image, &kMappingKey, mapping, [](void* m) {
+        auto* mapped = static_cast<Mapping*>(m);
+        ::munmap(mapped->at, mapped->size);
+        delete mapped;
+      }) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    delete mapping;
+    ::munmap(at, size);
+    return nullptr;
+  }
+  return image;
 }
 
-Surface readPicture(const std::string& pngPath, std::string& error) {
-  Bytes png;
-  if (readWholeFile(pngPath, kMaxSourceBytes, png)) {
-    Surface picture = readPackedCopy(pngPath, png.data.get(), png.size);
-    if (!picture.empty()) return picture;
+}  // namespace
+
+cairo_surface_t* readPackedCopy(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
+  if (!bytes) return nullptr;
+  const PackedSource source = packedSourceOf(bytes, size);
+  const int fd = OpenRegularFile(packedPicturePath(path));
+  if (fd < 0) return nullptr;
+  if (cairo_surface_t* mapped = mapRawCopy(fd, source)) {
+    ::close(fd);
+    return mapped;
   }
-  return readPng(pngPath, error);
+  Bytes packed;
+  const bool read = readWhole(fd, kHeaderBytes + std::size_t(kResourceImageMaxPixels) * 6, packed);
+  ::close(fd);
+  if (!read) return nullptr;
+  std::string unused;
+  const Surface picture =
+      unpackPicture(packed.data.get(), packed.size, source, packedPicturePath(path), unused);
+  return picture.empty() ? nullptr : cairo_surface_reference(picture.cairoSurface());
+}
+
+cairo_surface_t* readPicture(const std::string& pngPath, std::string& error) {
+  Bytes png;
+  if (readWholeFile(pngPath, kMaxSourceBytes, png))
+    if (cairo_surface_t* picture = readPackedCopy(pngPath, png.data.get(), png.size)) return picture;
+  const Surface decoded = readPng(pngPath, error);
+  return decoded.empty() ? nullptr : cairo_surface_reference(decoded.cairoSurface());
 }
 
 }  // namespace platform

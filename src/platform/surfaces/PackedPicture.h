@@ -6,12 +6,15 @@
 // used only when it was made from that very file, else the file is decoded as ever.
 //
 // Layout, every number little-endian:
-//   "JotPix1\n"                       8 bytes
-//   source length, source hash        64 bits each (sourceHash of the PNG's bytes)
-//   width, height                     32 bits each, 1 to 32767
-//   runs until width x height pixels are filled, row after row, then the end of the data:
-//     16-bit n < 0x8000               n + 1 pixels follow, 32 bits each (0xAARRGGBB)
-//     16-bit 0x8000 | n               one pixel follows, repeated n + 1 times
+//   "JotPix1\n" (runs) or "JotPix1r" (raw)   8 bytes
+//   source length, source hash              64 bits each (packedSourceOf the file's bytes)
+//   width, height                           32 bits each, 1 to 32767
+//   runs: until width x height pixels are filled, row after row, then the end of the data:
+//     16-bit n < 0x8000                     n + 1 pixels follow, 32 bits each (0xAARRGGBB)
+//     16-bit 0x8000 | n                     one pixel follows, repeated n + 1 times
+//   raw: zeros up to byte 64, then the width x height pixels, 32 bits each, and the end. Start-up
+//     maps a raw copy's pages as the picture's own: nothing is decoded, copied or cleared, and
+//     the pages go back when the picture does.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +35,11 @@ struct PackedSource {
 // The source of a file of these bytes.
 PackedSource packedSourceOf(const std::uint8_t* data, std::size_t size);
 
+enum class PackedLayout { Runs, Raw };
+
 // The packed form of `picture` (premultiplied pixels, as readPng gives them).
-std::vector<std::uint8_t> packPicture(const Surface& picture, const PackedSource& source);
+std::vector<std::uint8_t> packPicture(const Surface& picture, const PackedSource& source,
+                                      PackedLayout layout = PackedLayout::Runs);
 
 // The picture packed in `data` when it was made from `expected`; else an empty surface and, in
 // `error`, what is wrong ("<name>: ..."). Damaged data is refused before any pixel of it is kept.
@@ -44,11 +50,12 @@ Surface unpackPicture(const std::uint8_t* data, std::size_t size, const PackedSo
 std::string packedPicturePath(const std::string& pngPath);
 
 // The picture packed beside the file at `path` (packedPicturePath) when it was packed from
-// `bytes`, that file's contents; else an empty surface.
-Surface readPackedCopy(const std::string& path, const std::uint8_t* bytes, std::size_t size);
+// `bytes`, that file's contents, as a new image (the caller's reference); else null.
+cairo_surface_t* readPackedCopy(const std::string& path, const std::uint8_t* bytes, std::size_t size);
 
-// The PNG at `pngPath`, as readPng reads it: from its packed copy when one beside it was made from
-// this very file, else decoded (with readPng's errors).
-Surface readPicture(const std::string& pngPath, std::string& error);
+// The PNG at `pngPath`, as readPng reads it, as a new image (the caller's reference): from its
+// packed copy when one beside it was made from this very file, else decoded; null, with readPng's
+// error, when it cannot be read.
+cairo_surface_t* readPicture(const std::string& pngPath, std::string& error);
 
 }  // namespace platform
