@@ -50,14 +50,26 @@ bool premultiplied(std::uint32_t p) {
   return redOf(p) <= a && greenOf(p) <= a && blueOf(p) <= a;
 }
 
-// `premultiplied` for `count` pixels in a row: one pass that the compiler makes wide.
+// `premultiplied` for `count` pixels in a row, a block of words at a time: loops the compiler
+// makes wide.
 bool allPremultiplied(const std::uint8_t* at, std::size_t count) {
-  std::uint32_t above = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t p = loadPixel(at + 4 * i), a = alphaOf(p);
-    above |= (redOf(p) > a) | (greenOf(p) > a) | (blueOf(p) > a);
+  constexpr std::size_t kBlock = 256;
+  std::uint32_t words[kBlock];
+  std::int32_t above = 0;
+  for (std::size_t done = 0; done < count; done += kBlock) {
+    const std::size_t n = std::min(kBlock, count - done);
+    std::memcpy(words, at + 4 * done, 4 * n);
+    if constexpr (std::endian::native != std::endian::little)
+      for (std::size_t i = 0; i < n; ++i) words[i] = __builtin_bswap32(words[i]);
+    // Channels as signed numbers: SSE2 compares those.
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::int32_t a = std::int32_t(words[i] >> 24), r = std::int32_t(words[i] >> 16 & 0xFF),
+                         g = std::int32_t(words[i] >> 8 & 0xFF), b = std::int32_t(words[i] & 0xFF);
+      above |= (r > a) | (g > a) | (b > a);
+    }
+    if (above) return false;
   }
-  return above == 0;
+  return true;
 }
 
 // What a packed picture's header says, once it is found sound and made from `expected`.
@@ -233,8 +245,7 @@ Surface unpackPicture(const std::uint8_t* data, std::size_t size, const PackedSo
       put(count, [pixel](std::uint32_t* out, std::size_t, std::size_t n) { std::fill_n(out, n, pixel); });
     } else {
       if (std::size_t(end - at) / 4 < count) return fail("ends before its last pixel");
-      for (std::size_t i = 0; i < count; ++i)
-        if (!premultiplied(loadPixel(at + 4 * i))) return fail("a pixel's colour is above its alpha");
+      if (!allPremultiplied(at, count)) return fail("a pixel's colour is above its alpha");
       const std::uint8_t* from = at;
       put(count, [from](std::uint32_t* out, std::size_t first, std::size_t n) {
         if constexpr (std::endian::native == std::endian::little) {
