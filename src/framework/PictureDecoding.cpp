@@ -59,6 +59,7 @@ bool decodeRgb(const unsigned char* bytes, std::size_t size, std::vector<unsigne
   return true;
 }
 
+#ifdef JCS_EXTENSIONS
 // Decodes straight into a new image, libjpeg writing each row as the image's own words (blue,
 // green, red, alpha bytes: 0xAARRGGBB on a little-endian machine), with the same colours as RGB
 // rows. Null when the bytes are no readable JPEG; `image` holds what is made so far, so that a
@@ -107,15 +108,18 @@ bool decodeIntoImage(const unsigned char* bytes, std::size_t size, cairo_surface
   cairo_surface_mark_dirty(image);
   return true;
 }
+#endif
 
 }  // namespace
 
 cairo_surface_t* decodeJpeg(const unsigned char* bytes, std::size_t size) {
   if (!bytes || size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return nullptr;
+#ifdef JCS_EXTENSIONS
   if constexpr (std::endian::native == std::endian::little) {
     cairo_surface_t* image = nullptr;
     return decodeIntoImage(bytes, size, image) ? image : nullptr;
   }
+#endif
   std::vector<unsigned char> pixels;
   int width = 0, height = 0;
   if (!decodeRgb(bytes, size, pixels, width, height)) return nullptr;
