@@ -53,8 +53,10 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
   image.mapAttributes = loadBE16(map + 22);
   std::uint64_t totalRefs = 0, totalData = 0;
   // A map may list one (type, id) twice; the first wins, so that adding and
-  // saving never meet a duplicate (the next save writes the file clean).
-  std::set<std::pair<ResType, std::int16_t>> seen;
+  // saving never meet a duplicate (the next save writes the file clean). Sound
+  // files have none: the keys are checked once at the end, and only a file
+  // with duplicates pays for dropping them.
+  std::vector<std::uint64_t> keys;
   for (int t = 0; t < typeCount; ++t) {
     const std::uint32_t typeEntry = std::uint32_t(typeListOffset) + 2 + 8 * std::uint32_t(t);
     if (!Inside(typeEntry, 8, mapLength)) return kResMapReadErr;
@@ -90,10 +92,22 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
       if (!Inside(itemOffset + 4, itemLength, dataLength)) return kResMapReadErr;
       totalData += 4 + std::uint64_t(itemLength);
       if (totalData > dataLength) return kResMapReadErr;
-      if (!seen.emplace(entry.type, entry.id).second) continue;
+      keys.push_back(std::uint64_t(entry.type) << 16 | std::uint16_t(entry.id));
       entry.data.assign(data + itemOffset + 4, data + itemOffset + 4 + itemLength);
       image.entries.push_back(std::move(entry));
     }
+  }
+  std::vector<std::uint64_t> sorted = keys;
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+    std::set<std::uint64_t> seen;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < image.entries.size(); ++i)
+      if (seen.insert(keys[i]).second) {
+        if (kept != i) image.entries[kept] = std::move(image.entries[i]);
+        ++kept;
+      }
+    image.entries.resize(kept);
   }
   out = std::move(image);
   return kResOK;

@@ -69,19 +69,27 @@ short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
   int fd = OpenRegularFile(path);
   if (fd < 0) return errno == EISDIR || errno == ENODEV ? short(kResFileNotFound) : ErrnoToResError(errno);
   out.clear();
-  std::uint8_t buffer[65536];
+  // Read in place, into room for the size the file has now (one more byte sees it end), so that
+  // its bytes are not copied again as the buffer grows; a file that grew meanwhile is read on.
+  struct stat info {};
+  std::size_t room = ::fstat(fd, &info) == 0 && info.st_size > 0 ? std::size_t(info.st_size) + 1 : 65536;
+  std::size_t used = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (used == room) room *= 2;
+    if (out.size() < room) out.resize(room);
+    ssize_t n = ::read(fd, out.data() + used, room - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       short e = ErrnoToResError(errno);
       ::close(fd);
+      out.clear();
       return e;
     }
     if (n == 0) break;
-    out.insert(out.end(), buffer, buffer + n);
+    used += std::size_t(n);
   }
   ::close(fd);
+  out.resize(used);
   return kResOK;
 }
 

@@ -1,5 +1,6 @@
 #include "framework/PictureDecoding.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -58,10 +59,67 @@ bool decodeRgb(const unsigned char* bytes, std::size_t size, std::vector<unsigne
   return true;
 }
 
+#ifdef JCS_EXTENSIONS
+// Decodes straight into a new image, libjpeg writing each row as the image's own words (blue,
+// green, red, alpha bytes: 0xAARRGGBB on a little-endian machine), with the same colours as RGB
+// rows. Null when the bytes are no readable JPEG; `image` holds what is made so far, so that a
+// jump out of libjpeg can release it.
+bool decodeIntoImage(const unsigned char* bytes, std::size_t size, cairo_surface_t*& image) {
+  jpeg_decompress_struct info{};
+  JpegError err{};
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jumpOut;
+  err.mgr.output_message = noMessage;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    if (image) cairo_surface_destroy(image);
+    image = nullptr;
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  info.out_color_space = JCS_EXT_BGRA;
+  const std::size_t pixelCount = std::size_t(info.image_width) * std::size_t(info.image_height);
+  if (info.image_width == 0 || info.image_height == 0 || pixelCount > kPictureMaxPixels) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_start_decompress(&info);
+  image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(info.output_width), int(info.output_height));
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    jpeg_destroy_decompress(&info);
+    cairo_surface_destroy(image);
+    image = nullptr;
+    return false;
+  }
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = data + std::ptrdiff_t(info.output_scanline) * stride;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  cairo_surface_mark_dirty(image);
+  return true;
+}
+#endif
+
 }  // namespace
 
 cairo_surface_t* decodeJpeg(const unsigned char* bytes, std::size_t size) {
   if (!bytes || size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return nullptr;
+#ifdef JCS_EXTENSIONS
+  if constexpr (std::endian::native == std::endian::little) {
+    cairo_surface_t* image = nullptr;
+    return decodeIntoImage(bytes, size, image) ? image : nullptr;
+  }
+#endif
   std::vector<unsigned char> pixels;
   int width = 0, height = 0;
   if (!decodeRgb(bytes, size, pixels, width, height)) return nullptr;

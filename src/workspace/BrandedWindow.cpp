@@ -12,7 +12,7 @@
 #include "framework/StringTable.h"
 #include "kvcore/strings/KVString.h"
 #include "platform/backends/Backend.h"
-#include "platform/surfaces/Png.h"
+#include "platform/surfaces/PackedPicture.h"
 #include "platform/windows/Screen.h"
 #include "platform/windows/UpdateRegion.h"
 #include "platform/windows/WindowLook.h"
@@ -89,36 +89,94 @@ void CBrandedWindow::DrawItems(const bool (&changed)[kTextItemCount]) {
     return platform::Rect{item.rect.left, item.rect.top, item.rect.right - item.rect.left,
                           item.rect.bottom - item.rect.top};
   };
-  std::vector<platform::Rect> boxes;
-  for (int i = 0; i < kTextItemCount; ++i)
-    if (changed[i] && !platform::rectEmpty(rectOf(m_textItems[i]))) boxes.push_back(rectOf(m_textItems[i]));
-  if (boxes.empty()) return;
+  std::vector<int> redrawn;
+  for (int i = 0; i < kTextItemCount; ++i) {
+    if (!changed[i] || platform::rectEmpty(rectOf(m_textItems[i]))) continue;
+    // Only the message lines keep what lies under them, from where they were when it was kept.
+    const platform::Rect box = rectOf(m_textItems[i]);
+    if (i > kMinorMessage || m_under[i].x != box.x || m_under[i].y != box.y ||
+        m_under[i].width != box.width || m_under[i].height != box.height) {
+      DrawWindow(255);
+      return;
+    }
+    redrawn.push_back(i);
+  }
+  if (redrawn.empty()) return;
   // Each line is clipped to its box: outside the boxes redrawn no pixel changes, and inside them
   // every line whose box reaches in is drawn again over the background, in the usual order.
   TextItem shown[kTextItemCount];
   for (int i = 0; i < kTextItemCount; ++i) {
     shown[i] = m_textItems[i];
-    const bool reaches = std::any_of(boxes.begin(), boxes.end(), [&](const platform::Rect& box) {
-      return !platform::rectEmpty(platform::rectIntersection(box, rectOf(m_textItems[i])));
+    const bool reaches = std::any_of(redrawn.begin(), redrawn.end(), [&](int r) {
+      return !platform::rectEmpty(platform::rectIntersection(rectOf(m_textItems[r]), rectOf(m_textItems[i])));
     });
     if (!reaches) shown[i].text.clear();
   }
   {
     platform::CairoContext context(m_window->surface());
     cairo_t* cr = context.get();
+    // Each box gets back what lay under it; a box beyond the picture is clear there.
+    for (int i : redrawn) {
+      const Underlay& under = m_under[i];
+      cairo_save(cr);
+      cairo_rectangle(cr, under.x, under.y, under.width, under.height);
+      cairo_clip(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      if (under.pixels) {
+        cairo_set_source_surface(cr, under.pixels, under.pixelsX, under.pixelsY);
+      } else {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);
+      }
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
     cairo_save(cr);
-    for (const platform::Rect& box : boxes) cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    for (int i : redrawn)
+      cairo_rectangle(cr, m_under[i].x, m_under[i].y, m_under[i].width, m_under[i].height);
     cairo_clip(cr);
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, m_background, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
     DisplayText(cr, shown, kTextItemCount);
     cairo_restore(cr);
   }
   platform::setWindowLook(*m_window, {.frameless = true, .alpha = 1.0});
-  for (const platform::Rect& box : boxes) m_window->invalidate(box);
+  for (int i : redrawn)
+    m_window->invalidate({m_under[i].x, m_under[i].y, m_under[i].width, m_under[i].height});
+}
+
+void CBrandedWindow::KeepUnderlays() {
+  platform::Surface& target = m_window->surface();
+  cairo_surface_flush(target.cairoSurface());
+  const platform::Rect picture = platform::rectIntersection(
+      {0, 0, cairo_image_surface_get_width(m_image), cairo_image_surface_get_height(m_image)},
+      {0, 0, target.width(), target.height()});
+  for (int i = kMajorMessage; i <= kMinorMessage; ++i) {
+    const TextItem& item = m_textItems[i];
+    Underlay& under = m_under[i];
+    if (under.pixels) cairo_surface_destroy(under.pixels);
+    under = {};
+    under.x = item.rect.left;
+    under.y = item.rect.top;
+    under.width = item.rect.right - item.rect.left;
+    under.height = item.rect.bottom - item.rect.top;
+    const platform::Rect kept =
+        platform::rectIntersection({under.x, under.y, under.width, under.height}, picture);
+    if (platform::rectEmpty(kept)) continue;
+    under.pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kept.width, kept.height);
+    under.pixelsX = kept.x;
+    under.pixelsY = kept.y;
+    if (cairo_surface_status(under.pixels) != CAIRO_STATUS_SUCCESS) {
+      // Without it the next message draws the whole window again.
+      cairo_surface_destroy(under.pixels);
+      under = {};
+      under.width = -1;
+      continue;
+    }
+    unsigned char* data = cairo_image_surface_get_data(under.pixels);
+    const int stride = cairo_image_surface_get_stride(under.pixels);
+    for (int y = 0; y < kept.height; ++y)
+      std::memcpy(data + std::ptrdiff_t(y) * stride, target.row(kept.y + y) + kept.x,
+                  std::size_t(kept.width) * 4);
+    cairo_surface_mark_dirty(under.pixels);
+  }
 }
 
 bool CBrandedWindow::GetFSRef(std::string& folder) {
@@ -196,10 +254,10 @@ void CBrandedWindow::LoadImages() {
   std::string folder, name;
   if (!ResolveFolder(folder) || !GetString(kPictureFile, name)) return;
   std::string error;
-  platform::Surface picture = platform::readPng(folder + "/" + name, error);
-  if (picture.empty()) return;
+  cairo_surface_t* picture = platform::readPicture(folder + "/" + name, error);
+  if (!picture) return;
   DisposeImages();
-  m_image = cairo_surface_reference(picture.cairoSurface());
+  m_image = picture;
 }
 
 void CBrandedWindow::DisposeImages() {
@@ -209,8 +267,11 @@ void CBrandedWindow::DisposeImages() {
 }
 
 void CBrandedWindow::ForgetBackground() {
-  if (m_background) cairo_surface_destroy(m_background);
-  m_background = nullptr;
+  for (Underlay& under : m_under) {
+    if (under.pixels) cairo_surface_destroy(under.pixels);
+    under = {};
+    under.width = -1;  // matches no box: the next message draws the whole window
+  }
   m_shownWhole = false;
 }
 
@@ -239,36 +300,19 @@ bool CBrandedWindow::DrawWindow(unsigned char alpha) {
   {
     const int width = cairo_image_surface_get_width(m_image),
               height = cairo_image_surface_get_height(m_image);
-    if (!m_background) {
-      m_background = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-      if (cairo_surface_status(m_background) == CAIRO_STATUS_SUCCESS) {
-        cairo_t* made = cairo_create(m_background);
-        DrawWindowBackground(made);
-        cairo_destroy(made);
-        cairo_surface_flush(m_background);
-      } else {
-        ForgetBackground();
-      }
-    }
+    // Drawn straight into the window: no copy of the whole background is made.
     platform::CairoContext context(m_window->surface());
     cairo_t* cr = context.get();
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width, height);
-    if (m_background) {
-      // The same pixels as clearing the window and drawing the background on it.
-      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-      cairo_set_source_surface(cr, m_background, 0, 0);
-      cairo_fill(cr);
-      cairo_restore(cr);
-    } else {
-      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-      cairo_fill(cr);
-      cairo_restore(cr);
-      DrawWindowBackground(cr);
-    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    DrawWindowBackground(cr);
+    KeepUnderlays();
     DisplayText(cr, m_textItems, kTextItemCount);
   }
-  m_shownWhole = m_background != nullptr && alpha == 255;
+  m_shownWhole = alpha == 255;
   platform::setWindowLook(*m_window, {.frameless = true, .alpha = alpha / 255.0});
   m_window->invalidate();
   return true;

@@ -80,12 +80,21 @@ class CBrandedWindow {
   cairo_surface_t* m_image = nullptr;
 
  private:
-  // The background as DrawWindowBackground draws it over a cleared window, made on the first
-  // drawing: each new message then copies it instead of compositing every image again.
-  cairo_surface_t* m_background = nullptr;
+  // What DrawWindowBackground drew, over a cleared window, under the lines SetInfo writes (the
+  // major and minor message), kept from the last whole drawing with the box it was taken from:
+  // each new message then copies it back instead of compositing every image again, and no copy
+  // of the whole background is kept.
+  struct Underlay {
+    cairo_surface_t* pixels = nullptr;        // none where the box lies beyond the picture
+    int x = 0, y = 0, width = 0, height = 0;  // the box
+    int pixelsX = 0, pixelsY = 0;             // where the pixels lie in the window
+  };
+  Underlay m_under[kMinorMessage + 1];
   // The window holds the kept background and every line as DrawWindow draws them, at full alpha.
   bool m_shownWhole = false;
 
+  // Keeps the background under the message lines, from the window's surface as drawn so far.
+  void KeepUnderlays();
   // Draws again, over the kept background, the boxes of the lines marked.
   void DrawItems(const bool (&changed)[kTextItemCount]);
 };

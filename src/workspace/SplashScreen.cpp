@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "framework/PictureDecoding.h"
+#include "platform/surfaces/PackedPicture.h"
 #include "workspace/ContentTypes.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/MessageBox.h"
@@ -39,8 +40,10 @@ cairo_surface_t* DecodeJpegFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Vonti::Tessary::Framework::decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                               bytes.size());
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  // The build packs the shipped shots: their pixels are copied, not decoded.
+  if (cairo_surface_t* packed = platform::readPackedCopy(path, data, bytes.size())) return packed;
+  return Vonti::Tessary::Framework::decodeJpeg(data, bytes.size());
 }
 
 }  // namespace

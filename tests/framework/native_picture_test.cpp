@@ -13,13 +13,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ScopedRestore.h"
 #include "ScratchRoot.h"
+#include "TestPaths.h"
+#include "framework/PictureDecoding.h"
 #include "framework/NativePicture.h"
+#include "platform/surfaces/PackedPicture.h"
 #include "platform/surfaces/Png.h"
 
 namespace {
@@ -366,3 +370,105 @@ TEST_F(NativePictureCase, ADocumentIsCutToItsMiddle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The JPEG's rows as libjpeg gives them in RGB, each pixel as an opaque 0xAARRGGBB word.
+std::vector<std::uint32_t> rgbRows(const std::vector<unsigned char>& bytes, int& width, int& height) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr err{};
+  info.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  width = int(info.output_width);
+  height = int(info.output_height);
+  std::vector<unsigned char> row(std::size_t(width) * 3);
+  std::vector<std::uint32_t> words;
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_read_scanlines(&info, rows, 1);
+    for (int x = 0; x < width; ++x)
+      words.push_back(0xFF000000u | std::uint32_t(row[std::size_t(x) * 3]) << 16 |
+                      std::uint32_t(row[std::size_t(x) * 3 + 1]) << 8 | row[std::size_t(x) * 3 + 2]);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return words;
+}
+
+std::vector<unsigned char> fileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+// A JPEG is decoded straight into the image's words: the same colours as its RGB rows, opaque,
+// for colour and grey pictures alike; bytes that are no JPEG give none.
+TEST(JpegDecoding, ThePixelsAreTheOpaqueColoursOfTheRgbRows) {
+  std::vector<std::pair<std::string, std::vector<unsigned char>>> cases;
+  const fs::path shots = fs::path(SourceDir()) / "resources/locale/en/Welcome/images/GloryShots";
+  for (const char* name : {"shot-01.jpg", "shot-04.jpg"}) cases.emplace_back(name, fileBytes(shots / name));
+  cases.emplace_back("odd-sized flat colour", jpegBytes(37, 5, 200, 90, 10));
+  const fs::path corpus = fs::path(SourceDir()) / "fuzz/documents/corpus/jpeg_reader_fuzz";
+  for (const char* name : {"grey-8x6.jpg", "progressive-8x6.jpg"})
+    cases.emplace_back(name, fileBytes(corpus / name));
+  for (const auto& [what, bytes] : cases) {
+    ASSERT_FALSE(bytes.empty()) << what;
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> expected = rgbRows(bytes, width, height);
+    cairo_surface_t* image = Vonti::Tessary::Framework::decodeJpeg(bytes.data(), bytes.size());
+    ASSERT_NE(image, nullptr) << what;
+    ASSERT_EQ(cairo_image_surface_get_width(image), width) << what;
+    ASSERT_EQ(cairo_image_surface_get_height(image), height) << what;
+    cairo_surface_flush(image);
+    std::vector<std::uint32_t> got;
+    for (int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image) +
+                                                               y * cairo_image_surface_get_stride(image));
+      got.insert(got.end(), row, row + width);
+    }
+    EXPECT_EQ(got, expected) << what;
+    cairo_surface_destroy(image);
+  }
+  std::vector<unsigned char> cut = jpegBytes(8, 8, 1, 2, 3);
+  cut.resize(40);
+  const unsigned char notJpeg[] = {0x89, 'P', 'N', 'G', 0, 0};
+  EXPECT_EQ(Vonti::Tessary::Framework::decodeJpeg(cut.data(), cut.size()), nullptr);
+  EXPECT_EQ(Vonti::Tessary::Framework::decodeJpeg(notJpeg, sizeof notJpeg), nullptr);
+}
+
+// The build packs each shipped glory shot beside the copy the program reads: the packed pixels
+// are those its JPEG decodes to.
+TEST(JpegDecoding, TheShippedGloryShotsArePackedFromTheirJpegs) {
+  const fs::path shots = fs::path(BinaryDir()) / "resources/locale/en/Welcome/images/GloryShots";
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(shots)) {
+    if (entry.path().extension() != ".jpg") continue;
+    const std::vector<unsigned char> bytes = fileBytes(entry.path());
+    cairo_surface_t* packed = platform::readPackedCopy(entry.path().string(), bytes.data(), bytes.size());
+    ASSERT_NE(packed, nullptr) << "no packed copy of " << entry.path();
+    cairo_surface_t* image = Vonti::Tessary::Framework::decodeJpeg(bytes.data(), bytes.size());
+    ASSERT_NE(image, nullptr) << entry.path();
+    cairo_surface_flush(image);
+    cairo_surface_flush(packed);
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    EXPECT_EQ(cairo_image_surface_get_width(packed), width);
+    EXPECT_EQ(cairo_image_surface_get_height(packed), height);
+    for (int y = 0; y < height && cairo_image_surface_get_height(packed) == height &&
+                    cairo_image_surface_get_width(packed) == width;
+         ++y)
+      EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(packed) + y * cairo_image_surface_get_stride(packed),
+                            cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image),
+                            std::size_t(width) * 4),
+                0)
+          << entry.path() << " row " << y;
+    cairo_surface_destroy(image);
+    cairo_surface_destroy(packed);
+    ++checked;
+  }
+  EXPECT_GE(checked, 4) << "the splash shows four";
+}
