@@ -41,6 +41,7 @@ struct ResourceStore::File {
   struct stat stamp {};
   bool writtenInHold = false;  // a write went to disk since writes were held: the file can be had
   bool pendingWrite = false;   // onDisk holds bytes the file on disk is still to get
+  bool flushOwed = false;      // written in the hold without waiting for the disk
 };
 
 namespace {
@@ -230,6 +231,27 @@ short WriteFileAtomically(const std::string& path, const std::vector<std::uint8_
   return kResOK;
 }
 
+namespace {
+
+// Waits for the disk to hold the file at `path` and its folder's entry for it.
+short FlushToDisk(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrnoToResError(errno);
+  short result = kResOK;
+  if (g_writeIO->fsync(fd) != 0) result = ErrnoToResError(errno);
+  ::close(fd);
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return result;
+}
+
+}  // namespace
+
 ResourceStore::ResourceStore() = default;
 
 ResourceStore::~ResourceStore() { CloseAll(); }
@@ -329,6 +351,10 @@ short ResourceStore::CloseFile(std::int16_t ref) {
     short e = WriteFile(*file, true);
     if (e != kResOK) return Fail(e);
   }
+  if (file->flushOwed) {
+    if (short e = FlushToDisk(file->path); e != kResOK) return Fail(e);
+    file->flushOwed = false;
+  }
   for (Slot& slot : file->slots)
     if (slot.loaded) slot.loaded->home_ = -1;
   files_.erase(std::find_if(files_.begin(), files_.end(), [&](auto& f) { return f.get() == file; }));
@@ -384,14 +410,24 @@ short ResourceStore::ReleaseWrites() {
   createdInHold_.clear();
   short first = kResOK;
   for (auto& f : files_) {
-    if (!f->pendingWrite) continue;
-    const short e = WriteFileAtomically(f->path, f->onDisk);
-    if (e != kResOK) {
-      if (first == kResOK) first = e;
-      continue;  // still pending: the next update or the close tries again
+    if (f->pendingWrite) {
+      // A file whose first write has still to reach the disk is flushed once, below.
+      const short e = WriteFileAtomically(f->path, f->onDisk,
+                                          f->flushOwed ? WriteDurability::kCache : WriteDurability::kFlushed);
+      if (e != kResOK) {
+        if (first == kResOK) first = e;
+        continue;  // still pending: the next update or the close tries again
+      }
+      f->pendingWrite = false;
+      ::stat(f->path.c_str(), &f->stamp);
     }
-    f->pendingWrite = false;
-    ::stat(f->path.c_str(), &f->stamp);
+    if (!f->flushOwed) continue;
+    // The hold's first write did not wait for the disk; the file waits for it now, once.
+    if (const short e = FlushToDisk(f->path); e != kResOK) {
+      if (first == kResOK) first = e;
+      continue;
+    }
+    f->flushOwed = false;
   }
   return Fail(first);
 }
@@ -428,8 +464,13 @@ short ResourceStore::WriteFile(File& file, bool now) {
       file.onDisk = std::move(bytes);
       file.pendingWrite = true;
     } else {
-      e = WriteFileAtomically(file.path, bytes);
+      // The first write of a hold shows the file can be written; the disk is waited for once,
+      // when the hold ends, not for every file's first write.
+      const bool waitLater = holding_ && !now;
+      e = WriteFileAtomically(file.path, bytes,
+                              waitLater ? WriteDurability::kCache : WriteDurability::kFlushed);
       if (e != kResOK) return e;
+      file.flushOwed = waitLater;
       file.pendingWrite = false;
       file.writtenInHold = holding_;
       file.onDisk.clear();

@@ -52,13 +52,23 @@ void AddLanguage(std::string tag, std::vector<std::string>& out) {
 std::string BundleResourceFolder() {
   if (!g_override.empty()) return g_override;
   if (const char* env = std::getenv("JOTTERINE_RESOURCES"); env && env[0] == '/' && IsFolder(env)) return env;
+  // The folder beside the program stays where it is found: a start asks for it hundreds of times
+  // (every label of the menus), and each look would ask the file system again.
+  static const std::string* found = nullptr;
+  if (found) return *found;
   const std::string program = ProgramFolder();
   if (program.empty()) return std::string();
-  if (IsFolder(program + "/resources")) return program + "/resources";
-  std::error_code ec;
-  const fs::path installed = fs::weakly_canonical(fs::path(program) / ".." / "share" / "jotterine", ec);
-  if (!ec && IsFolder(installed.string())) return installed.string();
-  return std::string();
+  std::string folder;
+  if (IsFolder(program + "/resources")) {
+    folder = program + "/resources";
+  } else {
+    std::error_code ec;
+    const fs::path installed = fs::weakly_canonical(fs::path(program) / ".." / "share" / "jotterine", ec);
+    if (ec || !IsFolder(installed.string())) return std::string();
+    folder = installed.string();
+  }
+  found = new std::string(std::move(folder));
+  return *found;
 }
 
 void SetBundleResourceFolder(const std::string& folder) { g_override = folder; }

@@ -140,6 +140,9 @@ class palette_obj : public TQueue {
   // Set once the object is filed under its command's menu update categories; the destructor
   // takes it out of them.
   bool filed_as_menu_command = false;
+  // Set once an update category lists it: only such an object has slots to give up when it goes
+  // (most objects made and dropped while the cards are built never joined one).
+  bool ever_listed = false;
 };
 
 // Flags with neither horizontal anchor get kLeftStays, with neither vertical one kTopStays.

@@ -74,6 +74,7 @@ void insert_into_update_array(short category, palette_obj* object) {
     free = list->begin() + std::ptrdiff_t(count);
   }
   *free = object;
+  if (object) object->ever_listed = true;
 }
 
 void remove_from_update_array(short category, palette_obj* object) {
@@ -85,9 +86,10 @@ void remove_from_update_array(short category, palette_obj* object) {
 
 void leave_every_update_category(const palette_obj* object) {
   if (!object) return;
-  for (auto& list : palettes_state.update_table)
-    for (palette_obj*& slot : list)
-      if (slot == object) slot = nullptr;
+  if (object->ever_listed)
+    for (auto& list : palettes_state.update_table)
+      for (palette_obj*& slot : list)
+        if (slot == object) slot = nullptr;
   if (palettes_state.obj_with_focus == object) palettes_state.obj_with_focus = nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "palettes/controls/MenuControls.h"
 #include "palettes/windows/PaletteClicks.h"
 #include "palettes/PaletteMgr.h"
+#include "palettes/UpdateCategoryNames.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
 #include "picture/model/Picture.h"
@@ -179,6 +180,54 @@ TEST_F(PaletteFocus, SlidersOfACategoryTakeTitlesAndToolTips) {
   EXPECT_EQ(text_of(elsewhere.tool_tip), "");
   EXPECT_FALSE(window.needsUpdate()) << "a tool tip is not drawn in the palette";
   set_slider_title_in_updt_cat(300, title);  // never joined: nothing
+}
+
+// An object that goes gives up every slot it holds, however it joined; one that never joined
+// leaves the others where they are.
+TEST_F(PaletteFocus, AnObjectThatGoesLeavesEveryCategoryItJoined) {
+  constexpr short kSize = 80, kOpacity = 81;
+  const unsigned char size_name[] =
+      "\x0a"
+      "Brush Size";
+  const struct {
+    const char* what;
+    void (*join)(palette_obj*);
+  } cases[] = {
+      {"joined one", [](palette_obj* o) { insert_into_update_array(kSize, o); }},
+      {"joined two",
+       [](palette_obj* o) {
+         insert_into_update_array(kSize, o);
+         update_table_manager(true, kOpacity, o);
+       }},
+      {"left and joined again",
+       [](palette_obj* o) {
+         insert_into_update_array(kOpacity, o);
+         remove_from_update_array(kOpacity, o);
+         insert_into_update_array(kSize, o);
+       }},
+      {"never joined", [](palette_obj*) {}},
+  };
+  for (const auto& c : cases) {
+    init_update_table();
+    slider_object stays;
+    insert_into_update_array(kSize, &stays);
+    {
+      slider_object goes;
+      c.join(&goes);
+    }
+    EXPECT_EQ(get_next_obj_in_upd_cat(nullptr, kSize), &stays) << c.what;
+    EXPECT_EQ(get_next_obj_in_upd_cat(&stays, kSize), nullptr) << c.what;
+    EXPECT_EQ(get_next_obj_in_upd_cat(nullptr, kOpacity), nullptr) << c.what;
+  }
+  // By name, as the cards file their controls.
+  init_update_table();
+  const short named = short(NameToCategory("Brush Size"));
+  {
+    slider_object goes;
+    update_table_manager(true, size_name, &goes);
+    ASSERT_EQ(get_next_obj_in_upd_cat(nullptr, named), &goes);
+  }
+  EXPECT_EQ(get_next_obj_in_upd_cat(nullptr, named), nullptr);
 }
 
 TEST_F(PaletteFocus, AnOptionClickInAScoreCardPaletteGoesToTheObjectsOnlyWhenOneClaimsIt) {

@@ -498,6 +498,56 @@ TEST_F(ResourceFiles, AFileMadeWhileHeldWaitsFromItsFirstChange) {
   SetAtomicWriteIO(nullptr);
 }
 
+// The hold's first write of a file shows it can be written without waiting for the disk: the disk
+// is waited for once, when the hold ends or the file closes, whether later bytes waited or not.
+TEST_F(ResourceFiles, AHeldFileWaitsForTheDiskOnceAtTheEnd) {
+  const AtomicWriteIO counting{GetAtomicWriteIO().write, CountingFsync, GetAtomicWriteIO().close,
+                               CountingRename};
+  const struct {
+    const char* what;
+    bool laterChange;
+    bool byClose;
+  } cases[] = {{"one write, hold ends", false, false},
+               {"two writes, hold ends", true, false},
+               {"one write, file closes", false, true},
+               {"two writes, file closes", true, true}};
+  SetAtomicWriteIO(&counting);
+  for (const auto& c : cases) {
+    const std::string path = NewFile(std::string(c.what) + ".rsrc", SampleFile());
+    ResourceStore store;
+    const std::int16_t file = store.OpenFile(path);
+    ASSERT_GT(file, 0) << c.what;
+    store.HoldWrites();
+    g_flushes = g_renames = 0;
+    auto messages = store.Get(MakeResType("STR#"), 128);
+    messages->data = {0, 1, 1, 'a'};
+    ASSERT_EQ(store.MarkChanged(messages), kResOK);
+    EXPECT_EQ(store.UpdateFile(file), kResOK);
+    EXPECT_EQ(g_renames, 1) << c.what;
+    EXPECT_EQ(g_flushes, 0) << c.what;
+    if (c.laterChange) {
+      messages->data = {0, 1, 2, 'b'};
+      ASSERT_EQ(store.MarkChanged(messages), kResOK);
+      EXPECT_EQ(store.UpdateFile(file), kResOK);
+    }
+    if (c.byClose) {
+      messages.reset();
+      EXPECT_EQ(store.CloseFile(file), kResOK) << c.what;
+    }
+    EXPECT_EQ(store.ReleaseWrites(), kResOK) << c.what;
+    EXPECT_EQ(g_flushes, 1) << c.what;
+    EXPECT_EQ(g_renames, c.laterChange ? 2 : 1) << c.what;
+    EXPECT_EQ(store.ReleaseWrites(), kResOK);
+    EXPECT_EQ(g_flushes, 1) << c.what << ": nothing is owed any more";
+    ResourceStore reader;
+    ASSERT_GT(reader.OpenFile(path), 0);
+    EXPECT_EQ(reader.Get(MakeResType("STR#"), 128)->data,
+              c.laterChange ? (Bytes{0, 1, 2, 'b'}) : (Bytes{0, 1, 1, 'a'}))
+        << c.what;
+  }
+  SetAtomicWriteIO(nullptr);
+}
+
 // A file that cannot be written reports it while writes are held, as at any time, and nothing waits.
 TEST_F(ResourceFiles, HeldWritesStillReportAFileThatCannotBeWritten) {
   const std::string path = NewFile("a.rsrc", SampleFile());

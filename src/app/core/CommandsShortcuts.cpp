@@ -70,6 +70,7 @@ void CSCKManager::AddItem(ItemData* item) {
   if (!item) return;
   CSCKManager& m = Instance();
   m.items_.push_back(item);
+  m.itemsByKey_.emplace(item->guid, item);
   m.read_ = true;
 }
 
@@ -80,9 +81,8 @@ void CSCKManager::AddBar(BarData* bar) {
 const ItemData* CSCKManager::GetItem(const std::string& key) {
   CSCKManager& m = Instance();
   if (!m.read_) return CommandTableItem(key);
-  for (const ItemData* item : m.items_)
-    if (item->guid == key) return item;
-  return nullptr;
+  const auto found = m.itemsByKey_.find(key);
+  return found == m.itemsByKey_.end() ? nullptr : found->second;
 }
 
 const std::vector<BarData*>& CSCKManager::GetBarList() { return Instance().bars_; }

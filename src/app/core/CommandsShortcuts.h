@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/commands/CommandsTypes.h"
@@ -99,5 +100,6 @@ class CSCKManager {
   std::string currentName_;
   std::vector<BarData*> bars_;
   std::vector<ItemData*> items_;
-  bool read_ = false;  // the description files were read into it
+  std::unordered_map<std::string, const ItemData*> itemsByKey_;  // the first item of each key
+  bool read_ = false;                                            // the description files were read into it
 };

@@ -46,9 +46,19 @@ void add_icon_to_waiting_list(std::int16_t file, const std::vector<std::uint8_t>
     if (settings.ok()) {
       platform::ResourceStore& store = platform::ResourceStore::Instance();
       const auto number = static_cast<std::int16_t>(waiting_list().size() + 1);
-      if (platform::ResourceHandle old = store.GetOne(kIconRecord, number)) store.Remove(old);
-      platform::ResourceHandle res = store.Add(entry.icon, kIconRecord, number,
-                                               std::string(reinterpret_cast<const char*>(entry.name + 1), n));
+      std::string record_name(reinterpret_cast<const char*>(entry.name + 1), n);
+      platform::ResourceHandle old = store.GetOne(kIconRecord, number);
+      // The plug-ins register alike every run: a record that holds this icon already stays as it
+      // is, and the settings file is not written again for it.
+      const bool kept = old && old->hasName() && old->name() == record_name && old->data == entry.icon;
+      if (kept) {
+        store.Release(old);
+        store.UpdateFile(file);  // what else waits in the file goes to disk now, as before
+      } else if (old) {
+        store.Remove(old);
+      }
+      platform::ResourceHandle res =
+          kept ? nullptr : store.Add(entry.icon, kIconRecord, number, std::move(record_name));
       if (res) {
         store.Write(res);
         store.UpdateFile(file);

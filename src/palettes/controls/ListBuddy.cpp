@@ -129,8 +129,17 @@ void CListBuddy::WriteSettings() {
   SettingsFile in;
   if (!in.ok()) return;
   if (auto writable = palette_layout_hooks().settings_writable; writable && !writable()) return;
-  if (platform::ResourceHandle old = store().GetOne(kSettingsType, m_settingsID)) store().Remove(old);
   std::vector<std::uint8_t> bytes{std::uint8_t(std::uint16_t(m_mode) >> 8), std::uint8_t(m_mode & 0xFF)};
+  if (platform::ResourceHandle old = store().GetOne(kSettingsType, m_settingsID)) {
+    // Reading the settings at start-up sets the mode they hold: a record that holds it already
+    // is not written again.
+    if (old->data == bytes && old->hasName() && old->name() == "TRTS") {
+      store().Release(old);
+      store().UpdateFile(in.file());
+      return;
+    }
+    store().Remove(old);
+  }
   platform::ResourceHandle res = store().Add(std::move(bytes), kSettingsType, m_settingsID, "TRTS");
   if (!res) return;
   store().Write(res);

@@ -207,6 +207,58 @@ TEST_F(ShellFilesTest, PlugInIconsAreNumberedFromOneInTheSettingsFile) {
   init_waiting_list();
 }
 
+// Counts the settings file's writes: each ends in the rename of its temp file.
+int g_settings_writes = 0;
+int CountingRename(const char* from, const char* to) {
+  ++g_settings_writes;
+  return ::rename(from, to);
+}
+
+// The plug-ins register alike every run: records that hold their icons already leave the settings
+// file unwritten; an icon that changed is written again.
+TEST_F(ShellFilesTest, PlugInIconsAlreadyInTheSettingsFileAreNotWrittenAgain) {
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  const std::string settings = (dir_ / "Settings").string();
+  ASSERT_EQ(store.CreateFile(settings), 0);
+  ScopedRestore<short> app(application_rsrcid);
+  application_rsrcid = store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+  ASSERT_NE(application_rsrcid, -1);
+  const platform::AtomicWriteIO& system = platform::GetAtomicWriteIO();
+  const platform::AtomicWriteIO counting{system.write, system.fsync, system.close, CountingRename};
+  platform::SetAtomicWriteIO(&counting);
+  const std::vector<std::uint8_t> own = {1, 2, 3, 4}, changed = {5, 6};
+  const struct {
+    const std::vector<std::uint8_t>* first;
+    bool written;
+  } runs[] = {{&own, true}, {&own, false}, {&changed, true}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(testing::Message() << "run " << (&run - runs + 1));
+    const std::int16_t file = store.OpenFile(settings);
+    ASSERT_NE(file, -1);
+    g_settings_writes = 0;
+    init_waiting_list();
+    add_icon_to_waiting_list(file, run.first, true, PStr("Bevel World"));
+    add_icon_to_waiting_list(file, nullptr, false, PStr("Liquid Lens"));
+    ASSERT_EQ(store.CloseFile(file), 0);
+    EXPECT_EQ(g_settings_writes > 0, run.written);
+    ASSERT_EQ(waiting_list().size(), 2u);
+    EXPECT_EQ(waiting_list()[0].icon, *run.first);
+  }
+  platform::SetAtomicWriteIO(nullptr);
+  const std::int16_t file = store.OpenFile(settings);
+  {
+    platform::CurrentResourceFileScope scope(file);
+    platform::ResourceHandle first = store.GetOne(platform::MakeResType("QZBI"), 1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->data, changed);
+    EXPECT_EQ(first->name(), "Bevel World");
+    EXPECT_EQ(store.CountOne(platform::MakeResType("QZBI")), 2);
+  }
+  store.CloseFile(file);
+  store.CloseFile(application_rsrcid);
+  init_waiting_list();
+}
+
 TEST(Pixmaps, MapsHaveTheirBoundsRowBytesAndGreyTable) {
   PixMap* empty_rows = make_pixmap(0, 10);
   ASSERT_NE(empty_rows, nullptr);

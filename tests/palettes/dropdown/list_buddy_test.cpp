@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DropDownFixture.h"
+#include "base/ResourceStore.h"
 #include "palettes/controls/ListBuddy.h"
 
 namespace {
@@ -135,6 +136,34 @@ TEST_F(ListBuddy, TheModeIsStoredAndSwitchingKeepsTheSelectionInView) {
   TestListBuddy again(3);
   again.ReadSettings();
   EXPECT_EQ(again.GetMode(), CListBuddy::kRowMode);
+}
+
+// Counts the settings file's writes: each ends in the rename of its temp file.
+int g_writes = 0;
+int CountingRename(const char* from, const char* to) {
+  ++g_writes;
+  return ::rename(from, to);
+}
+
+// Reading the settings sets the mode they hold, which is not written back; a new mode is.
+TEST_F(ListBuddy, ReadingTheStoredModeDoesNotWriteItAgain) {
+  TestListBuddy first(3);
+  first.ReadSettings();
+  first.ChangeMode(CListBuddy::kRowMode);
+  const platform::AtomicWriteIO& system = platform::GetAtomicWriteIO();
+  const platform::AtomicWriteIO counting{system.write, system.fsync, system.close, CountingRename};
+  platform::SetAtomicWriteIO(&counting);
+  g_writes = 0;
+  TestListBuddy again(3);
+  again.ReadSettings();
+  EXPECT_EQ(again.GetMode(), CListBuddy::kRowMode);
+  EXPECT_EQ(g_writes, 0);
+  EXPECT_TRUE(again.ChangeMode(CListBuddy::kGridMode));
+  EXPECT_EQ(g_writes, 1);
+  platform::SetAtomicWriteIO(nullptr);
+  TestListBuddy third(3);
+  third.ReadSettings();
+  EXPECT_EQ(third.GetMode(), CListBuddy::kGridMode);
 }
 
 }  // namespace
