@@ -283,7 +283,8 @@ TEST(ScreenComposedWhenRead, TheReaderGetsWhatADisplayWouldShow) {
   };
   const Case cases[] = {
       {"a whole present", [](Backend& b) { b.present(); }},
-      {"held presents, released", [](Backend& b) {
+      {"held presents, released",
+       [](Backend& b) {
          const HeldPresents held(&b);
          b.present();
          b.present();
