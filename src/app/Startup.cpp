@@ -77,7 +77,15 @@ bool main_init2(AppContext& context) {
     HeldWrites() { store.HoldWrites(); }
     ~HeldWrites() { store.ReleaseWrites(); }
   } held;
-  return runSubsystemSteps(startupSteps(), context);
+  const bool started = runSubsystemSteps(startupSteps(), context);
+  if (started && startupTimesWanted() && context.backend) {
+    const platform::Backend::PresentCounts& counts = context.backend->presentCounts();
+    std::fprintf(stderr,
+                 "presents before ready: %d of the whole screen (%d more held), %d frames of parts; "
+                 "whole screen composed %d times\n",
+                 counts.whole, counts.held, counts.frames, context.backend->screen().wholeComposes());
+  }
+  return started;
 }
 
 bool runSubsystemSteps(std::span<const StartupStep> steps, AppContext& context) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,120 @@ TEST(ScreenSize, AResizedScreenKeepsItsWindowsAndIsToldOnce) {
   EXPECT_EQ(backend.screen().surface().pixel(55, 15), Screen::kDefaultDesktopColor);
   EXPECT_EQ(backend.events().take(kEveryEvent)->type, EventType::ScreenChanged);
   EXPECT_FALSE(backend.events().take(kEveryEvent));
+}
+
+// A backend that shows nothing composes the screen only when it is read: presents of the whole
+// screen and of parts are counted, the screen takes no pixels of its own until read, and a read
+// (or a screenshot) then gives what a backend with a display would show for the windows as they
+// stand.
+class ShowingBackend final : public Backend {
+ public:
+  ShowingBackend(int width, int height) : Backend(width, height) {}
+  const char* name() const override { return "showing"; }
+
+ protected:
+  void pumpNativeEvents() override {}
+  void idle(std::uint64_t) override {}
+  void showScreen(const Surface&) override {}
+};
+
+TEST(ScreenComposedWhenRead, TheReaderGetsWhatADisplayWouldShow) {
+  struct Case {
+    const char* what;
+    void (*present)(Backend& backend);
+  };
+  const Case cases[] = {
+      {"a whole present", [](Backend& b) { b.present(); }},
+      {"held presents, released",
+       [](Backend& b) {
+         const HeldPresents held(&b);
+         b.present();
+         b.present();
+       }},
+      {"a whole present, then a part of the screen",
+       [](Backend& b) {
+         b.present();
+         b.present(Rect{10, 10, 8, 8});
+       }},
+      {"parts only, the rest never composed",
+       [](Backend& b) {
+         b.present(Rect{10, 10, 8, 8});
+         b.present(Rect{40, 30, 30, 30});
+       }},
+      {"parts over a whole present of other pixels",
+       [](Backend& b) {
+         for (Window* w : b.screen().windowsBackToFront()) w->surface().fill(0xFF00FF00);
+         b.present();
+         b.screen().surface();
+         for (Window* w : b.screen().windowsBackToFront()) w->surface().fill(0xFFFF0000);
+         b.present(Rect{0, 15, 64, 12});
+       }},
+  };
+  for (const Case& c : cases) {
+    auto scene = [](Backend& backend) {
+      Screen& screen = backend.screen();
+      screen.setDesktopColor(0xFF404040);
+      addWindow(screen, WindowLayer::Document, "doc", {4, 4, 40, 30}, 0xFFFF0000);
+      addWindow(screen, WindowLayer::Floating, "palette", {30, 20, 20, 16}, 0x80000080);
+      addWindow(screen, WindowLayer::Document, "hidden", {0, 0, 64, 48}, 0xFFFF00FF, false);
+    };
+    ShowingBackend shown(64, 48);
+    scene(shown);
+    c.present(shown);
+    HeadlessBackend headless(64, 48);
+    scene(headless);
+    c.present(headless);
+    const bool readBefore = c.present == cases[4].present;
+    EXPECT_EQ(headless.presentCount(), shown.presentCounts().whole + shown.presentCounts().frames) << c.what;
+    EXPECT_EQ(headless.screen().wholeComposes(), readBefore ? 1 : 0) << c.what << ": composed only when read";
+    if (!readBefore) {
+      EXPECT_TRUE(headless.screen().surfaceAsComposed().empty()) << c.what << ": no pixels before a read";
+    }
+    EXPECT_EQ(headless.presentCounts().whole, shown.presentCounts().whole) << c.what;
+    EXPECT_EQ(headless.presentCounts().frames, shown.presentCounts().frames) << c.what;
+    const Surface& want = shown.screen().surface();
+    const Surface& got = headless.screen().surface();
+    ASSERT_EQ(got.width(), 64) << c.what;
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x)
+        if (got.pixel(x, y) != want.pixel(x, y) && ++wrong <= 3)
+          ADD_FAILURE() << c.what << ": (" << x << ", " << y << ") is " << std::hex << got.pixel(x, y)
+                        << ", not " << want.pixel(x, y);
+    EXPECT_EQ(wrong, 0) << c.what;
+    EXPECT_FALSE(headless.screen().composeOwed()) << c.what;
+    EXPECT_EQ(headless.screen().wholeComposes(), shown.screen().wholeComposes()) << c.what;
+  }
+}
+
+TEST(ScreenComposedWhenRead, AReadAfterPresentsShowsTheWindowsAsTheyStandThen) {
+  HeadlessBackend backend(40, 30);
+  Window& doc = addWindow(backend.screen(), WindowLayer::Document, "doc", {5, 5, 10, 10}, 0xFFFF0000);
+  EXPECT_EQ(backend.screen().surface().pixel(10, 10), 0u) << "never presented: transparent, as made";
+  backend.present();
+  doc.surface().fill(0xFF00FF00);
+  backend.present(Rect{5, 5, 10, 10});
+  EXPECT_EQ(backend.screen().surface().pixel(10, 10), 0xFF00FF00u);
+  EXPECT_EQ(backend.screen().surface().pixel(30, 20), Screen::kDefaultDesktopColor);
+  // A part composed by hand over a screen owed a whole composition composes all of it.
+  doc.surface().fill(0xFF0000FF);
+  backend.present();
+  backend.screen().compose(Rect{0, 0, 2, 2});
+  EXPECT_FALSE(backend.screen().composeOwed());
+  EXPECT_EQ(backend.screen().surfaceAsComposed().pixel(10, 10), 0xFF0000FFu);
+  // A screen made anew at another size is composed at that size when read.
+  backend.present();
+  ASSERT_TRUE(backend.resizeScreen(50, 20));
+  backend.present();
+  EXPECT_EQ(backend.screen().surface().width(), 50);
+  EXPECT_EQ(backend.screen().surface().pixel(10, 10), 0xFF0000FFu);
+}
+
+TEST(ScreenComposedWhenRead, AScreenOfNoSizeIsRefused) {
+  EXPECT_THROW(Screen(0, 10), std::invalid_argument);
+  Screen screen(10, 10);
+  EXPECT_THROW(screen.resize(10, -1), std::invalid_argument);
+  EXPECT_EQ(screen.width(), 10);
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ bool connectDisplay(AppContext&, std::string&) {
   // The grid and the guides lie over the picture in every band.
   display_hooks().overlays_shown = view_overlays_shown;
   display_hooks().draw_overlays = draw_view_overlays;
-  // The profiles are found and the preview transform built before the first document is drawn.
-  GetTessaryCMM().Initialize();
+  // The colour management (its profiles and the preview transform) is made by the workspace
+  // interface's step, still before the first document is drawn: made here too, its profile
+  // search and its styles file would be done twice at every start.
   return true;
 }
 

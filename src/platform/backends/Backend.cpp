@@ -80,11 +80,17 @@ bool Backend::resizeScreen(int width, int height) {
 
 void Backend::present() {
   if (presentsHeld_ > 0) {
+    ++counts_.held;
     presentWaits_ = true;
     return;
   }
-  screen_.compose();
-  showScreen(screen_.surface());
+  ++counts_.whole;
+  if (showsPixels()) {
+    screen_.compose();
+  } else {
+    screen_.composeWhenRead();
+  }
+  showScreen(screen_.surfaceAsComposed());
   pending_.clear();
   lastFrameMs_ = clock().milliseconds();
 }
@@ -106,9 +112,13 @@ void Backend::showPendingIfDue() {
 
 void Backend::showPending() {
   if (pending_.empty()) return;
+  ++counts_.frames;
   // Composed now rather than when asked: the frame shows the windows as they are.
-  for (const Rect& area : pending_.rects()) screen_.compose(area);
-  showScreenAreas(screen_.surface(), pending_.rects());
+  for (const Rect& area : pending_.rects()) {
+    if (showsPixels()) screen_.compose(area);
+    else screen_.composeWhenRead(area);
+  }
+  showScreenAreas(screen_.surfaceAsComposed(), pending_.rects());
   pending_.clear();
   lastFrameMs_ = clock().milliseconds();
 }

@@ -103,6 +103,15 @@ class Backend {
   // Composes the screen and writes it as PNG.
   bool saveScreen(const std::string& path, std::string& error);
 
+  // The presents so far: of the whole screen, those asked for while held (a hold shows once, at
+  // its release, counted with the whole), and frames of parts of the screen.
+  struct PresentCounts {
+    int whole = 0;
+    int held = 0;
+    int frames = 0;
+  };
+  const PresentCounts& presentCounts() const { return counts_; }
+
  protected:
   // Moves whatever input the system has ready into the queue.
   virtual void pumpNativeEvents() = 0;
@@ -123,6 +132,9 @@ class Backend {
     for (const Rect& area : areas) showScreenArea(composed, area);
   }
   virtual void showCursor(const CursorPicture&) {}
+  // Whether showScreen and its kin look at the composed pixels. A backend that shows nothing
+  // leaves the composing to whoever reads the screen (Screen::surface composes it then).
+  virtual bool showsPixels() const { return true; }
 
  private:
   // The oldest queued event matching `mask`, its pointer noted.
@@ -144,6 +156,7 @@ class Backend {
   std::uint64_t lastFrameMs_ = 0;
   int presentsHeld_ = 0;
   bool presentWaits_ = false;
+  PresentCounts counts_;
 };
 
 // Holds a backend's whole-screen presents for a scope; none when there is no backend.

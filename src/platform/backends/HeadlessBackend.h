@@ -45,6 +45,8 @@ class HeadlessBackend final : public Backend {
   void pumpNativeEvents() override {}
   void idle(std::uint64_t ms) override;
   void showScreen(const Surface&) override { ++presentCount_; }
+  // Nothing shows: the screen is composed when something reads it.
+  bool showsPixels() const override { return false; }
   void showCursor(const CursorPicture& picture) override {
     if (cursorsShown_.size() == kCursorsRecorded) cursorsShown_.erase(cursorsShown_.begin());
     cursorsShown_.push_back(picture.id);

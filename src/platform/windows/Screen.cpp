@@ -6,6 +6,8 @@
 #include "platform/windows/WindowLook.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace platform {
 
@@ -30,9 +32,57 @@ XorOverlay& screenOverlay() {
   return overlay;
 }
 
-Screen::Screen(int width, int height) : surface_(width, height) {}
+namespace {
 
-void Screen::resize(int width, int height) { surface_ = Surface(width, height); }
+void checkSize(int width, int height) {
+  if (width <= 0 || height <= 0)
+    throw std::invalid_argument("screen size must be positive, got " + std::to_string(width) + "x" +
+                                std::to_string(height));
+}
+
+}  // namespace
+
+Screen::Screen(int width, int height) : width_(width), height_(height) { checkSize(width, height); }
+
+void Screen::resize(int width, int height) {
+  checkSize(width, height);
+  width_ = width;
+  height_ = height;
+  surface_ = Surface();
+  wholeOwed_ = false;
+  owedParts_.clear();
+}
+
+void Screen::makeSurface() {
+  if (surface_.empty()) surface_ = Surface(width_, height_);
+}
+
+const Surface& Screen::surface() const {
+  // Composing late only fills in the pixels a reader is owed: to the reader the screen is const.
+  auto& self = const_cast<Screen&>(*this);
+  self.composeWhatIsOwed();
+  self.makeSurface();
+  return surface_;
+}
+
+void Screen::composeWhenRead(const Rect& area) {
+  // A present of many parts and no read between (a long stroke): they are composed now rather
+  // than kept without end.
+  constexpr std::size_t kMostOwedParts = 64;
+  if (wholeOwed_) return;
+  if (owedParts_.size() == kMostOwedParts) composeWhatIsOwed();
+  owedParts_.push_back(area);
+}
+
+void Screen::composeWhatIsOwed() {
+  if (wholeOwed_) {
+    compose();
+    return;
+  }
+  const std::vector<Rect> parts = std::move(owedParts_);
+  owedParts_.clear();
+  for (const Rect& part : parts) compose(part);
+}
 
 Window& Screen::createWindow(WindowLayer layer, std::string title, Rect bounds, bool visible) {
   auto& slot = layerOf(layer).emplace_back(
@@ -111,6 +161,10 @@ bool Screen::updatePending() const {
 }
 
 void Screen::compose() {
+  makeSurface();
+  wholeOwed_ = false;
+  owedParts_.clear();
+  ++wholeComposes_;
   surface_.fill(desktopColor_);
   {
     CairoContext cr(surface_);
@@ -120,6 +174,12 @@ void Screen::compose() {
 }
 
 void Screen::compose(const Rect& area) {
+  // The rest of the screen is not as the last present left it: all of it is composed.
+  if (wholeOwed_) {
+    compose();
+    return;
+  }
+  makeSurface();
   const int left = std::max(area.x, 0), top = std::max(area.y, 0);
   const int right = std::min(area.x + area.width, surface_.width());
   const int bottom = std::min(area.y + area.height, surface_.height());

@@ -19,8 +19,8 @@ class Screen {
 
   Screen(int width, int height);
 
-  int width() const { return surface_.width(); }
-  int height() const { return surface_.height(); }
+  int width() const { return width_; }
+  int height() const { return height_; }
   // Makes the screen anew at this size; the windows keep their places and sizes.
   void resize(int width, int height);
 
@@ -51,7 +51,18 @@ class Screen {
   // only what lies within `area` (screen pixels), the rest left as it was.
   void compose();
   void compose(const Rect& area);
-  const Surface& surface() const { return surface_; }
+  // Where nothing shows the composed screen (no display), composing waits until it is read: the
+  // whole screen, or only the parts asked for, are composed then from the windows as they are.
+  void composeWhenRead() { wholeOwed_ = true; }
+  void composeWhenRead(const Rect& area);
+  bool composeOwed() const { return wholeOwed_ || !owedParts_.empty(); }
+  // The composed screen, composed first when that was left for the reader (the screen's windows
+  // are not const to it); transparent before anything was composed.
+  const Surface& surface() const;
+  // The composed pixels as they stand, for a backend that does not look at them.
+  const Surface& surfaceAsComposed() const { return surface_; }
+  // How often the whole screen has been composed.
+  int wholeComposes() const { return wholeComposes_; }
 
  private:
   using Layer = std::vector<std::unique_ptr<Window>>;
@@ -64,11 +75,21 @@ class Screen {
   std::size_t copyOpaqueCover(const std::vector<Window*>& windows, int left, int top, int right, int bottom);
   // Inverts the composed pixels under each window's exclusive-or overlay, within `area`.
   void invertOverlays(const Rect& area);
+  // The composed screen's pixels are made when first drawn or read: a screen nobody looks at
+  // takes no memory for them.
+  void makeSurface();
+  // Composes what waits for a read.
+  void composeWhatIsOwed();
 
   std::array<Layer, kWindowLayerCount> layers_;
   WindowId nextId_ = 1;
   std::uint32_t desktopColor_ = kDefaultDesktopColor;
+  int width_ = 0, height_ = 0;
   Surface surface_;
+  bool wholeOwed_ = false;
+  // Kept apart, not joined: joined, they would compose pixels no present asked for.
+  std::vector<Rect> owedParts_;
+  int wholeComposes_ = 0;
 };
 
 }  // namespace platform
