@@ -109,7 +109,8 @@ StartUpTimes TimedRun(const TempDataHome& home) {
   std::istringstream lines(errors);
   const std::regex timed(R"((.+?)( \(after ready\))? [0-9]+\.[0-9]{2} ms)");
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("jotterine: running headless", 0) == 0) continue;
+    if (line.rfind("jotterine: running headless", 0) == 0 || line.rfind("presents before ready: ", 0) == 0)
+      continue;
     std::smatch match;
     EXPECT_TRUE(std::regex_match(line, match, timed)) << line;
     (match[2].matched ? times.afterReady : times.steps).push_back(match[1]);
@@ -120,7 +121,8 @@ StartUpTimes TimedRun(const TempDataHome& home) {
 // JOT_STARTUP_TIMES=1 times every start-up step, in start-up order. Every run listens to the power
 // notices, reads the font configuration, lists the installed fonts and fills the font menu after ready; a
 // first run also leaves the blank page of its new sketchbook for then, and a quit straight after ready still
-// writes it: the next run finds it in the book and makes none.
+// writes it: the next run finds it in the book and makes none, and checks that it can write the book it
+// opened only then.
 TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   TempDataHome home;
   const StartUpTimes first = TimedRun(home);
@@ -137,7 +139,8 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.afterReady,
-            (std::vector<std::string>{"power notices", "font configuration", "installed fonts", "font menu"}))
+            (std::vector<std::string>{"power notices", "font configuration", "installed fonts", "font menu",
+                                      "sketchbook's write check"}))
       << "the page was written";
 }
 
