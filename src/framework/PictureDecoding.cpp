@@ -20,6 +20,27 @@ struct JpegError {
 void jumpOut(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void noMessage(j_common_ptr) {}
 
+// Reads the header and starts decoding as `space`; false (and `info` destroyed) when the bytes are
+// no JPEG or the picture is empty or too large. Called after the caller's setjmp, which a libjpeg
+// error jumps back to.
+bool startDecoding(jpeg_decompress_struct& info, const unsigned char* bytes, std::size_t size,
+                   J_COLOR_SPACE space) {
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  info.out_color_space = space;
+  const std::size_t pixelCount = std::size_t(info.image_width) * std::size_t(info.image_height);
+  if (info.image_width == 0 || info.image_height == 0 || pixelCount > kPictureMaxPixels) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_start_decompress(&info);
+  return true;
+}
+
 // Decodes into `pixels` (RGB, 3 bytes a pixel), which the caller owns so that a jump out of
 // libjpeg skips no destructor. False when the bytes are no readable JPEG.
 bool decodeRgb(const unsigned char* bytes, std::size_t size, std::vector<unsigned char>& pixels, int& width,
@@ -33,19 +54,7 @@ bool decodeRgb(const unsigned char* bytes, std::size_t size, std::vector<unsigne
     jpeg_destroy_decompress(&info);
     return false;
   }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  info.out_color_space = JCS_RGB;
-  const std::size_t pixelCount = std::size_t(info.image_width) * std::size_t(info.image_height);
-  if (info.image_width == 0 || info.image_height == 0 || pixelCount > kPictureMaxPixels) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_start_decompress(&info);
+  if (!startDecoding(info, bytes, size, JCS_RGB)) return false;
   width = static_cast<int>(info.output_width);
   height = static_cast<int>(info.output_height);
   pixels.resize(std::size_t(width) * std::size_t(height) *
@@ -76,19 +85,7 @@ bool decodeIntoImage(const unsigned char* bytes, std::size_t size, cairo_surface
     image = nullptr;
     return false;
   }
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  info.out_color_space = JCS_EXT_BGRA;
-  const std::size_t pixelCount = std::size_t(info.image_width) * std::size_t(info.image_height);
-  if (info.image_width == 0 || info.image_height == 0 || pixelCount > kPictureMaxPixels) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  jpeg_start_decompress(&info);
+  if (!startDecoding(info, bytes, size, JCS_EXT_BGRA)) return false;
   image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(info.output_width), int(info.output_height));
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     jpeg_destroy_decompress(&info);
