@@ -20,6 +20,13 @@ struct JpegError {
 void jumpOut(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void noMessage(j_common_ptr) {}
 
+// libjpeg's errors jump back to the caller's setjmp on `err`, and its warnings say nothing.
+void jumpOnError(jpeg_decompress_struct& info, JpegError& err) {
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jumpOut;
+  err.mgr.output_message = noMessage;
+}
+
 // Reads the header and starts decoding as `space`; false (and `info` destroyed) when the bytes are
 // no JPEG or the picture is empty or too large. Called after the caller's setjmp, which a libjpeg
 // error jumps back to.
@@ -47,9 +54,7 @@ bool decodeRgb(const unsigned char* bytes, std::size_t size, std::vector<unsigne
                int& height) {
   jpeg_decompress_struct info{};
   JpegError err{};
-  info.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = jumpOut;
-  err.mgr.output_message = noMessage;
+  jumpOnError(info, err);
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -76,9 +81,7 @@ bool decodeRgb(const unsigned char* bytes, std::size_t size, std::vector<unsigne
 bool decodeIntoImage(const unsigned char* bytes, std::size_t size, cairo_surface_t*& image) {
   jpeg_decompress_struct info{};
   JpegError err{};
-  info.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = jumpOut;
-  err.mgr.output_message = noMessage;
+  jumpOnError(info, err);
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&info);
     if (image) cairo_surface_destroy(image);
