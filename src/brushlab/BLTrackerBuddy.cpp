@@ -8,6 +8,7 @@
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/variants/VariantSwitch.h"
+#include "framework/DataSourceNames.h"
 #include "framework/FrameworkHost.h"
 #include "framework/IndexString.h"
 #include "platform/menus/Menu.h"
@@ -24,9 +25,14 @@ std::string Text(unsigned char const* pascal) {
   return pascal ? std::string(reinterpret_cast<char const*>(pascal + 1), pascal[0]) : std::string();
 }
 
-// The slots of the named lists; a slot lives as long as the program.
-std::map<std::string, BLTrackerBuddy*>& Slots() {
-  static std::map<std::string, BLTrackerBuddy*> slots;
+// The slots of the named lists, and how many hold the "main" one; they live as long as the
+// program.
+struct TrackerSlots {
+  std::map<std::string, BLTrackerBuddy*> lists;
+  int mainHolders = 0;
+};
+TrackerSlots& Slots() {
+  static TrackerSlots slots;
   return slots;
 }
 
@@ -40,7 +46,23 @@ void brush_from_bytes(BrushBytes const& bytes, BrushDefinition& out) {
   std::memcpy(&out, bytes.data(), sizeof out);
 }
 
-BLTrackerBuddy** get_tracker_buddy(char const* name) { return &Slots()[name ? name : ""]; }
+BLTrackerBuddy** get_tracker_buddy(char const* name) { return &Slots().lists[name ? name : ""]; }
+
+BLTrackerBuddy* hold_main_tracker_list() {
+  BLTrackerBuddy** slot = get_tracker_buddy("main");
+  if (!*slot)
+    *slot = new BLTrackerBuddy(Vonti::Tessary::Framework::DataSourceNames::kBrushTrackerDataSource, nullptr);
+  ++Slots().mainHolders;
+  return *slot;
+}
+
+void release_main_tracker_list() {
+  TrackerSlots& slots = Slots();
+  if (slots.mainHolders > 0 && --slots.mainHolders > 0) return;
+  BLTrackerBuddy** slot = get_tracker_buddy("main");
+  delete *slot;
+  *slot = nullptr;
+}
 
 BLTrackerBuddy::BLTrackerBuddy(std::string const& dataSourceName, char const* fileName)
     : counter(dataSourceName, 0, false) {

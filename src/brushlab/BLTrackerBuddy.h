@@ -79,6 +79,8 @@ class BLTrackerBuddy : public Vonti::Tessary::Framework::IBrushTrackerList {
   // Counts the change counter up.
   void NotifyUserInterface();
   int changeCount() const { return counter.getValue(); }
+  // The change counter, for views that listen to it.
+  Vonti::Tessary::Framework::IDataSource& changeSource() { return counter; }
 
  private:
   void trim();
@@ -97,6 +99,12 @@ class BLTrackerBuddy : public Vonti::Tessary::Framework::IBrushTrackerList {
 // The process-wide slot of the named list: "main" for the recent brushes, "favorites" for the
 // favourites; any other name has a slot of its own. Callers may fill a slot themselves.
 BLTrackerBuddy** get_tracker_buddy(char const* name);
+
+// The one recent brushes' list ("main"), shared by the brush drawer's strip and the Tracker card:
+// the first holder makes it (change counter "brush-tracker-source", the default file) unless the
+// slot holds one already; the last holder to let go deletes it.
+BLTrackerBuddy* hold_main_tracker_list();
+void release_main_tracker_list();
 
 // The display mode of the recent brushes ("main"); get_list_mode is 1 while there is no list.
 void set_list_mode(short mode);

@@ -13,6 +13,13 @@ namespace Vonti::Tessary::Framework {
 class NativePicture;
 }
 
+// What a view of the list keeps with an item (its pictures), made by the view and living as long
+// as the item.
+class BLTrackerItemViewData {
+ public:
+  virtual ~BLTrackerItemViewData() = default;
+};
+
 class BLTrackerItem {
  public:
   BLTrackerItem(std::string categoryKey, std::string variantKey, std::string displayName,
@@ -34,6 +41,9 @@ class BLTrackerItem {
   // The category's icon from the current library, made on first use; null when there is none.
   Vonti::Tessary::Framework::NativePicture* getPicture();
 
+  BLTrackerItemViewData* viewData() const { return view.get(); }
+  void setViewData(std::unique_ptr<BLTrackerItemViewData> data) { view = std::move(data); }
+
   // The item as the list file holds it; a brush of captured dabs carries its pen picture.
   void save_to_XML(std::ostream& out) const;
   // The variant's pen picture (the user's copy, else the application's) as a captured-dab
@@ -52,4 +62,5 @@ class BLTrackerItem {
   bool locked = false;
   bool pictureTried = false;
   std::unique_ptr<Vonti::Tessary::Framework::NativePicture> picture;
+  std::unique_ptr<BLTrackerItemViewData> view;
 };

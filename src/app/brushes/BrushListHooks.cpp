@@ -118,7 +118,12 @@ bool ReadVariant(std::string const& category, std::string const& variant, BrushB
 
 IBrushTrackerList* TrackerList(char const* name) { return *get_tracker_buddy(name); }
 
+// The recent brushes are one list, which the Tracker card may have made first: the strip holds it
+// rather than making it anew, and lets it go when it goes.
+bool IsRecent(char const* name) { return name && std::strcmp(name, "main") == 0; }
+
 IBrushTrackerList* MakeTrackerList(char const* name, std::string const& counter, char const* file) {
+  if (IsRecent(name)) return hold_main_tracker_list();
   BLTrackerBuddy** slot = get_tracker_buddy(name);
   delete *slot;
   *slot = nullptr;  // the old list's counter leaves the registry before the new one comes
@@ -127,6 +132,10 @@ IBrushTrackerList* MakeTrackerList(char const* name, std::string const& counter,
 }
 
 void DestroyTrackerList(char const* name) {
+  if (IsRecent(name)) {
+    release_main_tracker_list();
+    return;
+  }
   BLTrackerBuddy** slot = get_tracker_buddy(name);
   delete *slot;
   *slot = nullptr;

@@ -17,6 +17,7 @@
 #include "app/menus/UpdateCategories.h"
 #include "app/selection/ImagePortfolio.h"
 #include "app/selection/SelectionLibraryCommands.h"
+#include "brushlab/creator/BLTrackerCard.h"
 #include "app/core/FileDialogs.h"
 #include "effects/fill/Fill.h"
 #include "app/core/FileTypes.h"
@@ -218,6 +219,7 @@ bool startArtMaterials(AppContext&, std::string&) {
   open_start_weave_library();
   open_start_selection_library();
   open_start_image_portfolio();
+  register_tracker_card_procedures();
   open_start_portfolio_libraries();
   open_kept_brush_looks_file();
   const bool colours = open_startup_color_set();

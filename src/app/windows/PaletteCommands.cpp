@@ -35,6 +35,8 @@ constexpr short kInfoCategory = 152, kInfoPaletteMenu = 53;
 // The two portfolio cards share the portfolios' palette menu.
 constexpr short kSelectionPortfolioCategory = 159, kSelectionPortfolioMenu = 226;
 constexpr short kImagePortfolioCategory = 158;
+// The recent brushes' card, with the tracker's palette menu.
+constexpr short kTrackerCategory = 153, kTrackerPaletteMenu = 228;
 
 // The recent-brush strip.
 BLTrackerBuddy* Tracker() { return *get_tracker_buddy("main"); }
@@ -149,6 +151,10 @@ void toggle_card_category(short category) {
   }
   if (category == kImagePortfolioCategory) {
     toggle_card_in_own_palette(palettes::kImagePortfolioCardNumber, kSelectionPortfolioMenu);
+    return;
+  }
+  if (category == kTrackerCategory) {
+    toggle_card_in_own_palette(palettes::kTrackerCardNumber, kTrackerPaletteMenu);
     return;
   }
   if (category == kSourceImageCategory) {

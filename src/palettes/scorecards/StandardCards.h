@@ -375,6 +375,12 @@ inline constexpr StandardList kImagePortfolioLists[] = {
 inline constexpr StandardRect kImagePortfolioRects[] = {
     {"Current Image", {142, 8, 174, 40}, "The layer picked in the list"},
 };
+// Tracker: the recent brushes, as rows with names, thumbnails or strokes; the list grows with the
+// card.
+inline constexpr short kTrackerCardNumber = 37;
+inline constexpr StandardList kTrackerCardLists[] = {
+    {"Tracker", {6, 4, 156, 181}, {6, 181, 156, 196}, "The brushes painted with lately"},
+};
 
 // Info: the document's preview and its size and resolution at the top; below them the pointer
 // position with the selection's size, and its corners, whose fields show the current colour (and
@@ -506,6 +512,7 @@ inline constexpr StandardCard kStandardCards[] = {
      kSelectionPortfolioLists,
      kSelectionPortfolioRects},
     {kImagePortfolioCardNumber, "Image Portfolio", 180, {}, kImagePortfolioLists, kImagePortfolioRects},
+    {kTrackerCardNumber, "Tracker", 162, {}, kTrackerCardLists},
     {3, "Papers", 134, kPapersCardSliders, {}, kPapersCardRects, kPapersCardPictures, kPapersCardChecks},
     {5,
      "Patterns",

@@ -367,6 +367,8 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
                    "CMDToggleWater", "CMDToggleLiquidInk", "CMDToggleDigitalWater", "CMDToggleDigitalOil",
                    "CMDToggleColorVariability", "CMDToggleColorExpression", "CMDToggleGoldenSectionCard",
                    "CMDToggleLayoutGridCard", "CMDToggleSourceImageCard", "CMDToggleAutoPaint"});
+  // Window ▸ Tracker: the recent brushes' card.
+  handlers.insert("CMDToggleTrackerPalette");
   // Canvas ▸ Composition Layouts: the two guides shown and hidden.
   handlers.insert({"CMDToggleGoldenSection", "CMDToggleLayoutGrid"});
   for (const char* window :
@@ -511,7 +513,7 @@ TEST(CommandRows, OnlyWhatExistsIsBound) {
 TEST(CommandRows, TheAvailableRowsAreTheBuiltOnes) {
   std::size_t available = 0;
   for (const UIITEM_DATA& row : g_itemData) available += row.available() ? 1 : 0;
-  EXPECT_EQ(available, 542u);
+  EXPECT_EQ(available, 543u);
   struct Case {
     const char* key;
     bool handler;

@@ -58,7 +58,6 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
       {"MenuWindow|ShowHide_Size", -1, 12},
       {"MenuWindow|ShowHide_Angle", -1, 25},
       {"MenuWindow|ShowHide_Rake", -1, 0},
-      {"MenuWindow|ShowHide_Tracker", -1, 0},
       {"MenuWindow|ShowHide_DeformableBristle", -1, 0},
       {"MenuWindow|SHDivProp", -1, 44},
       {"MenuWindow|SHLayout_Grid", -1, 45},
@@ -89,7 +88,8 @@ TEST(PaletteCommands, WindowItemsReachTheirPaletteOrCard) {
     }
   }
   // Show Mixer shows the mixer's card in a palette of its own: mixer_palette_program_test; Show
-  // Source Image its card likewise: source_image_card_program_test.
+  // Source Image its card likewise: source_image_card_program_test; Show Tracker the recent
+  // brushes' card: tracker_card_program_test.
 }
 
 // Over the whole table of card items: bound exactly for the cards the program can make (the main
@@ -99,10 +99,10 @@ TEST(PaletteCommands, OnlyCardsTheProgramHasAreBound) {
   // Angle, Bristle, Well, Mouse, Cloning, Impasto, Airbrush, Water, Liquid Ink, Digital Water, Digital Oil,
   // Color Variability, Expression; the Channels card; the Info card; the Image and Selection Portfolios; the
   // Scripts card; the Divine Proportion, Layout Grid and Source Image cards; the Auto-Painting card;
-  // the Underpainting card.
-  const std::set<short> made = {126, 127, 129, 130, 154, 155, 156, 157, 131, 132, 133,
-                                134, 135, 138, 139, 140, 142, 143, 144, 145, 146, 147,
-                                148, 151, 152, 158, 159, 161, 166, 167, 168, 165, 162};
+  // the Underpainting card; the Tracker card.
+  const std::set<short> made = {126, 127, 129, 130, 154, 155, 156, 157, 131, 132, 133, 134,
+                                135, 138, 139, 140, 142, 143, 144, 145, 146, 147, 148, 151,
+                                152, 158, 159, 161, 166, 167, 168, 165, 162, 153};
   struct Row {
     const char* handler;
     short category;
