@@ -116,6 +116,14 @@ class TrackerCardProgram : public ::testing::Test {
     do_menu((long(window->id()) << 16) | item, 0, nullptr);
     program.Settle();
   }
+  // The Window menu's item as it reads now.
+  std::string WindowTrackerText() {
+    platform::Menu* window = GetMenuInfo("MenuBar|Window").menu;
+    if (!window) return {};
+    UpdateMenuItems(*window);
+    const short item = ItemOf(*window, "MenuWindow|ShowHide_Tracker");
+    return item > 0 ? window->item(item)->text : std::string();
+  }
   std::vector<std::string> keys(BLTrackerListView* view) {
     std::vector<std::string> out;
     for (int i = 1; i <= view->GetCount(); ++i) out.push_back(recent->GetItem(unsigned(i))->getKey());
@@ -154,7 +162,9 @@ TEST_F(TrackerCardProgram, WindowTrackerShowsAndHidesTheCardOverTheStripsList) {
   choose("Pencil");
   recent->addCurrentBrush();
   EXPECT_EQ(tracker_list_view(), nullptr) << "no card yet";
+  EXPECT_EQ(WindowTrackerText(), "Show Recent Brushes");
   ChooseWindowTracker();
+  EXPECT_EQ(WindowTrackerText(), "Hide Recent Brushes");
   ASSERT_TRUE(CardShown()) << "Window > Tracker shows the card";
   BLTrackerListView* view = tracker_list_view();
   ASSERT_NE(view, nullptr);
@@ -170,6 +180,7 @@ TEST_F(TrackerCardProgram, WindowTrackerShowsAndHidesTheCardOverTheStripsList) {
 
   ChooseWindowTracker();
   EXPECT_FALSE(CardShown()) << "the item hides it again";
+  EXPECT_EQ(WindowTrackerText(), "Show Recent Brushes");
   EXPECT_EQ(*get_tracker_buddy("main"), recent) << "the strip's list stays";
 }
 

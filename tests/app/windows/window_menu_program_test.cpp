@@ -29,7 +29,7 @@ TEST(WindowMenuProgram, ItemsOfMissingCardsAreGreyAndPapersShows) {
       {"MenuWindow|ShowHide_Papers", true},        {"MenuWindow|ShowHide_Gradients", true},
       {"MenuWindow|ShowHide_Color_Info", true},    {"MenuWindow|ShowHide_Size", true},
       {"MenuWindow|ShowHide_Angle", true},         {"MenuWindow|ShowHide_Rake", false},
-      {"MenuWindow|ShowHide_Tracker", false},      {"MenuWindow|ShowHide_Channels", true},
+      {"MenuWindow|ShowHide_Tracker", true},       {"MenuWindow|ShowHide_Channels", true},
       {"MenuWindow|ShowHide_Underpainting", true},
   };
   for (const Case& c : cases) {
