@@ -26,6 +26,7 @@
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/variants/VariantSwitch.h"
+#include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/UpdateTable.h"
@@ -350,6 +351,53 @@ TEST_F(TrackerCardProgram, TheListFileRoundTripsAndADamagedOneIsNeitherReadNorWr
   std::ifstream in(path);
   const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, damaged) << "what the file still holds is not lost";
+}
+
+TEST_F(TrackerCardProgram, TheScrollBarCountsRowsOfEachModeAndFollowsAShorterList) {
+  paintWithFour();
+  // Eight more, under keys of their own: twelve brushes.
+  const std::string category = recent->GetItem(1)->getBrushStyle();
+  for (int i = 1; i <= 8; ++i) {
+    const std::string key = "Copy " + std::to_string(i);
+    recent->insertTrackerItem(std::make_unique<BLTrackerItem>(category, key, key, bdef), 99);
+  }
+  ASSERT_EQ(recent->Count(), 12u);
+  Run("MenuWindow|ShowHide_Tracker");
+  BLTrackerListView* view = tracker_list_view();
+  ASSERT_NE(view, nullptr);
+  const unsigned char name[] = "\x07Tracker";
+  palettes::ScrollMetricsProc metrics = palettes::sb_metrics_proc_dispatcher(name);
+  ASSERT_NE(metrics, nullptr) << "the card's scroll bar finds its procedure";
+
+  // The list's rectangle is 150 pixels high.
+  struct Case {
+    const char* command;
+    short rows, visible;
+  } const cases[] = {
+      {"MenuSelectionsPal|List_Tracker", 12, 6},
+      {"MenuSelectionsPal|Thumbnails_Tracker", 3, 4},  // five to a row
+      {"MenuTrackerPal|Stroke", 12, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Run(c.command);
+    short minimum = -1, rows = -1, first = -1, visible = -1;
+    metrics(nullptr, &minimum, &rows, &first, &visible);
+    EXPECT_EQ(minimum, 0);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(visible, c.visible);
+    EXPECT_EQ(view->VisibleRows(), c.visible);
+  }
+  // Scrolled to the last page, then the list empties: the bar goes back to the top.
+  view->SetCurrent(7);
+  short minimum = 0, rows = 0, first = 0, visible = 0;
+  metrics(nullptr, &minimum, &rows, &first, &visible);
+  EXPECT_EQ(first, 7);
+  Run("MenuTrackerPal|Clear_All");
+  metrics(nullptr, &minimum, &rows, &first, &visible);
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(view->GetFirstRow(), 0) << "the list scrolled back";
 }
 
 }  // namespace
