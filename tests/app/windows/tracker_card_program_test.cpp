@@ -170,6 +170,10 @@ TEST_F(TrackerCardProgram, WindowTrackerShowsAndHidesTheCardOverTheStripsList) {
   BLTrackerListView* view = tracker_list_view();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(*get_tracker_buddy("main"), recent) << "one list for the strip and the card";
+  // Its palette menu is the tracker's.
+  EXPECT_EQ(Card()->menu_id, kTrackerPaletteMenu);
+  ASSERT_NE(Card()->menu, nullptr);
+  EXPECT_GT(ItemOf(*Card()->menu, "MenuTrackerPal|Lock_Variant"), 0);
   EXPECT_EQ(keys(view), listed());
 
   // A brush painted with now shows at once in the card as in the strip.
