@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/DeferredWork.h"
 #include "app/core/Prefs.h"
 #include "materials/LibraryBrowser.h"
 #include "materials/libraries/LibraryMover.h"
@@ -24,12 +25,19 @@ struct FamilyCommands {
   std::size_t slot;  // of the preferences' library paths
   short browserKind;
   void (*reload)(bool reloadWorkspace);
+  // The workspace's list of the family, which reads the user's library: made with it at start-up.
+  void (*userLibraryMade)();
 };
 
+template <class Selector>
+void make_workspace_list() {
+  Selector::getWorkspaceInstance();
+}
+
 const FamilyCommands kPatterns{pattern_family, kLibPatterns, kLibraryKindPatterns,
-                               reload_selector<CPatternSelector>};
+                               reload_selector<CPatternSelector>, make_workspace_list<CPatternSelector>};
 const FamilyCommands kNozzles{nozzle_family, kLibNozzles, kLibraryKindNozzles,
-                              reload_selector<CNozzleSelector>};
+                              reload_selector<CNozzleSelector>, make_workspace_list<CNozzleSelector>};
 
 std::string kept_path(const FamilyCommands& c) {
   const char* slot = prefs_libraries.entries[c.slot];
@@ -78,11 +86,17 @@ bool library_default(const FamilyCommands& c) {
 
 void open_start(const FamilyCommands& c) {
   const PortfolioFamily& family = c.family();
-  open_all_family_libraries(family, family_folder_name(family));
+  open_family_libraries_user_later(family, family_folder_name(family), c.userLibraryMade);
   const std::string path = kept_path(c);
   std::error_code ec;
   // A library removed since is forgotten without a word; one that is there but damaged says so.
   if (!path.empty() && fs::is_regular_file(path, ec)) open_as_application(c, path);
+}
+
+// Whatever of the user's libraries still waits: the empty ones a first start makes.
+void make_waiting_user_libraries() {
+  make_waiting_user_library(pattern_family());
+  make_waiting_user_library(nozzle_family());
 }
 
 }  // namespace
@@ -90,6 +104,7 @@ void open_start(const FamilyCommands& c) {
 void open_start_portfolio_libraries() {
   open_start(kPatterns);
   open_start(kNozzles);
+  app::deferUntilIdle("user's pattern and nozzle libraries", make_waiting_user_libraries);
 }
 
 bool pattern_library_btn_proc() { return library_btn(kPatterns); }
