@@ -208,7 +208,7 @@ void InitSelectors() {
   CGradSelector::getWorkspaceInstance();
   // The pattern's and nozzle's display instances wait for their first use as well: making one
   // applies nothing, but there is nothing to show before a card asks. Their workspace lists come
-  // with the user's libraries when those wait (a first start makes them at idle).
+  // with the user's libraries when those wait, on an idle pass after ready.
   if (!user_library_waiting(pattern_family())) CPatternSelector::getWorkspaceInstance();
   if (!user_library_waiting(nozzle_family())) CNozzleSelector::getWorkspaceInstance();
   // The weave's display instance applies its selected weave when made: it waits for the Weaves

@@ -103,10 +103,8 @@ bool open_all_family_libraries(const PortfolioFamily& family, const std::string&
 }
 
 bool open_family_libraries_user_later(const PortfolioFamily& family, const std::string& folderName,
-                                      void (*made)()) {
-  ContentsManager& contents = ContentsManager::GetInstance();
-  const std::string applicationDirectory = contents.GetDomainFolder(kDomainResources);
-  const std::string userDirectory = contents.GetUserContentsFolder();
+                                      const std::string& applicationDirectory,
+                                      const std::string& userDirectory) {
   PortfolioFolder* folders = family.folders();
   if (!folders || applicationDirectory.empty() || userDirectory.empty()) return false;
   portfolio_folder* application = open_family_library(family, folderName, applicationDirectory, {}, {});
@@ -118,10 +116,9 @@ bool open_family_libraries_user_later(const PortfolioFamily& family, const std::
   // Where the user's library will be, as the folder made then says.
   *family.userFolder = (std::filesystem::path(userDirectory) / folderName).string();
   folders->SetApplicationPortfolioFolder(application);
-  folders->SetUserPortfolioFolderLater([&family, folderName, userDirectory, libraryName, before, made] {
+  folders->SetUserPortfolioFolderLater([&family, folderName, userDirectory, libraryName, before] {
     if (portfolio_folder* user = open_family_library(family, folderName, userDirectory, libraryName, {})) {
       family.folders()->SetUserPortfolioFolder(user);
-      if (made) made();
       return;
     }
     // As when both are opened at once: without the user's library the family has neither.
@@ -131,6 +128,12 @@ bool open_family_libraries_user_later(const PortfolioFamily& family, const std::
     *family.userFolder = before[2];
   });
   return true;
+}
+
+bool open_family_libraries_user_later(const PortfolioFamily& family, const std::string& folderName) {
+  ContentsManager& contents = ContentsManager::GetInstance();
+  return open_family_libraries_user_later(family, folderName, contents.GetDomainFolder(kDomainResources),
+                                          contents.GetUserContentsFolder());
 }
 
 void make_waiting_user_library(const PortfolioFamily& family) {

@@ -43,11 +43,12 @@ bool open_all_family_libraries(const PortfolioFamily& family, const std::string&
 // The same from the contents manager's application and user folders.
 bool open_all_family_libraries(const PortfolioFamily& family, const std::string& folderName);
 // The same at start-up: the application library opened now, the user's at its folder's first use
-// or at make_waiting_user_library, and `made` (may be null) called then (when the user's library
-// cannot be had then, the family keeps neither). False, nothing changed, when the application
-// library cannot be opened.
+// or at make_waiting_user_library (when it cannot be had then, the family keeps neither). False,
+// nothing changed, when the application library cannot be opened.
 bool open_family_libraries_user_later(const PortfolioFamily& family, const std::string& folderName,
-                                      void (*made)());
+                                      const std::string& applicationDirectory,
+                                      const std::string& userDirectory);
+bool open_family_libraries_user_later(const PortfolioFamily& family, const std::string& folderName);
 void make_waiting_user_library(const PortfolioFamily& family);
 bool user_library_waiting(const PortfolioFamily& family);
 

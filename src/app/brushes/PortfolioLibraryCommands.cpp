@@ -25,19 +25,12 @@ struct FamilyCommands {
   std::size_t slot;  // of the preferences' library paths
   short browserKind;
   void (*reload)(bool reloadWorkspace);
-  // The workspace's list of the family, which reads the user's library: made with it at start-up.
-  void (*userLibraryMade)();
 };
 
-template <class Selector>
-void make_workspace_list() {
-  Selector::getWorkspaceInstance();
-}
-
 const FamilyCommands kPatterns{pattern_family, kLibPatterns, kLibraryKindPatterns,
-                               reload_selector<CPatternSelector>, make_workspace_list<CPatternSelector>};
+                               reload_selector<CPatternSelector>};
 const FamilyCommands kNozzles{nozzle_family, kLibNozzles, kLibraryKindNozzles,
-                              reload_selector<CNozzleSelector>, make_workspace_list<CNozzleSelector>};
+                              reload_selector<CNozzleSelector>};
 
 std::string kept_path(const FamilyCommands& c) {
   const char* slot = prefs_libraries.entries[c.slot];
@@ -86,17 +79,20 @@ bool library_default(const FamilyCommands& c) {
 
 void open_start(const FamilyCommands& c) {
   const PortfolioFamily& family = c.family();
-  open_family_libraries_user_later(family, family_folder_name(family), c.userLibraryMade);
+  open_family_libraries_user_later(family, family_folder_name(family));
   const std::string path = kept_path(c);
   std::error_code ec;
   // A library removed since is forgotten without a word; one that is there but damaged says so.
   if (!path.empty() && fs::is_regular_file(path, ec)) open_as_application(c, path);
 }
 
-// Whatever of the user's libraries still waits: the empty ones a first start makes.
+// Whatever of the user's libraries still waits (the empty ones a first start makes), each with the
+// workspace's list of its family, which reads it and which the interface's selectors left for then.
 void make_waiting_user_libraries() {
   make_waiting_user_library(pattern_family());
+  CPatternSelector::getWorkspaceInstance();
   make_waiting_user_library(nozzle_family());
+  CNozzleSelector::getWorkspaceInstance();
 }
 
 }  // namespace
