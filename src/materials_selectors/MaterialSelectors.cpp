@@ -11,6 +11,7 @@
 #include "materials/papers/PaperChoice.h"
 #include "materials/papers/PaperGrain.h"
 #include "materials/papers/PaperLibrary.h"
+#include "materials_selectors/PortfolioLibraries.h"
 #include "materials_selectors/PortfolioLists.h"
 #include "materials_selectors/BrushSelectors.h"
 #include "materials_selectors/GradientPalette.h"
@@ -206,9 +207,10 @@ void InitSelectors() {
   CGradSelector::getInstance();
   CGradSelector::getWorkspaceInstance();
   // The pattern's and nozzle's display instances wait for their first use as well: making one
-  // applies nothing, but there is nothing to show before a card asks.
-  CPatternSelector::getWorkspaceInstance();
-  CNozzleSelector::getWorkspaceInstance();
+  // applies nothing, but there is nothing to show before a card asks. Their workspace lists come
+  // with the user's libraries when those wait, on an idle pass after ready.
+  if (!user_library_waiting(pattern_family())) CPatternSelector::getWorkspaceInstance();
+  if (!user_library_waiting(nozzle_family())) CNozzleSelector::getWorkspaceInstance();
   // The weave's display instance applies its selected weave when made: it waits for the Weaves
   // card or the fill selector, so that no weave is current before one is asked for.
   CWeaveSelector::getWorkspaceInstance();

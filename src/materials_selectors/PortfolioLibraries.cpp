@@ -102,6 +102,49 @@ bool open_all_family_libraries(const PortfolioFamily& family, const std::string&
                                    contents.GetUserContentsFolder());
 }
 
+bool open_family_libraries_user_later(const PortfolioFamily& family, const std::string& folderName,
+                                      const std::string& applicationDirectory,
+                                      const std::string& userDirectory) {
+  PortfolioFolder* folders = family.folders();
+  if (!folders || applicationDirectory.empty() || userDirectory.empty()) return false;
+  portfolio_folder* application = open_family_library(family, folderName, applicationDirectory, {}, {});
+  if (!application) return false;
+  const std::string libraryName = application->GetLibraryName();
+  const std::string before[] = {*family.fileName, *family.appFolder, *family.userFolder};
+  *family.fileName = libraryName;
+  *family.appFolder = application->GetLibraryFolder();
+  // Where the user's library will be, as the folder made then says.
+  *family.userFolder = (std::filesystem::path(userDirectory) / folderName).string();
+  folders->SetApplicationPortfolioFolder(application);
+  folders->SetUserPortfolioFolderLater([&family, folderName, userDirectory, libraryName, before] {
+    if (portfolio_folder* user = open_family_library(family, folderName, userDirectory, libraryName, {})) {
+      family.folders()->SetUserPortfolioFolder(user);
+      return;
+    }
+    // As when both are opened at once: without the user's library the family has neither.
+    family.folders()->SetApplicationPortfolioFolder(nullptr);
+    *family.fileName = before[0];
+    *family.appFolder = before[1];
+    *family.userFolder = before[2];
+  });
+  return true;
+}
+
+bool open_family_libraries_user_later(const PortfolioFamily& family, const std::string& folderName) {
+  ContentsManager& contents = ContentsManager::GetInstance();
+  return open_family_libraries_user_later(family, folderName, contents.GetDomainFolder(kDomainResources),
+                                          contents.GetUserContentsFolder());
+}
+
+void make_waiting_user_library(const PortfolioFamily& family) {
+  if (PortfolioFolder* folders = family.folders()) folders->MakeWaitingUserFolder();
+}
+
+bool user_library_waiting(const PortfolioFamily& family) {
+  const PortfolioFolder* folders = family.folders();
+  return folders && folders->UserFolderWaiting();
+}
+
 portfolio_port* family_application_port(const PortfolioFamily& family) {
   PortfolioFolder* folders = family.folders();
   return folders ? folders->GetApplicationPortfolioPort() : nullptr;

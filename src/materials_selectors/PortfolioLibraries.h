@@ -42,6 +42,15 @@ bool open_all_family_libraries(const PortfolioFamily& family, const std::string&
                                const std::string& applicationDirectory, const std::string& userDirectory);
 // The same from the contents manager's application and user folders.
 bool open_all_family_libraries(const PortfolioFamily& family, const std::string& folderName);
+// The same at start-up: the application library opened now, the user's at its folder's first use
+// or at make_waiting_user_library (when it cannot be had then, the family keeps neither). False,
+// nothing changed, when the application library cannot be opened.
+bool open_family_libraries_user_later(const PortfolioFamily& family, const std::string& folderName,
+                                      const std::string& applicationDirectory,
+                                      const std::string& userDirectory);
+bool open_family_libraries_user_later(const PortfolioFamily& family, const std::string& folderName);
+void make_waiting_user_library(const PortfolioFamily& family);
+bool user_library_waiting(const PortfolioFamily& family);
 
 // Asking for a port makes its folder the current one.
 portfolio_port* family_application_port(const PortfolioFamily& family);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "base/ResourceStore.h"
 #include "framework/BundleResources.h"
@@ -184,7 +185,21 @@ PortfolioFolder::~PortfolioFolder() {
   delete user_;
 }
 
+void PortfolioFolder::SetUserPortfolioFolderLater(std::function<void()> make) {
+  MakeWaitingUserFolder();
+  makeUser_ = std::move(make);
+}
+
+void PortfolioFolder::MakeWaitingUserFolder() {
+  if (!makeUser_) return;
+  // Taken first: what the maker does to this folder finds nothing waiting.
+  const std::function<void()> make = std::move(makeUser_);
+  makeUser_ = nullptr;
+  make();
+}
+
 void PortfolioFolder::SetApplicationPortfolioFolder(portfolio_folder* folder) {
+  MakeWaitingUserFolder();
   if (current_ == application_) current_ = nullptr;
   delete application_;
   application_ = folder;
@@ -192,6 +207,7 @@ void PortfolioFolder::SetApplicationPortfolioFolder(portfolio_folder* folder) {
 }
 
 void PortfolioFolder::SetUserPortfolioFolder(portfolio_folder* folder) {
+  MakeWaitingUserFolder();
   if (current_ == user_) current_ = nullptr;
   delete user_;
   user_ = folder;
@@ -199,22 +215,26 @@ void PortfolioFolder::SetUserPortfolioFolder(portfolio_folder* folder) {
 }
 
 portfolio_port* PortfolioFolder::GetApplicationPortfolioPort() {
+  MakeWaitingUserFolder();
   if (!application_) return nullptr;
   current_ = application_;
   return application_->GetCurrentPort();
 }
 
 portfolio_port* PortfolioFolder::GetUserPortfolioPort() {
+  MakeWaitingUserFolder();
   if (!user_) return nullptr;
   current_ = user_;
   return user_->GetCurrentPort();
 }
 
-portfolio_port* PortfolioFolder::GetCurrentPortfolioPort() const {
+portfolio_port* PortfolioFolder::GetCurrentPortfolioPort() {
+  MakeWaitingUserFolder();
   return current_ ? current_->GetCurrentPort() : nullptr;
 }
 
 bool PortfolioFolder::SetCurrentPortfolioPort(portfolio_port* port) {
+  MakeWaitingUserFolder();
   if (!port) return false;
   if (user_ && user_->GetCurrentPort() == port) {
     current_ = user_;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "base/ResourceMap.h"
@@ -135,14 +136,22 @@ class PortfolioFolder : public TessaryContents {
   void SetUserPortfolioFolder(portfolio_folder* folder);
   portfolio_port* GetApplicationPortfolioPort();
   portfolio_port* GetUserPortfolioPort();
-  portfolio_port* GetCurrentPortfolioPort() const;
+  portfolio_port* GetCurrentPortfolioPort();
   int PrepareForUse(const std::string& name, const std::string& folder, short permission) override;
   // Makes the folder that holds `port` current; false (current folder kept) for null or a port
   // of neither folder.
   bool SetCurrentPortfolioPort(portfolio_port* port);
 
+  // `make` gives the folder its user's folder (SetUserPortfolioFolder) at the folder's first use
+  // or at MakeWaitingUserFolder, whichever comes first: a first start writes the user's empty
+  // library (and waits for the disk) only then.
+  void SetUserPortfolioFolderLater(std::function<void()> make);
+  void MakeWaitingUserFolder();
+  bool UserFolderWaiting() const { return static_cast<bool>(makeUser_); }
+
  private:
   portfolio_folder* application_ = nullptr;
   portfolio_folder* user_ = nullptr;
   portfolio_folder* current_ = nullptr;
+  std::function<void()> makeUser_;
 };

@@ -126,6 +126,14 @@ TEST_F(FontSetupTest, OwnFacesAreFoundByNameBeforeTheConfigurationIsRead) {
   EXPECT_GE(serif->record.weight, FC_WEIGHT_BOLD);
   EXPECT_EQ(serif->record.slant, FC_SLANT_ROMAN);
   EXPECT_EQ(serif->record.format, "TrueType");
+  // The interface family's plain face, asked again as every text width asks it: the same answer.
+  std::string file;
+  int index = -1;
+  for (int ask = 0; ask < 2; ++ask) {
+    ASSERT_TRUE(kvcore::ProgramPlainFace(kKVSystemFontFamily, file, index));
+    EXPECT_EQ(file, (folder / "Own.ttf").string());
+    EXPECT_EQ(index, 0);
+  }
   EXPECT_TRUE(kvcore::FontSetupWaiting()) << "finding them read fontconfig's configuration";
 
   kvcore::WaitForFontSetup();  // the first use
@@ -137,6 +145,8 @@ TEST_F(FontSetupTest, OwnFacesAreFoundByNameBeforeTheConfigurationIsRead) {
   EXPECT_FALSE(Listed((folder / "Mono.ttf").string()));
   EXPECT_EQ(kvcore::ProgramFaceNamed("DejaVu Sans Mono"), nullptr);
   EXPECT_NE(kvcore::ProgramFaceNamed("DejaVu Sans"), nullptr);
+  ASSERT_TRUE(kvcore::ProgramPlainFace(kKVSystemFontFamily, file, index));
+  EXPECT_EQ(file, kvcore::InterfaceFontFiles()[0]) << "the own folder's face is gone";
 }
 
 }  // namespace

@@ -90,6 +90,32 @@ TEST_F(PaperLoad, RowsRunOnSoReadsNeedNoWrap) {
   }
 }
 
+// An old-style item holds big-endian words of x, red, green and blue: its texel is their rounded
+// mean, under the same settings and with the same run-on as a current-style item's.
+TEST_F(PaperLoad, AnOldStyleTexelIsTheMeanOfItsColours) {
+  std::vector<uint8_t> bytes(size_t(kPaperItemHeader), 0);
+  bytes[3] = 2;  // width
+  bytes[5] = 1;  // height
+  bytes[21] = uint8_t(kPaperItemHeader);
+  for (uint8_t b : {0, 30, 60, 91, 0, 255, 255, 254}) bytes.push_back(b);
+  struct Case {
+    int32_t contrast, brightness;
+    uint8_t first, second;
+  } const cases[] = {{65536, 32768, 60, 255}, {131072, 32768, 0, 255}, {0, 32768, 128, 128}};
+  for (const Case& c : cases) {
+    materials_state = MaterialsState{};
+    materials_state.grain_old_style = true;
+    materials_state.paper_contrast = c.contrast;
+    materials_state.paper_brightness = c.brightness;
+    ItemHandle item(bytes);
+    ASSERT_TRUE(load_paper_from_handle(item.h)) << c.contrast;
+    ASSERT_EQ(grain_ncols, 2);
+    for (int col = 0; col < grain_x_ncols; ++col)
+      ASSERT_EQ(grain_body[col], col % 2 ? c.second : c.first) << c.contrast << " at " << col;
+  }
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
 TEST_F(PaperLoad, DamagedItemsAreRefusedAndTheGrainStays) {
   ItemHandle good(Item(2, 2, {1, 2, 3, 4}));
   ASSERT_TRUE(load_paper_from_handle(good.h));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,47 @@ TEST_F(PortfolioLibrariesTest, WithoutAnApplicationLibraryNothingOpensAndThePrev
   EXPECT_FALSE(open_all_pattern_libraries("Patterns", scratch.path("none"), scratch.user()));
   EXPECT_EQ(GetApplicationPatternLibraryPort(), before);
   EXPECT_EQ(GetPatternLibraryFileName(), "Shipped");
+}
+
+// At start-up the user's library waits for its first use: the application library and the names
+// are there at once, and the user's library is made when asked for, where opening both at once
+// makes it.
+TEST_F(PortfolioLibrariesTest, AtStartUpTheUserLibraryIsMadeAtItsFirstUse) {
+  LibraryScratch::Write(scratch.app(), "Patterns", "Shipped", kPortPatternLibrary, {{"Bricks", 8, 8, 1}});
+  ASSERT_TRUE(open_family_libraries_user_later(pattern_family(), "Patterns", scratch.app(), scratch.user()));
+  const std::string made = scratch.user() + "/Patterns/Shipped";
+  EXPECT_TRUE(user_library_waiting(pattern_family()));
+  EXPECT_FALSE(std::filesystem::exists(made));
+  EXPECT_EQ(GetPatternLibraryFileName(), "Shipped");
+  EXPECT_EQ(GetUserPatternLibraryFolder(), scratch.user() + "/Patterns");
+  EXPECT_EQ(GetApplicationPatternLibraryFolder(), scratch.app() + "/Patterns");
+  portfolio_port* user = GetUserPatternLibraryPort();
+  ASSERT_NE(user, nullptr);
+  EXPECT_FALSE(user_library_waiting(pattern_family()));
+  ASSERT_TRUE(std::filesystem::is_regular_file(made));
+  EXPECT_EQ(user->header.fileType, kPortPatternLibrary);
+  EXPECT_EQ(user->header.items, 0);
+  EXPECT_NE(GetApplicationPatternLibraryPort(), nullptr);
+}
+
+// A user's library that cannot be made when it is first asked for leaves the family with neither
+// library and the names it had, as when both are opened at once.
+TEST_F(PortfolioLibrariesTest, AUserLibraryThatCannotBeMadeLaterLeavesTheFamilyWithNeither) {
+  LibraryScratch::Write(scratch.app(), "Patterns", "Shipped", kPortPatternLibrary, {{"Bricks", 8, 8, 1}});
+  // A file where the user's folder of libraries would be: nothing can be made in it.
+  { std::ofstream(scratch.user() + "/Patterns") << "not a folder"; }
+  ASSERT_TRUE(open_family_libraries_user_later(pattern_family(), "Patterns", scratch.app(), scratch.user()));
+  make_waiting_user_library(pattern_family());
+  EXPECT_FALSE(user_library_waiting(pattern_family()));
+  EXPECT_EQ(GetUserPatternLibraryPort(), nullptr);
+  EXPECT_EQ(GetApplicationPatternLibraryPort(), nullptr);
+  EXPECT_EQ(GetPatternLibraryFileName(), "");
+  EXPECT_EQ(GetUserPatternLibraryFolder(), "");
+  EXPECT_EQ(GetApplicationPatternLibraryFolder(), "");
+  // Without an application library nothing is left waiting.
+  EXPECT_FALSE(
+      open_family_libraries_user_later(pattern_family(), "Patterns", scratch.path("none"), scratch.user()));
+  EXPECT_FALSE(user_library_waiting(pattern_family()));
 }
 
 TEST_F(PortfolioLibrariesTest, AnItemIsLookedUpInTheApplicationLibraryFirstWhichBecomesCurrent) {

@@ -151,4 +151,56 @@ TEST_F(ContentFilesTest, ThePortfolioPortThatBelongsToNeitherFolderLeavesTheCurr
   EXPECT_EQ(patterns.GetCurrentPortfolioPort(), userPort);
 }
 
+// A user's folder left for later is made once, by whichever use of the folder comes first, and
+// leaves the folder as setting it at once would have; a folder that goes first never makes it.
+TEST_F(ContentFilesTest, AUserFolderLeftForLaterIsMadeAtTheFolderFirstUse) {
+  struct Folder : portfolio_folder {
+    explicit Folder(portfolio_port* port) { current_ = port; }
+  };
+  struct Use {
+    const char* name;
+    void (*use)(PortfolioFolder&);
+  } const uses[] = {
+      {"the user's port", [](PortfolioFolder& f) { f.GetUserPortfolioPort(); }},
+      {"the application's port", [](PortfolioFolder& f) { f.GetApplicationPortfolioPort(); }},
+      {"the current port", [](PortfolioFolder& f) { f.GetCurrentPortfolioPort(); }},
+      {"making a port current", [](PortfolioFolder& f) { f.SetCurrentPortfolioPort(nullptr); }},
+      {"another application folder",
+       [](PortfolioFolder& f) { f.SetApplicationPortfolioFolder(new Folder(new portfolio_port)); }},
+      {"another user folder",
+       [](PortfolioFolder& f) { f.SetUserPortfolioFolder(new Folder(new portfolio_port)); }},
+      {"the idle pass", [](PortfolioFolder& f) { f.MakeWaitingUserFolder(); }},
+  };
+  for (const Use& u : uses) {
+    SCOPED_TRACE(u.name);
+    PortfolioFolder patterns;
+    auto* userPort = new portfolio_port;
+    patterns.SetApplicationPortfolioFolder(new Folder(new portfolio_port));
+    int made = 0;
+    patterns.SetUserPortfolioFolderLater([&] {
+      ++made;
+      patterns.SetUserPortfolioFolder(new Folder(userPort));
+    });
+    EXPECT_TRUE(patterns.UserFolderWaiting());
+    EXPECT_EQ(made, 0);
+    u.use(patterns);
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(patterns.UserFolderWaiting());
+    patterns.MakeWaitingUserFolder();
+    EXPECT_EQ(made, 1);
+  }
+  // The user's folder set last is the current one, as when it is set at once.
+  PortfolioFolder patterns;
+  auto* userPort = new portfolio_port;
+  patterns.SetApplicationPortfolioFolder(new Folder(new portfolio_port));
+  patterns.SetUserPortfolioFolderLater([&] { patterns.SetUserPortfolioFolder(new Folder(userPort)); });
+  EXPECT_EQ(patterns.GetCurrentPortfolioPort(), userPort);
+  int made = 0;
+  {
+    PortfolioFolder gone;
+    gone.SetUserPortfolioFolderLater([&] { ++made; });
+  }
+  EXPECT_EQ(made, 0);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/DeferredWork.h"
 #include "app/core/Prefs.h"
 #include "materials/LibraryBrowser.h"
 #include "materials/libraries/LibraryMover.h"
@@ -78,11 +79,20 @@ bool library_default(const FamilyCommands& c) {
 
 void open_start(const FamilyCommands& c) {
   const PortfolioFamily& family = c.family();
-  open_all_family_libraries(family, family_folder_name(family));
+  open_family_libraries_user_later(family, family_folder_name(family));
   const std::string path = kept_path(c);
   std::error_code ec;
   // A library removed since is forgotten without a word; one that is there but damaged says so.
   if (!path.empty() && fs::is_regular_file(path, ec)) open_as_application(c, path);
+}
+
+// Whatever of the user's libraries still waits (the empty ones a first start makes), each with the
+// workspace's list of its family, which reads it and which the interface's selectors left for then.
+void make_waiting_user_libraries() {
+  make_waiting_user_library(pattern_family());
+  CPatternSelector::getWorkspaceInstance();
+  make_waiting_user_library(nozzle_family());
+  CNozzleSelector::getWorkspaceInstance();
 }
 
 }  // namespace
@@ -90,6 +100,7 @@ void open_start(const FamilyCommands& c) {
 void open_start_portfolio_libraries() {
   open_start(kPatterns);
   open_start(kNozzles);
+  app::deferUntilIdle("user's pattern and nozzle libraries", make_waiting_user_libraries);
 }
 
 bool pattern_library_btn_proc() { return library_btn(kPatterns); }

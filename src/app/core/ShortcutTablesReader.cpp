@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
+#include <utility>
 
 #include "app/core/CommandsShortcuts.h"
 #include "app/core/CoreState.h"
@@ -189,8 +191,10 @@ bool CSCKManager::ReadConfigFile(const std::string& name) {
     Report(path + ": cannot be read");
     return false;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ReadSCKTables(text, name);
+  // Read whole, not a character at a time: the three files are read at every start.
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ReadSCKTables(std::move(text).str(), name);
 }
 
 bool CSCKManager::ReadSCKTable() {

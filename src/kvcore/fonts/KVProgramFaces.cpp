@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
 #include <string_view>
 #include <system_error>
 
@@ -107,15 +108,44 @@ void AddFacesOfFile(FT_Library library, const std::string& path, std::vector<Pro
   }
 }
 
+struct PlainFace {
+  bool found = false;
+  std::string file;
+  int index = 0;
+};
+
 struct FacesState {
   std::vector<std::string> folders;  // the own folders the faces were read for
   bool read = false;
   std::vector<ProgramFace> faces;
+  // What ProgramPlainFace answered for a family number and its name, until the faces are read
+  // again: every text width at start-up asks it, and each answer makes a font of every face.
+  std::map<std::pair<short, std::string>, PlainFace> plain;
 };
 
 FacesState& Faces() {
   static FacesState state;
   return state;
+}
+
+// The plain face of family `name` among `faces` (else its first face), as the font list would
+// make it for family number `family`.
+PlainFace FindPlainFace(const std::vector<ProgramFace>& faces, short family, const std::string& name) {
+  const ProgramFace* first = nullptr;
+  for (const ProgramFace& face : faces) {
+    if (face.record.family != name) continue;
+    TKVFont* made = KVMakeFace(face.record, family);
+    const bool plain = made && made->GetStyle() == 0;
+    if (made) made->Release();
+    if (!made) continue;
+    if (!first) first = &face;
+    if (plain) {
+      first = &face;
+      break;
+    }
+  }
+  if (!first) return {};
+  return {true, first->record.file, first->record.index};
 }
 
 }  // namespace
@@ -131,6 +161,7 @@ const std::vector<ProgramFace>& ProgramFaces() {
   std::vector<std::string> folders = OwnFontFolders();
   if (state.read && folders == state.folders) return state.faces;
   state.faces.clear();
+  state.plain.clear();
   state.folders = std::move(folders);
   state.read = true;
   FT_Library library = nullptr;
@@ -172,22 +203,13 @@ bool ProgramPlainFace(short family, std::string& file, int& index) {
     GetFontName(family, classic);
   }
   const std::string name(classic.StrGet(), std::size_t(classic.ByteLength()));
-  const ProgramFace* first = nullptr;
-  for (const ProgramFace& face : ProgramFaces()) {
-    if (face.record.family != name) continue;
-    TKVFont* made = KVMakeFace(face.record, family);
-    const bool plain = made && made->GetStyle() == 0;
-    if (made) made->Release();
-    if (!made) continue;
-    if (!first) first = &face;
-    if (plain) {
-      first = &face;
-      break;
-    }
-  }
-  if (!first) return false;
-  file = first->record.file;
-  index = first->record.index;
+  const std::vector<ProgramFace>& faces = ProgramFaces();
+  const auto [known, fresh] = Faces().plain.try_emplace({family, name});
+  PlainFace& answer = known->second;
+  if (fresh) answer = FindPlainFace(faces, family, name);
+  if (!answer.found) return false;
+  file = answer.file;
+  index = answer.index;
   return true;
 }
 

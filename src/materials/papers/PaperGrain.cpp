@@ -145,14 +145,23 @@ bool load_paper_from_handle(char** item) {
     material_stop_alert(kAlertPaperNoMemory);
     return false;
   }
+  // Each grey level's value after contrast and brightness, once for the paper instead of per pixel.
+  uint8_t level[256];
+  for (int32_t g = 0; g < 256; ++g) {
+    // The product's division rounds toward minus infinity, as an arithmetic shift does.
+    const int32_t t = int32_t((int64_t(g - 128) * s.paper_contrast) >> 8) + s.paper_brightness;
+    level[g] = uint8_t(std::clamp(t >> 8, 0, 255));
+  }
   for (int r = 0; r < view.height; ++r) {
     uint8_t* line = body.get() + size_t(r) * size_t(stride);
-    for (int c = 0; c < stride; ++c) {
-      const int32_t g = paper_item_grey(view, r, c % view.width);
-      // The product's division rounds toward minus infinity, as an arithmetic shift does.
-      const int32_t t = int32_t((int64_t(g - 128) * s.paper_contrast) >> 8) + s.paper_brightness;
-      line[c] = uint8_t(std::clamp(t >> 8, 0, 255));
+    if (view.oldStyle) {
+      for (int c = 0; c < view.width; ++c) line[c] = level[paper_item_grey(view, r, c)];
+    } else {
+      const uint8_t* grey = view.pixels + long(r) * view.width;
+      for (int c = 0; c < view.width; ++c) line[c] = level[grey[c]];
     }
+    // The row repeats up to the stride.
+    for (int c = view.width; c < stride; ++c) line[c] = line[c - view.width];
   }
   s.grain_storage = std::move(body);
   grain_body = s.grain_storage.get();

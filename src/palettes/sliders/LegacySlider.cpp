@@ -111,8 +111,9 @@ slider* make_slider(Rect* bounds, long min, long max, long* value, platform::Win
       value ? slider_position_for(s, *value) : short(std::clamp<long>((min + 32768) >> 16, 0, s->length));
   s->indicator_rect = slider_indicator_rect(s, s->position);
   setSliderFont();
+  // A slider of no window (a card's not shown yet) takes the width measured before, in the same font.
   const unsigned char m[] = {1, 'M'};
-  gWidthOfM = platform::StringWidth(m);
+  if (window || gWidthOfM == 0) gWidthOfM = platform::StringWidth(m);
   if (value) draw_slider(s);
   return s;
 }

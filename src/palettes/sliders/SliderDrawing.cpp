@@ -195,6 +195,13 @@ void draw_slider(slider* s) {
 
 void draw_slider_title(slider* s) {
   if (!s) return;
+  // A slider of no window (a card's that is not shown yet) draws nothing: its title is not measured.
+  if (!s->window && !s->text_proc) {
+    draw_readout(s);
+    TextFont(0);
+    TextSize(12);
+    return;
+  }
   const short w = slider_text_width(s, s->title);
   const Rect area = slider_title_area(s, w);
   // A title of its own rectangle starts at its left edge and sits on its bottom; otherwise it ends

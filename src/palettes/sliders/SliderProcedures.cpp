@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "brushlibrary/BrushState.h"
 #include "palettes/controls/Fields.h"
@@ -35,6 +37,16 @@ int command_number(const char* text) {
   return toNumber ? toNumber(text) : -1;
 }
 
+// The first row of each name: the standard cards' sliders each look theirs up at start-up.
+const std::unordered_map<std::string_view, int>& rows_by_name() {
+  static const std::unordered_map<std::string_view, int> rows = [] {
+    std::unordered_map<std::string_view, int> made;
+    for (std::size_t i = kRowCount; i-- > 0;) made[kRows[i].name] = int(i);
+    return made;
+  }();
+  return rows;
+}
+
 // The row of a length-prefixed command name whose number lies in the sliders' range; -1 when none.
 int row_of(const unsigned char* name) {
   if (!name) return -1;
@@ -43,9 +55,8 @@ int row_of(const unsigned char* name) {
   text[name[0]] = 0;
   const int number = command_number(text);
   if (number < kFirstSliderCommand || number > kLastSliderCommand) return -1;
-  for (std::size_t i = 0; i < kRowCount; ++i)
-    if (std::strcmp(kRows[i].name, text) == 0) return int(i);
-  return -1;
+  const auto found = rows_by_name().find(std::string_view(text));
+  return found == rows_by_name().end() ? -1 : found->second;
 }
 
 // The program's own sliders, by names no legacy command has.

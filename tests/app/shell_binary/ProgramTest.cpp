@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -135,13 +136,63 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_LT(at("workspace files"), at("sketchbook"));
   EXPECT_EQ(first.afterReady,
             (std::vector<std::string>{"power notices", "font configuration", "installed fonts", "font menu",
-                                      "sketchbook's new page"}));
+                                      "user's pattern and nozzle libraries", "sketchbook's new page"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.afterReady,
             (std::vector<std::string>{"power notices", "font configuration", "installed fonts", "font menu",
-                                      "sketchbook's write check"}))
+                                      "user's pattern and nozzle libraries", "sketchbook's write check"}))
       << "the page was written";
+}
+
+// Every file under `root`, by its path there.
+std::map<std::string, std::string> FilesUnder(const std::string& root) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    files[std::filesystem::relative(it->path(), root).string()] =
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
+// A first run that quits at ready leaves, byte for byte, the files of one that finished the work
+// it left for after ready (the user's empty pattern and nozzle libraries, the sketchbook's page).
+TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
+  TempDataHome home;
+  std::map<std::string, std::string> left[2];
+  for (const bool idled : {false, true}) {
+    std::vector<std::string> env = headlessEnv(home);
+    env.push_back("JOT_STARTUP_TIMES=1");
+    Program p = start(env, {}, true);
+    ASSERT_GT(p.pid, 0);
+    const std::string output = readUntil(p.out, "ready\n");
+    ASSERT_NE(output.find("jotterine: ready"), std::string::npos) << output;
+    if (idled) {
+      const std::string errors = readUntil(p.err, "sketchbook's new page (after ready)");
+      EXPECT_NE(errors.find("user's pattern and nozzle libraries (after ready)"), std::string::npos)
+          << errors;
+    }
+    kill(p.pid, SIGTERM);
+    EXPECT_EQ(waitExitWithin(p.pid, kReadyGuardMs), 0);
+    close(p.out);
+    close(p.err);
+    left[idled] = FilesUnder(home.root());
+    // The same folders again for the next first run: the files name them.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(home.root(), ec))
+      std::filesystem::remove_all(entry.path(), ec);
+  }
+  for (const char* made :
+       {"data/Jotterine/1.0/Default/Patterns/Patterns.ptl", "data/Jotterine/1.0/Default/Nozzles/Nozzles.nzl"})
+    EXPECT_EQ(left[false].count(made), 1u) << made;
+  std::vector<std::string> names[2];
+  for (const bool idled : {false, true})
+    for (const auto& [name, bytes] : left[idled]) names[idled].push_back(name);
+  ASSERT_EQ(names[false], names[true]);
+  for (const auto& [name, bytes] : left[false]) EXPECT_TRUE(bytes == left[true][name]) << name << " differs";
 }
 
 // The largest screen accepted is drawn in one pass that does not keep a quit
