@@ -27,7 +27,18 @@ UIItemResourceMap& UIItemResourceMap::instance() {
 
 void UIItemResourceMap::finalize() { labels().reset(); }
 
+namespace {
+// The keys are plain ASCII names ("MenuFile|Quit"), the same in every encoding: a start looks up
+// hundreds of them, and each would go through the converter twice.
+std::wstring wide_key(const std::string& key) {
+  for (const char c : key)
+    if (static_cast<unsigned char>(c) >= 0x80) return mb_to_w(key);
+  return std::wstring(key.begin(), key.end());
+}
+}  // namespace
+
 bool GetUIItemString(const std::string& key, std::wstring& text) {
-  text = UIItemResourceMap::strings().getString(key);
-  return text != mb_to_w(key) || !text.empty();
+  const std::wstring wide = wide_key(key);
+  text = UIItemResourceMap::strings().getString(wide, '|');
+  return text != wide || !text.empty();
 }
