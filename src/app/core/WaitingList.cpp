@@ -60,8 +60,7 @@ void add_icon_to_waiting_list(std::int16_t file, const std::vector<std::uint8_t>
       platform::ResourceHandle res =
           kept ? nullptr : store.Add(entry.icon, kIconRecord, number, std::move(record_name));
       if (res) {
-        store.Write(res);
-        store.UpdateFile(file);
+        store.Write(res);  // the whole file, this record with what else waited in it
         // Held at start-up, the bytes reach the disk, flushed, when the hold ends.
         if (!store.WriteWaits(file)) flush_volume(store.FilePath(file));
         store.Release(res);
