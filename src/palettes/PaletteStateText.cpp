@@ -56,8 +56,8 @@ struct Line {
 struct Keys {
   Kind kind;
   const char* word;
-  std::vector<const char*> required;
-  std::vector<const char*> optional;
+  std::vector<std::string_view> required;
+  std::vector<std::string_view> optional;
 };
 const Keys kKeys[] = {
     {Kind::state, "state", {"number", "name", "width", "height"}, {}},
@@ -77,8 +77,9 @@ const Keys kKeys[] = {
 std::optional<std::string> quoted(std::string_view s, std::size_t& i) {
   std::string out;
   for (++i; i < s.size();) {
-    const std::size_t stop = s.find_first_of("\"\\", i);
-    if (stop == std::string_view::npos) break;
+    std::size_t stop = i;
+    while (stop < s.size() && s[stop] != '"' && s[stop] != '\\') ++stop;
+    if (stop == s.size()) break;
     out.append(s.substr(i, stop - i));
     if (s[stop] == '"') {
       i = stop + 1;
@@ -91,6 +92,13 @@ std::optional<std::string> quoted(std::string_view s, std::size_t& i) {
   return std::nullopt;
 }
 
+// The first blank at or after i, or npos.
+std::size_t next_blank(std::string_view s, std::size_t i) {
+  for (; i < s.size(); ++i)
+    if (s[i] == ' ' || s[i] == '\t') return i;
+  return std::string_view::npos;
+}
+
 // "kind key=value ..." into `out`; an error text otherwise.
 std::string split(std::string_view s, Line& out) {
   std::size_t i = 0;
@@ -98,7 +106,7 @@ std::string split(std::string_view s, Line& out) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   };
   blanks();
-  const std::size_t wordEnd = s.find_first_of(" \t", i);
+  const std::size_t wordEnd = next_blank(s, i);
   const std::string word(s.substr(i, wordEnd == std::string_view::npos ? s.size() - i : wordEnd - i));
   const Keys* keys = nullptr;
   for (const Keys& k : kKeys)
@@ -117,19 +125,19 @@ std::string split(std::string_view s, Line& out) {
       if (!text) return "the text of " + std::string(key) + " has no closing quote";
       value = *text;
     } else {
-      const std::size_t end = s.find_first_of(" \t", i);
+      const std::size_t end = next_blank(s, i);
       value = std::string(s.substr(i, end == std::string_view::npos ? s.size() - i : end - i));
       i = end == std::string_view::npos ? s.size() : end;
       if (value.empty()) return std::string(key) + " has no value";
     }
     bool known = false;
-    for (const char* k : keys->required) known = known || key == k;
-    for (const char* k : keys->optional) known = known || key == k;
+    for (const std::string_view k : keys->required) known = known || key == k;
+    for (const std::string_view k : keys->optional) known = known || key == k;
     if (!known) return word + " has no key " + std::string(key);
     if (!out.values.emplace(key, std::move(value))) return std::string(key) + " given twice";
   }
-  for (const char* k : keys->required)
-    if (!out.values.count(k)) return word + " needs " + k;
+  for (const std::string_view k : keys->required)
+    if (!out.values.count(k)) return word + " needs " + std::string(k);
   return {};
 }
 
