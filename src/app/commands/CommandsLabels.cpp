@@ -37,8 +37,13 @@ std::wstring wide_key(const std::string& key) {
 }
 }  // namespace
 
-bool GetUIItemString(const std::string& key, std::wstring& text) {
+bool GetUIItemString(const Vonti::Tessary::Framework::String::Table& labels, const std::string& key,
+                     std::wstring& text) {
   const std::wstring wide = wide_key(key);
-  text = UIItemResourceMap::strings().getString(wide, '|');
+  text = labels.getString(wide, '|');
   return text != wide || !text.empty();
+}
+
+bool GetUIItemString(const std::string& key, std::wstring& text) {
+  return GetUIItemString(UIItemResourceMap::strings(), key, text);
 }

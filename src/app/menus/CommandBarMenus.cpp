@@ -64,24 +64,29 @@ std::vector<std::string>& Cycles() {
 }
 
 // While bars are being filled: each command's key in the current table, looked up once for all
-// (the table is kept by key code, and a menu's every item asks for its command's key).
+// (the table is kept by key code, and a menu's every item asks for its command's key), and the
+// labels' table, which cannot change meanwhile.
 using KeysOfCommands = std::unordered_map<std::string, std::uint32_t>;
-const KeysOfCommands*& KeysBeingShown() {
-  static const KeysOfCommands* keys = nullptr;
-  return keys;
+struct BarsBeingShown {
+  const KeysOfCommands* keys = nullptr;
+  const Vonti::Tessary::Framework::String::Table* labels = nullptr;
+};
+BarsBeingShown& Shown() {
+  static BarsBeingShown shown;
+  return shown;
 }
 
 class KeysScope {
  public:
   KeysScope() {
-    if (KeysBeingShown()) return;
+    if (Shown().keys) return;
     if (const CSCKManager::KeyTable* table = CSCKManager::CurrentTable())
       for (const auto& [code, key] : *table) keys_.emplace(key, code);  // ascending: the lowest wins
-    KeysBeingShown() = &keys_;
+    Shown() = {&keys_, &UIItemResourceMap::strings()};
     owner_ = true;
   }
   ~KeysScope() {
-    if (owner_) KeysBeingShown() = nullptr;
+    if (owner_) Shown() = {};
   }
   KeysScope(const KeysScope&) = delete;
   KeysScope& operator=(const KeysScope&) = delete;
@@ -92,7 +97,7 @@ class KeysScope {
 };
 
 std::uint32_t KeyOf(const std::string& key) {
-  const KeysOfCommands* keys = KeysBeingShown();
+  const KeysOfCommands* keys = Shown().keys;
   if (!keys) return CSCKManager::GetSCKey(key);
   const auto found = keys->find(key);
   return found == keys->end() ? 0 : found->second;
@@ -100,7 +105,8 @@ std::uint32_t KeyOf(const std::string& key) {
 
 std::wstring Label(const std::string& key) {
   std::wstring text;
-  GetUIItemString(key, text);
+  if (Shown().labels) GetUIItemString(*Shown().labels, key, text);
+  else GetUIItemString(key, text);
   return text;
 }
 
