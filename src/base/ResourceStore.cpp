@@ -490,6 +490,8 @@ short ResourceStore::UpdateFile(std::int16_t ref) {
   File* file = FindFile(ref);
   if (!file) return Fail(kResFileNotOpen);
   if (!file->changed && !file->pendingWrite) return Fail(kResOK);
+  // Unchanged since its last write of the hold: the bytes waiting are already these.
+  if (!file->changed && holding_ && file->writtenInHold) return Fail(kResOK);
   return Fail(WriteFile(*file));
 }
 

@@ -17,6 +17,8 @@ ITessaryCML* CTessaryCMM::GetCMMById(int32_t id) const {
 }
 
 void CTessaryCMM::Initialize(std::string const& user_folder) {
+  state_.initialize_waiting = false;
+  state_.waiting_folder.clear();
   state_.styles = std::make_unique<CCMStyleList>();
   std::string folder = user_folder;
   if (folder.empty()) {
@@ -27,6 +29,17 @@ void CTessaryCMM::Initialize(std::string const& user_folder) {
   if (!folder.empty() && folder.back() != TKVFile::GetSeparator()) folder += TKVFile::GetSeparator();
   state_.ini_path = folder.empty() ? std::string() : folder + kCMStylesFileName;
   for (ITessaryCML* e : state_.engines) e->Initialize();
+}
+
+void CTessaryCMM::InitializeOnFirstUse(std::string const& user_folder) {
+  state_.initialize_waiting = true;
+  state_.waiting_folder = user_folder;
+}
+
+void CTessaryCMM::FinishInitialize() {
+  if (!state_.initialize_waiting) return;
+  const std::string folder = state_.waiting_folder;
+  Initialize(folder);
 }
 
 void CTessaryCMM::Reset() { state_.styles.reset(); }
@@ -127,5 +140,6 @@ std::vector<std::string> const& CTessaryCMM::GetProfileStrings(int kind) const {
 CTessaryCMM& GetTessaryCMM() {
   static CTessaryCMM cmm;
   static CKodakCML engine(cmm);  // registers itself
+  cmm.FinishInitialize();
   return cmm;
 }

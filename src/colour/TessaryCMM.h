@@ -32,6 +32,12 @@ class CTessaryCMM {
   // then every registered engine started in registration order. Called again it replaces the
   // list with one read afresh.
   void Initialize(std::string const& user_folder = {});
+  // The same, left for the facade's next use through GetTessaryCMM (the profile search reads
+  // every installed profile, which nothing at start-up needs).
+  void InitializeOnFirstUse(std::string const& user_folder = {});
+  // Runs the Initialize left waiting, if any.
+  void FinishInitialize();
+  bool InitializeWaiting() const { return state_.initialize_waiting; }
   // Drops the style list (a workspace switch; Initialize follows).
   void Reset();
   CCMStyleList* GetStyleList() const { return state_.styles.get(); }
@@ -75,9 +81,12 @@ class CTessaryCMM {
     std::vector<ITessaryCML*> engines;
     ITessaryCML* current = nullptr;
     std::unique_ptr<CCMStyleList> styles;
+    bool initialize_waiting = false;
+    std::string waiting_folder;
   };
   State state_;
 };
 
-// The program's facade, made on first use with the built-in engine as its current engine.
+// The program's facade, made on first use with the built-in engine as its current engine; an
+// Initialize left for first use runs here.
 CTessaryCMM& GetTessaryCMM();

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <string_view>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -25,17 +26,38 @@ constexpr std::int32_t kFixedObject = kClickable | kLeftStays | kTopStays;
 
 enum class Kind { state, slider, popup, check, label, swatch, radio, area };
 
+// A line's values, in the order given: a handful each, looked up by key. The keys point into the
+// state's text, which outlives the reading.
+class Values {
+ public:
+  const std::string* find(std::string_view key) const {
+    for (const auto& [k, v] : entries_)
+      if (k == key) return &v;
+    return nullptr;
+  }
+  bool count(std::string_view key) const { return find(key) != nullptr; }
+  const std::string& at(std::string_view key) const { return *find(key); }
+  bool emplace(std::string_view key, std::string value) {
+    if (count(key)) return false;
+    entries_.emplace_back(key, std::move(value));
+    return true;
+  }
+
+ private:
+  std::vector<std::pair<std::string_view, std::string>> entries_;
+};
+
 struct Line {
   int number = 0;
   Kind kind = Kind::state;
-  std::map<std::string, std::string> values;
+  Values values;
 };
 
 struct Keys {
   Kind kind;
   const char* word;
-  std::vector<const char*> required;
-  std::vector<const char*> optional;
+  std::vector<std::string_view> required;
+  std::vector<std::string_view> optional;
 };
 const Keys kKeys[] = {
     {Kind::state, "state", {"number", "name", "width", "height"}, {}},
@@ -54,15 +76,27 @@ const Keys kKeys[] = {
 // A quoted text at s[i] (i past the closing quote afterwards); \" and \\ escape.
 std::optional<std::string> quoted(std::string_view s, std::size_t& i) {
   std::string out;
-  for (++i; i < s.size(); ++i) {
-    if (s[i] == '"') {
-      ++i;
+  for (++i; i < s.size();) {
+    std::size_t stop = i;
+    while (stop < s.size() && s[stop] != '"' && s[stop] != '\\') ++stop;
+    if (stop == s.size()) break;
+    out.append(s.substr(i, stop - i));
+    if (s[stop] == '"') {
+      i = stop + 1;
       return out;
     }
-    if (s[i] == '\\' && i + 1 < s.size()) ++i;
-    out += s[i];
+    // The character after a backslash stands for itself; a backslash at the end, for a backslash.
+    out += stop + 1 < s.size() ? s[stop + 1] : '\\';
+    i = stop + 2;
   }
   return std::nullopt;
+}
+
+// The first blank at or after i, or npos.
+std::size_t next_blank(std::string_view s, std::size_t i) {
+  for (; i < s.size(); ++i)
+    if (s[i] == ' ' || s[i] == '\t') return i;
+  return std::string_view::npos;
 }
 
 // "kind key=value ..." into `out`; an error text otherwise.
@@ -72,7 +106,7 @@ std::string split(std::string_view s, Line& out) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   };
   blanks();
-  const std::size_t wordEnd = s.find_first_of(" \t", i);
+  const std::size_t wordEnd = next_blank(s, i);
   const std::string word(s.substr(i, wordEnd == std::string_view::npos ? s.size() - i : wordEnd - i));
   const Keys* keys = nullptr;
   for (const Keys& k : kKeys)
@@ -83,50 +117,59 @@ std::string split(std::string_view s, Line& out) {
   for (blanks(); i < s.size(); blanks()) {
     const std::size_t eq = s.find('=', i);
     if (eq == std::string_view::npos) return "a value without a key";
-    const std::string key(s.substr(i, eq - i));
+    const std::string_view key = s.substr(i, eq - i);
     i = eq + 1;
     std::string value;
     if (i < s.size() && s[i] == '"') {
       std::optional<std::string> text = quoted(s, i);
-      if (!text) return "the text of " + key + " has no closing quote";
+      if (!text) return "the text of " + std::string(key) + " has no closing quote";
       value = *text;
     } else {
-      const std::size_t end = s.find_first_of(" \t", i);
+      const std::size_t end = next_blank(s, i);
       value = std::string(s.substr(i, end == std::string_view::npos ? s.size() - i : end - i));
       i = end == std::string_view::npos ? s.size() : end;
-      if (value.empty()) return key + " has no value";
+      if (value.empty()) return std::string(key) + " has no value";
     }
     bool known = false;
-    for (const char* k : keys->required) known = known || key == k;
-    for (const char* k : keys->optional) known = known || key == k;
-    if (!known) return word + " has no key " + key;
-    if (!out.values.emplace(key, value).second) return key + " given twice";
+    for (const std::string_view k : keys->required) known = known || key == k;
+    for (const std::string_view k : keys->optional) known = known || key == k;
+    if (!known) return word + " has no key " + std::string(key);
+    if (!out.values.emplace(key, std::move(value))) return std::string(key) + " given twice";
   }
-  for (const char* k : keys->required)
-    if (!out.values.count(k)) return word + " needs " + k;
+  for (const std::string_view k : keys->required)
+    if (!out.values.count(k)) return word + " needs " + std::string(k);
   return {};
 }
 
-std::optional<double> number(const std::string& text) {
+std::optional<double> number(std::string_view text) {
+  // Plain digits, as nearly every value is, read as they stand; anything else as strtod reads it.
+  if (!text.empty() && text.size() <= 9) {
+    const bool negative = text.front() == '-';
+    std::size_t i = negative ? 1 : 0;
+    long v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + (text[i] - '0');
+    if (i == text.size() && i > (negative ? 1u : 0u)) return negative ? -double(v) : double(v);
+  }
+  const std::string copy(text);
   char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+  const double v = std::strtod(copy.c_str(), &end);
+  if (end == copy.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
-std::optional<short> whole(const std::string& text, int low, int high) {
+std::optional<short> whole(std::string_view text, int low, int high) {
   const std::optional<double> v = number(text);
   if (!v || *v != std::floor(*v) || *v < low || *v > high) return std::nullopt;
   return short(*v);
 }
 
 // Left, top, right and bottom, each within the content, a rectangle that is not empty.
-std::optional<Rect> rectangle(const std::string& text) {
+std::optional<Rect> rectangle(std::string_view text) {
   short v[4];
   std::size_t from = 0;
   for (int n = 0; n < 4; ++n) {
     const std::size_t comma = text.find(',', from);
-    if ((comma == std::string::npos) != (n == 3)) return std::nullopt;
+    if ((comma == std::string_view::npos) != (n == 3)) return std::nullopt;
     const std::optional<short> c = whole(text.substr(from, comma - from), 0, 4000);
     if (!c) return std::nullopt;
     v[n] = *c;
@@ -183,8 +226,8 @@ std::string check(const Line& line) {
 }
 
 const char* text_or_null(const Line& line, const char* key) {
-  const auto found = line.values.find(key);
-  return found == line.values.end() ? nullptr : found->second.c_str();
+  const std::string* found = line.values.find(key);
+  return found ? found->c_str() : nullptr;
 }
 
 // The group a radio line joins: the one of the line before when that was a radio button of the

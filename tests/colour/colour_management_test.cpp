@@ -179,6 +179,38 @@ TEST(TessaryCMM, InitializeReadsTheStylesFileAfreshAndResetDropsIt) {
   }
 }
 
+// An Initialize left for first use starts nothing until it is finished, then does what
+// Initialize does, once; one called directly in the meantime takes its place.
+TEST(TessaryCMM, AnInitializeLeftForFirstUseRunsOnceWhenFinished) {
+  TempDataHome home;
+  fs::create_directories(home.root() + "/user");
+  for (bool const direct : {false, true}) {
+    SCOPED_TRACE(direct ? "Initialize called in the meantime" : "finished");
+    CTessaryCMM cmm;
+    FakeEngine engine(0);
+    cmm.RegisterCML(&engine);
+    cmm.InitializeOnFirstUse(home.root() + "/user");
+    EXPECT_TRUE(cmm.InitializeWaiting());
+    EXPECT_EQ(cmm.GetStyleList(), nullptr);
+    EXPECT_EQ(engine.started, 0);
+    if (direct) cmm.Initialize(home.root() + "/user");
+    cmm.FinishInitialize();
+    EXPECT_FALSE(cmm.InitializeWaiting());
+    EXPECT_EQ(engine.started, 1);
+    ASSERT_NE(cmm.GetStyleList(), nullptr);
+    EXPECT_EQ(cmm.GetIniPath(), home.root() + "/user/KodakOP.ini");
+    CCMStyleList* list = cmm.GetStyleList();
+    cmm.FinishInitialize();
+    EXPECT_EQ(engine.started, 1);
+    EXPECT_EQ(cmm.GetStyleList(), list);
+  }
+  // The program's facade finishes a waiting Initialize when it is next asked for.
+  GetTessaryCMM().InitializeOnFirstUse(home.root() + "/user");
+  EXPECT_FALSE(GetTessaryCMM().InitializeWaiting());
+  EXPECT_EQ(GetTessaryCMM().GetIniPath(), home.root() + "/user/KodakOP.ini");
+  GetTessaryCMM().Reset();
+}
+
 // The dialog answers through colour_hooks(); a confirmed change of the style's engine picks that
 // engine, or the last registered when none has its identifier.
 TEST(TessaryCMM, TheSettingsDialogPicksTheStylesEngineWhenConfirmed) {

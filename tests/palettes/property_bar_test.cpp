@@ -104,6 +104,40 @@ TEST_F(PropertyBar, AStateIsReadWithEachKindOfControl) {
   EXPECT_EQ(get_next_obj_in_upd_cat(nullptr, 390), nullptr);
 }
 
+// Numbers are read alike however they are written (a sign, leading zeros, a fraction, an
+// exponent), and a backslash in a text stands for the character after it.
+TEST_F(PropertyBar, ValuesAreReadAlikeHoweverWritten) {
+  struct Case {
+    const char* rect;
+    const char* label;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"4,24,120,44", "\"plain\"", "plain"},
+      {"+4,024,1.2e2,44.0", "\"a\\\\b\"", "a\\b"},
+      {"04,24,120.00,+44", "\"\\\"q\\\"\"", "\"q\""},
+      {"4,24,120,44", "\"\"", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string text =
+        std::string("state number=13 name=\"T\" width=300 height=50\n") + "check rect=" + c.rect +
+        " label=" + c.label +
+        " procedure=\"Toggle Text Directional Blur\" category=\"Text Directional Blur\"\n";
+    std::string error;
+    palette_state* state = read_palette_state(text, &owner, error);
+    ASSERT_NE(state, nullptr) << c.rect << " " << c.label << ": " << error;
+    auto* check = dynamic_cast<check_box_object*>(get_checkbox_object(325));
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->rect.left, 4) << c.rect;
+    EXPECT_EQ(check->rect.top, 24) << c.rect;
+    EXPECT_EQ(check->rect.right, 120) << c.rect;
+    EXPECT_EQ(check->rect.bottom, 44) << c.rect;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(check->name + 1), check->name[0]), c.shown)
+        << c.label;
+    dispose_palette_state(state);
+  }
+}
+
 TEST_F(PropertyBar, AMalformedLineIsRefusedByItsNumberAndNothingIsMade) {
   const std::string head = "state number=13 name=\"T\" width=300 height=50\n";
   const std::string slider =

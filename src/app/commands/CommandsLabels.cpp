@@ -27,7 +27,23 @@ UIItemResourceMap& UIItemResourceMap::instance() {
 
 void UIItemResourceMap::finalize() { labels().reset(); }
 
+namespace {
+// The keys are plain ASCII names ("MenuFile|Quit"), the same in every encoding: a start looks up
+// hundreds of them, and each would go through the converter twice.
+std::wstring wide_key(const std::string& key) {
+  for (const char c : key)
+    if (static_cast<unsigned char>(c) >= 0x80) return mb_to_w(key);
+  return std::wstring(key.begin(), key.end());
+}
+}  // namespace
+
+bool GetUIItemString(const Vonti::Tessary::Framework::String::Table& labels, const std::string& key,
+                     std::wstring& text) {
+  const std::wstring wide = wide_key(key);
+  text = labels.getString(wide, '|');
+  return text != wide || !text.empty();
+}
+
 bool GetUIItemString(const std::string& key, std::wstring& text) {
-  text = UIItemResourceMap::strings().getString(key);
-  return text != mb_to_w(key) || !text.empty();
+  return GetUIItemString(UIItemResourceMap::strings(), key, text);
 }

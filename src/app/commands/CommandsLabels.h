@@ -22,3 +22,6 @@ class UIItemResourceMap : public Vonti::Tessary::Framework::String::Table {
 // Sets `text` to the label of `key` (the table's fallback text when it has
 // none); false only for an empty key.
 bool GetUIItemString(const std::string& key, std::wstring& text);
+// The same from `labels`, the table instance() gave (a caller that looks up many keys at once).
+bool GetUIItemString(const Vonti::Tessary::Framework::String::Table& labels, const std::string& key,
+                     std::wstring& text);

@@ -141,6 +141,8 @@ CommandHandler CSCKManager::GetHandler(std::uint32_t keyCode) {
   return key.empty() ? nullptr : installed_command_table().handler_of(key);
 }
 
+const CSCKManager::KeyTable* CSCKManager::CurrentTable() { return Instance()._CurrentTable(); }
+
 std::uint32_t CSCKManager::GetSCKey(const std::string& commandKey) {
   const KeyTable* table = Instance()._CurrentTable();
   if (!table) return 0;

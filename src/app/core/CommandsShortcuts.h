@@ -73,6 +73,8 @@ class CSCKManager {
   static CommandHandler GetHandler(std::uint32_t keyCode);
   static const std::string& GetSCKGuid(std::uint32_t keyCode);
   static std::uint32_t GetSCKey(const std::string& commandKey);
+  // The current key table (code to command), or null; for a caller that reads many keys at once.
+  static const KeyTable* CurrentTable();
   static void UpdateCtrlAltModifiers() {}
   static void FinalizeSCKManager();
 

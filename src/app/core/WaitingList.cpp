@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "app/core/Volumes.h"
 #include "app/base/ShellGlobals.h"
@@ -24,7 +25,38 @@ std::vector<std::uint8_t> default_icon() {
   return bytes;
 }
 
+// The records added while the plug-ins register, written together when the last has come.
+struct IconRecordBatch {
+  int depth = 0;
+  std::vector<std::pair<std::int16_t, platform::ResourceHandle>> added;
+};
+IconRecordBatch& icon_record_batch() {
+  static IconRecordBatch batch;
+  return batch;
+}
+
+void write_icon_record(std::int16_t file, const platform::ResourceHandle& res) {
+  platform::CurrentResourceFileScope settings(file);
+  if (!settings.ok()) return;
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  store.Write(res);  // the whole file, this record with what else waited in it
+  // Held at start-up, the bytes reach the disk, flushed, when the hold ends.
+  if (!store.WriteWaits(file)) flush_volume(store.FilePath(file));
+  store.Release(res);
+}
+
 }  // namespace
+
+IconRecordsTogether::IconRecordsTogether() { ++icon_record_batch().depth; }
+
+IconRecordsTogether::~IconRecordsTogether() {
+  IconRecordBatch& batch = icon_record_batch();
+  if (--batch.depth > 0) return;
+  std::vector<std::pair<std::int16_t, platform::ResourceHandle>> added = std::move(batch.added);
+  batch.added.clear();
+  // One write of each file carries every record added to it; the others are then unchanged.
+  for (const auto& [file, res] : added) write_icon_record(file, res);
+}
 
 std::vector<waiting_entry>& waiting_list() {
   static std::vector<waiting_entry> list;
@@ -59,13 +91,8 @@ void add_icon_to_waiting_list(std::int16_t file, const std::vector<std::uint8_t>
       }
       platform::ResourceHandle res =
           kept ? nullptr : store.Add(entry.icon, kIconRecord, number, std::move(record_name));
-      if (res) {
-        store.Write(res);
-        store.UpdateFile(file);
-        // Held at start-up, the bytes reach the disk, flushed, when the hold ends.
-        if (!store.WriteWaits(file)) flush_volume(store.FilePath(file));
-        store.Release(res);
-      }
+      if (res && icon_record_batch().depth > 0) icon_record_batch().added.emplace_back(file, res);
+      else if (res) write_icon_record(file, res);
     }
   }
   waiting_list().push_back(std::move(entry));

@@ -24,5 +24,15 @@ void add_icon_to_waiting_list(const std::vector<std::uint8_t>* icon, bool flag, 
 void add_icon_to_waiting_list(std::int16_t file, const std::vector<std::uint8_t>* icon, bool flag,
                               const unsigned char* name);
 
+// While one lives, the records added are written when the last of them goes (once per file, not
+// once per icon); the plug-ins' registration at start-up is held in one.
+class IconRecordsTogether {
+ public:
+  IconRecordsTogether();
+  ~IconRecordsTogether();
+  IconRecordsTogether(const IconRecordsTogether&) = delete;
+  IconRecordsTogether& operator=(const IconRecordsTogether&) = delete;
+};
+
 // A resource of the current file alone, or none when the raster engine cannot make room for it.
 platform::ResourceHandle BetterGet1Resource(platform::ResType type, std::int16_t id);

@@ -21,6 +21,7 @@
 #include "app/colour/MixerPaletteCommands.h"
 #include "app/menus/UpdateCategories.h"
 #include "app/core/Prefs.h"
+#include "app/DeferredWork.h"
 #include "app/Subsystems.h"
 #include "app/windows/PropertyBarHooks.h"
 #include "app/windows/PaletteRoom.h"
@@ -141,9 +142,10 @@ void install_workspace_host_hooks(AppContext& context) {
   steps.init_interface = [] {
     init_interface();
     // The workspace's colour-management styles are read afresh and the transforms rebuilt, after
-    // a switch as at start-up.
+    // a switch as at start-up: at their first use, or on the idle passes after ready.
     GetTessaryCMM().Reset();
-    GetTessaryCMM().Initialize();
+    GetTessaryCMM().InitializeOnFirstUse();
+    deferUntilIdle("colour management", [] { GetTessaryCMM(); });
   };
   steps.reset_color_mixer = ResetColorMixer;
   steps.init_shortcut_keys = [] {

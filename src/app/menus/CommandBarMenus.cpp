@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "app/base/ShellGlobals.h"
 #include "app/core/CommandsShortcuts.h"
@@ -62,9 +63,50 @@ std::vector<std::string>& Cycles() {
   return cycles;
 }
 
+// While bars are being filled: each command's key in the current table, looked up once for all
+// (the table is kept by key code, and a menu's every item asks for its command's key), and the
+// labels' table, which cannot change meanwhile.
+using KeysOfCommands = std::unordered_map<std::string, std::uint32_t>;
+struct BarsBeingShown {
+  const KeysOfCommands* keys = nullptr;
+  const Vonti::Tessary::Framework::String::Table* labels = nullptr;
+};
+BarsBeingShown& Shown() {
+  static BarsBeingShown shown;
+  return shown;
+}
+
+class KeysScope {
+ public:
+  KeysScope() {
+    if (Shown().keys) return;
+    if (const CSCKManager::KeyTable* table = CSCKManager::CurrentTable())
+      for (const auto& [code, key] : *table) keys_.emplace(key, code);  // ascending: the lowest wins
+    Shown() = {&keys_, &UIItemResourceMap::strings()};
+    owner_ = true;
+  }
+  ~KeysScope() {
+    if (owner_) Shown() = {};
+  }
+  KeysScope(const KeysScope&) = delete;
+  KeysScope& operator=(const KeysScope&) = delete;
+
+ private:
+  KeysOfCommands keys_;
+  bool owner_ = false;
+};
+
+std::uint32_t KeyOf(const std::string& key) {
+  const KeysOfCommands* keys = Shown().keys;
+  if (!keys) return CSCKManager::GetSCKey(key);
+  const auto found = keys->find(key);
+  return found == keys->end() ? 0 : found->second;
+}
+
 std::wstring Label(const std::string& key) {
   std::wstring text;
-  GetUIItemString(key, text);
+  if (Shown().labels) GetUIItemString(*Shown().labels, key, text);
+  else GetUIItemString(key, text);
   return text;
 }
 
@@ -96,6 +138,7 @@ MENU_INFO& GetMenuInfo(const std::string& commandKey) { return g_menuMap[command
 void InsertContainer(const std::string& barName, bool inMenuBar, bool notListed) {
   const BarData* bar = CSCKManager::FindBar(barName);
   if (!bar) return;
+  const KeysScope keys;
   for (const std::string& key : bar->items) InsertTopMenu(key, inMenuBar, notListed);
 }
 
@@ -107,6 +150,7 @@ void InsertTopMenu(const std::string& commandKey, bool inMenuBar, bool notListed
   if (!item || item->flyoutBarRef.empty()) return;
   const BarData* bar = CSCKManager::FindBar(item->flyoutBarRef);
   if (!bar) return;
+  const KeysScope keys;
   Framework::Menu* menu = NewMenu(id, title);
   FillGuarded(menu, *bar, commandKey);
   if (!notListed) Framework::Menu::addToMenuList(menu, inMenuBar);
@@ -124,7 +168,7 @@ void InsertSubMenu(Framework::Menu* menu, const BarData& bar) {
     if (item) {
       menu->getHandle()->setItemProperty(short(p + 1), Framework::kItemDataCreator, Framework::kItemDataTag,
                                          item);
-      menu->updateShortcutKey(short(p + 1), static_cast<long>(CSCKManager::GetSCKey(key)));
+      menu->updateShortcutKey(short(p + 1), static_cast<long>(KeyOf(key)));
     }
     if (!item || item->flyoutBarRef.empty()) {
       ++p;

@@ -125,9 +125,20 @@ void slider_object::build(palettes::palette* owner) {
   char title[32] = {};
   std::memcpy(title, name + 1, name[0]);
   platform::Window* window = owner ? owner->window : nullptr;
-  sldr.reset(make_slider(&bounds, minimum, maximum, &value, window, sldr_changeproc_dispatcher(this), title,
-                         sldr_reportproc_dispatcher(report_number), increment, false));
+  // A hidden window is drawn whole when it shows: the slider is bound without being drawn now
+  // (a start builds the states of hidden palettes by the hundred).
+  const bool drawn_now = window && window->visible();
+  sldr.reset(make_slider(&bounds, minimum, maximum, drawn_now ? &value : nullptr, window,
+                         sldr_changeproc_dispatcher(this), title, sldr_reportproc_dispatcher(report_number),
+                         increment, false));
   if (sldr) {
+    sldr->value = &value;
+    // A drawn slider leaves the text state at font 0, 12 points (its title's drawing ends so), and
+    // the value field below takes its size from it: the same whether drawn now or not.
+    if (!drawn_now && sldr->has_title) {
+      TextFont(0);
+      TextSize(12);
+    }
     sldr->title_rect = title_band;
     set_slider_bgdrawproc(sldr.get(), draw_palette_slider_bg);
     if (slider_stuffing_proc stuff = sldr_stuffingproc_dispatcher(this)) stuff(sldr.get());

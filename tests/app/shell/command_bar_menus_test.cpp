@@ -3,6 +3,7 @@
 // palette menus by number, and a flyout that leads back into a bar being filled.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,31 @@ TEST_F(CommandBarMenusTest, ItemsKeepTheirPlacesAndCarryTheirCommands) {
   platform::Menu* layers = Built("MenuPalettes|Layers");
   ASSERT_NE(layers, nullptr);
   EXPECT_FALSE(InBar(layers));
+}
+
+// A command bound to several keys shows the one the key table names for it (its lowest code),
+// whichever binding was read first.
+TEST_F(CommandBarMenusTest, ACommandWithSeveralKeysShowsTheTablesOwn) {
+  for (const char* keys : {R"(<key cmd="true">o</key></keySequence>
+                              <keySequence itemRef="MenuFile|Open"><key cmd="true">p</key>)",
+                           R"(<key cmd="true">p</key></keySequence>
+                              <keySequence itemRef="MenuFile|Open"><key cmd="true">o</key>)"}) {
+    SCOPED_TRACE(keys);
+    ResetCommandMenus();
+    CSCKManager::ResetInstance();
+    Read(R"(<itemData guid="MenuBar|File" flyoutBarRef="FileBar"/><itemData guid="MenuFile|Open"/>
+            <commandBarData guid="MainTessaryMenuBar"><item guidRef="MenuBar|File"/></commandBarData>
+            <commandBarData guid="FileBar"><item guidRef="MenuFile|Open"/></commandBarData>
+            <table tableID="MainShortcutKeyTable"/><keySequence itemRef="MenuFile|Open">)" +
+         std::string(keys) + "</keySequence>");
+    LoadCommandMenus();
+    platform::Menu* file = Built("MenuBar|File");
+    ASSERT_NE(file, nullptr);
+    const std::uint32_t code = CSCKManager::GetSCKey("MenuFile|Open");
+    ASSERT_NE(code, 0u);
+    EXPECT_EQ(code, CSCKManager::CurrentTable()->begin()->first) << "the lowest code of the two";
+    EXPECT_EQ(file->itemCommand(1), 'O');
+  }
 }
 
 TEST_F(CommandBarMenusTest, PaletteMenusByNumber) {

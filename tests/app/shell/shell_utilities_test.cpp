@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <sys/xattr.h>
 
@@ -255,6 +256,51 @@ TEST_F(ShellFilesTest, PlugInIconsAlreadyInTheSettingsFileAreNotWrittenAgain) {
     EXPECT_EQ(store.CountOne(platform::MakeResType("QZBI")), 2);
   }
   store.CloseFile(file);
+  store.CloseFile(application_rsrcid);
+  init_waiting_list();
+}
+
+// Icons added together (the plug-ins registering at start-up) reach the settings file in one
+// write, and the file holds the same bytes as when each was written as it came.
+TEST_F(ShellFilesTest, PlugInIconsAddedTogetherAreWrittenInOneGo) {
+  platform::ResourceStore& store = platform::ResourceStore::Instance();
+  ScopedRestore<short> app(application_rsrcid);
+  application_rsrcid = store.OpenFile(BinaryDir() + "/resources/Jotterine.rsrc");
+  ASSERT_NE(application_rsrcid, -1);
+  const platform::AtomicWriteIO& system = platform::GetAtomicWriteIO();
+  const platform::AtomicWriteIO counting{system.write, system.fsync, system.close, CountingRename};
+  const std::vector<std::uint8_t> own = {1, 2, 3, 4};
+  auto add_three = [&](std::int16_t file) {
+    add_icon_to_waiting_list(file, &own, true, PStr("Bevel World"));
+    add_icon_to_waiting_list(file, nullptr, false, PStr("Liquid Lens"));
+    add_icon_to_waiting_list(file, &own, false, PStr("Glass Distortion"));
+  };
+  std::string bytes[2];
+  for (const bool together : {false, true}) {
+    SCOPED_TRACE(together ? "together" : "one by one");
+    const std::string settings = (dir_ / (together ? "Together" : "OneByOne")).string();
+    ASSERT_EQ(store.CreateFile(settings), 0);
+    const std::int16_t file = store.OpenFile(settings);
+    ASSERT_NE(file, -1);
+    init_waiting_list();
+    platform::SetAtomicWriteIO(&counting);
+    g_settings_writes = 0;
+    if (together) {
+      const IconRecordsTogether icons;
+      add_three(file);
+      EXPECT_EQ(g_settings_writes, 0) << "nothing written before the last icon has come";
+    } else {
+      add_three(file);
+    }
+    EXPECT_EQ(g_settings_writes, together ? 1 : 3);
+    platform::SetAtomicWriteIO(nullptr);
+    ASSERT_EQ(waiting_list().size(), 3u);
+    ASSERT_EQ(store.CloseFile(file), 0);
+    std::ifstream in(settings, std::ios::binary);
+    bytes[together] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_FALSE(bytes[0].empty());
+  EXPECT_EQ(bytes[0], bytes[1]);
   store.CloseFile(application_rsrcid);
   init_waiting_list();
 }

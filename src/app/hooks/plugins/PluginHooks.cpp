@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/core/WaitingList.h"
 #include "app/hooks/plugins/PluginHostServices.h"
 #include "builtins/brushes/BrushPlugins.h"
 #include "picture/commands/LayerListCommands.h"
@@ -75,7 +76,10 @@ bool startPlugins(AppContext& context, std::string&) {
   install_builtin_plugin_hooks();
   before_install_plugins();
   register_brush_plugins();
-  if (!install_plugins()) return false;
+  {
+    const IconRecordsTogether icons;
+    if (!install_plugins()) return false;
+  }
   // Filter modules follow the built-in plug-ins, before the Effects menu is completed.
   register_ps_modules(ps_modules_folder());
   return true;
