@@ -5,7 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include "app/DeferredWork.h"
 #include "app/core/Prefs.h"
 #include "materials/LibraryBrowser.h"
 #include "materials/libraries/LibraryMover.h"
@@ -86,8 +85,8 @@ void open_start(const FamilyCommands& c) {
   if (!path.empty() && fs::is_regular_file(path, ec)) open_as_application(c, path);
 }
 
-// Whatever of the user's libraries still waits (the empty ones a first start makes), each with the
-// workspace's list of its family, which reads it and which the interface's selectors left for then.
+}  // namespace
+
 void make_waiting_user_libraries() {
   make_waiting_user_library(pattern_family());
   CPatternSelector::getWorkspaceInstance();
@@ -95,12 +94,9 @@ void make_waiting_user_libraries() {
   CNozzleSelector::getWorkspaceInstance();
 }
 
-}  // namespace
-
 void open_start_portfolio_libraries() {
   open_start(kPatterns);
   open_start(kNozzles);
-  app::deferUntilIdle("user's pattern and nozzle libraries", make_waiting_user_libraries);
 }
 
 bool pattern_library_btn_proc() { return library_btn(kPatterns); }

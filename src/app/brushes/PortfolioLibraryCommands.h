@@ -7,6 +7,10 @@
 // At start-up: the application and user libraries of each family; a library chosen earlier (its
 // path kept in the preferences) takes the application library's place when it is still there.
 void open_start_portfolio_libraries();
+// Whatever of the user's libraries still waits (the empty ones a first start makes), each with the
+// workspace's list of its family, which reads it and which the interface's selectors left for then.
+// Start-up leaves this for after ready.
+void make_waiting_user_libraries();
 
 // Open Pattern Library: the library file dialog; the chosen file becomes the application library
 // and its path is kept. False when cancelled or it could not be opened (the libraries then stay).

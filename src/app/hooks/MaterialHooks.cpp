@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/brushes/PortfolioLibraryCommands.h"
+#include "app/DeferredWork.h"
 #include "app/colour/ColorSetCommands.h"
 #include "app/colour/PatternCommands.h"
 #include "app/colour/WeaveCommands.h"
@@ -221,6 +222,7 @@ bool startArtMaterials(AppContext&, std::string&) {
   open_start_image_portfolio();
   register_tracker_card_procedures();
   open_start_portfolio_libraries();
+  app::deferUntilIdle("user's pattern and nozzle libraries", make_waiting_user_libraries);
   open_kept_brush_looks_file();
   const bool colours = open_startup_color_set();
   return ok && colours;
