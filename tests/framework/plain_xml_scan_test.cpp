@@ -116,6 +116,10 @@ TEST(PlainXmlScan, LeavesToExpatWhatItDoesNotVouchFor) {
       "<r a=\"\xC0\xAF\"/>",      // an overlong one
       "<r a=\"\xED\xA0\x80\"/>",  // a surrogate
       "<1r/>",
+      // Inside long plain runs, which are checked a word at a time.
+      "<r a=\"0123456789abcdef\x01ghijklmnop\"/>",
+      "<r>0123456789abcdefgh\x1F</r>",
+      "<r>0123456789abcdefgh\xC3</r>",
       // Well-formed, but more than this reader takes.
       "<!DOCTYPE r><r/>",
       "<r><![CDATA[x]]></r>",
