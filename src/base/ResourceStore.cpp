@@ -283,8 +283,13 @@ short ResourceStore::CreateFile(const std::string& path) {
   if (::lstat(path.c_str(), &st) == 0) return Fail(kResDuplicateFile);
   std::vector<std::uint8_t> bytes;
   short e = SerializeResourceFile(ResourceFileImage(), bytes);
-  if (e == kResOK) e = WriteFileAtomically(path, bytes);
-  if (e == kResOK && holding_) createdInHold_.push_back(CanonicalPath(path));
+  // A first launch makes its settings file in the hold: the disk is waited for once, at its end.
+  if (e == kResOK)
+    e = WriteFileAtomically(path, bytes, holding_ ? WriteDurability::kCache : WriteDurability::kFlushed);
+  if (e == kResOK && holding_) {
+    createdInHold_.push_back(CanonicalPath(path));
+    unflushedMade_.push_back(createdInHold_.back());
+  }
   return Fail(e);
 }
 
@@ -325,6 +330,11 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
   // A file made during the hold has been written once already: its next writes wait as well.
   file->writtenInHold =
       holding_ && std::find(createdInHold_.begin(), createdInHold_.end(), canonical) != createdInHold_.end();
+  if (auto made = std::find(unflushedMade_.begin(), unflushedMade_.end(), canonical);
+      made != unflushedMade_.end()) {
+    file->flushOwed = true;
+    unflushedMade_.erase(made);
+  }
   file->mapAttributes = image.mapAttributes;
   // Only a file this program may write keeps the bytes it has on disk (an unchanged file is not
   // written again); the entries hold their own copies.
@@ -371,6 +381,8 @@ void ResourceStore::CloseAll() {
       CloseFile(newest.ref);
     }
   }
+  for (const std::string& path : unflushedMade_) FlushToDisk(path);
+  unflushedMade_.clear();
 }
 
 short ResourceStore::UseFile(std::int16_t ref) {
@@ -429,6 +441,9 @@ short ResourceStore::ReleaseWrites() {
     }
     f->flushOwed = false;
   }
+  for (const std::string& path : unflushedMade_)
+    if (const short e = FlushToDisk(path); e != kResOK && first == kResOK) first = e;
+  unflushedMade_.clear();
   return Fail(first);
 }
 

@@ -548,6 +548,56 @@ TEST_F(ResourceFiles, AHeldFileWaitsForTheDiskOnceAtTheEnd) {
   SetAtomicWriteIO(nullptr);
 }
 
+// A file made while writes are held (a first launch's settings) does not wait for the disk as it
+// is made: it waits once, when the hold ends or the file closes, whatever was done with it.
+TEST_F(ResourceFiles, AFileMadeWhileHeldWaitsForTheDiskOnce) {
+  const AtomicWriteIO counting{GetAtomicWriteIO().write, CountingFsync, GetAtomicWriteIO().close,
+                               CountingRename};
+  enum class Then { kNothing, kOpen, kChange, kClose };
+  const struct {
+    const char* what;
+    Then then;
+  } cases[] = {{"never opened", Then::kNothing},
+               {"opened", Then::kOpen},
+               {"opened and changed", Then::kChange},
+               {"opened and closed", Then::kClose}};
+  SetAtomicWriteIO(&counting);
+  for (const auto& c : cases) {
+    const std::string path = Path(std::string(c.what) + ".rsrc");
+    ResourceStore store;
+    store.HoldWrites();
+    g_flushes = 0;
+    ASSERT_EQ(store.CreateFile(path), kResOK) << c.what;
+    EXPECT_EQ(g_flushes, 0) << c.what;
+    if (c.then != Then::kNothing) {
+      const std::int16_t file = store.OpenFile(path);
+      ASSERT_GT(file, 0) << c.what;
+      if (c.then == Then::kChange) {
+        ASSERT_EQ(store.UseFile(file), kResOK);
+        ASSERT_TRUE(store.Add({4, 2}, MakeResType("DATA"), 5));
+        EXPECT_EQ(store.UpdateFile(file), kResOK);
+      }
+      if (c.then == Then::kClose) {
+        EXPECT_EQ(store.CloseFile(file), kResOK);
+        EXPECT_EQ(g_flushes, 1) << c.what;
+      }
+    }
+    EXPECT_EQ(store.ReleaseWrites(), kResOK) << c.what;
+    EXPECT_EQ(g_flushes, 1) << c.what;
+    EXPECT_EQ(store.ReleaseWrites(), kResOK);
+    EXPECT_EQ(g_flushes, 1) << c.what << ": nothing is owed any more";
+    ResourceStore reader;
+    ASSERT_GT(reader.OpenFile(path), 0) << c.what;
+    EXPECT_EQ(bool(reader.Get(MakeResType("DATA"), 5)), c.then == Then::kChange) << c.what;
+  }
+  // Made outside a hold, a file waits for the disk as it is made.
+  g_flushes = 0;
+  ResourceStore store;
+  ASSERT_EQ(store.CreateFile(Path("unheld.rsrc")), kResOK);
+  EXPECT_EQ(g_flushes, 1);
+  SetAtomicWriteIO(nullptr);
+}
+
 // A file that cannot be written reports it while writes are held, as at any time, and nothing waits.
 TEST_F(ResourceFiles, HeldWritesStillReportAFileThatCannotBeWritten) {
   const std::string path = NewFile("a.rsrc", SampleFile());
