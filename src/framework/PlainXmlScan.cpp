@@ -69,6 +69,25 @@ constexpr std::array<bool, 256> kValueStops = [] {
   return stops;
 }();
 bool IsValueStop(char c, char quote) { return c == quote || kValueStops[static_cast<unsigned char>(c)]; }
+
+// Where the plain run of a value that starts at `at` ends: at the first stop or the text's end.
+// Eight bytes at a time while none of them is the quote, '<', '&' or a control character (the
+// only ones a value can hold are the tab and the line ends, which are stops).
+std::size_t PlainRunEnd(std::string_view s, std::size_t at, char quote) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const auto hasZero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  const std::uint64_t quotes = kOnes * static_cast<unsigned char>(quote), lts = kOnes * '<',
+                      amps = kOnes * '&';
+  while (at + 8 <= s.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + at, sizeof word);
+    const bool control = ((word - 0x20 * kOnes) & ~word & kHighs) != 0;
+    if (control || hasZero(word ^ quotes) || hasZero(word ^ lts) || hasZero(word ^ amps)) break;
+    at += 8;
+  }
+  while (at < s.size() && !IsValueStop(s[at], quote)) ++at;
+  return at;
+}
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
@@ -140,8 +159,7 @@ class Scanner {
     const std::size_t begin = at_;
     plain = true;
     for (;;) {
-      std::size_t run = at_;
-      while (run < s_.size() && !IsValueStop(s_[run], quote)) ++run;
+      const std::size_t run = PlainRunEnd(s_, at_, quote);
       if (run == s_.size()) return false;
       if (out) out->append(s_.data() + at_, run - at_);
       at_ = run;
