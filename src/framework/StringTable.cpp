@@ -64,7 +64,7 @@ struct Table::Loading {
   unsigned long index = 0;
 };
 
-// The attributes of one start tag that count, each missing when empty. A key or value views
+// The attributes of one start tag that count, each unset when the tag lacks it. A key or value views
 // bytes the table keeps when it is lasting, else the reader's own (which are copied).
 struct Table::Fields {
   bool category = false;
