@@ -9,6 +9,7 @@
 #include <string_view>
 #include <set>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +94,37 @@ short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
   out.resize(used);
   return kResOK;
 }
+
+// A file's bytes mapped for reading, given back when this goes: a file opened only to be read
+// (the program's resource file, some hundred kilobytes) is parsed in place, its pages neither
+// copied nor given memory of their own.
+class MappedBytes {
+ public:
+  // False, mapping nothing, when the file cannot be mapped whole (the caller reads it instead).
+  bool map(const std::string& path) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+      void* at = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (at != MAP_FAILED) {
+        data_ = static_cast<const std::uint8_t*>(at);
+        size_ = std::size_t(info.st_size);
+      }
+    }
+    ::close(fd);
+    return data_ != nullptr;
+  }
+  ~MappedBytes() {
+    if (data_) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+  }
+  const std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 // True when `path` is still the file `stamp` describes: same size, same change time.
 bool SameStamp(const std::string& path, const struct stat& stamp) {
@@ -283,8 +315,13 @@ short ResourceStore::CreateFile(const std::string& path) {
   if (::lstat(path.c_str(), &st) == 0) return Fail(kResDuplicateFile);
   std::vector<std::uint8_t> bytes;
   short e = SerializeResourceFile(ResourceFileImage(), bytes);
-  if (e == kResOK) e = WriteFileAtomically(path, bytes);
-  if (e == kResOK && holding_) createdInHold_.push_back(CanonicalPath(path));
+  // A first launch makes its settings file in the hold: the disk is waited for once, at its end.
+  if (e == kResOK)
+    e = WriteFileAtomically(path, bytes, holding_ ? WriteDurability::kCache : WriteDurability::kFlushed);
+  if (e == kResOK && holding_) {
+    createdInHold_.push_back(CanonicalPath(path));
+    unflushedMade_.push_back(createdInHold_.back());
+  }
   return Fail(e);
 }
 
@@ -298,13 +335,17 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
     }
   }
   std::vector<std::uint8_t> bytes;
-  short e = ReadWholeFile(canonical, bytes);
-  if (e != kResOK) {
-    Fail(e);
-    return -1;
+  MappedBytes mapped;
+  const bool inPlace = permission == kResPermRead && mapped.map(canonical);
+  if (!inPlace) {
+    if (short e = ReadWholeFile(canonical, bytes); e != kResOK) {
+      Fail(e);
+      return -1;
+    }
   }
   ResourceFileImage image;
-  e = ParseResourceFile(bytes.data(), bytes.size(), image);
+  short e = inPlace ? ParseResourceFile(mapped.data(), mapped.size(), image)
+                    : ParseResourceFile(bytes.data(), bytes.size(), image);
   if (e != kResOK) {
     Fail(e);
     return -1;
@@ -325,6 +366,11 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
   // A file made during the hold has been written once already: its next writes wait as well.
   file->writtenInHold =
       holding_ && std::find(createdInHold_.begin(), createdInHold_.end(), canonical) != createdInHold_.end();
+  if (auto made = std::find(unflushedMade_.begin(), unflushedMade_.end(), canonical);
+      made != unflushedMade_.end()) {
+    file->flushOwed = true;
+    unflushedMade_.erase(made);
+  }
   file->mapAttributes = image.mapAttributes;
   // Only a file this program may write keeps the bytes it has on disk (an unchanged file is not
   // written again); the entries hold their own copies.
@@ -371,6 +417,8 @@ void ResourceStore::CloseAll() {
       CloseFile(newest.ref);
     }
   }
+  for (const std::string& path : unflushedMade_) FlushToDisk(path);
+  unflushedMade_.clear();
 }
 
 short ResourceStore::UseFile(std::int16_t ref) {
@@ -429,6 +477,9 @@ short ResourceStore::ReleaseWrites() {
     }
     f->flushOwed = false;
   }
+  for (const std::string& path : unflushedMade_)
+    if (const short e = FlushToDisk(path); e != kResOK && first == kResOK) first = e;
+  unflushedMade_.clear();
   return Fail(first);
 }
 

@@ -174,6 +174,9 @@ class ResourceStore {
   short lastError_ = kResOK;
   bool holding_ = false;
   std::vector<std::string> createdInHold_;  // canonical paths: their creation showed them writable
+  // Canonical paths of files made in a hold without waiting for the disk, not opened since: the
+  // hold's end (or opening, then closing, the file) waits for it.
+  std::vector<std::string> unflushedMade_;
 };
 
 // Makes a resource file current for the scope's lifetime, then restores the

@@ -1,5 +1,6 @@
 #include "framework/PlainXmlScan.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -14,13 +15,30 @@ bool IsXmlChar(std::uint32_t c) {
          (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// True when none of the eight bytes of `word` is a control character or past ASCII: the plain
+// text most of a string file is, checked a word at a time.
+bool PlainAsciiWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  // A byte below 0x20 borrows in the subtraction and gets its high bit (as does one past 0x7F).
+  return ((word | (word - 0x20 * kOnes)) & kHighs) == 0;
+}
+
 // Well-formed UTF-8 of XML characters only.
 bool IsXmlUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   std::uint32_t c = 0;
-  while (p < end)
+  while (p < end) {
+    if (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if (PlainAsciiWord(word)) {
+        p += 8;
+        continue;
+      }
+    }
     if (!next_utf8(p, end, c) || !IsXmlChar(c)) return false;
+  }
   return true;
 }
 
@@ -43,9 +61,32 @@ void AppendUtf8(std::string& out, std::uint32_t c) {
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-// Where a plain run of an attribute value ends.
-bool IsValueStop(char c, char quote) {
-  return c == quote || c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r';
+
+// Where a plain run of an attribute value ends: its quote, or one of these.
+constexpr std::array<bool, 256> kValueStops = [] {
+  std::array<bool, 256> stops{};
+  for (unsigned char c : {'<', '&', '\t', '\n', '\r'}) stops[c] = true;
+  return stops;
+}();
+bool IsValueStop(char c, char quote) { return c == quote || kValueStops[static_cast<unsigned char>(c)]; }
+
+// Where the plain run of a value that starts at `at` ends: at the first stop or the text's end.
+// Eight bytes at a time while none of them is the quote, '<', '&' or a control character (the
+// only ones a value can hold are the tab and the line ends, which are stops).
+std::size_t PlainRunEnd(std::string_view s, std::size_t at, char quote) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const auto hasZero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  const std::uint64_t quotes = kOnes * static_cast<unsigned char>(quote), lts = kOnes * '<',
+                      amps = kOnes * '&';
+  while (at + 8 <= s.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + at, sizeof word);
+    const bool control = ((word - 0x20 * kOnes) & ~word & kHighs) != 0;
+    if (control || hasZero(word ^ quotes) || hasZero(word ^ lts) || hasZero(word ^ amps)) break;
+    at += 8;
+  }
+  while (at < s.size() && !IsValueStop(s[at], quote)) ++at;
+  return at;
 }
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
@@ -72,15 +113,16 @@ class Scanner {
     return true;
   }
 
-  // A reference after its '&': the character it stands for, as UTF-8, appended to `out`.
-  bool reference(std::string& out) {
+  // A reference after its '&': the character it stands for, as UTF-8, appended to `out` when
+  // there is one.
+  bool reference(std::string* out) {
     static constexpr struct {
       std::string_view name;
       char c;
     } kNamed[] = {{"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
     for (const auto& named : kNamed)
       if (startsWith(named.name)) {
-        out += named.c;
+        if (out) *out += named.c;
         skip(named.name.size());
         return true;
       }
@@ -102,27 +144,52 @@ class Scanner {
     }
     if (atEnd() || digits == 0 || !IsXmlChar(c)) return false;
     ++at_;  // the ';'
-    AppendUtf8(out, c);
+    if (out) AppendUtf8(*out, c);
     return true;
   }
 
-  // A quoted attribute value, normalised as XML does: each line end or tab a space, references
-  // replaced (a referenced tab or line end stays what it is).
-  bool value(std::string& out) {
+  // A quoted attribute value: `raw` is what stands between the quotes, `plain` whether that is
+  // the value itself. When `out` is given, the value normalised as XML does is appended to it:
+  // each line end or tab a space, references replaced (a referenced tab or line end stays what
+  // it is).
+  bool value(std::string_view& raw, bool& plain, std::string* out) {
     const char quote = peek();
     if (quote != '"' && quote != '\'') return false;
     ++at_;
+    const std::size_t begin = at_;
+    plain = true;
     for (;;) {
-      std::size_t plain = at_;
-      while (plain < s_.size() && !IsValueStop(s_[plain], quote)) ++plain;
-      if (plain == s_.size()) return false;
-      out.append(s_.data() + at_, plain - at_);
-      at_ = plain;
+      const std::size_t run = PlainRunEnd(s_, at_, quote);
+      if (run == s_.size()) return false;
+      if (out) out->append(s_.data() + at_, run - at_);
+      at_ = run;
       const char c = s_[at_++];
-      if (c == quote) return true;
+      if (c == quote) {
+        raw = s_.substr(begin, at_ - 1 - begin);
+        return true;
+      }
       if (c == '<') return false;
+      plain = false;
       if (c == '&') {
         if (!reference(out)) return false;
+        continue;
+      }
+      if (c == '\r' && peek() == '\n') ++at_;
+      if (out) *out += ' ';
+    }
+  }
+
+  // The whole text is a value's raw text that value() accepted: its value appended to `out`.
+  void decodeAll(std::string& out) {
+    while (!atEnd()) {
+      std::size_t run = at_;
+      while (run < s_.size() && !IsValueStop(s_[run], '\0')) ++run;
+      out.append(s_.data() + at_, run - at_);
+      at_ = run;
+      if (atEnd()) return;
+      const char c = s_[at_++];
+      if (c == '&') {
+        reference(&out);
         continue;
       }
       if (c == '\r' && peek() == '\n') ++at_;
@@ -133,13 +200,11 @@ class Scanner {
   // Text between tags up to the next '<': only references are checked, the text is not kept.
   bool text(bool& onlySpace) {
     onlySpace = true;
-    std::string ignored;
     while (!atEnd() && s_[at_] != '<') {
       const char c = s_[at_];
       if (c == '&') {
         ++at_;
-        ignored.clear();
-        if (!reference(ignored)) return false;
+        if (!reference(nullptr)) return false;
         onlySpace = false;
         continue;
       }
@@ -185,7 +250,9 @@ bool Declaration(Scanner& in) {
     in.skip(1);
     in.skipSpace();
     std::string value;
-    if (!in.value(value)) return false;
+    std::string_view raw;
+    bool plain = true;
+    if (!in.value(raw, plain, &value)) return false;
     while (next < 3 && key != kOrder[next]) {
       if (next == 0) return false;  // the version comes first
       ++next;
@@ -202,24 +269,18 @@ bool Declaration(Scanner& in) {
 }  // namespace
 
 bool PlainXmlStartTags::scan(std::string_view input) {
-  text_.clear();
-  fields_.clear();
+  attributes_.clear();
   tags_.clear();
-  pointers_.clear();
   const auto fail = [this] {
-    text_.clear();
-    fields_.clear();
+    attributes_.clear();
     tags_.clear();
     return false;
   };
   if (!IsXmlUtf8(input)) return fail();
-  // The names and values never outgrow the text they come from: one block, given back whole.
-  text_.reserve(input.size());
   Scanner in(input);
   if (in.startsWith("<?xml") && !Declaration(in)) return fail();
   std::vector<std::string_view> open;
   bool rootSeen = false;
-  std::string value;
   for (;;) {
     bool onlySpace = true;
     if (!in.text(onlySpace)) return fail();
@@ -247,10 +308,8 @@ bool PlainXmlStartTags::scan(std::string_view input) {
     if (open.empty() && rootSeen) return fail();  // a second root element
     rootSeen = true;
     Tag tag;
-    tag.name = text_.size();
-    text_.append(name);
-    text_ += '\0';
-    tag.first = fields_.size();
+    tag.name = name;
+    tag.first = attributes_.size();
     for (;;) {
       const bool spaced = IsSpace(in.peek());
       in.skipSpace();
@@ -263,36 +322,48 @@ bool PlainXmlStartTags::scan(std::string_view input) {
         open.push_back(name);
         break;
       }
-      std::string_view key;
-      if (!spaced || !in.name(key)) return fail();
+      Attribute attribute;
+      if (!spaced || !in.name(attribute.name)) return fail();
       in.skipSpace();
       if (in.peek() != '=') return fail();
       in.skip(1);
       in.skipSpace();
-      value.clear();
-      if (!in.value(value)) return fail();
-      for (std::size_t i = tag.first; i < fields_.size(); i += 2)
-        if (std::string_view(text_.data() + fields_[i]) == key) return fail();  // given twice
-      fields_.push_back(text_.size());
-      text_.append(key);
-      text_ += '\0';
-      fields_.push_back(text_.size());
-      text_.append(value);
-      text_ += '\0';
+      if (!in.value(attribute.raw, attribute.plain, nullptr)) return fail();
+      for (std::size_t i = tag.first; i < attributes_.size(); ++i)
+        if (attributes_[i].name == attribute.name) return fail();  // given twice
+      attributes_.push_back(attribute);
     }
-    tag.count = fields_.size() - tag.first;
+    tag.count = attributes_.size() - tag.first;
     tags_.push_back(tag);
   }
   if (!rootSeen || !open.empty()) return fail();
   return true;
 }
 
-const char* PlainXmlStartTags::name(std::size_t tag) { return text_.data() + tags_[tag].name; }
+void PlainXmlStartTags::decode(std::string_view raw, std::string& out) {
+  Scanner in(raw);
+  in.decodeAll(out);
+}
+
+const char* PlainXmlStartTags::name(std::size_t tag) {
+  nameText_.assign(tags_[tag].name);
+  return nameText_.c_str();
+}
 
 const char** PlainXmlStartTags::attributes(std::size_t tag) {
-  const Tag& t = tags_[tag];
+  text_.clear();
+  std::vector<std::size_t> offsets;
+  for (const Attribute& a : tagAttributes(tag)) {
+    offsets.push_back(text_.size());
+    text_.append(a.name);
+    text_ += '\0';
+    offsets.push_back(text_.size());
+    if (a.plain) text_.append(a.raw);
+    else decode(a.raw, text_);
+    text_ += '\0';
+  }
   pointers_.clear();
-  for (std::size_t i = 0; i < t.count; ++i) pointers_.push_back(text_.data() + fields_[t.first + i]);
+  for (std::size_t offset : offsets) pointers_.push_back(text_.data() + offset);
   pointers_.push_back(nullptr);
   return pointers_.data();
 }

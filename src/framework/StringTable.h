@@ -8,10 +8,19 @@
 //   <string key="K" value="Text" [target="Quillard"] [os="mac"]/>
 // A string whose target or os names something else is skipped; the first '&'
 // of a value (a menu mnemonic) is dropped.
+//
+// A table keeps the bytes of its files and, per section, the strings sorted by
+// key as views of those bytes: loading makes no copy of each text, and a text
+// is widened (its references decoded) only when it is asked for.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class TKVStringUTF8;
 
@@ -19,20 +28,12 @@ namespace Vonti::Tessary::Framework::String {
 
 class Table {
  public:
-  struct Entry {
-    unsigned long index = 0;  // position under the latest opening of its section
-    std::wstring text;
-  };
-  using Section = std::map<std::wstring, Entry>;
-
-  // What the reader keeps while one file is parsed.
-  struct ParserData {
-    Table* table = nullptr;
-    Section* section = nullptr;  // none until a category was read
-    unsigned long index = 0;
-  };
-
   Table() = default;
+  // The strings view the table's own bytes: a copy would view another table's.
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+  Table(Table&&) = default;
+  Table& operator=(Table&&) = default;
 
   // The application's table, made and filled on first use.
   static Table& instance();
@@ -66,10 +67,32 @@ class Table {
   bool empty() const { return sections_.empty(); }
 
  private:
-  static void StartElement(void* userData, const char* name, const char** attributes);
-  const Section* find(const std::wstring& section) const;
+  // One string of a section: its key (UTF-8) and its value, both viewing bytes the table keeps.
+  struct Stored {
+    std::string_view key;
+    std::uint64_t head = 0;  // the key's first eight bytes, big-endian: most keys differ there
+    std::string_view value;  // UTF-8; as written in the file when `raw`
+    unsigned long index = 0;
+    bool raw = false;  // references, tabs or line ends still to be decoded
+  };
+  struct Section {
+    std::vector<Stored> strings;  // by key in code point order, one per key once sorted
+    bool unsorted = false;        // strings were added since
+  };
+  struct Loading;
+  struct Fields;
 
-  std::map<std::wstring, Section> sections_;
+  static void StartElement(void* userData, const char* name, const char** attributes);
+  void take(Loading& loading, const Fields& fields);
+  std::string_view keep(std::string_view text);
+  void sortAdded();
+  const Section* find(const std::wstring& section) const;
+  const Stored* find(const std::wstring& section, const std::wstring& key) const;
+  static std::wstring textOf(const Stored& string);
+  static std::wstring keyOf(const Stored& string);
+
+  std::map<std::string, Section, std::less<>> sections_;
+  std::deque<std::string> bytes_;  // the files read and the texts that had to be decoded
 };
 
 }  // namespace Vonti::Tessary::Framework::String

@@ -79,6 +79,15 @@ TEST(PlainXmlScan, ReadsWhatExpatReads) {
       {"comment with dashes inside words", "<r><!---x-y--></r>"},
       {"a standalone declaration", "<?xml version='1.0' standalone='yes'?><r/>"},
       {"names with dots, dashes, colons", "<a.b-c:d e.f-g:h=\"1\"/>"},
+      {"long values with a stop at each offset",
+       [] {
+         // Plain runs are read eight bytes at a time: a stop in any lane ends them.
+         std::string text = "<r>";
+         for (const char* stop : {"&amp;", "\t", "\n", "\r\n", "'", "\xC3\xA9"})
+           for (int length = 0; length < 18; ++length)
+             text += "<s v=\"" + std::string(std::size_t(length), 'x') + stop + "0123456789abcdefg\"/>";
+         return text + "</r>";
+       }()},
   };
   for (const Case& c : cases) {
     PlainXmlStartTags scan;
@@ -116,6 +125,12 @@ TEST(PlainXmlScan, LeavesToExpatWhatItDoesNotVouchFor) {
       "<r a=\"\xC0\xAF\"/>",      // an overlong one
       "<r a=\"\xED\xA0\x80\"/>",  // a surrogate
       "<1r/>",
+      // Inside long plain runs, which are checked a word at a time.
+      "<r a=\"0123456789abcdef\x01ghijklmnop\"/>",
+      "<r>0123456789abcdefgh\x1F</r>",
+      "<r>0123456789abcdefgh\xC3</r>",
+      "<r a=\"0123456789abcdefgh<ijklmnopq\"/>",
+      "<r a=\"0123456789abcdefghijklmnopq/>",
       // Well-formed, but more than this reader takes.
       "<!DOCTYPE r><r/>",
       "<r><![CDATA[x]]></r>",

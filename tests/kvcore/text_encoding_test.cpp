@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include "kvcore/strings/KVTextEncoding.h"
 
 namespace {
@@ -96,6 +98,68 @@ struct ConvertsWhenDestroyed {
     }
   }
 };
+
+// Between the Unicode forms the conversion is done without the converter: it must give what the
+// converter gives, and refuse what it refuses.
+TEST(TextEncoding, UnicodeFormsConvertAsTheConverterDoes) {
+  const auto viaIconv = [](const std::string& in, const char* from, const char* to, std::string& out) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    out.assign(in.size() * 4 + 16, '\0');
+    char* inPtr = const_cast<char*>(in.data());
+    char* outPtr = out.data();
+    std::size_t inLeft = in.size(), outLeft = out.size();
+    const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return ok;
+  };
+  const auto u16 = [](std::u16string units) {
+    return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+  };
+  const auto u32 = [](std::u32string points) {
+    return std::string(reinterpret_cast<const char*>(points.data()), points.size() * 4);
+  };
+  struct Form {
+    KVTextEncoding encoding;
+    const char* name;
+  };
+  const Form forms[] = {{KVTextEncoding::kUTF8, "UTF-8"},
+                        {KVTextEncoding::kUTF16, "UTF-16LE"},
+                        {KVTextEncoding::kUTF32, "UTF-32LE"}};
+  struct Case {
+    const char* what;
+    std::size_t form;  // in forms
+    std::string in;
+  };
+  const Case cases[] = {
+      {"ASCII and a NUL", 0, std::string("path/a\0b", 8)},
+      {"two-, three- and four-byte UTF-8", 0, "caf\xC3\xA9 \xE2\x80\xA6 \xF0\x9F\x98\x80 \xEF\xBB\xBF"},
+      {"cut UTF-8", 0, "ab\xE2\x80"},
+      {"overlong UTF-8", 0, "\xC0\xAF"},
+      {"an encoded surrogate", 0, "\xED\xA0\x80"},
+      {"past U+10FFFF", 0, "\xF4\x90\x80\x80"},
+      {"a surrogate pair", 1, u16(u"x\U0001F600y\u00E9")},
+      {"a lone high surrogate", 1, u16(std::u16string(1, char16_t(0xD800)) + u"a")},
+      {"a high surrogate last", 1, u16(u"a" + std::u16string(1, char16_t(0xDBFF)))},
+      {"a lone low surrogate", 1, u16(std::u16string(1, char16_t(0xDC00)))},
+      {"an odd byte count", 1, std::string("a\0b", 3)},
+      {"code points", 2, u32(U"a\u00E9\u2026\U0010FFFF")},
+      {"a surrogate code point", 2, u32(std::u32string(1, char32_t(0xD800)))},
+      {"past U+10FFFF", 2, u32(std::u32string(1, char32_t(0x110000)))},
+  };
+  for (const Case& c : cases)
+    for (const Form& to : forms) {
+      const Form& from = forms[c.form];
+      std::string expected, got;
+      const bool expectedOk = viaIconv(c.in, from.name, to.name, expected);
+      const bool ok = KVConvertText(c.in, from.encoding, to.encoding, got);
+      EXPECT_EQ(ok, expectedOk) << c.what << " to " << to.name;
+      if (ok && expectedOk) {
+        EXPECT_EQ(got, expected) << c.what << " to " << to.name;
+      }
+    }
+}
 
 TEST(TextEncoding, ConvertsAfterTheThreadsConvertersAreClosed) {
   std::string results;

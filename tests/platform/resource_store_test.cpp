@@ -224,6 +224,42 @@ TEST_F(ResourceFiles, OpenFailures) {
   EXPECT_EQ(store.LastError(), kResFileNotOpen);
 }
 
+// A file opened only to read is parsed from a mapping of it: it reads and fails as one read whole.
+TEST_F(ResourceFiles, AReadOnlyOpenReadsAndFailsAsAnyOpen) {
+  const Bytes sample = SampleFile();
+  const struct {
+    const char* what;
+    Bytes bytes;
+    short error;
+  } cases[] = {
+      {"a good file", sample, kResOK},
+      {"an empty file", {}, kResMapReadErr},
+      {"junk", Bytes(300, 0xff), kResMapReadErr},
+      {"cut short", Bytes(sample.begin(), sample.end() - 3), kResMapReadErr},
+  };
+  for (const auto& c : cases) {
+    const std::string path = NewFile(std::string(c.what) + ".rsrc", c.bytes);
+    ResourceStore read, any;
+    const std::int16_t readOnly = read.OpenFile(path, kResPermRead), plain = any.OpenFile(path);
+    EXPECT_EQ(read.LastError(), c.error) << c.what;
+    EXPECT_EQ(any.LastError(), c.error) << c.what;
+    EXPECT_EQ(readOnly > 0, c.error == kResOK) << c.what;
+    if (readOnly <= 0 || plain <= 0) continue;
+    for (const auto& entry : SampleImage().entries) {
+      auto fromRead = read.Get(entry.type, entry.id), fromAny = any.Get(entry.type, entry.id);
+      ASSERT_TRUE(fromRead && fromAny) << entry.id;
+      EXPECT_EQ(fromRead->data, entry.data) << entry.id;
+      EXPECT_EQ(fromRead->data, fromAny->data) << entry.id;
+    }
+    EXPECT_EQ(read.CloseFile(readOnly), kResOK);
+    EXPECT_EQ(FileBytes(path), c.bytes) << c.what << ": a read-only open leaves the file as it was";
+  }
+  ResourceStore store;
+  EXPECT_EQ(store.OpenFile(Path("missing.rsrc"), kResPermRead), -1);
+  EXPECT_EQ(store.LastError(), kResFileNotFound);
+  EXPECT_EQ(store.OpenFile(dir_.string(), kResPermRead), -1);  // a folder
+}
+
 TEST_F(ResourceFiles, CreateRefusesAnExistingFile) {
   ResourceStore store;
   EXPECT_EQ(store.CreateFile(Path("new.rsrc")), kResOK);
@@ -545,6 +581,56 @@ TEST_F(ResourceFiles, AHeldFileWaitsForTheDiskOnceAtTheEnd) {
               c.laterChange ? (Bytes{0, 1, 2, 'b'}) : (Bytes{0, 1, 1, 'a'}))
         << c.what;
   }
+  SetAtomicWriteIO(nullptr);
+}
+
+// A file made while writes are held (a first launch's settings) does not wait for the disk as it
+// is made: it waits once, when the hold ends or the file closes, whatever was done with it.
+TEST_F(ResourceFiles, AFileMadeWhileHeldWaitsForTheDiskOnce) {
+  const AtomicWriteIO counting{GetAtomicWriteIO().write, CountingFsync, GetAtomicWriteIO().close,
+                               CountingRename};
+  enum class Then { kNothing, kOpen, kChange, kClose };
+  const struct {
+    const char* what;
+    Then then;
+  } cases[] = {{"never opened", Then::kNothing},
+               {"opened", Then::kOpen},
+               {"opened and changed", Then::kChange},
+               {"opened and closed", Then::kClose}};
+  SetAtomicWriteIO(&counting);
+  for (const auto& c : cases) {
+    const std::string path = Path(std::string(c.what) + ".rsrc");
+    ResourceStore store;
+    store.HoldWrites();
+    g_flushes = 0;
+    ASSERT_EQ(store.CreateFile(path), kResOK) << c.what;
+    EXPECT_EQ(g_flushes, 0) << c.what;
+    if (c.then != Then::kNothing) {
+      const std::int16_t file = store.OpenFile(path);
+      ASSERT_GT(file, 0) << c.what;
+      if (c.then == Then::kChange) {
+        ASSERT_EQ(store.UseFile(file), kResOK);
+        ASSERT_TRUE(store.Add({4, 2}, MakeResType("DATA"), 5));
+        EXPECT_EQ(store.UpdateFile(file), kResOK);
+      }
+      if (c.then == Then::kClose) {
+        EXPECT_EQ(store.CloseFile(file), kResOK);
+        EXPECT_EQ(g_flushes, 1) << c.what;
+      }
+    }
+    EXPECT_EQ(store.ReleaseWrites(), kResOK) << c.what;
+    EXPECT_EQ(g_flushes, 1) << c.what;
+    EXPECT_EQ(store.ReleaseWrites(), kResOK);
+    EXPECT_EQ(g_flushes, 1) << c.what << ": nothing is owed any more";
+    ResourceStore reader;
+    ASSERT_GT(reader.OpenFile(path), 0) << c.what;
+    EXPECT_EQ(bool(reader.Get(MakeResType("DATA"), 5)), c.then == Then::kChange) << c.what;
+  }
+  // Made outside a hold, a file waits for the disk as it is made.
+  g_flushes = 0;
+  ResourceStore store;
+  ASSERT_EQ(store.CreateFile(Path("unheld.rsrc")), kResOK);
+  EXPECT_EQ(g_flushes, 1);
   SetAtomicWriteIO(nullptr);
 }
 

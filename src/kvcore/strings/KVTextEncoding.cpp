@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iconv.h>
+
+#include "kvcore/strings/Utf8Step.h"
 
 namespace {
 
@@ -92,6 +95,90 @@ class TConverter {
   bool fOwned = false;
 };
 
+bool IsUnicodeForm(KVTextEncoding e) {
+  return e == KVTextEncoding::kUTF8 || e == KVTextEncoding::kUTF16 || e == KVTextEncoding::kUTF32;
+}
+
+// The code points of well-formed text in one of the Unicode forms (native byte order, as the
+// converter is asked for); false for anything else, which the converter then judges.
+bool DecodeUnicode(std::string_view in, KVTextEncoding from, std::u32string& out) {
+  out.clear();
+  out.reserve(in.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+  const auto* end = p + in.size();
+  const auto scalar = [](std::uint32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); };
+  switch (from) {
+    case KVTextEncoding::kUTF8:
+      for (std::uint32_t c = 0; p < end; out.push_back(c))
+        if (!next_utf8(p, end, c)) return false;
+      return true;
+    case KVTextEncoding::kUTF16: {
+      if (in.size() % 2) return false;
+      for (std::size_t i = 0; i < in.size(); i += 2) {
+        char16_t unit;
+        std::memcpy(&unit, p + i, 2);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 2 < in.size()) {
+          char16_t low;
+          std::memcpy(&low, p + i + 2, 2);
+          if (low < 0xDC00 || low > 0xDFFF) return false;
+          out.push_back(0x10000 + ((std::uint32_t(unit) - 0xD800) << 10) + (low - 0xDC00));
+          i += 2;
+          continue;
+        }
+        if (unit >= 0xD800 && unit <= 0xDFFF) return false;
+        out.push_back(unit);
+      }
+      return true;
+    }
+    case KVTextEncoding::kUTF32: {
+      if (in.size() % 4) return false;
+      for (std::size_t i = 0; i < in.size(); i += 4) {
+        std::uint32_t c;
+        std::memcpy(&c, p + i, 4);
+        if (!scalar(c)) return false;
+        out.push_back(c);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void EncodeUnicode(const std::u32string& points, KVTextEncoding to, std::string& out) {
+  out.clear();
+  const auto unit16 = [&out](std::uint32_t u) {
+    const char16_t unit = char16_t(u);
+    out.append(reinterpret_cast<const char*>(&unit), 2);
+  };
+  for (std::uint32_t c : points) {
+    if (to == KVTextEncoding::kUTF32) {
+      out.append(reinterpret_cast<const char*>(&c), 4);
+    } else if (to == KVTextEncoding::kUTF16) {
+      if (c >= 0x10000) {
+        unit16(0xD800 + ((c - 0x10000) >> 10));
+        unit16(0xDC00 + ((c - 0x10000) & 0x3FF));
+      } else {
+        unit16(c);
+      }
+    } else if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | c >> 6);
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | c >> 12);
+      out += char(0x80 | (c >> 6 & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | c >> 18);
+      out += char(0x80 | (c >> 12 & 0x3F));
+      out += char(0x80 | (c >> 6 & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+}
+
 }  // namespace
 
 bool KVIsJapanSystem() { return gJapanSystem; }
@@ -134,6 +221,15 @@ bool KVConvertText(std::string_view in, KVTextEncoding from, KVTextEncoding to, 
       std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
     out.assign(in);
     return true;
+  }
+  // Between the Unicode forms well-formed text converts by arithmetic: no converter to load
+  // (the file paths and names start-up handles go through UTF-16).
+  if (IsUnicodeForm(from) && IsUnicodeForm(to)) {
+    std::u32string points;
+    if (DecodeUnicode(in, from, points)) {
+      EncodeUnicode(points, to, out);
+      return true;
+    }
   }
   TConverter const converter(from, to);
   if (!converter.valid()) return false;
