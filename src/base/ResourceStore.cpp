@@ -9,7 +9,6 @@
 #include <string_view>
 #include <set>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,37 +93,6 @@ short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
   out.resize(used);
   return kResOK;
 }
-
-// A file's bytes mapped for reading, given back when this goes: a file opened only to be read
-// (the program's resource file, some hundred kilobytes) is parsed in place, its pages neither
-// copied nor given memory of their own.
-class MappedBytes {
- public:
-  // False, mapping nothing, when the file cannot be mapped whole (the caller reads it instead).
-  bool map(const std::string& path) {
-    const int fd = OpenRegularFile(path);
-    if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-      void* at = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-      if (at != MAP_FAILED) {
-        data_ = static_cast<const std::uint8_t*>(at);
-        size_ = std::size_t(info.st_size);
-      }
-    }
-    ::close(fd);
-    return data_ != nullptr;
-  }
-  ~MappedBytes() {
-    if (data_) ::munmap(const_cast<std::uint8_t*>(data_), size_);
-  }
-  const std::uint8_t* data() const { return data_; }
-  std::size_t size() const { return size_; }
-
- private:
-  const std::uint8_t* data_ = nullptr;
-  std::size_t size_ = 0;
-};
 
 // True when `path` is still the file `stamp` describes: same size, same change time.
 bool SameStamp(const std::string& path, const struct stat& stamp) {
@@ -335,17 +303,13 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
     }
   }
   std::vector<std::uint8_t> bytes;
-  MappedBytes mapped;
-  const bool inPlace = permission == kResPermRead && mapped.map(canonical);
-  if (!inPlace) {
-    if (short e = ReadWholeFile(canonical, bytes); e != kResOK) {
-      Fail(e);
-      return -1;
-    }
+  short e = ReadWholeFile(canonical, bytes);
+  if (e != kResOK) {
+    Fail(e);
+    return -1;
   }
   ResourceFileImage image;
-  short e = inPlace ? ParseResourceFile(mapped.data(), mapped.size(), image)
-                    : ParseResourceFile(bytes.data(), bytes.size(), image);
+  e = ParseResourceFile(bytes.data(), bytes.size(), image);
   if (e != kResOK) {
     Fail(e);
     return -1;

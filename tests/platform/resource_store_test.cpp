@@ -224,42 +224,6 @@ TEST_F(ResourceFiles, OpenFailures) {
   EXPECT_EQ(store.LastError(), kResFileNotOpen);
 }
 
-// A file opened only to read is parsed from a mapping of it: it reads and fails as one read whole.
-TEST_F(ResourceFiles, AReadOnlyOpenReadsAndFailsAsAnyOpen) {
-  const Bytes sample = SampleFile();
-  const struct {
-    const char* what;
-    Bytes bytes;
-    short error;
-  } cases[] = {
-      {"a good file", sample, kResOK},
-      {"an empty file", {}, kResMapReadErr},
-      {"junk", Bytes(300, 0xff), kResMapReadErr},
-      {"cut short", Bytes(sample.begin(), sample.end() - 3), kResMapReadErr},
-  };
-  for (const auto& c : cases) {
-    const std::string path = NewFile(std::string(c.what) + ".rsrc", c.bytes);
-    ResourceStore read, any;
-    const std::int16_t readOnly = read.OpenFile(path, kResPermRead), plain = any.OpenFile(path);
-    EXPECT_EQ(read.LastError(), c.error) << c.what;
-    EXPECT_EQ(any.LastError(), c.error) << c.what;
-    EXPECT_EQ(readOnly > 0, c.error == kResOK) << c.what;
-    if (readOnly <= 0 || plain <= 0) continue;
-    for (const auto& entry : SampleImage().entries) {
-      auto fromRead = read.Get(entry.type, entry.id), fromAny = any.Get(entry.type, entry.id);
-      ASSERT_TRUE(fromRead && fromAny) << entry.id;
-      EXPECT_EQ(fromRead->data, entry.data) << entry.id;
-      EXPECT_EQ(fromRead->data, fromAny->data) << entry.id;
-    }
-    EXPECT_EQ(read.CloseFile(readOnly), kResOK);
-    EXPECT_EQ(FileBytes(path), c.bytes) << c.what << ": a read-only open leaves the file as it was";
-  }
-  ResourceStore store;
-  EXPECT_EQ(store.OpenFile(Path("missing.rsrc"), kResPermRead), -1);
-  EXPECT_EQ(store.LastError(), kResFileNotFound);
-  EXPECT_EQ(store.OpenFile(dir_.string(), kResPermRead), -1);  // a folder
-}
-
 TEST_F(ResourceFiles, CreateRefusesAnExistingFile) {
   ResourceStore store;
   EXPECT_EQ(store.CreateFile(Path("new.rsrc")), kResOK);
