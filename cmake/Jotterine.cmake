@@ -167,3 +167,23 @@ function(jot_bench subsystem)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
+
+# jot_link_archive(<pkg-config imported target> <library>)
+# Links lib<library>.a in place of lib<library>.so where the system has the archive. Every shared
+# library costs each start of the program its loading (its mappings, the symbol lookups through it,
+# the pages its relocations touch: about 0.2 ms each here), before main runs. Worth it only for a
+# library nothing else loads: one that cairo or FreeType bring along stays shared.
+function(jot_link_archive target library)
+  get_target_property(libs ${target} INTERFACE_LINK_LIBRARIES)
+  set(linked)
+  foreach(lib IN LISTS libs)
+    if(lib MATCHES "/lib${library}\\.so$")
+      string(REGEX REPLACE "\\.so$" ".a" archive "${lib}")
+      if(EXISTS "${archive}")
+        set(lib "${archive}")
+      endif()
+    endif()
+    list(APPEND linked "${lib}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES INTERFACE_LINK_LIBRARIES "${linked}")
+endfunction()

@@ -83,6 +83,17 @@ float urand() {
   return float(g_eng_seed) * g_randfactor;
 }
 
+void urand_fill(float* out, long n) {
+  if (n <= 0) return;
+  start_eng_rnd();
+  int32_t seed = g_eng_seed;
+  for (long i = 0; i < n; ++i) {
+    seed = ParkMillerStep(seed);
+    out[i] = float(seed) * g_randfactor;
+  }
+  g_eng_seed = seed;
+}
+
 CRandom::CRandom() {
   int32_t t = Ticks();
   seed = t > 0 ? t : kFallbackSeed;

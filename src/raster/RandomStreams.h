@@ -14,6 +14,8 @@ int32_t rnd();
 int32_t FixRand();  // 0 to 65,535
 int32_t eng_rnd();
 float urand();  // in (0, 1)
+// The next n values of urand into out, in order, and the stream moved on as n calls move it.
+void urand_fill(float* out, long n);
 
 // The global stream states, for tests and reproducible runs.
 int32_t& rnd_seed();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "brushengine/core/BrushEngineState.h"
 #include "brushlibrary/BrushVariables.h"
@@ -81,13 +82,16 @@ void CSpooler::dispose() {
   gSpooler = nullptr;
 }
 
-void CSpooler::init() {
-  if (Tablet()) tableCalc(true);
+void CSpooler::init() { table_waits = Tablet() != nullptr; }
+
+void CSpooler::buildWaitingTable() {
+  if (table_waits) tableCalc(true);
 }
 
 void CSpooler::activate() {}
 
 void CSpooler::tableCalc(bool force) {
+  if (std::exchange(table_waits, false)) force = true;
   TKVTablet* tablet = Tablet();
   if (!tablet) return;
   const int32_t levels = tablet->GetPressureLevels();
@@ -150,7 +154,8 @@ void CSpooler::mouseUp() {
 }
 
 void CSpooler::convertPacket(TKVScaledTabletPacket const& packet, long* x, long* y, long* pressure,
-                             long* time, long* tilt, long* bearing, long* wheel, long* rotation) const {
+                             long* time, long* tilt, long* bearing, long* wheel, long* rotation) {
+  buildWaitingTable();
   *x = DoubleToFixed(packet.x);
   *y = DoubleToFixed(packet.y);
   // A level the table does not reach takes its nearest entry. Without a table (no tablet when

@@ -48,8 +48,11 @@ class CSpooler {
   // Destroys the instance (at quit); the next getInstance makes a fresh one.
   static void dispose();
 
-  // Builds the pressure table when a tablet is available.
+  // The pressure table is to be built anew over the tablet, if there is one: it is built at its
+  // first use (a stroke, a packet, a pen coming near, buildWaitingTable), not here.
   void init();
+  // Builds the table init asked for, if it still waits.
+  void buildWaitingTable();
   void activate();
   // Builds the pressure table: anew when the tablet's level count changed or `force` is set.
   void tableCalc(bool force);
@@ -69,10 +72,13 @@ class CSpooler {
 
   // `rotation` may be null.
   void convertPacket(TKVScaledTabletPacket const& packet, long* x, long* y, long* pressure, long* time,
-                     long* tilt, long* bearing, long* wheel, long* rotation) const;
+                     long* tilt, long* bearing, long* wheel, long* rotation);
 
-  // The table's entries (16.16), one per pressure level; empty until it is built.
-  std::vector<int32_t> const& pressureTable() const { return pressure_table; }
+  // The table's entries (16.16), one per pressure level; empty without a tablet.
+  std::vector<int32_t> const& pressureTable() {
+    buildWaitingTable();
+    return pressure_table;
+  }
   bool isActive() const { return active; }
 
  private:
@@ -80,6 +86,7 @@ class CSpooler {
 
   bool done = true;
   short max_level = -10;
+  bool table_waits = false;
   std::vector<int32_t> pressure_table;
   bool active = false;
 };

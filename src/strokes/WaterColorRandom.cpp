@@ -16,7 +16,7 @@ void RandomBuffer::Init(long n) {
   m_pBuffer = new (std::nothrow) float[size_t(n)];
   if (!m_pBuffer) return;
   m_pEnd = m_pBuffer + n;
-  for (float* p = m_pBuffer; p != m_pEnd; ++p) *p = urand();
+  urand_fill(m_pBuffer, n);
   m_pCurr = m_pBuffer;
   m_nBySixteen = (n + 15) / 16;
   m_pBySixteen = new (std::nothrow) float[size_t(16 * m_nBySixteen)]();

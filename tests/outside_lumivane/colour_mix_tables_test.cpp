@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Lumivane;
 
@@ -41,6 +42,16 @@ TEST(ColourMixTables, DensityInvertsAbsorptionExactly) {
   const short* a = getAbsorptionTable();
   const unsigned char* d = getDensityTable();
   for (int c = 0; c < 256; ++c) EXPECT_EQ(d[a[c]], c) << "c=" << c;
+}
+
+// The table stops evaluating once it reaches black: every entry is still the density's own value.
+TEST(ColourMixTables, DensityIsItsFormulaAtEveryEntry) {
+  const unsigned char* d = getDensityTable();
+  const double scale = kMaxAbsorption / std::log(256.0);
+  for (int x = 0; x < kDensityTableLength; ++x) {
+    const long v = std::clamp(std::lround(256.0 * std::exp(-x / scale) - 1.0), 0L, 255L);
+    ASSERT_EQ(d[x], v) << "x=" << x;
+  }
 }
 
 TEST(ColourMixTables, DensityFallsAndEndsBlack) {

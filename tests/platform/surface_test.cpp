@@ -75,4 +75,29 @@ TEST(SurfacePixels, MovesKeepPixelsAndSizesAndLeaveTheSourceEmpty) {
   ExpectEvery(c, 0);
 }
 
+// Surfaces of some megabytes have memory of their own (in huge pages where the system gives them):
+// below, at and past a whole huge page, and the size of a screen. Each starts transparent to its
+// last pixel, takes drawing there, and copies like a small one.
+TEST(SurfacePixels, LargeSurfacesStartClearAndDrawToTheirLastPixel) {
+  struct Case {
+    int width, height;
+  } const cases[] = {{1024, 511}, {1024, 512}, {1024, 513}, {1280, 800}, {1000, 1001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    Surface s(c.width, c.height);
+    ExpectEvery(s, 0);
+    {
+      CairoContext cr(s);
+      cairo_set_source_rgba(cr, 1, 1, 1, 1);
+      cairo_rectangle(cr, c.width - 2, c.height - 1, 2, 1);
+      cairo_fill(cr);
+    }
+    EXPECT_EQ(s.pixel(c.width - 1, c.height - 1), 0xFFFFFFFFu);
+    EXPECT_EQ(s.pixel(c.width - 3, c.height - 1), 0u);
+    const Surface copy = s.clone();
+    EXPECT_EQ(copy.pixel(c.width - 2, c.height - 1), 0xFFFFFFFFu);
+    EXPECT_EQ(copy.pixel(0, 0), 0u);
+  }
+}
+
 }  // namespace

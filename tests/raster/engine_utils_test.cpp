@@ -124,6 +124,24 @@ TEST(GlobalStreams, UrandStaysInsideTheUnitInterval) {
   }
 }
 
+// A fill gives what as many draws would, from the same state, and leaves the stream where they
+// would: a short fill and one long enough to show a drift.
+TEST(GlobalStreams, UrandFillDrawsWhatUrandWould) {
+  const int32_t saved = eng_rnd_seed();
+  for (long n : {1L, 3L, 10000L}) {
+    urand();
+    const int32_t start = eng_rnd_seed();
+    std::vector<float> drawn(static_cast<std::size_t>(n)), filled(static_cast<std::size_t>(n));
+    for (float& u : drawn) u = urand();
+    const int32_t after = eng_rnd_seed();
+    eng_rnd_seed() = start;
+    urand_fill(filled.data(), n);
+    EXPECT_EQ(filled, drawn) << n;
+    EXPECT_EQ(eng_rnd_seed(), after) << n;
+  }
+  eng_rnd_seed() = saved;
+}
+
 // A stream set back to 0 (or to 2^31 - 1) must not stick on one value: the airbrush table draws
 // until a value falls in its range.
 TEST(GlobalStreams, AStreamSetToAFixedPointMovesOn) {

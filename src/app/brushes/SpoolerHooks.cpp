@@ -1,5 +1,6 @@
 #include "app/brushes/SpoolerHooks.h"
 
+#include "app/DeferredWork.h"
 #include "app/base/Tablet.h"
 #include "docwindow/brushtool/BrushSubstitution.h"
 #include "strokes/Spooler.h"
@@ -15,6 +16,8 @@ bool startSpooler(AppContext&, std::string&) {
   h.switch_to_main_brush = [] { BrushSubstitution::instance().switchToMain(); };
   get_BTST_resource();
   CSpooler::getInstance()->init();
+  // The pressure table takes a power per level: built after ready, or by the first pen that needs it.
+  deferUntilIdle("pressure table", [] { CSpooler::getInstance()->buildWaitingTable(); });
   return true;
 }
 

@@ -1,7 +1,9 @@
 #include "app/commands/CommandsNames.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -13,30 +15,44 @@ constexpr LegacyName kCommandNames[] = {
 
 constexpr LegacyName kRadioDoubleClickNames[] = {{"Mixer Tool", 1}, {"Tool", 0}};
 
-using NameIndex = std::unordered_map<std::string_view, short>;
-
-NameIndex MakeIndex(std::span<const LegacyName> names) {
-  NameIndex index;
-  for (const LegacyName& n : names) index.emplace(n.name, n.number);
-  return index;
+constexpr bool ByName(const LegacyName& a, const LegacyName& b) {
+  return std::string_view(a.name) < std::string_view(b.name);
 }
 
-int Find(const NameIndex& index, const char* name) {
+// The names in order, sorted as the program is built: a look-up is a binary search, with no
+// index to build at the first one.
+template <std::size_t N>
+constexpr std::array<LegacyName, N> SortedByName(const LegacyName (&names)[N]) {
+  std::array<LegacyName, N> sorted{};
+  std::copy(std::begin(names), std::end(names), sorted.begin());
+  std::sort(sorted.begin(), sorted.end(), ByName);
+  return sorted;
+}
+
+constexpr auto kCommandsByName = SortedByName(kCommandNames);
+constexpr auto kRadioDoubleClicksByName = SortedByName(kRadioDoubleClickNames);
+
+template <std::size_t N>
+constexpr bool NamesDiffer(const std::array<LegacyName, N>& sorted) {
+  return std::adjacent_find(sorted.begin(), sorted.end(), [](const LegacyName& a, const LegacyName& b) {
+           return std::string_view(a.name) == std::string_view(b.name);
+         }) == sorted.end();
+}
+static_assert(NamesDiffer(kCommandsByName) && NamesDiffer(kRadioDoubleClicksByName),
+              "each name stands for one number");
+
+template <std::size_t N>
+int Find(const std::array<LegacyName, N>& sorted, const char* name) {
   if (!name) return -1;
-  const auto found = index.find(name);
-  return found == index.end() ? -1 : found->second;
+  const LegacyName key{name, 0};
+  const auto found = std::lower_bound(sorted.begin(), sorted.end(), key, ByName);
+  return found != sorted.end() && std::string_view(found->name) == name ? found->number : -1;
 }
 
 }  // namespace
 
 std::span<const LegacyName> legacy_command_names() { return kCommandNames; }
 
-int NameToCommand(const char* name) {
-  static const NameIndex index = MakeIndex(kCommandNames);
-  return Find(index, name);
-}
+int NameToCommand(const char* name) { return Find(kCommandsByName, name); }
 
-int NameToRadioButtonDoubleClick(const char* name) {
-  static const NameIndex index = MakeIndex(kRadioDoubleClickNames);
-  return Find(index, name);
-}
+int NameToRadioButtonDoubleClick(const char* name) { return Find(kRadioDoubleClicksByName, name); }

@@ -142,8 +142,9 @@ const ListedSlot kListed[] = {
 };
 
 const ListedSlot* Listed(std::string_view accessor, std::size_t offset) {
+  // The offset first: it rules out nearly every entry without comparing names.
   for (const ListedSlot& listed : kListed)
-    if (listed.accessor == accessor && listed.offset == offset) return &listed;
+    if (listed.offset == offset && listed.accessor == accessor) return &listed;
   return nullptr;
 }
 
@@ -159,11 +160,12 @@ void CheckRecord(const Record& record, std::vector<std::string>& problems) {
     Word word;
     std::memcpy(&word, reinterpret_cast<const unsigned char*>(&record) + i * sizeof(Word), sizeof word);
     const ListedSlot* listed = Listed(accessor, i * sizeof(Word));
+    if ((word == 0) == (listed != nullptr)) continue;
     const std::string name = std::string(accessor) + "()";
-    if (word == 0 && !listed)
+    if (word == 0)
       problems.push_back(name + ": slot " + std::to_string(i + 1) + " of " + std::to_string(kSlots) +
                          " is null and not listed as not built");
-    else if (word != 0 && listed)
+    else
       problems.push_back(name + "." + std::string(listed->slot) + " is installed but listed as not built (" +
                          std::string(listed->capability) + ")");
   }

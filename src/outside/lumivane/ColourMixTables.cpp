@@ -1,5 +1,6 @@
 #include "outside/lumivane/ColourMixTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Lumivane {
@@ -15,10 +16,15 @@ struct ColourMixTables {
     for (int c = 0; c < kAbsorptionTableLength; ++c) {
       absorption[c] = static_cast<short>(std::lround(-scale * std::log((c + 1) / 256.0)));
     }
-    for (int x = 0; x < kDensityTableLength; ++x) {
+    // The density falls with x and is black from about kMaxAbsorption on: the nine tenths of
+    // the table past that are filled without an exp each.
+    int x = 0;
+    for (; x < kDensityTableLength; ++x) {
       long v = std::lround(256.0 * std::exp(-x / scale) - 1.0);
       density[x] = static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v));
+      if (v <= 0) break;
     }
+    std::fill(density + x, density + kDensityTableLength, static_cast<unsigned char>(0));
   }
 };
 

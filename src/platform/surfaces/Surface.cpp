@@ -1,7 +1,9 @@
 #include "platform/surfaces/Surface.h"
 
-#include <algorithm>
+#include <sys/mman.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -9,11 +11,67 @@
 
 namespace platform {
 
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+struct Mapping {
+  void* at;
+  std::size_t size;
+};
+
+const cairo_user_data_key_t kMappingKey{};
+
+void Unmap(void* data) {
+  const auto* mapping = static_cast<Mapping*>(data);
+  ::munmap(mapping->at, mapping->size);
+  delete mapping;
+}
+
+// A surface of some megabytes (the screen, a large window) in memory of its own, in huge pages
+// where the system hands them out on request: drawing it first would otherwise fault in a
+// thousand small pages one by one. The memory comes zeroed from the system, as cairo's own
+// would. Null when the surface is small or the memory cannot be had (cairo then makes it).
+cairo_surface_t* HugePageSurface(int width, int height) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  if (stride <= 0) return nullptr;
+  const std::size_t bytes = std::size_t(stride) * std::size_t(height);
+  if (bytes < kHugePage) return nullptr;
+  // Whole huge pages: the last one only when the pixels fill most of it, so that little of it is
+  // resident for nothing.
+  const std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  const std::size_t huge = size - bytes <= kHugePage / 4 ? size : bytes / kHugePage * kHugePage;
+  // Mapped a huge page larger, then cut to an aligned start.
+  void* mapped =
+      ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+  if (aligned > start) ::munmap(mapped, aligned - start);
+  if (const std::size_t tail = kHugePage - (aligned - start); tail > 0)
+    ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+  auto* data = reinterpret_cast<unsigned char*>(aligned);
+  ::madvise(data, huge, MADV_HUGEPAGE);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
+  auto* mapping = new Mapping{data, size};
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kMappingKey, mapping, Unmap) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    Unmap(mapping);
+    return nullptr;
+  }
+  return surface;
+}
+
+}  // namespace
+
 Surface::Surface(int width, int height) {
   if (width <= 0 || height <= 0)
     throw std::invalid_argument("surface size must be positive, got " + std::to_string(width) + "x" +
                                 std::to_string(height));
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  surface_ = HugePageSurface(width, height);
+  if (!surface_) surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   const cairo_status_t status = cairo_surface_status(surface_);
   if (status != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface_);

@@ -452,10 +452,11 @@ void wand_init() {
 }
 
 void reset_wand_internals() {
-  if (!state.map_cube) state.map_cube = create_color_cube(true);
-  if (!state.sample_cube) state.sample_cube = create_color_cube(false);
-  clear_cube_data(state.map_cube);
-  clear_cube_data(state.sample_cube);
+  // A cube made here comes clear from calloc: clearing it again would touch every page of it.
+  if (state.map_cube) clear_cube_data(state.map_cube);
+  else state.map_cube = create_color_cube(true);
+  if (state.sample_cube) clear_cube_data(state.sample_cube);
+  else state.sample_cube = create_color_cube(false);
   state.map_cube_valid = false;
   state.seed_point = Point{0, 0};
   state.wand_rt_limited = false;

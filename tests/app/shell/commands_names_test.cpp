@@ -39,6 +39,8 @@ TEST(LegacyNames, CommandTable) {
   EXPECT_EQ(NumbersWithoutName(legacy_command_names(), 830),
             (std::vector<int>{38,  62,  89,  312, 436, 444, 462, 515, 521, 524, 571,
                               630, 631, 632, 728, 741, 742, 744, 746, 767, 829}));
+  // Every name of the table is found, and gives its own number.
+  for (const LegacyName& n : legacy_command_names()) EXPECT_EQ(NameToCommand(n.name), n.number) << n.name;
 }
 
 TEST(LegacyNames, ExactMatchesOnly) {

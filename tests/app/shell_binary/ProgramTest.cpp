@@ -138,13 +138,13 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_EQ(first.afterReady,
             (std::vector<std::string>{"power notices", "font configuration", "installed fonts", "font menu",
                                       "user's pattern and nozzle libraries", "colour management",
-                                      "sketchbook's new page"}));
+                                      "pressure table", "sketchbook's new page"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.afterReady,
             (std::vector<std::string>{"power notices", "font configuration", "installed fonts", "font menu",
                                       "user's pattern and nozzle libraries", "colour management",
-                                      "sketchbook's write check"}))
+                                      "pressure table", "sketchbook's write check"}))
       << "the page was written";
 }
 
