@@ -4,7 +4,7 @@
 #include "app/base/AppContext.h"
 #include "app/base/CommandLine.h"
 #include "app/dialogs/Cursor.h"
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 #include "app/dialogs/DialogServices.h"
 #include "app/MainLoop.h"
 #include "app/dialogs/Progress.h"

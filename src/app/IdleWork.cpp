@@ -6,7 +6,7 @@
 
 #include "app/dialogs/Alerts.h"
 #include "app/base/DispatcherHooks.h"
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 #include "app/MainDispatcher.h"
 #include "app/core/Prefs.h"
 #include "app/Subsystems.h"

@@ -1,6 +1,6 @@
 #include "app/MainDispatcher.h"
 
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 
 #include "app/AppState.h"
 #include "app/AppleEvents.h"

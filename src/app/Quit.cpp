@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/base/ShellGlobals.h"
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 #include "app/Subsystems.h"
 #include "app/hooks/FrameworkHooks.h"
 #include "brushlibrary/variants/BrushCache.h"

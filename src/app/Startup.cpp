@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/StringTableIds.h"
 #include "app/text/OutlineHooks.h"
@@ -20,11 +20,6 @@
 // The steps themselves and their order are the subsystem table's (app/Subsystems.cpp).
 
 namespace app {
-
-bool startupTimesWanted() {
-  const char* wanted = std::getenv("JOT_STARTUP_TIMES");
-  return wanted && std::strcmp(wanted, "1") == 0;
-}
 
 namespace {
 

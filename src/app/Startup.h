@@ -7,6 +7,7 @@
 // alert (or the step's own message) and skips the main loop.
 
 #include "app/base/AppContext.h"
+#include "app/base/DeferredWork.h"
 
 #include <span>
 #include <string>
@@ -25,9 +26,7 @@ struct StartupStep {
 std::span<const StartupStep> firstSteps();
 std::span<const StartupStep> startupSteps();
 
-// JOT_STARTUP_TIMES=1: every start-up step, and the idle work deferred past
-// ready, prints "<step> <ms> ms" on standard error. Off by default.
-bool startupTimesWanted();
+// startupTimesWanted() (JOT_STARTUP_TIMES=1) is app/base/DeferredWork.h's.
 
 // Runs `steps` in order. Returns the step that failed (with `error` set), or
 // nullptr when all succeeded.

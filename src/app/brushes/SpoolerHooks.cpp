@@ -1,6 +1,6 @@
 #include "app/brushes/SpoolerHooks.h"
 
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 #include "app/base/Tablet.h"
 #include "docwindow/brushtool/BrushSubstitution.h"
 #include "strokes/Spooler.h"

@@ -1,7 +1,7 @@
 #include "app/hooks/AppleEventHooks.h"
 
 #include "app/AppleEvents.h"
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 #include "app/dialogs/Alerts.h"
 #include "platform/backends/Backend.h"
 #include "platform/PlatformLog.h"

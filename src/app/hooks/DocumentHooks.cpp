@@ -9,7 +9,7 @@
 
 #include "app/hooks/HooksState.h"
 
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 #include "app/core/Prefs.h"
 
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/brushes/PortfolioLibraryCommands.h"
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 #include "app/colour/ColorSetCommands.h"
 #include "app/colour/PatternCommands.h"
 #include "app/colour/WeaveCommands.h"

@@ -21,7 +21,7 @@
 #include "app/colour/MixerPaletteCommands.h"
 #include "app/menus/UpdateCategories.h"
 #include "app/core/Prefs.h"
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 #include "app/Subsystems.h"
 #include "app/windows/PropertyBarHooks.h"
 #include "app/windows/PaletteRoom.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 
 namespace app {
 namespace {

@@ -1,13 +1,18 @@
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 
-#include "app/Startup.h"
-
 namespace app {
+
+bool startupTimesWanted() {
+  const char* wanted = std::getenv("JOT_STARTUP_TIMES");
+  return wanted && std::strcmp(wanted, "1") == 0;
+}
 
 namespace {
 

@@ -6,6 +6,10 @@
 
 namespace app {
 
+// JOT_STARTUP_TIMES=1: every start-up step, and the idle work deferred past
+// ready, prints "<step> <ms> ms" on standard error. Off by default.
+bool startupTimesWanted();
+
 using DeferredTask = void (*)();
 
 // Queues `task` once, under `name` (what JOT_STARTUP_TIMES=1 prints when it runs); a task
