@@ -54,6 +54,7 @@ CBrandedWindow::CBrandedWindow() {
 CBrandedWindow::~CBrandedWindow() {
   DisposeImages();
   if (m_window) {
+    m_window->paintWhenRead(nullptr);
     auto backendOf = workspace_host_hooks().backend;
     if (platform::Backend* backend = backendOf ? backendOf() : nullptr)
       backend->screen().closeWindow(m_window->id());
@@ -145,9 +146,8 @@ void CBrandedWindow::DrawItems(const bool (&changed)[kTextItemCount]) {
 void CBrandedWindow::KeepUnderlays() {
   platform::Surface& target = m_window->surface();
   cairo_surface_flush(target.cairoSurface());
-  const platform::Rect picture = platform::rectIntersection(
-      {0, 0, cairo_image_surface_get_width(m_image), cairo_image_surface_get_height(m_image)},
-      {0, 0, target.width(), target.height()});
+  const platform::Rect picture = platform::rectIntersection({0, 0, m_pictureWidth, m_pictureHeight},
+                                                            {0, 0, target.width(), target.height()});
   for (int i = kMajorMessage; i <= kMinorMessage; ++i) {
     const TextItem& item = m_textItems[i];
     Underlay& under = m_under[i];
@@ -253,17 +253,40 @@ void CBrandedWindow::LoadXmlNode(TextItem* item, const TiXmlElement& node) {
 void CBrandedWindow::LoadImages() {
   std::string folder, name;
   if (!ResolveFolder(folder) || !GetString(kPictureFile, name)) return;
+  const std::string path = folder + "/" + name;
+  if (m_painting == Painting::WhenRead) {
+    int width = 0, height = 0;
+    if (!platform::pngSize(path, width, height)) return;
+    DisposeImages();
+    m_picturePath = path;
+    m_pictureWidth = width;
+    m_pictureHeight = height;
+    m_imagesWait = true;
+    return;
+  }
   std::string error;
-  cairo_surface_t* picture = platform::readPicture(folder + "/" + name, error);
+  cairo_surface_t* picture = platform::readPicture(path, error);
   if (!picture) return;
   DisposeImages();
   m_image = picture;
+  m_pictureWidth = cairo_image_surface_get_width(picture);
+  m_pictureHeight = cairo_image_surface_get_height(picture);
+}
+
+void CBrandedWindow::ReadWaitingImages() {
+  m_imagesWait = false;
+  std::string error;
+  // A picture damaged past its header leaves the text over a clear window.
+  m_image = platform::readPicture(m_picturePath, error);
 }
 
 void CBrandedWindow::DisposeImages() {
   ForgetBackground();
   if (m_image) cairo_surface_destroy(m_image);
   m_image = nullptr;
+  m_picturePath.clear();
+  m_pictureWidth = m_pictureHeight = 0;
+  m_imagesWait = false;
 }
 
 void CBrandedWindow::ForgetBackground() {
@@ -276,12 +299,12 @@ void CBrandedWindow::ForgetBackground() {
 }
 
 bool CBrandedWindow::DoDialog(bool show) {
-  if (!m_image) return false;
+  if (!m_image && !m_imagesWait) return false;
   auto backendOf = workspace_host_hooks().backend;
   platform::Backend* backend = backendOf ? backendOf() : nullptr;
   if (!backend) return false;
   platform::Screen& screen = backend->screen();
-  const int width = cairo_image_surface_get_width(m_image), height = cairo_image_surface_get_height(m_image);
+  const int width = m_pictureWidth, height = m_pictureHeight;
   if (!m_window) {
     // Above documents and palettes, without a frame; see-through wherever nothing is drawn.
     m_window = &screen.createWindow(
@@ -296,15 +319,29 @@ bool CBrandedWindow::DoDialog(bool show) {
 }
 
 bool CBrandedWindow::DrawWindow(unsigned char alpha) {
-  if (!m_window || !m_image) return false;
+  if (!m_window || (!m_image && !m_imagesWait)) return false;
+  if (m_painting == Painting::WhenRead) {
+    // Drawn as it stands when first read; the messages set meanwhile only change what is drawn.
+    m_shownWhole = false;
+    // The look is kept with the pixels: set while no paint is owed, it draws none of them.
+    m_window->paintWhenRead(nullptr);
+    platform::setWindowLook(*m_window, {.frameless = true, .alpha = alpha / 255.0});
+    m_window->paintWhenRead([this, alpha] { PaintWindow(alpha); });
+    m_window->invalidate();
+    return true;
+  }
+  PaintWindow(alpha);
+  return true;
+}
+
+void CBrandedWindow::PaintWindow(unsigned char alpha) {
+  if (m_imagesWait) ReadWaitingImages();
   {
-    const int width = cairo_image_surface_get_width(m_image),
-              height = cairo_image_surface_get_height(m_image);
     // Drawn straight into the window: no copy of the whole background is made.
     platform::CairoContext context(m_window->surface());
     cairo_t* cr = context.get();
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_rectangle(cr, 0, 0, m_pictureWidth, m_pictureHeight);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -315,7 +352,6 @@ bool CBrandedWindow::DrawWindow(unsigned char alpha) {
   m_shownWhole = alpha == 255;
   platform::setWindowLook(*m_window, {.frameless = true, .alpha = alpha / 255.0});
   m_window->invalidate();
-  return true;
 }
 
 void CBrandedWindow::DrawWindowBackground(cairo_t* context) {

@@ -32,14 +32,19 @@ class CBrandedWindow {
   enum file_name_id { kLayoutFile = 0, kPictureFile = 1, kSubfolder = 2 };
   // The order of m_textItems.
   enum { kMajorMessage = 0, kMinorMessage = 1, kVersion = 2, kCopyright = 3, kTextItemCount = 4 };
+  // When the pictures are read and the window drawn: at once, or once someone reads the window's
+  // pixels (on a screen nobody looks at, a window that goes unseen costs neither).
+  enum class Painting { AtOnce, WhenRead };
 
   CBrandedWindow();
   virtual ~CBrandedWindow();
   CBrandedWindow(const CBrandedWindow&) = delete;
   CBrandedWindow& operator=(const CBrandedWindow&) = delete;
 
-  // Reads the layout and the pictures and sets the version text.
+  // Reads the layout and the pictures (or, painting WhenRead, only the picture's size) and sets the
+  // version text.
   virtual void Init();
+  void SetPainting(Painting painting) { m_painting = painting; }
   // The base makes the window (centred, the picture's size) and shows it when asked; false when
   // there is no picture or no screen.
   virtual bool DoDialog(bool show) = 0;
@@ -63,6 +68,9 @@ class CBrandedWindow {
   const TextItem& textItem(int index) const { return m_textItems[index]; }
   platform::Window* window() const { return m_window; }
   cairo_surface_t* image() const { return m_image; }
+  // The picture's size, also while its pixels wait to be read; 0 without a picture.
+  int pictureWidth() const { return m_pictureWidth; }
+  int pictureHeight() const { return m_pictureHeight; }
 
   // The first element called `name` under the root, or the next one of that name when the first
   // is not meant for this platform; null when there is none.
@@ -74,10 +82,13 @@ class CBrandedWindow {
 
   // The background is drawn again with the images it is made of: the one kept is dropped.
   void ForgetBackground();
+  // Painting WhenRead: reads the pictures LoadImages left for the first drawing.
+  virtual void ReadWaitingImages();
 
   TextItem m_textItems[kTextItemCount];
   platform::Window* m_window = nullptr;
   cairo_surface_t* m_image = nullptr;
+  Painting m_painting = Painting::AtOnce;
 
  private:
   // What DrawWindowBackground drew, over a cleared window, under the lines SetInfo writes (the
@@ -92,6 +103,13 @@ class CBrandedWindow {
   Underlay m_under[kMinorMessage + 1];
   // The window holds the kept background and every line as DrawWindow draws them, at full alpha.
   bool m_shownWhole = false;
+  // The picture's file and size; its pixels wait for the first drawing while m_imagesWait.
+  std::string m_picturePath;
+  int m_pictureWidth = 0, m_pictureHeight = 0;
+  bool m_imagesWait = false;
+
+  // Draws the whole window now.
+  void PaintWindow(unsigned char alpha);
 
   // Keeps the background under the message lines, from the window's surface as drawn so far.
   void KeepUnderlays();

@@ -12,6 +12,7 @@
 
 #include "framework/PictureDecoding.h"
 #include "platform/surfaces/PackedPicture.h"
+#include "platform/windows/Window.h"
 #include "workspace/ContentTypes.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/MessageBox.h"
@@ -48,10 +49,15 @@ cairo_surface_t* DecodeJpegFile(const std::string& path) {
 
 }  // namespace
 
-CSplashScreen::~CSplashScreen() { ReleaseThumbnails(); }
+CSplashScreen::~CSplashScreen() {
+  // Nothing of this splash is drawn once it goes.
+  if (m_window) m_window->paintWhenRead(nullptr);
+  ReleaseThumbnails();
+}
 
 void CSplashScreen::ReleaseThumbnails() {
   ForgetBackground();
+  m_waitingShots.clear();
   for (cairo_surface_t*& image : m_thumbnails.image) {
     if (image) cairo_surface_destroy(image);
     image = nullptr;
@@ -151,8 +157,19 @@ void CSplashScreen::LoadImages() {
   const std::vector<std::string> chosen = ChooseGloryShots(shots, IsFirstLaunch(), m_thumbnails.index,
                                                            [] { return static_cast<long>(std::rand()); });
   ReleaseThumbnails();
+  if (m_painting == Painting::WhenRead) {
+    m_waitingShots = chosen;
+    return;
+  }
   for (std::size_t slot = 0; slot < chosen.size(); ++slot)
     m_thumbnails.image[slot] = DecodeJpegFile(chosen[slot]);
+}
+
+void CSplashScreen::ReadWaitingImages() {
+  CBrandedWindow::ReadWaitingImages();
+  for (std::size_t slot = 0; slot < m_waitingShots.size() && slot < Thumbnails::kSlots; ++slot)
+    m_thumbnails.image[slot] = DecodeJpegFile(m_waitingShots[slot]);
+  m_waitingShots.clear();
 }
 
 void CSplashScreen::DrawScaledSubimage(cairo_t* context, cairo_surface_t* image,
@@ -192,9 +209,10 @@ bool CSplashScreen::DoDialog(bool show) {
   return DrawWindow(255);
 }
 
-void ShowSplash() {
+void ShowSplash(CBrandedWindow::Painting painting) {
   if (!gSplash) {
     gSplash = new CSplashScreen();
+    gSplash->SetPainting(painting);
     gSplash->Init();
   }
   if (!gSplash->DoDialog(true)) DisposeSplash();

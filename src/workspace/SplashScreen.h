@@ -32,6 +32,7 @@ class CSplashScreen : public CBrandedWindow {
   void ProcessXML(const TiXmlDocument& document, void* userData) override;
   void LoadImages() override;
   void DrawWindowBackground(cairo_t* context) override;
+  void ReadWaitingImages() override;
 
   // Draws the `source` part of `image` scaled into `destination` (Quartz coordinates of a window
   // `windowHeight` high), clipped to the destination; at its own size when the two are equal.
@@ -54,10 +55,13 @@ class CSplashScreen : public CBrandedWindow {
   void ReleaseThumbnails();
 
   Thumbnails m_thumbnails;
+  // The shots chosen for the slots, read at the first drawing when painting WhenRead.
+  std::vector<std::string> m_waitingShots;
 };
 
-// Shows the splash (made and read once); it is dropped again when it cannot be shown.
-void ShowSplash();
+// Shows the splash (made and read once); it is dropped again when it cannot be shown. Painting
+// WhenRead, its pictures are read and it is drawn only once the screen's pixels are read.
+void ShowSplash(CBrandedWindow::Painting painting = CBrandedWindow::Painting::AtOnce);
 // Removes the splash, when one shows.
 void DisposeSplash();
 // New progress messages; an empty one keeps what the splash showed.

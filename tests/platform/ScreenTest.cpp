@@ -377,3 +377,91 @@ TEST(ScreenComposedWhenRead, AScreenOfNoSizeIsRefused) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A window whose pixels are drawn only when read: each way of reading them draws them first, once;
+// presents nobody reads, closing the window, and a paint taken back draw nothing.
+TEST(ScreenWindow, PixelsOwedAreDrawnAtTheirFirstRead) {
+  const struct {
+    const char* what;
+    int (*read)(HeadlessBackend& backend, Window& w);  // the pixel read at the window's (2, 2)
+    int paints;
+  } cases[] = {
+      {"the screen composed",
+       [](HeadlessBackend& b, Window&) {
+         b.screen().compose();
+         return int(b.screen().surface().pixel(12, 12) != 0);
+       },
+       1},
+      {"a part of it composed",
+       [](HeadlessBackend& b, Window&) {
+         b.screen().compose(Rect{11, 11, 2, 2});
+         return int(b.screen().surface().pixel(12, 12) != 0);
+       },
+       1},
+      {"read after a present",
+       [](HeadlessBackend& b, Window&) {
+         b.present();
+         return int(b.screen().surface().pixel(12, 12) != 0);
+       },
+       1},
+      {"the window's own pixels",
+       [](HeadlessBackend&, Window& w) { return int(w.surface().pixel(2, 2) != 0); }, 1},
+      {"through a const window",
+       [](HeadlessBackend&, Window& w) {
+         const Window& seen = w;
+         return int(seen.surface().pixel(2, 2) != 0);
+       },
+       1},
+      {"a present nobody reads",
+       [](HeadlessBackend& b, Window&) {
+         b.present();
+         b.present(Rect{10, 10, 5, 5});
+         return 0;
+       },
+       0},
+      {"taken back",
+       [](HeadlessBackend& b, Window& w) {
+         w.paintWhenRead(nullptr);
+         b.screen().compose();
+         return int(w.surface().pixel(2, 2) != 0);
+       },
+       0},
+      {"closed unread",
+       [](HeadlessBackend& b, Window& w) {
+         b.screen().closeWindow(w.id());
+         b.screen().compose();
+         return 0;
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    HeadlessBackend backend(40, 30);
+    Window& w = backend.screen().createWindow(WindowLayer::Modal, "", {10, 10, 8, 8});
+    int paints = 0, stale = 0;
+    w.paintWhenRead([&stale] { ++stale; });
+    w.paintWhenRead([&paints, &w] {
+      ++paints;
+      w.surface().fill(0xFF2060A0);  // its own read inside finds nothing owed
+    });
+    EXPECT_TRUE(w.paintOwed()) << c.what;
+    const WindowId id = w.id();
+    const int drawn = c.read(backend, w);
+    EXPECT_EQ(paints, c.paints) << c.what;
+    EXPECT_EQ(drawn, c.paints) << c.what;
+    EXPECT_EQ(stale, 0) << c.what << ": the later paint replaced it";
+    if (backend.screen().find(id)) {
+      // Read again: what was drawn stays; a paint still owed (nobody read) is drawn now.
+      const bool owed = w.paintOwed();
+      EXPECT_EQ(owed, c.paints == 0 && std::string(c.what) == "a present nobody reads") << c.what;
+      w.surface();
+      backend.screen().compose();
+      EXPECT_EQ(paints, c.paints + (owed ? 1 : 0)) << c.what << ": drawn once";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 #include "TestPaths.h"
@@ -72,6 +73,59 @@ TEST(MenuList, HierarchicalMenusAreNotOnTheBar) {
   EXPECT_EQ(list.find(9002), &hidden);
   for (short id : {9001, 9002, 9003}) list.remove(id);
   EXPECT_EQ(list.find(9002), nullptr);
+}
+
+// Menus made only when first needed: whatever first reaches one of the lister's ids lists them
+// (once, before it acts), other ids and the bar leave them waiting, and listWaiting lists them
+// when nothing has asked.
+int& listedTimes() {
+  static int times = 0;
+  return times;
+}
+void listLateMenus() {
+  ++listedTimes();
+  MenuList::instance().insert(9101, "Methods", MenuList::Placement::Hierarchical).appendItem("Cover");
+  MenuList::instance().insert(9102, "Dabs", MenuList::Placement::Hierarchical);
+}
+
+TEST(MenuList, MenusMadeWhenNeededAreListedBeforeTheFirstUseOfTheirIds) {
+  const struct {
+    const char* what;
+    void (*touch)(MenuList& list);
+    int listed;
+  } cases[] = {
+      {"find", [](MenuList& l) { EXPECT_EQ(l.find(9101)->itemCount(), 1); }, 1},
+      {"find another id", [](MenuList& l) { EXPECT_EQ(l.find(9103), nullptr); }, 0},
+      {"the bar", [](MenuList& l) { l.barMenus(); }, 0},
+      {"isHierarchical", [](MenuList& l) { EXPECT_TRUE(l.isHierarchical(9102)); }, 1},
+      {"load", [](MenuList& l) { EXPECT_EQ(l.load(9101, MenuList::Placement::Off)->title(), "Methods"); }, 1},
+      {"remove", [](MenuList& l) { l.remove(9101); }, 1},
+      {"place", [](MenuList& l) { l.place(9102, MenuList::Placement::Off); }, 1},
+      // The menu listed first is kept, as when the lister ran at start-up.
+      {"insert",
+       [](MenuList& l) { EXPECT_EQ(l.insert(9102, "Other", MenuList::Placement::Bar).title(), "Dabs"); }, 1},
+      {"adopt",
+       [](MenuList& l) {
+         EXPECT_NE(l.adopt(std::make_unique<Menu>(9101, "Other"), MenuList::Placement::Bar), nullptr);
+       },
+       1},
+      {"when there is time", [](MenuList& l) { l.listWaiting(); }, 1},
+  };
+  MenuList& list = MenuList::instance();
+  for (const auto& c : cases) {
+    listedTimes() = 0;
+    list.listWhenNeeded({9105}, listLateMenus);
+    list.listWhenNeeded({9101, 9102}, listLateMenus);  // given again: the new ids
+    EXPECT_TRUE(list.listerWaiting(listLateMenus)) << c.what;
+    c.touch(list);
+    EXPECT_EQ(listedTimes(), c.listed) << c.what;
+    EXPECT_EQ(list.listerWaiting(listLateMenus), c.listed == 0) << c.what;
+    list.find(9101);
+    list.find(9102);
+    EXPECT_EQ(listedTimes(), 1) << c.what << ": listed once";
+    for (short id : {9101, 9102}) list.remove(id);
+  }
+  EXPECT_FALSE(list.listerWaiting(listLateMenus));
 }
 
 // Menus read from a resource file: the build's round-trip file holds menu 207, and a scratch

@@ -507,6 +507,103 @@ TEST_F(SplashScreenTest, TheSplashFloatsCentredOverTheStartUpScreen) {
                                         "jot-workspace-diffs");
 }
 
+// On a screen nobody looks at the splash reads its pictures and draws itself only once the screen
+// is read: until then it holds only the picture's size, and presents read nothing. Read, it shows
+// what the splash drawn at once shows.
+TEST_F(SplashScreenTest, PaintedWhenReadItReadsNothingUntilTheScreenIsRead) {
+  fs::copy_file(kShipped / "Splash Screen/Default/splash.layout",
+                root / "Splash Screen/Default/splash.layout");
+  writeShots(10);
+  backend.screen()
+      .createWindow(platform::WindowLayer::Document, "Untitled-1", {40, 60, 500, 400})
+      .surface()
+      .fill(0xFFF4F0E6);
+  backend.screen()
+      .createWindow(platform::WindowLayer::Floating, "Colours", {600, 40, 180, 300})
+      .surface()
+      .fill(0xFF9AA8B8);
+  ShowSplash(CBrandedWindow::Painting::WhenRead);
+  set_splash_screen_info(L"Starting Jotterine", L"Reading the brushes");
+  CSplashScreen* splash = current_splash_screen();
+  ASSERT_NE(splash, nullptr);
+  platform::Window* w = splash->window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->bounds(), (platform::Rect{(800 - 640) / 2, (600 - 480) / 2, 640, 480}));
+  EXPECT_EQ(backend.screen().windowsBackToFront().back(), w);
+  backend.present();
+  backend.present({0, 0, 100, 100});
+  EXPECT_TRUE(w->paintOwed()) << "nothing read the screen";
+  EXPECT_EQ(splash->image(), nullptr);
+  for (cairo_surface_t* shot : splash->thumbnails().image) EXPECT_EQ(shot, nullptr);
+  EXPECT_EQ(splash->pictureWidth(), 640);
+  EXPECT_EQ(splash->pictureHeight(), 480);
+  referencescreens::ExpectLikeReference(backend.screen().surface(), "splash-over-start-up.png", 2,
+                                        "jot-workspace-diffs");
+  EXPECT_FALSE(w->paintOwed());
+  EXPECT_NE(splash->image(), nullptr);
+  for (cairo_surface_t* shot : splash->thumbnails().image) EXPECT_NE(shot, nullptr);
+  DisposeSplash();
+  EXPECT_EQ(backend.screen().windowsBackToFront().back()->title(), "Colours");
+}
+
+// Drawn at once or when read, the splash's pixels are the same after every message, whether or not
+// they were read between; one that goes unread is never drawn, and one without a picture shows
+// neither way.
+TEST_F(SplashScreenTest, DrawnWhenReadOrAtOnceTheSplashShowsTheSamePixels) {
+  fs::copy_file(kShipped / "Splash Screen/Default/splash.layout",
+                root / "Splash Screen/Default/splash.layout");
+  writeShots(4);  // the first launch's four: both splashes show the same
+  CSplashScreen atOnce, whenRead;
+  whenRead.SetPainting(CBrandedWindow::Painting::WhenRead);
+  for (CSplashScreen* splash : {&atOnce, &whenRead}) {
+    splash->Init();
+    ASSERT_TRUE(splash->DoDialog(true));
+  }
+  const struct {
+    const wchar_t *major, *minor;
+    bool read;
+  } steps[] = {
+      {L"Starting", L"", false},
+      {L"", L"Reading the brushes", true},
+      {L"", L"Opening the papers", true},
+      {L"Opening the brushes, the papers, the patterns and the nozzles of the workspace", L"", false},
+      {L"Ready", L"Opening the weaves", true}};
+  bool readBefore = false;
+  for (const auto& s : steps) {
+    const std::string step(s.major, s.major + std::wcslen(s.major));
+    atOnce.SetInfo(s.major, s.minor);
+    whenRead.SetInfo(s.major, s.minor);
+    EXPECT_EQ(whenRead.textItem(CBrandedWindow::kMinorMessage).text,
+              atOnce.textItem(CBrandedWindow::kMinorMessage).text);
+    if (!s.read) {
+      // Once drawn, a message is drawn over what shows, as at once.
+      EXPECT_EQ(whenRead.window()->paintOwed(), !readBefore) << step;
+      continue;
+    }
+    readBefore = true;
+    const platform::Surface& want = atOnce.window()->surface();
+    const platform::Surface& got = whenRead.window()->surface();
+    int differ = 0;
+    for (int y = 0; y < want.height(); ++y)
+      for (int x = 0; x < want.width(); ++x) differ += got.pixel(x, y) != want.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "after " << step;
+  }
+
+  CSplashScreen unread;
+  unread.SetPainting(CBrandedWindow::Painting::WhenRead);
+  unread.Init();
+  ASSERT_TRUE(unread.DoDialog(true));
+  EXPECT_TRUE(unread.window()->paintOwed());
+  EXPECT_EQ(unread.image(), nullptr);  // and so it goes, never drawn
+
+  fs::remove(root / "Splash Screen/Default/splash.png");
+  CSplashScreen without;
+  without.SetPainting(CBrandedWindow::Painting::WhenRead);
+  without.Init();
+  EXPECT_FALSE(without.DoDialog(true));
+  EXPECT_EQ(without.window(), nullptr);
+}
+
 TEST(QuartzHelpers, ImagesAndBitmapContexts) {
   unsigned char* buffer = reinterpret_cast<unsigned char*>(1);
   EXPECT_EQ(CreateBitmapContext(0, 5, &buffer), nullptr);

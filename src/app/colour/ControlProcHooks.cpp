@@ -1,5 +1,9 @@
 #include "app/colour/ControlProcHooks.h"
 
+#include <utility>
+#include <vector>
+
+#include "app/DeferredWork.h"
 #include "app/brushes/clone/SourceImageCommands.h"
 #include "app/commands/CommandsLabels.h"
 #include "app/colour/ColourControlHooks.h"
@@ -13,10 +17,42 @@
 #include "palettes/layers/FloThumbList.h"
 #include "palettes/layers/MaskThumbList.h"
 #include "palettes/sliders/PaletteControls.h"
+#include "palettes/controls/MenuControls.h"
 #include "palettes/controls/WindDial.h"
 #include "picture/commands/LayerAttributeOps.h"
+#include "platform/menus/Menu.h"
 
 namespace app {
+
+namespace {
+
+// The menus the brush controls' pop-ups find by id: a legacy number under the program's id, clear
+// of the menu-bar menus that number their menus from 100.
+constexpr short kBrushPopupMenus[] = {kMethodMenu,
+                                      kImpastoDrawToMenu,
+                                      kImpastoDepthMethodMenu,
+                                      kLiquidInkTypeMenu,
+                                      kExpressionMenu,
+                                      kRankExpressionMenu,
+                                      kVolumeExpressionMenu,
+                                      kDabTypesMenu,
+                                      kStrokeTypeMenu,
+                                      kSourceMenu,
+                                      palettes::kColorVariabilityTypeMenu};
+
+template <class Each>
+void forEachBrushPopupMenu(Each each) {
+  for (short id : kBrushPopupMenus) each(id);
+  for (short id = kFirstSubmethodMenu; id < kPluginMethodMenu; ++id) each(id);
+}
+
+void listBrushPopupMenus() {
+  forEachBrushPopupMenu([](short id) { palettes::list_popup_menu(id, UIItemResourceMap::strings()); });
+}
+
+void listWaitingMenus() { platform::MenuList::instance().listWaiting(); }
+
+}  // namespace
 
 void registerControlProcedures() {
   using palettes::ProcSlot;
@@ -27,14 +63,12 @@ void registerControlProcedures() {
   // The brush method pop-ups.
   register_control_procedure<ProcSlot::stuff_methods_menu>(stuff_methods_menu);
   register_control_procedure<ProcSlot::stuff_methods_menu_2>(stuff_methods_menu_2);
-  // The menus the brush controls' pop-ups find by id: a legacy number under the program's id, clear
-  // of the menu-bar menus that number their menus from 100.
-  for (short id : {kMethodMenu, kImpastoDrawToMenu, kImpastoDepthMethodMenu, kLiquidInkTypeMenu,
-                   kExpressionMenu, kRankExpressionMenu, kVolumeExpressionMenu, kDabTypesMenu,
-                   kStrokeTypeMenu, kSourceMenu, palettes::kColorVariabilityTypeMenu})
-    palettes::list_popup_menu(id, UIItemResourceMap::strings());
-  for (short id = kFirstSubmethodMenu; id < kPluginMethodMenu; ++id)
-    palettes::list_popup_menu(id, UIItemResourceMap::strings());
+  // Their texts are read, and the menus made, when one is first looked for (a pop-up drawn or
+  // pressed), else on an idle pass after ready.
+  std::vector<short> listed;
+  forEachBrushPopupMenu([&listed](short id) { listed.push_back(palettes::GetMenuIDFromMap(id)); });
+  platform::MenuList::instance().listWhenNeeded(std::move(listed), listBrushPopupMenus);
+  deferUntilIdle("brush pop-up menus", listWaitingMenus);
   // The water panel's wind dial.
   register_control_procedure<ProcSlot::wind_direction_hit>(palettes::wind_direction_hit);
   register_control_procedure<ProcSlot::wind_direction_calc>(palettes::wind_direction_calc);

@@ -25,6 +25,10 @@ class Backend {
   Backend& operator=(const Backend&) = delete;
 
   virtual const char* name() const = 0;
+  // Whether showScreen and its kin look at the composed pixels. A backend that shows nothing
+  // leaves the composing to whoever reads the screen (Screen::surface composes it then), and a
+  // window's pixels need not be drawn before someone reads them.
+  virtual bool showsPixels() const { return true; }
   // False when no user sits at the backend (headless): input comes only from
   // what was queued, so modal loops must not wait for more.
   virtual bool deliversLiveInput() const { return true; }
@@ -132,9 +136,6 @@ class Backend {
     for (const Rect& area : areas) showScreenArea(composed, area);
   }
   virtual void showCursor(const CursorPicture&) {}
-  // Whether showScreen and its kin look at the composed pixels. A backend that shows nothing
-  // leaves the composing to whoever reads the screen (Screen::surface composes it then).
-  virtual bool showsPixels() const { return true; }
 
  private:
   // The oldest queued event matching `mask`, its pointer noted.

@@ -17,6 +17,8 @@ class HeadlessBackend final : public Backend {
 
   const char* name() const override { return "headless"; }
   bool deliversLiveInput() const override { return false; }
+  // Nothing shows: the screen is composed when something reads it.
+  bool showsPixels() const override { return false; }
 
   void inject(const Event& event) { events().post(event); }
   // Files dragged from elsewhere and let go at a screen point, as a desktop's drop comes.
@@ -45,8 +47,6 @@ class HeadlessBackend final : public Backend {
   void pumpNativeEvents() override {}
   void idle(std::uint64_t ms) override;
   void showScreen(const Surface&) override { ++presentCount_; }
-  // Nothing shows: the screen is composed when something reads it.
-  bool showsPixels() const override { return false; }
   void showCursor(const CursorPicture& picture) override {
     if (cursorsShown_.size() == kCursorsRecorded) cursorsShown_.erase(cursorsShown_.begin());
     cursorsShown_.push_back(picture.id);

@@ -65,6 +65,40 @@ MenuList& MenuList::instance() {
   return list;
 }
 
+void MenuList::listWhenNeeded(std::vector<short> ids, Lister list) {
+  if (!list) return;
+  for (Waiting& w : waiting_)
+    if (w.list == list) {
+      w.ids = std::move(ids);
+      return;
+    }
+  waiting_.push_back({std::move(ids), list});
+}
+
+void MenuList::listFor(short id) {
+  if (waiting_.empty()) return;
+  const auto found = std::find_if(waiting_.begin(), waiting_.end(), [id](const Waiting& w) {
+    return std::find(w.ids.begin(), w.ids.end(), id) != w.ids.end();
+  });
+  if (found == waiting_.end()) return;
+  // Off the list before it runs: its own finds find nothing waiting.
+  const Lister list = found->list;
+  waiting_.erase(found);
+  list();
+}
+
+void MenuList::listWaiting() {
+  while (!waiting_.empty()) {
+    const Lister list = waiting_.front().list;
+    waiting_.erase(waiting_.begin());
+    list();
+  }
+}
+
+bool MenuList::listerWaiting(Lister list) const {
+  return std::any_of(waiting_.begin(), waiting_.end(), [list](const Waiting& w) { return w.list == list; });
+}
+
 std::unique_ptr<Menu> MenuList::adopt(std::unique_ptr<Menu> menu, Placement placement) {
   if (!menu || find(menu->id())) return menu;
   menus_.push_back(Entry{std::move(menu), placement});
@@ -72,12 +106,14 @@ std::unique_ptr<Menu> MenuList::adopt(std::unique_ptr<Menu> menu, Placement plac
 }
 
 Menu& MenuList::insert(short id, std::string title, Placement placement) {
+  listFor(id);
   if (Menu* existing = find(id)) return *existing;
   menus_.push_back(Entry{std::make_unique<Menu>(id, std::move(title)), placement});
   return *menus_.back().menu;
 }
 
 Menu* MenuList::find(short id) {
+  listFor(id);
   for (Entry& e : menus_)
     if (e.menu->id() == id) return e.menu.get();
   return nullptr;
@@ -98,12 +134,15 @@ Menu* MenuList::load(short id, Placement placement) {
 }
 
 bool MenuList::isHierarchical(short id) const {
+  // A menu made when first needed is listed first, as for a find.
+  const_cast<MenuList*>(this)->listFor(id);
   for (const Entry& e : menus_)
     if (e.menu->id() == id) return e.placement == Placement::Hierarchical;
   return false;
 }
 
 void MenuList::place(short id, Placement placement) {
+  listFor(id);
   const auto found =
       std::find_if(menus_.begin(), menus_.end(), [id](const Entry& e) { return e.menu->id() == id; });
   if (found == menus_.end()) return;
@@ -113,6 +152,7 @@ void MenuList::place(short id, Placement placement) {
 }
 
 void MenuList::remove(short id) {
+  listFor(id);
   std::erase_if(menus_, [id](const Entry& e) { return e.menu->id() == id; });
 }
 

@@ -119,12 +119,29 @@ class MenuList {
   // The menus of the bar, left to right, in the order they were inserted.
   std::vector<Menu*> barMenus();
 
+  // Menus made only when first needed: `list` lists the menus of `ids` (hierarchical ones, never
+  // in the bar), and runs once, before the list first finds, loads, places, removes or takes in
+  // a menu of one of those ids. Given again, `list` takes the new ids.
+  using Lister = void (*)();
+  void listWhenNeeded(std::vector<short> ids, Lister list);
+  // Runs every lister still waiting (when there is time to spare).
+  void listWaiting();
+  bool listerWaiting(Lister list) const;
+
  private:
   struct Entry {
     std::unique_ptr<Menu> menu;
     Placement placement;
   };
+  struct Waiting {
+    std::vector<short> ids;
+    Lister list;
+  };
+  // Runs the lister waiting for `id`, if one is.
+  void listFor(short id);
+
   std::vector<Entry> menus_;
+  std::vector<Waiting> waiting_;
 };
 
 }  // namespace platform

@@ -344,4 +344,26 @@ cairo_surface_t* readPicture(const std::string& pngPath, std::string& error) {
   return decoded.empty() ? nullptr : cairo_surface_reference(decoded.cairoSurface());
 }
 
+bool pngSize(const std::string& pngPath, int& width, int& height) {
+  // The signature, then the first chunk, which must be the header: its length, "IHDR", the size.
+  constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::uint8_t head[24];
+  const int fd = OpenRegularFile(pngPath);
+  if (fd < 0) return false;
+  const bool read = ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head);
+  ::close(fd);
+  if (!read || std::memcmp(head, kSignature, sizeof kSignature) != 0 ||
+      std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  const auto big = [&](int at) {
+    return std::uint64_t(head[at]) << 24 | std::uint64_t(head[at + 1]) << 16 |
+           std::uint64_t(head[at + 2]) << 8 | std::uint64_t(head[at + 3]);
+  };
+  const std::uint64_t w = big(16), h = big(20);
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || w * h > kResourceImageMaxPixels) return false;
+  width = int(w);
+  height = int(h);
+  return true;
+}
+
 }  // namespace platform

@@ -58,4 +58,8 @@ cairo_surface_t* readPackedCopy(const std::string& path, const std::uint8_t* byt
 // error, when it cannot be read.
 cairo_surface_t* readPicture(const std::string& pngPath, std::string& error);
 
+// The width and height the PNG at `pngPath` gives in its header, its pixels left unread; false
+// when the file cannot be read or does not start as a PNG of a size readPicture could read.
+bool pngSize(const std::string& pngPath, int& width, int& height);
+
 }  // namespace platform

@@ -27,6 +27,7 @@ void Window::invalidate(const Rect& surfaceRect) {
 void Window::scrollRect(const Rect& surfaceRect, int dx, int dy) {
   const Rect area = rectIntersection(surfaceRect, Rect{0, 0, bounds_.width, bounds_.height});
   if (rectEmpty(area) || (dx == 0 && dy == 0)) return;
+  payOwedPaint();  // what moves is what would have been read
   const Rect moved = rectIntersection(Rect{area.x + dx, area.y + dy, area.width, area.height}, area);
   if (!rectEmpty(moved)) {
     // Rows are copied in the order that never reads a row already overwritten.
@@ -69,6 +70,7 @@ Control* Window::controlAt(Point contentPoint) const {
 }
 
 void Window::drawControls(Point origin) {
+  payOwedPaint();
   for (auto& control : controls_)
     if (control->shown()) control->draw(surface_, origin);
 }

@@ -71,8 +71,20 @@ class Window {
   // Showing a hidden window asks for an update.
   void setVisible(bool visible);
 
-  Surface& surface() { return surface_; }
-  const Surface& surface() const { return surface_; }
+  // Reading the pixels first draws those owed (paintWhenRead).
+  Surface& surface() {
+    payOwedPaint();
+    return surface_;
+  }
+  const Surface& surface() const {
+    payOwedPaint();
+    return surface_;
+  }
+  // Pixels nobody may look at yet: `paint` draws the whole surface at the next read of it (a
+  // compose of the screen, a look at the pixels), once; a window that goes before anyone looks is
+  // never drawn. A later one replaces it; null forgets it.
+  void paintWhenRead(std::function<void()> paint) { owedPaint_ = std::move(paint); }
+  bool paintOwed() const { return static_cast<bool>(owedPaint_); }
   // The exclusive-or drawing over the window's pixels (surface coordinates), shown when the
   // screen is composed; a new size clears it.
   XorOverlay& overlay() { return overlay_; }
@@ -126,6 +138,14 @@ class Window {
   bool modified_ = false;
   window_obj* object_ = nullptr;
   Surface surface_;
+  // Reading the surface is not a change of it: the owed paint runs on a const window too.
+  mutable std::function<void()> owedPaint_;
+  void payOwedPaint() const {
+    if (!owedPaint_) return;
+    const std::function<void()> paint = std::move(owedPaint_);
+    owedPaint_ = nullptr;
+    paint();
+  }
   XorOverlay overlay_;
   std::vector<std::unique_ptr<Control>> controls_;
   WindowViews views_;

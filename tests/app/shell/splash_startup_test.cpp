@@ -28,6 +28,7 @@ namespace {
 struct SplashAfter {
   std::string step;
   bool shown = false;
+  bool drawn = false;  // its pictures read and its pixels drawn
 };
 
 TEST(SplashAtStartUp, ShowsFromTheNameTablesToTheWorkspaceInterfaceAndLeavesNoWindow) {
@@ -48,7 +49,8 @@ TEST(SplashAtStartUp, ShowsFromTheNameTablesToTheWorkspaceInterfaceAndLeavesNoWi
       if (!failed.empty() || std::string(step.name) == "platform") continue;
       if (!step.run(context, error)) failed = std::string(step.name) + ": " + error;
       const CSplashScreen* splash = current_splash_screen();
-      seen.push_back({step.name, splash && splash->window() && splash->window()->visible()});
+      seen.push_back({step.name, splash && splash->window() && splash->window()->visible(),
+                      splash && (splash->image() || (splash->window() && !splash->window()->paintOwed()))});
       if (std::string(step.name) == "splash screen") {
         ASSERT_NE(splash, nullptr) << "the shipped splash shows";
         ASSERT_NE(splash->window(), nullptr);
@@ -75,6 +77,8 @@ TEST(SplashAtStartUp, ShowsFromTheNameTablesToTheWorkspaceInterfaceAndLeavesNoWi
     } else if (after.step == "splash screen") {
       EXPECT_TRUE(after.shown);
     }
+    // Nobody reads the headless screen while it shows: its pictures are never read.
+    EXPECT_FALSE(after.drawn) << "after " << after.step;
   }
   EXPECT_TRUE(gone) << "the splash has a step that removes it";
   EXPECT_EQ(current_splash_screen(), nullptr);
