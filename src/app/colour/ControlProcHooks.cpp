@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 #include "app/brushes/clone/SourceImageCommands.h"
 #include "app/commands/CommandsLabels.h"
 #include "app/colour/ColourControlHooks.h"
