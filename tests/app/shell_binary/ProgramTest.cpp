@@ -119,7 +119,8 @@ StartUpTimes TimedRun(const TempDataHome& home) {
 }
 
 // JOT_STARTUP_TIMES=1 times every start-up step, in start-up order. Every run listens to the power
-// notices, reads the font configuration, lists the installed fonts and fills the font menu after ready; a
+// notices, reads the font configuration, lists the installed fonts, fills the font menu and builds the
+// current brush's dabs after ready; a
 // first run also leaves the blank page of its new sketchbook for then, and a quit straight after ready still
 // writes it: the next run finds it in the book and makes none, and checks that it can write the book it
 // opened only then.
@@ -135,12 +136,12 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_LT(at("workspace files"), at("sketchbook"));
   EXPECT_EQ(first.afterReady,
             (std::vector<std::string>{"power notices", "font configuration", "installed fonts", "font menu",
-                                      "sketchbook's new page"}));
+                                      "current brush's dabs", "sketchbook's new page"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.afterReady,
             (std::vector<std::string>{"power notices", "font configuration", "installed fonts", "font menu",
-                                      "sketchbook's write check"}))
+                                      "current brush's dabs", "sketchbook's write check"}))
       << "the page was written";
 }
 
