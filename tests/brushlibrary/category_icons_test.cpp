@@ -32,6 +32,7 @@ std::vector<std::pair<short, std::string>> gAlerts;
 enum class Coding {
   kBaseline,
   kProgressive,
+  kCommentFirst,
   kCutAfterHeader,
   kGarbageBeforeAMarker,
   kCutInItsHeader,
@@ -47,13 +48,19 @@ void WriteIcon(const std::string& path, short rows, short columns, Coding coding
   };
   ASSERT_EQ(jCompressRows(coded, columns, rows, source, 1.0f, 0.0f, coding == Coding::kProgressive), kJpegOK);
   std::string bytes = coded.str();
-  if (coding == Coding::kCutAfterHeader) {
+  if (coding == Coding::kCommentFirst) {
+    // A segment of 3000 bytes between the start marker and the rest, walked over.
+    std::string comment = "\xFF\xFE";
+    comment += char(3000 >> 8);
+    comment += char(3000 & 255);
+    comment += std::string(2998, 'c');
+    bytes.insert(2, comment);
+  } else if (coding == Coding::kCutAfterHeader) {
     // Everything up to the start of the scan, and a little of it.
     const std::size_t scan = bytes.find("\xFF\xDA");
     ASSERT_NE(scan, std::string::npos);
     bytes.resize(scan + 20);
   } else if (coding == Coding::kGarbageBeforeAMarker) {
-    // Read past with a warning: the size is there, the decode refuses the picture.
     bytes = bytes.substr(0, 2) + std::string(40, '\x55') + bytes.substr(2);
   } else if (coding == Coding::kCutInItsHeader) {
     const std::size_t frame =
@@ -109,10 +116,13 @@ const IconCase kCases[] = {
     {"progressive, of the right size", 30, 30, Coding::kProgressive, true, true},
     {"of the wrong size", 20, 20, Coding::kBaseline, true, true},
     {"progressive, wider than tall", 20, 40, Coding::kProgressive, true, true},
+    {"after a long comment", 30, 30, Coding::kCommentFirst, true, true},
+    {"of the wrong size, after a long comment", 40, 20, Coding::kCommentFirst, true, true},
     {"of the right size, cut after its header", 30, 30, Coding::kCutAfterHeader, true, false},
     {"of the wrong size, cut after its header", 20, 20, Coding::kCutAfterHeader, true, false},
-    {"with garbage before a marker", 30, 30, Coding::kGarbageBeforeAMarker, true, false},
-    {"of the wrong size, with garbage before a marker", 20, 20, Coding::kGarbageBeforeAMarker, true, false},
+    // The decoder reads past such bytes with a warning, and then refuses the picture.
+    {"with garbage before a marker", 30, 30, Coding::kGarbageBeforeAMarker, false, false},
+    {"of the wrong size, with garbage before a marker", 20, 20, Coding::kGarbageBeforeAMarker, false, false},
     {"cut inside its header", 30, 30, Coding::kCutInItsHeader, false, false},
     {"that is no JPEG", 30, 30, Coding::kNotAJpeg, false, false},
 };

@@ -78,5 +78,5 @@ short open_JPEG_icon_to_memory(short& rows, short& columns, uint32_t*& pixels, s
 
 short read_JPEG_icon_size(short& rows, short& columns, std::string const& path) {
   rows = columns = 0;
-  return jReadSize(path, rows, columns);
+  return jReadFrameSize(path, rows, columns);
 }

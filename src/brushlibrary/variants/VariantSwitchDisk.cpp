@@ -66,9 +66,9 @@ bool decode_category_icon(std::string const& path, short& rows, short& columns,
 }
 
 // The category's icon (the user's, else the shipped one) for `cell`; false when the icon is there
-// but not 30 x 30 (stop alert 630). No icon, or one that cannot be read, keeps the cell. The size
-// comes from the header: an icon of the right size is decoded when first shown, one of another
-// size is decoded now, since only one that decodes whole leaves its category out.
+// but not 30 x 30 (stop alert 630). No icon, or one that cannot be read, keeps the cell. A header
+// that says 30 x 30 keeps it either way: that icon is decoded when first shown. Any other is
+// decoded now, since only one that decodes whole leaves its category out.
 bool read_category_icon(unsigned char const* library, SelectorCell& cell) {
   unsigned char key[256];
   if (!to_key(cell.key, key)) return true;
@@ -78,8 +78,8 @@ bool read_category_icon(unsigned char const* library, SelectorCell& cell) {
     if (!compute_library_category_icon_path(library, key, path, domain) || !fs::is_regular_file(path, ec))
       continue;
     short rows = 0, columns = 0;
-    if (read_JPEG_icon_size(rows, columns, path) != 0) return true;
-    if (rows == kCategoryIconSide && columns == kCategoryIconSide) {
+    if (read_JPEG_icon_size(rows, columns, path) == 0 && rows == kCategoryIconSide &&
+        columns == kCategoryIconSide) {
       cell.icon_file = path;
       return true;
     }
