@@ -6,6 +6,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/StringTableIds.h"
 #include "app/hooks/AppleEventHooks.h"
+#include "app/hooks/BrushToolHooks.h"
 #include "app/brushes/BrushEngineHooks.h"
 #include "app/brushes/BrushSystemHooks.h"
 #include "app/hooks/ColourPickerHooks.h"
@@ -147,7 +148,7 @@ constexpr Subsystem kSubsystems[] = {
     {Init2, {"outline fonts kept", keepObjectProcs}, {.shutDown = releaseObjectProcs}},
     // After the preferences, which name the library, and the tables a variant's build reads.
     {Init2,
-     {"start brushes", openStartBrushes},
+     {"start brushes", openStartBrushesDabsAfterReady},
      {.save = saveRememberedCategory, .shutDown = finalizeBrushSelectors}},
     {Init2,
      {"workspace interface", initWorkspaceInterface},

@@ -7,7 +7,6 @@
 #include "brushes/BristleBrush.h"
 #include "brushes/BrushMix.h"
 #include "brushes/physics/FastTrig.h"
-#include "brushes/physics/WeightsGrid.h"
 
 namespace {
 
@@ -71,9 +70,8 @@ void set_brush_objects_seed(long seed) {
 }
 
 bool CBrushInit() {
-  // The bristle simulation's shared weights of the deformable media; its trigonometry tables (1 MB)
-  // are built at their first use, by the first bristle stroke.
-  if (!InitDeformableMediaWeights()) return false;
+  // The bristle simulation's shared weights of the deformable media and its trigonometry tables
+  // (1 MB) are built at their first use, by the first bristle stroke.
   if (CBrushGlobals* g = brush_globals()) g->currentBrush = nullptr;
   for (auto& o : owned_objects) o.reset();
   owned_globals = std::make_unique<CBrushGlobals>();

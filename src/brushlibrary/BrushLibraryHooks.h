@@ -31,6 +31,8 @@ struct BrushLibraryHooks {
   std::string (*entry_text)(short list, short index) = nullptr;
   // The shell's message that the file at `path` could not be created.
   void (*file_not_created)(std::string const& path) = nullptr;
+  // Builds the dab set of brush_library_state.waiting_bdef, whose build waited for its first use.
+  void (*finish_waiting_build)() = nullptr;
 };
 
 BrushLibraryHooks& brush_library_hooks();

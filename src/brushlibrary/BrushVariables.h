@@ -35,6 +35,11 @@ struct BrushLibraryState {
 
   // The brush preview shows the schematic dab instead of the built footprint.
   bool show_brush = false;
+
+  // A dab set whose build waits for its first use (start-up installs its brush without one):
+  // the definition it is built from, as if built when it was installed.
+  bool build_waiting = false;
+  BrushDefinition waiting_bdef;
 };
 
 extern BrushLibraryState brush_library_state;
@@ -54,5 +59,10 @@ inline short& penpic_nrows = brush_library_state.penpic_nrows;
 inline bool& show_brush = brush_library_state.show_brush;
 inline short& penpic_ncols = brush_library_state.penpic_ncols;
 
-// The current variant differs from the one its dab set was built from: it needs a build.
+// The current variant differs from the one its dab set was built from: it needs a build. A build
+// that waits is done first, so that the dab set is there for whoever asks before painting.
 bool pdef_modified();
+// The same answer without building: a waiting build counts as done.
+bool pdef_differs();
+// Builds the dab set that waits for its first use; nothing when none waits.
+void finish_waiting_build();

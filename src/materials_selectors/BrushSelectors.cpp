@@ -42,7 +42,8 @@ template <class Cell>
 void copy_rows(std::vector<SelectorCell> const& rows, CDropDownListControl::Cells& cells) {
   cells.clear();
   for (SelectorCell const& row : rows) {
-    auto cell = std::make_unique<Cell>(row.key, row.name == row.key ? std::string() : row.name, row.icon);
+    auto cell =
+        std::make_unique<Cell>(row.key, row.name == row.key ? std::string() : row.name, selector_icon(row));
     cells.push_back(std::move(cell));
   }
 }
@@ -60,7 +61,7 @@ void copy_variant_rows(std::vector<SelectorCell> const& rows, CDropDownListContr
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SelectorCell const& row = rows[i];
     cells.push_back(std::make_unique<CVariantSelector::CVariantCellInfo>(
-        row.key, row.name == row.key ? std::string() : row.name, row.icon));
+        row.key, row.name == row.key ? std::string() : row.name, selector_icon(row)));
     host_progress_report(float(i + 1) / float(rows.size()));
   }
   host_progress_done();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "brushlibrary/files/BrushVariantFile.h"
@@ -479,3 +480,46 @@ TEST_F(VariantFileTest, MessagesShowOnlyWhileAReadIsUnderWay) {
 }
 
 }  // namespace
+
+// A document held whole reads as the same document from a stream, whatever was read before it:
+// the reads kept for a document read again never stand in for another document, another starting
+// record or radius logarithm, or a read that showed a message (which shows again).
+TEST_F(VariantFileTest, ADocumentHeldWholeReadsAsFromAStreamTimeAfterTime) {
+  const std::string text = Write(TestRecord());
+  const std::string opacity = text.substr(text.find("opacity=\"") + 9, 5);
+  struct Case {
+    const char* name;
+    std::string document;
+    BrushDefinition start;
+    int32_t radius_log;
+  } const cases[] = {
+      {"a first read", text, Other(), 0},
+      {"the same again", text, Other(), 0},
+      {"into another record", text, TestRecord(), 0},
+      {"from another radius logarithm", text, Other(), 12345},
+      {"one value changed, the size the same",
+       WithValue(text, "opacity", opacity == "0.250" ? "0.750" : "0.250"), Other(), 0},
+      {"the first again", text, Other(), 0},
+      {"a value that does not read", WithValue(text, "thinness", "x"), Other(), 0},
+      {"that one again", WithValue(text, "thinness", "x"), Other(), 0},
+      {"damaged", text.substr(0, 200), Other(), 0},
+      {"an empty document", "", Other(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_problems.clear();
+    pdw_max_radius_log = c.radius_log;
+    BrushDefinition whole = c.start;
+    const bool readWhole = open_from_XML(whole, std::string_view(c.document), "Soft Wash.xml");
+    const int32_t wholeLog = pdw_max_radius_log;
+    const std::vector<short> wholeCodes = Codes();
+
+    g_problems.clear();
+    pdw_max_radius_log = c.radius_log;
+    BrushDefinition streamed = c.start;
+    EXPECT_EQ(readWhole, Read(streamed, c.document));
+    EXPECT_EQ(std::memcmp(&whole, &streamed, sizeof whole), 0);
+    EXPECT_EQ(wholeLog, pdw_max_radius_log);
+    EXPECT_EQ(wholeCodes, Codes());
+  }
+}

@@ -9,15 +9,26 @@
 
 namespace app {
 
+namespace {
+
+// The localized name of the brushes folder, taken once a run: every path of the library starts with it.
+std::string& BrushesFolderName() {
+  static std::string name;
+  return name;
+}
+
+}  // namespace
+
 void install_brush_disk_hooks() {
   BrushDiskHooks& host = brush_disk_hooks();
+  BrushesFolderName().clear();
   // The library's domain 0 is the program's resource folder, the contents manager's domain 1.
   host.base_folder = [](ContentDomain domain) {
     return ContentsManager::GetInstance().GetDomainFolder(domain == kApplicationDomain ? 1 : 3);
   };
   host.brushes_folder_name = [] {
-    std::string name;
-    ContentsManager::GetDefaultFileName(name, kContentBrushesFolder);
+    std::string& name = BrushesFolderName();
+    if (name.empty()) ContentsManager::GetDefaultFileName(name, kContentBrushesFolder);
     return name;
   };
   host.check_tracker_key = [](std::string const& path) { return CheckBrushTrackerKey(path); };

@@ -14,6 +14,7 @@
 #include "brushengine/BrushEngineInit.h"
 #include "brushlibrary/BrushLibraryHooks.h"
 #include "brushlibrary/BrushState.h"
+#include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/variants/CurrentBrushSources.h"
 #include "brushlibrary/variants/BrushStyleCapture.h"
 #include "brushlibrary/variants/VariantManagement.h"
@@ -54,6 +55,7 @@ void install_brush_library_hooks() {
   host.start_engine = [] { return BrushEngine_brush_init(*RIP_instance()); };
   host.start_strokes = init_stroke;
   host.entry_text = EntryText;
+  host.finish_waiting_build = build_waiting_dabs;
   install_brush_disk_hooks();
   brush_style_hooks().replace_icon_question = ask_replace_category_icon;
   install_variant_management_hooks();
@@ -61,6 +63,8 @@ void install_brush_library_hooks() {
 }
 
 bool startBrushSystem(AppContext&, std::string& error) {
+  // No build waits from a run before in this process.
+  brush_library_state.build_waiting = false;
   install_brush_library_hooks();
   install_variant_activation();
   // The substitute brush's sources and their listeners exist from here on.

@@ -30,6 +30,24 @@ constexpr short kBuildingBrushEntry = 3;
 
 bool plugin_brush_is_used(BrushDefinition const& d) { return d.pen_type > 99 || d.stroke_type > 9; }
 
+// Where a variant activated now hands its dab set's build (start-up's brushes do); none builds at once.
+DabBuildDeferral& builds_held() {
+  static DabBuildDeferral defer = nullptr;
+  return defer;
+}
+
+// The dab set of the definition that was installed, even when bdef has changed since: the state
+// is as if it had been built then, and the comparison with bdef asks for any build still due.
+void BuildWaitingDabs() {
+  BrushLibraryState& state = brush_library_state;
+  if (!state.build_waiting) return;
+  state.build_waiting = false;
+  const BrushDefinition current = bdef;
+  bdef = state.waiting_bdef;
+  build_brush(penpic_body, false);
+  bdef = current;
+}
+
 }  // namespace
 
 short build_brush(char** pen_picture, bool show_progress) {
@@ -59,5 +77,18 @@ void build_current_variant(bool interactive) {
   if (reset_clone_points_on_brush_build) reset_clone_cp();
   if (interactive) reset_interface();
   else update_brush_globals();
-  if (pdef_modified()) build_brush(penpic_body, interactive);
+  if (!pdef_differs()) return;  // built already, or waiting to be
+  BrushLibraryState& state = brush_library_state;
+  if (DabBuildDeferral defer = builds_held()) {
+    state.waiting_bdef = bdef;
+    state.build_waiting = true;
+    defer("current brush's dabs", BuildWaitingDabs);
+    return;
+  }
+  state.build_waiting = false;
+  build_brush(penpic_body, interactive);
 }
+
+void hold_brush_builds(DabBuildDeferral defer) { builds_held() = defer; }
+
+void build_waiting_dabs() { BuildWaitingDabs(); }

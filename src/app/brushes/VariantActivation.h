@@ -6,6 +6,14 @@
 // user's action (the build shows progress); false for playback and automatic switches.
 void build_current_variant(bool interactive);
 
+// While a deferral is given, a variant activated hands the build of its dab set to it (a task
+// that builds them if they still wait); pdef_modified builds them at their first use if that
+// comes first. Start-up shows its brush without painting with it. Null builds at once again.
+using DabBuildDeferral = void (*)(char const* name, void (*task)());
+void hold_brush_builds(DabBuildDeferral defer);
+// The build that waits, now; nothing when none does.
+void build_waiting_dabs();
+
 // Makes the colours kept with `bdef` the current colours.
 void set_colors_from_variant();
 

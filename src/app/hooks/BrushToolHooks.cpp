@@ -1,5 +1,8 @@
 #include "app/hooks/BrushToolHooks.h"
 
+#include "app/DeferredWork.h"
+#include "app/brushes/VariantSwitchHooks.h"
+
 #include "docwindow/view/ViewToggles.h"
 #include "picture/hooks/PictureHooks.h"
 #include "app/dialogs/Alerts.h"
@@ -35,6 +38,13 @@ void installBrushToolHooks() {
   host.stroke_end = draw_end;
   host.log_message = [](char const* text) { log_alert_message(text); };
   installSubstitutedToolHooks();
+}
+
+bool openStartBrushesDabsAfterReady(AppContext& context, std::string& error) {
+  hold_brush_builds(deferUntilIdle);
+  const bool opened = openStartBrushes(context, error);
+  hold_brush_builds(nullptr);
+  return opened;
 }
 
 void installSubstitutedToolHooks() {

@@ -140,10 +140,28 @@ std::unique_ptr<Vonti::Tessary::Framework::DataSource<bool>>& PaperPreviewsVisib
   return source;
 }
 
+// Makes the papers' applied-texture previews when their palette first shows.
+class PreviewsWhenShown final : public Vonti::Tessary::Framework::IDataListener {
+ public:
+  void onSourceChanged(const Vonti::Tessary::Framework::IDataSource* source) override {
+    const auto* shown = dynamic_cast<const Vonti::Tessary::Framework::DataSource<bool>*>(source);
+    if (shown && shown->getValue()) AppliedTexturePreviews::getInstance();
+  }
+};
+
+PreviewsWhenShown& PreviewsListener() {
+  static PreviewsWhenShown listener;
+  return listener;
+}
+
 }  // namespace
 
 bool makeAppliedTexturePreviews(AppContext&, std::string&) {
-  AppliedTexturePreviews::getInstance();
+  // The display's paper selector, with the workspace's filter, holds the papers the previews show;
+  // the previews, a list nobody sees until their palette shows, wait for that.
+  CPaperSelector::getInstance();
+  if (PaperPreviewsVisible())
+    PaperPreviewsVisible()->registerForChangeNotifications(&PreviewsListener(), true);
   return true;
 }
 

@@ -10,7 +10,8 @@ namespace app {
 
 bool startArtMaterials(AppContext& context, std::string& error);
 void finalizeArtMaterials();
-// The papers' applied-texture previews, from the paper library open now.
+// The papers of the paper library open now, for their applied-texture previews, which are made
+// when their palette first shows.
 bool makeAppliedTexturePreviews(AppContext& context, std::string& error);
 
 }  // namespace app

@@ -250,7 +250,7 @@ short cat_60(CategoryPass&) { return palette_shown(2); }
 short cat_61(CategoryPass&) { return palette_shown(3); }
 short cat_67(CategoryPass&) { return palettes::csw_shown_value(); }
 short cat_69(CategoryPass&) { return V(!palettes::palettes_state.palettes_hidden); }
-short cat_70(CategoryPass&) { return V(!pdef_modified()); }
+short cat_70(CategoryPass&) { return V(!pdef_differs()); }
 short cat_71(CategoryPass&) { return V(prefs.auto_build_brush != 0); }
 short cat_74(CategoryPass&) { return V(is_cloning_brush(bdef)); }
 short cat_77(CategoryPass&) { return V(bdef.is_computed_brush()); }

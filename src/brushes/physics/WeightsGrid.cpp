@@ -95,5 +95,3 @@ void BlendObjective(int count, const double* const* points, const double* target
   c[1] = 0;
   for (int k = 0; k < 3; ++k) c[1] += (blend[k] - target[k]) * (blend[k] - target[k]);
 }
-
-bool InitDeformableMediaWeights() { return glbDeformableMedia().IsFilled(); }

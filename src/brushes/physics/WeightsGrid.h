@@ -41,7 +41,3 @@ CWeightsGrid& glbDeformableMedia();
 // The weights objective over count points (x, y, z each) and a target.
 void BlendObjective(int count, const double* const* points, const double* target, double& f, double* c,
                     const double* w);
-
-// Builds the grid now: called once by the brush objects' start-up. False when its table could not
-// be computed.
-bool InitDeformableMediaWeights();

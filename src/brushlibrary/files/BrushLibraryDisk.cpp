@@ -9,7 +9,6 @@
 #include <sstream>
 #include <vector>
 
-#include <ext/stdio_filebuf.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,10 +130,18 @@ bool read_variant_file(std::string const& path, bool check, unsigned char const*
   if (check && host.check_tracker_key) host.check_tracker_key(path);  // deletes a tampered copy
   const int fd = platform::OpenRegularFile(path);
   if (fd < 0) return false;
-  __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);  // closes fd
-  std::istream in(&buffer);
+  // Read whole: a file read again unchanged is not parsed again.
+  std::string document;
+  char block[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    document.append(block, std::size_t(n));
+  }
+  ::close(fd);
   opened = true;
-  return open_from_XML(definition, in, text_of(variant).c_str());
+  return open_from_XML(definition, std::string_view(document), text_of(variant).c_str());
 }
 
 }  // namespace

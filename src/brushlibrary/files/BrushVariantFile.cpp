@@ -2,11 +2,14 @@
 
 #include <expat.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "brushlibrary/files/BrushAttributes.h"
 #include "brushlibrary/files/BrushValueTexts.h"
@@ -19,6 +22,30 @@ long pdw_max_radius_log = 0;
 namespace {
 
 constexpr int kReadBlock = 1024;
+
+// Documents read lately that showed no message: such a read depends only on the bytes, the
+// record read into and the radius logarithm it starts from, so it is taken again from here.
+struct KeptRead {
+  std::string document;
+  BrushDefinition before, after;
+  long radius_log_before = 0, radius_log_after = 0;
+};
+struct KeptReads {
+  std::array<KeptRead, 4> reads;
+  std::size_t next = 0;
+};
+KeptReads& kept_reads() {
+  static KeptReads kept;
+  return kept;
+}
+
+static_assert(std::is_trivially_copyable_v<BrushDefinition>, "records are compared byte for byte");
+
+// Byte for byte, the reader handle aside: fields that the comparison operator passes over count.
+bool same_record(BrushDefinition a, BrushDefinition b) {
+  a.reader = b.reader = nullptr;
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // The value readers report through the read under way.
 struct ValueReader : BrushValueTexts {
@@ -269,7 +296,8 @@ bool initialize_XML(BrushDefinition& d, TBrushDefinitionParserState& state, char
   return true;
 }
 
-bool open_from_XML(BrushDefinition& d, std::istream& in, char const* file_name) {
+// The read itself; `told`, when given, says whether it showed a message.
+static bool read_document(BrushDefinition& d, std::istream& in, char const* file_name, bool* told) {
   // Read into a copy: the record changes only when the whole file read and validated.
   BrushDefinition copy = d;
   copy.reader = nullptr;
@@ -295,6 +323,7 @@ bool open_from_XML(BrushDefinition& d, std::istream& in, char const* file_name) 
     }
   }
   if (ok) ok = validate_XML(copy, state);
+  if (told) *told = state.told;
   XML_ParserFree(parser);
   copy.reader = nullptr;
   if (!ok) {
@@ -304,6 +333,34 @@ bool open_from_XML(BrushDefinition& d, std::istream& in, char const* file_name) 
   copy.reader = d.reader;
   d = copy;
   return true;
+}
+
+bool open_from_XML(BrushDefinition& d, std::istream& in, char const* file_name) {
+  return read_document(d, in, file_name, nullptr);
+}
+
+bool open_from_XML(BrushDefinition& d, std::string_view document, char const* file_name) {
+  KeptReads& kept = kept_reads();
+  for (const KeptRead& read : kept.reads)
+    if (!read.document.empty() && read.document == document && read.radius_log_before == pdw_max_radius_log &&
+        same_record(read.before, d)) {
+      XML_ParserStruct* const reader = d.reader;
+      d = read.after;
+      d.reader = reader;
+      pdw_max_radius_log = read.radius_log_after;
+      return true;
+    }
+  const BrushDefinition before = d;
+  const long radius_log = pdw_max_radius_log;
+  std::istringstream in{std::string(document)};
+  bool told = false;
+  const bool ok = read_document(d, in, file_name, &told);
+  if (ok && !told && !document.empty()) {
+    KeptRead& slot = kept.reads[kept.next];
+    kept.next = (kept.next + 1) % kept.reads.size();
+    slot = KeptRead{std::string(document), before, d, radius_log, pdw_max_radius_log};
+  }
+  return ok;
 }
 
 bool validate_XML(BrushDefinition& d, TBrushDefinitionParserState& state) {
@@ -394,5 +451,6 @@ void brush_definition_error(BrushDefinition& d, short code) {
                                      parser_error ? kXmlParserMessagesList : kVariantFileMessagesList,
                                      parser_error ? short(XML_GetErrorCode(d.reader)) : code);
   }
+  state->told = true;
   state->group_seen = false;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 
 #include "brushlibrary/BrushDefinition.h"
 
@@ -18,6 +19,7 @@ struct TBrushDefinitionParserState {
   char file_name[257] = {};  // for messages only
   BrushDefinition* definition = nullptr;
   uint8_t seen[20] = {};  // bit n: attribute number n was met (0..156)
+  bool told = false;      // a message was shown
 };
 
 constexpr char kBrushDefinitionRoot[] = "tessary-brush-definition";
@@ -32,6 +34,9 @@ std::ostream& save_to_XML(BrushDefinition& definition, std::ostream& out, bool o
 // false, and the record stays as it was. A single value that does not read keeps its field at the
 // default (or as it was) and the rest of the file still loads. `file_name` is for messages only.
 bool open_from_XML(BrushDefinition& definition, std::istream& in, char const* file_name);
+// The same for a document held whole. A document read lately into an equal record, with no
+// message, gives the same record again without being parsed (a switch reads one file many times).
+bool open_from_XML(BrushDefinition& definition, std::string_view document, char const* file_name);
 
 // Prepares `state` for a read into `definition` and puts the parser into its reader handle:
 // `parser`, when given, is used as it is (its user data must be `state`, for the messages);

@@ -31,7 +31,7 @@ std::string pen_picture_to_read(unsigned char const* category, unsigned char con
 
 bool brush_cache_wanted(short variant_index) {
   auto playing = display_hooks().script_playing;
-  return !(playing && playing()) && variant_index >= 1 && !pdef_modified();
+  return !(playing && playing()) && variant_index >= 1 && !pdef_differs();
 }
 
 bool save_brush_cache(unsigned char const* category, unsigned char const* variant) {

@@ -75,3 +75,8 @@ short open_JPEG_icon_to_memory(short& rows, short& columns, uint32_t*& pixels, s
   if (!coder_memory()) return kJpegFailed;
   return jDecompressPixMap(path, rows, columns, pixels, kIconMaxPixels, flag);
 }
+
+short read_JPEG_icon_size(short& rows, short& columns, std::string const& path) {
+  rows = columns = 0;
+  return jReadFrameSize(path, rows, columns);
+}

@@ -32,3 +32,6 @@ short save_JPEG_icon_from_resource(std::span<uint8_t const> resource, std::strin
 // kIconMaxPixels are refused unread. `flag` is not used.
 short open_JPEG_icon_to_memory(short& rows, short& columns, uint32_t*& pixels, std::string const& path,
                                bool flag);
+// The icon's size from the file's frame header, nothing decoded; a nonzero result when the header
+// cannot be followed.
+short read_JPEG_icon_size(short& rows, short& columns, std::string const& path);

@@ -22,9 +22,15 @@ constexpr short kAlertLibraryNotSwitched = 198;
 struct SelectorCell {
   std::string key;
   std::string name;
-  // The category's icon as a pic buffer (bounds, then 32-bit pixels); empty when it has none.
-  std::vector<std::uint8_t> icon = {};
+  // The category's icon as a pic buffer (bounds, then 32-bit pixels); empty when it has none. A
+  // listed category's is read from `icon_file` at its first use (selector_icon).
+  mutable std::vector<std::uint8_t> icon = {};
+  mutable std::string icon_file = {};
 };
+
+// The cell's icon, read from its file the first time (a library lists every category's icon, most
+// never shown); empty when it has none or the file does not decode.
+std::vector<std::uint8_t> const& selector_icon(SelectorCell const& cell);
 
 // A selector without drawing: its rows and the selected one (-1 for none).
 struct BrushSelectorList {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/BrushVariables.h"
@@ -45,8 +46,29 @@ void add_entries(std::vector<LibraryEntry> const& entries, std::vector<SelectorC
   }
 }
 
-// The category's icon (the user's, else the shipped one) into `cell`; false when the icon is
-// there but not 30 x 30 (stop alert 630). No icon, or one that cannot be read, keeps the cell.
+// The icon at `path` as a pic buffer when it decodes to 30 x 30; `rows` and `columns` receive the
+// size decoded. False when it does not decode.
+bool decode_category_icon(std::string const& path, short& rows, short& columns,
+                          std::vector<std::uint8_t>& icon) {
+  std::uint32_t* pixels = nullptr;
+  if (open_JPEG_icon_to_memory(rows, columns, pixels, path, false) != 0 || !pixels) {
+    std::free(pixels);
+    return false;
+  }
+  if (rows == kCategoryIconSide && columns == kCategoryIconSide) {
+    const std::int16_t bounds[4] = {0, 0, rows, columns};
+    icon.resize(sizeof bounds + std::size_t(rows) * std::size_t(columns) * 4);
+    std::memcpy(icon.data(), bounds, sizeof bounds);
+    std::memcpy(icon.data() + sizeof bounds, pixels, icon.size() - sizeof bounds);
+  }
+  std::free(pixels);
+  return true;
+}
+
+// The category's icon (the user's, else the shipped one) for `cell`; false when the icon is there
+// but not 30 x 30 (stop alert 630). No icon, or one that cannot be read, keeps the cell. A header
+// that says 30 x 30 keeps it either way: that icon is decoded when first shown. Any other is
+// decoded now, since only one that decodes whole leaves its category out.
 bool read_category_icon(unsigned char const* library, SelectorCell& cell) {
   unsigned char key[256];
   if (!to_key(cell.key, key)) return true;
@@ -56,19 +78,13 @@ bool read_category_icon(unsigned char const* library, SelectorCell& cell) {
     if (!compute_library_category_icon_path(library, key, path, domain) || !fs::is_regular_file(path, ec))
       continue;
     short rows = 0, columns = 0;
-    std::uint32_t* pixels = nullptr;
-    if (open_JPEG_icon_to_memory(rows, columns, pixels, path, false) != 0 || !pixels) {
-      std::free(pixels);
+    if (read_JPEG_icon_size(rows, columns, path) == 0 && rows == kCategoryIconSide &&
+        columns == kCategoryIconSide) {
+      cell.icon_file = path;
       return true;
     }
+    if (!decode_category_icon(path, rows, columns, cell.icon)) return true;
     const bool fits = rows == kCategoryIconSide && columns == kCategoryIconSide;
-    if (fits) {
-      const std::int16_t bounds[4] = {0, 0, rows, columns};
-      cell.icon.resize(sizeof bounds + std::size_t(rows) * std::size_t(columns) * 4);
-      std::memcpy(cell.icon.data(), bounds, sizeof bounds);
-      std::memcpy(cell.icon.data() + sizeof bounds, pixels, cell.icon.size() - sizeof bounds);
-    }
-    std::free(pixels);
     if (!fits && variant_switch_hooks().stop_alert)
       variant_switch_hooks().stop_alert(kAlertCategoryIconSize, cell.key, {}, {});
     return fits;
@@ -82,6 +98,15 @@ void sort_cells(std::vector<SelectorCell>& cells) {
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> const& selector_icon(SelectorCell const& cell) {
+  if (!cell.icon_file.empty()) {
+    const std::string path = std::exchange(cell.icon_file, {});
+    short rows = 0, columns = 0;
+    decode_category_icon(path, rows, columns, cell.icon);
+  }
+  return cell.icon;
+}
 
 namespace variant_switch_disk {
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 #include <ostream>
 #include <sstream>
@@ -207,4 +208,42 @@ short jReadSize(std::string const& path, short& height, short& width) {
   }
   JpegReadDestroy(info);
   return fits ? kJpegOK : kJpegFailed;
+}
+
+short jReadFrameSize(std::string const& path, short& height, short& width) {
+  // The frame header comes before the first scan, after the application segments: a camera's may
+  // be large, an icon's are small.
+  constexpr std::size_t kLookAhead = 65536;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return kJpegFailed;
+  std::vector<std::uint8_t> bytes(kLookAhead);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  bytes.resize(std::size_t(in.gcount()));
+  std::size_t const n = bytes.size();
+  if (n < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return kJpegFailed;
+  for (std::size_t at = 2; at + 4 <= n;) {
+    if (bytes[at] != 0xFF) return kJpegFailed;
+    while (at + 2 < n && bytes[at + 1] == 0xFF) ++at;  // fill bytes
+    std::uint8_t const marker = bytes[at + 1];
+    bool const frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (at + 9 > n) return kJpegFailed;
+      int const rows = bytes[at + 5] << 8 | bytes[at + 6];
+      int const columns = bytes[at + 7] << 8 | bytes[at + 8];
+      if (rows < 1 || columns < 1 || rows > 32767 || columns > 32767) return kJpegFailed;
+      height = short(rows);
+      width = short(columns);
+      return kJpegOK;
+    }
+    if (marker == 0xDA || marker == 0xD9 || marker == 0x00) return kJpegFailed;
+    if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      at += 2;
+      continue;
+    }
+    if (at + 4 > n) return kJpegFailed;
+    std::size_t const length = std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    if (length < 2) return kJpegFailed;
+    at += 2 + length;
+  }
+  return kJpegFailed;
 }

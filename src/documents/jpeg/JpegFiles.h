@@ -42,3 +42,7 @@ short jCompressRows(std::ostream& out, int width, int height, JpegRowSource cons
                     float smoothing, bool progressive);
 // The picture's size from the file's header; both left as they are when it cannot be read.
 short jReadSize(std::string const& path, short& height, short& width);
+// The size of the frame header (SOF marker) at the start of the file, walking the markers before it
+// and nothing else: no decoder is made. Fails for anything it does not follow (no SOI, bytes
+// between markers, the scan or the end first, a side over 32767), where the decoder may decide.
+short jReadFrameSize(std::string const& path, short& height, short& width);

@@ -65,6 +65,8 @@ bool BrushSubstitution::SwitchPenToMain() {
 
 void BrushSubstitution::switchToSubstitution() {
   if (substituted_ || !substitute_ || !substitutionAllowed(true)) return;
+  // The main brush's pens are put aside whole: a build of them that waits is done first.
+  finish_waiting_build();
   *mainCopy_ = bdef;
   bdef = *substitute_;
   StoreMainPen();

@@ -9,6 +9,8 @@
 #include "ReferenceScreens.h"
 #include "app/brushes/PaperCommands.h"
 #include "app/menus/CommandsTable.h"
+#include "framework/DataSource.h"
+#include "framework/DataSourceNames.h"
 #include "framework/ItemFactory.h"
 #include "framework/controls/ImageListControl.h"
 #include "framework/mac/MacButton.h"
@@ -57,6 +59,8 @@ TEST(PaperPreviewsProgram, TheCardsMenuShowsEveryPaperAppliedAndAClickChoosesIt)
   ASSERT_NE(palette, nullptr) << "the description file made the palette";
   EXPECT_FALSE(Shown(*palette)) << "hidden at start";
   EXPECT_EQ(paper_previews_checked(), 0);
+  EXPECT_EQ(fw::DataSourceRegistry::instance().find(fw::DataSourceNames::kTextureImageSource), nullptr)
+      << "the previews wait for the palette to show";
 
   RunCommand(program);
   ASSERT_TRUE(Shown(*palette));

@@ -121,10 +121,10 @@ StartUpTimes TimedRun(const TempDataHome& home) {
 
 // JOT_STARTUP_TIMES=1 times every start-up step, in start-up order. Every run listens to the power
 // notices, makes the brush controls' pop-up menus, reads the font configuration, lists the installed
-// fonts, fills the font menu, makes the user's empty libraries, sets up colour management and builds
-// the pen's pressure table after ready; a first run also leaves the blank page of its new sketchbook
-// for then, and a quit straight after ready still writes it: the next run finds it in the book and
-// makes none, and checks that it can write the book it opened only then.
+// fonts, fills the font menu, makes the user's empty libraries, builds the current brush's dabs, sets
+// up colour management and builds the pen's pressure table after ready; a first run also leaves the
+// blank page of its new sketchbook for then, and a quit straight after ready still writes it: the next
+// run finds it in the book and makes none, and checks that it can write the book it opened only then.
 TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   TempDataHome home;
   const StartUpTimes first = TimedRun(home);
@@ -138,13 +138,15 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_EQ(first.afterReady,
             (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
                                       "installed fonts", "font menu", "user's pattern and nozzle libraries",
-                                      "colour management", "pressure table", "sketchbook's new page"}));
+                                      "current brush's dabs", "colour management", "pressure table",
+                                      "sketchbook's new page"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.afterReady,
             (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
                                       "installed fonts", "font menu", "user's pattern and nozzle libraries",
-                                      "colour management", "pressure table", "sketchbook's write check"}))
+                                      "current brush's dabs", "colour management", "pressure table",
+                                      "sketchbook's write check"}))
       << "the page was written";
 }
 
