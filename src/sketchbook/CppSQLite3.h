@@ -141,6 +141,8 @@ class CppSQLite3DB {
   bool isOpen() const { return fDB != nullptr; }
   // How long statements of this connection wait for a lock another process holds.
   void setBusyTimeout(int ms);
+  // Back to the wait the connection was opened with.
+  void restoreBusyTimeout() { setBusyTimeout(fBusyTimeoutMs); }
   // The rows a statement of this connection changed since it was opened.
   long long totalChanges() const;
   // The rowid of the row the last insert made.

@@ -353,15 +353,18 @@ void Sketchbook::saveBook(bool notify) { getInstance()->saveAll(notify); }
 
 void Sketchbook::saveAll(bool notify) {
   if (!isBookOpen()) return;
-  saveSketchbook();
+  // While the new page waits, so does the order that names it: both go to disk with the page.
   if (new_page_hold().pixels && currentPageCanvas && currentPageCanvas == new_page_hold().waiting) return;
+  saveSketchbook();
   savePage(currentPageCanvas, TKVStringUTF8(), notify);
 }
 
 bool Sketchbook::saveWaitingPage() {
   canvas* page = std::exchange(new_page_hold().waiting, nullptr);
   if (!page || !gInstance || page != gInstance->currentPageCanvas || !gInstance->isBookOpen()) return false;
-  // Under its key, whatever became of its changes flag since: the window opened on it clears it.
+  // The book's order first, then the page under its key, whatever became of its changes flag
+  // since: the window opened on it clears it.
+  gInstance->saveSketchbook();
   TKVStringUTF8 const key = gInstance->currentPage.getKey();
   return gInstance->savePage(page, key, true) && !page->changed;
 }

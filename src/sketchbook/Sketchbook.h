@@ -53,12 +53,13 @@ class Sketchbook : private SketchbookSQLiteIO {
   static bool validateBookPath(std::wstring const& path);
 
   // While start-up holds them, a page made new (blank) of up to `pixels` is named and marked
-  // changed but not yet written: the book gets it from saveWaitingPage, or from the first save
-  // after the hold. A larger one is written at once: its save would keep a quit waiting. 0 ends
-  // the hold.
+  // changed but not yet written, nor the book's order that names it: the book gets both from
+  // saveWaitingPage, or from the first save after the hold. A larger one is written at once: its
+  // save would keep a quit waiting. 0 ends the hold.
   static void holdNewPageSaves(std::size_t pixels);
   static bool pageWaiting();
-  // Writes the page that waits, when it is still the current page; true when one was written.
+  // Writes the book's order and the page that waits, when it is still the current page; true
+  // when the page was written.
   static bool saveWaitingPage();
 
   // While start-up holds them, the book opened leaves its check that the file takes writes

@@ -198,7 +198,10 @@ void SketchbookSQLiteIO::refuse(BookRefusal why, std::string const& detail) {
 SketchbookSQLiteIO::BookCheck SketchbookSQLiteIO::checkBook(std::string& foreign) {
   struct CloseAfterwards {
     CppSQLite3DB& db;
-    ~CloseAfterwards() { db.close(); }
+    bool keep = false;
+    ~CloseAfterwards() {
+      if (!keep) db.close();
+    }
   } closing{db};
   db.open(bookPath);
   // A book another program holds is said at once, not after the long wait of a save.
@@ -230,6 +233,9 @@ SketchbookSQLiteIO::BookCheck SketchbookSQLiteIO::checkBook(std::string& foreign
       throw;
     }
   }
+  // The connection goes on as the book's own, with the usual wait for a lock.
+  db.restoreBusyTimeout();
+  closing.keep = true;
   return BookCheck::kBook;
 }
 
@@ -324,8 +330,8 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
   std::error_code error;
   bool exists = fs::exists(pathOf(path), error);
   std::string replaced;  // where a damaged file went
+  BookCheck check = BookCheck::kNoBook;
   if (exists) {
-    BookCheck check = BookCheck::kNoBook;
     std::string foreign;
     try {
       check = checkBook(foreign);
@@ -350,7 +356,8 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
       exists = false;
     }
   }
-  db.open(path);  // a failure here is the caller's (a folder that does not exist)
+  // A failure here is the caller's (a folder that does not exist).
+  if (check != BookCheck::kBook) db.open(path);
   if (!exists) {
     try {
       createTables(defaults);

@@ -229,7 +229,8 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
  private:
   enum class BookCheck { kBook, kNoBook, kForeign };
   // What the existing file at the book path is; `foreign` names what a foreign schema holds.
-  // Throws when that cannot be told.
+  // A book stays open on `db`, its schema read once; anything else leaves `db` closed. Throws
+  // when that cannot be told.
   BookCheck checkBook(std::string& foreign);
   // Where the file went (its new path, or the Trash's name).
   std::string setAsideInvalidFile();

@@ -55,6 +55,7 @@
 #include "picture/model/Annotations.h"
 #include "picture/model/CruiserIterator.h"
 #include "picture/model/LayerMask.h"
+#include "raster/tiles/Tile.h"
 #include "selection/masks/MaskList.h"
 #include "strokes/EmapImpasto.h"
 
@@ -366,6 +367,47 @@ TEST_F(NativeReader, WhatTheWriterWritesReadsBackEqual) {
   canvas* plain = Keep(MakeDocument(3, 2, Colour));
   ExpectSameDocument(plain, Read(Write(plain, true)));
   ExpectSameDocument(plain, Read(Write(plain, false)));
+}
+
+// A page read back keeps the tiles it needs and no more: where its pixels are the white a new
+// page starts with, no tile is made (a blank page opens as light as a new one), and the pixels
+// are the page's either way.
+TEST_F(NativeReader, APageReadBackMakesTilesOnlyWherePixelsDifferFromWhite) {
+  constexpr std::uint32_t kWhite = 0x00FFFFFF;
+  const struct {
+    const char* what;
+    short height, width;
+    bool paintCorner;  // a 20 x 20 square of colour at the bottom right
+    bool withLayer;
+    int tiles;  // of the document's own colour plane
+  } cases[] = {
+      {"a blank page", 300, 500, false, false, 0},
+      {"a page painted in its last tile", 300, 500, true, false, 1},
+      {"a blank page with a layer", 300, 500, false, true, 0},
+      {"a page of one tile, painted", 100, 100, true, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas* page = Keep(MakeDocument(c.height, c.width, [&](short v, short h) {
+      return c.paintCorner && v >= c.height - 20 && h >= c.width - 20 ? Colour(v, h) : kWhite;
+    }));
+    if (c.withLayer) {
+      layer* ink = AddLayer(page, 10, 10, 30, 40, 0);
+      Paint(ink, 0x00102030);
+      ink->name = TKVStringUTF8("Ink");
+    }
+    for (bool raw : {false, true}) {
+      SCOPED_TRACE(raw ? "raw rows" : "coded rows");
+      canvas* read = Read(Write(page, raw));
+      ASSERT_TRUE(read);
+      EXPECT_TRUE(g_alerts.empty());
+      ExpectSameDocument(page, read);
+      IPictureDatabase* plane = read->plane(kColourPlane);
+      int tiles = 0;
+      for (int i = 0; i < plane->GetPositions(); ++i) tiles += plane->GetTileControl(i)->tile != nullptr;
+      EXPECT_EQ(tiles, c.tiles);
+    }
+  }
 }
 
 TEST_F(NativeReader, ADuplicateEqualsItsOriginal) {

@@ -96,6 +96,53 @@ TEST_F(RowBandGathering, ABandReachesThePlaneWhenCompleteOrFlushed) {
   EXPECT_EQ(row[5], Pattern(5, kTileSide + 9));
 }
 
+// Rows that give a constant position the value it holds throughout leave it without a tile (a
+// blank page read row by row takes no memory for its pixels); any other value, or a position
+// that has a tile already, is written as before.
+TEST_F(RowBandGathering, APositionGivenItsOwnValueMakesNoTile) {
+  constexpr uint32_t kOther = 0x00123456;
+  const struct {
+    const char* what;
+    uint32_t value;       // every row's value
+    int oddX, oddY;       // one pixel of another value; -1: none
+    bool paintedFirst;    // position (0, 0) has a tile of another value before
+    int tilesMade[3][3];  // per position [ty][tx]: 1 when it has a tile after
+  } cases[] = {
+      {"the plane's own value throughout", kFill, -1, -1, false, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+      {"one pixel of another value", kFill, 300, 250, false, {{0, 0, 0}, {0, 1, 0}, {0, 0, 0}}},
+      {"one pixel in a tile partly outside", kFill, 599, 599, false, {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}}},
+      {"another value throughout", kOther, -1, -1, false, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}},
+      {"over a tile painted before", kFill, -1, -1, true, {{1, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IPictureDatabase* plane = NewDb(kSide, kSide, kFill);
+    if (c.paintedFirst) {
+      const std::vector<uint32_t> painted(10, kOther);
+      ASSERT_TRUE(plane->pb_put(3, 3, 10, painted.data()));
+    }
+    {
+      RowBand band(plane, 0, 0, kSide);
+      for (int v = 0; v < kSide; ++v) {
+        uint32_t* out = band.Buffer(v);
+        ASSERT_NE(out, nullptr);
+        std::fill_n(out, kSide, c.value);
+        if (v == c.oddY) out[c.oddX] = kOther ^ 1;
+        ASSERT_TRUE(band.Put(v, out));
+      }
+    }
+    for (int ty = 0; ty < 3; ++ty)
+      for (int tx = 0; tx < 3; ++tx)
+        EXPECT_EQ(plane->ControlAt(tx, ty)->tile != nullptr, c.tilesMade[ty][tx] == 1) << tx << ", " << ty;
+    std::vector<uint32_t> row(kSide);
+    for (int v = 0; v < kSide; ++v) {
+      ASSERT_TRUE(plane->pb_get(v, 0, kSide, row.data()));
+      for (int h = 0; h < kSide; ++h)
+        ASSERT_EQ(row[size_t(h)], v == c.oddY && h == c.oddX ? (kOther ^ 1) : c.value) << h << ", " << v;
+    }
+  }
+}
+
 TEST(RowBandWithoutAPlane, PutsNothingAndSaysSo) {
   RowBand band(nullptr, 0, 0, 10);
   std::vector<uint32_t> row(10, 1);

@@ -100,8 +100,9 @@ TEST_F(BookModel, ANewPageTakesTheBooksSizeAndIsStoredAtOnce) {
 }
 
 // At start-up the instance's new page is blank, and written after ready: saves during the hold
-// leave it out, and it is in the book, with its preview, once its turn comes or the book closes.
-// A page larger than the hold allows is written at once.
+// leave it out, and the order that names it (the write that waits for the disk), and both are in
+// the book, the page with its preview, once its turn comes or the book closes. A page larger than
+// the hold allows is written at once.
 TEST_F(BookModel, ANewPageMadeAtStartUpIsWrittenWhenItsTurnComes) {
   const struct {
     const char* what;
@@ -128,7 +129,8 @@ TEST_F(BookModel, ANewPageMadeAtStartUpIsWrittenWhenItsTurnComes) {
     {
       OtherConnection other(BookPath());
       EXPECT_EQ(other.scalar("select count(*) from image_data"), c.waits ? "0" : "1");
-      EXPECT_EQ(other.scalar("select group_concat(page_id) from page_order"), "1");
+      EXPECT_EQ(other.scalar("select group_concat(page_id) from page_order"), c.waits ? "" : "1");
+      EXPECT_EQ(other.scalar("select cur_page from book_params"), c.waits ? "0" : "1");
     }
     book->getCurrentPage()->changed = false;  // as the window opened on it leaves it
     if (c.closeFirst) Sketchbook::destroyInstance();
@@ -137,6 +139,8 @@ TEST_F(BookModel, ANewPageMadeAtStartUpIsWrittenWhenItsTurnComes) {
     OtherConnection other(BookPath());
     EXPECT_EQ(other.scalar("select count(*) from image_data where page_id=1"), "1");
     EXPECT_EQ(other.scalar("select count(*) from meta_data where page_id=1"), "1") << "with its preview";
+    EXPECT_EQ(other.scalar("select group_concat(page_id) from page_order"), "1");
+    EXPECT_EQ(other.scalar("select cur_page from book_params"), "1");
     if (!c.closeFirst) Sketchbook::destroyInstance();
   }
 }

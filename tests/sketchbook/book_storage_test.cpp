@@ -8,8 +8,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "SketchbookTestSupport.h"
 #include "base/ParamText.h"
@@ -639,6 +641,26 @@ TEST_F(BookStorage, AHeldWriteCheckStillFindsABookThatTakesNoWrites) {
     EXPECT_FALSE(book.writeCheckWaiting());
     other.exec("rollback;");
   }
+}
+
+// The connection that checked an existing book goes on as the book's own: it waits for a lock
+// another program holds for a moment, as a book does, not refusing at once as the check does.
+TEST_F(BookStorage, AnOpenedBookWaitsForALockHeldAMoment) {
+  MakeUsedBook(BookPath());
+  auto book = Open();
+  ASSERT_TRUE(book->isBookOpen());
+  OtherConnection other(BookPath());
+  ASSERT_TRUE(other.exec("begin exclusive;"));
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    other.exec("rollback;");
+  });
+  book->pageList().setKeys({"1", "2"});
+  const bool saved = book->saveSketchbook();
+  release.join();
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(messages.keys.empty());
+  EXPECT_EQ(Scalar("select group_concat(page_id) from page_order"), "1,2");
 }
 
 TEST_F(BookStorage, ALockedBookReportsOnceAndKeepsTheEdits) {

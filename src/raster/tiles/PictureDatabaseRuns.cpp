@@ -431,6 +431,16 @@ bool IPictureDatabase::pb_put_rect(Rect const* r, uint32_t const* buf) {
     for (int tx = s.tx0; tx <= s.tx1; ++tx) {
       int x0 = std::max<int>(r->left, tx * kTileSide),
           x1 = std::min<int>(r->right, tx * kTileSide + kTileSide);
+      // The value a constant position already holds throughout changes nothing: no tile is made
+      // for it (a blank page read from a file stays as light as a new one).
+      if (ITileControl const* c = ControlAt(tx, ty); c->IsConstant() && !c->tile) {
+        bool same = true;
+        for (int y = y0; y < y1 && same; ++y) {
+          uint32_t const* from = buf + size_t(y - r->top) * stride + (x0 - r->left);
+          same = std::all_of(from, from + (x1 - x0), [&](uint32_t v) { return v == c->constant; });
+        }
+        if (same) continue;
+      }
       // A tile the rectangle covers whole is neither filled nor read first: every value is replaced.
       bool const whole = x1 - x0 == kTileSide && y1 - y0 == kTileSide;
       ITile* t = whole && !ControlAt(tx, ty)->tile ? load_tile(short(tx), short(ty), true, true)
