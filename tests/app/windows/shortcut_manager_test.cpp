@@ -244,7 +244,9 @@ TEST_F(ShortcutManagerTest, TheQuickReaderLeavesTheManagerAsTheFullParserDoes) {
       for (const auto& [name, text] : files) ok = read(text, name) && ok;
       std::vector<std::string>& snapshot = read == &CSCKManager::ReadSCKTables ? quick : full;
       snapshot = ManagerSnapshot();
-      snapshot.push_back("said " + CSCKManager::LastProblem().substr(said));
+      std::string saidNow = CSCKManager::LastProblem().substr(said);
+      if (!saidNow.empty() && saidNow.front() == '\n') saidNow.erase(0, 1);  // the joint to earlier words
+      snapshot.push_back("said " + saidNow);
       snapshot.push_back(ok ? "read" : "failed");
     }
     EXPECT_EQ(quick, full) << files.front().first;
