@@ -20,6 +20,9 @@ struct Record {
   std::vector<std::string> lines;
   std::string text;
   long line = 0;
+  std::string_view document;  // the quick reader's, whose place gives the line
+  std::size_t place = 0;
+  long Line() const { return document.empty() ? line : kvcore::xml::PlainXmlLine(document, place); }
   void FlushText() {
     if (!text.empty()) lines.push_back("text [" + text + "]");
     text.clear();
@@ -29,7 +32,7 @@ struct Record {
 void OnStart(void* data, const char* name, const char** attributes) {
   Record& r = *static_cast<Record*>(data);
   r.FlushText();
-  std::string line = std::to_string(r.line) + " <" + name;
+  std::string line = std::to_string(r.Line()) + " <" + name;
   for (const char** a = attributes; *a; a += 2) line += std::string(" ") + a[0] + "=[" + a[1] + "]";
   r.lines.push_back(line + ">");
 }
@@ -37,7 +40,7 @@ void OnStart(void* data, const char* name, const char** attributes) {
 void OnEnd(void* data, const char* name) {
   Record& r = *static_cast<Record*>(data);
   r.FlushText();
-  r.lines.push_back(std::to_string(r.line) + " </" + name + ">");
+  r.lines.push_back(std::to_string(r.Line()) + " </" + name + ">");
 }
 
 void OnText(void* data, const char* text, int length) {
@@ -75,7 +78,8 @@ bool ParseFully(const std::string& text, Record& out) {
 }
 
 bool ScanQuickly(const std::string& text, Record& out) {
-  const kvcore::xml::PlainXmlHandlers handlers{&out, OnStart, OnEnd, OnText, &out.line};
+  out.document = text;
+  const kvcore::xml::PlainXmlHandlers handlers{&out, OnStart, OnEnd, OnText, &out.place};
   const bool ok = kvcore::xml::ScanPlainXml(text, handlers);
   out.FlushText();
   return ok;

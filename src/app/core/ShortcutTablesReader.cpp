@@ -45,7 +45,8 @@ void Report(const std::string& text) {
 
 struct ParseState {
   XML_Parser parser = nullptr;  // none when the quick reader reads the file
-  long line = 0;                // the quick reader's line of the current element
+  std::string_view text;        // the quick reader's document and place in it
+  std::size_t place = 0;
   std::string fileName;
   std::string pendingReference;  // whole: a longer reference must not bind a shorter command
   bool command = false, shift = false, option = false, control = false;
@@ -55,7 +56,9 @@ struct ParseState {
   BarData* bar = nullptr;
   ItemData* item = nullptr;
 
-  long Line() const { return parser ? long(XML_GetCurrentLineNumber(parser)) : line; }
+  long Line() const {
+    return parser ? long(XML_GetCurrentLineNumber(parser)) : kvcore::xml::PlainXmlLine(text, place);
+  }
   void Skip(const char* element, const char* why) {
     Report(fileName + ", line " + std::to_string(Line()) + ": <" + element + "> " + why + "; left out");
   }
@@ -159,8 +162,9 @@ bool CSCKManager::ReadSCKTables(const std::string& text, const std::string& file
   {
     ParseState state;
     state.fileName = fileName;
+    state.text = text;
     const kvcore::xml::PlainXmlHandlers handlers{&state, StartElement, EndElement, CharacterData,
-                                                 &state.line};
+                                                 &state.place};
     if (kvcore::xml::ScanPlainXml(text, handlers)) return true;
   }
   return ReadSCKTablesFully(text, fileName);

@@ -15,7 +15,7 @@ namespace {
 // zero in place and references are decoded over their own text, which is never shorter.
 struct Event {
   enum Kind : std::uint8_t { Start, End, Text } kind;
-  long line;
+  std::size_t place;
   const char* text;   // the element's name, or the text
   std::size_t extra;  // Start: the first attribute's place in `attributes`; Text: the length
 };
@@ -139,12 +139,8 @@ class Scanner {
   void Replay(const PlainXmlHandlers& handlers) const;
 
  private:
-  long LineAt(const char* p) {
-    const char* at = original_.data() + (p - buffer_.data());
-    lineCount_ += std::count(original_.data() + lineCounted_, at, '\n');
-    lineCounted_ = std::size_t(at - original_.data());
-    return lineCount_;
-  }
+  // The place in the document of a place in the copy.
+  std::size_t PlaceOf(const char* p) const { return std::size_t(p - buffer_.data()); }
   // Decodes [p, end) over itself; in a value, tabs and line ends become spaces. Returns the end
   // of the decoded text, or null.
   static char* Decode(char* p, const char* end, bool value);
@@ -166,8 +162,6 @@ class Scanner {
   std::vector<Event> events_;
   std::vector<const char*> attributes_;
   std::vector<std::pair<const char*, std::size_t>> open_;
-  long lineCount_ = 1;
-  std::size_t lineCounted_ = 0;
 };
 
 char* Scanner::Decode(char* p, const char* end, bool value) {
@@ -221,7 +215,7 @@ bool Scanner::Comment(char*& p) {
 }
 
 bool Scanner::StartTag(char*& p) {
-  const long line = LineAt(p);
+  const std::size_t place = PlaceOf(p);
   char* name = p + 1;
   char* nameEnd = Name(name);
   if (!nameEnd) return false;
@@ -261,11 +255,11 @@ bool Scanner::StartTag(char*& p) {
     after = *q;
   }
   attributes_.push_back(nullptr);
-  events_.push_back({Event::Start, line, name, first});
+  events_.push_back({Event::Start, place, name, first});
   if (after == '/') {
     if (q[1] != '>') return false;
-    // An empty element ends where its tag ends, on the line of its "/>".
-    events_.push_back({Event::End, LineAt(q + 2), name, 0});
+    // An empty element ends where its tag ends, after its "/>".
+    events_.push_back({Event::End, PlaceOf(q + 2), name, 0});
     p = q + 2;
   } else {
     open_.emplace_back(name, std::size_t(nameEnd - name));
@@ -276,7 +270,7 @@ bool Scanner::StartTag(char*& p) {
 
 bool Scanner::EndTag(char*& p) {
   if (open_.empty()) return false;
-  const long line = LineAt(p);
+  const std::size_t place = PlaceOf(p);
   char* name = p + 2;
   char* nameEnd = Name(name);
   if (!nameEnd) return false;
@@ -284,7 +278,7 @@ bool Scanner::EndTag(char*& p) {
   if (std::size_t(nameEnd - name) != length || std::memcmp(name, openName, length) != 0) return false;
   char* q = SkipSpace(nameEnd);
   if (*q != '>') return false;
-  events_.push_back({Event::End, line, openName, 0});
+  events_.push_back({Event::End, place, openName, 0});
   open_.pop_back();
   p = q + 1;
   return true;
@@ -308,10 +302,10 @@ bool Scanner::Scan() {
       if (open_.empty()) {  // outside the root only spaces may stand
         if (!std::all_of(text, next, IsSpace)) return false;
       } else {
-        const long line = LineAt(text);
+        const std::size_t place = PlaceOf(text);
         char* textEnd = Decode(text, next, false);
         if (!textEnd) return false;
-        events_.push_back({Event::Text, line, text, std::size_t(textEnd - text)});
+        events_.push_back({Event::Text, place, text, std::size_t(textEnd - text)});
       }
       p = next;
     } else if (p[1] == '!') {
@@ -329,7 +323,7 @@ bool Scanner::Scan() {
 
 void Scanner::Replay(const PlainXmlHandlers& h) const {
   for (const Event& e : events_) {
-    if (h.line) *h.line = e.line;
+    if (h.place) *h.place = e.place;
     switch (e.kind) {
       case Event::Start:
         if (h.start) h.start(h.data, e.text, const_cast<const char**>(attributes_.data() + e.extra));
@@ -351,6 +345,11 @@ bool ScanPlainXml(std::string_view document, const PlainXmlHandlers& handlers) {
   if (!scanner.Scan()) return false;
   scanner.Replay(handlers);
   return true;
+}
+
+long PlainXmlLine(std::string_view document, std::size_t place) {
+  const std::string_view before = document.substr(0, place);
+  return 1 + long(std::count(before.begin(), before.end(), '\n'));
 }
 
 }  // namespace kvcore::xml

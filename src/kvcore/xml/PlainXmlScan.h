@@ -6,6 +6,7 @@
 // handler is called: the caller then reads it with the full parser, which also words any error.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace kvcore::xml {
@@ -16,12 +17,17 @@ struct PlainXmlHandlers {
                 const char** attributes) = nullptr;  // name, value pairs, null-ended
   void (*end)(void* data, const char* name) = nullptr;
   void (*text)(void* data, const char* text, int length) = nullptr;
-  // The line (from 1) of the tag an element event comes from, set before each call.
-  long* line = nullptr;
+  // Where in the document the current event stands, set before each call: a full parser's
+  // place, the start of a tag (the end of it for an empty element's end). The line is counted from
+  // it only when asked for (PlainXmlLine).
+  std::size_t* place = nullptr;
 };
 
 // True when the document was read and every event handed on; false, with no handler called,
 // when the document is left to the full parser.
 bool ScanPlainXml(std::string_view document, const PlainXmlHandlers& handlers);
+
+// The line (from 1) of a place in the document, as a full parser counts lines.
+long PlainXmlLine(std::string_view document, std::size_t place);
 
 }  // namespace kvcore::xml
