@@ -51,6 +51,8 @@ class CSCKManager {
   static bool ReadConfigFile(const std::string& name);
   // Reads description text (`fileName` names it in messages); false when it is not well-formed.
   static bool ReadSCKTables(const std::string& text, const std::string& fileName);
+  // The same through the full XML parser alone, whatever the text holds.
+  static bool ReadSCKTablesFully(const std::string& text, const std::string& fileName);
   // What went wrong in the last read, naming file and line; empty when nothing did.
   static const std::string& LastProblem();
 

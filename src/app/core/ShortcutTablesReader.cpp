@@ -19,6 +19,7 @@
 #include "framework/ItemFactory.h"
 #include "framework/StringTable.h"
 #include "kvcore/strings/KVString.h"
+#include "kvcore/xml/PlainXmlScan.h"
 #include "platform/events/ShortcutKeys.h"
 #include "platform/UserDefaults.h"
 #include "workspace/ContentKeys.h"
@@ -43,7 +44,9 @@ void Report(const std::string& text) {
 }
 
 struct ParseState {
-  XML_Parser parser = nullptr;
+  XML_Parser parser = nullptr;  // none when the quick reader reads the file
+  std::string_view text;        // the quick reader's document and place in it
+  std::size_t place = 0;
   std::string fileName;
   std::string pendingReference;  // whole: a longer reference must not bind a shorter command
   bool command = false, shift = false, option = false, control = false;
@@ -53,7 +56,9 @@ struct ParseState {
   BarData* bar = nullptr;
   ItemData* item = nullptr;
 
-  long Line() const { return long(XML_GetCurrentLineNumber(parser)); }
+  long Line() const {
+    return parser ? long(XML_GetCurrentLineNumber(parser)) : kvcore::xml::PlainXmlLine(text, place);
+  }
   void Skip(const char* element, const char* why) {
     Report(fileName + ", line " + std::to_string(Line()) + ": <" + element + "> " + why + "; left out");
   }
@@ -152,6 +157,20 @@ std::string ErrorText(const char* key) {
 const std::string& CSCKManager::LastProblem() { return gProblem; }
 
 bool CSCKManager::ReadSCKTables(const std::string& text, const std::string& fileName) {
+  // The shipped files are plain XML, read at every start: the quick reader takes them, and
+  // whatever it declines goes to the full parser, which also words the errors.
+  {
+    ParseState state;
+    state.fileName = fileName;
+    state.text = text;
+    const kvcore::xml::PlainXmlHandlers handlers{&state, StartElement, EndElement, CharacterData,
+                                                 &state.place};
+    if (kvcore::xml::ScanPlainXml(text, handlers)) return true;
+  }
+  return ReadSCKTablesFully(text, fileName);
+}
+
+bool CSCKManager::ReadSCKTablesFully(const std::string& text, const std::string& fileName) {
   XML_Parser parser = XML_ParserCreate(nullptr);
   if (!parser) {
     Report(fileName + ": no parser could be made");

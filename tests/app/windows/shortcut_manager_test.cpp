@@ -191,6 +191,69 @@ TEST_F(ShortcutManagerTest, ADamagedFileFailsNamingFileAndLineAndKeepsWhatWasRea
   EXPECT_EQ(CSCKManager::GetSCKGuid(0x7A10), "MenuFile|Quit");
 }
 
+// What the manager holds after a read, in words: the bars, their items' records and keys.
+std::vector<std::string> ManagerSnapshot() {
+  std::vector<std::string> lines;
+  for (const BarData* bar : CSCKManager::GetBarList()) {
+    lines.push_back("bar " + bar->guid);
+    for (const std::string& key : bar->items) {
+      const ItemData* item = CSCKManager::GetItem(key);
+      lines.push_back("  " + key + (item ? " flyout=" + item->flyoutBarRef : " no item") +
+                      " key=" + std::to_string(CSCKManager::GetSCKey(key)) +
+                      (bar->notCustomizable.count(key) ? " fixed" : "") +
+                      (bar->readOnly.count(key) ? " readonly" : "") +
+                      (bar->indented.count(key) ? " indent" : ""));
+    }
+  }
+  lines.push_back("table " + CSCKManager::CurrentTableName());
+  return lines;
+}
+
+// The quick reader and the full parser leave the manager alike: the shipped files, and small
+// files with references, attributes in any order, elements out of place and damage.
+TEST_F(ShortcutManagerTest, TheQuickReaderLeavesTheManagerAsTheFullParserDoes) {
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  Files shipped;
+  for (const char* name : {"ItemData.xml", "CommandBars.xml", "ShortcutKeyTable.xml"})
+    shipped.emplace_back(name, ShippedDescription(name));
+  const Files cases[] = {
+      shipped,
+      {{"bars.xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- bars -->\n<commandBars>\n"
+        "<item guidRef=\"MenuFile|Open\"/>\n"  // before any bar: left out, naming its line
+        "<commandBarData guid=\"A&amp;B\">\n"
+        "  <item indent=\"true\" readonly=\"true\" customizable=\"false\" guidRef=\"MenuFile|New\"/>\n"
+        "  <item guidRef=\"MenuFile|Save\"\n        os=\"nosuchos\"/>\n"
+        "  <item guidRef='MenuFile|&#81;uit'></item>\n"
+        "</commandBarData>\n</commandBars>\n"},
+       {"keys.xml",
+        "<tables><keySequence itemRef=\"MenuFile|New\"><key>n</key></keySequence>\n"
+        "<table tableID=\"t\"/><keySequence itemRef=\"MenuFile|New\"><key ctrl=\"true\" "
+        "cmd=\"true\">&#110;</key>"
+        "</keySequence><keySequence itemRef=\"MenuFile|Quit\"><key>VK_F1</key></keySequence></tables>"}},
+      {{"damaged.xml",
+        "<commandBars>\n<commandBarData guid=\"Bar\">\n<item guidRef=\"MenuFile|New\"/>\n</commandBar>\n"}},
+      {{"entity.xml", "<commandBars><commandBarData guid=\"&nbsp;\"/></commandBars>"}},
+  };
+  for (const Files& files : cases) {
+    std::vector<std::string> quick, full;
+    for (auto* read : {&CSCKManager::ReadSCKTables, &CSCKManager::ReadSCKTablesFully}) {
+      CSCKManager::ResetInstance();
+      const std::size_t said = CSCKManager::LastProblem().size();  // what earlier reads said stays
+      bool ok = true;
+      for (const auto& [name, text] : files) ok = read(text, name) && ok;
+      std::vector<std::string>& snapshot = read == &CSCKManager::ReadSCKTables ? quick : full;
+      snapshot = ManagerSnapshot();
+      std::string saidNow = CSCKManager::LastProblem().substr(said);
+      if (!saidNow.empty() && saidNow.front() == '\n') saidNow.erase(0, 1);  // the joint to earlier words
+      snapshot.push_back("said " + saidNow);
+      snapshot.push_back(ok ? "read" : "failed");
+    }
+    EXPECT_EQ(quick, full) << files.front().first;
+    EXPECT_GT(quick.size(), 2u) << files.front().first;
+  }
+}
+
 // The files that ship: every command has an item and stands in one bar; the key tables bind the
 // shortcuts the program promises.
 TEST_F(ShortcutManagerTest, TheShippedFilesPlaceEveryCommandOnceAndBindItsShortcuts) {
