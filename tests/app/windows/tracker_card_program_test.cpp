@@ -26,6 +26,12 @@
 #include "brushlab/creator/BLTrackerCard.h"
 #include "brushlab/creator/BLPreviews.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlab/creator/BLEventHandler.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/Documents.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "picture/model/Canvas.h"
+#include "palettes/windows/PaletteWindows.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/variants/PenPictures.h"
 #include "brushlibrary/variants/VariantSwitch.h"
@@ -34,10 +40,12 @@
 #include "palettes/PaletteRecords.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
+#include "palettes/scorecards/ScoreCardLayout.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/scorecards/ScoreCards.h"
 #include "platform/menus/Menu.h"
 #include "platform/windows/Frame.h"
+#include "platform/windows/ScreenMetrics.h"
 #include "platform/windows/Window.h"
 #include "picture/pixels/PicBuffers.h"
 #include "raster/MemoryHelpers.h"
@@ -344,6 +352,60 @@ TEST_F(TrackerCardProgram, ACapturedDabsNibShowsItsVariantsPenPicture) {
     EXPECT_EQ(Text(CurrentBrushSelection::getVariantKey()), "Pencil");
   }
   std::filesystem::remove(path);
+}
+
+// The creator's arrangement: of the cards only the brushes and the recent brushes show, the card
+// in its palette in the first column to the creator's right; another document brings the user's
+// cards back.
+TEST_F(TrackerCardProgram, TheBrushCreatorShowsTheCardBesideIt) {
+  using palettes::CScoreCardMgr;
+  auto shownCards = [] {
+    std::vector<short> shown;
+    for (short n = 1; n < CScoreCardMgr::GetCount(); ++n)
+      if (palettes::score_card_object* card = CScoreCardMgr::GetAt(n);
+          card && card->Visible() && card->palette && palettes::is_palette_visible(card->palette))
+        shown.push_back(n);
+    return shown;
+  };
+  palettes::ShowHideScoreCardByIndex(palettes::kBrushCard, true, true);
+  program.Settle();
+  const std::vector<short> before = shownCards();
+  ASSERT_EQ(before, std::vector<short>{palettes::kBrushCard}) << "the brush card shows";
+  canvas* const document = canvas::main_buffer;
+
+  platform::Menu* window = GetMenuInfo("MenuBar|Window").menu;
+  ASSERT_NE(window, nullptr);
+  UpdateMenuItems(*window);
+  const short item = ItemOf(*window, "MenuWindow|ShowHide_Brush_Creator");
+  ASSERT_GT(item, 0);
+  do_menu((long(window->id()) << 16) | item, 0, nullptr);
+  program.Settle();
+  canvas* creator = canvas::main_buffer;
+  ASSERT_NE(creator, nullptr);
+  ASSERT_NE(creator->edit_area->GetBrushLabEvents(), nullptr) << "Window > Brush Creator";
+
+  EXPECT_TRUE(CardShown()) << "the recent brushes show with the creator";
+  for (short n : shownCards()) EXPECT_TRUE(n == 1 || n == kTrackerCard) << "card " << n << " still shows";
+  if (palettes::palette* second = CPaletteMgr::GetAt(2)) {
+    EXPECT_FALSE(palettes::is_palette_visible(second)) << "palette 2 is put away";
+  }
+  auto* handler = dynamic_cast<BLEventHandler*>(creator->edit_area->GetBrushLabEvents());
+  ASSERT_NE(handler, nullptr);
+  ASSERT_NE(handler->getWindow(), nullptr);
+  const platform::Rect pad = handler->getWindow()->bounds();
+  const platform::Rect card = Card()->palette->window->bounds();
+  EXPECT_EQ(card.x, pad.x + pad.width + 1) << "in the first column beside the creator";
+  EXPECT_EQ(card.y, platform::kMenuBarHeight + 1);
+
+  // Another document: the user's cards come back (the recent brushes' palette, made by the
+  // creator, stays where the user may keep it).
+  make_buffer_active(document);
+  program.Settle();
+  const std::vector<short> after = shownCards();
+  EXPECT_NE(std::find(after.begin(), after.end(), palettes::kBrushCard), after.end())
+      << "the brush card is back";
+  creator->edit_area->GetDocWindow()->CloseFile(false);
+  program.Settle();
 }
 
 TEST_F(TrackerCardProgram, AClickTakesABrushUpAndAControlClickAsksForTheTrackersMenu) {
