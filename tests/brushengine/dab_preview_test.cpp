@@ -1,6 +1,8 @@
 // The brush previews: the dab drawn centred as grey, and the outline of the brush size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "DabTestSupport.h"
@@ -77,6 +79,58 @@ TEST(DabPreview, DabTypes) {
   Preview p(8, 8);
   display_brush_dab(nullptr, 2 * kOne, 0, p.pixels.data(), p.rows, p.cols, p.row_bytes());
   for (uint32_t v : p.pixels) ASSERT_EQ(v, kUntouched);
+}
+
+// The pencil profile is drawn only squeezed; its preview shows the pencil at rest, turned and
+// thinned as the variant is, whatever matrix the last built pen left behind.
+TEST(DabPreview, APencilShowsItsTipTurnedAndThinnedAsTheVariant) {
+  DabHost host;
+  host.bdef.profile = 13;
+  host.bdef.max_x_squeeze = 1.5f, host.bdef.min_x_squeeze = 0.5f;
+  // The painted pixels, their box, and how much darker the left half is than the right one
+  // and the lower half than the upper one.
+  struct Extent {
+    int painted = 0, rows = 0, cols = 0;
+    long left_heavier = 0, lower_heavier = 0;
+  };
+  auto preview = [&host](float thinness, int32_t angle) {
+    host.bdef.thinness = thinness;
+    Preview p(40, 40, 0);
+    display_brush_dab(nullptr, 8 * kOne, angle, p.pixels.data(), p.rows, p.cols, p.row_bytes());
+    Extent e;
+    int top = p.rows, bottom = -1, left = p.cols, right = -1;
+    for (int row = 0; row < p.rows; ++row)
+      for (int col = 0; col < p.cols; ++col) {
+        const uint32_t v = p.at(row, col);
+        if (v == kUntouched || v == kWhite) continue;
+        ++e.painted;
+        top = std::min(top, row), bottom = std::max(bottom, row);
+        left = std::min(left, col), right = std::max(right, col);
+        const long dark = 255 - long(v & 0xFF);
+        e.left_heavier += col < p.cols / 2 ? dark : -dark;
+        e.lower_heavier += row >= p.rows / 2 ? dark : -dark;
+      }
+    if (e.painted) e.rows = bottom - top + 1, e.cols = right - left + 1;
+    return e;
+  };
+  const Extent upright = preview(1, 0);
+  ASSERT_GT(upright.painted, 20) << "the pencil draws its dab";
+  EXPECT_GT(upright.left_heavier, 0) << "full at the tail, fading to the tip on the right";
+  EXPECT_GT(upright.left_heavier, 2 * std::abs(upright.lower_heavier)) << "and even across";
+
+  // A squeezed pen built last leaves its matrix; the preview is the same.
+  DabHost::SetForwards(kOne, 0, 0, 4 * kOne);
+  const Extent after_build = preview(1, 0);
+  EXPECT_EQ(after_build.painted, upright.painted);
+  EXPECT_EQ(after_build.left_heavier, upright.left_heavier);
+
+  const Extent thin = preview(0.5f, 0);
+  EXPECT_GT(thin.painted, 0);
+  EXPECT_LT(thin.rows, upright.rows) << "thinned across";
+  EXPECT_EQ(thin.cols, upright.cols);
+
+  const Extent turned = preview(1, 102944);  // a quarter turn: the tail goes down
+  EXPECT_GT(turned.lower_heavier, 2 * std::abs(turned.left_heavier));
 }
 
 TEST(DabPreview, SizeOutline) {

@@ -103,28 +103,8 @@ namespace {
 void toggle_card_in_own_palette(short number, short menu) {
   using namespace palettes;
   score_card_object* card = find_score_card(number);
-  if (card && card->palette) {
-    ToggleScoreCard(number);
-    return;
-  }
-  short index = CPaletteMgr::kFixedPalettes;
-  while (CPaletteMgr::GetAt(index)) ++index;
-  score_card_element_descriptor descriptor;
-  descriptor.card_number = number;
-  descriptor.menu_id = menu;
-  descriptor.open = true;
-  palette* p = build_new_score_card_palette(index, {&descriptor, 1});
-  card = find_score_card(number);
-  if (!p || !card || card->palette != p) return;
-  platform::Backend* backend = window_object_hooks().backend;
-  const int screen_width = backend ? backend->screen().width() : 1024;
-  p->window->moveTo({std::max(0, screen_width - 470), 60});
-  // Fitted to the card, whatever size a layout gave a palette of that number before.
-  score_card_synch(p, true, false);
-  score_card_auto_resize(p, nullptr, false);
-  score_card_redo_scroll_bar(p, true);
-  p->window->invalidate();
-  ShowHideScoreCard(card, true, true);
+  if (card && card->palette) ToggleScoreCard(number);
+  else ShowScoreCardInOwnPalette(number, menu);
 }
 
 }  // namespace

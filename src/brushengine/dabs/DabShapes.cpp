@@ -82,10 +82,12 @@ int64_t circular_dab_reach(int32_t radius, int32_t x_squeeze, int32_t y_squeeze)
   return int64_t(std::max(x_squeeze, y_squeeze)) * radius / 65536;
 }
 
-DabBuffer compute_circular_pen_dab(PenPicture pen_picture, int32_t radius, int32_t angle, int32_t x_squeeze,
-                                   int32_t y_squeeze, int32_t h_phase, int32_t v_phase,
-                                   const uint8_t* rim_table, int32_t /*bristle_scale*/, DabExtent& out,
-                                   bool squeezed) {
+namespace {
+
+// The circular dab; a squeezed one samples through `squeeze_matrix`.
+DabBuffer CircularDab(PenPicture pen_picture, int32_t radius, int32_t angle, int32_t x_squeeze,
+                      int32_t y_squeeze, int32_t h_phase, int32_t v_phase, const uint8_t* rim_table,
+                      DabExtent& out, bool squeezed, const int32_t* squeeze_matrix) {
   const BrushDefinition& d = *glbTessary.bdef;
   if (!Drawable(d) || radius <= 0) return nullptr;
   const int kind = DabKind(d);
@@ -112,7 +114,7 @@ DabBuffer compute_circular_pen_dab(PenPicture pen_picture, int32_t radius, int32
 
   const bool captured = d.dab_type == 3 && pen_picture;
   const double tip = kind == kProfilePencil && squeezed ? pencil_tip_position(x_squeeze) : 0;
-  const int32_t* m = squeezed ? pdef_forwards : o.m;
+  const int32_t* m = squeezed ? squeeze_matrix : o.m;
   const bool plain = !squeezed && o.thinness == 65536;
   const bool upright = !squeezed && !plain && o.theta == 0;
 
@@ -141,6 +143,28 @@ DabBuffer compute_circular_pen_dab(PenPicture pen_picture, int32_t radius, int32
   }
   out = {int16_t(size), int16_t(size), int16_t(-half), int16_t(-half)};
   return dab;
+}
+
+}  // namespace
+
+DabBuffer compute_circular_pen_dab(PenPicture pen_picture, int32_t radius, int32_t angle, int32_t x_squeeze,
+                                   int32_t y_squeeze, int32_t h_phase, int32_t v_phase,
+                                   const uint8_t* rim_table, int32_t /*bristle_scale*/, DabExtent& out,
+                                   bool squeezed) {
+  return CircularDab(pen_picture, radius, angle, x_squeeze, y_squeeze, h_phase, v_phase, rim_table, out,
+                     squeezed, pdef_forwards);
+}
+
+bool circular_dab_draws_pencil(const BrushDefinition& d) { return DabKind(d) == kProfilePencil; }
+
+DabBuffer compute_pencil_preview_dab(int32_t radius, int32_t angle, DabExtent& out) {
+  const BrushDefinition& d = *glbTessary.bdef;
+  if (!Drawable(d)) return nullptr;
+  // The variant's own turn and thinness, not the matrix of whichever pen was built last.
+  const double theta = angle / 65536.0, t = d.thinness;
+  const double c = std::cos(theta), s = std::sin(theta);
+  const int32_t m[4] = {Round16(c), Round16(-s), Round16(s / t), Round16(c / t)};
+  return CircularDab(nullptr, radius, angle, 65536, 65536, 0, 0, nullptr, out, true, m);
 }
 
 DabBuffer compute_single_pixel_pen_dab(PenPicture, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,

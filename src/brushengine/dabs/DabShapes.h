@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+struct BrushDefinition;
+
 // A dab image: rows x cols bytes, row by row, stride cols.
 using DabBuffer = std::unique_ptr<uint8_t[]>;
 
@@ -34,6 +36,12 @@ DabBuffer compute_circular_pen_dab(PenPicture pen_picture, int32_t radius, int32
                                    int32_t y_squeeze, int32_t h_phase, int32_t v_phase,
                                    const uint8_t* rim_table, int32_t bristle_scale, DabExtent& out,
                                    bool squeezed);
+// Whether the circular dab draws `d` with the pencil profile. The pencil is only drawn squeezed
+// (its tip follows the squeeze); unsqueezed, that profile has no value and the dab stays empty.
+bool circular_dab_draws_pencil(const BrushDefinition& d);
+// The pencil at rest for the previews: squeeze 1.0, turned by `angle` (16.16 radians) and thinned
+// as the current definition is.
+DabBuffer compute_pencil_preview_dab(int32_t radius, int32_t angle, DabExtent& out);
 // How far a circular dab of `radius` reaches from its centre (16.16 pixels): the radius times the
 // wider squeeze, so a factor above 1.0 widens the box as one below 1.0 narrows it. An unsqueezed
 // dab reaches its radius. Its image is 2 * (reach >> 16) + 4 pixels square.

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kSinglePixelDab = 1;
 constexpr int kBristleDab = 2;
+constexpr int kCapturedDab = 3;
 constexpr int kRenderedDab = 13;
 constexpr int kLastDabType = 27;
 constexpr double kPreviewRimRadius = 6.0;
@@ -38,6 +39,9 @@ void display_brush_dab(PenPicture pen_picture, int32_t radius, int32_t angle, ui
     dab = compute_single_pixel_pen_dab(pen_picture, radius, angle, 65536, 65536, 0, 0, rim, 0, e, false);
   else if (d.dab_type == kBristleDab) dab = compute_bristle_pen_dab(radius, angle, 0, 0, rim, 65536, e);
   else if (d.dab_type == kRenderedDab) dab = compute_rectangular_pen_dab(2 * radius, 65536, e);
+  else if (d.dab_type <= kLastDabType && circular_dab_draws_pencil(d) &&
+           !(d.dab_type == kCapturedDab && pen_picture))
+    dab = compute_pencil_preview_dab(radius, angle, e);
   else if (d.dab_type <= kLastDabType)
     dab = compute_circular_pen_dab(pen_picture, radius, angle, 65536, 65536, 0, 0, rim, 0, e, false);
   if (!dab) return;

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/ResourceStore.h"
@@ -13,6 +16,8 @@
 #include "brushlab/creator/BLPreviews.h"
 #include "brushlibrary/BrushPreview.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/variants/PenPictures.h"
 #include "colour/ColourPicker.h"
 #include "colour/CurrentColors.h"
 #include "framework/NativePicture.h"
@@ -30,6 +35,7 @@
 #include "platform/windows/Window.h"
 #include "raster/BrushState.h"
 #include "raster/MemoryHelpers.h"
+#include "workspace/StringSubstitution.h"
 
 namespace {
 
@@ -39,6 +45,8 @@ constexpr short kLockPicture = 130, kLockSide = 14;
 // The sample stroke of the application's resources that every stroke row plays.
 constexpr std::int16_t kSampleStroke = 4;
 constexpr std::int16_t kPointsPerSample = 10;
+// The dab type of brushes whose dab is a captured picture.
+constexpr std::int32_t kCapturedDab = 3;
 
 // 0x00RRGGBB pixels, `columns` to a row, copied at their own size into `dest`; only the first
 // `rows` rows of the source are taken.
@@ -56,6 +64,80 @@ void PaintPixels(cairo_t* cr, const std::uint32_t* pixels, int columns, int rows
   cairo_surface_destroy(image);
 }
 
+// The current category and variant, keys and display names, put back at the end of the scope.
+class CurrentSelectionScope {
+ public:
+  CurrentSelectionScope() {
+    std::copy_n(CurrentBrushSelection::getCategoryKey(), 256, category);
+    std::copy_n(CurrentBrushSelection::getCategoryDisplayName(), 256, categoryName);
+    std::copy_n(CurrentBrushSelection::getVariantKey(), 256, variant);
+    std::copy_n(CurrentBrushSelection::getVariantDisplayName(), 256, variantName);
+  }
+  ~CurrentSelectionScope() {
+    CurrentBrushSelection::setCategory(category, categoryName);
+    CurrentBrushSelection::setVariant(variant, variantName);
+  }
+  CurrentSelectionScope(const CurrentSelectionScope&) = delete;
+  CurrentSelectionScope& operator=(const CurrentSelectionScope&) = delete;
+
+ private:
+  unsigned char category[256], categoryName[256], variant[256], variantName[256];
+};
+
+// A length-prefixed copy of a key, cut to 255 characters.
+void Pascal(const std::string& text, unsigned char (&out)[256]) {
+  const std::size_t n = std::min<std::size_t>(text.size(), 255);
+  out[0] = static_cast<unsigned char>(n);
+  std::copy_n(text.data(), n, out + 1);
+}
+
+// The item's category (named as the category list names it) and variant become current.
+void SelectItemVariant(const BLTrackerItem& item) {
+  std::string name;
+  if (!CCategoryNameLookupTable::getInstance().getName(item.getBrushStyle(), name))
+    name = item.getBrushStyle();
+  unsigned char category[256], categoryName[256], variant[256];
+  Pascal(item.getBrushStyle(), category);
+  Pascal(name, categoryName);
+  Pascal(item.getKey(), variant);
+  CurrentBrushSelection::setCategory(category, categoryName);
+  const BrushDefinition& brush = item.getBrush();
+  CurrentBrushSelection::setVariant(variant, brush.substitution_table, brush.substitution_index);
+}
+
+// A captured dab's nib shows the variant's own pen picture (the user's copy, else the shipped one),
+// read in place of the pen picture in use for the time of the preview; without one the nib stays
+// blank.
+void ComputeCapturedNib(char** nib, const Rect& whole, const BLTrackerItem& item) {
+  unsigned char category[256], variant[256];
+  Pascal(item.getBrushStyle(), category);
+  Pascal(item.getKey(), variant);
+  std::string path;
+  for (ContentDomain domain : {kUserDomain, kApplicationDomain}) {
+    std::string candidate;
+    std::error_code ec;
+    if (compute_pen_picture_path(category, variant, candidate, domain) &&
+        std::filesystem::is_regular_file(candidate, ec)) {
+      path = candidate;
+      break;
+    }
+  }
+  if (path.empty()) return;
+  short rows = 0, columns = 0;
+  char** values = nullptr;
+  if (open_JPEG_pen_picture_to_memory(rows, columns, values, path) != 0 || !values) return;
+  char** const body = penpic_body;
+  const short bodyRows = penpic_nrows, bodyColumns = penpic_ncols;
+  penpic_body = values;
+  penpic_nrows = rows;
+  penpic_ncols = columns;
+  compute_brush_preview(nib, &whole, 2);
+  penpic_body = body;
+  penpic_nrows = bodyRows;
+  penpic_ncols = bodyColumns;
+  FullDisposeHandle(values);
+}
+
 }  // namespace
 
 BLTrackerItemPictures::~BLTrackerItemPictures() {
@@ -66,11 +148,15 @@ BLTrackerItemPictures* BLTrackerListView::ItemPictures(BLTrackerItem& item) {
   if (auto* made = dynamic_cast<BLTrackerItemPictures*>(item.viewData())) return made;
   auto pics = std::make_unique<BLTrackerItemPictures>();
   {
-    // The pictures paint with the item's brush; the user's brush comes back with the scope.
+    // The pictures paint with the item's brush as its own variant, so that what the build looks
+    // up by the current variant (a captured dab's picture) is the item's; the user's brush,
+    // category and variant come back afterwards.
     BLStBrushState scope;
+    const CurrentSelectionScope selection;
     BLBrushController& controller = BLBrushController::instance();
     BrushDefinition brush = item.getBrush();
     brush.radius = 3.5f;
+    SelectItemVariant(item);
     controller.setCurrentBrush(brush, false, 0.0f);
 
     pics->nib = make_new_pic(kNibSide, kNibSide);
@@ -79,7 +165,8 @@ BLTrackerItemPictures* BLTrackerListView::ItemPictures(BLTrackerItem& item) {
       show_brush = true;
       controller.currentBrush().radius = 7.0f;
       const Rect whole{0, 0, kNibSide, kNibSide};
-      compute_brush_preview(pics->nib, &whole, 2);
+      if (brush.dab_type == kCapturedDab) ComputeCapturedNib(pics->nib, whole, item);
+      else compute_brush_preview(pics->nib, &whole, 2);
       controller.currentBrush().radius = 3.5f;
       show_brush = schematic;
     }

@@ -61,6 +61,9 @@ static_assert(std::size(arMenuCmdMap) == kLastCardCategory - kFirstCardCategory 
 void ShowHideScoreCard(score_card_object* card, bool show, bool open);
 void ToggleScoreCard(short number);
 void ShowHideScoreCardByIndex(short number, bool show, bool open);
+// Shows card `number`, open; a card that lives in no palette yet gets a palette of its own, with
+// palette menu `menu`, fitted to the card near the screen's right edge.
+void ShowScoreCardInOwnPalette(short number, short menu);
 void score_card_update_menu(short number);
 void score_card_palette_update_menu(palette* p);
 void score_card_update_all_menus();

@@ -6,10 +6,12 @@
 // is not written over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "InProcessProgram.h"
@@ -24,18 +26,29 @@
 #include "brushlab/creator/BLTrackerCard.h"
 #include "brushlab/creator/BLPreviews.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlab/creator/BLEventHandler.h"
+#include "docwindow/DocWindow.h"
+#include "docwindow/Documents.h"
+#include "docwindow/view/TsryEditArea.h"
+#include "picture/model/Canvas.h"
+#include "palettes/windows/PaletteWindows.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/variants/PenPictures.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "palettes/ControlProcedures.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteRecords.h"
 #include "palettes/UpdateTable.h"
 #include "palettes/WindowObjects.h"
+#include "palettes/scorecards/ScoreCardLayout.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/scorecards/ScoreCards.h"
 #include "platform/menus/Menu.h"
 #include "platform/windows/Frame.h"
+#include "platform/windows/ScreenMetrics.h"
 #include "platform/windows/Window.h"
+#include "picture/pixels/PicBuffers.h"
+#include "raster/MemoryHelpers.h"
 #include "raster/RandomStreams.h"
 
 namespace {
@@ -237,6 +250,162 @@ TEST_F(TrackerCardProgram, TheThreeModesAsListThumbnailsAndStrokes) {
     EXPECT_EQ(BLTrackerListView::ItemPictures(*recent->GetItem(i)), pics);
   }
   EXPECT_EQ(Text(CurrentBrushSelection::getVariantKey()), "Oil") << "making the pictures kept the brush";
+}
+
+// Each nib is the item's dab over the shaded paper: pixels that differ from its corner.
+int NibPaintedPixels(char** nib) {
+  if (!nib) return -1;
+  const std::uint32_t* pixels = pic_pixels(nib);
+  const int n = pic_rows(nib) * pic_columns(nib);
+  int painted = 0;
+  for (int i = 0; i < n; ++i) painted += (pixels[i] & 0xFFFFFF) != (pixels[0] & 0xFFFFFF);
+  return painted;
+}
+
+TEST_F(TrackerCardProgram, EveryPresetsNibShowsItsDab) {
+  for (std::string_view preset : kPresetBrushVariants) {
+    const std::string variant(preset);
+    SCOPED_TRACE(variant);
+    choose(variant.c_str());
+    ASSERT_EQ(Text(CurrentBrushSelection::getVariantKey()), variant);
+    BLTrackerItem item(std::string(kPresetBrushCategory), variant, variant, bdef);
+    BLTrackerItemPictures* pics = BLTrackerListView::ItemPictures(item);
+    ASSERT_NE(pics, nullptr);
+    EXPECT_GT(NibPaintedPixels(pics->nib), 8)
+        << "dab type " << item.getBrush().dab_type << ", profile " << item.getBrush().profile;
+  }
+}
+
+// The item's pictures are made with the item's brush as the current variant: the build sees the
+// item's category and variant, and the user's come back, names and all.
+TEST_F(TrackerCardProgram, AnItemsPicturesAreMadeAsItsOwnVariant) {
+  choose("Oil");
+  const std::string categoryName = Text(CurrentBrushSelection::getCategoryDisplayName());
+  const std::string variantName = Text(CurrentBrushSelection::getVariantDisplayName());
+  choose("Chalk");
+  BLTrackerItem chalk(std::string(kPresetBrushCategory), "Chalk", "Chalk", bdef);
+  choose("Oil");
+
+  struct Seen {
+    std::vector<std::string> variants;
+    void (*build)(bool) = nullptr;
+  };
+  static Seen seen;
+  seen = {};
+  seen.build = variant_switch_hooks().build_current_variant;
+  ScopedRestore<void (*)(bool)> hook{variant_switch_hooks().build_current_variant};
+  variant_switch_hooks().build_current_variant = [](bool refresh) {
+    seen.variants.push_back(Text(CurrentBrushSelection::getCategoryKey()) + "/" +
+                            Text(CurrentBrushSelection::getVariantKey()));
+    if (seen.build) seen.build(refresh);
+  };
+  ASSERT_NE(BLTrackerListView::ItemPictures(chalk), nullptr);
+  ASSERT_FALSE(seen.variants.empty());
+  EXPECT_EQ(seen.variants.front(), std::string(kPresetBrushCategory) + "/Chalk") << "the item's own variant";
+  EXPECT_EQ(Text(CurrentBrushSelection::getVariantKey()), "Oil");
+  EXPECT_EQ(Text(CurrentBrushSelection::getVariantDisplayName()), variantName);
+  EXPECT_EQ(Text(CurrentBrushSelection::getCategoryKey()), std::string(kPresetBrushCategory));
+  EXPECT_EQ(Text(CurrentBrushSelection::getCategoryDisplayName()), categoryName);
+}
+
+// A captured dab's nib is drawn from the variant's own pen picture; a variant without one leaves
+// the nib blank. The brush in use (Pencil, no picture) gets none of the item's.
+TEST_F(TrackerCardProgram, ACapturedDabsNibShowsItsVariantsPenPicture) {
+  choose("Pencil");
+  ASSERT_EQ(penpic_body, nullptr);
+  // A full 16 x 16 picture as the user's pen picture of the variant "Tracker Stamp".
+  const std::string category(kPresetBrushCategory);
+  unsigned char categoryKey[256], variantKey[256];
+  categoryKey[0] = static_cast<unsigned char>(category.size());
+  std::copy(category.begin(), category.end(), categoryKey + 1);
+  const std::string stamp = "Tracker Stamp";
+  variantKey[0] = static_cast<unsigned char>(stamp.size());
+  std::copy(stamp.begin(), stamp.end(), variantKey + 1);
+  std::string path;
+  ASSERT_TRUE(compute_pen_picture_path(categoryKey, variantKey, path, kUserDomain));
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  char** full = FullNewHandle(16 * 16);
+  ASSERT_NE(full, nullptr);
+  std::fill_n(*full, 16 * 16, char(255));
+  ASSERT_EQ(save_JPEG_pen_picture_from_memory(16, 16, full, path), 0);
+  FullDisposeHandle(full);
+
+  BrushDefinition captured = bdef;
+  captured.dab_type = 3;
+  captured.profile = 1;
+  struct Case {
+    const char* variant;
+    bool painted;
+  } const cases[] = {
+      {"Tracker Stamp", true},
+      {"Tracker No Stamp", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variant);
+    BLTrackerItem item(category, c.variant, c.variant, captured);
+    BLTrackerItemPictures* pics = BLTrackerListView::ItemPictures(item);
+    ASSERT_NE(pics, nullptr);
+    const int painted = NibPaintedPixels(pics->nib);
+    if (c.painted) EXPECT_GT(painted, 8);
+    else EXPECT_EQ(painted, 0);
+    EXPECT_EQ(penpic_body, nullptr) << "the item's picture is not left in use";
+    EXPECT_EQ(Text(CurrentBrushSelection::getVariantKey()), "Pencil");
+  }
+  std::filesystem::remove(path);
+}
+
+// The creator's arrangement: of the cards only the brushes and the recent brushes show, the card
+// in its palette in the first column to the creator's right; another document brings the user's
+// cards back.
+TEST_F(TrackerCardProgram, TheBrushCreatorShowsTheCardBesideIt) {
+  using palettes::CScoreCardMgr;
+  auto shownCards = [] {
+    std::vector<short> shown;
+    for (short n = 1; n < CScoreCardMgr::GetCount(); ++n)
+      if (palettes::score_card_object* card = CScoreCardMgr::GetAt(n);
+          card && card->Visible() && card->palette && palettes::is_palette_visible(card->palette))
+        shown.push_back(n);
+    return shown;
+  };
+  palettes::ShowHideScoreCardByIndex(palettes::kBrushCard, true, true);
+  program.Settle();
+  const std::vector<short> before = shownCards();
+  ASSERT_EQ(before, std::vector<short>{palettes::kBrushCard}) << "the brush card shows";
+  canvas* const document = canvas::main_buffer;
+
+  platform::Menu* window = GetMenuInfo("MenuBar|Window").menu;
+  ASSERT_NE(window, nullptr);
+  UpdateMenuItems(*window);
+  const short item = ItemOf(*window, "MenuWindow|ShowHide_Brush_Creator");
+  ASSERT_GT(item, 0);
+  do_menu((long(window->id()) << 16) | item, 0, nullptr);
+  program.Settle();
+  canvas* creator = canvas::main_buffer;
+  ASSERT_NE(creator, nullptr);
+  ASSERT_NE(creator->edit_area->GetBrushLabEvents(), nullptr) << "Window > Brush Creator";
+
+  EXPECT_TRUE(CardShown()) << "the recent brushes show with the creator";
+  for (short n : shownCards()) EXPECT_TRUE(n == 1 || n == kTrackerCard) << "card " << n << " still shows";
+  if (palettes::palette* second = CPaletteMgr::GetAt(2)) {
+    EXPECT_FALSE(palettes::is_palette_visible(second)) << "palette 2 is put away";
+  }
+  auto* handler = dynamic_cast<BLEventHandler*>(creator->edit_area->GetBrushLabEvents());
+  ASSERT_NE(handler, nullptr);
+  ASSERT_NE(handler->getWindow(), nullptr);
+  const platform::Rect pad = handler->getWindow()->bounds();
+  const platform::Rect card = Card()->palette->window->bounds();
+  EXPECT_EQ(card.x, pad.x + pad.width + 1) << "in the first column beside the creator";
+  EXPECT_EQ(card.y, platform::kMenuBarHeight + 1);
+
+  // Another document: the user's cards come back (the recent brushes' palette, made by the
+  // creator, stays where the user may keep it).
+  make_buffer_active(document);
+  program.Settle();
+  const std::vector<short> after = shownCards();
+  EXPECT_NE(std::find(after.begin(), after.end(), palettes::kBrushCard), after.end())
+      << "the brush card is back";
+  creator->edit_area->GetDocWindow()->CloseFile(false);
+  program.Settle();
 }
 
 TEST_F(TrackerCardProgram, AClickTakesABrushUpAndAControlClickAsksForTheTrackersMenu) {
