@@ -1,6 +1,6 @@
 #include "app/hooks/BrushToolHooks.h"
 
-#include "app/DeferredWork.h"
+#include "app/base/DeferredWork.h"
 #include "app/brushes/VariantSwitchHooks.h"
 
 #include "docwindow/view/ViewToggles.h"
