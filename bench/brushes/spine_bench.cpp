@@ -25,7 +25,7 @@ const Transfo kIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1
 struct Head {
   Head() {
     glbFastTrig();
-    InitDeformableMediaWeights();
+    glbDeformableMedia().IsFilled();  // the weights grid, built before anything is timed
     bdef.radius = float(kRadius);
     bdef.boost = 0.5f;
     const double ring[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
