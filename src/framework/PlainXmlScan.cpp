@@ -42,24 +42,6 @@ bool IsXmlUtf8(std::string_view text) {
   return true;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | c >> 6);
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | c >> 12);
-    out += char(0x80 | (c >> 6 & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | c >> 18);
-    out += char(0x80 | (c >> 12 & 0x3F));
-    out += char(0x80 | (c >> 6 & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Where a plain run of an attribute value ends: its quote, or one of these.
@@ -144,7 +126,7 @@ class Scanner {
     }
     if (atEnd() || digits == 0 || !IsXmlChar(c)) return false;
     ++at_;  // the ';'
-    if (out) AppendUtf8(*out, c);
+    if (out) append_utf8(*out, c);
     return true;
   }
 

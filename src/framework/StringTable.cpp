@@ -1,5 +1,7 @@
 #include "framework/StringTable.h"
 
+#include "kvcore/strings/Utf8Step.h"
+
 #include <expat.h>
 
 #include <algorithm>
@@ -37,21 +39,7 @@ bool ToUtf8(const std::wstring& text, std::string& out) {
   for (wchar_t w : text) {
     const auto c = static_cast<std::uint32_t>(w);
     if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | c >> 6);
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | c >> 12);
-      out += char(0x80 | (c >> 6 & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | c >> 18);
-      out += char(0x80 | (c >> 12 & 0x3F));
-      out += char(0x80 | (c >> 6 & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
+    append_utf8(out, c);
   }
   return true;
 }

@@ -1,7 +1,9 @@
-// Reading UTF-8 one sequence at a time, for the readers that check and widen text in one pass.
+// Reading and writing UTF-8 one sequence at a time, for the readers that check and widen text in one
+// pass and the writers that narrow it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The sequence at `p` (before `end`): its code point in `c`, `p` moved past it. False, `p` left
 // where it was, for a malformed, overlong or cut-off sequence, a surrogate or a code point past
@@ -27,4 +29,23 @@ inline bool next_utf8(const unsigned char*& p, const unsigned char* end, std::ui
   if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
   p += extra + 1;
   return true;
+}
+
+// Appends the sequence of code point `c` (at most U+10FFFF, not a surrogate: the caller checks).
+inline void append_utf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | c >> 6);
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | c >> 12);
+    out += char(0x80 | (c >> 6 & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | c >> 18);
+    out += char(0x80 | (c >> 12 & 0x3F));
+    out += char(0x80 | (c >> 6 & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
 }

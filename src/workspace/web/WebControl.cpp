@@ -7,30 +7,13 @@
 #include "base/Clock.h"
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
+#include "kvcore/strings/Utf8Step.h"
 #include "platform/windows/Window.h"
 #include "workspace/web/Honeyglaze.h"
 #include "workspace/web/WebWindowServices.h"
 #include "workspace/WorkspaceHost.h"
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
 
 HgRect Offset(HgRect r, int dx, int dy) {
   return {std::int16_t(r.top + dy), std::int16_t(r.left + dx), std::int16_t(r.bottom + dy),
@@ -166,7 +149,7 @@ std::string CWebControl::ValueScript(const char* name, const wchar_t* value) {
         script += "\\r";
         break;
       default:
-        AppendUtf8(script, static_cast<char32_t>(*p));
+        append_utf8(script, static_cast<std::uint32_t>(*p));
     }
   }
   script += "\";";
