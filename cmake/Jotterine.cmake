@@ -172,7 +172,9 @@ endfunction()
 # Links lib<library>.a in place of lib<library>.so where the system has the archive. Every shared
 # library costs each start of the program its loading (its mappings, the symbol lookups through it,
 # the pages its relocations touch: about 0.2 ms each here), before main runs. Worth it only for a
-# library nothing else loads: one that cairo or FreeType bring along stays shared.
+# library nothing else loads: one that cairo or FreeType bring along stays shared. So does one that
+# reads what other people send (pictures, sketchbooks, XML files: libjpeg, SQLite, TinyXML), so
+# that the system's security updates reach it without a new build of the program.
 function(jot_link_archive target library)
   get_target_property(libs ${target} INTERFACE_LINK_LIBRARIES)
   set(linked)
