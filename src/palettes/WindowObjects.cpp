@@ -3,6 +3,7 @@
 #include "platform/backends/Backend.h"
 #include "platform/windows/Frame.h"
 #include "base/hooks/HooksRegistry.h"
+#include "raster/RasterTypes.h"
 #include "palettes/windows/PaletteWindows.h"
 
 Queue* windows = nullptr;
@@ -405,4 +406,15 @@ void DoUpdateEvent(const platform::Event& event) {
   }
   if (object && object->update_event) object->update_event(object, &event);
   window->validate();
+}
+
+platform::Event content_press_event(platform::Window* window, const Point& where, long when,
+                                    unsigned short modifiers) {
+  platform::Event e;
+  e.type = platform::EventType::MouseDown;
+  const platform::Rect content = window ? platform::contentRect(*window) : platform::Rect{};
+  e.where = platform::Point{content.x + where.h, content.y + where.v};
+  e.when = std::uint64_t(when);
+  e.modifiers = modifiers;
+  return e;
 }

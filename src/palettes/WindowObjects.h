@@ -24,6 +24,7 @@ class Dialog;
 class DialogHost;
 }  // namespace platform
 struct popup_record;
+struct Point;
 class cruiser;
 struct mask_entry;
 struct SFDirectory;
@@ -228,7 +229,13 @@ struct WindowObjectHooks {
   // the button is released.
   void (*popup_tool_change)(palettes::rect_rb_icon_object* button, palettes::rb_group* group) = nullptr;
 };
+
 WindowObjectHooks& window_object_hooks();
+
+// A press at `where` in the content of `window`, as the mouse-down a context menu drops at (screen
+// coordinates), for lists that open one on a control-click.
+platform::Event content_press_event(platform::Window* window, const Point& where, long when,
+                                    unsigned short modifiers);
 
 // Installs a host for the life of the scope and puts the one before back.
 class ScopedWindowObjectHooks {

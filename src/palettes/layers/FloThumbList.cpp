@@ -546,12 +546,7 @@ bool CFloThumbList::OnHit(platform::Window* const& window, const Rect& list, con
     // A control-click opens the row's context menu: its mask's over the mask cell, else the layer's.
     if (keys == platform::kControl) {
       if (auto menu = window_object_hooks().context_menu) {
-        platform::Event e;
-        e.type = platform::EventType::MouseDown;
-        const platform::Rect content = window ? platform::contentRect(*window) : platform::Rect{};
-        e.where = platform::Point{content.x + where.h, content.y + where.v};
-        e.when = std::uint64_t(when);
-        e.modifiers = modifiers;
+        const platform::Event e = content_press_event(window, where, when, modifiers);
         const bool on_mask = !item->is_document && target_asked(item, row, where) == TargetAsked::kLayerMask;
         menu(on_mask ? 3 : 0, e, item->is_document ? nullptr : item);
       }

@@ -200,12 +200,7 @@ bool CMaskThumbList::OnHit(platform::Window* const& window, const Rect& list, co
   if (row && index <= kMaskListLastRow) {
     if ((modifiers & (kOtherKeys | platform::kControl)) == platform::kControl) {
       if (auto menu = window_object_hooks().context_menu) {
-        platform::Event e;
-        e.type = platform::EventType::MouseDown;
-        const platform::Rect content = window ? platform::contentRect(*window) : platform::Rect{};
-        e.where = platform::Point{content.x + where.h, content.y + where.v};
-        e.when = std::uint64_t(when);
-        e.modifiers = modifiers;
+        const platform::Event e = content_press_event(window, where, when, modifiers);
         menu(1, e, nullptr);
       }
       return false;
