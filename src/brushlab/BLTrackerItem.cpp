@@ -82,16 +82,7 @@ void BLTrackerItem::EncodePenPic(std::ostream& out, std::string const& categoryK
   unsigned char category[256], variant[256];
   Pascal(categoryKey, category);
   Pascal(variantKey, variant);
-  std::string path;
-  std::error_code ec;
-  for (ContentDomain domain : {kUserDomain, kApplicationDomain}) {
-    std::string candidate;
-    if (compute_pen_picture_path(category, variant, candidate, domain) &&
-        std::filesystem::is_regular_file(candidate, ec)) {
-      path = candidate;
-      break;
-    }
-  }
+  const std::string path = existing_pen_picture_path(category, variant);
   if (path.empty()) return;
   std::ifstream in(path, std::ios::binary);
   if (!in) return;

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "base/ResourceStore.h"
@@ -112,16 +110,7 @@ void ComputeCapturedNib(char** nib, const Rect& whole, const BLTrackerItem& item
   unsigned char category[256], variant[256];
   Pascal(item.getBrushStyle(), category);
   Pascal(item.getKey(), variant);
-  std::string path;
-  for (ContentDomain domain : {kUserDomain, kApplicationDomain}) {
-    std::string candidate;
-    std::error_code ec;
-    if (compute_pen_picture_path(category, variant, candidate, domain) &&
-        std::filesystem::is_regular_file(candidate, ec)) {
-      path = candidate;
-      break;
-    }
-  }
+  const std::string path = existing_pen_picture_path(category, variant);
   if (path.empty()) return;
   short rows = 0, columns = 0;
   char** values = nullptr;
@@ -273,12 +262,7 @@ bool BLTrackerListView::OnHit(platform::Window* const& window, const Rect& r, co
     return CListBuddy::OnHit(window, r, p, when, modifiers);
   }
   // The context menu drops at the press, in screen coordinates.
-  platform::Event e;
-  e.type = platform::EventType::MouseDown;
-  const platform::Rect content = window ? platform::contentRect(*window) : platform::Rect{};
-  e.where = platform::Point{content.x + p.h, content.y + p.v};
-  e.when = std::uint64_t(when);
-  e.modifiers = modifiers;
+  const platform::Event e = content_press_event(window, p, when, modifiers);
   return ContextualMenu(e, true);
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <istream>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 #include <sys/stat.h>
@@ -251,6 +252,17 @@ bool compute_library_pen_picture_path(unsigned char const* library, unsigned cha
 bool compute_pen_picture_path(unsigned char const* category, unsigned char const* variant, std::string& path,
                               ContentDomain domain) {
   return compute_library_pen_picture_path(brush_library_name, category, variant, path, domain);
+}
+
+std::string existing_pen_picture_path(unsigned char const* category, unsigned char const* variant) {
+  for (ContentDomain domain : {kUserDomain, kApplicationDomain}) {
+    std::string candidate;
+    std::error_code ec;
+    if (compute_pen_picture_path(category, variant, candidate, domain) &&
+        std::filesystem::is_regular_file(candidate, ec))
+      return candidate;
+  }
+  return {};
 }
 
 bool compute_library_cached_variant_path(unsigned char const* library, unsigned char const* category,

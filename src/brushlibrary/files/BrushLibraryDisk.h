@@ -72,6 +72,8 @@ bool compute_library_pen_picture_path(unsigned char const* library, unsigned cha
                                       unsigned char const* variant, std::string& path, ContentDomain domain);
 bool compute_pen_picture_path(unsigned char const* category, unsigned char const* variant, std::string& path,
                               ContentDomain domain);
+// The pen picture file a variant has: the user's copy, else the shipped one; empty when neither exists.
+std::string existing_pen_picture_path(unsigned char const* category, unsigned char const* variant);
 bool compute_library_cached_variant_path(unsigned char const* library, unsigned char const* category,
                                          unsigned char const* variant, std::string& path);
 bool compute_cached_variant_path(unsigned char const* category, unsigned char const* variant,
