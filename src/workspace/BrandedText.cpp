@@ -13,6 +13,7 @@
 #include <map>
 
 #include "kvcore/fonts/FontSetup.h"
+#include "kvcore/fonts/FreeTypeLibrary.h"
 #include "kvcore/fonts/KVProgramFaces.h"
 #include "platform/surfaces/Font.h"
 #include "platform/surfaces/Text.h"
@@ -79,18 +80,10 @@ std::pair<std::string, int> FindFamily(const std::string& name) {
   return best;
 }
 
-FT_Library FreeType() {
-  static FT_Library library = [] {
-    FT_Library made = nullptr;
-    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
-  }();
-  return library;
-}
-
 const cairo_user_data_key_t kFtFaceKey{};
 
 cairo_font_face_t* FaceFromFile(const std::string& path, int index) {
-  FT_Library library = FreeType();
+  FT_Library library = KVFreeTypeLibrary();
   FT_Face ftFace = nullptr;
   if (!library || FT_New_Face(library, path.c_str(), index, &ftFace) != 0) return nullptr;
   cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "kvcore/fonts/FreeTypeLibrary.h"
 #include "kvcore/fonts/KVFontBackend.h"
 #include "kvcore/strings/KVTextEncoding.h"
 
@@ -16,25 +17,18 @@ namespace {
 
 // --- Faces ---------------------------------------------------------------------------------
 
-FT_Library Library() {
-  static FT_Library library = [] {
-    FT_Library made = nullptr;
-    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
-  }();
-  return library;
-}
-
 // Faces stay open for the process's life: the list is built once and its faces are used again
 // and again. The cache lives on the heap so that nothing is closed while exit handlers run.
 FT_Face FaceOf(TKVFont const& font) {
   static auto* cache = new std::map<std::string, FT_Face>;
-  if (font.FontImp() != kKVFontImpFreeType || font.FaceFile().ByteLength() == 0 || !Library()) return nullptr;
+  if (font.FontImp() != kKVFontImpFreeType || font.FaceFile().ByteLength() == 0 || !KVFreeTypeLibrary())
+    return nullptr;
   std::string const path(font.FaceFile().StrGet(), font.FaceFile().ByteLength());
   std::string const key = path + '\n' + std::to_string(font.FaceIndex());
   auto found = cache->find(key);
   if (found != cache->end()) return found->second;
   FT_Face face = nullptr;
-  if (FT_New_Face(Library(), path.c_str(), FT_Long(font.FaceIndex()), &face) != 0) face = nullptr;
+  if (FT_New_Face(KVFreeTypeLibrary(), path.c_str(), FT_Long(font.FaceIndex()), &face) != 0) face = nullptr;
   if (face && (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)) {
     FT_Done_Face(face);
     face = nullptr;

@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "kvcore/fonts/FontSetup.h"
+#include "kvcore/fonts/FreeTypeLibrary.h"
 #include "kvcore/strings/KVTextEncoding.h"
 
 namespace kvcore {
@@ -164,8 +165,8 @@ const std::vector<ProgramFace>& ProgramFaces() {
   state.plain.clear();
   state.folders = std::move(folders);
   state.read = true;
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return state.faces;
+  FT_Library library = KVFreeTypeLibrary();
+  if (!library) return state.faces;
   for (const std::string& folder : state.folders) {
     std::vector<std::string> files;
     std::error_code ec;
@@ -176,7 +177,6 @@ const std::vector<ProgramFace>& ProgramFaces() {
     for (const std::string& file : files) AddFacesOfFile(library, file, state.faces);
   }
   for (const std::string& file : InterfaceFontFiles()) AddFacesOfFile(library, file, state.faces);
-  FT_Done_FreeType(library);
   return state.faces;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "kvcore/fonts/FontSetup.h"
+#include "kvcore/fonts/FreeTypeLibrary.h"
 #include "kvcore/fonts/KVProgramFaces.h"
 
 namespace platform {
@@ -20,21 +21,12 @@ struct LoadedFace {
   std::string source;
 };
 
-FT_Library freetype() {
-  static FT_Library library = [] {
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
-    return lib;
-  }();
-  return library;
-}
-
 const cairo_user_data_key_t kFtFaceKey{};
 
 void releaseFtFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
 cairo_font_face_t* faceFromFile(const std::string& path) {
-  FT_Library lib = freetype();
+  FT_Library lib = KVFreeTypeLibrary();
   if (!lib) return nullptr;
   FT_Face ftFace = nullptr;
   if (FT_New_Face(lib, path.c_str(), 0, &ftFace) != 0) return nullptr;

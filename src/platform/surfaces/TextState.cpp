@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "kvcore/fonts/FreeTypeLibrary.h"
 #include "kvcore/fonts/KVFontList.h"
 #include "kvcore/fonts/KVProgramFaces.h"
 #include "kvcore/strings/KVTextEncoding.h"
@@ -18,22 +19,14 @@
 namespace platform {
 namespace {
 
-FT_Library Library() {
-  static FT_Library library = [] {
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
-    return lib;
-  }();
-  return library;
-}
-
 // Faces opened once per file and index, kept for the run.
 FT_Face FaceFor(const std::string& file, long index) {
   static std::map<std::pair<std::string, long>, FT_Face> faces;
   auto key = std::make_pair(file, index);
   if (auto it = faces.find(key); it != faces.end()) return it->second;
   FT_Face face = nullptr;
-  if (!Library() || FT_New_Face(Library(), file.c_str(), index, &face) != 0) face = nullptr;
+  if (!KVFreeTypeLibrary() || FT_New_Face(KVFreeTypeLibrary(), file.c_str(), index, &face) != 0)
+    face = nullptr;
   faces[key] = face;
   return face;
 }
