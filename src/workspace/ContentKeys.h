@@ -1,7 +1,8 @@
 // Digests of the description files Jotterine ships: the content-keys file in the resource folder
 // ("Tessary Keys.keys") holds, for each file the checks walk, a 'PKEY' resource named by the
 // file's key whose 16 bytes are the file's MD5. A shipped file altered after the build no longer
-// matches and start-up stops. tools/contentkeys builds the keys file from the same walks.
+// matches and start-up stops. tools/contentkeys builds the keys file from the same walks. A file
+// whose stamp is unchanged since it last matched is not read again (workspace/VerifiedFiles.h).
 #pragma once
 
 #include <cstdint>
@@ -43,3 +44,5 @@ bool CheckUIFrameworkKeys();
 bool CheckBrushKeys();
 // The shipped paper library (a missing one passes).
 bool CheckPaperKeys();
+// The three above, in that order, stopping at the first that fails.
+bool CheckShippedKeys();
