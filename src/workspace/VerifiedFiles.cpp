@@ -4,12 +4,11 @@
 #include <time.h>
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/RegularFile.h"
 #include "base/ResourceStore.h"
 
 namespace {
@@ -56,8 +55,13 @@ std::int64_t StampClockNow() {
 
 VerifiedFiles::VerifiedFiles(std::string store) : store_(std::move(store)) {
   if (store_.empty()) return;
-  std::ifstream in(store_, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Only a plain file: a named pipe put there would never give its bytes.
+  std::FILE* in = platform::OpenRegularFileStream(store_);
+  if (!in) return;
+  std::string text;
+  char block[4096];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+  std::fclose(in);
   std::string_view rest = text;
   // Another layout, or none: everything is hashed again and the record written anew.
   if (rest.substr(0, kHeader.size()) != kHeader) return;

@@ -178,6 +178,23 @@ TEST(VerifiedFiles, ADamagedRecordVouchesOnlyForWhatItReadsWhole) {
   EXPECT_EQ(Read(store), "jotterine verified files 1\n" + good);
 }
 
+// A folder or a named pipe where the record belongs is not waited on: nothing is vouched for,
+// and a folder is not written over.
+TEST(VerifiedFiles, ARecordThatIsNoPlainFileVouchesForNothing) {
+  TempDataHome home;
+  const std::string folder = home.root() + "/folder", pipe = home.root() + "/pipe";
+  fs::create_directory(folder);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& store : {folder, pipe}) {
+    VerifiedFiles record(store);
+    EXPECT_FALSE(record.vouches("/res/Papers", kStamp, kDigest)) << store;
+  }
+  VerifiedFiles record(folder);
+  record.remember("/res/Papers", kStamp, kDigest, kLater);
+  EXPECT_FALSE(record.save());
+  EXPECT_TRUE(fs::is_directory(folder));
+}
+
 TEST(VerifiedFiles, TheStampIsTheOpenFiles) {
   TempDataHome home;
   const std::string path = home.root() + "/file";
