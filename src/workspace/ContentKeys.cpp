@@ -45,16 +45,36 @@ std::string VerifiedRecordPath() {
   return folder.empty() ? std::string() : folder + "/" + VerifiedFiles::kFileName;
 }
 
+// The record the checks of this run read and add to, until SaveVerifiedFiles writes it.
+struct PendingRecord {
+  std::string store;
+  std::optional<VerifiedFiles> record;
+};
+PendingRecord& Pending() {
+  static PendingRecord pending;
+  return pending;
+}
+
+VerifiedFiles& RecordAt(const std::string& store) {
+  PendingRecord& pending = Pending();
+  if (!pending.record || pending.store != store) {
+    // Another workspace's folder: what was found for the last one is kept first.
+    if (pending.record) pending.record->save();
+    pending.record.emplace(store);
+    pending.store = store;
+  }
+  return *pending.record;
+}
+
 // Files checked against the content-keys file, hashing only those the record of verified files
-// cannot vouch for; the record is written once the files are checked.
+// cannot vouch for.
 class KeyCheck {
  public:
   KeyCheck()
-      : verified_(VerifiedRecordPath()),
+      : verified_(RecordAt(VerifiedRecordPath())),
         keys_(ContentsManager::GetInstance().GetTessaryKeys().GetFRefNum()) {}
   KeyCheck(const KeyCheck&) = delete;
   KeyCheck& operator=(const KeyCheck&) = delete;
-  ~KeyCheck() { verified_.save(); }
 
   bool check(const std::string& name, const std::string& path, std::int32_t stride) {
     const std::optional<FileDigest> stored = GetNamedKey(name, keys_);
@@ -83,7 +103,7 @@ class KeyCheck {
   }
 
  private:
-  VerifiedFiles verified_;
+  VerifiedFiles& verified_;
   std::int16_t keys_;
 };
 
@@ -196,4 +216,11 @@ bool CheckPaperKeys() {
 bool CheckShippedKeys() {
   KeyCheck keys;
   return CheckUIFrameworkKeys(keys) && CheckBrushKeys(keys) && CheckPaperKeys(keys);
+}
+
+bool SaveVerifiedFiles() {
+  PendingRecord& pending = Pending();
+  const bool saved = !pending.record || pending.record->save();
+  pending.record.reset();
+  return saved;
 }

@@ -46,3 +46,7 @@ bool CheckBrushKeys();
 bool CheckPaperKeys();
 // The three above, in that order, stopping at the first that fails.
 bool CheckShippedKeys();
+// What the checks found is kept for the record of verified files until this writes it (the
+// program does once it is ready: the record is a cache, and a start waits for none of it);
+// false when it cannot be written.
+bool SaveVerifiedFiles();

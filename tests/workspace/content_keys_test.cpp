@@ -127,6 +127,7 @@ class ShippedDigestsTest : public ::testing::Test {
     };
   }
   void TearDown() override {
+    SaveVerifiedFiles();
     ContentsManager::finalize();
     CWorkspaceManager::finalize();
     Vonti::Tessary::Framework::SetBundleResourceFolder("");
@@ -137,12 +138,15 @@ class ShippedDigestsTest : public ::testing::Test {
                                 resources + "/Tessary Keys.keys'";
     return std::system(command.c_str()) == 0;
   }
-  // A run's steps up to the digests.
+  // A run's steps up to the digests, and the record of what they found written, as the program
+  // writes it once it is ready.
   bool Start() {
     ContentsManager::finalize();
     CWorkspaceManager::finalize();
     EXPECT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);
-    return CWorkspaceManager::InitWorkspaceFiles() && CWorkspaceManager::InitWorkspacePrefs();
+    const bool started = CWorkspaceManager::InitWorkspaceFiles() && CWorkspaceManager::InitWorkspacePrefs();
+    SaveVerifiedFiles();
+    return started;
   }
 
   TempDataHome home;
@@ -262,6 +266,32 @@ TEST_F(ShippedDigestsTest, AFileDamagedSinceItLastMatchedStillStopsStartUp) {
     EXPECT_TRUE(Start());
     EXPECT_TRUE(shown.empty());
   }
+}
+
+// The checks write nothing while start-up runs: what they found waits for SaveVerifiedFiles, and a
+// file found damaged is then no longer in the record.
+TEST_F(ShippedDigestsTest, TheRecordIsWrittenOnlyWhenAskedFor) {
+  ASSERT_TRUE(MakeKeys());
+  const std::string papers = resources + "/Papers";
+  ASSERT_TRUE(Start());
+  RememberAsSettled(papers, *create_key_from_file(papers, 0));
+  const std::string record =
+      ContentsManager::GetInstance().GetUserContentsFolder() + "/" + VerifiedFiles::kFileName;
+  const auto contents = [&] {
+    std::ifstream in(record, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string before = contents();
+  ASSERT_NE(before.find(papers), std::string::npos);
+  Write(papers, "the shipped paper library, damaged");
+  ContentsManager::finalize();
+  CWorkspaceManager::finalize();
+  ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);
+  ASSERT_TRUE(CWorkspaceManager::InitWorkspaceFiles());
+  EXPECT_FALSE(CWorkspaceManager::InitWorkspacePrefs());
+  EXPECT_EQ(contents(), before);
+  EXPECT_TRUE(SaveVerifiedFiles());
+  EXPECT_EQ(contents().find(papers), std::string::npos);
 }
 
 // What the record vouches for is the digest the file had: a keys file built anew for another
