@@ -1,7 +1,8 @@
 // Digests of the description files Jotterine ships: the content-keys file in the resource folder
 // ("Tessary Keys.keys") holds, for each file the checks walk, a 'PKEY' resource named by the
 // file's key whose 16 bytes are the file's MD5. A shipped file altered after the build no longer
-// matches and start-up stops. tools/contentkeys builds the keys file from the same walks.
+// matches and start-up stops. tools/contentkeys builds the keys file from the same walks. A file
+// whose stamp is unchanged since it last matched is not read again (workspace/VerifiedFiles.h).
 #pragma once
 
 #include <cstdint>
@@ -43,3 +44,9 @@ bool CheckUIFrameworkKeys();
 bool CheckBrushKeys();
 // The shipped paper library (a missing one passes).
 bool CheckPaperKeys();
+// The three above, in that order, stopping at the first that fails.
+bool CheckShippedKeys();
+// What the checks found is kept for the record of verified files until this writes it (the
+// program does once it is ready: the record is a cache, and a start waits for none of it);
+// false when it cannot be written.
+bool SaveVerifiedFiles();
