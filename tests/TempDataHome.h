@@ -1,4 +1,4 @@
-// A temporary XDG_DATA_HOME, XDG_CONFIG_HOME and HOME for one test: the user's
+// A temporary XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and HOME for one test: the user's
 // folders of the program (the sketchbook's Documents among them) go there and
 // are removed afterwards.
 #pragma once
@@ -15,14 +15,17 @@ class TempDataHome {
     root_ = mkdtemp(pattern);
     Save("XDG_DATA_HOME", dataOld_);
     Save("XDG_CONFIG_HOME", configOld_);
+    Save("XDG_CACHE_HOME", cacheOld_);
     Save("HOME", homeOld_);
     setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root_ + "/cache").c_str(), 1);
     setenv("HOME", (root_ + "/home").c_str(), 1);
   }
   ~TempDataHome() {
     Restore("XDG_DATA_HOME", dataOld_);
     Restore("XDG_CONFIG_HOME", configOld_);
+    Restore("XDG_CACHE_HOME", cacheOld_);
     Restore("HOME", homeOld_);
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
@@ -47,5 +50,5 @@ class TempDataHome {
     else unsetenv(name);
   }
   std::string root_;
-  std::optional<std::string> dataOld_, configOld_, homeOld_;
+  std::optional<std::string> dataOld_, configOld_, cacheOld_, homeOld_;
 };

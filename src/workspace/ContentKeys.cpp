@@ -8,6 +8,8 @@
 #include "base/RegularFile.h"
 #include "base/ResourceMap.h"
 #include "base/ResourceStore.h"
+#include "kvcore/files/KVFile.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "workspace/ContentsManager.h"
 #include "workspace/VerifiedFiles.h"
 
@@ -40,11 +42,6 @@ bool IsFolder(const fs::directory_entry& entry) {
   return entry.is_directory(ec);
 }
 
-std::string VerifiedRecordPath() {
-  const std::string& folder = ContentsManager::GetInstance().GetUserContentsFolder();
-  return folder.empty() ? std::string() : folder + "/" + VerifiedFiles::kFileName;
-}
-
 // The record the checks of this run read and add to, until SaveVerifiedFiles writes it.
 struct PendingRecord {
   std::string store;
@@ -71,7 +68,7 @@ VerifiedFiles& RecordAt(const std::string& store) {
 class KeyCheck {
  public:
   KeyCheck()
-      : verified_(RecordAt(VerifiedRecordPath())),
+      : verified_(RecordAt(VerifiedFilesRecordPath())),
         keys_(ContentsManager::GetInstance().GetTessaryKeys().GetFRefNum()) {}
   KeyCheck(const KeyCheck&) = delete;
   KeyCheck& operator=(const KeyCheck&) = delete;
@@ -216,6 +213,12 @@ bool CheckPaperKeys() {
 bool CheckShippedKeys() {
   KeyCheck keys;
   return CheckUIFrameworkKeys(keys) && CheckBrushKeys(keys) && CheckPaperKeys(keys);
+}
+
+std::string VerifiedFilesRecordPath() {
+  TKVStringUTF8 folder;
+  if (TKVFile::GetCachesPath(folder) != kKVNoErr) return {};
+  return folder.ToUTF8() + VerifiedFiles::kFileName;
 }
 
 bool SaveVerifiedFiles() {

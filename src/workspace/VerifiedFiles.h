@@ -5,7 +5,7 @@
 // program can set back. So a start hashes only what changed since, and a file that no longer
 // matches its key still stops it, as it did before anything was remembered.
 //
-// The record is a cache in the user's folder: a missing or damaged one is rebuilt, and a file is
+// The record is a cache in the user's cache folder: a missing or damaged one is rebuilt, and a file is
 // hashed again whenever the record says nothing sure of it.
 #pragma once
 
@@ -50,7 +50,7 @@ class VerifiedFiles {
   // Writes the record when something changed; false when it cannot be written.
   bool save();
 
-  // The name of the record in the user's folder.
+  // The name of the record in the user's cache folder.
   static constexpr const char* kFileName = "Verified Files";
 
  private:

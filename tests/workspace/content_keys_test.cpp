@@ -208,8 +208,7 @@ TEST_F(ShippedDigestsTest, AnAlteredShippedFileStopsStartUpWithTheMessage) {
 // The record of files that matched, as a later launch finds it: `path` as it is now remembered
 // long enough ago to be trusted.
 void RememberAsSettled(const std::string& path, const FileDigest& digest) {
-  VerifiedFiles record(ContentsManager::GetInstance().GetUserContentsFolder() + "/" +
-                       VerifiedFiles::kFileName);
+  VerifiedFiles record(VerifiedFilesRecordPath());
   std::FILE* file = std::fopen(path.c_str(), "rb");
   ASSERT_TRUE(file);
   const std::optional<FileStamp> stamp = StampOf(file);
@@ -220,8 +219,7 @@ void RememberAsSettled(const std::string& path, const FileDigest& digest) {
 }
 
 bool Vouched(const std::string& path, const FileDigest& digest) {
-  const VerifiedFiles record(ContentsManager::GetInstance().GetUserContentsFolder() + "/" +
-                             VerifiedFiles::kFileName);
+  const VerifiedFiles record(VerifiedFilesRecordPath());
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   const std::optional<FileStamp> stamp = StampOf(file);
@@ -275,8 +273,7 @@ TEST_F(ShippedDigestsTest, TheRecordIsWrittenOnlyWhenAskedFor) {
   const std::string papers = resources + "/Papers";
   ASSERT_TRUE(Start());
   RememberAsSettled(papers, *create_key_from_file(papers, 0));
-  const std::string record =
-      ContentsManager::GetInstance().GetUserContentsFolder() + "/" + VerifiedFiles::kFileName;
+  const std::string record = VerifiedFilesRecordPath();
   const auto contents = [&] {
     std::ifstream in(record, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -115,6 +115,9 @@ class TKVFile : public IKVFile, public TKVCountedObject {
   static KVResult GetPreferencesPath(TKVStringUTF8& path, bool system);
   // $XDG_DATA_HOME/Jotterine/, created when missing.
   static KVResult GetApplicationSupportPath(TKVStringUTF8& path);
+  // $XDG_CACHE_HOME/Jotterine/ (~/.cache by default), for what can be rebuilt when lost; created
+  // when missing.
+  static KVResult GetCachesPath(TKVStringUTF8& path);
   static KVResult ConvertPOSIXtoHFS(TKVStringUTF8 const& posix, TKVString& hfs);
   static KVResult ConvertHFStoPOSIX(TKVString const& hfs, TKVStringUTF8& posix);
 

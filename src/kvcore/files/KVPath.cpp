@@ -113,6 +113,10 @@ KVResult TKVFile::GetApplicationSupportPath(TKVStringUTF8& path) {
   return ProgramFolder("XDG_DATA_HOME", ".local/share", path);
 }
 
+KVResult TKVFile::GetCachesPath(TKVStringUTF8& path) {
+  return ProgramFolder("XDG_CACHE_HOME", ".cache", path);
+}
+
 // "Volume:folder:file" forms, the separators exchanged; the root is the empty volume.
 KVResult TKVFile::ConvertPOSIXtoHFS(TKVStringUTF8 const& posix, TKVString& hfs) {
   std::string s = posix.ToUTF8();

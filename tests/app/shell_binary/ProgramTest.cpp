@@ -28,7 +28,8 @@ namespace {
 
 // The user's folders of a run: a temporary data and config home.
 std::vector<std::string> homeEnv(const TempDataHome& home) {
-  return {"XDG_DATA_HOME=" + home.root() + "/data", "XDG_CONFIG_HOME=" + home.root() + "/config"};
+  return {"XDG_DATA_HOME=" + home.root() + "/data", "XDG_CONFIG_HOME=" + home.root() + "/config",
+          "XDG_CACHE_HOME=" + home.root() + "/cache"};
 }
 
 std::vector<std::string> headlessEnv(const TempDataHome& home) {
@@ -194,7 +195,7 @@ TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
   }
   for (const char* made :
        {"data/Jotterine/1.0/Default/Patterns/Patterns.ptl", "data/Jotterine/1.0/Default/Nozzles/Nozzles.nzl",
-        "data/Jotterine/1.0/Default/Verified Files"})
+        "cache/Jotterine/Verified Files"})
     EXPECT_EQ(left[false].count(made), 1u) << made;
   std::vector<std::string> names[2];
   for (const bool idled : {false, true})
