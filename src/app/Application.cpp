@@ -49,6 +49,7 @@ AppContext::~AppContext() {
 }
 
 int runApplication(int argc, char** argv) {
+  startupBegins();
   AppContext context;
   // Before anything reads where the user's folders are.
   for (const std::string& refused : kvcore::SettleHomeEnvironment(kvcore::PasswdHome()))
@@ -88,6 +89,7 @@ int runApplication(int argc, char** argv) {
       std::printf("jotterine: ready\n");
       std::fflush(stdout);
     }
+    startupReady();
     // The first idle pass comes at once when start-up left work for after ready.
     if (deferredWorkWaiting()) idleParams.sleep_ticks = 0;
     main_loop(context, true);
