@@ -52,7 +52,7 @@ int runApplication(int argc, char** argv) {
   startupBegins();
   AppContext context;
   // Before anything reads where the user's folders are.
-  for (const std::string& refused : kvcore::SettleHomeEnvironment(kvcore::PasswdHome()))
+  for (const std::string& refused : kvcore::SettleHomeEnvironment())
     std::fprintf(stderr, "jotterine: %s\n", refused.c_str());
   const CommandLine line = parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   for (const std::string& option : line.unknownOptions)
