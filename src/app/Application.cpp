@@ -49,9 +49,10 @@ AppContext::~AppContext() {
 }
 
 int runApplication(int argc, char** argv) {
+  startupBegins();
   AppContext context;
   // Before anything reads where the user's folders are.
-  for (const std::string& refused : kvcore::SettleHomeEnvironment(kvcore::PasswdHome()))
+  for (const std::string& refused : kvcore::SettleHomeEnvironment())
     std::fprintf(stderr, "jotterine: %s\n", refused.c_str());
   const CommandLine line = parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   for (const std::string& option : line.unknownOptions)
@@ -88,6 +89,7 @@ int runApplication(int argc, char** argv) {
       std::printf("jotterine: ready\n");
       std::fflush(stdout);
     }
+    startupReady();
     // The first idle pass comes at once when start-up left work for after ready.
     if (deferredWorkWaiting()) idleParams.sleep_ticks = 0;
     main_loop(context, true);

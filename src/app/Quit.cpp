@@ -10,6 +10,7 @@
 
 #include "app/base/ShellGlobals.h"
 #include "app/base/DeferredWork.h"
+#include "app/Startup.h"
 #include "app/Subsystems.h"
 #include "app/hooks/FrameworkHooks.h"
 #include "brushlibrary/variants/BrushCache.h"
@@ -130,7 +131,9 @@ void finalize_statics() {
 }
 
 void finalize_application(bool cleanUp) {
-  (void)cleanUp;                // the subsystems have shut down at quit; only the singletons are left
+  (void)cleanUp;  // the subsystems have shut down at quit; only the singletons are left
+  // Even a run that ends without a quit leaves the settings its start-up changed on disk.
+  app::runDeferredTask(app::writeHeldSettings);
   app::discardDeferredTasks();  // a start-up that failed may have left some
   finalize_statics();
 }

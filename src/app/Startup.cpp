@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,24 +25,70 @@ namespace app {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::duration<double, std::milli>;
+
+// What the steps do not account for: where main began, where the last step ended, and the gaps
+// between the steps so far.
+struct OutsideTheSteps {
+  Clock::time_point mainBegan{};
+  Clock::time_point lastStepEnded{};
+  Millis between{0};
+  bool stepsBegan = false;
+};
+
+OutsideTheSteps& Outside() {
+  static OutsideTheSteps outside;
+  return outside;
+}
+
 // With JOT_STARTUP_TIMES=1 each step says on standard error how long it took.
 class StepTimer {
  public:
-  explicit StepTimer(const char* name) : name_(startupTimesWanted() ? name : nullptr) {}
+  explicit StepTimer(const char* name) : name_(startupTimesWanted() ? name : nullptr) {
+    if (!name_) return;
+    OutsideTheSteps& outside = Outside();
+    if (outside.stepsBegan) {
+      outside.between += begin_ - outside.lastStepEnded;
+    } else {
+      outside.stepsBegan = true;
+      std::fprintf(stderr, "before the steps %.2f ms\n", Millis(begin_ - outside.mainBegan).count());
+    }
+  }
   ~StepTimer() {
     if (!name_) return;
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - begin_;
-    std::fprintf(stderr, "%s %.2f ms\n", name_, took.count());
+    const Clock::time_point end = Clock::now();
+    // The line itself is written in the gap before the next step.
+    Outside().lastStepEnded = end;
+    std::fprintf(stderr, "%s %.2f ms\n", name_, Millis(end - begin_).count());
   }
   StepTimer(const StepTimer&) = delete;
   StepTimer& operator=(const StepTimer&) = delete;
 
  private:
   const char* name_;
-  std::chrono::steady_clock::time_point begin_ = std::chrono::steady_clock::now();
+  Clock::time_point begin_ = Clock::now();
 };
 
 }  // namespace
+
+void startupBegins() {
+  if (!startupTimesWanted()) return;
+  Outside() = OutsideTheSteps{.mainBegan = Clock::now()};
+  // Nothing ran in the process before the loader and the static initializers: the time it has
+  // had on a processor so far is theirs (and the kernel's, mapping the program's pages).
+  timespec used{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  std::fprintf(stderr, "before main %.2f ms\n", double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6);
+}
+
+void startupReady() {
+  if (!startupTimesWanted()) return;
+  const OutsideTheSteps& outside = Outside();
+  const Clock::time_point now = Clock::now();
+  std::fprintf(stderr, "between the steps %.2f ms\nafter the steps %.2f ms\n", outside.between.count(),
+               Millis(outside.stepsBegan ? now - outside.lastStepEnded : now - outside.mainBegan).count());
+}
 
 const StartupStep* runStartupSteps(std::span<const StartupStep> steps, AppContext& context,
                                    std::string& error) {
@@ -65,12 +113,17 @@ bool main_init1(AppContext& context, std::string& failedStep, std::string& error
   return failed == nullptr;
 }
 
+void writeHeldSettings() { platform::ResourceStore::Instance().ReleaseWrites(); }
+
 bool main_init2(AppContext& context) {
-  // The steps store their settings one by one: each settings file goes to disk once, before ready.
+  // The steps store their settings one by one: each settings file goes to disk once, in the first
+  // idle pass after ready (its flush to disk need not hold up ready), or at once when start-up fails.
   struct HeldWrites {
-    platform::ResourceStore& store = platform::ResourceStore::Instance();
-    HeldWrites() { store.HoldWrites(); }
-    ~HeldWrites() { store.ReleaseWrites(); }
+    bool handedOver = false;
+    HeldWrites() { platform::ResourceStore::Instance().HoldWrites(); }
+    ~HeldWrites() {
+      if (!handedOver) writeHeldSettings();
+    }
   } held;
   const bool started = runSubsystemSteps(startupSteps(), context);
   if (started && startupTimesWanted() && context.backend) {
@@ -79,6 +132,10 @@ bool main_init2(AppContext& context) {
                  "presents before ready: %d of the whole screen (%d more held), %d frames of parts; "
                  "whole screen composed %d times\n",
                  counts.whole, counts.held, counts.frames, context.backend->screen().wholeComposes());
+  }
+  if (started) {
+    deferUntilIdle("settings files", writeHeldSettings);
+    held.handedOver = true;
   }
   return started;
 }

@@ -27,6 +27,12 @@ std::span<const StartupStep> firstSteps();
 std::span<const StartupStep> startupSteps();
 
 // startupTimesWanted() (JOT_STARTUP_TIMES=1) is app/base/DeferredWork.h's.
+// With it a run also prints the time outside the steps: "before main" (the loader and the static
+// initializers: the processor time the process had when main began), "before the steps" (main to
+// the first step) and, once ready is said, "between the steps" (their gaps together) and "after
+// the steps" (the last step to ready).
+void startupBegins();
+void startupReady();
 
 // Runs `steps` in order. Returns the step that failed (with `error` set), or
 // nullptr when all succeeded.
@@ -35,8 +41,11 @@ const StartupStep* runStartupSteps(std::span<const StartupStep> steps, AppContex
 
 // Runs the first steps; false with the failed step's name and error.
 bool main_init1(AppContext& context, std::string& failedStep, std::string& error);
-// Runs the subsystem steps; on a failure the user has been told and the result is false.
+// Runs the subsystem steps; on a failure the user has been told and the result is false. The
+// settings files the steps changed go to disk in the first idle pass (writeHeldSettings).
 bool main_init2(AppContext& context);
+// Puts on disk the settings files whose writes start-up held in memory.
+void writeHeldSettings();
 // Runs `steps` in order. The first failure is named on standard error and, when
 // the step has a failure code, shown as that entry of the start-up messages
 // in a stop alert. False after a failure.

@@ -6,7 +6,6 @@
 #include <new>
 
 #include "brushengine/Animation.h"
-#include "brushengine/core/ColorConverter.h"
 #include "brushengine/core/HostRecords.h"
 #include "brushes/DigitalOilTool.h"
 #include "brushlibrary/BrushDefinition.h"
@@ -111,9 +110,8 @@ CBrush* CDigitalOilTool::Create(CBrushType type, CBrushGlobals* globals) {
   return tool;
 }
 
-CDigitalOilTool::CDigitalOilTool(CBrushType type, CBrushGlobals* globals) : CBitmapBrush(type, globals) {
-  ColorConverter::Initialize();
-}
+// The density tables are built by their first reader (ColorConverter's getters), not here.
+CDigitalOilTool::CDigitalOilTool(CBrushType type, CBrushGlobals* globals) : CBitmapBrush(type, globals) {}
 
 void CDigitalOilTool::Reset(int offset) {
   wellsReversed = 0;

@@ -1,5 +1,5 @@
 // The user's folder variables as start-up settles them: a missing HOME comes from the passwd
-// entry, relative values are refused alike and said.
+// entry (asked only then), relative values are refused alike and said.
 
 #include <gtest/gtest.h>
 
@@ -48,22 +48,28 @@ TEST_F(HomeEnvironment, MissingOrRelativeValuesAreSettledTheSameForEveryReader) 
     char const* passwd;
     std::string wantHome, wantData;
     std::size_t said;
+    bool asked;  // the passwd entry
   };
   Case const cases[] = {
-      {"nothing set", nullptr, nullptr, "/home/ann", "/home/ann", "(unset)", 0},
-      {"an empty HOME", "", nullptr, "/home/ann", "/home/ann", "(unset)", 0},
-      {"a relative HOME", "relative/home", nullptr, "/home/ann", "/home/ann", "(unset)", 1},
-      {"a relative HOME and no passwd home", "relative/home", nullptr, "", "(unset)", "(unset)", 1},
-      {"a relative data home", "/home/bo", "data", "/home/ann", "/home/bo", "(unset)", 1},
-      {"an empty data home", "/home/bo", "", "/home/ann", "/home/bo", "(unset)", 0},
-      {"both absolute", "/home/bo", "/srv/data", "/home/ann", "/home/bo", "/srv/data", 0},
+      {"nothing set", nullptr, nullptr, "/home/ann", "/home/ann", "(unset)", 0, true},
+      {"an empty HOME", "", nullptr, "/home/ann", "/home/ann", "(unset)", 0, true},
+      {"a relative HOME", "relative/home", nullptr, "/home/ann", "/home/ann", "(unset)", 1, true},
+      {"a relative HOME and no passwd home", "relative/home", nullptr, "", "(unset)", "(unset)", 1, true},
+      {"a relative data home", "/home/bo", "data", "/home/ann", "/home/bo", "(unset)", 1, false},
+      {"an empty data home", "/home/bo", "", "/home/ann", "/home/bo", "(unset)", 0, false},
+      {"both absolute", "/home/bo", "/srv/data", "/home/ann", "/home/bo", "/srv/data", 0, false},
   };
   for (Case const& c : cases) {
     Set("HOME", c.home);
     Set("XDG_DATA_HOME", c.data);
     Set("XDG_CONFIG_HOME", nullptr);
     Set("XDG_CACHE_HOME", nullptr);
-    std::vector<std::string> const said = kvcore::SettleHomeEnvironment(c.passwd);
+    int asked = 0;
+    std::vector<std::string> const said = kvcore::SettleHomeEnvironment([&] {
+      ++asked;
+      return std::string(c.passwd);
+    });
+    EXPECT_EQ(asked, c.asked ? 1 : 0) << c.what;
     EXPECT_EQ(Get("HOME"), c.wantHome) << c.what;
     EXPECT_EQ(Get("XDG_DATA_HOME"), c.wantData) << c.what;
     ASSERT_EQ(said.size(), c.said) << c.what;

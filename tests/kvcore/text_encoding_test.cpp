@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST(TextEncoding, Utf16Helpers) {
 }
 
 // Converts when it is destroyed: made before the thread's first conversion, it goes after the
-// thread's converters have been closed.
+// thread's converters have been closed. Shift JIS is converted by the system's converter.
 struct ConvertsWhenDestroyed {
   std::string* results = nullptr;
   ~ConvertsWhenDestroyed() {
@@ -93,27 +94,29 @@ struct ConvertsWhenDestroyed {
     for (int i = 0; i < 2; ++i) {
       std::string out;
       *results +=
-          KVConvertText("caf\x8E", KVTextEncoding::kMacRoman, KVTextEncoding::kUTF8, out) ? out : "failed";
+          KVConvertText("\x82\xA0", KVTextEncoding::kShiftJIS, KVTextEncoding::kUTF8, out) ? out : "failed";
       *results += ';';
     }
   }
 };
 
+// What the system's converter makes of `in`; false when it refuses it.
+bool viaIconv(const std::string& in, const char* from, const char* to, std::string& out) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  out.assign(in.size() * 4 + 16, '\0');
+  char* inPtr = const_cast<char*>(in.data());
+  char* outPtr = out.data();
+  std::size_t inLeft = in.size(), outLeft = out.size();
+  const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return ok;
+}
+
 // Between the Unicode forms the conversion is done without the converter: it must give what the
 // converter gives, and refuse what it refuses.
 TEST(TextEncoding, UnicodeFormsConvertAsTheConverterDoes) {
-  const auto viaIconv = [](const std::string& in, const char* from, const char* to, std::string& out) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    out.assign(in.size() * 4 + 16, '\0');
-    char* inPtr = const_cast<char*>(in.data());
-    char* outPtr = out.data();
-    std::size_t inLeft = in.size(), outLeft = out.size();
-    const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return ok;
-  };
   const auto u16 = [](std::u16string units) {
     return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
   };
@@ -161,26 +164,70 @@ TEST(TextEncoding, UnicodeFormsConvertAsTheConverterDoes) {
     }
 }
 
+// Mac Roman converts to and from the Unicode forms by its table, without the converter: every
+// byte, and every character, as the converter has it.
+TEST(TextEncoding, MacRomanConvertsAsTheConverterDoes) {
+  struct Form {
+    KVTextEncoding encoding;
+    const char* name;
+  };
+  const Form forms[] = {{KVTextEncoding::kUTF8, "UTF-8"},
+                        {KVTextEncoding::kUTF16, "UTF-16LE"},
+                        {KVTextEncoding::kUTF32, "UTF-32LE"}};
+  std::string every;
+  for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+  std::vector<std::string> cases;  // in UTF-8, each converted from every form to Mac Roman
+  for (int b = 0x80; b < 256; ++b) {
+    std::string one;
+    ASSERT_TRUE(viaIconv(std::string(1, static_cast<char>(b)), "MACINTOSH", "UTF-8", one)) << b;
+    cases.push_back("a" + one + "b");
+  }
+  cases.insert(cases.end(), {
+                                "\xC4\x80",                  // U+0100: no Mac Roman byte
+                                "x\xE3\x81\x82",             // U+3042
+                                "\xF3\xA0\x81\x81\xC3\xA9",  // a tag character, dropped, then U+00E9
+                                "\xEF\xBF\xBD",              // the replacement character
+                                "ok\xC3",                    // cut short
+                            });
+  for (const Form& form : forms) {
+    std::string expected, got;
+    ASSERT_TRUE(viaIconv(every, "MACINTOSH", form.name, expected));
+    EXPECT_TRUE(KVConvertText(every, KVTextEncoding::kMacRoman, form.encoding, got)) << form.name;
+    EXPECT_EQ(got, expected) << "every byte to " << form.name;
+    for (const std::string& utf8 : cases) {
+      std::string in;
+      if (!viaIconv(utf8, "UTF-8", form.name, in)) in = utf8;  // the cut one stays as it is
+      const bool expectedOk = viaIconv(in, form.name, "MACINTOSH", expected);
+      const bool ok = KVConvertText(in, form.encoding, KVTextEncoding::kMacRoman, got);
+      EXPECT_EQ(ok, expectedOk) << utf8 << " from " << form.name;
+      if (ok && expectedOk) {
+        EXPECT_EQ(got, expected) << utf8 << " from " << form.name;
+      }
+    }
+  }
+}
+
 TEST(TextEncoding, ConvertsAfterTheThreadsConvertersAreClosed) {
   std::string results;
   std::thread([&results] {
     thread_local ConvertsWhenDestroyed late;
     late.results = &results;
     std::string out;
-    ASSERT_TRUE(KVConvertText("abc", KVTextEncoding::kMacRoman, KVTextEncoding::kUTF8, out));
+    ASSERT_TRUE(KVConvertText("abc", KVTextEncoding::kShiftJIS, KVTextEncoding::kUTF8, out));
   }).join();
-  EXPECT_EQ(results, "caf\xC3\xA9;caf\xC3\xA9;");
+  EXPECT_EQ(results, "\xE3\x81\x82;\xE3\x81\x82;");
 }
 
 TEST(TextEncodingDeathTest, AStaticObjectsCleanUpAtExitConverts) {
   auto run = [] {
     static std::string results;
     // Registered before `late` is made, so it runs after `late` has gone.
-    std::atexit([] { std::fprintf(stderr, "[%s]", results == "caf\xC3\xA9;caf\xC3\xA9;" ? "ok" : "wrong"); });
+    std::atexit(
+        [] { std::fprintf(stderr, "[%s]", results == "\xE3\x81\x82;\xE3\x81\x82;" ? "ok" : "wrong"); });
     static ConvertsWhenDestroyed late;
     late.results = &results;
     std::string out;
-    if (!KVConvertText("abc", KVTextEncoding::kMacRoman, KVTextEncoding::kUTF8, out)) std::_Exit(2);
+    if (!KVConvertText("abc", KVTextEncoding::kShiftJIS, KVTextEncoding::kUTF8, out)) std::_Exit(2);
     std::exit(0);
   };
   EXPECT_EXIT(run(), testing::ExitedWithCode(0), "\\[ok\\]");

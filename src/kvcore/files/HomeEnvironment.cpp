@@ -20,10 +20,11 @@ std::string PasswdHome() {
   return entry && Absolute(entry->pw_dir) ? std::string(entry->pw_dir) : std::string();
 }
 
-std::vector<std::string> SettleHomeEnvironment(std::string const& passwdHome) {
+std::vector<std::string> SettleHomeEnvironment(std::function<std::string()> const& passwdHomeOf) {
   std::vector<std::string> refused;
   char const* home = std::getenv("HOME");
   if (!Absolute(home)) {
+    std::string const passwdHome = passwdHomeOf();
     if (home && *home)
       refused.push_back("HOME is \"" + std::string(home) + "\", a relative path: not used" +
                         (passwdHome.empty() ? std::string() : "; the home folder is " + passwdHome));

@@ -4,6 +4,7 @@
 // absolute), the passwd home standing in for a refused HOME.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@ namespace kvcore {
 std::string PasswdHome();
 
 // Settles HOME, XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_CACHE_HOME in the environment with
-// `passwdHome` for a missing or relative HOME. Returns one line for each value refused, to say on
+// `passwdHome` for a missing or relative HOME; it is asked only then (the user database's answer
+// takes a look-up through the name services). Returns one line for each value refused, to say on
 // standard error; none when nothing was refused.
-std::vector<std::string> SettleHomeEnvironment(std::string const& passwdHome);
+std::vector<std::string> SettleHomeEnvironment(std::function<std::string()> const& passwdHome = PasswdHome);
 
 }  // namespace kvcore

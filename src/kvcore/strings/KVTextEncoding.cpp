@@ -7,6 +7,9 @@
 #include <cstring>
 #include <iconv.h>
 
+#include <iterator>
+#include <string>
+
 #include "kvcore/strings/Utf8Step.h"
 
 namespace {
@@ -167,6 +170,48 @@ void EncodeUnicode(const std::u32string& points, KVTextEncoding to, std::string&
   }
 }
 
+// The characters of Mac Roman's bytes 0x80-0xFF as the system's converter has them (0xDB the euro
+// sign, 0xF0 the Apple logo in the private use area); 0x00-0x7F are ASCII's.
+constexpr char16_t kMacRomanHigh[128] = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5,
+    0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4,
+    0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6,
+    0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8, 0x221E, 0x00B1, 0x2264, 0x2265,
+    0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF,
+    0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x0394, 0x00AB, 0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5,
+    0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044,
+    0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
+    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xE01E, 0x00D2, 0x00DA, 0x00DB, 0x00D9,
+    0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
+};
+
+void DecodeMacRoman(std::string_view in, std::u32string& out) {
+  out.clear();
+  out.reserve(in.size());
+  for (char c : in) {
+    const auto b = static_cast<unsigned char>(c);
+    out.push_back(b < 0x80 ? b : kMacRomanHigh[b - 0x80]);
+  }
+}
+
+// False when a character has no Mac Roman byte. The tag characters (U+E0000-E007F) are dropped,
+// as the converter drops them.
+bool EncodeMacRoman(const std::u32string& points, std::string& out) {
+  out.clear();
+  out.reserve(points.size());
+  for (std::uint32_t c : points) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    if (c >= 0xE0000 && c <= 0xE007F) continue;
+    const auto* at = std::find(std::begin(kMacRomanHigh), std::end(kMacRomanHigh), c);
+    if (at == std::end(kMacRomanHigh)) return false;
+    out.push_back(static_cast<char>(0x80 + (at - std::begin(kMacRomanHigh))));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool KVIsJapanSystem() { return gJapanSystem; }
@@ -218,6 +263,20 @@ bool KVConvertText(std::string_view in, KVTextEncoding from, KVTextEncoding to, 
       EncodeUnicode(points, to, out);
       return true;
     }
+  }
+  // Mac Roman and the Unicode forms convert by the table: no converter to load.
+  if (from == KVTextEncoding::kMacRoman && IsUnicodeForm(to)) {
+    std::u32string points;
+    DecodeMacRoman(in, points);
+    EncodeUnicode(points, to, out);
+    return true;
+  }
+  if (IsUnicodeForm(from) && to == KVTextEncoding::kMacRoman) {
+    std::u32string points;
+    std::string bytes;
+    if (!DecodeUnicode(in, from, points) || !EncodeMacRoman(points, bytes)) return false;
+    out = std::move(bytes);
+    return true;
   }
   TConverter const converter(from, to);
   if (!converter.valid()) return false;

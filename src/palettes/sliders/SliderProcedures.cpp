@@ -114,12 +114,11 @@ const SliderProcedureRow* slider_procedure_rows(std::size_t* count) {
 }
 
 bool set_slider_procedures(const char* name, slider_change_proc change, slider_stuffing_proc stuffer) {
-  for (std::size_t i = 0; i < kRowCount; ++i)
-    if (name && std::strcmp(kRows[i].name, name) == 0) {
-      gSlots[i] = {change, stuffer};
-      return true;
-    }
-  return false;
+  if (!name) return false;
+  const auto found = rows_by_name().find(std::string_view(name));
+  if (found == rows_by_name().end()) return false;
+  gSlots[std::size_t(found->second)] = {change, stuffer};
+  return true;
 }
 
 void clear_slider_procedures() {
@@ -130,8 +129,7 @@ void clear_slider_procedures() {
 bool set_program_slider_procedures(const char* name, slider_change_proc change,
                                    slider_stuffing_proc stuffer) {
   if (!name || !*name || command_number(name) != -1) return false;
-  for (std::size_t i = 0; i < kRowCount; ++i)
-    if (std::strcmp(kRows[i].name, name) == 0) return false;
+  if (rows_by_name().contains(std::string_view(name))) return false;
   for (ProgramSlider& s : gProgramSliders)
     if (s.name == name || s.name.empty()) {
       s.name = name;

@@ -89,11 +89,18 @@ TEST(Program, PlainStartWritesOnlyTheHeadlessNoticeOnStandardError) {
       "stops it\n");
 }
 
-// The "<step> <ms> ms" lines JOT_STARTUP_TIMES=1 makes a run print on standard error, and those
-// of the work left for after ready; the run is stopped right after ready.
+// The "<step> <ms> ms" lines JOT_STARTUP_TIMES=1 makes a run print on standard error, those of
+// the time outside the steps, and those of the work left for after ready; the run is stopped right
+// after ready.
 struct StartUpTimes {
-  std::vector<std::string> steps, afterReady;
+  std::vector<std::string> steps, outside, afterReady;
 };
+
+bool OutsideTheSteps(const std::string& name) {
+  for (const char* outside : {"before main", "before the steps", "between the steps", "after the steps"})
+    if (name == outside) return true;
+  return false;
+}
 
 StartUpTimes TimedRun(const TempDataHome& home) {
   std::vector<std::string> env = headlessEnv(home);
@@ -115,18 +122,22 @@ StartUpTimes TimedRun(const TempDataHome& home) {
       continue;
     std::smatch match;
     EXPECT_TRUE(std::regex_match(line, match, timed)) << line;
-    (match[2].matched ? times.afterReady : times.steps).push_back(match[1]);
+    (match[2].matched            ? times.afterReady
+     : OutsideTheSteps(match[1]) ? times.outside
+                                 : times.steps)
+        .push_back(match[1]);
   }
   return times;
 }
 
-// JOT_STARTUP_TIMES=1 times every start-up step, in start-up order. Every run listens to the power
-// notices, makes the brush controls' pop-up menus, reads the font configuration, lists the installed
-// fonts, fills the font menu, writes what the checks of the shipped files found, makes the user's
-// empty libraries, builds the current brush's dabs, sets up colour management and builds the pen's
-// pressure table after ready; a first run also leaves the
-// blank page of its new sketchbook for then, and a quit straight after ready still writes it: the next
-// run finds it in the book and makes none, and checks that it can write the book it opened only then.
+// JOT_STARTUP_TIMES=1 times every start-up step, in start-up order, and what lies before, between
+// and after them. Every run listens to the power notices, makes the brush controls' pop-up menus,
+// reads the font configuration, lists the installed fonts, fills the font menu, writes what the
+// checks of the shipped files found, makes the user's empty libraries, builds the current brush's
+// dabs, sets up colour management and builds the pen's pressure table after ready, and puts the
+// settings files its steps changed on disk last; a first run also leaves the blank page of its new
+// sketchbook for then, and a quit straight after ready still writes it: the next run finds it in
+// the book and makes none, and checks that it can write the book it opened only then.
 TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   TempDataHome home;
   const StartUpTimes first = TimedRun(home);
@@ -137,18 +148,23 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
     return std::find(first.steps.begin(), first.steps.end(), name) - first.steps.begin();
   };
   EXPECT_LT(at("workspace files"), at("sketchbook"));
+  EXPECT_EQ(first.outside, (std::vector<std::string>{"before main", "before the steps", "between the steps",
+                                                     "after the steps"}));
   EXPECT_EQ(first.afterReady,
             (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
                                       "installed fonts", "font menu", "verified files record",
                                       "user's pattern and nozzle libraries", "current brush's dabs",
-                                      "colour management", "pressure table", "sketchbook's new page"}));
+                                      "colour management", "pressure table", "sketchbook's new page",
+                                      "settings files"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
+  EXPECT_EQ(second.outside, first.outside);
   EXPECT_EQ(second.afterReady,
             (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
                                       "installed fonts", "font menu", "verified files record",
                                       "user's pattern and nozzle libraries", "current brush's dabs",
-                                      "colour management", "pressure table", "sketchbook's write check"}))
+                                      "colour management", "pressure table", "sketchbook's write check",
+                                      "settings files"}))
       << "the page was written";
 }
 
@@ -320,15 +336,20 @@ TEST(Program, PreferencesWrittenAtQuitAreReadByTheNextRun) {
 
 // A second Jotterine started while one runs says so in one line and writes nothing of the
 // first's: it quits leaving the settings and the interface's preferences as they were, and the
-// first still saves them at its quit.
+// first still saves them at its quit. The second starts once the first has put the settings its
+// start-up changed on disk (the last of its work after ready).
 TEST(Program, ASecondRunAlongsideTheFirstWritesNoSettings) {
   TempDataHome home;
   const std::string settings = home.workspace() + "/Settings.rsrc";
   const std::string userPrefs = home.workspace() + "/UserPrefs.xml";  // written at quit
-  Program first = start(headlessEnv(home));
+  std::vector<std::string> timed = headlessEnv(home);
+  timed.push_back("JOT_STARTUP_TIMES=1");
+  Program first = start(timed, {}, true);
   ASSERT_GT(first.pid, 0);
   std::string firstOutput = readUntil(first.out, "ready\n");
   ASSERT_NE(firstOutput.find("jotterine: ready"), std::string::npos) << firstOutput;
+  const std::string idled = readUntil(first.err, "settings files (after ready)");
+  ASSERT_NE(idled.find("settings files (after ready)"), std::string::npos) << idled;
   ASSERT_TRUE(std::filesystem::exists(settings));
   const auto before = std::filesystem::last_write_time(settings);
 
@@ -346,6 +367,7 @@ TEST(Program, ASecondRunAlongsideTheFirstWritesNoSettings) {
   EXPECT_EQ(waitExit(first.pid), 0);
   firstOutput += readUntil(first.out, "\x01");
   close(first.out);
+  close(first.err);
   EXPECT_EQ(firstOutput.find("in use"), std::string::npos) << firstOutput;
   EXPECT_NE(std::filesystem::last_write_time(settings), before) << "the first run saved its settings";
   EXPECT_TRUE(std::filesystem::exists(userPrefs)) << "the first run saved the interface's preferences";
