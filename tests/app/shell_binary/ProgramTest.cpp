@@ -151,20 +151,18 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_EQ(first.outside, (std::vector<std::string>{"before main", "before the steps", "between the steps",
                                                      "after the steps"}));
   EXPECT_EQ(first.afterReady,
-            (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
-                                      "installed fonts", "font menu", "verified files record",
-                                      "user's pattern and nozzle libraries", "current brush's dabs",
-                                      "colour management", "pressure table", "sketchbook's new page",
-                                      "settings files"}));
+            (std::vector<std::string>{
+                "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
+                "verified files record", "user's pattern and nozzle libraries", "current brush's dabs",
+                "colour management", "pressure table", "sketchbook's new page", "settings files"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.outside, first.outside);
   EXPECT_EQ(second.afterReady,
-            (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
-                                      "installed fonts", "font menu", "verified files record",
-                                      "user's pattern and nozzle libraries", "current brush's dabs",
-                                      "colour management", "pressure table", "sketchbook's write check",
-                                      "settings files"}))
+            (std::vector<std::string>{
+                "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
+                "verified files record", "user's pattern and nozzle libraries", "current brush's dabs",
+                "colour management", "pressure table", "sketchbook's write check", "settings files"}))
       << "the page was written";
 }
 
