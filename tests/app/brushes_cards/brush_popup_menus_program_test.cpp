@@ -46,7 +46,7 @@ TEST(BrushPopupMenusProgram, APopUpShowsItsOwnMenuBesideTheMenuBar) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     palettes::popup_object popup(1, 0, nullptr, nullptr, Rect{0, 0, 20, 180}, c.number, "Test", "", "");
-    ASSERT_NE(popup.popup.menu, nullptr);
+    ASSERT_NE(popup.find_menu(), nullptr);
     EXPECT_EQ(shown(popup), c.first);
     EXPECT_EQ(popup.popup.menu->itemCount(), c.items);
     for (const auto& [key, info] : g_menuMap) EXPECT_NE(info.menu, popup.popup.menu) << key;
