@@ -263,7 +263,7 @@ void make_object(const Line& line, const Line* before, short id, palette* owner,
       auto* popup = new popup_object(id, kFixedObject, owner, state, r, *whole(v.at("menu"), 1, 32767),
                                      v.at("category").c_str(), v.at("procedure").c_str(), tip ? tip : "");
       // A pop-up whose items program code fills (the font menu) is filled now.
-      if (StuffingProc stuff = stuffing_proc_dispatcher(popup->name)) stuff(&popup->popup);
+      popup->stuff();
       made = popup;
       break;
     }

@@ -282,7 +282,7 @@ bool ChooseItem(platform::HeadlessBackend& backend, palette* p, popup_object& po
   const platform::Rect content = platform::contentRect(*p->window);
   const Rect& box = popup.popup.item_rect;
   const platform::Rect menu = platform::popupMenuBounds(
-      backend.screen(), *popup.popup.menu, {content.x + box.left, content.y + box.top}, popup.popup.value);
+      backend.screen(), *popup.find_menu(), {content.x + box.left, content.y + box.top}, popup.popup.value);
   const platform::Point over{menu.x + 20, menu.y + 1 + (item - 1) * platform::kPopupItemHeight + 5};
   platform::Event down = testevents::PressQueuingRelease(
       backend.events(), {content.x + box.left + 10, content.y + box.top + 5}, over);
@@ -308,8 +308,8 @@ TEST_F(MaterialCards, ChoosingEachItemOfTheGradientPopupsSetsTheTypeAndOrder) {
   auto* order = find<popup_object>(kPopupType, "Grad Order");
   ASSERT_NE(type, nullptr);
   ASSERT_NE(order, nullptr);
-  ASSERT_NE(type->popup.menu, nullptr) << "menu 2173 is not among the program's resources";
-  ASSERT_NE(order->popup.menu, nullptr) << "menu 2174 is not among the program's resources";
+  ASSERT_NE(type->find_menu(), nullptr) << "menu 2173 is not among the program's resources";
+  ASSERT_NE(order->find_menu(), nullptr) << "menu 2174 is not among the program's resources";
   EXPECT_EQ(type->popup.menu->itemCount(), 4);
   EXPECT_EQ(order->popup.menu->itemCount(), 6);
   struct Case {

@@ -92,7 +92,7 @@ class LayersCardPopups : public PaletteDrawingFixture {
     const Rect& box = p->popup.item_rect;
     // The method menu is taller than the screen: the wheel brings the item into view first.
     const platform::PopupLayout menu = platform::popupMenuLayout(
-        backend.screen(), *p->popup.menu, {content.x + box.left, content.y + box.top}, p->popup.value);
+        backend.screen(), *p->find_menu(), {content.x + box.left, content.y + box.top}, p->popup.value);
     const platform::Point over = popuppointing::ScrollToItem(backend.events(), *p->popup.menu, menu, item);
     const Point in{short(box.top + 5), short(box.left + 10)};
     platform::Event down =
@@ -106,7 +106,7 @@ class LayersCardPopups : public PaletteDrawingFixture {
 TEST_F(LayersCardPopups, TheMethodMenuListsTheMethodsInNumberOrder) {
   popup_object* method = popup("Floater Composite Method");
   ASSERT_NE(method, nullptr);
-  ASSERT_NE(method->popup.menu, nullptr);
+  ASSERT_NE(method->find_menu(), nullptr);
   const platform::Menu& menu = *method->popup.menu;
   EXPECT_EQ(menu.itemCount(), 26) << "methods 0 to 25";
   struct Row {
@@ -125,7 +125,7 @@ TEST_F(LayersCardPopups, TheMethodMenuListsTheMethodsInNumberOrder) {
   }
   popup_object* masking = popup("Floater Mask View Mode");
   ASSERT_NE(masking, nullptr);
-  ASSERT_NE(masking->popup.menu, nullptr);
+  ASSERT_NE(masking->find_menu(), nullptr);
   EXPECT_EQ(masking->popup.menu->itemCount(), 3);
   // Item n + 1 is masking mode n: off, inverted (the layer shows outside its mask), on.
   const char* const modes[] = {"No Masking", "Outside the Mask", "Inside the Mask"};

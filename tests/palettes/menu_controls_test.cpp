@@ -216,6 +216,44 @@ TEST_F(MenuControls, APopupMadeBeforeItsMenuIsListedFindsItWhenFirstReached) {
   }
 }
 
+// Start-up makes the cards' pop-ups long before one is drawn: making one, moving it into a palette
+// and setting its value leave a menu its lister makes still waiting (made after ready, or at first
+// use). The first read or draw makes it, checks the value set before and shows its item.
+TEST_F(MenuControls, APopupLeavesAWaitingMenuUnmadeUntilItIsFirstUsed) {
+  constexpr short kWaiting = 3303;
+  static int listed = 0;
+  palette* p = add(10, 30, 240, 60);
+  enum class Reach { text, draw };
+  for (Reach reach : {Reach::text, Reach::draw}) {
+    SCOPED_TRACE(int(reach));
+    listed = 0;
+    platform::MenuList::instance().listWhenNeeded({kWaiting}, [] {
+      ++listed;
+      platform::Menu& m = platform::MenuList::instance().insert(kWaiting, "Waiting",
+                                                                platform::MenuList::Placement::Hierarchical);
+      for (const char* item : {"One", "Two", "Three"}) m.appendItem(item);
+    });
+    popup_object popup(7, kClickable, nullptr, nullptr, Rect{10, 80, 30, 220}, kWaiting, "", "Pick", "");
+    popup.MoveToPalette(p);
+    popup.SetShort(2, false);
+    EXPECT_EQ(listed, 0) << "made, moved and set: nothing asked for the menu";
+    EXPECT_EQ(popup.GetShort(), 2);
+    unsigned char text[256] = {0};
+    const Rect everything{0, 0, 60, 240};
+    if (reach == Reach::text) popup.GetString(text);
+    else EXPECT_TRUE(popup.draw(nullptr, &everything, 3));
+    EXPECT_EQ(listed, 1);
+    platform::Menu* m = platform::MenuList::instance().find(kWaiting);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(popup.popup.menu, m);
+    EXPECT_TRUE(m->isItemChecked(3));
+    EXPECT_FALSE(m->isItemChecked(1));
+    popup.GetString(text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Three");
+    platform::MenuList::instance().remove(kWaiting);
+  }
+}
+
 TEST_F(MenuControls, AShortRecordIsRefusedAndLosesNothingAfterIt) {
   std::vector<std::uint8_t> bytes = popup_bytes({10, 80, 30, 220}, kMenu, false);
   bytes.resize(bytes.size() - 10);

@@ -69,7 +69,7 @@ TEST_F(PopupMenusBesideTheMenuBar, AnExpressionPopUpShowsItsKindsAndTheBarKeepsI
     ASSERT_NE(list(c.number), nullptr);
     popup_object popup(1, 0, p, nullptr, Rect{10, 10, 30, 200}, c.number, "Expression", "Set Expression",
                        "What drives it");
-    ASSERT_NE(popup.popup.menu, nullptr);
+    ASSERT_NE(popup.find_menu(), nullptr);
     EXPECT_EQ(text(popup), "None") << "the pop-up shows the first kind, not the bar menu's item";
     EXPECT_EQ(popup.popup.menu->itemCount(), c.items);
     EXPECT_EQ(popup.popup.menu->item(c.items)->text, c.last);

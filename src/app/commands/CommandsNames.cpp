@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -41,12 +42,15 @@ constexpr bool NamesDiffer(const std::array<LegacyName, N>& sorted) {
 static_assert(NamesDiffer(kCommandsByName) && NamesDiffer(kRadioDoubleClicksByName),
               "each name stands for one number");
 
+// Compared as C strings: start-up looks up several hundred names, and measuring both sides of
+// every comparison cost more than the search.
 template <std::size_t N>
 int Find(const std::array<LegacyName, N>& sorted, const char* name) {
   if (!name) return -1;
-  const LegacyName key{name, 0};
-  const auto found = std::lower_bound(sorted.begin(), sorted.end(), key, ByName);
-  return found != sorted.end() && std::string_view(found->name) == name ? found->number : -1;
+  const auto found =
+      std::lower_bound(sorted.begin(), sorted.end(), name,
+                       [](const LegacyName& a, const char* b) { return std::strcmp(a.name, b) < 0; });
+  return found != sorted.end() && std::strcmp(found->name, name) == 0 ? found->number : -1;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
-#include <map>
+#include <iterator>
 #include <string>
 
 #include "app/core/CommandsShortcuts.h"
@@ -99,20 +99,30 @@ const GroupRow* group_row(MenuGroup group) {
   return nullptr;
 }
 
-// The registration table by legacy number, derived once from the rows.
-struct ParsedRow {
-  const GroupRow* group = nullptr;
-  std::vector<MenuRegistration> own;
+// The registration rows by legacy number, made once: one entry a name, the records read when a
+// control or item is filed (start-up files a few dozen, and reading every row's cost more).
+struct NumberedRow {
+  int number;
+  const RegistrationRow* row;
 };
-const std::map<int, ParsedRow>& rows_by_number() {
-  static const std::map<int, ParsedRow> rows = [] {
-    std::map<int, ParsedRow> out;
+const std::vector<NumberedRow>& rows_by_number() {
+  static const std::vector<NumberedRow> rows = [] {
+    std::vector<NumberedRow> out;
     for (const RegistrationRow& row : kRegistrations)
-      for (const char* name : row.names)
-        out[NameToCommand(name)] = {group_row(row.group), parse_records(row.records)};
+      for (const char* name : row.names) out.push_back({NameToCommand(name), &row});
+    std::stable_sort(out.begin(), out.end(),
+                     [](const NumberedRow& a, const NumberedRow& b) { return a.number < b.number; });
     return out;
   }();
   return rows;
+}
+
+// The row of a number; of two rows naming it, the later one.
+const RegistrationRow* row_of_number(int number) {
+  const std::vector<NumberedRow>& rows = rows_by_number();
+  const auto after = std::upper_bound(rows.begin(), rows.end(), number,
+                                      [](int n, const NumberedRow& r) { return n < r.number; });
+  return after != rows.begin() && std::prev(after)->number == number ? std::prev(after)->row : nullptr;
 }
 
 // Files one kind of record under its categories; records of one kind share one update record.
@@ -419,25 +429,27 @@ void menu_update_table_manager(short mode, menu_table_item* menu, short item, pa
   const std::string text(reinterpret_cast<const char*>(name + 1), name[0]);
   const int number = NameToCommand(text.c_str());
   if (number < 0 || number > kLastFiledCommand) return;
-  auto found = rows_by_number().find(number);
-  if (found == rows_by_number().end()) return;
-  const ParsedRow& row = found->second;
+  const RegistrationRow* row = row_of_number(number);
+  if (!row) return;
+  const GroupRow* group = group_row(row->group);
+  const std::vector<MenuRegistration> own = parse_records(row->records);
   if (mode == kMenuUpdtQuery) {
     if (!out) return;
-    if (row.group) *out = row.group->query;
-    else if (!row.own.empty()) *out = row.own.back().category;
+    if (group) *out = group->query;
+    else if (!own.empty()) *out = own.back().category;
     return;
   }
-  if (row.group) handle_group(row.group->group, mode, menu, item, object, out);
-  if (mode == kMenuUpdtInsert) file_records(row.own, menu, item, object);
-  else if (mode == kMenuUpdtRemove) unfile_records(row.own, menu, item, object);
+  if (group) handle_group(group->group, mode, menu, item, object, out);
+  if (mode == kMenuUpdtInsert) file_records(own, menu, item, object);
+  else if (mode == kMenuUpdtRemove) unfile_records(own, menu, item, object);
 }
 
 std::vector<MenuRegistration> menu_registrations_of(const char* name) {
-  auto found = rows_by_number().find(NameToCommand(name));
-  if (found == rows_by_number().end()) return {};
+  const RegistrationRow* row = row_of_number(NameToCommand(name));
+  if (!row) return {};
   std::vector<MenuRegistration> out;
-  if (found->second.group) out = parse_records(found->second.group->records);
-  out.insert(out.end(), found->second.own.begin(), found->second.own.end());
+  if (const GroupRow* group = group_row(row->group)) out = parse_records(group->records);
+  const std::vector<MenuRegistration> own = parse_records(row->records);
+  out.insert(out.end(), own.begin(), own.end());
   return out;
 }

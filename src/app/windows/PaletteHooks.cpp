@@ -41,7 +41,9 @@ void install_palette_hooks() {
   };
   hooks.category_popup = [](short category) -> popup_record* {
     auto* control = dynamic_cast<palettes::menu_control*>(palettes::get_popup_object(category));
-    return control ? &control->popup : nullptr;
+    if (!control) return nullptr;
+    control->find_menu();  // whoever asks reads the record's menu
+    return &control->popup;
   };
   hooks.enable_disable_wet_controls = palettes::enable_disable_wet_controls;
   hooks.enable_disable_clone_controls = palettes::enable_disable_clone_controls;

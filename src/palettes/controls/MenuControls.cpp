@@ -43,16 +43,9 @@ bool meets(const Rect& a, const Rect* area) { return area && rects_overlap(a, *a
 
 platform::Menu* menu_by_id(short id) { return id > 0 ? platform::MenuList::instance().find(id) : nullptr; }
 
-// The pop-up's menu; a pop-up made before its menu was listed (the standard cards' states are
-// built at start-up before the pop-up menus are listed) finds it by its id once it is.
-platform::Menu* menu_of(const popup_record& popup) {
-  return popup.menu ? popup.menu : menu_by_id(popup.menu_id);
-}
-
-// The text of item `value` of the menu, length-prefixed; empty for none.
-void item_text(const popup_record& popup, unsigned char* out) {
+// The text of item `value` of `menu`, length-prefixed; empty for none.
+void item_text(const popup_record& popup, const platform::Menu* menu, unsigned char* out) {
   out[0] = 0;
-  const platform::Menu* menu = menu_of(popup);
   if (!menu || popup.value < 1) return;
   const platform::MenuItem* item = menu->item(popup.value);
   if (!item) return;
@@ -76,25 +69,27 @@ short GetMenuIDFromMap(short legacy) {
 
 // --- What both menu controls share ------------------------------------------------------------
 
-// A control made before its menu was listed (the standard cards are made at start-up before the
-// pop-up menus are) finds the menu by its id once it is: when it comes into a palette, is set,
-// drawn or pressed.
+// Start-up makes every standard card's pop-ups long before one is drawn or pressed: a menu is
+// loaded or listed for a pop-up when it is first needed, not for all of them then.
 platform::Menu* menu_control::find_menu() {
   if (!popup.menu && popup.menu_id > 0) {
-    popup.menu = menu_by_id(popup.menu_id);
+    popup.menu = loads_menu
+                     ? platform::MenuList::instance().load(popup.menu_id, platform::MenuList::Placement::Off)
+                     : menu_by_id(popup.menu_id);
     recheck_popup(&popup, false);
   }
   return popup.menu;
 }
 
 void menu_control::GetString(unsigned char* out) const {
-  if (out) item_text(popup, out);
+  // Finding the menu only fills in what the record names.
+  if (out) item_text(popup, const_cast<menu_control*>(this)->find_menu(), out);
 }
 
 void menu_control::AddRemoveUpdateTable(bool add) { update_table_manager(add, category, this); }
 
+// A menu not found yet is checked at the value when it is.
 void menu_control::SetShort(short value, bool now) {
-  find_menu();
   const bool same = popup.value == value + 1;
   if (!same) popup.value = short(value + 1);
   recheck_popup(&popup, false);
@@ -104,7 +99,6 @@ void menu_control::SetShort(short value, bool now) {
 void menu_control::MoveToPalette(palettes::palette* p) {
   palette = p;
   popup.window = p ? p->window : nullptr;
-  find_menu();
 }
 
 void menu_control::resize_menu_rects(short dx, short dy, bool title_moves) {
@@ -180,10 +174,9 @@ popup_object::popup_object(short id_, std::int32_t flags_, palettes::palette* ow
     : menu_control(id_, kPopupType, flags_ | kBuiltControl, owner, state_, &r, nullptr) {
   // Named as a stored pop-up names it: a legacy number finds its menu under the program's id, never
   // the menu-bar menu that took the number.
-  const short listed = GetMenuIDFromMap(menu_id);
-  platform::Menu* menu =
-      listed > 0 ? platform::MenuList::instance().load(listed, platform::MenuList::Placement::Off) : nullptr;
-  popup_install(&popup, owner ? owner->window : nullptr, listed, menu, 1);
+  popup_install(&popup, owner ? owner->window : nullptr, 0, nullptr, 1);
+  popup.menu_id = GetMenuIDFromMap(menu_id);
+  loads_menu = true;
   popup.item_rect = rect;
   // Named by its category, as a stored pop-up is, so that the category's stuffing procedure fills it.
   const std::size_t named = std::min(std::strlen(category_ ? category_ : ""), sizeof name - 1);
@@ -196,7 +189,10 @@ popup_object::popup_object(short id_, std::int32_t flags_, palettes::palette* ow
 }
 
 void popup_object::stuff() {
-  if (StuffingProc fill = stuffing_proc_dispatcher(name)) fill(&popup);
+  if (StuffingProc fill = stuffing_proc_dispatcher(name)) {
+    find_menu();
+    fill(&popup);
+  }
 }
 
 bool popup_object::draw(char**, const Rect* area, short pass) {
@@ -220,7 +216,7 @@ bool popup_object::draw(char**, const Rect* area, short pass) {
   const Rect& r = popup.item_rect;
   if (popup.menu && live && (r.right - r.left) > (r.bottom - r.top) + 5) {
     unsigned char text[256];
-    item_text(popup, text);
+    item_text(popup, popup.menu, text);
     DrawQDText(text, Rect{short(r.top + 2), short(r.left + 6), short(r.bottom - 2), short(r.right - 22)},
                kThemeLabelFont, kJustLeft, false);
   }

@@ -37,13 +37,17 @@ class menu_control : public palette_obj {
   void SetShort(short value, bool now) override;
   void MoveToPalette(palettes::palette* p) override;
 
+  // The menu of the record's id, looked up when first needed (drawn, set, read, pressed, stuffed or
+  // handed out by category): a control made before its menu was listed finds it once it is, and one
+  // made by program code loads it from the program's resources then. Null while there is none.
+  platform::Menu* find_menu();
+
   popup_record popup;
   unsigned char category[64] = {};
 
  protected:
-  // The menu of the record's id, found when the control was made before its menu was listed (the
-  // cards are built before the program lists its own pop-up menus); null while there is none.
-  platform::Menu* find_menu();
+  // Made by program code: a menu not listed yet is loaded from the program's resources.
+  bool loads_menu = false;
   // Moves the pop-up record's rectangles with a resize of the palette: the box's edges by the
   // anchoring flags, the title horizontally when `title_moves`, and vertically with the box.
   void resize_menu_rects(short dx, short dy, bool title_moves);

@@ -23,8 +23,8 @@ struct StandardSlider {
   Rect readout{};                  // its value's field; empty: the whole rectangle
 };
 class slider_object;
-// A slider as its stored record would make it, so that it is built the way every slider is; null
-// when the record cannot be read back.
+// A slider with the fields its stored record would give it, laid out and bound the way every
+// slider read from a record is.
 slider_object* make_standard_slider(const StandardSlider& s, short id, palette* owner, palette_state* state);
 
 // A list of a standard card: the rectangle its buddy draws in, named by the update category that

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "palettes/controls/Buttons.h"
 #include "palettes/controls/CheckBox.h"
@@ -98,33 +97,24 @@ void add_radios(const StandardRadioGroup& g, short& id, palette* owner, palette_
 
 }  // namespace
 
+// No record is written and read back between: start-up makes over a hundred of these.
 slider_object* make_standard_slider(const StandardSlider& s, short id, palette* owner, palette_state* state) {
-  slider_object form;
-  form.id = id;
-  form.type = kSliderType;
-  form.flags = kClickable | kLeftStays | kTopStays | kRightFollows;
-  form.state_number = state->number;
-  form.rect = form.update_rect = form.ro_rect = s.rect;
-  if (s.readout.right > s.readout.left && s.readout.bottom > s.readout.top) form.ro_rect = s.readout;
-  set_text(form.name, sizeof form.name, s.title);
-  form.minimum = s.minimum;
-  form.maximum = s.maximum;
-  form.increment = s.increment;
-  form.value = s.minimum;
-  form.report_number = s.report;
-  set_text(form.procedure, sizeof form.procedure, s.procedure);
-  set_text(form.tool_tip, sizeof form.tool_tip, s.tool_tip);
-  if (s.category) set_text(form.category, sizeof form.category, s.category);
-  std::vector<std::uint8_t> bytes;
-  form.pack_header(bytes);
-  form.packdeep(bytes, 1);
-  const std::uint8_t* cursor = bytes.data();
-  bool ok = false;
-  auto* made = new slider_object(cursor, bytes.size(), owner, &ok);
-  if (!ok) {
-    delete made;
-    return nullptr;
-  }
+  auto* made = new slider_object();
+  made->id = id;
+  made->flags = kClickable | kLeftStays | kTopStays | kRightFollows;
+  made->state_number = state->number;
+  made->rect = made->update_rect = made->ro_rect = s.rect;
+  if (s.readout.right > s.readout.left && s.readout.bottom > s.readout.top) made->ro_rect = s.readout;
+  set_text(made->name, sizeof made->name, s.title);
+  made->minimum = s.minimum;
+  made->maximum = s.maximum;
+  made->increment = s.increment;
+  made->value = s.minimum;
+  made->report_number = s.report;
+  set_text(made->procedure, sizeof made->procedure, s.procedure);
+  set_text(made->tool_tip, sizeof made->tool_tip, s.tool_tip);
+  if (s.category) set_text(made->category, sizeof made->category, s.category);
+  made->bind(owner);
   made->state = state;
   return made;
 }

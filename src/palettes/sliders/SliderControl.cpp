@@ -97,6 +97,12 @@ slider_object::slider_object(const std::uint8_t*& cursor, std::size_t size, pale
   build(owner);
 }
 
+void slider_object::bind(palettes::palette* owner) {
+  palette = owner;
+  flags = default_anchoring(flags);
+  build(owner);
+}
+
 Rect slider_object::StoredRORect() const {
   if (!laid_out_) return ro_rect;
   return Rect{short(ro_rect.top + 1), ro_rect.left, short(ro_rect.bottom - 1), ro_rect.right};

@@ -28,6 +28,9 @@ class slider_object : public palette_obj {
   // From a stored record: the header, then the class record; a short record leaves `ok` false.
   slider_object(const std::uint8_t*& cursor, std::size_t size, palettes::palette* owner, bool* ok = nullptr);
   ~slider_object() override;
+  // A control whose fields program code filled in, as a stored record would give them: laid out
+  // and bound in `owner` as one read from its record.
+  void bind(palettes::palette* owner);
 
   bool draw(char** offscreen, const Rect* area, short pass) override;
   bool hit(const platform::Event& event) override;

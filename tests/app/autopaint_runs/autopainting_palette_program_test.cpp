@@ -141,7 +141,7 @@ class AutoPaintingPaletteProgram : public ::testing::Test {
   void Pick(short category, short item) {
     auto* popup = dynamic_cast<popup_object*>(Control(category));
     ASSERT_NE(popup, nullptr);
-    ASSERT_NE(popup->popup.menu, nullptr);
+    ASSERT_NE(popup->find_menu(), nullptr);
     const Rect& r = popup->popup.item_rect;
     const platform::Rect menu = platform::popupMenuBounds(
         program.context.backend->screen(), *popup->popup.menu, At(r.left, r.top), popup->popup.value);

@@ -7,7 +7,10 @@
 
 #include "InProcessProgram.h"
 #include "app/menus/CommandBarMenus.h"
+#include "brushlibrary/settings/BrushExpressionSettings.h"
+#include "palettes/UpdateTable.h"
 #include "palettes/controls/MenuControls.h"
+#include "picture/hooks/PaletteHooks.h"
 #include "platform/menus/Menu.h"
 
 namespace {
@@ -46,7 +49,7 @@ TEST(BrushPopupMenusProgram, APopUpShowsItsOwnMenuBesideTheMenuBar) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     palettes::popup_object popup(1, 0, nullptr, nullptr, Rect{0, 0, 20, 180}, c.number, "Test", "", "");
-    ASSERT_NE(popup.popup.menu, nullptr);
+    ASSERT_NE(popup.find_menu(), nullptr);
     EXPECT_EQ(shown(popup), c.first);
     EXPECT_EQ(popup.popup.menu->itemCount(), c.items);
     for (const auto& [key, info] : g_menuMap) EXPECT_NE(info.menu, popup.popup.menu) << key;
@@ -55,6 +58,33 @@ TEST(BrushPopupMenusProgram, APopUpShowsItsOwnMenuBesideTheMenuBar) {
   EXPECT_EQ(platform::MenuList::instance().barMenus().front(), file);
   EXPECT_EQ(platform::MenuList::instance().find(file->id()), file);
   EXPECT_NE(file->item(1)->text, "None");
+}
+
+// The cards' pop-ups find their menus when first read or drawn: a value their category sends
+// before then (a brush chosen, a script's setting) is the item they check and show once they do.
+TEST(BrushPopupMenusProgram, AValueSentBeforeAPopUpFindsItsMenuIsTheItemItShows) {
+  Program program;
+  ASSERT_TRUE(program.started) << program.failure;
+  const auto rows = brush_expression_popups();
+  ASSERT_GE(rows.size(), 3u);
+  const struct {
+    const BrushExpressionPopup& row;
+    short value;
+  } cases[] = {{rows[0], 3}, {rows[1], 1}, {rows[2], 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row.property);
+    palette_update_short(c.row.popup_category, c.value, false);
+    auto* control = dynamic_cast<palettes::menu_control*>(palettes::get_popup_object(c.row.popup_category));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetShort(), c.value);
+    const std::string text = shown(*control);
+    platform::Menu* menu = control->find_menu();
+    ASSERT_NE(menu, nullptr);
+    const short item = short(c.value + 1);
+    EXPECT_TRUE(menu->isItemChecked(item));
+    EXPECT_EQ(text, menu->item(item)->text);
+    EXPECT_FALSE(text.empty());
+  }
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ class LayersCardFollows : public ::testing::Test {
   palettes::menu_control* MethodPopUp() {
     for (TQueue* q = Card()->children.Begin(); q != &Card()->children; q = q->next)
       if (auto* o = dynamic_cast<palettes::menu_control*>(static_cast<palettes::palette_obj*>(q));
-          o && o->popup.menu && o->popup.menu->id() == palettes::kCompositeMethodMenu)
+          o && o->find_menu() && o->find_menu()->id() == palettes::kCompositeMethodMenu)
         return o;
     return nullptr;
   }

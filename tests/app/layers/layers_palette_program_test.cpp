@@ -233,7 +233,7 @@ TEST_F(LayersPaletteProgram, TheCompositeMethodPopUpDroppedOpen) {
   palettes::menu_control* popup = nullptr;
   for (TQueue* q = Card()->children.Begin(); q != &Card()->children; q = q->next)
     if (auto* o = dynamic_cast<palettes::menu_control*>(static_cast<palettes::palette_obj*>(q));
-        o && o->popup.menu && o->popup.menu->id() == palettes::kCompositeMethodMenu)
+        o && o->find_menu() && o->find_menu()->id() == palettes::kCompositeMethodMenu)
       popup = o;
   ASSERT_NE(popup, nullptr);
   const platform::Rect c = platform::contentRect(*Palette()->window);
@@ -268,7 +268,7 @@ TEST_F(LayersPaletteProgram, TheLayerPopUpsClickedOpenStayOpenUntilAClickOrEscap
   const auto find = [&](short menu) -> palettes::menu_control* {
     for (TQueue* q = Card()->children.Begin(); q != &Card()->children; q = q->next)
       if (auto* o = dynamic_cast<palettes::menu_control*>(static_cast<palettes::palette_obj*>(q));
-          o && o->popup.menu && o->popup.menu->id() == menu)
+          o && o->find_menu() && o->find_menu()->id() == menu)
         return o;
     return nullptr;
   };

@@ -111,7 +111,7 @@ class TextToolProgram : public ::testing::Test {
   void Choose(short category, short item) {
     auto* popup = dynamic_cast<palettes::popup_object*>(palettes::get_popup_object(category));
     ASSERT_NE(popup, nullptr) << category;
-    ASSERT_NE(popup->popup.menu, nullptr) << category;
+    ASSERT_NE(popup->find_menu(), nullptr) << category;
     const Rect& r = popup->popup.item_rect;
     const platform::Rect menu = platform::popupMenuBounds(
         program.context.backend->screen(), *popup->popup.menu, BarPoint(r.left, r.top), popup->popup.value);

@@ -139,7 +139,7 @@ class PluginBrushProgram : public ::testing::Test {
   void Pick(short category, short item) {
     palettes::popup_object* popup = PopupOf(category);
     ASSERT_NE(popup, nullptr) << "a pop-up follows category " << category;
-    ASSERT_NE(popup->popup.menu, nullptr);
+    ASSERT_NE(popup->find_menu(), nullptr);
     const Rect& r = popup->popup.item_rect;
     const platform::Rect menu = platform::popupMenuBounds(
         program.context.backend->screen(), *popup->popup.menu, At(r.left, r.top), popup->popup.value);
