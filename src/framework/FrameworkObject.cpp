@@ -78,6 +78,8 @@ void ReadPad(const std::string& value, long& pad, AttributeBinding<long, Object>
 
 template <class N>
 void Object::readNumber(const std::string& text, N& field) {
+  // Most elements leave most numbers out: no stream for those, whose field keeps its value anyway.
+  if (text.empty()) return;
   std::istringstream in(text);
   in.imbue(std::locale::classic());
   N value{};

@@ -31,6 +31,23 @@ constexpr std::array<UnitWord, 7> kUnitWords = {{
     {L"%h", Units<long>::kScreenHeightPercent},
 }};
 
+// A plain whole number at the start of `text` (a sign, at most seven digits, and then no point or
+// exponent), as nearly every length in a description is: read as it stands, as a stream reads it.
+// False for anything else, which a stream reads.
+bool PlainWhole(const std::wstring& text, float& value) {
+  const bool negative = !text.empty() && text[0] == L'-';
+  std::size_t i = negative ? 1 : 0, digits = 0;
+  long v = 0;
+  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+    if (++digits > 7) return false;
+    v = v * 10 + long(text[i] - L'0');
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == L'.' || text[i] == L'e' || text[i] == L'E')) return false;
+  value = negative ? -float(v) : float(v);
+  return true;
+}
+
 platform::Backend* Screen() {
   auto backend = framework_host_hooks().backend;
   return backend ? backend() : nullptr;
@@ -59,10 +76,12 @@ long Units<long>::getUnit(const std::wstring& text) {
 long Units<long>::toPixels(const std::wstring& text) {
   if (text.empty()) return -1;
   // Description files write numbers with a point, whatever the user's locale.
-  std::wistringstream in(text);
-  in.imbue(std::locale::classic());
   float value = -1.0f;
-  if (!(in >> value)) value = -1.0f;
+  if (!PlainWhole(text, value)) {
+    std::wistringstream in(text);
+    in.imbue(std::locale::classic());
+    if (!(in >> value)) value = -1.0f;
+  }
   const ScreenMeasures screen = screenMeasures();
   double pixels = value;
   switch (getUnit(text)) {

@@ -42,9 +42,11 @@ template <class Cell>
 void copy_rows(std::vector<SelectorCell> const& rows, CDropDownListControl::Cells& cells) {
   cells.clear();
   for (SelectorCell const& row : rows) {
-    auto cell =
-        std::make_unique<Cell>(row.key, row.name == row.key ? std::string() : row.name, selector_icon(row));
-    cells.push_back(std::move(cell));
+    std::string shown = row.name == row.key ? std::string() : row.name;
+    // An icon still in its file is read when the cell is first drawn.
+    if (selector_icon_waits(row))
+      cells.push_back(std::make_unique<Cell>(row.key, std::move(shown), selector_icon_reader(row)));
+    else cells.push_back(std::make_unique<Cell>(row.key, std::move(shown), selector_icon(row)));
   }
 }
 
@@ -432,7 +434,7 @@ void CVariantSelector::FilterCells(Cells& cells) {
                                                           GetWorkspaceItemKey());
 }
 
-void CVariantSelector::CreatePreviewIcon(CellInfo& cell, short, short) { cell.previewIcon = cell.icon; }
+void CVariantSelector::CreatePreviewIcon(CellInfo& cell, short, short) { cell.previewIcon = cell.Icon(); }
 
 NativePicture* CVariantSelector::Preview(int index) {
   auto* cell = dynamic_cast<CVariantCellInfo*>(GetCell(index));

@@ -1,5 +1,6 @@
 #include "palettes/PaletteStateText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,8 @@ enum class Kind { state, slider, popup, check, label, swatch, radio, area };
 // state's text, which outlives the reading.
 class Values {
  public:
+  // Room for the most keys a record takes, so that a line does not regrow its list value by value.
+  Values() { entries_.reserve(10); }
   const std::string* find(std::string_view key) const {
     for (const auto& [k, v] : entries_)
       if (k == key) return &v;
@@ -304,6 +307,7 @@ void make_object(const Line& line, const Line* before, short id, palette* owner,
 
 palette_state* read_palette_state(std::string_view text, palette* owner, std::string& error) {
   std::vector<Line> lines;
+  lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
   int number = 0;
   for (std::size_t at = 0; at <= text.size();) {
     std::size_t end = text.find('\n', at);

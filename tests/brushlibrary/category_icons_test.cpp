@@ -181,4 +181,27 @@ TEST_F(CategoryIcons, AWrongSizedIconThatDecodesLeavesItsCategoryOutAndTheRestAr
   }
 }
 
+// A copy of the list read later (the selectors' cells at start-up) gives the bytes the cell's own
+// first use gives, and reading it leaves the cell waiting.
+TEST_F(CategoryIcons, AnIconReadLaterIsTheOneReadAtOnce) {
+  for (const IconCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteIcon(Icon(), c.rows, c.columns, c.coding);
+    std::vector<SelectorCell> cells;
+    ASSERT_TRUE(variant_switch_disk::list_categories("Lib", cells));
+    if (cells.empty()) continue;  // of the wrong size and decoding: left out at listing
+    // Only an icon whose header says 30 x 30 waits for its first use.
+    const bool waits = selector_icon_waits(cells[0]);
+    EXPECT_EQ(waits, c.header_reads && c.rows == 30 && c.columns == 30);
+    const auto read = selector_icon_reader(cells[0]);
+    const std::vector<std::uint8_t> later = read();
+    EXPECT_EQ(selector_icon_waits(cells[0]), waits) << "the cell is left as it is";
+    EXPECT_EQ(later, selector_icon(cells[0]));
+    EXPECT_EQ(later.empty(), !c.decodes);
+    // A cell already read gives its copy, the file gone.
+    fs::remove(Icon());
+    EXPECT_EQ(selector_icon_reader(cells[0])(), later);
+  }
+}
+
 }  // namespace

@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
 #include "BrushListFixture.h"
 #include "framework/windows/DrawerDragData.h"
 #include "framework/mac/MacBrushList.h"
@@ -121,6 +128,52 @@ TEST_F(BrushListControlTest, MissingMeasuresTakeTheirDefaults) {
   Mac::BrushList* m = make(300, {{"cell-height", "30"}, {"text-offset-y", "x"}});
   EXPECT_EQ(m->getCellHeight(), 30);
   EXPECT_EQ(m->getTextOffsetY(), 26);
+}
+
+// The highlight picture is read when first asked for, after the list is built: the same pixels
+// as a picture read at once, and none for a damaged or missing file.
+TEST_F(BrushListControlTest, TheHighlightReadLaterIsThePictureReadAtOnce) {
+  namespace fs = std::filesystem;
+  const fs::path at = folder / "Images" / "selected-brush.png";
+  enum class Kind { kShipped, kWritten, kCutShort, kNotAPng, kMissing };
+  const struct {
+    const char* name;
+    Kind kind;
+    bool read;
+  } cases[] = {
+      {"the shipped picture", Kind::kShipped, true},
+      {"a picture written here", Kind::kWritten, true},
+      {"cut short after its header", Kind::kCutShort, false},
+      {"no picture at all", Kind::kNotAPng, false},
+      {"missing", Kind::kMissing, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(at);
+    if (c.kind == Kind::kShipped)
+      fs::copy_file(fs::path(SourceDir()) / "contents/interface/Images/selected-brush.png", at);
+    if (c.kind == Kind::kWritten || c.kind == Kind::kCutShort) writePicture("selected-brush.png", 120, 40);
+    if (c.kind == Kind::kCutShort) fs::resize_file(at, 50);
+    if (c.kind == Kind::kNotAPng) std::ofstream(at) << "a highlight";
+    Mac::BrushList* l = make(300);
+    std::unique_ptr<NativePicture> once(NativePicture::Load(TKVStringUTF8(at.string()), 0, true));
+    const NativePicture* later = l->getSelectedPicture();
+    ASSERT_EQ(later != nullptr, c.read);
+    ASSERT_EQ(once != nullptr, c.read);
+    EXPECT_EQ(l->getSelectedPicture(), later) << "read once";
+    if (c.read) {
+      cairo_surface_t* a = later->GetPicture();
+      cairo_surface_t* b = once->GetPicture();
+      ASSERT_EQ(cairo_image_surface_get_width(a), cairo_image_surface_get_width(b));
+      ASSERT_EQ(cairo_image_surface_get_height(a), cairo_image_surface_get_height(b));
+      const int stride = cairo_image_surface_get_stride(a);
+      EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b),
+                            std::size_t(stride) * std::size_t(cairo_image_surface_get_height(a))),
+                0);
+    }
+    owner->removeChild(l);
+    delete l;
+  }
 }
 
 class DrawerDragDataTest : public BrushListTest {};

@@ -81,7 +81,11 @@ TEST_F(WithScreen, LengthsBecomePixels) {
   for (const Case& c :
        {Case{L"12", 12}, Case{L"", -1}, Case{L"abc", -1}, Case{L"50%w", 640}, Case{L"25%h", 256},
         Case{L"1in", 96}, Case{L"2.9", 2}, Case{L"-2.9", -2}, Case{L"10 px wide", 10},
-        Case{L"10 points", 960}, Case{L"10cm", 377}, Case{L"10mm", 37}, Case{L"10u", 176}}) {
+        Case{L"10 points", 960}, Case{L"10cm", 377}, Case{L"10mm", 37}, Case{L"10u", 176},
+        // Whole numbers and what only looks like one read alike.
+        Case{L"+4", 4}, Case{L" 7", 7}, Case{L"007", 7}, Case{L"-0", 0}, Case{L"-12%h", -122},
+        Case{L"1e", -1}, Case{L"3e1", 30}, Case{L"1E1", 10}, Case{L"5.", 5}, Case{L"-", -1}, Case{L"0x10", 0},
+        Case{L"7,5", 7}, Case{L"1e999", -1}, Case{L"1234567", 1234567}, Case{L"123456789", 123456792}}) {
     EXPECT_EQ(Units<long>::toPixels(std::wstring(c.text)), c.pixels) << std::wstring(c.text);
   }
   EXPECT_EQ(Units<long>::toPixels(std::string("1in")), 96);

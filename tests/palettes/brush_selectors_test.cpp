@@ -129,7 +129,20 @@ TEST_F(BrushSelectors, TheUsersCategoriesComeFirstAndAWrongSizedIconLeavesItsCat
   EXPECT_EQ(KeysOf(again), (std::vector<std::string>{"Mine", "Alpha"}));
   EXPECT_EQ(gAlerts, (std::vector<std::pair<short, std::string>>{{kAlertCategoryIconSize, "Zed"}}));
   ASSERT_NE(again.GetCell(0), nullptr);
-  EXPECT_EQ(again.GetCell(0)->icon.size(), 8u + 30 * 30 * 4) << "the icon of Mine comes with it";
+  EXPECT_EQ(again.GetCell(0)->Icon().size(), 8u + 30 * 30 * 4) << "the icon of Mine comes with it";
+}
+
+TEST_F(BrushSelectors, ACopyOfACellMadeBeforeItsIconIsShownShowsTheSameIcon) {
+  Icon(gApp + "/Brushes/Lib/Mine.jpg", 30);
+  CBrushSelector& shown = CBrushSelector::getWorkspaceInstance("Lib");
+  ASSERT_EQ(KeysOf(shown), (std::vector<std::string>{"Mine", "Zed", "Alpha"}));
+  const auto copy = shown.GetCell(0)->clone();
+  ASSERT_TRUE(shown.SelectByIndex(0));
+  ASSERT_NE(shown.GetSelectedIcon(), nullptr);
+  const std::vector<std::uint8_t> icon = *shown.GetSelectedIcon();
+  EXPECT_EQ(icon.size(), 8u + 30 * 30 * 4);
+  EXPECT_EQ(copy->Icon(), icon);
+  EXPECT_TRUE(shown.GetCell(1)->Icon().empty()) << "a category without an icon";
 }
 
 TEST_F(BrushSelectors, VariantsAreFilesOfTheCategoryInByteOrderOfTheirKeys) {

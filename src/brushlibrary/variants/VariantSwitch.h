@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct SelectorCell {
 // The cell's icon, read from its file the first time (a library lists every category's icon, most
 // never shown); empty when it has none or the file does not decode.
 std::vector<std::uint8_t> const& selector_icon(SelectorCell const& cell);
+// Whether the cell's icon still waits in its file.
+inline bool selector_icon_waits(SelectorCell const& cell) { return !cell.icon_file.empty(); }
+// What reads that icon when it is first shown, the cell left as it is: a copy of the list made
+// at start-up reads none of its icons before one is drawn.
+std::function<std::vector<std::uint8_t>()> selector_icon_reader(SelectorCell const& cell);
 
 // A selector without drawing: its rows and the selected one (-1 for none).
 struct BrushSelectorList {

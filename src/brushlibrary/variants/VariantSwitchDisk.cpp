@@ -108,6 +108,16 @@ std::vector<std::uint8_t> const& selector_icon(SelectorCell const& cell) {
   return cell.icon;
 }
 
+std::function<std::vector<std::uint8_t>()> selector_icon_reader(SelectorCell const& cell) {
+  if (cell.icon_file.empty()) return [icon = cell.icon] { return icon; };
+  return [path = cell.icon_file] {
+    short rows = 0, columns = 0;
+    std::vector<std::uint8_t> read;
+    decode_category_icon(path, rows, columns, read);
+    return read;
+  };
+}
+
 namespace variant_switch_disk {
 
 bool list_categories(std::string const& library, std::vector<SelectorCell>& out) {

@@ -9,8 +9,16 @@ void BrushList::initializeAttributes(std::map<std::string, std::string>& attribu
   Object::initializeAttributes(attributes);
   ReadNumber(Attribute(attributes, "cell-height"), cellHeight);
   ReadNumber(Attribute(attributes, "text-offset-y"), textOffsetY);
-  const std::wstring path = getImagePath(L"selected-brush.png");
-  selectedPicture.reset(path.empty() ? nullptr : NativePicture::Load(TKVStringUTF8(path), 0, true));
+  selectedPicture.reset();
+  selectedPicturePath = getImagePath(L"selected-brush.png");
+}
+
+const NativePicture* BrushList::getSelectedPicture() const {
+  if (!selectedPicture && !selectedPicturePath.empty()) {
+    selectedPicture.reset(NativePicture::Load(TKVStringUTF8(selectedPicturePath), 0, true));
+    if (!selectedPicture) selectedPicturePath.clear();
+  }
+  return selectedPicture.get();
 }
 
 void BrushList::onParentSizeChanged() {

@@ -22,19 +22,24 @@ class BrushList : public Object {
 
   explicit BrushList(IFrameworkObject* parent) : Object(parent) {}
 
-  // "cell-height" and "text-offset-y" (40 and 26 when missing), then the highlight picture
-  // "selected-brush.png".
+  // "cell-height" and "text-offset-y" (40 and 26 when missing), then where the highlight picture
+  // "selected-brush.png" is.
   void initializeAttributes(std::map<std::string, std::string>& attributes) override;
   void onParentSizeChanged() override;
 
   long getCellHeight() const { return cellHeight; }
   long getTextOffsetY() const { return textOffsetY; }
-  const NativePicture* getSelectedPicture() const { return selectedPicture.get(); }
+  // The highlight picture, read the first time it is asked for: the list is built closed inside
+  // the drawer at start-up, and draws it only once open. Null when it cannot be read.
+  const NativePicture* getSelectedPicture() const;
 
  protected:
   long cellHeight = kDefaultCellHeight;
   long textOffsetY = kDefaultTextOffsetY;
-  std::unique_ptr<NativePicture> selectedPicture;
+
+ private:
+  mutable std::wstring selectedPicturePath;  // empty when there is none, or it cannot be read
+  mutable std::unique_ptr<NativePicture> selectedPicture;
 };
 
 }  // namespace Vonti::Tessary::Framework

@@ -1,8 +1,6 @@
 #include "framework/controls/UnitText.h"
 
-#include <sstream>
-
-#include "framework/NumberLocale.h"
+#include <charconv>
 
 namespace Vonti::Tessary::Framework {
 
@@ -39,12 +37,12 @@ std::wstring Units<float>::toUnit(float pixels, long unit) {
     default:
       break;
   }
-  std::wostringstream out;
-  out.imbue(localeWithDecimalPoint(L'.'));
-  out << float(value);
-  std::wistringstream in(out.str());
-  std::wstring word;
-  in >> word;
+  // Six significant digits with a point whatever the user's locale, as a stream's default gives:
+  // without a stream and its locale, which every window's four lengths paid for at start-up.
+  char text[32];
+  char* const end =
+      std::to_chars(text, text + sizeof text, double(float(value)), std::chars_format::general, 6).ptr;
+  std::wstring word(text, end);
   return word + suffix;
 }
 

@@ -182,9 +182,11 @@ void BrushList::drawRows(cairo_t* cr) const {
     if (top + double(cellHeight) < 0 || top > double(height)) continue;
     BrushCell cell;
     const bool exists = hooks.variant_cell && hooks.variant_cell(row - 1, cell);
-    if (exists && shownCategory == currentCategory && cell.key == currentVariant && selectedPicture &&
-        selectedPicture->Valid()) {
-      cairo_set_source_surface(cr, selectedPicture->GetPicture(), -3, top);
+    const NativePicture* highlight = exists && shownCategory == currentCategory && cell.key == currentVariant
+                                         ? getSelectedPicture()
+                                         : nullptr;
+    if (highlight && highlight->Valid()) {
+      cairo_set_source_surface(cr, highlight->GetPicture(), -3, top);
       cairo_paint(cr);
     }
     if (exists && !cell.picturePath.empty()) {

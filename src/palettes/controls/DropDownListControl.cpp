@@ -141,7 +141,7 @@ void CDropDownListControl::ApplyFilter() {
   if (!m_cells.empty() && (m_selected < 0 || m_selected >= GetCellCount())) m_selected = 0;
 }
 
-void CDropDownListControl::CreatePreviewIcon(CellInfo& cell, short, short) { cell.previewIcon = cell.icon; }
+void CDropDownListControl::CreatePreviewIcon(CellInfo& cell, short, short) { cell.previewIcon = cell.Icon(); }
 
 std::unique_ptr<Vonti::Tessary::Framework::NativePicture> CDropDownListControl::GetPreviewPictureCopy(int) {
   return nullptr;
@@ -149,7 +149,7 @@ std::unique_ptr<Vonti::Tessary::Framework::NativePicture> CDropDownListControl::
 
 const std::vector<std::uint8_t>* CDropDownListControl::GetSelectedIcon() const {
   const CellInfo* cell = GetCell(m_selected);
-  return cell && cell->icon.size() >= 8 ? &cell->icon : nullptr;
+  return cell && cell->Icon().size() >= 8 ? &cell->Icon() : nullptr;
 }
 
 std::unique_ptr<Vonti::Tessary::Framework::NativePicture>
@@ -176,7 +176,7 @@ void CDropDownListControl::OnDraw(platform::Window* window, const Rect& r, bool 
   palettes::PalettePort cr(*window);
   const CellInfo* cell = GetCell(m_selected);
   fill_rect(cr, r, 0xFFFFFF);
-  if (cell) draw_pic_buffer(cr, cell->icon, r);
+  if (cell) draw_pic_buffer(cr, cell->Icon(), r);
   frame_rect(cr, r, 0x000000);
   draw_line(cr, short(r.left + 1), short(r.top + 1), short(r.right - 2), short(r.top + 1), 0xFFFFFF);
   draw_line(cr, short(r.left + 1), short(r.top + 1), short(r.left + 1), short(r.bottom - 2), 0xFFFFFF);
@@ -197,7 +197,7 @@ void CDropDownListControl::OnDraw() {
   palettes::PalettePort cr(*m_controlWindow);
   const Rect icon{r.top, r.left, r.bottom, short(r.left + side)};
   fill_rect(cr, icon, 0xFFFFFF);
-  if (const CellInfo* cell = GetCell(m_selected)) draw_pic_buffer(cr, cell->icon, inset(icon, 1));
+  if (const CellInfo* cell = GetCell(m_selected)) draw_pic_buffer(cr, cell->Icon(), inset(icon, 1));
   frame_rect(cr, icon, kCellFrame);
   const Rect button{r.top, short(r.left + side), r.bottom, r.right};
   const short state = m_unavailable ? palettes::kThemeStateInactive
@@ -351,7 +351,7 @@ void CDropDownListControl::DrawCell(cairo_t* cr, int index, const Rect& cellRect
   if (!cell) return;
   const Rect inner = inset(cellRect, 3);
   const short side = short(CellHeight() - 5);
-  draw_pic_buffer(cr, cell->icon,
+  draw_pic_buffer(cr, cell->Icon(),
                   Rect{inner.top, inner.left, short(inner.top + side), short(inner.left + side)});
   if (m_mode == kGridMode) return;
   const Rect text{short(inner.top + 2), short(inner.left + side + 3), inner.bottom, inner.right};

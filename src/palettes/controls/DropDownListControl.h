@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/NativePicture.h"
@@ -31,16 +33,29 @@ class CDropDownListControl : public CSelectorWindow {
     CellInfo() = default;
     CellInfo(std::string key, std::string displayName, std::vector<std::uint8_t> icon = {})
         : icon(std::move(icon)), key(std::move(key)), displayName(std::move(displayName)) {}
+    // An icon read from its file at its first use: a list holds many, few are ever shown.
+    using IconReader = std::function<std::vector<std::uint8_t>()>;
+    CellInfo(std::string key, std::string displayName, IconReader readIcon)
+        : key(std::move(key)), displayName(std::move(displayName)), readIcon(std::move(readIcon)) {}
     virtual ~CellInfo() = default;
     virtual std::unique_ptr<CellInfo> clone() const { return std::make_unique<CellInfo>(*this); }
     // The workspace's filter finds cells by key and renames the ones it shows.
     const std::string& GetName() const { return key; }
     virtual void SetDisplayName(const std::string& name) { (void)name; }
 
-    std::vector<std::uint8_t> icon;
+    // The icon, read first when it waits for its first use; what draws or copies an icon asks here.
+    const std::vector<std::uint8_t>& Icon() const {
+      if (readIcon) icon = std::exchange(readIcon, {})();
+      return icon;
+    }
+
+    mutable std::vector<std::uint8_t> icon;  // read through Icon()
     std::string key;
     std::vector<std::uint8_t> previewIcon;  // made on demand (CreatePreviewIcon)
     std::string displayName;                // empty: the key is shown
+
+   private:
+    mutable IconReader readIcon;
   };
   using Cells = std::vector<std::unique_ptr<CellInfo>>;
 

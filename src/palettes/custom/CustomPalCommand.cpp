@@ -182,8 +182,8 @@ const std::vector<std::uint8_t>* CCustomPalCommand::GetIcon() {
   for (int i = 0; i < selector->GetCellCount(); ++i) {
     const CDropDownListControl::CellInfo* cell = selector->GetCell(i);
     if (!cell || cell->key != m_name) continue;
-    if (cell->icon.empty()) return nullptr;
-    m_icon = cell->icon;
+    if (cell->Icon().empty()) return nullptr;
+    m_icon = cell->Icon();
     return &m_icon;
   }
   return nullptr;
