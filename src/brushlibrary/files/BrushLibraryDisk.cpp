@@ -17,6 +17,7 @@
 
 #include "brushlibrary/files/BrushVariantFile.h"
 #include "brushlibrary/files/CategoryData.h"
+#include "brushlibrary/files/HeldBrushWrites.h"
 #include "kvcore/files/KVFile.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "base/RegularFile.h"
@@ -92,6 +93,8 @@ bool variant_path(unsigned char const* library, unsigned char const* category, u
   if (!is_valid_brush_key(variant) || !compute_library_category_path(library, category, path, domain))
     return fail(path);
   path += prefix + text_of(variant) + suffix;
+  // Whoever asks for a variant's file finds it written.
+  write_held_brush_files_before(path);
   return true;
 }
 
@@ -291,8 +294,8 @@ bool is_application_brush() {
                         CurrentBrushSelection::getVariantKey(), false) == kApplicationDomain;
 }
 
-bool save_variant_file(BrushDefinition& definition, std::string const& path,
-                       platform::WriteDurability durability) {
+bool variant_file_bytes(BrushDefinition& definition, std::string const& path, std::string& bytes) {
+  bytes.clear();
   if (path.empty() || path.size() > kMaxVariantPath) return false;
   BrushDiskHooks const& host = brush_disk_hooks();
   uint32_t foreground = 0, background = 0;
@@ -304,13 +307,25 @@ bool save_variant_file(BrushDefinition& definition, std::string const& path,
   std::ostringstream text;
   save_to_XML(definition, text, false);
   if (!text) return false;
-  const std::string bytes = text.str();
+  std::string made = text.str();
   // A brush chosen again saves its cached copy unchanged: when the file already holds these bytes
   // and passes its digest check, there is nothing to write (each write is flushed to disk).
-  if (holds_bytes(path, bytes) && (!host.check_tracker_key || host.check_tracker_key(path))) return true;
+  if (holds_bytes(path, made) && (!host.check_tracker_key || host.check_tracker_key(path))) return true;
   // The digest first: a file whose digest was never stored would be deleted at its next check.
-  if (host.save_tracker_key && !host.save_tracker_key(path, bytes)) return false;
-  return replace_file(path, bytes, durability);
+  if (host.save_tracker_key && !host.save_tracker_key(path, made)) return false;
+  bytes = std::move(made);
+  return true;
+}
+
+bool write_variant_file_bytes(std::string const& path, std::string const& bytes,
+                              platform::WriteDurability durability) {
+  return bytes.empty() || replace_file(path, bytes, durability);
+}
+
+bool save_variant_file(BrushDefinition& definition, std::string const& path,
+                       platform::WriteDurability durability) {
+  std::string bytes;
+  return variant_file_bytes(definition, path, bytes) && write_variant_file_bytes(path, bytes, durability);
 }
 
 bool open_variant_file(unsigned char const* variant, BrushDefinition& definition) {
@@ -415,6 +430,7 @@ void convert_library_file_name_to_directory_name(unsigned char const* fileName,
 }
 
 std::vector<LibraryEntry> list_library_folder(std::string const& folder) {
+  write_held_brush_files_before(folder, true);
   std::vector<LibraryEntry> out;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);

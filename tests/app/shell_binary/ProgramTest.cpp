@@ -123,8 +123,9 @@ StartUpTimes TimedRun(const TempDataHome& home) {
 // notices, makes the brush controls' pop-up menus, reads the font configuration, lists the installed
 // fonts, fills the font menu, makes the user's empty libraries, builds the current brush's dabs, sets
 // up colour management and builds the pen's pressure table after ready; a first run also leaves the
-// blank page of its new sketchbook for then, and a quit straight after ready still writes it: the next
-// run finds it in the book and makes none, and checks that it can write the book it opened only then.
+// cache of the brush it passed through on the way to its start brush, and the blank page of its new
+// sketchbook for then, and a quit straight after ready still writes it: the next run finds it in the
+// book and makes none, and checks that it can write the book it opened only then.
 TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   TempDataHome home;
   const StartUpTimes first = TimedRun(home);
@@ -138,8 +139,8 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_EQ(first.afterReady,
             (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
                                       "installed fonts", "font menu", "user's pattern and nozzle libraries",
-                                      "current brush's dabs", "colour management", "pressure table",
-                                      "sketchbook's new page"}));
+                                      "current brush's dabs", "brush cache", "colour management",
+                                      "pressure table", "sketchbook's new page"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.afterReady,
@@ -164,7 +165,8 @@ std::map<std::string, std::string> FilesUnder(const std::string& root) {
 }
 
 // A first run that quits at ready leaves, byte for byte, the files of one that finished the work
-// it left for after ready (the user's empty pattern and nozzle libraries, the sketchbook's page).
+// it left for after ready (the user's empty pattern and nozzle libraries, the cache of the brush it
+// passed through, the sketchbook's page).
 TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
   TempDataHome home;
   std::map<std::string, std::string> left[2];
@@ -191,7 +193,9 @@ TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
       std::filesystem::remove_all(entry.path(), ec);
   }
   for (const char* made :
-       {"data/Jotterine/1.0/Default/Patterns/Patterns.ptl", "data/Jotterine/1.0/Default/Nozzles/Nozzles.nzl"})
+       {"data/Jotterine/1.0/Default/Patterns/Patterns.ptl", "data/Jotterine/1.0/Default/Nozzles/Nozzles.nzl",
+        "data/Jotterine/1.0/Default/Brushes/Brushes/Scrivelle/c_Acrylic.xml",
+        "data/Jotterine/1.0/Default/Brushes/Brushes/Scrivelle/Acrylic.jpg"})
     EXPECT_EQ(left[false].count(made), 1u) << made;
   std::vector<std::string> names[2];
   for (const bool idled : {false, true})
