@@ -452,22 +452,24 @@ TEST(Program, ScreensOnePixelAcrossStart) {
 // What the start brushes leave in the user's brush library: the start category's data, the cached
 // copies of the variant start-up passes on the way and of the start variant, and a second run
 // leaves every byte as the first did.
+// The files of the user's brush library, by their path from the start category's folder.
+std::map<std::string, std::string> UsersBrushFiles(const TempDataHome& home) {
+  const std::string category = home.workspace() + "/Brushes/Brushes/Scrivelle";
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.workspace() + "/Brushes", ec)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    files[std::filesystem::relative(entry.path(), category).string()] = bytes.str();
+  }
+  return files;
+}
+
 TEST(Program, TheStartBrushesCacheIsTheSameAfterEveryRun) {
   TempDataHome home;
-  const std::string category = home.workspace() + "/Brushes/Brushes/Scrivelle";
-  const auto cache = [&] {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(home.workspace() + "/Brushes", ec)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      files[std::filesystem::relative(entry.path(), category).string()] = bytes.str();
-    }
-    return files;
-  };
+  const auto cache = [&] { return UsersBrushFiles(home); };
   std::string output;
   ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
   const std::map<std::string, std::string> first = cache();
@@ -481,6 +483,34 @@ TEST(Program, TheStartBrushesCacheIsTheSameAfterEveryRun) {
 
   ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
   EXPECT_TRUE(cache() == first) << "the second run changed the brush cache";
+}
+
+// The start brush's cached copy damaged, cut short or gone: the next run says nothing, reads the
+// shipped variant instead, and leaves the cache as an undamaged run does.
+TEST(Program, ADamagedOrMissingStartBrushCacheIsMadeAgainWithoutAWord) {
+  struct Case {
+    const char* what;
+    void (*damage)(const std::string& cached);
+  } const cases[] = {
+      {"not a brush",
+       [](const std::string& cached) { std::ofstream(cached, std::ios::binary) << "not a brush"; }},
+      {"cut short", [](const std::string& cached) { std::filesystem::resize_file(cached, 300); }},
+      {"gone", [](const std::string& cached) { std::filesystem::remove(cached); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDataHome home;
+    std::string output;
+    ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
+    const std::map<std::string, std::string> undamaged = UsersBrushFiles(home);
+    ASSERT_EQ(undamaged.count("c_Pencil.xml"), 1u);
+    c.damage(home.workspace() + "/Brushes/Brushes/Scrivelle/c_Pencil.xml");
+    ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
+    EXPECT_EQ(output,
+              "jotterine: running headless as JOTTERINE_BACKEND asks, with its screen in memory; Ctrl+C or "
+              "SIGTERM stops it\njotterine: ready\n");
+    EXPECT_TRUE(UsersBrushFiles(home) == undamaged);
+  }
 }
 
 TEST(Program, HostileEntriesInTheUsersBrushLibraryNeverStopStartUp) {
