@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -432,25 +433,40 @@ void convert_library_file_name_to_directory_name(unsigned char const* fileName,
 std::vector<LibraryEntry> list_library_folder(std::string const& folder) {
   write_held_brush_files_before(folder, true);
   std::vector<LibraryEntry> out;
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  // A folder that is not there yet is no problem: the user's side is made as it is needed.
-  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-    say_unreadable(folder, ec);
-  const bool opened = !ec;
-  for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-    std::error_code kindError;
-    const fs::file_status status = it->status(kindError);
-    if (kindError) {
-      say_unreadable(it->path().string(), kindError);
-      continue;
-    }
-    const LibraryEntry::Kind kind = fs::is_directory(status)      ? LibraryEntry::Kind::folder
-                                    : fs::is_regular_file(status) ? LibraryEntry::Kind::file
-                                                                  : LibraryEntry::Kind::other;
-    out.push_back({it->path().filename().string(), kind});
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) {
+    // A folder that is not there yet is no problem: the user's side is made as it is needed.
+    if (errno != ENOENT && errno != ENOTDIR)
+      say_unreadable(folder, std::error_code(errno, std::generic_category()));
+    return out;
   }
-  if (opened && ec) say_unreadable(folder, ec);
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      if (errno != 0) say_unreadable(folder, std::error_code(errno, std::generic_category()));
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    // The kind the folder gives is the entry's own; only a link (followed to what it names), or a
+    // file system that gives none, is looked at itself.
+    LibraryEntry::Kind kind = entry->d_type == DT_DIR   ? LibraryEntry::Kind::folder
+                              : entry->d_type == DT_REG ? LibraryEntry::Kind::file
+                                                        : LibraryEntry::Kind::other;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0) {
+        say_unreadable((fs::path(folder) / name).string(), std::error_code(errno, std::generic_category()));
+        continue;
+      }
+      kind = S_ISDIR(info.st_mode)   ? LibraryEntry::Kind::folder
+             : S_ISREG(info.st_mode) ? LibraryEntry::Kind::file
+                                     : LibraryEntry::Kind::other;
+    }
+    out.push_back({name, kind});
+  }
+  ::closedir(dir);
   // The order of a listing must not depend on the disk.
   std::sort(out.begin(), out.end(), [](auto const& a, auto const& b) { return a.name < b.name; });
   return out;
