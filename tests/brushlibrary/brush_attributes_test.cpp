@@ -31,6 +31,25 @@ TEST(BrushAttributes, NumbersRunFrom0To156PlusTheRetiredOne) {
   EXPECT_EQ(brush_attribute_by_number(157), nullptr);
 }
 
+// Every number, those no row has included, finds the row a walk through the table finds; every
+// group its rows and nothing else.
+TEST(BrushAttributes, LookupsFindWhatAWalkThroughTheTableFinds) {
+  for (unsigned n = 0; n <= 65535; ++n) {
+    const BrushAttribute* walked = nullptr;
+    for (const BrushAttribute& a : kBrushAttributes)
+      if (a.number == n && !walked) walked = &a;
+    ASSERT_EQ(brush_attribute_by_number(uint16_t(n)), walked) << n;
+  }
+  for (const BrushAttributeGroupInfo& g : kBrushAttributeGroups) {
+    std::vector<const BrushAttribute*> walked, found;
+    for (const BrushAttribute& a : kBrushAttributes)
+      if (a.group == g.group) walked.push_back(&a);
+    for (const BrushAttribute& a : brush_attributes_of(g.group)) found.push_back(&a);
+    EXPECT_EQ(found, walked) << g.name;
+  }
+  EXPECT_TRUE(brush_attributes_of(BrushAttributeGroup(std::size(kBrushAttributeGroups))).empty());
+}
+
 TEST(BrushAttributes, NamesAreUniqueAndFoundOnlyInTheirGroup) {
   std::set<std::string> names;
   for (const BrushAttribute& a : kBrushAttributes) {

@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "brushlibrary/variants/BrushCache.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/files/HeldBrushWrites.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/files/BrushVariantFile.h"
 #include "brushlibrary/variants/PenPictures.h"
@@ -270,6 +275,141 @@ TEST_F(BrushCacheTest, RefusedKeysWriteNothing) {
     EXPECT_FALSE(save_brush_cache(key, kVariant));
   }
   EXPECT_TRUE(fs::is_empty(category_folder(kUserDomain)));
+}
+
+// Start-up's brush cache, held for idle: the deferral is handed one task, which writes later what an
+// immediate write would have written, however the brush and its picture have changed since.
+struct HeldTasks {
+  static inline std::vector<void (*)()> tasks;
+  static void Defer(char const*, void (*task)()) {
+    if (std::find(tasks.begin(), tasks.end(), task) == tasks.end()) tasks.push_back(task);
+  }
+};
+
+class HeldBrushCacheTest : public BrushCacheTest {
+ protected:
+  void SetUp() override {
+    BrushCacheTest::SetUp();
+    HeldTasks::tasks.clear();
+  }
+  void TearDown() override {
+    hold_brush_writes(nullptr);
+    write_held_brush_files();
+    BrushCacheTest::TearDown();
+  }
+  // Named without the library's paths, which write what waits for the file they name.
+  static fs::path held_cache() { return category_folder(kUserDomain) / "c_Nib.xml"; }
+  // The files of the user's category folder, by name.
+  static std::map<std::string, std::string> UserFiles() {
+    std::map<std::string, std::string> files;
+    for (auto const& entry : fs::directory_iterator(category_folder(kUserDomain)))
+      files[entry.path().filename().string()] = read_all(entry.path());
+    return files;
+  }
+  static void Prepare(bool captured) {
+    bdef.radius = 9;
+    bdef.dab_type = captured ? 3 : 0;
+    built_bdef = bdef;
+    make_penpic(4, 5, char(170));
+  }
+};
+
+TEST_F(HeldBrushCacheTest, WritesLaterWhatAnImmediateWriteWrites) {
+  for (bool captured : {false, true}) {
+    SCOPED_TRACE(captured ? "a captured dab" : "a computed dab");
+    fs::remove_all(category_folder(kUserDomain));
+    Prepare(captured);
+    ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+    const std::map<std::string, std::string> immediate = UserFiles();
+    ASSERT_EQ(immediate.size(), captured ? 3u : 2u);
+
+    fs::remove_all(category_folder(kUserDomain));
+    HeldTasks::tasks.clear();
+    Prepare(captured);
+    hold_brush_writes(HeldTasks::Defer);
+    ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+    hold_brush_writes(nullptr);
+    // Only the category data, which names the variant current, is written at once.
+    const std::map<std::string, std::string> atOnce = UserFiles();
+    ASSERT_EQ(atOnce.size(), 1u);
+    EXPECT_EQ(atOnce.begin()->second, immediate.at(atOnce.begin()->first));
+    ASSERT_EQ(HeldTasks::tasks.size(), 1u);
+    // The next variant comes in before the idle pass.
+    bdef.radius = 30;
+    make_penpic(2, 2, char(10));
+    HeldTasks::tasks[0]();
+    EXPECT_EQ(UserFiles(), immediate);
+  }
+}
+
+TEST_F(HeldBrushCacheTest, AFileWaitingIsWrittenAtItsFirstUse) {
+  struct Case {
+    const char* name;
+    std::function<void()> use;
+  } const cases[] = {
+      {"the variant read",
+       [] {
+         BrushDefinition read;
+         EXPECT_TRUE(open_variant_file(kVariant, read));
+         EXPECT_NEAR(read.radius, 9, 0.001);
+       }},
+      {"its pen picture reused", [] { EXPECT_TRUE(try_reuse_dab_from_current_variant()); }},
+      {"its domain asked",
+       [] { EXPECT_EQ(GetBrushDomain(brush_library_name, kCategory, kVariant, true), kUserDomain); }},
+      {"its folder listed",
+       [] { EXPECT_EQ(list_library_folder(category_folder(kUserDomain).string()).size(), 3u); }},
+      {"the cache saved again", [] { EXPECT_TRUE(save_brush_cache(kCategory, kVariant)); }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(category_folder(kUserDomain));
+    HeldTasks::tasks.clear();
+    Prepare(true);
+    hold_brush_writes(HeldTasks::Defer);
+    ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+    hold_brush_writes(nullptr);
+    ASSERT_FALSE(fs::exists(held_cache()));
+    c.use();
+    EXPECT_TRUE(fs::exists(held_cache()));
+    EXPECT_TRUE(fs::exists(pen_picture(kUserDomain)));
+    // The task, when its idle pass comes, finds nothing left to write.
+    fs::remove(held_cache());
+    for (auto task : HeldTasks::tasks) task();
+    EXPECT_FALSE(fs::exists(held_cache()));
+  }
+}
+
+// A variant cached twice while held is written once, as it was the second time.
+TEST_F(HeldBrushCacheTest, TheLastOfTwoWritesOfAVariantIsTheOneMade) {
+  Prepare(false);
+  hold_brush_writes(HeldTasks::Defer);
+  ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+  bdef.radius = 14;
+  ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+  hold_brush_writes(nullptr);
+  ASSERT_EQ(HeldTasks::tasks.size(), 1u);
+  HeldTasks::tasks[0]();
+  std::ifstream in(held_cache(), std::ios::binary);
+  BrushDefinition read;
+  ASSERT_TRUE(open_from_XML(read, in, "Nib"));
+  EXPECT_NEAR(read.radius, 14, 0.001);
+}
+
+// A held write that fails when its turn comes keeps the old cache and writes no picture either.
+TEST_F(HeldBrushCacheTest, AHeldWriteThatFailsKeepsTheOldCache) {
+  write_all(held_cache(), "the old cache");
+  Prepare(true);
+  hold_brush_writes(HeldTasks::Defer);
+  ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+  hold_brush_writes(nullptr);
+  const platform::AtomicWriteIO full_disk{full_disk_write, platform::GetAtomicWriteIO().fsync,
+                                          platform::GetAtomicWriteIO().close,
+                                          platform::GetAtomicWriteIO().rename};
+  platform::SetAtomicWriteIO(&full_disk);
+  write_held_brush_files();
+  platform::SetAtomicWriteIO(nullptr);
+  EXPECT_EQ(read_all(held_cache()), "the old cache");
+  EXPECT_FALSE(fs::exists(pen_picture(kUserDomain)));
 }
 
 }  // namespace

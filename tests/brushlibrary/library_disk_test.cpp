@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -370,6 +371,39 @@ TEST_F(LibraryDisk, ScansFindCategoriesAndVariants) {
   EXPECT_FALSE(HasVariant(Category(0).string()));
   Put(Category(0) / "Wet.xml", "x");
   EXPECT_TRUE(HasVariant(Category(0).string()));
+}
+
+// Each kind of entry a user's folder may hold, as the listing gives it: a link counts as what it
+// names, and one that names nothing reachable is passed over with a message naming it.
+TEST_F(LibraryDisk, AListingGivesEachEntryTheKindItLeadsTo) {
+  const fs::path folder = Category(0);
+  fs::create_directories(folder / "Sub");
+  Put(folder / "Wet.xml", "x");
+  ::mkfifo((folder / "pipe").c_str(), 0600);
+  fs::create_symlink(folder / "Sub", folder / "to-sub");
+  fs::create_symlink(folder / "Wet.xml", folder / "to-file");
+  fs::create_symlink(folder / "nothing", folder / "to-nothing");
+  fs::create_symlink(folder / "loop", folder / "loop");
+  using Kind = LibraryEntry::Kind;
+  const std::vector<std::pair<std::string, Kind>> expected = {{"Sub", Kind::folder},
+                                                              {"Wet.xml", Kind::file},
+                                                              {"pipe", Kind::other},
+                                                              {"to-file", Kind::file},
+                                                              {"to-sub", Kind::folder}};
+  testing::internal::CaptureStderr();
+  const std::vector<LibraryEntry> listed = list_library_folder(folder.string());
+  const std::string said = testing::internal::GetCapturedStderr();
+  std::vector<std::pair<std::string, Kind>> got;
+  for (const LibraryEntry& entry : listed) got.emplace_back(entry.name, entry.kind);
+  EXPECT_EQ(got, expected);
+  for (const char* passed : {"/to-nothing cannot be read", "/loop cannot be read"})
+    EXPECT_NE(said.find(passed), std::string::npos) << said;
+  // A folder that is not there lists nothing and says nothing; a file in its place neither.
+  for (const fs::path& none : {folder / "absent", folder / "Wet.xml"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(list_library_folder(none.string()).empty()) << none;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << none;
+  }
 }
 
 TEST_F(LibraryDisk, UserCategoryFoldersFollowTheApplicationOnes) {

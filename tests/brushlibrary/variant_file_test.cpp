@@ -497,6 +497,8 @@ TEST_F(VariantFileTest, ADocumentHeldWholeReadsAsFromAStreamTimeAfterTime) {
       {"the same again", text, Other(), 0},
       {"into another record", text, TestRecord(), 0},
       {"from another radius logarithm", text, Other(), 12345},
+      {"again from the logarithm the last read left", text, Other(), int32_t(std::log(8.0) * 65536.0 + 0.5)},
+      {"again from a third logarithm", text, Other(), -777},
       {"one value changed, the size the same",
        WithValue(text, "opacity", opacity == "0.250" ? "0.750" : "0.250"), Other(), 0},
       {"the first again", text, Other(), 0},

@@ -22,6 +22,7 @@
 #include "brushlibrary/variants/BrushCache.h"
 #include "brushlibrary/settings/BrushControlsRefresh.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/files/HeldBrushWrites.h"
 #include "brushlibrary/variants/BrushLibraryOpen.h"
 #include "brushlibrary/variants/VariantSwitch.h"
 #include "brushlibrary/variants/VariantTokens.h"
@@ -155,6 +156,7 @@ bool saveRememberedCategory() {
 }
 
 void finalizeBrushSelectors() {
+  write_held_brush_files();  // none are left after a quit; a run that ends otherwise keeps its cache
   CBrushSelector::finalize();
   CVariantSelector::finalize();
   SelectorDataCache::finalize();

@@ -9,6 +9,7 @@
 #include "app/brushes/AlignToPathToggle.h"
 #include "app/brushes/VariantActivation.h"
 #include "brushlibrary/BrushVariables.h"
+#include "brushlibrary/files/HeldBrushWrites.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/brushes/clone/CloneSource.h"
 #include "app/Quit.h"
@@ -41,8 +42,11 @@ void installBrushToolHooks() {
 }
 
 bool openStartBrushesDabsAfterReady(AppContext& context, std::string& error) {
+  // The variants start-up passes through are cached after ready: nothing reads those files sooner.
   hold_brush_builds(deferUntilIdle);
+  hold_brush_writes(deferUntilIdle);
   const bool opened = openStartBrushes(context, error);
+  hold_brush_writes(nullptr);
   hold_brush_builds(nullptr);
   return opened;
 }

@@ -1,9 +1,11 @@
 #include "brushlibrary/files/BrushAttributes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -15,6 +17,29 @@ constexpr bool groups_are_contiguous() {
   return true;
 }
 static_assert(groups_are_contiguous());
+
+// Where each number's row and each group's rows are, found once from the constant table: a
+// variant file's read looks up every attribute it holds.
+struct AttributeIndex {
+  std::array<int16_t, kLastBrushAttributeNumber + 1> by_number{};  // -1: no row has the number
+  int16_t retired = -1;
+  std::array<std::pair<uint16_t, uint16_t>, std::size(kBrushAttributeGroups)> groups{};  // first, end
+};
+
+constexpr AttributeIndex make_attribute_index() {
+  AttributeIndex index;
+  index.by_number.fill(-1);
+  for (size_t i = std::size(kBrushAttributes); i-- > 0;) {
+    const BrushAttribute& a = kBrushAttributes[i];
+    if (a.number <= kLastBrushAttributeNumber) index.by_number[a.number] = int16_t(i);
+    else if (a.number == kRetiredBrushAttribute) index.retired = int16_t(i);
+    auto& [first, end] = index.groups[size_t(a.group)];
+    if (end == 0) end = uint16_t(i + 1);
+    first = uint16_t(i);
+  }
+  return index;
+}
+constexpr AttributeIndex kAttributeIndex = make_attribute_index();
 
 template <class T>
 T load(const BrushDefinition& d, const BrushAttribute& a) {
@@ -45,11 +70,9 @@ const BrushAttributeGroupInfo* find_brush_attribute_group(std::string_view name)
 }
 
 std::span<const BrushAttribute> brush_attributes_of(BrushAttributeGroup group) {
-  auto in_group = [group](const BrushAttribute& a) { return a.group == group; };
-  const BrushAttribute* first =
-      std::find_if(std::begin(kBrushAttributes), std::end(kBrushAttributes), in_group);
-  const BrushAttribute* last = std::find_if_not(first, std::end(kBrushAttributes), in_group);
-  return {first, last};
+  if (size_t(group) >= kAttributeIndex.groups.size()) return {};
+  const auto [first, end] = kAttributeIndex.groups[size_t(group)];
+  return {kBrushAttributes + first, kBrushAttributes + end};
 }
 
 const BrushAttribute* find_brush_attribute(BrushAttributeGroup group, std::string_view name) {
@@ -60,10 +83,10 @@ const BrushAttribute* find_brush_attribute(BrushAttributeGroup group, std::strin
 }
 
 const BrushAttribute* brush_attribute_by_number(uint16_t number) {
-  for (const BrushAttribute& a : kBrushAttributes) {
-    if (a.number == number) return &a;
-  }
-  return nullptr;
+  const int16_t row = number <= kLastBrushAttributeNumber ? kAttributeIndex.by_number[number]
+                      : number == kRetiredBrushAttribute  ? kAttributeIndex.retired
+                                                          : int16_t(-1);
+  return row < 0 ? nullptr : &kBrushAttributes[row];
 }
 
 double brush_attribute_value(const BrushDefinition& d, const BrushAttribute& a) {

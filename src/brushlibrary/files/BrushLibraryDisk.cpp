@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 
 #include "brushlibrary/files/BrushVariantFile.h"
 #include "brushlibrary/files/CategoryData.h"
+#include "brushlibrary/files/HeldBrushWrites.h"
 #include "kvcore/files/KVFile.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "base/RegularFile.h"
@@ -92,6 +94,8 @@ bool variant_path(unsigned char const* library, unsigned char const* category, u
   if (!is_valid_brush_key(variant) || !compute_library_category_path(library, category, path, domain))
     return fail(path);
   path += prefix + text_of(variant) + suffix;
+  // Whoever asks for a variant's file finds it written.
+  write_held_brush_files_before(path);
   return true;
 }
 
@@ -291,8 +295,8 @@ bool is_application_brush() {
                         CurrentBrushSelection::getVariantKey(), false) == kApplicationDomain;
 }
 
-bool save_variant_file(BrushDefinition& definition, std::string const& path,
-                       platform::WriteDurability durability) {
+bool variant_file_bytes(BrushDefinition& definition, std::string const& path, std::string& bytes) {
+  bytes.clear();
   if (path.empty() || path.size() > kMaxVariantPath) return false;
   BrushDiskHooks const& host = brush_disk_hooks();
   uint32_t foreground = 0, background = 0;
@@ -304,13 +308,25 @@ bool save_variant_file(BrushDefinition& definition, std::string const& path,
   std::ostringstream text;
   save_to_XML(definition, text, false);
   if (!text) return false;
-  const std::string bytes = text.str();
+  std::string made = text.str();
   // A brush chosen again saves its cached copy unchanged: when the file already holds these bytes
   // and passes its digest check, there is nothing to write (each write is flushed to disk).
-  if (holds_bytes(path, bytes) && (!host.check_tracker_key || host.check_tracker_key(path))) return true;
+  if (holds_bytes(path, made) && (!host.check_tracker_key || host.check_tracker_key(path))) return true;
   // The digest first: a file whose digest was never stored would be deleted at its next check.
-  if (host.save_tracker_key && !host.save_tracker_key(path, bytes)) return false;
-  return replace_file(path, bytes, durability);
+  if (host.save_tracker_key && !host.save_tracker_key(path, made)) return false;
+  bytes = std::move(made);
+  return true;
+}
+
+bool write_variant_file_bytes(std::string const& path, std::string const& bytes,
+                              platform::WriteDurability durability) {
+  return bytes.empty() || replace_file(path, bytes, durability);
+}
+
+bool save_variant_file(BrushDefinition& definition, std::string const& path,
+                       platform::WriteDurability durability) {
+  std::string bytes;
+  return variant_file_bytes(definition, path, bytes) && write_variant_file_bytes(path, bytes, durability);
 }
 
 bool open_variant_file(unsigned char const* variant, BrushDefinition& definition) {
@@ -415,26 +431,42 @@ void convert_library_file_name_to_directory_name(unsigned char const* fileName,
 }
 
 std::vector<LibraryEntry> list_library_folder(std::string const& folder) {
+  write_held_brush_files_before(folder, true);
   std::vector<LibraryEntry> out;
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  // A folder that is not there yet is no problem: the user's side is made as it is needed.
-  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-    say_unreadable(folder, ec);
-  const bool opened = !ec;
-  for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-    std::error_code kindError;
-    const fs::file_status status = it->status(kindError);
-    if (kindError) {
-      say_unreadable(it->path().string(), kindError);
-      continue;
-    }
-    const LibraryEntry::Kind kind = fs::is_directory(status)      ? LibraryEntry::Kind::folder
-                                    : fs::is_regular_file(status) ? LibraryEntry::Kind::file
-                                                                  : LibraryEntry::Kind::other;
-    out.push_back({it->path().filename().string(), kind});
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) {
+    // A folder that is not there yet is no problem: the user's side is made as it is needed.
+    if (errno != ENOENT && errno != ENOTDIR)
+      say_unreadable(folder, std::error_code(errno, std::generic_category()));
+    return out;
   }
-  if (opened && ec) say_unreadable(folder, ec);
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      if (errno != 0) say_unreadable(folder, std::error_code(errno, std::generic_category()));
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    // The kind the folder gives is the entry's own; only a link (followed to what it names), or a
+    // file system that gives none, is looked at itself.
+    LibraryEntry::Kind kind = entry->d_type == DT_DIR   ? LibraryEntry::Kind::folder
+                              : entry->d_type == DT_REG ? LibraryEntry::Kind::file
+                                                        : LibraryEntry::Kind::other;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0) {
+        say_unreadable((fs::path(folder) / name).string(), std::error_code(errno, std::generic_category()));
+        continue;
+      }
+      kind = S_ISDIR(info.st_mode)   ? LibraryEntry::Kind::folder
+             : S_ISREG(info.st_mode) ? LibraryEntry::Kind::file
+                                     : LibraryEntry::Kind::other;
+    }
+    out.push_back({name, kind});
+  }
+  ::closedir(dir);
   // The order of a listing must not depend on the disk.
   std::sort(out.begin(), out.end(), [](auto const& a, auto const& b) { return a.name < b.name; });
   return out;

@@ -91,6 +91,11 @@ bool is_application_brush();
 // (`durability` kCache) does not wait for the disk: its digest check drops a damaged one.
 bool save_variant_file(BrushDefinition& definition, std::string const& path,
                        platform::WriteDurability durability = platform::WriteDurability::kFlushed);
+// save_variant_file in two halves, for a write made later from the bytes of now: the bytes to
+// write, their digest already stored (empty when the file holds them already); then the write.
+bool variant_file_bytes(BrushDefinition& definition, std::string const& path, std::string& bytes);
+bool write_variant_file_bytes(std::string const& path, std::string const& bytes,
+                              platform::WriteDurability durability);
 // Reads a variant of the current category: the cached copy, the user's, the shipped one.
 bool open_variant_file(unsigned char const* variant, BrushDefinition& definition);
 // The same in another category of the current library (null: the current category).

@@ -29,10 +29,13 @@ struct KeptRead {
   std::string document;
   BrushDefinition before, after;
   long radius_log_before = 0, radius_log_after = 0;
+  // The file gave the radius: the logarithm before the read did not count.
+  bool radius_read = false;
 };
 struct KeptReads {
   std::array<KeptRead, 4> reads;
   std::size_t next = 0;
+  unsigned radius_reads = 0;  // counts the radii read, so a read knows whether it gave one
 };
 KeptReads& kept_reads() {
   static KeptReads kept;
@@ -75,6 +78,7 @@ bool read_word(BrushDefinition& d, const BrushAttribute& a, char const* text, Re
 // L = ln r in 16.16, the radius the fixed exponential gives back; a radius of 0 or less stays 0
 // (an unset record) with the smallest logarithm.
 void quantise_radius(BrushDefinition& d, float r) {
+  ++kept_reads().radius_reads;
   if (!(r > 0)) {
     pdw_max_radius_log = long{INT32_MIN};
     d.radius = 0;
@@ -342,8 +346,8 @@ bool open_from_XML(BrushDefinition& d, std::istream& in, char const* file_name) 
 bool open_from_XML(BrushDefinition& d, std::string_view document, char const* file_name) {
   KeptReads& kept = kept_reads();
   for (const KeptRead& read : kept.reads)
-    if (!read.document.empty() && read.document == document && read.radius_log_before == pdw_max_radius_log &&
-        same_record(read.before, d)) {
+    if (!read.document.empty() && read.document == document &&
+        (read.radius_read || read.radius_log_before == pdw_max_radius_log) && same_record(read.before, d)) {
       XML_ParserStruct* const reader = d.reader;
       d = read.after;
       d.reader = reader;
@@ -352,13 +356,15 @@ bool open_from_XML(BrushDefinition& d, std::string_view document, char const* fi
     }
   const BrushDefinition before = d;
   const long radius_log = pdw_max_radius_log;
+  const unsigned radii = kept.radius_reads;
   std::istringstream in{std::string(document)};
   bool told = false;
   const bool ok = read_document(d, in, file_name, &told);
   if (ok && !told && !document.empty()) {
     KeptRead& slot = kept.reads[kept.next];
     kept.next = (kept.next + 1) % kept.reads.size();
-    slot = KeptRead{std::string(document), before, d, radius_log, pdw_max_radius_log};
+    slot = KeptRead{std::string(document),     before, d, radius_log, pdw_max_radius_log,
+                    kept.radius_reads != radii};
   }
   return ok;
 }

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "brushlibrary/files/BrushLibraryDisk.h"
+#include "brushlibrary/files/HeldBrushWrites.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/variants/PenPictures.h"
 #include "picture/hooks/DisplayHooks.h"
@@ -41,11 +43,31 @@ bool save_brush_cache(unsigned char const* category, unsigned char const* varian
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   // The old cached file stays until the new one has been written whole; neither waits for the disk.
-  if (!save_variant_file(bdef, path, platform::WriteDurability::kCache)) return false;
-  if (bdef.dab_type == kCapturedDab && penpic_body &&
-      compute_pen_picture_path(category, variant, path, kUserDomain)) {
-    save_JPEG_pen_picture_from_memory(penpic_nrows, penpic_ncols, penpic_body, path);
+  const bool picture = bdef.dab_type == kCapturedDab && penpic_body && *penpic_body;
+  std::string picturePath;
+  if (picture && !compute_pen_picture_path(category, variant, picturePath, kUserDomain)) picturePath.clear();
+  if (!brush_writes_held()) {
+    if (!save_variant_file(bdef, path, platform::WriteDurability::kCache)) return false;
+    if (!picturePath.empty())
+      save_JPEG_pen_picture_from_memory(penpic_nrows, penpic_ncols, penpic_body, picturePath);
+  } else {
+    // Written later as they are now: the next variant replaces bdef and penpic_body before then.
+    std::string bytes;
+    if (!variant_file_bytes(bdef, path, bytes)) return false;
+    const short rows = penpic_nrows, columns = penpic_ncols;
+    std::vector<char> pixels;
+    if (!picturePath.empty())
+      pixels.assign(*penpic_body, *penpic_body + std::size_t(rows) * std::size_t(columns));
+    std::vector<std::string> paths{path};
+    if (!picturePath.empty()) paths.push_back(picturePath);
+    hold_brush_write(std::move(paths), [=]() mutable {
+      if (!write_variant_file_bytes(path, bytes, platform::WriteDurability::kCache)) return;
+      char* body = pixels.data();
+      if (!pixels.empty()) save_JPEG_pen_picture_from_memory(rows, columns, &body, picturePath);
+    });
   }
+  // While held, written now all the same: the category's current variant is the one being cached,
+  // and the switch to the next variant names that one next.
   if (compute_category_data_path(category, path))
     save_category_data_file(variant, path, platform::WriteDurability::kCache);
   return true;

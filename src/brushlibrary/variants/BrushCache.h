@@ -6,7 +6,9 @@
 // Writes the cached variant file of (`category`, `variant`) of the current library from `bdef`,
 // then, for a captured dab with a pen picture, the user's pen picture, then the category data
 // naming the variant current. Every file is replaced whole, so a write that fails leaves the old
-// one; when the variant file fails nothing else is written. Keys are length-prefixed.
+// one; when the variant file fails nothing else is written. Keys are length-prefixed. While brush
+// writes are held (files/HeldBrushWrites.h) the variant file and the pen picture are written later,
+// as they are now; the category data is written at once.
 bool save_brush_cache(unsigned char const* category, unsigned char const* variant);
 
 // Reads the pen picture of the current category and variant (the user's, else the shipped one)

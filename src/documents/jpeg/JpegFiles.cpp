@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <sstream>
@@ -216,10 +217,11 @@ short jReadFrameSize(std::string const& path, short& height, short& width) {
   constexpr std::size_t kLookAhead = 65536;
   std::ifstream in(path, std::ios::binary);
   if (!in) return kJpegFailed;
-  std::vector<std::uint8_t> bytes(kLookAhead);
-  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  bytes.resize(std::size_t(in.gcount()));
-  std::size_t const n = bytes.size();
+  // Not cleared first: only what the read gives is looked at, and an icon gives a few kilobytes.
+  std::unique_ptr<std::uint8_t[]> const buffer(new std::uint8_t[kLookAhead]);
+  in.read(reinterpret_cast<char*>(buffer.get()), std::streamsize(kLookAhead));
+  std::size_t const n = std::size_t(in.gcount());
+  std::uint8_t const* const bytes = buffer.get();
   if (n < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return kJpegFailed;
   for (std::size_t at = 2; at + 4 <= n;) {
     if (bytes[at] != 0xFF) return kJpegFailed;

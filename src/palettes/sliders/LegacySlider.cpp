@@ -221,12 +221,19 @@ void inval_slider(slider* s) {
 
 void set_slider_title(slider* s, const unsigned char* title) {
   if (!s || !s->has_title || !title) return;
-  const short before = slider_text_width(s, s->title);
   const std::size_t n = std::min<std::size_t>(title[0], 31);
+  // The same title again shows nothing new, and without a window there is nothing to show: the
+  // widths, measured only to redraw the old and the new title, are not needed then.
+  if (s->title[0] == n && std::memcmp(s->title + 1, title + 1, n) == 0) return;
+  if (!s->window) {
+    s->title[0] = static_cast<unsigned char>(n);
+    std::memcpy(s->title + 1, title + 1, n);
+    return;
+  }
+  const short before = slider_text_width(s, s->title);
   s->title[0] = static_cast<unsigned char>(n);
   std::memcpy(s->title + 1, title + 1, n);
   const short after = slider_text_width(s, s->title);
-  if (!s->window) return;
   const Rect area = slider_title_area(s, std::max(before, after));
   platform::invalidateContent(*s->window,
                               {area.left, area.top, area.right - area.left, area.bottom - area.top});

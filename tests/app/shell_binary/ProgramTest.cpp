@@ -135,9 +135,10 @@ StartUpTimes TimedRun(const TempDataHome& home) {
 // reads the font configuration, lists the installed fonts, fills the font menu, writes what the
 // checks of the shipped files found, makes the user's empty libraries, builds the current brush's
 // dabs, sets up colour management and builds the pen's pressure table after ready, and puts the
-// settings files its steps changed on disk last; a first run also leaves the blank page of its new
-// sketchbook for then, and a quit straight after ready still writes it: the next run finds it in
-// the book and makes none, and checks that it can write the book it opened only then.
+// settings files its steps changed on disk last; a first run also leaves the cache of the brush it
+// passed through on the way to its start brush, and the blank page of its new sketchbook for then,
+// and a quit straight after ready still writes it: the next run finds it in the book and makes
+// none, and checks that it can write the book it opened only then.
 TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   TempDataHome home;
   const StartUpTimes first = TimedRun(home);
@@ -150,11 +151,12 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_LT(at("workspace files"), at("sketchbook"));
   EXPECT_EQ(first.outside, (std::vector<std::string>{"before main", "before the steps", "between the steps",
                                                      "after the steps"}));
-  EXPECT_EQ(first.afterReady,
-            (std::vector<std::string>{
-                "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
-                "verified files record", "user's pattern and nozzle libraries", "current brush's dabs",
-                "colour management", "pressure table", "sketchbook's new page", "settings files"}));
+  EXPECT_EQ(
+      first.afterReady,
+      (std::vector<std::string>{
+          "power notices", "brush pop-up menus", "font configuration", "installed fonts", "font menu",
+          "verified files record", "user's pattern and nozzle libraries", "current brush's dabs",
+          "brush cache", "colour management", "pressure table", "sketchbook's new page", "settings files"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.outside, first.outside);
@@ -181,7 +183,7 @@ std::map<std::string, std::string> FilesUnder(const std::string& root) {
 
 // A first run that quits at ready leaves, byte for byte, the files of one that finished the work
 // it left for after ready (the user's empty pattern and nozzle libraries, the record of the shipped
-// files found intact, the sketchbook's page).
+// files found intact, the cache of the brush it passed through, the sketchbook's page).
 TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
   TempDataHome home;
   std::map<std::string, std::string> left[2];
@@ -207,9 +209,10 @@ TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
     for (const auto& entry : std::filesystem::directory_iterator(home.root(), ec))
       std::filesystem::remove_all(entry.path(), ec);
   }
-  for (const char* made :
-       {"data/Jotterine/1.0/Default/Patterns/Patterns.ptl", "data/Jotterine/1.0/Default/Nozzles/Nozzles.nzl",
-        "cache/Jotterine/Verified Files"})
+  for (const char* made : {"data/Jotterine/1.0/Default/Patterns/Patterns.ptl",
+                           "data/Jotterine/1.0/Default/Nozzles/Nozzles.nzl", "cache/Jotterine/Verified Files",
+                           "data/Jotterine/1.0/Default/Brushes/Brushes/Scrivelle/c_Acrylic.xml",
+                           "data/Jotterine/1.0/Default/Brushes/Brushes/Scrivelle/Acrylic.jpg"})
     EXPECT_EQ(left[false].count(made), 1u) << made;
   std::vector<std::string> names[2];
   for (const bool idled : {false, true})
@@ -472,22 +475,24 @@ TEST(Program, ScreensOnePixelAcrossStart) {
 // What the start brushes leave in the user's brush library: the start category's data, the cached
 // copies of the variant start-up passes on the way and of the start variant, and a second run
 // leaves every byte as the first did.
+// The files of the user's brush library, by their path from the start category's folder.
+std::map<std::string, std::string> UsersBrushFiles(const TempDataHome& home) {
+  const std::string category = home.workspace() + "/Brushes/Brushes/Scrivelle";
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.workspace() + "/Brushes", ec)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    files[std::filesystem::relative(entry.path(), category).string()] = bytes.str();
+  }
+  return files;
+}
+
 TEST(Program, TheStartBrushesCacheIsTheSameAfterEveryRun) {
   TempDataHome home;
-  const std::string category = home.workspace() + "/Brushes/Brushes/Scrivelle";
-  const auto cache = [&] {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(home.workspace() + "/Brushes", ec)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      files[std::filesystem::relative(entry.path(), category).string()] = bytes.str();
-    }
-    return files;
-  };
+  const auto cache = [&] { return UsersBrushFiles(home); };
   std::string output;
   ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
   const std::map<std::string, std::string> first = cache();
@@ -501,6 +506,34 @@ TEST(Program, TheStartBrushesCacheIsTheSameAfterEveryRun) {
 
   ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
   EXPECT_TRUE(cache() == first) << "the second run changed the brush cache";
+}
+
+// The start brush's cached copy damaged, cut short or gone: the next run says nothing, reads the
+// shipped variant instead, and leaves the cache as an undamaged run does.
+TEST(Program, ADamagedOrMissingStartBrushCacheIsMadeAgainWithoutAWord) {
+  struct Case {
+    const char* what;
+    void (*damage)(const std::string& cached);
+  } const cases[] = {
+      {"not a brush",
+       [](const std::string& cached) { std::ofstream(cached, std::ios::binary) << "not a brush"; }},
+      {"cut short", [](const std::string& cached) { std::filesystem::resize_file(cached, 300); }},
+      {"gone", [](const std::string& cached) { std::filesystem::remove(cached); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDataHome home;
+    std::string output;
+    ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
+    const std::map<std::string, std::string> undamaged = UsersBrushFiles(home);
+    ASSERT_EQ(undamaged.count("c_Pencil.xml"), 1u);
+    c.damage(home.workspace() + "/Brushes/Brushes/Scrivelle/c_Pencil.xml");
+    ASSERT_EQ(runUntilSignal(headlessEnv(home), SIGTERM, output), 0) << output;
+    EXPECT_EQ(output,
+              "jotterine: running headless as JOTTERINE_BACKEND asks, with its screen in memory; Ctrl+C or "
+              "SIGTERM stops it\njotterine: ready\n");
+    EXPECT_TRUE(UsersBrushFiles(home) == undamaged);
+  }
 }
 
 TEST(Program, HostileEntriesInTheUsersBrushLibraryNeverStopStartUp) {
