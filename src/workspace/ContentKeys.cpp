@@ -106,6 +106,11 @@ bool CheckFileKey(const std::string& name, const std::string& path, std::int32_t
                            GetNamedKey(name, keys));
 }
 
+bool CheckBytesKey(const std::string& name, std::string_view bytes) {
+  const std::int16_t keys = ContentsManager::GetInstance().GetTessaryKeys().GetFRefNum();
+  return CompareAndDispose(create_key_from_bytes(bytes), GetNamedKey(name, keys));
+}
+
 bool CheckFrameworkFolder(const std::string& folder) { return CheckAll(FrameworkFolderFiles(folder)); }
 
 bool CheckUIFrameworkKeys() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workspace/BrushTrackerKeys.h"
@@ -36,6 +37,8 @@ bool CompareAndDispose(const std::optional<FileDigest>& digest, const std::optio
 // The file's digest (sampled with `stride`) against the one stored under `name` in the content-keys
 // file.
 bool CheckFileKey(const std::string& name, const std::string& path, std::int32_t stride);
+// A whole file's bytes, read already for another use, against the digest stored under `name`.
+bool CheckBytesKey(const std::string& name, std::string_view bytes);
 bool CheckFrameworkFolder(const std::string& folder);
 // The interface folder and its "Dialogs" folder (a missing one passes).
 bool CheckUIFrameworkKeys();

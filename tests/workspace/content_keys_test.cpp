@@ -200,6 +200,31 @@ TEST_F(ShippedDigestsTest, AnAlteredShippedFileStopsStartUpWithTheMessage) {
   }
 }
 
+// Bytes read already for parsing are checked as the file holding them would be.
+TEST_F(ShippedDigestsTest, BytesReadAlreadyPassOnlyWhereTheirFileWould) {
+  ASSERT_TRUE(MakeKeys());
+  ASSERT_TRUE(Start());
+  const struct Case {
+    const char* key;
+    std::string bytes;
+    bool passes;
+  } cases[] = {
+      {"Palette.xml", "<palette/>", true},
+      {"Upper.XML", "<palette name=\"upper\"/>", true},
+      {"Palette.xml", "<palette/> ", false},
+      {"Palette.xml", "", false},
+      {"Palette.xml", std::string("<palette/>\0", 11), false},
+      {"Unknown.xml", "<palette/>", false},
+  };
+  const std::string path = home.root() + "/read";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " <- " + c.bytes);
+    EXPECT_EQ(CheckBytesKey(c.key, c.bytes), c.passes);
+    Write(path, c.bytes);
+    EXPECT_EQ(CheckFileKey(c.key, path, 0), c.passes);
+  }
+}
+
 // A keys file left open would stay the oldest file of the resource chain for a next start in the
 // same process: opened again, it would be current, and a search from it would find nothing.
 TEST_F(ShippedDigestsTest, TheKeysFileClosesWithTheContentsManager) {

@@ -4,6 +4,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -22,8 +23,11 @@
 #include "kvcore/xml/PlainXmlScan.h"
 #include "platform/events/ShortcutKeys.h"
 #include "platform/UserDefaults.h"
+#include "base/RegularFile.h"
 #include "workspace/ContentKeys.h"
 #include "workspace/MessageBox.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -152,6 +156,22 @@ std::string ErrorText(const char* key) {
       .ToUTF8();
 }
 
+// A plain file's bytes (never a pipe's or a device's, which could keep the start waiting); false
+// when it cannot be read whole.
+bool ReadPlainFile(const std::string& path, std::string& out) {
+  std::FILE* file = platform::OpenRegularFileStream(path);
+  if (!file) return false;
+  out.clear();
+  if (struct stat info{}; ::fstat(::fileno(file), &info) == 0 && info.st_size > 0)
+    out.reserve(std::size_t(info.st_size));
+  char block[16384];
+  std::size_t n;
+  while ((n = std::fread(block, 1, sizeof block, file)) > 0) out.append(block, n);
+  const bool ok = !std::ferror(file);
+  std::fclose(file);
+  return ok;
+}
+
 }  // namespace
 
 const std::string& CSCKManager::LastProblem() { return gProblem; }
@@ -218,13 +238,15 @@ bool CSCKManager::ReadConfigFile(const std::string& name) {
 
 bool CSCKManager::ReadSCKTable() {
   gProblem.clear();
-  std::string path;
-  if (!getLocalizedResource("ItemData.xml", path) || !CheckFileKey("ItemData.xml", path, 0)) {
+  // The items' file is read once: its digest is checked on the bytes that are then parsed.
+  std::string path, items;
+  if (!getLocalizedResource("ItemData.xml", path) || !ReadPlainFile(path, items) ||
+      !CheckBytesKey("ItemData.xml", items)) {
     Report("ItemData.xml is not the one that came with the program");
     MessageBox::Show(ErrorText("Hashing Mismatch"), std::string("Scrivelle"));
     return false;
   }
-  bool ok = ReadConfigFile("ItemData.xml");
+  bool ok = ReadSCKTables(items, "ItemData.xml");
   ok = ReadConfigFile("CommandBars.xml") && ok;
   ok = ReadConfigFile("ShortcutKeyTable.xml") && ok;
   // The last table read becomes the factory set once the key sets are kept.
