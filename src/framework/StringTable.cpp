@@ -105,6 +105,7 @@ bool Table::load(const std::string& utf8Path) {
   // expat's speed: the first string start-up shows waits for the whole table.
   PlainXmlStartTags tags;
   if (const std::string& kept = bytes_.emplace_back(std::move(bytes)); tags.scan(kept)) {
+    reserveFor(tags);
     std::string decoded[4];
     for (std::size_t i = 0; i < tags.size(); ++i) {
       const std::string_view name = tags.tagName(i);
@@ -147,6 +148,28 @@ bool Table::load(const std::string& utf8Path) {
   // What was read before an error stays.
   sortAdded();
   return ok;
+}
+
+// Room in each section for the strings a scanned file may add to it, so that a section of
+// thousands is not copied as it grows.
+void Table::reserveFor(const PlainXmlStartTags& tags) {
+  std::map<std::string_view, std::size_t> counts;
+  std::size_t* count = nullptr;
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    const std::string_view name = tags.tagName(i);
+    if (name == "string") {
+      if (count) ++*count;
+      continue;
+    }
+    if (name != "category") continue;
+    count = nullptr;
+    for (const PlainXmlStartTags::Attribute& a : tags.tagAttributes(i))
+      if (a.name == "key" && a.plain && !a.raw.empty()) count = &counts[a.raw];
+  }
+  for (const auto& [name, n] : counts)
+    if (auto it = sections_.find(name); it != sections_.end())
+      it->second.strings.reserve(it->second.strings.size() + n);
+    else sections_.emplace(std::string(name), Section()).first->second.strings.reserve(n);
 }
 
 void Table::StartElement(void* userData, const char* name, const char** attributes) {

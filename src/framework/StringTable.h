@@ -24,6 +24,10 @@
 
 class TKVStringUTF8;
 
+namespace Vonti::Tessary::Framework {
+class PlainXmlStartTags;
+}
+
 namespace Vonti::Tessary::Framework::String {
 
 class Table {
@@ -83,6 +87,7 @@ class Table {
   struct Fields;
 
   static void StartElement(void* userData, const char* name, const char** attributes);
+  void reserveFor(const PlainXmlStartTags& tags);
   void take(Loading& loading, const Fields& fields);
   std::string_view keep(std::string_view text);
   void sortAdded();
