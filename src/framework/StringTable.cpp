@@ -31,18 +31,53 @@ Table* g_instance = nullptr;
 // then the key's and the value's bytes. Numbers are 32-bit but for the size and hash.
 constexpr std::uint64_t kCompiledTag = 0x314C424154525453ull;  // "STRTABL1" read little-endian
 
-// A hash of the XML's bytes, eight at a time: a compiled file made from other bytes is stale.
-std::uint64_t SourceHash(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ull ^ bytes.size();
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, sizeof word);
-    hash = (hash ^ word) * 0x100000001b3ull;
-    hash ^= hash >> 29;
+// A hash of the XML's bytes, eight at a time: a compiled file made from other bytes is stale. It
+// is taken piece by piece as a file is read (every piece but the last a whole number of words).
+class SourceHash {
+ public:
+  void add(std::string_view bytes) {
+    size_ += bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      hash_ = (hash_ ^ word) * 0x100000001b3ull;
+      hash_ ^= hash_ >> 29;
+    }
+    for (; i < bytes.size(); ++i) hash_ = (hash_ ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
   }
-  for (; i < bytes.size(); ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
-  return hash ^ (hash >> 32);
+  std::uint64_t size() const { return size_; }
+  std::uint64_t value() const { return hash_ ^ (hash_ >> 32); }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+  std::uint64_t size_ = 0;
+};
+
+// The hash of a file's bytes, read a piece at a time into a buffer of its own: checking that a
+// compiled form is current takes no room for the whole XML.
+bool HashFile(const std::string& path, SourceHash& hash) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  char piece[16384];
+  while (in.read(piece, sizeof piece), in.gcount() > 0)
+    hash.add(std::string_view(piece, std::size_t(in.gcount())));
+  return !in.bad();
+}
+
+// A file's bytes, read in one go into room for its size; false when it cannot be read.
+bool ReadWhole(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  out.clear();
+  if (size > 0) {
+    out.resize(std::size_t(size));
+    in.read(out.data(), size);
+    out.resize(std::size_t(in.gcount()));
+  }
+  return !in.bad();
 }
 
 template <class T>
@@ -133,23 +168,12 @@ void Table::initialize() {
 bool Table::load(const TKVStringUTF8& path) { return load(path.ToUTF8()); }
 
 bool Table::load(const std::string& utf8Path) {
-  std::ifstream in(utf8Path, std::ios::binary);
-  if (!in) return false;
   // Read in one go: a character at a time costs as much as the parse. The strings read view
   // these bytes, which stay as long as the table.
+  // Made by the build from the bytes the XML holds: taken as it stands, nothing parsed or sorted.
+  if (loadCompiled(utf8Path + kCompiledSuffix, utf8Path)) return true;
   std::string bytes;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) {
-    bytes.resize(std::size_t(size));
-    in.read(bytes.data(), size);
-    bytes.resize(std::size_t(in.gcount()));
-  }
-  if (in.bad()) return false;
-
-  // Made by the build from these very bytes: taken as it stands, nothing parsed or sorted.
-  if (loadCompiled(utf8Path + kCompiledSuffix, bytes)) return true;
+  if (!ReadWhole(utf8Path, bytes)) return false;
 
   Loading data;
   // The program's string files are plain XML, which the quick reader takes at several times
@@ -226,8 +250,10 @@ void Table::reserveFor(const PlainXmlStartTags& tags) {
 bool Table::writeCompiled(const std::string& path, std::string_view sourceBytes) const {
   std::string out;
   Put(out, kCompiledTag);
-  Put(out, std::uint64_t(sourceBytes.size()));
-  Put(out, SourceHash(sourceBytes));
+  SourceHash hash;
+  hash.add(sourceBytes);
+  Put(out, hash.size());
+  Put(out, hash.value());
   Put(out, std::uint32_t(sections_.size()));
   for (const auto& [name, section] : sections_) {
     Put(out, std::uint32_t(name.size()));
@@ -249,16 +275,14 @@ bool Table::writeCompiled(const std::string& path, std::string_view sourceBytes)
 }
 
 // False, the table as it was, when the file is missing, damaged or made from other bytes.
-bool Table::loadCompiled(const std::string& path, std::string_view sourceBytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return false;
+bool Table::loadCompiled(const std::string& path, const std::string& sourcePath) {
+  std::string bytes;
+  if (!ReadWhole(path, bytes)) return false;
   // The strings view the compiled bytes, which stay as long as the table (dropped again when the
   // file cannot be taken).
   const std::string& kept = bytes_.emplace_back(std::move(bytes));
   std::vector<std::pair<std::string_view, std::vector<Stored>>> read;
-  if (!readCompiled(kept, sourceBytes, read)) {
+  if (!readCompiled(kept, sourcePath, read)) {
     bytes_.pop_back();
     return false;
   }
@@ -278,13 +302,16 @@ bool Table::loadCompiled(const std::string& path, std::string_view sourceBytes) 
 }
 
 // The sections of a compiled file, read whole before anything is added: a damaged file adds nothing.
-bool Table::readCompiled(std::string_view bytes, std::string_view sourceBytes,
+bool Table::readCompiled(std::string_view bytes, const std::string& sourcePath,
                          std::vector<std::pair<std::string_view, std::vector<Stored>>>& read) {
   CompiledReader reader(bytes);
   std::uint64_t tag = 0, size = 0, hash = 0;
   std::uint32_t sectionCount = 0;
-  if (!reader.take(tag) || tag != kCompiledTag || !reader.take(size) || size != sourceBytes.size() ||
-      !reader.take(hash) || hash != SourceHash(sourceBytes) || !reader.take(sectionCount))
+  if (!reader.take(tag) || tag != kCompiledTag || !reader.take(size) || !reader.take(hash)) return false;
+  // The XML is read only now, once the compiled form looks like one.
+  SourceHash source;
+  if (!HashFile(sourcePath, source) || source.size() != size || source.value() != hash ||
+      !reader.take(sectionCount))
     return false;
   for (std::uint32_t s = 0; s < sectionCount; ++s) {
     std::uint32_t nameLength = 0, count = 0;

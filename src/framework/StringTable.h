@@ -96,8 +96,8 @@ class Table {
 
   static void StartElement(void* userData, const char* name, const char** attributes);
   void reserveFor(const PlainXmlStartTags& tags);
-  bool loadCompiled(const std::string& path, std::string_view sourceBytes);
-  static bool readCompiled(std::string_view bytes, std::string_view sourceBytes,
+  bool loadCompiled(const std::string& path, const std::string& sourcePath);
+  static bool readCompiled(std::string_view bytes, const std::string& sourcePath,
                            std::vector<std::pair<std::string_view, std::vector<Stored>>>& read);
   void take(Loading& loading, const Fields& fields);
   std::string_view keep(std::string_view text);
