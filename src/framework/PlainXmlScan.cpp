@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kvcore/strings/Utf8Step.h"
 
 namespace Vonti::Tessary::Framework {
@@ -60,6 +64,21 @@ std::size_t PlainRunEnd(std::string_view s, std::size_t at, char quote) {
   const auto hasZero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
   const std::uint64_t quotes = kOnes * static_cast<unsigned char>(quote), lts = kOnes * '<',
                       amps = kOnes * '&';
+#if defined(__SSE2__)
+  // Sixteen bytes at a time where the machine compares them at once. The text holds no control
+  // characters but the tab and the line ends (the scan checked it first), so a byte below 0x20
+  // is one of those stops.
+  const __m128i quote16 = _mm_set1_epi8(quote), lt16 = _mm_set1_epi8('<'), amp16 = _mm_set1_epi8('&'),
+                below16 = _mm_set1_epi8(0x1F);
+  while (at + 16 <= s.size()) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + at));
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, quote16), _mm_cmpeq_epi8(bytes, lt16)),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, amp16), _mm_cmpeq_epi8(_mm_min_epu8(bytes, below16), bytes)));
+    if (const int mask = _mm_movemask_epi8(stops)) return at + std::size_t(__builtin_ctz(unsigned(mask)));
+    at += 16;
+  }
+#endif
   while (at + 8 <= s.size()) {
     std::uint64_t word;
     std::memcpy(&word, s.data() + at, sizeof word);
@@ -70,15 +89,31 @@ std::size_t PlainRunEnd(std::string_view s, std::size_t at, char quote) {
   while (at < s.size() && !IsValueStop(s[at], quote)) ++at;
   return at;
 }
-bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+// The ASCII name characters: 1 for one that may start a name, 2 for one that may only follow.
+constexpr std::array<std::uint8_t, 256> kNameChars = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':') kinds[c] = 1;
+    else if ((c >= '0' && c <= '9') || c == '-' || c == '.') kinds[c] = 2;
+  }
+  return kinds;
+}();
+bool IsNameStart(char c) { return kNameChars[static_cast<unsigned char>(c)] == 1; }
+bool IsNameChar(char c) { return kNameChars[static_cast<unsigned char>(c)] != 0; }
 
 class Scanner {
  public:
   explicit Scanner(std::string_view text) : s_(text) {}
 
   bool atEnd() const { return at_ >= s_.size(); }
-  bool startsWith(std::string_view what) const { return s_.substr(at_, what.size()) == what; }
+  bool startsWith(std::string_view what) const {
+    return at_ <= s_.size() && s_.size() - at_ >= what.size() &&
+           std::memcmp(s_.data() + at_, what.data(), what.size()) == 0;
+  }
+  // The character `ahead` places on; '\0' past the end.
+  char peekAt(std::size_t ahead) const {
+    return at_ < s_.size() && s_.size() - at_ > ahead ? s_[at_ + ahead] : '\0';
+  }
   void skip(std::size_t n) { at_ += n; }
   void skipSpace() {
     while (!atEnd() && IsSpace(s_[at_])) ++at_;
@@ -271,18 +306,23 @@ bool PlainXmlStartTags::scan(std::string_view input) {
   if (in.startsWith("<?xml") && !Declaration(in)) return fail();
   std::vector<std::string_view> open;
   bool rootSeen = false;
+  // Room for the tags and attributes of a string file (a line of some forty bytes each) at once.
+  tags_.reserve(input.size() / 32);
+  attributes_.reserve(input.size() / 16);
   for (;;) {
     bool onlySpace = true;
     if (!in.text(onlySpace)) return fail();
     if (open.empty() && !onlySpace) return fail();  // text outside the root element
     if (in.atEnd()) break;
-    if (in.startsWith("<!--")) {
+    // At a '<': what follows it says which markup this is.
+    const char next = in.peekAt(1);
+    if (next == '!' && in.startsWith("<!--")) {
       in.skip(4);
       if (!in.comment()) return fail();
       continue;
     }
-    if (in.startsWith("<!") || in.startsWith("<?")) return fail();  // DOCTYPE, CDATA, instructions
-    if (in.startsWith("</")) {
+    if (next == '!' || next == '?') return fail();  // DOCTYPE, CDATA, instructions
+    if (next == '/') {
       in.skip(2);
       std::string_view name;
       if (!in.name(name) || open.empty() || open.back() != name) return fail();

@@ -408,22 +408,29 @@ const Table::Section* Table::find(const std::wstring& section) const {
 }
 
 const Table::Stored* Table::find(const std::wstring& section, const std::wstring& key) const {
-  const Section* s = find(section);
-  std::string name;
-  if (!s || !ToUtf8(key, name)) return nullptr;
-  auto it = std::lower_bound(s->strings.begin(), s->strings.end(), std::string_view(name),
-                             [](const Stored& a, std::string_view b) { return a.key < b; });
-  return it != s->strings.end() && it->key == name ? &*it : nullptr;
+  std::string sectionName, name;
+  if (!ToUtf8(section, sectionName) || !ToUtf8(key, name)) return nullptr;
+  return find(std::string_view(sectionName), std::string_view(name));
 }
 
-std::wstring Table::textOf(const Stored& string) {
+const Table::Stored* Table::find(std::string_view section, std::string_view key) const {
+  const auto found = sections_.find(section);
+  if (found == sections_.end()) return nullptr;
+  const Section& s = found->second;
+  auto it = std::lower_bound(s.strings.begin(), s.strings.end(), key,
+                             [](const Stored& a, std::string_view b) { return a.key < b; });
+  return it != s.strings.end() && it->key == key ? &*it : nullptr;
+}
+
+std::string Table::utf8TextOf(const Stored& string) {
   std::string utf8;
   if (string.raw) PlainXmlStartTags::decode(string.value, utf8);
   else utf8.assign(string.value);
-  std::wstring text = utf8_to_w(utf8);
-  if (std::size_t amp = text.find(L'&'); amp != std::wstring::npos) text.erase(amp, 1);
-  return text;
+  if (std::size_t amp = utf8.find('&'); amp != std::string::npos) utf8.erase(amp, 1);
+  return utf8;
 }
+
+std::wstring Table::textOf(const Stored& string) { return utf8_to_w(utf8TextOf(string)); }
 
 std::wstring Table::keyOf(const Stored& string) { return utf8_to_w(std::string(string.key)); }
 
@@ -439,6 +446,14 @@ std::wstring Table::getString(const std::wstring& fullKey, char separator) const
 }
 
 std::wstring Table::getString(const std::string& fullKey) const { return getString(mb_to_w(fullKey), '|'); }
+
+std::string Table::getUtf8(std::string_view fullKey, char separator) const {
+  const std::size_t cut = fullKey.find(separator);
+  if (cut == std::string_view::npos) return std::string(fullKey);
+  const std::string_view key = fullKey.substr(cut + 1);
+  if (const Stored* s = find(fullKey.substr(0, cut), key)) return utf8TextOf(*s);
+  return "~" + std::string(key) + "~";
+}
 
 std::wstring Table::getString(const std::wstring& section, unsigned long index) const {
   if (const Section* s = find(section)) {

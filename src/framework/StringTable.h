@@ -65,6 +65,9 @@ class Table {
   std::wstring getString(const std::wstring& fullKey, char separator) const;
   // "Section|Key" in the system encoding.
   std::wstring getString(const std::string& fullKey) const;
+  // getString(fullKey, separator) for a UTF-8 key, in UTF-8: nothing widened on the way (the
+  // menus look up hundreds of labels and keep them in UTF-8).
+  std::string getUtf8(std::string_view fullKey, char separator) const;
   // By index: the text (or key) of the first entry in key order with that index; empty when none.
   std::wstring getString(const std::wstring& section, unsigned long index) const;
   std::wstring getKey(const std::wstring& section, unsigned long index) const;
@@ -104,6 +107,8 @@ class Table {
   void sortAdded();
   const Section* find(const std::wstring& section) const;
   const Stored* find(const std::wstring& section, const std::wstring& key) const;
+  const Stored* find(std::string_view section, std::string_view key) const;
+  static std::string utf8TextOf(const Stored& string);
   static std::wstring textOf(const Stored& string);
   static std::wstring keyOf(const Stored& string);
 

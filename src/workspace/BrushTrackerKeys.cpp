@@ -81,10 +81,7 @@ FileDigest create_key_from_bytes(std::string_view bytes) {
   return digest;
 }
 
-std::optional<FileDigest> create_key_from_file(std::string const& path, std::int32_t stride) {
-  // Only a plain file: a named pipe under a variant's name would never give its bytes.
-  FILE* file = platform::OpenRegularFileStream(path);
-  if (!file) return std::nullopt;
+std::optional<FileDigest> key_from_open_file(std::FILE* file, std::int32_t stride) {
   MD5_CTX context;
   MD5Init(&context);
   std::vector<std::uint8_t> block(kKeyBlockLength);
@@ -98,10 +95,18 @@ std::optional<FileDigest> create_key_from_file(std::string const& path, std::int
     }
     if (stride != 0 && std::fseek(file, stride, SEEK_CUR) != 0) break;
   }
-  std::fclose(file);
   FileDigest digest;
   MD5Final(digest.data(), &context);
   if (!ok) return std::nullopt;
+  return digest;
+}
+
+std::optional<FileDigest> create_key_from_file(std::string const& path, std::int32_t stride) {
+  // Only a plain file: a named pipe under a variant's name would never give its bytes.
+  FILE* file = platform::OpenRegularFileStream(path);
+  if (!file) return std::nullopt;
+  std::optional<FileDigest> digest = key_from_open_file(file, stride);
+  std::fclose(file);
   return digest;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ constexpr std::size_t kKeyBlockLength = 4096;
 // The MD5 of a file read in blocks, skipping `stride` bytes after each (0: the whole file);
 // none when the file cannot be read.
 std::optional<FileDigest> create_key_from_file(std::string const& path, std::int32_t stride);
+// The same of a file open for reading, from where it stands.
+std::optional<FileDigest> key_from_open_file(std::FILE* file, std::int32_t stride);
 // The MD5 of bytes already read: the same key as create_key_from_file(path, 0) of a file holding them.
 FileDigest create_key_from_bytes(std::string_view bytes);
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "base/RegularFile.h"
 #include "base/ResourceMap.h"
 #include "base/ResourceStore.h"
 #include "workspace/ContentsManager.h"
+#include "workspace/VerifiedFiles.h"
 
 namespace {
 
@@ -38,10 +41,105 @@ bool IsFolder(const fs::directory_entry& entry) {
   return entry.is_directory(ec);
 }
 
-bool CheckAll(const std::vector<KeyedFile>& files) {
-  return std::all_of(files.begin(), files.end(),
-                     [](const KeyedFile& file) { return CheckFileKey(file.key, file.path, 0); });
+std::string VerifiedRecordPath() {
+  const std::string& folder = ContentsManager::GetInstance().GetUserContentsFolder();
+  return folder.empty() ? std::string() : folder + "/" + VerifiedFiles::kFileName;
 }
+
+// The record the checks of this run read and add to, until SaveVerifiedFiles writes it.
+struct PendingRecord {
+  std::string store;
+  std::optional<VerifiedFiles> record;
+};
+PendingRecord& Pending() {
+  static PendingRecord pending;
+  return pending;
+}
+
+VerifiedFiles& RecordAt(const std::string& store) {
+  PendingRecord& pending = Pending();
+  if (!pending.record || pending.store != store) {
+    // Another workspace's folder: what was found for the last one is kept first.
+    if (pending.record) pending.record->save();
+    pending.record.emplace(store);
+    pending.store = store;
+  }
+  return *pending.record;
+}
+
+// Files checked against the content-keys file, hashing only those the record of verified files
+// cannot vouch for.
+class KeyCheck {
+ public:
+  KeyCheck()
+      : verified_(RecordAt(VerifiedRecordPath())),
+        keys_(ContentsManager::GetInstance().GetTessaryKeys().GetFRefNum()) {}
+  KeyCheck(const KeyCheck&) = delete;
+  KeyCheck& operator=(const KeyCheck&) = delete;
+
+  bool check(const std::string& name, const std::string& path, std::int32_t stride) {
+    const std::optional<FileDigest> stored = GetNamedKey(name, keys_);
+    if (path.empty() || !stored) return false;
+    // The stamp is the open file's: the bytes read below are those of the file it describes.
+    std::FILE* file = platform::OpenRegularFileStream(path);
+    if (!file) {
+      verified_.forget(path);
+      return false;
+    }
+    const std::optional<FileStamp> stamp = StampOf(file);
+    bool ok = stride == 0 && stamp && verified_.vouches(path, *stamp, *stored);
+    if (!ok) {
+      const std::optional<FileDigest> digest = key_from_open_file(file, stride);
+      ok = digest && *digest == *stored;
+      if (ok && stride == 0 && stamp) verified_.remember(path, *stamp, *digest, StampClockNow());
+      else verified_.forget(path);
+    }
+    std::fclose(file);
+    return ok;
+  }
+
+  // The whole file read once: its bytes are hashed (when the record cannot vouch for them) and
+  // handed back only when they match.
+  bool read(const std::string& name, const std::string& path, std::string& bytes) {
+    bytes.clear();
+    const std::optional<FileDigest> stored = GetNamedKey(name, keys_);
+    if (path.empty() || !stored) return false;
+    std::FILE* file = platform::OpenRegularFileStream(path);
+    if (!file) {
+      verified_.forget(path);
+      return false;
+    }
+    const std::optional<FileStamp> stamp = StampOf(file);
+    if (stamp) bytes.reserve(std::size_t(stamp->size));
+    char block[16384];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, n);
+    const bool readWhole = !std::ferror(file);
+    std::fclose(file);
+    bool ok = readWhole && stamp && verified_.vouches(path, *stamp, *stored);
+    if (!ok && readWhole) {
+      const FileDigest digest = create_key_from_bytes(bytes);
+      ok = digest == *stored;
+      if (ok && stamp) verified_.remember(path, *stamp, digest, StampClockNow());
+    }
+    if (!ok) {
+      verified_.forget(path);
+      bytes.clear();
+    }
+    return ok;
+  }
+
+  bool checkAll(const std::vector<KeyedFile>& files) {
+    return std::all_of(files.begin(), files.end(),
+                       [this](const KeyedFile& file) { return check(file.key, file.path, 0); });
+  }
+
+ private:
+  VerifiedFiles& verified_;
+  std::int16_t keys_;
+};
+
+bool CheckAll(const std::vector<KeyedFile>& files) { return KeyCheck().checkAll(files); }
 
 }  // namespace
 
@@ -101,36 +199,64 @@ bool CompareAndDispose(const std::optional<FileDigest>& digest, const std::optio
 }
 
 bool CheckFileKey(const std::string& name, const std::string& path, std::int32_t stride) {
-  const std::int16_t keys = ContentsManager::GetInstance().GetTessaryKeys().GetFRefNum();
-  return CompareAndDispose(path.empty() ? std::nullopt : create_key_from_file(path, stride),
-                           GetNamedKey(name, keys));
+  return KeyCheck().check(name, path, stride);
 }
 
-bool CheckBytesKey(const std::string& name, std::string_view bytes) {
-  const std::int16_t keys = ContentsManager::GetInstance().GetTessaryKeys().GetFRefNum();
-  return CompareAndDispose(create_key_from_bytes(bytes), GetNamedKey(name, keys));
+bool ReadCheckedFile(const std::string& name, const std::string& path, std::string& bytes) {
+  return KeyCheck().read(name, path, bytes);
 }
 
 bool CheckFrameworkFolder(const std::string& folder) { return CheckAll(FrameworkFolderFiles(folder)); }
 
-bool CheckUIFrameworkKeys() {
+namespace {
+
+bool CheckUIFrameworkKeys(KeyCheck& keys) {
   const std::string folder = ContentsManager::GetInstance().GetDomainFolder(kDomainFramework);
-  if (!folder.empty() && !CheckFrameworkFolder(folder)) return false;
+  if (!folder.empty() && !keys.checkAll(FrameworkFolderFiles(folder))) return false;
   const std::string dialogs = folder + "/Dialogs";
   std::error_code ec;
-  return !fs::is_directory(dialogs, ec) || CheckFrameworkFolder(dialogs);
+  return !fs::is_directory(dialogs, ec) || keys.checkAll(FrameworkFolderFiles(dialogs));
 }
 
-bool CheckBrushKeys() {
+bool CheckBrushKeys(KeyCheck& keys) {
   // The shipped brushes folder: the resource folder's (the brush library's install side).
   std::string name;
   ContentsManager::GetDefaultFileName(name, kContentBrushesFolder);
   const std::string resources = ContentsManager::GetInstance().GetDomainFolder(kDomainResources);
   if (resources.empty()) return true;
-  return CheckAll(BrushLibraryFiles(resources + "/" + name));
+  return keys.checkAll(BrushLibraryFiles(resources + "/" + name));
+}
+
+bool CheckPaperKeys(KeyCheck& keys) {
+  const std::string resources = ContentsManager::GetInstance().GetDomainFolder(kDomainResources);
+  return resources.empty() || keys.checkAll(PaperLibraryFiles(resources));
+}
+
+}  // namespace
+
+bool CheckUIFrameworkKeys() {
+  KeyCheck keys;
+  return CheckUIFrameworkKeys(keys);
+}
+
+bool CheckBrushKeys() {
+  KeyCheck keys;
+  return CheckBrushKeys(keys);
 }
 
 bool CheckPaperKeys() {
-  const std::string resources = ContentsManager::GetInstance().GetDomainFolder(kDomainResources);
-  return resources.empty() || CheckAll(PaperLibraryFiles(resources));
+  KeyCheck keys;
+  return CheckPaperKeys(keys);
+}
+
+bool CheckShippedKeys() {
+  KeyCheck keys;
+  return CheckUIFrameworkKeys(keys) && CheckBrushKeys(keys) && CheckPaperKeys(keys);
+}
+
+bool SaveVerifiedFiles() {
+  PendingRecord& pending = Pending();
+  const bool saved = !pending.record || pending.record->save();
+  pending.record.reset();
+  return saved;
 }

@@ -1,13 +1,13 @@
 // Digests of the description files Jotterine ships: the content-keys file in the resource folder
 // ("Tessary Keys.keys") holds, for each file the checks walk, a 'PKEY' resource named by the
 // file's key whose 16 bytes are the file's MD5. A shipped file altered after the build no longer
-// matches and start-up stops. tools/contentkeys builds the keys file from the same walks.
+// matches and start-up stops. tools/contentkeys builds the keys file from the same walks. A file
+// whose stamp is unchanged since it last matched is not read again (workspace/VerifiedFiles.h).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "workspace/BrushTrackerKeys.h"
@@ -37,8 +37,9 @@ bool CompareAndDispose(const std::optional<FileDigest>& digest, const std::optio
 // The file's digest (sampled with `stride`) against the one stored under `name` in the content-keys
 // file.
 bool CheckFileKey(const std::string& name, const std::string& path, std::int32_t stride);
-// A whole file's bytes, read already for another use, against the digest stored under `name`.
-bool CheckBytesKey(const std::string& name, std::string_view bytes);
+// A whole file read once for its use: its bytes, when they match the digest stored under `name`
+// (checked as CheckFileKey does); false, and no bytes, when they do not or cannot be read.
+bool ReadCheckedFile(const std::string& name, const std::string& path, std::string& bytes);
 bool CheckFrameworkFolder(const std::string& folder);
 // The interface folder and its "Dialogs" folder (a missing one passes).
 bool CheckUIFrameworkKeys();
@@ -46,3 +47,9 @@ bool CheckUIFrameworkKeys();
 bool CheckBrushKeys();
 // The shipped paper library (a missing one passes).
 bool CheckPaperKeys();
+// The three above, in that order, stopping at the first that fails.
+bool CheckShippedKeys();
+// What the checks found is kept for the record of verified files until this writes it (the
+// program does once it is ready: the record is a cache, and a start waits for none of it);
+// false when it cannot be written.
+bool SaveVerifiedFiles();

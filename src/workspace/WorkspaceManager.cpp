@@ -132,7 +132,7 @@ bool CWorkspaceManager::InitWorkspacePrefs() {
   std::string brushes;
   ContentsManager::GetDefaultFileName(brushes, kContentBrushesFolder);
   const bool brushesFolder = contents.GetBrushesFolder().Open(brushes, 3, 0, true) == kContentNoErr;
-  if (!CheckUIFrameworkKeys() || !CheckBrushKeys() || !CheckPaperKeys()) {
+  if (!CheckShippedKeys()) {
     MessageBox::Show(ErrorText("Hashing Mismatch"), std::string("Scrivelle"));
     return false;
   }

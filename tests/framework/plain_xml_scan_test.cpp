@@ -81,10 +81,10 @@ TEST(PlainXmlScan, ReadsWhatExpatReads) {
       {"names with dots, dashes, colons", "<a.b-c:d e.f-g:h=\"1\"/>"},
       {"long values with a stop at each offset",
        [] {
-         // Plain runs are read eight bytes at a time: a stop in any lane ends them.
+         // Plain runs are read sixteen or eight bytes at a time: a stop in any lane ends them.
          std::string text = "<r>";
          for (const char* stop : {"&amp;", "\t", "\n", "\r\n", "'", "\xC3\xA9"})
-           for (int length = 0; length < 18; ++length)
+           for (int length = 0; length < 34; ++length)
              text += "<s v=\"" + std::string(std::size_t(length), 'x') + stop + "0123456789abcdefg\"/>";
          return text + "</r>";
        }()},

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "framework/BundleResources.h"
 #include "framework/IndexString.h"
 #include "framework/StringTable.h"
+#include "kvcore/strings/KVString.h"
 #include "kvcore/strings/KVStringUTF8.h"
 #include "TestPaths.h"
 
@@ -74,6 +76,22 @@ TEST_F(StringTableFile, SplitsFullKeysAtTheFirstSeparator) {
   EXPECT_EQ(table.getString(std::string("General|Degrees")), L"Degrees");
   EXPECT_EQ(table.getString(std::string("General|B|C")), L"with a bar");
   EXPECT_EQ(table.getString(std::wstring(L"no separator"), '|'), L"no separator");
+}
+
+// The UTF-8 lookup the menus use gives, byte for byte, what the wide one gives: references
+// decoded, the first '&' dropped, the fallbacks alike.
+TEST_F(StringTableFile, TheUtf8LookupGivesTheWideOnesText) {
+  for (const char* key : {"General|Degrees", "General|Amp", "General|Mac", "General|Empty", "General|Umlaut",
+                          "General|Other", "General|NoValue", "General|B|C", "General|Stays", "Twice|a",
+                          "Twice|b", "Nowhere|Key", "|Orphan", "General|", "no separator", ""}) {
+    const std::string utf8 = table.getUtf8(key, '|');
+    EXPECT_EQ(utf8, w_to_utf8(table.getString(std::wstring(key, key + std::strlen(key)), '|'))) << key;
+  }
+  EXPECT_EQ(table.getUtf8("General|Amp", '|'), "Save  Close & Quit");
+  EXPECT_EQ(table.getUtf8("General|Umlaut", '|'),
+            "Gr\xC3\xB6\xC3\x9F"
+            "e");
+  EXPECT_EQ(table.getUtf8("Nowhere|Key", '|'), "~Key~");
 }
 
 TEST_F(StringTableFile, IndexesCountOnlyStoredStringsAndRestartWithTheSection) {

@@ -17,6 +17,7 @@
 #include "framework/StringTable.h"
 #include "workspace/ContentKeys.h"
 #include "workspace/ContentsManager.h"
+#include "workspace/VerifiedFiles.h"
 #include "workspace/WorkspaceHost.h"
 #include "workspace/WorkspaceManager.h"
 
@@ -126,6 +127,7 @@ class ShippedDigestsTest : public ::testing::Test {
     };
   }
   void TearDown() override {
+    SaveVerifiedFiles();
     ContentsManager::finalize();
     CWorkspaceManager::finalize();
     Vonti::Tessary::Framework::SetBundleResourceFolder("");
@@ -136,12 +138,15 @@ class ShippedDigestsTest : public ::testing::Test {
                                 resources + "/Tessary Keys.keys'";
     return std::system(command.c_str()) == 0;
   }
-  // A run's steps up to the digests.
+  // A run's steps up to the digests, and the record of what they found written, as the program
+  // writes it once it is ready.
   bool Start() {
     ContentsManager::finalize();
     CWorkspaceManager::finalize();
     EXPECT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);
-    return CWorkspaceManager::InitWorkspaceFiles() && CWorkspaceManager::InitWorkspacePrefs();
+    const bool started = CWorkspaceManager::InitWorkspaceFiles() && CWorkspaceManager::InitWorkspacePrefs();
+    SaveVerifiedFiles();
+    return started;
   }
 
   TempDataHome home;
@@ -200,8 +205,118 @@ TEST_F(ShippedDigestsTest, AnAlteredShippedFileStopsStartUpWithTheMessage) {
   }
 }
 
-// Bytes read already for parsing are checked as the file holding them would be.
-TEST_F(ShippedDigestsTest, BytesReadAlreadyPassOnlyWhereTheirFileWould) {
+// The record of files that matched, as a later launch finds it: `path` as it is now remembered
+// long enough ago to be trusted.
+void RememberAsSettled(const std::string& path, const FileDigest& digest) {
+  VerifiedFiles record(ContentsManager::GetInstance().GetUserContentsFolder() + "/" +
+                       VerifiedFiles::kFileName);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_TRUE(file);
+  const std::optional<FileStamp> stamp = StampOf(file);
+  std::fclose(file);
+  ASSERT_TRUE(stamp);
+  record.remember(path, *stamp, digest, StampClockNow() + VerifiedFiles::kSettleNs);
+  ASSERT_TRUE(record.save());
+}
+
+bool Vouched(const std::string& path, const FileDigest& digest) {
+  const VerifiedFiles record(ContentsManager::GetInstance().GetUserContentsFolder() + "/" +
+                             VerifiedFiles::kFileName);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  const std::optional<FileStamp> stamp = StampOf(file);
+  std::fclose(file);
+  return stamp && record.vouches(path, *stamp, digest);
+}
+
+// A paper library damaged after a launch remembered it as matching stops start-up as before: its
+// stamp moved, so it is hashed again, whether written in place or replaced by a file of the same size.
+TEST_F(ShippedDigestsTest, AFileDamagedSinceItLastMatchedStillStopsStartUp) {
+  ASSERT_TRUE(MakeKeys());
+  const std::string papers = resources + "/Papers";
+  const FileDigest good = *create_key_from_file(papers, 0);
+  const struct Case {
+    const char* what;
+    void (*damage)(const std::string& path);
+  } cases[] = {
+      {"written in place",
+       [](const std::string& path) { Write(path, "the shipped paper library, changed"); }},
+      {"replaced, same size",
+       [](const std::string& path) {
+         Write(path + ".new", "the shipped paper librarY");
+         fs::rename(path + ".new", path);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(papers, "the shipped paper library");
+    ASSERT_TRUE(Start());
+    RememberAsSettled(papers, good);
+    shown.clear();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(Vouched(papers, good)) << "a launch that found it unchanged keeps it";
+    c.damage(papers);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("has been changed since it was installed"), std::string::npos) << shown[0];
+    // Mended, it passes again.
+    Write(papers, "the shipped paper library");
+    shown.clear();
+    EXPECT_TRUE(Start());
+    EXPECT_TRUE(shown.empty());
+  }
+}
+
+// The checks write nothing while start-up runs: what they found waits for SaveVerifiedFiles, and a
+// file found damaged is then no longer in the record.
+TEST_F(ShippedDigestsTest, TheRecordIsWrittenOnlyWhenAskedFor) {
+  ASSERT_TRUE(MakeKeys());
+  const std::string papers = resources + "/Papers";
+  ASSERT_TRUE(Start());
+  RememberAsSettled(papers, *create_key_from_file(papers, 0));
+  const std::string record =
+      ContentsManager::GetInstance().GetUserContentsFolder() + "/" + VerifiedFiles::kFileName;
+  const auto contents = [&] {
+    std::ifstream in(record, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string before = contents();
+  ASSERT_NE(before.find(papers), std::string::npos);
+  Write(papers, "the shipped paper library, damaged");
+  ContentsManager::finalize();
+  CWorkspaceManager::finalize();
+  ASSERT_EQ(ContentsManager::GetInstance().Initialize(-1, kResetNothing), 0);
+  ASSERT_TRUE(CWorkspaceManager::InitWorkspaceFiles());
+  EXPECT_FALSE(CWorkspaceManager::InitWorkspacePrefs());
+  EXPECT_EQ(contents(), before);
+  EXPECT_TRUE(SaveVerifiedFiles());
+  EXPECT_EQ(contents().find(papers), std::string::npos);
+}
+
+// What the record vouches for is the digest the file had: a keys file built anew for another
+// library makes the check hash the file again, and a file that matches neither stops start-up.
+TEST_F(ShippedDigestsTest, ARecordOfAnotherDigestMakesTheFileHashedAgain) {
+  ASSERT_TRUE(MakeKeys());
+  const std::string papers = resources + "/Papers";
+  ASSERT_TRUE(Start());
+  FileDigest old = *create_key_from_file(papers, 0);
+  old[0] ^= 0x80;  // what the previous keys file said of it
+  RememberAsSettled(papers, old);
+  shown.clear();
+  EXPECT_TRUE(Start());
+  EXPECT_TRUE(shown.empty());
+  EXPECT_FALSE(Vouched(papers, old));
+  // The same with a library that no longer matches its key: the record does not save it.
+  Write(papers, "another library");
+  RememberAsSettled(papers, *create_key_from_file(papers, 0));
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+// A file read for parsing is checked on the bytes read, which come back only when they match; a
+// file the record vouches for is not hashed, and one damaged since it was remembered still fails.
+TEST_F(ShippedDigestsTest, AFileReadOnceIsCheckedOnTheBytesRead) {
   ASSERT_TRUE(MakeKeys());
   ASSERT_TRUE(Start());
   const struct Case {
@@ -219,10 +334,21 @@ TEST_F(ShippedDigestsTest, BytesReadAlreadyPassOnlyWhereTheirFileWould) {
   const std::string path = home.root() + "/read";
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " <- " + c.bytes);
-    EXPECT_EQ(CheckBytesKey(c.key, c.bytes), c.passes);
     Write(path, c.bytes);
+    std::string read = "left from before";
+    EXPECT_EQ(ReadCheckedFile(c.key, path, read), c.passes);
+    EXPECT_EQ(read, c.passes ? c.bytes : std::string());
     EXPECT_EQ(CheckFileKey(c.key, path, 0), c.passes);
   }
+  std::string read;
+  EXPECT_FALSE(ReadCheckedFile("Palette.xml", home.root() + "/missing", read));
+  // Remembered as matching, then changed in place to other bytes of the same size.
+  Write(path, "<palette/>");
+  RememberAsSettled(path, *create_key_from_file(path, 0));
+  EXPECT_TRUE(ReadCheckedFile("Palette.xml", path, read));
+  EXPECT_EQ(read, "<palette/>");
+  Write(path, "<Palette/>");
+  EXPECT_FALSE(ReadCheckedFile("Palette.xml", path, read));
 }
 
 // A keys file left open would stay the oldest file of the resource chain for a next start in the

@@ -44,6 +44,19 @@ bool GetUIItemString(const Vonti::Tessary::Framework::String::Table& labels, con
   return text != wide || !text.empty();
 }
 
+bool GetUIItemUtf8(const Vonti::Tessary::Framework::String::Table& labels, const std::string& key,
+                   std::string& text) {
+  for (const char c : key)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      std::wstring wide;
+      const bool found = GetUIItemString(labels, key, wide);
+      text = w_to_utf8(wide);
+      return found;
+    }
+  text = labels.getUtf8(key, '|');
+  return text != key || !text.empty();
+}
+
 bool GetUIItemString(const std::string& key, std::wstring& text) {
   return GetUIItemString(UIItemResourceMap::strings(), key, text);
 }

@@ -25,3 +25,7 @@ bool GetUIItemString(const std::string& key, std::wstring& text);
 // The same from `labels`, the table instance() gave (a caller that looks up many keys at once).
 bool GetUIItemString(const Vonti::Tessary::Framework::String::Table& labels, const std::string& key,
                      std::wstring& text);
+// The same label in UTF-8, the menus' own form (an ASCII key, as the command keys are, is looked
+// up without widening anything).
+bool GetUIItemUtf8(const Vonti::Tessary::Framework::String::Table& labels, const std::string& key,
+                   std::string& text);

@@ -4,7 +4,6 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -23,11 +22,8 @@
 #include "kvcore/xml/PlainXmlScan.h"
 #include "platform/events/ShortcutKeys.h"
 #include "platform/UserDefaults.h"
-#include "base/RegularFile.h"
 #include "workspace/ContentKeys.h"
 #include "workspace/MessageBox.h"
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -156,22 +152,6 @@ std::string ErrorText(const char* key) {
       .ToUTF8();
 }
 
-// A plain file's bytes (never a pipe's or a device's, which could keep the start waiting); false
-// when it cannot be read whole.
-bool ReadPlainFile(const std::string& path, std::string& out) {
-  std::FILE* file = platform::OpenRegularFileStream(path);
-  if (!file) return false;
-  out.clear();
-  if (struct stat info{}; ::fstat(::fileno(file), &info) == 0 && info.st_size > 0)
-    out.reserve(std::size_t(info.st_size));
-  char block[16384];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, file)) > 0) out.append(block, n);
-  const bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
-}
-
 }  // namespace
 
 const std::string& CSCKManager::LastProblem() { return gProblem; }
@@ -240,8 +220,7 @@ bool CSCKManager::ReadSCKTable() {
   gProblem.clear();
   // The items' file is read once: its digest is checked on the bytes that are then parsed.
   std::string path, items;
-  if (!getLocalizedResource("ItemData.xml", path) || !ReadPlainFile(path, items) ||
-      !CheckBytesKey("ItemData.xml", items)) {
+  if (!getLocalizedResource("ItemData.xml", path) || !ReadCheckedFile("ItemData.xml", path, items)) {
     Report("ItemData.xml is not the one that came with the program");
     MessageBox::Show(ErrorText("Hashing Mismatch"), std::string("Scrivelle"));
     return false;

@@ -212,6 +212,8 @@ bool initWorkspacePrefs(AppContext&, std::string& error) {
   // Painting along a shape reads its reach and switch from the shape preferences.
   Vonti::Tessary::Tools::snap_prefs_hooks() = {[] { return int32_t(shapes_preferences.pick_distance); },
                                                [] { return shapes_preferences.pick_hidden != 0; }};
+  // What the checks of the shipped files found is written once the program is ready.
+  deferUntilIdle("verified files record", [] { SaveVerifiedFiles(); });
   if (CWorkspaceManager::InitWorkspacePrefs()) return true;
   // A user folder that cannot be had was said once already: the program runs on with the
   // shipped brushes, as long as what came with it is intact.

@@ -103,15 +103,14 @@ std::uint32_t KeyOf(const std::string& key) {
   return found == keys->end() ? 0 : found->second;
 }
 
-std::wstring Label(const std::string& key) {
-  std::wstring text;
-  if (Shown().labels) GetUIItemString(*Shown().labels, key, text);
-  else GetUIItemString(key, text);
+std::string Label(const std::string& key) {
+  std::string text;
+  GetUIItemUtf8(Shown().labels ? *Shown().labels : UIItemResourceMap::strings(), key, text);
   return text;
 }
 
-Framework::Menu* NewMenu(short id, const std::wstring& title) {
-  Wrappers().emplace_back(Framework::Menu::create(id, title));
+Framework::Menu* NewMenu(short id, const std::string& title) {
+  Wrappers().emplace_back(Framework::Menu::create(id, utf8_to_w(title)));
   return Wrappers().back().get();
 }
 
@@ -143,7 +142,7 @@ void InsertContainer(const std::string& barName, bool inMenuBar, bool notListed)
 }
 
 void InsertTopMenu(const std::string& commandKey, bool inMenuBar, bool notListed) {
-  const std::wstring title = Label(commandKey);
+  const std::string title = Label(commandKey);
   if (commandKey == kApplicationMenuKey) inMenuBar = false;
   const short id = s_startingMenuID++;
   const ItemData* item = CSCKManager::GetItem(commandKey);
@@ -161,9 +160,9 @@ void InsertSubMenu(Framework::Menu* menu, const BarData& bar) {
   if (!menu) return;
   short p = 0;
   for (const std::string& key : bar.items) {
-    const std::wstring label = Label(key);
+    const std::string label = Label(key);
     if (key == kSeparatorKey) menu->insertSeparator(p);
-    else menu->insert(label, p);
+    else menu->insertUtf8(label, p);
     const ItemData* item = CSCKManager::GetItem(key);
     if (item) {
       menu->getHandle()->setItemProperty(short(p + 1), Framework::kItemDataCreator, Framework::kItemDataTag,

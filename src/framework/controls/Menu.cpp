@@ -54,6 +54,12 @@ int Menu::InsertMenuItemTextUnicode(platform::MenuRef target, const std::wstring
   return SetMenuItemTextUnicode(target, item, text);
 }
 
+void Menu::insertUtf8(const std::string& text, short after) {
+  if (!menu) return;
+  // Set after the item is made, as the wide texts are, so that no character of it acts on the menu.
+  menu->setItemText(menu->insertItem(short(after + 1), " "), text);
+}
+
 std::wstring Menu::GetMenuTitleUnicode(platform::MenuRef target) {
   return target ? utf8_to_w(target->title()) : std::wstring();
 }

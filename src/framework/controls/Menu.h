@@ -48,6 +48,8 @@ class Menu {
   // A disabled separator line after item `after`.
   virtual void insertSeparator(short after);
   virtual void insert(const std::wstring& text, short after) = 0;
+  // The same with a UTF-8 text, the item's own form.
+  void insertUtf8(const std::string& text, short after);
   virtual void setItemProperty(short item, ItemData** data);
   // The shortcut table's form: the key in the low bits, command (bit 24), shift (25), option
   // (27) and control (28) above.

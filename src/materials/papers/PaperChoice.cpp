@@ -155,8 +155,8 @@ void goto_texture_by_key(const std::string& name) {
 void update_paper_selector() { reload_material_selector(MaterialKind::Paper); }
 
 bool choose_first_paper() {
-  const std::vector<std::string> names = paper_names();
-  if (names.empty()) return false;
-  set_paper(names.front());
-  return materials_state.cur_grain_name == names.front();
+  const std::optional<std::string> first = first_paper_name();
+  if (!first) return false;
+  set_paper(*first);
+  return materials_state.cur_grain_name == *first;
 }

@@ -169,6 +169,14 @@ std::vector<std::string> paper_names() {
   return names;
 }
 
+std::optional<std::string> first_paper_name() {
+  platform::CurrentResourceFileScope use(paper_library.file);
+  if (!use.ok()) return std::nullopt;
+  ResourceHandle res = Store().GetOneIndexed(ItemType(), 1);
+  if (!res) return std::nullopt;
+  return res->name();
+}
+
 bool save_texture(const std::vector<std::uint8_t>& item, const std::string& name, bool rebuildIcons,
                   bool interactive) {
   if (item.empty() || paper_library.file == -1) return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ char** get_paper_handle_by_name(const std::string& name);
 bool load_fill_pattern(const std::string& name);
 // The names of the library's papers in index order.
 std::vector<std::string> paper_names();
+// The name of the library's first paper; none when it has none.
+std::optional<std::string> first_paper_name();
 
 // Adds `item` under `name` (a new id), then removes an older paper of that name: a failed add
 // loses nothing. Interactive: caution alert 97 first (answer 2 keeps the old one), alert 562 on

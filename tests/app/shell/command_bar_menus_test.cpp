@@ -10,14 +10,18 @@
 #include "ScopedRestore.h"
 #include "ShortcutTestSupport.h"
 #include "TempDataHome.h"
+#include "TestPaths.h"
 #include "app/menus/CommandBarMenus.h"
 #include "app/core/CommandsGeneric.h"
 #include "app/core/CommandsShortcuts.h"
+#include "app/commands/CommandsLabels.h"
 #include "app/menus/CommandsTable.h"
 #include "app/menus/MenuChoices.h"
+#include "framework/BundleResources.h"
 #include "framework/FrameworkHost.h"
 #include "framework/controls/Menu.h"
 #include "platform/menus/Menu.h"
+#include "kvcore/strings/KVString.h"
 
 namespace {
 
@@ -235,6 +239,37 @@ TEST_F(CommandBarMenusTest, TheShippedBarsGiveTheMenuBar) {
       EXPECT_EQ(edit->itemCommand(i), 'Z');
     }
   EXPECT_TRUE(undoFound);
+}
+
+// Every item of the shipped menus shows its command's label as the labels' table gives it (in
+// UTF-8, the degree sign of the canvas rotations too), and every submenu its item's.
+TEST_F(CommandBarMenusTest, TheShippedItemsShowTheirLabels) {
+  ScopedShippedShortcuts shipped;
+  const std::string folder = Framework::BundleResourceFolder();
+  Framework::SetBundleResourceFolder(BinaryDir() + "/resources");
+  LoadCommandMenus();
+  const auto label = [](const std::string& key) {
+    std::wstring text;
+    GetUIItemString(key, text);
+    return w_to_utf8(text);
+  };
+  int items = 0;
+  bool degrees = false;
+  for (const auto& [key, info] : g_menuMap) {
+    if (!info.menu) continue;
+    EXPECT_EQ(info.menu->title(), label(key)) << key;
+    for (short i = 1; i <= info.menu->itemCount(); ++i) {
+      const std::string command = command_key_of(info.menu->item(i));
+      if (command.empty()) continue;
+      ++items;
+      EXPECT_EQ(info.menu->item(i)->text, label(command)) << command;
+      degrees = degrees || info.menu->item(i)->text.find("\xC2\xB0") != std::string::npos;
+    }
+  }
+  EXPECT_GT(items, 300);
+  EXPECT_TRUE(degrees);
+  Framework::SetBundleResourceFolder(folder);
+  UIItemResourceMap::finalize();
 }
 
 TEST_F(CommandBarMenusTest, TheLayersPaletteMenuHoldsTheLayerCommandsAndTheThumbnailSizes) {

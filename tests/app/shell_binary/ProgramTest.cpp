@@ -121,8 +121,9 @@ StartUpTimes TimedRun(const TempDataHome& home) {
 
 // JOT_STARTUP_TIMES=1 times every start-up step, in start-up order. Every run listens to the power
 // notices, makes the brush controls' pop-up menus, reads the font configuration, lists the installed
-// fonts, fills the font menu, makes the user's empty libraries, builds the current brush's dabs, sets
-// up colour management and builds the pen's pressure table after ready; a first run also leaves the
+// fonts, fills the font menu, writes what the checks of the shipped files found, makes the user's
+// empty libraries, builds the current brush's dabs, sets up colour management and builds the pen's
+// pressure table after ready; a first run also leaves the
 // blank page of its new sketchbook for then, and a quit straight after ready still writes it: the next
 // run finds it in the book and makes none, and checks that it can write the book it opened only then.
 TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
@@ -137,16 +138,16 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_LT(at("workspace files"), at("sketchbook"));
   EXPECT_EQ(first.afterReady,
             (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
-                                      "installed fonts", "font menu", "user's pattern and nozzle libraries",
-                                      "current brush's dabs", "colour management", "pressure table",
-                                      "sketchbook's new page"}));
+                                      "installed fonts", "font menu", "verified files record",
+                                      "user's pattern and nozzle libraries", "current brush's dabs",
+                                      "colour management", "pressure table", "sketchbook's new page"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.afterReady,
             (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
-                                      "installed fonts", "font menu", "user's pattern and nozzle libraries",
-                                      "current brush's dabs", "colour management", "pressure table",
-                                      "sketchbook's write check"}))
+                                      "installed fonts", "font menu", "verified files record",
+                                      "user's pattern and nozzle libraries", "current brush's dabs",
+                                      "colour management", "pressure table", "sketchbook's write check"}))
       << "the page was written";
 }
 
@@ -164,7 +165,8 @@ std::map<std::string, std::string> FilesUnder(const std::string& root) {
 }
 
 // A first run that quits at ready leaves, byte for byte, the files of one that finished the work
-// it left for after ready (the user's empty pattern and nozzle libraries, the sketchbook's page).
+// it left for after ready (the user's empty pattern and nozzle libraries, the record of the shipped
+// files found intact, the sketchbook's page).
 TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
   TempDataHome home;
   std::map<std::string, std::string> left[2];
@@ -191,7 +193,8 @@ TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
       std::filesystem::remove_all(entry.path(), ec);
   }
   for (const char* made :
-       {"data/Jotterine/1.0/Default/Patterns/Patterns.ptl", "data/Jotterine/1.0/Default/Nozzles/Nozzles.nzl"})
+       {"data/Jotterine/1.0/Default/Patterns/Patterns.ptl", "data/Jotterine/1.0/Default/Nozzles/Nozzles.nzl",
+        "data/Jotterine/1.0/Default/Verified Files"})
     EXPECT_EQ(left[false].count(made), 1u) << made;
   std::vector<std::string> names[2];
   for (const bool idled : {false, true})
