@@ -25,7 +25,9 @@ std::string ResTypeToString(ResType type) {
   return s;
 }
 
-ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, ResourceFileImage& out) {
+namespace {
+
+ResourceError Parse(const std::uint8_t* bytes, std::size_t size, ResourceFileImage& out, bool copyData) {
   out = ResourceFileImage();
   if (bytes == nullptr || size < 16) return kResMapReadErr;
   const std::uint32_t dataOffset = loadBE32(bytes);
@@ -52,11 +54,22 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
   ResourceFileImage image;
   image.mapAttributes = loadBE16(map + 22);
   std::uint64_t totalRefs = 0, totalData = 0;
+  // Room for every reference at once, when the counts are what the map can hold.
+  {
+    std::uint64_t counted = 0;
+    for (int t = 0; t < typeCount; ++t) {
+      const std::uint32_t typeEntry = std::uint32_t(typeListOffset) + 2 + 8 * std::uint32_t(t);
+      if (!Inside(typeEntry, 8, mapLength)) break;
+      counted += std::uint64_t(std::int16_t(loadBE16(map + typeEntry + 4)) + 1);
+    }
+    if (counted * 12 <= mapLength) image.entries.reserve(std::size_t(counted));
+  }
   // A map may list one (type, id) twice; the first wins, so that adding and
   // saving never meet a duplicate (the next save writes the file clean). Sound
   // files have none: the keys are checked once at the end, and only a file
   // with duplicates pays for dropping them.
   std::vector<std::uint64_t> keys;
+  keys.reserve(image.entries.capacity());
   for (int t = 0; t < typeCount; ++t) {
     const std::uint32_t typeEntry = std::uint32_t(typeListOffset) + 2 + 8 * std::uint32_t(t);
     if (!Inside(typeEntry, 8, mapLength)) return kResMapReadErr;
@@ -93,7 +106,9 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
       totalData += 4 + std::uint64_t(itemLength);
       if (totalData > dataLength) return kResMapReadErr;
       keys.push_back(std::uint64_t(entry.type) << 16 | std::uint16_t(entry.id));
-      entry.data.assign(data + itemOffset + 4, data + itemOffset + 4 + itemLength);
+      entry.dataAt = std::size_t(dataOffset) + itemOffset + 4;
+      entry.dataSize = itemLength;
+      if (copyData) entry.data.assign(data + itemOffset + 4, data + itemOffset + 4 + itemLength);
       image.entries.push_back(std::move(entry));
     }
   }
@@ -111,6 +126,16 @@ ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, Res
   }
   out = std::move(image);
   return kResOK;
+}
+
+}  // namespace
+
+ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, ResourceFileImage& out) {
+  return Parse(bytes, size, out, true);
+}
+
+ResourceError ParseResourceFileInPlace(const std::uint8_t* bytes, std::size_t size, ResourceFileImage& out) {
+  return Parse(bytes, size, out, false);
 }
 
 ResourceError SerializeResourceFile(const ResourceFileImage& image, std::vector<std::uint8_t>& out) {

@@ -66,6 +66,8 @@ struct ResourceEntry {
   std::uint8_t attributes = 0;
   std::optional<std::string> name;  // none: the resource has no name
   std::vector<std::uint8_t> data;   // the bytes as they stand on disk
+  std::size_t dataAt = 0;           // where they stand in the bytes parsed, and how many
+  std::size_t dataSize = 0;
 };
 
 struct ResourceFileImage {
@@ -84,6 +86,9 @@ constexpr std::uint32_t kMaxResourceDataOffset = 0xFFFFFF;
 // Parses a whole resource file. Every offset and length is checked against the
 // bytes given; a damaged file gives kResMapReadErr and leaves `out` empty.
 ResourceError ParseResourceFile(const std::uint8_t* bytes, std::size_t size, ResourceFileImage& out);
+// The same without copying any resource's bytes, for a caller that keeps them: each entry's data
+// stays empty, its bytes are dataSize bytes at dataAt.
+ResourceError ParseResourceFileInPlace(const std::uint8_t* bytes, std::size_t size, ResourceFileImage& out);
 
 // Lays the resources out as a file image. Types appear in the order of their
 // first entry, references in entry order. Fails with kResAddFailed when the

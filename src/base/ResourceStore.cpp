@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 #include <set>
+#include <span>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +25,12 @@ struct ResourceStore::Slot {
   std::optional<std::string> name;
   std::uint8_t attributes = 0;     // as on disk, without the changed bit
   std::vector<std::uint8_t> disk;  // the bytes as the file holds them
-  ResourceHandle loaded;           // the shared object once fetched
+  // Of a file opened to be read only: where those bytes stand in the file's image, not copied.
+  std::span<const std::uint8_t> kept;
+  ResourceHandle loaded;  // the shared object once fetched
+  std::span<const std::uint8_t> bytes() const {
+    return kept.data() ? kept : std::span<const std::uint8_t>(disk);
+  }
 };
 
 struct ResourceStore::File {
@@ -38,6 +44,8 @@ struct ResourceStore::File {
   // write that would put back the same bytes is left out (a start-up stores many settings
   // unchanged, and each write is flushed to disk).
   std::vector<std::uint8_t> onDisk;
+  // A file opened to be read only: its bytes as read, which its resources' bytes are kept in.
+  std::vector<std::uint8_t> image;
   struct stat stamp {};
   bool writtenInHold = false;  // a write went to disk since writes were held: the file can be had
   bool pendingWrite = false;   // onDisk holds bytes the file on disk is still to get
@@ -308,13 +316,16 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
     Fail(e);
     return -1;
   }
+  // A file this program will not write keeps its bytes whole: its resources are not copied out.
+  const bool canWrite = ::access(canonical.c_str(), W_OK) == 0;
+  const bool readOnly = !canWrite || permission == kResPermRead;
   ResourceFileImage image;
-  e = ParseResourceFile(bytes.data(), bytes.size(), image);
+  e = readOnly ? ParseResourceFileInPlace(bytes.data(), bytes.size(), image)
+               : ParseResourceFile(bytes.data(), bytes.size(), image);
   if (e != kResOK) {
     Fail(e);
     return -1;
   }
-  bool canWrite = ::access(canonical.c_str(), W_OK) == 0;
   if ((permission == kResPermWrite || permission == kResPermReadWrite) && !canWrite) {
     Fail(kResPermissionErr);
     return -1;
@@ -339,13 +350,17 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
   // Only a file this program may write keeps the bytes it has on disk (an unchanged file is not
   // written again); the entries hold their own copies.
   if (::stat(canonical.c_str(), &file->stamp) == 0 && file->writable) file->onDisk = std::move(bytes);
+  if (readOnly) file->image = std::move(bytes);
+  file->slots.reserve(image.entries.size());
   for (ResourceEntry& entry : image.entries) {
     Slot slot;
     slot.type = entry.type;
     slot.id = entry.id;
     slot.name = std::move(entry.name);
     slot.attributes = entry.attributes & ~kResAttrChanged;
-    slot.disk = std::move(entry.data);
+    if (readOnly)
+      slot.kept = std::span<const std::uint8_t>(file->image).subspan(entry.dataAt, entry.dataSize);
+    else slot.disk = std::move(entry.data);
     file->slots.push_back(std::move(slot));
   }
   current_ = file->ref;
@@ -466,7 +481,7 @@ short ResourceStore::WriteFile(File& file, bool now) {
         if (e != kResOK) return e;
       }
     } else {
-      entry.data = slot.disk;
+      entry.data.assign(slot.bytes().begin(), slot.bytes().end());
     }
     image.entries.push_back(std::move(entry));
   }
@@ -528,7 +543,7 @@ ResourceHandle ResourceStore::Fetch(File& file, Slot& slot) {
     return slot.loaded;
   }
   auto res = std::make_shared<Resource>();
-  res->data = slot.disk;
+  res->data.assign(slot.bytes().begin(), slot.bytes().end());
   auto flipper = flippers_.find(slot.type);
   if (flipper != flippers_.end()) {
     short e = flipper->second(slot.type, slot.id, res->data.data(), res->data.size(), false);
@@ -628,7 +643,7 @@ long ResourceStore::SizeOnDisk(const ResourceHandle& res) {
   std::size_t i;
   if (!Locate(res, file, i)) return Fail(kResNotFound), -1;
   Fail(kResOK);
-  return long(file->slots[i].disk.size());
+  return long(file->slots[i].bytes().size());
 }
 
 ResourceHandle ResourceStore::Add(std::vector<std::uint8_t> data, ResType type, std::int16_t id,

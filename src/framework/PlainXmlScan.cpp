@@ -294,6 +294,14 @@ bool PlainXmlStartTags::scan(std::string_view input) {
     return false;
   };
   if (!IsXmlUtf8(input)) return fail();
+  // Room for every tag at once (each starts at a '<'), so that the lists are never copied as they
+  // grow: a string table has thousands.
+  std::size_t opens = 0;
+  for (const char *p = input.data(), *end = p + input.size();
+       (p = static_cast<const char*>(std::memchr(p, '<', std::size_t(end - p)))) != nullptr; ++p)
+    ++opens;
+  tags_.reserve(opens);
+  attributes_.reserve(2 * opens);
   Scanner in(input);
   if (in.startsWith("<?xml") && !Declaration(in)) return fail();
   std::vector<std::string_view> open;

@@ -25,6 +25,89 @@ namespace {
 
 Table* g_instance = nullptr;
 
+// The compiled form: this tag (which also tells the byte order it was written in), the XML's
+// size and hash, the number of sections; per section its name's length and bytes and its number
+// of strings; per string the lengths of its key and value, its index and whether the value is raw,
+// then the key's and the value's bytes. Numbers are 32-bit but for the size and hash.
+constexpr std::uint64_t kCompiledTag = 0x314C424154525453ull;  // "STRTABL1" read little-endian
+
+// A hash of the XML's bytes, eight at a time: a compiled file made from other bytes is stale. It
+// is taken piece by piece as a file is read (every piece but the last a whole number of words).
+class SourceHash {
+ public:
+  void add(std::string_view bytes) {
+    size_ += bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      hash_ = (hash_ ^ word) * 0x100000001b3ull;
+      hash_ ^= hash_ >> 29;
+    }
+    for (; i < bytes.size(); ++i) hash_ = (hash_ ^ static_cast<unsigned char>(bytes[i])) * 0x100000001b3ull;
+  }
+  std::uint64_t size() const { return size_; }
+  std::uint64_t value() const { return hash_ ^ (hash_ >> 32); }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+  std::uint64_t size_ = 0;
+};
+
+// The hash of a file's bytes, read a piece at a time into a buffer of its own: checking that a
+// compiled form is current takes no room for the whole XML.
+bool HashFile(const std::string& path, SourceHash& hash) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  char piece[16384];
+  while (in.read(piece, sizeof piece), in.gcount() > 0)
+    hash.add(std::string_view(piece, std::size_t(in.gcount())));
+  return !in.bad();
+}
+
+// A file's bytes, read in one go into room for its size; false when it cannot be read.
+bool ReadWhole(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  out.clear();
+  if (size > 0) {
+    out.resize(std::size_t(size));
+    in.read(out.data(), size);
+    out.resize(std::size_t(in.gcount()));
+  }
+  return !in.bad();
+}
+
+template <class T>
+void Put(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Reads the compiled form front to back; every length is checked against what is left.
+class CompiledReader {
+ public:
+  explicit CompiledReader(std::string_view bytes) : rest_(bytes) {}
+  template <class T>
+  bool take(T& value) {
+    if (rest_.size() < sizeof value) return false;
+    std::memcpy(&value, rest_.data(), sizeof value);
+    rest_.remove_prefix(sizeof value);
+    return true;
+  }
+  bool take(std::size_t length, std::string_view& out) {
+    if (rest_.size() < length) return false;
+    out = rest_.substr(0, length);
+    rest_.remove_prefix(length);
+    return true;
+  }
+  bool atEnd() const { return rest_.empty(); }
+
+ private:
+  std::string_view rest_;
+};
+
 const char* Attribute(const char** attributes, const char* name) {
   for (const char** a = attributes; a && a[0]; a += 2)
     if (std::strcmp(a[0], name) == 0) return a[1];
@@ -85,26 +168,19 @@ void Table::initialize() {
 bool Table::load(const TKVStringUTF8& path) { return load(path.ToUTF8()); }
 
 bool Table::load(const std::string& utf8Path) {
-  std::ifstream in(utf8Path, std::ios::binary);
-  if (!in) return false;
   // Read in one go: a character at a time costs as much as the parse. The strings read view
   // these bytes, which stay as long as the table.
+  // Made by the build from the bytes the XML holds: taken as it stands, nothing parsed or sorted.
+  if (loadCompiled(utf8Path + kCompiledSuffix, utf8Path)) return true;
   std::string bytes;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) {
-    bytes.resize(std::size_t(size));
-    in.read(bytes.data(), size);
-    bytes.resize(std::size_t(in.gcount()));
-  }
-  if (in.bad()) return false;
+  if (!ReadWhole(utf8Path, bytes)) return false;
 
   Loading data;
   // The program's string files are plain XML, which the quick reader takes at several times
   // expat's speed: the first string start-up shows waits for the whole table.
   PlainXmlStartTags tags;
   if (const std::string& kept = bytes_.emplace_back(std::move(bytes)); tags.scan(kept)) {
+    reserveFor(tags);
     std::string decoded[4];
     for (std::size_t i = 0; i < tags.size(); ++i) {
       const std::string_view name = tags.tagName(i);
@@ -147,6 +223,121 @@ bool Table::load(const std::string& utf8Path) {
   // What was read before an error stays.
   sortAdded();
   return ok;
+}
+
+// Room in each section for the strings a scanned file may add to it, so that a section of
+// thousands is not copied as it grows.
+void Table::reserveFor(const PlainXmlStartTags& tags) {
+  std::map<std::string_view, std::size_t> counts;
+  std::size_t* count = nullptr;
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    const std::string_view name = tags.tagName(i);
+    if (name == "string") {
+      if (count) ++*count;
+      continue;
+    }
+    if (name != "category") continue;
+    count = nullptr;
+    for (const PlainXmlStartTags::Attribute& a : tags.tagAttributes(i))
+      if (a.name == "key" && a.plain && !a.raw.empty()) count = &counts[a.raw];
+  }
+  for (const auto& [name, n] : counts)
+    if (auto it = sections_.find(name); it != sections_.end())
+      it->second.strings.reserve(it->second.strings.size() + n);
+    else sections_.emplace(std::string(name), Section()).first->second.strings.reserve(n);
+}
+
+bool Table::writeCompiled(const std::string& path, std::string_view sourceBytes) const {
+  std::string out;
+  Put(out, kCompiledTag);
+  SourceHash hash;
+  hash.add(sourceBytes);
+  Put(out, hash.size());
+  Put(out, hash.value());
+  Put(out, std::uint32_t(sections_.size()));
+  for (const auto& [name, section] : sections_) {
+    Put(out, std::uint32_t(name.size()));
+    out += name;
+    Put(out, std::uint32_t(section.strings.size()));
+    for (const Stored& string : section.strings) {
+      Put(out, std::uint32_t(string.key.size()));
+      Put(out, std::uint32_t(string.value.size()));
+      Put(out, std::uint32_t(string.index));
+      Put(out, std::uint8_t(string.raw));
+      out += string.key;
+      out += string.value;
+    }
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(out.data(), std::streamsize(out.size()));
+  file.close();
+  return bool(file);
+}
+
+// False, the table as it was, when the file is missing, damaged or made from other bytes.
+bool Table::loadCompiled(const std::string& path, const std::string& sourcePath) {
+  std::string bytes;
+  if (!ReadWhole(path, bytes)) return false;
+  // The strings view the compiled bytes, which stay as long as the table (dropped again when the
+  // file cannot be taken).
+  const std::string& kept = bytes_.emplace_back(std::move(bytes));
+  std::vector<std::pair<std::string_view, std::vector<Stored>>> read;
+  if (!readCompiled(kept, sourcePath, read)) {
+    bytes_.pop_back();
+    return false;
+  }
+  for (auto& [name, strings] : read) {
+    auto it = sections_.find(name);
+    if (it == sections_.end()) it = sections_.emplace(std::string(name), Section()).first;
+    Section& section = it->second;
+    if (section.strings.empty()) {
+      section.strings = std::move(strings);
+      continue;
+    }
+    section.strings.insert(section.strings.end(), strings.begin(), strings.end());
+    section.unsorted = true;
+  }
+  sortAdded();
+  return true;
+}
+
+// The sections of a compiled file, read whole before anything is added: a damaged file adds nothing.
+bool Table::readCompiled(std::string_view bytes, const std::string& sourcePath,
+                         std::vector<std::pair<std::string_view, std::vector<Stored>>>& read) {
+  CompiledReader reader(bytes);
+  std::uint64_t tag = 0, size = 0, hash = 0;
+  std::uint32_t sectionCount = 0;
+  if (!reader.take(tag) || tag != kCompiledTag || !reader.take(size) || !reader.take(hash)) return false;
+  // The XML is read only now, once the compiled form looks like one.
+  SourceHash source;
+  if (!HashFile(sourcePath, source) || source.size() != size || source.value() != hash ||
+      !reader.take(sectionCount))
+    return false;
+  for (std::uint32_t s = 0; s < sectionCount; ++s) {
+    std::uint32_t nameLength = 0, count = 0;
+    std::string_view name;
+    if (!reader.take(nameLength) || !reader.take(nameLength, name) || !reader.take(count)) return false;
+    std::vector<Stored>& strings = read.emplace_back(name, std::vector<Stored>()).second;
+    strings.reserve(std::min<std::size_t>(count, bytes.size() / 13));
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::uint32_t keyLength = 0, valueLength = 0, index = 0;
+      std::uint8_t raw = 0;
+      Stored string;
+      if (!reader.take(keyLength) || !reader.take(valueLength) || !reader.take(index) || !reader.take(raw) ||
+          raw > 1 || keyLength == 0 || !reader.take(keyLength, string.key) ||
+          !reader.take(valueLength, string.value))
+        return false;
+      // Strictly in key order, as a sorted section is: anything else is not a file this table wrote.
+      if (!strings.empty() && !(strings.back().key < string.key)) return false;
+      for (std::size_t b = 0; b < 8; ++b)
+        string.head =
+            string.head << 8 | (b < string.key.size() ? static_cast<unsigned char>(string.key[b]) : 0);
+      string.index = index;
+      string.raw = raw != 0;
+      strings.push_back(string);
+    }
+  }
+  return reader.atEnd();
 }
 
 void Table::StartElement(void* userData, const char* name, const char** attributes) {

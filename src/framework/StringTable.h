@@ -20,9 +20,14 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TKVStringUTF8;
+
+namespace Vonti::Tessary::Framework {
+class PlainXmlStartTags;
+}
 
 namespace Vonti::Tessary::Framework::String {
 
@@ -46,6 +51,13 @@ class Table {
   // (what was read before the error stays).
   bool load(const TKVStringUTF8& path);
   bool load(const std::string& utf8Path);
+
+  // A file's strings ready to be taken without reading the XML: the build writes one beside each
+  // string file (its name with kCompiledSuffix added), and load() takes it instead of the XML
+  // while it was made from exactly the bytes the XML file holds (else it reads the XML).
+  static constexpr const char* kCompiledSuffix = ".strings";
+  // Writes what this table holds (filled by one load of `sourceBytes`) as that file.
+  bool writeCompiled(const std::string& path, std::string_view sourceBytes) const;
 
   // The text; ~key~ when the section or the key is missing.
   std::wstring getString(const std::wstring& section, const std::wstring& key) const;
@@ -86,6 +98,10 @@ class Table {
   struct Fields;
 
   static void StartElement(void* userData, const char* name, const char** attributes);
+  void reserveFor(const PlainXmlStartTags& tags);
+  bool loadCompiled(const std::string& path, const std::string& sourcePath);
+  static bool readCompiled(std::string_view bytes, const std::string& sourcePath,
+                           std::vector<std::pair<std::string_view, std::vector<Stored>>>& read);
   void take(Loading& loading, const Fields& fields);
   std::string_view keep(std::string_view text);
   void sortAdded();

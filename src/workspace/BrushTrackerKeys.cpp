@@ -32,15 +32,6 @@ std::string Hex(FileDigest const& digest) {
   return out;
 }
 
-FileDigest DigestOf(std::string_view bytes) {
-  MD5_CTX context;
-  MD5Init(&context);
-  MD5Update(&context, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  FileDigest digest;
-  MD5Final(digest.data(), &context);
-  return digest;
-}
-
 // The digests stored for `key` in the current file: one, or while a save may have been cut short
 // the new one and the one it replaces; empty when none is stored in a form that can be read.
 std::vector<FileDigest> StoredKeys(std::string const& key) {
@@ -81,6 +72,15 @@ bool StoreKeys(std::int16_t settings, std::string const& key, std::vector<FileDi
 
 }  // namespace
 
+FileDigest create_key_from_bytes(std::string_view bytes) {
+  MD5_CTX context;
+  MD5Init(&context);
+  MD5Update(&context, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  FileDigest digest;
+  MD5Final(digest.data(), &context);
+  return digest;
+}
+
 std::optional<FileDigest> key_from_open_file(std::FILE* file, std::int32_t stride) {
   MD5_CTX context;
   MD5Init(&context);
@@ -118,7 +118,7 @@ std::string BrushTrackerKeyName(std::string const& path) {
     if (key.rfind(folder, 0) == 0) key.erase(0, folder.size());
   }
   if (key.size() <= kMaxKeyName) return key;
-  return Hex(DigestOf(key));
+  return Hex(create_key_from_bytes(key));
 }
 
 bool CheckBrushTrackerKeyIn(std::int16_t settings, std::string const& path, std::string const& key) {
@@ -148,7 +148,7 @@ bool SaveBrushTrackerKeyIn(std::int16_t settings, std::string const& path, std::
 bool StoreBrushTrackerKeyBeforeSaveIn(std::int16_t settings, std::string const& path, std::string const& key,
                                       std::string_view bytes) {
   if (settings == -1) return true;  // no settings file: nothing is checked either
-  std::vector<FileDigest> accepted{DigestOf(bytes)};
+  std::vector<FileDigest> accepted{create_key_from_bytes(bytes)};
   // The file there now stays acceptable until the next save, in case the replacement never
   // happens; only when it passes its check, so a file edited outside gains nothing.
   if (const std::optional<FileDigest> now = create_key_from_file(path, 0); now && *now != accepted[0]) {

@@ -23,6 +23,8 @@ constexpr std::size_t kKeyBlockLength = 4096;
 std::optional<FileDigest> create_key_from_file(std::string const& path, std::int32_t stride);
 // The same of a file open for reading, from where it stands.
 std::optional<FileDigest> key_from_open_file(std::FILE* file, std::int32_t stride);
+// The MD5 of bytes already read: the same key as create_key_from_file(path, 0) of a file holding them.
+FileDigest create_key_from_bytes(std::string_view bytes);
 
 // The key name of a variant file: its path below the user's contents folder (names alone would
 // make the same file name in two categories share one digest); a path too long for a resource

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -94,6 +95,37 @@ class KeyCheck {
     return ok;
   }
 
+  // The whole file read once: its bytes are hashed (when the record cannot vouch for them) and
+  // handed back only when they match.
+  bool read(const std::string& name, const std::string& path, std::string& bytes) {
+    bytes.clear();
+    const std::optional<FileDigest> stored = GetNamedKey(name, keys_);
+    if (path.empty() || !stored) return false;
+    std::FILE* file = platform::OpenRegularFileStream(path);
+    if (!file) {
+      verified_.forget(path);
+      return false;
+    }
+    const std::optional<FileStamp> stamp = StampOf(file);
+    if (stamp) bytes.reserve(std::size_t(stamp->size));
+    char block[16384];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, n);
+    const bool readWhole = !std::ferror(file);
+    std::fclose(file);
+    bool ok = readWhole && stamp && verified_.vouches(path, *stamp, *stored);
+    if (!ok && readWhole) {
+      const FileDigest digest = create_key_from_bytes(bytes);
+      ok = digest == *stored;
+      if (ok && stamp) verified_.remember(path, *stamp, digest, StampClockNow());
+    }
+    if (!ok) {
+      verified_.forget(path);
+      bytes.clear();
+    }
+    return ok;
+  }
+
   bool checkAll(const std::vector<KeyedFile>& files) {
     return std::all_of(files.begin(), files.end(),
                        [this](const KeyedFile& file) { return check(file.key, file.path, 0); });
@@ -165,6 +197,10 @@ bool CompareAndDispose(const std::optional<FileDigest>& digest, const std::optio
 
 bool CheckFileKey(const std::string& name, const std::string& path, std::int32_t stride) {
   return KeyCheck().check(name, path, stride);
+}
+
+bool ReadCheckedFile(const std::string& name, const std::string& path, std::string& bytes) {
+  return KeyCheck().read(name, path, bytes);
 }
 
 bool CheckFrameworkFolder(const std::string& folder) { return CheckAll(FrameworkFolderFiles(folder)); }

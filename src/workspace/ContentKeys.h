@@ -37,6 +37,9 @@ bool CompareAndDispose(const std::optional<FileDigest>& digest, const std::optio
 // The file's digest (sampled with `stride`) against the one stored under `name` in the content-keys
 // file.
 bool CheckFileKey(const std::string& name, const std::string& path, std::int32_t stride);
+// A whole file read once for its use: its bytes, when they match the digest stored under `name`
+// (checked as CheckFileKey does); false, and no bytes, when they do not or cannot be read.
+bool ReadCheckedFile(const std::string& name, const std::string& path, std::string& bytes);
 bool CheckFrameworkFolder(const std::string& folder);
 // The interface folder and its "Dialogs" folder (a missing one passes).
 bool CheckUIFrameworkKeys();

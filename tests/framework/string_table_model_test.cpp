@@ -7,6 +7,7 @@
 #include <expat.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -191,6 +192,92 @@ TEST(StringTableModel, ADamagedFileKeepsWhatCameBeforeTheDamage) {
     EXPECT_EQ(table.getString(L"General", L"Umlaut"), L"Größe") << c.what;
   }
   fs::remove(copy);
+}
+
+// The compiled form the build writes beside a string file answers as the XML does, alone and
+// after other files; one made from other bytes or damaged is passed over for the XML.
+class CompiledStrings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = ScratchRoot() / ("compiled-strings-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  // A copy of `file` in the scratch folder with its compiled form beside it.
+  std::string Compiled(const std::string& file, const std::string& name) {
+    const std::string copy = (dir_ / name).string();
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    Table alone;
+    EXPECT_TRUE(alone.load(copy)) << name;
+    EXPECT_TRUE(alone.writeCompiled(copy + Table::kCompiledSuffix, Read(copy))) << name;
+    return copy;
+  }
+  fs::path dir_;
+};
+
+TEST_F(CompiledStrings, AnswerAsTheDecodedModelDoes) {
+  const std::string data = TestDataDir();
+  const std::string shipped = SourceDir() + "/resources/locale/en";
+  const std::vector<std::vector<std::string>> cases = {
+      {shipped + "/StringData.xml"},
+      {shipped + "/MenuStrings.xml"},
+      {data + "/table.xml", data + "/override.xml"},
+      {data + "/decoded.xml", data + "/table.xml", data + "/decoded.xml"},
+  };
+  for (const auto& files : cases) {
+    Table table;
+    Model model;
+    std::string what;
+    for (const std::string& file : files) {
+      const std::string name = fs::path(file).filename().string();
+      what += name + " ";
+      const std::string copy = Compiled(file, name);
+      ASSERT_TRUE(fs::exists(copy + Table::kCompiledSuffix));
+      EXPECT_TRUE(table.load(copy)) << what;
+      EXPECT_TRUE(model.load(copy)) << what;
+    }
+    ExpectSameAnswers(table, model, what);
+  }
+}
+
+TEST_F(CompiledStrings, AreTakenOnlyForTheBytesTheyWereMadeFrom) {
+  const std::string xml = Compiled(TestDataDir() + "/table.xml", "table.xml");
+  const std::string compiled = xml + Table::kCompiledSuffix;
+  const std::string good = Read(compiled);
+  // Made from these very bytes, a compiled form is what is read: one claiming the XML's bytes
+  // but holding another file's strings gives those.
+  {
+    Table other;
+    ASSERT_TRUE(other.load(TestDataDir() + "/decoded.xml"));
+    ASSERT_TRUE(other.writeCompiled(compiled, Read(xml)));
+    Table table;
+    EXPECT_TRUE(table.load(xml));
+    EXPECT_EQ(table.getString(L"Decoded", L"Größe"), L"Maß");
+  }
+  std::string cut = good.substr(0, good.size() - 3), badTag = good, extra = good + "x";
+  badTag[0] ^= 1;
+  std::string stale = Read(xml);
+  stale[stale.find("Größe")] = 'X';  // the same size, other bytes
+  const struct Case {
+    const char* what;
+    std::string compiled;
+    std::string xml;
+  } cases[] = {
+      {"cut short", cut, Read(xml)},
+      {"another tag", badTag, Read(xml)},
+      {"bytes after the end", extra, Read(xml)},
+      {"the XML changed since", good, stale},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(xml, std::ios::binary | std::ios::trunc) << c.xml;
+    std::ofstream(compiled, std::ios::binary | std::ios::trunc) << c.compiled;
+    Table table;
+    Model model;
+    EXPECT_TRUE(table.load(xml)) << c.what;
+    EXPECT_TRUE(model.load(xml)) << c.what;
+    ExpectSameAnswers(table, model, c.what);
+  }
 }
 
 // A table moved elsewhere still answers from the bytes it took along.

@@ -496,7 +496,8 @@ TEST(ByteStringCompare, UpperCase) {
     char const* expected;
   };
   Case const cases[] = {
-      {"abc xyz 09", "ABC XYZ 09"},
+      {"abc xyz 09", "ABC XYZ 09"},     {"@[`{ ~az", "@[`{ ~AZ"},  // the neighbours of the letters stay
+      {"ab caf\x8E", "AB CAF\x83"},      // plain letters before the first accented one
       {"caf\x8E \x8A", "CAF\x83 \x80"},  // e-acute, a-umlaut
       {"\xA7\xB5", "\xA7\xB5"},          // sharp s and micro have no single upper form here
   };

@@ -723,6 +723,70 @@ TEST_F(ResourceFiles, DuplicateRecordsKeepTheFirstAndSaveClean) {
   EXPECT_EQ(onDisk.entries[0].data, Bytes{1});
 }
 
+// A file read in place (its bytes kept whole, the resources' not copied out) answers as a parsed
+// copy does: the same bytes where each resource stands, with and without repeated records.
+TEST(ResourceMap, InPlaceParseFindsEachResourcesBytes) {
+  ResourceFileImage twice = SampleImage();
+  twice.entries.push_back({MakeResType("DATA"), -5, 0, std::nullopt, {9, 9}});  // a repeat: left out
+  for (const ResourceFileImage& image : {SampleImage(), twice}) {
+    Bytes bytes;
+    ASSERT_EQ(SerializeResourceFile(image, bytes), kResOK);
+    ResourceFileImage copied, inPlace;
+    ASSERT_EQ(ParseResourceFile(bytes.data(), bytes.size(), copied), kResOK);
+    ASSERT_EQ(ParseResourceFileInPlace(bytes.data(), bytes.size(), inPlace), kResOK);
+    ASSERT_EQ(inPlace.entries.size(), copied.entries.size());
+    for (std::size_t i = 0; i < copied.entries.size(); ++i) {
+      const ResourceEntry& e = inPlace.entries[i];
+      EXPECT_TRUE(e.data.empty());
+      ASSERT_LE(e.dataAt + e.dataSize, bytes.size());
+      EXPECT_EQ(Bytes(bytes.begin() + std::ptrdiff_t(e.dataAt),
+                      bytes.begin() + std::ptrdiff_t(e.dataAt + e.dataSize)),
+                copied.entries[i].data);
+      EXPECT_EQ(e.name, copied.entries[i].name);
+    }
+  }
+  // Damage is refused alike.
+  Bytes cut = SampleFile();
+  cut.resize(cut.size() - 1);
+  ResourceFileImage out;
+  EXPECT_EQ(ParseResourceFileInPlace(cut.data(), cut.size(), out), kResMapReadErr);
+  EXPECT_TRUE(out.entries.empty());
+}
+
+// Opened to be read only or to be written, a file gives the same resources; a flipper converts a
+// fetched copy, never the bytes a read-only file keeps, so a second fetch converts afresh.
+TEST_F(ResourceFiles, ReadOnlyAndWritableOpensGiveTheSameResources) {
+  const std::string path = NewFile("a.rsrc", SampleFile());
+  for (ResourcePermission permission : {kResPermRead, kResPermReadWrite}) {
+    SCOPED_TRACE(int(permission));
+    ResourceStore store;
+    int flips = 0;
+    store.SetFlipper(MakeResType("DATA"),
+                     [&flips](ResType, std::int16_t, std::uint8_t* data, std::size_t size, bool) -> short {
+                       ++flips;
+                       for (std::size_t i = 0; i < size; ++i) data[i] = std::uint8_t(data[i] + 10);
+                       return kResOK;
+                     });
+    ASSERT_GT(store.OpenFile(path, permission), 0);
+    for (const ResourceEntry& entry : SampleImage().entries) {
+      const Bytes expected = [&] {
+        Bytes b = entry.data;
+        if (entry.type == MakeResType("DATA"))
+          for (std::uint8_t& v : b) v = std::uint8_t(v + 10);
+        return b;
+      }();
+      for (int fetch = 0; fetch < 2; ++fetch) {
+        ResourceHandle res = store.Get(entry.type, entry.id);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->data, expected) << entry.id;
+        EXPECT_EQ(store.SizeOnDisk(res), long(entry.data.size()));
+        store.Release(res);
+      }
+    }
+    EXPECT_EQ(flips, 4);
+  }
+}
+
 // A whole-file write of the bytes the file already holds is skipped (no flush, no rename); any
 // other content, or something not a plain file in its place, is written as usual, never read by
 // waiting on it.

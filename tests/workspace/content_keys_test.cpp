@@ -311,6 +311,43 @@ TEST_F(ShippedDigestsTest, ARecordOfAnotherDigestMakesTheFileHashedAgain) {
   EXPECT_EQ(shown.size(), 1u);
 }
 
+// A file read for parsing is checked on the bytes read, which come back only when they match; a
+// file the record vouches for is not hashed, and one damaged since it was remembered still fails.
+TEST_F(ShippedDigestsTest, AFileReadOnceIsCheckedOnTheBytesRead) {
+  ASSERT_TRUE(MakeKeys());
+  ASSERT_TRUE(Start());
+  const struct Case {
+    const char* key;
+    std::string bytes;
+    bool passes;
+  } cases[] = {
+      {"Palette.xml", "<palette/>", true},
+      {"Upper.XML", "<palette name=\"upper\"/>", true},
+      {"Palette.xml", "<palette/> ", false},
+      {"Palette.xml", "", false},
+      {"Palette.xml", std::string("<palette/>\0", 11), false},
+      {"Unknown.xml", "<palette/>", false},
+  };
+  const std::string path = home.root() + "/read";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " <- " + c.bytes);
+    Write(path, c.bytes);
+    std::string read = "left from before";
+    EXPECT_EQ(ReadCheckedFile(c.key, path, read), c.passes);
+    EXPECT_EQ(read, c.passes ? c.bytes : std::string());
+    EXPECT_EQ(CheckFileKey(c.key, path, 0), c.passes);
+  }
+  std::string read;
+  EXPECT_FALSE(ReadCheckedFile("Palette.xml", home.root() + "/missing", read));
+  // Remembered as matching, then changed in place to other bytes of the same size.
+  Write(path, "<palette/>");
+  RememberAsSettled(path, *create_key_from_file(path, 0));
+  EXPECT_TRUE(ReadCheckedFile("Palette.xml", path, read));
+  EXPECT_EQ(read, "<palette/>");
+  Write(path, "<Palette/>");
+  EXPECT_FALSE(ReadCheckedFile("Palette.xml", path, read));
+}
+
 // A keys file left open would stay the oldest file of the resource chain for a next start in the
 // same process: opened again, it would be current, and a search from it would find nothing.
 TEST_F(ShippedDigestsTest, TheKeysFileClosesWithTheContentsManager) {

@@ -218,13 +218,14 @@ bool CSCKManager::ReadConfigFile(const std::string& name) {
 
 bool CSCKManager::ReadSCKTable() {
   gProblem.clear();
-  std::string path;
-  if (!getLocalizedResource("ItemData.xml", path) || !CheckFileKey("ItemData.xml", path, 0)) {
+  // The items' file is read once: its digest is checked on the bytes that are then parsed.
+  std::string path, items;
+  if (!getLocalizedResource("ItemData.xml", path) || !ReadCheckedFile("ItemData.xml", path, items)) {
     Report("ItemData.xml is not the one that came with the program");
     MessageBox::Show(ErrorText("Hashing Mismatch"), std::string("Scrivelle"));
     return false;
   }
-  bool ok = ReadConfigFile("ItemData.xml");
+  bool ok = ReadSCKTables(items, "ItemData.xml");
   ok = ReadConfigFile("CommandBars.xml") && ok;
   ok = ReadConfigFile("ShortcutKeyTable.xml") && ok;
   // The last table read becomes the factory set once the key sets are kept.

@@ -109,6 +109,12 @@ void KVUpperString(TKVString& s) {
     }
     return;
   }
+  // ASCII is the same in Mac Roman: its letters are raised without the table, which is made (from
+  // the system's converter, byte by byte) only for a text that holds a byte past it.
+  char* p = buf;
+  for (; p < end && static_cast<unsigned char>(*p) < 0x80; ++p)
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+  if (p == end) return;
   TUpperTable const& table = UpperTable();
-  for (char* p = buf; p < end; ++p) *p = static_cast<char>(table.fUpper[static_cast<unsigned char>(*p)]);
+  for (; p < end; ++p) *p = static_cast<char>(table.fUpper[static_cast<unsigned char>(*p)]);
 }
