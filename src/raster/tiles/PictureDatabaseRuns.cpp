@@ -435,9 +435,13 @@ bool IPictureDatabase::pb_put_rect(Rect const* r, uint32_t const* buf) {
       // for it (a blank page read from a file stays as light as a new one).
       if (ITileControl const* c = ControlAt(tx, ty); c->IsConstant() && !c->tile) {
         bool same = true;
+        uint32_t const value = c->constant;
         for (int y = y0; y < y1 && same; ++y) {
           uint32_t const* from = buf + size_t(y - r->top) * stride + (x0 - r->left);
-          same = std::all_of(from, from + (x1 - x0), [&](uint32_t v) { return v == c->constant; });
+          // Without a way out inside the row, so that the compare vectorises.
+          uint32_t differ = 0;
+          for (int x = 0; x < x1 - x0; ++x) differ |= from[x] ^ value;
+          same = differ == 0;
         }
         if (same) continue;
       }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class IPictureDatabase;
@@ -32,6 +33,7 @@ class RowBand {
   int width_;
   int top_;       // the band's first row
   int rows_ = 0;  // rows gathered
-  std::vector<std::uint32_t> band_;
+  // Left unfilled: every row is made before it is put, and only put rows are read.
+  std::unique_ptr<std::uint32_t[]> band_;
   std::vector<std::uint32_t> spare_;
 };
