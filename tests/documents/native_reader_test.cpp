@@ -410,6 +410,64 @@ TEST_F(NativeReader, APageReadBackMakesTilesOnlyWherePixelsDifferFromWhite) {
   }
 }
 
+// Rows that repeat the row above (a blank page's every row, a flat band of colour) are made once
+// and copied after: pages of them read back as written, across the edges of the tile rows too,
+// with the top byte stripped as from any row; a damaged row, repeated or not, ends the read with
+// the alert a damaged row has always given.
+TEST_F(NativeReader, RowsRepeatingTheRowAboveReadBackAsWritten) {
+  using Colours = std::uint32_t (*)(short v, short h);
+  const struct {
+    const char* what;
+    short height, width;
+    Colours colour;
+  } cases[] = {
+      {"a blank page", 500, 300, [](short, short) { return 0x00FFFFFFu; }},
+      {"flat bands meeting at a tile row's edge", 500, 300,
+       [](short v, short h) {
+         return v < 100   ? 0x00FFFFFFu
+                : v < 239 ? 0x0000FF00u
+                : v < 242 ? 0x00FF0000u | std::uint32_t(h)
+                          : 0x000000FFu;
+       }},
+      {"every other row the same", 60, 70,
+       [](short v, short h) { return v % 2 ? 0x00FFFFFFu : Colour(v, h); }},
+      {"painted rows repeated in pairs", 90, 50, [](short v, short h) { return Colour(short(v / 2), h); }},
+      {"the top byte set on repeated rows", 300, 40,
+       [](short v, short h) { return v < 5 ? Colour(v, h) : 0xFF123456u; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    canvas* page = Keep(MakeDocument(c.height, c.width, c.colour));
+    Bytes const file = Write(page);
+    canvas* read = Read(file);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(g_alerts.empty());
+    EXPECT_EQ(Plane(read, kColourPlane, Whole(read)), Plane(page, kColourPlane, Whole(page)));
+    canvas* stripped = Read(file, true);
+    ASSERT_TRUE(stripped);
+    std::vector<std::uint32_t> expected = Plane(page, kColourPlane, Whole(page));
+    for (std::uint32_t& pixel : expected) pixel &= 0x00FFFFFF;
+    EXPECT_EQ(Plane(stripped, kColourPlane, Whole(stripped)), expected);
+  }
+
+  // The record of row `row` of the document's colour rows given an unknown method.
+  canvas* bands = Keep(MakeDocument(cases[1].height, cases[1].width, cases[1].colour));
+  Bytes const file = Write(bands);
+  auto damaged = [&file](int row) {
+    Bytes bytes = file;
+    std::size_t at = BE32(bytes, 14);  // the colour chunk, from the document record at 0
+    for (int r = 0; r < row; ++r) at += BE16(bytes, at + 2);
+    bytes.at(at) = 9;
+    return bytes;
+  };
+  for (int row : {0, 1, 150, 240, 499}) {
+    SCOPED_TRACE(row);
+    g_alerts.clear();
+    EXPECT_EQ(Read(damaged(row)), nullptr);
+    EXPECT_EQ(g_alerts, std::vector<short>{kAlertRowUnreadable});
+  }
+}
+
 TEST_F(NativeReader, ADuplicateEqualsItsOriginal) {
   canvas* doc = Keep(MakeRich());
   canvas* copy = Keep(duplicate_canvas(doc));

@@ -396,6 +396,79 @@ TEST_F(RiffStream, RepeatedRowsAreCodedAsEveryRowIs) {
   }
 }
 
+// A reader that keeps the row before is told which rows repeat it instead of being given them
+// again: rows flat, smooth and noisy, repeated and not, in every delivered form and with the
+// levels stretched, come out as the plain reader gives them, and a repeated row's damaged record
+// gives the plain reader's result.
+TEST_F(RiffStream, RowsRepeatingTheOneBeforeAreToldAndAgreeWithThePlainRead) {
+  const struct {
+    short kind;
+    std::uint16_t levels;
+  } cases[] = {{8, 256}, {5, 256}, {kRiffKindMask8Inverted, 256}, {5, 200}};
+  const int order[] = {0, 0, 0, 1, 1, 2, 2, 2, 0, 3, 3, 0, 1, 2, 0, 0};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", levels " << c.levels);
+    Plane p;
+    p.kind = c.kind;
+    p.levels = c.levels;
+    p.width = 70;
+    p.rows = long(std::size(order));
+    const long bytes = RowBytes(c.kind, p.width);
+    std::mt19937 random(3);
+    std::vector<Bytes> rowKinds(4, Bytes(std::size_t(bytes)));
+    for (long i = 0; i < bytes; ++i) {
+      rowKinds[0][std::size_t(i)] = std::uint8_t(c.levels - 1);
+      rowKinds[1][std::size_t(i)] = static_cast<std::uint8_t>((i * 3) % c.levels);
+      rowKinds[2][std::size_t(i)] = static_cast<std::uint8_t>(random() % c.levels);
+      rowKinds[3][std::size_t(i)] = static_cast<std::uint8_t>(i == 9 ? 1 : c.levels - 1);
+    }
+    Bytes plane;
+    for (int k : order)
+      plane.insert(plane.end(), rowKinds[std::size_t(k)].begin(), rowKinds[std::size_t(k)].end());
+    const Bytes stream = Write(p, {plane});
+    const long delivered = DeliveredRowBytes(c.kind, p.width);
+
+    TKVMemoryStream plainIn(stream), keptIn(stream);
+    RIFF_IO_Block* plain = ri_open(&plainIn, 256, kBase);
+    RIFF_IO_Block* kept = ri_open(&keptIn, 256, kBase);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(kept, nullptr);
+    const Bytes expected = ReadChunk(plain, 0, delivered);
+    ASSERT_EQ(expected.size(), std::size_t(p.rows * delivered));
+    ASSERT_TRUE(ri_chunk(kept, 0));
+    Bytes row(static_cast<std::size_t>(delivered)), made;
+    for (long r = 0; r < p.rows; ++r) {
+      bool repeated = true;
+      ASSERT_EQ(ri_scan_repeat(kept, row.data(), repeated), kRiffRowDone) << r;
+      EXPECT_EQ(repeated, r > 0 && order[r] == order[r - 1]) << r;
+      made.insert(made.end(), row.begin(), row.end());  // a repeated row leaves the one before
+    }
+    EXPECT_EQ(made, expected);
+    bool past = false;
+    EXPECT_EQ(ri_scan_repeat(kept, row.data(), past), kRiffNoMoreRows);
+    ri_close(plain);
+    ri_close(kept);
+
+    // Row 1 repeats row 0; its record given an unknown method.
+    Bytes damaged = stream;
+    const std::size_t second = std::size_t(kBase + long(HeaderOf(stream).chunk[0])) +
+                               platform::loadBE16(stream.data() + kBase + HeaderOf(stream).chunk[0] + 2);
+    damaged[second] = 9;
+    TKVMemoryStream damagedPlainIn(damaged), damagedKeptIn(damaged);
+    plain = ri_open(&damagedPlainIn, 256, kBase);
+    kept = ri_open(&damagedKeptIn, 256, kBase);
+    ASSERT_TRUE(ri_chunk(plain, 0) && ri_chunk(kept, 0));
+    bool repeated = false;
+    for (short r : {0, 1}) {
+      const short plainResult = ri_scan(plain, row.data());
+      EXPECT_EQ(ri_scan_repeat(kept, row.data(), repeated), plainResult) << r;
+      EXPECT_EQ(plainResult, r == 0 ? kRiffRowDone : kRiffBadRecord) << r;
+    }
+    ri_close(plain);
+    ri_close(kept);
+  }
+}
+
 // One-pixel-wide 8-bit planes: their rows are bare 4-byte records, read back.
 TEST_F(RiffStream, OneByteRowsAreFourByteRecords) {
   Plane p;

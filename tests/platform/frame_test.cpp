@@ -2,10 +2,15 @@
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/surfaces/Pixel.h"
 #include "platform/surfaces/Surface.h"
+#include "platform/surfaces/Text.h"
+#include "platform/windows/WindowLook.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+
+#include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -125,6 +130,98 @@ TEST_F(FrameTest, TheBorderIsTheRingAStrokedOutlineDraws) {
     }
     backend_.screen().closeWindow(w.id());
   }
+}
+
+// A frame is painted at the first read of the window's pixels, as the window stood when it was
+// asked for: whatever happens before the read, the pixels are those of a frame painted at once,
+// the screen composed shows them, and what asks only for the window's look paints nothing.
+TEST(FramePaintedWhenRead, PixelsAreThoseOfAFramePaintedAtOnce) {
+  const struct {
+    const char* what;
+    void (*between)(Window& w);
+    bool stillOwed;  // after `between`
+  } cases[] = {
+      {"nothing", [](Window&) {}, true},
+      {"a new title", [](Window& w) { w.setTitle("Renamed to something longer"); }, true},
+      {"unsaved changes", [](Window& w) { w.setModified(true); }, true},
+      {"drawn again, inactive", [](Window& w) { drawFrame(w, false); }, true},
+      {"its look and content asked for",
+       [](Window& w) {
+         (void)windowLook(w);
+         (void)contentRect(w);
+       },
+       true},
+      {"content painted",
+       [](Window& w) {
+         ContentContext cr(w);
+         setSourceArgb(cr, 0xFF2080C0);
+         cairo_paint(cr);
+       },
+       false},
+      {"controls drawn", [](Window& w) { w.drawControls(contentOrigin(w)); }, false},
+      {"scrolled",
+       [](Window& w) {
+         w.scrollRect({0, 0, 300, 200}, 0, 7);
+       },
+       false},
+      {"a new size", [](Window& w) { w.resize(240, 150); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessBackend lateScreen(400, 300), onceScreen(400, 300);
+    Window& late = lateScreen.screen().createWindow(WindowLayer::Document, "Sketch", {10, 10, 300, 200});
+    Window& once = onceScreen.screen().createWindow(WindowLayer::Document, "Sketch", {10, 10, 300, 200});
+    for (Window* w : {&late, &once}) {
+      w->surface().fill(0xFFFFFFFF);
+      drawFrame(*w, true);
+    }
+    (void)once.surface();  // its frame painted now
+    EXPECT_TRUE(late.paintOwed());
+    c.between(late);
+    c.between(once);
+    EXPECT_EQ(late.paintOwed(), c.stillOwed);
+    lateScreen.screen().compose();
+    EXPECT_FALSE(late.paintOwed()) << "composing reads the pixels";
+    const Surface& lateSurface = std::as_const(late).surface();
+    const Surface& onceSurface = once.surface();
+    ASSERT_EQ(lateSurface.width(), onceSurface.width());
+    ASSERT_EQ(lateSurface.height(), onceSurface.height());
+    int differ = 0;
+    for (int y = 0; y < onceSurface.height(); ++y)
+      for (int x = 0; x < onceSurface.width(); ++x)
+        differ += lateSurface.pixel(x, y) != onceSurface.pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    // The screen shows what the window holds where it is opaque: its border and title bar.
+    for (Point p : {Point{0, 0}, Point{150, 10}, Point{0, 100}})
+      if ((onceSurface.pixel(p.x, p.y) >> 24) == 0xFF) {
+        EXPECT_EQ(lateScreen.screen().surface().pixel(10 + p.x, 10 + p.y), onceSurface.pixel(p.x, p.y))
+            << p.x << "," << p.y;
+      }
+  }
+}
+
+// Paints owed pile up in order over one another, a paint of the whole surface replaces those before
+// it, and a window never read keeps only a few waiting.
+TEST(FramePaintedWhenRead, OwedPaintsKeepTheirOrder) {
+  HeadlessBackend backend(100, 100);
+  Window& w = backend.screen().createWindow(WindowLayer::Modal, "", {0, 0, 10, 10});
+  std::string order;
+  w.paintOverWhenRead([&order] { order += 'a'; });
+  w.paintOverWhenRead([&order] { order += 'b'; });
+  (void)w.surface();
+  EXPECT_EQ(order, "ab");
+  order.clear();
+  w.paintOverWhenRead([&order] { order += 'a'; });
+  w.paintWhenRead([&order] { order += 'W'; });
+  w.paintOverWhenRead([&order] { order += 'c'; });
+  (void)w.surface();
+  EXPECT_EQ(order, "Wc") << "the whole paint draws over what was owed before it";
+  order.clear();
+  for (int i = 0; i < 40; ++i) w.paintOverWhenRead([&order] { order += 'x'; });
+  EXPECT_LE(order.size(), 40u);
+  EXPECT_GE(order.size(), 24u) << "only a few wait unread";
+  (void)w.surface();
+  EXPECT_EQ(order, std::string(40, 'x')) << "every one painted, once";
 }
 
 TEST_F(FrameTest, FrameBoxesFollowTheWindowsFlags) {

@@ -143,6 +143,79 @@ TEST_F(RowBandGathering, APositionGivenItsOwnValueMakesNoTile) {
   }
 }
 
+// Rows put again (the row put last, once more) reach the plane as that row put on its own: runs
+// of them from a band's first row, across the end of a tile row, after a row of its own inside a
+// band, after a row out of order, and rows of the plane's own value again make no tile.
+TEST_F(RowBandGathering, ARowPutAgainIsTheRowPutLast) {
+  const struct {
+    const char* what;
+    bool (*again)(int v);
+    bool blank;      // every row made is the plane's own value
+    bool ownRows;    // rows made in the band's own buffer
+    int outOfOrder;  // a row made first, out of order; kNone: none
+  } cases[] = {
+      {"every row after the first", [](int v) { return v > 0; }, false, true, kNone},
+      {"a blank plane", [](int v) { return v > 0; }, true, true, kNone},
+      {"runs across the end of a tile row", [](int v) { return (v > 230 && v < 250) || v % 7 != 0; }, false,
+       true, kNone},
+      {"after rows of their own inside a band", [](int v) { return v % 10 > 4; }, false, false, kNone},
+      {"alternating", [](int v) { return v % 2 == 1; }, false, true, kNone},
+      {"with a row put out of order first", [](int v) { return v >= 300 && v < 320; }, false, true, 299},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IPictureDatabase* banded = NewDb(kSide, kSide, kFill);
+    IPictureDatabase* direct = NewDb(kSide, kSide, kFill);
+    std::vector<uint32_t> row(kSide), last(kSide);
+    auto make = [&](int v, uint32_t* out) {
+      for (int h = 0; h < kSide; ++h) out[h] = c.blank ? kFill : Pattern(h, v);
+    };
+    {
+      RowBand band(banded, 0, 0, kSide);
+      if (c.outOfOrder != kNone) {
+        make(c.outOfOrder, row.data());
+        ASSERT_TRUE(band.Put(c.outOfOrder, row.data()));
+      }
+      for (int v = 0; v < kSide; ++v) {
+        if (v == c.outOfOrder) continue;
+        if (c.again(v) && (v > 0 || c.outOfOrder != kNone)) {
+          ASSERT_TRUE(band.PutAgain(v)) << v;
+          continue;
+        }
+        uint32_t* out = c.ownRows ? band.Buffer(v) : row.data();
+        make(v, out);
+        ASSERT_TRUE(band.Put(v, out)) << v;
+      }
+    }
+    // The same rows, each put on its own.
+    bool started = false;
+    if (c.outOfOrder != kNone) {
+      make(c.outOfOrder, last.data());
+      direct->pb_put(c.outOfOrder, 0, kSide, last.data());
+      started = true;
+    }
+    for (int v = 0; v < kSide; ++v) {
+      if (v == c.outOfOrder) continue;
+      if (!(c.again(v) && started)) make(v, last.data());
+      started = true;
+      direct->pb_put(v, 0, kSide, last.data());
+    }
+    std::vector<uint32_t> a(kSide), b(kSide);
+    for (int v = 0; v < kSide; ++v) {
+      banded->pb_get(v, 0, kSide, a.data());
+      direct->pb_get(v, 0, kSide, b.data());
+      ASSERT_EQ(a, b) << "row " << v;
+    }
+    if (c.blank) {
+      int tiles = 0;
+      for (int i = 0; i < banded->GetPositions(); ++i) tiles += banded->GetTileControl(i)->tile != nullptr;
+      EXPECT_EQ(tiles, 0);
+    }
+  }
+  RowBand fresh(NewDb(kSide, kSide, kFill), 0, 0, kSide);
+  EXPECT_FALSE(fresh.PutAgain(0)) << "no row was put before";
+}
+
 TEST(RowBandWithoutAPlane, PutsNothingAndSaysSo) {
   RowBand band(nullptr, 0, 0, 10);
   std::vector<uint32_t> row(10, 1);

@@ -61,8 +61,12 @@ TEST(BookProgram, TheFirstRunMakesTheBookAndTheNextOpensIt) {
   Shell("sqlite3 '" + book + "' \"select writefile('" + preview.string() +
         "', preview_jpeg_blob) from meta_data where page_id=1\"");
   EXPECT_EQ(Shell("djpeg -pnm '" + preview.string() + "' | head -c 20 | sed -n 2p"), "512 384\n");
+  const std::string pageQuery = "sqlite3 '" + book + "' 'select page_id, hex(riff_blob) from image_data'";
+  const std::string page = Shell(pageQuery);
+  ASSERT_GT(page.size(), 100u);
 
   ASSERT_EQ(RunAndQuit(scratch, output), 0) << output;
+  EXPECT_EQ(Shell(pageQuery), page) << "the page opened and quit at ready is kept as it was";
   EXPECT_EQ(Shell("ls '" + documents.string() + "'"), "Sketchbook 1.scrivelle\n") << "the same book again";
   EXPECT_EQ(
       Shell("sqlite3 '" + book + "' 'select count(*) from image_data; select cur_page from book_params'"),

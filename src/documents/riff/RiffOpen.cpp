@@ -127,15 +127,22 @@ Stop ReadPlaneRows(Reader& r, picture* p, PictureLayerType plane, short slot, in
     // Decoded straight into the band's row where it has one: putting it then copies nothing.
     std::uint32_t* row = band.Buffer(top + int(v));
     if (!row) row = r.row.data();
-    if (ri_scan(r.record, row) != kRiffRowDone) return RowFailure(document);
-    if (document && plane == kColourPlane) {
-      if (!r.saw_top_byte)
-        for (long i = 0; i < width && !r.saw_top_byte; ++i) r.saw_top_byte = row[i] > 0xFFFFFF;
-      if (r.strip_top_byte)
-        for (long i = 0; i < width; ++i) row[i] &= 0x00FFFFFF;
+    bool repeated = false;
+    short const scanned = v > 0 ? ri_scan_repeat(r.record, row, repeated) : ri_scan(r.record, row);
+    if (scanned != kRiffRowDone) return RowFailure(document);
+    if (repeated) {
+      // The row above again (a blank page's every row): made once, put again since.
+      if (db) band.PutAgain(top + int(v));
+    } else {
+      if (document && plane == kColourPlane) {
+        if (!r.saw_top_byte)
+          for (long i = 0; i < width && !r.saw_top_byte; ++i) r.saw_top_byte = row[i] > 0xFFFFFF;
+        if (r.strip_top_byte)
+          for (long i = 0; i < width; ++i) row[i] &= 0x00FFFFFF;
+      }
+      if (plane == kColourPlane && r.import) riff_read::import_row(row, width);
+      if (db) band.Put(top + int(v), row);
     }
-    if (plane == kColourPlane && r.import) riff_read::import_row(row, width);
-    if (db) band.Put(top + int(v), row);
     if (r.Cancelled()) return Stop::kCancel;
   }
   return Stop::kNone;

@@ -158,7 +158,22 @@ bool ri_chunk(RIFF_IO_Block* b, short index) {
   return true;
 }
 
-short ri_scan(RIFF_IO_Block* b, void* row) {
+namespace {
+
+bool AllZero(const std::uint8_t* bytes, long count) {
+  // Or-ed in wide words without an early way out, so that it vectorises; a painted row is
+  // seldom zero far, so its blocks stop at the first.
+  constexpr long kBlock = 256;
+  for (long at = 0; at < count; at += kBlock) {
+    const long n = std::min(kBlock, count - at);
+    std::uint8_t any = 0;
+    for (long i = 0; i < n; ++i) any |= bytes[at + i];
+    if (any) return false;
+  }
+  return true;
+}
+
+short Scan(RIFF_IO_Block* b, void* row, bool* repeated) {
   if (!b || !b->in) return kRiffReadFailed;
   if (b->row >= b->rows) return kRiffNoMoreRows;
   if (!b->current) return kRiffReadFailed;
@@ -198,6 +213,12 @@ short ri_scan(RIFF_IO_Block* b, void* row) {
         break;
     }
     if (!decoded) return kRiffBadRecord;
+    if (repeated && b->row > 0 && AllZero(b->current, bytes)) {
+      // The row above again: `previous` stays as it is, and the caller has the row made.
+      *repeated = true;
+      ++b->row;
+      return kRiffRowDone;
+    }
     UndoDifferences(b->current, b->previous, bytes, b->row == 0);
   }
   ++b->row;
@@ -208,6 +229,15 @@ short ri_scan(RIFF_IO_Block* b, void* row) {
     for (long i = 0; i < bytes; ++i) b->current[i] = b->remapTable[b->current[i]];
   Deliver(*b, b->current, row);
   return kRiffRowDone;
+}
+
+}  // namespace
+
+short ri_scan(RIFF_IO_Block* b, void* row) { return Scan(b, row, nullptr); }
+
+short ri_scan_repeat(RIFF_IO_Block* b, void* row, bool& repeated) {
+  repeated = false;
+  return Scan(b, row, &repeated);
 }
 
 char** ri_GetResource(RIFF_IO_Block* b, std::uint32_t type, short id, unsigned char* name,

@@ -149,6 +149,10 @@ enum : short {
   kRiffReadFailed = -1
 };
 short ri_scan(RIFF_IO_Block* block, void* row);
+// As ri_scan, for a caller that keeps the row it made of the one before: a row coded as the same
+// (every difference zero, as on a blank page) is neither undone nor delivered, and `repeated` is
+// set: the caller's row before is this row too. The first row of a chunk is always delivered.
+short ri_scan_repeat(RIFF_IO_Block* block, void* row, bool& repeated);
 // The resource's data in host order, in a handle of its length (FullDisposeHandle frees it);
 // null when missing or damaged. name: 256 bytes for a length-prefixed string, or null.
 char** ri_GetResource(RIFF_IO_Block* block, std::uint32_t type, short id, unsigned char* name,

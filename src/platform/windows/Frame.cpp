@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace platform {
 namespace {
@@ -52,10 +53,23 @@ void fillRect(cairo_t* cr, Rect r, std::uint32_t color) {
   cairo_fill(cr);
 }
 
-void paintFrame(Window& window, bool active, bool closePressed) {
-  const FrameStyle s = frameStyle(window);
-  const int w = window.bounds().width, h = window.bounds().height;
-  CairoContext cr(window.surface());
+// What a frame shows, as the window stood when it was asked for.
+struct FrameFace {
+  FrameStyle style;
+  int width = 0, height = 0;
+  std::string title;
+  bool modified = false;
+};
+
+FrameFace faceOf(const Window& window) {
+  return {frameStyle(window), window.bounds().width, window.bounds().height, window.title(),
+          window.modified()};
+}
+
+void paintFace(Surface& surface, const FrameFace& face, bool active, bool closePressed) {
+  const FrameStyle& s = face.style;
+  const int w = face.width, h = face.height;
+  CairoContext cr(surface);
   cairo_set_line_width(cr, 1.0);
   if (s.titleBarHeight > 0) {
     const Rect bar = titleBarRect(s, w, h);
@@ -82,7 +96,7 @@ void paintFrame(Window& window, bool active, bool closePressed) {
     const FontSpec font{s.titleFontSize, FontWeight::Bold};
     const int reserve = s.closeBox.width > 0 ? s.closeBox.x + s.closeBox.width + 6 : 6;
     const double room = s.sideTitle ? 0 : w - 2.0 * reserve;
-    std::string title = window.title();
+    std::string title = face.title;
     if (room > 0 && textWidth(title, font) > room) {
       while (!title.empty() && textWidth(title + "\xE2\x80\xA6", font) > room)
         title.erase(previousCharBoundary(title, title.size()));
@@ -101,7 +115,7 @@ void paintFrame(Window& window, bool active, bool closePressed) {
       cairo_rectangle(cr, b.x + 0.5, b.y + 0.5, b.width - 1, b.height - 1);
       cairo_stroke(cr);
       const double inset = std::max(2.0, b.width / 4.0);
-      if (window.modified()) {
+      if (face.modified) {
         // Unsaved changes: a dot in place of the cross.
         cairo_arc(cr, b.x + b.width / 2.0, b.y + b.height / 2.0, b.width / 2.0 - inset + 0.5, 0, 2 * M_PI);
         cairo_fill(cr);
@@ -141,6 +155,11 @@ void paintFrame(Window& window, bool active, bool closePressed) {
     }
     cairo_stroke(cr);
   }
+}
+
+void paintFrame(Window& window, bool active, bool closePressed) {
+  const FrameFace face = faceOf(window);
+  paintFace(window.surface(), face, active, closePressed);
 }
 
 }  // namespace
@@ -237,7 +256,11 @@ WindowHit findWindow(const Screen& screen, Point screenPoint) {
 }
 
 void drawFrame(Window& window, bool active) {
-  if (!windowLook(window).frameless) paintFrame(window, active, false);
+  if (windowLook(window).frameless) return;
+  // Painted when the window's pixels are next drawn on or read (a window made at start-up is
+  // often neither before ready), as the window stands now.
+  window.paintOverWhenRead(
+      [&window, face = faceOf(window), active] { paintFace(window.surface(), face, active, false); });
 }
 
 ContentContext::ContentContext(Window& window) : cr_(window.surface()) {

@@ -18,6 +18,27 @@ Window::Window(WindowId id, WindowLayer layer, std::string title, Rect bounds, b
   if (visible_) invalidate();
 }
 
+void Window::paintWhenRead(std::function<void()> paint) {
+  owedPaints_.clear();
+  if (paint) owedPaints_.push_back(std::move(paint));
+}
+
+void Window::paintOverWhenRead(std::function<void()> paint) {
+  if (!paint) return;
+  // A window nobody reads for long keeps only a few paints waiting.
+  constexpr std::size_t kMostOwed = 16;
+  if (owedPaints_.size() >= kMostOwed) payOwedPaintsNow();
+  owedPaints_.push_back(std::move(paint));
+}
+
+void Window::payOwedPaintsNow() const {
+  // Taken first: a paint that reads the surface itself finds nothing owed, and one it owes
+  // anew waits for the next read.
+  std::vector<std::function<void()>> owed;
+  owed.swap(owedPaints_);
+  for (const auto& paint : owed) paint();
+}
+
 void Window::invalidate() { updateRegion_.add(Rect{0, 0, bounds_.width, bounds_.height}); }
 
 void Window::invalidate(const Rect& surfaceRect) {
@@ -27,7 +48,7 @@ void Window::invalidate(const Rect& surfaceRect) {
 void Window::scrollRect(const Rect& surfaceRect, int dx, int dy) {
   const Rect area = rectIntersection(surfaceRect, Rect{0, 0, bounds_.width, bounds_.height});
   if (rectEmpty(area) || (dx == 0 && dy == 0)) return;
-  payOwedPaint();  // what moves is what would have been read
+  payOwedPaints();  // what moves is what would have been read
   const Rect moved = rectIntersection(Rect{area.x + dx, area.y + dy, area.width, area.height}, area);
   if (!rectEmpty(moved)) {
     // Rows are copied in the order that never reads a row already overwritten.
@@ -70,7 +91,7 @@ Control* Window::controlAt(Point contentPoint) const {
 }
 
 void Window::drawControls(Point origin) {
-  payOwedPaint();
+  payOwedPaints();
   for (auto& control : controls_)
     if (control->shown()) control->draw(surface_, origin);
 }
@@ -85,6 +106,7 @@ void Window::resize(int width, int height) {
   height = std::max(1, height);
   if (width == bounds_.width && height == bounds_.height) return;
   surface_ = Surface(width, height);
+  owedPaints_.clear();  // they were for the pixels just dropped; the update draws the new ones
   overlay_.resize(width, height);
   bounds_.width = width;
   bounds_.height = height;

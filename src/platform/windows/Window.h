@@ -71,20 +71,25 @@ class Window {
   // Showing a hidden window asks for an update.
   void setVisible(bool visible);
 
-  // Reading the pixels first draws those owed (paintWhenRead).
+  // Reading the pixels first draws those owed (paintWhenRead, paintOverWhenRead).
   Surface& surface() {
-    payOwedPaint();
+    payOwedPaints();
     return surface_;
   }
   const Surface& surface() const {
-    payOwedPaint();
+    payOwedPaints();
     return surface_;
   }
+  // The surface as it stands, owed paints not drawn: for what rides on it besides its pixels
+  // (its look), which must not cost the paints a window may never need.
+  const Surface& surfaceAsItStands() const { return surface_; }
   // Pixels nobody may look at yet: `paint` draws the whole surface at the next read of it (a
   // compose of the screen, a look at the pixels), once; a window that goes before anyone looks is
-  // never drawn. A later one replaces it; null forgets it.
-  void paintWhenRead(std::function<void()> paint) { owedPaint_ = std::move(paint); }
-  bool paintOwed() const { return static_cast<bool>(owedPaint_); }
+  // never drawn. It draws over every paint owed before, so it replaces them; null forgets them.
+  void paintWhenRead(std::function<void()> paint);
+  // A paint over part of the pixels (a frame), drawn at the next read after those owed before it.
+  void paintOverWhenRead(std::function<void()> paint);
+  bool paintOwed() const { return !owedPaints_.empty(); }
   // The exclusive-or drawing over the window's pixels (surface coordinates), shown when the
   // screen is composed; a new size clears it.
   XorOverlay& overlay() { return overlay_; }
@@ -138,14 +143,12 @@ class Window {
   bool modified_ = false;
   window_obj* object_ = nullptr;
   Surface surface_;
-  // Reading the surface is not a change of it: the owed paint runs on a const window too.
-  mutable std::function<void()> owedPaint_;
-  void payOwedPaint() const {
-    if (!owedPaint_) return;
-    const std::function<void()> paint = std::move(owedPaint_);
-    owedPaint_ = nullptr;
-    paint();
+  // Reading the surface is not a change of it: owed paints run on a const window too.
+  mutable std::vector<std::function<void()>> owedPaints_;
+  void payOwedPaints() const {
+    if (!owedPaints_.empty()) payOwedPaintsNow();
   }
+  void payOwedPaintsNow() const;
   XorOverlay overlay_;
   std::vector<std::unique_ptr<Control>> controls_;
   WindowViews views_;

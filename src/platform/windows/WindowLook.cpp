@@ -14,13 +14,14 @@ void DeleteLook(void* data) { delete static_cast<WindowLook*>(data); }
 }  // namespace
 
 WindowLook windowLook(const Window& window) {
-  cairo_surface_t* surface = window.surface().cairoSurface();
+  // The look rides on the surface, not in its pixels: what waits to be painted there stays waiting.
+  cairo_surface_t* surface = window.surfaceAsItStands().cairoSurface();
   const void* data = surface ? cairo_surface_get_user_data(surface, &kLookKey) : nullptr;
   return data ? *static_cast<const WindowLook*>(data) : WindowLook{};
 }
 
 void setWindowLook(Window& window, const WindowLook& look) {
-  cairo_surface_t* surface = window.surface().cairoSurface();
+  cairo_surface_t* surface = window.surfaceAsItStands().cairoSurface();
   if (!surface) return;
   auto* kept = new WindowLook(look);
   kept->alpha = kept->alpha < 0 ? 0 : kept->alpha > 1 ? 1 : kept->alpha;

@@ -83,6 +83,8 @@ class IPictureDatabase {
 
   bool pb_get_rect(Rect const* r, uint32_t* buf);
   bool pb_put_rect(Rect const* r, uint32_t const* buf);
+  // Every row of `r` is the one row `row` (a flat band of a page).
+  bool pb_put_rect_of_row(Rect const* r, uint32_t const* row);
   uint32_t GetPixel(int v, int h);
   uint32_t GetMaskPixel(int v, int h);
   bool pb_get_scanline(int v, int h, int n, uint32_t* buf, ScanLineIter& it);
@@ -124,6 +126,8 @@ class IPictureDatabase {
   // A row or column read that may leave the database: the fill value outside.
   bool extended_run(bool column, int v, int h, int n, uint32_t* buf);
   bool mask_row_run(MaskOp op, int v, int h, int n, void* buf, short b, bool inv);
+  // pb_put_rect, or with `oneRow` pb_put_rect_of_row.
+  bool put_rect(Rect const* r, uint32_t const* buf, bool oneRow);
   bool mask_column_run(bool write, int v, int h, int n, uint32_t* buf, short b);
   bool mask_rows_run(bool write, int v, int h, int n, int rows, uint8_t* bytes, std::ptrdiff_t stride,
                      bool inv);

@@ -422,10 +422,17 @@ bool IPictureDatabase::pb_get_rect(Rect const* r, uint32_t* buf) {
   return true;
 }
 
-bool IPictureDatabase::pb_put_rect(Rect const* r, uint32_t const* buf) {
+bool IPictureDatabase::pb_put_rect(Rect const* r, uint32_t const* buf) { return put_rect(r, buf, false); }
+
+bool IPictureDatabase::pb_put_rect_of_row(Rect const* r, uint32_t const* row) {
+  return put_rect(r, row, true);
+}
+
+bool IPictureDatabase::put_rect(Rect const* r, uint32_t const* buf, bool oneRow) {
   TileSpan s;
   if (!valid || !SpanOf(r, xtiles, ytiles, s)) return true;
-  int const stride = r->right - r->left;
+  // One row stands for them all: its stride is nought.
+  size_t const stride = oneRow ? 0 : size_t(r->right - r->left);
   for (int ty = s.ty0; ty <= s.ty1; ++ty) {
     int y0 = std::max<int>(r->top, ty * kTileSide), y1 = std::min<int>(r->bottom, ty * kTileSide + kTileSide);
     for (int tx = s.tx0; tx <= s.tx1; ++tx) {
@@ -435,9 +442,13 @@ bool IPictureDatabase::pb_put_rect(Rect const* r, uint32_t const* buf) {
       // for it (a blank page read from a file stays as light as a new one).
       if (ITileControl const* c = ControlAt(tx, ty); c->IsConstant() && !c->tile) {
         bool same = true;
-        for (int y = y0; y < y1 && same; ++y) {
+        uint32_t const value = c->constant;
+        for (int y = y0; y < (oneRow ? y0 + 1 : y1) && same; ++y) {
           uint32_t const* from = buf + size_t(y - r->top) * stride + (x0 - r->left);
-          same = std::all_of(from, from + (x1 - x0), [&](uint32_t v) { return v == c->constant; });
+          // Without a way out inside the row, so that the compare vectorises.
+          uint32_t differ = 0;
+          for (int x = 0; x < x1 - x0; ++x) differ |= from[x] ^ value;
+          same = differ == 0;
         }
         if (same) continue;
       }

@@ -10,28 +10,56 @@ RowBand::RowBand(IPictureDatabase* db, int top, int left, int width)
     : db_(db), left_(left), width_(std::max(0, width)), top_(top) {
   try {
     spare_.assign(std::size_t(width_), 0);
-    band_.assign(std::size_t(width_) * kTileSide, 0);
+    if (width_ > 0) band_ = std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t(width_) * kTileSide);
   } catch (std::bad_alloc const&) {
-    band_.clear();  // rows are put one by one
+    band_.reset();  // rows are put one by one
   }
 }
 
 RowBand::~RowBand() { Flush(); }
 
 std::uint32_t* RowBand::Buffer(int v) {
-  if (!band_.empty() && v == top_ + rows_) return band_.data() + std::size_t(rows_) * std::size_t(width_);
+  if (band_ && v == top_ + rows_) return Slot(rows_);
   return spare_.size() == std::size_t(width_) ? spare_.data() : nullptr;
 }
 
 bool RowBand::Put(int v, std::uint32_t const* pixels) {
   if (!db_) return false;
-  if (band_.empty() || v != top_ + rows_) {
+  if (!band_ || v != top_ + rows_) {
     bool const put = Flush();
     top_ = v + 1;
+    last_ = pixels;
     return db_->pb_put(v, left_, width_, pixels) && put;
   }
-  std::uint32_t* const slot = band_.data() + std::size_t(rows_) * std::size_t(width_);
+  if (copies_) {
+    // A row of its own after copies of the first: the copies are written now.
+    for (int i = 1; i < rows_; ++i) std::copy_n(Slot(0), width_, Slot(i));
+    copies_ = false;
+  }
+  std::uint32_t* const slot = Slot(rows_);
   if (pixels != slot) std::copy_n(pixels, width_, slot);
+  last_ = slot;
+  return Gathered();
+}
+
+bool RowBand::PutAgain(int v) {
+  if (!db_ || !last_) return false;
+  if (!band_ || v != top_ + rows_) {
+    bool const put = Flush();  // the band's rows stay where they are: last_ still holds the row
+    top_ = v + 1;
+    return db_->pb_put(v, left_, width_, last_) && put;
+  }
+  if (rows_ == 0 || (rows_ >= 2 && !copies_)) {
+    std::uint32_t* const slot = Slot(rows_);
+    if (last_ != slot) std::copy_n(last_, width_, slot);
+    last_ = slot;
+  } else {
+    copies_ = true;  // the band so far is its first row, which last_ is
+  }
+  return Gathered();
+}
+
+bool RowBand::Gathered() {
   ++rows_;
   // A band ends on the plane's tile rows, so that it can cover its tiles whole.
   int const next = top_ + rows_;
@@ -42,7 +70,10 @@ bool RowBand::Put(int v, std::uint32_t const* pixels) {
 bool RowBand::Flush() {
   if (rows_ == 0) return true;
   Rect const r{short(top_), short(left_), short(top_ + rows_), short(left_ + width_)};
+  bool const oneRow = copies_;
   top_ += rows_;
   rows_ = 0;
-  return db_ && db_->pb_put_rect(&r, band_.data());
+  copies_ = false;
+  if (!db_) return false;
+  return oneRow ? db_->pb_put_rect_of_row(&r, Slot(0)) : db_->pb_put_rect(&r, band_.get());
 }

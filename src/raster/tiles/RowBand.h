@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class IPictureDatabase;
@@ -23,6 +24,9 @@ class RowBand {
   // Puts row v of the plane; false when the plane could not take it or, for a gathered row, the
   // band it completed.
   bool Put(int v, std::uint32_t const* pixels);
+  // Puts row v as the row put last again (a blank page's every row): a band of one row over and
+  // over is put as that row, without copies of it. False as for Put, or when no row was put yet.
+  bool PutAgain(int v);
   // Puts what is gathered; false when the plane could not take it.
   bool Flush();
 
@@ -32,6 +36,12 @@ class RowBand {
   int width_;
   int top_;       // the band's first row
   int rows_ = 0;  // rows gathered
-  std::vector<std::uint32_t> band_;
+  // Left unfilled: every row is made before it is put, and only put rows are read.
+  std::unique_ptr<std::uint32_t[]> band_;
   std::vector<std::uint32_t> spare_;
+  std::uint32_t const* last_ = nullptr;  // the row put last, where it still stands
+  bool copies_ = false;                  // the band's rows after its first are the first, not written
+
+  std::uint32_t* Slot(int row) const { return band_.get() + std::size_t(row) * std::size_t(width_); }
+  bool Gathered();  // one row more in the band; it goes on at the end of a tile row
 };
