@@ -77,6 +77,17 @@ function(jot_test_pch_target)
 endfunction()
 
 # jot_tests(<subsystem> [DEPS ...] [DATA <folder>] [LABELS ...] [SHARDS <n>])
+# jot_test_home(<out var> <test name>)
+# The user's folders a test program sees: a home of its own under the build folder, so that no
+# test reads or writes the real user's folders, and test programs running side by side never
+# share a settings file, a brush or a log. Tests that need a fresh home make one inside it.
+function(jot_test_home out name)
+  set(root ${CMAKE_BINARY_DIR}/test-homes/${name})
+  file(MAKE_DIRECTORY ${root}/home ${root}/data ${root}/config ${root}/cache)
+  set(${out} "HOME=${root}/home;XDG_DATA_HOME=${root}/data;XDG_CONFIG_HOME=${root}/config;XDG_CACHE_HOME=${root}/cache"
+      PARENT_SCOPE)
+endfunction()
+
 # One GoogleTest program, test_<subsystem>, from every .cpp in the calling folder,
 # registered with CTest as one entry labelled <subsystem> (`ctest -L <subsystem>`)
 # and LABELS. Its test data are in DATA, by default the folder's data/. A program
@@ -115,9 +126,10 @@ function(jot_tests subsystem)
   set(labels ${subsystem} ${ARG_LABELS})
   if(NOT ARG_SHARDS)
     add_test(NAME ${target} COMMAND ${target} ${order_args})
+    jot_test_home(home ${target})
     set_tests_properties(${target} PROPERTIES
       LABELS "${labels}"
-      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;${home}"
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     return()
   endif()
@@ -126,10 +138,11 @@ function(jot_tests subsystem)
     math(EXPR number "${index} + 1")
     set(name ${target}_${number}of${ARG_SHARDS})
     add_test(NAME ${name} COMMAND ${target} ${order_args})
+    jot_test_home(home ${name})
     set_tests_properties(${name} PROPERTIES
       LABELS "${labels}"
       ENVIRONMENT
-        "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+        "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;${home}"
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
 endfunction()
