@@ -66,8 +66,14 @@ platform::Menu* submethod_menu(short method) {
 }
 
 void install_submethod_menu(popup_record* popup, short method) {
-  popup->menu = submethod_menu(method);
   popup->menu_id = short(kFirstSubmethodMenu + method);
+  // A method's own menu not made yet is found by the pop-up's id when it is first shown.
+  const bool own_menu = method >= 0 && method < kPluginMethod && method != kMaskMethod;
+  if (own_menu && platform::MenuList::instance().waitsToBeListed(popup->menu_id)) {
+    popup->menu = nullptr;
+    return;
+  }
+  popup->menu = submethod_menu(method);
 }
 
 const unsigned char* current_plugin_brush() {

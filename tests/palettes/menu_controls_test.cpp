@@ -20,6 +20,8 @@
 #include "base/ByteWriter.h"
 #include "base/ResourceStore.h"
 #include "kvcore/strings/KVString.h"
+#include "app/windows/PaletteHooks.h"
+#include "palettes/UpdateTable.h"
 #include "palettes/controls/MenuControls.h"
 #include "palettes/controls/OutlineText.h"
 #include "palettes/windows/PaletteTheme.h"
@@ -250,6 +252,31 @@ TEST_F(MenuControls, APopupLeavesAWaitingMenuUnmadeUntilItIsFirstUsed) {
     EXPECT_FALSE(m->isItemChecked(1));
     popup.GetString(text);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Three");
+    platform::MenuList::instance().remove(kWaiting);
+  }
+}
+
+// Asking for a category's pop-up record (as the brush restore does) leaves a menu still waiting
+// for its lister to the pop-up's first use; a menu made already is found for the asker.
+TEST_F(MenuControls, ACategorysPopupRecordLeavesAWaitingMenuUnmade) {
+  constexpr short kWaiting = 3304, kCategory = short(kUpdateCategoryCount - 1);
+  static int listed = 0;
+  ScopedRestore<PaletteHooks> hooks{palette_hooks()};
+  app::install_palette_hooks();
+  for (bool waiting : {true, false}) {
+    SCOPED_TRACE(waiting);
+    listed = 0;
+    platform::MenuList::instance().listWhenNeeded({kWaiting}, [] {
+      ++listed;
+      platform::MenuList::instance().insert(kWaiting, "Waiting", platform::MenuList::Placement::Hierarchical);
+    });
+    if (!waiting) platform::MenuList::instance().find(kWaiting);
+    popup_object popup(7, kClickable, nullptr, nullptr, Rect{10, 80, 30, 220}, kWaiting, "", "Pick", "");
+    palettes::update_table_manager(true, kCategory, &popup);
+    EXPECT_EQ(palette_category_popup(kCategory), &popup.popup);
+    EXPECT_EQ(listed, waiting ? 0 : 1);
+    EXPECT_EQ(popup.popup.menu, waiting ? nullptr : platform::MenuList::instance().find(kWaiting));
+    palettes::update_table_manager(false, kCategory, &popup);
     platform::MenuList::instance().remove(kWaiting);
   }
 }

@@ -48,6 +48,8 @@ void forEachBrushPopupMenu(Each each) {
 
 void listBrushPopupMenus() {
   forEachBrushPopupMenu([](short id) { palettes::list_popup_menu(id, UIItemResourceMap::strings()); });
+  // What the brush restored before they were made offers.
+  offer_brush_menu_items_to_all();
 }
 
 void listWaitingMenus() { platform::MenuList::instance().listWaiting(); }

@@ -10,6 +10,7 @@
 #include "palettes/windows/ToolTips.h"
 #include "palettes/UpdateTable.h"
 #include "picture/hooks/PaletteHooks.h"
+#include "platform/menus/Menu.h"
 #include "app/base/DispatcherHooks.h"
 #include "app/windows/InfoPalette.h"
 
@@ -42,7 +43,9 @@ void install_palette_hooks() {
   hooks.category_popup = [](short category) -> popup_record* {
     auto* control = dynamic_cast<palettes::menu_control*>(palettes::get_popup_object(category));
     if (!control) return nullptr;
-    control->find_menu();  // whoever asks reads the record's menu
+    // Whoever asks reads the record's menu; one still waiting to be made is found at the pop-up's
+    // first read, draw or press instead.
+    if (!platform::MenuList::instance().waitsToBeListed(control->popup.menu_id)) control->find_menu();
     return &control->popup;
   };
   hooks.enable_disable_wet_controls = palettes::enable_disable_wet_controls;

@@ -158,7 +158,9 @@ void apply(std::span<const CategoryRule> rules, const Traits& t) {
 }
 
 void enable_items(short menu_id, short first, short last, bool enable) {
-  platform::Menu* menu = platform::MenuList::instance().find(menu_id);
+  platform::MenuList& menus = platform::MenuList::instance();
+  if (menus.waitsToBeListed(menu_id)) return;  // made later, from the brush of then
+  platform::Menu* menu = menus.find(menu_id);
   if (!menu) return;
   for (short i = first; i <= last; ++i) {
     if (enable) menu->enableItem(i);
@@ -194,27 +196,44 @@ void stroke_type_follow_up() {
 
 }  // namespace
 
-void update_dab_types_menu() {
-  const bool single = bdef.stroke_type == kStrokeSingle;
-  enable_items(kDabTypesMenu, 6, 24, single);   // dab types 5 to 23
-  enable_items(kDabTypesMenu, 27, 27, single);  // the digital oil tool
-}
+void update_dab_types_menu() { offer_brush_menu_items(kDabTypesMenu); }
 
-namespace {
-// Which sources a dab type that takes one offers: items first to last enabled, the rest of the six
-// disabled. Other dab types leave the menu as it is.
-void offer_sources(int dab_type) {
-  if (dab_type == 11) {
-    enable_items(kSourceMenu, 1, 2, true);
-    enable_items(kSourceMenu, 3, 6, false);
-  } else if (dab_type == 12) {
-    enable_items(kSourceMenu, 1, 5, true);
-    enable_items(kSourceMenu, 6, 6, false);
-  } else if (dab_type == 13) {
-    enable_items(kSourceMenu, 1, 6, true);
+void offer_brush_menu_items(short menu_id) {
+  switch (menu_id) {
+    case kDabTypesMenu: {
+      const bool single = bdef.stroke_type == kStrokeSingle;
+      enable_items(kDabTypesMenu, 6, 24, single);   // dab types 5 to 23
+      enable_items(kDabTypesMenu, 27, 27, single);  // the digital oil tool
+      break;
+    }
+    case kStrokeTypeMenu:
+      enable_items(kStrokeTypeMenu, 2, 4, !bdef.is_computed_brush());
+      break;
+    case kSourceMenu:
+      // Which sources a dab type that takes one offers: items first to last enabled, the rest of
+      // the six disabled. Other dab types leave the menu as it is.
+      if (bdef.dab_type == 11) {
+        enable_items(kSourceMenu, 1, 2, true);
+        enable_items(kSourceMenu, 3, 6, false);
+      } else if (bdef.dab_type == 12) {
+        enable_items(kSourceMenu, 1, 5, true);
+        enable_items(kSourceMenu, 6, 6, false);
+      } else if (bdef.dab_type == 13) {
+        enable_items(kSourceMenu, 1, 6, true);
+      }
+      break;
+    case kImpastoDrawToMenu:
+      enable_items(kImpastoDrawToMenu, 2, 3, impasto_depth_allowed());
+      break;
+    default:
+      break;
   }
 }
-}  // namespace
+
+void offer_brush_menu_items_to_all() {
+  for (short id : {kDabTypesMenu, kStrokeTypeMenu, kSourceMenu, kImpastoDrawToMenu})
+    offer_brush_menu_items(id);
+}
 
 void show_dab_type_controls() {
   const BrushDefinition& d = bdef;
@@ -222,10 +241,10 @@ void show_dab_type_controls() {
   update_dab_types_menu();
   palette_update_short(kCatSource, d.brush_source, false);
   palette_enable_category(d.dab_type >= 11 && d.dab_type <= 13, kCatSource, false);
-  offer_sources(d.dab_type);
+  offer_brush_menu_items(kSourceMenu);
   enable_group(kBristleCategories, d.dab_type == 2, false);
   palette_update_short(kCatStrokeType, d.stroke_type, false);
-  enable_items(kStrokeTypeMenu, 2, 4, !d.is_computed_brush());
+  offer_brush_menu_items(kStrokeTypeMenu);
 }
 
 void set_brush_source(short source) {
@@ -244,12 +263,12 @@ void set_dab_type(short type) {
   palette_update_void(kBrushPreviewCategory, false);
   ghost();
   palette_update_short(kCatDabType, type, false);
-  enable_items(kStrokeTypeMenu, 2, 4, !t.C);
+  offer_brush_menu_items(kStrokeTypeMenu);
   enable_group(kBristleCategories, type == 2, false);
   apply(kDabTypeRules, t);
   enable_rake_controls(bdef.stroke_type == kStrokeRake && !t.C, false);
   enable_group(kWetCategories, bdef.wet != 0 || bdef.is_water_color_brush(), false);
-  offer_sources(type);
+  offer_brush_menu_items(kSourceMenu);
   if (type == 11 && bdef.brush_source > 1) set_brush_source(0);
   if (type == 12 && bdef.brush_source == 5) set_brush_source(3);
   impasto_drawto_popup_check();

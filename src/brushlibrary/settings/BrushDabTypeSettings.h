@@ -20,6 +20,11 @@ void set_stroke_type(short type);
 void set_brush_source(short source);
 // Offers the computed dab types only to the single stroke type.
 void update_dab_types_menu();
+// The items of brush pop-up menu `menu_id` (the dab type, stroke type, source or impasto draw-to
+// menu) the current brush can use are enabled, the others disabled. A menu not made yet is left
+// alone: it takes them from `offer_brush_menu_items_to_all` when it is made.
+void offer_brush_menu_items(short menu_id);
+void offer_brush_menu_items_to_all();
 // After a variant change: the dab type, stroke type and source controls show the variant's and
 // offer what its dab type can use (the source only to dab types 11 to 13, the stroke types other
 // than single only to a dab that is not computed); nothing is recorded or rebuilt.

@@ -1,5 +1,6 @@
 #include "brushlibrary/settings/BrushImpastoSettings.h"
 
+#include "brushlibrary/settings/BrushDabTypeSettings.h"
 #include "brushlibrary/BrushMethods.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/variants/VariantSwitch.h"
@@ -119,18 +120,18 @@ void draw_to_changeproc(short item) {
   rec_short_parameter_change(kParamDrawTo, std::int16_t(bdef.z_drawing_mask));
 }
 
+bool impasto_depth_allowed() {
+  return !bdef.is_liquid_ink_brush() && !bdef.is_water_color_brush() &&
+         (bdef.wet == 0 || bdef.is_computed_brush());
+}
+
 void impasto_drawto_popup_check() {
-  platform::Menu* menu = platform::MenuList::instance().find(kImpastoDrawToMenu);
-  if (!menu) return;
-  const bool depth_allowed = !bdef.is_liquid_ink_brush() && !bdef.is_water_color_brush() &&
-                             (bdef.wet == 0 || bdef.is_computed_brush());
-  if (depth_allowed) {
-    menu->enableItem(2);
-    menu->enableItem(3);
-    return;
-  }
-  menu->disableItem(2);
-  menu->disableItem(3);
+  platform::MenuList& menus = platform::MenuList::instance();
+  // A menu still to be made takes its items when it is; the brush is set to colour all the same.
+  const bool waiting = menus.waitsToBeListed(kImpastoDrawToMenu);
+  if (!waiting && !menus.find(kImpastoDrawToMenu)) return;
+  offer_brush_menu_items(kImpastoDrawToMenu);
+  if (impasto_depth_allowed()) return;
   palette_update_short(kCatDrawTo, 0, false);
   draw_to_changeproc(0);
 }

@@ -18,6 +18,7 @@ short draw_to_valueproc();
 void draw_to_changeproc(short item);
 // Offers depth only to brushes that can draw it; otherwise draws to colour.
 void impasto_drawto_popup_check();
+bool impasto_depth_allowed();
 short depth_method_valueproc();
 void depth_method_changeproc(short item);
 void set_impasto_invert(short on);

@@ -99,6 +99,12 @@ bool MenuList::listerWaiting(Lister list) const {
   return std::any_of(waiting_.begin(), waiting_.end(), [list](const Waiting& w) { return w.list == list; });
 }
 
+bool MenuList::waitsToBeListed(short id) const {
+  return std::any_of(waiting_.begin(), waiting_.end(), [id](const Waiting& w) {
+    return std::find(w.ids.begin(), w.ids.end(), id) != w.ids.end();
+  });
+}
+
 std::unique_ptr<Menu> MenuList::adopt(std::unique_ptr<Menu> menu, Placement placement) {
   if (!menu || find(menu->id())) return menu;
   menus_.push_back(Entry{std::move(menu), placement});

@@ -127,6 +127,8 @@ class MenuList {
   // Runs every lister still waiting (when there is time to spare).
   void listWaiting();
   bool listerWaiting(Lister list) const;
+  // True while menu `id` waits for its lister: not made yet, and asking lists nothing.
+  bool waitsToBeListed(short id) const;
 
  private:
   struct Entry {
