@@ -48,6 +48,10 @@ CSelectionListItem::~CSelectionListItem() {
 
 CSelectionBuddy::CSelectionBuddy() : CListBuddy(kSettingsID, true) {}
 
+CSelectionBuddy::~CSelectionBuddy() {
+  if (ContentsManager* contents = ContentsManager::Existing()) contents->ForgetWhenSelectionsOpened(this);
+}
+
 void CSelectionBuddy::FillData(std::int16_t file) {
   m_items.clear();
   if (file < 0) return;
@@ -70,7 +74,14 @@ void CSelectionBuddy::FillData(std::int16_t file) {
 }
 
 void CSelectionBuddy::ResetData() {
-  FillData(ContentsManager::GetInstance().GetSelections().GetFRefNum());
+  ContentsManager& contents = ContentsManager::GetInstance();
+  // A library whose opening still waits shows nothing yet: the list fills itself once it opens.
+  if (contents.SelectionsWaiting()) {
+    contents.WhenSelectionsOpened(this, [this] { ResetData(); });
+    FillData(-1);
+  } else {
+    FillData(contents.GetSelections().GetFRefNum());
+  }
   CListBuddy::ResetData();
 }
 

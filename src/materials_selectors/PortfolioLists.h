@@ -25,6 +25,7 @@ class CSelectionBuddy : public palettes::CListBuddy {
   static constexpr short kSettingsID = 2;
   static constexpr short kCurrentSelectionCategory = 386;
   CSelectionBuddy();
+  ~CSelectionBuddy() override;
   // The paths of the resource file `file` (the selection portfolio), each with a whole preview.
   void FillData(std::int16_t file);
   void ResetData() override;

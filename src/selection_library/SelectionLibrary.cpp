@@ -39,6 +39,9 @@
 
 SelectionLibraryState& selection_library() {
   static SelectionLibraryState state;
+  // Whoever asks where the library is or what is current in it finds it open, also when start-up
+  // left its opening for later.
+  ContentsManager::GetInstance().GetSelections();
   return state;
 }
 

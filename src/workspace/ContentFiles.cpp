@@ -128,10 +128,38 @@ int ResourceFile::PrepareForUse(const std::string& name, const std::string& fold
 }
 
 void ResourceFile::Close() {
+  openLater_ = nullptr;
+  whenOpened_.clear();
   const std::int16_t ref = refNum_;
   refNum_ = -1;
   path_.clear();
   if (ref != -1) platform::ResourceStore::Instance().CloseFile(ref);
+}
+
+void ResourceFile::OpenLater(std::function<void()> open) {
+  OpenWaiting();
+  openLater_ = std::move(open);
+}
+
+void ResourceFile::OpenWaiting() {
+  if (!openLater_) return;
+  // Taken first: the opener's own uses of the file find nothing waiting.
+  const std::function<void()> open = std::move(openLater_);
+  openLater_ = nullptr;
+  // Taken too: the opener may close and open the file again.
+  const auto then = std::move(whenOpened_);
+  whenOpened_.clear();
+  open();
+  for (const auto& [owner, run] : then) run();
+}
+
+void ResourceFile::WhenOpened(const void* owner, std::function<void()> then) {
+  ForgetWhenOpened(owner);
+  if (openLater_) whenOpened_.emplace_back(owner, std::move(then));
+}
+
+void ResourceFile::ForgetWhenOpened(const void* owner) {
+  std::erase_if(whenOpened_, [owner](const auto& entry) { return entry.first == owner; });
 }
 
 int DataFile::PrepareForUse(const std::string& name, const std::string& folder, short permission) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/ResourceMap.h"
 
@@ -85,11 +87,25 @@ class ResourceFile : public TessaryContents {
   // Holds `refNum` (and its path), first closing the one held when `closeOld` and it differs.
   void SetFRefNum(std::int16_t refNum, bool closeOld, const std::string& path = {});
   int PrepareForUse(const std::string& name, const std::string& folder, short permission) override;
+  // Drops an opener left waiting too: a file closed is not wanted any more.
   void Close() override;
+
+  // `open` opens the file at OpenWaiting, which the owner's accessor calls at the file's first use
+  // and an idle pass calls after ready: a first start writes the user's new file (and waits for
+  // the disk) only then.
+  void OpenLater(std::function<void()> open);
+  void OpenWaiting();
+  bool OpenIsWaiting() const { return static_cast<bool>(openLater_); }
+  // While the opening waits: `then` runs once it has run (a list made meanwhile fills itself
+  // then); `owner` forgets it first when it goes.
+  void WhenOpened(const void* owner, std::function<void()> then);
+  void ForgetWhenOpened(const void* owner);
 
  private:
   std::int16_t refNum_ = -1;
   std::string path_;
+  std::function<void()> openLater_;
+  std::vector<std::pair<const void*, std::function<void()>>> whenOpened_;
 };
 
 // A data file: checked, kept closed; its users open it from the current folder.

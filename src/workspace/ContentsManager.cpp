@@ -57,6 +57,8 @@ ContentsManager& ContentsManager::GetInstance() {
   return *g_instance;
 }
 
+ContentsManager* ContentsManager::Existing() { return g_instance; }
+
 void ContentsManager::finalize() {
   delete g_instance;
   g_instance = nullptr;

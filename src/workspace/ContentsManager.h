@@ -43,6 +43,8 @@ class ContentsManager {
   static constexpr const char* kInterfaceFolderName = "interface";
 
   static ContentsManager& GetInstance();
+  // The instance when there is one (what goes at the end need not make one).
+  static ContentsManager* Existing();
   // Drops the instance, closing the settings file.
   static void finalize();
 
@@ -99,7 +101,16 @@ class ContentsManager {
   ResourceFile& GetTessaryGradients() { return gradients_; }
   ResourceFile& GetTessaryLooks() { return looks_; }
   ResourceFile& GetTessaryWeaves() { return weaves_; }
-  ResourceFile& GetSelections() { return selections_; }
+  // The selection library, opened first when its opening waits (see ResourceFile::OpenLater).
+  ResourceFile& GetSelections() {
+    selections_.OpenWaiting();
+    return selections_;
+  }
+  bool SelectionsWaiting() const { return selections_.OpenIsWaiting(); }
+  void WhenSelectionsOpened(const void* owner, std::function<void()> then) {
+    selections_.WhenOpened(owner, std::move(then));
+  }
+  void ForgetWhenSelectionsOpened(const void* owner) { selections_.ForgetWhenOpened(owner); }
   ResourceFile& GetPaperTextures() { return paperTextures_; }
   PortfolioDataFile* GetImagePortfolio() { return imagePortfolio_.get(); }
   PortfolioFolder* GetPatterns() { return patterns_.get(); }

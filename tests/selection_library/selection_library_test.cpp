@@ -3,11 +3,13 @@
 // is refused and left as it is; placing an item replaces the selection as one undo step (an older
 // bare point list becomes one path; one shorter than a point, or a damaged one, places nothing and
 // leaves the selection); storing replaces an item of the same name only once the user agrees; a
-// legacy name finds the item under its key; the shipped library holds its shapes.
+// legacy name finds the item under its key; the shipped library holds its shapes; a library whose
+// opening waits is opened by its first use.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "FileBytes.h"
 #include "TestPaths.h"
@@ -176,6 +178,53 @@ TEST_F(SelectionLibrary, StoringAnExistingNameReplacesItOnlyOnceTheUserAgrees) {
 
   delete_all_friskets(doc);
   EXPECT_FALSE(store_selection(doc, "Nothing", true)) << "no selected path: nothing to keep";
+}
+
+// Start-up may leave the library's opening for its first use: each use below opens it first, once,
+// and a selection stored then lands in the library's file.
+TEST_F(SelectionLibrary, AUseOfALibraryStillWaitingOpensItFirst) {
+  struct Use {
+    const char* name;
+    void (*use)(canvas* doc);
+  } const uses[] = {
+      {"the file's id", [](canvas*) { EXPECT_NE(GetFrisketRsrcid(), -1); }},
+      {"the file's name", [](canvas*) { EXPECT_EQ(GetFrisketFileName(), "the file's name"); }},
+      {"the item names",
+       [](canvas*) { EXPECT_EQ(stored_selection_names(), std::vector<std::string>{"Old"}); }},
+      {"storing", [](canvas* doc) { EXPECT_TRUE(store_selection(doc, "Early", false)); }},
+  };
+  for (const Use& u : uses) {
+    SCOPED_TRACE(u.name);
+    const std::string file = path(u.name);
+    WriteFile(file, {{kStoredSelectionType, 128, "Old", Square(0, 0, 10, 10)}});
+    selectSquare(0, 0, 10, 10);
+    ResourceFile& library = ContentsManager::GetInstance().GetSelections();
+    library.Close();
+    int opened = 0;
+    library.OpenLater([&] {
+      ++opened;
+      open_frisket_file(file);
+    });
+    EXPECT_TRUE(library.OpenIsWaiting());
+    u.use(doc);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(library.OpenIsWaiting());
+    ContentsManager::GetInstance().GetSelections().Close();
+    EXPECT_EQ(opened, 1);
+    std::set<std::string> names;
+    for (const auto& [key, data] : Contents(file))
+      if (std::get<0>(key) == std::uint32_t(kStoredSelectionType)) names.insert(std::get<2>(key));
+    EXPECT_EQ(names, (std::string(u.name) == "storing" ? std::set<std::string>{"Early", "Old"}
+                                                       : std::set<std::string>{"Old"}));
+    delete_all_friskets(doc);
+  }
+  // A library closed while its opening waits is not opened later.
+  int opened = 0;
+  ResourceFile& library = ContentsManager::GetInstance().GetSelections();
+  library.OpenLater([&] { ++opened; });
+  library.Close();
+  library.OpenWaiting();
+  EXPECT_EQ(opened, 0);
 }
 
 TEST_F(SelectionLibrary, ALegacyNameFindsTheItemUnderItsKey) {

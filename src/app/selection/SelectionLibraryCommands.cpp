@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/base/DeferredWork.h"
 #include "app/core/Prefs.h"
 #include "app/selection/SelectionTearOff.h"
+#include "base/ResourceStore.h"
 #include "materials/LibraryBrowser.h"
 #include "materials/libraries/LibraryMover.h"
 #include "materials_selectors/PortfolioLists.h"
@@ -29,6 +31,22 @@ void keep_selection_path(const std::string& path) {
 short shown_mode() {
   CSelectionBuddy* list = selection_buddy_instance();
   return list ? list->GetMode() : 0;
+}
+
+// The workspace's own copy of the shipped library (an empty one when none shipped), opened as any
+// library is, so that its previews are repaired.
+void open_default_selection_library() {
+  // It may run at any use: whatever file was current stays so.
+  platform::CurrentResourceFileScope keep;
+  ContentsManager& contents = ContentsManager::GetInstance();
+  std::string name;
+  ContentsManager::GetDefaultFileName(name, kContentSelections);
+  ResourceFile& selections = contents.GetSelections();
+  if (selections.GetFRefNum() != -1 || selections.GetApplicationFolder().empty()) return;
+  if (selections.Open(name, 3, kSelectionFileType, false) != kContentNoErr) return;
+  const std::string path = selections.GetPath();
+  selections.Close();
+  if (!path.empty()) open_frisket_file(path);
 }
 
 }  // namespace
@@ -70,15 +88,9 @@ void open_start_selection_library() {
   const char* slot = selection_slot();
   const std::string kept(slot, strnlen(slot, kPrefsLibsEntrySize));
   if (!kept.empty() && open_frisket_file(kept)) return;
-  ContentsManager& contents = ContentsManager::GetInstance();
-  std::string name;
-  ContentsManager::GetDefaultFileName(name, kContentSelections);
-  ResourceFile& selections = contents.GetSelections();
-  // The workspace's own copy of the shipped library (an empty one when none shipped), opened as
-  // any library is, so that its previews are repaired.
-  if (selections.GetFRefNum() != -1 || selections.GetApplicationFolder().empty()) return;
-  if (selections.Open(name, 3, kSelectionFileType, false) != kContentNoErr) return;
-  const std::string path = selections.GetPath();
-  selections.Close();
-  if (!path.empty()) open_frisket_file(path);
+  // Its first use or the idle pass opens it: a first start makes the user's copy only then.
+  ContentsManager::GetInstance().GetSelections().OpenLater(open_default_selection_library);
+  app::deferUntilIdle("user's selection library", make_waiting_selection_library);
 }
+
+void make_waiting_selection_library() { ContentsManager::GetInstance().GetSelections(); }

@@ -17,5 +17,8 @@ int selection_thumb_mode_checked();
 // change is recorded. False when the choice was cancelled.
 bool frisket_library_btn_proc();
 // At start-up: the library kept in the preferences, else the workspace's own copy of the shipped
-// one; the portfolio's procedures and the list's hooks are installed.
+// one, that one at its first use or on the idle pass after ready; the portfolio's procedures and
+// the list's hooks are installed.
 void open_start_selection_library();
+// The idle pass: opens the workspace's copy if it still waits.
+void make_waiting_selection_library();
