@@ -75,15 +75,11 @@ class KeyCheck {
   KeyCheck& operator=(const KeyCheck&) = delete;
 
   bool check(const std::string& name, const std::string& path, std::int32_t stride) {
-    const std::optional<FileDigest> stored = GetNamedKey(name, keys_);
-    if (path.empty() || !stored) return false;
-    // The stamp is the open file's: the bytes read below are those of the file it describes.
-    std::FILE* file = platform::OpenRegularFileStream(path);
-    if (!file) {
-      verified_.forget(path);
-      return false;
-    }
-    const std::optional<FileStamp> stamp = StampOf(file);
+    const std::optional<KeyedOpen> opened = open(name, path);
+    if (!opened) return false;
+    std::FILE* file = opened->file;
+    const std::optional<FileStamp>& stamp = opened->stamp;
+    const std::optional<FileDigest>& stored = opened->stored;
     bool ok = stride == 0 && stamp && verified_.vouches(path, *stamp, *stored);
     if (!ok) {
       const std::optional<FileDigest> digest = key_from_open_file(file, stride);
@@ -99,14 +95,11 @@ class KeyCheck {
   // handed back only when they match.
   bool read(const std::string& name, const std::string& path, std::string& bytes) {
     bytes.clear();
-    const std::optional<FileDigest> stored = GetNamedKey(name, keys_);
-    if (path.empty() || !stored) return false;
-    std::FILE* file = platform::OpenRegularFileStream(path);
-    if (!file) {
-      verified_.forget(path);
-      return false;
-    }
-    const std::optional<FileStamp> stamp = StampOf(file);
+    const std::optional<KeyedOpen> opened = open(name, path);
+    if (!opened) return false;
+    std::FILE* file = opened->file;
+    const std::optional<FileStamp>& stamp = opened->stamp;
+    const std::optional<FileDigest>& stored = opened->stored;
     if (stamp) bytes.reserve(std::size_t(stamp->size));
     char block[16384];
     std::size_t n;
@@ -132,6 +125,27 @@ class KeyCheck {
   }
 
  private:
+  // A keyed file opened for its check: its key, the open file (the caller closes it) and the
+  // stamp of that open file, so that the bytes read are those the stamp describes.
+  struct KeyedOpen {
+    std::optional<FileDigest> stored;
+    std::FILE* file = nullptr;
+    std::optional<FileStamp> stamp;
+  };
+  // None when the file has no key or cannot be opened (then nothing of it is vouched for).
+  std::optional<KeyedOpen> open(const std::string& name, const std::string& path) {
+    KeyedOpen opened;
+    opened.stored = GetNamedKey(name, keys_);
+    if (path.empty() || !opened.stored) return std::nullopt;
+    opened.file = platform::OpenRegularFileStream(path);
+    if (!opened.file) {
+      verified_.forget(path);
+      return std::nullopt;
+    }
+    opened.stamp = StampOf(opened.file);
+    return opened;
+  }
+
   VerifiedFiles& verified_;
   std::int16_t keys_;
 };
