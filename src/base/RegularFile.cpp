@@ -8,7 +8,7 @@
 
 namespace platform {
 
-int OpenRegularFile(const std::string& path) {
+int OpenRegularFile(const std::string& path, struct stat* opened) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat st {};
@@ -18,9 +18,9 @@ int OpenRegularFile(const std::string& path) {
     errno = why;
     return -1;
   }
-  // A plain file never blocks; reads go back to the ordinary kind.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // The flag stays: the kernel ignores it for a plain file, whose reads wait for the disk as
+  // ever, and clearing it cost two more calls at each of the hundred opens of a start.
+  if (opened) *opened = st;
   return fd;
 }
 

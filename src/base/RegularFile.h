@@ -4,14 +4,17 @@
 // swapped in between a look and the open.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
 namespace platform {
 
-// A descriptor for reading (close-on-exec, blocking transfers), or -1 with errno set: the open's
-// own errno, EISDIR for a folder, ENODEV for anything else that is not a plain file.
-int OpenRegularFile(const std::string& path);
+// A descriptor for reading (close-on-exec; a plain file's reads wait for the disk whatever its
+// flags say), or -1 with errno set: the open's own errno, EISDIR for a folder, ENODEV for anything
+// else that is not a plain file. `opened`, when given, gets the opened file's status.
+int OpenRegularFile(const std::string& path, struct stat* opened = nullptr);
 
 // The same as a stdio stream opened "rb"; null with errno set.
 std::FILE* OpenRegularFileStream(const std::string& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -74,14 +75,14 @@ short ErrnoToResError(int e) {
 }
 
 // Only a regular file is read: a named pipe at that path is refused without waiting on it.
-short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  int fd = OpenRegularFile(path);
+// `info` gets the status of the file as opened, before its bytes were read.
+short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, struct stat& info) {
+  int fd = OpenRegularFile(path, &info);
   if (fd < 0) return errno == EISDIR || errno == ENODEV ? short(kResFileNotFound) : ErrnoToResError(errno);
   out.clear();
   // Read in place, into room for the size the file has now (one more byte sees it end), so that
   // its bytes are not copied again as the buffer grows; a file that grew meanwhile is read on.
-  struct stat info {};
-  std::size_t room = ::fstat(fd, &info) == 0 && info.st_size > 0 ? std::size_t(info.st_size) + 1 : 65536;
+  std::size_t room = info.st_size > 0 ? std::size_t(info.st_size) + 1 : 65536;
   std::size_t used = 0;
   for (;;) {
     if (used == room) room *= 2;
@@ -113,6 +114,13 @@ const AtomicWriteIO kSystemWriteIO{::write, ::fsync, ::close, ::rename};
 const AtomicWriteIO* g_writeIO = &kSystemWriteIO;
 
 std::string CanonicalPath(const std::string& path) {
+  // A file that is there resolves in one pass; only a path not there yet needs the walk that
+  // keeps its missing tail as written.
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+  }
   std::error_code ec;
   std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
   return ec ? path : p.string();
@@ -311,7 +319,8 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
     }
   }
   std::vector<std::uint8_t> bytes;
-  short e = ReadWholeFile(canonical, bytes);
+  struct stat opened {};
+  short e = ReadWholeFile(canonical, bytes, opened);
   if (e != kResOK) {
     Fail(e);
     return -1;
@@ -349,7 +358,10 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
   file->mapAttributes = image.mapAttributes;
   // Only a file this program may write keeps the bytes it has on disk (an unchanged file is not
   // written again); the entries hold their own copies.
-  if (::stat(canonical.c_str(), &file->stamp) == 0 && file->writable) file->onDisk = std::move(bytes);
+  // The stamp is that of the file the bytes came from: a change made while they were read makes
+  // the next save see the file as changed.
+  file->stamp = opened;
+  if (file->writable) file->onDisk = std::move(bytes);
   if (readOnly) file->image = std::move(bytes);
   file->slots.reserve(image.entries.size());
   for (ResourceEntry& entry : image.entries) {

@@ -327,8 +327,13 @@ KVResult TPOSIX_KVFile::Open() {
   // program waiting for a writer; the transfers themselves block as usual.
   fFd = ::open(Native(fPath).c_str(), flags | O_CLOEXEC | O_NONBLOCK);
   if (fFd < 0) return ErrnoToKVErr(errno);
-  int status = ::fcntl(fFd, F_GETFL);
-  if (status >= 0) ::fcntl(fFd, F_SETFL, status & ~O_NONBLOCK);
+  // The kernel ignores the flag for a plain file (nearly every open): only anything else has it
+  // cleared.
+  struct stat opened {};
+  if (::fstat(fFd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    int status = ::fcntl(fFd, F_GETFL);
+    if (status >= 0) ::fcntl(fFd, F_SETFL, status & ~O_NONBLOCK);
+  }
   return kKVNoErr;
 }
 

@@ -5,7 +5,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <array>
 #include <map>
 #include <utility>
 
@@ -84,9 +83,14 @@ LoadedFace load(FontWeight weight) {
   return loaded;
 }
 
+// Each weight is opened when first asked for: a start draws little or no bold text.
 const LoadedFace& loadedFace(FontWeight weight) {
-  static std::array<LoadedFace, 2> faces = {load(FontWeight::Regular), load(FontWeight::Bold)};
-  return faces[weight == FontWeight::Bold ? 1 : 0];
+  if (weight == FontWeight::Bold) {
+    static const LoadedFace bold = load(FontWeight::Bold);
+    return bold;
+  }
+  static const LoadedFace regular = load(FontWeight::Regular);
+  return regular;
 }
 
 cairo_font_options_t* stableOptions() {
