@@ -181,21 +181,41 @@ function(jot_bench subsystem)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 
-# jot_link_archive(<pkg-config imported target> <library>)
+# jot_link_archive(<pkg-config imported target> <library> [RELEASE] [WITH <library>...]
+#                  [SHARED <library>...])
 # Links lib<library>.a in place of lib<library>.so where the system has the archive. Every shared
 # library costs each start of the program its loading (its mappings, the symbol lookups through it,
 # the pages its relocations touch: about 0.2 ms each here), before main runs. Worth it only for a
 # library nothing else loads: one that cairo or FreeType bring along stays shared. So does one that
-# reads what other people send (pictures, sketchbooks, XML files: libjpeg, SQLite, TinyXML), so
-# that the system's security updates reach it without a new build of the program.
+# reads what other people send (pictures, sketchbooks, XML files: libjpeg, SQLite, TinyXML, libpng,
+# FreeType, expat), so that the system's security updates reach it without a new build of the
+# program. RELEASE: only in a Release build (the program a user runs; the test programs keep the
+# shared library). WITH: the archives that library's archive needs in place of the shared libraries
+# it brings along (the shared library stays unless the system has all of them); SHARED: the shared
+# libraries they call, named after them on the link line so that every linker finds them.
 function(jot_link_archive target library)
+  cmake_parse_arguments(ARG "RELEASE" "" "WITH;SHARED" ${ARGN})
+  if(ARG_RELEASE AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+    return()
+  endif()
   get_target_property(libs ${target} INTERFACE_LINK_LIBRARIES)
   set(linked)
   foreach(lib IN LISTS libs)
     if(lib MATCHES "/lib${library}\\.so$")
       string(REGEX REPLACE "\\.so$" ".a" archive "${lib}")
-      if(EXISTS "${archive}")
-        set(lib "${archive}")
+      get_filename_component(folder "${archive}" DIRECTORY)
+      set(archives "${archive}")
+      foreach(needed IN LISTS ARG_WITH)
+        list(APPEND archives "${folder}/lib${needed}.a")
+      endforeach()
+      set(complete TRUE)
+      foreach(file IN LISTS archives)
+        if(NOT EXISTS "${file}")
+          set(complete FALSE)
+        endif()
+      endforeach()
+      if(complete)
+        set(lib ${archives} ${ARG_SHARED})
       endif()
     endif()
     list(APPEND linked "${lib}")

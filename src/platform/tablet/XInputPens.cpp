@@ -18,8 +18,13 @@
 #include <X11/extensions/XInput.h>
 #include <X11/extensions/XInput2.h>
 
+#include "platform/tablet/XInputLibrary.h"
+
 namespace platform {
 namespace {
+
+// Loaded before any pen is looked for (XInputPens::open): nothing here runs without it.
+const XInputLibrary& xi() { return *loadXInput(); }
 
 struct Pen {
   int id = 0;
@@ -33,23 +38,23 @@ struct Pen {
 
 std::string atomName(Display* dpy, Atom atom) {
   if (atom == None) return {};
-  char* name = XGetAtomName(dpy, atom);
+  char* name = xi().XGetAtomName(dpy, atom);
   std::string s = name ? name : "";
-  if (name) XFree(name);
+  if (name) xi().XFree(name);
   return s;
 }
 
 // A 32-bit property of a device as numbers; empty when it is missing.
 std::vector<long> intProperty(Display* dpy, int device, const char* name) {
   std::vector<long> out;
-  const Atom prop = XInternAtom(dpy, name, True);
+  const Atom prop = xi().XInternAtom(dpy, name, True);
   if (prop == None) return out;
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XIGetProperty(dpy, device, prop, 0, 64, False, AnyPropertyType, &type, &format, &count, &after,
-                    &data) != Success) {
+  if (xi().XIGetProperty(dpy, device, prop, 0, 64, False, AnyPropertyType, &type, &format, &count, &after,
+                         &data) != Success) {
     return out;
   }
   if (data && format == 32) {
@@ -57,7 +62,7 @@ std::vector<long> intProperty(Display* dpy, int device, const char* name) {
     const auto* items = reinterpret_cast<const std::int32_t*>(data);
     out.assign(items, items + count);
   }
-  if (data) XFree(data);
+  if (data) xi().XFree(data);
   return out;
 }
 
@@ -92,9 +97,9 @@ struct XInputPens::State {
 
   ~State() {
     for (Pen& pen : pens) {
-      if (pen.device) XCloseDevice(dpy, pen.device);
+      if (pen.device) xi().XCloseDevice(dpy, pen.device);
     }
-    if (dpy) XCloseDisplay(dpy);
+    if (dpy) xi().XCloseDisplay(dpy);
   }
 
   Pen* find(int id) {
@@ -169,21 +174,22 @@ std::unique_ptr<XInputPens> XInputPens::open(SDL_Window* window, WindowToScreen 
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  if (!loadXInput()) return nullptr;
 
   auto state = std::make_unique<State>();
   state->map = map;
   state->context = context;
   state->window = info.info.x11.window;
-  state->dpy = XOpenDisplay(DisplayString(info.info.x11.display));
+  state->dpy = xi().XOpenDisplay(DisplayString(info.info.x11.display));
   if (!state->dpy) return nullptr;
   Display* dpy = state->dpy;
   int event = 0, error = 0;
-  if (!XQueryExtension(dpy, "XInputExtension", &state->opcode, &event, &error)) return nullptr;
+  if (!xi().XQueryExtension(dpy, "XInputExtension", &state->opcode, &event, &error)) return nullptr;
   int major = 2, minor = 2;
-  if (XIQueryVersion(dpy, &major, &minor) != Success) return nullptr;
+  if (xi().XIQueryVersion(dpy, &major, &minor) != Success) return nullptr;
 
   int count = 0;
-  XIDeviceInfo* devices = XIQueryDevice(dpy, XIAllDevices, &count);
+  XIDeviceInfo* devices = xi().XIQueryDevice(dpy, XIAllDevices, &count);
   for (int i = 0; i < count; ++i) {
     if (devices[i].use != XISlavePointer) continue;
     PenDeviceAxes axes = axesOf(dpy, devices[i]);
@@ -194,7 +200,7 @@ std::unique_ptr<XInputPens> XInputPens::open(SDL_Window* window, WindowToScreen 
     pen.axes = axes;
     state->pens.push_back(std::move(pen));
   }
-  if (devices) XIFreeDeviceInfo(devices);
+  if (devices) xi().XIFreeDeviceInfo(devices);
   if (state->pens.empty()) return nullptr;
 
   // Motion and buttons through XInput 2, on SDL's window.
@@ -208,12 +214,12 @@ std::unique_ptr<XInputPens> XInputPens::open(SDL_Window* window, WindowToScreen 
     XISetMask(bits.back().data(), XI_ButtonRelease);
     masks.push_back({pen.id, maskLen, bits.back().data()});
   }
-  XISelectEvents(dpy, state->window, masks.data(), static_cast<int>(masks.size()));
+  xi().XISelectEvents(dpy, state->window, masks.data(), static_cast<int>(masks.size()));
 
   // Proximity exists only as XInput 1 events.
   std::vector<XEventClass> classes;
   for (Pen& pen : state->pens) {
-    pen.device = XOpenDevice(dpy, static_cast<XID>(pen.id));
+    pen.device = xi().XOpenDevice(dpy, static_cast<XID>(pen.id));
     if (!pen.device) continue;
     XEventClass cls = 0;
     int type = -1;
@@ -230,17 +236,17 @@ std::unique_ptr<XInputPens> XInputPens::open(SDL_Window* window, WindowToScreen 
     }
   }
   if (!classes.empty()) {
-    XSelectExtensionEvent(dpy, state->window, classes.data(), static_cast<int>(classes.size()));
+    xi().XSelectExtensionEvent(dpy, state->window, classes.data(), static_cast<int>(classes.size()));
   }
-  XFlush(dpy);
+  xi().XFlush(dpy);
   return std::unique_ptr<XInputPens>(new XInputPens(std::move(state)));
 }
 
 void XInputPens::pump(EventQueue& queue) {
   State& s = *state_;
-  while (XPending(s.dpy) > 0) {
+  while (xi().XPending(s.dpy) > 0) {
     XEvent ev;
-    XNextEvent(s.dpy, &ev);
+    xi().XNextEvent(s.dpy, &ev);
     if (ev.type == s.proximityInType || ev.type == s.proximityOutType) {
       const auto& prox = reinterpret_cast<const XProximityNotifyEvent&>(ev);
       if (Pen* pen = s.find(static_cast<int>(prox.deviceid)))
@@ -248,13 +254,13 @@ void XInputPens::pump(EventQueue& queue) {
       continue;
     }
     XGenericEventCookie& cookie = ev.xcookie;
-    if (cookie.type != GenericEvent || cookie.extension != s.opcode || !XGetEventData(s.dpy, &cookie))
+    if (cookie.type != GenericEvent || cookie.extension != s.opcode || !xi().XGetEventData(s.dpy, &cookie))
       continue;
     if (cookie.evtype == XI_Motion || cookie.evtype == XI_ButtonPress || cookie.evtype == XI_ButtonRelease) {
       const auto& de = *static_cast<const XIDeviceEvent*>(cookie.data);
       if (Pen* pen = s.find(de.deviceid)) s.sample(*pen, de, queue);
     }
-    XFreeEventData(s.dpy, &cookie);
+    xi().XFreeEventData(s.dpy, &cookie);
   }
 }
 
