@@ -1,9 +1,12 @@
 #include "palettes/PaletteStateText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <forward_list>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 #include <optional>
@@ -27,70 +30,103 @@ constexpr std::int32_t kFixedObject = kClickable | kLeftStays | kTopStays;
 
 enum class Kind { state, slider, popup, check, label, swatch, radio, area };
 
-// A line's values, in the order given: a handful each, looked up by key. The keys point into the
-// state's text, which outlives the reading.
-class Values {
- public:
-  // Room for the most keys a record takes, so that a line does not regrow its list value by value.
-  Values() { entries_.reserve(10); }
-  const std::string* find(std::string_view key) const {
-    for (const auto& [k, v] : entries_)
-      if (k == key) return &v;
-    return nullptr;
-  }
-  bool count(std::string_view key) const { return find(key) != nullptr; }
-  const std::string& at(std::string_view key) const { return *find(key); }
-  bool emplace(std::string_view key, std::string value) {
-    if (count(key)) return false;
-    entries_.emplace_back(key, std::move(value));
-    return true;
-  }
-
- private:
-  std::vector<std::pair<std::string_view, std::string>> entries_;
+// Every key a record may give, by its place in kKeyNames. A record's missing keys are told in
+// this order, which is the order each record's required keys are listed in.
+enum Key : unsigned char {
+  kNumber,
+  kRect,
+  kName,
+  kWidth,
+  kHeight,
+  kTitle,
+  kMin,
+  kMax,
+  kStep,
+  kReport,
+  kMenu,
+  kLabel,
+  kProcedure,
+  kCategory,
+  kCompute,
+  kCommand,
+  kTip,
+  kReadout,
+  kText,
+  kFormat,
+  kKeyCount
 };
+constexpr std::string_view kKeyNames[kKeyCount] = {
+    "number", "rect",  "name",      "width",    "height",  "title",   "min", "max",     "step", "report",
+    "menu",   "label", "procedure", "category", "compute", "command", "tip", "readout", "text", "format"};
 
+// The key of that name, or kKeyCount.
+Key key_of(std::string_view name) {
+  for (int k = 0; k < kKeyCount; ++k)
+    if (kKeyNames[k] == name) return Key(k);
+  return kKeyCount;
+}
+
+constexpr std::uint32_t bits(std::initializer_list<Key> keys) {
+  std::uint32_t b = 0;
+  for (Key k : keys) b |= 1u << k;
+  return b;
+}
+
+// A line's values by key. A value points into the state's text, or, when it had escapes, into
+// the reading's list of unescaped texts; both outlive the reading.
 struct Line {
   int number = 0;
   Kind kind = Kind::state;
-  Values values;
+  std::uint32_t given = 0;
+  std::string_view values[kKeyCount];
+  std::optional<Rect> rect, readout;  // as checked
+  bool has(Key k) const { return (given >> k) & 1u; }
+  std::string_view at(Key k) const { return values[k]; }
 };
 
 struct Keys {
   Kind kind;
-  const char* word;
-  std::vector<std::string_view> required;
-  std::vector<std::string_view> optional;
+  std::string_view word;
+  std::uint32_t required, optional;
 };
-const Keys kKeys[] = {
-    {Kind::state, "state", {"number", "name", "width", "height"}, {}},
-    {Kind::slider,
-     "slider",
-     {"rect", "title", "min", "max", "step", "report", "procedure"},
-     {"category", "tip", "readout"}},
-    {Kind::popup, "popup", {"rect", "menu", "procedure", "category"}, {"tip"}},
-    {Kind::check, "check", {"rect", "label", "procedure", "category"}, {"tip"}},
-    {Kind::label, "label", {"rect", "category"}, {"text", "format"}},
-    {Kind::swatch, "swatch", {"rect", "category", "compute", "command"}, {"tip"}},
-    {Kind::radio, "radio", {"rect", "label", "procedure"}, {"category", "tip"}},
-    {Kind::area, "area", {"rect", "name"}, {"tip"}},
+constexpr Keys kKeys[] = {
+    {Kind::state, "state", bits({kNumber, kName, kWidth, kHeight}), 0},
+    {Kind::slider, "slider", bits({kRect, kTitle, kMin, kMax, kStep, kReport, kProcedure}),
+     bits({kCategory, kTip, kReadout})},
+    {Kind::popup, "popup", bits({kRect, kMenu, kProcedure, kCategory}), bits({kTip})},
+    {Kind::check, "check", bits({kRect, kLabel, kProcedure, kCategory}), bits({kTip})},
+    {Kind::label, "label", bits({kRect, kCategory}), bits({kText, kFormat})},
+    {Kind::swatch, "swatch", bits({kRect, kCategory, kCompute, kCommand}), bits({kTip})},
+    {Kind::radio, "radio", bits({kRect, kLabel, kProcedure}), bits({kCategory, kTip})},
+    {Kind::area, "area", bits({kRect, kName}), bits({kTip})},
 };
 
-// A quoted text at s[i] (i past the closing quote afterwards); \" and \\ escape.
-std::optional<std::string> quoted(std::string_view s, std::size_t& i) {
+// Texts whose escapes were undone; a list, so that each stays where it is as more are added.
+using Unescaped = std::forward_list<std::string>;
+
+// A quoted text at s[i] (i past the closing quote afterwards); \" and \\ escape. A text without
+// escapes is the text itself; one with them is undone into `unescaped`.
+std::optional<std::string_view> quoted(std::string_view s, std::size_t& i, Unescaped& unescaped) {
+  const std::size_t from = i + 1;
+  std::size_t stop = from;
+  while (stop < s.size() && s[stop] != '"' && s[stop] != '\\') ++stop;
+  if (stop < s.size() && s[stop] == '"') {
+    i = stop + 1;
+    return s.substr(from, stop - from);
+  }
   std::string out;
-  for (++i; i < s.size();) {
-    std::size_t stop = i;
-    while (stop < s.size() && s[stop] != '"' && s[stop] != '\\') ++stop;
-    if (stop == s.size()) break;
-    out.append(s.substr(i, stop - i));
-    if (s[stop] == '"') {
-      i = stop + 1;
-      return out;
+  for (i = from; i < s.size();) {
+    std::size_t at = i;
+    while (at < s.size() && s[at] != '"' && s[at] != '\\') ++at;
+    if (at == s.size()) break;
+    out.append(s.substr(i, at - i));
+    if (s[at] == '"') {
+      i = at + 1;
+      return std::string_view(unescaped.emplace_front(std::move(out)));
     }
     // The character after a backslash stands for itself; a backslash at the end, for a backslash.
-    out += stop + 1 < s.size() ? s[stop + 1] : '\\';
-    i = stop + 2;
+    out += at + 1 < s.size() ? s[at + 1] : '\\';
+    i = at + 2;
   }
   return std::nullopt;
 }
@@ -103,44 +139,45 @@ std::size_t next_blank(std::string_view s, std::size_t i) {
 }
 
 // "kind key=value ..." into `out`; an error text otherwise.
-std::string split(std::string_view s, Line& out) {
+std::string split(std::string_view s, Line& out, Unescaped& unescaped) {
   std::size_t i = 0;
   auto blanks = [&] {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   };
   blanks();
   const std::size_t wordEnd = next_blank(s, i);
-  const std::string word(s.substr(i, wordEnd == std::string_view::npos ? s.size() - i : wordEnd - i));
+  const std::string_view word = s.substr(i, wordEnd == std::string_view::npos ? s.size() - i : wordEnd - i);
   const Keys* keys = nullptr;
   for (const Keys& k : kKeys)
     if (word == k.word) keys = &k;
-  if (!keys) return "unknown record \"" + word + "\"";
+  if (!keys) return "unknown record \"" + std::string(word) + "\"";
   out.kind = keys->kind;
   i = wordEnd == std::string_view::npos ? s.size() : wordEnd;
   for (blanks(); i < s.size(); blanks()) {
     const std::size_t eq = s.find('=', i);
     if (eq == std::string_view::npos) return "a value without a key";
-    const std::string_view key = s.substr(i, eq - i);
+    const std::string_view name = s.substr(i, eq - i);
     i = eq + 1;
-    std::string value;
+    std::string_view value;
     if (i < s.size() && s[i] == '"') {
-      std::optional<std::string> text = quoted(s, i);
-      if (!text) return "the text of " + std::string(key) + " has no closing quote";
+      const std::optional<std::string_view> text = quoted(s, i, unescaped);
+      if (!text) return "the text of " + std::string(name) + " has no closing quote";
       value = *text;
     } else {
       const std::size_t end = next_blank(s, i);
-      value = std::string(s.substr(i, end == std::string_view::npos ? s.size() - i : end - i));
+      value = s.substr(i, end == std::string_view::npos ? s.size() - i : end - i);
       i = end == std::string_view::npos ? s.size() : end;
-      if (value.empty()) return std::string(key) + " has no value";
+      if (value.empty()) return std::string(name) + " has no value";
     }
-    bool known = false;
-    for (const std::string_view k : keys->required) known = known || key == k;
-    for (const std::string_view k : keys->optional) known = known || key == k;
-    if (!known) return word + " has no key " + std::string(key);
-    if (!out.values.emplace(key, std::move(value))) return std::string(key) + " given twice";
+    const Key key = key_of(name);
+    if (key == kKeyCount || !(((keys->required | keys->optional) >> key) & 1u))
+      return std::string(word) + " has no key " + std::string(name);
+    if (out.has(key)) return std::string(name) + " given twice";
+    out.given |= 1u << key;
+    out.values[key] = value;
   }
-  for (const std::string_view k : keys->required)
-    if (!out.values.count(k)) return word + " needs " + std::string(k);
+  if (const std::uint32_t missing = keys->required & ~out.given)
+    return std::string(word) + " needs " + std::string(kKeyNames[std::countr_zero(missing)]);
   return {};
 }
 
@@ -173,9 +210,19 @@ std::optional<Rect> rectangle(std::string_view text) {
   for (int n = 0; n < 4; ++n) {
     const std::size_t comma = text.find(',', from);
     if ((comma == std::string_view::npos) != (n == 3)) return std::nullopt;
-    const std::optional<short> c = whole(text.substr(from, comma - from), 0, 4000);
-    if (!c) return std::nullopt;
-    v[n] = *c;
+    const std::string_view part = text.substr(from, comma - from);
+    // Up to four digits, as every rectangle has them, read as they stand.
+    if (!part.empty() && part.size() <= 4 &&
+        std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      short c = 0;
+      for (const char d : part) c = short(c * 10 + (d - '0'));
+      if (c > 4000) return std::nullopt;
+      v[n] = c;
+    } else {
+      const std::optional<short> c = whole(part, 0, 4000);
+      if (!c) return std::nullopt;
+      v[n] = *c;
+    }
     from = comma + 1;
   }
   if (v[2] <= v[0] || v[3] <= v[1]) return std::nullopt;
@@ -184,39 +231,56 @@ std::optional<Rect> rectangle(std::string_view text) {
 
 long fixed(double v) { return std::lround(v * 65536.0); }
 
-// Every value of a line checked; the error text, or empty.
-std::string check(const Line& line) {
-  const auto& v = line.values;
-  auto has = [&](const char* k) { return v.count(k) != 0; };
-  if (has("rect") && !rectangle(v.at("rect"))) return "rect is not left,top,right,bottom of a rectangle";
-  if (has("readout")) {
-    const std::optional<Rect> field = rectangle(v.at("readout")), bounds = rectangle(v.at("rect"));
+// A value as the controls take it, ended by a null; the texts they take are at most 63 bytes.
+class CText {
+ public:
+  explicit CText(std::string_view v) {
+    const std::size_t n = std::min(v.size(), sizeof text_ - 1);
+    // A key not given has no text at all.
+    if (n) std::memcpy(text_, v.data(), n);
+    text_[n] = '\0';
+  }
+  const char* c_str() const { return text_; }
+
+ private:
+  char text_[64];
+};
+
+// Every value of a line checked, its rectangles kept; the error text, or empty.
+std::string check(Line& line) {
+  auto has = [&](Key k) { return line.has(k); };
+  auto v = [&](Key k) { return line.at(k); };
+  if (has(kRect) && !(line.rect = rectangle(v(kRect))))
+    return "rect is not left,top,right,bottom of a rectangle";
+  if (has(kReadout)) {
+    line.readout = rectangle(v(kReadout));
+    const std::optional<Rect>& field = line.readout;
+    const std::optional<Rect>& bounds = line.rect;
     if (!field || field->left < bounds->left || field->right > bounds->right || field->top < bounds->top ||
         field->bottom > bounds->bottom)
       return "readout is not a rectangle within rect";
   }
-  if (has("category") && NameToCategory(v.at("category").c_str()) < 0)
-    return "no update category \"" + v.at("category") + "\"";
-  for (const char* k :
-       {"name", "title", "label", "procedure", "tip", "category", "text", "compute", "command", "format"})
-    if (has(k) && v.at(k).size() > 63) return std::string(k) + " is longer than 63 bytes";
+  // A name too long for the controls' buffer is looked up whole, as it is given.
+  if (has(kCategory) && (v(kCategory).size() > 63 ? NameToCategory(std::string(v(kCategory)).c_str())
+                                                  : NameToCategory(CText(v(kCategory)).c_str())) < 0)
+    return "no update category \"" + std::string(v(kCategory)) + "\"";
+  for (const Key k : {kName, kTitle, kLabel, kProcedure, kTip, kCategory, kText, kCompute, kCommand, kFormat})
+    if (has(k) && v(k).size() > 63) return std::string(kKeyNames[k]) + " is longer than 63 bytes";
   switch (line.kind) {
     case Kind::state:
-      if (!whole(v.at("number"), 1, 32767)) return "number is not a state number";
-      if (!whole(v.at("width"), 1, 4000) || !whole(v.at("height"), 1, 4000))
-        return "the size is not in pixels";
+      if (!whole(v(kNumber), 1, 32767)) return "number is not a state number";
+      if (!whole(v(kWidth), 1, 4000) || !whole(v(kHeight), 1, 4000)) return "the size is not in pixels";
       break;
     case Kind::slider: {
-      const std::optional<double> low = number(v.at("min")), high = number(v.at("max")),
-                                  step = number(v.at("step"));
+      const std::optional<double> low = number(v(kMin)), high = number(v(kMax)), step = number(v(kStep));
       if (!low || !high || !step) return "min, max and step are numbers";
       if (std::fabs(*low) > 32767 || std::fabs(*high) > 32767 || *low >= *high) return "min is not below max";
       if (*step <= 0 || *step > *high - *low) return "step is not within the range";
-      if (!whole(v.at("report"), -1, 11)) return "report is not a report number (-1 to 11)";
+      if (!whole(v(kReport), -1, 11)) return "report is not a report number (-1 to 11)";
       break;
     }
     case Kind::popup:
-      if (!whole(v.at("menu"), 1, 32767)) return "menu is not a menu id";
+      if (!whole(v(kMenu), 1, 32767)) return "menu is not a menu id";
       break;
     case Kind::check:
     case Kind::label:
@@ -228,15 +292,10 @@ std::string check(const Line& line) {
   return {};
 }
 
-const char* text_or_null(const Line& line, const char* key) {
-  const std::string* found = line.values.find(key);
-  return found ? found->c_str() : nullptr;
-}
-
 // The group a radio line joins: the one of the line before when that was a radio button of the
 // same procedure, else a new group of the state whose first button gets `id`.
 rb_group* radio_group(const Line& line, const Line* before, short id, palette_state* state) {
-  if (before && before->kind == Kind::radio && before->values.at("procedure") == line.values.at("procedure"))
+  if (before && before->kind == Kind::radio && before->at(kProcedure) == line.at(kProcedure))
     return static_cast<rb_group*>(state->rb_groups.RBegin());
   auto* group = new rb_group();
   group->first_id = id;
@@ -247,51 +306,58 @@ rb_group* radio_group(const Line& line, const Line* before, short id, palette_st
 }
 
 void make_object(const Line& line, const Line* before, short id, palette* owner, palette_state* state) {
-  const auto& v = line.values;
-  const Rect r = *rectangle(v.at("rect"));
-  const char* tip = text_or_null(line, "tip");
+  const Rect r = *line.rect;
+  auto text = [&](Key k) { return CText(line.at(k)); };
+  const CText tip = text(kTip);  // empty when not given
   palette_obj* made = nullptr;
   switch (line.kind) {
     case Kind::slider: {
-      const StandardSlider s{
-          v.at("title").c_str(),          r,
-          fixed(*number(v.at("min"))),    fixed(*number(v.at("max"))),
-          fixed(*number(v.at("step"))),   v.at("procedure").c_str(),
-          *whole(v.at("report"), -1, 11), tip ? tip : "",
-          text_or_null(line, "category"), v.count("readout") ? *rectangle(v.at("readout")) : Rect{}};
+      const CText title = text(kTitle), procedure = text(kProcedure), category = text(kCategory);
+      const StandardSlider s{title.c_str(),
+                             r,
+                             fixed(*number(line.at(kMin))),
+                             fixed(*number(line.at(kMax))),
+                             fixed(*number(line.at(kStep))),
+                             procedure.c_str(),
+                             *whole(line.at(kReport), -1, 11),
+                             tip.c_str(),
+                             line.has(kCategory) ? category.c_str() : nullptr,
+                             line.readout ? *line.readout : Rect{}};
       made = make_standard_slider(s, id, owner, state);
       break;
     }
     case Kind::popup: {
-      auto* popup = new popup_object(id, kFixedObject, owner, state, r, *whole(v.at("menu"), 1, 32767),
-                                     v.at("category").c_str(), v.at("procedure").c_str(), tip ? tip : "");
+      auto* popup = new popup_object(id, kFixedObject, owner, state, r, *whole(line.at(kMenu), 1, 32767),
+                                     text(kCategory).c_str(), text(kProcedure).c_str(), tip.c_str());
       // A pop-up whose items program code fills (the font menu) is filled now.
       popup->stuff();
       made = popup;
       break;
     }
     case Kind::check:
-      made = new check_box_object(id, kFixedObject, owner, state, r, v.at("label").c_str(),
-                                  v.at("category").c_str(), v.at("procedure").c_str(), tip ? tip : "");
+      made = new check_box_object(id, kFixedObject, owner, state, r, text(kLabel).c_str(),
+                                  text(kCategory).c_str(), text(kProcedure).c_str(), tip.c_str());
       break;
-    case Kind::label:
-      made = new text_object(id, kLeftStays | kTopStays, owner, state, r, text_or_null(line, "text"),
-                             v.at("category").c_str(), text_or_null(line, "format"));
-      break;
-    case Kind::swatch:
-      made = new rect_program_object(id, kFixedObject, owner, state, r, v.at("category").c_str(),
-                                     v.at("command").c_str(), v.at("compute").c_str(), tip ? tip : "");
-      break;
-    case Kind::radio: {
-      const char* category = text_or_null(line, "category");
-      made = new radio_btn_object(id, kFixedObject, owner, state, r, radio_group(line, before, id, state),
-                                  v.at("label").c_str(), category ? category : "", v.at("procedure").c_str(),
-                                  "", tip ? tip : "");
+    case Kind::label: {
+      const CText label = text(kText), format = text(kFormat);
+      made = new text_object(id, kLeftStays | kTopStays, owner, state, r,
+                             line.has(kText) ? label.c_str() : nullptr, text(kCategory).c_str(),
+                             line.has(kFormat) ? format.c_str() : nullptr);
       break;
     }
+    case Kind::swatch:
+      made = new rect_program_object(id, kFixedObject, owner, state, r, text(kCategory).c_str(),
+                                     text(kCommand).c_str(), text(kCompute).c_str(), tip.c_str());
+      break;
+    case Kind::radio:
+      made = new radio_btn_object(id, kFixedObject, owner, state, r, radio_group(line, before, id, state),
+                                  text(kLabel).c_str(), text(kCategory).c_str(), text(kProcedure).c_str(), "",
+                                  tip.c_str());
+      break;
     case Kind::area: {
-      const char* name = v.at("name").c_str();
-      made = new quickdraw_rect_object(id, kFixedObject, owner, state, r, name, name, name, tip ? tip : "");
+      const CText name = text(kName);
+      made = new quickdraw_rect_object(id, kFixedObject, owner, state, r, name.c_str(), name.c_str(),
+                                       name.c_str(), tip.c_str());
       break;
     }
     case Kind::state:
@@ -306,6 +372,7 @@ void make_object(const Line& line, const Line* before, short id, palette* owner,
 }  // namespace
 
 palette_state* read_palette_state(std::string_view text, palette* owner, std::string& error) {
+  Unescaped unescaped;
   std::vector<Line> lines;
   lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
   int number = 0;
@@ -320,7 +387,7 @@ palette_state* read_palette_state(std::string_view text, palette* owner, std::st
     if (first == std::string_view::npos || s[first] == '#') continue;
     Line line;
     line.number = number;
-    std::string what = split(s, line);
+    std::string what = split(s, line, unescaped);
     if (what.empty()) what = check(line);
     if (what.empty() && (line.kind == Kind::state) != lines.empty())
       what = lines.empty() ? "the first record is the state" : "a second state";
@@ -336,11 +403,11 @@ palette_state* read_palette_state(std::string_view text, palette* owner, std::st
   }
   auto* state = new palette_state();
   const Line& head = lines.front();
-  state->number = *whole(head.values.at("number"), 1, 32767);
+  state->number = *whole(head.at(kNumber), 1, 32767);
   state->palette = owner;
-  state->width = *whole(head.values.at("width"), 1, 4000);
-  state->height = *whole(head.values.at("height"), 1, 4000);
-  const std::string& name = head.values.at("name");
+  state->width = *whole(head.at(kWidth), 1, 4000);
+  state->height = *whole(head.at(kHeight), 1, 4000);
+  const std::string_view name = head.at(kName);
   state->name[0] = static_cast<unsigned char>(std::min<std::size_t>(name.size(), 255));
   std::memcpy(state->name + 1, name.data(), state->name[0]);
   short id = short(state->number * 100);

@@ -116,6 +116,7 @@ TEST_F(PropertyBar, ValuesAreReadAlikeHoweverWritten) {
       {"4,24,120,44", "\"plain\"", "plain"},
       {"+4,024,1.2e2,44.0", "\"a\\\\b\"", "a\\b"},
       {"04,24,120.00,+44", "\"\\\"q\\\"\"", "\"q\""},
+      {"0004,024,00120,44", "\"x\"", "x"},
       {"4,24,120,44", "\"\"", ""},
   };
   for (const Case& c : cases) {
@@ -154,6 +155,13 @@ TEST_F(PropertyBar, AMalformedLineIsRefusedByItsNumberAndNothingIsMade) {
       {head + "knob rect=1,1,2,2\n", "line 2: unknown record \"knob\""},
       {head + "popup rect=4,4,20,20 menu=5 procedure=\"p\"\n", "line 2: popup needs category"},
       {head + "radio rect=4,4,20,20 label=\"Hard\"\n", "line 2: radio needs procedure"},
+      // Of several keys missing, the first the record lists is told.
+      {head + "popup rect=4,4,20,20\n", "line 2: popup needs menu"},
+      {head + "slider rect=4,4,190,20 report=3 procedure=\"p\"\n", "line 2: slider needs title"},
+      {head + "swatch rect=4,4,20,20 command=\"c\"\n", "line 2: swatch needs category"},
+      {head + "area name=\"n\"\n", "line 2: area needs rect"},
+      {"state height=5 width=3\n", "line 1: state needs number"},
+      {"state number=13 height=5 width=3\n", "line 1: state needs name"},
       {head + "radio rect=4,4,20,20 label=\"a\" procedure=\"p\" category=\"No Such Category\"\n",
        "line 2: no update category \"No Such Category\""},
       {head + "check rect=4,4,20,20 label=\"a\" procedure=\"p\" category=\"Text Align\" colour=3\n",
@@ -166,6 +174,11 @@ TEST_F(PropertyBar, AMalformedLineIsRefusedByItsNumberAndNothingIsMade) {
        "line 2: rect is not left,top,right,bottom of a rectangle"},
       {head + "check rect=4,4,20 label=\"a\" procedure=\"p\" category=\"Text Align\"\n",
        "line 2: rect is not left,top,right,bottom"},
+      {head + "check rect=4,4,4001,20 label=\"a\" procedure=\"p\" category=\"Text Align\"\n",
+       "line 2: rect is not left,top,right,bottom"},
+      {head + "check rect=4,4,20,20 label=\"a\" procedure=\"p\" category=\"Text Align" +
+           std::string(60, 'x') + "\"\n",
+       "line 2: no update category \"Text Align"},
       {head + "check rect=4,4,20,20 label=\"a\" procedure=\"p\" category=\"No Such Category\"\n",
        "line 2: no update category \"No Such Category\""},
       {head + "swatch rect=4,4,20,20 category=\"PB Text Color Selector\" compute=\"c\"\n",
