@@ -9,6 +9,7 @@ void TPaletteObjectIterator::Start(palette* p, palette_state* s, score_card_obje
   owner = p;
   state = s;
   card = c;
+  if (c && !s) c->MakeControls();
   list = s ? &s->objects : c ? &c->children : p ? &p->objects : nullptr;
   current = list ? (forwards ? list->Begin() : list->RBegin()) : nullptr;
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "palettes/ControlProcedures.h"
@@ -15,8 +17,19 @@ namespace palettes {
 class palette_obj;
 struct palette;
 class score_card_object;
+struct palette_state;
 
 constexpr short kUpdateCategoryCount = 488;
+
+// The last message of each kind an update category was sent while some card's controls were not
+// made (see CardsOnDemand.h): its place in the order of all messages (0: none), its value, and the
+// text of a text message, a slider title and a slider tool tip.
+struct CategoryMessages {
+  static constexpr std::size_t kKinds = 10;
+  std::array<std::uint32_t, kKinds> order{};
+  std::array<long, kKinds> value{};
+  std::array<std::string, 3> text{};
+};
 
 struct PalettesState {
   std::vector<palette*> palette_table;          // CPaletteMgr
@@ -24,6 +37,18 @@ struct PalettesState {
   // The objects listed under each category; a null slot is free. A list only grows.
   std::array<std::vector<palette_obj*>, kUpdateCategoryCount> update_table;
   bool stop_update = false;  // custom palettes are not refreshed while set
+  // The standard cards' controls made on demand: the states of palette 4 still waiting, what the
+  // update categories were sent meanwhile, and the objects joining categories as a state's
+  // objects are made.
+  bool card_controls_on_demand = false;
+  std::vector<palette_state*> pending_controls;
+  // The categories the waiting states may join, by category (worked out when first asked).
+  std::vector<std::pair<short, palette_state*>> pending_joins;
+  bool pending_joins_known = false;
+  std::vector<CategoryMessages> category_messages;
+  std::array<std::int16_t, kUpdateCategoryCount> category_message_slot{};  // 0: none, else index + 1
+  std::uint32_t category_message_count = 0;
+  std::vector<std::pair<short, palette_obj*>>* joining = nullptr;
   palette_obj* obj_with_focus = nullptr;
   short g_nKeyScript = 0;  // one keyboard script here, so it stays 0
   bool palettes_hidden = false;

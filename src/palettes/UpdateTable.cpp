@@ -10,6 +10,7 @@
 #include "palettes/PaletteHost.h"
 #include "palettes/PaletteObj.h"
 #include "palettes/PaletteObjectIterator.h"
+#include "palettes/scorecards/CardsOnDemand.h"
 #include "palettes/scorecards/ScoreCards.h"
 #include "palettes/UpdateCategoryNames.h"
 
@@ -36,6 +37,7 @@ void for_each_listed(short category, F f) {
 }
 
 palette_obj* first_of_type(short category, short type) {
+  make_controls_joining(category);
   if (const auto* list = slots(category))
     for (palette_obj* object : *list)
       if (object && object->type == type) return object;
@@ -75,6 +77,7 @@ void insert_into_update_array(short category, palette_obj* object) {
   }
   *free = object;
   if (object) object->ever_listed = true;
+  note_joined_category(category, object);
 }
 
 void remove_from_update_array(short category, palette_obj* object) {
@@ -99,6 +102,7 @@ short update_slot_count(short category) {
 }
 
 palette_obj* get_next_obj_in_upd_cat(palette_obj* after, short category) {
+  if (!after) make_controls_joining(category);
   const auto* list = slots(category);
   if (!list) return nullptr;
   auto from = list->begin();
@@ -117,31 +121,37 @@ palette_obj* get_qdraw_rect_object(short category) { return first_of_type(catego
 palette_obj* get_slider_object(short category) { return first_of_type(category, kSliderType); }
 
 void update_void_dispatcher(short category, bool redraw) {
+  remember_category_message(category, CategoryMessage::kVoid, 0);
   if (category != kInfoXY) update_custom_palettes();
   for_each_listed(category, [&](palette_obj* o) { o->Update(redraw); });
 }
 
 void update_bool_dispatcher(short category, bool value, bool redraw) {
+  remember_category_message(category, CategoryMessage::kBool, value);
   if (category != kToggleAlignToPath) update_custom_palettes();
   for_each_listed(category, [&](palette_obj* o) { o->SetBool(value, redraw); });
 }
 
 void update_short_dispatcher(short category, short value, bool redraw) {
+  remember_category_message(category, CategoryMessage::kShort, value);
   update_custom_palettes();
   for_each_listed(category, [&](palette_obj* o) { o->SetShort(value, redraw); });
 }
 
 void update_fixed_dispatcher(short category, long value, bool redraw) {
+  remember_category_message(category, CategoryMessage::kFixed, value);
   update_custom_palettes();
   for_each_listed(category, [&](palette_obj* o) { o->SetFixed(value, redraw); });
 }
 
 void update_pixel_dispatcher(short category, unsigned long pixel, bool redraw) {
+  remember_category_message(category, CategoryMessage::kPixel, long(pixel));
   update_custom_palettes();
   for_each_listed(category, [&](palette_obj* o) { o->SetPixel(pixel, redraw); });
 }
 
 void update_text_dispatcher(short category, const unsigned char* text, bool redraw) {
+  remember_category_message(category, CategoryMessage::kText, 0, text);
   update_custom_palettes();
   for_each_listed(category, [&](palette_obj* o) { o->SetString(text, redraw); });
 }
@@ -151,10 +161,12 @@ void enable_disable_palette_object(bool enable, palette_obj* object, bool redraw
 }
 
 void enable_disable_objects_in_updt_cat(bool enable, short category, bool redraw) {
+  remember_category_message(category, CategoryMessage::kEnable, enable);
   for_each_listed(category, [&](palette_obj* o) { enable_disable_palette_object(enable, o, redraw); });
 }
 
 void show_hide_objects_in_updt_cat(bool show, short category, bool redraw) {
+  remember_category_message(category, CategoryMessage::kShow, show);
   for_each_listed(category, [&](palette_obj* o) {
     if (!show && o->update_rect.left <= kHideOffset - 1) {
       o->Update(false);
@@ -168,6 +180,7 @@ void show_hide_objects_in_updt_cat(bool show, short category, bool redraw) {
 }
 
 void set_slider_title_in_updt_cat(short category, const unsigned char* title) {
+  remember_category_message(category, CategoryMessage::kSliderTitle, 0, title);
   for_each_listed(category, [&](palette_obj* o) {
     if (auto* slider = dynamic_cast<slider_object*>(o); slider && o->type == kSliderType)
       slider->set_title(title);
@@ -175,6 +188,7 @@ void set_slider_title_in_updt_cat(short category, const unsigned char* title) {
 }
 
 void set_slider_tt_in_updt_cat(short category, const unsigned char* text) {
+  remember_category_message(category, CategoryMessage::kSliderTip, 0, text);
   const std::size_t n = text ? std::min<std::size_t>(text[0], 63) : 0;
   for_each_listed(category, [&](palette_obj* o) {
     auto* slider = dynamic_cast<slider_object*>(o);

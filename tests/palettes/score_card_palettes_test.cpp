@@ -1,12 +1,18 @@
 // Palettes of cards: building them from descriptors, the card table (a number already made moves
-// its card), moving a state's objects into a card and back, and disposing of a palette.
+// its card), moving a state's objects into a card and back, disposing of a palette, and standard
+// cards whose controls are made when first needed.
 #include <gtest/gtest.h>
 
 #include "ScoreCardFixture.h"
 #include "palettes/windows/PaletteResizing.h"
 #include "palettes/controls/PaletteScrollBar.h"
 #include "palettes/sliders/SliderControl.h"
+#include "palettes/scorecards/CardsOnDemand.h"
 #include "palettes/scorecards/StandardCards.h"
+#include "palettes/controls/CheckBox.h"
+#include "palettes/controls/MenuControls.h"
+#include "palettes/UpdateCategoryNames.h"
+#include "palettes/UpdateTable.h"
 #include "platform/controls/ScrollBar.h"
 
 namespace {
@@ -186,6 +192,147 @@ TEST_F(StandardCards, TheLayersCardHoldsItsOpacitySlider) {
   EXPECT_EQ(slider->palette, p);
   EXPECT_EQ(slider->maximum, 1 << 16) << "opacity runs from 0 to 1";
   EXPECT_EQ(slider->rect.top, layers->rect.bottom + 8) << "in the open card's body";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace palettes;
+
+// A standard card's controls made when the card is first needed end up as those made with palette
+// 4: placed, resized and shown the same, holding what their update categories were sent before.
+class CardsMadeOnDemand : public FloatingPalettes {
+ protected:
+  void TearDown() override {
+    dispose_palettes_of_cards();
+    set_card_controls_on_demand(false);
+    FloatingPalettes::TearDown();
+  }
+
+  // The categories that list an object of the card, in order.
+  static std::vector<short> categories_of(const score_card_object* card) {
+    std::vector<short> out;
+    for (short c = 0; c < kUpdateCategoryCount; ++c)
+      for (const palette_obj* o : palettes_state.update_table[std::size_t(c)])
+        if (o && o->score_card == card && (out.empty() || out.back() != c)) out.push_back(c);
+    return out;
+  }
+
+  static std::string rect_text(const Rect& r) {
+    return std::to_string(r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom) + "," +
+           std::to_string(r.right);
+  }
+
+  // What a user could tell apart of each child: where it is, whether it shows, its value and greying.
+  static std::string children_text(const score_card_object* card) {
+    std::string out;
+    for (const TQueue* q = card->children.next; q != &card->children; q = q->next) {
+      auto* o = static_cast<palette_obj*>(const_cast<TQueue*>(q));
+      out += std::to_string(o->id) + " t" + std::to_string(o->type) + " " + rect_text(o->rect) + " " +
+             rect_text(o->update_rect) + " " + rect_text(o->ro_rect) + " s" + std::to_string(o->state_number);
+      if (o->palette != card->palette) out += " elsewhere";
+      if (o->HasShort()) out += " short " + std::to_string(o->GetShort());
+      if (o->HasBool()) out += std::string(" bool ") + (o->GetBool() ? "1" : "0");
+      if (auto* box = dynamic_cast<check_box_object*>(o)) out += " off" + std::to_string(box->disabled);
+      if (auto* popup = dynamic_cast<popup_object*>(o)) out += " off" + std::to_string(popup->disabled);
+      if (auto* slider = dynamic_cast<slider_object*>(o))
+        out += std::string(" off") + (slider->disabled ? "1" : "0");
+      out += "\n";
+    }
+    return out;
+  }
+
+  // The card of `number` in a hidden palette of its own, resized, its categories sent values,
+  // then its palette shown. The categories come from a build that made the controls at once.
+  std::string shown_after_messages(short number, const std::vector<short>& categories, bool on_demand,
+                                   bool& made_before_shown) {
+    set_card_controls_on_demand(on_demand);
+    build_standard_card_states();
+    score_card_element_descriptor d;
+    d.card_number = number;
+    d.open = true;
+    const score_card_element_descriptor list[] = {d};
+    palette* p = build_new_score_card_palette(7, list);
+    score_card_object* card = find_score_card(number);
+    if (!p || !card) return "no card";
+    card->OnParentResize(20, 12);
+    for (short c : categories) {
+      update_bool_dispatcher(c, true, true);
+      update_short_dispatcher(c, 2, true);
+      enable_disable_objects_in_updt_cat(false, c, true);
+    }
+    if (!categories.empty()) show_hide_objects_in_updt_cat(false, categories.back(), true);
+    made_before_shown = !card->children.Empty();
+    ShowHidePaletteWindow(p, true, true, false);
+    std::string text = children_text(card);
+    dispose_palettes_of_cards();
+    return text;
+  }
+};
+
+TEST_F(CardsMadeOnDemand, MadeAtFirstShowAsWithTheState) {
+  struct Case {
+    short number;
+    const char* what;
+  };
+  const Case cases[] = {
+      {30, "layers: a slider, pop-ups and a list"},
+      {3, "papers: sliders, a selector, a preview, check boxes"},
+      {5, "patterns: radio buttons"},
+      {kGeneralCard, "general: labels, check boxes and pop-ups"},
+      {kMixerCard, "mixer: buttons and masked pictures"},
+      {kInfoCardNumber, "info: labels of categories"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The categories the card's controls join.
+    build_standard_card_states();
+    score_card_element_descriptor d;
+    d.card_number = c.number;
+    const score_card_element_descriptor list[] = {d};
+    ASSERT_NE(build_new_score_card_palette(7, list), nullptr);
+    const std::vector<short> categories = categories_of(find_score_card(c.number));
+    dispose_palettes_of_cards();
+
+    bool made_at_once = false, made_early = true;
+    const std::string at_once = shown_after_messages(c.number, categories, false, made_at_once);
+    const std::string on_demand = shown_after_messages(c.number, categories, true, made_early);
+    EXPECT_TRUE(made_at_once);
+    EXPECT_FALSE(made_early) << "nothing made while its palette is hidden";
+    EXPECT_FALSE(on_demand.empty());
+    EXPECT_EQ(on_demand, at_once);
+  }
+}
+
+TEST_F(CardsMadeOnDemand, AskingACategoryMakesTheControlsThatJoinIt) {
+  set_card_controls_on_demand(true);
+  palette* source = build_standard_card_states();
+  ASSERT_NE(source, nullptr);
+  score_card_element_descriptor d;
+  d.card_number = 30;
+  d.open = true;
+  const score_card_element_descriptor list[] = {d};
+  palette* p = build_new_score_card_palette(7, list);
+  ASSERT_NE(p, nullptr);
+  score_card_object* layers = find_score_card(30);
+  ASSERT_NE(layers, nullptr);
+  EXPECT_TRUE(layers->children.Empty());
+  EXPECT_EQ(layers->open_height, kStandardCards[0].body) << "its height without its controls";
+  const short list_category = short(NameToCategory("Floater List"));
+  ASSERT_GE(list_category, 0);
+  // The list of a card in a hidden palette, and of a card no palette took.
+  palette_obj* found = get_qdraw_rect_object(list_category);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->score_card, layers);
+  EXPECT_EQ(found->palette, p);
+  EXPECT_FALSE(layers->children.Empty());
+  const short paper_selector = short(NameToCategory("Current Paper"));
+  ASSERT_GE(paper_selector, 0);
+  palette_obj* paper = get_qdraw_rect_object(paper_selector);
+  ASSERT_NE(paper, nullptr);
+  EXPECT_EQ(paper->palette, source) << "still in its state of palette 4";
+  EXPECT_EQ(paper->score_card, nullptr);
 }
 
 }  // namespace

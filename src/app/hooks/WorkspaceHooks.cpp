@@ -9,6 +9,7 @@
 #include "palettes/custom/CustomPalettes.h"
 #include "palettes/dialogs/FunctionKeys.h"
 #include "palettes/scorecards/BrushControlsPalette.h"
+#include "palettes/scorecards/CardsOnDemand.h"
 #include "palettes/layouts/PaletteLayouts.h"
 #include "palettes/objects/InterfacePictures.h"
 #include "palettes/scorecards/ScoreCardLayout.h"
@@ -71,6 +72,9 @@ void readPreferences() {
 
 void install_workspace_host_hooks(AppContext& context) {
   gContext = &context;
+  // Only the cards of shown palettes need their controls at start: the others make theirs when
+  // first needed.
+  palettes::set_card_controls_on_demand(true);
   WorkspaceStepHooks& steps = workspace_step_hooks();
   steps.read_library_names = [] { load_prefs_libs(); };
   steps.read_undo_levels = [] {

@@ -89,6 +89,7 @@ bool score_card_object::hit(const platform::Event& event) {
   if (in_moveable_modal() && (card_number == kBrushCard || card_number == kSecondBrushCard)) return true;
   const Point pt{short(event.where.y), short(event.where.x)};
   if (!closed) {
+    MakeControls();
     for (TQueue* q = children.RBegin(); q != &children; q = q->prev) {
       auto* child = static_cast<palette_obj*>(q);
       if ((child->flags & kClickable) && child->PtInside(pt) && child->hit(event)) return true;

@@ -11,6 +11,7 @@
 #include "palettes/windows/PaletteResizing.h"
 #include "palettes/controls/PaletteScrollBar.h"
 #include "palettes/windows/PaletteWindows.h"
+#include "palettes/scorecards/CardsOnDemand.h"
 #include "palettes/scorecards/ScoreCardLayout.h"
 #include "palettes/sliders/SliderControl.h"
 #include "palettes/scorecards/StandardCards.h"
@@ -249,7 +250,13 @@ void add_score_card(palette* p, short source_palette, short card_number, short t
     card->state_number = shown ? 0 : 1;
     p->objects.PushBack(card);
     ++p->object_count;
-    move_state_to_score_card(source, state, p, card);
+    if (controls_pending(state)) {
+      // The objects are made when the card is first needed, where it then stands.
+      card->pending_controls = state;
+      card->open_height = card->min_height = short(state->height - source->height);
+    } else {
+      move_state_to_score_card(source, state, p, card);
+    }
     if (open) {
       card->update_rect.bottom = short(card->update_rect.bottom + card->open_height);
       card->ro_rect = Rect{card->rect.bottom, card->rect.left, short(card->rect.bottom + card->open_height),
@@ -291,6 +298,7 @@ short move_state_to_score_card(palette* source, palette_state* state, palette* p
 
 short move_score_card_to_state(palette* p, score_card_object* card, palette* target, palette_state* state) {
   if (!p || !card || !target || !state) return 0;
+  card->MakeControls();
   each(card->children, [&](palette_obj* o) {
     TQueue::Remove(o);
     state->objects.PushBack(o);

@@ -128,6 +128,7 @@ void score_card_object::draw_title_bar(const Rect& clip) {
 
 bool score_card_object::draw(char** offscreen, const Rect* area, short pass) {
   if (state_number != 0) return false;
+  if (!closed) MakeControls();
   bool drew = false;
   if (pass == 3 && palette && palette->window && area) {
     Rect clip = rect;
@@ -166,6 +167,7 @@ void score_card_object::translatedeep(short dx, short dy) {
 
 palette_obj* score_card_object::FindObject(Point pt) {
   if (contains(rect, pt)) return this;
+  if (!closed) MakeControls();
   return find_backwards(children, [&](palette_obj* child) { return child->FindObject(pt) != nullptr; });
 }
 
@@ -174,6 +176,7 @@ void score_card_object::OnParentResize(short dx, short dy) {
   ro_rect.right = short(ro_rect.right + dx);
   open_height = short(open_height + dy);
   ro_rect.bottom = short(ro_rect.bottom + dy);
+  if (pending_controls) pending_resizes.emplace_back(dx, dy);
   for_each_child(children, [&](palette_obj* child) { child->OnParentResize(dx, dy); });
   if (flags & kHoldsCustomButtons) LayoutCustomControls();
 }
@@ -200,12 +203,14 @@ short score_card_object::GetCursor(const platform::Event& event) {
   const Rect drag{rect.top, short(rect.left + title_width + 16), rect.bottom, short(rect.right - 30)};
   if (contains(drag, pt)) return kCursorScoreCardDrag;
   if (contains(rect, pt)) return kCursorScoreCardTitle;
+  if (!closed) MakeControls();
   if (children.Begin() != &children) return static_cast<palette_obj*>(children.Begin())->GetCursor(event);
   return -1;
 }
 
 bool score_card_object::HandlesOptionKey(const platform::Event& event) {
   if (closed) return false;
+  MakeControls();
   const Point pt{short(event.where.y), short(event.where.x)};
   palette_obj* child =
       find_backwards(children, [&](palette_obj* c) { return (c->flags & kClickable) && c->PtInside(pt); });
@@ -214,6 +219,8 @@ bool score_card_object::HandlesOptionKey(const platform::Event& event) {
 
 void score_card_object::OnPaletteVisibilityChange(bool visible) {
   if (state_number != 0 || closed) return;
+  // Told before the window shows: the card shows with it.
+  if (visible) MakeControls();
   for_each_child(children, [&](palette_obj* child) { child->OnPaletteVisibilityChange(visible); });
 }
 
@@ -253,8 +260,15 @@ void score_card_object::fold(bool opening, bool redraw) {
   if (redraw) invalidate_from_top();
 }
 
+namespace {
+bool in_shown_palette(const score_card_object& card) {
+  return card.palette && card.palette->window && card.palette->window->visible();
+}
+}  // namespace
+
 void score_card_object::open(bool redraw) {
   if (!closed) return;
+  if (in_shown_palette(*this)) MakeControls();
   fold(true, redraw);
 }
 
@@ -276,6 +290,7 @@ void score_card_object::Hide(bool redraw) {
 
 void score_card_object::Show(bool redraw) {
   if (state_number == 0) return;
+  if (!closed && in_shown_palette(*this)) MakeControls();
   for_each_child(children, [&](palette_obj* child) {
     if (child->state_number == -1) return;
     child->state_number = 0;

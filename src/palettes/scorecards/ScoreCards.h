@@ -7,6 +7,8 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "palettes/PaletteObj.h"
 
@@ -66,6 +68,8 @@ class score_card_object : public palette_obj {
   // Lays the children out in rows on a 44-pixel grid inside the body.
   void LayoutCustomControls();
   bool Visible() const { return state_number == 0; }
+  // Makes the card's controls when they are still waiting (see CardsOnDemand.h).
+  void MakeControls();
 
   TQueue children;
   TQueue rb_groups;  // the radio-button groups of its children, as a state keeps them
@@ -81,6 +85,10 @@ class score_card_object : public palette_obj {
   platform::Menu* menu = nullptr;  // fetched by the builder when menu_id is set; not owned
   unsigned char category[64] = {};
   short title_width = 0;
+  // The state of palette 4 whose objects become the children once made, and the resizes the card
+  // had before, which they then follow.
+  palette_state* pending_controls = nullptr;
+  std::vector<std::pair<short, short>> pending_resizes;
 
  private:
   // The later cards of the palette's own list move by dy; the children by (0, dy) and show or

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "palettes/controls/Buttons.h"
 #include "palettes/controls/CheckBox.h"
@@ -11,10 +12,13 @@
 #include "palettes/controls/PaletteScrollBar.h"
 #include "palettes/controls/ProgramRect.h"
 #include "palettes/controls/QuickDrawRect.h"
+#include "palettes/scorecards/CardsOnDemand.h"
 #include "palettes/scorecards/ScoreCardPalettes.h"
 #include "palettes/sliders/SliderControl.h"
+#include "palettes/UpdateCategoryNames.h"
 #include "palettes/UpdateTable.h"
 #include "picture/pixels/PicBuffers.h"
+#include "platform/surfaces/TextState.h"
 
 namespace palettes {
 namespace {
@@ -119,12 +123,83 @@ slider_object* make_standard_slider(const StandardSlider& s, short id, palette* 
   return made;
 }
 
+void add_standard_card_objects(palette_state* state) {
+  palette* p = state ? state->palette : nullptr;
+  const StandardCard* found = nullptr;
+  for (const StandardCard& card : kStandardCards)
+    if (p && card.number == state->number) found = &card;
+  if (!found) return;
+  const StandardCard& card = *found;
+  short id = short(card.number * 100);
+  for (const StandardSlider& s : card.sliders)
+    if (slider_object* o = make_standard_slider(s, id++, p, state)) state->objects.PushBack(o);
+  for (const StandardList& l : card.lists) add_list(l, id, p, state);
+  for (const StandardRect& r : card.rects) add_rect(r, id, p, state);
+  for (const StandardPicture& pic : card.pictures) {
+    auto* o = new rect_program_object(id++, kFixedCardObject, p, state, pic.rect, pic.category, pic.command,
+                                      pic.compute, pic.tool_tip);
+    if (pic.name) {
+      const std::size_t n = std::min(std::strlen(pic.name), sizeof o->name - 1);
+      o->name[0] = static_cast<unsigned char>(n);
+      std::memcpy(o->name + 1, pic.name, n);
+    }
+    add_fixed(o, state);
+  }
+  for (const StandardCheck& c : card.checks)
+    add_fixed(new check_box_object(id++, kFixedCardObject, p, state, c.rect, c.label, c.category, c.procedure,
+                                   c.tool_tip),
+              state);
+  for (const StandardPopup& m : card.popups) {
+    auto* popup = new popup_object(id++, kFixedCardObject, p, state, m.rect, m.menu, m.category, m.procedure,
+                                   m.tool_tip);
+    if (m.stuffed) popup->stuff();
+    add_fixed(popup, state);
+  }
+  for (const StandardMasked& m : card.masked) add_masked(m, id, p, state);
+  for (const StandardButton& b : card.buttons) {
+    auto* button =
+        new push_btn_object(id++, kFixedCardObject, p, state, b.rect, b.label, b.procedure, b.tool_tip);
+    if (b.category) {
+      set_text(button->category, sizeof button->category, b.category);
+      update_table_manager(true, button->category, button);
+    }
+    add_fixed(button, state);
+  }
+  if (card.radios) add_radios(*card.radios, id, p, state);
+  for (const StandardLabel& l : card.labels)
+    add_fixed(new text_object(id++, kLeftStays | kTopStays, p, state, l.rect, l.text, l.category, l.format),
+              state);
+}
+
+std::vector<short> standard_card_categories(short number) {
+  std::vector<short> out;
+  auto join = [&out](const char* name) {
+    const short category = name ? short(NameToCategory(name)) : short(-1);
+    if (category >= 0 && std::find(out.begin(), out.end(), category) == out.end()) out.push_back(category);
+  };
+  for (const StandardCard& card : kStandardCards) {
+    if (card.number != number) continue;
+    for (const StandardSlider& s : card.sliders) join(s.category);
+    for (const StandardList& l : card.lists) join(l.category);
+    for (const StandardRect& r : card.rects) join(r.name);
+    for (const StandardPicture& pic : card.pictures) join(pic.category);
+    for (const StandardCheck& c : card.checks) join(c.category);
+    for (const StandardPopup& m : card.popups) join(m.category);
+    for (const StandardMasked& m : card.masked) join(m.category);
+    for (const StandardButton& b : card.buttons) join(b.category);
+    if (card.radios) join(card.radios->category);
+    for (const StandardLabel& l : card.labels) join(l.category);
+  }
+  return out;
+}
+
 palette* build_standard_card_states() {
   if (CPaletteMgr::GetAt(kStandardCardSource)) return nullptr;
   auto* p = new palette();
   p->index = kStandardCardSource;
   p->width = kCardWidth;
   p->height = 0;
+  const bool later = card_controls_on_demand();
   for (const StandardCard& card : kStandardCards) {
     auto* state = new palette_state();
     state->number = card.number;
@@ -132,46 +207,14 @@ palette* build_standard_card_states() {
     state->width = kCardWidth;
     state->height = card.body;
     set_text(state->name, sizeof state->name, card.title);
-    short id = short(card.number * 100);
-    for (const StandardSlider& s : card.sliders)
-      if (slider_object* o = make_standard_slider(s, id++, p, state)) state->objects.PushBack(o);
-    for (const StandardList& l : card.lists) add_list(l, id, p, state);
-    for (const StandardRect& r : card.rects) add_rect(r, id, p, state);
-    for (const StandardPicture& pic : card.pictures) {
-      auto* o = new rect_program_object(id++, kFixedCardObject, p, state, pic.rect, pic.category, pic.command,
-                                        pic.compute, pic.tool_tip);
-      if (pic.name) {
-        const std::size_t n = std::min(std::strlen(pic.name), sizeof o->name - 1);
-        o->name[0] = static_cast<unsigned char>(n);
-        std::memcpy(o->name + 1, pic.name, n);
-      }
-      add_fixed(o, state);
-    }
-    for (const StandardCheck& c : card.checks)
-      add_fixed(new check_box_object(id++, kFixedCardObject, p, state, c.rect, c.label, c.category,
-                                     c.procedure, c.tool_tip),
-                state);
-    for (const StandardPopup& m : card.popups) {
-      auto* popup = new popup_object(id++, kFixedCardObject, p, state, m.rect, m.menu, m.category,
-                                     m.procedure, m.tool_tip);
-      if (m.stuffed) popup->stuff();
-      add_fixed(popup, state);
-    }
-    for (const StandardMasked& m : card.masked) add_masked(m, id, p, state);
-    for (const StandardButton& b : card.buttons) {
-      auto* button =
-          new push_btn_object(id++, kFixedCardObject, p, state, b.rect, b.label, b.procedure, b.tool_tip);
-      if (b.category) {
-        set_text(button->category, sizeof button->category, b.category);
-        update_table_manager(true, button->category, button);
-      }
-      add_fixed(button, state);
-    }
-    if (card.radios) add_radios(*card.radios, id, p, state);
-    for (const StandardLabel& l : card.labels)
-      add_fixed(new text_object(id++, kLeftStays | kTopStays, p, state, l.rect, l.text, l.category, l.format),
-                state);
+    if (later) note_pending_controls(state);
+    else add_standard_card_objects(state);
     p->states.PushBack(state);
+  }
+  // A slider made leaves the text state at font 0, 12 points: the same when none is made yet.
+  if (later) {
+    TextFont(0);
+    TextSize(12);
   }
   CPaletteMgr::SetAt(kStandardCardSource, p);
   return p;
@@ -180,6 +223,7 @@ palette* build_standard_card_states() {
 void dispose_standard_card_states() {
   palette* p = CPaletteMgr::GetAt(kStandardCardSource);
   if (!p || p->window) return;
+  forget_pending_controls();
   while (!p->states.Empty()) {
     auto* state = static_cast<palette_state*>(p->states.Begin());
     TQueue::Remove(state);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "palettes/scorecards/BrushPanelCards.h"
 #include "palettes/scorecards/CompositionCards.h"
@@ -701,9 +702,14 @@ constexpr bool has_standard_card(short number) {
   return false;
 }
 
-// Makes palette 4 with a state for each standard card (its objects built); the palette is listed
-// by number only. Null when palette 4 exists already or cannot be made.
+// Makes palette 4 with a state for each standard card (its objects built, or left for when the
+// card is first needed while card_controls_on_demand()); the palette is listed by number only.
+// Null when palette 4 exists already or cannot be made.
 palette* build_standard_card_states();
+// Makes the objects of a state of palette 4 from the table (nothing for a number it lacks).
+void add_standard_card_objects(palette_state* state);
+// The update categories the controls of standard card `number` may join.
+std::vector<short> standard_card_categories(short number);
 // Frees palette 4 and whatever its states still hold (at quit, and in tests).
 void dispose_standard_card_states();
 

@@ -211,6 +211,7 @@ platform::Window* show_tool_tip(palette* p, Point pt) {
       if (o->type == kScoreCardType && o->PtInside(pt)) card = static_cast<score_card_object*>(o);
     }
     if (!card || card->closed) return nullptr;
+    card->MakeControls();
     for (TQueue* q = card->children.RBegin(); q != &card->children; q = q->prev) {
       auto* o = static_cast<palette_obj*>(q);
       if (!o->PtInside(pt)) continue;
