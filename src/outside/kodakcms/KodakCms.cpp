@@ -2,6 +2,8 @@
 
 #include <lcms2.h>
 
+#include "outside/kodakcms/LcmsLibrary.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -10,11 +12,20 @@
 #include <memory>
 #include <utility>
 
+namespace {
+
+// Every call below follows a profile opened or made through it: the functions that open or make
+// one check first that the library could be loaded (NoEngine() says when not).
+const kodakcms::LcmsLibrary& Lcms() { return *kodakcms::loadLcms(); }
+bool NoEngine() { return kodakcms::loadLcms() == nullptr; }
+
+}  // namespace
+
 struct SpProfileRec {
   cmsHPROFILE handle = nullptr;
   std::string path;  // empty for a profile made in memory
   ~SpProfileRec() {
-    if (handle) cmsCloseProfile(handle);
+    if (handle) Lcms().cmsCloseProfile(handle);
   }
 };
 
@@ -31,7 +42,7 @@ struct SpXformRec {
   bool combined = false;
   std::map<std::pair<cmsUInt32Number, cmsUInt32Number>, cmsHTRANSFORM> made;
   ~SpXformRec() {
-    for (auto& entry : made) cmsDeleteTransform(entry.second);
+    for (auto& entry : made) Lcms().cmsDeleteTransform(entry.second);
   }
 };
 
@@ -66,7 +77,8 @@ bool Matches(SpProfileRec const* p, SpSearch_t const* what) {
   if (!what) return true;
   for (int32_t i = 0; i < what->count; ++i) {
     SpSearchCriterion_t const& c = what->criteria[i];
-    if (c.kind == SpSearchDeviceClass && uint32_t(cmsGetDeviceClass(p->handle)) != c.value) return false;
+    if (c.kind == SpSearchDeviceClass && uint32_t(Lcms().cmsGetDeviceClass(p->handle)) != c.value)
+      return false;
   }
   return true;
 }
@@ -105,7 +117,8 @@ constexpr KnownLayout kLayouts[] = {
 };
 
 cmsUInt32Number IntentOf(cmsHPROFILE profile, int32_t intent) {
-  return intent == SpIntentProfileDefault ? cmsGetHeaderRenderingIntent(profile) : cmsUInt32Number(intent);
+  return intent == SpIntentProfileDefault ? Lcms().cmsGetHeaderRenderingIntent(profile)
+                                          : cmsUInt32Number(intent);
 }
 
 cmsInfoType InfoOf(uint32_t tag) {
@@ -162,12 +175,14 @@ SpStatus_t SpProfileSearch(SpCallerId_t caller, SpSearchLocation_t const* where,
   if (caller == 0) return SpStatBadCaller;
   if (!found || (max > 0 && !list)) return SpStatBadArgument;
   *found = 0;
+  if (NoEngine()) return SpStatNoEngine;
   std::vector<std::string> const folders = where ? where->folders : SpGetSystemProfileFolders();
   for (std::string const& folder : folders) {
     for (auto const& file : ProfileFiles(folder)) {
       if (*found >= max) return SpStatSuccess;
       SpProfile_t p = nullptr;
-      if (Open(cmsOpenProfileFromFile(file.c_str(), "r"), file.string(), &p) != SpStatSuccess) continue;
+      if (Open(Lcms().cmsOpenProfileFromFile(file.c_str(), "r"), file.string(), &p) != SpStatSuccess)
+        continue;
       if (Matches(p, what)) list[(*found)++] = p;
       else delete p;
     }
@@ -188,25 +203,27 @@ SpStatus_t SpProfileLoadFromFile(SpCallerId_t caller, char const* path, SpProfil
   if (!path || !profile) return SpStatBadArgument;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return SpStatFileNotFound;
-  return Open(cmsOpenProfileFromFile(path, "r"), path, profile);
+  if (NoEngine()) return SpStatNoEngine;
+  return Open(Lcms().cmsOpenProfileFromFile(path, "r"), path, profile);
 }
 
 SpStatus_t SpProfileLoadFromBuffer(SpCallerId_t caller, void const* data, int32_t size,
                                    SpProfile_t* profile) {
   if (caller == 0) return SpStatBadCaller;
   if (!data || size <= 0 || !profile) return SpStatBadArgument;
-  return Open(cmsOpenProfileFromMem(data, cmsUInt32Number(size)), {}, profile);
+  if (NoEngine()) return SpStatNoEngine;
+  return Open(Lcms().cmsOpenProfileFromMem(data, cmsUInt32Number(size)), {}, profile);
 }
 
 SpStatus_t SpProfileSaveProfile(SpProfile_t profile, char const* path) {
   if (!profile || !path || !*path) return SpStatBadArgument;
-  return cmsSaveProfileToFile(profile->handle, path) ? SpStatSuccess : SpStatWriteFailed;
+  return Lcms().cmsSaveProfileToFile(profile->handle, path) ? SpStatSuccess : SpStatWriteFailed;
 }
 
 SpStatus_t SpProfileGetProfileSize(SpProfile_t profile, int32_t* size) {
   if (!profile || !size) return SpStatBadArgument;
   cmsUInt32Number bytes = 0;
-  if (!cmsSaveProfileToMem(profile->handle, nullptr, &bytes) || bytes == 0) return SpStatBadProfile;
+  if (!Lcms().cmsSaveProfileToMem(profile->handle, nullptr, &bytes) || bytes == 0) return SpStatBadProfile;
   *size = int32_t(bytes);
   return SpStatSuccess;
 }
@@ -218,7 +235,7 @@ SpStatus_t SpProfileSaveToBuffer(SpProfile_t profile, void* buffer, int32_t* siz
     return status;
   if (*size < needed) return SpStatBufferTooSmall;
   cmsUInt32Number bytes = cmsUInt32Number(needed);
-  if (!cmsSaveProfileToMem(profile->handle, buffer, &bytes)) return SpStatBadProfile;
+  if (!Lcms().cmsSaveProfileToMem(profile->handle, buffer, &bytes)) return SpStatBadProfile;
   *size = int32_t(bytes);
   return SpStatSuccess;
 }
@@ -227,7 +244,7 @@ SpStatus_t SpProfileGetTagText(SpProfile_t profile, uint32_t tag, int32_t size, 
   if (!profile || !text || size <= 0) return SpStatBadArgument;
   if (tag != SpTagDeviceMaker && tag != SpTagDeviceModel && tag != SpTagDescription) return SpStatBadArgument;
   char buffer[256] = {};
-  if (cmsGetProfileInfoASCII(profile->handle, InfoOf(tag), "en", "US", buffer, sizeof buffer) <= 1)
+  if (Lcms().cmsGetProfileInfoASCII(profile->handle, InfoOf(tag), "en", "US", buffer, sizeof buffer) <= 1)
     return SpStatTagNotFound;
   Copy(buffer, size, text);
   return SpStatSuccess;
@@ -235,20 +252,22 @@ SpStatus_t SpProfileGetTagText(SpProfile_t profile, uint32_t tag, int32_t size, 
 
 SpStatus_t SpProfileCreateSRGB(SpProfile_t* profile) {
   if (!profile) return SpStatBadArgument;
-  return Open(cmsCreate_sRGBProfile(), {}, profile);
+  if (NoEngine()) return SpStatNoEngine;
+  return Open(Lcms().cmsCreate_sRGBProfile(), {}, profile);
 }
 
 SpStatus_t SpProfileGetHeader(SpProfile_t profile, SpHeader_t* header) {
   if (!profile || !header) return SpStatBadArgument;
-  header->device_class = uint32_t(cmsGetDeviceClass(profile->handle));
-  header->color_space = uint32_t(cmsGetColorSpace(profile->handle));
+  header->device_class = uint32_t(Lcms().cmsGetDeviceClass(profile->handle));
+  header->color_space = uint32_t(Lcms().cmsGetColorSpace(profile->handle));
   return SpStatSuccess;
 }
 
 SpStatus_t SpProfileGetDescription(SpProfile_t profile, int32_t size, char* text) {
   if (!profile || !text) return SpStatBadArgument;
   char buffer[256] = {};
-  if (cmsGetProfileInfoASCII(profile->handle, cmsInfoDescription, "en", "US", buffer, sizeof buffer) > 1)
+  if (Lcms().cmsGetProfileInfoASCII(profile->handle, cmsInfoDescription, "en", "US", buffer, sizeof buffer) >
+      1)
     Copy(buffer, size, text);
   else Copy(std::filesystem::path(profile->path).filename().string(), size, text);
   return SpStatSuccess;
@@ -272,9 +291,9 @@ SpStatus_t SpXformGet(SpProfile_t profile, int32_t intent, int32_t kind, SpXform
   if (!profile || !xform || intent < 0 || intent > SpIntentProfileDefault) return SpStatBadArgument;
   if (kind != SpXformInput && kind != SpXformOutput && kind != SpXformMiddle) return SpStatBadArgument;
   cmsUInt32Number bytes = 0;
-  if (!cmsSaveProfileToMem(profile->handle, nullptr, &bytes) || bytes == 0) return SpStatBadProfile;
+  if (!Lcms().cmsSaveProfileToMem(profile->handle, nullptr, &bytes) || bytes == 0) return SpStatBadProfile;
   std::vector<uint8_t> copy(bytes);
-  if (!cmsSaveProfileToMem(profile->handle, copy.data(), &bytes)) return SpStatBadProfile;
+  if (!Lcms().cmsSaveProfileToMem(profile->handle, copy.data(), &bytes)) return SpStatBadProfile;
   auto* x = new SpXformRec;
   x->links.push_back({std::move(copy), int32_t(IntentOf(profile->handle, intent)), kind});
   *xform = x;
@@ -321,7 +340,8 @@ SpStatus_t SpEvaluate(SpXform_t xform, SpPixelLayout_t const* src, SpPixelLayout
     // input device, so it stands twice in LittleCMS's list.
     for (auto const& link : xform->links) {
       for (int use = 0; use < (link.kind == SpXformMiddle ? 2 : 1); ++use) {
-        profiles.push_back(cmsOpenProfileFromMem(link.profile.data(), cmsUInt32Number(link.profile.size())));
+        profiles.push_back(
+            Lcms().cmsOpenProfileFromMem(link.profile.data(), cmsUInt32Number(link.profile.size())));
         bpc.push_back(false);
         intents.push_back(cmsUInt32Number(link.intent));
         adaptation.push_back(1.0);
@@ -329,20 +349,20 @@ SpStatus_t SpEvaluate(SpXform_t xform, SpPixelLayout_t const* src, SpPixelLayout
     }
     bool const opened = std::none_of(profiles.begin(), profiles.end(), [](cmsHPROFILE p) { return !p; });
     if (opened)
-      made =
-          cmsCreateExtendedTransform(nullptr, cmsUInt32Number(profiles.size()), profiles.data(), bpc.data(),
-                                     intents.data(), adaptation.data(), nullptr, 0, in, out, 0);
+      made = Lcms().cmsCreateExtendedTransform(nullptr, cmsUInt32Number(profiles.size()), profiles.data(),
+                                               bpc.data(), intents.data(), adaptation.data(), nullptr, 0, in,
+                                               out, 0);
     for (cmsHPROFILE p : profiles)
-      if (p) cmsCloseProfile(p);
+      if (p) Lcms().cmsCloseProfile(p);
     if (!made) {
       xform->made.erase({in, out});
       return SpStatBadXform;
     }
   }
   if (src->columns <= 0 || src->rows <= 0) return SpStatSuccess;
-  cmsDoTransformLineStride(made, src->base, dst->base, cmsUInt32Number(src->columns),
-                           cmsUInt32Number(src->rows), cmsUInt32Number(src->row_bytes),
-                           cmsUInt32Number(dst->row_bytes), 0, 0);
+  Lcms().cmsDoTransformLineStride(made, src->base, dst->base, cmsUInt32Number(src->columns),
+                                  cmsUInt32Number(src->rows), cmsUInt32Number(src->row_bytes),
+                                  cmsUInt32Number(dst->row_bytes), 0, 0);
   return SpStatSuccess;
 }
 
