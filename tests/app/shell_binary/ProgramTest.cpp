@@ -224,6 +224,25 @@ TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
   for (const auto& [name, bytes] : left[false]) EXPECT_TRUE(bytes == left[true][name]) << name << " differs";
 }
 
+// The libraries only some work needs are loaded when that work first asks: a plain headless start
+// has none of them mapped when it says it is ready.
+TEST(Program, AHeadlessStartMapsNoLibraryItLoadsWhenAsked) {
+  TempDataHome home;
+  Program p = start(headlessEnv(home));
+  ASSERT_GT(p.pid, 0);
+  const std::string output = readUntil(p.out, "ready\n");
+  ASSERT_NE(output.find("jotterine: ready"), std::string::npos) << output;
+  std::ifstream mapsFile("/proc/" + std::to_string(p.pid) + "/maps");
+  const std::string maps((std::istreambuf_iterator<char>(mapsFile)), std::istreambuf_iterator<char>());
+  kill(p.pid, SIGTERM);
+  EXPECT_EQ(waitExitWithin(p.pid, kReadyGuardMs), 0);
+  close(p.out);
+  ASSERT_NE(maps.find("libc.so"), std::string::npos) << "the maps were read";
+  for (const char* later :
+       {"libSDL2", "libXi.so", "liblcms2", "libcups", "libsystemd", "libarchive", "libfftw3f"})
+    EXPECT_EQ(maps.find(later), std::string::npos) << later << " is mapped at ready";
+}
+
 // The largest screen accepted is drawn in one pass that does not keep a quit
 // request waiting: the run ends cleanly well inside the guard.
 TEST(Program, TheLargestScreenStillQuitsOnSigterm) {
