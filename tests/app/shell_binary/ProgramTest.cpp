@@ -225,7 +225,8 @@ TEST(Program, AFirstRunThatQuitsAtReadyLeavesTheFilesOfOneThatIdledFirst) {
 }
 
 // The libraries only some work needs are loaded when that work first asks: a plain headless start
-// has none of them mapped when it says it is ready.
+// has none of them mapped when it says it is ready. (LittleCMS and libsystemd are left out: the
+// colour management and the power notices load them in the idle time that begins at ready.)
 TEST(Program, AHeadlessStartMapsNoLibraryItLoadsWhenAsked) {
   TempDataHome home;
   Program p = start(headlessEnv(home));
@@ -238,8 +239,7 @@ TEST(Program, AHeadlessStartMapsNoLibraryItLoadsWhenAsked) {
   EXPECT_EQ(waitExitWithin(p.pid, kReadyGuardMs), 0);
   close(p.out);
   ASSERT_NE(maps.find("libc.so"), std::string::npos) << "the maps were read";
-  for (const char* later :
-       {"libSDL2", "libXi.so", "liblcms2", "libcups", "libsystemd", "libarchive", "libfftw3f"})
+  for (const char* later : {"libSDL2", "libXi.so", "libcups", "libarchive", "libfftw3f"})
     EXPECT_EQ(maps.find(later), std::string::npos) << later << " is mapped at ready";
 }
 
