@@ -320,6 +320,10 @@ TEST_F(ShippedDigestsTest, ARecordOfAnotherDigestMakesTheFileHashedAgain) {
 // A file read for parsing is checked on the bytes read, which come back only when they match; a
 // file the record vouches for is not hashed, and one damaged since it was remembered still fails.
 TEST_F(ShippedDigestsTest, AFileReadOnceIsCheckedOnTheBytesRead) {
+  // Lengths around the reads of a file: one byte, and one past a whole read.
+  const std::string byte = "x", blocks = std::string(16384, 'b') + "c";
+  Write(resources + "/interface/Byte.xml", byte);
+  Write(resources + "/interface/Blocks.xml", blocks);
   ASSERT_TRUE(MakeKeys());
   ASSERT_TRUE(Start());
   const struct Case {
@@ -332,6 +336,9 @@ TEST_F(ShippedDigestsTest, AFileReadOnceIsCheckedOnTheBytesRead) {
       {"Palette.xml", "<palette/> ", false},
       {"Palette.xml", "", false},
       {"Palette.xml", std::string("<palette/>\0", 11), false},
+      {"Byte.xml", byte, true},
+      {"Blocks.xml", blocks, true},
+      {"Blocks.xml", blocks.substr(1), false},
       {"Unknown.xml", "<palette/>", false},
   };
   const std::string path = home.root() + "/read";

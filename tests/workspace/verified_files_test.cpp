@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "TempDataHome.h"
 #include "workspace/VerifiedFiles.h"
@@ -120,10 +121,20 @@ TEST(VerifiedFiles, IsWrittenOnlyWhenItChanged) {
     VerifiedFiles record(store);
     record.remember("/res/Papers", kStamp, kDigest, kLater);
     record.forget("/res/Gradients");
+    EXPECT_FALSE(record.unsaved());
     EXPECT_TRUE(record.save());
   }
   EXPECT_EQ(fs::last_write_time(store), before);
   EXPECT_EQ(Read(store), written);
+  // A remembered file found with another stamp or digest is something to write.
+  for (const auto& [stamp, digest] : {std::pair{FileStamp{kStamp.device, kStamp.inode + 1, kStamp.size,
+                                                          kStamp.modified_ns, kStamp.changed_ns},
+                                                kDigest},
+                                      std::pair{kStamp, FileDigest{}}}) {
+    VerifiedFiles record(store);
+    record.remember("/res/Papers", stamp, digest, kLater);
+    EXPECT_TRUE(record.unsaved());
+  }
   // Forgetting one writes the rest.
   {
     VerifiedFiles record(store);
