@@ -44,33 +44,22 @@ bool IsFolder(const fs::directory_entry& entry) {
 }
 
 // The record the checks of this run read and add to, until SaveVerifiedFiles writes it.
-struct PendingRecord {
-  std::string store;
-  std::optional<VerifiedFiles> record;
-};
-PendingRecord& Pending() {
-  static PendingRecord pending;
+std::optional<VerifiedFiles>& Pending() {
+  static std::optional<VerifiedFiles> pending;
   return pending;
 }
 
-VerifiedFiles& RecordAt(const std::string& store) {
-  PendingRecord& pending = Pending();
-  if (!pending.record || pending.store != store) {
-    // Another workspace's folder: what was found for the last one is kept first.
-    if (pending.record) pending.record->save();
-    pending.record.emplace(store);
-    pending.store = store;
-  }
-  return *pending.record;
+VerifiedFiles& Record() {
+  std::optional<VerifiedFiles>& pending = Pending();
+  if (!pending) pending.emplace(VerifiedFilesRecordPath());
+  return *pending;
 }
 
 // Files checked against the content-keys file, hashing only those the record of verified files
 // cannot vouch for.
 class KeyCheck {
  public:
-  KeyCheck()
-      : verified_(RecordAt(VerifiedFilesRecordPath())),
-        keys_(ContentsManager::GetInstance().GetTessaryKeys().GetFRefNum()) {}
+  KeyCheck() : verified_(Record()), keys_(ContentsManager::GetInstance().GetTessaryKeys().GetFRefNum()) {}
   KeyCheck(const KeyCheck&) = delete;
   KeyCheck& operator=(const KeyCheck&) = delete;
 
@@ -266,14 +255,20 @@ bool CheckShippedKeys() {
 }
 
 std::string VerifiedFilesRecordPath() {
+  // Nothing is made here: a record that is missing is one that vouches for nothing.
   TKVStringUTF8 folder;
-  if (TKVFile::GetCachesPath(folder) != kKVNoErr) return {};
+  if (TKVFile::GetCachesPathUnmade(folder) != kKVNoErr) return {};
   return folder.ToUTF8() + VerifiedFiles::kFileName;
 }
 
 bool SaveVerifiedFiles() {
-  PendingRecord& pending = Pending();
-  const bool saved = !pending.record || pending.record->save();
-  pending.record.reset();
+  std::optional<VerifiedFiles>& pending = Pending();
+  bool saved = true;
+  if (pending && pending->unsaved()) {
+    // The cache folder is made only for a record that has something to write.
+    TKVStringUTF8 folder;
+    saved = TKVFile::GetCachesPath(folder) == kKVNoErr && pending->save();
+  }
+  pending.reset();
   return saved;
 }

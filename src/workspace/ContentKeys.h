@@ -53,6 +53,6 @@ bool CheckShippedKeys();
 // program does once it is ready: the record is a cache, and a start waits for none of it);
 // false when it cannot be written.
 bool SaveVerifiedFiles();
-// Where that record lives: the user's cache folder (it travels with no workspace); empty when
-// there is none.
+// Where that record lives: the user's cache folder (it travels with no workspace), which only
+// SaveVerifiedFiles makes, and only when it has something to write; empty when there is none.
 std::string VerifiedFilesRecordPath();

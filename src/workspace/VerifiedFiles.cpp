@@ -105,7 +105,7 @@ void VerifiedFiles::remember(const std::string& path, const FileStamp& stamp, co
 void VerifiedFiles::forget(const std::string& path) { changed_ |= entries_.erase(path) != 0; }
 
 bool VerifiedFiles::save() {
-  if (!changed_ || store_.empty()) return true;
+  if (!unsaved()) return true;
   std::string text(kHeader);
   static constexpr char kDigits[] = "0123456789abcdef";
   for (const auto& [path, entry] : entries_) {

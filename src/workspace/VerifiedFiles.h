@@ -47,6 +47,8 @@ class VerifiedFiles {
   void remember(const std::string& path, const FileStamp& stamp, const FileDigest& digest,
                 std::int64_t now_ns);
   void forget(const std::string& path);
+  // True when save() has something to write.
+  bool unsaved() const { return changed_ && !store_.empty(); }
   // Writes the record when something changed; false when it cannot be written.
   bool save();
 

@@ -233,6 +233,17 @@ TEST_F(Folders, UserFoldersFollowTheXdgVariables) {
   TKVStringUTF8 support;
   ASSERT_EQ(TKVFile::GetApplicationSupportPath(support), kKVNoErr);
   EXPECT_EQ(Str(support), Path("home/.local/share/Jotterine/"));
+  {
+    // The caches folder: named alike by both, made only by the one that makes it.
+    EnvVar cache("XDG_CACHE_HOME", Path("cache"));
+    TKVStringUTF8 unmade, made;
+    ASSERT_EQ(TKVFile::GetCachesPathUnmade(unmade), kKVNoErr);
+    EXPECT_EQ(Str(unmade), Path("cache/Jotterine/"));
+    EXPECT_FALSE(std::filesystem::exists(Path("cache")));
+    ASSERT_EQ(TKVFile::GetCachesPath(made), kKVNoErr);
+    EXPECT_EQ(Str(made), Str(unmade));
+    EXPECT_TRUE(std::filesystem::is_directory(Path("cache/Jotterine")));
+  }
 
   TKVStringUTF8 exe, folder;
   ASSERT_EQ(TKVFile::GetAppPath(exe, true), kKVNoErr);

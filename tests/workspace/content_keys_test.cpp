@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScopedRestore.h"
@@ -208,6 +213,7 @@ TEST_F(ShippedDigestsTest, AnAlteredShippedFileStopsStartUpWithTheMessage) {
 // The record of files that matched, as a later launch finds it: `path` as it is now remembered
 // long enough ago to be trusted.
 void RememberAsSettled(const std::string& path, const FileDigest& digest) {
+  fs::create_directories(fs::path(VerifiedFilesRecordPath()).parent_path());
   VerifiedFiles record(VerifiedFilesRecordPath());
   std::FILE* file = std::fopen(path.c_str(), "rb");
   ASSERT_TRUE(file);
@@ -314,6 +320,10 @@ TEST_F(ShippedDigestsTest, ARecordOfAnotherDigestMakesTheFileHashedAgain) {
 // A file read for parsing is checked on the bytes read, which come back only when they match; a
 // file the record vouches for is not hashed, and one damaged since it was remembered still fails.
 TEST_F(ShippedDigestsTest, AFileReadOnceIsCheckedOnTheBytesRead) {
+  // Lengths around the reads of a file: one byte, and one past a whole read.
+  const std::string byte = "x", blocks = std::string(16384, 'b') + "c";
+  Write(resources + "/interface/Byte.xml", byte);
+  Write(resources + "/interface/Blocks.xml", blocks);
   ASSERT_TRUE(MakeKeys());
   ASSERT_TRUE(Start());
   const struct Case {
@@ -326,6 +336,9 @@ TEST_F(ShippedDigestsTest, AFileReadOnceIsCheckedOnTheBytesRead) {
       {"Palette.xml", "<palette/> ", false},
       {"Palette.xml", "", false},
       {"Palette.xml", std::string("<palette/>\0", 11), false},
+      {"Byte.xml", byte, true},
+      {"Blocks.xml", blocks, true},
+      {"Blocks.xml", blocks.substr(1), false},
       {"Unknown.xml", "<palette/>", false},
   };
   const std::string path = home.root() + "/read";
@@ -346,6 +359,185 @@ TEST_F(ShippedDigestsTest, AFileReadOnceIsCheckedOnTheBytesRead) {
   EXPECT_EQ(read, "<palette/>");
   Write(path, "<Palette/>");
   EXPECT_FALSE(ReadCheckedFile("Palette.xml", path, read));
+}
+
+// A file of the checkout, smaller than a key block: no test writes it, so it has long settled and a
+// check may remember it (a checkout made within the settling time is waited for).
+std::string SettledFile() {
+  const std::string path = TestDataDir() + "/keyed.xml";
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return path;
+  const auto since = [](const timespec& t) {
+    return std::chrono::system_clock::time_point(std::chrono::seconds(t.tv_sec)) +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(
+               std::chrono::nanoseconds(t.tv_nsec));
+  };
+  const auto settled = std::max(since(st.st_mtim), since(st.st_ctim)) +
+                       std::chrono::nanoseconds(VerifiedFiles::kSettleNs) + std::chrono::milliseconds(10);
+  const auto now = std::chrono::system_clock::now();
+  if (settled > now)
+    std::this_thread::sleep_for(
+        std::min<std::chrono::system_clock::duration>(settled - now, std::chrono::seconds(2)));
+  return path;
+}
+
+// The record after this run's checks are saved, as the next launch reads it.
+bool SavedAndVouched(const std::string& path, const FileDigest& digest) {
+  EXPECT_TRUE(SaveVerifiedFiles());
+  return Vouched(path, digest);
+}
+
+// A settled file that matched on a whole reading (hashed or read) is in the record the run saves; one
+// that matched on a sampled reading, or did not match, is not.
+TEST_F(ShippedDigestsTest, ASettledFileThatMatchedWholeIsRemembered) {
+  const std::string settled = SettledFile();
+  std::string bytes;
+  {
+    std::ifstream in(settled, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_LT(bytes.size(), kKeyBlockLength);  // a sampled reading of it is whole and matches too
+  Write(resources + "/interface/Keyed.xml", bytes);
+  ASSERT_TRUE(MakeKeys());
+  ASSERT_TRUE(Start());
+  const FileDigest digest = *create_key_from_file(settled, 0);
+  const struct Case {
+    const char* what;
+    bool (*check)(const std::string& path);
+    bool passes;
+    bool remembered;
+  } cases[] = {
+      {"hashed whole", [](const std::string& path) { return CheckFileKey("Keyed.xml", path, 0); }, true,
+       true},
+      {"read whole",
+       [](const std::string& path) {
+         std::string read;
+         return ReadCheckedFile("Keyed.xml", path, read);
+       },
+       true, true},
+      {"sampled", [](const std::string& path) { return CheckFileKey("Keyed.xml", path, 1); }, true, false},
+      {"sampled a block apart",
+       [](const std::string& path) { return CheckFileKey("Keyed.xml", path, std::int32_t(kKeyBlockLength)); },
+       true, false},
+      {"under another key", [](const std::string& path) { return CheckFileKey("Palette.xml", path, 0); },
+       false, false},
+      {"read under another key",
+       [](const std::string& path) {
+         std::string read;
+         return ReadCheckedFile("Palette.xml", path, read);
+       },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(VerifiedFilesRecordPath());
+    EXPECT_EQ(c.check(settled), c.passes);
+    EXPECT_EQ(SavedAndVouched(settled, digest), c.remembered);
+  }
+  // Remembered, it is forgotten by a check that finds it does not match.
+  ASSERT_TRUE(CheckFileKey("Keyed.xml", settled, 0));
+  ASSERT_TRUE(SavedAndVouched(settled, digest));
+  EXPECT_FALSE(CheckFileKey("Palette.xml", settled, 0));
+  EXPECT_FALSE(SavedAndVouched(settled, digest));
+}
+
+// What the record vouches for is not read for its digest again: bytes it vouches for as matching
+// (here wrongly, so that a hashing would show) pass a whole check and come back from a whole read;
+// a sampled check never trusts it and hashes them.
+TEST_F(ShippedDigestsTest, WhatTheRecordVouchesForIsNotHashedAgain) {
+  ASSERT_TRUE(MakeKeys());
+  ASSERT_TRUE(Start());
+  const std::string path = home.root() + "/vouched";
+  Write(path, "<palette/>, not as shipped");
+  const struct Case {
+    const char* what;
+    std::int32_t stride;  // -1: read whole
+    bool passes;
+  } cases[] = {
+      {"hashed whole", 0, true},
+      {"read whole", -1, true},
+      {"sampled", 1, false},
+      {"sampled a block apart", std::int32_t(kKeyBlockLength), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(SaveVerifiedFiles());  // the next check reads the record anew
+    RememberAsSettled(path, create_key_from_bytes("<palette/>"));
+    if (c.stride >= 0) {
+      EXPECT_EQ(CheckFileKey("Palette.xml", path, c.stride), c.passes);
+    } else {
+      std::string read;
+      EXPECT_EQ(ReadCheckedFile("Palette.xml", path, read), c.passes);
+      EXPECT_EQ(read, c.passes ? "<palette/>, not as shipped" : "");
+    }
+  }
+}
+
+// The cache folder is made only for a record with something to write: checks that find nothing to
+// keep, or only what the record already holds, leave the user's cache folder as it was.
+TEST_F(ShippedDigestsTest, ChecksThatKeepNothingNewMakeNoCacheFolder) {
+  const std::string settled = SettledFile();
+  std::string bytes;
+  {
+    std::ifstream in(settled, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  Write(resources + "/interface/Keyed.xml", bytes);
+  ASSERT_TRUE(MakeKeys());
+  ASSERT_TRUE(Start());
+  const std::string cache = home.root() + "/cache";
+  const struct Case {
+    const char* what;
+    bool (*check)(const std::string& folder, const std::string& settled);
+    bool makes;
+  } cases[] = {
+      {"files written just now",
+       [](const std::string& folder, const std::string&) {
+         return CheckFileKey("Palette.xml", folder + "/interface/Palette.xml", 0) &&
+                CheckFileKey("Upper.XML", folder + "/interface/Upper.XML", 0);
+       },
+       false},
+      {"a file that does not match",
+       [](const std::string&, const std::string& settled) {
+         return !CheckFileKey("Palette.xml", settled, 0);
+       },
+       false},
+      {"a file with no key",
+       [](const std::string&, const std::string& settled) {
+         return !CheckFileKey("Missing.xml", settled, 0);
+       },
+       false},
+      {"a file that is missing",
+       [](const std::string& folder, const std::string&) {
+         return !CheckFileKey("Palette.xml", folder + "/missing", 0);
+       },
+       false},
+      {"a settled file sampled",
+       [](const std::string&, const std::string& settled) { return CheckFileKey("Keyed.xml", settled, 1); },
+       false},
+      {"a settled file hashed whole",
+       [](const std::string&, const std::string& settled) { return CheckFileKey("Keyed.xml", settled, 0); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(SaveVerifiedFiles());
+    fs::remove_all(cache);
+    EXPECT_TRUE(c.check(resources, settled));
+    EXPECT_FALSE(fs::exists(cache)) << "not while checking";
+    EXPECT_TRUE(SaveVerifiedFiles());
+    EXPECT_EQ(fs::exists(cache), c.makes);
+    EXPECT_EQ(fs::exists(VerifiedFilesRecordPath()), c.makes);
+  }
+  // What the record already holds, found again, is nothing new to write.
+  fs::remove_all(cache);
+  RememberAsSettled(settled, *create_key_from_file(settled, 0));
+  ASSERT_TRUE(SaveVerifiedFiles());  // the next check reads the record anew
+  ASSERT_TRUE(CheckFileKey("Keyed.xml", settled, 0));
+  fs::remove_all(cache);
+  EXPECT_TRUE(SaveVerifiedFiles());
+  EXPECT_FALSE(fs::exists(cache));
 }
 
 // A keys file left open would stay the oldest file of the resource chain for a next start in the

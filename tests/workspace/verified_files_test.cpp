@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "TempDataHome.h"
 #include "workspace/VerifiedFiles.h"
@@ -117,10 +121,20 @@ TEST(VerifiedFiles, IsWrittenOnlyWhenItChanged) {
     VerifiedFiles record(store);
     record.remember("/res/Papers", kStamp, kDigest, kLater);
     record.forget("/res/Gradients");
+    EXPECT_FALSE(record.unsaved());
     EXPECT_TRUE(record.save());
   }
   EXPECT_EQ(fs::last_write_time(store), before);
   EXPECT_EQ(Read(store), written);
+  // A remembered file found with another stamp or digest is something to write.
+  for (const auto& [stamp, digest] : {std::pair{FileStamp{kStamp.device, kStamp.inode + 1, kStamp.size,
+                                                          kStamp.modified_ns, kStamp.changed_ns},
+                                                kDigest},
+                                      std::pair{kStamp, FileDigest{}}}) {
+    VerifiedFiles record(store);
+    record.remember("/res/Papers", stamp, digest, kLater);
+    EXPECT_TRUE(record.unsaved());
+  }
   // Forgetting one writes the rest.
   {
     VerifiedFiles record(store);
@@ -193,6 +207,55 @@ TEST(VerifiedFiles, ARecordThatIsNoPlainFileVouchesForNothing) {
   record.remember("/res/Papers", kStamp, kDigest, kLater);
   EXPECT_FALSE(record.save());
   EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// The stamp's times are the file's own to the nanosecond, on the clock StampClockNow reads: a
+// modification time set to chosen seconds and nanoseconds comes back as such, and the settling rule
+// counts from it.
+TEST(VerifiedFiles, TheStampsTimesAreTheFilesToTheNanosecond) {
+  TempDataHome home;
+  const std::string path = home.root() + "/file";
+  Write(path, "12345");
+  const auto clock = [] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const std::int64_t start = clock();
+  const std::int64_t inAnHour = start / 1'000'000'000 + 3600;
+  const struct Case {
+    std::int64_t sec;
+    long nsec;
+  } cases[] = {
+      {1'700'000'000, 123'456'789}, {1'700'000'000, 0}, {1'700'000'000, 999'999'999}, {1, 1},
+      {inAnHour, 500'000'000},      {inAnHour + 1, 7},
+  };
+  for (const Case& c : cases) {
+    const std::int64_t modified = c.sec * 1'000'000'000 + c.nsec;
+    SCOPED_TRACE(std::to_string(c.sec) + " s " + std::to_string(c.nsec) + " ns");
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(c.sec), c.nsec}};
+    const std::int64_t before = clock();
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(file);
+    const std::optional<FileStamp> stamp = StampOf(file);
+    std::fclose(file);
+    const std::int64_t now = StampClockNow();
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->modified_ns, modified);
+    // The change time is now, as the file system's coarser clock has it.
+    EXPECT_LE(stamp->changed_ns, now);
+    EXPECT_GT(stamp->changed_ns, before - VerifiedFiles::kSettleNs);
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, clock());
+    // Settled once both times are the settling time past.
+    const std::int64_t settled = std::max(modified, stamp->changed_ns) + VerifiedFiles::kSettleNs;
+    for (const std::int64_t at : {settled - 1, settled, settled + 1}) {
+      VerifiedFiles record("");
+      record.remember(path, *stamp, kDigest, at);
+      EXPECT_EQ(record.vouches(path, *stamp, kDigest), at >= settled) << at - settled;
+    }
+  }
 }
 
 TEST(VerifiedFiles, TheStampIsTheOpenFiles) {

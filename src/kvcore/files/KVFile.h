@@ -118,6 +118,8 @@ class TKVFile : public IKVFile, public TKVCountedObject {
   // $XDG_CACHE_HOME/Jotterine/ (~/.cache by default), for what can be rebuilt when lost; created
   // when missing.
   static KVResult GetCachesPath(TKVStringUTF8& path);
+  // The same path, with nothing made: for a reader, who finds nothing when it is missing.
+  static KVResult GetCachesPathUnmade(TKVStringUTF8& path);
   static KVResult ConvertPOSIXtoHFS(TKVStringUTF8 const& posix, TKVString& hfs);
   static KVResult ConvertHFStoPOSIX(TKVString const& hfs, TKVStringUTF8& posix);
 

@@ -54,11 +54,11 @@ TKVStringUTF8 FromNative(std::string const& s) {
   return t;
 }
 
-KVResult ProgramFolder(char const* variable, char const* underHome, TKVStringUTF8& path) {
+KVResult ProgramFolder(char const* variable, char const* underHome, TKVStringUTF8& path, bool make = true) {
   std::string base = XdgFolder(variable, underHome);
   if (base.empty()) return kKVErrFailed;
   std::string folder = base + "/" + kProgramFolder;
-  if (!MakeFolders(folder, 0700)) return kKVErrFailed;
+  if (make && !MakeFolders(folder, 0700)) return kKVErrFailed;
   path = FromNative(folder + "/");
   return kKVNoErr;
 }
@@ -115,6 +115,10 @@ KVResult TKVFile::GetApplicationSupportPath(TKVStringUTF8& path) {
 
 KVResult TKVFile::GetCachesPath(TKVStringUTF8& path) {
   return ProgramFolder("XDG_CACHE_HOME", ".cache", path);
+}
+
+KVResult TKVFile::GetCachesPathUnmade(TKVStringUTF8& path) {
+  return ProgramFolder("XDG_CACHE_HOME", ".cache", path, false);
 }
 
 // "Volume:folder:file" forms, the separators exchanged; the root is the empty volume.
