@@ -8,8 +8,6 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <sstream>
 #include <utility>
 
 #include "app/core/CommandsShortcuts.h"
@@ -31,11 +29,11 @@ constexpr long kBlockSize = 8192;
 std::string& gProblem = core_state().shortcut_problem;
 
 // The records read live until exit, whatever becomes of the manager's lists: menus keep their
-// addresses.
+// addresses. A deque keeps them where they are as it grows, and holds them in blocks.
 template <class Record>
 Record* NewRecord() {
-  static std::deque<std::unique_ptr<Record>> records;
-  return records.emplace_back(std::make_unique<Record>()).get();
+  static std::deque<Record> records;
+  return &records.emplace_back();
 }
 
 void Report(const std::string& text) {
@@ -86,6 +84,32 @@ std::uint32_t KeyCode(const ParseState& s) {
   return code;
 }
 
+// A bar's item, its attributes taken in one pass (the bars' file is mostly items). The first of
+// a repeated attribute counts, as a lookup by name would find it.
+void StartItem(ParseState& s, const char** attributes) {
+  s.osMatches = s.enabled = s.customizable = true;
+  s.readOnly = s.indented = false;
+  const char *ref = nullptr, *os = nullptr, *enableKey = nullptr, *customizable = nullptr;
+  const char *readOnly = nullptr, *indent = nullptr;
+  for (const char** a = attributes; a && a[0]; a += 2) {
+    const char* const name = a[0];
+    const char** slot = std::strcmp(name, "guidRef") == 0        ? &ref
+                        : std::strcmp(name, "os") == 0           ? &os
+                        : std::strcmp(name, "enable-key") == 0   ? &enableKey
+                        : std::strcmp(name, "customizable") == 0 ? &customizable
+                        : std::strcmp(name, "readonly") == 0     ? &readOnly
+                        : std::strcmp(name, "indent") == 0       ? &indent
+                                                                 : nullptr;
+    if (slot && !*slot) *slot = a[1];
+  }
+  if (ref) s.pendingReference = ref;
+  if (os) s.osMatches = Vonti::Tessary::Framework::checkOS(os);
+  if (enableKey) s.enabled = GetUserDefault(enableKey);
+  if (customizable) s.customizable = IsTrue(customizable);
+  s.readOnly = IsTrue(readOnly);
+  s.indented = IsTrue(indent);
+}
+
 void XMLCALL StartElement(void* data, const char* name, const char** attributes) {
   ParseState& s = *static_cast<ParseState*>(data);
   if (std::strcmp(name, "table") == 0) {
@@ -100,14 +124,7 @@ void XMLCALL StartElement(void* data, const char* name, const char** attributes)
     s.bar = NewRecord<BarData>();
     if (const char* guid = Attribute(attributes, "guid")) s.bar->guid = guid;
   } else if (std::strcmp(name, "item") == 0) {
-    s.osMatches = s.enabled = s.customizable = true;
-    s.readOnly = s.indented = false;
-    if (const char* ref = Attribute(attributes, "guidRef")) s.pendingReference = ref;
-    if (const char* os = Attribute(attributes, "os")) s.osMatches = Vonti::Tessary::Framework::checkOS(os);
-    if (const char* key = Attribute(attributes, "enable-key")) s.enabled = GetUserDefault(key);
-    if (const char* value = Attribute(attributes, "customizable")) s.customizable = IsTrue(value);
-    s.readOnly = IsTrue(Attribute(attributes, "readonly"));
-    s.indented = IsTrue(Attribute(attributes, "indent"));
+    StartItem(s, attributes);
   } else if (std::strcmp(name, "keySequence") == 0) {
     if (const char* ref = Attribute(attributes, "itemRef")) s.pendingReference = ref;
   } else if (std::strcmp(name, "key") == 0) {
@@ -205,15 +222,21 @@ bool CSCKManager::ReadConfigFile(const std::string& name) {
     Report(name + ": not found among the program's resources");
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Read whole in one go, into room of the file's size: the three files are read at every start.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+  std::string text(size > 0 ? std::size_t(size) : 0, '\0');
+  if (size < 0 || !in.seekg(0)) {
     Report(path + ": cannot be read");
     return false;
   }
-  // Read whole, not a character at a time: the three files are read at every start.
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ReadSCKTables(std::move(text).str(), name);
+  // A file cut short meanwhile is read as far as it goes.
+  if (!in.read(text.data(), std::streamsize(text.size())) && !in.eof()) {
+    Report(path + ": cannot be read");
+    return false;
+  }
+  text.resize(std::size_t(in.gcount()));
+  return ReadSCKTables(text, name);
 }
 
 bool CSCKManager::ReadSCKTable() {
