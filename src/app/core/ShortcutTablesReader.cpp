@@ -2,11 +2,14 @@
 // "CommandBars.xml" (the bars) and "ShortcutKeyTable.xml" (the named key tables). All three share
 // one set of element handlers, which act on element names alone, in document order.
 #include <expat.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
@@ -169,6 +172,31 @@ std::string ErrorText(const char* key) {
       .ToUTF8();
 }
 
+// The file's bytes, read in one go into room of its size (one more byte sees it end): the three
+// files are read at every start. A file that grew meanwhile is read on.
+bool ReadWhole(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  std::size_t room = ::fstat(fd, &info) == 0 && info.st_size > 0 ? std::size_t(info.st_size) + 1 : 8192;
+  std::size_t used = 0;
+  bool ok = true;
+  for (;;) {
+    if (used == room) room *= 2;
+    if (text.size() < room) text.resize(room);
+    const ssize_t n = ::read(fd, text.data() + used, room - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    used += std::size_t(n);
+  }
+  ::close(fd);
+  text.resize(used);
+  return ok;
+}
+
 }  // namespace
 
 const std::string& CSCKManager::LastProblem() { return gProblem; }
@@ -222,20 +250,11 @@ bool CSCKManager::ReadConfigFile(const std::string& name) {
     Report(name + ": not found among the program's resources");
     return false;
   }
-  // Read whole in one go, into room of the file's size: the three files are read at every start.
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-  std::string text(size > 0 ? std::size_t(size) : 0, '\0');
-  if (size < 0 || !in.seekg(0)) {
+  std::string text;
+  if (!ReadWhole(path, text)) {
     Report(path + ": cannot be read");
     return false;
   }
-  // A file cut short meanwhile is read as far as it goes.
-  if (!in.read(text.data(), std::streamsize(text.size())) && !in.eof()) {
-    Report(path + ": cannot be read");
-    return false;
-  }
-  text.resize(std::size_t(in.gcount()));
   return ReadSCKTables(text, name);
 }
 
