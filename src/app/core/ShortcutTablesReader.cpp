@@ -113,21 +113,16 @@ void StartItem(ParseState& s, const char** attributes) {
   s.indented = IsTrue(indent);
 }
 
+// The elements are told apart most common first: the files are mostly items and item records.
 void XMLCALL StartElement(void* data, const char* name, const char** attributes) {
   ParseState& s = *static_cast<ParseState*>(data);
-  if (std::strcmp(name, "table") == 0) {
-    if (const char* id = Attribute(attributes, "tableID")) CSCKManager::NewMap(id);
+  if (std::strcmp(name, "item") == 0) {
+    StartItem(s, attributes);
   } else if (std::strcmp(name, "itemData") == 0) {
     s.pendingReference.clear();
     s.item = NewRecord<ItemData>();
     if (const char* guid = Attribute(attributes, "guid")) s.item->guid = guid;
     if (const char* flyout = Attribute(attributes, "flyoutBarRef")) s.item->flyoutBarRef = flyout;
-  } else if (std::strcmp(name, "commandBarData") == 0) {
-    s.pendingReference.clear();
-    s.bar = NewRecord<BarData>();
-    if (const char* guid = Attribute(attributes, "guid")) s.bar->guid = guid;
-  } else if (std::strcmp(name, "item") == 0) {
-    StartItem(s, attributes);
   } else if (std::strcmp(name, "keySequence") == 0) {
     if (const char* ref = Attribute(attributes, "itemRef")) s.pendingReference = ref;
   } else if (std::strcmp(name, "key") == 0) {
@@ -137,27 +132,33 @@ void XMLCALL StartElement(void* data, const char* name, const char** attributes)
     s.control = IsTrue(Attribute(attributes, "ctrl"));
     s.keyText.clear();
     s.collectingKey = true;
+  } else if (std::strcmp(name, "commandBarData") == 0) {
+    s.pendingReference.clear();
+    s.bar = NewRecord<BarData>();
+    if (const char* guid = Attribute(attributes, "guid")) s.bar->guid = guid;
+  } else if (std::strcmp(name, "table") == 0) {
+    if (const char* id = Attribute(attributes, "tableID")) CSCKManager::NewMap(id);
   }
 }
 
 void XMLCALL EndElement(void* data, const char* name) {
   ParseState& s = *static_cast<ParseState*>(data);
-  if (std::strcmp(name, "itemData") == 0) {
-    CSCKManager::AddItem(s.item);
-  } else if (std::strcmp(name, "commandBarData") == 0) {
-    CSCKManager::AddBar(s.bar);
-  } else if (std::strcmp(name, "item") == 0) {
+  if (std::strcmp(name, "item") == 0) {
     if (!s.osMatches || !s.enabled) return;
     if (!s.bar) return s.Skip(name, "stands before any <commandBarData>");
     s.bar->items.push_back(s.pendingReference);
     if (!s.customizable) s.bar->notCustomizable.insert(s.pendingReference);
     if (s.readOnly) s.bar->readOnly.insert(s.pendingReference);
     if (s.indented) s.bar->indented.insert(s.pendingReference);
+  } else if (std::strcmp(name, "itemData") == 0) {
+    CSCKManager::AddItem(s.item);
   } else if (std::strcmp(name, "keySequence") == 0) {
     if (CSCKManager::CurrentTableName().empty()) return s.Skip(name, "stands before any <table>");
     CSCKManager::AddHandler(KeyCode(s), s.pendingReference.c_str());
   } else if (std::strcmp(name, "key") == 0) {
     s.collectingKey = false;
+  } else if (std::strcmp(name, "commandBarData") == 0) {
+    CSCKManager::AddBar(s.bar);
   }
 }
 
