@@ -91,6 +91,9 @@ int TessaryContents::GetUserFolderInfo(const std::string& name, std::string& fol
   const std::string userPath = Join(*userFolder_, name);
   if (Exists(userPath)) {
     set_splash_screen_info(L"", L"");
+    // Found inside it: the user folder is there.
+    folder = *userFolder_;
+    return kContentNoErr;
   } else {
     // Copying a library can take a while on the first run: the splash names it.
     set_splash_screen_info(L"", utf8_to_w(name));
@@ -165,12 +168,12 @@ void ResourceFile::ForgetWhenOpened(const void* owner) {
 int DataFile::PrepareForUse(const std::string& name, const std::string& folder, short permission) {
   int error = kContentNoErr;
   const std::string path = Join(folder, name);
-  if (folder.empty() || !Exists(path)) {
+  if (folder.empty()) {
     error = kContentFileNotFound;
   } else {
     const int granted = PermissionOf(path);
     if (granted > 2) error = kContentNoErr;
-    else if (granted == 0) error = kContentFileNotFound;
+    else if (granted == 0) error = kContentFileNotFound;  // a file that is not there is granted nothing
     else if (granted == 1) error = permission == kContentReadPermission ? kContentNoErr : kContentPermission;
     else error = permission == kContentReadWritePermission ? kContentNoErr : kContentPermission;
   }
@@ -183,10 +186,12 @@ int ContentsFolder::GetUserFolderInfo(const std::string& name, std::string& fold
   if (!user || user->empty()) return kContentFolderNotFound;
   const std::string path = Join(*user, name);
   std::error_code ec;
-  if (!Exists(path)) fs::create_directory(path, ec);
-  if (!IsFolder(path)) return kContentFileNotFound;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) fs::create_directory(path, ec);
+  // A folder found inside the user folder shows that one is there too.
+  if (!fs::is_directory(status) && !IsFolder(path)) return kContentFileNotFound;
   folder = *user;
-  return IsFolder(*user) ? kContentNoErr : kContentFolderNotFound;
+  return kContentNoErr;
 }
 
 int ContentsFolder::PrepareForUse(const std::string& name, const std::string& folder, short) {

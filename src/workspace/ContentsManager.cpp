@@ -146,20 +146,23 @@ int ContentsManager::CheckForUserFolder(ResetWorkspaceType reset) {
   if (program.empty()) return kContentFolderNotFound;
   const std::string dataHome = fs::path(program).parent_path().string();
   std::error_code ec;
-  fs::create_directories(dataHome, ec);
-  if (!fs::is_directory(dataHome, ec)) return kContentFolderNotFound;
+  // Made now, or there already as a folder: anything else is an error.
+  if (!fs::create_directories(dataHome, ec) && ec) return kContentFolderNotFound;
 
   const std::string outer = dataHome + "/" + GetUserFolderName(false);
   if (!EnsureFolder(outer)) return kContentFolderNotFound;
   const std::string user = outer + "/" + GetUserFolderName(true);
   CWorkspaceManager& workspaces = CWorkspaceManager::GetInstance();
   // A workspace another Jotterine works in is never removed under it.
-  const bool firstRun = !fs::exists(user, ec);
+  const fs::file_status userStatus = fs::status(user, ec);
+  const bool firstRun = !fs::exists(userStatus);
   workspaces.SetWorkspacesFolder(user);
   const std::string current = user + "/" + workspaces.GetCurrentWSFolderName();
   if (reset != kResetNothing && LockedByAnother(current)) reset = kResetNothing;
   if (reset == kResetUserFolder) fs::remove_all(user, ec);
-  if (!EnsureFolder(user)) return kContentFolderNotFound;
+  // The folder seen above is looked at again only when it was not one, or has just gone.
+  const bool userFolderSeen = fs::is_directory(userStatus) && reset != kResetUserFolder;
+  if (!userFolderSeen && !EnsureFolder(user)) return kContentFolderNotFound;
   domains_[kDomainUser] = user;
   // The name read before a reset stays: a reset starts the same workspace afresh.
   if (reset == kResetWorkspaceFolder) fs::remove_all(current, ec);
@@ -291,7 +294,8 @@ void ContentsManager::OpenSettings(bool /*reset*/) {
           " cannot be made: " + (folderWritable ? "error " + std::to_string(e) : "the folder is read-only"));
       return;
     }
-  } else if (::stat(path.c_str(), &st) != 0) {
+  } else if (S_ISLNK(link.st_mode) ? ::stat(path.c_str(), &st) != 0
+                                   : (st = link, false)) {  // only a link is looked through
     SayPreferencesWillNotBeSaved(path + " is a link to nothing");
     return;
   } else if (!S_ISREG(st.st_mode)) {

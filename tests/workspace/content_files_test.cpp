@@ -74,6 +74,52 @@ TEST_F(ContentFilesTest, AFolderIsMadeEmptyInTheWorkspace) {
   EXPECT_TRUE(fs::is_directory(user + "/Brushes"));
 }
 
+// What stands at a folder's name in the workspace: a folder is kept or made, anything else is
+// not the folder.
+TEST_F(ContentFilesTest, AFolderOfTheWorkspaceIsOnlyEverAFolder) {
+  fs::create_directories(home.root() + "/elsewhere");
+  const struct {
+    const char* what;
+    void (*make)(const std::string& path, const std::string& root);
+    int result;
+  } cases[] = {
+      {"nothing", [](const std::string&, const std::string&) {}, kContentNoErr},
+      {"a folder", [](const std::string& path, const std::string&) { fs::create_directory(path); },
+       kContentNoErr},
+      {"a link to a folder",
+       [](const std::string& path, const std::string& root) {
+         fs::create_directory_symlink(root + "/elsewhere", path);
+       },
+       kContentNoErr},
+      {"a file", [](const std::string& path, const std::string&) { std::ofstream(path) << "x"; },
+       kContentFileNotFound},
+      {"a link to nothing",
+       [](const std::string& path, const std::string& root) { fs::create_symlink(root + "/gone", path); },
+       kContentFileNotFound},
+  };
+  for (const auto& c : cases) {
+    const std::string path = user + "/Folder";
+    fs::remove_all(path);
+    c.make(path, home.root());
+    ContentsFolder folder;
+    folder.Initialize(shipped, -1, &user);
+    EXPECT_EQ(folder.Open("Folder", 3, 0, true), c.result) << c.what;
+    EXPECT_EQ(fs::is_directory(path), c.result == kContentNoErr) << c.what;
+    if (c.result == kContentNoErr) {
+      EXPECT_EQ(folder.GetCurrentFolder(), user) << c.what;
+    }
+  }
+  // A data file of the program's own folder that is not there is named once.
+  DataFile missing;
+  missing.Initialize(shipped, -1, &user);
+  EXPECT_EQ(missing.Open("Absent.xml", 0, 0, false), kContentFileNotFound);
+  std::ofstream(shipped + "/Present.xml") << "x";
+  DataFile present;
+  present.Initialize(shipped, -1, &user);
+  EXPECT_EQ(present.Open("Present.xml", 0, 0, false), kContentNoErr);
+  EXPECT_EQ(alerts, (std::vector<std::string>{"251 Absent.xml"}));
+}
+
 TEST_F(ContentFilesTest, AMissingResourceFileIsMadeAndOpened) {
   ResourceFile settings;
   settings.Initialize(shipped, -1, &user);

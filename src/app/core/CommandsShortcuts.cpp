@@ -12,6 +12,9 @@ std::map<std::string, VK_INFO>& s_vkMap = core_state().special_keys;
 
 CSCKManager* gInstance = nullptr;
 
+// About the number of command items the program ships with.
+constexpr std::size_t kExpectedItems = 768;
+
 const std::string& EmptyKey() {
   static const std::string empty;
   return empty;
@@ -69,8 +72,10 @@ bool CSCKManager::InitSCKHandlers() {
 void CSCKManager::AddItem(ItemData* item) {
   if (!item) return;
   CSCKManager& m = Instance();
+  // Room for the shipped items at once: the index is not rebuilt as they come.
+  if (m.itemsByKey_.empty()) m.itemsByKey_.reserve(kExpectedItems);
   m.items_.push_back(item);
-  m.itemsByKey_.emplace(item->guid, item);
+  m.itemsByKey_.emplace(std::string_view(item->guid), item);
   m.read_ = true;
 }
 

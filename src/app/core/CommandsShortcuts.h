@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -104,6 +105,7 @@ class CSCKManager {
   std::string currentName_;
   std::vector<BarData*> bars_;
   std::vector<ItemData*> items_;
-  std::unordered_map<std::string, const ItemData*> itemsByKey_;  // the first item of each key
-  bool read_ = false;                                            // the description files were read into it
+  // The first item of each key, by the item's own guid: the records live until exit.
+  std::unordered_map<std::string_view, const ItemData*> itemsByKey_;
+  bool read_ = false;  // the description files were read into it
 };

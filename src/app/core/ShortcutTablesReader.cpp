@@ -2,14 +2,15 @@
 // "CommandBars.xml" (the bars) and "ShortcutKeyTable.xml" (the named key tables). All three share
 // one set of element handlers, which act on element names alone, in document order.
 #include <expat.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <iterator>
-#include <memory>
-#include <sstream>
 #include <utility>
 
 #include "app/core/CommandsShortcuts.h"
@@ -31,11 +32,11 @@ constexpr long kBlockSize = 8192;
 std::string& gProblem = core_state().shortcut_problem;
 
 // The records read live until exit, whatever becomes of the manager's lists: menus keep their
-// addresses.
+// addresses. A deque keeps them where they are as it grows, and holds them in blocks.
 template <class Record>
 Record* NewRecord() {
-  static std::deque<std::unique_ptr<Record>> records;
-  return records.emplace_back(std::make_unique<Record>()).get();
+  static std::deque<Record> records;
+  return &records.emplace_back();
 }
 
 void Report(const std::string& text) {
@@ -86,28 +87,42 @@ std::uint32_t KeyCode(const ParseState& s) {
   return code;
 }
 
+// A bar's item, its attributes taken in one pass (the bars' file is mostly items). The first of
+// a repeated attribute counts, as a lookup by name would find it.
+void StartItem(ParseState& s, const char** attributes) {
+  s.osMatches = s.enabled = s.customizable = true;
+  s.readOnly = s.indented = false;
+  const char *ref = nullptr, *os = nullptr, *enableKey = nullptr, *customizable = nullptr;
+  const char *readOnly = nullptr, *indent = nullptr;
+  for (const char** a = attributes; a && a[0]; a += 2) {
+    const char* const name = a[0];
+    const char** slot = std::strcmp(name, "guidRef") == 0        ? &ref
+                        : std::strcmp(name, "os") == 0           ? &os
+                        : std::strcmp(name, "enable-key") == 0   ? &enableKey
+                        : std::strcmp(name, "customizable") == 0 ? &customizable
+                        : std::strcmp(name, "readonly") == 0     ? &readOnly
+                        : std::strcmp(name, "indent") == 0       ? &indent
+                                                                 : nullptr;
+    if (slot && !*slot) *slot = a[1];
+  }
+  if (ref) s.pendingReference = ref;
+  if (os) s.osMatches = Vonti::Tessary::Framework::checkOS(os);
+  if (enableKey) s.enabled = GetUserDefault(enableKey);
+  if (customizable) s.customizable = IsTrue(customizable);
+  s.readOnly = IsTrue(readOnly);
+  s.indented = IsTrue(indent);
+}
+
+// The elements are told apart most common first: the files are mostly items and item records.
 void XMLCALL StartElement(void* data, const char* name, const char** attributes) {
   ParseState& s = *static_cast<ParseState*>(data);
-  if (std::strcmp(name, "table") == 0) {
-    if (const char* id = Attribute(attributes, "tableID")) CSCKManager::NewMap(id);
+  if (std::strcmp(name, "item") == 0) {
+    StartItem(s, attributes);
   } else if (std::strcmp(name, "itemData") == 0) {
     s.pendingReference.clear();
     s.item = NewRecord<ItemData>();
     if (const char* guid = Attribute(attributes, "guid")) s.item->guid = guid;
     if (const char* flyout = Attribute(attributes, "flyoutBarRef")) s.item->flyoutBarRef = flyout;
-  } else if (std::strcmp(name, "commandBarData") == 0) {
-    s.pendingReference.clear();
-    s.bar = NewRecord<BarData>();
-    if (const char* guid = Attribute(attributes, "guid")) s.bar->guid = guid;
-  } else if (std::strcmp(name, "item") == 0) {
-    s.osMatches = s.enabled = s.customizable = true;
-    s.readOnly = s.indented = false;
-    if (const char* ref = Attribute(attributes, "guidRef")) s.pendingReference = ref;
-    if (const char* os = Attribute(attributes, "os")) s.osMatches = Vonti::Tessary::Framework::checkOS(os);
-    if (const char* key = Attribute(attributes, "enable-key")) s.enabled = GetUserDefault(key);
-    if (const char* value = Attribute(attributes, "customizable")) s.customizable = IsTrue(value);
-    s.readOnly = IsTrue(Attribute(attributes, "readonly"));
-    s.indented = IsTrue(Attribute(attributes, "indent"));
   } else if (std::strcmp(name, "keySequence") == 0) {
     if (const char* ref = Attribute(attributes, "itemRef")) s.pendingReference = ref;
   } else if (std::strcmp(name, "key") == 0) {
@@ -117,27 +132,33 @@ void XMLCALL StartElement(void* data, const char* name, const char** attributes)
     s.control = IsTrue(Attribute(attributes, "ctrl"));
     s.keyText.clear();
     s.collectingKey = true;
+  } else if (std::strcmp(name, "commandBarData") == 0) {
+    s.pendingReference.clear();
+    s.bar = NewRecord<BarData>();
+    if (const char* guid = Attribute(attributes, "guid")) s.bar->guid = guid;
+  } else if (std::strcmp(name, "table") == 0) {
+    if (const char* id = Attribute(attributes, "tableID")) CSCKManager::NewMap(id);
   }
 }
 
 void XMLCALL EndElement(void* data, const char* name) {
   ParseState& s = *static_cast<ParseState*>(data);
-  if (std::strcmp(name, "itemData") == 0) {
-    CSCKManager::AddItem(s.item);
-  } else if (std::strcmp(name, "commandBarData") == 0) {
-    CSCKManager::AddBar(s.bar);
-  } else if (std::strcmp(name, "item") == 0) {
+  if (std::strcmp(name, "item") == 0) {
     if (!s.osMatches || !s.enabled) return;
     if (!s.bar) return s.Skip(name, "stands before any <commandBarData>");
     s.bar->items.push_back(s.pendingReference);
     if (!s.customizable) s.bar->notCustomizable.insert(s.pendingReference);
     if (s.readOnly) s.bar->readOnly.insert(s.pendingReference);
     if (s.indented) s.bar->indented.insert(s.pendingReference);
+  } else if (std::strcmp(name, "itemData") == 0) {
+    CSCKManager::AddItem(s.item);
   } else if (std::strcmp(name, "keySequence") == 0) {
     if (CSCKManager::CurrentTableName().empty()) return s.Skip(name, "stands before any <table>");
     CSCKManager::AddHandler(KeyCode(s), s.pendingReference.c_str());
   } else if (std::strcmp(name, "key") == 0) {
     s.collectingKey = false;
+  } else if (std::strcmp(name, "commandBarData") == 0) {
+    CSCKManager::AddBar(s.bar);
   }
 }
 
@@ -150,6 +171,31 @@ std::string ErrorText(const char* key) {
   return TKVStringUTF8(Vonti::Tessary::Framework::String::Table::instance().getString(
                            std::string("Error Messages|") + key))
       .ToUTF8();
+}
+
+// The file's bytes, read in one go into room of its size (one more byte sees it end): the three
+// files are read at every start. A file that grew meanwhile is read on.
+bool ReadWhole(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  std::size_t room = ::fstat(fd, &info) == 0 && info.st_size > 0 ? std::size_t(info.st_size) + 1 : 8192;
+  std::size_t used = 0;
+  bool ok = true;
+  for (;;) {
+    if (used == room) room *= 2;
+    if (text.size() < room) text.resize(room);
+    const ssize_t n = ::read(fd, text.data() + used, room - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    used += std::size_t(n);
+  }
+  ::close(fd);
+  text.resize(used);
+  return ok;
 }
 
 }  // namespace
@@ -205,15 +251,12 @@ bool CSCKManager::ReadConfigFile(const std::string& name) {
     Report(name + ": not found among the program's resources");
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadWhole(path, text)) {
     Report(path + ": cannot be read");
     return false;
   }
-  // Read whole, not a character at a time: the three files are read at every start.
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ReadSCKTables(std::move(text).str(), name);
+  return ReadSCKTables(text, name);
 }
 
 bool CSCKManager::ReadSCKTable() {

@@ -118,14 +118,17 @@ TEST_F(ShortcutManagerTest, BarItemsKeepTheirFlagsAndOnlyItemsForThisSystemAndSw
       <item guidRef="MenuFile|Clone" os="windows"/>
       <item guidRef="MenuFile|Place" enable-key="HideExtras"/>
       <item guidRef="MenuFile|Revert" enable-key="ShowExtras"/>
+      <item title="Close" indent="true" guidRef="MenuFile|Close" readonly="false"/>
     </commandBarData>)"));
   const BarData* bar = CSCKManager::FindBar("Bar");
   ASSERT_NE(bar, nullptr);
-  EXPECT_EQ(bar->items, (std::vector<std::string>{"MenuFile|New", "MenuFile|(-", "MenuFile|Open",
-                                                  "MenuFile|Save", "MenuFile|Print", "MenuFile|Revert"}));
+  EXPECT_EQ(bar->items,
+            (std::vector<std::string>{"MenuFile|New", "MenuFile|(-", "MenuFile|Open", "MenuFile|Save",
+                                      "MenuFile|Print", "MenuFile|Revert", "MenuFile|Close"}));
   EXPECT_EQ(bar->notCustomizable, (std::set<std::string>{"MenuFile|(-", "MenuFile|Save"}));
   EXPECT_EQ(bar->readOnly, std::set<std::string>{"MenuFile|Open"});
-  EXPECT_EQ(bar->indented, std::set<std::string>{"MenuFile|Open"});
+  // Attributes in any order; one of no meaning is passed over.
+  EXPECT_EQ(bar->indented, (std::set<std::string>{"MenuFile|Open", "MenuFile|Close"}));
   EXPECT_EQ(CSCKManager::GetBarList().size(), 1u);
 }
 
@@ -148,6 +151,24 @@ TEST_F(ShortcutManagerTest, ItemsAreFoundByTheirWholeReference) {
   EXPECT_EQ(CSCKManager::GetItem("MenuWindow|ShowHide_DeformableBristl"), nullptr);
   // Once items are read, a command the files do not name has no record.
   EXPECT_EQ(CSCKManager::GetItem("MenuFile|Quit"), nullptr);
+}
+
+// Many more items than the program ships with: each is still found by its key, and keeps its
+// own record, as the index grows.
+TEST_F(ShortcutManagerTest, EveryItemOfALongListIsFoundByItsKey) {
+  std::string items;
+  for (int i = 0; i < 2000; ++i)
+    items += "<itemData guid=\"Menu|Command_" + std::to_string(i) + "_of_a_long_list\" flyoutBarRef=\"Bar" +
+             std::to_string(i) + "\"/>";
+  ASSERT_TRUE(Read(items));
+  for (int i = 0; i < 2000; i += 37) {
+    const std::string key = "Menu|Command_" + std::to_string(i) + "_of_a_long_list";
+    const ItemData* item = CSCKManager::GetItem(key);
+    ASSERT_NE(item, nullptr) << key;
+    EXPECT_EQ(item->guid, key);
+    EXPECT_EQ(item->flyoutBarRef, "Bar" + std::to_string(i));
+  }
+  EXPECT_EQ(CSCKManager::GetItem("Menu|Command_2000_of_a_long_list"), nullptr);
 }
 
 TEST_F(ShortcutManagerTest, UntilTheFilesAreReadEveryCommandHasARecord) {
