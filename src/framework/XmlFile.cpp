@@ -100,6 +100,13 @@ unsigned XmlFile::CountNodes(const std::wstring& path) {
 bool XmlFile::Exists(const wchar_t* path) { return CountNodes(path ? path : L"") > 0; }
 
 std::wstring XmlFile::TextAtCurrentPath() {
+  // A plain path is walked once for both whether it is there and its text.
+  bool found = false;
+  if (const std::optional<std::string> text =
+          SettingOfPlainPath(document.RootElement(), w_to_utf8(currentPath), found)) {
+    if (!found) throw VntPref::Detail::BadConversion();
+    return utf8_to_w(*text);
+  }
   if (!Exists(currentPath.c_str())) throw VntPref::Detail::BadConversion();
   const std::wstring expression =
       IsAttr(currentPath) ? currentPath : Detail::ConcatPaths(currentPath, L"text()");
