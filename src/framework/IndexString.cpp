@@ -1,6 +1,7 @@
 #include "framework/IndexString.h"
 
 #include <cstring>
+#include <string>
 
 #include "framework/StringTable.h"
 #include "kvcore/strings/KVStringUTF8.h"
@@ -9,7 +10,27 @@ namespace {
 
 IndexStringSource g_source = nullptr;
 
-std::wstring KeyOf(short list, short index) { return std::to_wstring(list) + L"_" + std::to_wstring(index); }
+// A number as std::to_wstring writes it, without going through the wide printf that costs.
+void AppendNumber(std::wstring& out, short number) {
+  wchar_t digits[8];
+  int count = 0;
+  unsigned magnitude = number < 0 ? unsigned(-int(number)) : unsigned(number);
+  do {
+    digits[count++] = wchar_t(L'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (number < 0) out += L'-';
+  while (count) out += digits[--count];
+}
+
+std::wstring KeyOf(short list, short index) {
+  std::wstring key;
+  key.reserve(13);
+  AppendNumber(key, list);
+  key += L'_';
+  AppendNumber(key, index);
+  return key;
+}
 
 }  // namespace
 
@@ -21,7 +42,8 @@ void GetIndexString(std::wstring& out, short list, short index) {
     out = s ? std::wstring(TKVStringUTF8(s)) : std::wstring();
     return;
   }
-  out = Vonti::Tessary::Framework::String::Table::instance().getString(L"Str#", KeyOf(list, index));
+  static const std::wstring kSection = L"Str#";
+  out = Vonti::Tessary::Framework::String::Table::instance().getString(kSection, KeyOf(list, index));
 }
 
 void GetIndexString(TKVStringUTF8& out, short list, short index) {

@@ -100,14 +100,30 @@ unsigned XmlFile::CountNodes(const std::wstring& path) {
 bool XmlFile::Exists(const wchar_t* path) { return CountNodes(path ? path : L"") > 0; }
 
 std::wstring XmlFile::TextAtCurrentPath() {
-  if (!Exists(currentPath.c_str())) throw VntPref::Detail::BadConversion();
+  std::wstring text;
+  if (!TextAtCurrentPathIfThere(text)) throw VntPref::Detail::BadConversion();
+  return text;
+}
+
+bool XmlFile::TextAtCurrentPathIfThere(std::wstring& out) {
+  // A plain path is walked once for both whether it is there and its text.
+  bool found = false;
+  if (const std::optional<std::string> text =
+          SettingOfPlainPath(document.RootElement(), w_to_utf8(currentPath), found)) {
+    if (found) out = utf8_to_w(*text);
+    return found;
+  }
+  if (!Exists(currentPath.c_str())) return false;
   const std::wstring expression =
       IsAttr(currentPath) ? currentPath : Detail::ConcatPaths(currentPath, L"text()");
   const std::string utf8 = w_to_utf8(expression);
-  if (const std::optional<std::string> text = TextOfPlainPath(document.RootElement(), utf8))
-    return utf8_to_w(*text);
+  if (const std::optional<std::string> text = TextOfPlainPath(document.RootElement(), utf8)) {
+    out = utf8_to_w(*text);
+    return true;
+  }
   TinyXPath::xpath_processor processor(document.RootElement(), utf8.c_str());
-  return utf8_to_w(processor.S_compute_xpath());
+  out = utf8_to_w(processor.S_compute_xpath());
+  return true;
 }
 
 bool XmlFile::IsAttr(std::wstring path) const {

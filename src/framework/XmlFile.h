@@ -62,7 +62,14 @@ class XmlFile {
     const std::wstring saved = currentPath;
     currentPath = Detail::ConcatPaths(currentPath, path);
     try {
-      T value = Read<T>(*this);
+      // A missing setting is common (every first start asks for each): told without a throw.
+      std::wstring text;
+      if (found && !TextAtCurrentPathIfThere(text)) {
+        currentPath = saved;
+        *found = false;
+        return T{};
+      }
+      T value = found ? VntPref::FromString<T>(text) : Read<T>(*this);
       currentPath = saved;
       if (found) *found = true;
       return value;
@@ -154,6 +161,8 @@ class XmlFile {
   // The text at the current path: an attribute's value or an element's first text; throws
   // BadConversion when the path selects nothing.
   std::wstring TextAtCurrentPath();
+  // The same, false instead of the throw when the path selects nothing.
+  bool TextAtCurrentPathIfThere(std::wstring& text);
   unsigned CountNodes(const std::wstring& path);
 
   TiXmlDocument document;

@@ -170,4 +170,25 @@ std::optional<std::string> TextOfPlainPath(const TiXmlElement* root, const std::
   return std::string();
 }
 
+std::optional<std::string> SettingOfPlainPath(const TiXmlElement* root, const std::string& text,
+                                              bool& found) {
+  found = false;
+  const std::optional<PlainPath> path = Parse(text);
+  if (!path || path->text) return std::nullopt;
+  std::optional<std::string> first;
+  for (const TiXmlElement* element : Elements(root, *path)) {
+    if (!path->attribute.empty()) {
+      if (const char* value = element->Attribute(path->attribute.c_str())) {
+        found = true;
+        return std::string(value);
+      }
+      continue;
+    }
+    found = true;
+    for (const TiXmlNode* child = element->FirstChild(); child; child = child->NextSibling())
+      if (const TiXmlText* node = child->ToText()) return node->ValueStr();
+  }
+  return std::string();
+}
+
 }  // namespace Vnt

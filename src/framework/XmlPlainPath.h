@@ -17,5 +17,9 @@ std::optional<unsigned> CountPlainPath(const TiXmlElement* root, const std::stri
 // The text of the first node `path` selects, as the processor gives it: an attribute's value, a
 // text's, an element's name; "" when none.
 std::optional<std::string> TextOfPlainPath(const TiXmlElement* root, const std::string& path);
+// A setting's text in one walk, as counting `path`'s nodes and then reading the text of
+// `path` (an attribute) or of `path`/text() (an element) gives it: `found` is whether `path`
+// selects anything. Nullopt for a path that is not plain or ends in text().
+std::optional<std::string> SettingOfPlainPath(const TiXmlElement* root, const std::string& path, bool& found);
 
 }  // namespace Vnt

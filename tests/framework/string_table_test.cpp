@@ -167,6 +167,21 @@ TEST_F(IndexStrings, AnswerFromTheApplicationTable) {
   EXPECT_EQ(utf8.ToUTF8(), "Aquarell ä");
 }
 
+TEST_F(IndexStrings, AMissingEntryNamesItsKeyWithSignsAndEveryDigit) {
+  const struct {
+    short list, index;
+    const wchar_t* expected;
+  } cases[] = {
+      {0, 0, L"~0_0~"},           {7, 10, L"~7_10~"},       {-1, 3, L"~-1_3~"},
+      {1003, -20, L"~1003_-20~"}, {32767, 9, L"~32767_9~"}, {-32768, -32768, L"~-32768_-32768~"},
+  };
+  for (const auto& c : cases) {
+    std::wstring wide;
+    GetIndexString(wide, c.list, c.index);
+    EXPECT_EQ(wide, c.expected) << c.list << "," << c.index;
+  }
+}
+
 TEST_F(IndexStrings, AnInstalledSourceAnswersAlone) {
   static const unsigned char kText[] = "\x04Test";
   SetIndexStringSource([](short list, short index) -> const unsigned char* {

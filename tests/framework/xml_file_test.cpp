@@ -158,6 +158,11 @@ TEST(XmlFileReads, ValuesAndWhatIsNotFound) {
   EXPECT_TRUE(found);
   EXPECT_TRUE(file.Exists(L"/preferences/datasource"));
   EXPECT_FALSE(file.Exists(L"/preferences/missing"));
+  // Paths the XPath processor answers say as much.
+  EXPECT_EQ(file.Get<int>(L"//datasource[@name='missing']", &found), 0);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(file.Get<std::wstring>(L"//datasource[@name='n']", &found), L"abc");
+  EXPECT_TRUE(found);
 }
 
 TEST(XmlFileReads, TwoMatchingSiblingsReadAndWriteTheFirst) {

@@ -63,6 +63,52 @@ TEST(XmlPlainPath, SelectsWhatTheXPathProcessorSelects) {
   }
 }
 
+// A setting is read in one walk: whether its path selects anything, and the text of the path (an
+// attribute) or of its text() (an element), as the processor gives both.
+TEST(XmlPlainPath, ASettingsTextIsWhatCountingThenReadingGives) {
+  TiXmlDocument document;
+  document.Parse(kDocument);
+  ASSERT_FALSE(document.Error());
+  TiXmlElement* root = document.RootElement();
+  const struct {
+    const char* path;
+    bool attribute;
+  } cases[] = {
+      {"/preferences/datasource[@name='a']", false},
+      {"/preferences/datasource[@name='b']", false},
+      {"/preferences/datasource[@name='empty']", false},
+      {"/preferences/datasource[@name='missing']", false},
+      {"/preferences/datasource[@name='list']/listElement[@kind]", false},
+      {"/preferences/datasource[@name='list']/listElement[4]", false},
+      {"/preferences/datasource", false},
+      {"/other", false},
+      {"/preferences/@version", true},
+      {"/preferences/@missing", true},
+      {"/preferences/datasource/@note", true},
+      {"/preferences/datasource[@name='a']/@note", true},
+  };
+  for (const auto& c : cases) {
+    TinyXPath::xpath_processor count(root, c.path);
+    const std::string textPath = c.attribute ? std::string(c.path) : std::string(c.path) + "/text()";
+    TinyXPath::xpath_processor text(root, textPath.c_str());
+    const bool expectedFound = count.u_compute_xpath_node_set() > 0;
+    const std::string expectedText = text.S_compute_xpath();
+    bool found = !expectedFound;
+    const std::optional<std::string> walked = Vnt::SettingOfPlainPath(root, c.path, found);
+    ASSERT_TRUE(walked) << c.path << " is a plain path";
+    EXPECT_EQ(found, expectedFound) << c.path;
+    if (expectedFound) {
+      EXPECT_EQ(*walked, expectedText) << c.path;
+    }
+  }
+  bool found = true;
+  for (const char* path : {"/preferences/datasource/text()", "//datasource", "/preferences/*", ""})
+    EXPECT_FALSE(Vnt::SettingOfPlainPath(root, path, found)) << path;
+  EXPECT_FALSE(found);
+  EXPECT_EQ(Vnt::SettingOfPlainPath(nullptr, "/preferences", found), std::string());
+  EXPECT_FALSE(found) << "no document: nothing there";
+}
+
 TEST(XmlPlainPath, LeavesEveryOtherFormToTheProcessor) {
   TiXmlDocument document;
   document.Parse(kDocument);

@@ -787,6 +787,53 @@ TEST_F(ResourceFiles, ReadOnlyAndWritableOpensGiveTheSameResources) {
   }
 }
 
+// A file that may be written keeps the bytes it read and its resources view them: writes, skipped
+// or not, and later fetches of resources never fetched before still give every resource's bytes.
+TEST_F(ResourceFiles, AWritableFilesResourcesOutliveItsWrites) {
+  const struct {
+    const char* name;
+    Bytes firstChange;  // STR# 128's bytes at the first write (the same bytes: the write is skipped)
+  } cases[] = {
+      {"skipped", {0, 1, 2, 'h', 'i'}},
+      {"written", {0, 1, 3, 'b', 'y', 'e'}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = NewFile(std::string(c.name) + ".rsrc", SampleFile());
+    ResourceStore store;
+    const std::int16_t file = store.OpenFile(path, kResPermReadWrite);
+    ASSERT_GT(file, 0);
+    ResourceHandle messages = store.Get(MakeResType("STR#"), 128);
+    ASSERT_TRUE(messages);
+    messages->data = c.firstChange;
+    ASSERT_EQ(store.MarkChanged(messages), kResOK);
+    ASSERT_EQ(store.UpdateFile(file), kResOK);
+    // Fetched only now, after the write.
+    ResourceHandle data = store.Get(MakeResType("DATA"), -5);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->data, (Bytes{1, 2, 3}));
+    EXPECT_EQ(store.SizeOnDisk(data), 3);
+    store.Release(data);
+    messages->data = {0, 1, 1, 'x'};
+    ASSERT_EQ(store.MarkChanged(messages), kResOK);
+    ASSERT_TRUE(store.Add({4, 5}, MakeResType("NEW "), 128, std::nullopt));
+    ASSERT_EQ(store.UpdateFile(file), kResOK);
+    ASSERT_EQ(store.CloseFile(file), kResOK);
+
+    ResourceStore again;
+    ASSERT_GT(again.OpenFile(path, kResPermRead), 0);
+    for (const ResourceEntry& entry : SampleImage().entries) {
+      const Bytes expected = entry.id == 128 ? Bytes{0, 1, 1, 'x'} : entry.data;
+      ResourceHandle res = again.Get(entry.type, entry.id);
+      ASSERT_TRUE(res) << entry.id;
+      EXPECT_EQ(res->data, expected) << entry.id;
+      EXPECT_EQ(res->name(), entry.name ? *entry.name : std::string()) << entry.id;
+    }
+    ASSERT_TRUE(again.Get(MakeResType("NEW "), 128));
+    EXPECT_EQ(again.Get(MakeResType("NEW "), 128)->data, (Bytes{4, 5}));
+  }
+}
+
 // A whole-file write of the bytes the file already holds is skipped (no flush, no rename); any
 // other content, or something not a plain file in its place, is written as usual, never read by
 // waiting on it.
