@@ -205,6 +205,7 @@ SketchbookSQLiteIO::BookCheck SketchbookSQLiteIO::checkBook(std::string& foreign
   db.open(bookPath);
   // A book another program holds is said at once, not after the long wait of a save.
   db.setBusyTimeout(0);
+  beginReading();  // the schema, then the book's settings and order
   // One pass over the schema. A file without one of the book's tables is no book; else it holds
   // nothing but them and the indexes SQLite makes for their keys: a trigger, a view or a table of
   // its own would be SQL the file brings with it.
@@ -378,9 +379,30 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
     writeCheckPending = true;
   } else {
     writeCheckPending = true;
+    endReading();
     checkWrites();
   }
+  beginReading();
   loadSketchbook();
+  endReading();
+}
+
+void SketchbookSQLiteIO::beginReading() {
+  if (!db.isOpen() || db.inTransaction()) return;
+  try {
+    db.execDML("begin;");
+  } catch (CppSQLite3Exception const&) {
+    // Each read then takes the lock on its own, as without.
+  }
+}
+
+void SketchbookSQLiteIO::endReading() {
+  if (!db.isOpen() || !db.inTransaction()) return;
+  try {
+    db.execDML("commit;");
+  } catch (CppSQLite3Exception const&) {
+    rollBack(db);
+  }
 }
 
 void SketchbookSQLiteIO::checkWrites() {

@@ -665,6 +665,29 @@ TEST_F(BookStorage, AHeldWriteCheckStillFindsABookThatTakesNoWrites) {
   }
 }
 
+// The opening reads the book under one lock, and lets it go once open: another program may
+// write the book at once, whichever way the book was opened.
+TEST_F(BookStorage, AnOpenedBookHoldsNoLock) {
+  const struct {
+    const char* what;
+    bool existing, hold;
+  } cases[] = {
+      {"a new book", false, false}, {"a used book", true, false}, {"a used book, check held", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(BookPath());
+    if (c.existing) MakeUsedBook(BookPath());
+    SketchbookSQLiteIO book(L".scrivelle");
+    book.setDeferWriteCheck(c.hold);
+    book.createSketchbook(BookPath().wstring(), Params(10, 10, 72));
+    ASSERT_TRUE(book.isBookOpen());
+    OtherConnection other(BookPath());  // waits for no lock
+    EXPECT_TRUE(other.exec("begin exclusive; commit;"));
+    EXPECT_EQ(book.getFreePageName(), TKVStringUTF8(c.existing ? "2" : "1"));
+  }
+  EXPECT_TRUE(messages.keys.empty());
+}
+
 // The connection that checked an existing book goes on as the book's own: it waits for a lock
 // another program holds for a moment, as a book does, not refusing at once as the check does.
 TEST_F(BookStorage, AnOpenedBookWaitsForALockHeldAMoment) {
