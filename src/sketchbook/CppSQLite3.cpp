@@ -350,6 +350,8 @@ long long CppSQLite3DB::lastRowId() const { return fDB ? sqlite3_last_insert_row
 
 long long CppSQLite3DB::totalChanges() const { return fDB ? sqlite3_total_changes64(fDB) : 0; }
 
+bool CppSQLite3DB::inTransaction() const { return fDB && !sqlite3_get_autocommit(fDB); }
+
 void CppSQLite3DB::close() {
   if (fDB) sqlite3_close(fDB);
   fDB = nullptr;

@@ -147,6 +147,8 @@ class CppSQLite3DB {
   long long totalChanges() const;
   // The rowid of the row the last insert made.
   long long lastRowId() const;
+  // Whether a transaction is open (BEGIN run, no COMMIT or ROLLBACK yet).
+  bool inTransaction() const;
 
   int execDML(char const* sql);
   CppSQLite3Query execQuery(char const* sql);

@@ -38,18 +38,16 @@ constexpr char const* kForeignMessage = "Message Boxes|Sketchbook Not Opened";
 constexpr char const* kReplacedMessage = "Message Boxes|Damaged Sketchbook Replaced";
 constexpr short kNativeFileType = 1;  // TsryFileType of a native document
 
-// The four tables of a book with the columns the program reads and writes, in the order the
-// validity check asks for them.
-struct BookTable {
-  char const* name;
-  char const* columns;
-};
-constexpr BookTable kBookTables[] = {
-    {"book_params", "revision, height, width, dim_unit, resolution, res_unit, cur_page"},
-    {"image_data", "page_id, riff_blob"},
-    {"meta_data", "page_id, preview_jpeg_blob, height, width, resolution"},
-    {"page_order", "page_id"},
-};
+// The four tables of a book.
+constexpr char const* kBookTables[] = {"book_params", "image_data", "meta_data", "page_order"};
+// Every column of them that the program reads and writes: the statement compiles only when each is
+// there.
+constexpr char kBookColumnsQuery[] =
+    "select book_params.revision, book_params.height, book_params.width, book_params.dim_unit, "
+    "book_params.resolution, book_params.res_unit, book_params.cur_page, image_data.page_id, "
+    "image_data.riff_blob, meta_data.page_id, meta_data.preview_jpeg_blob, meta_data.height, "
+    "meta_data.width, meta_data.resolution, page_order.page_id from book_params, image_data, meta_data, "
+    "page_order limit 0";
 
 std::string utf8(std::wstring const& text) { return TKVStringUTF8(text).ToUTF8(); }
 fs::path pathOf(std::wstring const& text) { return fs::path(utf8(text)); }
@@ -75,10 +73,11 @@ bool sameKey(std::wstring const& key, std::string const& saved) {
   return true;
 }
 
-bool isBookTable(std::string const& name) {
-  for (BookTable const& table : kBookTables)
-    if (name == table.name) return true;
-  return false;
+// The place of a book table in kBookTables, or its size for any other name.
+std::size_t bookTableIndex(std::string const& name) {
+  std::size_t at = 0;
+  while (at < std::size(kBookTables) && name != kBookTables[at]) ++at;
+  return at;
 }
 
 // Ends a transaction that a failure left open; a rollback that fails has nothing left to undo.
@@ -206,32 +205,37 @@ SketchbookSQLiteIO::BookCheck SketchbookSQLiteIO::checkBook(std::string& foreign
   db.open(bookPath);
   // A book another program holds is said at once, not after the long wait of a save.
   db.setBusyTimeout(0);
-  for (BookTable const& table : kBookTables)
-    if (!db.tableExists(table.name)) return BookCheck::kNoBook;
-  // Nothing but the book's tables and the indexes SQLite makes for their keys: a trigger, a view
-  // or a table of its own would be SQL the file brings with it.
+  beginReading();  // the schema, then the book's settings and order
+  // One pass over the schema. A file without one of the book's tables is no book; else it holds
+  // nothing but them and the indexes SQLite makes for their keys: a trigger, a view or a table of
+  // its own would be SQL the file brings with it.
+  bool present[std::size(kBookTables)] = {};
+  std::string firstForeign;
   CppSQLite3Query schema = db.execQuery("select type, name, tbl_name from sqlite_master");
   for (; !schema.eof(); schema.nextRow()) {
     std::string const type = schema.fieldValue(0) ? schema.fieldValue(0) : "";
     std::string const name = schema.fieldValue(1) ? schema.fieldValue(1) : "";
     std::string const table = schema.fieldValue(2) ? schema.fieldValue(2) : "";
-    bool const own = (type == "table" && isBookTable(name)) ||
-                     (type == "index" && name.rfind("sqlite_autoindex_", 0) == 0 && isBookTable(table));
-    if (!own) {
-      foreign = "the " + type + " \u201C" + name + "\u201D";
-      return BookCheck::kForeign;
-    }
+    std::size_t const at = type == "table" ? bookTableIndex(name) : std::size(kBookTables);
+    if (at < std::size(kBookTables)) present[at] = true;
+    bool const own =
+        at < std::size(kBookTables) || (type == "index" && name.rfind("sqlite_autoindex_", 0) == 0 &&
+                                        bookTableIndex(table) < std::size(kBookTables));
+    if (!own && firstForeign.empty()) firstForeign = "the " + type + " \u201C" + name + "\u201D";
+  }
+  if (!std::all_of(std::begin(present), std::end(present), [](bool p) { return p; }))
+    return BookCheck::kNoBook;
+  if (!firstForeign.empty()) {
+    foreign = firstForeign;
+    return BookCheck::kForeign;
   }
   // A table without a column the program uses is no book's either: each read or save of it
-  // would fail.
-  for (BookTable const& table : kBookTables) {
-    try {
-      db.compileStatement(
-          (std::string("select ") + table.columns + " from " + table.name + " limit 0").c_str());
-    } catch (CppSQLite3Exception const& e) {
-      if (e.errorCode() == 1 /* SQLITE_ERROR: no such column */) return BookCheck::kNoBook;
-      throw;
-    }
+  // would fail. One statement names them all.
+  try {
+    db.compileStatement(kBookColumnsQuery);
+  } catch (CppSQLite3Exception const& e) {
+    if (e.errorCode() == 1 /* SQLITE_ERROR: no such column */) return BookCheck::kNoBook;
+    throw;
   }
   // The connection goes on as the book's own, with the usual wait for a lock.
   db.restoreBusyTimeout();
@@ -375,9 +379,30 @@ void SketchbookSQLiteIO::createSketchbook(std::wstring const& path,
     writeCheckPending = true;
   } else {
     writeCheckPending = true;
+    endReading();
     checkWrites();
   }
+  beginReading();
   loadSketchbook();
+  endReading();
+}
+
+void SketchbookSQLiteIO::beginReading() {
+  if (!db.isOpen() || db.inTransaction()) return;
+  try {
+    db.execDML("begin;");
+  } catch (CppSQLite3Exception const&) {
+    // Each read then takes the lock on its own, as without.
+  }
+}
+
+void SketchbookSQLiteIO::endReading() {
+  if (!db.isOpen() || !db.inTransaction()) return;
+  try {
+    db.execDML("commit;");
+  } catch (CppSQLite3Exception const&) {
+    rollBack(db);
+  }
 }
 
 void SketchbookSQLiteIO::checkWrites() {

@@ -238,6 +238,10 @@ class SketchbookSQLiteIO : protected ISketchbookIO<SketchbookSQLiteIO> {
   // Records why the file is left alone and, unless held, tells the user.
   void refuse(BookRefusal why, std::string const& detail);
   void readSavedOrder();
+  // Reads that follow one another at the opening share one read transaction: SQLite takes the
+  // file's lock, and looks for a journal, once for all of them instead of once a statement.
+  void beginReading();
+  void endReading();
   // Stores the page's preview, inside the caller's transaction or on its own; throws on a
   // database error.
   bool storePreview(canvas* page, TKVStringUTF8 const& key);

@@ -17,7 +17,8 @@ std::int16_t current_recent_document_menu_index = -1;
 
 namespace {
 
-using Vonti::Tessary::Framework::DataSource;
+using Vonti::Tessary::Framework::DataSourceRegistry;
+using Vonti::Tessary::Framework::DataSourceSerializer;
 
 constexpr const char* kSourcePrefix = "MostRecentlyUsedList-";
 constexpr std::size_t kMenuTitleMost = 25;
@@ -27,18 +28,32 @@ std::string CountName() { return std::string(kSourcePrefix) + "count"; }
 std::string PathName(int n) { return std::string(kSourcePrefix) + "path-" + std::to_string(n); }
 std::string TitleName(int n) { return std::string(kSourcePrefix) + "title-" + std::to_string(n); }
 
-// A stored value: made as a persistent source, which reads what was saved, and dropped again.
+// A stored value, read as a persistent source of the name reads it once the sources are
+// initialised (before that, the fallback), straight from the stored form: no source is made and
+// registered only to be dropped again. `found` says whether the stored form held it.
 template <class T>
-T Load(const std::string& name, const T& fallback) {
-  DataSource<T> source(name, fallback, true);
-  return source.getValue();
+T Load(const std::string& name, const T& fallback, bool* found = nullptr) {
+  T stored{};
+  const DataSourceRegistry* registry = DataSourceRegistry::existing();
+  const bool read = registry && registry->isInitialized() &&
+                    DataSourceSerializer::Instance()->Read(
+                        Vonti::Tessary::Framework::Detail::WideName(name).c_str(), stored);
+  if (found) *found = read;
+  return read ? stored : fallback;
 }
 
-// Written by making the persistent source, setting it and dropping it, which saves it.
+// Written as a persistent source of the name writes its value when it goes.
 template <class T>
 void Store(const std::string& name, const T& value) {
-  DataSource<T> source(name, value, true);
-  source.setValue(value);
+  DataSourceSerializer::Instance()->Write(Vonti::Tessary::Framework::Detail::WideName(name).c_str(), value);
+}
+
+// Whether the stored form is known to hold the list as it is in memory: after a save, or after a
+// load that found the count within the list's room and every entry below it (a save writes them
+// all together). A use of the entry at the top changes nothing then, and writes nothing.
+bool& stored_form_current() {
+  static bool current = false;
+  return current;
 }
 
 platform::Menu* RecentMenu() {
@@ -57,6 +72,7 @@ void reset_recent_documents_state() {
   current_recent_document = -1;
   first_recent_document_menu_index = -1;
   current_recent_document_menu_index = -1;
+  stored_form_current() = false;
 }
 
 void add_recent_documents_list_to_menu() {
@@ -74,12 +90,17 @@ void add_recent_documents_list_to_menu(platform::Menu* menu, std::int16_t positi
   current_recent_document_menu_index = first_recent_document_menu_index;
   global_recent_documents = RecentDocumentsRecord{};
   // A count outside 0-5 (a hand-edited preferences file) is held to the list's room.
-  const std::int16_t count = Load<short>(CountName(), 0);
+  bool found = false;
+  const std::int16_t count = Load<short>(CountName(), 0, &found);
   global_recent_documents.count = std::clamp<std::int16_t>(count, 0, kRecentDocumentsMax);
+  bool whole = found && count == global_recent_documents.count;
   for (int n = 0; n < global_recent_documents.count; ++n) {
-    global_recent_documents.paths[n] = Load<std::wstring>(PathName(n), std::wstring());
-    global_recent_documents.titles[n] = Load<std::wstring>(TitleName(n), std::wstring());
+    global_recent_documents.paths[n] = Load<std::wstring>(PathName(n), std::wstring(), &found);
+    whole = whole && found;
+    global_recent_documents.titles[n] = Load<std::wstring>(TitleName(n), std::wstring(), &found);
+    whole = whole && found;
   }
+  stored_form_current() = whole;
   for (int n = 0; n < global_recent_documents.count; ++n)
     add_item_to_recent_doc_menu(global_recent_documents.titles[n], static_cast<std::int16_t>(n));
 }
@@ -100,6 +121,11 @@ void add_item_to_recent_doc_menu(const std::wstring& title, std::int16_t index) 
 void add_file_to_recent_documents_list(const std::wstring& path, const std::wstring& title, bool moveToTop) {
   if (path.empty()) return;
   const std::int16_t found = find_file_in_recent_documents_list(path);
+  // The entry at the top used again (the book at every start): the list, its menu and the
+  // stored form stay as they are.
+  if (found == 0 && moveToTop && stored_form_current() &&
+      global_recent_documents.titles[0] == (title.empty() ? path : title))
+    return;
   if (current_recent_document >= 0 || found >= 0) {
     if (!moveToTop) return;
     if (found >= 0) remove_file_from_recent_documents_list(found);
@@ -167,4 +193,5 @@ void save_recent_documents_list() {
     Store(PathName(n), std::wstring());
     Store(TitleName(n), std::wstring());
   }
+  stored_form_current() = true;
 }

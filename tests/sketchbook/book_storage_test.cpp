@@ -355,6 +355,26 @@ TEST_F(BookStorage, AFileThatIsNoBookIsSetAsideAndANewBookMade) {
       // Once a new page's key was asked of this one and the exception ended the program.
       {"the page order without page ids", "", false, fourTables(params + ", cur_page", "x")},
       {"the parameters without the current page", "", false, fourTables(params, "page_id decimal")},
+      {"the pages without their data", "", false,
+       "create table book_params( " + params +
+           ", cur_page ); create table page_order( page_id ); create table image_data( page_id decimal "
+           "PRIMARY "
+           "KEY ); create table meta_data( page_id decimal PRIMARY KEY, preview_jpeg_blob blob, height "
+           "decimal, "
+           "width decimal, resolution float );"},
+      {"the previews without their resolution", "", false,
+       "create table book_params( " + params +
+           ", cur_page ); create table page_order( page_id ); create table image_data( page_id decimal "
+           "PRIMARY "
+           "KEY, riff_blob blob ); create table meta_data( page_id decimal PRIMARY KEY, preview_jpeg_blob "
+           "blob, "
+           "height decimal, width decimal );"},
+      // A table of its own does not make it a book's that would be refused: the previews are missing.
+      {"a table of its own and three of the four", "", false,
+       "create table notes( y ); create table book_params( " + params +
+           ", cur_page ); create table page_order( page_id ); create table image_data( page_id decimal "
+           "PRIMARY "
+           "KEY, riff_blob blob );"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -426,6 +446,8 @@ TEST_F(BookStorage, ABookCarryingSqlOfItsOwnIsRefusedAndLeftUntouched) {
       {"a table of its own", "create table notes( y );", "the table \u201Cnotes\u201D"},
       {"an index of its own", "create index by_page on page_order( page_id );",
        "the index \u201Cby_page\u201D"},
+      {"two of its own: the first is named", "create table notes( y ); create view pages as select 1;",
+       "the table \u201Cnotes\u201D"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -641,6 +663,29 @@ TEST_F(BookStorage, AHeldWriteCheckStillFindsABookThatTakesNoWrites) {
     EXPECT_FALSE(book.writeCheckWaiting());
     other.exec("rollback;");
   }
+}
+
+// The opening reads the book under one lock, and lets it go once open: another program may
+// write the book at once, whichever way the book was opened.
+TEST_F(BookStorage, AnOpenedBookHoldsNoLock) {
+  const struct {
+    const char* what;
+    bool existing, hold;
+  } cases[] = {
+      {"a new book", false, false}, {"a used book", true, false}, {"a used book, check held", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(BookPath());
+    if (c.existing) MakeUsedBook(BookPath());
+    SketchbookSQLiteIO book(L".scrivelle");
+    book.setDeferWriteCheck(c.hold);
+    book.createSketchbook(BookPath().wstring(), Params(10, 10, 72));
+    ASSERT_TRUE(book.isBookOpen());
+    OtherConnection other(BookPath());  // waits for no lock
+    EXPECT_TRUE(other.exec("begin exclusive; commit;"));
+    EXPECT_EQ(book.getFreePageName(), TKVStringUTF8(c.existing ? "2" : "1"));
+  }
+  EXPECT_TRUE(messages.keys.empty());
 }
 
 // The connection that checked an existing book goes on as the book's own: it waits for a lock

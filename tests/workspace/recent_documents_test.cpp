@@ -13,6 +13,7 @@
 #include "framework/DataSource.h"
 #include "framework/FrameworkHost.h"
 #include "framework/controls/Menu.h"
+#include "kvcore/strings/KVStringUTF8.h"
 #include "platform/menus/Menu.h"
 #include "workspace/ContentTypes.h"
 #include "workspace/DialogHooks.h"
@@ -176,6 +177,61 @@ TEST_F(RecentDocuments, AStoredCountOutsideTheListIsHeldToIt) {
     restart();
     EXPECT_EQ(paths().size(), c.expected) << c.count;
     EXPECT_EQ(menuTexts().size(), c.expected) << c.count;
+  }
+}
+
+// The book used again at every start is the entry at the top already: the list, its menu and
+// its stored form come out as a move to the top leaves them, also when the stored form read back
+// was not the list's own (a hand-edited count) and must be written again.
+TEST_F(RecentDocuments, UsingTheTopEntryAgainLeavesTheListAsAMoveToTheTopWould) {
+  using Texts = std::vector<std::wstring>;
+  const struct {
+    const char* what;
+    short storedCount;  // written over the stored count before the restart; 0 leaves it
+    const wchar_t* path;
+    const wchar_t* title;
+    Texts paths, titles;  // the menu shows the titles
+  } cases[] = {
+      {"the top entry, same title", 0, L"/b.jot", L"B", {L"/b.jot", L"/a.jot"}, {L"B", L"/a.jot"}},
+      {"the top entry, new title", 0, L"/b.jot", L"Bee", {L"/b.jot", L"/a.jot"}, {L"Bee", L"/a.jot"}},
+      {"the second entry", 0, L"/a.jot", L"", {L"/a.jot", L"/b.jot"}, {L"/a.jot", L"B"}},
+      // Held to the list's room, the count read back takes three empty entries in.
+      {"the top entry after a count out of range",
+       9,
+       L"/b.jot",
+       L"B",
+       {L"/b.jot", L"/a.jot", L"", L"", L""},
+       {L"B", L"/a.jot", L"", L"", L""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (global_recent_documents.count) remove_file_from_recent_documents_list(0);
+    add(L"/a.jot");
+    add_file_to_recent_documents_list(L"/b.jot", L"B", true);
+    if (c.storedCount) {
+      DataSource<short> count("MostRecentlyUsedList-count", c.storedCount, true);
+      count.setValue(c.storedCount);
+    }
+    restart();
+    for (int run = 0; run < 2; ++run) add_file_to_recent_documents_list(c.path, c.title, true);
+    EXPECT_EQ(paths(), c.paths);
+    EXPECT_EQ(
+        Texts(global_recent_documents.titles, global_recent_documents.titles + global_recent_documents.count),
+        c.titles);
+    std::vector<std::string> menu;
+    for (const std::wstring& title : c.titles) menu.push_back(TKVStringUTF8(title).ToUTF8());
+    EXPECT_EQ(menuTexts(), menu);
+    {
+      DataSource<short> count("MostRecentlyUsedList-count", -1, true);
+      EXPECT_EQ(count.getValue(), short(c.paths.size()));
+    }
+    for (std::size_t n = 0; n < c.paths.size(); ++n) {
+      EXPECT_EQ(stored("path-" + std::to_string(n)), c.paths[n]) << n;
+      EXPECT_EQ(stored("title-" + std::to_string(n)), c.titles[n]) << n;
+    }
+    EXPECT_EQ(stored("path-2"), L"");
+    restart();
+    EXPECT_EQ(paths(), c.paths) << "read back";
   }
 }
 
