@@ -26,7 +26,7 @@ struct ResourceStore::Slot {
   std::optional<std::string> name;
   std::uint8_t attributes = 0;     // as on disk, without the changed bit
   std::vector<std::uint8_t> disk;  // the bytes as the file holds them
-  // Of a file opened to be read only: where those bytes stand in the file's image, not copied.
+  // Until the file is written again: where those bytes stand in the file's image, not copied.
   std::span<const std::uint8_t> kept;
   ResourceHandle loaded;  // the shared object once fetched
   std::span<const std::uint8_t> bytes() const {
@@ -45,8 +45,11 @@ struct ResourceStore::File {
   // write that would put back the same bytes is left out (a start-up stores many settings
   // unchanged, and each write is flushed to disk).
   std::vector<std::uint8_t> onDisk;
-  // A file opened to be read only: its bytes as read, which its resources' bytes are kept in.
+  // The bytes as read, which its resources' bytes are kept in until the file is written again.
   std::vector<std::uint8_t> image;
+  // The bytes on disk are the image's (not copied to onDisk) until the file is written.
+  bool onDiskInImage = false;
+  const std::vector<std::uint8_t>& diskBytes() const { return onDiskInImage ? image : onDisk; }
   struct stat stamp {};
   bool writtenInHold = false;  // a write went to disk since writes were held: the file can be had
   bool pendingWrite = false;   // onDisk holds bytes the file on disk is still to get
@@ -325,12 +328,11 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
     Fail(e);
     return -1;
   }
-  // A file this program will not write keeps its bytes whole: its resources are not copied out.
+  // The file keeps its bytes whole: its resources view them and are not copied out until the
+  // file is written.
   const bool canWrite = ::access(canonical.c_str(), W_OK) == 0;
-  const bool readOnly = !canWrite || permission == kResPermRead;
   ResourceFileImage image;
-  e = readOnly ? ParseResourceFileInPlace(bytes.data(), bytes.size(), image)
-               : ParseResourceFile(bytes.data(), bytes.size(), image);
+  e = ParseResourceFileInPlace(bytes.data(), bytes.size(), image);
   if (e != kResOK) {
     Fail(e);
     return -1;
@@ -357,12 +359,11 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
   }
   file->mapAttributes = image.mapAttributes;
   // Only a file this program may write keeps the bytes it has on disk (an unchanged file is not
-  // written again); the entries hold their own copies.
-  // The stamp is that of the file the bytes came from: a change made while they were read makes
-  // the next save see the file as changed.
+  // written again): those of its image. Its stamp is that of the file the bytes came from: a change
+  // made while they were read makes the next save see the file as changed.
   file->stamp = opened;
-  if (file->writable) file->onDisk = std::move(bytes);
-  if (readOnly) file->image = std::move(bytes);
+  file->onDiskInImage = file->writable;
+  file->image = std::move(bytes);
   file->slots.reserve(image.entries.size());
   for (ResourceEntry& entry : image.entries) {
     Slot slot;
@@ -370,9 +371,7 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
     slot.id = entry.id;
     slot.name = std::move(entry.name);
     slot.attributes = entry.attributes & ~kResAttrChanged;
-    if (readOnly)
-      slot.kept = std::span<const std::uint8_t>(file->image).subspan(entry.dataAt, entry.dataSize);
-    else slot.disk = std::move(entry.data);
+    slot.kept = std::span<const std::uint8_t>(file->image).subspan(entry.dataAt, entry.dataSize);
     file->slots.push_back(std::move(slot));
   }
   current_ = file->ref;
@@ -500,10 +499,11 @@ short ResourceStore::WriteFile(File& file, bool now) {
   std::vector<std::uint8_t> bytes;
   short e = SerializeResourceFile(image, bytes);
   if (e != kResOK) return e;
-  if (file.pendingWrite || bytes != file.onDisk || !SameStamp(file.path, file.stamp)) {
+  if (file.pendingWrite || bytes != file.diskBytes() || !SameStamp(file.path, file.stamp)) {
     if (holding_ && !now && file.writtenInHold) {
       // Shown to be writable already: the bytes wait for the hold to end.
       file.onDisk = std::move(bytes);
+      file.onDiskInImage = false;
       file.pendingWrite = true;
     } else {
       // The first write of a hold shows the file can be written; the disk is waited for once,
@@ -516,14 +516,18 @@ short ResourceStore::WriteFile(File& file, bool now) {
       file.pendingWrite = false;
       file.writtenInHold = holding_;
       file.onDisk.clear();
+      file.onDiskInImage = false;
       if (::stat(file.path.c_str(), &file.stamp) == 0) file.onDisk = std::move(bytes);
     }
   }
   for (std::size_t i = 0; i < file.slots.size(); ++i) {
     Slot& slot = file.slots[i];
     slot.disk = std::move(image.entries[i].data);
+    slot.kept = {};
     if (slot.loaded) slot.loaded->attributes_ &= ~kResAttrChanged;
   }
+  // Every resource holds its own bytes now; the image, unless it is what the disk holds, goes.
+  if (!file.onDiskInImage) std::vector<std::uint8_t>().swap(file.image);
   file.changed = false;
   return kResOK;
 }
