@@ -19,6 +19,7 @@
 #include "framework/ItemFactory.h"
 #include "framework/StringTable.h"
 #include "kvcore/strings/KVString.h"
+#include "kvcore/xml/CompiledXmlEvents.h"
 #include "kvcore/xml/PlainXmlScan.h"
 #include "platform/events/ShortcutKeys.h"
 #include "platform/UserDefaults.h"
@@ -152,6 +153,17 @@ std::string ErrorText(const char* key) {
       .ToUTF8();
 }
 
+// The build's compiled events beside the file, while they are the text's; else the text itself.
+bool ReadShipped(const std::string& text, const std::string& path, const std::string& name) {
+  ParseState state;
+  state.fileName = name;
+  state.text = text;
+  const kvcore::xml::PlainXmlHandlers handlers{&state, StartElement, EndElement, CharacterData, &state.place};
+  if (kvcore::xml::ReplayXmlEventsFile(path + kvcore::xml::kCompiledEventsSuffix, text, handlers))
+    return true;
+  return CSCKManager::ReadSCKTables(text, name);
+}
+
 }  // namespace
 
 const std::string& CSCKManager::LastProblem() { return gProblem; }
@@ -168,6 +180,15 @@ bool CSCKManager::ReadSCKTables(const std::string& text, const std::string& file
     if (kvcore::xml::ScanPlainXml(text, handlers)) return true;
   }
   return ReadSCKTablesFully(text, fileName);
+}
+
+bool CSCKManager::ReadSCKTablesCompiled(const std::string& text, std::string_view compiled,
+                                        const std::string& fileName) {
+  ParseState state;
+  state.fileName = fileName;
+  state.text = text;  // the places the events keep are the text's
+  const kvcore::xml::PlainXmlHandlers handlers{&state, StartElement, EndElement, CharacterData, &state.place};
+  return kvcore::xml::ReplayXmlEvents(compiled, text, handlers);
 }
 
 bool CSCKManager::ReadSCKTablesFully(const std::string& text, const std::string& fileName) {
@@ -213,7 +234,7 @@ bool CSCKManager::ReadConfigFile(const std::string& name) {
   // Read whole, not a character at a time: the three files are read at every start.
   std::ostringstream text;
   text << in.rdbuf();
-  return ReadSCKTables(std::move(text).str(), name);
+  return ReadShipped(std::move(text).str(), path, name);
 }
 
 bool CSCKManager::ReadSCKTable() {
@@ -225,7 +246,7 @@ bool CSCKManager::ReadSCKTable() {
     MessageBox::Show(ErrorText("Hashing Mismatch"), std::string("Scrivelle"));
     return false;
   }
-  bool ok = ReadSCKTables(items, "ItemData.xml");
+  bool ok = ReadShipped(items, path, "ItemData.xml");
   ok = ReadConfigFile("CommandBars.xml") && ok;
   ok = ReadConfigFile("ShortcutKeyTable.xml") && ok;
   // The last table read becomes the factory set once the key sets are kept.
