@@ -103,12 +103,17 @@ void XMLCALL StartElement(void* data, const char* name, const char** attributes)
   } else if (std::strcmp(name, "item") == 0) {
     s.osMatches = s.enabled = s.customizable = true;
     s.readOnly = s.indented = false;
-    if (const char* ref = Attribute(attributes, "guidRef")) s.pendingReference = ref;
-    if (const char* os = Attribute(attributes, "os")) s.osMatches = Vonti::Tessary::Framework::checkOS(os);
-    if (const char* key = Attribute(attributes, "enable-key")) s.enabled = GetUserDefault(key);
-    if (const char* value = Attribute(attributes, "customizable")) s.customizable = IsTrue(value);
-    s.readOnly = IsTrue(Attribute(attributes, "readonly"));
-    s.indented = IsTrue(Attribute(attributes, "indent"));
+    // One pass over the attributes (an element holds each at most once): the command bars' file
+    // has a thousand items.
+    for (const char** a = attributes; a && a[0]; a += 2) {
+      const char* value = a[1];
+      if (std::strcmp(a[0], "guidRef") == 0) s.pendingReference = value;
+      else if (std::strcmp(a[0], "os") == 0) s.osMatches = Vonti::Tessary::Framework::checkOS(value);
+      else if (std::strcmp(a[0], "enable-key") == 0) s.enabled = GetUserDefault(value);
+      else if (std::strcmp(a[0], "customizable") == 0) s.customizable = IsTrue(value);
+      else if (std::strcmp(a[0], "readonly") == 0) s.readOnly = IsTrue(value);
+      else if (std::strcmp(a[0], "indent") == 0) s.indented = IsTrue(value);
+    }
   } else if (std::strcmp(name, "keySequence") == 0) {
     if (const char* ref = Attribute(attributes, "itemRef")) s.pendingReference = ref;
   } else if (std::strcmp(name, "key") == 0) {
