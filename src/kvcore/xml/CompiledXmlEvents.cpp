@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace kvcore::xml {
@@ -249,20 +250,19 @@ bool ReplayXmlEventsFile(const std::string& path, std::string_view document,
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info {};
-  std::string bytes;
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
             info.st_size < (std::int64_t(1) << 30);
-  if (ok) {
-    bytes.resize(std::size_t(info.st_size));
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-      const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-      if (got <= 0) ok = false;
-      else done += std::size_t(got);
-    }
+  // Room left unset: every byte of it is read before it is looked at.
+  const std::size_t size = ok ? std::size_t(info.st_size) : 0;
+  const std::unique_ptr<char[]> bytes(ok ? new char[size] : nullptr);
+  std::size_t done = 0;
+  while (ok && done < size) {
+    const ssize_t got = ::read(fd, bytes.get() + done, size - done);
+    if (got <= 0) ok = false;
+    else done += std::size_t(got);
   }
   ::close(fd);
-  return ok && ReplayXmlEvents(bytes, document, handlers);
+  return ok && ReplayXmlEvents(std::string_view(bytes.get(), size), document, handlers);
 }
 
 }  // namespace kvcore::xml
