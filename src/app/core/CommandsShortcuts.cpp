@@ -70,7 +70,7 @@ void CSCKManager::AddItem(ItemData* item) {
   if (!item) return;
   CSCKManager& m = Instance();
   m.items_.push_back(item);
-  m.itemsByKey_.emplace(std::string_view(item->guid), item);
+  m.itemsByKey_.emplace(item->guid, item);
   m.read_ = true;
 }
 

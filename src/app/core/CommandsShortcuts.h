@@ -110,7 +110,6 @@ class CSCKManager {
   std::string currentName_;
   std::vector<BarData*> bars_;
   std::vector<ItemData*> items_;
-  // The first item of each key, keyed by a view of its own guid: the records live until exit.
-  std::unordered_map<std::string_view, const ItemData*> itemsByKey_;
-  bool read_ = false;  // the description files were read into it
+  std::unordered_map<std::string, const ItemData*> itemsByKey_;  // the first item of each key
+  bool read_ = false;                                            // the description files were read into it
 };

@@ -103,17 +103,12 @@ void XMLCALL StartElement(void* data, const char* name, const char** attributes)
   } else if (std::strcmp(name, "item") == 0) {
     s.osMatches = s.enabled = s.customizable = true;
     s.readOnly = s.indented = false;
-    // One pass over the attributes (an element holds each at most once): the command bars' file
-    // has a thousand items.
-    for (const char** a = attributes; a && a[0]; a += 2) {
-      const char* value = a[1];
-      if (std::strcmp(a[0], "guidRef") == 0) s.pendingReference = value;
-      else if (std::strcmp(a[0], "os") == 0) s.osMatches = Vonti::Tessary::Framework::checkOS(value);
-      else if (std::strcmp(a[0], "enable-key") == 0) s.enabled = GetUserDefault(value);
-      else if (std::strcmp(a[0], "customizable") == 0) s.customizable = IsTrue(value);
-      else if (std::strcmp(a[0], "readonly") == 0) s.readOnly = IsTrue(value);
-      else if (std::strcmp(a[0], "indent") == 0) s.indented = IsTrue(value);
-    }
+    if (const char* ref = Attribute(attributes, "guidRef")) s.pendingReference = ref;
+    if (const char* os = Attribute(attributes, "os")) s.osMatches = Vonti::Tessary::Framework::checkOS(os);
+    if (const char* key = Attribute(attributes, "enable-key")) s.enabled = GetUserDefault(key);
+    if (const char* value = Attribute(attributes, "customizable")) s.customizable = IsTrue(value);
+    s.readOnly = IsTrue(Attribute(attributes, "readonly"));
+    s.indented = IsTrue(Attribute(attributes, "indent"));
   } else if (std::strcmp(name, "keySequence") == 0) {
     if (const char* ref = Attribute(attributes, "itemRef")) s.pendingReference = ref;
   } else if (std::strcmp(name, "key") == 0) {
@@ -158,17 +153,6 @@ std::string ErrorText(const char* key) {
       .ToUTF8();
 }
 
-// The build's compiled events beside the file, while they are the text's; else the text itself.
-bool ReadShipped(const std::string& text, const std::string& path, const std::string& name) {
-  ParseState state;
-  state.fileName = name;
-  state.text = text;
-  const kvcore::xml::PlainXmlHandlers handlers{&state, StartElement, EndElement, CharacterData, &state.place};
-  if (kvcore::xml::ReplayXmlEventsFile(path + kvcore::xml::kCompiledEventsSuffix, text, handlers))
-    return true;
-  return CSCKManager::ReadSCKTables(text, name);
-}
-
 }  // namespace
 
 const std::string& CSCKManager::LastProblem() { return gProblem; }
@@ -195,6 +179,21 @@ bool CSCKManager::ReadSCKTablesCompiled(const std::string& text, std::string_vie
   const kvcore::xml::PlainXmlHandlers handlers{&state, StartElement, EndElement, CharacterData, &state.place};
   return kvcore::xml::ReplayXmlEvents(compiled, text, handlers);
 }
+
+namespace {
+
+// The build's compiled events beside the file, while they are the text's; else the text itself.
+bool ReadShipped(const std::string& text, const std::string& path, const std::string& name) {
+  ParseState state;
+  state.fileName = name;
+  state.text = text;
+  const kvcore::xml::PlainXmlHandlers handlers{&state, StartElement, EndElement, CharacterData, &state.place};
+  if (kvcore::xml::ReplayXmlEventsFile(path + kvcore::xml::kCompiledEventsSuffix, text, handlers))
+    return true;
+  return CSCKManager::ReadSCKTables(text, name);
+}
+
+}  // namespace
 
 bool CSCKManager::ReadSCKTablesFully(const std::string& text, const std::string& fileName) {
   XML_Parser parser = XML_ParserCreate(nullptr);
