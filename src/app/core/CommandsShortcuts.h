@@ -52,6 +52,11 @@ class CSCKManager {
   static bool ReadConfigFile(const std::string& name);
   // Reads description text (`fileName` names it in messages); false when it is not well-formed.
   static bool ReadSCKTables(const std::string& text, const std::string& fileName);
+  // The same from the events the build compiled from `text` (kvcore/xml/CompiledXmlEvents.h);
+  // false, nothing read, when `compiled` is damaged or was made from other text. The shipped files
+  // are read through their compiled forms while these match them.
+  static bool ReadSCKTablesCompiled(const std::string& text, std::string_view compiled,
+                                    const std::string& fileName);
   // The same through the full XML parser alone, whatever the text holds.
   static bool ReadSCKTablesFully(const std::string& text, const std::string& fileName);
   // What went wrong in the last read, naming file and line; empty when nothing did.

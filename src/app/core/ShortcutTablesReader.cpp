@@ -20,6 +20,7 @@
 #include "framework/ItemFactory.h"
 #include "framework/StringTable.h"
 #include "kvcore/strings/KVString.h"
+#include "kvcore/xml/CompiledXmlEvents.h"
 #include "kvcore/xml/PlainXmlScan.h"
 #include "platform/events/ShortcutKeys.h"
 #include "platform/UserDefaults.h"
@@ -216,6 +217,30 @@ bool CSCKManager::ReadSCKTables(const std::string& text, const std::string& file
   return ReadSCKTablesFully(text, fileName);
 }
 
+bool CSCKManager::ReadSCKTablesCompiled(const std::string& text, std::string_view compiled,
+                                        const std::string& fileName) {
+  ParseState state;
+  state.fileName = fileName;
+  state.text = text;  // the places the events keep are the text's
+  const kvcore::xml::PlainXmlHandlers handlers{&state, StartElement, EndElement, CharacterData, &state.place};
+  return kvcore::xml::ReplayXmlEvents(compiled, text, handlers);
+}
+
+namespace {
+
+// The build's compiled events beside the file, while they are the text's; else the text itself.
+bool ReadShipped(const std::string& text, const std::string& path, const std::string& name) {
+  ParseState state;
+  state.fileName = name;
+  state.text = text;
+  const kvcore::xml::PlainXmlHandlers handlers{&state, StartElement, EndElement, CharacterData, &state.place};
+  if (kvcore::xml::ReplayXmlEventsFile(path + kvcore::xml::kCompiledEventsSuffix, text, handlers))
+    return true;
+  return CSCKManager::ReadSCKTables(text, name);
+}
+
+}  // namespace
+
 bool CSCKManager::ReadSCKTablesFully(const std::string& text, const std::string& fileName) {
   XML_Parser parser = XML_ParserCreate(nullptr);
   if (!parser) {
@@ -256,7 +281,7 @@ bool CSCKManager::ReadConfigFile(const std::string& name) {
     Report(path + ": cannot be read");
     return false;
   }
-  return ReadSCKTables(text, name);
+  return ReadShipped(text, path, name);
 }
 
 bool CSCKManager::ReadSCKTable() {
@@ -268,7 +293,7 @@ bool CSCKManager::ReadSCKTable() {
     MessageBox::Show(ErrorText("Hashing Mismatch"), std::string("Scrivelle"));
     return false;
   }
-  bool ok = ReadSCKTables(items, "ItemData.xml");
+  bool ok = ReadShipped(items, path, "ItemData.xml");
   ok = ReadConfigFile("CommandBars.xml") && ok;
   ok = ReadConfigFile("ShortcutKeyTable.xml") && ok;
   // The last table read becomes the factory set once the key sets are kept.
