@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -117,12 +118,16 @@ const AtomicWriteIO kSystemWriteIO{::write, ::fsync, ::close, ::rename};
 const AtomicWriteIO* g_writeIO = &kSystemWriteIO;
 
 std::string CanonicalPath(const std::string& path) {
-  // A file that is there resolves in one pass; only a path not there yet needs the walk that
-  // keeps its missing tail as written.
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    std::string resolved(real);
-    std::free(real);
-    return resolved;
+  // A file that is there: the system resolves the whole path at once, where a walk (realpath's
+  // too) looks at each of its folders in turn. Only a path not there yet needs the walk that keeps
+  // its missing tail as written.
+  if (const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC); fd >= 0) {
+    char resolved[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), resolved, sizeof resolved);
+    ::close(fd);
+    if (n > 0 && std::size_t(n) < sizeof resolved && resolved[0] == '/')
+      return std::string(resolved, std::size_t(n));
   }
   std::error_code ec;
   std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);

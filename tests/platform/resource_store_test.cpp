@@ -232,6 +232,37 @@ TEST_F(ResourceFiles, CreateRefusesAnExistingFile) {
   EXPECT_EQ(store.CountTypes(), 0);
 }
 
+// A file is open once whatever name reaches it: through "..", a linked folder, a link to it or
+// a relative name; a file of the same name elsewhere is another file.
+TEST_F(ResourceFiles, EveryNameOfAFileOpensTheSameFile) {
+  fs::create_directories(dir_ / "real" / "inner");
+  fs::create_directories(dir_ / "other");
+  fs::create_symlink(dir_ / "real", dir_ / "linked");
+  ResourceStore store;
+  ASSERT_EQ(store.CreateFile(Path("real/a.rsrc")), kResOK);
+  ASSERT_EQ(store.CreateFile(Path("other/a.rsrc")), kResOK);
+  fs::create_symlink(dir_ / "real" / "a.rsrc", dir_ / "other" / "to-a.rsrc");
+  const std::int16_t ref = store.OpenFile(Path("real/a.rsrc"));
+  ASSERT_GT(ref, 0);
+  const fs::path keep = fs::current_path();
+  fs::current_path(dir_ / "real" / "inner");
+  const struct {
+    std::string name;
+    bool same;
+  } cases[] = {
+      {Path("real/inner/../a.rsrc"), true},   {Path("linked/a.rsrc"), true},
+      {Path("linked/inner/../a.rsrc"), true}, {Path("other/to-a.rsrc"), true},
+      {Path("real//a.rsrc"), true},           {"../a.rsrc", true},
+      {Path("other/a.rsrc"), false},
+  };
+  for (const auto& c : cases) {
+    const std::int16_t opened = store.OpenFile(c.name);
+    EXPECT_GT(opened, 0) << c.name;
+    EXPECT_EQ(opened == ref, c.same) << c.name;
+  }
+  fs::current_path(keep);
+}
+
 TEST_F(ResourceFiles, FetchByIdNameAndIndex) {
   ResourceStore store;
   std::int16_t f = store.OpenFile(NewFile("a.rsrc", SampleFile()));
