@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "TestPaths.h"
 #include "app/core/CommandsShortcuts.h"
@@ -27,3 +28,21 @@ class ScopedShippedShortcuts {
   ScopedShippedShortcuts(const ScopedShippedShortcuts&) = delete;
   ScopedShippedShortcuts& operator=(const ScopedShippedShortcuts&) = delete;
 };
+
+// What the manager holds after a read, in words: the bars, their items' records and keys.
+inline std::vector<std::string> ManagerSnapshot() {
+  std::vector<std::string> lines;
+  for (const BarData* bar : CSCKManager::GetBarList()) {
+    lines.push_back("bar " + bar->guid);
+    for (const std::string& key : bar->items) {
+      const ItemData* item = CSCKManager::GetItem(key);
+      lines.push_back("  " + key + (item ? " flyout=" + item->flyoutBarRef : " no item") +
+                      " key=" + std::to_string(CSCKManager::GetSCKey(key)) +
+                      (bar->notCustomizable.count(key) ? " fixed" : "") +
+                      (bar->readOnly.count(key) ? " readonly" : "") +
+                      (bar->indented.count(key) ? " indent" : ""));
+    }
+  }
+  lines.push_back("table " + CSCKManager::CurrentTableName());
+  return lines;
+}

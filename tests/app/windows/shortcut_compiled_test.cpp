@@ -25,19 +25,7 @@ namespace Framework = Vonti::Tessary::Framework;
 
 // What the manager holds after a read, in words, and what the read said.
 std::vector<std::string> Snapshot(std::size_t saidBefore) {
-  std::vector<std::string> lines;
-  for (const BarData* bar : CSCKManager::GetBarList()) {
-    lines.push_back("bar " + bar->guid);
-    for (const std::string& key : bar->items) {
-      const ItemData* item = CSCKManager::GetItem(key);
-      lines.push_back("  " + key + (item ? " flyout=" + item->flyoutBarRef : " no item") +
-                      " key=" + std::to_string(CSCKManager::GetSCKey(key)) +
-                      (bar->notCustomizable.count(key) ? " fixed" : "") +
-                      (bar->readOnly.count(key) ? " readonly" : "") +
-                      (bar->indented.count(key) ? " indent" : ""));
-    }
-  }
-  lines.push_back("table " + CSCKManager::CurrentTableName());
+  std::vector<std::string> lines = ManagerSnapshot();
   std::string said = CSCKManager::LastProblem().substr(saidBefore);
   if (!said.empty() && said.front() == '\n') said.erase(0, 1);  // the joint to earlier words
   lines.push_back("said " + said);

@@ -212,24 +212,6 @@ TEST_F(ShortcutManagerTest, ADamagedFileFailsNamingFileAndLineAndKeepsWhatWasRea
   EXPECT_EQ(CSCKManager::GetSCKGuid(0x7A10), "MenuFile|Quit");
 }
 
-// What the manager holds after a read, in words: the bars, their items' records and keys.
-std::vector<std::string> ManagerSnapshot() {
-  std::vector<std::string> lines;
-  for (const BarData* bar : CSCKManager::GetBarList()) {
-    lines.push_back("bar " + bar->guid);
-    for (const std::string& key : bar->items) {
-      const ItemData* item = CSCKManager::GetItem(key);
-      lines.push_back("  " + key + (item ? " flyout=" + item->flyoutBarRef : " no item") +
-                      " key=" + std::to_string(CSCKManager::GetSCKey(key)) +
-                      (bar->notCustomizable.count(key) ? " fixed" : "") +
-                      (bar->readOnly.count(key) ? " readonly" : "") +
-                      (bar->indented.count(key) ? " indent" : ""));
-    }
-  }
-  lines.push_back("table " + CSCKManager::CurrentTableName());
-  return lines;
-}
-
 // The quick reader and the full parser leave the manager alike: the shipped files, and small
 // files with references, attributes in any order, elements out of place and damage.
 TEST_F(ShortcutManagerTest, TheQuickReaderLeavesTheManagerAsTheFullParserDoes) {
