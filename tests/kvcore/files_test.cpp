@@ -3,6 +3,11 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "file_fixture.h"
 #include "kvcore/files/KVFile.h"
@@ -288,6 +293,29 @@ TEST_F(Files, ReadWriteAndSeek) {
   EXPECT_EQ(f->Flush(), kKVNoErr);
   EXPECT_EQ(f->Close(), kKVNoErr);
   EXPECT_FALSE(f->IsOpen());
+}
+
+// A named pipe is opened without waiting for a writer, but its reads wait for the bytes as a plain
+// file's do: the no-wait flag is cleared for anything that is not a plain file.
+TEST_F(Files, APipesReadsWaitForItsBytes) {
+  const std::string pipe = Path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  FileHandle f(pipe);
+  ASSERT_EQ(f->Open(), kKVNoErr);  // read and write: it is a writer itself, so nothing ends early
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      EXPECT_EQ(::write(fd, "hello", 5), 5);
+      ::close(fd);
+    }
+  });
+  char buf[8] = {};
+  unsigned long n = 0;
+  EXPECT_EQ(f->Read(buf, 5, &n), kKVNoErr);
+  writer.join();
+  EXPECT_EQ(std::string(buf, n), "hello");
+  EXPECT_EQ(f->Close(), kKVNoErr);
 }
 
 TEST_F(Files, RenameNeverReplaces) {
