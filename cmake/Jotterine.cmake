@@ -222,3 +222,12 @@ function(jot_link_archive target library)
   endforeach()
   set_target_properties(${target} PROPERTIES INTERFACE_LINK_LIBRARIES "${linked}")
 endfunction()
+
+# jot_cairo_archive(<pkg-config imported target of cairo>)
+# The program a user runs draws with cairo from its archive: a start then loads neither cairo nor
+# the eleven X and pixel libraries it would bring along. (cairo reads no file of its own: PNG files
+# and fonts go through libpng and FreeType, which stay shared.) Every library that finds cairo for
+# itself calls this, so that no link has the shared library as well.
+function(jot_cairo_archive target)
+  jot_link_archive(${target} cairo RELEASE WITH pixman-1 SHARED freetype fontconfig png16 z m)
+endfunction()
