@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -170,10 +171,19 @@ Launch Start(const fs::path& home, const FontSetup& fonts) {
   return launch;
 }
 
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Medians rather than means: on a shared machine one start in nine may wait for another process,
+// and a mean would carry that wait into the ratio.
 void StartUp(benchmark::State& state, FontSetup (*fonts)(), bool second) {
   const FontSetup measured = fonts();
   const FontSetup baseline = EmptyFonts();
-  double ms = 0, baseMs = 0, rss = 0, baseRss = 0;
+  std::vector<double> ms, baseMs, rss, baseRss;
   std::size_t errorBytes = 0;
   int run = 0;
   for (auto _ : state) {
@@ -186,21 +196,20 @@ void StartUp(benchmark::State& state, FontSetup (*fonts)(), bool second) {
     const Launch a = Start(home, measured);
     const Launch b = Start(baseHome, baseline);
     state.SetIterationTime(a.ms / 1000.0);
-    ms += a.ms;
-    baseMs += b.ms;
-    rss += a.rssMB;
-    baseRss += b.rssMB;
+    ms.push_back(a.ms);
+    baseMs.push_back(b.ms);
+    rss.push_back(a.rssMB);
+    baseRss.push_back(b.rssMB);
     errorBytes += a.errors.size() + b.errors.size();
     if (!a.errors.empty()) state.SetLabel("stderr: " + a.errors.substr(0, a.errors.find('\n')));
     fs::remove_all(home);
     fs::remove_all(baseHome);
   }
-  const double n = double(state.iterations());
-  state.counters["ready_ms"] = ms / n;
-  state.counters["empty_ms"] = baseMs / n;
-  state.counters["ratio"] = ms / baseMs;
-  state.counters["rss_MB"] = rss / n;
-  state.counters["empty_rss_MB"] = baseRss / n;
+  state.counters["ready_ms"] = Median(ms);
+  state.counters["empty_ms"] = Median(baseMs);
+  state.counters["ratio"] = Median(ms) / Median(baseMs);
+  state.counters["rss_MB"] = Median(rss);
+  state.counters["empty_rss_MB"] = Median(baseRss);
   state.counters["stderr_bytes"] = double(errorBytes);
 }
 
@@ -216,7 +225,7 @@ void Register() {
           [=](benchmark::State& s) { StartUp(s, row.fonts, second); })
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
-          ->Iterations(5);
+          ->Iterations(9);
 }
 
 const bool registered = (Register(), true);
