@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
@@ -88,6 +89,10 @@ void startupReady() {
   const Clock::time_point now = Clock::now();
   std::fprintf(stderr, "between the steps %.2f ms\nafter the steps %.2f ms\n", outside.between.count(),
                Millis(outside.stepsBegan ? now - outside.lastStepEnded : now - outside.mainBegan).count());
+  // Each fresh page the process touched cost a fault in the kernel, a large share of start-up's time.
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) == 0)
+    std::fprintf(stderr, "page faults before ready %ld\n", usage.ru_minflt);
 }
 
 const StartupStep* runStartupSteps(std::span<const StartupStep> steps, AppContext& context,

@@ -176,6 +176,61 @@ TEST(MemoryBlocks, RoomInAnEarlierBlockIsUsedBeforeANewBlockOpens) {
   for (void* p : live) KVfree(p);
 }
 
+// A new block hands its chunks out in address order, chunks given back first, last given first;
+// a chunk it never handed out reads as free to a free, and a pointer into one as a stranger.
+TEST(MemoryBlocks, ANewBlockServesChunksGivenBackBeforeItsUntouchedOnes) {
+  KVMemMgr& mgr = KVTheMemMgr();
+  const unsigned long size = 2000;  // seven chunks a block
+  const short cls = KVMemClassForSize(size);
+  const unsigned stride = KVMemMgrBlock::Stride(mgr.GetPoolSize(cls));
+  ASSERT_EQ(KVMemMgrBlock::ChunksPerBlock(mgr.GetPoolSize(cls)), 7u);
+  std::vector<void*> live;
+  const int before = mgr.GetBlockCount(cls);
+  void* first = nullptr;
+  while (mgr.GetBlockCount(cls) == before) live.push_back(first = KVmalloc(size));
+  const std::uintptr_t block = blockOf(first);
+  ASSERT_EQ(reinterpret_cast<std::uintptr_t>(first), block + kKVMemFirstChunk + 4);
+  const auto chunk = [&](unsigned k) {
+    return reinterpret_cast<void*>(block + kKVMemFirstChunk + 4 + k * stride);
+  };
+
+  struct Case {
+    const char* what;
+    void* p;
+    KVResult expected;
+  };
+  const Case untouched[] = {
+      {"a chunk never handed out", chunk(3), kKVErrAlreadyFreed},
+      {"the block's last chunk", chunk(6), kKVErrAlreadyFreed},
+      {"a pointer into a chunk never handed out", static_cast<char*>(chunk(4)) + 8, kKVErrOutOfMemory},
+  };
+  void* second = KVmalloc(size);
+  void* third = KVmalloc(size);
+  EXPECT_EQ(second, chunk(1));
+  EXPECT_EQ(third, chunk(2));
+  for (const Case& c : untouched) {
+    SCOPED_TRACE(c.what);
+    KVMemSetLastError(kKVNoErr);
+    KVfree(c.p);
+    EXPECT_EQ(KVMemGetLastError(), c.expected);
+    EXPECT_EQ(reinterpret_cast<KVMemMgrBlock*>(block)->GetNbrAlloc(), 3u) << "nothing was given back";
+  }
+  KVfree(first);
+  KVfree(second);
+  void* order[6];
+  for (void*& p : order) p = KVmalloc(size);
+  const void* expected[6] = {chunk(1), chunk(0), chunk(3), chunk(4), chunk(5), chunk(6)};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(order[i], expected[i]) << i;
+  EXPECT_EQ(reinterpret_cast<KVMemMgrBlock*>(block)->GetNbrAlloc(), 7u);
+  void* next = KVmalloc(size);  // the block is full
+  EXPECT_NE(blockOf(next), block);
+  KVfree(next);
+  for (void* p : order) KVfree(p);
+  KVfree(third);
+  live.pop_back();
+  for (void* p : live) KVfree(p);
+}
+
 TEST(MemoryBlocks, FreedChunkIsServedNextFromItsBlock) {
   ChunkPair pair(24);
   void* a = pair.a;

@@ -320,6 +320,8 @@ TEST(PictureInit, MakesATileAndAnEmptyPixmap) {
   EXPECT_EQ(tr_pixmap->height, 240);
   EXPECT_EQ(tr_pixmap->width, 240);
   EXPECT_EQ(tr_pixmap->pixels.size(), 240u * 240u);
+  // Its pixels are never written at start, yet read as zeros, as a tile made with values would.
+  EXPECT_EQ(std::count(tr_pixmap->pixels.begin(), tr_pixmap->pixels.end(), 0u), 240 * 240);
   ASSERT_NE(redraw_pixmap, nullptr);
   EXPECT_TRUE(redraw_pixmap->pixels.empty());
   picture_term();

@@ -141,21 +141,14 @@ unsigned KVMemMgrBlock::ChunksPerBlock(short chunkSize) {
 
 KVMemMgrBlock::KVMemMgrBlock(short cls, short chunkSize)
     : fFirstFree(kKVMemFirstChunk),
-      fBlockSize(kKVMemBlockSize),
+      fFresh(kKVMemFirstChunk),
       fPoolID(cls),
       fChunkSize(chunkSize),
       fFirstData(kKVMemFirstChunk) {
-  const unsigned stride = Stride(chunkSize);
-  const unsigned count = ChunksPerBlock(chunkSize);
-  fLastData = static_cast<std::uint16_t>(kKVMemFirstChunk + (count - 1) * stride);
-  // Chain every chunk as free, in address order.
-  unsigned off = kKVMemFirstChunk;
-  for (unsigned i = 0; i < count; ++i, off += stride) {
-    KVMemMgrData* d = At(off);
-    d->marker = kKVMarkPoolFree;
-    d->poolID = static_cast<std::uint8_t>(cls);
-    d->offset = static_cast<std::int16_t>(i + 1 < count ? off + stride : 0);
-  }
+  // Every chunk is free, handed out in address order; none is written before it is handed out,
+  // so the pages of a block stay untouched until its chunks are needed.
+  fLastData =
+      static_cast<std::uint16_t>(kKVMemFirstChunk + (ChunksPerBlock(chunkSize) - 1) * Stride(chunkSize));
 }
 
 KVMemMgrData* KVMemMgrBlock::GiveUpFreeList() {

@@ -75,6 +75,7 @@ class KVMemMgrBlock {
   KVMemMgrData* FindMemToAlloc() {
     if (fFirstFree == 0) return nullptr;
     KVMemMgrData* d = At(fFirstFree);
+    if (fFirstFree == fFresh) return TakeFresh(d);
     const auto next = static_cast<std::uint16_t>(d->offset);
     const bool nextInBlock = next == 0 || (next >= fFirstData && next <= fLastData);
     if (d->marker != kKVMarkPoolFree || !nextInBlock) return GiveUpFreeList();
@@ -106,6 +107,17 @@ class KVMemMgrBlock {
   friend class KVMemMgr;
 
   KVMemMgrData* GiveUpFreeList();  // a damaged free list: no more chunks from this block
+  // The first chunk never handed out: its header is written only now.
+  KVMemMgrData* TakeFresh(KVMemMgrData* d) {
+    const unsigned own = fFresh, next = own + Stride(fChunkSize);
+    fFresh = next <= fLastData ? static_cast<std::uint16_t>(next) : 0;
+    fFirstFree = fFresh;
+    d->marker = kKVMarkPoolUsed;
+    d->poolID = static_cast<std::uint8_t>(fPoolID);
+    d->offset = static_cast<std::int16_t>(own);
+    ++fNbrAlloc;
+    return d;
+  }
 
   KVMemMgrData* At(unsigned offset) {
     return reinterpret_cast<KVMemMgrData*>(reinterpret_cast<std::uint8_t*>(this) + offset);
@@ -113,8 +125,10 @@ class KVMemMgrBlock {
 
   KVMemMgrBlock* fNext = nullptr;
   KVMemMgrBlock* fPrev = nullptr;
-  std::uint16_t fFirstFree = 0;  // offset of the first free chunk; 0 = none
-  std::uint16_t fBlockSize = 0;
+  // Offset of the first free chunk; 0 = none. Chunks given back are chained in front of the
+  // chunks never handed out, which are not chained: they start at fFresh and run to the end.
+  std::uint16_t fFirstFree = 0;
+  std::uint16_t fFresh = 0;     // offset of the first chunk never handed out; 0 = none
   std::uint32_t fNbrAlloc = 0;  // chunks in use
   std::int16_t fPoolID = 0;
   std::int16_t fChunkSize = 0;
@@ -171,6 +185,11 @@ class KVMemMgr {
     if (offset < kKVMemFirstChunk + 4) return Kind::Unknown;
     const auto* block = reinterpret_cast<const KVMemMgrBlock*>(blockAddr);
     const auto* d = reinterpret_cast<const KVMemMgrData*>(addr - 4);
+    if (block->fFresh != 0 && offset >= block->fFresh + 4u) {
+      // Never handed out, its header not yet written: free, when it is a chunk's own address.
+      return (offset - 4 - block->fFirstData) % KVMemMgrBlock::Stride(block->fChunkSize) == 0 ? Kind::PoolFree
+                                                                                              : Kind::Unknown;
+    }
     if (d->poolID != block->fPoolID) return Kind::Unknown;
     if (d->marker == kKVMarkPoolUsed)
       return std::uintptr_t(d->offset) + 4 == offset ? Kind::PoolUsed : Kind::Unknown;

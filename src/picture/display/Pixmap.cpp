@@ -12,7 +12,7 @@ PixelMap* new_pixmap(short height, short width) {
   auto* map = new (std::nothrow) PixelMap;
   if (!map) return nullptr;
   try {
-    map->pixels.assign(size_t(height) * size_t(width), 0);
+    map->pixels.resize(size_t(height) * size_t(width));  // zeros, none of them written
   } catch (std::bad_alloc const&) {
     delete map;
     return nullptr;

@@ -94,6 +94,7 @@ TEST(Program, PlainStartWritesOnlyTheHeadlessNoticeOnStandardError) {
 // after ready.
 struct StartUpTimes {
   std::vector<std::string> steps, outside, afterReady;
+  long pageFaults = -1;  // from the "page faults before ready N" line
 };
 
 bool OutsideTheSteps(const std::string& name) {
@@ -117,9 +118,15 @@ StartUpTimes TimedRun(const TempDataHome& home) {
   StartUpTimes times;
   std::istringstream lines(errors);
   const std::regex timed(R"((.+?)( \(after ready\))? [0-9]+\.[0-9]{2} ms)");
+  const std::regex faults(R"(page faults before ready ([0-9]+))");
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("jotterine: running headless", 0) == 0 || line.rfind("presents before ready: ", 0) == 0)
       continue;
+    if (std::smatch count; std::regex_match(line, count, faults)) {
+      EXPECT_EQ(times.pageFaults, -1) << "said twice: " << line;
+      times.pageFaults = std::stol(count[1]);
+      continue;
+    }
     std::smatch match;
     EXPECT_TRUE(std::regex_match(line, match, timed)) << line;
     (match[2].matched            ? times.afterReady
@@ -151,6 +158,8 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_LT(at("workspace files"), at("sketchbook"));
   EXPECT_EQ(first.outside, (std::vector<std::string>{"before main", "before the steps", "between the steps",
                                                      "after the steps"}));
+  // A process cannot get to ready without touching some fresh pages: the count is there and real.
+  EXPECT_GT(first.pageFaults, 0);
   EXPECT_EQ(first.afterReady,
             (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
                                       "installed fonts", "font menu", "verified files record",
@@ -160,6 +169,7 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
   EXPECT_EQ(second.outside, first.outside);
+  EXPECT_GT(second.pageFaults, 0);
   EXPECT_EQ(second.afterReady,
             (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
                                       "installed fonts", "font menu", "verified files record",
