@@ -905,3 +905,53 @@ TEST_F(ResourceFiles, AtomicWriteSkipsOnlyTheSameBytesInAPlainFile) {
   }
   SetAtomicWriteIO(nullptr);
 }
+
+// A file opened to be read only gives the bytes it held when opened, big or small: for every
+// resource, fetched before or only after the file was replaced on disk; reopened, the new bytes.
+TEST_F(ResourceFiles, AReadOnlyFileKeepsTheBytesItWasOpenedWith) {
+  const std::size_t sizes[] = {0, 1000, 64 * 1024 - 200, 64 * 1024, 300 * 1024};
+  for (std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    const auto imageWith = [size](std::uint8_t seed) {
+      ResourceFileImage image = SampleImage();
+      Bytes big(size);
+      for (std::size_t i = 0; i < size; ++i) big[i] = std::uint8_t(i * 7 + seed);
+      image.entries.push_back({MakeResType("BIG "), 1, 0, std::string("big"), big});
+      image.entries.push_back({MakeResType("END "), 2, 0, std::nullopt, {seed, 9}});
+      return image;
+    };
+    const ResourceFileImage first = imageWith(1), second = imageWith(2);
+    Bytes bytes;
+    ASSERT_EQ(SerializeResourceFile(first, bytes), kResOK);
+    const std::string path = NewFile("big-" + std::to_string(size) + ".rsrc", bytes);
+    ResourceStore store;
+    const std::int16_t file = store.OpenFile(path, kResPermRead);
+    ASSERT_GT(file, 0) << store.LastError();
+    ResourceHandle early = store.Get(MakeResType("STR#"), 128);
+    ASSERT_TRUE(early);
+    Bytes replaced;
+    ASSERT_EQ(SerializeResourceFile(second, replaced), kResOK);
+    ASSERT_EQ(WriteFileAtomically(path, replaced, WriteDurability::kCache), kResOK);
+    EXPECT_EQ(store.OpenFile(path, kResPermRead), file);  // still the file it opened
+    EXPECT_EQ(early->data, first.entries[0].data);
+    EXPECT_EQ(store.MarkChanged(early), kResWritePermissionErr);
+    store.Release(early);
+    for (const ResourceEntry& entry : first.entries) {
+      ResourceHandle res = store.Get(entry.type, entry.id);
+      ASSERT_TRUE(res) << entry.id;
+      EXPECT_EQ(res->data, entry.data) << entry.id;
+      EXPECT_EQ(store.SizeOnDisk(res), long(entry.data.size())) << entry.id;
+      store.Release(res);
+    }
+    ASSERT_EQ(store.CloseFile(file), kResOK);
+    EXPECT_EQ(FileBytes(path), replaced);  // closing wrote nothing
+
+    ASSERT_GT(store.OpenFile(path, kResPermRead), 0);
+    for (const ResourceEntry& entry : second.entries) {
+      ResourceHandle res = store.Get(entry.type, entry.id);
+      ASSERT_TRUE(res) << entry.id;
+      EXPECT_EQ(res->data, entry.data) << entry.id;
+      EXPECT_EQ(res->name(), entry.name ? *entry.name : std::string()) << entry.id;
+    }
+  }
+}
