@@ -6,8 +6,12 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <expat.h>
 
@@ -31,15 +35,20 @@ bool IsDescriptionFile(const std::filesystem::path& path) {
   return extension == ".xml";
 }
 
-// Reads the file in blocks of 1024 bytes as Latin-1, whatever its declaration says; false when it
-// cannot be opened or is not well formed, with `problem` saying where.
+// Reads the file as Latin-1, whatever its declaration says; false when it cannot be opened or is
+// not well formed, with `problem` saying where. Plain reads: a stream would set up its locale for
+// each file.
 bool ParseXML(const std::string& path, XML_StartElementHandler start, XML_EndElementHandler end,
               void* userData, std::string& problem) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     problem = "it cannot be opened";
     return false;
   }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } const closer{fd};
   std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("ISO-8859-1"),
                                                                  XML_ParserFree);
   if (!parser) {
@@ -48,22 +57,27 @@ bool ParseXML(const std::string& path, XML_StartElementHandler start, XML_EndEle
   }
   XML_SetUserData(parser.get(), userData);
   XML_SetElementHandler(parser.get(), start, end);
-  char block[1024];
+  // The files are small: read whole, they are parsed in one go (a piece at a time, the parser
+  // would copy each piece's unfinished end to go on from).
+  std::string text;
+  char block[8192];
   for (;;) {
-    in.read(block, sizeof block);
-    const std::streamsize got = in.gcount();
-    const bool last = got < static_cast<std::streamsize>(sizeof block);
-    if (in.bad()) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
       problem = "it cannot be read";
       return false;
     }
-    if (XML_Parse(parser.get(), block, static_cast<int>(got), last) == XML_STATUS_ERROR) {
-      problem = "line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
-                XML_ErrorString(XML_GetErrorCode(parser.get()));
-      return false;
-    }
-    if (last) return true;
+    if (got == 0) break;
+    text.append(block, std::size_t(got));
   }
+  if (text.size() > std::size_t(INT_MAX) ||
+      XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), true) == XML_STATUS_ERROR) {
+    problem = "line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
+              XML_ErrorString(XML_GetErrorCode(parser.get()));
+    return false;
+  }
+  return true;
 }
 
 IFrameworkObject* TopOf(IFrameworkObject* object) {
