@@ -70,6 +70,11 @@ ResourceError Parse(const std::uint8_t* bytes, std::size_t size, ResourceFileIma
   // with duplicates pays for dropping them.
   std::vector<std::uint64_t> keys;
   keys.reserve(image.entries.capacity());
+  // Written files list each type once and its ids in rising order: then there is nothing to drop,
+  // and the keys need no sorting to show it.
+  std::vector<ResType> types;
+  types.reserve(std::size_t(typeCount));
+  bool risingIds = true;
   for (int t = 0; t < typeCount; ++t) {
     const std::uint32_t typeEntry = std::uint32_t(typeListOffset) + 2 + 8 * std::uint32_t(t);
     if (!Inside(typeEntry, 8, mapLength)) return kResMapReadErr;
@@ -77,6 +82,7 @@ ResourceError Parse(const std::uint8_t* bytes, std::size_t size, ResourceFileIma
     const int refCount = std::int16_t(loadBE16(map + typeEntry + 4)) + 1;
     const std::int16_t refListOffset = std::int16_t(loadBE16(map + typeEntry + 6));
     if (refCount < 0 || refListOffset < 0) return kResMapReadErr;
+    types.push_back(type);
     // In a sound file the reference lists do not overlap and neither do the
     // resources' data, so both totals fit in their areas; lists or data shared
     // between entries could make a small file describe a vast amount.
@@ -105,6 +111,7 @@ ResourceError Parse(const std::uint8_t* bytes, std::size_t size, ResourceFileIma
       if (!Inside(itemOffset + 4, itemLength, dataLength)) return kResMapReadErr;
       totalData += 4 + std::uint64_t(itemLength);
       if (totalData > dataLength) return kResMapReadErr;
+      if (r > 0 && entry.id <= image.entries.back().id) risingIds = false;
       keys.push_back(std::uint64_t(entry.type) << 16 | std::uint16_t(entry.id));
       entry.dataAt = std::size_t(dataOffset) + itemOffset + 4;
       entry.dataSize = itemLength;
@@ -112,9 +119,14 @@ ResourceError Parse(const std::uint8_t* bytes, std::size_t size, ResourceFileIma
       image.entries.push_back(std::move(entry));
     }
   }
-  std::vector<std::uint64_t> sorted = keys;
-  std::sort(sorted.begin(), sorted.end());
-  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+  std::sort(types.begin(), types.end());
+  const bool plain = risingIds && std::adjacent_find(types.begin(), types.end()) == types.end();
+  std::vector<std::uint64_t> sorted;
+  if (!plain) {
+    sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+  }
+  if (!plain && std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
     std::set<std::uint64_t> seen;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < image.entries.size(); ++i)

@@ -12,6 +12,7 @@
 #include <set>
 #include <span>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,16 @@ struct ResourceStore::File {
   std::vector<std::uint8_t> onDisk;
   // The bytes as read, which its resources' bytes are kept in until the file is written again.
   std::vector<std::uint8_t> image;
+  // A big file opened for reading only is mapped instead: its resources view the mapping, and only
+  // the pages they are fetched from are ever brought in (never written, so never copied out).
+  const std::uint8_t* mapped = nullptr;
+  std::size_t mappedSize = 0;
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File() {
+    if (mapped) ::munmap(const_cast<std::uint8_t*>(mapped), mappedSize);
+  }
   // The bytes on disk are the image's (not copied to onDisk) until the file is written.
   bool onDiskInImage = false;
   const std::vector<std::uint8_t>& diskBytes() const { return onDiskInImage ? image : onDisk; }
@@ -105,6 +116,28 @@ short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, str
   ::close(fd);
   out.resize(used);
   return kResOK;
+}
+
+// From this size on, a file opened for reading only is mapped rather than read: reading it whole
+// would fault in (and copy into) fresh memory for every page, most of which is never looked at.
+constexpr std::size_t kMapFrom = 64 * 1024;
+
+// Maps a plain file of at least kMapFrom bytes for reading. False (nothing mapped, `info` possibly
+// set) when it is smaller or cannot be mapped: the caller reads it instead.
+bool MapBigFile(const std::string& path, const std::uint8_t*& bytes, std::size_t& size, struct stat& info) {
+  const int fd = OpenRegularFile(path, &info);
+  if (fd < 0) return false;
+  bool done = false;
+  if (info.st_size >= off_t(kMapFrom)) {
+    void* at = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at != MAP_FAILED) {
+      bytes = static_cast<const std::uint8_t*>(at);
+      size = std::size_t(info.st_size);
+      done = true;
+    }
+  }
+  ::close(fd);
+  return done;
 }
 
 // True when `path` is still the file `stamp` describes: same size, same change time.
@@ -328,16 +361,25 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
   }
   std::vector<std::uint8_t> bytes;
   struct stat opened {};
-  short e = ReadWholeFile(canonical, bytes, opened);
+  const std::uint8_t* mapped = nullptr;
+  std::size_t mappedSize = 0;
+  short e = kResOK;
+  if (permission != kResPermRead || !MapBigFile(canonical, mapped, mappedSize, opened))
+    e = ReadWholeFile(canonical, bytes, opened);
   if (e != kResOK) {
     Fail(e);
     return -1;
   }
+  // Unmapped again on every way out until the file owns the mapping.
+  std::unique_ptr<const std::uint8_t, std::function<void(const std::uint8_t*)>> mapping(
+      mapped, [mappedSize](const std::uint8_t* at) { ::munmap(const_cast<std::uint8_t*>(at), mappedSize); });
+  const std::span<const std::uint8_t> read =
+      mapped ? std::span<const std::uint8_t>(mapped, mappedSize) : std::span<const std::uint8_t>(bytes);
   // The file keeps its bytes whole: its resources view them and are not copied out until the
   // file is written.
   const bool canWrite = ::access(canonical.c_str(), W_OK) == 0;
   ResourceFileImage image;
-  e = ParseResourceFileInPlace(bytes.data(), bytes.size(), image);
+  e = ParseResourceFileInPlace(read.data(), read.size(), image);
   if (e != kResOK) {
     Fail(e);
     return -1;
@@ -369,6 +411,11 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
   file->stamp = opened;
   file->onDiskInImage = file->writable;
   file->image = std::move(bytes);
+  file->mapped = mapping.release();
+  file->mappedSize = mappedSize;
+  const std::span<const std::uint8_t> kept =
+      file->mapped ? std::span<const std::uint8_t>(file->mapped, file->mappedSize)
+                   : std::span<const std::uint8_t>(file->image);
   file->slots.reserve(image.entries.size());
   for (ResourceEntry& entry : image.entries) {
     Slot slot;
@@ -376,7 +423,7 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
     slot.id = entry.id;
     slot.name = std::move(entry.name);
     slot.attributes = entry.attributes & ~kResAttrChanged;
-    slot.kept = std::span<const std::uint8_t>(file->image).subspan(entry.dataAt, entry.dataSize);
+    slot.kept = kept.subspan(entry.dataAt, entry.dataSize);
     file->slots.push_back(std::move(slot));
   }
   current_ = file->ref;

@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <string_view>
 #include <memory>
+
+#include <cerrno>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <expat.h>
 
@@ -24,22 +30,50 @@ namespace {
 
 const char* const kRootElement = "tessary-ui";
 
-bool IsDescriptionFile(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".xml";
+// A name ending in ".xml", in any case; a name that is only a leading dot and "xml" has no
+// extension.
+bool IsDescriptionName(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || name.size() - dot != 4) return false;
+  return std::equal(name.begin() + long(dot), name.end(), ".xml",
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-// Reads the file in blocks of 1024 bytes as Latin-1, whatever its declaration says; false when it
-// cannot be opened or is not well formed, with `problem` saying where.
+// The description files in `folder` (a link counts as what it leads to), as paths within it.
+std::vector<std::string> DescriptionFilesIn(const std::string& folder) {
+  std::vector<std::string> files;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return files;
+  const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == ".." || !IsDescriptionName(name)) continue;
+    std::string path = prefix + std::string(name);
+    bool isFolder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      isFolder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    if (!isFolder) files.push_back(std::move(path));
+  }
+  ::closedir(dir);
+  return files;
+}
+
+// Reads the file as Latin-1, whatever its declaration says; false when it cannot be opened or is
+// not well formed, with `problem` saying where. Plain reads: a stream would set up its locale for
+// each file.
 bool ParseXML(const std::string& path, XML_StartElementHandler start, XML_EndElementHandler end,
               void* userData, std::string& problem) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     problem = "it cannot be opened";
     return false;
   }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } const closer{fd};
   std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("ISO-8859-1"),
                                                                  XML_ParserFree);
   if (!parser) {
@@ -48,22 +82,27 @@ bool ParseXML(const std::string& path, XML_StartElementHandler start, XML_EndEle
   }
   XML_SetUserData(parser.get(), userData);
   XML_SetElementHandler(parser.get(), start, end);
-  char block[1024];
+  // The files are small: read whole, they are parsed in one go (a piece at a time, the parser
+  // would copy each piece's unfinished end to go on from).
+  std::string text;
+  char block[8192];
   for (;;) {
-    in.read(block, sizeof block);
-    const std::streamsize got = in.gcount();
-    const bool last = got < static_cast<std::streamsize>(sizeof block);
-    if (in.bad()) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
       problem = "it cannot be read";
       return false;
     }
-    if (XML_Parse(parser.get(), block, static_cast<int>(got), last) == XML_STATUS_ERROR) {
-      problem = "line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
-                XML_ErrorString(XML_GetErrorCode(parser.get()));
-      return false;
-    }
-    if (last) return true;
+    if (got == 0) break;
+    text.append(block, std::size_t(got));
   }
+  if (text.size() > std::size_t(INT_MAX) ||
+      XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), true) == XML_STATUS_ERROR) {
+    problem = "line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
+              XML_ErrorString(XML_GetErrorCode(parser.get()));
+    return false;
+  }
+  return true;
 }
 
 IFrameworkObject* TopOf(IFrameworkObject* object) {
@@ -96,15 +135,10 @@ void ItemFactory::initialize() {
   auto folderOf = framework_host_hooks().interface_folder;
   const std::string folder = folderOf ? folderOf() : std::string();
   if (folder.empty()) return;
-  std::error_code ec;
-  std::vector<std::filesystem::path> files;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code kind;
-    if (!it->is_directory(kind) && IsDescriptionFile(it->path())) files.push_back(it->path());
-  }
+  std::vector<std::string> files = DescriptionFilesIn(folder);
   // By name, so that every run reads them alike; no file may depend on another all the same.
   std::sort(files.begin(), files.end());
-  for (const std::filesystem::path& file : files) instance()->load(TKVStringUTF8(file.string()), true);
+  for (const std::string& file : files) instance()->load(TKVStringUTF8(file), true);
 }
 
 void ItemFactory::reinitialize() {

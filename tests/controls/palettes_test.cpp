@@ -181,6 +181,38 @@ TEST_F(TemporalPaletteTest, TheRimResizesThePicturesAreMadeAnewAtTheNewSize) {
   EXPECT_EQ(palette->hitTest(closeCentre(w)), WindowParts::kClose);
 }
 
+// The body (its outline and the room for the children) follows the palette's size, however often
+// it is asked for.
+TEST_F(TemporalPaletteTest, TheBodyFollowsTheSize) {
+  Mac::CustomWindow* w = open({{"aspect", "square"}});
+  const auto bodyFor = [&] {
+    const Rect b = w->getDrawingBounds();
+    const double s = double(b.height), ring = double(palette->getRingWidth());
+    return Rect(RectF{0.1 * s + double(b.x) + ring, 0.148 * s + double(b.y) + ring, 0.8 * s - 2 * ring,
+                      0.8 * s - 2 * ring});
+  };
+  const Rect before = palette->getClientRect();
+  EXPECT_EQ(before, bodyFor());
+  EXPECT_EQ(palette->getClientRect(), before);
+  const Rect r = palette->getResizeBounds();
+  const Point corner(r.x + 2, r.y + 2);
+  w->onMouseDown(corner);
+  const Point centre(r.x + r.width / 2, r.y + r.height / 2);
+  w->onMouseDrag(Point(centre.x + 200, centre.y));
+  EXPECT_EQ(palette->getClientRect(), bodyFor()) << "while the resize goes on";
+  drawUpdates();
+  EXPECT_EQ(palette->getClientRect(), bodyFor()) << "drawn while the resize goes on";
+  w->onMouseUp(Point(centre.x + 200, centre.y));
+  drawUpdates();
+  const Rect after = palette->getClientRect();
+  EXPECT_EQ(after, bodyFor());
+  ASSERT_NE(after, before);
+  // Inside the new body only: the new outline answers.
+  const Point low(after.x + after.width / 2, after.y + after.height - 3);
+  ASSERT_FALSE(before.contains(low));
+  EXPECT_EQ(palette->hitTest(low), WindowParts::kMove);
+}
+
 class StandardPaletteTest : public PalettesTest {
  protected:
   Mac::StandardPalette* open(Attributes a) {

@@ -258,6 +258,37 @@ TEST_F(Factory, TheFolderIsReadAndABrokenFileDoesNotStopTheOthers) {
             std::vector<std::string>{"application-loaded"});
 }
 
+// Only names ending in ".xml" (any case) that are not folders, links followed, are read; a folder
+// given with a slash at its end names its files alike.
+TEST_F(Factory, TheFolderGivesOnlyItsDescriptionFiles) {
+  namespace fs = std::filesystem;
+  const fs::path root = ScratchRoot() / ("jot-factory-folder-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "d.xml");
+  const auto write = [&](const std::string& name) {
+    std::ofstream(root / name) << "<tessary-ui><box id=\"" << name << "\"/></tessary-ui>";
+  };
+  for (const char* name : {"b.xml", "A.XML", ".xml", "c.xmlx", "g.txt", "x.xm", "target"}) write(name);
+  fs::create_directory_symlink(root / "d.xml", root / "e.xml");
+  fs::create_symlink(root / "target", root / "f.Xml");
+  fs::create_symlink(root / "missing", root / "h.xml");
+  for (const std::string& folder : {root.string(), root.string() + "/"}) {
+    SCOPED_TRACE(folder);
+    ItemFactory::shutdown();
+    warnings().clear();
+    static std::string named;
+    named = folder;
+    framework_host_hooks().interface_folder = [] { return named; };
+    ItemFactory::initialize();
+    EXPECT_EQ(ContainerIds(), (std::vector<std::string>{"A.XML", "b.xml", "target"}));
+    // The link that leads nowhere is a file that cannot be opened.
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_EQ(warnings()[0].file, root.string() + "/h.xml");
+    EXPECT_EQ(warnings()[0].detail, "it cannot be opened");
+  }
+  fs::remove_all(root);
+}
+
 TEST_F(Factory, WithoutAnInterfaceFolderNothingIsLoaded) {
   ItemFactory::initialize();
   framework_host_hooks().interface_folder = [] { return TestDataDir() + "/no-such-folder"; };

@@ -1,6 +1,8 @@
 #include "ScratchRoot.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -904,4 +906,102 @@ TEST_F(ResourceFiles, AtomicWriteSkipsOnlyTheSameBytesInAPlainFile) {
     EXPECT_EQ(FileBytes(path), bytes) << c.what;
   }
   SetAtomicWriteIO(nullptr);
+}
+
+// A file opened to be read only gives the bytes it held when opened, big or small: for every
+// resource, fetched before or only after the file was replaced on disk; reopened, the new bytes.
+TEST_F(ResourceFiles, AReadOnlyFileKeepsTheBytesItWasOpenedWith) {
+  const std::size_t sizes[] = {0, 1000, 64 * 1024 - 200, 64 * 1024, 300 * 1024};
+  for (std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    const auto imageWith = [size](std::uint8_t seed) {
+      ResourceFileImage image = SampleImage();
+      Bytes big(size);
+      for (std::size_t i = 0; i < size; ++i) big[i] = std::uint8_t(i * 7 + seed);
+      image.entries.push_back({MakeResType("BIG "), 1, 0, std::string("big"), big});
+      image.entries.push_back({MakeResType("END "), 2, 0, std::nullopt, {seed, 9}});
+      return image;
+    };
+    const ResourceFileImage first = imageWith(1), second = imageWith(2);
+    Bytes bytes;
+    ASSERT_EQ(SerializeResourceFile(first, bytes), kResOK);
+    const std::string path = NewFile("big-" + std::to_string(size) + ".rsrc", bytes);
+    ResourceStore store;
+    const std::int16_t file = store.OpenFile(path, kResPermRead);
+    ASSERT_GT(file, 0) << store.LastError();
+    ResourceHandle early = store.Get(MakeResType("STR#"), 128);
+    ASSERT_TRUE(early);
+    Bytes replaced;
+    ASSERT_EQ(SerializeResourceFile(second, replaced), kResOK);
+    ASSERT_EQ(WriteFileAtomically(path, replaced, WriteDurability::kCache), kResOK);
+    EXPECT_EQ(store.OpenFile(path, kResPermRead), file);  // still the file it opened
+    EXPECT_EQ(early->data, first.entries[0].data);
+    EXPECT_EQ(store.MarkChanged(early), kResWritePermissionErr);
+    store.Release(early);
+    for (const ResourceEntry& entry : first.entries) {
+      ResourceHandle res = store.Get(entry.type, entry.id);
+      ASSERT_TRUE(res) << entry.id;
+      EXPECT_EQ(res->data, entry.data) << entry.id;
+      EXPECT_EQ(store.SizeOnDisk(res), long(entry.data.size())) << entry.id;
+      store.Release(res);
+    }
+    ASSERT_EQ(store.CloseFile(file), kResOK);
+    EXPECT_EQ(FileBytes(path), replaced);  // closing wrote nothing
+
+    ASSERT_GT(store.OpenFile(path, kResPermRead), 0);
+    for (const ResourceEntry& entry : second.entries) {
+      ResourceHandle res = store.Get(entry.type, entry.id);
+      ASSERT_TRUE(res) << entry.id;
+      EXPECT_EQ(res->data, entry.data) << entry.id;
+      EXPECT_EQ(res->name(), entry.name ? *entry.name : std::string()) << entry.id;
+    }
+  }
+}
+
+// Whatever order a map lists its references in, and however often it lists a type, a (type, id)
+// met again is dropped and every other reference kept, in the map's order.
+TEST(ResourceMap, OnlyARepeatedTypeAndIdIsDropped) {
+  const ResType a = MakeResType("AAAA"), b = MakeResType("BBBB");
+  const struct {
+    const char* name;
+    std::vector<std::pair<ResType, std::int16_t>> listed;
+    bool bAsA;              // the second type's entry in the type list says "AAAA" too
+    std::vector<int> kept;  // which of the listed are read, in the order read
+  } cases[] = {
+      {"rising", {{a, -5}, {a, 1}, {a, 128}, {b, 1}}, false, {0, 1, 2, 3}},
+      {"falling", {{a, 128}, {a, 1}, {a, -5}, {b, 1}}, false, {0, 1, 2, 3}},
+      {"again further on", {{a, 130}, {a, 128}, {a, 130}, {a, 131}}, false, {0, 1, 3}},
+      {"again next", {{a, 1}, {a, 1}, {a, 2}}, false, {0, 2}},
+      {"a type listed twice, an id again", {{a, 1}, {a, 2}, {b, 2}, {b, 3}}, true, {0, 1, 3}},
+      {"a type listed twice, new ids", {{a, 1}, {a, 2}, {b, 3}, {b, 4}}, true, {0, 1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResourceFileImage image;
+    for (std::size_t i = 0; i < c.listed.size(); ++i)
+      image.entries.push_back({c.listed[i].first, c.listed[i].second, 0, std::nullopt, {std::uint8_t(i)}});
+    Bytes bytes;
+    ASSERT_EQ(SerializeResourceFile(image, bytes), kResOK);
+    if (c.bAsA) {
+      const std::size_t map =
+          std::size_t(bytes[4]) << 24 | std::size_t(bytes[5]) << 16 | std::size_t(bytes[6]) << 8 | bytes[7];
+      const std::size_t typeList = map + (std::size_t(bytes[map + 24]) << 8 | bytes[map + 25]);
+      ASSERT_EQ(std::memcmp(&bytes[typeList + 2 + 8], "BBBB", 4), 0);
+      std::memcpy(&bytes[typeList + 2 + 8], "AAAA", 4);
+    }
+    for (bool inPlace : {false, true}) {
+      SCOPED_TRACE(inPlace ? "in place" : "copied");
+      ResourceFileImage read;
+      ASSERT_EQ(inPlace ? ParseResourceFileInPlace(bytes.data(), bytes.size(), read)
+                        : ParseResourceFile(bytes.data(), bytes.size(), read),
+                kResOK);
+      std::vector<int> which;
+      for (const ResourceEntry& entry : read.entries) {
+        ASSERT_EQ(entry.dataSize, 1u);
+        which.push_back(bytes[entry.dataAt]);
+        EXPECT_EQ(entry.id, c.listed[std::size_t(which.back())].second);
+      }
+      EXPECT_EQ(which, c.kept);
+    }
+  }
 }

@@ -1,5 +1,6 @@
 #include "app/menus/MenuChoices.h"
 
+#include <optional>
 #include <cstring>
 
 #include "app/base/AppleEventTargets.h"
@@ -297,6 +298,8 @@ void load_help_menu() {
   menus.remove(kHelpMenuID);  // made anew: its title and items are this run's
   platform::Menu& help = menus.insert(kHelpMenuID, w_to_utf8(title), platform::MenuList::Placement::Bar);
   help.appendItem("-");
+  // Whether a program opens pages is asked once for all the items (each asking walks the PATH).
+  std::optional<bool> canOpen;
   for (const char* key : {"MenuHelp|Tech_Support", "MenuHelp|Guidebook", "MenuHelp|Keyboard_Shortcuts"}) {
     std::wstring text = UIItemResourceMap::strings().getString(key);
     if (text.empty() || text == mb_to_w(key)) continue;
@@ -304,7 +307,12 @@ void load_help_menu() {
     help_menu_map()[mb_to_w(key)] = static_cast<std::uint16_t>(item);
     // An item with nothing to show is grey rather than doing nothing.
     const short page = help_page_of(key);
-    if (page && !help_page_opens(page)) help.disableItem(item);
+    if (page && help_page_there(page)) {
+      if (!canOpen) canOpen = TKVPlatformUtilities::CanOpenPages();
+      if (!*canOpen) help.disableItem(item);
+    } else if (page) {
+      help.disableItem(item);
+    }
     if (std::strcmp(key, "MenuHelp|Tech_Support") == 0) help.appendItem("-");
   }
 }
@@ -315,12 +323,14 @@ short help_page_of(const std::string& key) {
   return 0;
 }
 
-bool help_page_opens(short index) {
+bool help_page_there(short index) {
   std::wstring page;
   GetIndexString(page, kHelpPagesList, index);
   std::string path;
-  return !page.empty() && getLocalizedResource(w_to_utf8(page), path) && TKVPlatformUtilities::CanOpenPages();
+  return !page.empty() && getLocalizedResource(w_to_utf8(page), path);
 }
+
+bool help_page_opens(short index) { return help_page_there(index) && TKVPlatformUtilities::CanOpenPages(); }
 
 void show_keyboard_shortcuts(short menu, short item) {
   execute_command("MenuPreferences|Customize_Keys", CMDParams(menu, item, true));

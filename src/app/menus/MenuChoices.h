@@ -50,7 +50,8 @@ void load_help_menu();
 // The entry of the help pages list that a Help item opens (Tech_Support 2, Guidebook 12); 0 for an
 // item that opens no page.
 short help_page_of(const std::string& key);
-// Whether that page is there and there is a program to open it.
+// Whether that page is there (help_page_there), and there is a program to open it as well.
+bool help_page_there(short index);
 bool help_page_opens(short index);
 // Help > Keyboard Shortcuts: the shortcuts dialog, as Customize Keys opens it.
 void show_keyboard_shortcuts(short menu, short item);

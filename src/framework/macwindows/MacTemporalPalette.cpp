@@ -49,8 +49,11 @@ Rect TemporalPalette::getClientRect() {
 }
 
 void TemporalPalette::updateContentRegion() {
-  delete contentPath;
   const Rect b = owner_->getDrawingBounds();
+  if (contentPath && b == contentBounds && ringWidth == contentRing) return;
+  delete contentPath;
+  contentBounds = b;
+  contentRing = ringWidth;
   const double s = double(b.height);
   RectF box{0.1 * s + b.x, 0.1 * s + b.y + 0.048 * s, 0.8 * s, 0.8 * s};
   box.x += ringWidth;

@@ -44,6 +44,9 @@ class TemporalPalette : public Framework::TemporalPalette, public PaletteDrawing
   ShapePath* pinPath = nullptr;
   ShapePath* contentPath = nullptr;
   RectF clientRect;
+  // What contentPath was made for: it is asked for many times while the palette is built.
+  Rect contentBounds;
+  float contentRing = 0;
 };
 
 }  // namespace Vonti::Tessary::Framework::Mac
