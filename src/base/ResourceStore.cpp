@@ -118,8 +118,9 @@ short ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, str
   return kResOK;
 }
 
-// From this size on, a file opened for reading only is mapped rather than read: reading it whole
-// would fault in (and copy into) fresh memory for every page, most of which is never looked at.
+// From this size on, a file opened for reading only under the mapped folder is mapped rather than
+// read: reading it whole would fault in (and copy into) fresh memory for every page, most of which
+// is never looked at.
 constexpr std::size_t kMapFrom = 64 * 1024;
 
 // Maps a plain file of at least kMapFrom bytes for reading. False (nothing mapped, `info` possibly
@@ -350,6 +351,11 @@ short ResourceStore::CreateFile(const std::string& path) {
   return Fail(e);
 }
 
+void ResourceStore::MapFilesUnder(const std::string& folder) {
+  mappedFolder_ = folder.empty() ? std::string() : CanonicalPath(folder);
+  if (!mappedFolder_.empty() && mappedFolder_.back() != '/') mappedFolder_ += '/';
+}
+
 std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission permission) {
   const std::string canonical = CanonicalPath(path);
   for (auto& f : files_) {
@@ -364,7 +370,9 @@ std::int16_t ResourceStore::OpenFile(const std::string& path, ResourcePermission
   const std::uint8_t* mapped = nullptr;
   std::size_t mappedSize = 0;
   short e = kResOK;
-  if (permission != kResPermRead || !MapBigFile(canonical, mapped, mappedSize, opened))
+  const bool mappable = permission == kResPermRead && !mappedFolder_.empty() &&
+                        canonical.compare(0, mappedFolder_.size(), mappedFolder_) == 0;
+  if (!mappable || !MapBigFile(canonical, mapped, mappedSize, opened))
     e = ReadWholeFile(canonical, bytes, opened);
   if (e != kResOK) {
     Fail(e);

@@ -92,6 +92,11 @@ class ResourceStore {
   // The reference of the file at `path` when it is open already (without making it current), -1
   // when it is not.
   std::int16_t OpenReference(const std::string& path) const;
+  // Big files under `folder` opened to be read only are mapped rather than read from then on. Only
+  // for a folder whose files are replaced, never rewritten in place, while the program runs (the
+  // program's own resources): a mapped file cut short under it would end the program at the next
+  // fetch. Files anywhere else are read whole, so that their bytes stay what they were.
+  void MapFilesUnder(const std::string& folder);
 
   // Writes the file if anything in it changed: through a temp file in the same
   // folder, flushed to disk, that then replaces the old file.
@@ -174,6 +179,7 @@ class ResourceStore {
   short lastError_ = kResOK;
   bool holding_ = false;
   std::vector<std::string> createdInHold_;  // canonical paths: their creation showed them writable
+  std::string mappedFolder_;                // canonical, ending in '/'; empty: nothing is mapped
   // Canonical paths of files made in a hold without waiting for the disk, not opened since: the
   // hold's end (or opening, then closing, the file) waits for it.
   std::vector<std::string> unflushedMade_;

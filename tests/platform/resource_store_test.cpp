@@ -927,6 +927,7 @@ TEST_F(ResourceFiles, AReadOnlyFileKeepsTheBytesItWasOpenedWith) {
     ASSERT_EQ(SerializeResourceFile(first, bytes), kResOK);
     const std::string path = NewFile("big-" + std::to_string(size) + ".rsrc", bytes);
     ResourceStore store;
+    store.MapFilesUnder(path.substr(0, path.rfind('/')));
     const std::int16_t file = store.OpenFile(path, kResPermRead);
     ASSERT_GT(file, 0) << store.LastError();
     ResourceHandle early = store.Get(MakeResType("STR#"), 128);
@@ -1004,4 +1005,29 @@ TEST(ResourceMap, OnlyARepeatedTypeAndIdIsDropped) {
       EXPECT_EQ(which, c.kept);
     }
   }
+}
+
+// A big file outside the mapped folder is read whole when opened: cut short on disk in place
+// afterwards (a copy over it), its resources still give the bytes it was opened with. Mapped, the
+// first fetch from the lost pages would end the program.
+TEST_F(ResourceFiles, ABigFileOutsideTheMappedFolderSurvivesARewriteInPlace) {
+  ResourceFileImage image = SampleImage();
+  Bytes big(300 * 1024);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = std::uint8_t(i * 13 + 5);
+  image.entries.push_back({MakeResType("BIG "), 1, 0, std::string("big"), big});
+  Bytes bytes;
+  ASSERT_EQ(SerializeResourceFile(image, bytes), kResOK);
+  const std::string path = NewFile("outside.rsrc", bytes);
+  const fs::path elsewhere = fs::path(path).parent_path() / "mapped-only-here";
+  fs::create_directories(elsewhere);
+  ResourceStore store;
+  store.MapFilesUnder(elsewhere.string());
+  const std::int16_t file = store.OpenFile(path, kResPermRead);
+  ASSERT_GT(file, 0) << store.LastError();
+  { std::ofstream(path, std::ios::binary | std::ios::trunc) << "cut"; }
+  ResourceHandle res = store.Get(MakeResType("BIG "), 1);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->data, big);
+  store.Release(res);
+  EXPECT_EQ(store.CloseFile(file), kResOK);
 }

@@ -75,6 +75,9 @@ bool openApplicationResources(AppContext&, std::string& error) {
             " was not found (JOTTERINE_RESOURCES may name it)";
     return false;
   }
+  // The program's own resource folder: installers replace its files rather than rewrite them, so
+  // its big read-only files may be mapped.
+  platform::ResourceStore::Instance().MapFilesUnder(path.substr(0, path.rfind('/')));
   application_rsrcid = open_resource_file(path, kPermRead);
   if (application_rsrcid == -1) {
     error = path + " cannot be read";
