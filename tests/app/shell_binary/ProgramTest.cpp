@@ -151,11 +151,13 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
   EXPECT_LT(at("workspace files"), at("sketchbook"));
   EXPECT_EQ(first.outside, (std::vector<std::string>{"before main", "before the steps", "between the steps",
                                                      "after the steps"}));
+  // The cache of the variant the start brushes go past is held before the start brush is
+  // installed, whose dabs are built after it.
   EXPECT_EQ(first.afterReady,
             (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
                                       "installed fonts", "font menu", "verified files record",
                                       "user's selection library", "user's pattern and nozzle libraries",
-                                      "current brush's dabs", "brush cache", "colour management",
+                                      "brush cache", "current brush's dabs", "colour management",
                                       "pressure table", "sketchbook's new page", "settings files"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
