@@ -92,8 +92,6 @@ bool cache_passed_variant(std::string const& category, std::string const& varian
   if (!compute_cached_variant_path(cat, key, path)) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  std::string bytes;
-  if (!variant_file_bytes(passed, path, bytes)) return true;
   // The pen picture the install would have read, written again as its cache writes it.
   std::string picturePath, source;
   if (passed.dab_type == kCapturedDab && compute_pen_picture_path(cat, key, picturePath, kUserDomain))
@@ -101,7 +99,11 @@ bool cache_passed_variant(std::string const& category, std::string const& varian
   if (source.empty()) picturePath.clear();
   std::vector<std::string> paths{path};
   if (!picturePath.empty()) paths.push_back(picturePath);
-  hold_brush_write(std::move(paths), [=] {
+  // The definition read does not change: its bytes (and their digest in the settings file) are
+  // made when the write is done, not before the program is ready.
+  hold_brush_write(std::move(paths), [=]() mutable {
+    std::string bytes;
+    if (!variant_file_bytes(passed, path, bytes)) return;
     if (!write_variant_file_bytes(path, bytes, platform::WriteDurability::kCache) || picturePath.empty())
       return;
     short rows = 0, columns = 0;
