@@ -460,8 +460,12 @@ TEST_F(DabBuildTest, DisposeBrush) {
   EXPECT_EQ(host.pen_vector, nullptr);
   ASSERT_EQ(build_brush(nullptr, nullptr), kBuildDone);
   ASSERT_NE(host.pen_vector, nullptr);
+  EXPECT_EQ(host.built_bdef.radius, host.bdef.radius);
   dispose_brush();
   EXPECT_EQ(host.pen_vector, nullptr);
+  // The pens are gone: built_bdef no longer names the definition, so installing it again builds.
+  EXPECT_EQ(host.built_bdef.radius, 0);
+  EXPECT_EQ(host.built_bdef.min_radius_fraction, 0);
   dispose_aa_pen(nullptr);
 }
 

@@ -412,4 +412,80 @@ TEST_F(HeldBrushCacheTest, AHeldWriteThatFailsKeepsTheOldCache) {
   EXPECT_FALSE(fs::exists(pen_picture(kUserDomain)));
 }
 
+// A variant the first run's brushes go past is cached without being installed: the files are those
+// that installing it and leaving it at once write (the category data aside, which the variant
+// installed next names), held or not; one whose install would change more is refused and writes
+// nothing.
+TEST_F(HeldBrushCacheTest, APassedVariantLeavesTheCacheItsInstallAndLeavingWould) {
+  enum class Refused { no, plugin, colours, unreadable, playing };
+  struct Case {
+    const char* name;
+    bool captured, shipped_picture, held;
+    Refused refused;
+  } const cases[] = {
+      {"a computed dab", false, false, false, Refused::no},
+      {"a captured dab", true, true, false, Refused::no},
+      {"a captured dab, held", true, true, true, Refused::no},
+      {"a captured dab without a picture", true, false, true, Refused::no},
+      {"a plug-in brush", false, false, false, Refused::plugin},
+      {"a variant that sets the colours", false, false, false, Refused::colours},
+      {"an unreadable variant", false, false, false, Refused::unreadable},
+      {"a script playing", false, false, false, Refused::playing},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(category_folder(kUserDomain));
+    fs::remove_all(category_folder(kApplicationDomain));
+    fs::create_directories(category_folder(kApplicationDomain));
+    BrushDefinition shipped{};
+    shipped.radius = 6;
+    shipped.thinness = 1;
+    shipped.dab_type = c.captured ? 3 : 0;
+    if (c.refused == Refused::plugin) shipped.stroke_type = 12;
+    if (c.refused == Refused::colours) shipped.pen_control_flags = kPenSaveColors;
+    std::string path;
+    ASSERT_TRUE(compute_base_variant_path(kCategory, kVariant, path, kApplicationDomain));
+    if (c.refused == Refused::unreadable) write_all(path, "<not a variant");
+    else ASSERT_TRUE(save_variant_file(shipped, path));
+    if (c.shipped_picture) {
+      make_penpic(5, 3, char(77));
+      ASSERT_EQ(
+          save_JPEG_pen_picture_from_memory(5, 3, penpic_body, pen_picture(kApplicationDomain).string()), 0);
+    }
+    // As installing and leaving it writes them.
+    std::map<std::string, std::string> installed;
+    if (c.refused == Refused::no) {
+      discard_penpic();
+      ASSERT_TRUE(open_variant_file(kVariant, bdef));
+      built_bdef = bdef;
+      if (c.captured) try_reuse_dab_from_current_variant();
+      ASSERT_TRUE(save_brush_cache(kCategory, kVariant));
+      installed = UserFiles();
+      installed.erase("CategoryData.xml");
+      fs::remove_all(category_folder(kUserDomain));
+    }
+    // The brush in use is another one.
+    bdef = BrushDefinition{};
+    bdef.radius = 20;
+    built_bdef = bdef;
+    make_penpic(2, 2, char(10));
+    g_playing = c.refused == Refused::playing;
+    HeldTasks::tasks.clear();
+    if (c.held) hold_brush_writes(HeldTasks::Defer);
+    EXPECT_EQ(cache_passed_variant("Pens", "Nib"), c.refused == Refused::no);
+    hold_brush_writes(nullptr);
+    g_playing = false;
+    if (c.held) {
+      EXPECT_FALSE(fs::exists(held_cache()));
+      ASSERT_EQ(HeldTasks::tasks.size(), 1u);
+      HeldTasks::tasks[0]();
+    }
+    const std::map<std::string, std::string> passed =
+        fs::exists(category_folder(kUserDomain)) ? UserFiles() : std::map<std::string, std::string>{};
+    EXPECT_EQ(passed, installed);
+    EXPECT_NEAR(bdef.radius, 20, 0.001);  // the brush in use untouched
+    EXPECT_EQ(penpic_nrows, 2);
+  }
+}
+
 }  // namespace

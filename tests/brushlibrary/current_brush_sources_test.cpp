@@ -130,4 +130,32 @@ TEST_F(CurrentBrushSources, EachUpdateTakesAFreshPreviewAndFreesTheOld) {
   EXPECT_EQ(picture.told, 2);
 }
 
+// Nobody listening, no preview is copied (each copy decodes the selector's file); the first
+// listener to come is told a fresh one, and an update without listeners frees the one held.
+TEST_F(CurrentBrushSources, ThePreviewIsCopiedOnlyForAListener) {
+  brush_source_hooks().selected_preview_copy = NewPreview;
+  current_variant_picture().unregisterForChangeNotifications(&picture);
+  gPictures = 0;
+  update_brush_datasources();
+  update_brush_datasources();
+  EXPECT_EQ(gPictures, 0);
+  EXPECT_EQ(current_variant_picture().getValue(), nullptr);
+  Counter late;
+  current_variant_picture().registerForChangeNotifications(&late, true);
+  EXPECT_EQ(gPictures, 1);
+  ASSERT_NE(current_variant_picture().getValue(), nullptr);
+  EXPECT_EQ(late.told, 1);
+  update_brush_datasources();  // listened to: a fresh copy, told
+  EXPECT_EQ(gPictures, 2);
+  EXPECT_EQ(late.told, 2);
+  current_variant_picture().unregisterForChangeNotifications(&late);
+  update_brush_datasources();  // nobody left: the copy held is freed, none taken
+  EXPECT_EQ(gPictures, 2);
+  EXPECT_EQ(current_variant_picture().getValue(), nullptr);
+  // A listener that is told later finds the preview taken as it comes.
+  current_variant_picture().registerForChangeNotifications(&picture, false);
+  EXPECT_EQ(gPictures, 3);
+  EXPECT_NE(current_variant_picture().getValue(), nullptr);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ struct Recorder {
   int resets = 0;                   // brush controls brought up to date
   int cached = 0;                   // the variant being left written to the brush cache
   std::vector<std::string> opened;  // variant files read
+  std::vector<std::string> passed;  // variants cached without being installed
 };
 Recorder* recorder = nullptr;
 
@@ -93,6 +95,7 @@ void install_fake_host() {
   host.build_current_variant = [](bool) { ++recorder->builds; };
   host.reset_interface = [] { ++recorder->resets; };
   host.update_brush_cache = [] { recorder->cached += variant_index >= 1; };  // as the real cache decides
+  host.cache_passed_variant = nullptr;  // every passed variant installed, unless a test says
   host.plugin_brush_is_loaded = [](unsigned char const*) { return false; };
   host.stop_alert = [](short number, std::string const&, std::string const&, std::string const&) {
     recorder->alerts.push_back(number);
@@ -147,16 +150,68 @@ TEST_F(VariantSwitch, TheDefaultLibraryOpensWithItsCategoryAndVariantInstalled) 
   EXPECT_TRUE(record_.alerts.empty());
 }
 
-TEST_F(VariantSwitch, TheDefaultVariantIsInstalledOnceAfterTheCategorysFirst) {
-  // The category's first (or remembered) variant is installed on the way, and left once, so
-  // that its cache is written once; the asked-for variant is installed once.
-  ASSERT_TRUE(open_default_brushes("Main", "Scrivelle", "Eraser"));
-  EXPECT_EQ(record_.saved, (std::vector<std::string>{"Scrivelle/Pencil", "Scrivelle/Eraser"}));
-  EXPECT_EQ(record_.cached, 1);
-  EXPECT_EQ(record_.opened,
-            (std::vector<std::string>{"Scrivelle/Pencil", "Scrivelle/Pencil", "Scrivelle/Pencil",
-                                      "Scrivelle/Eraser", "Scrivelle/Eraser"}));
-  EXPECT_EQ(installed_variant, "Eraser");
+TEST_F(VariantSwitch, TheDefaultVariantIsInstalledOnceAndTheCategorysFirstOnlyCachedOnTheWay) {
+  // The category's first (or remembered) variant is cached on the way when the host can make
+  // its cache alone; else it is installed and left once, so that its cache is written once. The
+  // asked-for variant is installed once, and every variant installed is read once.
+  enum class Cache { unset, made, refused };
+  const struct {
+    char const* variant;
+    Cache cache;
+    std::vector<std::string> saved, opened, passed;
+    int cached;
+  } cases[] = {
+      {"Eraser",
+       Cache::unset,
+       {"Scrivelle/Pencil", "Scrivelle/Eraser"},
+       {"Scrivelle/Pencil", "Scrivelle/Eraser"},
+       {},
+       1},
+      {"Eraser", Cache::made, {"Scrivelle/Eraser"}, {"Scrivelle/Eraser"}, {"Scrivelle/Pencil"}, 0},
+      {"Eraser",
+       Cache::refused,
+       {"Scrivelle/Pencil", "Scrivelle/Eraser"},
+       {"Scrivelle/Pencil", "Scrivelle/Eraser"},
+       {"Scrivelle/Pencil"},
+       1},
+      // The first variant asked for passes nothing.
+      {"Pencil", Cache::made, {"Scrivelle/Pencil"}, {"Scrivelle/Pencil"}, {}, 0},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(std::string(c.variant) + " " + std::to_string(int(c.cache)));
+    Reset();
+    if (c.cache == Cache::made)
+      variant_switch_hooks().cache_passed_variant = [](std::string const& category,
+                                                       std::string const& variant) {
+        recorder->passed.push_back(category + "/" + variant);
+        return true;
+      };
+    if (c.cache == Cache::refused)
+      variant_switch_hooks().cache_passed_variant = [](std::string const& category,
+                                                       std::string const& variant) {
+        recorder->passed.push_back(category + "/" + variant);
+        return false;
+      };
+    ASSERT_TRUE(open_default_brushes("Main", "Scrivelle", c.variant));
+    EXPECT_EQ(record_.saved, c.saved);
+    EXPECT_EQ(record_.opened, c.opened);
+    EXPECT_EQ(record_.passed, c.passed);
+    EXPECT_EQ(record_.cached, c.cached);
+    EXPECT_EQ(installed_category, "Scrivelle");
+    EXPECT_EQ(installed_variant, c.variant);
+    EXPECT_EQ(text(CurrentBrushSelection::getVariantKey()), c.variant);
+    EXPECT_EQ(bdef.dab_type, std::string(c.variant) == "Eraser" ? 4 : 1);
+    EXPECT_GT(record_.builds, 0);
+    EXPECT_GT(record_.resets, 0);
+  }
+
+  // A switch to a category afterwards installs its remembered variant as ever, and nothing is
+  // passed over.
+  goto_brush_by_key("Cloners");
+  EXPECT_EQ(installed_variant, "Soft Cloner");
+  EXPECT_EQ(record_.opened.back(), "Cloners/Soft Cloner");
+  EXPECT_EQ(std::count(record_.opened.begin(), record_.opened.end(), "Cloners/Soft Cloner"), 1);
+  EXPECT_TRUE(record_.passed.empty());
 
   // An unknown category: the second stands in, and its variant is installed.
   Reset();

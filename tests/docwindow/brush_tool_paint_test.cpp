@@ -326,6 +326,31 @@ TEST_F(BrushToolPaint, APenAndAMouseDragPaintWithTheDefaultVariantNearTheirPathO
   EXPECT_TRUE(alerts.shown.empty());
 }
 
+// The start brushes opened again after the brush was disposed (as the program's tests do one after
+// another) build the start variant's pens anew, though its definition is the one built before.
+TEST_F(BrushToolPaint, TheStartBrushesOpenedAgainAfterTheBrushIsDisposedPaint) {
+  struct Case {
+    const char* what;
+    int y;
+    bool disposed;  // the brush disposed and the start brushes opened again before the drag
+  } const cases[] = {{"as opened", 40, false}, {"opened again", 90, true}, {"and again", 140, true}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.disposed) {
+      dispose_brush();
+      ASSERT_TRUE(app::open_start_brushes());
+    }
+    ASSERT_EQ(installed_variant, "Pencil");
+    const std::vector<uint32_t> before = Pixels(doc);
+    Drag(c.y, 40, 200, -1, -1);
+    const std::vector<uint32_t> after = Pixels(doc);
+    size_t changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
+    EXPECT_GT(changed, 100u);
+  }
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
 // The clock stands still, so the refresh a long batch makes every two ticks never comes: what each
 // move laid must reach the screen once the tool has handled it, not wait for the next move.
 TEST_F(BrushToolPaint, WhatAMoveLaidIsOnTheScreenBeforeTheNextMove) {

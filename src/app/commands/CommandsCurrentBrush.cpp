@@ -4,11 +4,30 @@
 #include <string>
 
 #include "brushlibrary/variants/VariantSwitch.h"
+#include "docwindow/tools/ToolHooks.h"
 #include "framework/DataSourceNames.h"
 
 namespace Names = Vonti::Tessary::Framework::DataSourceNames;
 
 static_assert(std::size(kPresetBrushVariants) == kQuillardBlender + 1, "a variant key for every preset");
+
+namespace {
+
+// The tool's brush row hook while the tool is chosen again, and whether the switch built the row.
+struct RowWatch {
+  void (*row)() = nullptr;
+  bool built = false;
+};
+RowWatch& row_watch() {
+  static RowWatch watch;
+  return watch;
+}
+void watched_row() {
+  row_watch().built = true;
+  if (auto row = row_watch().row) row();
+}
+
+}  // namespace
 
 DataSourceCurrentBrush::DataSourceCurrentBrush()
     : DataSource<short>(Names::kCurrentBrush, kQuillardPencil, true) {
@@ -50,11 +69,22 @@ void DataSourceCurrentBrush::tellAgain() {
   notify();
   following = false;
   if (!installed) return;
-  // As an install ends: the brush tool chosen, and the controls built since the variant was
-  // installed show its settings.
-  if (auto tool = variant_switch_hooks().tool_for_variant) tool();
+  // As an install ends: the controls built since the variant was installed show its settings, and
+  // the brush tool is chosen. The tool's switch builds the property bar's brush row from those
+  // controls: built there, it is not built again.
   if (auto reset = variant_switch_hooks().reset_interface) reset();
-  if (auto bar = variant_switch_hooks().update_brush_prop_bar) bar();
+  auto const bar = variant_switch_hooks().update_brush_prop_bar;
+  bool built = false;
+  if (auto tool = variant_switch_hooks().tool_for_variant) {
+    auto& row = tool_hooks().update_brush_prop_bar;
+    RowWatch& watch = row_watch();
+    watch = {row, false};
+    if (row) row = watched_row;
+    tool();
+    row = watch.row;
+    built = watch.built && watch.row == bar;
+  }
+  if (bar && !built) bar();
 }
 
 void DataSourceCurrentBrush::followInstalledVariant(const std::string& category, const std::string& variant) {

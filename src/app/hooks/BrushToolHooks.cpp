@@ -10,6 +10,8 @@
 #include "app/brushes/VariantActivation.h"
 #include "brushlibrary/BrushVariables.h"
 #include "brushlibrary/files/HeldBrushWrites.h"
+#include "brushlibrary/variants/BrushCache.h"
+#include "brushlibrary/variants/VariantSwitch.h"
 #include "app/core/FunctionDispatcherFunctions.h"
 #include "app/brushes/clone/CloneSource.h"
 #include "app/Quit.h"
@@ -38,6 +40,8 @@ void installBrushToolHooks() {
   // The stroke driver ends the stroke (tests record the end here instead).
   host.stroke_end = draw_end;
   host.log_message = [](char const* text) { log_alert_message(text); };
+  // The first run goes to its start brush at once; the variant it used to pass is only cached.
+  variant_switch_hooks().cache_passed_variant = cache_passed_variant;
   installSubstitutedToolHooks();
 }
 

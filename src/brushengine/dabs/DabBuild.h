@@ -33,7 +33,8 @@ pen_header** make_pen(PenPicture pen_picture, int32_t radius, int32_t angle, int
                       int32_t y_squeeze, int32_t h_phase, int32_t v_phase, const uint8_t* rim_table,
                       int32_t bristle_scale, bool squeezed);
 void dispose_aa_pen(aa_pen* pen);
-// Releases the whole pen vector; the host's pen_vector becomes none.
+// Releases the whole pen vector; the host's pen_vector becomes none and, when pens were
+// released, built_bdef names no definition (radius 0).
 void dispose_brush();
 
 // What build_brush would allocate for the current definition, in bytes; kBrushUnbuildable when it

@@ -108,6 +108,11 @@ void dispose_brush() {
     int n = glbTessary.nvector ? *glbTessary.nvector : 0;
     for (int i = 0; i < n; ++i) dispose_aa_pen(vector[i]);
     std::free(vector);
+    // No pens are left of the definition built: the same one installed again is built anew.
+    if (glbTessary.built_bdef) {
+      glbTessary.built_bdef->radius = 0;
+      glbTessary.built_bdef->min_radius_fraction = 0;
+    }
   }
   vector = nullptr;
 }

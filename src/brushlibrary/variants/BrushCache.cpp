@@ -1,10 +1,12 @@
 #include "brushlibrary/variants/BrushCache.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "brushlibrary/BrushDefinition.h"
 #include "brushlibrary/files/BrushLibraryDisk.h"
 #include "brushlibrary/files/HeldBrushWrites.h"
 #include "brushlibrary/BrushVariables.h"
@@ -70,6 +72,46 @@ bool save_brush_cache(unsigned char const* category, unsigned char const* varian
   // and the switch to the next variant names that one next.
   if (compute_category_data_path(category, path))
     save_category_data_file(variant, path, platform::WriteDurability::kCache);
+  return true;
+}
+
+bool cache_passed_variant(std::string const& category, std::string const& variant) {
+  unsigned char cat[256], key[256];
+  if (category.size() > 255 || variant.size() > 255) return false;
+  cat[0] = static_cast<unsigned char>(category.size());
+  std::copy(category.begin(), category.end(), cat + 1);
+  key[0] = static_cast<unsigned char>(variant.size());
+  std::copy(variant.begin(), variant.end(), key + 1);
+  // Played back, a script installs every variant it names: none is passed over.
+  if (auto playing = display_hooks().script_playing; playing && playing()) return false;
+  BrushDefinition passed;
+  if (!open_variant_file(cat, key, passed)) return false;
+  if (passed.stroke_type > 9 || passed.pen_type > 99 || (passed.pen_control_flags & kPenSaveColors))
+    return false;
+  std::string path;
+  if (!compute_cached_variant_path(cat, key, path)) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  // The pen picture the install would have read, written again as its cache writes it.
+  std::string picturePath, source;
+  if (passed.dab_type == kCapturedDab && compute_pen_picture_path(cat, key, picturePath, kUserDomain))
+    source = pen_picture_to_read(cat, key);
+  if (source.empty()) picturePath.clear();
+  std::vector<std::string> paths{path};
+  if (!picturePath.empty()) paths.push_back(picturePath);
+  // The definition read does not change: its bytes (and their digest in the settings file) are
+  // made when the write is done, not before the program is ready.
+  hold_brush_write(std::move(paths), [=]() mutable {
+    std::string bytes;
+    if (!variant_file_bytes(passed, path, bytes)) return;
+    if (!write_variant_file_bytes(path, bytes, platform::WriteDurability::kCache) || picturePath.empty())
+      return;
+    short rows = 0, columns = 0;
+    char** values = nullptr;
+    if (open_JPEG_pen_picture_to_memory(rows, columns, values, source) == 0 && values && *values)
+      save_JPEG_pen_picture_from_memory(rows, columns, values, picturePath);
+    if (values) FullDisposeHandle(values);
+  });
   return true;
 }
 

@@ -3,6 +3,8 @@
 // current variant's pen picture.
 #pragma once
 
+#include <string>
+
 // Writes the cached variant file of (`category`, `variant`) of the current library from `bdef`,
 // then, for a captured dab with a pen picture, the user's pen picture, then the category data
 // naming the variant current. Every file is replaced whole, so a write that fails leaves the old
@@ -21,3 +23,10 @@ bool brush_cache_wanted(short variant_index);
 
 // Writes the installed variant's cache when it is wanted.
 void update_brush_cache();
+
+// The cache that installing (`category`, `variant`) of the current library and leaving it at once
+// writes, made without installing it: its file as read and, for a captured dab, its pen picture
+// read again (held like save_brush_cache's). The category data is left to the variant installed
+// next. False, nothing written, when installing it would change more than the cache (a plug-in
+// brush, a variant that sets the colours) or it cannot be read.
+bool cache_passed_variant(std::string const& category, std::string const& variant);

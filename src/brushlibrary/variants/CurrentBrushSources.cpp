@@ -21,18 +21,54 @@ constexpr int16_t kRenderedDab = 13;
 // The rendered dab's sources that paint a pattern.
 constexpr int16_t kPatternSources[] = {3, 4, 5};
 
-// The picture source owns the picture it holds.
-struct OwnedPictureSource {
-  DataSource<NativePicture*> source{Names::kCurrentVariantPicture, nullptr};
-  ~OwnedPictureSource() { delete source.getValue(); }
+// The picture source owns the picture it holds. With nobody listening, the selector's preview is
+// not copied (a decode of its file each time): the first listener to come finds it taken then.
+class VariantPictureSource : public DataSource<NativePicture*> {
+ public:
+  VariantPictureSource() : DataSource<NativePicture*>(Names::kCurrentVariantPicture, nullptr) {}
+  ~VariantPictureSource() override { delete getValue(); }
+
+  void update() {
+    if (listenerCount() == 0) {
+      replace(nullptr);
+      owed_ = true;
+      return;
+    }
+    owed_ = false;
+    auto copy = brush_source_hooks().selected_preview_copy;
+    replace(copy ? copy() : nullptr);
+  }
+
+  void registerForChangeNotifications(Vonti::Tessary::Framework::IDataListener* listener,
+                                      bool notifyNow) override {
+    if (listener && owed_ && listenerCount() == 0) {
+      owed_ = false;
+      auto copy = brush_source_hooks().selected_preview_copy;
+      replace(copy ? copy() : nullptr);
+    }
+    DataSource<NativePicture*>::registerForChangeNotifications(listener, notifyNow);
+  }
+
+ private:
+  // Each copy is new: a preview is always told.
+  void replace(NativePicture* picture) {
+    NativePicture* const previous = getValue();
+    if (picture != previous) {
+      setValue(picture);
+      delete previous;
+    }
+  }
+  bool owed_ = false;  // updated with nobody listening: the preview waits for a listener
 };
+
+VariantPictureSource& variant_picture_source() {
+  static VariantPictureSource g_CurrentVariantPicture;
+  return g_CurrentVariantPicture;
+}
 
 }  // namespace
 
-DataSource<NativePicture*>& current_variant_picture() {
-  static OwnedPictureSource g_CurrentVariantPicture;
-  return g_CurrentVariantPicture.source;
-}
+DataSource<NativePicture*>& current_variant_picture() { return variant_picture_source(); }
 
 DataSource<std::wstring>& current_variant_name() {
   static DataSource<std::wstring> g_CurrentBrushToolTooltip(Names::kCurrentVariantName, std::wstring());
@@ -75,13 +111,7 @@ BrushKinds brush_kinds(const BrushDefinition& brush) {
 }
 
 void update_brush_datasources() {
-  NativePicture* const previous = current_variant_picture().getValue();
-  auto copy = brush_source_hooks().selected_preview_copy;
-  NativePicture* const picture = copy ? copy() : nullptr;
-  if (picture != previous) {
-    current_variant_picture().setValue(picture);
-    delete previous;
-  }
+  variant_picture_source().update();
 
   const std::wstring prefix = Vonti::Tessary::Framework::String::Table::instance().getString(
       L"Toolbox Tooltips", L"Brush Tool Tooltip Prefix");

@@ -1,7 +1,8 @@
 // The data sources through which the interface descriptions show the current brush: its preview
 // picture ("current-variant-picture"), the brush tool's tooltip ("current-variant-name") and what
 // kind of brush it is ("current-grain-brush", "current-nozzle-brush", "current-pattern-brush").
-// None is kept between runs; they change only when update_brush_datasources() runs.
+// None is kept between runs; they change only when update_brush_datasources() runs (the picture,
+// with nobody listening, is copied only when its first listener comes).
 #pragma once
 
 #include <string>

@@ -108,6 +108,28 @@ bool is_plugin_brush(BrushDefinition const& definition) {
   return definition.stroke_type > 9 || definition.pen_type > 99;
 }
 
+// What a switch knows of the one under way.
+struct SwitchUnderWay {
+  // The variant open_default_brushes asks for: the category's switch installs it in place of the
+  // remembered one, which is only cached on the way.
+  std::string const* straight_to = nullptr;
+  // Whether the last variant_selector_changed installed the selected variant whole, and nothing
+  // was installed or changed in the brush since (the tool chosen for it may switch brushes).
+  bool selector_installed = false;
+  unsigned installs = 0;
+  unsigned selector_install = 0;
+  BrushDefinition selector_bdef;
+};
+SwitchUnderWay& under_way() {
+  static SwitchUnderWay state;
+  return state;
+}
+
+bool still_as_selector_installed() {
+  SwitchUnderWay const& w = under_way();
+  return w.selector_installed && w.installs == w.selector_install && !(bdef != w.selector_bdef);
+}
+
 // The brush selector's selection-changed handler.
 void brush_selector_changed() {
   if (SelectorCell const* cell = brush_selector.selected_cell()) goto_brush_by_key(cell->key);
@@ -115,17 +137,32 @@ void brush_selector_changed() {
 
 // The variant selector's selection-changed handler.
 void variant_selector_changed() {
+  under_way().selector_installed = false;
   if (variant_selector.selected >= 0) set_brush_variant(variant_selector.selected);
 }
 
+// Installs the selected variant's `incoming` definition, read from its file.
+void restore_read_variant(BrushDefinition const& incoming);
+
 // Refills the variant selector for the current category and installs its remembered variant.
 void reset_variant_selector() {
+  under_way().selector_installed = false;
   variant_selector = {};
   std::string remembered;
   if (auto list = variant_switch_hooks().list_variants)
     list(library_name(), category_key(), variant_selector.cells, remembered);
   if (variant_selector.cells.empty()) return;
   if (remembered.empty() || !variant_selector.select_key(remembered)) variant_selector.selected = 0;
+  if (std::string const* straight_to = under_way().straight_to; straight_to && !forceKeepCurrentVariant) {
+    SelectorCell const passed = *variant_selector.selected_cell();
+    // Installed and left at once, the passed variant would leave its cached copy and nothing
+    // else: only that copy is made. One that would leave more (or that cannot be read) is
+    // installed on the way as before.
+    auto cache = variant_switch_hooks().cache_passed_variant;
+    if (passed.key != *straight_to && variant_selector.select_key(*straight_to) &&
+        !(cache && cache(category_key(), passed.key)))
+      variant_selector.select_key(passed.key);
+  }
   variant_selector_changed();
 }
 
@@ -174,7 +211,10 @@ bool open_default_brushes(std::string const& library, std::string const& categor
   // A known category is gone to with its variant at once: selecting it first would install its
   // remembered variant, which the variant then replaces.
   if (brush_selector.select_key(category)) {
+    // Nor is the category's first (or remembered) variant installed on the way: it is cached.
+    under_way().straight_to = &variant;
     goto_brush_by_key(category, variant);
+    under_way().straight_to = nullptr;
   } else {
     select_category(category, false);
     goto_brush_by_key(category_key(), variant);
@@ -227,9 +267,11 @@ void goto_brush_by_key(std::string const& category, std::string const& variant) 
   set_selection_category(category, brush_selector.selected_cell()->name);
   lastSelectedCategoryKey = category;
   set_brush_stuff();
+  const bool there = under_way().straight_to && still_as_selector_installed() &&
+                     installed_variant == variant && installed_category == category;
   if (variant.empty() || !variant_selector.select_key(variant))
     variant_selector.selected = variant_selector.cells.empty() ? -1 : 0;
-  variant_selector_changed();
+  if (!there) variant_selector_changed();
   note_category_shown();
   // Not built: the variant label and update categories 363, 364 and 134.
 }
@@ -251,7 +293,9 @@ void set_brush_stuff() {
   reset_variant_selector();
   if (forceKeepCurrentVariant) return;
   set_selection_variant(variant_index);
-  restore_current_variant();
+  // The selector's switch installed the variant from its file just now: reading and building
+  // it again would change nothing.
+  if (!still_as_selector_installed()) restore_current_variant();
   if (!variant_selector.cells.empty()) {
     if (variant_switch_hooks().tool_for_variant) variant_switch_hooks().tool_for_variant();
     // Not built: changed_mask.
@@ -265,7 +309,13 @@ void set_brush_stuff() {
 
 void set_brush_variant(int index) {
   if (forceKeepCurrentVariant) return;
-  if (install_current_variant(index + 1)) variant_selector.selected = index;
+  SwitchUnderWay& w = under_way();
+  w.selector_installed = install_current_variant(index + 1);
+  if (w.selector_installed) {
+    variant_selector.selected = index;
+    w.selector_install = w.installs;
+    w.selector_bdef = bdef;
+  }
   update_brush_datasources();
   // Not built: stop_update, the variant label, update categories 364 and 363.
 }
@@ -286,7 +336,11 @@ bool install_current_variant(int index) {
     }
   }
   if (auto save = variant_switch_hooks().save_current_variant) save(library_name(), category_key(), key);
-  restore_current_variant();
+  // The file just read is the one restoring would read again (saving wrote the category's data).
+  if (!variant_selector.cells.empty() && !forceKeepCurrentVariant) {
+    set_selection_variant(variant_index);
+    restore_read_variant(incoming);
+  }
   type_to_method(bdef.pen_type);
   apply_clone_type();
   if (variant_switch_hooks().tool_for_variant) variant_switch_hooks().tool_for_variant();
@@ -305,12 +359,21 @@ void restore_current_variant() {
   // Read aside first: an unreadable file leaves bdef as it was.
   BrushDefinition incoming;
   if (!open_variant(incoming, variant_key())) return;
+  restore_read_variant(incoming);
+}
+
+namespace {
+
+void restore_read_variant(BrushDefinition const& incoming) {
+  ++under_way().installs;
   bdef = incoming;
   if (is_plugin_brush(bdef))
     if (auto opened = variant_switch_hooks().plugin_brush_variant_opened) opened(&bdef);
   if (auto build = variant_switch_hooks().build_current_variant) build(true);
   remember_installed();
 }
+
+}  // namespace
 
 int get_variant_count() { return static_cast<int>(variant_selector.cells.size()); }
 

@@ -84,6 +84,10 @@ struct VariantSwitchHooks {
                                std::string const& variant) = nullptr;
   // The unsaved changes of the variant in use go to the brush cache.
   void (*update_brush_cache)() = nullptr;
+  // The default brushes go past `variant` of `category` without installing it: its cached copy
+  // is made as installing and leaving it would make it. False when that would do more (it is then
+  // installed on the way); unset, every passed variant is installed.
+  bool (*cache_passed_variant)(std::string const& category, std::string const& variant) = nullptr;
   // Builds the brush from `bdef` (pen picture, brush type, colours, brush objects).
   void (*build_current_variant)(bool rebuild) = nullptr;
   bool (*plugin_brush_is_loaded)(unsigned char const* identifier) = nullptr;

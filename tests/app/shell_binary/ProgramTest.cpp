@@ -160,11 +160,13 @@ TEST(Program, StartUpTimesNameEveryStepAndWhatWaitsForReady) {
                                                      "after the steps"}));
   // A process cannot get to ready without touching some fresh pages: the count is there and real.
   EXPECT_GT(first.pageFaults, 0);
+  // The cache of the variant the start brushes go past is held before the start brush is
+  // installed, whose dabs are built after it.
   EXPECT_EQ(first.afterReady,
             (std::vector<std::string>{"power notices", "brush pop-up menus", "font configuration",
                                       "installed fonts", "font menu", "verified files record",
                                       "user's selection library", "user's pattern and nozzle libraries",
-                                      "current brush's dabs", "brush cache", "colour management",
+                                      "brush cache", "current brush's dabs", "colour management",
                                       "pressure table", "sketchbook's new page", "settings files"}));
   const StartUpTimes second = TimedRun(home);
   EXPECT_EQ(second.steps, first.steps);
