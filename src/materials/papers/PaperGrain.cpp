@@ -36,6 +36,28 @@ bool GrainEmpty() { return !grain_body || grain_ncols < 1 || grain_nrows < 1; }
 
 void MarkLibraryChanged() { materials_state.grain_modified = true; }
 
+// The counts of the grey levels of the paper (not the row run-on) give its statistics.
+void StatsFromCounts(const std::array<long, 256>& counts, long texels, short& min, short& max,
+                     short& median) {
+  min = 255;
+  max = 0;
+  median = 0;
+  for (int v = 0; v < 256; ++v)
+    if (counts[size_t(v)]) {
+      min = std::min<short>(min, short(v));
+      max = std::max<short>(max, short(v));
+    }
+  const long half = texels / 2;
+  long seen = 0;
+  for (int v = 0; v < 256; ++v) {
+    seen += counts[size_t(v)];
+    if (seen > half) {
+      median = short(v);
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 uint8_t* flat_paper_texels() {
@@ -77,20 +99,7 @@ void get_grain_stats(short& min, short& max, short& median) {
     const uint8_t* line = grain_body + long(r) * grain_x_ncols;
     for (short c = 0; c < grain_ncols; ++c) ++counts[line[c]];
   }
-  for (int v = 0; v < 256; ++v)
-    if (counts[size_t(v)]) {
-      min = std::min<short>(min, short(v));
-      max = std::max<short>(max, short(v));
-    }
-  const long half = long(grain_ncols) * grain_nrows / 2;
-  long seen = 0;
-  for (int v = 0; v < 256; ++v) {
-    seen += counts[size_t(v)];
-    if (seen > half) {
-      median = short(v);
-      break;
-    }
-  }
+  StatsFromCounts(counts, long(grain_ncols) * grain_nrows, min, max, median);
 }
 
 void update_grain_stats() {
@@ -112,32 +121,42 @@ void invert_grain() {
   update_grain_stats();
 }
 
-bool load_paper_from_handle(char** item) {
-  if (!item || !*item) return false;
+namespace {
+
+// Builds the grain from the item's bytes; `handle`, when the bytes are a handle's, serves a
+// scaled copy without copying them first.
+bool LoadPaper(const uint8_t* bytes, long size, char** handle) {
   MaterialsState& s = materials_state;
   // A scaled copy is made of a current-style item; when that cannot be had the item itself serves.
+  char** copy = nullptr;
   char** scaled = nullptr;
-  if (!s.grain_old_style && s.paper_scale != kPaperScaleOne)
-    scaled = resize_paper_texture(item, s.paper_scale);
-  char** source = scaled ? scaled : item;
+  if (!s.grain_old_style && s.paper_scale != kPaperScaleOne) {
+    if (!handle && (copy = FullNewHandle(size)) != nullptr) std::copy(bytes, bytes + size, *copy);
+    if (char** from = handle ? handle : copy) scaled = resize_paper_texture(from, s.paper_scale);
+  }
+  auto dispose = [&] {
+    if (scaled) FullDisposeHandle(scaled);
+    if (copy) FullDisposeHandle(copy);
+  };
+  const uint8_t* source = scaled ? reinterpret_cast<const uint8_t*>(*scaled) : bytes;
+  const long sourceSize = scaled ? GetHandleSize(scaled) : size;
 
   PaperItemView view;
-  const bool sound = paper_item_view(reinterpret_cast<const uint8_t*>(*source), GetHandleSize(source),
-                                     s.grain_old_style, view);
+  const bool sound = paper_item_view(source, sourceSize, s.grain_old_style, view);
   if (!sound) {
-    if (scaled) FullDisposeHandle(scaled);
+    dispose();
     material_stop_alert(kAlertPaperItemDamaged);
     return false;
   }
   const int stride = std::max(view.width + kGrainStrideExtra, kGrainMinStride);
   if (stride > 32767) {
-    if (scaled) FullDisposeHandle(scaled);
+    dispose();
     material_stop_alert(kAlertPaperItemDamaged);
     return false;
   }
   std::shared_ptr<uint8_t[]> body(new (std::nothrow) uint8_t[size_t(view.height) * size_t(stride)]);
   if (!body) {
-    if (scaled) FullDisposeHandle(scaled);
+    dispose();
     // Readers get nothing until a paper loads.
     s.grain_storage.reset();
     grain_body = nullptr;
@@ -152,13 +171,23 @@ bool load_paper_from_handle(char** item) {
     const int32_t t = int32_t((int64_t(g - 128) * s.paper_contrast) >> 8) + s.paper_brightness;
     level[g] = uint8_t(std::clamp(t >> 8, 0, 255));
   }
+  // How often each source grey shows: the statistics of the levels come from it, without reading
+  // the paper again.
+  std::array<long, 256> greys{};
   for (int r = 0; r < view.height; ++r) {
     uint8_t* line = body.get() + size_t(r) * size_t(stride);
     if (view.oldStyle) {
-      for (int c = 0; c < view.width; ++c) line[c] = level[paper_item_grey(view, r, c)];
+      for (int c = 0; c < view.width; ++c) {
+        const uint8_t grey = paper_item_grey(view, r, c);
+        ++greys[grey];
+        line[c] = level[grey];
+      }
     } else {
       const uint8_t* grey = view.pixels + long(r) * view.width;
-      for (int c = 0; c < view.width; ++c) line[c] = level[grey[c]];
+      for (int c = 0; c < view.width; ++c) {
+        ++greys[grey[c]];
+        line[c] = level[grey[c]];
+      }
     }
     // The row repeats up to the stride.
     for (int c = view.width; c < stride; ++c) line[c] = line[c - view.width];
@@ -173,10 +202,32 @@ bool load_paper_from_handle(char** item) {
   grain_row_org = 0;
   grain_col_org = 0;
   if (scaled || long(view.width) * view.height > 100000) resume_mem_with_mainbuf();
-  if (scaled) FullDisposeHandle(scaled);
-  if (s.grain_inverted) invert_grain();
-  else update_grain_stats();
+  dispose();
+  if (s.grain_inverted) {
+    invert_grain();
+  } else {
+    std::array<long, 256> counts{};
+    for (int g = 0; g < 256; ++g) counts[level[g]] += greys[size_t(g)];
+    short min = 255, max = 0, median = 0;
+    StatsFromCounts(counts, long(view.width) * view.height, min, max, median);
+    gGrainMin = min;
+    gGrainMax = max;
+    gGrainMedian = median;
+    MarkLibraryChanged();
+  }
   return true;
+}
+
+}  // namespace
+
+bool load_paper_from_handle(char** item) {
+  if (!item || !*item) return false;
+  return LoadPaper(reinterpret_cast<const uint8_t*>(*item), GetHandleSize(item), item);
+}
+
+bool load_paper_from_bytes(const uint8_t* bytes, long size) {
+  if (!bytes) return false;
+  return LoadPaper(bytes, size, nullptr);
 }
 
 bool GetDirectionalGrain() { return materials_state.directional_grain; }
