@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "materials/MaterialHooks.h"
 #include "materials/papers/PaperItem.h"
@@ -35,6 +37,82 @@ void CopyRow(short row, short column, short count, Out* destination, Convert con
 bool GrainEmpty() { return !grain_body || grain_ncols < 1 || grain_nrows < 1; }
 
 void MarkLibraryChanged() { materials_state.grain_modified = true; }
+
+// Grains changed in place (inverted) since the start: a grain built before is not the one held.
+unsigned long& GrainWrites() {
+  static unsigned long writes = 0;
+  return writes;
+}
+
+// The last grain built, with the item and the settings it was built from. Loading the same item
+// again with the same settings while that grain is still the one held keeps it: a start loads
+// its first paper for the workspace, for the paper list and for the first page.
+struct GrainBuild {
+  std::vector<uint8_t> item;
+  bool oldStyle = false, inverted = false, resumed = false;
+  int32_t scale = 0, contrast = 0, brightness = 0;
+  std::weak_ptr<uint8_t[]> body;
+  unsigned long writes = 0;
+  short width = 0, height = 0, stride = 0, min = 0, max = 0, median = 0;
+};
+GrainBuild& LastBuild() {
+  static GrainBuild build;
+  return build;
+}
+// Larger items are built each time rather than kept twice.
+constexpr long kKeptItemLimit = 256 * 1024;
+
+bool HoldsLastBuild(const uint8_t* bytes, long size) {
+  const MaterialsState& s = materials_state;
+  const GrainBuild& b = LastBuild();
+  if (!s.grain_storage || grain_body != s.grain_storage.get() || b.body.expired()) return false;
+  if (b.body.owner_before(s.grain_storage) || s.grain_storage.owner_before(b.body)) return false;
+  return b.writes == GrainWrites() && b.oldStyle == s.grain_old_style && b.inverted == s.grain_inverted &&
+         b.scale == s.paper_scale && b.contrast == s.paper_contrast && b.brightness == s.paper_brightness &&
+         size == long(b.item.size()) && std::equal(bytes, bytes + size, b.item.begin());
+}
+
+void KeepBuild(const uint8_t* bytes, long size, bool resumed) {
+  const MaterialsState& s = materials_state;
+  GrainBuild& b = LastBuild();
+  b.body.reset();
+  if (size > kKeptItemLimit) {
+    b.item.clear();
+    return;
+  }
+  b.item.assign(bytes, bytes + size);
+  b.oldStyle = s.grain_old_style;
+  b.inverted = s.grain_inverted;
+  b.resumed = resumed;
+  b.scale = s.paper_scale;
+  b.contrast = s.paper_contrast;
+  b.brightness = s.paper_brightness;
+  b.body = s.grain_storage;
+  b.writes = GrainWrites();
+  b.width = grain_ncols;
+  b.height = grain_nrows;
+  b.stride = grain_x_ncols;
+  b.min = gGrainMin;
+  b.max = gGrainMax;
+  b.median = gGrainMedian;
+}
+
+// What a load does besides building: the controls told, the origin and statistics set.
+void UseLastBuild() {
+  const GrainBuild& b = LastBuild();
+  grain_ncols = b.width;
+  grain_nrows = b.height;
+  grain_x_ncols = b.stride;
+  palette_update_short(kUpdatePaperHeight, grain_nrows, true);
+  palette_update_short(kUpdatePaperWidth, grain_ncols, true);
+  grain_row_org = 0;
+  grain_col_org = 0;
+  if (b.resumed) resume_mem_with_mainbuf();
+  gGrainMin = b.min;
+  gGrainMax = b.max;
+  gGrainMedian = b.median;
+  MarkLibraryChanged();
+}
 
 // The counts of the grey levels of the paper (not the row run-on) give its statistics.
 void StatsFromCounts(const std::array<long, 256>& counts, long texels, short& min, short& max,
@@ -118,6 +196,7 @@ void invert_grain() {
   const int sum = min + max;
   for (long i = 0, n = long(grain_nrows) * grain_x_ncols; i < n; ++i)
     grain_body[i] = uint8_t(sum - grain_body[i]);
+  ++GrainWrites();
   update_grain_stats();
 }
 
@@ -127,6 +206,10 @@ namespace {
 // scaled copy without copying them first.
 bool LoadPaper(const uint8_t* bytes, long size, char** handle) {
   MaterialsState& s = materials_state;
+  if (HoldsLastBuild(bytes, size)) {
+    UseLastBuild();
+    return true;
+  }
   // A scaled copy is made of a current-style item; when that cannot be had the item itself serves.
   char** copy = nullptr;
   char** scaled = nullptr;
@@ -201,7 +284,8 @@ bool LoadPaper(const uint8_t* bytes, long size, char** handle) {
   palette_update_short(kUpdatePaperWidth, grain_ncols, true);
   grain_row_org = 0;
   grain_col_org = 0;
-  if (scaled || long(view.width) * view.height > 100000) resume_mem_with_mainbuf();
+  const bool resumed = scaled || long(view.width) * view.height > 100000;
+  if (resumed) resume_mem_with_mainbuf();
   dispose();
   if (s.grain_inverted) {
     invert_grain();
@@ -215,6 +299,7 @@ bool LoadPaper(const uint8_t* bytes, long size, char** handle) {
     gGrainMedian = median;
     MarkLibraryChanged();
   }
+  KeepBuild(bytes, size, resumed);
   return true;
 }
 
