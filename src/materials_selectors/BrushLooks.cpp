@@ -48,10 +48,16 @@ void OpenWaiting() {
   if (WaitingOpen()) std::exchange(WaitingOpen(), nullptr)();
 }
 
-BrushLooksState& looks_state() {
+// The look applied last and whether one plays do not depend on the file: a menu asks for them
+// at every update, the file still waiting.
+BrushLooksState& looks_state_as_it_is() {
   static BrushLooksState state;
-  OpenWaiting();
   return state;
+}
+
+BrushLooksState& looks_state() {
+  OpenWaiting();
+  return looks_state_as_it_is();
 }
 
 // The looks file reference is the one the sessions of looks are read from.
@@ -116,8 +122,8 @@ void open_waiting_brush_looks() { OpenWaiting(); }
 short GetBrushLooksRsrcid() { return looks_file(); }
 const std::string& GetBrushLooksFileName() { return looks_state().file_name; }
 const std::string& GetBrushLooksFileFolder() { return looks_state().file_folder; }
-const std::string& cur_brush_look_name() { return looks_state().cur_look; }
-bool bl_playback() { return looks_state().playing; }
+const std::string& cur_brush_look_name() { return looks_state_as_it_is().cur_look; }
+bool bl_playback() { return looks_state_as_it_is().playing; }
 
 void reset_brush_looks_state() {
   WaitingOpen() = nullptr;

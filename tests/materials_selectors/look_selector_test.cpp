@@ -127,7 +127,7 @@ TEST_F(LookSelectorTest, TheLooksListedFollowTheirPreviews) {
 }
 
 // A start's looks file waits to be opened: the first to ask for it opens it, once, as does the
-// idle pass's call; a forgotten opening opens nothing.
+// idle pass's call; the menus' questions leave it waiting; a forgotten opening opens nothing.
 std::string& WaitingLooks() {
   static std::string path;
   return path;
@@ -168,8 +168,13 @@ TEST_F(LookSelectorTest, AWaitingLooksFileOpensOnceAtItsFirstUse) {
     open_waiting_brush_looks();
     EXPECT_EQ(LooksOpenings(), 1) << c.what << ": opened once";
   }
+  // What the menus ask at every update does not depend on the file: it stays waiting.
+  reset_brush_looks_state();
   LooksOpenings() = 0;
   open_brush_looks_at_first_use(open);
+  EXPECT_EQ(cur_brush_look_name(), "");
+  EXPECT_FALSE(bl_playback());
+  EXPECT_EQ(LooksOpenings(), 0) << "the look's name and the playing";
   open_brush_looks_at_first_use(nullptr);
   open_waiting_brush_looks();
   EXPECT_EQ(LooksOpenings(), 0) << "a forgotten opening opens nothing";
